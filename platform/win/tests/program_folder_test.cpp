@@ -1,0 +1,20 @@
+#include "platform/win/program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using kalvix::win::ProgramFolderPath;
+using kalvix::win::SetProgramFolderPathForTesting;
+
+TEST(ProgramFolder, IsTheExecutablesFolderAndCanBeReplaced)
+{
+    const std::string real = ProgramFolderPath();
+    EXPECT_TRUE(std::filesystem::is_directory(real));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(real) / "win_tests"));
+
+    SetProgramFolderPathForTesting("/tmp/kalvix-program");
+    EXPECT_EQ(ProgramFolderPath(), "/tmp/kalvix-program");
+    SetProgramFolderPathForTesting("");
+    EXPECT_EQ(ProgramFolderPath(), real);
+}
