@@ -1,0 +1,52 @@
+#include "kalvix/foundation/string_table.h"
+
+#include <gtest/gtest.h>
+
+TEST(StringTable, ParsesEscapesAndSkipsCommentsAndBlankLines)
+{
+    CStringTable::Texts texts;
+    std::string error;
+    ASSERT_TRUE(CStringTable::ParseTsv("\xEF\xBB\xBF# comment\r\n100\tOne\\ttab\r\n\n200\tLine\\nbreak \\\\ back\n300\t\n",
+                                       texts, &error)) << error;
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[100], "One\ttab");
+    EXPECT_EQ(texts[200], "Line\nbreak \\ back");
+    EXPECT_EQ(texts[300], "");
+}
+
+TEST(StringTable, MalformedFileLeavesTableAlone)
+{
+    CScopedStringTable scope({{1, "kept"}});
+    struct Case { const char* file; const char* error; };
+    const Case cases[] = {
+        {"1\tok\nno tab here\n", "line 2: no tab between id and text"},
+        {"x1\tbad id\n", "line 1: the id is not a number"},
+        {"\tempty id\n", "line 1: the id is not a number"},
+        {"-5\tneg\n", "line 1: the id is not a number"},
+        {"7\ta\n7\tb\n", "line 2: the id appears twice"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CStringTable::Instance().LoadTsv(c.file, &error)) << c.file;
+        EXPECT_EQ(error, c.error) << c.file;
+        EXPECT_EQ(LoadStringText(1), "kept");
+    }
+}
+
+TEST(StringTable, EscapeRoundTripsAndScopeRestores)
+{
+    const std::string text = "a\\b\tc\nd\re";
+    EXPECT_EQ(CStringTable::Escape(text), "a\\\\b\\tc\\nd\\re");
+    EXPECT_EQ(CStringTable::Unescape(CStringTable::Escape(text)), text);
+    EXPECT_EQ(CStringTable::Unescape("odd\\q end\\"), "odd\\q end\\");
+
+    CStringTable::Instance().Replace({{5, "outer"}});
+    {
+        CScopedStringTable scope({{6, "inner"}});
+        EXPECT_EQ(LoadStringText(6), "inner");
+        EXPECT_EQ(LoadStringText(5), "");
+    }
+    EXPECT_EQ(LoadStringText(5), "outer");
+    EXPECT_EQ(LoadStringText(6), "");
+    CStringTable::Instance().Clear();
+}
