@@ -1,0 +1,310 @@
+#include "kalvix/foundation/maths/numeric_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kNotSet = 8999999999999900.0;
+constexpr double kUnbounded = 8999999999999899.0;
+constexpr double kMaxDouble = 1.7976931348623157e308;
+
+TEST(NumericReservedValues, BoundariesOfInvalidAndUnbounded)
+{
+    EXPECT_TRUE(IsInvalidValue(kNotSet));
+    EXPECT_TRUE(IsInvalidValue(-kNotSet));
+    EXPECT_TRUE(IsInvalidValue(kMaxDouble));
+    EXPECT_TRUE(IsInvalidValue(-kMaxDouble));
+    EXPECT_FALSE(IsInvalidValue(kUnbounded));
+    EXPECT_FALSE(IsInvalidValue(-kUnbounded));
+    EXPECT_TRUE(IsValidValue(0.0));
+    EXPECT_EQ(GetNotSetValue(), kNotSet);
+    EXPECT_EQ(GetUnboundedValue(), kUnbounded);
+    EXPECT_TRUE(IsUnboundedValue(kUnbounded));
+    EXPECT_FALSE(IsUnboundedValue(kNotSet));
+}
+
+TEST(NumericComparisons, ToleranceAndInvalidOperands)
+{
+    const double a = 12.5;
+    EXPECT_FALSE(IsGreaterDouble(a + 5e-10, a));
+    EXPECT_TRUE(IsGreaterOrEqualDouble(a, a + 5e-10));
+    EXPECT_FALSE(IsLessDouble(a, a + 5e-10));
+    EXPECT_TRUE(IsLessOrEqualDouble(a + 5e-10, a));
+    EXPECT_TRUE(IsGreaterDouble(a + 2e-9, a));
+    EXPECT_TRUE(IsLessDouble(a, a + 2e-9));
+    // Both bounds of the tolerance are strict.
+    EXPECT_FALSE(IsEqualDouble(0.0, 1e-9 * 1.0000001));
+    EXPECT_TRUE(IsEqualDouble(0.0, 0.99e-9));
+
+    // An invalid operand makes a comparison false only when asked.
+    EXPECT_FALSE(IsEqualDouble(kNotSet, kNotSet, true));
+    EXPECT_TRUE(IsEqualDouble(kNotSet, kNotSet, false));
+    EXPECT_FALSE(IsGreaterDouble(kNotSet, 1.0, true));
+    EXPECT_TRUE(IsGreaterDouble(kNotSet, 1.0, false));
+    EXPECT_FALSE(IsLessOrEqualDouble(1.0, kNotSet, true));
+    // Or-equal forms test equality before validity.
+    EXPECT_TRUE(IsGreaterOrEqualDouble(kNotSet, kNotSet, true));
+}
+
+TEST(NumericComparisons, SmallPredicates)
+{
+    EXPECT_TRUE(IsEqualAtDecimals(1.234, 1.2349, 2));
+    EXPECT_FALSE(IsEqualAtDecimals(1.234, 1.236, 2));
+    EXPECT_TRUE(IsWithinTolerance(1.0, 1.5, 0.5));
+    EXPECT_FALSE(IsWithinTolerance(1.0, 1.6, 0.5));
+    EXPECT_TRUE(IsDifferenceAbove(2.0, 1.0, 0.5));
+    EXPECT_FALSE(IsDifferenceAbove(1.0, 2.0, 0.5));
+    EXPECT_TRUE(HaveSameSign(0.0, 3.0));
+    EXPECT_TRUE(HaveSameSign(-1.0, -3.0));
+    EXPECT_FALSE(HaveSameSign(-1.0, 0.0));
+    EXPECT_TRUE(IsBetween(5.0, 10.0, 1.0));
+    EXPECT_FALSE(IsBetween(11.0, 10.0, 1.0));
+    EXPECT_TRUE(IsWithinPercent(100.0, 110.0, 10.0));
+    EXPECT_FALSE(IsWithinPercent(100.0, 110.1, 10.0));
+    // A negative reference crosses the bounds.
+    EXPECT_FALSE(IsWithinPercent(-100.0, -100.0, 10.0));
+}
+
+struct RoundCase {
+    double x;
+    double step;
+    double expected;
+};
+
+TEST(NumericRounding, NearestMultipleTable)
+{
+    const RoundCase cases[] = {
+        {-7.5, 5, -10.0}, {7.4, 5, 5.0}, {7.5, 5, 10.0}, {12.3, 0, 12.3}, {12.3, -2, 12.3},
+        {0.0, 5, 0.0},    {1e12 + 3, 10, 1e12},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RoundToNearestMultiple(c.x, static_cast<int>(c.step)), c.expected)
+            << c.x << " step " << c.step;
+}
+
+TEST(NumericRounding, FractionalStepTable)
+{
+    const RoundCase cases[] = {
+        {1.13, 0.25, 1.2},    // grid 0.2, half step 0.125
+        {1.13, 1.5, 1.13},    // whole steps leave x
+        {-1.13, -1.0, -1.13},
+        {0.0124, 0.005, 0.01},  // three decimals
+        {0.0126, 0.005, 0.015},
+        {-1.13, 0.25, -1.2},
+        {0.26, 0.05, 0.25},  // two decimals: grid 0.05
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(RoundToFractionalStep(c.x, c.step), c.expected, 1e-12)
+            << c.x << " step " << c.step;
+}
+
+TEST(NumericRounding, DecimalsAndOneDecimal)
+{
+    EXPECT_DOUBLE_EQ(RoundToDecimals(2.675, 2), 2.67);  // 2.675 is really 2.67499999...
+    EXPECT_DOUBLE_EQ(RoundToDecimals(1.005, 2), 1.0);
+    EXPECT_DOUBLE_EQ(RoundToDecimals(-3.14159, 3), -3.142);
+    EXPECT_DOUBLE_EQ(RoundToDecimals(123456.5, 0), 123456.0);  // ties to even, as printf
+    EXPECT_DOUBLE_EQ(RoundToDecimals(kMaxDouble, 2), kMaxDouble);
+    EXPECT_DOUBLE_EQ(RoundToOneDecimal(2.25), 2.3);
+    EXPECT_DOUBLE_EQ(RoundToOneDecimal(-2.25), -2.3);
+    EXPECT_DOUBLE_EQ(RoundToOneDecimal(2.24), 2.2);
+}
+
+TEST(NumericSets, EqualityAndDistinctValues)
+{
+    int differs = -1, allEqual = -1;
+    const double single[] = {kNotSet, 4.0};
+    EXPECT_EQ(CheckAllEqual(2, single, &differs, &allEqual), 0u);
+    EXPECT_EQ(differs, 0);
+    EXPECT_EQ(allEqual, 0);
+
+    const double same[] = {4.0, kNotSet, 4.0 + 1e-10, 4.0};
+    EXPECT_EQ(CheckAllEqual(4, same, &differs, &allEqual), 0u);
+    EXPECT_EQ(differs, 0);
+    EXPECT_EQ(allEqual, 1);
+    EXPECT_EQ(AreAllValidEqual(4, same, &allEqual), 0u);
+    EXPECT_EQ(allEqual, 1);
+
+    const double mixed[] = {4.0, 4.0, 5.0, 4.0};
+    EXPECT_EQ(CheckAllEqual(4, mixed, &differs, &allEqual), 0u);
+    EXPECT_EQ(differs, 1);
+    EXPECT_EQ(allEqual, 0);
+    EXPECT_EQ(AreAllValidEqual(4, mixed, &allEqual), 0u);
+    EXPECT_EQ(allEqual, 0);
+
+    int count = -1;
+    const double near[] = {2.0, 1.0 + 5e-10, 1.0};
+    EXPECT_EQ(CountDistinctValues(3, near, &count), 0u);
+    EXPECT_EQ(count, 2);
+    const double invalid[] = {kNotSet, -kMaxDouble};
+    EXPECT_EQ(CountDistinctValues(2, invalid, &count), 0u);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(CountDistinctValues(-1, near, &count), 0x87200002u);
+    EXPECT_EQ(CountDistinctValues(3, nullptr, &count), 0x87200001u);
+
+    int reached = -1;
+    const double three[] = {1.0, 1.0, kNotSet, 2.0, 3.0};
+    EXPECT_EQ(HasDistinctValues(5, three, 3, &reached), 0u);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(HasDistinctValues(5, three, 4, &reached), 0u);
+    EXPECT_EQ(reached, 0);
+}
+
+TEST(NumericSorting, SortsAndCarriesCompanions)
+{
+    double values[] = {5, 3, 9, 1, 3, 7};
+    ASSERT_EQ(SortAscending(6, values), 0u);
+    EXPECT_EQ(std::vector<double>(values, values + 6), (std::vector<double>{1, 3, 3, 5, 7, 9}));
+
+    double keys[] = {30, 10, 20};
+    std::vector<int> idx;
+    ASSERT_EQ(ArgSort(3, keys, &idx, 1), 0u);
+    EXPECT_EQ(idx, (std::vector<int>{1, 2, 0}));
+    double down[] = {30, 10, 20};
+    ASSERT_EQ(ArgSort(3, down, &idx, 0), 0u);
+    EXPECT_EQ(idx, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(std::vector<double>(down, down + 3), (std::vector<double>{30, 20, 10}));
+
+    double one[] = {4.0};
+    ASSERT_EQ(ArgSort(1, one, &idx, 1), 0u);
+    EXPECT_EQ(idx, (std::vector<int>{0}));
+
+    // Companion pointers follow their keys.
+    int a = 1, b = 2, c = 3;
+    double byPtr[] = {3.0, 1.0, 2.0};
+    void* records[] = {&c, &a, &b};
+    ASSERT_EQ(SortWithCompanion(3, byPtr, records, 1), 0u);
+    EXPECT_EQ(records[0], &a);
+    EXPECT_EQ(records[1], &b);
+    EXPECT_EQ(records[2], &c);
+
+    int ints[] = {4, -2, 9, 0};
+    ASSERT_EQ(SortIntsAscending(4, ints), 0u);
+    EXPECT_EQ(std::vector<int>(ints, ints + 4), (std::vector<int>{-2, 0, 4, 9}));
+
+    EXPECT_EQ(SortAscending(3, nullptr), 0x87240001u);
+    EXPECT_EQ(SortAscending(-1, values), 0x87240002u);
+    EXPECT_EQ(ArgSort(-1, values, &idx, 1), 0x87240002u);
+}
+
+TEST(NumericSorting, LargeArrayWithDuplicatesIsSorted)
+{
+    std::vector<double> v;
+    unsigned seed = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        v.push_back(static_cast<double>((seed >> 16) % 100));
+    }
+    std::vector<int> idx;
+    std::vector<double> original = v;
+    ASSERT_EQ(ArgSort(static_cast<int>(v.size()), v.data(), &idx, 1), 0u);
+    for (std::size_t i = 1; i < v.size(); ++i)
+        ASSERT_LE(v[i - 1], v[i]);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        ASSERT_EQ(original[static_cast<std::size_t>(idx[i])], v[i]);
+}
+
+TEST(NumericExtremes, MaximumMinimumAndMean)
+{
+    const double v[] = {3, 7, 7};
+    double mx = 0;
+    int index = -5;
+    EXPECT_EQ(FindMaximum(3, v, &mx, &index), 0u);
+    EXPECT_EQ(mx, 7.0);
+    EXPECT_EQ(index, 1);
+
+    const double none[] = {kNotSet};
+    double mn = 0;
+    EXPECT_EQ(FindMinimum(1, none, &mn), 0x87200004u);
+    EXPECT_EQ(mn, kMaxDouble);
+    EXPECT_EQ(FindMinimum(0, v, &mn), 0x87200004u);
+    EXPECT_EQ(FindMinimum(-1, v, &mn), 0x87200002u);
+    EXPECT_EQ(FindMaximum(1, none, &mx, nullptr), 0x87200004u);
+    EXPECT_EQ(mx, -kMaxDouble);
+
+    const double mixed[] = {-4, 2, kNotSet, -1, 3};
+    ASSERT_EQ(FindMaxMin(5, mixed, &mx, &mn), 0u);
+    EXPECT_EQ(mx, 3.0);
+    EXPECT_EQ(mn, -4.0);
+
+    double mean = 0;
+    int maxIdx = -1, minIdx = -1;
+    ASSERT_EQ(GetExtremesAndMean(5, mixed, &mx, &mn, &mean, 0, &maxIdx, &minIdx, 0), 0u);
+    EXPECT_EQ(mx, -1.0);
+    EXPECT_EQ(mn, -4.0);
+    EXPECT_DOUBLE_EQ(mean, -2.5);
+    EXPECT_EQ(maxIdx, 3);
+    EXPECT_EQ(minIdx, 0);
+
+    // Absolute comparisons report the signed values found.
+    ASSERT_EQ(GetExtremesAndMean(5, mixed, &mx, &mn, &mean, 1, &maxIdx, &minIdx, 2), 0u);
+    EXPECT_EQ(mx, -4.0);
+    EXPECT_EQ(mn, -1.0);
+    EXPECT_DOUBLE_EQ(mean, 0.0);
+
+    const double positive[] = {0, 1, 2};
+    EXPECT_EQ(GetExtremesAndMean(3, positive, &mx, &mn, &mean, 0, nullptr, nullptr, 0),
+              0x87200004u);
+    EXPECT_EQ(mean, kMaxDouble);
+    ASSERT_EQ(GetSignExtremesAndMean(3, positive, &mx, &mn, &mean, 1), 0u);
+    EXPECT_EQ(mx, 2.0);
+    EXPECT_DOUBLE_EQ(mean, 1.0);
+
+    const double a1[] = {1, 9}, a2[] = {12, kNotSet};
+    const double* arrays[] = {a1, a2};
+    ASSERT_EQ(FindMaximumOfArrays(2, 2, arrays, &mx), 0u);
+    EXPECT_EQ(mx, 12.0);
+    const double* withEmpty[] = {a1, none};
+    EXPECT_EQ(FindMaximumOfArrays(2, 1, withEmpty, &mx), 0x87200004u);
+    EXPECT_EQ(FindMaximumOfArrays(0, 2, arrays, &mx), 0x87200002u);
+
+    double up = 0, downStep = 0;
+    const double samples[] = {10, 15, 12, 20};
+    ASSERT_EQ(GetStepRange(samples, 4, &up, &downStep), 0u);
+    EXPECT_EQ(up, 8.0);
+    EXPECT_EQ(downStep, -3.0);
+    EXPECT_EQ(GetStepRange(samples, 0, &up, &downStep), 11u);
+}
+
+TEST(NumericSums, PowersProductsAndScaling)
+{
+    const double v[] = {1, 2, kNotSet, 3};
+    double s = -1;
+    ASSERT_EQ(SumPowers(4, v, 0, &s), 0u);
+    EXPECT_EQ(s, 3.0);  // counts the valid values
+    ASSERT_EQ(SumSquares(4, v, &s), 0u);
+    EXPECT_EQ(s, 14.0);
+    ASSERT_EQ(SumFourthPowers(4, v, &s), 0u);
+    EXPECT_EQ(s, 98.0);
+    EXPECT_EQ(SumPowers(4, v, -1, &s), 0x87200009u);
+    EXPECT_EQ(s, 0.0);
+
+    const double x[] = {1, 2, 3}, y[] = {4, kNotSet, 6};
+    ASSERT_EQ(SumProducts(3, x, y, &s), 0u);
+    EXPECT_EQ(s, 22.0);
+    ASSERT_EQ(SumSquaredXTimesY(3, x, y, &s), 0u);
+    EXPECT_EQ(s, 58.0);
+    EXPECT_EQ(SumProducts(3, x, nullptr, &s), 0x87200001u);
+
+    double w[] = {2, kNotSet, -4};
+    ASSERT_EQ(ScaleValues(2.0, 3, w), 0u);
+    EXPECT_EQ(w[0], 1.0);
+    EXPECT_EQ(w[1], kNotSet);
+    EXPECT_EQ(w[2], -2.0);
+    EXPECT_EQ(ScaleValues(1e-10, 3, w), 0x87200005u);
+    EXPECT_EQ(ScaleValues(kNotSet, 3, w), 0x87200006u);
+}
+
+TEST(NumericBits, LowestSetBit)
+{
+    EXPECT_EQ(LowestSetBit(0), -1);
+    EXPECT_EQ(LowestSetBit(12), 2);
+    EXPECT_EQ(LowestSetBit(1), 0);
+    EXPECT_EQ(LowestSetBit(0x80000000u), 31);
+    EXPECT_EQ(MakeMathResult(kMathModuleSort, kMathNullPointer), 0x87240001u);
+}
+
+} // namespace
