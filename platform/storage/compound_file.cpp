@@ -1,0 +1,1220 @@
+// The in-memory compound file: element tree, open documents, handles.
+#include "platform/storage/compound_tree.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <new>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---------------------------------------------------------------------------
+// Names
+
+namespace {
+
+// Windows-1252 code points of bytes 0x80..0x9F (0 where the byte is unused).
+const char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes UTF-8; a malformed byte is taken as one Latin-1 character.
+std::u32string DecodeUtf8(const std::string& s)
+{
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned char cb = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cb & 0xC0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok) {
+            out += static_cast<char32_t>(b);
+            ++i;
+        } else {
+            out += c;
+            i += static_cast<std::size_t>(extra) + 1;
+        }
+    }
+    return out;
+}
+
+char32_t UpperChar(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 0x20;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 0x20;
+    if (c == 0xFF)
+        return 0x178;
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) // Greek
+        return c - 0x20;
+    if (c >= 0x430 && c <= 0x44F) // Cyrillic
+        return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F)
+        return c - 0x50;
+    if (c == 0x161 || c == 0x153 || c == 0x17E)
+        return c - 1;
+    return c;
+}
+
+std::mutex g_registryMutex;
+std::map<std::string, StgDocument*>& Registry()
+{
+    static std::map<std::string, StgDocument*> registry;
+    return registry;
+}
+
+StgWriteFunction g_writeFunction = nullptr;
+
+StgStatus StatusFromErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return STG_E_FILENOTFOUND;
+    case ENOTDIR:
+        return STG_E_PATHNOTFOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return STG_E_ACCESSDENIED;
+    case ENOSPC:
+    case EDQUOT:
+        return STG_E_MEDIUMFULL;
+    case ENOMEM:
+        return STG_E_INSUFFICIENTMEMORY;
+    case EWOULDBLOCK:
+        return STG_E_SHAREVIOLATION;
+    default:
+        return STG_E_WRITEFAULT;
+    }
+}
+
+std::string DirName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The canonical path of a file whose folder exists; empty when it does not.
+std::string CanonicalKey(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    if (!realpath(DirName(path).c_str(), buffer))
+        return {};
+    std::string key = buffer;
+    if (key != "/")
+        key += '/';
+    return key + BaseName(path);
+}
+
+// Read-only as the permission bits say (also for a user whom the system
+// would let write anyway), or as the system says.
+bool IsReadOnly(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool ReadWholeFile(int fd, std::vector<std::uint8_t>* out, StgStatus* status)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        *status = STG_E_READFAULT;
+        return false;
+    }
+    try {
+        out->resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        *status = STG_E_INSUFFICIENTMEMORY;
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < out->size()) {
+        const ssize_t n = pread(fd, out->data() + done, out->size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *status = STG_E_READFAULT;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int* err)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = g_writeFunction ? g_writeFunction(fd, data + done, size - done)
+                                          : ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *err = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Whether another open file description holds the advisory lock.
+bool LockedElsewhere(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+StgStatus ValidateName(const char* name, std::string* utf8)
+{
+    if (!name)
+        return STG_E_INVALIDPOINTER;
+    const std::size_t length = std::strlen(name);
+    if (length == 0 || length > STG_MAX_NAME)
+        return STG_E_INVALIDNAME;
+    for (const char* p = name; *p; ++p) {
+        const char c = *p;
+        if (c == '\\' || c == '/' || c == ':' || c == '!')
+            return STG_E_INVALIDNAME;
+    }
+    *utf8 = StgAnsiToUtf8(name);
+    return STG_S_OK;
+}
+
+bool WantsWrite(std::uint32_t mode)
+{
+    return (mode & 3) == STGM_WRITE || (mode & 3) == STGM_READWRITE;
+}
+
+StgStatus CheckModeFlags(std::uint32_t mode)
+{
+    if ((mode & 3) == 3)
+        return STG_E_INVALIDFLAG;
+    return STG_S_OK;
+}
+
+void FillStat(const StgNode& node, std::uint32_t mode, StgStat* stat)
+{
+    stat->name = StgUtf8ToAnsi(node.name);
+    stat->type = node.type;
+    stat->size = node.type == STGTY_STREAM ? node.data.size() : 0;
+    stat->modified = node.modified;
+    stat->created = node.created;
+    stat->accessed = node.accessed;
+    stat->mode = mode;
+    stat->locksSupported = 0;
+    std::memcpy(stat->clsid, node.clsid, 16);
+    stat->stateBits = node.stateBits;
+}
+
+} // namespace
+
+std::string StgAnsiToUtf8(const char* ansi)
+{
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(ansi); *p; ++p) {
+        char32_t c = *p;
+        if (c >= 0x80 && c < 0xA0)
+            c = kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : c;
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string StgUtf8ToAnsi(const std::string& utf8)
+{
+    std::string out;
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char mapped = '?';
+        for (int i = 0; i < 32; ++i)
+            if (kCp1252High[i] == c)
+                mapped = static_cast<char>(0x80 + i);
+        out += mapped;
+    }
+    return out;
+}
+
+std::size_t StgUtf16Length(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (char32_t c : DecodeUtf8(utf8))
+        n += c >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+bool StgNamesEqual(const std::string& a, const std::string& b)
+{
+    const std::u32string x = DecodeUtf8(a), y = DecodeUtf8(b);
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (UpperChar(x[i]) != UpperChar(y[i]))
+            return false;
+    return true;
+}
+
+bool StgNameLess(const std::string& a, const std::string& b)
+{
+    const std::size_t la = StgUtf16Length(a), lb = StgUtf16Length(b);
+    if (la != lb)
+        return la < lb;
+    const std::u32string x = DecodeUtf8(a), y = DecodeUtf8(b);
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        const char32_t cx = UpperChar(x[i]), cy = UpperChar(y[i]);
+        if (cx != cy)
+            return cx < cy;
+    }
+    return false;
+}
+
+std::uint64_t StgNowFileTime()
+{
+    using namespace std::chrono;
+    const auto since1970 = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    return static_cast<std::uint64_t>(since1970 / 100) + 116444736000000000ULL;
+}
+
+// ---------------------------------------------------------------------------
+// Tree
+
+std::shared_ptr<StgNode> StgNode::Find(const std::string& utf8Name) const
+{
+    for (const auto& child : children)
+        if (StgNamesEqual(child->name, utf8Name))
+            return child;
+    return nullptr;
+}
+
+void StgNode::MarkRemoved()
+{
+    removed = true;
+    for (auto& child : children)
+        child->MarkRemoved();
+}
+
+std::shared_ptr<StgNode> StgNode::DeepCopy() const
+{
+    auto copy = std::make_shared<StgNode>();
+    copy->name = name;
+    copy->type = type;
+    copy->data = data;
+    std::memcpy(copy->clsid, clsid, 16);
+    copy->stateBits = stateBits;
+    copy->created = created;
+    copy->modified = modified;
+    copy->accessed = accessed;
+    for (const auto& child : children) {
+        auto sub = child->DeepCopy();
+        sub->parent = copy.get();
+        copy->children.push_back(std::move(sub));
+    }
+    return copy;
+}
+
+std::vector<std::shared_ptr<StgNode>> StgNode::Sorted() const
+{
+    auto sorted = children;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return StgNameLess(a->name, b->name); });
+    return sorted;
+}
+
+// ---------------------------------------------------------------------------
+// Document
+
+StgDocument::~StgDocument()
+{
+    if (lockFd >= 0)
+        ::close(lockFd);
+}
+
+StgStatus StgDocument::Save()
+{
+    if (!writable || temporary || !dirty)
+        return STG_S_OK;
+    std::vector<std::uint8_t> bytes;
+    StgStatus status = StgSerializeTree(*root, &bytes);
+    if (StgFailed(status))
+        return status;
+
+    const std::string dir = DirName(path);
+    if (IsReadOnly(dir))
+        return STG_E_ACCESSDENIED;
+    std::string temp = dir + "/." + BaseName(path) + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return StatusFromErrno(errno);
+    temp = name.data();
+
+    // Keep the permissions of the file being replaced; a new file gets the
+    // usual ones.
+    struct stat st;
+    mode_t perms;
+    if (::stat(path.c_str(), &st) == 0) {
+        perms = st.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        perms = 0666 & ~mask;
+    }
+    int err = 0;
+    bool ok = fchmod(fd, perms) == 0 || (err = errno, false);
+    ok = ok && WriteAll(fd, bytes.data(), bytes.size(), &err);
+    ok = ok && (fsync(fd) == 0 || (err = errno, false));
+    // The new file carries the lock from the moment it takes the name.
+    ok = ok && (flock(fd, LOCK_EX | LOCK_NB) == 0 || (err = errno, false));
+    ok = ok && (::rename(temp.c_str(), path.c_str()) == 0 || (err = errno, false));
+    if (!ok) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return StatusFromErrno(err);
+    }
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    if (lockFd >= 0)
+        ::close(lockFd);
+    lockFd = fd;
+    dirty = false;
+    return STG_S_OK;
+}
+
+StgStatus StgDocument::Close()
+{
+    const StgStatus status = Save();
+    if (status != STG_S_OK)
+        std::fprintf(stderr, "compound file: saving %s failed (0x%08X); the previous file is kept\n", path.c_str(),
+                     static_cast<unsigned>(status));
+    Discard();
+    return status;
+}
+
+void StgDocument::Discard()
+{
+    writable = false;
+    if (!key.empty()) {
+        std::lock_guard<std::mutex> guard(g_registryMutex);
+        auto it = Registry().find(key);
+        if (it != Registry().end() && it->second == this)
+            Registry().erase(it);
+    }
+    if (lockFd >= 0) {
+        ::close(lockFd);
+        lockFd = -1;
+    }
+}
+
+void StgSetWriteFunction(StgWriteFunction fn)
+{
+    g_writeFunction = fn;
+}
+
+// ---------------------------------------------------------------------------
+// Opening files
+
+namespace {
+
+StgStatus RegisterDocument(const std::shared_ptr<StgDocument>& doc)
+{
+    std::lock_guard<std::mutex> guard(g_registryMutex);
+    if (Registry().count(doc->key))
+        return STG_E_SHAREVIOLATION;
+    Registry()[doc->key] = doc.get();
+    return STG_S_OK;
+}
+
+bool HeldInProcess(const std::string& key)
+{
+    std::lock_guard<std::mutex> guard(g_registryMutex);
+    return Registry().count(key) != 0;
+}
+
+} // namespace
+
+StgStatus CCompoundStorage::CheckReplaceable(const char* path)
+{
+    if (!path || !*path)
+        return STG_E_INVALIDNAME;
+    const std::string key = CanonicalKey(path);
+    if (key.empty())
+        return STG_E_PATHNOTFOUND;
+    if (!FileExists(key))
+        return STG_S_OK;
+    if (HeldInProcess(key) || LockedElsewhere(key))
+        return STG_E_SHAREVIOLATION;
+    if (IsReadOnly(key) || IsReadOnly(DirName(key)))
+        return STG_E_ACCESSDENIED;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::DeleteFile(const char* path)
+{
+    const StgStatus status = CheckReplaceable(path);
+    if (StgFailed(status))
+        return status;
+    if (::unlink(path) != 0)
+        return StatusFromErrno(errno);
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::IsStorageFile(const char* path)
+{
+    if (!path || !*path)
+        return STG_E_INVALIDNAME;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return StatusFromErrno(errno);
+    std::uint8_t head[8];
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return StgHasSignature(head, got) ? STG_S_OK : STG_S_FALSE;
+}
+
+StgStatus CCompoundStorage::CreateDocfile(const char* path, std::uint32_t mode, CCompoundStorage** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    if (StgFailed(CheckModeFlags(mode)))
+        return STG_E_INVALIDFLAG;
+    auto doc = std::make_shared<StgDocument>();
+    doc->root = std::make_shared<StgNode>();
+    doc->root->type = STGTY_STORAGE;
+    doc->root->name = "Root Entry";
+    doc->root->created = doc->root->modified = StgNowFileTime();
+    doc->writable = true;
+    doc->dirty = true;
+
+    if (!path || !*path) {
+        doc->temporary = true;
+    } else {
+        doc->path = path;
+        doc->key = CanonicalKey(path);
+        if (doc->key.empty())
+            return STG_E_PATHNOTFOUND;
+        if (IsReadOnly(DirName(doc->key)))
+            return STG_E_ACCESSDENIED;
+        const bool exists = FileExists(doc->key);
+        if (exists && !(mode & STGM_CREATE))
+            return STG_E_FILEALREADYEXISTS;
+        if (exists) {
+            const StgStatus status = CheckReplaceable(path);
+            if (StgFailed(status))
+                return status;
+        }
+        const StgStatus status = RegisterDocument(doc);
+        if (StgFailed(status))
+            return status;
+        if (exists) {
+            // Hold the old file until the new one replaces it.
+            doc->lockFd = ::open(path, O_RDONLY | O_CLOEXEC);
+            if (doc->lockFd < 0 || flock(doc->lockFd, LOCK_EX | LOCK_NB) != 0) {
+                const StgStatus failed = StatusFromErrno(errno);
+                doc->Discard();
+                return failed;
+            }
+        } else {
+            // The file exists from the start, as an empty compound file.
+            const StgStatus saved = doc->Save();
+            if (StgFailed(saved)) {
+                doc->Discard();
+                return saved;
+            }
+            doc->dirty = true; // a replaced empty file is no loss, but keep saving at the end
+        }
+    }
+    doc->handles = 1;
+    *out = new CCompoundStorage(doc, doc->root, mode);
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::OpenDocfile(const char* path, std::uint32_t mode, CCompoundStorage** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    if (!path || !*path)
+        return STG_E_INVALIDNAME;
+    if (StgFailed(CheckModeFlags(mode)))
+        return STG_E_INVALIDFLAG;
+    auto doc = std::make_shared<StgDocument>();
+    doc->path = path;
+    doc->key = CanonicalKey(path);
+    if (doc->key.empty())
+        return STG_E_PATHNOTFOUND;
+    doc->writable = WantsWrite(mode);
+    if (!FileExists(doc->key))
+        return STG_E_FILENOTFOUND;
+    if (doc->writable && (IsReadOnly(doc->key) || IsReadOnly(DirName(doc->key))))
+        return STG_E_ACCESSDENIED;
+    StgStatus status = RegisterDocument(doc);
+    if (StgFailed(status))
+        return status;
+    doc->lockFd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (doc->lockFd < 0) {
+        status = StatusFromErrno(errno);
+        doc->Discard();
+        return status;
+    }
+    if (flock(doc->lockFd, LOCK_EX | LOCK_NB) != 0) {
+        status = errno == EWOULDBLOCK ? STG_E_SHAREVIOLATION : StatusFromErrno(errno);
+        doc->Discard();
+        return status;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(doc->lockFd, &bytes, &status)) {
+        doc->Discard();
+        return status;
+    }
+    status = StgParseTree(bytes.data(), bytes.size(), &doc->root);
+    if (StgFailed(status)) {
+        doc->Discard();
+        return status;
+    }
+    doc->handles = 1;
+    *out = new CCompoundStorage(doc, doc->root, mode);
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::OpenMemory(const void* data, std::size_t size, CCompoundStorage** out)
+{
+    if (!out || (!data && size))
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    auto doc = std::make_shared<StgDocument>();
+    doc->temporary = true;
+    const StgStatus status = StgParseTree(static_cast<const std::uint8_t*>(data), size, &doc->root);
+    if (StgFailed(status))
+        return status;
+    doc->handles = 1;
+    *out = new CCompoundStorage(doc, doc->root, STGM_READ | STGM_SHARE_EXCLUSIVE);
+    return STG_S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Storage handles
+
+CCompoundStorage::CCompoundStorage(std::shared_ptr<StgDocument> doc, std::shared_ptr<StgNode> node,
+                                   std::uint32_t mode)
+    : m_doc(std::move(doc)), m_node(std::move(node)), m_mode(mode)
+{
+}
+
+CCompoundStorage::~CCompoundStorage() = default;
+
+void CCompoundStorage::AddRef()
+{
+    ++m_refs;
+}
+
+std::uint32_t CCompoundStorage::Release()
+{
+    if (m_refs > 1)
+        return --m_refs;
+    ReleaseChecked();
+    return 0;
+}
+
+StgStatus CCompoundStorage::ReleaseChecked()
+{
+    if (--m_refs > 0)
+        return STG_S_OK;
+    std::shared_ptr<StgDocument> doc = m_doc;
+    delete this;
+    if (--doc->handles == 0)
+        return doc->Close();
+    return STG_S_OK;
+}
+
+bool CCompoundStorage::IsRoot() const
+{
+    return m_node == m_doc->root;
+}
+
+StgStatus CCompoundStorage::CheckLive() const
+{
+    return m_node->removed ? STG_E_REVERTED : STG_S_OK;
+}
+
+StgStatus CCompoundStorage::CheckWritable() const
+{
+    if (m_node->removed)
+        return STG_E_REVERTED;
+    if (!WantsWrite(m_mode) || !m_doc->writable)
+        return STG_E_ACCESSDENIED;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::CreateStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    std::string utf8;
+    StgStatus status = ValidateName(name, &utf8);
+    if (StgFailed(status))
+        return status;
+    if (StgFailed(status = CheckModeFlags(mode)) || StgFailed(status = CheckWritable()))
+        return status;
+    try {
+        if (auto existing = m_node->Find(utf8)) {
+            if (!(mode & STGM_CREATE))
+                return STG_E_FILEALREADYEXISTS;
+            existing->MarkRemoved();
+            m_node->children.erase(std::find(m_node->children.begin(), m_node->children.end(), existing));
+        }
+        auto node = std::make_shared<StgNode>();
+        node->name = utf8;
+        node->type = STGTY_STORAGE;
+        node->parent = m_node.get();
+        node->created = node->modified = StgNowFileTime();
+        m_node->children.push_back(node);
+        m_doc->dirty = true;
+        ++m_doc->handles;
+        *out = new CCompoundStorage(m_doc, node, mode);
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::OpenStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    std::string utf8;
+    StgStatus status = ValidateName(name, &utf8);
+    if (StgFailed(status))
+        return status;
+    if (StgFailed(status = CheckModeFlags(mode)) || StgFailed(status = CheckLive()))
+        return status;
+    if (mode & STGM_CREATE)
+        return STG_E_INVALIDFLAG;
+    auto node = m_node->Find(utf8);
+    if (!node || node->type != STGTY_STORAGE)
+        return STG_E_FILENOTFOUND;
+    if (WantsWrite(mode) && (!m_doc->writable || !WantsWrite(m_mode)))
+        return STG_E_ACCESSDENIED;
+    ++m_doc->handles;
+    *out = new CCompoundStorage(m_doc, node, mode);
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::CreateStream(const char* name, std::uint32_t mode, CCompoundStream** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    std::string utf8;
+    StgStatus status = ValidateName(name, &utf8);
+    if (StgFailed(status))
+        return status;
+    if (StgFailed(status = CheckModeFlags(mode)) || StgFailed(status = CheckWritable()))
+        return status;
+    try {
+        if (auto existing = m_node->Find(utf8)) {
+            if (!(mode & STGM_CREATE))
+                return STG_E_FILEALREADYEXISTS;
+            existing->MarkRemoved();
+            m_node->children.erase(std::find(m_node->children.begin(), m_node->children.end(), existing));
+        }
+        auto node = std::make_shared<StgNode>();
+        node->name = utf8;
+        node->type = STGTY_STREAM;
+        node->parent = m_node.get();
+        m_node->children.push_back(node);
+        m_doc->dirty = true;
+        ++m_doc->handles;
+        *out = new CCompoundStream(m_doc, node, mode);
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::OpenStream(const char* name, std::uint32_t mode, CCompoundStream** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    std::string utf8;
+    StgStatus status = ValidateName(name, &utf8);
+    if (StgFailed(status))
+        return status;
+    if (StgFailed(status = CheckModeFlags(mode)) || StgFailed(status = CheckLive()))
+        return status;
+    if (mode & STGM_CREATE)
+        return STG_E_INVALIDFLAG;
+    auto node = m_node->Find(utf8);
+    if (!node || node->type != STGTY_STREAM)
+        return STG_E_FILENOTFOUND;
+    if (WantsWrite(mode) && (!m_doc->writable || !WantsWrite(m_mode)))
+        return STG_E_ACCESSDENIED;
+    ++m_doc->handles;
+    *out = new CCompoundStream(m_doc, node, mode);
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::DestroyElement(const char* name)
+{
+    std::string utf8;
+    StgStatus status = ValidateName(name, &utf8);
+    if (StgFailed(status) || StgFailed(status = CheckWritable()))
+        return status;
+    auto node = m_node->Find(utf8);
+    if (!node)
+        return STG_E_FILENOTFOUND;
+    node->MarkRemoved();
+    m_node->children.erase(std::find(m_node->children.begin(), m_node->children.end(), node));
+    m_doc->dirty = true;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::RenameElement(const char* oldName, const char* newName)
+{
+    std::string from, to;
+    StgStatus status = ValidateName(oldName, &from);
+    if (StgFailed(status) || StgFailed(status = ValidateName(newName, &to)) || StgFailed(status = CheckWritable()))
+        return status;
+    auto node = m_node->Find(from);
+    if (!node)
+        return STG_E_FILENOTFOUND;
+    auto clash = m_node->Find(to);
+    if (clash && clash != node)
+        return STG_E_FILEALREADYEXISTS;
+    node->name = to;
+    m_doc->dirty = true;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::MoveElementTo(const char* name, CCompoundStorage* target, const char* newName, bool move)
+{
+    if (!target)
+        return STG_E_INVALIDPOINTER;
+    std::string from, to;
+    StgStatus status = ValidateName(name, &from);
+    if (StgFailed(status) || StgFailed(status = ValidateName(newName, &to)))
+        return status;
+    if (StgFailed(status = move ? CheckWritable() : CheckLive()) || StgFailed(status = target->CheckWritable()))
+        return status;
+    auto node = m_node->Find(from);
+    if (!node)
+        return STG_E_FILENOTFOUND;
+    // Moving a storage into itself or below itself would cut it loose.
+    for (const StgNode* p = target->m_node.get(); p; p = p->parent)
+        if (p == node.get())
+            return STG_E_ACCESSDENIED;
+    try {
+        auto copy = node->DeepCopy();
+        copy->name = to;
+        copy->parent = target->m_node.get();
+        if (auto existing = target->m_node->Find(to)) {
+            if (existing == node)
+                return STG_S_OK;
+            existing->MarkRemoved();
+            auto& list = target->m_node->children;
+            list.erase(std::find(list.begin(), list.end(), existing));
+        }
+        target->m_node->children.push_back(std::move(copy));
+        target->m_doc->dirty = true;
+        if (move) {
+            node->MarkRemoved();
+            m_node->children.erase(std::find(m_node->children.begin(), m_node->children.end(), node));
+            m_doc->dirty = true;
+        }
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::CopyTo(CCompoundStorage* target)
+{
+    if (!target)
+        return STG_E_INVALIDPOINTER;
+    StgStatus status = CheckLive();
+    if (StgFailed(status) || StgFailed(status = target->CheckWritable()))
+        return status;
+    for (const StgNode* p = target->m_node.get(); p; p = p->parent)
+        if (p == m_node.get())
+            return STG_E_ACCESSDENIED;
+    try {
+        for (const auto& child : m_node->Sorted()) {
+            auto copy = child->DeepCopy();
+            copy->parent = target->m_node.get();
+            if (auto existing = target->m_node->Find(child->name)) {
+                existing->MarkRemoved();
+                auto& list = target->m_node->children;
+                list.erase(std::find(list.begin(), list.end(), existing));
+            }
+            target->m_node->children.push_back(std::move(copy));
+        }
+        std::memcpy(target->m_node->clsid, m_node->clsid, 16);
+        target->m_doc->dirty = true;
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::Commit(std::uint32_t)
+{
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    if (IsRoot() && WantsWrite(m_mode))
+        return m_doc->Save();
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::Revert()
+{
+    return CheckLive();
+}
+
+StgStatus CCompoundStorage::SetElementTimes(const char* name, const std::uint64_t* created,
+                                            const std::uint64_t* accessed, const std::uint64_t* modified)
+{
+    StgStatus status = CheckWritable();
+    if (StgFailed(status))
+        return status;
+    StgNode* node = m_node.get();
+    if (name && *name) {
+        std::string utf8;
+        if (StgFailed(status = ValidateName(name, &utf8)))
+            return status;
+        auto found = m_node->Find(utf8);
+        if (!found)
+            return STG_E_FILENOTFOUND;
+        node = found.get();
+    }
+    if (created)
+        node->created = *created;
+    if (accessed)
+        node->accessed = *accessed;
+    if (modified)
+        node->modified = *modified;
+    m_doc->dirty = true;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::SetClass(const std::uint8_t clsid[16])
+{
+    const StgStatus status = CheckWritable();
+    if (StgFailed(status))
+        return status;
+    std::memcpy(m_node->clsid, clsid, 16);
+    m_doc->dirty = true;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::SetStateBits(std::uint32_t bits, std::uint32_t mask)
+{
+    const StgStatus status = CheckWritable();
+    if (StgFailed(status))
+        return status;
+    m_node->stateBits = (m_node->stateBits & ~mask) | (bits & mask);
+    m_doc->dirty = true;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::Stat(StgStat* stat) const
+{
+    if (!stat)
+        return STG_E_INVALIDPOINTER;
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    FillStat(*m_node, m_mode, stat);
+    if (IsRoot() && !m_doc->path.empty())
+        stat->name = m_doc->path;
+    return STG_S_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Enumeration
+
+struct CCompoundEnum::Impl
+{
+    std::vector<StgStat> items;
+    std::size_t next = 0;
+};
+
+CCompoundEnum::CCompoundEnum() : m_impl(std::make_unique<Impl>()) {}
+CCompoundEnum::~CCompoundEnum() = default;
+
+StgStatus CCompoundStorage::EnumElements(CCompoundEnum** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    try {
+        auto* walker = new CCompoundEnum;
+        for (const auto& child : m_node->Sorted()) {
+            StgStat stat;
+            FillStat(*child, 0, &stat);
+            walker->m_impl->items.push_back(std::move(stat));
+        }
+        *out = walker;
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    return STG_S_OK;
+}
+
+StgStatus CCompoundEnum::Next(StgStat* stat)
+{
+    if (!stat)
+        return STG_E_INVALIDPOINTER;
+    if (m_impl->next >= m_impl->items.size())
+        return STG_S_FALSE;
+    *stat = m_impl->items[m_impl->next++];
+    return STG_S_OK;
+}
+
+void CCompoundEnum::Release()
+{
+    delete this;
+}
+
+// ---------------------------------------------------------------------------
+// Streams
+
+CCompoundStream::CCompoundStream(std::shared_ptr<StgDocument> doc, std::shared_ptr<StgNode> node, std::uint32_t mode)
+    : m_doc(std::move(doc)), m_node(std::move(node)), m_mode(mode)
+{
+}
+
+CCompoundStream::~CCompoundStream() = default;
+
+void CCompoundStream::AddRef()
+{
+    ++m_refs;
+}
+
+std::uint32_t CCompoundStream::Release()
+{
+    if (m_refs > 1)
+        return --m_refs;
+    ReleaseChecked();
+    return 0;
+}
+
+StgStatus CCompoundStream::ReleaseChecked()
+{
+    if (--m_refs > 0)
+        return STG_S_OK;
+    std::shared_ptr<StgDocument> doc = m_doc;
+    delete this;
+    if (--doc->handles == 0)
+        return doc->Close();
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::CheckLive() const
+{
+    return m_node->removed ? STG_E_REVERTED : STG_S_OK;
+}
+
+StgStatus CCompoundStream::Read(void* buffer, std::uint32_t count, std::uint32_t* read)
+{
+    if (read)
+        *read = 0;
+    if (!buffer && count)
+        return STG_E_INVALIDPOINTER;
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    const auto& data = m_node->data;
+    if (m_pos >= data.size())
+        return STG_S_OK;
+    const std::uint64_t n = std::min<std::uint64_t>(count, data.size() - m_pos);
+    std::memcpy(buffer, data.data() + m_pos, static_cast<std::size_t>(n));
+    m_pos += n;
+    if (read)
+        *read = static_cast<std::uint32_t>(n);
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::Write(const void* buffer, std::uint32_t count, std::uint32_t* written)
+{
+    if (written)
+        *written = 0;
+    if (!buffer && count)
+        return STG_E_INVALIDPOINTER;
+    StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    if (!WantsWrite(m_mode) || !m_doc->writable)
+        return STG_E_ACCESSDENIED;
+    if (count == 0)
+        return STG_S_OK;
+    auto& data = m_node->data;
+    const std::uint64_t end = m_pos + count;
+    if (end > static_cast<std::uint64_t>(PTRDIFF_MAX))
+        return STG_E_MEDIUMFULL;
+    try {
+        if (end > data.size())
+            data.resize(static_cast<std::size_t>(end));
+    } catch (const std::bad_alloc&) {
+        return STG_E_MEDIUMFULL;
+    }
+    std::memcpy(data.data() + m_pos, buffer, count);
+    m_pos = end;
+    m_node->modified = StgNowFileTime();
+    m_doc->dirty = true;
+    if (written)
+        *written = count;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition)
+{
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    std::int64_t base;
+    switch (origin) {
+    case STREAM_SEEK_SET:
+        base = 0;
+        break;
+    case STREAM_SEEK_CUR:
+        base = static_cast<std::int64_t>(m_pos);
+        break;
+    case STREAM_SEEK_END:
+        base = static_cast<std::int64_t>(m_node->data.size());
+        break;
+    default:
+        return STG_E_INVALIDFUNCTION;
+    }
+    if ((offset < 0 && base + offset < 0) || (offset > 0 && base > INT64_MAX - offset))
+        return STG_E_INVALIDFUNCTION;
+    m_pos = static_cast<std::uint64_t>(base + offset);
+    if (newPosition)
+        *newPosition = m_pos;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::SetSize(std::uint64_t size)
+{
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    if (!WantsWrite(m_mode) || !m_doc->writable)
+        return STG_E_ACCESSDENIED;
+    if (size > static_cast<std::uint64_t>(PTRDIFF_MAX))
+        return STG_E_MEDIUMFULL;
+    try {
+        m_node->data.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return STG_E_MEDIUMFULL;
+    }
+    m_node->modified = StgNowFileTime();
+    m_doc->dirty = true;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::Stat(StgStat* stat) const
+{
+    if (!stat)
+        return STG_E_INVALIDPOINTER;
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    FillStat(*m_node, m_mode, stat);
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::Clone(CCompoundStream** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    ++m_doc->handles;
+    auto* copy = new CCompoundStream(m_doc, m_node, m_mode);
+    copy->m_pos = m_pos;
+    *out = copy;
+    return STG_S_OK;
+}

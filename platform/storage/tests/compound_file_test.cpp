@@ -1,0 +1,632 @@
+#include "platform/storage/compound_file.h"
+#include "storage_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint32_t kRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr std::uint32_t kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr std::uint32_t kCreate = STGM_CREATE | kRW;
+
+struct StorageRef
+{
+    CCompoundStorage* p = nullptr;
+    ~StorageRef()
+    {
+        if (p)
+            p->Release();
+    }
+    CCompoundStorage* operator->() const { return p; }
+    StgStatus Close()
+    {
+        CCompoundStorage* q = p;
+        p = nullptr;
+        return q->ReleaseChecked();
+    }
+};
+
+struct StreamRef
+{
+    CCompoundStream* p = nullptr;
+    ~StreamRef()
+    {
+        if (p)
+            p->Release();
+    }
+    CCompoundStream* operator->() const { return p; }
+    StgStatus Close()
+    {
+        CCompoundStream* q = p;
+        p = nullptr;
+        return q->ReleaseChecked();
+    }
+};
+
+void PutStream(CCompoundStorage* storage, const char* name, const std::vector<std::uint8_t>& bytes)
+{
+    StreamRef s;
+    ASSERT_EQ(storage->CreateStream(name, kCreate, &s.p), STG_S_OK) << name;
+    std::uint32_t written = 0;
+    ASSERT_EQ(s->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written), STG_S_OK);
+    ASSERT_EQ(written, bytes.size());
+}
+
+std::vector<std::uint8_t> GetStream(CCompoundStorage* storage, const char* name)
+{
+    StreamRef s;
+    EXPECT_EQ(storage->OpenStream(name, kRead, &s.p), STG_S_OK) << name;
+    if (!s.p)
+        return {};
+    StgStat stat;
+    EXPECT_EQ(s->Stat(&stat), STG_S_OK);
+    std::vector<std::uint8_t> bytes(stat.size);
+    std::uint32_t read = 0;
+    EXPECT_EQ(s->Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &read), STG_S_OK);
+    EXPECT_EQ(read, bytes.size());
+    return bytes;
+}
+
+std::vector<std::string> List(CCompoundStorage* storage)
+{
+    std::vector<std::string> names;
+    CCompoundEnum* walker = nullptr;
+    EXPECT_EQ(storage->EnumElements(&walker), STG_S_OK);
+    StgStat stat;
+    while (walker && walker->Next(&stat) == STG_S_OK)
+        names.push_back((stat.type == STGTY_STORAGE ? "d," : "f,") + stat.name);
+    if (walker)
+        walker->Release();
+    return names;
+}
+
+// The tree written for the round-trip and the independent reader: path ->
+// content (storages have no entry of their own but appear in paths).
+std::map<std::string, std::vector<std::uint8_t>> SampleTree()
+{
+    return {
+        {"Empty", {}},
+        {"Small", Pattern(100, 1)},
+        {"Vekfiles/Vekfile0/ClassData", Pattern(4095, 2)},
+        {"Vekfiles/Vekfile0/Zones/Zone0", Pattern(4096, 3)},
+        {"Vekfiles/Vekfile0/Zones/Zone1", Pattern(100000, 4)},
+        {"Vekfiles/Vekfile0/Zones/Zone2", {}},
+        {"VtlVersion", {0x66, 0x66, 0x66, 0x66, 0x66, 0x66, 0x14, 0x40}},
+    };
+}
+
+void WriteSampleTree(const std::string& path)
+{
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+    StorageRef files, file0, zones;
+    ASSERT_EQ(root->CreateStorage("Vekfiles", kCreate, &files.p), STG_S_OK);
+    ASSERT_EQ(files->CreateStorage("Vekfile0", kCreate, &file0.p), STG_S_OK);
+    ASSERT_EQ(file0->CreateStorage("Zones", kCreate, &zones.p), STG_S_OK);
+    for (const auto& [name, bytes] : SampleTree()) {
+        const auto slash = name.find_last_of('/');
+        const std::string leaf = name.substr(slash == std::string::npos ? 0 : slash + 1);
+        CCompoundStorage* where = name.rfind("Vekfiles/Vekfile0/Zones/", 0) == 0 ? zones.p
+                                  : name.rfind("Vekfiles/Vekfile0/", 0) == 0   ? file0.p
+                                                                                : root.p;
+        PutStream(where, leaf.c_str(), bytes);
+    }
+    zones.Close();
+    file0.Close();
+    files.Close();
+    ASSERT_EQ(root.Close(), STG_S_OK);
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (auto b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::string RunCommand(const std::string& command, int* status)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        *status = -1;
+        return output;
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    *status = pclose(pipe);
+    return output;
+}
+
+} // namespace
+
+TEST(CompoundFile, WrittenTreeReadsBackWithEveryStreamSize)
+{
+    TempDir dir;
+    const std::string path = dir.File("run.vek");
+    WriteSampleTree(path);
+
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    EXPECT_EQ((List(root.p)), (std::vector<std::string>{"f,Empty", "f,Small", "d,Vekfiles", "f,VtlVersion"}));
+    StorageRef files, file0, zones;
+    ASSERT_EQ(root->OpenStorage("Vekfiles", kRead, &files.p), STG_S_OK);
+    ASSERT_EQ(files->OpenStorage("Vekfile0", kRead, &file0.p), STG_S_OK);
+    ASSERT_EQ(file0->OpenStorage("Zones", kRead, &zones.p), STG_S_OK);
+    const auto tree = SampleTree();
+    EXPECT_EQ(GetStream(root.p, "Empty"), tree.at("Empty"));
+    EXPECT_EQ(GetStream(root.p, "Small"), tree.at("Small"));
+    EXPECT_EQ(GetStream(root.p, "VtlVersion"), tree.at("VtlVersion"));
+    EXPECT_EQ(GetStream(file0.p, "ClassData"), tree.at("Vekfiles/Vekfile0/ClassData"));
+    EXPECT_EQ(GetStream(zones.p, "Zone0"), tree.at("Vekfiles/Vekfile0/Zones/Zone0"));
+    EXPECT_EQ(GetStream(zones.p, "Zone1"), tree.at("Vekfiles/Vekfile0/Zones/Zone1"));
+    EXPECT_EQ(GetStream(zones.p, "Zone2"), tree.at("Vekfiles/Vekfile0/Zones/Zone2"));
+}
+
+// An independent reader (Debian's python3-olefile) must see the same tree
+// and the same bytes.
+TEST(CompoundFile, IndependentReaderSeesSameTreeAndBytes)
+{
+    if (access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    TempDir dir;
+    const std::string path = dir.File("interop.vek");
+    WriteSampleTree(path);
+
+    const std::string script = dir.File("list.py");
+    {
+        std::ofstream out(script);
+        out << "import sys, olefile\n"
+               "ole = olefile.OleFileIO(sys.argv[1])\n"
+               "for entry in sorted(ole.listdir(streams=True, storages=True)):\n"
+               "    name = '/'.join(entry)\n"
+               "    if ole.get_type(entry) == olefile.STGTY_STORAGE:\n"
+               "        print('d', name)\n"
+               "    else:\n"
+               "        print('f', name, ole.openstream(entry).read().hex())\n";
+    }
+    int status = 0;
+    const std::string output = RunCommand("/usr/bin/python3 " + script + " " + path + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << output;
+
+    std::ostringstream expected;
+    std::map<std::string, std::string> lines;
+    for (const auto& [name, bytes] : SampleTree())
+        lines[name] = "f " + name + " " + Hex(bytes);
+    for (const char* storage : {"Vekfiles", "Vekfiles/Vekfile0", "Vekfiles/Vekfile0/Zones"})
+        lines[storage] = std::string("d ") + storage;
+    for (const auto& [name, line] : lines)
+        expected << line << "\n";
+    // olefile prints an empty stream as "f name " (empty hex).
+    EXPECT_EQ(output, expected.str());
+}
+
+TEST(CompoundFile, HandMadeFileReadsCorrectly)
+{
+    TempDir dir;
+    const std::string path = dir.File("hand.vek");
+    WriteBytes(path, HandMadeCompoundFile());
+    EXPECT_EQ(CCompoundStorage::IsStorageFile(path.c_str()), STG_S_OK);
+
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    EXPECT_EQ(List(root.p), (std::vector<std::string>{"d,Zones", "f,ClassData"}));
+    EXPECT_EQ(GetStream(root.p, "ClassData"), Pattern(4096, 8));
+    StorageRef zones;
+    ASSERT_EQ(root->OpenStorage("zones", kRead, &zones.p), STG_S_OK);
+    EXPECT_EQ(GetStream(zones.p, "ZONE0"), Pattern(10, 7));
+}
+
+TEST(CompoundFile, NamesAreLimitedCheckedAndComparedWithoutCase)
+{
+    TempDir dir;
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(dir.File("names.vek").c_str(), kCreate, &root.p), STG_S_OK);
+    const std::string n31(31, 'a'), n32(32, 'b');
+    struct Case
+    {
+        std::string name;
+        StgStatus expected;
+    } cases[] = {
+        {n31, STG_S_OK},        {n32, STG_E_INVALIDNAME}, {"", STG_E_INVALIDNAME},
+        {"a\\b", STG_E_INVALIDNAME}, {"a/b", STG_E_INVALIDNAME}, {"a:b", STG_E_INVALIDNAME},
+        {"a!b", STG_E_INVALIDNAME},
+    };
+    for (const auto& c : cases) {
+        StorageRef sub;
+        EXPECT_EQ(root->CreateStorage(c.name.c_str(), kCreate, &sub.p), c.expected) << c.name;
+        StreamRef stream;
+        EXPECT_EQ(root->CreateStream((c.name + "").c_str(), kCreate, &stream.p),
+                  c.expected == STG_S_OK ? STG_S_OK : c.expected)
+            << c.name;
+    }
+    // The 31-character stream replaced the storage of the same name.
+    EXPECT_EQ(List(root.p), (std::vector<std::string>{"f," + n31}));
+    StreamRef same;
+    EXPECT_EQ(root->OpenStream(std::string(31, 'A').c_str(), kRW, &same.p), STG_S_OK);
+    EXPECT_EQ(root->RenameElement(n31.c_str(), "Renamed"), STG_S_OK);
+    EXPECT_EQ(root->DestroyElement("RENAMED"), STG_S_OK);
+    EXPECT_TRUE(List(root.p).empty());
+
+    // Without STGM_CREATE an existing name is refused whatever its case.
+    StreamRef s1, s2;
+    ASSERT_EQ(root->CreateStream("ClassData", kRW, &s1.p), STG_S_OK);
+    EXPECT_EQ(root->CreateStream("CLASSDATA", kRW, &s2.p), STG_E_FILEALREADYEXISTS);
+}
+
+TEST(CompoundFile, EnumerationFollowsDirectoryOrder)
+{
+    TempDir dir;
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(dir.File("order.vek").c_str(), kCreate, &root.p), STG_S_OK);
+    for (const char* name : {"ClassData", "b", "Zones", "aa", "A", "zz9"}) {
+        StreamRef s;
+        ASSERT_EQ(root->CreateStream(name, kCreate, &s.p), STG_S_OK);
+    }
+    StorageRef zones;
+    ASSERT_EQ(root->CreateStorage("Zones", kCreate, &zones.p), STG_S_OK);
+    EXPECT_EQ(List(root.p), (std::vector<std::string>{"f,A", "f,b", "f,aa", "f,zz9", "d,Zones", "f,ClassData"}));
+}
+
+TEST(CompoundFile, MissingElementsAndWrongKindsFail)
+{
+    TempDir dir;
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(dir.File("missing.vek").c_str(), kCreate, &root.p), STG_S_OK);
+    PutStream(root.p, "Data", {1, 2, 3});
+    StorageRef sub;
+    StreamRef stream;
+    EXPECT_EQ(root->OpenStream("Nothing", kRead, &stream.p), STG_E_FILENOTFOUND);
+    EXPECT_EQ(root->OpenStorage("Nothing", kRead, &sub.p), STG_E_FILENOTFOUND);
+    EXPECT_EQ(root->OpenStorage("Data", kRead, &sub.p), STG_E_FILENOTFOUND);
+    EXPECT_EQ(root->DestroyElement("Nothing"), STG_E_FILENOTFOUND);
+    EXPECT_EQ(CCompoundStorage::OpenDocfile(dir.File("none.vek").c_str(), kRead, &sub.p), STG_E_FILENOTFOUND);
+    EXPECT_EQ(CCompoundStorage::OpenDocfile(dir.File("no/such/dir.vek").c_str(), kRead, &sub.p),
+              STG_E_PATHNOTFOUND);
+}
+
+TEST(CompoundFile, HandlesShareOneTreeAndLastHandleWritesTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("shared.vek");
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+    StreamRef writer, reader;
+    ASSERT_EQ(root->CreateStream("Data", kCreate, &writer.p), STG_S_OK);
+    ASSERT_EQ(root->OpenStream("data", kRW, &reader.p), STG_S_OK);
+    ASSERT_EQ(writer->Write("hello", 5, nullptr), STG_S_OK);
+    char buffer[8] = {};
+    std::uint32_t read = 0;
+    ASSERT_EQ(reader->Read(buffer, sizeof buffer, &read), STG_S_OK);
+    EXPECT_EQ(std::string(buffer, read), "hello");
+
+    // The stream outlives the root; the file is written when it goes.
+    EXPECT_EQ(root.Close(), STG_S_OK);
+    writer.Close();
+    ASSERT_EQ(writer.p, nullptr);
+    ASSERT_EQ(reader->SetSize(2), STG_S_OK);
+    ASSERT_EQ(reader->Seek(0, STREAM_SEEK_END, nullptr), STG_S_OK);
+    ASSERT_EQ(reader->Write("!", 1, nullptr), STG_S_OK);
+    StorageRef again;
+    EXPECT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &again.p), STG_E_SHAREVIOLATION);
+    EXPECT_EQ(reader.Close(), STG_S_OK);
+
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &again.p), STG_S_OK);
+    const auto bytes = GetStream(again.p, "Data");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "he!");
+}
+
+TEST(CompoundFile, DestroyedElementInvalidatesOpenHandles)
+{
+    TempDir dir;
+    StorageRef root, sub;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(dir.File("gone.vek").c_str(), kCreate, &root.p), STG_S_OK);
+    ASSERT_EQ(root->CreateStorage("Zones", kCreate, &sub.p), STG_S_OK);
+    StreamRef inner;
+    ASSERT_EQ(sub->CreateStream("Zone0", kCreate, &inner.p), STG_S_OK);
+    ASSERT_EQ(root->DestroyElement("Zones"), STG_S_OK);
+    EXPECT_EQ(inner->Write("x", 1, nullptr), STG_E_REVERTED);
+    StreamRef other;
+    EXPECT_EQ(sub->CreateStream("Zone1", kCreate, &other.p), STG_E_REVERTED);
+}
+
+TEST(CompoundFile, StreamSeekAndSizeRules)
+{
+    TempDir dir;
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(dir.File("seek.vek").c_str(), kCreate, &root.p), STG_S_OK);
+    StreamRef s;
+    ASSERT_EQ(root->CreateStream("S", kCreate, &s.p), STG_S_OK);
+    std::uint64_t pos = 99;
+    EXPECT_EQ(s->Seek(-1, STREAM_SEEK_SET, &pos), STG_E_INVALIDFUNCTION);
+    EXPECT_EQ(s->Seek(0, 7, &pos), STG_E_INVALIDFUNCTION);
+    // Writing past the end fills the gap with zeros.
+    ASSERT_EQ(s->Seek(4, STREAM_SEEK_SET, &pos), STG_S_OK);
+    ASSERT_EQ(s->Write("ab", 2, nullptr), STG_S_OK);
+    StgStat stat;
+    ASSERT_EQ(s->Stat(&stat), STG_S_OK);
+    EXPECT_EQ(stat.size, 6u);
+    ASSERT_EQ(s->Seek(-2, STREAM_SEEK_END, &pos), STG_S_OK);
+    EXPECT_EQ(pos, 4u);
+    ASSERT_EQ(s->Seek(0, STREAM_SEEK_SET, nullptr), STG_S_OK);
+    char buf[6];
+    std::uint32_t read = 0;
+    ASSERT_EQ(s->Read(buf, 6, &read), STG_S_OK);
+    EXPECT_EQ(std::string(buf, 6), std::string("\0\0\0\0ab", 6));
+    // Reading at the end gives nothing; a clone keeps its own position.
+    ASSERT_EQ(s->Read(buf, 6, &read), STG_S_OK);
+    EXPECT_EQ(read, 0u);
+    StreamRef clone;
+    ASSERT_EQ(s->Clone(&clone.p), STG_S_OK);
+    ASSERT_EQ(clone->Seek(0, STREAM_SEEK_SET, nullptr), STG_S_OK);
+    ASSERT_EQ(clone->Read(buf, 1, &read), STG_S_OK);
+    EXPECT_EQ(read, 1u);
+    ASSERT_EQ(s->Read(buf, 1, &read), STG_S_OK);
+    EXPECT_EQ(read, 0u);
+}
+
+TEST(CompoundFile, ReadOnlyOpenRefusesWritesAndLeavesFileAlone)
+{
+    TempDir dir;
+    const std::string path = dir.File("ro.vek");
+    WriteSampleTree(path);
+    const auto before = ReadBytes(path);
+    {
+        StorageRef root;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+        StreamRef s;
+        ASSERT_EQ(root->OpenStream("Small", kRead, &s.p), STG_S_OK);
+        EXPECT_EQ(s->Write("x", 1, nullptr), STG_E_ACCESSDENIED);
+        EXPECT_EQ(s->SetSize(0), STG_E_ACCESSDENIED);
+        StreamRef w;
+        EXPECT_EQ(root->OpenStream("Small", kRW, &w.p), STG_E_ACCESSDENIED);
+        EXPECT_EQ(root->CreateStream("New", kCreate, &w.p), STG_E_ACCESSDENIED);
+        EXPECT_EQ(root->DestroyElement("Small"), STG_E_ACCESSDENIED);
+        EXPECT_EQ(root.Close(), STG_S_OK);
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(CompoundFile, OpenFileIsHeldExclusively)
+{
+    TempDir dir;
+    const std::string path = dir.File("held.vek");
+    WriteSampleTree(path);
+    const auto before = ReadBytes(path);
+    {
+        StorageRef root;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+        StorageRef other;
+        EXPECT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &other.p), STG_E_SHAREVIOLATION);
+        EXPECT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &other.p), STG_E_SHAREVIOLATION);
+        EXPECT_EQ(CCompoundStorage::CheckReplaceable(path.c_str()), STG_E_SHAREVIOLATION);
+        EXPECT_EQ(CCompoundStorage::DeleteFile(path.c_str()), STG_E_SHAREVIOLATION);
+        // The same file reached through another spelling of its path.
+        const std::string other_spelling = dir.Path() + "/./held.vek";
+        EXPECT_EQ(CCompoundStorage::OpenDocfile(other_spelling.c_str(), kRead, &other.p), STG_E_SHAREVIOLATION);
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(CCompoundStorage::CheckReplaceable(path.c_str()), STG_S_OK);
+
+    // A lock held by someone else (another process) keeps the file as well.
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    StorageRef root;
+    EXPECT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRW, &root.p), STG_E_SHAREVIOLATION);
+    EXPECT_EQ(CCompoundStorage::DeleteFile(path.c_str()), STG_E_SHAREVIOLATION);
+    ::close(fd);
+    EXPECT_EQ(CCompoundStorage::DeleteFile(path.c_str()), STG_S_OK);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(CompoundFile, ReadOnlyFileCannotBeReplacedOrOpenedForWriting)
+{
+    TempDir dir;
+    const std::string path = dir.File("locked.vek");
+    WriteSampleTree(path);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    StorageRef root;
+    EXPECT_EQ(CCompoundStorage::CheckReplaceable(path.c_str()), STG_E_ACCESSDENIED);
+    EXPECT_EQ(CCompoundStorage::DeleteFile(path.c_str()), STG_E_ACCESSDENIED);
+    EXPECT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_E_ACCESSDENIED);
+    EXPECT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRW, &root.p), STG_E_ACCESSDENIED);
+    EXPECT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(CompoundFile, CreateOverExistingKeepsOldFileUntilNewOneIsWritten)
+{
+    TempDir dir;
+    const std::string path = dir.File("replace.vek");
+    WriteSampleTree(path);
+    const auto before = ReadBytes(path);
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+    PutStream(root.p, "Only", {9});
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(root.Close(), STG_S_OK);
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    EXPECT_EQ(List(root.p), (std::vector<std::string>{"f,Only"}));
+    // Without STGM_CREATE an existing file is refused.
+    root.Close();
+    EXPECT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kRW, &root.p), STG_E_FILEALREADYEXISTS);
+    EXPECT_EQ((dir.Entries()), (std::vector<std::string>{"replace.vek"}));
+}
+
+namespace {
+int g_writesBeforeFailure = 0;
+ssize_t FailingWrite(int fd, const void* data, std::size_t count)
+{
+    if (g_writesBeforeFailure-- <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    // Short writes: the saver must keep going.
+    return ::write(fd, data, count > 700 ? 700 : count);
+}
+} // namespace
+
+TEST(CompoundFile, FailedSaveReportsErrorAndKeepsPreviousFile)
+{
+    struct Case
+    {
+        const char* what;
+        int writesBeforeFailure; // -1: make the folder read-only instead
+        StgStatus expected;
+    } cases[] = {
+        {"disk full at once", 0, STG_E_MEDIUMFULL},
+        {"disk full midway", 3, STG_E_MEDIUMFULL},
+        {"folder made read-only", -1, STG_E_ACCESSDENIED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("precious.vek");
+        WriteSampleTree(path);
+        const auto before = ReadBytes(path);
+
+        StorageRef root;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRW, &root.p), STG_S_OK);
+        PutStream(root.p, "Big", Pattern(50000, 9));
+        if (c.writesBeforeFailure < 0) {
+            ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+        } else {
+            g_writesBeforeFailure = c.writesBeforeFailure;
+            StgSetWriteFunction(FailingWrite);
+        }
+        // The checked flush point, then the last release: both report it.
+        EXPECT_EQ(root->Commit(STGC_DEFAULT), c.expected);
+        EXPECT_EQ(root.Close(), c.expected);
+        StgSetWriteFunction(nullptr);
+        chmod(dir.Path().c_str(), 0755);
+
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ((dir.Entries()), (std::vector<std::string>{"precious.vek"}));
+        // The file is free again afterwards.
+        EXPECT_EQ(CCompoundStorage::CheckReplaceable(path.c_str()), STG_S_OK);
+    }
+}
+
+TEST(CompoundFile, SuccessfulSaveKeepsPermissionsAndShortWritesAreCompleted)
+{
+    TempDir dir;
+    const std::string path = dir.File("perm.vek");
+    WriteSampleTree(path);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRW, &root.p), STG_S_OK);
+    PutStream(root.p, "Big", Pattern(50000, 9));
+    g_writesBeforeFailure = 1000000;
+    StgSetWriteFunction(FailingWrite);
+    EXPECT_EQ(root.Close(), STG_S_OK);
+    StgSetWriteFunction(nullptr);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    EXPECT_EQ(GetStream(root.p, "Big"), Pattern(50000, 9));
+}
+
+TEST(CompoundFile, DamagedInputIsRefusedAndReleased)
+{
+    std::vector<std::uint8_t> good = HandMadeCompoundFile();
+    auto withSignature = [](std::vector<std::uint8_t> tail) {
+        std::vector<std::uint8_t> b = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    auto truncated = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + n); };
+    auto brokenFat = good;
+    for (std::size_t i = 512 + 16; i < 512 + 48; ++i)
+        brokenFat[i] = 0xEE; // the ClassData chain points outside the file
+    auto loopedChain = good;
+    loopedChain[512 + 4 * 6] = 5; // sector 6 leads back to 5
+    loopedChain[512 + 4 * 6 + 1] = loopedChain[512 + 4 * 6 + 2] = loopedChain[512 + 4 * 6 + 3] = 0;
+    auto hugeStream = good;
+    hugeStream[512 + 512 + 128 + 120 + 3] = 0x7F; // ClassData claims about 2 GB
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"signature only", withSignature({})},
+        {"signature and garbage", withSignature(Pattern(3000, 5))},
+        {"header only", truncated(512)},
+        {"cut in the directory", truncated(1100)},
+        {"cut in a stream", truncated(3000)},
+        {"broken FAT", brokenFat},
+        {"looped chain", loopedChain},
+        {"huge stream", hugeStream},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("bad.vek");
+        WriteBytes(path, c.bytes);
+        StorageRef root;
+        const StgStatus status = CCompoundStorage::OpenDocfile(path.c_str(), kRW, &root.p);
+        if (status == STG_S_OK) {
+            // Whatever libgsf salvages must at least be readable in full.
+            CCompoundEnum* walker = nullptr;
+            ASSERT_EQ(root->EnumElements(&walker), STG_S_OK);
+            walker->Release();
+            root.Close();
+        } else {
+            EXPECT_TRUE(status == STG_E_INVALIDHEADER || status == STG_E_DOCFILECORRUPT || status == STG_E_READFAULT)
+                << std::hex << status;
+            EXPECT_EQ(root.p, nullptr);
+        }
+        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(CCompoundStorage::CheckReplaceable(path.c_str()), STG_S_OK);
+        EXPECT_EQ(CCompoundStorage::IsStorageFile(path.c_str()),
+                  c.bytes.size() >= 8 && c.bytes[0] == 0xD0 ? STG_S_OK : STG_S_FALSE);
+    }
+}
+
+TEST(CompoundFile, TemporaryFileLivesInMemoryOnly)
+{
+    TempDir dir;
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(nullptr, kCreate | STGM_DELETEONRELEASE, &root.p), STG_S_OK);
+    PutStream(root.p, "Scratch", Pattern(10, 1));
+    EXPECT_EQ(GetStream(root.p, "Scratch"), Pattern(10, 1));
+    EXPECT_EQ(root.Close(), STG_S_OK);
+}
+
+TEST(CompoundFile, CopyAndMoveElementsBetweenStorages)
+{
+    TempDir dir;
+    StorageRef root, a, b;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(dir.File("copy.vek").c_str(), kCreate, &root.p), STG_S_OK);
+    ASSERT_EQ(root->CreateStorage("A", kCreate, &a.p), STG_S_OK);
+    ASSERT_EQ(root->CreateStorage("B", kCreate, &b.p), STG_S_OK);
+    PutStream(a.p, "S", {1, 2});
+    ASSERT_EQ(a->MoveElementTo("S", b.p, "T", false), STG_S_OK);
+    ASSERT_EQ(a->MoveElementTo("S", b.p, "U", true), STG_S_OK);
+    EXPECT_TRUE(List(a.p).empty());
+    EXPECT_EQ(List(b.p), (std::vector<std::string>{"f,T", "f,U"}));
+    // A storage cannot be moved into itself.
+    EXPECT_EQ(root->MoveElementTo("B", b.p, "B2", true), STG_E_ACCESSDENIED);
+    ASSERT_EQ(b->CopyTo(a.p), STG_S_OK);
+    EXPECT_EQ(GetStream(a.p, "T"), (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(root->CopyTo(a.p), STG_E_ACCESSDENIED);
+}
