@@ -1,0 +1,112 @@
+#include "platform/ui/qt_convert.h"
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/geometry.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <unordered_map>
+
+namespace kalvix::ui {
+namespace {
+
+// Bytes 0x80..0x9F of Windows-1252. The undefined ones keep their C1 code.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+const std::unordered_map<char16_t, unsigned char>& ReverseHigh()
+{
+    static const std::unordered_map<char16_t, unsigned char> table = [] {
+        std::unordered_map<char16_t, unsigned char> t;
+        for (int i = 0; i < 32; ++i)
+            t.emplace(kHigh[i], static_cast<unsigned char>(0x80 + i));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString ToQString(std::string_view text)
+{
+    QString result;
+    result.reserve(static_cast<int>(text.size()));
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte < 0xA0)
+            result.append(QChar(static_cast<ushort>(kHigh[byte - 0x80])));
+        else
+            result.append(QChar(static_cast<ushort>(byte)));
+    }
+    return result;
+}
+
+QString ToQString(const CString& text)
+{
+    return ToQString(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+}
+
+QString ToQString(const char* text)
+{
+    return ToQString(std::string_view(text ? text : ""));
+}
+
+std::string ToStdString1252(const QString& text)
+{
+    std::string result;
+    result.reserve(static_cast<size_t>(text.size()));
+    const auto& reverse = ReverseHigh();
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            result.push_back(static_cast<char>(u));
+        } else if (auto it = reverse.find(u); it != reverse.end()) {
+            result.push_back(static_cast<char>(it->second));
+        } else if (ch.isLowSurrogate()) {
+            // The high half already produced the '?'.
+        } else {
+            result.push_back('?');
+        }
+    }
+    return result;
+}
+
+CString ToCString(const QString& text)
+{
+    return CString(ToStdString1252(text));
+}
+
+QRect ToQRect(const CRect& rect)
+{
+    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+CRect ToCRect(const QRect& rect)
+{
+    return CRect(rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height());
+}
+
+QPoint ToQPoint(const CPoint& point) { return QPoint(point.x, point.y); }
+CPoint ToCPoint(const QPoint& point) { return CPoint(point.x(), point.y()); }
+QSize ToQSize(const CSize& size) { return QSize(size.cx, size.cy); }
+CSize ToCSize(const QSize& size) { return CSize(size.width(), size.height()); }
+
+QColor ToQColor(COLORREF colour)
+{
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+COLORREF ToColorRef(const QColor& colour)
+{
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
+} // namespace kalvix::ui

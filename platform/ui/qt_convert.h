@@ -1,0 +1,44 @@
+// The one place where the program's 8-bit text (CString, Windows-1252) meets
+// Qt's Unicode text, plus the small conversions between the class-library
+// value types and their Qt counterparts.
+#pragma once
+
+#include "platform/afx/types.h"
+
+#include <string>
+#include <string_view>
+
+class CString;
+class CRect;
+class CPoint;
+class CSize;
+class QString;
+class QRect;
+class QPoint;
+class QSize;
+class QColor;
+
+namespace kalvix::ui {
+
+// Windows-1252 bytes -> Unicode. The five byte values that code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the same
+// number, so every byte survives a round trip.
+QString ToQString(const CString& text);
+QString ToQString(std::string_view text);
+QString ToQString(const char* text);
+
+// Unicode -> Windows-1252. Characters the code page cannot hold become '?'.
+CString ToCString(const QString& text);
+std::string ToStdString1252(const QString& text);
+
+QRect ToQRect(const CRect& rect);        // CRect is right/bottom exclusive
+CRect ToCRect(const QRect& rect);
+QPoint ToQPoint(const CPoint& point);
+CPoint ToCPoint(const QPoint& point);
+QSize ToQSize(const CSize& size);
+CSize ToCSize(const QSize& size);
+
+QColor ToQColor(COLORREF colour);
+COLORREF ToColorRef(const QColor& colour);
+
+} // namespace kalvix::ui
