@@ -1,0 +1,56 @@
+#include "kalvix/foundation/string_helpers.h"
+
+#include <cstring>
+
+// Text is single-byte (Windows-1252), so a character is a byte.
+int FindTextFromCharIndex(CString text, const char* find, int start)
+{
+    if (!find || text.IsEmpty())
+        return -1;
+    const int length = text.GetLength();
+    int from = start < 0 ? 0 : start;
+    if (from > length)
+        from = length;
+    const char* begin = text.GetString();
+    const char* match = std::strstr(begin + from, find);
+    if (!match)
+        return -1;
+    return static_cast<int>(match - begin);
+}
+
+const BYTE* FindBytesInBuffer(const void* buffer, int length, const char* text)
+{
+    if (!buffer || length <= 0 || !text)
+        return nullptr;
+    const std::size_t textLength = std::strlen(text);
+    if (textLength == 0 || textLength > static_cast<std::size_t>(length))
+        return nullptr;
+    const BYTE* bytes = static_cast<const BYTE*>(buffer);
+    const std::size_t last = static_cast<std::size_t>(length) - textLength;
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (bytes[i] == static_cast<BYTE>(text[0]) && std::memcmp(bytes + i, text, textLength) == 0)
+            return bytes + i;
+    }
+    return nullptr;
+}
+
+CString MakeCharString(char ch, int count)
+{
+    return count > 0 ? CString(ch, count) : CString();
+}
+
+void PadString(CString& text, int width, int mode)
+{
+    const int surplus = width - text.GetLength();
+    if (surplus <= 0)
+        return;
+    if (mode == kPadRight) {
+        text = MakeCharString(' ', surplus) + text;
+    } else if (mode == kPadLeft) {
+        text += MakeCharString(' ', surplus);
+    } else {
+        const int behind = (surplus + 1) / 2;  // even steps go behind
+        const int front = surplus / 2;
+        text = MakeCharString(' ', front) + text + MakeCharString(' ', behind);
+    }
+}

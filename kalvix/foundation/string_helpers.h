@@ -1,0 +1,21 @@
+#pragma once
+// Small text helpers shared across the program.
+
+#include "platform/afx/afxstring.h"
+
+// Character index of the first occurrence of find at or after the character
+// index start, or -1 (also for a null text to find or an empty string).
+int FindTextFromCharIndex(CString text, const char* find, int start);
+
+// The first place in buffer where the bytes of text (terminator excluded)
+// occur wholly inside the buffer, or null (null buffer, length <= 0, null or
+// empty text, text longer than the buffer, no occurrence).
+const BYTE* FindBytesInBuffer(const void* buffer, int length, const char* text);
+
+// count copies of ch ("" for a count of 0 or less).
+CString MakeCharString(char ch, int count);
+
+// Pads text with spaces to width: mode 0 right-aligns, mode 2 left-aligns,
+// any other mode centres (an odd surplus puts the extra space behind).
+enum PadMode { kPadRight = 0, kPadCentre = 1, kPadLeft = 2 };
+void PadString(CString& text, int width, int mode);

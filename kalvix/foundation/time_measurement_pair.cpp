@@ -1,0 +1,3 @@
+#include "kalvix/foundation/time_measurement_pair.h"
+
+IMPLEMENT_DYNAMIC(CTimeMeasurementPair, CObject)
