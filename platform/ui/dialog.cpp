@@ -1,0 +1,249 @@
+#include "platform/ui/dialog.h"
+
+#include "platform/afx/afxstring.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTextEdit>
+
+namespace kalvix::ui {
+
+void SetControlId(QWidget* control, int id)
+{
+    if (control)
+        control->setProperty(kControlIdProperty, id);
+}
+
+int GetControlId(const QWidget* control)
+{
+    if (!control)
+        return 0;
+    const QVariant value = control->property(kControlIdProperty);
+    return value.isValid() ? value.toInt() : 0;
+}
+
+QWidget* FindControl(const QWidget* parent, int id)
+{
+    if (!parent || id == 0)
+        return nullptr;
+    const auto children = parent->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        if (GetControlId(child) == id)
+            return child;
+    return nullptr;
+}
+
+} // namespace kalvix::ui
+
+CDialog::CDialog(UINT templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
+{
+}
+
+CDialog::~CDialog() = default;
+
+INT_PTR CDialog::DoModal()
+{
+    m_endCode = 0;
+    EnsureInitialised();
+    const int result = kalvix::ui::RunModalLoop(*this);
+    return result;
+}
+
+void CDialog::EnsureInitialised()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    OnInitDialog();
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_endCode = result;
+    QDialog::done(result);
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const kalvix::ui::DataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*)
+{
+}
+
+QWidget* CDialog::GetDlgItem(int id) const
+{
+    return kalvix::ui::FindControl(this, id);
+}
+
+QWidget* CDialog::AddControl(QWidget* control, int id)
+{
+    kalvix::ui::SetControlId(control, id);
+    if (control && !control->parentWidget())
+        control->setParent(this);
+    return control;
+}
+
+void CDialog::SetDlgItemText(int id, const CString& text)
+{
+    kalvix::ui::SetControlText(GetDlgItem(id), text);
+}
+
+CString CDialog::GetDlgItemText(int id) const
+{
+    return kalvix::ui::GetControlText(GetDlgItem(id));
+}
+
+void CDialog::SetDlgItemInt(int id, int value, BOOL isSigned)
+{
+    CString text;
+    if (isSigned)
+        text.Format("%d", value);
+    else
+        text.Format("%u", static_cast<unsigned>(value));
+    SetDlgItemText(id, text);
+}
+
+UINT CDialog::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const
+{
+    long long value = 0;
+    const bool ok = kalvix::ui::ParseIntText(GetDlgItemText(id), value) &&
+                    (isSigned ? (value >= INT32_MIN && value <= INT32_MAX)
+                              : (value >= 0 && value <= static_cast<long long>(UINT32_MAX)));
+    if (translated)
+        *translated = ok ? TRUE : FALSE;
+    return ok ? static_cast<UINT>(value) : 0;
+}
+
+void CDialog::CheckDlgButton(int id, UINT check)
+{
+    QWidget* control = GetDlgItem(id);
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        if (check == 2)
+            box->setTristate(true);
+        box->setCheckState(check == 2 ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        const bool exclusive = button->autoExclusive();
+        if (!check)
+            button->setAutoExclusive(false);
+        button->setChecked(check != 0);
+        button->setAutoExclusive(exclusive);
+    }
+}
+
+UINT CDialog::IsDlgButtonChecked(int id) const
+{
+    QWidget* control = GetDlgItem(id);
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->checkState() == Qt::PartiallyChecked ? 2 : box->isChecked() ? 1 : 0;
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->isChecked() ? 1 : 0;
+    return 0;
+}
+
+void CDialog::CheckRadioButton(int firstId, int lastId, int checkId)
+{
+    for (int id = firstId; id <= lastId; ++id)
+        if (GetDlgItem(id))
+            CheckDlgButton(id, id == checkId ? 1 : 0);
+}
+
+int CDialog::GetCheckedRadioButton(int firstId, int lastId) const
+{
+    for (int id = firstId; id <= lastId; ++id)
+        if (IsDlgButtonChecked(id) == 1)
+            return id;
+    return 0;
+}
+
+void CDialog::EnableDlgItem(int id, BOOL enable)
+{
+    if (QWidget* control = GetDlgItem(id))
+        control->setEnabled(enable != FALSE);
+}
+
+void CDialog::GotoDlgCtrl(QWidget* control)
+{
+    if (!control)
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+}
+
+void CDialog::showEvent(QShowEvent* event)
+{
+    EnsureInitialised();
+    QDialog::showEvent(event);
+}
+
+void CDialog::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+}
+
+void CDialog::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        // The default button answers Enter; without one Enter means OK,
+        // except inside a multi-line editor.
+        const auto buttons = findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+        QWidget* focus = focusWidget();
+        if (!qobject_cast<QTextEdit*>(focus) && !qobject_cast<QPlainTextEdit*>(focus)) {
+            OnOK();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CDialog::accept()
+{
+    OnOK();
+}
+
+void CDialog::reject()
+{
+    OnCancel();
+}
