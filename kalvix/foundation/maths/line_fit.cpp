@@ -1,0 +1,610 @@
+#include "kalvix/foundation/maths/line_fit.h"
+
+#include "kalvix/foundation/maths/dense_matrix.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr MathResult kBareInvalidInput = 4;
+constexpr MathResult kBareOutOfDomain = 11;
+constexpr MathResult kBareNoRealRoot = 15;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+constexpr MathResult GeneralCode(MathReason reason)
+{
+    return MakeMathResult(kMathModuleGeneral, reason);
+}
+
+constexpr MathResult LineFitCode(MathReason reason)
+{
+    return MakeMathResult(kMathModuleLineFit, reason);
+}
+
+constexpr MathResult QuadFitCode(MathReason reason)
+{
+    return MakeMathResult(kMathModuleQuadFit, reason);
+}
+
+bool Equal(double a, double b)
+{
+    return IsEqualDouble(a, b, true);
+}
+
+bool AnyInvalid(double a, double b, double c, double d)
+{
+    return IsInvalidValue(a) || IsInvalidValue(b) || IsInvalidValue(c) || IsInvalidValue(d);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Two-point lines
+
+MathResult ComputeSlope(double x1, double y1, double x2, double y2, double* slope)
+{
+    if (!slope || AnyInvalid(x1, y1, x2, y2))
+        return kBareOutOfDomain;
+    const bool sameX = Equal(x1, x2);
+    if (sameX && Equal(y1, y2))
+        return kBareOutOfDomain;
+    *slope = sameX ? GetUnboundedValue() : (y2 - y1) / (x2 - x1);
+    return kMathOk;
+}
+
+MathResult LineThroughPoints(double x1, double y1, double x2, double y2, double* slope,
+                             double* intercept)
+{
+    if (!slope || !intercept)
+        return GeneralCode(kMathNullPointer);
+    if (AnyInvalid(x1, y1, x2, y2) || (Equal(x1, x2) && Equal(y1, y2)))
+        return GeneralCode(kMathOutOfDomain);
+    if (Equal(x1, x2))
+        return GeneralCode(kMathVerticalLine);
+    double m = 0.0;
+    const MathResult rc = ComputeSlope(x1, y1, x2, y2, &m);
+    if (rc != kMathOk)
+        return rc;
+    *slope = m;
+    *intercept = y1 - m * x1;
+    return kMathOk;
+}
+
+MathResult SolveLineAtPoint(double slope, double x0, double y0, double* x, double* y)
+{
+    if (!x || !y)
+        return kBareOutOfDomain;
+    if (IsInvalidValue(slope) || IsInvalidValue(x0) || IsInvalidValue(y0))
+        return kBareOutOfDomain;
+    const bool xValid = IsValidValue(*x);
+    if (!xValid && IsInvalidValue(*y))
+        return kBareOutOfDomain;
+    if (!xValid) {
+        if (Equal(slope, 0.0))
+            return kBareOutOfDomain;
+        *x = (*y - y0) / slope + x0;
+    } else {
+        if (IsUnboundedValue(slope))
+            return kBareOutOfDomain;
+        *y = (*x - x0) * slope + y0;
+    }
+    return kMathOk;
+}
+
+MathResult SolveLineThroughPoints(double x1, double y1, double x2, double y2, double* x, double* y)
+{
+    if (!x || !y || AnyInvalid(x1, y1, x2, y2))
+        return kBareOutOfDomain;
+    if (IsInvalidValue(*x) && IsInvalidValue(*y))
+        return kBareOutOfDomain;
+    double slope = 0.0;
+    const MathResult rc = ComputeSlope(x1, y1, x2, y2, &slope);
+    if (rc != kMathOk)
+        return rc;
+    return SolveLineAtPoint(slope, x1, y1, x, y);
+}
+
+double SlopeToAngleFromVertical(double slope)
+{
+    if (IsUnboundedValue(slope))
+        return 0.0;
+    return std::atan2(10.0, 10.0 * std::fabs(slope)) * kDegreesPerRadian;
+}
+
+bool PerpendicularFoot(double x1, double y1, double x2, double y2, double px, double py,
+                       double* distance, double* fx, double* fy)
+{
+    if (!distance || !fx || !fy)
+        return false;
+    *distance = 0.0;
+    if (Equal(x1, x2)) {
+        *distance = std::fabs(px - x1);
+        *fx = x1;
+        *fy = py;
+        return true;
+    }
+    if (Equal(y1, y2)) {
+        *distance = std::fabs(py - y1);
+        *fx = px;
+        *fy = y1;
+        return true;
+    }
+    // The line itself and the perpendicular through the point.
+    const double m = (y1 - y2) / (x1 - x2);
+    const double row0[3] = {m, -1.0, m * x1 - y1};
+    const double row1[3] = {-1.0 / m, -1.0, -px / m - py};
+    const double* system[2] = {row0, row1};
+    double foot[2] = {0.0, 0.0};
+    if (SolveLinearSystem(2, system, foot) != kMathOk)
+        return false;
+    *fx = foot[0];
+    *fy = foot[1];
+    *distance = std::sqrt((py - foot[1]) * (py - foot[1]) + (px - foot[0]) * (px - foot[0]));
+    return true;
+}
+
+double PointDistance(double x1, double y1, double x2, double y2)
+{
+    if (Equal(x1, x2))
+        return std::fabs(y2 - y1);
+    if (Equal(y1, y2))
+        return std::fabs(x2 - x1);
+    return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
+// ---------------------------------------------------------------------------
+// Least squares
+
+MathResult SumsForPairs(int n, const double* x, const double* y, double* sumX, double* sumY,
+                        double* sumXY, double* sumXX, int* leftOut)
+{
+    if (!sumX || !sumY || !sumXY || !sumXX || !leftOut)
+        return GeneralCode(kMathNullPointer);
+    *sumX = *sumY = *sumXY = *sumXX = 0.0;
+    *leftOut = 0;
+    if (!x || !y)
+        return GeneralCode(kMathNullPointer);
+    if (n < 0)
+        return GeneralCode(kMathBadCount);
+    for (int i = 0; i < n; ++i) {
+        if (IsInvalidValue(x[i]) || IsInvalidValue(y[i])) {
+            ++*leftOut;
+            continue;
+        }
+        *sumX += x[i];
+        *sumY += y[i];
+        *sumXY += x[i] * y[i];
+        *sumXX += x[i] * x[i];
+    }
+    return kMathOk;
+}
+
+MathResult SumsForEvenSteps(int n, double step, const double* y, double* sumX, double* sumY,
+                            double* sumXY, double* sumXX, int* leftOut, double* minY, double* maxY)
+{
+    if (!sumX || !sumY || !sumXY || !sumXX || !leftOut || !minY || !maxY)
+        return GeneralCode(kMathNullPointer);
+    *sumX = *sumY = *sumXY = *sumXX = 0.0;
+    *leftOut = 0;
+    *minY = kLargestDouble;
+    *maxY = -kLargestDouble;
+    if (step == 0.0 || !y)
+        return GeneralCode(kMathNullPointer);
+    if (n < 0)
+        return GeneralCode(kMathBadCount);
+    if (step < 0 || IsInvalidValue(step))
+        return GeneralCode(kMathOutOfDomain);
+    double x = 0.0;
+    for (int i = 0; i < n; ++i, x += step) {
+        if (IsInvalidValue(y[i])) {
+            ++*leftOut;
+            continue;
+        }
+        *sumX += x;
+        *sumY += y[i];
+        *sumXY += x * y[i];
+        *sumXX += x * x;
+        if (y[i] < *minY)
+            *minY = y[i];
+        if (y[i] > *maxY)
+            *maxY = y[i];
+    }
+    return kMathOk;
+}
+
+MathResult LinearFit(int n, const double* x, const double* y, double* slope, double* intercept,
+                     int minPoints)
+{
+    if (!slope || !intercept)
+        return LineFitCode(kMathNullPointer);
+    *slope = *intercept = 0.0;
+    if (!x || !y)
+        return LineFitCode(kMathNullPointer);
+
+    int differs = 0;
+    int allEqual = 0;
+    MathResult rc = CheckAllEqual(n, x, &differs, &allEqual);
+    if (rc != kMathOk)
+        return rc;
+    if (n >= 2 && allEqual) {
+        *slope = GetUnboundedValue();
+        return kMathOk;
+    }
+    if (!differs)
+        return LineFitCode(kMathTooFewDistinctX);
+
+    double sx, sy, sxy, sxx;
+    int leftOut = 0;
+    rc = SumsForPairs(n, x, y, &sx, &sy, &sxy, &sxx, &leftOut);
+    if (rc != kMathOk)
+        return rc;
+    const int m = n - leftOut;
+    if (minPoints > 0 && m < minPoints)
+        return LineFitCode(kMathTooFewPoints);
+    const double d = m * sxx - sx * sx;
+    if (Equal(d, 0.0))
+        return LineFitCode(kMathZeroDivisor);
+    *intercept = (sxx * sy - sx * sxy) / d;
+    *slope = (m * sxy - sx * sy) / d;
+    return kMathOk;
+}
+
+MathResult LinearFitEvenSteps(int n, double step, const double* y, double* slope, double* minY,
+                              double* maxY)
+{
+    if (!slope)
+        return LineFitCode(kMathNullPointer);
+    *slope = 0.0;
+    if (!y)
+        return LineFitCode(kMathNullPointer);
+    double sx, sy, sxy, sxx, lo, hi;
+    int leftOut = 0;
+    const MathResult rc = SumsForEvenSteps(n, step, y, &sx, &sy, &sxy, &sxx, &leftOut, &lo, &hi);
+    if (minY)
+        *minY = lo;
+    if (maxY)
+        *maxY = hi;
+    if (rc != kMathOk)
+        return rc;
+    const int m = n - leftOut;
+    const double d = m * sxx - sx * sx;
+    if (Equal(d, 0.0))
+        return LineFitCode(kMathZeroDivisor);
+    *slope = (m * sxy - sx * sy) / d;
+    return kMathOk;
+}
+
+MathResult LinearFitAccumulate(int n, const double* x, const double* y, double* slope,
+                               double* intercept, double* sumX, double* sumY, double* sumXY,
+                               double* sumXX, int* count)
+{
+    if (!slope || !intercept)
+        return LineFitCode(kMathNullPointer);
+    *slope = *intercept = 0.0;
+    if (!x || !y || !sumX || !sumY || !sumXY || !sumXX || !count)
+        return LineFitCode(kMathNullPointer);
+    double sx, sy, sxy, sxx;
+    int leftOut = 0;
+    const MathResult rc = SumsForPairs(n, x, y, &sx, &sy, &sxy, &sxx, &leftOut);
+    if (rc != kMathOk)
+        return rc;
+    *sumX += sx;
+    *sumY += sy;
+    *sumXY += sxy;
+    *sumXX += sxx;
+    *count += n - leftOut;
+    const double d = *count * *sumXX - *sumX * *sumX;
+    if (Equal(d, 0.0))
+        return LineFitCode(kMathZeroDivisor);
+    *intercept = (*sumY * *sumXX - *sumX * *sumXY) / d;
+    *slope = (*count * *sumXY - *sumX * *sumY) / d;
+    return kMathOk;
+}
+
+MathResult QuadraticFit(int n, const double* x, const double* y, double* a, double* b, double* c)
+{
+    if (!a || !b || !c)
+        return QuadFitCode(kMathNullPointer);
+    *a = *b = *c = 0.0;
+    if (!x || !y)
+        return QuadFitCode(kMathNullPointer);
+
+    int distinct = 0;
+    MathResult rc = CountDistinctValues(n, x, &distinct);
+    if (rc != kMathOk)
+        return rc;
+    if (n > 2 && distinct == 1) {
+        *b = GetUnboundedValue();
+        return kMathOk;
+    }
+    int reached = 0;
+    rc = HasDistinctValues(n, x, 3, &reached);
+    if (rc != kMathOk)
+        return rc;
+    if (!reached)
+        return QuadFitCode(kMathTooFewDistinctX);
+
+    double sy = 0.0;
+    if ((rc = SumValues(n, y, &sy)) != kMathOk)
+        return rc;
+    int allEqual = 0;
+    if ((rc = AreAllValidEqual(n, y, &allEqual)) != kMathOk)
+        return rc;
+    if (allEqual) {
+        *c = y[0];
+        return kMathOk;
+    }
+
+    double sxy, sx2y, sx, sx2, sx3, sx4;
+    if ((rc = SumProducts(n, x, y, &sxy)) != kMathOk || (rc = SumSquaredXTimesY(n, x, y, &sx2y)) != kMathOk
+        || (rc = SumValues(n, x, &sx)) != kMathOk || (rc = SumSquares(n, x, &sx2)) != kMathOk
+        || (rc = SumCubes(n, x, &sx3)) != kMathOk || (rc = SumFourthPowers(n, x, &sx4)) != kMathOk)
+        return rc;
+
+    // The point count is n, all points, as the stored fits were made.
+    const double count = n;
+    const double t = count * sx2 - sx * sx;
+    const double u = sx2 * sx - count * sx3;
+    const double v = sx3 * sx - sx2 * sx2;
+    const double w = sx3 * sx2 - sx4 * sx;
+    const double det = t * sx4 + u * sx3 + v * sx2;
+    if (Equal(det, 0.0))
+        return QuadFitCode(kMathZeroDivisor);
+    *c = (v * sx2y + w * sxy + (sx4 * sx2 - sx3 * sx3) * sy) / det;
+    *b = (u * sx2y + (sx4 * count - sx2 * sx2) * sxy + w * sy) / det;
+    *a = (t * sx2y + u * sxy + v * sy) / det;
+    return kMathOk;
+}
+
+MathResult SolveQuadratic(double a, double b, double c, double* r1, double* r2)
+{
+    if (!r1 || !r2)
+        return kBareInvalidInput;
+    *r1 = *r2 = GetNotSetValue();
+    if (IsInvalidValue(a) || IsInvalidValue(b) || IsInvalidValue(c))
+        return kBareInvalidInput;
+    if (Equal(a, 0.0)) {
+        if (Equal(b, 0.0))
+            return kBareNoRealRoot;
+        *r1 = *r2 = -c / b;
+        return kMathOk;
+    }
+    const double d = b * b - 4 * a * c;
+    if (IsLessOrEqualDouble(d, 0.0, true))
+        return kBareNoRealRoot;
+    *r1 = (std::sqrt(d) - b) / (2 * a);
+    *r2 = (-b - std::sqrt(d)) / (2 * a);
+    return kMathOk;
+}
+
+MathResult EvaluateLinear(double slope, double x, double intercept, double* y)
+{
+    if (!y || IsInvalidValue(slope) || IsInvalidValue(x) || IsInvalidValue(intercept))
+        return kBareInvalidInput;
+    *y = slope * x + intercept;
+    return kMathOk;
+}
+
+MathResult EvaluateQuadratic(double x, double a, double b, double c, double* y)
+{
+    if (!y || AnyInvalid(x, a, b, c))
+        return kBareInvalidInput;
+    *y = a * x * x + b * x + c;
+    return kMathOk;
+}
+
+// ---------------------------------------------------------------------------
+// Windows and derivative series
+
+namespace {
+
+MathResult CheckRange(int n, int start, int end)
+{
+    if (start < 0 || end < 0 || start > n - 1 || end > n - 1 || end < start)
+        return GeneralCode(kMathBadRange);
+    return kMathOk;
+}
+
+}  // namespace
+
+MathResult WindowSlope(int n, const double* values, int start, int end, double step, double* slope,
+                       int minPoints)
+{
+    if (!slope)
+        return GeneralCode(kMathNullPointer);
+    *slope = GetNotSetValue();
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n < 1)
+        return GeneralCode(kMathBadCount);
+    if (const MathResult rc = CheckRange(n, start, end); rc != kMathOk)
+        return rc;
+    const int count = end - start + 1;
+    std::unique_ptr<double[]> x(new (std::nothrow) double[count]);
+    if (!x)
+        return GeneralCode(kMathNoMemory);
+    for (int k = 0; k < count; ++k)
+        x[k] = k * step;
+    double intercept = 0.0;
+    return LinearFit(count, x.get(), values + start, slope, &intercept, minPoints);
+}
+
+MathResult WindowSlopeAndRange(int n, const double* values, int start, int end, double step,
+                               double* slope, double* minimum, double* maximum)
+{
+    if (!slope)
+        return GeneralCode(kMathNullPointer);
+    *slope = GetNotSetValue();
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n <= 0)
+        return GeneralCode(kMathBadCount);
+    if (const MathResult rc = CheckRange(n, start, end); rc != kMathOk)
+        return rc;
+    return LinearFitEvenSteps(end - start + 1, step, values + start, slope, minimum, maximum);
+}
+
+MathResult FindSteepestWindow(int n, const double* values, int first, int last, int window,
+                              double step, double* bestSlope, int* bestIndex)
+{
+    if (!bestSlope || !bestIndex)
+        return GeneralCode(kMathNullPointer);
+    *bestSlope = -kLargestDouble;
+    *bestIndex = -1;
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n <= 0)
+        return GeneralCode(kMathBadCount);
+    if (const MathResult rc = CheckRange(n, first, last); rc != kMathOk)
+        return rc;
+    if (step <= 0)
+        return GeneralCode(kMathOutOfDomain);
+    const int h = window / 2;
+    for (int i = first; i <= last; ++i) {
+        if (i - h < 0 || i + h > n - 1)
+            continue;
+        double slope = 0.0;
+        if (WindowSlope(n, values, i - h, i + h, step, &slope, 0) == kMathOk && slope > *bestSlope) {
+            *bestSlope = slope;
+            *bestIndex = i;
+        }
+    }
+    return kMathOk;
+}
+
+MathResult MovingSlope(int n, const double* values, double step, int window, double** series,
+                       int minPoints)
+{
+    if (!values || !series)
+        return GeneralCode(kMathNullPointer);
+    *series = nullptr;
+    if (n <= 0)
+        return GeneralCode(kMathBadCount);
+    if (step == 0.0 || window < 1)
+        return GeneralCode(kMathOutOfDomain);
+    double* out = new (std::nothrow) double[n];
+    if (!out)
+        return GeneralCode(kMathNoMemory);
+    const int h = window / 2;
+    for (int i = 0; i < n; ++i) {
+        const int start = (h == 0) ? i : i - h;
+        const int end = (h == 0) ? i + 1 : i + h;
+        out[i] = kLargestDouble;
+        if (start < 0 || end >= n)
+            continue;
+        double slope = 0.0;
+        if (WindowSlope(n, values, start, end, step, &slope, minPoints) == kMathOk)
+            out[i] = slope;
+    }
+    *series = out;
+    return kMathOk;
+}
+
+MathResult MovingSlopeTwice(int n, const double* values, double step, int window, double** first,
+                            double** second, int minPoints)
+{
+    if (first)
+        *first = nullptr;
+    if (second)
+        *second = nullptr;
+    if (!values || !first || !second)
+        return GeneralCode(kMathNullPointer);
+    if (n <= 0)
+        return GeneralCode(kMathBadCount);
+    if (step == 0.0 || window <= 0)
+        return GeneralCode(kMathOutOfDomain);
+    MathResult rc = MovingSlope(n, values, step, window, first, minPoints);
+    if (rc != kMathOk)
+        return rc;
+    rc = MovingSlope(n, *first, step, window, second, minPoints);
+    if (rc != kMathOk) {
+        delete[] *first;
+        *first = nullptr;
+    }
+    return rc;
+}
+
+MathResult ComputeDerivatives(int n, const double* values, double step, int window, double** second,
+                              int minPoints, double** first)
+{
+    double* firstSeries = nullptr;
+    if (first)
+        *first = nullptr;
+    const MathResult rc = MovingSlopeTwice(n, values, step, window, &firstSeries, second, minPoints);
+    if (first)
+        *first = firstSeries;
+    else
+        delete[] firstSeries;
+    return rc;
+}
+
+// ---------------------------------------------------------------------------
+// Smoothing and ramps
+
+namespace {
+
+// The mean of source[j - width .. j + width - 1] within 0..n-1; 0 when empty.
+double WindowMean(const double* source, int n, int j, int width)
+{
+    const int lo = j - width < 0 ? 0 : j - width;
+    const int hi = j + width - 1 > n - 1 ? n - 1 : j + width - 1;
+    if (hi < lo)
+        return 0.0;
+    double sum = 0.0;
+    for (int k = lo; k <= hi; ++k)
+        sum += source[k];
+    return sum / (hi - lo + 1);
+}
+
+MathResult SmoothIndices(double* values, int n, int lo, int hi, int width)
+{
+    std::unique_ptr<double[]> source(new (std::nothrow) double[n]);
+    if (!source)
+        return GeneralCode(kMathNoMemory);
+    for (int k = 0; k < n; ++k)
+        source[k] = values[k];
+    for (int j = lo; j <= hi; ++j)
+        values[j] = WindowMean(source.get(), n, j, width);
+    return kMathOk;
+}
+
+}  // namespace
+
+MathResult SmoothMovingAverage(double* values, int n, int width)
+{
+    if (n <= 0 || width < 0 || !values)
+        return kBareOutOfDomain;
+    return SmoothIndices(values, n, 0, n - 1, width);
+}
+
+MathResult SmoothRange(double* values, int n, int start, int end, int width)
+{
+    if (n <= 0 || width < 0 || !values)
+        return kBareOutOfDomain;
+    const int lo = start - width < 0 ? 0 : start - width;
+    const int hi = end + width > n - 1 ? n - 1 : end + width;
+    if (hi < lo)
+        return kBareOutOfDomain;
+    return SmoothIndices(values, n, lo, hi, width);
+}
+
+MathResult FillRamp(int n, double* values, double a, double b, int start, int end)
+{
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n < 1)
+        return GeneralCode(kMathBadCount);
+    if (start >= n || end >= n || end < start)
+        return GeneralCode(kMathBadRange);
+    if (start < 0)
+        start = 0;
+    if (end < 0)
+        end = n - 1;
+    const double step = (end > start) ? (b - a) / (end - start) : 0.0;
+    double v = a;
+    for (int k = start; k <= end; ++k, v += step)
+        values[k] = v;
+    return kMathOk;
+}

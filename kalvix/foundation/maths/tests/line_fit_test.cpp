@@ -1,0 +1,313 @@
+#include "kalvix/foundation/maths/line_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kNotSet = 8999999999999900.0;
+constexpr double kUnbounded = 8999999999999899.0;
+constexpr double kFiller = 1.7976931348623157e308;
+
+TEST(TwoPointLines, SlopeAndLineThroughPoints)
+{
+    struct Case {
+        double x1, y1, x2, y2;
+        MathResult slopeCode;
+        double slope;
+        MathResult lineCode;
+        double intercept;
+    } cases[] = {
+        {0, 1, 2, 5, 0, 2, 0, 1},
+        {1, 2, 1, 5, 0, kUnbounded, 0x87200016u, 0},   // vertical
+        {1, 2, 1, 2, 11, 0, 0x8720000bu, 0},            // coincident
+        {1, 2, 1 + 5e-10, 2, 11, 0, 0x8720000bu, 0},    // coincident within 1e-9
+        {kNotSet, 2, 3, 4, 11, 0, 0x8720000bu, 0},
+    };
+    for (const auto& c : cases) {
+        double slope = -7;
+        EXPECT_EQ(ComputeSlope(c.x1, c.y1, c.x2, c.y2, &slope), c.slopeCode);
+        if (c.slopeCode == 0) {
+            EXPECT_EQ(slope, c.slope);
+        }
+        double m = -7, b = -7;
+        EXPECT_EQ(LineThroughPoints(c.x1, c.y1, c.x2, c.y2, &m, &b), c.lineCode);
+        if (c.lineCode == 0) {
+            EXPECT_EQ(m, c.slope);
+            EXPECT_EQ(b, c.intercept);
+        }
+    }
+}
+
+TEST(TwoPointLines, CompletingAPoint)
+{
+    struct Case {
+        double slope, x0, y0, x, y;
+        MathResult code;
+        double ex, ey;
+    } cases[] = {
+        {2, 0, 1, 3, kNotSet, 0, 3, 7},            // y from x
+        {2, 0, 1, kNotSet, 9, 0, 4, 9},            // x from y
+        {0, 0, 1, kNotSet, 9, 11, kNotSet, 9},     // flat line, x wanted
+        {kUnbounded, 0, 1, 3, kNotSet, 11, 3, kNotSet},
+        {2, 0, 1, kNotSet, kNotSet, 11, kNotSet, kNotSet},
+        {kNotSet, 0, 1, 3, kNotSet, 11, 3, kNotSet},
+    };
+    for (const auto& c : cases) {
+        double x = c.x, y = c.y;
+        EXPECT_EQ(SolveLineAtPoint(c.slope, c.x0, c.y0, &x, &y), c.code);
+        EXPECT_EQ(x, c.ex);
+        EXPECT_EQ(y, c.ey);
+    }
+    double x = kNotSet, y = 5;
+    EXPECT_EQ(SolveLineThroughPoints(0, 1, 2, 5, &x, &y), 0u);
+    EXPECT_EQ(x, 2.0);
+    x = 1;
+    y = kNotSet;
+    EXPECT_EQ(SolveLineThroughPoints(1, 1, 1, 1, &x, &y), 11u);
+}
+
+TEST(TwoPointLines, AnglesDistancesAndPerpendicularFoot)
+{
+    EXPECT_EQ(SlopeToAngleFromVertical(kUnbounded), 0.0);
+    EXPECT_NEAR(SlopeToAngleFromVertical(0), 90, 1e-12);
+    EXPECT_NEAR(SlopeToAngleFromVertical(-1), 45, 1e-12);
+
+    EXPECT_EQ(PointDistance(1, 2, 1, -3), 5.0);
+    EXPECT_EQ(PointDistance(0, 0, 3, 4), 5.0);
+
+    struct Case {
+        double x1, y1, x2, y2, px, py;
+        double distance, fx, fy;
+    } cases[] = {
+        {0, 0, 2, 2, 0, 2, std::sqrt(2.0), 1, 1},
+        {3, 0, 3, 10, 1, 4, 2, 3, 4},      // vertical line
+        {0, 5, 10, 5, 4, 1, 4, 4, 5},      // horizontal line
+        {0, 0, 4, 2, 5, 0, std::sqrt(5.0), 4, 2},
+    };
+    for (const auto& c : cases) {
+        double distance = -1, fx = -1, fy = -1;
+        ASSERT_TRUE(PerpendicularFoot(c.x1, c.y1, c.x2, c.y2, c.px, c.py, &distance, &fx, &fy));
+        EXPECT_NEAR(fx, c.fx, 1e-12);
+        EXPECT_NEAR(fy, c.fy, 1e-12);
+        EXPECT_NEAR(distance, c.distance, 1e-12);
+    }
+}
+
+TEST(LinearFit, FitsAndCodes)
+{
+    struct Case {
+        std::vector<double> x, y;
+        int minPoints;
+        MathResult code;
+        double slope, intercept;
+    } cases[] = {
+        {{0, 2}, {1, 5}, 0, 0, 2, 1},
+        {{1, 1, 1}, {1, 2, 3}, 0, 0, kUnbounded, 0},
+        {{4}, {1}, 0, 0x87210008u, 0, 0},
+        {{0, 2}, {1, 5}, 3, 0x87210018u, 0, 0},
+        // A pair with an invalid y is left out of the sums.
+        {{0, 1, 2, 3}, {1, kNotSet, 5, 7}, 3, 0, 2, 1},
+        {{kNotSet, kNotSet}, {1, 2}, 0, 0x87210008u, 0, 0},
+    };
+    for (const auto& c : cases) {
+        double slope = -1, intercept = -1;
+        const int n = static_cast<int>(c.x.size());
+        EXPECT_EQ(LinearFit(n, c.x.data(), c.y.data(), &slope, &intercept, c.minPoints), c.code);
+        EXPECT_NEAR(slope, c.slope, 1e-12);
+        EXPECT_NEAR(intercept, c.intercept, 1e-12);
+    }
+    double slope, intercept;
+    EXPECT_EQ(LinearFit(2, nullptr, nullptr, &slope, &intercept, 0), 0x87210001u);
+}
+
+TEST(LinearFit, EvenStepsAndAccumulatedSums)
+{
+    const double y[] = {1, 3, kNotSet, 7, 9};
+    double slope = 0, lo = 0, hi = 0;
+    ASSERT_EQ(LinearFitEvenSteps(5, 0.5, y, &slope, &lo, &hi), 0u);
+    EXPECT_NEAR(slope, 4, 1e-12);   // x advances over the invalid sample too
+    EXPECT_EQ(lo, 1.0);
+    EXPECT_EQ(hi, 9.0);
+    EXPECT_EQ(LinearFitEvenSteps(5, -1, y, &slope, &lo, &hi), 0x8720000bu);
+    EXPECT_EQ(LinearFitEvenSteps(5, 0, y, &slope, &lo, &hi), 0x87200001u);
+    const double one[] = {3};
+    EXPECT_EQ(LinearFitEvenSteps(1, 1, one, &slope, &lo, &hi), 0x87210005u);
+
+    // Two batches accumulate to the fit over all points.
+    const double x1[] = {0, 1}, y1[] = {1, 2.9};
+    const double x2[] = {2, 3}, y2[] = {5.2, 7};
+    double sx = 0, sy = 0, sxy = 0, sxx = 0, intercept = 0;
+    int count = 0;
+    EXPECT_EQ(LinearFitAccumulate(1, x1, y1, &slope, &intercept, &sx, &sy, &sxy, &sxx, &count), 0x87210005u);
+    sx = sy = sxy = sxx = 0;
+    count = 0;
+    ASSERT_EQ(LinearFitAccumulate(2, x1, y1, &slope, &intercept, &sx, &sy, &sxy, &sxx, &count), 0u);
+    ASSERT_EQ(LinearFitAccumulate(2, x2, y2, &slope, &intercept, &sx, &sy, &sxy, &sxx, &count), 0u);
+    EXPECT_EQ(count, 4);
+    const double xs[] = {0, 1, 2, 3}, ys[] = {1, 2.9, 5.2, 7};
+    double allSlope, allIntercept;
+    ASSERT_EQ(LinearFit(4, xs, ys, &allSlope, &allIntercept, 0), 0u);
+    EXPECT_NEAR(slope, allSlope, 1e-12);
+    EXPECT_NEAR(intercept, allIntercept, 1e-12);
+}
+
+TEST(QuadraticFit, ParabolaAndDegenerateCases)
+{
+    struct Case {
+        std::vector<double> x, y;
+        MathResult code;
+        double a, b, c;
+    } cases[] = {
+        {{0, 1, 2}, {0, 1, 4}, 0, 1, 0, 0},
+        {{-1, 0, 1, 2}, {6, 3, 2, 3}, 0, 1, -2, 3},
+        {{0, 1, 0, 1}, {1, 2, 1, 2}, 0x87220008u, 0, 0, 0},
+        {{2, 2, 2}, {1, 2, 3}, 0, 0, kUnbounded, 0},
+        {{0, 1, 2}, {4, 4, 4}, 0, 0, 0, 4},
+    };
+    for (const auto& c : cases) {
+        double a = -1, b = -1, cc = -1;
+        EXPECT_EQ(QuadraticFit(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), &a, &b, &cc), c.code);
+        EXPECT_NEAR(a, c.a, 1e-9);
+        EXPECT_NEAR(b, c.b, 1e-9);
+        EXPECT_NEAR(cc, c.c, 1e-9);
+    }
+}
+
+TEST(QuadraticFit, RootsAndEvaluation)
+{
+    struct Case {
+        double a, b, c;
+        MathResult code;
+        double r1, r2;
+    } cases[] = {
+        {1, -2, 1, 15, kNotSet, kNotSet},   // a double root counts as none
+        {1, 0, -4, 0, 2, -2},
+        {0, 2, -4, 0, 2, 2},
+        {0, 0, 1, 15, kNotSet, kNotSet},
+        {1, 0, 4, 15, kNotSet, kNotSet},
+        {kNotSet, 0, 4, 4, kNotSet, kNotSet},
+    };
+    for (const auto& c : cases) {
+        double r1 = 0, r2 = 0;
+        EXPECT_EQ(SolveQuadratic(c.a, c.b, c.c, &r1, &r2), c.code);
+        EXPECT_EQ(r1, c.r1);
+        EXPECT_EQ(r2, c.r2);
+    }
+    double y = 0;
+    EXPECT_EQ(EvaluateQuadratic(2, 1, -2, 3, &y), 0u);
+    EXPECT_EQ(y, 3.0);
+    EXPECT_EQ(EvaluateLinear(2, 3, 1, &y), 0u);
+    EXPECT_EQ(y, 7.0);
+    EXPECT_EQ(EvaluateLinear(2, kNotSet, 1, &y), 4u);
+}
+
+TEST(WindowSlopes, WindowsAndSteepest)
+{
+    const double v[] = {0, 1, 2, 4, 8, 9, 10, 10};
+    double slope = 0;
+    ASSERT_EQ(WindowSlope(8, v, 0, 2, 0.5, &slope, 0), 0u);
+    EXPECT_NEAR(slope, 2, 1e-12);
+    struct Range {
+        int start, end;
+    } bad[] = {{-1, 2}, {2, 8}, {3, 2}};
+    for (const auto& r : bad) {
+        EXPECT_EQ(WindowSlope(8, v, r.start, r.end, 1, &slope, 0), 0x87200015u);
+        EXPECT_EQ(slope, kNotSet);
+    }
+    double lo = 0, hi = 0;
+    ASSERT_EQ(WindowSlopeAndRange(8, v, 2, 4, 1, &slope, &lo, &hi), 0u);
+    EXPECT_NEAR(slope, 3, 1e-12);
+    EXPECT_EQ(lo, 2.0);
+    EXPECT_EQ(hi, 8.0);
+
+    int best = 0;
+    ASSERT_EQ(FindSteepestWindow(8, v, 0, 7, 3, 1, &slope, &best), 0u);
+    EXPECT_EQ(best, 3);
+    EXPECT_NEAR(slope, 3, 1e-12);
+    EXPECT_EQ(FindSteepestWindow(8, v, 0, 7, 3, 0, &slope, &best), 0x8720000bu);
+    EXPECT_EQ(best, -1);
+}
+
+TEST(WindowSlopes, MovingSlopeFillsTheEdges)
+{
+    std::vector<double> v(10);
+    for (int i = 0; i < 10; ++i)
+        v[i] = 3.0 * i * i;
+    double* series = nullptr;
+    ASSERT_EQ(MovingSlope(10, v.data(), 1.0, 5, &series, 0), 0u);
+    std::unique_ptr<double[]> holder(series);
+    for (int i = 0; i < 10; ++i) {
+        if (i < 2 || i > 7) {
+            EXPECT_EQ(series[i], kFiller) << i;
+        } else {
+            EXPECT_NEAR(series[i], 6.0 * i, 1e-9) << i;   // centred fit of 3x^2
+        }
+    }
+
+    // Window 1: the forward pair i..i+1; the last sample has none.
+    const double w[] = {1, 4, 9};
+    double* pairs = nullptr;
+    ASSERT_EQ(MovingSlope(3, w, 1.0, 1, &pairs, 0), 0u);
+    std::unique_ptr<double[]> pairHolder(pairs);
+    EXPECT_EQ(pairs[0], 3.0);
+    EXPECT_EQ(pairs[1], 5.0);
+    EXPECT_EQ(pairs[2], kFiller);
+
+    double* none = nullptr;
+    EXPECT_EQ(MovingSlope(10, v.data(), 0.0, 5, &none, 0), 0x8720000bu);
+    EXPECT_EQ(MovingSlope(10, v.data(), 1.0, 0, &none, 0), 0x8720000bu);
+    EXPECT_EQ(none, nullptr);
+
+    // The second derivative of 3x^2 is 6 where both windows fit.
+    double* first = nullptr;
+    double* second = nullptr;
+    ASSERT_EQ(ComputeDerivatives(10, v.data(), 1.0, 3, &second, 0, &first), 0u);
+    std::unique_ptr<double[]> h1(first), h2(second);
+    EXPECT_NEAR(first[4], 24, 1e-9);
+    EXPECT_NEAR(second[4], 6, 1e-9);
+    EXPECT_EQ(second[0], kFiller);
+    // The window of index 1 holds the filler of the first pass, which is
+    // invalid and so left out of the fit.
+    EXPECT_NEAR(second[1], 6, 1e-9);
+}
+
+TEST(Smoothing, MovingAverageAndRamps)
+{
+    double v[] = {2, 4, 6, 8};
+    ASSERT_EQ(SmoothMovingAverage(v, 4, 1), 0u);
+    EXPECT_EQ(v[0], 2.0);
+    EXPECT_EQ(v[1], 3.0);
+    EXPECT_EQ(v[2], 5.0);
+    EXPECT_EQ(v[3], 7.0);
+    double z[] = {2, 4, 6};
+    ASSERT_EQ(SmoothMovingAverage(z, 3, 0), 0u);
+    EXPECT_EQ(z[1], 0.0);
+    EXPECT_EQ(SmoothMovingAverage(z, 0, 1), 11u);
+    EXPECT_EQ(SmoothMovingAverage(z, 3, -1), 11u);
+
+    // Only indices 2 - 1 .. 3 + 1 change, each from the original values.
+    double r[] = {10, 20, 30, 40, 50, 60, 70};
+    ASSERT_EQ(SmoothRange(r, 7, 2, 3, 1), 0u);
+    const double expected[] = {10, 15, 25, 35, 45, 60, 70};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(r[i], expected[i]) << i;
+
+    double ramp[5] = {};
+    ASSERT_EQ(FillRamp(5, ramp, 0, 4, -1, -1), 0u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ramp[i], i);
+    double part[5] = {9, 9, 9, 9, 9};
+    ASSERT_EQ(FillRamp(5, part, 1, 2, 1, 3), 0u);
+    EXPECT_EQ(part[0], 9.0);
+    EXPECT_EQ(part[2], 1.5);
+    EXPECT_EQ(part[4], 9.0);
+    EXPECT_EQ(FillRamp(5, part, 0, 1, 2, 1), 0x87200015u);
+    EXPECT_EQ(FillRamp(5, part, 0, 1, 0, 5), 0x87200015u);
+    EXPECT_EQ(FillRamp(0, part, 0, 1, 0, 0), 0x87200002u);
+}
+
+}  // namespace
