@@ -1,0 +1,525 @@
+#include "kalvix/foundation/maths/statistics.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr MathResult GeneralCode(MathReason reason)
+{
+    return MakeMathResult(kMathModuleGeneral, reason);
+}
+
+constexpr MathResult StdDevCode(MathReason reason)
+{
+    return MakeMathResult(kMathModuleStdDev, reason);
+}
+
+// Control-chart constant d2 by subgroup size.
+constexpr double kD2Table[26] = {
+    kUnboundedValue, 1.128, 1.128, 1.693, 2.059, 2.326, 2.534, 2.704, 2.847, 2.970,
+    3.078, 3.173, 3.258, 3.336, 3.407, 3.472, 3.532, 3.588, 3.640, 3.689,
+    3.735, 3.778, 3.819, 3.858, 3.895, 3.931,
+};
+
+MathResult CheckSubgroups(int m, int n, const double* const* rows)
+{
+    if (m <= 0 || n <= 0)
+        return GeneralCode(kMathBadCount);
+    if (!rows)
+        return GeneralCode(kMathNullPointer);
+    for (int i = 0; i < m; ++i)
+        if (!rows[i])
+            return GeneralCode(kMathNullPointer);
+    return kMathOk;
+}
+
+void SetNotSet(double* p)
+{
+    if (p)
+        *p = GetNotSetValue();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Means and ranges
+
+MathResult ComputeMean(int n, const double* values, double* mean)
+{
+    if (!mean)
+        return GeneralCode(kMathNullPointer);
+    *mean = GetNotSetValue();
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n < 0)
+        return GeneralCode(kMathBadCount);
+    double sum = 0.0;
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (IsValidValue(values[i])) {
+            sum += values[i];
+            ++count;
+        }
+    if (count == 0)
+        return GeneralCode(kMathTooFewValues);
+    *mean = sum / count;
+    return kMathOk;
+}
+
+MathResult ComputeGrandMean(int m, int n, const double* const* rows, double* mean)
+{
+    if (!mean)
+        return GeneralCode(kMathNullPointer);
+    *mean = GetNotSetValue();
+    if (const MathResult rc = CheckSubgroups(m, n, rows); rc != kMathOk)
+        return rc;
+    double sum = 0.0;
+    int count = 0;
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j)
+            if (IsValidValue(rows[i][j])) {
+                sum += rows[i][j];
+                ++count;
+            }
+    if (count == 0)
+        return GeneralCode(kMathNoValidValue);
+    *mean = sum / count;
+    return kMathOk;
+}
+
+namespace {
+
+// Applies a per-row statistic and takes the mean of the row results; a row
+// without a result (not set) drops out.
+template <typename RowStatistic>
+MathResult MeanOverRows(int m, int n, const double* const* rows, double* mean, RowStatistic statistic)
+{
+    if (!mean)
+        return GeneralCode(kMathNullPointer);
+    *mean = GetNotSetValue();
+    if (const MathResult rc = CheckSubgroups(m, n, rows); rc != kMathOk)
+        return rc;
+    std::unique_ptr<double[]> perRow(new (std::nothrow) double[m]);
+    if (!perRow)
+        return GeneralCode(kMathNoMemory);
+    for (int i = 0; i < m; ++i) {
+        perRow[i] = GetNotSetValue();
+        statistic(n, rows[i], &perRow[i]);
+    }
+    return ComputeMean(m, perRow.get(), mean);
+}
+
+}  // namespace
+
+MathResult ComputeMeanOfMeans(int m, int n, const double* const* rows, double* mean)
+{
+    return MeanOverRows(m, n, rows, mean, ComputeMean);
+}
+
+MathResult ComputeRange(int n, const double* values, double* range)
+{
+    if (!range)
+        return GeneralCode(kMathNullPointer);
+    *range = GetNotSetValue();
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n <= 0)
+        return GeneralCode(kMathBadCount);
+    double maximum = 0.0;
+    double minimum = 0.0;
+    const MathResult rc = FindMaxMin(n, values, &maximum, &minimum);
+    if (rc != kMathOk)
+        return rc;
+    *range = std::fabs(maximum - minimum);
+    return kMathOk;
+}
+
+MathResult ComputeMeanRange(int m, int n, const double* const* rows, double* meanRange)
+{
+    return MeanOverRows(m, n, rows, meanRange, ComputeRange);
+}
+
+MathResult ComputeMeanMovingRange(int n, const double* values, int w, double* meanRange)
+{
+    if (!meanRange)
+        return GeneralCode(kMathNullPointer);
+    *meanRange = GetNotSetValue();
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n <= 0)
+        return GeneralCode(kMathBadCount);
+    if (w < 1 || w > n)
+        return GeneralCode(kMathBadWindow);
+    // Invalid samples are stepped over, not ended on: windows run over the
+    // valid values only.
+    std::vector<double> valid;
+    valid.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (IsValidValue(values[i]))
+            valid.push_back(values[i]);
+    const int windows = static_cast<int>(valid.size()) - w + 1;
+    if (windows <= 0)
+        return GeneralCode(kMathNoValidValue);
+    double sum = 0.0;
+    for (int s = 0; s < windows; ++s) {
+        double lo = valid[s];
+        double hi = valid[s];
+        for (int k = s + 1; k < s + w; ++k) {
+            if (valid[k] < lo)
+                lo = valid[k];
+            if (valid[k] > hi)
+                hi = valid[k];
+        }
+        sum += hi - lo;
+    }
+    *meanRange = sum / windows;
+    return kMathOk;
+}
+
+// ---------------------------------------------------------------------------
+// Sigma estimates
+
+MathResult GetD2Constant(int size, double* d2)
+{
+    if (!d2)
+        return GeneralCode(kMathNullPointer);
+    if (size < 0 || size > 25) {
+        *d2 = GetNotSetValue();
+        return GeneralCode(kMathOutOfDomain);
+    }
+    *d2 = kD2Table[size];
+    return kMathOk;
+}
+
+MathResult SigmaFromRange(double range, int size, double* sigma)
+{
+    if (!sigma)
+        return GeneralCode(kMathNullPointer);
+    *sigma = GetNotSetValue();
+    double d2 = 0.0;
+    const MathResult rc = GetD2Constant(size, &d2);
+    if (rc != kMathOk)
+        return rc;
+    *sigma = range / d2;
+    return kMathOk;
+}
+
+MathResult SigmaFromMovingRange(int n, const double* values, int w, double* sigma)
+{
+    if (!sigma)
+        return GeneralCode(kMathNullPointer);
+    *sigma = GetNotSetValue();
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n < 0)
+        return GeneralCode(kMathBadCount);
+    double meanRange = 0.0;
+    const MathResult rc = ComputeMeanMovingRange(n, values, w, &meanRange);
+    if (rc != kMathOk)
+        return rc;
+    return SigmaFromRange(meanRange, w, sigma);
+}
+
+// ---------------------------------------------------------------------------
+// Standard deviations
+
+MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, double* mean)
+{
+    SetNotSet(sigma);
+    SetNotSet(mean);
+    if (!values || !sigma)
+        return GeneralCode(kMathNullPointer);
+    if (n < 0)
+        return StdDevCode(kMathBadCount);
+    if (n < 2)
+        return StdDevCode(kMathTooFewValues);
+    std::unique_ptr<double[]> deviations(new (std::nothrow) double[n]);
+    if (!deviations)
+        return StdDevCode(kMathNoMemory);
+
+    double average = 0.0;
+    MathResult rc = ComputeMean(n, values, &average);
+    if (rc != kMathOk)
+        return rc;
+    if (mean)
+        *mean = average;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        if (IsValidValue(values[i])) {
+            deviations[i] = values[i] - average;
+            ++k;
+        } else {
+            deviations[i] = GetNotSetValue();
+        }
+    }
+
+    // Scaling by the largest deviation keeps the squares in range.
+    double s = 0.0;
+    if ((rc = FindMaximum(n, deviations.get(), &s)) != kMathOk)
+        return rc;
+    if (IsEqualDouble(s, 0.0, true)) {
+        *sigma = 0.0;
+        return kMathOk;
+    }
+    if ((rc = ScaleValues(s, n, deviations.get())) != kMathOk)
+        return rc;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    if ((rc = SumValues(n, deviations.get(), &s1)) != kMathOk
+        || (rc = SumSquares(n, deviations.get(), &s2)) != kMathOk)
+        return rc;
+    if (k < 2)
+        return StdDevCode(kMathTooFewValues);
+    double variance = (s2 - s1 * s1 / k) / (k - 1);
+    if (variance > -1e-8 && variance < 1e-8)
+        variance = 0.0;
+    if (variance < 0)
+        return StdDevCode(kMathBadVariance);
+    *sigma = std::sqrt(variance) * s;
+    return kMathOk;
+}
+
+MathResult ComputeStdDev(int n, const double* values, double* sigma)
+{
+    double mean = 0.0;
+    return ComputeStdDevAndMean(n, values, sigma, &mean);
+}
+
+MathResult ComputeStdDevMinMax(int n, const double* values, double* sigma, double* mean,
+                               double* maximum, double* minimum)
+{
+    const MathResult rc = ComputeStdDevAndMean(n, values, sigma, mean);
+    if (rc != kMathOk)
+        return rc;
+    return FindMaxMin(n, values, maximum, minimum);
+}
+
+MathResult ComputeOverallStdDev(int m, int n, const double* const* rows, double* sigma)
+{
+    if (!sigma)
+        return StdDevCode(kMathNullPointer);
+    *sigma = GetNotSetValue();
+    if (m <= 0 || n <= 0)
+        return StdDevCode(kMathBadCount);
+    if (!rows)
+        return StdDevCode(kMathNullPointer);
+    double grand = 0.0;
+    MathResult rc = ComputeGrandMean(m, n, rows, &grand);
+    if (rc != kMathOk)
+        return rc;
+    std::unique_ptr<double[]> deviations(new (std::nothrow) double[static_cast<std::size_t>(m) * n]);
+    if (!deviations)
+        return StdDevCode(kMathNoMemory);
+    int k = 0;
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j) {
+            double& d = deviations[static_cast<std::size_t>(i) * n + j];
+            if (IsValidValue(rows[i][j])) {
+                d = rows[i][j] - grand;
+                ++k;
+            } else {
+                d = GetNotSetValue();
+            }
+        }
+    if (k < 2)
+        return GeneralCode(kMathNoValidValue);
+    double total = 0.0;
+    for (int i = 0; i < m; ++i) {
+        double rowSum = 0.0;
+        if ((rc = SumSquares(n, deviations.get() + static_cast<std::size_t>(i) * n, &rowSum)) != kMathOk)
+            return rc;
+        total += rowSum;
+    }
+    const double variance = total / (k - 1);
+    if (!(variance > 0))
+        return StdDevCode(kMathBadVariance);
+    *sigma = std::sqrt(variance);
+    return kMathOk;
+}
+
+// ---------------------------------------------------------------------------
+// Other statistics
+
+MathResult NormalDensity(double mean, double sigma, double x, double* density)
+{
+    if (!density)
+        return GeneralCode(kMathNullPointer);
+    *density = GetNotSetValue();
+    if (IsEqualDouble(sigma, 0.0, true))
+        return GeneralCode(kMathZeroDivisor);
+    const double z = (x - mean) / sigma;
+    *density = std::exp(-z * z / 2) * (1.0 / (std::sqrt(6.283185307179586) * sigma));
+    return kMathOk;
+}
+
+MathResult ComputeMode(int n, const double* values, double* mode)
+{
+    if (!mode)
+        return GeneralCode(kMathNullPointer);
+    *mode = GetNotSetValue();
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n < 1)
+        return GeneralCode(kMathBadCount);
+    std::unique_ptr<double[]> sorted(new (std::nothrow) double[n]);
+    if (!sorted)
+        return GeneralCode(kMathNoMemory);
+    int k = 0;
+    for (int i = 0; i < n; ++i)
+        if (IsValidValue(values[i]))
+            sorted[k++] = values[i];
+    if (k == 0)
+        return kMathOk;
+    const MathResult rc = SortAscending(k, sorted.get());
+    if (rc != kMathOk)
+        return rc;
+
+    double bestValue = sorted[0];
+    int bestCount = 0;
+    int runStart = 0;
+    for (int i = 1; i <= k; ++i) {
+        if (i == k || !IsEqualDouble(sorted[i], sorted[runStart], true)) {
+            const int runCount = i - runStart;
+            if (runCount > bestCount) {   // the smallest value wins a tie
+                bestCount = runCount;
+                bestValue = sorted[runStart];
+            }
+            runStart = i;
+        }
+    }
+    *mode = bestValue;
+    return kMathOk;
+}
+
+// ---------------------------------------------------------------------------
+// Process capability
+
+MathResult ComputeCp(double upper, double lower, double sigma, double* cp)
+{
+    if (!cp)
+        return GeneralCode(kMathNullPointer);
+    *cp = GetNotSetValue();
+    if (IsInvalidValue(upper) || IsInvalidValue(lower) || IsInvalidValue(sigma)
+        || IsEqualDouble(sigma, 0.0, true))
+        return GeneralCode(kMathOutOfDomain);
+    *cp = (upper - lower) / (6 * sigma);
+    return kMathOk;
+}
+
+MathResult ComputeCpk(double upper, double lower, double mean, double sigma, double* cpk)
+{
+    if (!cpk)
+        return GeneralCode(kMathNullPointer);
+    *cpk = GetNotSetValue();
+    if (IsInvalidValue(upper) || IsInvalidValue(lower) || IsInvalidValue(mean) || IsInvalidValue(sigma)
+        || IsEqualDouble(sigma, 0.0, true))
+        return GeneralCode(kMathOutOfDomain);
+    const double toUpper = (upper - mean) / sigma;
+    const double toLower = (mean - lower) / sigma;
+    *cpk = (toUpper < toLower ? toUpper : toLower) / 3;
+    return kMathOk;
+}
+
+namespace {
+
+MathResult SigmaFromSubgroupRanges(int m, int n, const double* const* rows, int size, double* sigma)
+{
+    double meanRange = 0.0;
+    const MathResult rc = ComputeMeanRange(m, n, rows, &meanRange);
+    if (rc != kMathOk)
+        return rc;
+    return SigmaFromRange(meanRange, size > 0 ? size : n, sigma);
+}
+
+}  // namespace
+
+MathResult CpFromRanges(int m, int n, const double* const* rows, double upper, double lower,
+                        double* cp, int size)
+{
+    SetNotSet(cp);
+    double sigma = 0.0;
+    const MathResult rc = SigmaFromSubgroupRanges(m, n, rows, size, &sigma);
+    if (rc != kMathOk)
+        return rc;
+    return ComputeCp(upper, lower, sigma, cp);
+}
+
+MathResult CpkFromRanges(int m, int n, const double* const* rows, double upper, double lower,
+                         double* cpk, int size)
+{
+    SetNotSet(cpk);
+    double meanRange = 0.0;
+    MathResult rc = ComputeMeanRange(m, n, rows, &meanRange);
+    if (rc != kMathOk)
+        return rc;
+    double mean = 0.0;
+    if ((rc = ComputeMeanOfMeans(m, n, rows, &mean)) != kMathOk)
+        return rc;
+    double sigma = 0.0;
+    if ((rc = SigmaFromRange(meanRange, size > 0 ? size : n, &sigma)) != kMathOk)
+        return rc;
+    return ComputeCpk(upper, lower, mean, sigma, cpk);
+}
+
+MathResult PpFromSubgroups(int m, int n, const double* const* rows, double upper, double lower,
+                           double* pp)
+{
+    SetNotSet(pp);
+    double sigma = 0.0;
+    const MathResult rc = ComputeOverallStdDev(m, n, rows, &sigma);
+    if (rc != kMathOk)
+        return rc;
+    return ComputeCp(upper, lower, sigma, pp);
+}
+
+MathResult PpkFromSubgroups(int m, int n, const double* const* rows, double upper, double lower,
+                            double* ppk)
+{
+    SetNotSet(ppk);
+    double mean = 0.0;
+    MathResult rc = ComputeMeanOfMeans(m, n, rows, &mean);
+    if (rc != kMathOk)
+        return rc;
+    double sigma = 0.0;
+    if ((rc = ComputeOverallStdDev(m, n, rows, &sigma)) != kMathOk)
+        return rc;
+    return ComputeCpk(upper, lower, mean, sigma, ppk);
+}
+
+MathResult ComputeCapabilityIndices(int m, int n, const double* const* rows, double upper,
+                                    double lower, double* cp, double* cpk, double* pp, double* ppk,
+                                    int size)
+{
+    SetNotSet(cp);
+    SetNotSet(cpk);
+    SetNotSet(pp);
+    SetNotSet(ppk);
+    MathResult rc = CpFromRanges(m, n, rows, upper, lower, cp, size);
+    if (rc == kMathOk)
+        rc = CpkFromRanges(m, n, rows, upper, lower, cpk, size);
+    if (rc == kMathOk)
+        rc = PpFromSubgroups(m, n, rows, upper, lower, pp);
+    if (rc == kMathOk)
+        rc = PpkFromSubgroups(m, n, rows, upper, lower, ppk);
+    return rc;
+}
+
+MathResult CapabilityFromSigmas(double upper, double lower, double mean, double sigmaOverall,
+                                double sigmaWithin, double* cp, double* cpk, double* pp, double* ppk)
+{
+    SetNotSet(cp);
+    SetNotSet(cpk);
+    SetNotSet(pp);
+    SetNotSet(ppk);
+    MathResult rc = ComputeCp(upper, lower, sigmaWithin, cp);
+    if (rc == kMathOk)
+        rc = ComputeCpk(upper, lower, mean, sigmaWithin, cpk);
+    if (rc == kMathOk)
+        rc = ComputeCp(upper, lower, sigmaOverall, pp);
+    if (rc == kMathOk)
+        rc = ComputeCpk(upper, lower, mean, sigmaOverall, ppk);
+    return rc;
+}

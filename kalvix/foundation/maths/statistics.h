@@ -1,0 +1,55 @@
+// Descriptive statistics over sample arrays and subgroup sets (m rows of n
+// samples), the range-based sigma estimates of statistical process control,
+// the capability indices Cp, Cpk, Pp and Ppk, the normal density and the mode.
+//
+// Invalid values are left out everywhere; results start as GetNotSetValue()
+// and stay so on failure. Codes are the maths library's (numeric_utils.h).
+#pragma once
+
+#include "kalvix/foundation/maths/numeric_utils.h"
+
+// Means and ranges.
+MathResult ComputeMean(int n, const double* values, double* mean);
+MathResult ComputeGrandMean(int m, int n, const double* const* rows, double* mean);
+MathResult ComputeMeanOfMeans(int m, int n, const double* const* rows, double* mean);
+MathResult ComputeRange(int n, const double* values, double* range);
+// R-bar: the mean of the subgroup ranges.
+MathResult ComputeMeanRange(int m, int n, const double* const* rows, double* meanRange);
+// The mean range of every window of w consecutive valid values.
+MathResult ComputeMeanMovingRange(int n, const double* values, int w, double* meanRange);
+
+// Sigma estimates. d2 is the control-chart constant for subgroup sizes 0..25
+// (size 1 repeats the value of size 2, for moving ranges of two samples).
+MathResult GetD2Constant(int size, double* d2);
+MathResult SigmaFromRange(double range, int size, double* sigma);
+MathResult SigmaFromMovingRange(int n, const double* values, int w, double* sigma);
+
+// Sample standard deviations (divisor count - 1).
+MathResult ComputeStdDevAndMean(int n, const double* values, double* sigma, double* mean);
+MathResult ComputeStdDev(int n, const double* values, double* sigma);
+MathResult ComputeStdDevMinMax(int n, const double* values, double* sigma, double* mean,
+                               double* maximum, double* minimum);
+// All valid values of all subgroups about their grand mean.
+MathResult ComputeOverallStdDev(int m, int n, const double* const* rows, double* sigma);
+
+MathResult NormalDensity(double mean, double sigma, double x, double* density);
+// The most frequent valid value; the smallest among equally frequent ones.
+MathResult ComputeMode(int n, const double* values, double* mode);
+
+// Process capability against the specification limits upper and lower.
+MathResult ComputeCp(double upper, double lower, double sigma, double* cp);
+MathResult ComputeCpk(double upper, double lower, double mean, double sigma, double* cpk);
+// size > 0 overrides the subgroup size used for d2.
+MathResult CpFromRanges(int m, int n, const double* const* rows, double upper, double lower,
+                        double* cp, int size);
+MathResult CpkFromRanges(int m, int n, const double* const* rows, double upper, double lower,
+                         double* cpk, int size);
+MathResult PpFromSubgroups(int m, int n, const double* const* rows, double upper, double lower,
+                           double* pp);
+MathResult PpkFromSubgroups(int m, int n, const double* const* rows, double upper, double lower,
+                            double* ppk);
+MathResult ComputeCapabilityIndices(int m, int n, const double* const* rows, double upper,
+                                    double lower, double* cp, double* cpk, double* pp, double* ppk,
+                                    int size);
+MathResult CapabilityFromSigmas(double upper, double lower, double mean, double sigmaOverall,
+                                double sigmaWithin, double* cp, double* cpk, double* pp, double* ppk);

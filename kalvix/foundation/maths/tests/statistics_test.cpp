@@ -1,0 +1,225 @@
+#include "kalvix/foundation/maths/statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kNotSet = 8999999999999900.0;
+
+TEST(Means, MeanSkipsInvalidValues)
+{
+    struct Case {
+        std::vector<double> values;
+        MathResult code;
+        double mean;
+    } cases[] = {
+        {{1, kNotSet, 3}, 0, 2},
+        {{kNotSet, -kNotSet}, 0x87200007u, kNotSet},
+        {{}, 0x87200007u, kNotSet},
+    };
+    for (const auto& c : cases) {
+        double mean = -1;
+        const double dummy = 0;
+        const double* data = c.values.empty() ? &dummy : c.values.data();
+        EXPECT_EQ(ComputeMean(static_cast<int>(c.values.size()), data, &mean), c.code);
+        EXPECT_EQ(mean, c.mean);
+    }
+    double mean = 0;
+    EXPECT_EQ(ComputeMean(-1, &mean, &mean), 0x87200002u);
+    EXPECT_EQ(ComputeMean(1, nullptr, &mean), 0x87200001u);
+}
+
+TEST(Means, SubgroupMeansAndRanges)
+{
+    const double r0[] = {1, 2, 3};
+    const double r1[] = {5, kNotSet, 9};
+    const double r2[] = {kNotSet, kNotSet, kNotSet};
+    const double* rows[] = {r0, r1, r2};
+    double value = 0;
+    ASSERT_EQ(ComputeGrandMean(3, 3, rows, &value), 0u);
+    EXPECT_EQ(value, 4.0);   // (1+2+3+5+9)/5
+    // A row without valid values drops out of the mean of means.
+    ASSERT_EQ(ComputeMeanOfMeans(3, 3, rows, &value), 0u);
+    EXPECT_EQ(value, 4.5);   // (2 + 7)/2
+    ASSERT_EQ(ComputeMeanRange(3, 3, rows, &value), 0u);
+    EXPECT_EQ(value, 3.0);   // (2 + 4)/2
+
+    const double* withNull[] = {r0, nullptr};
+    EXPECT_EQ(ComputeGrandMean(2, 3, withNull, &value), 0x87200001u);
+    EXPECT_EQ(ComputeMeanOfMeans(0, 3, rows, &value), 0x87200002u);
+    const double* onlyInvalid[] = {r2};
+    EXPECT_EQ(ComputeGrandMean(1, 3, onlyInvalid, &value), 0x87200004u);
+    EXPECT_EQ(value, kNotSet);
+    EXPECT_EQ(ComputeRange(3, r2, &value), 0x87200004u);
+}
+
+TEST(Means, MovingRange)
+{
+    struct Case {
+        std::vector<double> values;
+        int w;
+        MathResult code;
+        double meanRange;
+    } cases[] = {
+        {{1, 4, kNotSet, 2}, 2, 0, 2.5},   // the invalid value is stepped over
+        {{1, 4, 2, 8}, 3, 0, 4.5},         // ranges 3 and 6
+        {{1, 4, 2}, 4, 0x8720000cu, kNotSet},
+        {{1, 4, 2}, 0, 0x8720000cu, kNotSet},
+        {{1, kNotSet, kNotSet}, 2, 0x87200004u, kNotSet},
+    };
+    for (const auto& c : cases) {
+        double r = -1;
+        EXPECT_EQ(ComputeMeanMovingRange(static_cast<int>(c.values.size()), c.values.data(), c.w, &r), c.code);
+        EXPECT_EQ(r, c.meanRange);
+    }
+    // sigma = mean moving range / d2(2)
+    const double v[] = {1, 4, kNotSet, 2};
+    double sigma = 0;
+    ASSERT_EQ(SigmaFromMovingRange(4, v, 2, &sigma), 0u);
+    EXPECT_NEAR(sigma, 2.5 / 1.128, 1e-15);
+}
+
+TEST(SigmaEstimates, D2Table)
+{
+    struct Case {
+        int size;
+        MathResult code;
+        double d2;
+    } cases[] = {
+        {1, 0, 1.128}, {2, 0, 1.128}, {3, 0, 1.693}, {4, 0, 2.059}, {5, 0, 2.326},
+        {10, 0, 3.078}, {15, 0, 3.472}, {25, 0, 3.931}, {0, 0, 8999999999999899.0},
+        {26, 0x8720000bu, kNotSet}, {-1, 0x8720000bu, kNotSet},
+    };
+    for (const auto& c : cases) {
+        double d2 = -1;
+        EXPECT_EQ(GetD2Constant(c.size, &d2), c.code) << c.size;
+        EXPECT_EQ(d2, c.d2) << c.size;
+    }
+    double sigma = 0;
+    ASSERT_EQ(SigmaFromRange(4.652, 5, &sigma), 0u);
+    EXPECT_NEAR(sigma, 2.0, 1e-12);
+    EXPECT_EQ(SigmaFromRange(1, 26, &sigma), 0x8720000bu);
+    EXPECT_EQ(sigma, kNotSet);
+}
+
+TEST(StandardDeviation, SampleDeviationAndCodes)
+{
+    struct Case {
+        std::vector<double> values;
+        MathResult code;
+        double sigma, mean;
+    } cases[] = {
+        {{2, 4, 4, 4, 5, 5, 7, 9}, 0, std::sqrt(32.0 / 7.0), 5},
+        {{3, 3, 3}, 0, 0, 3},
+        {{3}, 0x87230007u, kNotSet, kNotSet},
+        {{2, kNotSet, 4}, 0, std::sqrt(2.0), 3},
+        {{kNotSet, kNotSet}, 0x87200007u, kNotSet, kNotSet},
+        {{5, kNotSet}, 0, 0, 5},   // one valid value: no spread
+        // Large magnitudes keep their precision through the scaling.
+        {{1e12 + 1, 1e12 + 3}, 0, std::sqrt(2.0), 1e12 + 2},
+    };
+    for (const auto& c : cases) {
+        double sigma = -1, mean = -1;
+        EXPECT_EQ(ComputeStdDevAndMean(static_cast<int>(c.values.size()), c.values.data(), &sigma, &mean),
+                  c.code);
+        EXPECT_NEAR(sigma, c.sigma, 1e-12);
+        EXPECT_EQ(mean, c.mean);
+    }
+
+    const double v[] = {2, 4, 4, 4, 5, 5, 7, 9};
+    double sigma, mean, hi, lo;
+    ASSERT_EQ(ComputeStdDevMinMax(8, v, &sigma, &mean, &hi, &lo), 0u);
+    EXPECT_EQ(hi, 9.0);
+    EXPECT_EQ(lo, 2.0);
+    EXPECT_EQ(ComputeStdDev(-1, v, &sigma), 0x87230002u);
+}
+
+TEST(StandardDeviation, OverallAcrossSubgroups)
+{
+    const double r0[] = {2, 4, 4, 4};
+    const double r1[] = {5, 5, 7, 9};
+    const double* rows[] = {r0, r1};
+    double sigma = 0;
+    ASSERT_EQ(ComputeOverallStdDev(2, 4, rows, &sigma), 0u);
+    EXPECT_NEAR(sigma, std::sqrt(32.0 / 7.0), 1e-12);
+
+    const double c0[] = {3, 3};
+    const double* flat[] = {c0};
+    EXPECT_EQ(ComputeOverallStdDev(1, 2, flat, &sigma), 0x8723000au);
+    const double one[] = {3, kNotSet};
+    const double* single[] = {one};
+    EXPECT_EQ(ComputeOverallStdDev(1, 2, single, &sigma), 0x87200004u);
+    EXPECT_EQ(ComputeOverallStdDev(0, 2, single, &sigma), 0x87230002u);
+    EXPECT_EQ(ComputeOverallStdDev(1, 2, nullptr, &sigma), 0x87230001u);
+}
+
+TEST(OtherStatistics, DensityAndMode)
+{
+    double density = 0;
+    ASSERT_EQ(NormalDensity(0, 1, 0, &density), 0u);
+    EXPECT_NEAR(density, 0.3989422804014327, 1e-15);
+    ASSERT_EQ(NormalDensity(10, 2, 12, &density), 0u);
+    EXPECT_NEAR(density, std::exp(-0.5) / (std::sqrt(2 * M_PI) * 2), 1e-15);
+    EXPECT_EQ(NormalDensity(0, 5e-10, 0, &density), 0x87200005u);
+
+    struct Case {
+        std::vector<double> values;
+        double mode;
+    } cases[] = {
+        {{1, 2, 2, 3, 3, 3}, 3},                // the last run can win
+        {{1, 1, 2, 2}, 1},                      // ties go to the smallest value
+        {{2, 2, 1, 1}, 1},
+        {{5, 1 + 5e-10, 1, 5, 1}, 1},   // values within 1e-9 share a run
+        {{kNotSet, 7, kNotSet, kNotSet}, 7},
+        {{kNotSet}, kNotSet},
+    };
+    for (const auto& c : cases) {
+        double mode = -1;
+        EXPECT_EQ(ComputeMode(static_cast<int>(c.values.size()), c.values.data(), &mode), 0u);
+        EXPECT_NEAR(mode, c.mode, 1e-9);
+    }
+    double mode;
+    EXPECT_EQ(ComputeMode(0, &mode, &mode), 0x87200002u);
+}
+
+TEST(Capability, IndicesFromLimitsAndSubgroups)
+{
+    double cp = 0, cpk = 0;
+    ASSERT_EQ(ComputeCp(10, 4, 1, &cp), 0u);
+    EXPECT_DOUBLE_EQ(cp, 1.0);
+    ASSERT_EQ(ComputeCpk(10, 4, 8, 1, &cpk), 0u);
+    EXPECT_DOUBLE_EQ(cpk, 2.0 / 3.0);
+    EXPECT_EQ(ComputeCp(10, 4, 0, &cp), 0x8720000bu);
+    EXPECT_EQ(cp, kNotSet);
+    EXPECT_EQ(ComputeCpk(kNotSet, 4, 8, 1, &cpk), 0x8720000bu);
+
+    // Two subgroups of two: ranges 2 and 2, sigma within = 2 / 1.128.
+    const double r0[] = {4, 6};
+    const double r1[] = {6, 8};
+    const double* rows[] = {r0, r1};
+    double pp = 0, ppk = 0;
+    ASSERT_EQ(ComputeCapabilityIndices(2, 2, rows, 12, 0, &cp, &cpk, &pp, &ppk, 0), 0u);
+    const double within = 2 / 1.128;
+    const double overall = std::sqrt(8.0 / 3.0);
+    EXPECT_NEAR(cp, 12 / (6 * within), 1e-12);
+    EXPECT_NEAR(cpk, (12 - 6) / within / 3, 1e-12);
+    EXPECT_NEAR(pp, 12 / (6 * overall), 1e-12);
+    EXPECT_NEAR(ppk, 6 / overall / 3, 1e-12);
+
+    // An explicit size picks another d2.
+    ASSERT_EQ(CpFromRanges(2, 2, rows, 12, 0, &cp, 3), 0u);
+    EXPECT_NEAR(cp, 12 / (6 * (2 / 1.693)), 1e-12);
+    EXPECT_EQ(CpFromRanges(2, 2, rows, 12, 0, &cp, 30), 0x8720000bu);
+
+    // The first failure ends the call; later outputs stay not set.
+    ASSERT_EQ(CapabilityFromSigmas(12, 0, 6, 0, 1, &cp, &cpk, &pp, &ppk), 0x8720000bu);
+    EXPECT_DOUBLE_EQ(cp, 2.0);
+    EXPECT_DOUBLE_EQ(cpk, 2.0);
+    EXPECT_EQ(pp, kNotSet);
+    EXPECT_EQ(ppk, kNotSet);
+}
+
+}  // namespace
