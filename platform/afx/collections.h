@@ -283,6 +283,7 @@ public:
 template <typename TYPE, typename ARG_TYPE = const TYPE&>
 class CList : public CObject
 {
+protected:
   struct CNode : __POSITION
   {
     CNode* pNext;
