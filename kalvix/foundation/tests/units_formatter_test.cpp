@@ -1,0 +1,233 @@
+#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/afx/datetime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small language pack: just the texts these tests look at.
+const CStringTable::Texts kTexts = {
+    {33100, "n/a"}, {33101, "special-1"}, {33106, "special-6"}, {33102, "special-2"},
+    {33115, "deg"}, {33171, "C"}, {33172, "F"}, {33117, "mm"}, {33118, "cm"}, {33119, "m"},
+    {33120, "ft"}, {33121, "in"}, {33122, "ms"}, {33123, "s"}, {33124, "min"}, {33125, "h"},
+    {33132, "/"}, {33126, "ms"}, {33127, "ss.ss"}, {33128, "mm:ss.ss"}, {33129, "hh:mm:ss"},
+    {33136, "-"}, {33137, "+"}, {33147, "%RH"}, {33164, "kg"}, {33165, "g"},
+    {33138, "Sun"}, {33139, "Mon"}, {33140, "Tue"}, {33141, "Wed"}, {33142, "Thu"}, {33143, "Fri"},
+    {33144, "Sat"}, {33133, "D"}, {33134, "M"}, {33135, "Y"},
+    {33109, "Enter the time as %s."}, {33110, "Enter a temperature in %s."},
+    {33111, "Enter a length in %s."}, {33112, "Enter a time between %1 and %2 %3."},
+    {33113, "Enter a temperature between %1 and %2 %3."}, {33114, "Enter a length between %1 and %2 %3."},
+    {33152, "Enter the date as %s."}, {33157, "Enter a whole number between %1 and %2."},
+    {33158, "Enter a whole number."}, {0xF111, "Enter a number."},
+    {0xF113, "Enter a number between %1 and %2."},
+};
+
+class UnitsTest : public ::testing::Test
+{
+protected:
+    CScopedStringTable texts{kTexts};
+    CUnitsFormatter f;
+};
+
+} // namespace
+
+TEST_F(UnitsTest, RatesAndTemperaturesConvertForDisplay)
+{
+    // Defaults: °C, mm, slope per second, line speed per minute.
+    EXPECT_NEAR(f.ConvertSlopeForDisplay(0.002, false, 0, false, 0), 2.0, 1e-12);
+    EXPECT_NEAR(f.ConvertLineSpeedForDisplay(0.0166667, false, 0), 1000.0, 1e-2);
+    EXPECT_NEAR(f.ConvertLineSpeedFromDisplay(1000.0, false, 0), 1000.0 / 60000.0, 1e-12);
+    EXPECT_NEAR(f.ConvertLineSpeedForDisplay(0.5, true, 0), 0.5, 1e-12);
+    EXPECT_NEAR(f.ConvertLineSpeedForDisplay(0.5, true, 99), 0.5, 1e-12);
+    EXPECT_NEAR(f.ConvertSlopeFromDisplay(2.0, false, 0), 0.002, 1e-15);
+
+    f.SetTemperatureUnit(1);
+    EXPECT_DOUBLE_EQ(f.ConvertTemperatureForDisplay(100), 212);
+    EXPECT_DOUBLE_EQ(f.ConvertTemperatureFromDisplay(212), 100);
+    EXPECT_DOUBLE_EQ(f.ConvertTemperatureFromDisplay(8999999999999998.0), 8999999999999998.0);
+    EXPECT_EQ(f.FormatTemperatureDifference(100), "180.0");
+    EXPECT_NEAR(f.ConvertSlopeForDisplay(0.002, false, 0, false, 0), 3.6, 1e-12);
+    EXPECT_EQ(f.FormatTemperature(25), "77.0");
+    EXPECT_EQ(f.FormatTemperatureDifference(25), "45.0");
+    EXPECT_EQ(f.FormatTemperature(100, false, false, false, 0, true, 0), "100.0");
+
+    // Temperature-time: °C·ms shown per minute, Fahrenheit as a difference.
+    f.SetTimeUnit(2);
+    EXPECT_NEAR(f.ConvertTemperatureTimeForDisplay(60000.0, false, 0), 1.8, 1e-12);
+    EXPECT_NEAR(f.ConvertTemperatureTimeFromDisplay(1.8, false, 0), 60000.0, 1e-6);
+    EXPECT_EQ(f.FormatTemperatureTime(kInvalidDisplayValue), "n/a");
+}
+
+TEST_F(UnitsTest, SpecialAndInvalidValues)
+{
+    const double notSet = 8999999999999999.0;
+    EXPECT_EQ(f.FormatTemperature(notSet), "n/a");
+    EXPECT_EQ(f.FormatTemperature(notSet, true), "special-1");
+    EXPECT_EQ(f.FormatTemperatureDifference(notSet, true), "n/a");
+    EXPECT_EQ(f.FormatDegreesC(8999999999999998.0), "special-2");
+    std::string text = "kept";
+    EXPECT_FALSE(f.GetSpecialValueText(8999999999999995.0, text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_FALSE(IsInvalidMarker(8999999999999995.0));
+    EXPECT_TRUE(IsInvalidMarker(notSet));
+    EXPECT_EQ(f.FormatType4Value(8999999999999991.0), "n/a");
+    EXPECT_EQ(f.FormatMass(8999999999999991.0), "special-6");
+    EXPECT_EQ(f.FormatTime(kInvalidTimeCount), "n/a");
+    EXPECT_EQ(f.FormatValue(1e17), "n/a");
+    EXPECT_EQ(f.FormatSlope(kInvalidDisplayValue), "n/a");
+    EXPECT_EQ(f.FormatSpeed(kInvalidDisplayValue), "n/a");
+}
+
+TEST_F(UnitsTest, QuantitiesAndDecimals)
+{
+    EXPECT_EQ(f.FormatTemperature(0.0, false, true), "+0.0");
+    EXPECT_EQ(f.FormatTemperature(-0.5, false, true), "-0.5");
+    EXPECT_EQ(f.FormatMass(1500), "1.500");
+    EXPECT_EQ(f.FormatLength(25.4, true, 3), "1.00");
+    EXPECT_EQ(f.FormatLength(25.4, true, 7), "");
+    EXPECT_EQ(f.FormatType6Value(12345), "12.35");
+    EXPECT_EQ(f.FormatFrequency(50), "50.000");
+    f.SetLengthUnit(1);
+    EXPECT_EQ(f.FormatSpeed(0.0166667, -1), "100.00");
+    EXPECT_EQ(f.FormatValue(12.345), "12.3");
+    EXPECT_EQ(f.FormatMeasurement(12.345, 8, false, 0, 0, false, false, 0), "12.3");
+    EXPECT_EQ(f.FormatMeasurement(20, 0, false, 0, 0, false, true, 2), "20.00");
+    EXPECT_EQ(f.FormatMeasurement(20, 1, false, 0, 0, false, false, 0), "");
+    EXPECT_EQ(f.FormatMeasurement(1500, 5, false, 0, 0, false, false, 0), "1.500");
+
+    struct Case { int unit; int plain; int precise; int speed; };
+    const Case cases[] = {{0, 0, 1, 1}, {1, 1, 2, 2}, {2, 2, 4, 3}, {3, 2, 4, 3}, {4, 2, 4, 3}, {9, 1, 1, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.GetLengthDecimals(true, c.unit, false), c.plain) << c.unit;
+        EXPECT_EQ(f.GetLengthDecimals(true, c.unit, true), c.precise) << c.unit;
+        EXPECT_EQ(f.GetLineSpeedDecimals(true, c.unit), c.speed) << c.unit;
+    }
+    f.SetHumidityUnit(4);
+    f.SetTemperatureDecimals(3);
+    EXPECT_EQ(f.GetHumidityDecimals(false, 0), 3);
+    EXPECT_EQ(f.GetHumidityUnitText(), "degC");
+}
+
+TEST_F(UnitsTest, UnitTexts)
+{
+    EXPECT_EQ(f.GetTemperatureUnitText(), "degC");
+    EXPECT_EQ(f.GetTemperatureUnitText(true, 1), "degF");
+    f.SetShowDegreeSymbol(false);
+    EXPECT_EQ(f.GetTemperatureUnitText(), "C");
+    EXPECT_EQ(f.GetSlopeDisplayUnitText(), "C/s");
+    EXPECT_EQ(f.GetSpeedUnitText(), "mm/min");
+    EXPECT_EQ(f.GetTemperatureTimeUnitText(), "(C)ms");
+    EXPECT_EQ(f.GetTimeUnitName(true, 5, true), "h");
+    EXPECT_EQ(f.GetTimeUnitName(true, 9, true), "");
+    EXPECT_EQ(f.GetLengthUnitText(true, 4), "ft");
+    EXPECT_EQ(f.GetMassUnitText(), "kg");
+
+    CUnitsFormatter german(CLocaleSettings::Germany());
+    german.SetTimeUnit(2);
+    EXPECT_EQ(german.GetTimeUnitText(), "mm:ss,ss");
+}
+
+TEST_F(UnitsTest, RoundedLimitsMatchWhatTheUserReads)
+{
+    f.SetLengthUnit(2);   // metres: limits round to whole millimetres through centimetres
+    EXPECT_DOUBLE_EQ(f.RoundLengthLimit(12.34, false, 0), 12.0);
+    EXPECT_DOUBLE_EQ(f.RoundLengthLimit(12.56, false, 0), 13.0);
+    EXPECT_NEAR(f.RoundLengthLimit(25.4 * 1.234, true, 3), 25.4 * 1.23, 1e-9);
+}
+
+TEST_F(UnitsTest, TimeDisplayCounts)
+{
+    f.SetTimeUnit(2);
+    EXPECT_EQ(f.TimeFromDisplayValue(1.5), 90000);
+    EXPECT_EQ(f.TimeFromDisplayValue(-1.5), -90000);
+    EXPECT_EQ(f.TimeToDisplayCount(179999), 2);
+    f.SetTimeUnit(9);
+    EXPECT_EQ(f.TimeFromDisplayCount(5), 0);
+    EXPECT_EQ(f.GetTimeFormat(false, 0), 0);   // an unknown format counts as milliseconds
+}
+
+TEST_F(UnitsTest, ParsingValues)
+{
+    double v = -1;
+    EXPECT_TRUE(f.ParseDouble("  12.5", v));
+    EXPECT_DOUBLE_EQ(v, 12.5);
+    v = -1;
+    EXPECT_FALSE(f.ParseDouble("1,234.5", v));
+    EXPECT_FALSE(f.ParseDouble("12.5x", v));
+    EXPECT_FALSE(f.ParseDouble("", v));
+    EXPECT_DOUBLE_EQ(v, -1);
+
+    double mm = 0;
+    EXPECT_FALSE(f.ParseLength("12.7", false, 0, false, &mm));
+    EXPECT_TRUE(f.ParseLength("12.7", false, 0, true, &mm));
+    EXPECT_DOUBLE_EQ(mm, 12.7);
+    EXPECT_TRUE(f.ParseLength("1.25", true, 1, false, &mm));
+    EXPECT_DOUBLE_EQ(mm, 12.5);
+    EXPECT_FALSE(f.ParseLength("1", true, 1, false, nullptr));
+
+    f.SetTemperatureUnit(1);
+    double c = 0;
+    EXPECT_TRUE(f.ParseTemperature("212", c, false));
+    EXPECT_DOUBLE_EQ(c, 100);
+    EXPECT_TRUE(f.ParseTemperature("18", c, true));
+    EXPECT_DOUBLE_EQ(c, 10);
+    EXPECT_DOUBLE_EQ(f.ParseMass("1.5"), 1500);
+    EXPECT_DOUBLE_EQ(f.ParseMass("x"), 0);
+
+    std::int64_t ms = 0;
+    EXPECT_TRUE(f.ParseTimeText("-01:30", ms, false, 1));
+    EXPECT_EQ(ms, -90000);
+    EXPECT_FALSE(f.ParseTimeText("-", ms, false, 1));
+    EXPECT_TRUE(f.ParseTimeText("02:05.50", ms, true, 0, true, 2));
+    EXPECT_EQ(ms, 125500);
+
+    CUnitsFormatter german(CLocaleSettings::Germany());
+    EXPECT_TRUE(german.ParseDouble("12,5", v));
+    EXPECT_DOUBLE_EQ(v, 12.5);
+    EXPECT_FALSE(german.ParseDouble("12.5", v));
+}
+
+TEST_F(UnitsTest, DatesAndRunTimes)
+{
+    COleDateTime start;
+    start.m_dt = 45356.5;   // 2024-03-05 12:00 (a Tuesday)
+    EXPECT_EQ(f.FormatDate(start), "05/03/24");
+    EXPECT_EQ(f.FormatClockTime(start, false), "12:00:00");
+    COleDateTime bad;
+    bad.m_status = COleDateTime::invalid;
+    EXPECT_EQ(f.FormatDate(bad), "");
+    EXPECT_EQ(GetDayOfWeekNumber(bad), -1);
+
+    f.SetTimeUnit(3);
+    EXPECT_EQ(f.FormatRunTime(start, 0, 1000, 90000, false, 0), "00:01:30");
+    f.SetTimeOfDayFormat(true);
+    EXPECT_EQ(f.FormatRunTime(start, 0, 1000, 90000, false, 0), "12:01:30");
+    EXPECT_EQ(f.FormatRunTime(start, 0, 1000, 90000, true, 0), "05/03/24 12:01:30");
+    EXPECT_EQ(f.FormatRunTime(start, 0, 2 * 86400000LL, 86400000LL, false, 0), "Wed 12:00:00");
+    COleDateTime early;
+    early.m_dt = 27759.0;   // 31 December 1976: shown as elapsed time
+    EXPECT_EQ(f.FormatRunTime(early, 0, 1000, 90000, false, 0), "00:01:30");
+    EXPECT_EQ(f.FormatRunTime(start, 0, 1000, kInvalidTimeCount, false, 0), "n/a");
+
+    COleDateTime parsed;
+    std::uint16_t status = 0;
+    EXPECT_TRUE(f.ParseClockTimeToDateTime(parsed, "06:30:15", status, 0));
+    EXPECT_EQ(f.FormatDate(parsed), "30/12/99");
+    EXPECT_EQ(f.FormatClockTime(parsed, false), "06:30:15");
+    EXPECT_FALSE(f.ParseClockTimeToDateTime(parsed, "26:30:15", status, 0));
+    EXPECT_EQ(parsed.GetStatus(), COleDateTime::invalid);
+}
+
+TEST_F(UnitsTest, TextHelpers)
+{
+    CUnitsFormatter german(CLocaleSettings::Germany());
+    EXPECT_EQ(german.LocalizeDecimalPoints("between 1.5 and 2.25. End."), "between 1,5 and 2,25. End.");
+    EXPECT_EQ(german.DelocalizeDecimalPoints("1,5 and a,b"), "1.5 and a,b");
+    EXPECT_EQ(f.GetDatePictureHint("dd/MM/yy"), "DD/MM/YY");
+    EXPECT_EQ(f.PrependPlusSign("5"), "+5");
+    EXPECT_TRUE(f.CheckTimeTextChar("12:30:15.5"));
+    EXPECT_FALSE(f.CheckTimeTextChar("12:30:15:5"));
+    EXPECT_FALSE(f.CheckTimeTextChar("12:3a"));
+}
