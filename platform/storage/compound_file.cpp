@@ -260,7 +260,7 @@ void FillStat(const StgNode& node, std::uint32_t mode, StgStat* stat)
     stat->modified = node.modified;
     stat->created = node.created;
     stat->accessed = node.accessed;
-    stat->mode = mode;
+    stat->mode = mode & ~(STGM_CREATE | STGM_DELETEONRELEASE);
     stat->locksSupported = 0;
     std::memcpy(stat->clsid, node.clsid, 16);
     stat->stateBits = node.stateBits;

@@ -1,0 +1,491 @@
+#include "kalvix/storage/structured_storage.h"
+
+#include "kalvix/foundation/regular_expression.h"
+#include "kalvix/foundation/xstring_array.h"
+#include "kalvix/storage/ptstg_storage.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/collections.h"
+#include "platform/afx/exceptions.h"
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CZMemFile, CMemFile)
+IMPLEMENT_DYNAMIC(CStructuredStorage, CObject)
+
+namespace {
+
+constexpr BYTE kMarker[4] = {'Z', 'L', 'I', 'B'};
+constexpr UINT kChunk = 8192;
+// Streams of up to this many plain bytes are always stored plain.
+constexpr ULONGLONG kPlainLimit = 16;
+// The own error code for a write asked of a storage opened for reading.
+constexpr LONG kWriteInReadMode = 1;
+
+struct FreeDeleter
+{
+    void operator()(BYTE* p) const { std::free(p); }
+};
+
+// Reads exactly n bytes or throws the archive's end-of-file exception.
+void ReadExactly(CFile* file, BYTE* buffer, UINT n)
+{
+    UINT done = 0;
+    while (done < n) {
+        const UINT got = file->Read(buffer + done, n - done);
+        if (got == 0)
+            AfxThrowFileException(CFileException::endOfFile, -1, file->GetFilePath());
+        done += got;
+    }
+}
+
+} // namespace
+
+CStructuredStorage::CStructuredStorage(const char* path, int nMode)
+    : m_strName(path), m_nMode(nMode), m_bRoot(TRUE), m_bCompressed(TRUE)
+{
+    m_lastError.SetFacility(kFacilityStructuredStorage);
+    switch (nMode) {
+    case modeRead:
+        m_pHandle = new CPTStgStorage(4, path, PTSTG_READ);
+        break;
+    case modeCreate:
+        m_pHandle = new CPTStgStorage(3, path, PTSTG_CREATE);
+        break;
+    case modeReadWrite:
+        m_pHandle = new CPTStgStorage(4, path, PTSTG_READWRITE);
+        break;
+    default:
+        throw new CPTStgException(0, CString("CStructuredStorage: Invalid mode supplied"));
+    }
+}
+
+CStructuredStorage::CStructuredStorage(const char* name, CStructuredStorage* pParent)
+    : m_strName(name), m_pParent(pParent), m_bRoot(FALSE)
+{
+    m_lastError.SetFacility(kFacilityStructuredStorage);
+    if (!pParent)
+        AfxThrowInvalidArgException();
+    m_nMode = pParent->m_nMode;
+    m_bCompressed = pParent->m_bCompressed;
+    if (CPTStgStorage* parentHandle = pParent->m_pHandle) {
+        if (m_nMode == modeRead)
+            m_pHandle = parentHandle->OpenStorage(name, PTSTG_READ);
+        else if (m_nMode == modeCreate || m_nMode == modeReadWrite)
+            m_pHandle = parentHandle->OpenStorage(name, PTSTG_CREATE_MISSING | PTSTG_READWRITE);
+    }
+    pParent->AddChild(this);
+}
+
+CStructuredStorage::~CStructuredStorage()
+{
+    delete m_pHandle;
+    m_pHandle = nullptr;
+    if (m_pParent)
+        m_pParent->RemoveChild(this);
+    if (m_pChildren) {
+        while (m_pChildren->GetSize() > 0) {
+            auto* child = static_cast<CStructuredStorage*>(m_pChildren->GetAt(m_pChildren->GetSize() - 1));
+            m_pChildren->RemoveAt(m_pChildren->GetSize() - 1);
+            child->m_pParent = nullptr;
+            delete child;
+        }
+        delete m_pChildren;
+    }
+}
+
+void CStructuredStorage::AddChild(CStructuredStorage* pChild)
+{
+    if (!m_pChildren)
+        m_pChildren = new CObArray;
+    m_pChildren->Add(pChild);
+}
+
+void CStructuredStorage::RemoveChild(CStructuredStorage* pChild)
+{
+    if (!m_pChildren)
+        return;
+    for (INT_PTR i = m_pChildren->GetSize() - 1; i >= 0; --i)
+        if (m_pChildren->GetAt(i) == pChild) {
+            m_pChildren->RemoveAt(i);
+            return;
+        }
+}
+
+void CStructuredStorage::StoreException(CException* e)
+{
+    m_lastError.SetCode(GetExceptionCode(e));
+    e->Delete();
+}
+
+CStructuredStorage* CStructuredStorage::FromArchive(const CArchive& ar)
+{
+    return reinterpret_cast<CStructuredStorage*>(ar.m_pDocument);
+}
+
+CString CStructuredStorage::GetRootName() const
+{
+    const CStructuredStorage* s = this;
+    while (s->m_pParent)
+        s = s->m_pParent;
+    return s->m_strName;
+}
+
+CString CStructuredStorage::GetPath() const
+{
+    if (m_bRoot || !m_pParent)
+        return CString("\\");
+    CString path = m_pParent->GetPath();
+    path += m_strName;
+    path += "\\";
+    return path;
+}
+
+// ---------------------------------------------------------------------------
+// Compressed streams
+
+CZMemFile* CStructuredStorage::OpenPlainSource(CPTStgStream* pStream)
+{
+    const ULONGLONG length = pStream->GetLength();
+    pStream->SeekToBegin();
+    if (length < 8)
+        return nullptr;
+    BYTE header[8];
+    ReadExactly(pStream, header, 8);
+    if (std::memcmp(header, kMarker, 4) != 0) {
+        pStream->SeekToBegin();
+        return nullptr;
+    }
+    const ULONGLONG plain = static_cast<ULONGLONG>(header[4]) | static_cast<ULONGLONG>(header[5]) << 8 |
+                            static_cast<ULONGLONG>(header[6]) << 16 | static_cast<ULONGLONG>(header[7]) << 24;
+    const ULONGLONG packed = length - 8;
+    // Deflate cannot shrink data by more than about 1:1032, so a larger
+    // stated length marks damaged data; so does one beyond the cap.
+    const bool plausible = plain <= kMaxPlainLength && plain <= packed * 1032 + 64 && packed <= 0xFFFFFFFFULL;
+    if (plausible) {
+        std::vector<BYTE> input(static_cast<std::size_t>(packed));
+        ReadExactly(pStream, input.data(), static_cast<UINT>(packed));
+        std::unique_ptr<BYTE, FreeDeleter> output(static_cast<BYTE*>(std::malloc(plain ? plain : 1)));
+        if (!output)
+            AfxThrowMemoryException();
+        uLongf outLength = static_cast<uLongf>(plain);
+        const int rc = uncompress(output.get(), &outLength, input.data(), static_cast<uLong>(packed));
+        // Only data that inflates to exactly the stated length is taken.
+        if (rc == Z_OK && outLength == plain) {
+            auto mem = std::make_unique<CZMemFile>();
+            mem->Write(output.get(), static_cast<UINT>(plain));
+            mem->SeekToBegin();
+            return mem.release();
+        }
+    }
+    // Damaged compressed data: the stream is read as it is.
+    pStream->SeekToBegin();
+    return nullptr;
+}
+
+void CStructuredStorage::WritePlainBytes(CPTStgStream* pStream, const BYTE* data, ULONGLONG size, int level) const
+{
+    std::vector<BYTE> packed;
+    bool compressed = false;
+    if (m_bCompressed && size > kPlainLimit && size <= 0xFFFFFFFFULL) {
+        uLongf packedLength = compressBound(static_cast<uLong>(size));
+        packed.resize(8 + packedLength);
+        if (compress2(packed.data() + 8, &packedLength, data, static_cast<uLong>(size), level) == Z_OK &&
+            packedLength + 0 < size) {
+            std::memcpy(packed.data(), kMarker, 4);
+            for (int i = 0; i < 4; ++i)
+                packed[4 + static_cast<std::size_t>(i)] = static_cast<BYTE>(size >> (8 * i));
+            packed.resize(8 + packedLength);
+            compressed = true;
+        }
+    }
+    const BYTE* bytes = compressed ? packed.data() : data;
+    ULONGLONG remaining = compressed ? packed.size() : size;
+    pStream->SeekToBegin();
+    while (remaining > 0) {
+        const UINT n = remaining > 0x40000000ULL ? 0x40000000U : static_cast<UINT>(remaining);
+        pStream->Write(bytes, n);
+        bytes += n;
+        remaining -= n;
+    }
+    pStream->SetLength(pStream->GetPosition());
+}
+
+// ---------------------------------------------------------------------------
+// Operations
+
+int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord)
+{
+    m_lastError.Clear();
+    if (!m_pHandle || !pRecord) {
+        m_lastError.SetCode(m_pHandle ? STG_E_INVALIDPOINTER : STG_E_INVALIDHANDLE);
+        return 0;
+    }
+    m_strStreamName = streamName;
+    std::unique_ptr<CPTStgStream> stream;
+    try {
+        if (m_nMode == modeRead)
+            stream.reset(m_pHandle->OpenStream(streamName, TRUE));
+        else if (m_nMode == modeCreate)
+            stream.reset(m_pHandle->CreateStream(streamName, TRUE));
+        else
+            stream.reset(m_pHandle->OpenOrCreateStream(streamName, PTSTG_CREATE_MISSING));
+    } catch (CException* e) {
+        StoreException(e);
+        m_strStreamName.Empty();
+        return 0;
+    }
+
+    std::unique_ptr<CZMemFile> mem;
+    int result = 1;
+    try {
+        CFile* file = stream.get();
+        if (m_nMode == modeRead) {
+            mem.reset(OpenPlainSource(stream.get()));
+            if (mem)
+                file = mem.get();
+        } else {
+            mem = std::make_unique<CZMemFile>();
+            file = mem.get();
+        }
+        {
+            CArchive ar(file, m_nMode == modeRead ? CArchive::load : CArchive::store, 4096);
+            ar.m_pDocument = reinterpret_cast<CDocument*>(this);
+            try {
+                pRecord->Serialize(ar);
+                ar.Close();
+            } catch (CException* e) {
+                ar.Abort();
+                if (e->IsKindOf(RUNTIME_CLASS(CNotSupportedException)) ||
+                    e->IsKindOf(RUNTIME_CLASS(CArchiveException))) {
+                    e->Delete();
+                    result = 0;
+                } else {
+                    throw;
+                }
+            }
+        }
+        if (result && m_nMode != modeRead) {
+            const ULONGLONG size = mem->GetLength();
+            std::unique_ptr<BYTE, FreeDeleter> bytes(mem->Detach());
+            WritePlainBytes(stream.get(), bytes.get(), size, 1);
+        }
+    } catch (CFileException* e) {
+        // The stream itself failed (reading a damaged file, writing).
+        StoreException(e);
+        result = 0;
+    } catch (...) {
+        m_strStreamName.Empty();
+        throw;
+    }
+    m_strStreamName.Empty();
+    return result;
+}
+
+int CStructuredStorage::SerializeChildObject(const char* childName, CObject* pRecord, const char* streamName)
+{
+    m_lastError.Clear();
+    std::unique_ptr<CStructuredStorage> child;
+    try {
+        child = std::make_unique<CStructuredStorage>(childName, this);
+    } catch (CException* e) {
+        StoreException(e);
+        return 0;
+    }
+    const int result = child->SerializeStream(streamName ? streamName : "ClassData", pRecord);
+    if (!result)
+        m_lastError.SetCode(child->GetLastError());
+    return result;
+}
+
+int CStructuredStorage::ReadStreamToFile(const char* streamName, CFile* pTarget, DWORD nMaxBytes)
+{
+    m_lastError.Clear();
+    if (!m_pHandle || !pTarget || m_nMode < modeRead || m_nMode > modeReadWrite)
+        return 0;
+    m_strStreamName = streamName;
+    int result = 1;
+    try {
+        std::unique_ptr<CPTStgStream> stream(m_pHandle->OpenStream(streamName, m_nMode == modeRead));
+        std::unique_ptr<CZMemFile> mem(OpenPlainSource(stream.get()));
+        CFile* source = mem ? static_cast<CFile*>(mem.get()) : stream.get();
+        std::vector<BYTE> buffer(kChunk);
+        DWORD remaining = nMaxBytes;
+        for (;;) {
+            const UINT want = remaining < kChunk ? remaining : kChunk;
+            const UINT got = want ? source->Read(buffer.data(), want) : 0;
+            if (got)
+                pTarget->Write(buffer.data(), got);
+            if (nMaxBytes != 0xFFFFFFFF)
+                remaining -= got;
+            if (got < kChunk)
+                break;
+        }
+    } catch (CException* e) {
+        StoreException(e);
+        result = 0;
+    }
+    m_strStreamName.Empty();
+    return result;
+}
+
+int CStructuredStorage::WriteStreamFromFile(const char* streamName, CFile* pSource, DWORD nMaxBytes)
+{
+    m_lastError.Clear();
+    if (m_nMode == modeRead) {
+        m_lastError.SetCode(kWriteInReadMode);
+        return 0;
+    }
+    if (!m_pHandle || !pSource) {
+        m_lastError.SetCode(m_pHandle ? STG_E_INVALIDPOINTER : STG_E_INVALIDHANDLE);
+        return 0;
+    }
+    m_strStreamName = streamName;
+    int result = 1;
+    try {
+        // Everything is read before the stream is touched: a source that fails
+        // midway leaves the stream as it was.
+        CZMemFile mem;
+        std::vector<BYTE> buffer(kChunk);
+        DWORD remaining = nMaxBytes;
+        for (;;) {
+            const UINT want = remaining < kChunk ? remaining : kChunk;
+            const UINT got = want ? pSource->Read(buffer.data(), want) : 0;
+            if (got)
+                mem.Write(buffer.data(), got);
+            if (nMaxBytes != 0xFFFFFFFF)
+                remaining -= got;
+            if (got < kChunk)
+                break;
+        }
+        std::unique_ptr<CPTStgStream> stream(m_nMode == modeCreate
+                                                 ? m_pHandle->CreateStream(streamName, TRUE)
+                                                 : m_pHandle->OpenOrCreateStream(streamName, PTSTG_CREATE_MISSING));
+        const ULONGLONG size = mem.GetLength();
+        std::unique_ptr<BYTE, FreeDeleter> bytes(mem.Detach());
+        WritePlainBytes(stream.get(), bytes.get(), size, Z_DEFAULT_COMPRESSION);
+    } catch (CException* e) {
+        StoreException(e);
+        result = 0;
+    }
+    m_strStreamName.Empty();
+    return result;
+}
+
+int CStructuredStorage::CreatePath(const char* path)
+{
+    m_lastError.Clear();
+    if (!path || !*path)
+        return 1;
+    if (m_nMode == modeRead) {
+        m_lastError.SetCode(kWriteInReadMode);
+        return 0;
+    }
+    if (!m_pHandle) {
+        m_lastError.SetCode(STG_E_INVALIDHANDLE);
+        return 0;
+    }
+    try {
+        const std::string full(path);
+        for (std::size_t at = full.find('\\'); ; at = full.find('\\', at + 1)) {
+            const std::string prefix = at == std::string::npos ? full : full.substr(0, at);
+            delete m_pHandle->OpenStorage(prefix.c_str(), PTSTG_CREATE_MISSING | PTSTG_READWRITE);
+            if (at == std::string::npos)
+                break;
+        }
+    } catch (CException* e) {
+        StoreException(e);
+        return 0;
+    }
+    return 1;
+}
+
+CXStringArray* CStructuredStorage::ListElements(const char* pattern, const char* subPath)
+{
+    m_lastError.Clear();
+    if (!m_pHandle)
+        return nullptr;
+    std::unique_ptr<CPTStgStorage> sub;
+    std::unique_ptr<CRegularExpression> matcher;
+    auto list = std::make_unique<CXStringArray>();
+    SStgEnumState state;
+    bool walking = false;
+    try {
+        CPTStgStorage* where = m_pHandle;
+        if (subPath && *subPath) {
+            sub.reset(m_pHandle->OpenStorage(subPath, TRUE));
+            where = sub.get();
+        }
+        if (pattern) {
+            matcher = std::make_unique<CRegularExpression>();
+            if (!matcher->Compile(pattern))
+                matcher.reset();
+        }
+        walking = where->EnumStart(1, state) != FALSE;
+        if (!walking)
+            where->EnumEnd(state);
+        while (walking) {
+            const CString name = state.pInfo->GetName();
+            if (!matcher || matcher->Find(name) >= 0) {
+                CString entry;
+                entry.Format(state.pInfo->GetType() == 1 ? "d,%s" : "f,%s", static_cast<const char*>(name));
+                list->Add(entry);
+            }
+            if (!where->EnumNext(state)) {
+                where->EnumEnd(state);
+                walking = false;
+            }
+        }
+    } catch (CException* e) {
+        if (walking && sub)
+            sub->EnumEnd(state);
+        else if (walking)
+            m_pHandle->EnumEnd(state);
+        StoreException(e);
+        return nullptr;
+    }
+    return list.release();
+}
+
+CString CStructuredStorage::ProposeMemberName(const char* prefix)
+{
+    CString name;
+    for (int n = 0; n < 100000; ++n) {
+        name.Format("%s%02d", prefix ? prefix : "", n);
+        if (!m_pHandle)
+            return name;
+        SStgEnumState state;
+        BOOL found = FALSE;
+        try {
+            found = m_pHandle->FindElement(1, name, state);
+        } catch (CException* e) {
+            e->Delete();
+            return name;
+        }
+        if (!found)
+            return name;
+        m_pHandle->EnumEnd(state);
+    }
+    return name;
+}
+
+int CStructuredStorage::Close()
+{
+    m_lastError.Clear();
+    int result = 1;
+    if (m_pHandle && m_bRoot && m_nMode != modeRead) {
+        try {
+            m_pHandle->Commit();
+        } catch (CException* e) {
+            StoreException(e);
+            result = 0;
+        }
+    }
+    delete m_pHandle;
+    m_pHandle = nullptr;
+    return result;
+}
