@@ -21,7 +21,9 @@
 // differs from the class's (unless the class is VERSIONABLE_SCHEMA),
 // badIndex for a reference to nothing.
 //
-// Objects read are owned by the caller; the archive only remembers them to
+// ReadObject/ReadClass with a requested class that has no schema (not
+// IMPLEMENT_SERIAL) throw CNotSupportedException*, pass nullptr to accept
+// any class. Objects read are owned by the caller; the archive only remembers them to
 // resolve references.
 
 #include "platform/afx/afxstring.h"
