@@ -1,0 +1,74 @@
+// Base of the text and CSV exporters.
+//
+// A derived exporter writes fields and line ends; the base collects the text
+// in memory and, when finished, puts it on the clipboard (plain text, or the
+// format registered as "CSV") or writes it to a .txt or .csv file. Every
+// field, the last of a line included, is followed by the separator (tab for
+// text, comma for CSV); lines end with CR LF.
+//
+// The clipboard is reached through a service the user-interface side
+// registers; a file export never touches the clipboard.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CUnitsFormatter;
+
+// The clipboard as the exporters need it.
+class IClipboardService
+{
+public:
+    virtual ~IClipboardService() = default;
+    // Replaces the clipboard's content with the text under the named format
+    // ("" = plain text, else a registered format name such as "CSV"). False
+    // when the clipboard cannot be opened (another program holds it).
+    virtual bool SetText(const std::string& formatName, const std::string& text) = 0;
+};
+
+void SetClipboardService(IClipboardService* service);
+IClipboardService* GetClipboardService();
+
+class CClipboardTextExport
+{
+public:
+    using SharedFile = std::shared_ptr<std::string>;
+
+    enum : unsigned { kTextFormat = 1, kCsvFormat = 0xC000 };
+
+    // format 1 = CSV, any other value = text. With sharedFile the exporter
+    // has no text of its own until AttachSharedFile.
+    CClipboardTextExport(void* ownerWindow, const CUnitsFormatter* formatter, int format, bool sharedFile = false);
+    virtual ~CClipboardTextExport();
+
+    void AddField(std::string_view text);
+    void EndLine();
+    void SetSeparator(char separator) { m_separator = separator; }
+    char GetSeparator() const { return m_separator; }
+    void SetClipboardFormat(unsigned format) { m_clipboardFormat = format; }
+    unsigned GetClipboardFormat() const { return m_clipboardFormat; }
+    SharedFile GetSharedFile() const { return m_file; }
+    void AttachSharedFile(SharedFile file);
+    void SetFileName(const std::string& base) { m_fileNameBase = base; }
+    const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
+    bool IsWritable() const { return m_writable; }
+
+    // Delivers the text once. True when it reached the clipboard or the file.
+    // A file that cannot be written raises CFileException*; the file that was
+    // there is left as it was.
+    bool Finish();
+
+    // Non-zero: Finish writes the file named by the base plus ".txt" or ".csv".
+    int m_bFile = 0;
+
+private:
+    bool m_sharedFile;
+    char m_separator;
+    unsigned m_clipboardFormat;
+    SharedFile m_file;
+    void* m_ownerWindow;
+    const CUnitsFormatter* m_formatter;
+    bool m_writable;
+    std::string m_fileNameBase;
+};

@@ -1,0 +1,56 @@
+// Version information of a program file and the program's folder.
+//
+// There are no version resources on this platform: the version block of a
+// file comes from a source the program registers at start-up (the main
+// program registers its own version and legal notice). Without a source, or
+// for a file the source does not know, every query is empty and the short
+// version is "x.xx".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CUnitsFormatter;
+
+class CFileVersionInfo
+{
+public:
+    // The version block of one file: its translations (language, code page)
+    // and its values by sub-block path ("\StringFileInfo\040904b0\FileVersion\").
+    struct Block
+    {
+        std::vector<std::pair<std::uint16_t, std::uint16_t>> translations;
+        std::map<std::string, std::string> values;
+    };
+    using Source = std::function<bool(const std::string& path, Block& block)>;
+    static void SetSource(Source source);
+
+    CFileVersionInfo(const std::string& path, const CUnitsFormatter* formatter);
+    ~CFileVersionInfo();
+
+    bool Open(const std::string& path);
+    bool Load(const std::string& path);
+    bool ReadVersionBlock(const std::string& path);
+    bool ReadTranslation();
+    static std::string FormatLanguageKey(std::uint16_t language, std::uint16_t codePage);
+    std::string QueryString(const std::string& subBlock) const;
+    std::string GetLegalCopyright() const;
+    std::string GetFileVersion() const;
+    std::string GetLanguageKey() const { return m_languageKey; }
+    std::string FormatVersion(std::string_view version) const;
+
+private:
+    std::unique_ptr<Block> m_block;
+    std::string m_languageKey;
+    mutable std::size_t m_valueLength = 0;
+    const CUnitsFormatter* m_formatter;
+};
+
+// Folder of the running program, without a trailing separator.
+std::string GetModuleDirectory();

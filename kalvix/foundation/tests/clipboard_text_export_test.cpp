@@ -1,0 +1,168 @@
+#include "kalvix/foundation/clipboard_text_export.h"
+
+#include "platform/afx/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class FakeClipboard : public IClipboardService
+{
+public:
+    bool SetText(const std::string& formatName, const std::string& text) override
+    {
+        ++calls;
+        if (busy)
+            return false;
+        format = formatName;
+        content = text;
+        return true;
+    }
+    bool busy = false;
+    int calls = 0;
+    std::string format;
+    std::string content = "earlier";
+};
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetClipboardService(&clipboard);
+        dir = std::filesystem::temp_directory_path() /
+              ("kalvix_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        SetClipboardService(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    FakeClipboard clipboard;
+    std::filesystem::path dir;
+};
+
+void WriteRow(CClipboardTextExport& e)
+{
+    e.AddField("a");
+    e.AddField("b");
+    e.EndLine();
+}
+
+} // namespace
+
+TEST_F(ExportTest, TextAndCsvGoToTheClipboard)
+{
+    CClipboardTextExport text(nullptr, nullptr, 0);
+    WriteRow(text);
+    EXPECT_TRUE(text.Finish());
+    EXPECT_EQ(clipboard.content, "a\tb\t\r\n");
+    EXPECT_EQ(clipboard.format, "");
+
+    CClipboardTextExport csv(nullptr, nullptr, 1);
+    WriteRow(csv);
+    EXPECT_TRUE(csv.Finish());
+    EXPECT_EQ(clipboard.content, "a,b,\r\n");
+    EXPECT_EQ(clipboard.format, "CSV");
+
+    // Fields after Finish are dropped; a second Finish has nothing to give.
+    csv.AddField("late");
+    EXPECT_FALSE(csv.Finish());
+    EXPECT_EQ(clipboard.content, "a,b,\r\n");
+}
+
+TEST_F(ExportTest, NothingWrittenOrBusyClipboardFails)
+{
+    CClipboardTextExport empty(nullptr, nullptr, 0);
+    EXPECT_FALSE(empty.Finish());
+    EXPECT_EQ(clipboard.calls, 0);
+    EXPECT_EQ(clipboard.content, "earlier");
+
+    clipboard.busy = true;
+    CClipboardTextExport e(nullptr, nullptr, 0);
+    WriteRow(e);
+    EXPECT_FALSE(e.Finish());
+    EXPECT_EQ(clipboard.content, "earlier");
+}
+
+TEST_F(ExportTest, FileExportNeverTouchesTheClipboard)
+{
+    clipboard.busy = true;   // another program holds the clipboard
+    CClipboardTextExport text(nullptr, nullptr, 0);
+    text.m_bFile = 1;
+    text.SetFileName((dir / "result").string());
+    WriteRow(text);
+    EXPECT_TRUE(text.Finish());
+    EXPECT_EQ(ReadFile(dir / "result.txt"), "a\tb\t\r\n");
+
+    CClipboardTextExport csv(nullptr, nullptr, 1);
+    csv.m_bFile = 1;
+    csv.SetFileName((dir / "result").string());
+    WriteRow(csv);
+    EXPECT_TRUE(csv.Finish());
+    EXPECT_EQ(ReadFile(dir / "result.csv"), "a,b,\r\n");
+    EXPECT_EQ(clipboard.calls, 0);
+    EXPECT_EQ(clipboard.content, "earlier");
+
+    // An existing file is replaced whole.
+    CClipboardTextExport again(nullptr, nullptr, 0);
+    again.m_bFile = 1;
+    again.SetFileName((dir / "result").string());
+    again.AddField("x");
+    EXPECT_TRUE(again.Finish());
+    EXPECT_EQ(ReadFile(dir / "result.txt"), "x\t");
+}
+
+TEST_F(ExportTest, FileFlagWithoutNameUsesTheClipboard)
+{
+    CClipboardTextExport e(nullptr, nullptr, 0);
+    e.m_bFile = 1;
+    WriteRow(e);
+    EXPECT_TRUE(e.Finish());
+    EXPECT_EQ(clipboard.content, "a\tb\t\r\n");
+}
+
+TEST_F(ExportTest, UnwritableFileRaisesAndKeepsNothingHalfWritten)
+{
+    CClipboardTextExport e(nullptr, nullptr, 0);
+    e.m_bFile = 1;
+    e.SetFileName((dir / "missing" / "result").string());
+    WriteRow(e);
+    try {
+        e.Finish();
+        ADD_FAILURE() << "no exception";
+    } catch (CFileException* ex) {
+        ex->Delete();
+    } catch (CFileException& ex) {
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST_F(ExportTest, ItemExportersWriteIntoTheParentsText)
+{
+    CClipboardTextExport parent(nullptr, nullptr, 0);
+    parent.AddField("head");
+    CClipboardTextExport item(nullptr, nullptr, 0, true);
+    item.AddField("ignored");   // no text until attached
+    EXPECT_FALSE(item.IsWritable());
+    item.AttachSharedFile(parent.GetSharedFile());
+    item.AddField("item");
+    item.EndLine();
+    EXPECT_TRUE(parent.Finish());
+    EXPECT_EQ(clipboard.content, "head\titem\t\r\n");
+}
