@@ -714,3 +714,12 @@ int ReplaceAllMatches(std::string& text, const char* pattern, const char* replac
     }
     return count;
 }
+
+int ReplaceAllMatches(CString& text, const char* pattern, const char* replacementTemplate)
+{
+    std::string work = text.str();
+    const int count = ReplaceAllMatches(work, pattern, replacementTemplate);
+    if (count > 0)
+        text = work;
+    return count;
+}

@@ -8,6 +8,8 @@
 // [set] and [^set] with a-z ranges, (group) (at most 9), \c (c literally) and
 // runs of ordinary characters. One pattern per object.
 
+#include "platform/afx/afxstring.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,3 +98,4 @@ private:
 // counts as the text's beginning for ^. After an empty match the search moves
 // on by one character, so the loop always ends.
 int ReplaceAllMatches(std::string& text, const char* pattern, const char* replacementTemplate);
+int ReplaceAllMatches(CString& text, const char* pattern, const char* replacementTemplate);

@@ -152,6 +152,9 @@ TEST(RegularExpression, ReplaceAll)
             << c.pattern << " in " << c.text;
         EXPECT_EQ(text, c.expected) << c.pattern << " in " << c.text;
     }
+    CString names("Zone1;Zone22");
+    EXPECT_EQ(ReplaceAllMatches(names, "Zone([0-9]+)", "Z\\1"), 2);
+    EXPECT_EQ(names, "Z1;Z22");
 }
 
 } // namespace
