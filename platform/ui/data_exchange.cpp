@@ -33,14 +33,14 @@ using kalvix::ui::SetControlText;
 
 // ---------------------------------------------------------------- CDataExchange
 
-CDataExchange::CDataExchange(CDialog* dialog, BOOL saveAndValidate)
-    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
+CDataExchange::CDataExchange(QWidget* window, BOOL saveAndValidate)
+    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(window)
 {
 }
 
 QWidget* CDataExchange::PrepareCtrl(int id)
 {
-    QWidget* control = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;
+    QWidget* control = kalvix::ui::FindControl(m_pDlgWnd, id);
     if (!control) {
         std::fprintf(stderr, "data exchange: no control with id %d\n", id);
         throw DataExchangeFailure();
@@ -76,6 +76,18 @@ void CDataExchange::Fail()
 // ---------------------------------------------------------------- helpers
 
 namespace kalvix::ui {
+
+BOOL RunDataExchange(QWidget* window, BOOL saveAndValidate, void (*exchange)(void*, CDataExchange*),
+                     void* context)
+{
+    CDataExchange dx(window, saveAndValidate);
+    try {
+        exchange(context, &dx);
+    } catch (const DataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
 
 CString GetControlText(const QWidget* control)
 {

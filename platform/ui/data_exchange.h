@@ -15,16 +15,16 @@
 #include "platform/afx/types.h"
 
 class CString;
-class CDialog;
 class QWidget;
 
 class CDataExchange
 {
 public:
-    CDataExchange(CDialog* dialog, BOOL saveAndValidate);
+    // The window is the dialog or property page whose controls are exchanged.
+    CDataExchange(QWidget* window, BOOL saveAndValidate);
 
     BOOL m_bSaveAndValidate;
-    CDialog* m_pDlgWnd;
+    QWidget* m_pDlgWnd;
 
     // Finds the control and remembers it as the one a failure refers to.
     // A missing id is a programming error: it is reported on stderr and the
@@ -43,10 +43,14 @@ private:
 };
 
 namespace kalvix::ui {
-// Thrown by CDataExchange::Fail and caught by CDialog::UpdateData.
+// Thrown by CDataExchange::Fail and caught by UpdateData.
 struct DataExchangeFailure
 {
 };
+
+// Runs an exchange function the way UpdateData does: FALSE when it failed.
+BOOL RunDataExchange(QWidget* window, BOOL saveAndValidate, void (*exchange)(void*, CDataExchange*),
+                     void* context);
 
 // Control texts as the program's 8-bit strings.
 CString GetControlText(const QWidget* control);

@@ -92,13 +92,10 @@ void CDialog::EndDialog(int result)
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate)
 {
-    CDataExchange dx(this, saveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const kalvix::ui::DataExchangeFailure&) {
-        return FALSE;
-    }
-    return TRUE;
+    return kalvix::ui::RunDataExchange(
+        this, saveAndValidate,
+        [](void* self, CDataExchange* pDX) { static_cast<CDialog*>(self)->DoDataExchange(pDX); },
+        this);
 }
 
 void CDialog::DoDataExchange(CDataExchange*)

@@ -1,0 +1,276 @@
+#include "platform/ui/command.h"
+
+#include "platform/afx/afxstring.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QObject>
+#include <QThread>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- CCmdUI
+
+void CCmdUI::Enable(BOOL on)
+{
+    m_enabled = on != FALSE;
+    m_bEnableChanged = true;
+}
+
+void CCmdUI::SetCheck(int check)
+{
+    m_check = std::clamp(check, 0, 2);
+    m_radio = false;
+}
+
+void CCmdUI::SetRadio(BOOL on)
+{
+    m_check = on ? 1 : 0;
+    m_radio = true;
+}
+
+void CCmdUI::SetText(LPCTSTR)
+{
+    m_textSet = true;
+}
+
+namespace {
+
+// A CCmdUI that writes straight into an action.
+class CActionCmdUI : public CCmdUI
+{
+public:
+    CActionCmdUI(UINT id, QAction* action) : CCmdUI(id), m_action(action) {}
+
+    void Enable(BOOL on) override
+    {
+        CCmdUI::Enable(on);
+        m_action->setEnabled(on != FALSE);
+    }
+    void SetCheck(int check) override
+    {
+        CCmdUI::SetCheck(check);
+        m_action->setCheckable(true);
+        m_action->setChecked(check != 0);
+        // Qt actions know no third state: keep it where views can read it.
+        m_action->setProperty("kalvixCheckState", m_check);
+    }
+    void SetRadio(BOOL on) override
+    {
+        CCmdUI::SetRadio(on);
+        m_action->setCheckable(true);
+        m_action->setChecked(on != FALSE);
+        m_action->setProperty("kalvixCheckState", m_check);
+    }
+    void SetText(LPCTSTR text) override
+    {
+        CCmdUI::SetText(text);
+        m_action->setText(kalvix::ui::ToQString(text));
+    }
+
+private:
+    QAction* m_action;
+};
+
+std::vector<CCommandRouter*>& Routers()
+{
+    static std::vector<CCommandRouter*> routers;
+    return routers;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CCmdTarget
+
+CCmdTarget::CCmdTarget() = default;
+
+CCmdTarget::~CCmdTarget()
+{
+    for (CCommandRouter* router : Routers())
+        router->Forget(this);
+}
+
+void CCmdTarget::OnCommand(UINT id, std::function<void()> handler)
+{
+    m_commands.push_back({{id, id}, [h = std::move(handler)](UINT) { h(); }});
+}
+
+void CCmdTarget::OnCommandRange(UINT first, UINT last, std::function<void(UINT)> handler)
+{
+    m_commands.push_back({{first, last}, std::move(handler)});
+}
+
+void CCmdTarget::OnUpdateCommand(UINT id, std::function<void(CCmdUI*)> handler)
+{
+    m_updates.push_back({{id, id}, std::move(handler)});
+}
+
+void CCmdTarget::OnUpdateCommandRange(UINT first, UINT last, std::function<void(CCmdUI*)> handler)
+{
+    m_updates.push_back({{first, last}, std::move(handler)});
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
+{
+    if (!pCmdUI) {
+        for (auto& [range, handler] : m_commands)
+            if (id >= range.first && id <= range.last) {
+                handler(id);
+                return TRUE;
+            }
+        return FALSE;
+    }
+    for (auto& [range, handler] : m_updates)
+        if (id >= range.first && id <= range.last) {
+            pCmdUI->m_bContinueRouting = false;
+            handler(pCmdUI);
+            return pCmdUI->m_bContinueRouting ? FALSE : TRUE;
+        }
+    return FALSE;
+}
+
+bool CCmdTarget::HasCommandHandler(UINT id) const
+{
+    return std::any_of(m_commands.begin(), m_commands.end(), [id](const auto& entry) {
+        return id >= entry.first.first && id <= entry.first.last;
+    });
+}
+
+bool CCmdTarget::HasUpdateHandler(UINT id) const
+{
+    return std::any_of(m_updates.begin(), m_updates.end(), [id](const auto& entry) {
+        return id >= entry.first.first && id <= entry.first.last;
+    });
+}
+
+// ---------------------------------------------------------------- CCommandRouter
+
+CCommandRouter::CCommandRouter() : m_owner(std::make_unique<QObject>())
+{
+    Routers().push_back(this);
+}
+
+CCommandRouter::~CCommandRouter()
+{
+    auto& routers = Routers();
+    routers.erase(std::remove(routers.begin(), routers.end(), this), routers.end());
+}
+
+CCommandRouter& CCommandRouter::Instance()
+{
+    static CCommandRouter router;
+    return router;
+}
+
+void CCommandRouter::SetTarget(Slot slot, CCmdTarget* target)
+{
+    m_targets[slot] = target;
+}
+
+CCmdTarget* CCommandRouter::GetTarget(Slot slot) const
+{
+    return m_targets[slot];
+}
+
+void CCommandRouter::Forget(CCmdTarget* target)
+{
+    for (CCmdTarget*& slot : m_targets)
+        if (slot == target)
+            slot = nullptr;
+}
+
+BOOL CCommandRouter::Execute(UINT id)
+{
+    for (CCmdTarget* target : m_targets)
+        if (target && target->OnCmdMsg(id, nullptr))
+            return TRUE;
+    return FALSE;
+}
+
+void CCommandRouter::Update(CCmdUI& cmdUI)
+{
+    for (CCmdTarget* target : m_targets)
+        if (target && target->OnCmdMsg(cmdUI.m_nID, &cmdUI))
+            return;
+    // No update handler: enabled exactly when some target handles the command.
+    bool handled = false;
+    for (CCmdTarget* target : m_targets)
+        if (target && target->HasCommandHandler(cmdUI.m_nID))
+            handled = true;
+    cmdUI.Enable(handled ? TRUE : FALSE);
+}
+
+QAction* CCommandRouter::Action(UINT id, const CString& text)
+{
+    QAction* action = Action(id);
+    action->setText(kalvix::ui::ToQString(text));
+    return action;
+}
+
+QAction* CCommandRouter::Action(UINT id)
+{
+    if (auto it = m_actions.find(id); it != m_actions.end())
+        return it->second;
+    auto* action = new QAction(m_owner.get());
+    action->setData(id);
+    QObject::connect(action, &QAction::triggered, m_owner.get(), [this, id] { Execute(id); });
+    m_actions.emplace(id, action);
+    return action;
+}
+
+bool CCommandRouter::HasAction(UINT id) const
+{
+    return m_actions.count(id) != 0;
+}
+
+void CCommandRouter::ApplyTo(QAction* action, UINT id)
+{
+    CActionCmdUI cmdUI(id, action);
+    Update(cmdUI);
+}
+
+void CCommandRouter::UpdateActions()
+{
+    for (auto& [id, action] : m_actions)
+        ApplyTo(action, id);
+}
+
+void CCommandRouter::UpdateMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu())
+            continue;
+        bool ok = false;
+        const UINT id = action->data().toUInt(&ok);
+        if (ok && id != 0)
+            ApplyTo(action, id);
+    }
+}
+
+void CCommandRouter::AttachMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    QObject::connect(menu, &QMenu::aboutToShow, m_owner.get(), [this, menu] { UpdateMenu(menu); });
+}
+
+void CCommandRouter::UpdateWhenIdle(bool on)
+{
+    if (on == m_idleConnected)
+        return;
+    m_idleConnected = on;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (!dispatcher)
+        return;
+    if (on)
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_owner.get(),
+                         [this] { UpdateActions(); });
+    else
+        QObject::disconnect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_owner.get(),
+                            nullptr);
+}

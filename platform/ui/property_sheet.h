@@ -1,0 +1,139 @@
+// Property sheets: a dialog with a tab per page, the pages stacked under the
+// tabs, and OK, Cancel, Apply and Help buttons.
+//
+// A page is built on its first activation (OnInitDialog, which fills its
+// controls with UpdateData(FALSE)); from then on it takes part in the sheet's
+// life cycle:
+//   - changing tabs: OnKillActive on the page being left (FALSE keeps it),
+//     then OnSetActive on the new page (FALSE keeps the old one);
+//   - OK: OnKillActive on the active page, then OnApply on every page built so
+//     far, in page order (FALSE shows that page and keeps the sheet open),
+//     then the sheet ends with IDOK;
+//   - Apply: the same without ending, and the modified flags are cleared;
+//   - Cancel / Escape: OnQueryCancel on the active page, then OnReset on every
+//     built page, and the sheet ends with IDCANCEL.
+// SetModified enables Apply.
+#pragma once
+
+#include "platform/afx/types.h"
+#include "platform/ui/dialog.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class CString;
+class CPropertySheet;
+class QTabBar;
+class QStackedWidget;
+class QPushButton;
+
+inline constexpr int PSBTN_BACK = 0;
+inline constexpr int PSBTN_NEXT = 1;
+inline constexpr int PSBTN_FINISH = 2;
+inline constexpr int PSBTN_OK = 3;
+inline constexpr int PSBTN_APPLYNOW = 4;
+inline constexpr int PSBTN_CANCEL = 5;
+inline constexpr int PSBTN_HELP = 6;
+
+class CPropertyPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CPropertyPage(UINT templateId = 0, UINT captionId = 0);
+    ~CPropertyPage() override;
+
+    UINT GetTemplateId() const { return m_templateId; }
+    CString GetCaption() const;
+    void SetCaption(const CString& caption);
+
+    // Page hooks. The defaults: OnSetActive builds the page if needed and
+    // returns TRUE; OnKillActive = UpdateData(TRUE); OnApply calls OnOK and
+    // returns TRUE; OnReset calls OnCancel; OnQueryCancel returns TRUE.
+    virtual BOOL OnInitDialog();
+    virtual BOOL OnSetActive();
+    virtual BOOL OnKillActive();
+    virtual BOOL OnApply();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void OnReset();
+    virtual BOOL OnQueryCancel();
+
+    void SetModified(BOOL changed = TRUE);
+    bool IsModified() const { return m_modified; }
+    bool IsBuilt() const { return m_built; }
+    // Builds the page now if it has not been built (runs OnInitDialog once).
+    void EnsureBuilt();
+
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    QWidget* GetDlgItem(int id) const;
+    QWidget* AddControl(QWidget* control, int id);
+    CPropertySheet* GetSheet() const { return m_sheet; }
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+
+private:
+    friend class CPropertySheet;
+    UINT m_templateId;
+    UINT m_captionId;
+    QString* m_caption;
+    CPropertySheet* m_sheet = nullptr;
+    bool m_built = false;
+    bool m_modified = false;
+};
+
+class CPropertySheet : public CDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CPropertySheet(const CString& caption, QWidget* parent = nullptr, UINT selectPage = 0);
+    explicit CPropertySheet(UINT captionId, QWidget* parent = nullptr, UINT selectPage = 0);
+    ~CPropertySheet() override;
+
+    // The sheet does not own its pages (they are usually members of the
+    // caller); it only shows them.
+    void AddPage(CPropertyPage* page);
+    void RemovePage(CPropertyPage* page);
+    void RemovePage(int index);
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    CPropertyPage* GetPage(int index) const;
+    int GetPageIndex(const CPropertyPage* page) const;
+    CPropertyPage* GetActivePage() const;
+    int GetActiveIndex() const { return m_active; }
+    BOOL SetActivePage(int index);
+    BOOL SetActivePage(CPropertyPage* page);
+    void SetTitle(const CString& title);
+
+    BOOL PressButton(int button);
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    // Called by pages.
+    void PageModified();
+
+    QPushButton* GetOkButton() const { return m_ok; }
+    QPushButton* GetApplyButton() const { return m_apply; }
+    QPushButton* GetCancelButton() const { return m_cancelButton; }
+    QTabBar* GetTabBar() const { return m_tabs; }
+
+private:
+    void Build(UINT selectPage);
+    bool ApplyAll();
+    void ShowPage(int index);
+    void OnTabClicked(int index);
+
+    std::vector<CPropertyPage*> m_pages;
+    int m_active = -1;
+    UINT m_startPage = 0;
+    bool m_switching = false;
+    QTabBar* m_tabs = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_apply = nullptr;
+    QPushButton* m_help = nullptr;
+};
