@@ -1,0 +1,27 @@
+#include "kalvix/analysis/internal_logger_temperature_check.h"
+
+int CInternalLoggerTemperatureCheck::FindLoggerAlarm(const std::string& name) const
+{
+    for (size_t i = 0; i < m_alarms.size(); ++i)
+        if (m_alarms[i].m_loggerName == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CInternalLoggerTemperatureCheck::IsAlarmRaised(const std::string& name) const
+{
+    const int i = FindLoggerAlarm(name);
+    return i < 0 ? 0 : m_alarms[i].m_raised;
+}
+
+void CInternalLoggerTemperatureCheck::SetAlarmRaised(int flag, const std::string& name)
+{
+    const int i = FindLoggerAlarm(name);
+    if (i >= 0)
+        m_alarms[i].m_raised = flag;
+}
+
+std::string CInternalLoggerTemperatureCheck::GetAlarmLoggerName(int index) const
+{
+    return (index >= 0 && index < static_cast<int>(m_alarms.size())) ? m_alarms[index].m_loggerName : std::string();
+}

@@ -1,0 +1,372 @@
+#pragma once
+// The program-wide settings: one object, made at start-up, bound to the
+// settings file, loaded once, saved at exit and after the options dialogs.
+// Other code reads and changes the settings through the accessors; nothing
+// reaches the file before the next Save.
+
+#include "kalvix/options/global_options_keys.h"
+#include "kalvix/options/options.h"
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "kalvix/analysis/furnace_survey_parameters.h"
+#include "kalvix/analysis/internal_logger_temperature_check.h"
+#include "kalvix/comms/bluetooth_device.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/logger/logger_information.h"
+#include "kalvix/reports/print_options.h"
+
+class CLoggerColors;
+class COperatorWizardSettings;
+class COperatorModeWizardOptions;
+class CUsersManager;
+class CLiteOptions;
+
+// The installation's product family.
+enum EProductFamily
+{
+    kFamilyNone = 1,
+    kFamilyOven = 2,
+    kFamilyReflow = 3,
+    kFamilyKiln = 4,
+    kFamilyFurnace = 5,
+    kFamilyFood = 6,
+    kFamilyAmbrel = 7,
+    kFamilyLite = 8,
+    kFamilyReflowLite = 9,
+    kFamilySolar = 10,
+};
+
+// The first command of the recent-file menu items.
+constexpr UINT kFirstRecentFileCommand = 57616;
+constexpr int kMaxRecentFiles = 8;
+
+// Where the recent-file items of a menu are shown (the window side fills it).
+class IRecentFileMenu
+{
+public:
+    virtual ~IRecentFileMenu() = default;
+    // Replaces the recent-file items: names[p] gets command 57616 + p. An
+    // empty list keeps the first item's text and disables it.
+    virtual void SetRecentFileItems(const std::vector<CString>& names) = 0;
+    virtual void EnableCommand(UINT command, bool enable) = 0;
+};
+
+class CGlobalOptions : public COptions
+{
+public:
+    explicit CGlobalOptions(int productFamily = kFamilyNone);
+    ~CGlobalOptions() override;
+
+    int GetProductFamily() const { return m_productFamily; }
+
+    // --- plain settings: Get<Name> and Set<Name> for every key of the lists
+#define KALVIX_DECLARE_INT(section, name, key, def, reset, flags) \
+    int Get##name() const { return m_##name; } \
+    void Set##name(const int& value) { m_##name = value; }
+#define KALVIX_DECLARE_DOUBLE(section, name, key, def, reset, decimals, flags) \
+    double Get##name() const { return m_##name; } \
+    void Set##name(double value) { m_##name = value; }
+#define KALVIX_DECLARE_TIME(section, name, key, def, reset, flags) \
+    std::int64_t Get##name() const { return m_##name; } \
+    void Set##name(std::int64_t ms) { m_##name = ms; }
+#define KALVIX_DECLARE_STRING(section, name, key, def, flags) \
+    CString Get##name() const { return m_##name; } \
+    void Set##name(const CString& value) { m_##name = value; }
+    KALVIX_GLOBAL_INT_OPTIONS(KALVIX_DECLARE_INT)
+    KALVIX_GLOBAL_DOUBLE_OPTIONS(KALVIX_DECLARE_DOUBLE)
+    KALVIX_GLOBAL_TIME_OPTIONS(KALVIX_DECLARE_TIME)
+    KALVIX_GLOBAL_STRING_OPTIONS(KALVIX_DECLARE_STRING)
+#undef KALVIX_DECLARE_INT
+#undef KALVIX_DECLARE_DOUBLE
+#undef KALVIX_DECLARE_TIME
+#undef KALVIX_DECLARE_STRING
+
+    // --- folders: default and current (last used) folder of each file kind
+#define KALVIX_FOLDER_KIND(Kind) \
+    CString Get##Kind##Dir() const { return m_folders[k##Kind].def; } \
+    void Set##Kind##Dir(const CString& dir) { m_folders[k##Kind].def = dir; } \
+    CString GetLast##Kind##Dir() const { return m_folders[k##Kind].last; } \
+    void SetLast##Kind##Dir(const CString& dir) { m_folders[k##Kind].last = dir; }
+    enum EFolderKind { kVekfile, kProcess, kOven, kProduct, kRecipe, kIdeal, kTolerance, kResetMethod, kMimic, kBakeChart, kFolderKinds };
+    KALVIX_FOLDER_KIND(Vekfile)
+    KALVIX_FOLDER_KIND(Process)
+    KALVIX_FOLDER_KIND(Oven)
+    KALVIX_FOLDER_KIND(Product)
+    KALVIX_FOLDER_KIND(Recipe)
+    KALVIX_FOLDER_KIND(Ideal)
+    KALVIX_FOLDER_KIND(Tolerance)
+    KALVIX_FOLDER_KIND(ResetMethod)
+    KALVIX_FOLDER_KIND(Mimic)
+    KALVIX_FOLDER_KIND(BakeChart)
+#undef KALVIX_FOLDER_KIND
+    int GetFixResetMethodDir() const { return m_fixResetMethodDir; }
+    void SetFixResetMethodDir(const int& v) { m_fixResetMethodDir = v; }
+    int GetSearchSubResetMethodDir() const { return m_searchSubResetMethodDir; }
+    void SetSearchSubResetMethodDir(const int& v) { m_searchSubResetMethodDir = v; }
+    CString GetBrenholdExportDir() const { return m_brenholdExportDir; }
+    void SetBrenholdExportDir(const CString& d) { m_brenholdExportDir = d; }
+    CString GetReportsDir() const { return m_reportsDir; }
+    void SetReportsDir(const CString& d) { m_reportsDir = d; }
+    CString GetHelpDir() const { return m_helpDir; }
+    void SetHelpDir(const CString& d) { m_helpDir = d; }
+    // The two further last-used folders of the file dialogs.
+    CString GetLastExtraDir(int which) const { return m_lastExtraDirs[which & 1]; }
+    void SetLastExtraDir(int which, const CString& d) { m_lastExtraDirs[which & 1] = d; }
+
+    // --- colours of results (snapped to the probe palette at load)
+    COLORREF GetValidResultColor() const { return m_validResultColor; }
+    void SetValidResultColor(COLORREF c) { m_validResultColor = c; }
+    COLORREF GetAlarmResultColor() const { return m_alarmResultColor; }
+    void SetAlarmResultColor(COLORREF c) { m_alarmResultColor = c; }
+    COLORREF GetWarningColor() const { return m_warningColor; }
+    void SetWarningColor(COLORREF c) { m_warningColor = c; }
+    COLORREF GetGridShadedColor() const { return m_gridShadedColor; }
+    COLORREF GetGridLineColor() const { return m_gridLineColor; }
+
+    // --- passwords. The file holds salted hashes only; a legacy value read
+    // from an older file is checked as it is and stored as a hash at the
+    // next save. Set* takes the clear password (empty: no password).
+    void SetPassword(const CString& clear);
+    bool CheckPassword(const CString& typed) const;
+    bool HasPassword() const { return !m_passwordStored.IsEmpty(); }
+    void SetPasswordRT(const CString& clear);
+    bool CheckPasswordRT(const CString& typed) const;
+    bool HasPasswordRT() const { return !m_passwordRTStored.IsEmpty(); }
+    void SetFurnaceSurveyingStartupPassword(const CString& clear);
+    bool CheckFurnaceSurveyingStartupPassword(const CString& typed) const;
+    bool HasFurnaceSurveyingStartupPassword() const { return !m_furnacePasswordStored.IsEmpty(); }
+    int GetPasswordEntered() const { return m_passwordEntered; }
+    void SetPasswordEntered(int entered) { m_passwordEntered = entered; }
+
+    // --- logger settings with rules of their own
+    int GetDefaultNumberOfProbes() const { return m_DefaultProbeCount; }
+    void SetDefaultNumberOfProbes(int n)
+    {
+        if (n != 0)
+            m_DefaultProbeCount = n;
+    }
+    int GetAmbrelAccess() const { return m_ambrelAccess; }
+    int GetAmbrelAccess2() const { return m_ambrelAccess2; }
+    void SetAmbrelAccess(int first, int second)
+    {
+        m_ambrelAccess = first;
+        m_ambrelAccess2 = second;
+    }
+    CString GetProbeLabel(int index) const;
+    void SetProbeLabel(int index, const CString& label);
+    const std::vector<CString>& GetProbeLabels() const { return m_probeLabels; }
+    int GetVTL11MinTelemetryIntervalGiven() const { return m_vtl11IntervalGiven; }
+    std::int64_t GetVTL11MinTelemetryInterval() const { return m_vtl11Interval; }
+    int GetVek21MinTelemetryIntervalOverride() const { return m_vek21IntervalOverride; }
+
+    // --- telemetry
+    void SetUseNewTelemetrySystem(int flag);
+    int GetUseNewTelemetrySystem() const { return m_NewTelemetrySystem; }
+    int GetUseOldTelemetrySystem() const { return m_oldTelemetrySystem; }
+    // Hands the one-shot interleave count out; once a count above 0 was
+    // taken, the next save writes 0.
+    int TakeInitialDefaultTelemetryInterleaves();
+    int GetInitialTelemetryInterleaves() { return TakeInitialDefaultTelemetryInterleaves(); }
+
+    int GetCommsPriority();
+    bool HasCommsPriority() const { return m_StoredCommsPriority != 0; }
+
+    // --- reflow trigger
+    double GetReflowMarquonTemperatureTrigger() const { return m_reflowTrigger; }
+    int GetReflowMarquonTemperatureTriggerGiven() const { return m_reflowTriggerGiven; }
+
+    CString GetArchiveFilenamePrefix() const { return m_archiveFilenamePrefix; }
+    void SetArchiveFilenamePrefix(const CString& s) { m_archiveFilenamePrefix = s; }
+
+    // --- internal-temperature checks
+    int GetInternalTempCheckCount() const { return static_cast<int>(m_internalTempChecks.size()); }
+    void SetInternalTempCheckCount(int n);
+    int GetInternalTempCheck(int index, double& temperature, int& flag) const;
+    int SetInternalTempCheck(int index, double temperature, int flag);
+    CInternalLoggerTemperatureCheck* GetInternalTempCheckAt(int index);
+
+    // --- Bluetooth devices
+    std::vector<SBluetoothDevice>& GetBluetoothDevices() { return m_bluetoothDevices; }
+    // Marks the first device whose address equals the address exactly as in
+    // range now; 1 when one was found. Works on any device list.
+    static int MarkBluetoothDeviceInRange(std::vector<SBluetoothDevice>& devices, const CString& address);
+
+    // --- furnace survey template
+    CFurnaceSurveyAnalysisParameters& GetFurnaceSurveyParameters() { return m_furnaceParameters; }
+    int GetEnableFurnaceSurveyingStartupPassword() const { return m_enableFurnacePassword; }
+    void SetEnableFurnaceSurveyingStartupPassword(int v) { m_enableFurnacePassword = v; }
+    int GetShowIncludeToleranceInFurnaceClass() const { return m_showIncludeTolerance; }
+    void SetShowIncludeToleranceInFurnaceClass(int v) { m_showIncludeTolerance = v; }
+    // Whether the set points of the template are kept in the file.
+    int GetFurnaceSurveyingRememberSetPoints() const { return m_rememberSetPoints; }
+    void SetFurnaceSurveyingRememberSetPoints(int v) { m_rememberSetPoints = v; }
+    int GetRoundAccordingToASTME29() const { return m_roundASTME29; }
+    void SetRoundAccordingToASTME29(int v) { m_roundASTME29 = v; }
+
+    // --- language-dependent values
+    void LoadLanguageFontSettings();
+    int GetGridFontFlag() const { return m_gridFontFlag; }
+    void SetGridFontFlag(int f) { m_gridFontFlag = f; }
+    int GetGridFontHeight() const { return m_gridFontHeight; }
+    void SetGridFontHeight(int h) { m_gridFontHeight = h; }
+    int GetDialogFontHeight() const { return m_dialogFontHeight; }
+    int GetDegreeSymbolPossible() const { return m_degreeSymbolPossible; }
+    void SetDegreeSymbolPossible(int f) { m_degreeSymbolPossible = f; }
+
+    // --- embedded and owned objects
+    CGraphOptions& GetGraphOptions() { return m_graphOptions; }
+    CProbeColors* GetProbeColors() { return &m_graphOptions.GetProbeColors(); }
+    CPrintOptions& GetPrintOptions() { return m_printOptions; }
+    CLoggerInformationArray& GetLoggerInformation() { return m_loggerInformation; }
+    CLoggerColors* GetLoggerColors() const { return m_loggerColors.get(); }
+    COperatorWizardSettings* GetOperatorWizardSettings() const { return m_operatorWizardSettings.get(); }
+    COperatorModeWizardOptions* GetOperatorModeWizardOptions() const { return m_operatorModeOptions.get(); }
+    std::vector<CResultsSetOption>& GetResultsExportOptions() { return m_resultsExportOptions; }
+    // The accounts saved with the options (the application's users manager).
+    void SetUsersManager(CUsersManager* users) { m_usersManager = users; }
+
+    // --- recent run files
+    void AddRecentFile(const CString& path, const CString& runName);
+    int SetRecentFile(int index, const CString& path, const CString& runName);
+    CString GetRecentFilePath(int index) const;
+    std::vector<CString>& GetRecentFilePaths() { return m_recentPaths; }
+    std::vector<CString>& GetRecentFileNames() { return m_recentNames; }
+    void SetRecentFilePaths(const std::vector<CString>* paths);
+    void SetRecentFileNames(const std::vector<CString>* names);
+    void UpdateRecentFileMenu(IRecentFileMenu* menu, int greyAll);
+    CString GetRecentFileForCommand(UINT command) const;
+    CString FindRecentFilePathByName(const CString& runName) const;
+
+    // --- results export selection
+    void SaveResultsExportOptions();
+    void LoadResultsExportOptions();
+
+    // --- the options file
+    // Load: 1 when the file was read and the graph, print and logger
+    // settings loaded. A file that does not exist is created with the
+    // defaults. A file that exists but cannot be read (no access, still
+    // locked after one retry 5000 ms later) is never overwritten: the
+    // program runs on the defaults in memory, Load returns 0 and
+    // LoadedFromDefaults() tells why.
+    int Load();
+    // Writes every setting the object owns into a new image of the file and
+    // replaces the file in one step; keys the object does not own stay. 0
+    // (and the file untouched) when the file cannot be written.
+    int Save();
+    int RestoreDefaults();
+    int ReloadPrintOptions();
+    void ClearToolbarState();
+    void CreateDefaultFolders();
+
+    // True when the last Load could not read an existing file and the
+    // object holds the defaults instead.
+    bool LoadedFromDefaults() const { return m_loadedFromDefaults; }
+
+    // Handler that receives UseFastLineSeries after each load (the probe
+    // trace drawing registers it).
+    static void SetFastLineSeriesHandler(std::function<void(int)> handler);
+
+private:
+    struct Tables;
+    friend struct Tables;
+    struct Folder
+    {
+        CString def;
+        CString last;
+    };
+
+    void ApplyDefaults(bool reset);
+    void ApplyFamilyRectangles();
+    void ReadRecentFiles(CIniFile& ini);
+    void WriteRecentFiles(CIniFile& ini);
+    void ReadSettings(CIniFile& ini);
+    void WriteSettings(CIniFile& ini);
+    void ReadFurnaceSurveying(CIniFile& ini);
+    void WriteFurnaceSurveying(CIniFile& ini);
+    void ReadBluetoothDevices(CIniFile& ini);
+    void WriteBluetoothDevices(CIniFile& ini);
+    bool UsesOperatorModeOptions() const;
+    bool HasSiteKeys() const;
+
+    int m_productFamily;
+
+#define KALVIX_MEMBER_INT(section, name, key, def, reset, flags) int m_##name = def;
+#define KALVIX_MEMBER_DOUBLE(section, name, key, def, reset, decimals, flags) double m_##name = def;
+#define KALVIX_MEMBER_TIME(section, name, key, def, reset, flags) std::int64_t m_##name = def;
+#define KALVIX_MEMBER_STRING(section, name, key, def, flags) CString m_##name = def;
+    KALVIX_GLOBAL_INT_OPTIONS(KALVIX_MEMBER_INT)
+    KALVIX_GLOBAL_DOUBLE_OPTIONS(KALVIX_MEMBER_DOUBLE)
+    KALVIX_GLOBAL_TIME_OPTIONS(KALVIX_MEMBER_TIME)
+    KALVIX_GLOBAL_STRING_OPTIONS(KALVIX_MEMBER_STRING)
+#undef KALVIX_MEMBER_INT
+#undef KALVIX_MEMBER_DOUBLE
+#undef KALVIX_MEMBER_TIME
+#undef KALVIX_MEMBER_STRING
+
+    Folder m_folders[kFolderKinds];
+    int m_fixResetMethodDir = 0;
+    int m_searchSubResetMethodDir = 0;
+    CString m_brenholdExportDir;
+    CString m_reportsDir;
+    CString m_helpDir;
+    CString m_lastExtraDirs[2];
+
+    COLORREF m_validResultColor = 0xFFFFFF;
+    COLORREF m_alarmResultColor = 0x0000FF;
+    COLORREF m_warningColor = 0x00FFFF;
+    COLORREF m_gridShadedColor = RGB(240, 240, 240);
+    COLORREF m_gridLineColor = RGB(213, 219, 226);
+
+    CString m_passwordStored;
+    CString m_passwordRTStored;
+    CString m_furnacePasswordStored;
+    int m_passwordEntered = 0;
+
+    int m_ambrelAccess = 0;
+    int m_ambrelAccess2 = 0;
+    std::vector<CString> m_probeLabels;
+    int m_vtl11IntervalGiven = 0;
+    std::int64_t m_vtl11Interval = 0;
+    int m_vek21IntervalOverride = 0;
+    int m_oldTelemetrySystem = 0;
+    int m_interleavesTaken = 0;
+    double m_reflowTrigger = 0.0;
+    int m_reflowTriggerGiven = 0;
+    CString m_archiveFilenamePrefix;
+
+    std::vector<CInternalLoggerTemperatureCheck> m_internalTempChecks;
+    std::vector<SBluetoothDevice> m_bluetoothDevices;
+
+    CFurnaceSurveyAnalysisParameters m_furnaceParameters;
+    int m_enableFurnacePassword = 0;
+    int m_rememberSetPoints = 0;
+    int m_showIncludeTolerance = 1;
+    int m_roundASTME29 = 1;
+
+    int m_gridFontFlag = 0;
+    int m_gridFontHeight = 0;
+    int m_dialogFontHeight = 0;
+    int m_degreeSymbolPossible = 1;
+
+    std::vector<CString> m_recentPaths;
+    std::vector<CString> m_recentNames;
+    std::vector<int> m_recentMenuMap;
+
+    std::vector<CResultsSetOption> m_resultsExportOptions;
+    CGraphOptions m_graphOptions;
+    CPrintOptions m_printOptions;
+    CLoggerInformationArray m_loggerInformation;
+    std::unique_ptr<COperatorWizardSettings> m_operatorWizardSettings;
+    std::unique_ptr<COperatorModeWizardOptions> m_operatorModeOptions;
+    std::unique_ptr<CLoggerColors> m_loggerColors;
+    CUsersManager* m_usersManager = nullptr;
+
+    bool m_loadedFromDefaults = false;
+};

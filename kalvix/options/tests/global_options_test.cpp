@@ -1,0 +1,557 @@
+#include "kalvix/options/global_options.h"
+
+#include "kalvix/foundation/encryption.h"
+#include "kalvix/options/ini_file.h"
+#include "kalvix/options/users_manager.h"
+
+#include "platform/win/clock.h"
+#include "platform/win/private_profile.h"
+#include "platform/win/program_folder.h"
+
+#include "test_folder.h"
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+class GlobalOptionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { kalvix::win::SetProgramFolderPathForTesting(m_folder.Path("program")); }
+    void TearDown() override { kalvix::win::SetProgramFolderPathForTesting(""); }
+
+    std::unique_ptr<CGlobalOptions> Make(int family = kFamilyOven, const std::string& file = "")
+    {
+        auto options = std::make_unique<CGlobalOptions>(family);
+        options->SetIniFile(file.empty() ? m_path : file);
+        return options;
+    }
+    std::string Value(const char* section, const char* key, const std::string& file = "") const
+    {
+        std::string v;
+        CIniFile(file.empty() ? m_path : file).ReadString(section, key, v);
+        return v;
+    }
+    bool Has(const char* section, const char* key) const
+    {
+        std::string v;
+        return CIniFile(m_path).ReadString(section, key, v) == 1;
+    }
+
+    TestFolder m_folder;
+    std::string m_path = m_folder.Path("Vantrel.ini");
+};
+
+// A clock whose sleep runs an action: the other program lets go of the file
+// while we wait.
+class ActingClock : public kalvix::win::FakeClock
+{
+public:
+    std::function<void()> onSleep;
+    void Sleep(DWORD ms) override
+    {
+        FakeClock::Sleep(ms);
+        if (onSleep)
+            onSleep();
+    }
+};
+
+} // namespace
+
+TEST_F(GlobalOptionsTest, ConstructionDefaults)
+{
+    CGlobalOptions options(kFamilyKiln);
+    EXPECT_EQ(options.GetSizeUnit(), 1);
+    EXPECT_EQ(options.GetBaud(), 9600);
+    EXPECT_EQ(options.GetBluetoothManagerPort(), 42000);
+    EXPECT_EQ(options.GetBluetoothManagerPath(), "C:\\Vantrel\\VtlBTServer");
+    EXPECT_EQ(options.GetLastLoggerType(), 25);
+    EXPECT_DOUBLE_EQ(options.GetSplitterBarPosition(), 0.6);
+    EXPECT_DOUBLE_EQ(options.GetOverrideLinespeed(), 0.01);
+    EXPECT_EQ(options.GetSaveDataEvery(), 3600000);
+    EXPECT_EQ(options.GetUseNewTelemetrySystem(), 1);
+    EXPECT_EQ(options.GetUseOldTelemetrySystem(), 0);
+    EXPECT_EQ(options.GetVekfileDir(), "");
+    EXPECT_TRUE(options.GetRecentFilePaths().empty());
+    EXPECT_EQ(options.GetValidResultColor(), 0xFFFFFFu);
+    EXPECT_EQ(options.GetGridLineColor(), RGB(213, 219, 226));
+}
+
+TEST_F(GlobalOptionsTest, WindowRectanglesDependOnTheProductFamily)
+{
+    struct Case { int family; int probe[4]; int contour[4]; };
+    const Case cases[] = {
+        {kFamilyKiln, {4, 82, 440, 386}, {500, 82, 1000, 440}},
+        {kFamilyReflow, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {kFamilyOven, {4, 82, 440, 386}, {0, 0, 0, 0}},
+        {kFamilySolar, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        CGlobalOptions o(c.family);
+        EXPECT_EQ(o.GetProbeWindowLeft(), c.probe[0]) << c.family;
+        EXPECT_EQ(o.GetProbeWindowTop(), c.probe[1]) << c.family;
+        EXPECT_EQ(o.GetProbeWindowRight(), c.probe[2]) << c.family;
+        EXPECT_EQ(o.GetProbeWindowBottom(), c.probe[3]) << c.family;
+        EXPECT_EQ(o.GetContourPlotWindowLeft(), c.contour[0]) << c.family;
+        EXPECT_EQ(o.GetContourPlotWindowBottom(), c.contour[3]) << c.family;
+    }
+}
+
+TEST_F(GlobalOptionsTest, SaveThenLoadRestoresEveryValue)
+{
+    TestFolder::Put(m_path, "");
+    auto a = Make(kFamilyFurnace);
+    a->SetSizeUnit(3);
+    a->SetBaud(19200);
+    a->SetBluetoothManagerPort(42001);
+    a->SetAlarmBeep(0);
+    a->SetVekfileDir("/data/runs");
+    a->SetOvenDir("/data/ovens");
+    a->SetBrenholdExportDir("/data/export");
+    a->SetReportsDir("/data/reports");
+    a->SetSplitterBarPosition(0.3125);
+    a->SetMaxLoggerTemp(52.5);
+    a->SetSaveDataEvery(120000);
+    a->SetOverrideLinespeed(0.025);
+    a->SetBluetoothAddress("00:11:22:33:44:55");
+    a->SetDefaultSite("Plant 2");
+    a->SetVantrel2000Access(1);
+    a->SetAmbrelAccess(1, 1);
+    a->SetProbeLabel(0, "Front");
+    a->SetProbeLabel(1, "Back");
+    a->SetInternalTempCheckCount(2);
+    a->SetInternalTempCheck(0, 45.0, 1);
+    a->SetInternalTempCheck(1, 52.5, 0);
+    a->SetPassword("secret");
+    a->SetAutoGenerateFilename(1);
+    a->SetCalculateWhenAdjustingOverlayAlignment(0);
+    a->GetBluetoothDevices().push_back({20, 1234, "AA:BB", 0, 46000.5});
+    a->SetFurnaceSurveyingRememberSetPoints(1);
+    CFurnaceSurveyAnalysisSetPoint sp;
+    sp.SetSetPointTemperature(800);
+    sp.SetUpperTolerance(5);
+    sp.SetLowerTolerance(-5);
+    sp.SetAdvancedStabilizeByTempTime(300000);
+    a->GetFurnaceSurveyParameters().AddSetPoint(sp);
+    a->GetLoggerInformation().SetDaysBeforeExpiryWarning(14);
+    ASSERT_EQ(a->Save(), 1);
+
+    auto b = Make(kFamilyFurnace);
+    ASSERT_EQ(b->Load(), 1);
+    EXPECT_EQ(b->GetSizeUnit(), 3);
+    EXPECT_EQ(b->GetBaud(), 19200);
+    EXPECT_EQ(b->GetBluetoothManagerPort(), 42001);
+    EXPECT_EQ(b->GetAlarmBeep(), 0);
+    EXPECT_EQ(b->GetVekfileDir(), "/data/runs");
+    EXPECT_EQ(b->GetLastVekfileDir(), "/data/runs");
+    EXPECT_EQ(b->GetBrenholdExportDir(), "/data/export");
+    EXPECT_EQ(b->GetReportsDir(), "/data/reports");
+    EXPECT_EQ(b->GetOvenDir(), "/data/ovens");
+    EXPECT_DOUBLE_EQ(b->GetSplitterBarPosition(), 0.3125);
+    EXPECT_DOUBLE_EQ(b->GetMaxLoggerTemp(), 52.5);
+    EXPECT_EQ(b->GetSaveDataEvery(), 120000);
+    EXPECT_NEAR(b->GetOverrideLinespeed(), 0.025, 1e-12);
+    EXPECT_EQ(b->GetBluetoothAddress(), "00:11:22:33:44:55");
+    EXPECT_EQ(b->GetDefaultSite(), "Plant 2");
+    EXPECT_EQ(b->GetVantrel2000Access(), 1);
+    EXPECT_EQ(b->GetAmbrelAccess2(), 1);
+    EXPECT_EQ(b->GetProbeLabel(1), "Back");
+    double t;
+    int f;
+    ASSERT_EQ(b->GetInternalTempCheck(1, t, f), 1);
+    EXPECT_DOUBLE_EQ(t, 52.5);
+    EXPECT_EQ(f, 0);
+    EXPECT_TRUE(b->CheckPassword("secret"));
+    EXPECT_FALSE(b->CheckPassword("Secret"));
+    EXPECT_EQ(b->GetAutoGenerateFilename(), 1);
+    EXPECT_EQ(b->GetCalculateWhenAdjustingOverlayAlignment(), 0);
+    ASSERT_EQ(b->GetBluetoothDevices().size(), 1u);
+    EXPECT_EQ(b->GetBluetoothDevices()[0].m_address, "AA:BB");
+    EXPECT_DOUBLE_EQ(b->GetBluetoothDevices()[0].m_lastTimeInRange, 46000.5);
+    ASSERT_EQ(b->GetFurnaceSurveyParameters().GetSetPointCount(), 1);
+    EXPECT_EQ(*b->GetFurnaceSurveyParameters().GetSetPoint(0), sp);
+    EXPECT_EQ(b->GetLoggerInformation().GetDaysBeforeExpiryWarning(), 14);
+
+    // Every key: what the second object writes is what the first wrote.
+    const std::string second = m_folder.Path("Second.ini");
+    TestFolder::Put(second, "");
+    b->SetIniFile(second);
+    ASSERT_EQ(b->Save(), 1);
+    std::string first = TestFolder::Read(m_path);
+    std::string again = TestFolder::Read(second);
+    // Salted hashes differ from save to save; compare the rest.
+    auto dropHash = [](std::string text) {
+        size_t at = text.find("PasswordString=");
+        size_t end = text.find('\n', at);
+        return text.erase(at, end - at);
+    };
+    EXPECT_TRUE(dropHash(first) == dropHash(again)) << "the second save differs from the first";
+}
+
+TEST_F(GlobalOptionsTest, FileEncodingsOfSpecialValues)
+{
+    TestFolder::Put(m_path, "");
+    auto o = Make(kFamilyOven);
+    o->SetOverrideLinespeed(0.025);
+    o->SetInternalTempCheckCount(2);
+    o->SetInternalTempCheck(0, 45.0, 1);
+    o->SetInternalTempCheck(1, 52.5, 0);
+    ASSERT_EQ(o->Save(), 1);
+    struct Case { const char* section; const char* key; const char* value; };
+    const Case cases[] = {
+        {"RECIPE WIZARD SECTION", "OverrideLinespeed", "2.500000"},
+        {"GENERAL", "SaveDataEvery", "3600000.0"},
+        {"SplitterBar", "SplitterBarPosition", "0.6000"},
+        {"ALARMS", "CheckInternalTemp0", "45,1"},
+        {"ALARMS", "CheckInternalTemp1", "52.5,0"},
+        {"COLORS", "AlarmResultColor", "255"},
+        {"UNITS", "Size", "1"},
+        {"COMMUNICATIONS", "BluetoothManagerPort", "42000"},
+        {"GENERAL", "AutoGenerateFilename", "0"},
+        {"GENERAL", "CalculateWhenAdjustingOverlayAlignment", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Value(c.section, c.key), c.value) << c.key;
+    EXPECT_FALSE(Has("COMMUNICATIONS", "CommsPriority")); // read only
+    EXPECT_FALSE(Has("FURNACE_SURVEYING", "StabilizeByTempTemp")); // furnace family only
+}
+
+TEST_F(GlobalOptionsTest, LoadRules)
+{
+    struct Case
+    {
+        int family;
+        const char* file;
+        std::function<double(CGlobalOptions&)> get;
+        double expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kFamilyOven, "[GENERAL]\nProductImageWidth=50\n", [](CGlobalOptions& o) { return o.GetProductImageWidth(); }, 200, "width below range"},
+        {kFamilyOven, "[GENERAL]\nProductImageHeight=900\n", [](CGlobalOptions& o) { return o.GetProductImageHeight(); }, 500, "height above range"},
+        {kFamilyOven, "[GENERAL]\nAnalysisViewWaveSolderGraphHeight=10\n", [](CGlobalOptions& o) { return o.GetAnalysisViewWaveSolderGraphHeight(); }, 50, "graph height"},
+        {kFamilyOven, "[GENERAL]\nReflowMarquonTemperatureTrigger=2000\n", [](CGlobalOptions& o) { return o.GetReflowMarquonTemperatureTrigger() + 10 * o.GetReflowMarquonTemperatureTriggerGiven(); }, 0, "trigger ignored"},
+        {kFamilyOven, "[GENERAL]\nReflowMarquonTemperatureTrigger=-150\n", [](CGlobalOptions& o) { return o.GetReflowMarquonTemperatureTrigger() + 1000 * o.GetReflowMarquonTemperatureTriggerGiven(); }, 850, "trigger accepted"},
+        {kFamilyOven, "[LOGGER]\nOrbix2MinSampleInterval=99.9\n", [](CGlobalOptions& o) { return double(o.GetOrbix2MinSampleInterval()); }, 0, "interval below 100"},
+        {kFamilyOven, "[LOGGER]\nOrbix2MinSampleInterval=100\n", [](CGlobalOptions& o) { return double(o.GetOrbix2MinSampleInterval()); }, 100, "interval 100"},
+        {kFamilyOven, "[COLORS]\nValidResultColor=16711423\n", [](CGlobalOptions& o) { return double(o.GetValidResultColor()); }, 0xFFFFFF, "colour snaps to white"},
+        {kFamilyOven, "[COLORS]\nAlarmResultColor=0\n", [](CGlobalOptions& o) { return double(o.GetAlarmResultColor()); }, 0x000050, "black snaps to the darkest red"},
+        {kFamilyOven, "[RECIPE WIZARD SECTION]\nOverrideLinespeed=1.000000\n", [](CGlobalOptions& o) { return o.GetOverrideLinespeed(); }, 0.01, "line speed"},
+        {kFamilyOven, "[GENERAL]\nShowScannerImportWindow=1\n", [](CGlobalOptions& o) { return o.GetShowScannerImportWindow(); }, 0, "scanner window"},
+        {kFamilyKiln, "[UNITS]\nHumidity=1\n", [](CGlobalOptions& o) { return o.GetHumidityUnit(); }, 0, "kiln humidity"},
+        {kFamilyFood, "[UNITS]\nHumidity=1\n", [](CGlobalOptions& o) { return o.GetHumidityUnit(); }, 1, "food humidity"},
+        {kFamilyReflow, "[GENERAL]\n", [](CGlobalOptions& o) { return o.GetNumberOfMultipleLoggerProbesTUS(); }, 6, "reflow TUS probes"},
+        {kFamilyOven, "[GENERAL]\n", [](CGlobalOptions& o) { return o.GetNumberOfMultipleLoggerProbesTUS(); }, 10, "oven TUS probes"},
+        {kFamilyOven, "[LOGGER]\nAmbrel Access=3\n", [](CGlobalOptions& o) { return o.GetAmbrelAccess() * 10 + o.GetAmbrelAccess2(); }, 10, "access 3"},
+        {kFamilyOven, "[LOGGER]\nAmbrel Access=2\n", [](CGlobalOptions& o) { return o.GetAmbrelAccess() * 10 + o.GetAmbrelAccess2(); }, 11, "access 2"},
+        {kFamilyOven, "[UNITS]\nSize=3abc\n", [](CGlobalOptions& o) { return o.GetSizeUnit(); }, 3, "leading number"},
+        {kFamilyOven, "[UNITS]\nSize=\n", [](CGlobalOptions& o) { return o.GetSizeUnit(); }, 1, "empty keeps default"},
+        {kFamilyOven, "[ALARMS]\nCheckInternalTemp0=45,1\nCheckInternalTemp1=60\n", [](CGlobalOptions& o) { return o.GetInternalTempCheckCount(); }, 1, "check without flag ends the list"},
+        {kFamilyOven, "[ALARMS]\nCheckInternalTemp1=45,1\n", [](CGlobalOptions& o) { return o.GetInternalTempCheckCount(); }, 0, "check list starts at 0"},
+        {kFamilyOven, "[LOGGER]\nProbeLabel2=x\n", [](CGlobalOptions& o) { return double(o.GetProbeLabels().size()); }, 0, "labels start at 1"},
+        {kFamilyOven, "[GENERAL]\nUseNewTelemetrySystem=0\n", [](CGlobalOptions& o) { return o.GetUseOldTelemetrySystem(); }, 1, "old telemetry"},
+        {kFamilyOven, "[COMMUNICATIONS]\nVek21MinTelemetryIntervalOverride=2\n", [](CGlobalOptions& o) { return o.GetVek21MinTelemetryIntervalOverride(); }, 0, "override only for 1"},
+        {kFamilyOven, "[GENERAL]\nGridShadedColor=256,1,2\n", [](CGlobalOptions& o) { return double(o.GetGridShadedColor()); }, RGB(0, 1, 2), "triplet modulo 256"},
+        {kFamilyOven, "[GENERAL]\nGridShadedColor=1,2\n", [](CGlobalOptions& o) { return double(o.GetGridShadedColor()); }, RGB(240, 240, 240), "short triplet"},
+        {kFamilyOven, "[GENERAL]\nMaintainApplicationPosition=0\nApplicationPositionLeft=7\n", [](CGlobalOptions& o) { return o.GetApplicationPositionLeft(); }, 0, "position not kept"},
+        {kFamilyOven, "[GENERAL]\nMaintainApplicationPosition=1\nApplicationPositionLeft=7\n", [](CGlobalOptions& o) { return o.GetApplicationPositionLeft(); }, 7, "position kept"},
+    };
+    for (const Case& c : cases)
+    {
+        TestFolder::Put(m_path, c.file);
+        auto o = Make(c.family);
+        EXPECT_EQ(o->Load(), 1) << c.what;
+        EXPECT_NEAR(c.get(*o), c.expected, 1e-9) << c.what;
+    }
+}
+
+TEST_F(GlobalOptionsTest, FoldersOfAFileWithoutThem)
+{
+    TestFolder::Put(m_path, "[DIRECTORIES]\nVekfileDir=\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    EXPECT_EQ(o->GetVekfileDir(), "");
+    EXPECT_EQ(o->GetBrenholdExportDir(), "");
+    EXPECT_EQ(o->GetReportsDir(), m_folder.Path("program") + "/Reports");
+}
+
+TEST_F(GlobalOptionsTest, NoFileGivesDefaultsWithFoldersUnderTheProgramFolder)
+{
+    std::filesystem::create_directories(m_folder.Path("program"));
+    auto o = Make(kFamilyOven);
+    EXPECT_EQ(o->Load(), 1);
+    EXPECT_FALSE(o->LoadedFromDefaults());
+    const std::string program = m_folder.Path("program");
+    EXPECT_EQ(o->GetVekfileDir(), program + "/Vekfiles");
+    EXPECT_EQ(o->GetLastOvenDir(), program + "/Ovens");
+    EXPECT_EQ(o->GetBrenholdExportDir(), program + "/Vekfiles");
+    EXPECT_EQ(o->GetDisplayWarningMessage(), 1); // reset value
+    EXPECT_EQ(o->GetHighlightAlarmTabs(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(program + "/Vekfiles"));
+    EXPECT_TRUE(std::filesystem::is_directory(program + "/BakeChart"));
+    // A complete file was written.
+    EXPECT_EQ(Value("DIRECTORIES", "VekfileDir"), program + "/Vekfiles");
+    EXPECT_EQ(Value("COMMUNICATIONS", "Baud"), "9600");
+    EXPECT_EQ(Value("ALARMS", "DisplayWarningMessage"), "1");
+}
+
+TEST_F(GlobalOptionsTest, ALockedFileIsTriedOnceMoreAfterFiveSeconds)
+{
+    TestFolder::Put(m_path, "[UNITS]\nSize=4\n");
+    auto lock = std::make_unique<kalvix::win::CProfileFileLock>(m_path);
+    ASSERT_TRUE(lock->IsLocked());
+    ActingClock clock;
+    clock.onSleep = [&lock] { lock.reset(); };
+    kalvix::win::ScopedTestClock scoped(&clock);
+
+    auto o = Make();
+    EXPECT_EQ(o->Load(), 1);
+    EXPECT_EQ(clock.SleepCalls(), 1u);
+    EXPECT_EQ(clock.TotalSlept(), 5000u);
+    EXPECT_EQ(o->GetSizeUnit(), 4);
+}
+
+TEST_F(GlobalOptionsTest, AFileStillLockedIsNeitherReadNorOverwritten)
+{
+    const std::string original = "[UNITS]\nSize=4\n[MINE]\nKeep=1\n";
+    TestFolder::Put(m_path, original);
+    kalvix::win::CProfileFileLock lock(m_path);
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock scoped(&clock);
+
+    auto o = Make();
+    EXPECT_EQ(o->Load(), 0);
+    EXPECT_TRUE(o->LoadedFromDefaults());
+    EXPECT_EQ(clock.SleepCalls(), 1u);
+    EXPECT_EQ(o->GetSizeUnit(), 1);
+    EXPECT_EQ(TestFolder::Read(m_path), original);
+}
+
+TEST_F(GlobalOptionsTest, AReadOnlyFileMakesSaveFailAndStaysAsItWas)
+{
+    TestFolder::Put(m_path, "[UNITS]\nSize=4\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    chmod(m_path.c_str(), 0444);
+    o->SetSizeUnit(2);
+    EXPECT_EQ(o->Save(), 0);
+    EXPECT_EQ(TestFolder::Read(m_path), "[UNITS]\nSize=4\n");
+}
+
+TEST_F(GlobalOptionsTest, SaveRewritesOnlyTheKeysTheOptionsOwn)
+{
+    TestFolder::Put(m_path,
+                    "[LOGGER]\n"
+                    "Nivo12RadioTelemetry=1\n"
+                    "AllowSmartVekInTelemetry=1\n"
+                    "DownloadBatteryPercent=1\n"
+                    "HandAdded=yes\n"
+                    "DownloadColdJunction=2\n"
+                    "ProbeLabel1=a\n"
+                    "ProbeLabel2=b\n"
+                    "[ALARMS]\n"
+                    "HandAdded=yes\n"
+                    "CheckInternalTemp0=45,1\n"
+                    "CheckInternalTemp1=50,1\n"
+                    "[GENERAL]\n"
+                    "HandAdded=yes\n"
+                    "ListenBeforeTransmit=0\n"
+                    "[Toolbar State-Summary]\n"
+                    "Bars=2\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    EXPECT_EQ(o->GetDownloadColdJunction(), 2);
+    o->SetInternalTempCheckCount(1);
+    o->SetProbeLabel(0, "only");
+    ASSERT_EQ(o->Save(), 1);
+
+    EXPECT_EQ(Value("LOGGER", "Nivo12RadioTelemetry"), "1");
+    EXPECT_EQ(Value("LOGGER", "AllowSmartVekInTelemetry"), "1");
+    EXPECT_EQ(Value("LOGGER", "DownloadBatteryPercent"), "1");
+    EXPECT_EQ(Value("LOGGER", "HandAdded"), "yes");
+    EXPECT_EQ(Value("ALARMS", "HandAdded"), "yes");
+    EXPECT_EQ(Value("GENERAL", "HandAdded"), "yes");
+    EXPECT_EQ(Value("GENERAL", "ListenBeforeTransmit"), "0");
+    EXPECT_EQ(Value("Toolbar State-Summary", "Bars"), "2");
+    // Owned keys: written only while set, and removed list entries go.
+    EXPECT_FALSE(Has("LOGGER", "DownloadColdJunction"));
+    EXPECT_FALSE(Has("LOGGER", "Vantrel 2000 Access"));
+    EXPECT_EQ(Value("ALARMS", "CheckInternalTemp0"), "45,1");
+    EXPECT_FALSE(Has("ALARMS", "CheckInternalTemp1"));
+    EXPECT_EQ(Value("LOGGER", "ProbeLabel1"), "only");
+    EXPECT_EQ(Value("LOGGER", "ProbeLabel2"), "b"); // still in memory: two labels
+
+    auto again = Make();
+    ASSERT_EQ(again->Load(), 1);
+    EXPECT_EQ(again->GetInternalTempCheckCount(), 1);
+}
+
+TEST_F(GlobalOptionsTest, RemovedProbeLabelsDoNotComeBack)
+{
+    TestFolder::Put(m_path, "[LOGGER]\nProbeLabel1=a\nProbeLabel2=b\nProbeLabel3=c\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    ASSERT_EQ(o->GetProbeLabels().size(), 3u);
+    CGlobalOptions fresh(kFamilyOven);
+    fresh.SetIniFile(m_path);
+    fresh.SetProbeLabel(0, "x");
+    ASSERT_EQ(fresh.Save(), 1);
+    auto reloaded = Make();
+    ASSERT_EQ(reloaded->Load(), 1);
+    EXPECT_EQ(reloaded->GetProbeLabels(), (std::vector<CString>{"x"}));
+}
+
+TEST_F(GlobalOptionsTest, AccessValuesAreSavedInTheirOwnForm)
+{
+    TestFolder::Put(m_path, "[LOGGER]\nAmbrel Access=3\nVantrel 2000 Access=1\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    o->SetVantrel2000Access(0);
+    ASSERT_EQ(o->Save(), 1);
+    EXPECT_EQ(Value("LOGGER", "Ambrel Access"), "1");
+    EXPECT_FALSE(Has("LOGGER", "Vantrel 2000 Access"));
+}
+
+TEST_F(GlobalOptionsTest, FurnaceSetPointsSurviveASaveOnlyInTheFurnaceFamily)
+{
+    const std::string file =
+        "[FURNACE_SURVEYING]\n"
+        "FurnaceSurveyingRememberSetPoints=1\n"
+        "FurnaceSurveyingNumberOfSetPoints=2\n"
+        "FurnaceSurveyingSetPoint1=800\n"
+        "FurnaceSurveyingPositiveTolerance1=5\n"
+        "FurnaceSurveyingSetPoint2=900\n"
+        "StabilizeByTempTemp=5.26\n"
+        "CheckSurveyTimeAgainstAMS2750Min=0\n";
+    TestFolder::Put(m_path, file);
+    auto o = Make(kFamilyFurnace);
+    ASSERT_EQ(o->Load(), 1);
+    CFurnaceSurveyAnalysisParameters& p = o->GetFurnaceSurveyParameters();
+    ASSERT_EQ(p.GetSetPointCount(), 2);
+    EXPECT_DOUBLE_EQ(p.GetSetPoint(1)->GetSetPointTemperature(), 900);
+    EXPECT_DOUBLE_EQ(p.GetSetPoint(1)->GetUpperTolerance(), 0); // missing key: the default
+    EXPECT_EQ(p.GetSetPoint(1)->GetStabiliseTime(), 600000);
+    EXPECT_FALSE(p.HasOptionFlag(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime));
+    ASSERT_EQ(o->Save(), 1);
+    EXPECT_EQ(Value("FURNACE_SURVEYING", "FurnaceSurveyingRememberSetPoints"), "1");
+    EXPECT_EQ(Value("FURNACE_SURVEYING", "StabilizeByTempTemp"), "5.3");
+
+    auto reloaded = Make(kFamilyFurnace);
+    ASSERT_EQ(reloaded->Load(), 1);
+    EXPECT_EQ(reloaded->GetFurnaceSurveyParameters().GetSetPointCount(), 2);
+    EXPECT_DOUBLE_EQ(reloaded->GetFurnaceSurveyParameters().GetStabilizeByTempTemp(), 5.3);
+
+    // Another family neither reads nor rewrites the section.
+    TestFolder::Put(m_path, file);
+    auto oven = Make(kFamilyOven);
+    ASSERT_EQ(oven->Load(), 1);
+    EXPECT_EQ(oven->GetFurnaceSurveyParameters().GetSetPointCount(), 0);
+    ASSERT_EQ(oven->Save(), 1);
+    EXPECT_EQ(Value("FURNACE_SURVEYING", "StabilizeByTempTemp"), "5.26");
+}
+
+TEST_F(GlobalOptionsTest, TheInterleaveCountIsHandedOutOnce)
+{
+    TestFolder::Put(m_path, "[COMMUNICATIONS]\nInitialDefaultTelemetryInterleaves=4\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    ASSERT_EQ(o->Save(), 1);
+    EXPECT_EQ(Value("COMMUNICATIONS", "InitialDefaultTelemetryInterleaves"), "4");
+    EXPECT_EQ(o->GetInitialTelemetryInterleaves(), 4);
+    ASSERT_EQ(o->Save(), 1);
+    EXPECT_EQ(Value("COMMUNICATIONS", "InitialDefaultTelemetryInterleaves"), "0");
+}
+
+TEST_F(GlobalOptionsTest, LegacyPasswordsAreCheckedAndRewrittenAsHashes)
+{
+    TestFolder::Put(m_path, "[PASSWORD]\nPasswordString=" + CEncryption::Encrypt("pw") + "\nPasswordStringRT=\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    EXPECT_TRUE(o->CheckPassword("pw"));
+    EXPECT_FALSE(o->CheckPassword("PW"));
+    EXPECT_FALSE(o->HasPasswordRT());
+    ASSERT_EQ(o->Save(), 1);
+    const std::string stored = Value("PASSWORD", "PasswordString");
+    EXPECT_TRUE(CEncryption::IsPasswordHash(stored)) << stored;
+    EXPECT_EQ(TestFolder::Read(m_path).find(CEncryption::Encrypt("pw")), std::string::npos);
+    EXPECT_FALSE(Has("PASSWORD", "PasswordStringRT"));
+}
+
+TEST_F(GlobalOptionsTest, BluetoothDevicesNeedTypeSerialAndAddress)
+{
+    TestFolder::Put(m_path,
+                    "[BluetoothDevicesSection]\nNumberOfBluetoothDevices=4\n"
+                    "[BluetoothDevice_1]\nBluetoothDeviceType=20\nBluetoothDeviceSerialNumber=1\nBluetoothDeviceAddress=A\n"
+                    "[BluetoothDevice_2]\nBluetoothDeviceType=20\nBluetoothDeviceAddress=B\n"
+                    "[BluetoothDevice_3]\nBluetoothDeviceType=21\nBluetoothDeviceSerialNumber=3\nBluetoothDeviceAddress=C\n"
+                    "[BluetoothDevice_4]\nBluetoothDeviceSerialNumber=4\nBluetoothDeviceAddress=D\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    auto& devices = o->GetBluetoothDevices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].m_address, "A");
+    EXPECT_EQ(devices[1].m_address, "C");
+
+    devices.push_back({20, 9, "c", 0, 0});
+    EXPECT_EQ(CGlobalOptions::MarkBluetoothDeviceInRange(devices, "c"), 1);
+    EXPECT_EQ(devices[1].m_inRange, 0);
+    EXPECT_EQ(devices[2].m_inRange, 1);
+    EXPECT_GT(devices[2].m_lastTimeInRange, 40000.0);
+    EXPECT_EQ(CGlobalOptions::MarkBluetoothDeviceInRange(devices, "x"), 0);
+}
+
+TEST_F(GlobalOptionsTest, SmallAccessors)
+{
+    CGlobalOptions o(kFamilyOven);
+    o.SetStoredCommsPriority(3);
+    EXPECT_EQ(o.GetCommsPriority(), 0);
+    EXPECT_EQ(o.GetStoredCommsPriority(), 0);
+    o.SetStoredCommsPriority(-2);
+    EXPECT_EQ(o.GetCommsPriority(), -2);
+    EXPECT_TRUE(o.HasCommsPriority());
+
+    o.SetInternalTempCheckCount(2);
+    o.SetInternalTempCheckCount(-1);
+    EXPECT_EQ(o.GetInternalTempCheckCount(), 2);
+    double t = 7;
+    int f = 7;
+    EXPECT_EQ(o.GetInternalTempCheck(2, t, f), 0);
+    EXPECT_EQ(t, 7);
+    EXPECT_EQ(o.SetInternalTempCheck(2, 1, 1), 0);
+    EXPECT_EQ(o.GetInternalTempCheckAt(2), nullptr);
+
+    o.SetUseNewTelemetrySystem(0);
+    EXPECT_EQ(o.GetUseOldTelemetrySystem(), 1);
+    o.SetUseNewTelemetrySystem(5);
+    EXPECT_EQ(o.GetUseOldTelemetrySystem(), 0);
+
+    o.SetDefaultNumberOfProbes(0);
+    EXPECT_EQ(o.GetDefaultNumberOfProbes(), 6);
+    o.SetProbeLabel(3, "four");
+    EXPECT_EQ(o.GetProbeLabels().size(), 4u);
+    EXPECT_EQ(o.GetProbeLabel(0), "");
+    EXPECT_EQ(o.GetProbeLabel(9), "");
+}
+
+TEST_F(GlobalOptionsTest, ClearToolbarStateRemovesTheSavedLayout)
+{
+    TestFolder::Put(m_path, "[Toolbar State-Summary]\nBars=3\n[Toolbar State-Bar0]\na=1\n[Toolbar State-Bar1]\na=1\n"
+                            "[Toolbar State-Bar3]\na=1\n[UNITS]\nSize=2\n");
+    auto o = Make();
+    o->ClearToolbarState();
+    EXPECT_EQ(TestFolder::Read(m_path), "[Toolbar State-Bar3]\na=1\n[UNITS]\nSize=2\n");
+}
+
+TEST_F(GlobalOptionsTest, TheOptionsSaveAlsoWritesTheUsers)
+{
+    TestFolder::Put(m_path, "");
+    CUsersManager users;
+    users.SetFilePath(m_folder.Path("Users.ini").c_str());
+    users.AddUser("Anna", "a", CUser::kOperator);
+    auto o = Make();
+    o->SetUsersManager(&users);
+    ASSERT_EQ(o->Save(), 1);
+    EXPECT_EQ(Value("OPERATOR", "User1", m_folder.Path("Users.ini")), "Anna");
+}
