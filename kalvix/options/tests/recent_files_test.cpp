@@ -1,0 +1,148 @@
+#include "kalvix/options/global_options.h"
+
+#include "kalvix/options/ini_file.h"
+
+#include "test_folder.h"
+
+namespace {
+
+class RecentFilesTest : public ::testing::Test
+{
+protected:
+    CString Run(int n)
+    {
+        const std::string path = m_folder.Path("run" + std::to_string(n) + ".vek");
+        TestFolder::Touch(path);
+        return CString(path);
+    }
+    std::vector<CString> Names() { return m_options.GetRecentFileNames(); }
+
+    TestFolder m_folder;
+    CGlobalOptions m_options{kFamilyOven};
+};
+
+class RecordingMenu : public IRecentFileMenu
+{
+public:
+    void SetRecentFileItems(const std::vector<CString>& names) override { items = names; }
+    void EnableCommand(UINT command, bool enable) override { disabled.push_back(enable ? 0 : command); }
+    std::vector<CString> items;
+    std::vector<UINT> disabled;
+};
+
+} // namespace
+
+TEST_F(RecentFilesTest, NineAddsKeepTheNewestEight)
+{
+    for (int n = 1; n <= 9; ++n)
+        m_options.AddRecentFile(Run(n), "Run " + std::to_string(n));
+    ASSERT_EQ(m_options.GetRecentFilePaths().size(), 8u);
+    EXPECT_EQ(m_options.GetRecentFilePath(0), Run(9));
+    EXPECT_EQ(m_options.GetRecentFilePath(7), Run(2));
+    EXPECT_EQ(m_options.GetRecentFilePath(8), "");
+    EXPECT_EQ(m_options.FindRecentFilePathByName("Run 1"), "");
+}
+
+TEST_F(RecentFilesTest, ReAddingMovesTheEntryToTheTopWithItsNewName)
+{
+    for (int n = 1; n <= 5; ++n)
+        m_options.AddRecentFile(Run(n), "Run " + std::to_string(n));
+    // Entry 3 holds run 2.
+    m_options.AddRecentFile(Run(2), "Renamed");
+    EXPECT_EQ(m_options.GetRecentFilePaths().size(), 5u);
+    EXPECT_EQ(Names(), (std::vector<CString>{"Renamed", "Run 5", "Run 4", "Run 3", "Run 1"}));
+
+    // Paths are compared exactly: another case is another entry.
+    const std::string upper = m_folder.Path("RUN1.VEK");
+    TestFolder::Touch(upper);
+    m_options.AddRecentFile(upper, "Upper");
+    EXPECT_EQ(m_options.GetRecentFilePaths().size(), 6u);
+}
+
+TEST_F(RecentFilesTest, AMissingFileIsNotAdded)
+{
+    m_options.AddRecentFile(Run(1), "Run 1");
+    m_options.AddRecentFile(m_folder.Path("gone.vek"), "Gone");
+    EXPECT_EQ(m_options.GetRecentFilePaths(), (std::vector<CString>{Run(1)}));
+}
+
+TEST_F(RecentFilesTest, FindByNameTakesTheNewestExactMatch)
+{
+    m_options.AddRecentFile(Run(1), "Same");
+    m_options.AddRecentFile(Run(2), "Other");
+    m_options.AddRecentFile(Run(3), "Same");
+    EXPECT_EQ(m_options.FindRecentFilePathByName("Same"), Run(3));
+    EXPECT_EQ(m_options.FindRecentFilePathByName("same"), "");
+}
+
+TEST_F(RecentFilesTest, LoadSkipsMissingFilesAndFallsBackToThePath)
+{
+    const std::string ini = m_folder.Path("Vantrel.ini");
+    TestFolder::Put(ini, "[MRU]\n1=" + m_folder.Path("gone.vek") + "\n3=" + Run(3).str() + "\n4=" + Run(4).str() +
+                             "\n[MRU_VEKFILE_NAMES]\nVekfileName1=Gone\nVekfileName3=Third\n");
+    m_options.SetIniFile(ini);
+    ASSERT_EQ(m_options.Load(), 1);
+    EXPECT_EQ(m_options.GetRecentFilePaths(), (std::vector<CString>{Run(3), Run(4)}));
+    EXPECT_EQ(Names(), (std::vector<CString>{"Third", Run(4)}));
+}
+
+TEST_F(RecentFilesTest, SavePrunesVanishedFilesAndKeepsOldNameKeys)
+{
+    const std::string ini = m_folder.Path("Vantrel.ini");
+    TestFolder::Put(ini, "");
+    m_options.SetIniFile(ini);
+    for (int n = 1; n <= 3; ++n)
+        m_options.AddRecentFile(Run(n), "Run " + std::to_string(n));
+    ASSERT_EQ(m_options.Save(), 1);
+    std::filesystem::remove(Run(2).str());
+    std::filesystem::remove(Run(1).str());
+    ASSERT_EQ(m_options.Save(), 1);
+
+    CIniFile file(ini);
+    std::vector<std::string> keys;
+    file.GetKeyNames("MRU", keys);
+    EXPECT_EQ(keys, (std::vector<std::string>{"1"}));
+    std::string name;
+    EXPECT_EQ(file.ReadString("MRU_VEKFILE_NAMES", "VekfileName3", name), 1);
+
+    CGlobalOptions again(kFamilyOven);
+    again.SetIniFile(ini);
+    ASSERT_EQ(again.Load(), 1);
+    EXPECT_EQ(again.GetRecentFileNames(), (std::vector<CString>{"Run 3"}));
+}
+
+TEST_F(RecentFilesTest, MenuCommandsMapToTheEntriesShown)
+{
+    m_options.AddRecentFile(Run(3), "Three");
+    m_options.AddRecentFile(Run(2), "Two");
+    m_options.AddRecentFile(Run(1), "One");
+    std::filesystem::remove(Run(2).str());
+
+    RecordingMenu menu;
+    m_options.UpdateRecentFileMenu(&menu, 0);
+    EXPECT_EQ(menu.items, (std::vector<CString>{"One", "Three"}));
+    EXPECT_TRUE(menu.disabled.empty());
+    EXPECT_EQ(m_options.GetRecentFileForCommand(kFirstRecentFileCommand), Run(1));
+    EXPECT_EQ(m_options.GetRecentFileForCommand(kFirstRecentFileCommand + 1), Run(3));
+    EXPECT_EQ(m_options.GetRecentFileForCommand(kFirstRecentFileCommand + 2), "");
+    EXPECT_EQ(m_options.GetRecentFileForCommand(kFirstRecentFileCommand - 1), "");
+    // The vanished entry stays in the lists until the next save.
+    EXPECT_EQ(m_options.GetRecentFilePaths().size(), 3u);
+
+    RecordingMenu grey;
+    m_options.UpdateRecentFileMenu(&grey, 1);
+    EXPECT_EQ(grey.items.size(), 2u);
+    ASSERT_EQ(grey.disabled.size(), 8u);
+    EXPECT_EQ(grey.disabled.front(), kFirstRecentFileCommand);
+    EXPECT_EQ(grey.disabled.back(), kFirstRecentFileCommand + 7);
+}
+
+TEST_F(RecentFilesTest, SettersCheckTheIndex)
+{
+    m_options.AddRecentFile(Run(1), "One");
+    EXPECT_EQ(m_options.SetRecentFile(1, Run(2), "Two"), 0);
+    EXPECT_EQ(m_options.SetRecentFile(0, Run(2), "Two"), 1);
+    EXPECT_EQ(m_options.GetRecentFilePath(0), Run(2));
+    m_options.SetRecentFilePaths(nullptr);
+    EXPECT_EQ(m_options.GetRecentFilePaths().size(), 1u);
+}
