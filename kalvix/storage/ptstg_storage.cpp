@@ -260,8 +260,6 @@ CPTStgStorage::CPTStgStorage(int nCreateMode, const char* path, DWORD grfMode)
 {
     CCompoundStorage* storage = nullptr;
     const char* file = path && *path ? path : nullptr;
-    if (file && std::strlen(file) > 259)
-        ThrowStgException(STG_E_INVALIDNAME, file);
     StgStatus status;
     switch (nCreateMode) {
     case 0:
@@ -625,6 +623,11 @@ CPTStgInfo* CPTStgStorage::GetInfo(BOOL bRefresh)
 BOOL CPTStgStorage::IsStorageFile(const char* path)
 {
     return CCompoundStorage::IsStorageFile(path) == STG_S_OK;
+}
+
+LONG CPTStgStorage::CanReplaceFile(const char* path)
+{
+    return CCompoundStorage::CheckReplaceable(path);
 }
 
 // ---------------------------------------------------------------------------

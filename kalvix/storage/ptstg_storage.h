@@ -174,6 +174,13 @@ public:
 
     CPTStgInfo* GetInfo(BOOL bRefresh = FALSE);
     static BOOL IsStorageFile(const char* path);
+    // 0 when the file at the path (if any) may be replaced or deleted now;
+    // otherwise the storage status: 0x80030020 while a store of this or
+    // another process holds it, 0x80030005 when it or its folder is
+    // read-only. Creating over an existing file (create mode 0 or 3) keeps
+    // the old file until the new one has been written, so callers check this
+    // instead of deleting the old file first.
+    static LONG CanReplaceFile(const char* path);
 
     CInternalStorage* GetInternal() const { return m_pInternal; }
     CPTStgStorage* GetParentHandle() const { return m_pParent; }

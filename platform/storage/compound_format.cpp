@@ -28,7 +28,7 @@ void InitGsf()
         gsf_init();
         // A damaged file is reported to the caller as a status; libgsf's own
         // complaints about it would only clutter the terminal.
-        for (const char* domain : {"libgsf:msole", "libgsf"})
+        for (const char* domain : {"libgsf:msole", "libgsf", static_cast<const char*>(nullptr)})
             g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
                               [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     });
@@ -80,6 +80,9 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
         g_object_unref(child);
         if (status != STG_S_OK)
             return status;
+        // Two elements of one name could not be told apart: the file is damaged.
+        if (node.Find(sub->name))
+            return STG_E_DOCFILECORRUPT;
         node.children.push_back(std::move(sub));
     }
     return STG_S_OK;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <string>
 
 namespace {
@@ -265,4 +266,20 @@ TEST(PTStgStorage, IsStorageFileTellsCompoundFilesApart)
     EXPECT_TRUE(CPTStgStorage::IsStorageFile(dir.File("yes.vek").c_str()));
     EXPECT_FALSE(CPTStgStorage::IsStorageFile(dir.File("no.txt").c_str()));
     EXPECT_FALSE(CPTStgStorage::IsStorageFile(dir.File("absent.vek").c_str()));
+}
+
+TEST(PTStgStorage, FileHeldByAStoreCannotBeReplaced)
+{
+    StorageDir dir;
+    const std::string path = dir.File("held.vek");
+    EXPECT_EQ(CPTStgStorage::CanReplaceFile(path.c_str()), 0); // no file yet
+    {
+        CPTStgStorage root(0, path.c_str());
+        EXPECT_EQ(CPTStgStorage::CanReplaceFile(path.c_str()), static_cast<LONG>(0x80030020));
+        EXPECT_EQ(Raised([&] { CPTStgStorage again(0, path.c_str()); }).first, static_cast<LONG>(0x80030020));
+        EXPECT_EQ(Raised([&] { CPTStgStorage again(1, path.c_str()); }).first, static_cast<LONG>(0x80030020));
+    }
+    EXPECT_EQ(CPTStgStorage::CanReplaceFile(path.c_str()), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(CPTStgStorage::CanReplaceFile(path.c_str()), static_cast<LONG>(0x80030005));
 }

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds and runs a libFuzzer target with clang (not part of the normal build).
+#
+#   scripts/fuzz.sh storage [seconds]   compound files: arbitrary bytes opened
+#                                       and every stream walked (default 60 s)
+#
+# The seed corpus lives in the source tree; what the run finds new goes to
+# build-fuzz/<target>/corpus, crashes to build-fuzz/<target>/artifacts. Copy
+# small interesting inputs into the seed corpus so the tests replay them.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+target="${1:-}"
+seconds="${2:-60}"
+
+case "$target" in
+  storage)
+    seeds="$here/platform/storage/fuzz/corpus"
+    sources=(
+      "$here/platform/storage/fuzz/compound_fuzzer.cc"
+      "$here/platform/storage/compound_file.cpp"
+      "$here/platform/storage/compound_format.cpp"
+      "$here/platform/storage/stg_status.cpp"
+    )
+    libs="$(pkg-config --cflags --libs libgsf-1)"
+    ;;
+  *)
+    echo "usage: $0 storage [seconds]" >&2
+    exit 2
+    ;;
+esac
+
+command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing" >&2; exit 1; }
+
+out="$here/build-fuzz/$target"
+mkdir -p "$out/corpus" "$out/artifacts"
+binary="$out/${target}_fuzzer"
+
+echo "building $binary"
+# shellcheck disable=SC2086
+clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$here" "${sources[@]}" $libs -o "$binary"
+
+echo "fuzzing for $seconds s"
+ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+"$binary" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$out/artifacts/" -print_final_stats=1 "$out/corpus" "$seeds"
