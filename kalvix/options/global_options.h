@@ -248,6 +248,21 @@ public:
     void SaveResultsExportOptions();
     void LoadResultsExportOptions();
 
+    // --- SPC limits remembered per result item (string id of its name)
+    int LoadSPCLimits(int itemId, int& oneSet, double& outerUpper, double& innerUpper, double& target,
+                      double& innerLower, double& outerLower) const;
+    void SaveSPCLimits(int itemId, int oneSet, double outerUpper, double innerUpper, double target,
+                       double innerLower, double outerLower);
+    static CString GetSPCLimitsKeyPrefix(int itemId);
+
+    // --- mains-frequency noise rejection
+    // Returns the answer (6 yes, 7 no, 2 cancel) to go on with a reset that
+    // sets the noise rejection of a logger to 60 Hz (flag set) or 50 Hz.
+    int CheckNoiseRejection(int new60HzFlag, int loggerType);
+    // The question is asked through the handler the window side registers
+    // (text -> 6, 7 or 2); without one the answer is 6.
+    static void SetQuestionHandler(std::function<int(const CString& text)> handler);
+
     // --- the options file
     // Load: 1 when the file was read and the graph, print and logger
     // settings loaded. A file that does not exist is created with the

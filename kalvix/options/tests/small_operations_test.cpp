@@ -1,0 +1,98 @@
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/industry_resources.h"
+#include "kalvix/options/ini_file.h"
+
+#include "test_folder.h"
+
+TEST(SpcLimits, SixKeysPerItemWithTheItemsPrefix)
+{
+    TestFolder folder;
+    const std::string path = folder.Path("Vantrel.ini");
+    CGlobalOptions options(kFamilyReflow);
+    int oneSet = -1;
+    double v[5] = {-1, -1, -1, -1, -1};
+    EXPECT_EQ(options.LoadSPCLimits(33439, oneSet, v[0], v[1], v[2], v[3], v[4]), 0); // no file bound
+
+    options.SetIniFile(path);
+    options.SaveSPCLimits(33439, 1, 250, 240, 230, 220, 210);
+    options.SaveSPCLimits(33453, 0, 1, 2, 3, 4, 5); // not in the table: bare keys
+    std::string text;
+    CIniFile ini(path);
+    ini.ReadString("SPCLimits", "SPCMaxTempOuterUpper", text);
+    EXPECT_EQ(text, "250.0000000000");
+    ini.ReadString("SPCLimits", "OuterLower", text);
+    EXPECT_EQ(text, "5.0000000000");
+    EXPECT_EQ(CGlobalOptions::GetSPCLimitsKeyPrefix(24169), "SPCSolarFallingMeanSlope");
+    EXPECT_EQ(CGlobalOptions::GetSPCLimitsKeyPrefix(1), "");
+
+    EXPECT_EQ(options.LoadSPCLimits(33439, oneSet, v[0], v[1], v[2], v[3], v[4]), 1);
+    EXPECT_EQ(oneSet, 1);
+    EXPECT_DOUBLE_EQ(v[4], 210);
+
+    // A partial set: what was read before the gap is handed out.
+    TestFolder::Put(path, "[SPCLimits]\nSPCMaxTempOneSetOfLimits=1\nSPCMaxTempOuterUpper=99\n");
+    oneSet = -1;
+    v[0] = v[1] = -1;
+    EXPECT_EQ(options.LoadSPCLimits(33439, oneSet, v[0], v[1], v[2], v[3], v[4]), 0);
+    EXPECT_EQ(oneSet, 1);
+    EXPECT_DOUBLE_EQ(v[0], 99);
+    EXPECT_DOUBLE_EQ(v[1], -1);
+}
+
+TEST(NoiseRejection, AsksOnlyWhenAKnownSettingChanges)
+{
+    CScopedStringTable texts({{33177, " Hz"}, {1829, "From %1 to %2?"}});
+    std::vector<std::string> asked;
+    CGlobalOptions::SetQuestionHandler([&asked](const CString& q) {
+        asked.push_back(q.str());
+        return 7;
+    });
+    CGlobalOptions options(kFamilyOven);
+
+    EXPECT_EQ(options.CheckNoiseRejection(1, 9), 6); // no choice on this logger
+    EXPECT_EQ(options.GetLastLoggersNoiseRejectionType(), 2);
+
+    EXPECT_EQ(options.CheckNoiseRejection(1, 20), 6); // first time: stored, no question
+    EXPECT_EQ(options.GetVek21NoiseRejection60Hz(), 1);
+    EXPECT_EQ(options.GetLastLoggersNoiseRejectionType(), 1);
+    EXPECT_EQ(options.CheckNoiseRejection(1, 20), 6); // unchanged
+    EXPECT_TRUE(asked.empty());
+
+    EXPECT_EQ(options.CheckNoiseRejection(0, 20), 7);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "From 60 Hz to 50 Hz?");
+    EXPECT_EQ(options.GetVek21NoiseRejection60Hz(), 1); // the caller acts on the answer
+
+    options.SetCheckLoggers60HzNoiseRejectionWhenResetting(0);
+    EXPECT_EQ(options.CheckNoiseRejection(0, 20), 6);
+    CGlobalOptions::SetQuestionHandler(nullptr);
+}
+
+TEST(IndustryResources, VariantsByIndustry)
+{
+    struct Case { int industry; int id; int kind; int expected; };
+    const Case cases[] = {
+        {1, 345, kIndustryResourceText, 345},
+        {1, 1585, kIndustryResourcePicture, 1585},
+        {3, 676, kIndustryResourceText, 676},
+        {3, 1585, kIndustryResourcePicture, 4625},
+        {5, 1585, kIndustryResourcePicture, 1585},
+        {5, 345, kIndustryResourceText, 2261},
+        {2, 2585, kIndustryResourceText, 539},
+        {2, 654, kIndustryResourceText, 539},
+        {2, 33868, kIndustryResourceText, 539},
+        {0, 676, kIndustryResourceText, 676},
+        {4, 676, kIndustryResourceText, 1152},
+    };
+    for (const Case& c : cases)
+    {
+        CreateIndustryCustomizer(c.industry);
+        RegisterIndustryResources();
+        EXPECT_EQ(GetIndustryResourceId(c.id, c.kind), c.expected) << c.industry << " " << c.id;
+        DeleteIndustryCustomizer();
+    }
+    RegisterIndustryResources(); // no customizer: nothing happens
+    EXPECT_EQ(GetIndustryResourceId(2585, kIndustryResourceText), 2585);
+}
