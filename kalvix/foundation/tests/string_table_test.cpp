@@ -50,3 +50,25 @@ TEST(StringTable, EscapeRoundTripsAndScopeRestores)
     EXPECT_EQ(LoadStringText(6), "");
     CStringTable::Instance().Clear();
 }
+
+#include <fstream>
+#include <sstream>
+
+TEST(StringTable, EnglishPackLoadsAndHoldsTheUnitTexts)
+{
+    std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::stringstream content;
+    content << in.rdbuf();
+    CStringTable::Texts texts;
+    std::string error;
+    ASSERT_TRUE(CStringTable::ParseTsv(content.str(), texts, &error)) << error;
+    // The texts the units formatter and the code tables show without a caller's fallback.
+    for (std::uint32_t id = 33100; id <= 33179; ++id) {
+        if (id == 33116 || id == 33151 || id == 33168 || id == 33170 || id == 33173 || id == 33174 || id == 33177)
+            continue;
+        EXPECT_TRUE(texts.count(id)) << id;
+    }
+    for (std::uint32_t id : {134u, 149u, 211u, 720u, 2409u, 24459u, 0xF111u, 0xF113u})
+        EXPECT_TRUE(texts.count(id)) << id;
+}
