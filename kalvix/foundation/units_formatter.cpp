@@ -1,5 +1,6 @@
 #include "kalvix/foundation/units_formatter.h"
 
+#include "kalvix/foundation/humidity_conversions.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -108,12 +109,12 @@ std::string FormatMessageText(std::string_view pattern, std::initializer_list<st
 }
 
 namespace {
-CUnitsFormatter::HumidityConverter g_humidityConverter = nullptr;
+CUnitsFormatter::HumidityConverter g_humidityConverter = &ConvertHumidity;
 } // namespace
 
 void CUnitsFormatter::SetHumidityConverter(HumidityConverter converter)
 {
-    g_humidityConverter = converter;
+    g_humidityConverter = converter ? converter : &ConvertHumidity;
 }
 
 CUnitsFormatter::HumidityConverter CUnitsFormatter::GetHumidityConverter()

@@ -21,6 +21,9 @@
 
 class CProductLimits;
 class COleDateTime;
+class CDegreesC;
+class CMilliseconds;
+class CMillimeters;
 
 // Values at or above this are not set and show the invalid text.
 constexpr double kInvalidDisplayValue = 8999999999999999.0;
@@ -243,8 +246,22 @@ public:
     bool CheckTimeRange(std::int64_t milliseconds, std::int64_t minimum, std::int64_t maximum, bool useFormat,
                         int format, CFieldMessage* message) const;
 
+    // ---- the same for the value types --------------------------------------------
+    std::string FormatDegreesC(const CDegreesC& temperature, bool useDecimals = false, int decimals = 0,
+                               bool useUnit = false, int unit = 0) const;
+    double ConvertTemperatureForDisplay(const CDegreesC& temperature) const;
+    void ConvertTemperatureFromDisplay(double value, CDegreesC& out) const;
+    bool ParseTemperature(std::string_view text, CDegreesC& out, bool difference) const;
+    std::string FormatTime(const CMilliseconds& time, bool pad = false, bool useFormat = false, int format = 0,
+                           bool plus = false, bool fraction = true) const;
+    std::int64_t TimeToDisplayCount(const CMilliseconds& time) const;
+    std::string FormatLength(const CMillimeters& length, bool useUnit = false, int unit = 0,
+                             int decimals = -1) const;
+    bool ParseLength(std::string_view text, bool useUnit, int unit, bool precise, CMillimeters* out) const;
+
     // Humidity conversion (relative humidity into the humidity unit) used by
     // FormatHumidity: temperature °C, RH %, unit, Celsius flag, reference °C.
+    // ConvertHumidity unless replaced; null puts it back.
     using HumidityConverter = double (*)(double, double, int, int, double);
     static void SetHumidityConverter(HumidityConverter converter);
     static HumidityConverter GetHumidityConverter();

@@ -209,12 +209,8 @@ std::string CUnitsFormatter::FormatHumidity(double relativeHumidity, double temp
     if (GetSpecialValueText(relativeHumidity, text))
         return text;
     const int u = useUnit ? unit : m_humidityUnit;
-    double value = relativeHumidity;
-    if (HumidityConverter convert = GetHumidityConverter())
-        value = convert(temperature, relativeHumidity, u, m_temperatureUnit == 0 ? 1 : 0,
-                                referenceTemperature);
-    else if (u != 0)
-        value = kInvalidDisplayValue;
+    const double value = GetHumidityConverter()(temperature, relativeHumidity, u, m_temperatureUnit == 0 ? 1 : 0,
+                                                referenceTemperature);
     if (IsInvalidMarker(value))
         return GetInvalidValueText();
     return FormatDouble(value, kNumPrecision, useDecimals ? decimals : GetHumidityDecimals(true, u), 0);

@@ -165,7 +165,7 @@ TEST_F(UnitsTest, ParsingValues)
     EXPECT_DOUBLE_EQ(mm, 12.7);
     EXPECT_TRUE(f.ParseLength("1.25", true, 1, false, &mm));
     EXPECT_DOUBLE_EQ(mm, 12.5);
-    EXPECT_FALSE(f.ParseLength("1", true, 1, false, nullptr));
+    EXPECT_FALSE(f.ParseLength("1", true, 1, false, static_cast<double*>(nullptr)));
 
     f.SetTemperatureUnit(1);
     double c = 0;
@@ -230,4 +230,42 @@ TEST_F(UnitsTest, TextHelpers)
     EXPECT_TRUE(f.CheckTimeTextChar("12:30:15.5"));
     EXPECT_FALSE(f.CheckTimeTextChar("12:30:15:5"));
     EXPECT_FALSE(f.CheckTimeTextChar("12:3a"));
+}
+
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/millimeters.h"
+#include "kalvix/foundation/milliseconds.h"
+
+TEST_F(UnitsTest, ValueTypesGoThroughTheSameRules)
+{
+    f.SetTemperatureUnit(1);
+    EXPECT_EQ(f.FormatDegreesC(CDegreesC(100, kUnitCelsius)), "212.0");
+    CDegreesC parsed;
+    EXPECT_TRUE(f.ParseTemperature("212", parsed, false));
+    EXPECT_DOUBLE_EQ(parsed.GetCelsius(), 100);
+    f.ConvertTemperatureFromDisplay(32, parsed);
+    EXPECT_DOUBLE_EQ(parsed.GetCelsius(), 0);
+
+    f.SetTimeUnit(1);
+    EXPECT_EQ(f.FormatTime(CMilliseconds(5050)), "05.05");
+    EXPECT_EQ(f.TimeToDisplayCount(CMilliseconds(5999)), 5);
+    EXPECT_EQ(f.FormatLength(CMillimeters(25.4, 0), true, 3), "1.00");
+    CMillimeters length;
+    EXPECT_TRUE(f.ParseLength("2.5", true, 1, false, &length));
+    EXPECT_DOUBLE_EQ(length.GetMillimeters(), 25.0);
+    EXPECT_FALSE(f.ParseLength("2.5", true, 1, false, static_cast<CMillimeters*>(nullptr)));
+}
+
+TEST_F(UnitsTest, HumidityInTheChosenUnit)
+{
+    // Relative humidity as measured; dew point in the temperature unit.
+    EXPECT_EQ(f.FormatHumidity(55.0, 20.0, false, 0, 1e300, false, 0), "55.0");
+    const std::string dewC = f.FormatHumidity(50.0, 20.0, true, 4, 1e300, true, 1);
+    EXPECT_EQ(dewC, "9.3");
+    f.SetTemperatureUnit(1);
+    EXPECT_EQ(f.FormatHumidity(50.0, 20.0, true, 4, 1e300, true, 1), "48.7");
+    EXPECT_EQ(f.FormatHumidity(8999999999999999.0, 20.0, false, 0, 1e300, false, 0), "special-1");
+    // Without the humidity flag a stored dew point is shown as a temperature.
+    f.SetHumidityUnit(4);
+    EXPECT_EQ(f.FormatMeasurement(10.0, 3, false, 0, 0, false, true, 1), "50.0");
 }
