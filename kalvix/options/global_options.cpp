@@ -4,6 +4,7 @@
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/ini_file.h"
+#include "kalvix/options/lite_options.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/workflows/operator_mode_options.h"
 
@@ -169,9 +170,16 @@ CGlobalOptions::CGlobalOptions(int productFamily)
     m_archiveFilenamePrefix = LoadStringText(kArchivePrefixText);
     SetUseNewTelemetrySystem(1);
     LoadLanguageFontSettings();
+    if (productFamily == kFamilyLite)
+        m_liteOptions = std::make_unique<CLiteOptions>();
 }
 
 CGlobalOptions::~CGlobalOptions() = default;
+
+void CGlobalOptions::SetLiteOptions(std::unique_ptr<CLiteOptions> options)
+{
+    m_liteOptions = std::move(options);
+}
 
 void CGlobalOptions::ApplyFamilyRectangles()
 {
@@ -929,6 +937,8 @@ int CGlobalOptions::Load()
     m_operatorWizardSettings->Load(ini);
     if (UsesOperatorModeOptions())
         m_operatorModeOptions->Load(ini);
+    if (m_liteOptions)
+        m_liteOptions->Load(ini);
     ini->CancelUpdate();
     return (graph && print && loggers) ? 1 : 0;
 }
@@ -950,6 +960,8 @@ int CGlobalOptions::Save()
         if (m_operatorModeOptions->GetAnalysisOptions())
             m_operatorModeOptions->GetAnalysisOptions()->Save(ini);
     }
+    if (m_liteOptions)
+        m_liteOptions->Save(ini);
     SaveResultsExportOptions();
     const int graph = m_graphOptions.Save(ini);
     const int print = m_printOptions.Save(ini);

@@ -229,6 +229,10 @@ public:
     COperatorWizardSettings* GetOperatorWizardSettings() const { return m_operatorWizardSettings.get(); }
     COperatorModeWizardOptions* GetOperatorModeWizardOptions() const { return m_operatorModeOptions.get(); }
     std::vector<CResultsSetOption>& GetResultsExportOptions() { return m_resultsExportOptions; }
+    // Settings of a simplified variant, or null. The lite family gets the
+    // plain variant at construction; the application may put another.
+    CLiteOptions* GetLiteOptions() const { return m_liteOptions.get(); }
+    void SetLiteOptions(std::unique_ptr<CLiteOptions> options);
     // The accounts saved with the options (the application's users manager).
     void SetUsersManager(CUsersManager* users) { m_usersManager = users; }
 
@@ -381,6 +385,7 @@ private:
     std::unique_ptr<COperatorWizardSettings> m_operatorWizardSettings;
     std::unique_ptr<COperatorModeWizardOptions> m_operatorModeOptions;
     std::unique_ptr<CLoggerColors> m_loggerColors;
+    std::unique_ptr<CLiteOptions> m_liteOptions;
     CUsersManager* m_usersManager = nullptr;
 
     bool m_loadedFromDefaults = false;

@@ -1,0 +1,211 @@
+#include "kalvix/options/lite_options.h"
+
+#include "kalvix/analysis/cure_schedule.h"
+#include "kalvix/analysis/time_at_measurement_parameters.h"
+#include "kalvix/options/ini_file.h"
+
+namespace {
+
+const char kTimeAt[] = "LiteTimeAtSection";
+const char kProbeNames[] = "LiteProbeNames";
+const char kLevelCount[] = "LiteTimeAtNumberOfThresholds";
+const char kScheduleCount[] = "LiteDVNumberOfCureSchedules";
+
+constexpr int kLevelsTypeCode = 21;
+constexpr int kValueTypeCode = 22;
+
+std::string Numbered(const char* prefix, int i)
+{
+    return std::string(prefix) + "#" + CIniFile::FormatInt(i);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CLiteOptions
+
+CLiteOptions::CLiteOptions() : m_levels(std::make_unique<CTimeAtMeasurementAnalysisParameters>(kLevelsTypeCode))
+{
+    CLiteOptions::SetDefaults();
+}
+
+CLiteOptions::CLiteOptions(const CLiteOptions& other)
+    : m_levels(std::make_unique<CTimeAtMeasurementAnalysisParameters>(kLevelsTypeCode))
+{
+    m_levels->CopyFrom(*other.m_levels);
+    m_probeNames = other.m_probeNames;
+}
+
+CLiteOptions::~CLiteOptions() = default;
+
+void CLiteOptions::CopyTo(CLiteOptions* other) const
+{
+    if (!other || other == this)
+        return;
+    other->m_levels->CopyFrom(*m_levels);
+    other->m_probeNames = m_probeNames;
+}
+
+void CLiteOptions::SetDefaults()
+{
+    m_probeNames.assign(6, CString());
+}
+
+int CLiteOptions::ResetToDefaults()
+{
+    SetDefaults();
+    return 1;
+}
+
+CString CLiteOptions::GetProbeName(int index) const
+{
+    return (index >= 0 && index < GetProbeNameCount()) ? m_probeNames[index] : CString();
+}
+
+int CLiteOptions::SetProbeName(int index, const CString& name)
+{
+    if (index < 0 || index >= GetProbeNameCount())
+        return 0;
+    m_probeNames[index] = name;
+    return 1;
+}
+
+int CLiteOptions::RemoveProbeName(int index)
+{
+    if (index < 0 || index >= GetProbeNameCount())
+        return 0;
+    m_probeNames.erase(m_probeNames.begin() + index);
+    return 1;
+}
+
+int CLiteOptions::Load(const CIniFile* ini)
+{
+    if (!ini)
+        return 0;
+    int count = 0;
+    if (ini->ReadInt(kTimeAt, kLevelCount, count) && count > 0)
+    {
+        m_levels->ClearLevels();
+        for (int i = 1; i <= count; ++i)
+        {
+            double value = 0.0;
+            int above = 1;
+            ini->ReadDouble(kTimeAt, Numbered("LiteTimeAtThreshold", i), value);
+            ini->ReadInt(kTimeAt, Numbered("LiteTimeAtAbove", i), above);
+            m_levels->AddLevel(value, above, -1);
+        }
+    }
+    int names = 0;
+    if (ini->ReadInt(kProbeNames, "LiteNumberOfProbeNames", names) && names > 0)
+    {
+        m_probeNames.clear();
+        for (int i = 1; i <= names; ++i)
+        {
+            std::string name;
+            if (!ini->ReadString(kProbeNames, Numbered("LiteProbeName", i), name))
+                name.clear();
+            m_probeNames.push_back(name);
+        }
+    }
+    return 1;
+}
+
+int CLiteOptions::Save(CIniFile* ini) const
+{
+    if (!ini)
+        return 0;
+    ini->WriteInt(kTimeAt, kLevelCount, m_levels->GetLevelCount());
+    for (int i = 0; i < m_levels->GetLevelCount(); ++i)
+    {
+        ini->WriteDouble(kTimeAt, Numbered("LiteTimeAtThreshold", i + 1), m_levels->GetLevel(i), 1);
+        ini->WriteInt(kTimeAt, Numbered("LiteTimeAtAbove", i + 1), m_levels->GetLevelAbove(i) == 1 ? 1 : 0);
+    }
+    ini->WriteInt(kProbeNames, "LiteNumberOfProbeNames", GetProbeNameCount());
+    for (int i = 0; i < GetProbeNameCount(); ++i)
+        ini->WriteString(kProbeNames, Numbered("LiteProbeName", i + 1), m_probeNames[i].str());
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// COvenLiteOptions
+
+COvenLiteOptions::COvenLiteOptions()
+    : m_valueParameters(std::make_unique<CVantrelValueAnalysisParameters>(kValueTypeCode))
+{
+    COvenLiteOptions::SetDefaults();
+}
+
+COvenLiteOptions::~COvenLiteOptions() = default;
+
+void COvenLiteOptions::SetDefaults()
+{
+    CLiteOptions::SetDefaults();
+    if (m_valueParameters)
+        m_valueParameters->RemoveAllCureSchedules();
+}
+
+int COvenLiteOptions::ResetToDefaults()
+{
+    SetDefaults();
+    SetDefaults();
+    return 1;
+}
+
+int COvenLiteOptions::Load(const CIniFile* ini)
+{
+    if (!ini || !m_valueParameters)
+        return 0;
+    CLiteOptions::Load(ini);
+    int count = 0;
+    if (!ini->ReadInt(kTimeAt, kScheduleCount, count))
+        ini->ReadInt(kTimeAt, kLevelCount, count); // written before the count had a key of its own
+    if (count <= 0)
+        return 1;
+    m_valueParameters->RemoveAllCureSchedules();
+    for (int i = 1; i <= count; ++i)
+    {
+        CCureSchedule s(1);
+        double d;
+        auto readTime = [&](const char* key, std::int64_t& ms) {
+            if (ini->ReadDouble(kTimeAt, Numbered(key, i), d))
+                ms = static_cast<std::int64_t>(d * 1000.0);
+        };
+        auto readTemp = [&](const char* key, double& c) {
+            if (ini->ReadDouble(kTimeAt, Numbered(key, i), d))
+                c = d;
+        };
+        readTemp("LiteDVHighTemp", s.m_temperature1);
+        readTime("LiteDVHighTime", s.m_time1Ms);
+        readTemp("LiteDVMidTemp", s.m_temperature2);
+        readTime("LiteDVMidTime", s.m_time2Ms);
+        readTemp("LiteDVLowTemp", s.m_temperature3);
+        readTime("LiteDVLowTime", s.m_time3Ms);
+        readTemp("LiteDVMinTemp", s.m_lowerLimit);
+        readTemp("LiteDVMaxTemp", s.m_upperLimit);
+        m_valueParameters->AddCureSchedule(s);
+    }
+    return 1;
+}
+
+int COvenLiteOptions::Save(CIniFile* ini) const
+{
+    if (!ini || !m_valueParameters)
+        return 0;
+    CLiteOptions::Save(ini);
+    const int count = m_valueParameters->GetCureScheduleCount();
+    ini->WriteInt(kTimeAt, kScheduleCount, count);
+    for (int i = 1; i <= count; ++i)
+    {
+        const CCureSchedule* s = m_valueParameters->GetCureSchedule(i - 1);
+        auto seconds = [](std::int64_t ms) { return static_cast<double>(ms) / 1000.0; };
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTemp", i), s->m_temperature3, 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTime", i), seconds(s->m_time3Ms), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTemp", i), s->m_temperature2, 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTime", i), seconds(s->m_time2Ms), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTemp", i), s->m_temperature1, 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTime", i), seconds(s->m_time1Ms), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMinTemp", i), s->m_lowerLimit, 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMaxTemp", i), s->m_upperLimit, 1);
+    }
+    return 1;
+}

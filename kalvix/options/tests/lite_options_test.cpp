@@ -1,0 +1,121 @@
+#include "kalvix/analysis/cure_schedule.h"
+#include "kalvix/analysis/time_at_measurement_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/ini_file.h"
+#include "kalvix/options/lite_options.h"
+
+#include "test_folder.h"
+
+namespace {
+
+class LiteOptionsTest : public ::testing::Test
+{
+protected:
+    std::string Value(const char* section, const char* key)
+    {
+        std::string v;
+        m_ini.ReadString(section, key, v);
+        return v;
+    }
+    TestFolder m_folder;
+    std::string m_path = m_folder.Path("Vantrel.ini");
+    CIniFile m_ini{m_path};
+};
+
+} // namespace
+
+TEST_F(LiteOptionsTest, MissingOrZeroCountsKeepWhatIsThere)
+{
+    TestFolder::Put(m_path, "[LiteTimeAtSection]\nLiteTimeAtNumberOfThresholds=0\n");
+    CLiteOptions lite;
+    EXPECT_EQ(lite.Load(&m_ini), 1);
+    EXPECT_EQ(lite.GetLevels().GetLevelCount(), 0);
+    EXPECT_EQ(lite.GetProbeNameCount(), 6);
+    EXPECT_EQ(lite.GetProbeName(5), "");
+    EXPECT_EQ(lite.Load(nullptr), 0);
+}
+
+TEST_F(LiteOptionsTest, MissingLevelKeysGiveZeroDegreesAbove)
+{
+    TestFolder::Put(m_path, "[LiteTimeAtSection]\nLiteTimeAtNumberOfThresholds=2\nLiteTimeAtThreshold#1=150.5\n"
+                            "LiteTimeAtAbove#1=0\n[LiteProbeNames]\nLiteNumberOfProbeNames=2\nLiteProbeName#2=Top\n");
+    CLiteOptions lite;
+    ASSERT_EQ(lite.Load(&m_ini), 1);
+    const auto& levels = lite.GetLevels();
+    ASSERT_EQ(levels.GetLevelCount(), 2);
+    EXPECT_DOUBLE_EQ(levels.GetLevel(0), 150.5);
+    EXPECT_EQ(levels.GetLevelAbove(0), 0);
+    EXPECT_DOUBLE_EQ(levels.GetLevel(1), 0.0);
+    EXPECT_EQ(levels.GetLevelAbove(1), 1);
+    EXPECT_EQ(levels.GetLevelZone(1), -1);
+    EXPECT_EQ(lite.GetProbeNameCount(), 2);
+    EXPECT_EQ(lite.GetProbeName(1), "Top");
+}
+
+TEST_F(LiteOptionsTest, OvenVariantKeepsLevelsAndSchedulesApart)
+{
+    COvenLiteOptions oven;
+    oven.GetLevels().AddLevel(100, 1, -1);
+    oven.GetLevels().AddLevel(120, 0, -1);
+    oven.GetLevels().AddLevel(140, 1, -1);
+    CCureSchedule a(1), b(1);
+    b.m_time3Ms = 12 * 60 * 1000;
+    b.m_temperature1 = 205.26;
+    oven.GetValueParameters().AddCureSchedule(a);
+    oven.GetValueParameters().AddCureSchedule(b);
+    ASSERT_EQ(oven.Save(&m_ini), 1);
+    EXPECT_EQ(Value("LiteTimeAtSection", "LiteTimeAtNumberOfThresholds"), "3");
+    EXPECT_EQ(Value("LiteTimeAtSection", "LiteDVNumberOfCureSchedules"), "2");
+    EXPECT_EQ(Value("LiteTimeAtSection", "LiteDVLowTime#2"), "720.0");
+
+    COvenLiteOptions loaded;
+    ASSERT_EQ(loaded.Load(&m_ini), 1);
+    EXPECT_EQ(loaded.GetLevels().GetLevelCount(), 3);
+    EXPECT_DOUBLE_EQ(loaded.GetLevels().GetLevel(2), 140);
+    ASSERT_EQ(loaded.GetValueParameters().GetCureScheduleCount(), 2);
+    EXPECT_EQ(loaded.GetValueParameters().GetCureSchedule(1)->m_time3Ms, 720000);
+    EXPECT_DOUBLE_EQ(loaded.GetValueParameters().GetCureSchedule(1)->m_temperature1, 205.3);
+}
+
+TEST_F(LiteOptionsTest, AnOlderFileCountsSchedulesWithTheLevelKey)
+{
+    TestFolder::Put(m_path, "[LiteTimeAtSection]\nLiteTimeAtNumberOfThresholds=1\nLiteTimeAtThreshold#1=90\n"
+                            "LiteDVLowTemp#1=150\nLiteDVLowTime#1=60.5\n");
+    COvenLiteOptions oven;
+    ASSERT_EQ(oven.Load(&m_ini), 1);
+    ASSERT_EQ(oven.GetValueParameters().GetCureScheduleCount(), 1);
+    const CCureSchedule* s = oven.GetValueParameters().GetCureSchedule(0);
+    EXPECT_DOUBLE_EQ(s->m_temperature3, 150);
+    EXPECT_EQ(s->m_time3Ms, 60500);
+    EXPECT_DOUBLE_EQ(s->m_temperature1, 210); // missing keys keep the schedule's defaults
+}
+
+TEST_F(LiteOptionsTest, ProbeNameOperationsCheckTheIndex)
+{
+    CLiteOptions lite;
+    EXPECT_EQ(lite.SetProbeName(6, "x"), 0);
+    EXPECT_EQ(lite.SetProbeName(0, "a"), 1);
+    EXPECT_EQ(lite.RemoveProbeName(-1), 0);
+    EXPECT_EQ(lite.RemoveProbeName(1), 1);
+    EXPECT_EQ(lite.GetProbeNameCount(), 5);
+    CLiteOptions copy;
+    lite.GetLevels().AddLevel(10, 1, -1);
+    lite.CopyTo(&copy);
+    EXPECT_EQ(copy.GetLevels().GetLevelCount(), 1);
+    EXPECT_EQ(copy.GetProbeName(0), "a");
+}
+
+TEST_F(LiteOptionsTest, TheLiteFamilyKeepsItsSettingsInTheOptionsFile)
+{
+    TestFolder::Put(m_path, "");
+    CGlobalOptions options(kFamilyLite);
+    options.SetIniFile(m_path);
+    ASSERT_NE(options.GetLiteOptions(), nullptr);
+    options.GetLiteOptions()->SetProbeName(0, "Left");
+    ASSERT_EQ(options.Save(), 1);
+    CGlobalOptions again(kFamilyLite);
+    again.SetIniFile(m_path);
+    ASSERT_EQ(again.Load(), 1);
+    EXPECT_EQ(again.GetLiteOptions()->GetProbeName(0), "Left");
+    EXPECT_EQ(CGlobalOptions(kFamilyOven).GetLiteOptions(), nullptr);
+}
