@@ -68,6 +68,8 @@ public:
 
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     QWidget* GetDlgItem(int id) const;
+    template <class T>
+    T* GetDlgItemAs(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
     QWidget* AddControl(QWidget* control, int id);
     CPropertySheet* GetSheet() const { return m_sheet; }
 

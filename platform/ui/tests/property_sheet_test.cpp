@@ -1,0 +1,165 @@
+#include "platform/afx/afxstring.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::CScopedModalLoopHandler;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A page that writes every hook into a shared log.
+class CLoggingPage : public CPropertyPage
+{
+public:
+    CLoggingPage(const char* name, Log& log) : m_name(name), m_log(log) { SetCaption(CString(name)); }
+
+    BOOL OnInitDialog() override
+    {
+        AddControl(new QLineEdit(this), 100);
+        Note("init");
+        return CPropertyPage::OnInitDialog();
+    }
+    BOOL OnSetActive() override
+    {
+        Note("set");
+        return CPropertyPage::OnSetActive();
+    }
+    BOOL OnKillActive() override
+    {
+        Note("kill");
+        return CPropertyPage::OnKillActive();
+    }
+    BOOL OnApply() override
+    {
+        Note("apply");
+        return allowApply ? CPropertyPage::OnApply() : FALSE;
+    }
+    void OnReset() override { Note("reset"); }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, 100, value);
+        DDV_MinMaxInt(pDX, value, 0, 10);
+    }
+
+    int value = 1;
+    bool allowApply = true;
+
+private:
+    void Note(const char* what) { m_log.push_back(m_name + ":" + what); }
+    std::string m_name;
+    Log& m_log;
+};
+
+class PropertySheetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { kalvix::ui::test::App(); }
+
+    Log log;
+    CLoggingPage a{"A", log}, b{"B", log}, c{"C", log};
+    CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& r) {
+        log.push_back(std::string("box:") + r.text);
+        return IDOK;
+    }};
+};
+
+TEST_F(PropertySheetTest, PagesAreBuiltOnFirstActivationAndOkAppliesBuiltPagesInOrder)
+{
+    CPropertySheet sheet(CString("Settings"));
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    sheet.AddPage(&c);
+    CScopedModalLoopHandler loop([&](QDialog&) {
+        log.push_back("shown");
+        sheet.GetTabBar()->setCurrentIndex(1);   // the user picks tab B
+        EXPECT_EQ(sheet.GetActivePage(), &b);
+        sheet.PressButton(PSBTN_OK);
+        return sheet.GetEndCode();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    const Log expected = {"A:init", "A:set", "shown",   "A:kill", "B:init",
+                          "B:set",  "B:kill", "A:apply", "B:apply"};
+    EXPECT_EQ(log, expected);
+    EXPECT_FALSE(c.IsBuilt());
+}
+
+TEST_F(PropertySheetTest, InvalidPageKeepsTheFocusAndTheSheetOpen)
+{
+    CPropertySheet sheet(CString("Settings"));
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    CScopedModalLoopHandler loop([&](QDialog&) {
+        a.GetDlgItemAs<QLineEdit>(100)->setText(QStringLiteral("99"));
+        log.clear();
+        sheet.GetTabBar()->setCurrentIndex(1);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        EXPECT_EQ(sheet.GetTabBar()->currentIndex(), 0) << "the tab goes back to the page kept";
+        sheet.PressButton(PSBTN_OK);
+        EXPECT_EQ(sheet.GetEndCode(), 0);
+        qobject_cast<QLineEdit*>(a.GetDlgItem(100))->setText(QStringLiteral("3"));
+        sheet.PressButton(PSBTN_OK);
+        return sheet.GetEndCode();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(a.value, 3);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "A:kill");
+    EXPECT_EQ(log[1], "box:Please enter an integer between 0 and 10.");
+    EXPECT_FALSE(b.IsBuilt());
+}
+
+TEST_F(PropertySheetTest, ApplyFollowsModifiedFlagsAndARefusingPageIsShown)
+{
+    CPropertySheet sheet(CString("Settings"), nullptr, 1);
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    CScopedModalLoopHandler loop([&](QDialog&) {
+        EXPECT_EQ(sheet.GetActivePage(), &b) << "the start page was chosen";
+        EXPECT_FALSE(sheet.GetApplyButton()->isEnabled());
+        b.SetModified();
+        EXPECT_TRUE(sheet.GetApplyButton()->isEnabled());
+        EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+        EXPECT_FALSE(sheet.GetApplyButton()->isEnabled());
+        EXPECT_FALSE(b.IsModified());
+        EXPECT_EQ(sheet.GetEndCode(), 0) << "apply leaves the sheet open";
+
+        sheet.SetActivePage(&a);
+        b.allowApply = false;
+        sheet.PressButton(PSBTN_OK);
+        EXPECT_EQ(sheet.GetEndCode(), 0);
+        EXPECT_EQ(sheet.GetActivePage(), &b);
+        sheet.PressButton(PSBTN_CANCEL);
+        return sheet.GetEndCode();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(log.back(), "B:reset");
+    EXPECT_NE(std::find(log.begin(), log.end(), "A:reset"), log.end());
+}
+
+TEST_F(PropertySheetTest, PagesOutliveTheSheet)
+{
+    {
+        CPropertySheet sheet(CString("Settings"));
+        sheet.AddPage(&a);
+        sheet.EnsureInitialised();
+        EXPECT_EQ(a.GetSheet(), &sheet);
+    }
+    EXPECT_EQ(a.GetSheet(), nullptr);
+    EXPECT_EQ(a.parent(), nullptr);
+}
+
+} // namespace
