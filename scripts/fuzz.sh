@@ -23,6 +23,7 @@ case "$target" in
       "$here/platform/storage/stg_status.cpp"
     )
     libs="$(pkg-config --cflags --libs libgsf-1)"
+    suppressions="$here/platform/storage/fuzz/lsan.supp"
     ;;
   *)
     echo "usage: $0 storage [seconds]" >&2
@@ -44,5 +45,6 @@ clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
 
 echo "fuzzing for $seconds s"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
+LSAN_OPTIONS="suppressions=$suppressions" \
 "$binary" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$out/artifacts/" -print_final_stats=1 "$out/corpus" "$seeds"
