@@ -112,17 +112,19 @@ CMessagePort::~CMessagePort()
 bool CMessagePort::Listen(const QString& name)
 {
     Close();
+    // Listening with access options replaces whatever file has the name, so
+    // a live port has to be looked for first.
+    if (IsPortAlive(name, 100))
+        return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &CMessagePort::OnNewConnection);
     if (!m_server->listen(name)) {
         // A socket file without a listener is what a crashed process leaves.
-        if (!IsPortAlive(name, 100)) {
-            QLocalServer::removeServer(name);
-            if (m_server->listen(name)) {
-                m_name = name;
-                return true;
-            }
+        QLocalServer::removeServer(name);
+        if (m_server->listen(name)) {
+            m_name = name;
+            return true;
         }
         delete m_server;
         m_server = nullptr;

@@ -1,0 +1,204 @@
+#include "platform/afx/afxstring.h"
+#include "platform/ui/message_port.h"
+#include "platform/ui/registered_message.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+using kalvix::ui::CMessagePort;
+
+namespace {
+
+TEST(RegisteredMessage, NumbersFollowTheNameOnly)
+{
+    const UINT a = RegisterWindowMessage("KALVIX: Read Can Do Comms");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_LE(a, 0xFFFFu);
+    EXPECT_EQ(RegisterWindowMessage("kalvix: read can do comms"), a) << "case does not matter";
+    EXPECT_NE(RegisterWindowMessage("KALVIX: Read Can Activate"), a);
+    EXPECT_EQ(RegisterWindowMessage(""), 0u);
+    EXPECT_STREQ(GetRegisteredMessageName(a).GetString(), "KALVIX: Read Can Do Comms");
+    // Pinned: another process, or another build, must come to the same number.
+    EXPECT_EQ(RegisterWindowMessage("KALVIX: 208B5670-45E9-11d4-AB31-008029661662"), 0xEA7Eu);
+}
+
+TEST(RegisteredMessage, SendReturnsTheResultAndPostWaitsForTheLoop)
+{
+    kalvix::ui::test::App();
+    const UINT ping = RegisterWindowMessage("Test: Ping");
+    const UINT other = RegisterWindowMessage("Test: Other");
+    QObject target;
+    std::vector<std::pair<WPARAM, LPARAM>> seen;
+    kalvix::ui::OnWindowMessage(&target, ping, [&](CWindowMessageEvent& e) {
+        seen.emplace_back(e.m_wParam, e.m_lParam);
+        return static_cast<LRESULT>(e.m_wParam * 2);
+    });
+    EXPECT_EQ(SendMessage(&target, ping, 21, -1), 42);
+    EXPECT_EQ(SendMessage(&target, other, 1, 1), 0) << "nobody handles it";
+    EXPECT_EQ(SendMessage(nullptr, ping), 0);
+
+    EXPECT_TRUE(PostMessage(&target, ping, 5, 6));
+    EXPECT_EQ(seen.size(), 1u) << "a posted message waits for the event loop";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], (std::pair<WPARAM, LPARAM>{5, 6}));
+
+    kalvix::ui::OnWindowMessage(&target, ping, [](CWindowMessageEvent&) { return LRESULT(7); });
+    EXPECT_EQ(SendMessage(&target, ping), 7) << "a later handler replaces the first";
+    kalvix::ui::RemoveWindowMessageHandler(&target, ping);
+    EXPECT_EQ(SendMessage(&target, ping), 0);
+}
+
+// A port served by its own thread, so the test thread can block on it.
+class CThreadedPort
+{
+public:
+    CThreadedPort(const QString& name, std::function<void(QObject*)> setup)
+    {
+        m_thread.start();
+        m_target = new QObject;
+        m_target->moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            m_target,
+            [&] {
+                setup(m_target);
+                auto* port = new CMessagePort(m_target, m_target);
+                m_listening = port->Listen(name);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~CThreadedPort()
+    {
+        QMetaObject::invokeMethod(m_target, [this] { delete m_target; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool Listening() const { return m_listening; }
+
+private:
+    QThread m_thread;
+    QObject* m_target = nullptr;
+    bool m_listening = false;
+};
+
+class MessagePortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        ASSERT_TRUE(folder.isValid());
+        name = folder.filePath(QStringLiteral("port.sock"));
+    }
+
+    QTemporaryDir folder;
+    QString name;
+    const UINT query = RegisterWindowMessage("Test: Query");
+    const UINT slow = RegisterWindowMessage("Test: Slow");
+    const UINT command = RegisterWindowMessage("Test: Command");
+};
+
+TEST_F(MessagePortTest, SendPostAndCopyDataBetweenThreads)
+{
+    std::atomic<int> commands{0};
+    std::string copied;
+    CThreadedPort port(name, [&](QObject* target) {
+        kalvix::ui::OnWindowMessage(target, query, [](CWindowMessageEvent& e) {
+            return static_cast<LRESULT>(e.m_wParam + static_cast<WPARAM>(e.m_lParam));
+        });
+        kalvix::ui::OnWindowMessage(target, command, [&](CWindowMessageEvent&) {
+            ++commands;
+            return LRESULT(0);
+        });
+        kalvix::ui::OnWindowMessage(target, WM_COPYDATA, [&](CWindowMessageEvent& e) {
+            copied = e.m_data;
+            return LRESULT(e.m_wParam);
+        });
+    });
+    ASSERT_TRUE(port.Listening());
+
+    LRESULT result = 0;
+    EXPECT_TRUE(kalvix::ui::SendMessageTimeout(name, query, 40, 2, 200, &result));
+    EXPECT_EQ(result, 42);
+
+    const std::string path("C:\\Runs\\oven \xB0" "C.kvx\0tail", 22);
+    EXPECT_TRUE(kalvix::ui::SendCopyData(name, 9, path, 200, &result));
+    EXPECT_EQ(result, 9);
+    EXPECT_EQ(copied, path) << "bytes arrive unchanged, embedded zero included";
+
+    EXPECT_TRUE(kalvix::ui::PostMessageTo(name, command, 0, 0));
+    QElapsedTimer waited;
+    waited.start();
+    while (commands == 0 && waited.elapsed() < 2000)
+        QThread::msleep(5);
+    EXPECT_EQ(commands, 1);
+
+    const std::string tooBig(kalvix::ui::kMaxCopyDataBytes + 1, 'x');
+    EXPECT_FALSE(kalvix::ui::SendCopyData(name, 0, tooBig, 200, &result));
+}
+
+TEST_F(MessagePortTest, SlowOrMissingPeersTimeOut)
+{
+    LRESULT result = 99;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(kalvix::ui::SendMessageTimeout(folder.filePath(QStringLiteral("nobody")), query, 0, 0,
+                                                200, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(timer.elapsed(), 1000);
+
+    CThreadedPort port(name, [&](QObject* target) {
+        kalvix::ui::OnWindowMessage(target, slow, [](CWindowMessageEvent&) {
+            QThread::msleep(600);
+            return LRESULT(1);
+        });
+    });
+    timer.restart();
+    EXPECT_FALSE(kalvix::ui::SendMessageTimeout(name, slow, 0, 0, 200, &result));
+    EXPECT_LT(timer.elapsed(), 500);
+}
+
+TEST_F(MessagePortTest, GarbageIsDroppedAndThePortKeepsServing)
+{
+    CThreadedPort port(name, [&](QObject* target) {
+        kalvix::ui::OnWindowMessage(target, query, [](CWindowMessageEvent&) { return LRESULT(5); });
+    });
+    {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        ASSERT_TRUE(socket.waitForConnected(500));
+        socket.write(QByteArray(64, '\xFF'));
+        socket.waitForBytesWritten(500);
+        socket.waitForDisconnected(500);
+        EXPECT_EQ(socket.state(), QLocalSocket::UnconnectedState) << "the port hangs up";
+    }
+    LRESULT result = 0;
+    EXPECT_TRUE(kalvix::ui::SendMessageTimeout(name, query, 0, 0, 200, &result));
+    EXPECT_EQ(result, 5);
+}
+
+TEST_F(MessagePortTest, StaleSocketFileIsReplacedButALivePortIsNot)
+{
+    QFile stale(name);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    QObject target;
+    CMessagePort first(&target);
+    EXPECT_TRUE(first.Listen(name));
+    CMessagePort second(&target);
+    EXPECT_FALSE(second.Listen(name)) << "a live port keeps its name";
+    EXPECT_TRUE(first.IsListening());
+}
+
+} // namespace
