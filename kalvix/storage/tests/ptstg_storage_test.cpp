@@ -1,4 +1,5 @@
 #include "kalvix/storage/ptstg_storage.h"
+#include "platform/afx/archive.h"
 #include "storage_fixture.h"
 
 #include <gtest/gtest.h>
@@ -282,4 +283,89 @@ TEST(PTStgStorage, FileHeldByAStoreCannotBeReplaced)
     EXPECT_EQ(CPTStgStorage::CanReplaceFile(path.c_str()), 0);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_EQ(CPTStgStorage::CanReplaceFile(path.c_str()), static_cast<LONG>(0x80030005));
+}
+
+TEST(PTStgStorage, ArchivesReadAndWriteStorageStreams)
+{
+    StorageDir dir;
+    CPTStgStorage root(0, dir.File("archive.vek").c_str());
+    {
+        std::unique_ptr<CPTStgStream> s(root.CreateStream("ClassData", TRUE));
+        CArchive ar(s.get(), CArchive::store);
+        ar << static_cast<int>(-7) << 2.5 << CString("Oven 1");
+        ar.Close();
+        EXPECT_EQ(s->GetLength(), 4u + 8u + 1u + 6u);
+    }
+    std::unique_ptr<CPTStgStream> s(root.OpenStream("ClassData", TRUE));
+    CArchive ar(s.get(), CArchive::load);
+    int i = 0;
+    double d = 0;
+    CString text;
+    ar >> i >> d >> text;
+    EXPECT_EQ(i, -7);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(text, CString("Oven 1"));
+    // Reading past the end is the archive's end-of-file exception.
+    bool endOfFile = false;
+    try {
+        ar >> i;
+    } catch (CArchiveException* e) {
+        endOfFile = e->m_cause == CArchiveException::endOfFile;
+        e->Delete();
+    }
+    EXPECT_TRUE(endOfFile);
+}
+
+TEST(PTStgStorage, StreamFailuresCarryTheStorageStatus)
+{
+    StorageDir dir;
+    CPTStgStorage root(0, dir.File("revert.vek").c_str());
+    std::unique_ptr<CPTStgStream> s(root.CreateStream("Data", TRUE));
+    root.DestroyElement("Data");
+    LONG code = 0;
+    try {
+        s->Write("x", 1);
+    } catch (CFileException* e) {
+        code = GetExceptionCode(e);
+        e->Delete();
+    }
+    EXPECT_EQ(code, static_cast<LONG>(0x80030102));
+    // A read-only stream refuses writes.
+    delete root.CreateStream("Other", TRUE);
+    std::unique_ptr<CPTStgStream> ro(root.OpenStream("Other", TRUE));
+    code = 0;
+    try {
+        ro->Write("x", 1);
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::accessDenied);
+        code = GetExceptionCode(e);
+        e->Delete();
+    }
+    EXPECT_EQ(code, static_cast<LONG>(0x80030005));
+}
+
+TEST(PTStgStorage, CopyAndMoveElementsKeepOpenHandlesApart)
+{
+    StorageDir dir;
+    CPTStgStorage root(0, dir.File("move.vek").c_str());
+    std::unique_ptr<CPTStgStorage> a(root.CreateStorage("A", TRUE));
+    std::unique_ptr<CPTStgStorage> b(root.CreateStorage("B", TRUE));
+    {
+        std::unique_ptr<CPTStgStream> s(a->CreateStream("S", TRUE));
+        s->Write("data", 4);
+    }
+    a->CopyElementTo("S", b.get(), "Copy");
+    root.MoveElementTo("A", b.get(), "Moved");
+    // "A" is gone from the root; a new open does not reach the moved storage.
+    EXPECT_EQ(Raised([&] { delete root.OpenStorage("A", TRUE); }).first, static_cast<LONG>(0x80030002));
+    std::unique_ptr<CPTStgStream> moved(root.OpenStream("B\\Moved\\S", TRUE));
+    EXPECT_EQ(ReadAll(moved.get()), "data");
+    std::unique_ptr<CPTStgStream> copy(b->OpenStream("Copy", TRUE));
+    EXPECT_EQ(ReadAll(copy.get()), "data");
+    // Copying a whole storage into another.
+    std::unique_ptr<CPTStgStorage> c(root.CreateStorage("C", TRUE));
+    b->CopyTo(c.get());
+    std::unique_ptr<CPTStgStream> deep(c->OpenStream("Moved\\S", TRUE));
+    EXPECT_EQ(ReadAll(deep.get()), "data");
+    EXPECT_EQ(Raised([&] { root.CopyTo(c.get()); }).first, static_cast<LONG>(0x80030005));
 }
