@@ -142,9 +142,13 @@ std::string BaseName(const std::string& path)
 }
 
 // The canonical path of a file whose folder exists; empty when it does not.
+// A symbolic link leads to its target, so that saving replaces the target
+// and leaves the link in place.
 std::string CanonicalKey(const std::string& path)
 {
     char buffer[PATH_MAX];
+    if (realpath(path.c_str(), buffer))
+        return buffer;
     if (!realpath(DirName(path).c_str(), buffer))
         return {};
     std::string key = buffer;
@@ -563,10 +567,10 @@ StgStatus CCompoundStorage::CreateDocfile(const char* path, std::uint32_t mode, 
     if (!path || !*path) {
         doc->temporary = true;
     } else {
-        doc->path = path;
         doc->key = CanonicalKey(path);
         if (doc->key.empty())
             return STG_E_PATHNOTFOUND;
+        doc->path = doc->key;
         if (IsReadOnly(DirName(doc->key)))
             return STG_E_ACCESSDENIED;
         const bool exists = FileExists(doc->key);
@@ -613,10 +617,10 @@ StgStatus CCompoundStorage::OpenDocfile(const char* path, std::uint32_t mode, CC
     if (StgFailed(CheckModeFlags(mode)))
         return STG_E_INVALIDFLAG;
     auto doc = std::make_shared<StgDocument>();
-    doc->path = path;
     doc->key = CanonicalKey(path);
     if (doc->key.empty())
         return STG_E_PATHNOTFOUND;
+    doc->path = doc->key;
     doc->writable = WantsWrite(mode);
     if (!FileExists(doc->key))
         return STG_E_FILENOTFOUND;

@@ -178,16 +178,10 @@ TEST(CompoundFile, WrittenTreeReadsBackWithEveryStreamSize)
     EXPECT_EQ(GetStream(zones.p, "Zone2"), tree.at("Vekfiles/Vekfile0/Zones/Zone2"));
 }
 
-// An independent reader (Debian's python3-olefile) must see the same tree
-// and the same bytes.
-TEST(CompoundFile, IndependentReaderSeesSameTreeAndBytes)
+// Lists a compound file with an independent reader (Debian's python3-olefile):
+// "d path" per storage, "f path hex" per stream, sorted by path.
+bool ListWithOlefile(const TempDir& dir, const std::string& path, std::string* output)
 {
-    if (access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is not installed";
-    TempDir dir;
-    const std::string path = dir.File("interop.vek");
-    WriteSampleTree(path);
-
     const std::string script = dir.File("list.py");
     {
         std::ofstream out(script);
@@ -201,8 +195,20 @@ TEST(CompoundFile, IndependentReaderSeesSameTreeAndBytes)
                "        print('f', name, ole.openstream(entry).read().hex())\n";
     }
     int status = 0;
-    const std::string output = RunCommand("/usr/bin/python3 " + script + " " + path + " 2>&1", &status);
-    ASSERT_EQ(status, 0) << output;
+    *output = RunCommand("/usr/bin/python3 " + script + " " + path + " 2>&1", &status);
+    return status == 0;
+}
+
+// An independent reader must see the same tree and the same bytes as we wrote.
+TEST(CompoundFile, IndependentReaderSeesSameTreeAndBytes)
+{
+    if (access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    TempDir dir;
+    const std::string path = dir.File("interop.vek");
+    WriteSampleTree(path);
+    std::string output;
+    ASSERT_TRUE(ListWithOlefile(dir, path, &output)) << output;
 
     std::ostringstream expected;
     std::map<std::string, std::string> lines;
@@ -212,8 +218,21 @@ TEST(CompoundFile, IndependentReaderSeesSameTreeAndBytes)
         lines[storage] = std::string("d ") + storage;
     for (const auto& [name, line] : lines)
         expected << line << "\n";
-    // olefile prints an empty stream as "f name " (empty hex).
     EXPECT_EQ(output, expected.str());
+}
+
+// The hand-made fixture is checked against the same reader, so that the
+// fixture itself is known to follow the format.
+TEST(CompoundFile, IndependentReaderAgreesWithHandMadeFixture)
+{
+    if (access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    TempDir dir;
+    const std::string path = dir.File("hand.vek");
+    WriteBytes(path, HandMadeCompoundFile());
+    std::string output;
+    ASSERT_TRUE(ListWithOlefile(dir, path, &output)) << output;
+    EXPECT_EQ(output, "f ClassData " + Hex(Pattern(4096, 8)) + "\nd Zones\nf Zones/Zone0 " + Hex(Pattern(10, 7)) + "\n");
 }
 
 TEST(CompoundFile, HandMadeFileReadsCorrectly)
@@ -629,4 +648,26 @@ TEST(CompoundFile, CopyAndMoveElementsBetweenStorages)
     ASSERT_EQ(b->CopyTo(a.p), STG_S_OK);
     EXPECT_EQ(GetStream(a.p, "T"), (std::vector<std::uint8_t>{1, 2}));
     EXPECT_EQ(root->CopyTo(a.p), STG_E_ACCESSDENIED);
+}
+
+TEST(CompoundFile, SavingThroughASymbolicLinkReplacesItsTarget)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("real"));
+    const std::string target = dir.File("real/run.vek");
+    const std::string link = dir.File("link.vek");
+    WriteSampleTree(target);
+    std::filesystem::create_symlink(target, link);
+    {
+        StorageRef root;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(link.c_str(), kRW, &root.p), STG_S_OK);
+        StorageRef other;
+        EXPECT_EQ(CCompoundStorage::OpenDocfile(target.c_str(), kRead, &other.p), STG_E_SHAREVIOLATION);
+        PutStream(root.p, "Added", {1, 2, 3});
+        EXPECT_EQ(root.Close(), STG_S_OK);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(target.c_str(), kRead, &root.p), STG_S_OK);
+    EXPECT_EQ(GetStream(root.p, "Added"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
