@@ -27,6 +27,30 @@ class COperatorWizardSettings;
 class COperatorModeWizardOptions;
 class CUsersManager;
 class CLiteOptions;
+class CAnalysisDisplayOptions;
+class CMaximumMinimumAnalysisDisplayOptions;
+class CTimeAtMeasurementAnalysisDisplayOptions;
+class CRiseFallAnalysisDisplayOptions;
+class CSlopeAnalysisDisplayOptions;
+class CPeakDifferenceAnalysisDisplayOptions;
+class CReflowAnalysisDisplayOptions;
+class CEasyRecipePredictionReflowAnalysisDisplayOptions;
+class CFurnaceSurveyAnalysisDisplayOptions;
+class CVantrelValueAnalysisDisplayOptions;
+class CBakeChartAnalysisDisplayOptions;
+class CF0AnalysisDisplayOptions;
+class CHumidityAnalysisDisplayOptions;
+class CChillAnalysisDisplayOptions;
+class CWaveSolderAnalysisDisplayOptions;
+class CSolarAnalysisDisplayOptions;
+class CQIAnalysisDisplayOptions;
+class CHWIAnalysisDisplayOptions;
+class CTrendAnalysisDisplayOptions;
+class CTemperatureDifferenceAnalysisDisplayOptions;
+class CAreaUnderCurveAnalysisDisplayOptions;
+class CReflowMarquonAnalysisDisplayOptions;
+class CRampUpAnalysisDisplayOptions;
+struct CViewDataAnalysisParameters;
 
 // The installation's product family.
 enum EProductFamily
@@ -252,6 +276,61 @@ public:
     void SaveResultsExportOptions();
     void LoadResultsExportOptions();
 
+    // --- display settings of the analysis kinds, one section per kind.
+    // Loads return 1 when the section was read (the settings file exists),
+    // saves 1 when written; a null options object gives 0.
+    int LoadMaxMinDisplayOptions(CMaximumMinimumAnalysisDisplayOptions* options);
+    int SaveMaxMinDisplayOptions(const CMaximumMinimumAnalysisDisplayOptions* options);
+    int LoadTimeAtDisplayOptions(CTimeAtMeasurementAnalysisDisplayOptions* options);
+    int SaveTimeAtDisplayOptions(const CTimeAtMeasurementAnalysisDisplayOptions* options);
+    int LoadRiseFallDisplayOptions(CRiseFallAnalysisDisplayOptions* options);
+    int SaveRiseFallDisplayOptions(const CRiseFallAnalysisDisplayOptions* options);
+    int LoadSlopeDisplayOptions(CSlopeAnalysisDisplayOptions* options);
+    int SaveSlopeDisplayOptions(const CSlopeAnalysisDisplayOptions* options);
+    int LoadPeakDifferenceDisplayOptions(CPeakDifferenceAnalysisDisplayOptions* options);
+    int SavePeakDifferenceDisplayOptions(const CPeakDifferenceAnalysisDisplayOptions* options);
+    int LoadReflowDisplayOptions(CReflowAnalysisDisplayOptions* options, int defaultZones);
+    int SaveReflowDisplayOptions(const CReflowAnalysisDisplayOptions* options);
+    int LoadEasyRecipePredictionDisplayOptions(CEasyRecipePredictionReflowAnalysisDisplayOptions* options);
+    int SaveEasyRecipePredictionDisplayOptions(const CEasyRecipePredictionReflowAnalysisDisplayOptions* options);
+    int LoadFurnaceSurveyDisplayOptions(CFurnaceSurveyAnalysisDisplayOptions* options);
+    int SaveFurnaceSurveyDisplayOptions(const CFurnaceSurveyAnalysisDisplayOptions* options);
+    int LoadVantrelValueDisplayOptions(CVantrelValueAnalysisDisplayOptions* options);
+    int SaveVantrelValueDisplayOptions(const CVantrelValueAnalysisDisplayOptions* options);
+    // itemMask: the bake-chart analysis's item mask, null without an analysis.
+    int LoadBakeChartDisplayOptions(CBakeChartAnalysisDisplayOptions* options, int* itemMask);
+    int SaveBakeChartDisplayOptions(const CBakeChartAnalysisDisplayOptions* options, const int* itemMask);
+    // cookValue: the display options of the cook-value analysis beside, or null.
+    int LoadF0DisplayOptions(CF0AnalysisDisplayOptions* options, CF0AnalysisDisplayOptions* cookValue);
+    int SaveF0DisplayOptions(const CF0AnalysisDisplayOptions* options, const CF0AnalysisDisplayOptions* cookValue);
+    int LoadHumidityDisplayOptions(CHumidityAnalysisDisplayOptions* options);
+    int SaveHumidityDisplayOptions(const CHumidityAnalysisDisplayOptions* options);
+    int LoadChillDisplayOptions(CChillAnalysisDisplayOptions* options);
+    int SaveChillDisplayOptions(const CChillAnalysisDisplayOptions* options);
+    int LoadWaveSolderDisplayOptions(CWaveSolderAnalysisDisplayOptions* options);
+    int SaveWaveSolderDisplayOptions(const CWaveSolderAnalysisDisplayOptions* options);
+    // solarKind: 0 solar profile, 1 uniformity, 2 any other kind.
+    enum { kSolarProfile = 0, kSolarUniformity = 1, kSolarOther = 2 };
+    int LoadSolarDisplayOptions(CSolarAnalysisDisplayOptions* options, int solarKind);
+    int SaveSolarDisplayOptions(const CSolarAnalysisDisplayOptions* options, int solarKind);
+    int LoadQIDisplayOptions(CQIAnalysisDisplayOptions* options);
+    int SaveQIDisplayOptions(const CQIAnalysisDisplayOptions* options);
+    int LoadHWIDisplayOptions(CHWIAnalysisDisplayOptions* options);
+    int SaveHWIDisplayOptions(const CHWIAnalysisDisplayOptions* options);
+    int LoadTrendDisplayOptions(CTrendAnalysisDisplayOptions* options);
+    int SaveTrendDisplayOptions(const CTrendAnalysisDisplayOptions* options);
+    int LoadZAVFurnaceSurveyDisplayOptions(CAnalysisDisplayOptions* options);
+    int SaveZAVFurnaceSurveyDisplayOptions(const CAnalysisDisplayOptions* options);
+    int LoadTemperatureDifferenceDisplayOptions(CTemperatureDifferenceAnalysisDisplayOptions* options);
+    int LoadAreaUnderCurveDisplayOptions(CAreaUnderCurveAnalysisDisplayOptions* options);
+    int SaveAreaUnderCurveDisplayOptions(const CAreaUnderCurveAnalysisDisplayOptions* options);
+    int LoadReflowMarquonDisplayOptions(CReflowMarquonAnalysisDisplayOptions* options);
+    int SaveReflowMarquonDisplayOptions(const CReflowMarquonAnalysisDisplayOptions* options);
+    int LoadRampUpDisplayOptions(CRampUpAnalysisDisplayOptions* options);
+    int SaveRampUpDisplayOptions(const CRampUpAnalysisDisplayOptions* options);
+    int LoadViewDataDisplayOptions(CViewDataAnalysisParameters* parameters);
+    int SaveViewDataDisplayOptions(const CViewDataAnalysisParameters* parameters);
+
     // --- SPC limits remembered per result item (string id of its name)
     int LoadSPCLimits(int itemId, int& oneSet, double& outerUpper, double& innerUpper, double& target,
                       double& innerLower, double& outerLower) const;
@@ -312,6 +391,9 @@ private:
     void ReadBluetoothDevices(CIniFile& ini);
     void WriteBluetoothDevices(CIniFile& ini);
     bool UsesOperatorModeOptions() const;
+    // First steps of every display-settings load: the dots-on-tabs flag,
+    // then whether there is a file to read.
+    bool BeginDisplayLoad(CAnalysisDisplayOptions* options);
     bool HasSiteKeys() const;
 
     int m_productFamily;
