@@ -1,0 +1,161 @@
+#include "platform/afx/afxstring.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kalvix::ui;
+
+namespace {
+
+TEST(MessageBoxSeam, AllBoxesReachTheHandlerWithCaptionAndFlags)
+{
+    test::App();
+    std::vector<std::string> texts, captions;
+    std::vector<UINT> types, helpIds;
+    CScopedMessageBoxHandler handler([&](const SMessageBoxRequest& r) {
+        texts.push_back(r.text);
+        captions.push_back(r.caption);
+        types.push_back(r.type);
+        helpIds.push_back(r.helpId);
+        return IDNO;
+    });
+    SetApplicationCaption(CString("Kalvix"));
+    EXPECT_EQ(AfxMessageBox("Delete the run?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(AfxMessageBox(AFX_IDP_PARSE_REAL), IDNO);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Delete the run?");
+    EXPECT_EQ(captions[0], "Kalvix");
+    EXPECT_EQ(types[0], MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(texts[1], "Please enter a number.");
+    EXPECT_EQ(helpIds[1], AFX_IDP_PARSE_REAL) << "a string id is its own help id";
+
+    // The program's string table overrides the kit's own text.
+    const TextSource previous = SetTextSource([](UINT id, std::string& text) {
+        if (id != AFX_IDP_PARSE_REAL)
+            return false;
+        text = "Bitte eine Zahl eingeben.";
+        return true;
+    });
+    AfxMessageBox(AFX_IDP_PARSE_REAL);
+    EXPECT_EQ(texts.back(), "Bitte eine Zahl eingeben.");
+    EXPECT_STREQ(LoadKitString(AFX_IDP_PARSE_INT).GetString(), "Please enter an integer.");
+    SetTextSource(previous);
+}
+
+TEST(MessageBoxSeam, BeepsGoThroughTheirHandler)
+{
+    std::vector<UINT> beeps;
+    CScopedBeepHandler handler([&](UINT type) { beeps.push_back(type); });
+    MessageBeep(MB_ICONEXCLAMATION);
+    MessageBeep(MB_SIMPLEBEEP);
+    EXPECT_EQ(beeps, (std::vector<UINT>{MB_ICONEXCLAMATION, MB_SIMPLEBEEP}));
+}
+
+// The standard box, driven through the modal-loop handler: Escape must
+// never read as Yes.
+TEST(StandardMessageBox, EscapeAnswers)
+{
+    test::App();
+    struct Case
+    {
+        UINT type;
+        int expected;
+    };
+    const Case cases[] = {
+        {MB_YESNO, IDNO},
+        {MB_YESNOCANCEL, IDCANCEL},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_OK, IDOK},
+        {MB_RETRYCANCEL, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        CScopedModalLoopHandler loop([](QDialog& box) {
+            box.show();
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&box, &escape);
+            return box.result();
+        });
+        SMessageBoxRequest request;
+        request.text = "Question";
+        request.caption = "Kalvix";
+        request.type = c.type;
+        EXPECT_EQ(ShowStandardMessageBox(request), c.expected) << c.type;
+    }
+}
+
+TEST(StandardMessageBox, ButtonsMapToTheirIds)
+{
+    test::App();
+    CScopedModalLoopHandler loop([](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        EXPECT_EQ(box.buttons().size(), 3);
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        box.button(QMessageBox::Retry)->click();
+        return box.result();
+    });
+    SMessageBoxRequest request;
+    request.text = "Logger not found";
+    request.type = MB_ABORTRETRYIGNORE | MB_ICONWARNING;
+    EXPECT_EQ(ShowStandardMessageBox(request), IDRETRY);
+}
+
+TEST(FileChooserSeam, FiltersDefaultExtensionAndCancel)
+{
+    std::vector<std::pair<CString, CString>> filters;
+    bool open = true;
+    CString answer = "/tmp/runs/oven";
+    CScopedFileChooserHandler handler(
+        [&](const SFileChooserRequest& r, std::vector<CString>& paths, int& index) {
+            filters = r.filters;
+            open = r.open;
+            if (answer.IsEmpty())
+                return false;
+            paths.push_back(answer);
+            index = 2;
+            return true;
+        });
+
+    CFileDialog save(FALSE, "kvx", "oven.kvx", OFN_OVERWRITEPROMPT,
+                     "Run files (*.kvx)|*.kvx|All files (*.*)|*.*||");
+    EXPECT_EQ(save.DoModal(), IDOK);
+    EXPECT_FALSE(open);
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_STREQ(filters[0].first.GetString(), "Run files (*.kvx)");
+    EXPECT_STREQ(filters[1].second.GetString(), "*.*");
+    EXPECT_STREQ(save.GetPathName().GetString(), "/tmp/runs/oven.kvx");
+    EXPECT_STREQ(save.GetFileName().GetString(), "oven.kvx");
+    EXPECT_STREQ(save.GetFileTitle().GetString(), "oven");
+    EXPECT_STREQ(save.GetFileExt().GetString(), "kvx");
+    EXPECT_STREQ(save.GetFolderPath().GetString(), "/tmp/runs");
+    EXPECT_EQ(save.GetFilterIndex(), 2);
+
+    answer = "";
+    CFileDialog openDialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Pictures|*.bmp;*.png||");
+    EXPECT_EQ(openDialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(openDialog.GetPathName().IsEmpty());
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_STREQ(filters[0].second.GetString(), "*.bmp;*.png");
+}
+
+TEST(FileChooserSeam, FilterParsingEdgeCases)
+{
+    EXPECT_TRUE(ParseFileFilter(nullptr).empty());
+    EXPECT_TRUE(ParseFileFilter("").empty());
+    EXPECT_EQ(ParseFileFilter("Text|*.txt").size(), 1u);    // no closing bars
+    EXPECT_EQ(ParseFileFilter("Text|*.txt|Odd").size(), 1u); // description without patterns
+}
+
+} // namespace
