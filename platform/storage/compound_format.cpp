@@ -8,9 +8,11 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-impl.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -32,6 +34,33 @@ void InitGsf()
             g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE),
                               [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     });
+}
+
+constexpr std::int64_t kUnixEpochAsFileTime = 116444736000000000LL;
+
+std::uint64_t ToFileTime(GDateTime* time)
+{
+    if (!time)
+        return 0;
+    const std::int64_t ticks = g_date_time_to_unix(time) * 10000000LL + g_date_time_get_microsecond(time) * 10LL +
+                               kUnixEpochAsFileTime;
+    return ticks > 0 ? static_cast<std::uint64_t>(ticks) : 0;
+}
+
+// Null for 0 (no time) and for times GLib cannot hold.
+GDateTime* FromFileTime(std::uint64_t fileTime)
+{
+    if (fileTime == 0 || fileTime > static_cast<std::uint64_t>(INT64_MAX))
+        return nullptr;
+    const std::int64_t sinceEpoch = static_cast<std::int64_t>(fileTime) - kUnixEpochAsFileTime;
+    const std::int64_t seconds = sinceEpoch >= 0 ? sinceEpoch / 10000000LL : -((-sinceEpoch + 9999999LL) / 10000000LL);
+    const std::int64_t micros = (sinceEpoch - seconds * 10000000LL) / 10;
+    GDateTime* whole = g_date_time_new_from_unix_utc(seconds);
+    if (!whole)
+        return nullptr;
+    GDateTime* exact = g_date_time_add(whole, micros);
+    g_date_time_unref(whole);
+    return exact;
 }
 
 struct Budget
@@ -59,6 +88,7 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
             sub->type = STGTY_STORAGE;
             if (GSF_IS_INFILE_MSOLE(child))
                 gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(child), sub->clsid);
+            sub->modified = ToFileTime(gsf_input_get_modtime(child));
             status = ReadChildren(GSF_INFILE(child), *sub, depth + 1, budget);
         } else {
             sub->type = STGTY_STREAM;
@@ -99,6 +129,10 @@ StgStatus WriteChildren(GsfOutfile* out, const StgNode& node)
             static const std::uint8_t zero[16] = {};
             if (std::memcmp(child->clsid, zero, 16) != 0)
                 gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(sub), child->clsid);
+            if (GDateTime* time = FromFileTime(child->modified)) {
+                gsf_output_set_modtime(sub, time);
+                g_date_time_unref(time);
+            }
             status = WriteChildren(GSF_OUTFILE(sub), *child);
         } else {
             std::size_t done = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -670,4 +671,29 @@ TEST(CompoundFile, SavingThroughASymbolicLinkReplacesItsTarget)
     StorageRef root;
     ASSERT_EQ(CCompoundStorage::OpenDocfile(target.c_str(), kRead, &root.p), STG_S_OK);
     EXPECT_EQ(GetStream(root.p, "Added"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(CompoundFile, StorageTimesAndClassIdsAreWrittenAndReadBack)
+{
+    TempDir dir;
+    const std::string path = dir.File("times.vek");
+    // 2024-03-05 14:30:15.1234560 UTC as a file time.
+    const std::uint64_t when = 133540326151234560ULL;
+    const std::uint8_t clsid[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    {
+        StorageRef root, zones;
+        ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+        ASSERT_EQ(root->CreateStorage("Zones", kCreate, &zones.p), STG_S_OK);
+        ASSERT_EQ(zones->SetClass(clsid), STG_S_OK);
+        ASSERT_EQ(root->SetElementTimes("Zones", nullptr, nullptr, &when), STG_S_OK);
+        zones.Close();
+        ASSERT_EQ(root.Close(), STG_S_OK);
+    }
+    StorageRef root, zones;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    ASSERT_EQ(root->OpenStorage("Zones", kRead, &zones.p), STG_S_OK);
+    StgStat stat;
+    ASSERT_EQ(zones->Stat(&stat), STG_S_OK);
+    EXPECT_EQ(stat.modified, when);
+    EXPECT_EQ(std::memcmp(stat.clsid, clsid, 16), 0);
 }
