@@ -2,6 +2,7 @@
 #include "platform/ui/message_port.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
+#include "platform/ui/tests/threaded_port.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <string>
 
 using kalvix::ui::CMessagePort;
+using kalvix::ui::test::CThreadedPort;
 
 namespace {
 
@@ -59,38 +61,6 @@ TEST(RegisteredMessage, SendReturnsTheResultAndPostWaitsForTheLoop)
     kalvix::ui::RemoveWindowMessageHandler(&target, ping);
     EXPECT_EQ(SendMessage(&target, ping), 0);
 }
-
-// A port served by its own thread, so the test thread can block on it.
-class CThreadedPort
-{
-public:
-    CThreadedPort(const QString& name, std::function<void(QObject*)> setup)
-    {
-        m_thread.start();
-        m_target = new QObject;
-        m_target->moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            m_target,
-            [&] {
-                setup(m_target);
-                auto* port = new CMessagePort(m_target, m_target);
-                m_listening = port->Listen(name);
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~CThreadedPort()
-    {
-        QMetaObject::invokeMethod(m_target, [this] { delete m_target; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    bool Listening() const { return m_listening; }
-
-private:
-    QThread m_thread;
-    QObject* m_target = nullptr;
-    bool m_listening = false;
-};
 
 class MessagePortTest : public ::testing::Test
 {
