@@ -70,6 +70,10 @@ TEST(HumidityConversions, ConvertHumidityUnitsAndReferences)
         EXPECT_EQ(ConvertHumidity(20, 50, unit, 1, 9e15), 9e15) << unit;
         EXPECT_EQ(ConvertHumidity(20, 50, unit, 1, 8999999999999989.0), 8999999999999989.0) << unit;
     }
+    // Just outside that range the reference only switches the correction off.
+    EXPECT_EQ(ConvertHumidity(20, 50, 0, 1, 8999999999999988.0), 50.0);
+    EXPECT_EQ(ConvertHumidity(20, 50, 0, 1, 9000000000000002.0), 50.0);
+    EXPECT_NEAR(ConvertHumidity(20, 50, 1, 1, 8999999999999988.0), CalcAbsoluteHumidity(20, 50), 1e-12);
     // A set reference corrects the humidity and replaces the temperature.
     EXPECT_NEAR(ConvertHumidity(25, 50, 0, 1, 27), 50.3, 1e-12);
     EXPECT_NEAR(ConvertHumidity(25, 50, 1, 1, 27), CalcAbsoluteHumidity(27, 50.3), 1e-12);
