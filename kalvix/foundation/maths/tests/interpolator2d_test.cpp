@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -344,6 +345,46 @@ TEST(Interpolator, RankingByDistance)
     EXPECT_EQ(indexes[0], 3);
     EXPECT_EQ(distances[0], 1.0);
     EXPECT_EQ(distances[2], DBL_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Interpolator, ScatteredPointsCoverTheRectangleWithinTheirRange)
+{
+    // Fixed pseudo-random probe positions and readings.
+    for (int fine = 0; fine <= 1; ++fine) {
+        C2DInterpolator field;
+        field.SetFineBoundary(fine);
+        field.SetBounds(0, 0, 300, 200);
+        unsigned seed = 12345;
+        auto next = [&seed]() {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<double>((seed >> 8) % 10000) / 10000.0;
+        };
+        double lo = 1e300, hi = -1e300;
+        for (int p = 0; p < 60; ++p) {
+            const double value = 150 + 100 * next();
+            field.AddPoint(5 + 290 * next(), 5 + 190 * next(), value);
+            lo = std::min(lo, value);
+            hi = std::max(hi, value);
+        }
+        ASSERT_TRUE(field.Triangulate()) << fine;
+        ASSERT_TRUE(field.InitGrid(0, 300, 60, 0, 200, 40)) << fine;
+        double* values = nullptr;
+        int count = 0;
+        field.InterpolateGrid(&values, &count);
+        std::unique_ptr<double[]> holder(values);
+        ASSERT_EQ(count, 2400);
+        // Inside a triangle the field is a weighted mean of its vertices, and
+        // border values are weighted means of readings: every cell lies
+        // within the readings' range, and no cell is left without a value.
+        for (int c = 0; c < count; ++c) {
+            EXPECT_GE(values[c], lo - 1e-9) << fine << " cell " << c;
+            EXPECT_LE(values[c], hi + 1e-9) << fine << " cell " << c;
+        }
+    }
 }
 
 }  // namespace
