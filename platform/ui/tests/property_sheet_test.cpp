@@ -67,8 +67,7 @@ private:
 class PropertySheetTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kalvix::ui::test::App(); }
-
+    QApplication& app = kalvix::ui::test::App();   // before the pages
     Log log;
     CLoggingPage a{"A", log}, b{"B", log}, c{"C", log};
     CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& r) {
