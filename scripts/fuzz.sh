@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs a libFuzzer target with clang (not part of the normal build).
 #
-#   scripts/fuzz.sh storage [seconds]   compound files: arbitrary bytes opened
-#                                       and every stream walked (default 60 s)
+#   scripts/fuzz.sh storage [seconds]     compound files: arbitrary bytes opened
+#                                         and every stream walked (default 60 s)
+#   scripts/fuzz.sh structured [seconds]  the same bytes as a document file read
+#                                         through the structured-storage layer,
+#                                         compressed streams inflated
 #
 # The seed corpus lives in the source tree; what the run finds new goes to
 # build-fuzz/<target>/corpus, crashes to build-fuzz/<target>/artifacts. Copy
@@ -25,8 +28,22 @@ case "$target" in
     libs="$(pkg-config --cflags --libs libgsf-1)"
     suppressions="$here/platform/storage/fuzz/lsan.supp"
     ;;
+  structured)
+    seeds="$here/platform/storage/fuzz/corpus"
+    sources=(
+      "$here/platform/storage/fuzz/structured_fuzzer.cc"
+      "$here"/platform/storage/*.cpp
+      "$here"/platform/afx/*.cpp
+      "$here/kalvix/foundation/error_code.cpp"
+      "$here/kalvix/foundation/xstring_array.cpp"
+      "$here/kalvix/foundation/regular_expression.cpp"
+      "$here"/kalvix/storage/*.cpp
+    )
+    libs="$(pkg-config --cflags --libs libgsf-1) -lz"
+    suppressions="$here/platform/storage/fuzz/lsan.supp"
+    ;;
   *)
-    echo "usage: $0 storage [seconds]" >&2
+    echo "usage: $0 storage|structured [seconds]" >&2
     exit 2
     ;;
 esac
