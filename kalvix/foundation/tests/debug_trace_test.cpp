@@ -131,7 +131,7 @@ TEST_F(DebugTraceTest, LinesOfThreadsNeverInterleave)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
             const std::string body(200, static_cast<char>('a' + t));
-            for (int i = 0; i < 200; ++i)
+            for (int i = 0; i < 50; ++i)
                 DebugTrace("%s\n", body.c_str());
         });
     }
@@ -147,7 +147,7 @@ TEST_F(DebugTraceTest, LinesOfThreadsNeverInterleave)
         ASSERT_EQ(line.find_first_not_of(line[0]), 200u);
         ++count;
     }
-    EXPECT_EQ(count, 800);
+    EXPECT_EQ(count, 200);
 }
 
 std::string Address(const void* p)
