@@ -34,7 +34,11 @@ protected:
         g_debugger.clear();
         SetDebugOutputSink(CaptureDebugger);
         SetDebugTraceFlags(kTraceToDebugger);
-        char pattern[] = "/tmp/kalvix_trace_XXXXXX";
+        // A memory-backed folder when there is one: the trace file is
+        // written through to the disk line by line.
+        char pattern[64];
+        std::snprintf(pattern, sizeof(pattern), "%s/kalvix_trace_XXXXXX",
+                      ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
         const int fd = mkstemp(pattern);
         ASSERT_GE(fd, 0);
         close(fd);
