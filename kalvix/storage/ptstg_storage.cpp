@@ -147,7 +147,7 @@ LONG GetExceptionCode(const CException* e)
         return stg->m_sc;
     if (auto* file = dynamic_cast<const CFileException*>(e)) {
         // A storage stream reports the storage status itself.
-        if (file->m_lOsError < 0)
+        if ((static_cast<DWORD>(file->m_lOsError) >> 16) == 0x8003u)
             return file->m_lOsError;
         return file->m_cause;
     }

@@ -369,3 +369,25 @@ TEST(PTStgStorage, CopyAndMoveElementsKeepOpenHandlesApart)
     EXPECT_EQ(ReadAll(deep.get()), "data");
     EXPECT_EQ(Raised([&] { root.CopyTo(c.get()); }).first, static_cast<LONG>(0x80030005));
 }
+
+TEST(PTStgStorage, ExceptionCodesFollowTheExceptionKind)
+{
+    struct Case
+    {
+        const char* what;
+        CException* e;
+        LONG expected;
+    } cases[] = {
+        {"storage", new CPTStgException(static_cast<LONG>(0x80030002), CString("x")), static_cast<LONG>(0x80030002)},
+        {"storage stream", new CFileException(CFileException::accessDenied, static_cast<LONG>(0x80030005)),
+         static_cast<LONG>(0x80030005)},
+        {"file without system error", new CFileException(CFileException::endOfFile, -1), CFileException::endOfFile},
+        {"file with errno", new CFileException(CFileException::diskFull, 28), CFileException::diskFull},
+        {"archive", new CArchiveException(CArchiveException::badSchema), CArchiveException::badSchema},
+        {"other", new CNotSupportedException, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetExceptionCode(c.e), c.expected) << c.what;
+        c.e->Delete();
+    }
+}
