@@ -2,6 +2,7 @@
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
+#include "platform/afx/file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -174,6 +175,20 @@ void CXStringArray::Serialize(CArchive& ar)
         const DWORD_PTR count = ar.ReadCount();
         if (count > 0x7FFFFFFFu)
             AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+        // Every string takes at least its one-byte prefix: a count beyond the
+        // size of the whole file comes from a damaged file and cannot be read.
+        if (CFile* file = ar.GetFile()) {
+            ULONGLONG length = 0;
+            bool known = false;
+            try {
+                length = file->GetLength();
+                known = true;
+            } catch (CException* e) {
+                e->Delete();
+            }
+            if (known && count > length)
+                AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+        }
         SetSize(static_cast<int>(count));
         for (int i = 0; i < m_size; ++i)
             ar >> *m_items[i];

@@ -133,6 +133,23 @@ TEST(XStringArray, TruncatedArchiveKeepsWhatWasRead)
     EXPECT_EQ(a.GetAt(2), "");
 }
 
+TEST(XStringArray, ImpossibleCountFromADamagedFileIsRefused)
+{
+    // 0x7FFFFFFF strings announced in a ten-byte file.
+    const std::vector<BYTE> bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x01, 'a', 0x01, 'b'};
+    CXStringArray a;
+    a.AddText("kept");
+    try {
+        Load(bytes, a);
+        FAIL() << "an impossible count must throw";
+    } catch (CArchiveException* e) {
+        EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+        e->Delete();
+    }
+    ASSERT_EQ(a.GetSize(), 1);
+    EXPECT_EQ(a.GetAt(0), "kept");
+}
+
 TEST(XStringArray, IsCreatableByClassName)
 {
     CRuntimeClass* rc = CRuntimeClass::FromName("CXStringArray");
