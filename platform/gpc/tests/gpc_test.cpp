@@ -141,25 +141,42 @@ TEST(GpcClip, HolesAndSeparatePieces)
 
 namespace {
 
-TEST(GpcClip, SelfCrossingContourGivesNoGarbage)
+TEST(GpcClip, SelfCrossingContoursFollowTheEvenOddRule)
 {
-    // A bow-tie: whatever the clipper makes of it, the result is either empty
-    // or lies inside both inputs.
-    GpcPolygon bowTie = MakePolygon({Contour{{0, 0}, {4, 4}, {4, 0}, {0, 4}}});
-    GpcPolygon square = MakePolygon({Square(0, 0, 4, 4)});
-    GpcPolygon r{};
-    GpcClipPolygons(kGpcIntersection, &bowTie, &square, &r);
-    double area = 0;
-    for (int c = 0; c < r.num_contours; ++c) {
-        const Box box = Bounds(r.contour[c]);
-        EXPECT_GE(box.x0, 0.0);
-        EXPECT_LE(box.x1, 4.0);
-        area += Area(r.contour[c]);
+    struct Case {
+        const char* name;
+        Contour contour;
+        int pieces;
+        double area;
+    } cases[] = {
+        // Two triangles meeting at (2, 2).
+        {"bow-tie", {{0, 0}, {4, 4}, {4, 0}, {0, 4}}, 2, 8.0},
+        // A band between two curves that cross once: two pieces.
+        {"crossing band", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {3, 1}, {2, 2.5}, {1, 3}, {0, 3}}, 2, 0},
+        // A five-pointed star: the inner pentagon is covered twice, so it is
+        // left out by the even-odd rule.
+        {"star", {{0, 3}, {1.76, -2.43}, {-2.85, 0.93}, {2.85, 0.93}, {-1.76, -2.43}}, 5, 0},
+    };
+    GpcPolygon big = MakePolygon({Square(-10, -10, 10, 10)});
+    for (Case& c : cases) {
+        GpcPolygon subject = MakePolygon({c.contour});
+        GpcPolygon r{};
+        GpcClipPolygons(kGpcIntersection, &subject, &big, &r);
+        int outers = 0;
+        double area = 0;
+        for (int k = 0; k < r.num_contours; ++k) {
+            outers += r.hole[k] == 0;
+            area += r.hole[k] ? -Area(r.contour[k]) : Area(r.contour[k]);
+        }
+        EXPECT_EQ(outers, c.pieces) << c.name;
+        if (c.area > 0)
+            EXPECT_NEAR(area, c.area, 1e-9) << c.name;
+        else
+            EXPECT_GT(area, 0.0) << c.name;
+        GpcFreePolygon(&r);
+        GpcFreePolygon(&subject);
     }
-    EXPECT_LE(area, 8.0 + 1e-9);
-    GpcFreePolygon(&r);
-    GpcFreePolygon(&bowTie);
-    GpcFreePolygon(&square);
+    GpcFreePolygon(&big);
 }
 
 }  // namespace
