@@ -86,7 +86,7 @@ void RefineStarts(SPeak* peaks, int count, const double* samples, const double* 
                 const double t2 = (sum / w2) * (sum / w2) / largest;
                 for (int k = m; k < e; ++k)
                     if (samples[k + 1] - samples[k] > t2) {
-                        m = k - 1;
+                        m = k > 0 ? k - 1 : 0;   // one sample before the climb, never before the series
                         break;
                     }
             }
