@@ -1,5 +1,6 @@
 #include "kalvix/foundation/dib.h"
 #include "kalvix/foundation/imaging_kit.h"
+#include "platform/afx/file.h"
 
 #include <gtest/gtest.h>
 
@@ -701,4 +702,26 @@ TEST(ImagingKit, JpegColourAndGrey)
 
     for (size_t n : {size_t{4}, size_t{20}, colour.size() / 2})
         EXPECT_FALSE(DibPtr(ReadJpegBuffer(colour.data(), n))) << n;
+}
+
+TEST(DibFiles, StreamRoundTripReplacesLongerContent)
+{
+    CMemFile stream;
+    DibPtr big = Ramp8(16, 16);
+    ASSERT_EQ(SaveDibToStream(&stream, big.get()), 1);
+    DibPtr small = Solid24(2, 2, 9, 8, 7);
+    ASSERT_EQ(SaveDibToStream(&stream, small.get()), 1);
+    EXPECT_EQ(stream.GetLength(), 14 + DibBlockSize(small.get()));
+    EXPECT_EQ(IsBmpFile(&stream), 1);
+    stream.Seek(5, CFile::begin);  // loading starts from the beginning whatever the position
+    DibPtr back(LoadDibFromStream(&stream));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(SameBlock(back.get(), small.get()));
+    EXPECT_EQ(SaveDibToStream(nullptr, small.get()), 0);
+    EXPECT_EQ(SaveDibToStream(&stream, nullptr), 0);
+    EXPECT_FALSE(LoadDibFromStream(nullptr));
+
+    CMemFile junk;
+    junk.Write("BM not a picture at all, just text", 34);
+    EXPECT_FALSE(DibPtr(LoadDibFromStream(&junk)));
 }
