@@ -952,6 +952,14 @@ StgStatus CCompoundStorage::Revert()
     return CheckLive();
 }
 
+StgStatus CCompoundStorage::Abandon()
+{
+    if (!IsRoot())
+        return STG_E_INVALIDFUNCTION;
+    m_doc->Discard();
+    return STG_S_OK;
+}
+
 StgStatus CCompoundStorage::SetElementTimes(const char* name, const std::uint64_t* created,
                                             const std::uint64_t* accessed, const std::uint64_t* modified)
 {

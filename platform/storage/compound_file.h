@@ -118,6 +118,11 @@ public:
     // nothing (changes are visible at once).
     StgStatus Commit(std::uint32_t flags);
     StgStatus Revert();
+    // On a file's root: gives up every change not yet written, so that
+    // releasing the last handle leaves the file on disk as it was (a new file
+    // is not written at all), and lets the file go for other stores. The
+    // handles stay valid but no longer write.
+    StgStatus Abandon();
     // Null times are left unchanged.
     StgStatus SetElementTimes(const char* name, const std::uint64_t* created, const std::uint64_t* accessed,
                               const std::uint64_t* modified);

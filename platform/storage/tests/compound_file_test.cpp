@@ -697,3 +697,35 @@ TEST(CompoundFile, StorageTimesAndClassIdsAreWrittenAndReadBack)
     EXPECT_EQ(stat.modified, when);
     EXPECT_EQ(std::memcmp(stat.clsid, clsid, 16), 0);
 }
+
+TEST(CompoundFile, NamesOutsideAsciiKeepTheirCharacters)
+{
+    TempDir dir;
+    const std::string path = dir.File("accents.vek");
+    const std::string name = "Zon\xE9 \x80"; // "Zoné €" in Windows-1252
+    {
+        StorageRef root;
+        ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+        PutStream(root.p, name.c_str(), {1});
+        // Compared without regard to case also outside ASCII.
+        StreamRef upper;
+        EXPECT_EQ(root->OpenStream("ZON\xC9 \x80", kRead, &upper.p), STG_S_OK);
+        ASSERT_EQ(root.Close(), STG_S_OK);
+    }
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    EXPECT_EQ(List(root.p), (std::vector<std::string>{"f," + name}));
+    root.Close();
+
+    if (access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    const std::string script = dir.File("names.py");
+    std::ofstream(script) << "import sys, olefile\n"
+                             "for e in olefile.OleFileIO(sys.argv[1]).listdir():\n"
+                             "    print('/'.join(e).encode('utf-8').hex())\n";
+    int status = 0;
+    const std::string output = RunCommand("/usr/bin/python3 " + script + " " + path + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << output;
+    const std::string utf8 = "Zon\xC3\xA9 \xE2\x82\xAC";
+    EXPECT_EQ(output, Hex(std::vector<std::uint8_t>(utf8.begin(), utf8.end())) + "\n");
+}
