@@ -537,6 +537,13 @@ void CPTStgStorage::Revert()
         ThrowStgExceptionNoName(status);
 }
 
+void CPTStgStorage::Abandon()
+{
+    const StgStatus status = m_pInternal->GetStorage()->Abandon();
+    if (StgFailed(status))
+        ThrowStgExceptionNoName(status);
+}
+
 void CPTStgStorage::SetElementTimes(const char* name, const COleDateTime* pCreated, const COleDateTime* pAccessed,
                                     const COleDateTime* pModified)
 {
@@ -563,7 +570,11 @@ BOOL CPTStgStorage::EnumStart(DWORD flags, SStgEnumState& state)
     state.pEnum = walker;
     state.flags = flags;
     state.pInfo = new CPTStgInfo;
-    return EnumNext(state);
+    if (EnumNext(state))
+        return TRUE;
+    // Nothing to deliver: callers do not end a walk that never started.
+    EnumEnd(state);
+    return FALSE;
 }
 
 BOOL CPTStgStorage::EnumNext(SStgEnumState& state)

@@ -163,10 +163,15 @@ public:
     // which a failed save is reported.
     void Commit(int nKind = 0);
     void Revert();
+    // On a file's root: drops every change not written yet; the file on disk
+    // stays as it was (see CCompoundStorage::Abandon).
+    void Abandon();
     // Null times stay as they are; the times are local times.
     void SetElementTimes(const char* name, const COleDateTime* pCreated, const COleDateTime* pAccessed,
                          const COleDateTime* pModified);
 
+    // Starts a walk and fetches its first element; FALSE (with the walk
+    // already ended) when there is none. EnumEnd may be called again.
     BOOL EnumStart(DWORD flags, SStgEnumState& state);
     BOOL EnumNext(SStgEnumState& state);
     void EnumEnd(SStgEnumState& state);

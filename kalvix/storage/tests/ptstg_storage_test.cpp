@@ -154,6 +154,9 @@ TEST(PTStgStorage, WalkAndFindElements)
     CPTStgStorage root(0, dir.File("walk.vek").c_str());
     SStgEnumState state;
     EXPECT_FALSE(root.EnumStart(1, state));
+    // The empty walk is already ended; ending it again is harmless.
+    EXPECT_EQ(state.pInfo, nullptr);
+    EXPECT_EQ(state.pEnum, nullptr);
     root.EnumEnd(state);
 
     delete root.CreateStream("ClassData", TRUE);
