@@ -1,6 +1,9 @@
 #include "platform/ui/language_pack.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -100,7 +103,15 @@ bool CLanguagePack::Load(const QString& programFolder, const QString& language, 
             return false;
         }
     }
+    const bool switched = !Current().isEmpty() && Current() != language;
     Current() = language;
+    if (switched && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const auto widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            QEvent change(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(widget, &change);
+        }
+    }
     return true;
 }
 

@@ -26,7 +26,9 @@ public:
     static void SetConsumer(StringTableConsumer consumer);
 
     // Loads (or switches to) a language from a program folder. On failure the
-    // language in use stays and error says why.
+    // language in use stays and error says why. After a switch every widget
+    // gets a QEvent::LanguageChange, so open windows can load their texts
+    // again.
     static bool Load(const QString& programFolder, const QString& language, QString* error = nullptr);
     // The language loaded last ("" before the first load).
     static QString CurrentLanguage();

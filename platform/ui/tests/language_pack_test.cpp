@@ -2,6 +2,8 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QWidget>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -84,9 +86,22 @@ TEST_F(LanguagePackTest, PackedAndPlainPacksLoadAndSwitch)
     EXPECT_EQ(table, "1\tEins\n");
     EXPECT_EQ(CLanguagePack::CurrentLanguage(), QStringLiteral("de"));
 
+    // Open windows hear of the switch.
+    struct CListener : QWidget
+    {
+        int changes = 0;
+        void changeEvent(QEvent* event) override
+        {
+            if (event->type() == QEvent::LanguageChange)
+                ++changes;
+            QWidget::changeEvent(event);
+        }
+    } window;
+
     // Back again: the packed file can be opened a second time.
     ASSERT_TRUE(CLanguagePack::Load(program.path(), QStringLiteral("en"), &error));
     EXPECT_EQ(table, "1\tOne\n2\tTwo\\tTabbed\n");
+    EXPECT_GE(window.changes, 1);
 }
 
 TEST_F(LanguagePackTest, BadPacksLeaveTheLanguageInUse)

@@ -4,10 +4,12 @@
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,33 @@ TEST(FileChooserSeam, FilterParsingEdgeCases)
     EXPECT_TRUE(ParseFileFilter("").empty());
     EXPECT_EQ(ParseFileFilter("Text|*.txt").size(), 1u);    // no closing bars
     EXPECT_EQ(ParseFileFilter("Text|*.txt|Odd").size(), 1u); // description without patterns
+}
+
+} // namespace
+
+namespace {
+
+TEST(PopupMenuSeam, ChosenActionIsTriggeredAndDisabledOnesAreNot)
+{
+    kalvix::ui::test::App();
+    QMenu menu;
+    int copies = 0, pastes = 0;
+    QAction* copy = menu.addAction(QStringLiteral("Copy"), [&] { ++copies; });
+    QAction* paste = menu.addAction(QStringLiteral("Paste"), [&] { ++pastes; });
+    paste->setEnabled(false);
+    QPoint where;
+    {
+        CScopedPopupMenuHandler handler([&](QMenu& shown, const QPoint& at) {
+            where = at;
+            return shown.actions().at(0);
+        });
+        EXPECT_EQ(TrackPopupMenu(menu, QPoint(10, 20)), copy);
+    }
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(where, QPoint(10, 20));
+    CScopedPopupMenuHandler dismiss([&](QMenu&, const QPoint&) { return paste; });
+    EXPECT_EQ(TrackPopupMenu(menu, QPoint()), nullptr);
+    EXPECT_EQ(pastes, 0);
 }
 
 } // namespace
