@@ -17,6 +17,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 
+class CException;
 class CStructuredStorage;
 struct CRuntimeClass;
 
