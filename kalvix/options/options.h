@@ -1,16 +1,18 @@
 #pragma once
 // Base of the option objects: owns the INI file its settings live in.
 
+#include "platform/afx/object.h"
+
 #include <memory>
 #include <string>
 
 class CIniFile;
 
-class COptions
+class COptions : public CObject
 {
 public:
     COptions();
-    virtual ~COptions();
+    ~COptions() override;
     COptions(const COptions&) = delete;
     COptions& operator=(const COptions&) = delete;
 
