@@ -1,0 +1,155 @@
+// What travels through the oven: texts, dimensions, picture, probe map,
+// layout settings, probe pictures and password.
+#pragma once
+
+#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/millimeters.h"
+#include "kalvix/model/probe_bitmap.h"
+#include "kalvix/model/probe_map_entry.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/object.h"
+
+#include <array>
+#include <vector>
+
+class CProduct : public CObject
+{
+    DECLARE_SERIAL(CProduct)
+public:
+    using Vector3 = std::array<double, 3>;
+
+    CProduct();
+    CProduct(const CProduct& other);
+    CProduct& operator=(const CProduct& other);
+    ~CProduct() override;
+
+    virtual bool IsEqual(const CProduct& other) const;
+    virtual CProduct* Clone() const;
+    virtual void CopyFrom(const CProduct& source);
+    virtual void SetProbeCount(int n, int renumberAll);
+    virtual void ResetProbeMap();
+    virtual int AddProbeMapEntry(const CProbeMapEntry& entry);
+    virtual int InsertProbeMapEntry(int index, const CProbeMapEntry& entry);
+    virtual int RemoveProbeMapEntry(int index);
+    virtual void RemoveDisabledProbeMapEntries();
+    virtual int SetProbeMapEntry(int index, const CProbeMapEntry& entry);
+    virtual void RestoreProbeMapBackup();
+
+    int GetProductType() const { return m_nProductType; }
+    void SetProductType(int type) { m_nProductType = type; }
+    static bool IsValidProductType(int type) { return type >= 0 && type <= 2; }
+    bool IsProductTypeOneOrTwo() const { return m_nProductType == 1 || m_nProductType == 2; }
+    CString GetProductName() const { return m_strName; }
+    void SetProductName(const CString& name) { m_strName = name; }
+    CString GetFamily() const { return m_strFamily; }
+    void SetFamily(const CString& family) { m_strFamily = family; }
+    CString GetComments() const { return m_strComments; }
+    void SetComments(const CString& comments) { m_strComments = comments; }
+    HDIB GetImage() const { return m_pPicture; }
+    void SetImage(HDIB picture);
+    int GetPictureType() const { return m_nPictureType; }
+    void SetPictureType(int type) { m_nPictureType = type; }
+    CMillimeters GetLength() const { return m_length; }
+    void SetLength(const CMillimeters& v) { m_length = v; }
+    CMillimeters GetWidth() const { return m_width; }
+    void SetWidth(const CMillimeters& v) { m_width = v; }
+    CMillimeters GetThickness() const { return m_thickness; }
+    void SetThickness(const CMillimeters& v) { m_thickness = v; }
+    int GetProbeAlignmentMode() const { return m_bProbeAlignment; }
+    void SetProbeAlignmentMode(int mode) { m_bProbeAlignment = mode; }
+    int GetProbeAlignmentParameter() const { return m_nProbeAlignmentParameter; }
+    void SetProbeAlignmentParameter(int p) { m_nProbeAlignmentParameter = p; }
+    int IsReadOnlyAccepted() const { return m_bReadOnlyAccepted; }
+    void SetReadOnlyAccepted(int accepted) { m_bReadOnlyAccepted = accepted; }
+    int IsLocked() const { return m_bReadOnlyAccepted; }
+    CString GetPassword() const { return m_strPassword; }
+    void SetPassword(const CString& typed);
+    bool IsPasswordProtected() const { return !m_strPassword.IsEmpty(); }
+    int CheckPassword(const CString& typed) const;
+    CString GetFilePath() const { return m_strFilePath; }
+    void SetFilePath(const CString& path) { m_strFilePath = path; }
+    int GetSpare() const { return m_nSpare; }
+    void SetSpare(int spare) { m_nSpare = spare; }
+    int IsUnlocked() const { return m_bUnlocked; }
+    void SetUnlocked(int unlocked) { m_bUnlocked = unlocked; }
+    int IsPredicted() const { return m_bPredicted; }
+    void SetPredicted(int predicted) { m_bPredicted = predicted; }
+    Vector3 GetVectorA() const { return m_vectorA; }
+    void SetVectorA(const Vector3& v) { m_vectorA = v; }
+    Vector3 GetVectorB() const { return m_vectorB; }
+    void SetVectorB(const Vector3& v) { m_vectorB = v; }
+    int GetLoadMask() const { return m_nLoadMask; }
+    void SetLoadMask(int mask) { m_nLoadMask = mask; }
+    int GetLayerCount() const { return m_nLayerCount; }
+    int GetGridLayerCount() const { return m_nGridLayerCount; }
+
+    void SetLayerCount(int k);
+    void SetGridLayerCount(int k);
+
+    int GetProbeMapEntryCount() const { return static_cast<int>(m_probeMap.size()); }
+    CProbeMapEntry* GetProbeMapEntry(int i);
+    const CProbeMapEntry* GetProbeMapEntry(int i) const;
+    CProbeMapEntry* FindProbeMapEntry(int probeNumber);
+    void SaveProbeMapBackup() { m_probeMapBackup = m_probeMap; }
+    void RenumberProbes();
+    int GetEnabledProbePosition(int i) const;
+    int GetEntryOfEnabledPosition(int k) const;
+    int CountEntriesOfMeasurementType(int type, int enabledOnly, int excludeSpecialProbes) const;
+    bool HasSameProbePositions(const CProduct* other) const;
+    int GetIndexOfSmallestX() const;
+    int GetIndexOfLargestX() const;
+    void NormaliseXPositions();
+    void ClearProbePositions();
+
+    CProbeBitmap* GetProbeBitmap(int i) const;
+    CProbeBitmap* GetStandardProbeBitmap(int i) const;
+    void AddProbeBitmap(CProbeBitmap* picture) { m_probeBitmaps.push_back(picture); }
+    void AddStandardProbeBitmap(CProbeBitmap* picture) { m_standardProbeBitmaps.push_back(picture); }
+    void InsertProbeBitmap(int index, CProbeBitmap* picture);
+    void InsertStandardProbeBitmap(int index, CProbeBitmap* picture);
+    void RemoveProbeBitmap(int index);
+    void RemoveStandardProbeBitmap(int index);
+    CProbeBitmap* FindProbeBitmapOfProbe(int probeNumber) const;
+
+    void Reset();
+
+    void Serialize(CArchive& ar) override;
+
+    int m_nProductType = 0;
+    CString m_strName;
+    CString m_strFamily;
+    CString m_strComments;
+    HDIB m_pPicture = nullptr;
+    int m_nPictureType = 0;
+    CMillimeters m_length{100.0, kLengthMillimeters};
+    CMillimeters m_width{100.0, kLengthMillimeters};
+    CMillimeters m_thickness{100.0, kLengthMillimeters};
+    std::vector<CProbeMapEntry> m_probeMap;
+    std::vector<CProbeMapEntry> m_probeMapBackup;
+    int m_bProbeAlignment = 0;
+    int m_nProbeAlignmentParameter = 0;
+    int m_bReadOnlyAccepted = 0;
+    CString m_strPassword;
+    CString m_strFilePath;
+    int m_nSpare = 0;
+    int m_bLayered = 0;
+    int m_nLayerCount = 2;
+    int m_nLayoutKind = 3;
+    int m_nGridLayerCount = 3;
+    int m_nGridSize = 2;
+    int m_bUnlocked = 0;
+    int m_bPredicted = 0;
+    Vector3 m_vectorA{0.0, 0.0, 0.0};
+    Vector3 m_vectorB{0.0, 1.0, 0.0};
+    int m_bLayoutOption = 0;
+    CString m_strNote;
+    int m_bProbeMapOption = 1;
+    CProbeBitmapList m_probeBitmaps;
+    CProbeBitmapList m_standardProbeBitmaps;
+    int m_nOption13 = 1;
+    int m_nOption14 = 0;
+    int m_nLoadMask = -1;
+
+private:
+    void LimitZ(int k);
+};
