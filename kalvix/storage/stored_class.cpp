@@ -1,0 +1,83 @@
+#include "kalvix/storage/stored_class.h"
+
+#include "kalvix/foundation/hack_mem_file.h"
+#include "kalvix/storage/structured_storage.h"
+#include "kalvix/storage/vek_store.h"
+#include "platform/afx/exceptions.h"
+
+#include <cstring>
+
+namespace {
+
+// Enough for a record's own class record and those of a long chain of bases.
+constexpr DWORD kLeadingBytes = 64 * 1024;
+constexpr WORD kNewClassTag = 0xFFFF;
+
+WORD ReadWord(const BYTE* p)
+{
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
+
+bool NamesClassOrBase(const CRuntimeClass* pClass, const char* className)
+{
+    for (const CRuntimeClass* c = pClass; c; c = c->m_pBaseClass)
+        if (c->m_lpszClassName && std::strcmp(c->m_lpszClassName, className) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<CString> ReadLeadingClassNames(CStructuredStorage* pStorage, const char* streamPath)
+{
+    std::vector<CString> names;
+    if (!pStorage || !streamPath)
+        return names;
+    CHackMemFile file;
+    try {
+        if (!pStorage->ReadStreamToFile(streamPath, &file, kLeadingBytes))
+            return names;
+    } catch (CException* e) {
+        e->Delete();
+        return names;
+    }
+    const BYTE* data = file.GetBuffer();
+    const ULONGLONG size = file.GetLength();
+    ULONGLONG pos = 0;
+    while (data && pos + 6 <= size && ReadWord(data + pos) == kNewClassTag) {
+        const WORD length = ReadWord(data + pos + 4);
+        if (length == 0 || pos + 6 + length > size)
+            break;
+        names.emplace_back(CString(reinterpret_cast<const char*>(data + pos + 6), length));
+        pos += 6 + length;
+    }
+    return names;
+}
+
+int IsStoredClass(CVekStore* pStore, const char* className, const char* rootPath)
+{
+    if (!pStore || !className || !rootPath || !pStore->IsOpen())
+        return 0;
+    if (pStore->GetVersion() >= CVekStore::kMinimumVersion) {
+        CString streamPath;
+        streamPath.Format("%s\\ClassData", rootPath);
+        const std::vector<CString> names = ReadLeadingClassNames(pStore->GetRootStorage(), streamPath);
+        if (names.empty())
+            return 0;
+        for (const CString& name : names)
+            if (std::strcmp(name, className) == 0)
+                return 1;
+        // Aliases map an older stored name to the current class.
+        const CRuntimeClass* own = CRuntimeClass::FromName(names.front());
+        if (!own)
+            return 0;
+        if (NamesClassOrBase(own, className))
+            return 1;
+        const CRuntimeClass* wanted = CRuntimeClass::FromName(className);
+        return wanted && own->IsDerivedFrom(wanted) ? 1 : 0;
+    }
+    CRuntimeClass found{};
+    if (!pStore->ReadClassInfo(&found, nullptr, rootPath) || !found.m_lpszClassName)
+        return 0;
+    return std::strncmp(found.m_lpszClassName, className, std::strlen(className)) == 0 ? 1 : 0;
+}
