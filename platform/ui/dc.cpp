@@ -9,6 +9,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
@@ -126,6 +127,10 @@ struct CDC::Impl
     CBitmap defaultBitmap;
     QTransform baseTransform;
     bool externalSaved = false;
+    // The clipping an attached painter came with; the DC's own clip lies
+    // inside it and every operation starts again from it.
+    bool baseClipping = false;
+    QRegion baseClip;
 
     State s;
     std::vector<State> saved;
@@ -201,10 +206,17 @@ struct CDC::Impl
         p->setRenderHint(QPainter::TextAntialiasing, true);
         p->setRenderHint(QPainter::SmoothPixmapTransform, s.stretch == HALFTONE);
         p->setTransform(baseTransform);
-        if (s.clip)
+        if (target == Target::Painter && baseClipping) {
+            p->setTransform(QTransform());
+            p->setClipRegion(baseClip);
+            p->setTransform(baseTransform);
+            if (s.clip)
+                p->setClipRect(*s.clip, Qt::IntersectClip);
+        } else if (s.clip) {
             p->setClipRect(*s.clip);
-        else if (target != Target::Painter)
+        } else {
             p->setClipping(false);
+        }
         p->setTransform(QTransform::fromTranslate(Offset().x(), Offset().y()) * baseTransform);
         p->setCompositionMode(mode);
         p->setBrush(Qt::NoBrush);
@@ -387,6 +399,9 @@ void CDC::Attach(QPainter* painter)
     painter->save();
     m_impl->externalSaved = true;
     m_impl->baseTransform = painter->transform();
+    m_impl->baseClipping = painter->hasClipping();
+    // Kept in device coordinates, so it does not move with the transform.
+    m_impl->baseClip = m_impl->baseClipping ? painter->clipRegion() * painter->transform() : QRegion();
 }
 
 QPainter* CDC::Detach()

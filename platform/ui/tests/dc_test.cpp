@@ -5,6 +5,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -448,6 +449,36 @@ TEST_F(DcTextTest, TextIsClippedToTheRectangleUnlessNoClip)
     dc.Flush();
     EXPECT_LE(InkColumns(10, 40).second, 19);
     EXPECT_GT(InkColumns(50, 80).second, 40);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DcTest, AttachedPainterKeepsItsOwnClipAndState)
+{
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, 20, 30));   // e.g. the paint event's region
+    painter.translate(2, 0);
+    const QPen callerPen(Qt::green);
+    painter.setPen(callerPen);
+    {
+        CDC dc(&painter);
+        // Text clipped to its rectangle must not clip what follows.
+        CRect box(0, 0, 3, 3);
+        dc.DrawText(CString("M"), &box, DT_SINGLELINE);
+        dc.IntersectClipRect(0, 0, 5, 30);
+        dc.FillSolidRect(0, 10, 30, 1, kBlack);
+        dc.SelectClipRgn(nullptr);
+        dc.FillSolidRect(0, 12, 30, 1, kBlack);
+        EXPECT_EQ(dc.GetPixel(0, 12), kBlack);   // logical (0,12) is device (2,12)
+    }
+    EXPECT_EQ(painter.pen(), callerPen) << "the caller's painter state comes back";
+    painter.end();
+    EXPECT_EQ(Row(10, 0, 10), "..#####...");   // logical 0..4, moved by the painter
+    EXPECT_EQ(Pixel(19, 12), kBlack);
+    EXPECT_EQ(Pixel(20, 12), kWhite) << "the painter's own clip still holds";
+    EXPECT_EQ(Pixel(1, 12), kWhite);
 }
 
 } // namespace
