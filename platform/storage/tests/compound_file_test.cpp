@@ -729,3 +729,25 @@ TEST(CompoundFile, NamesOutsideAsciiKeepTheirCharacters)
     const std::string utf8 = "Zon\xC3\xA9 \xE2\x82\xAC";
     EXPECT_EQ(output, Hex(std::vector<std::uint8_t>(utf8.begin(), utf8.end())) + "\n");
 }
+
+TEST(CompoundFile, AbandonedRootWritesNothingAndLetsTheFileGo)
+{
+    TempDir dir;
+    const std::string path = dir.File("abandon.vek");
+    WriteSampleTree(path);
+    const auto before = ReadBytes(path);
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+    PutStream(root.p, "Half", {1, 2});
+    StorageRef sub;
+    ASSERT_EQ(root->CreateStorage("Sub", kCreate, &sub.p), STG_S_OK);
+    EXPECT_EQ(sub->Abandon(), STG_E_INVALIDFUNCTION); // only a root can
+    EXPECT_EQ(root->Abandon(), STG_S_OK);
+    EXPECT_EQ(CCompoundStorage::CheckReplaceable(path.c_str()), STG_S_OK);
+    StreamRef late;
+    EXPECT_EQ(root->CreateStream("Late", kCreate, &late.p), STG_E_ACCESSDENIED);
+    sub.Close();
+    EXPECT_EQ(root.Close(), STG_S_OK);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ((dir.Entries()), (std::vector<std::string>{"abandon.vek"}));
+}
