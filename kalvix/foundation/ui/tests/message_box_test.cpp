@@ -244,15 +244,16 @@ TEST(ShowMessageBox, WhichBoxAndTheCheckState)
     {
         AssistantSwitch on(1);
         BoxDriver driver;
-        driver.act = [](CTuvelMessageBox& box) {
+        std::string shown;
+        driver.act = [&](CTuvelMessageBox& box) {
             EXPECT_TRUE(box.m_bAssistantMode);
+            shown = box.GetMessageText().GetString();
             box.GetButton(IDOK)->click();
         };
         int state = 1234;
         CScopedStringTable texts({{4711, "From the table"}});
         EXPECT_EQ(ShowMessageBox(4711, MB_OK, FALSE, 0, 0, nullptr, FALSE, &state), IDOK);
-        ASSERT_NE(driver.seen, nullptr);
-        EXPECT_STREQ(driver.seen->GetMessageText().GetString(), "From the table");
+        EXPECT_EQ(shown, "From the table");
         EXPECT_EQ(state, 1234) << "no check box: the state is left alone";
     }
     {
