@@ -421,6 +421,10 @@ StgStatus StgDocument::Save()
     mode_t perms;
     if (::stat(path.c_str(), &st) == 0) {
         perms = st.st_mode & 07777;
+        // Keep the owner too where we may (a user other than the owner
+        // usually may not; the file then belongs to the one who saved it).
+        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+        }
     } else {
         const mode_t mask = umask(0);
         umask(mask);
