@@ -409,6 +409,10 @@ int CFileSorter::Sort(CFileStatusArray& files, int nKey, int nOrder)
             const Item& e = result[at];
             if (e.key.empty)
                 break;
+            // An entry without a key precedes nothing: it goes to the first
+            // empty place, behind every entry that has one.
+            if (item.key.empty)
+                continue;
             const int c = Compare(e.key, item.key, nKey);
             if (nOrder == 1 ? c >= 0 : c <= 0)
                 break;
