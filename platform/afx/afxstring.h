@@ -85,6 +85,14 @@ public:
   {
     AppendFormatRaw(pszFormat, kalvix::afx::detail::FormatArg(args)...);
   }
+  // The format text of a string id (see LoadString); empty when unknown.
+  template <typename... Args>
+  void Format(UINT nFormatID, const Args&... args)
+  {
+    CString format;
+    format.LoadString(nFormatID);
+    FormatRaw(format.GetString(), kalvix::afx::detail::FormatArg(args)...);
+  }
   void FormatV(const char* pszFormat, va_list args);
   void AppendFormatV(const char* pszFormat, va_list args);
   // Loads the text of a string id through the loader the user-interface side

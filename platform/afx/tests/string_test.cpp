@@ -238,5 +238,11 @@ TEST(CStringLoad, LoadStringUsesTheRegisteredLoader)
   EXPECT_TRUE(s.LoadString(5));
   EXPECT_EQ(s, "five");
   EXPECT_FALSE(s.LoadString(6));
+  kalvix::afx::SetStringLoader([](UINT id, CString& text) {
+    text = "%d probes of %s";
+    return id == 7;
+  });
+  s.Format(7u, 12, CString("T1"));
+  EXPECT_EQ(s, "12 probes of T1");
   kalvix::afx::SetStringLoader(nullptr);
 }
