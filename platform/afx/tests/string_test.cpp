@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
@@ -19,16 +21,41 @@ TEST(CStringFormat, PrintfRulesAndStringArguments)
   EXPECT_EQ(s.GetLength(), 600);
 }
 
+namespace {
+
+// Switches LC_NUMERIC to a locale with a decimal comma: an installed one, or
+// one compiled into the temporary folder when the locale sources are there.
+bool UseDecimalCommaLocale()
+{
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8"})
+    if (std::setlocale(LC_NUMERIC, name))
+      return true;
+  const std::string dir = ::testing::TempDir() + "afx_locales";
+  const std::string cmd = "test -d '" + dir + "/de_DE.UTF-8' || { mkdir -p '" + dir +
+                          "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1; }";
+  if (std::system(cmd.c_str()) == -1)   // localedef may warn and still build it
+    return false;
+  setenv("LOCPATH", dir.c_str(), 1);
+  const bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
+  return ok;
+}
+
+} // namespace
+
 TEST(CStringFormat, NumbersUseThePointWhateverTheLocale)
 {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
+  if (!UseDecimalCommaLocale())
+    GTEST_SKIP() << "no locale with a decimal comma available";
+  char native[16];
+  std::snprintf(native, sizeof native, "%.1f", 1.5);
   CString s;
-  s.Format("%.1f", 1.5);
+  s.Format("%.1f|%g", 1.5, 0.25);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  EXPECT_EQ(s, "1.5");
+  EXPECT_STREQ(native, "1,5");   // the locale is really in force
+  EXPECT_EQ(s, "1.5|0.25");
 }
 
 TEST(CStringSearch, FindReverseFindFindOneOf)
