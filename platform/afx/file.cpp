@@ -341,9 +341,9 @@ void CMemFile::GrowFile(SIZE_T dwNewLen)
     return;
   if (m_nGrowBytes == 0)
     AfxThrowMemoryException();
-  SIZE_T nNewBufferSize = m_nBufferSize;
-  while (nNewBufferSize < dwNewLen)
-    nNewBufferSize += m_nGrowBytes;
+  // Whole growth steps beyond the current block.
+  const SIZE_T nSteps = (dwNewLen - m_nBufferSize + m_nGrowBytes - 1) / m_nGrowBytes;
+  const SIZE_T nNewBufferSize = m_nBufferSize + nSteps * m_nGrowBytes;
   BYTE* p = m_lpBuffer ? Realloc(m_lpBuffer, nNewBufferSize) : Alloc(nNewBufferSize);
   if (!p)
     AfxThrowMemoryException();
