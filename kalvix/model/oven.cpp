@@ -678,6 +678,11 @@ CMillimeters COven::GetOverallLength(int includeEntry, int includeExit) const
 // ---------------------------------------------------------------------------
 // Mimics
 
+int COven::GetMimicCount() const
+{
+    return static_cast<int>(m_mimics.size());
+}
+
 CMimic* COven::GetMimic(int i)
 {
     return i >= 0 && i < GetMimicCount() ? &m_mimics[static_cast<std::size_t>(i)] : nullptr;

@@ -172,7 +172,7 @@ public:
     CMillimeters GetOverallLength(int includeEntry, int includeExit) const;
 
     // Mimics.
-    int GetMimicCount() const { return static_cast<int>(m_mimics.size()); }
+    int GetMimicCount() const;
     CMimic* GetMimic(int i);
     const CMimic* GetMimic(int i) const;
     int AddMimic(const CMimic& mimic);

@@ -1,0 +1,45 @@
+// Loading and saving one document record by file name: ovens, products and
+// any other record kind at the caller's storage path. Each call opens its
+// file, works and closes it again before it returns.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+#include <functional>
+
+class COven;
+class CObject;
+class CProduct;
+class CVekStore;
+
+// Where the functions send their messages (text and message-box style).
+// The user interface registers its message box at start-up; without a
+// handler the messages are dropped.
+using DocumentMessageHandler = std::function<void(const CString& text, unsigned style)>;
+void SetDocumentMessageHandler(DocumentMessageHandler handler);
+
+// Message-box style of every message of these functions: exclamation, OK.
+constexpr unsigned kDocumentMessageStyle = 0x30;
+
+// Each returns 1 on success and 0 on failure.
+int LoadOven(COven* oven, CString path, int messages, int readOnlyWarning);
+int SaveOven(COven* oven, CString path);
+int LoadProduct(CProduct* product, CString path, int messages, int readOnlyWarning);
+int SaveProduct(CProduct* product, CString path);
+int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages,
+                     int unused = 1);
+int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath);
+
+// Kind tests: 1 when the file holds a record of the class (or one derived
+// from it) at the kind's storage path.
+int IsOvenFile(CString path, int messages);
+int IsCharacterizedOvenFile(CString path, int messages);
+int IsUncharacterizedOvenFile(CString path, int messages);
+int IsProductFile(CString path, int messages);
+int IsNodedPcbFile(CString path, int messages);
+int IsStoredClassFile(CString path, int messages, CString className, CString rootPath);
+
+// The text of a failed store operation for the user.
+CString FormatStoreErrorMessage(long code, CString path);
+// The string resource with "%1" replaced by the argument.
+CString FormatResourceString(unsigned id, CString argument);
