@@ -32,12 +32,16 @@ case "$target" in
     seeds="$here/platform/storage/fuzz/corpus"
     sources=(
       "$here/platform/storage/fuzz/structured_fuzzer.cc"
-      "$here"/platform/storage/*.cpp
+      "$here/platform/storage/compound_file.cpp"
+      "$here/platform/storage/compound_format.cpp"
+      "$here/platform/storage/stg_status.cpp"
+      "$here/platform/storage/ole_stream_file.cpp"
       "$here"/platform/afx/*.cpp
       "$here/kalvix/foundation/error_code.cpp"
       "$here/kalvix/foundation/xstring_array.cpp"
       "$here/kalvix/foundation/regular_expression.cpp"
-      "$here"/kalvix/storage/*.cpp
+      "$here/kalvix/storage/ptstg_storage.cpp"
+      "$here/kalvix/storage/structured_storage.cpp"
     )
     libs="$(pkg-config --cflags --libs libgsf-1) -lz"
     suppressions="$here/platform/storage/fuzz/lsan.supp"
