@@ -81,16 +81,18 @@ CString ResolvePictureFile(const char* path)
     if (!path || !*path)
         return CString();
     const CString local = ToLocalPath(path);
-    if (IsRegularFile(local))
-        return local;
-    // Only a bare name is looked up in the configured folders.
-    const CString name = GetFileNameFromPath(path);
-    if (name != CString(path) || name.IsEmpty() || name == "." || name == "..")
+    if (local[0] == '/')
+        return IsRegularFile(local) ? local : CString();
+    // A relative name is looked up only in the configured folders, never in
+    // the current directory, and may not climb out of them.
+    const std::string relative(static_cast<const char*>(local));
+    if (relative == ".." || relative.rfind("../", 0) == 0 || relative.find("/../") != std::string::npos ||
+        (relative.size() >= 3 && relative.compare(relative.size() - 3, 3, "/..") == 0))
         return CString();
     for (const CString& folder : GetPictureFolders()) {
         if (folder.IsEmpty())
             continue;
-        const CString candidate = JoinLocalPath(ToLocalPath(folder), name);
+        const CString candidate = JoinLocalPath(ToLocalPath(folder), local);
         if (IsRegularFile(candidate))
             return candidate;
     }

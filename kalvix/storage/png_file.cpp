@@ -17,7 +17,7 @@ constexpr const char* kImageStream = "BMPImage";
 // Largest entry count accepted from a stored record.
 constexpr int kMaxStoredEntries = 100000;
 
-// Nearest-pixel stretch of a 24-bit bottom-up DIB to the given size.
+// Nearest-pixel stretch (no half-tone) of a 24-bit bottom-up DIB.
 HDIB StretchDib24(HDIB dib, int width, int height)
 {
     const int sourceWidth = DibWidth(dib);
@@ -34,7 +34,10 @@ HDIB StretchDib24(HDIB dib, int width, int height)
     const uint32_t sourceRow = DibRowSize(sourceWidth, 24);
     const uint32_t targetRow = DibRowSize(width, 24);
     for (int y = 0; y < height; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y) * sourceHeight / height);
+        // Rows are counted from the top, as the picture is seen, so that the
+        // top-left pixel stays where it was.
+        const int fromTop = static_cast<int>(static_cast<long long>(height - 1 - y) * sourceHeight / height);
+        const int sy = sourceHeight - 1 - fromTop;
         for (int x = 0; x < width; ++x) {
             const int sx = static_cast<int>(static_cast<long long>(x) * sourceWidth / width);
             std::memcpy(target + static_cast<size_t>(y) * targetRow + static_cast<size_t>(x) * 3,
