@@ -1,5 +1,6 @@
 #include "kalvix/model/product.h"
 
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/logger/probe_calibration.h"
 #include "kalvix/storage/ptstg_storage.h"
 #include "model_a_fixture.h"
@@ -407,4 +408,17 @@ TEST(ProbeMap, PictureListWithAnEmptySlot)
     EXPECT_TRUE(loaded[0]->IsEqual(*list[0]));
     DeleteProbeBitmaps(list);
     DeleteProbeBitmaps(loaded);
+}
+
+TEST(ProductLimits, FixedPlausibilityRanges)
+{
+    const CProductLimits limits;
+    EXPECT_DOUBLE_EQ(limits.GetMinimumTemperature(), -273.0);
+    EXPECT_DOUBLE_EQ(limits.GetMaximumTemperature(), 2000.0);
+    EXPECT_EQ(limits.GetMinimumTime(), 0);
+    EXPECT_EQ(limits.GetMaximumTime(), 604800000);
+    EXPECT_DOUBLE_EQ(limits.GetMinimumLineSpeed(), 1.666667e-5);
+    EXPECT_DOUBLE_EQ(limits.GetMaximumLineSpeed(), 0.166);
+    EXPECT_DOUBLE_EQ(limits.GetMaximumSlope(), 2.0);
+    EXPECT_DOUBLE_EQ(limits.GetMinimumSlope(), -2.0);
 }
