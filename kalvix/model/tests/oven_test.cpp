@@ -504,3 +504,91 @@ TEST(Mimic, HalfTurnReversesThePixels)
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(bits[y * row + x * 3 + c], original[(1 - y) * row + (2 - x) * 3 + c]);
 }
+
+TEST(Oven, ZoneListEditsAndPositions)
+{
+    COven oven = OvenWithHeated({1, 0, 1});   // 5 zones, inner 1000 mm each
+    oven.RecalculateZonePositions();
+    int index = -2;
+    struct Find {
+        double position;
+        int result, index;
+    } finds[] = {{-1.0, 0, -1}, {0.0, 1, 1}, {1500.0, 1, 2}, {3000.0, 1, 3}, {3000.5, 0, -1}};
+    for (const Find& f : finds) {
+        EXPECT_EQ(oven.FindZoneAtPosition(Mm(f.position), index), f.result) << f.position;
+        EXPECT_EQ(index, f.index) << f.position;
+    }
+
+    // A new zone goes before the exit and takes the last inner zone's flag.
+    oven.InsertNewZone(-1, 33043, 250.0, 20000);
+    ASSERT_EQ(oven.GetZoneCount(), 6);
+    EXPECT_DOUBLE_EQ(oven.GetZone(4)->GetLength().GetMillimeters(), 250.0);
+    EXPECT_EQ(oven.GetZone(4)->IsHeated(), 1);
+    EXPECT_DOUBLE_EQ(oven.GetZone(5)->GetStartPosition().GetMillimeters(), 3250.0);
+    oven.InsertNewZone(2, 33043, 100.0, 1000);
+    EXPECT_DOUBLE_EQ(oven.GetZone(2)->GetLength().GetMillimeters(), 100.0);
+    EXPECT_EQ(oven.GetZone(2)->IsHeated(), 0);   // the flag of the zone it goes before
+
+    oven.TrimInnerZones(2);
+    EXPECT_EQ(oven.GetZoneCount(0, 1), 2);
+    EXPECT_EQ(oven.GetZoneCount(), 4);
+    EXPECT_EQ(oven.GetZone(3)->IsInsideOven(), 0);
+
+    // Sizes from moved start points, per oven kind.
+    COven timed;
+    timed.CreateZones(4);
+    timed.SetOvenTypeCode(1);
+    timed.GetZone(1)->SetStartTime(CMilliseconds(0));
+    timed.GetZone(2)->SetStartTime(CMilliseconds(40000));
+    timed.GetZone(3)->SetStartTime(CMilliseconds(100000));
+    timed.DeriveZoneSizesFromStarts();
+    EXPECT_EQ(timed.GetZone(1)->GetDuration().GetMilliseconds(), 40000);
+    EXPECT_EQ(timed.GetZone(2)->GetDuration().GetMilliseconds(), 60000);
+    EXPECT_EQ(timed.GetZone(3)->GetDuration().GetMilliseconds(), 60000);   // the last zone stays
+    COven lengths;
+    lengths.CreateZones(4);
+    lengths.GetZone(2)->SetStartPosition(Mm(700.0));
+    lengths.GetZone(3)->SetStartPosition(Mm(1900.0));
+    lengths.DeriveZoneSizesFromStarts();
+    EXPECT_DOUBLE_EQ(lengths.GetZone(1)->GetLength().GetMillimeters(), 700.0);
+    EXPECT_DOUBLE_EQ(lengths.GetZone(2)->GetLength().GetMillimeters(), 1200.0);
+
+    lengths.GetZone(0)->SetLength(Mm(50.0));
+    lengths.SetLengthFromZones();
+    EXPECT_DOUBLE_EQ(lengths.GetZone(0)->GetLength().GetMillimeters(), 0.0);
+    EXPECT_DOUBLE_EQ(lengths.GetStoredLength().GetMillimeters(), 1900.0);
+
+    lengths.AddMimic(CMimic());
+    lengths.SetManufacturer(CString("m"));
+    lengths.Reset();
+    EXPECT_EQ(lengths.GetZoneCount(), 2);
+    EXPECT_EQ(lengths.GetMimicCount(), 0);
+    EXPECT_EQ(lengths.GetManufacturer(), CString());
+    EXPECT_DOUBLE_EQ(lengths.GetStoredLength().GetMillimeters(), 0.0);
+}
+
+TEST(Oven, MimicPlacesFollowTheOvenKind)
+{
+    COven oven;
+    CMimic a, b, c;
+    oven.SetMimicPlace(a, 900.0);
+    oven.SetMimicPlace(b, 100.0);
+    oven.SetMimicPlace(c, 500.0);
+    oven.AddMimic(a);
+    oven.AddMimic(b);
+    oven.AddMimic(c);
+    EXPECT_DOUBLE_EQ(oven.GetMimic(0)->GetPosition().GetMillimeters(), 900.0);
+    EXPECT_EQ(oven.SortMimics(), 1);
+    EXPECT_DOUBLE_EQ(oven.GetMimicPlace(*oven.GetMimic(0)), 100.0);
+    EXPECT_DOUBLE_EQ(oven.GetMimicPlace(*oven.GetMimic(2)), 900.0);
+    EXPECT_EQ(oven.SortMimics(), 0);
+
+    oven.SetOvenTypeCode(2);   // a timed oven: places are times
+    CMimic timed;
+    oven.SetMimicPlace(timed, 1234.9);
+    EXPECT_EQ(timed.GetTime().GetMilliseconds(), 1234);
+    EXPECT_DOUBLE_EQ(timed.GetPosition().GetMillimeters(), 0.0);
+    EXPECT_TRUE(IsTimedOvenType(2));
+    EXPECT_FALSE(IsTimedOvenType(3));
+    EXPECT_TRUE(oven.HasZoneTimes());
+}
