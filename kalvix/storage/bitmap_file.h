@@ -1,10 +1,11 @@
 // Reading and writing picture files (BMP, GIF, JPEG, PNG with its text
 // chunks) as device-independent bitmaps.
 //
-// A picture is looked up only where it is named: a regular file at the path
-// itself, or, for a bare relative name, in the picture folders the program
-// configured (the run's folder, the program's picture folders), in order.
-// Nothing searches the current directory or any other system path.
+// A picture is looked up only where it is named: a regular file at an
+// absolute path, or, for a relative name, in the picture folders the program
+// configured (the run's folder, the program's picture folders), in order,
+// without climbing out of them. Nothing searches the current directory or any
+// other system path.
 #pragma once
 
 #include "kalvix/foundation/dib.h"

@@ -327,6 +327,32 @@ int CompactText(CString& text, int nMaxLength)
     return 1;
 }
 
+CString FitPathByTest(const CString& path, PathFitTest fits, void* context)
+{
+    if (path.IsEmpty() || !fits || fits(path, context))
+        return path;
+    const int length = path.GetLength();
+    int step = length / 2;
+    int tryLength = length / 2;
+    int best = length;
+    for (;;) {
+        CString candidate = path;
+        CompactPath(candidate, tryLength);
+        step /= 2;
+        if (fits(candidate, context)) {
+            best = tryLength;
+            tryLength += step;
+        } else {
+            tryLength -= step;
+        }
+        if (step <= 1)
+            break;
+    }
+    CString result = path;
+    CompactPath(result, best);
+    return result;
+}
+
 // ---------------------------------------------------------------------------
 // Small shared conversions
 

@@ -51,6 +51,11 @@ bool FileExistsInFolder(const char* filePath, BOOL bRecurse, const char* folder)
 inline constexpr UINT IDS_PATH_ELLIPSIS = 24459;
 int CompactPath(CString& path, int nMaxLength);
 int CompactText(CString& text, int nMaxLength);
+// The longest CompactPath form of the path that passes the fit test, found by
+// halving steps from half the path's length; the path unchanged when it is
+// empty, fits as it is, or no tried form fits.
+using PathFitTest = bool (*)(const CString& text, void* context);
+CString FitPathByTest(const CString& path, PathFitTest fits, void* context);
 
 // Small shared conversions.
 CString GetThermocoupleTypeLetter(int probeType);

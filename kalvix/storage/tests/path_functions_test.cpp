@@ -209,3 +209,40 @@ TEST(PathFunctions, ThermocoupleLettersAndEvenRounding)
     for (const auto& [value, expected] : rounding)
         EXPECT_DOUBLE_EQ(RoundUpToEven(value), expected) << value;
 }
+
+namespace {
+
+struct FitProbe
+{
+    int maxLength;
+    int calls = 0;
+};
+
+bool FitsWithin(const CString& text, void* context)
+{
+    auto* probe = static_cast<FitProbe*>(context);
+    ++probe->calls;
+    return text.GetLength() <= probe->maxLength;
+}
+
+} // namespace
+
+TEST(PathFunctions, FittingAPathSearchesTheLongestCompactForm)
+{
+    CScopedStringTable table({{IDS_PATH_ELLIPSIS, "..."}});
+    const CString path = "C:\\Folder\\Sub\\Deeper\\file.txt";
+    FitProbe probe{15};
+    const CString fitted = FitPathByTest(path, &FitsWithin, &probe);
+    EXPECT_EQ(S(fitted), "C:\\Folder\\...t"); // tried 14 (fits), 21, 18
+    EXPECT_EQ(probe.calls, 4);                 // the whole path, then three rounds
+
+    FitProbe roomy{100};
+    EXPECT_EQ(S(FitPathByTest(path, &FitsWithin, &roomy)), S(path));
+    EXPECT_EQ(roomy.calls, 1);
+
+    // A short path that never fits ends after one round, unchanged.
+    FitProbe tight{0};
+    EXPECT_EQ(S(FitPathByTest("abc", &FitsWithin, &tight)), "abc");
+    EXPECT_EQ(tight.calls, 2);
+    EXPECT_EQ(S(FitPathByTest("", &FitsWithin, &tight)), "");
+}
