@@ -163,7 +163,7 @@ struct CGlobalOptions::Tables
 CGlobalOptions::CGlobalOptions(int productFamily)
     : m_productFamily(productFamily),
       m_operatorWizardSettings(std::make_unique<COperatorWizardSettings>()),
-      m_operatorModeOptions(std::make_unique<COperatorModeWizardOptions>()),
+      m_operatorModeOptions(std::make_unique<COperatorModeWizardOptions>(productFamily)),
       m_loggerColors(std::make_unique<CLoggerColors>())
 {
     ApplyFamilyRectangles();
