@@ -69,7 +69,9 @@ bool CEncryption::IsPasswordHash(std::string_view storedValue)
     if (storedValue.size() < 4 || storedValue[0] != '$')
         return false;
     std::string value(storedValue);
-    return crypt_checksalt(value.c_str()) == CRYPT_SALT_OK;
+    // A method that libcrypt now counts as old is still one it can check.
+    const int state = crypt_checksalt(value.c_str());
+    return state == CRYPT_SALT_OK || state == CRYPT_SALT_METHOD_LEGACY;
 }
 
 bool CEncryption::IsLegacyStoredPassword(std::string_view storedValue)

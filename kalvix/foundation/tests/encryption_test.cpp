@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <crypt.h>
+
 TEST(PasswordStore, HashIsSaltedAndChecksOnlyTheRightPassword)
 {
     const std::string a = CEncryption::MakeStoredPassword("s3cret pass");
@@ -77,4 +79,15 @@ TEST(PasswordStore, PasswordWithNulByteIsNeverAccepted)
     const std::string stored = CEncryption::MakeStoredPassword("ab");
     EXPECT_FALSE(CEncryption::CheckPassword(std::string("ab\0cd", 5), stored));
     EXPECT_THROW(CEncryption::MakeStoredPassword(std::string("ab\0cd", 5)), std::runtime_error);
+}
+
+TEST(PasswordStore, ChecksSha512HashesToo)
+{
+    // A value written where yescrypt was not available.
+    const char* stored = crypt("letmein", "$6$abcdefgh12345678$");
+    ASSERT_NE(stored, nullptr);
+    const std::string value = stored;
+    EXPECT_TRUE(CEncryption::IsPasswordHash(value));
+    EXPECT_TRUE(CEncryption::CheckPassword("letmein", value));
+    EXPECT_FALSE(CEncryption::CheckPassword("letmeout", value));
 }
