@@ -751,9 +751,12 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
         if (!impl.BrushDrawsNothing())
             impl.FillArea(QRect(left + 1, top + 1, width - 2, height - 2), impl.FillBrush(),
                           impl.RopMode(), true);
-        if (width == 1 || height == 1) {
-            impl.DrawThinPath({QPoint(left, top), QPoint(right, bottom - (height == 1 ? 0 : 0))},
-                              false);
+        if (width == 1) {
+            impl.DrawThinPath({QPoint(left, top), QPoint(left, bottom)}, false);
+            return TRUE;
+        }
+        if (height == 1) {
+            impl.DrawThinPath({QPoint(left, top), QPoint(right, top)}, false);
             return TRUE;
         }
         impl.DrawThinPath({QPoint(left, top), QPoint(right - 1, top), QPoint(right - 1, bottom - 1),

@@ -61,6 +61,21 @@ TEST_F(DcTest, RectangleCoversLeftToRightMinusOne)
     EXPECT_EQ(Pixel(9, 5), kBlack);  // right edge is column 9
 }
 
+TEST_F(DcTest, ThinRectanglesAreSingleLines)
+{
+    {
+        CDC dc(&image);
+        dc.Rectangle(2, 2, 3, 6);     // one column wide
+        dc.Rectangle(5, 8, 10, 9);    // one row high
+        dc.Rectangle(12, 2, 12, 6);   // empty: nothing
+    }
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(Pixel(2, y), (y >= 2 && y < 6) ? kBlack : kWhite) << y;
+    EXPECT_EQ(Pixel(3, 3), kWhite);
+    EXPECT_EQ(Row(8, 3, 12), "..#####..");
+    EXPECT_EQ(Row(4, 11, 14), "...");
+}
+
 TEST_F(DcTest, RectangleWithoutPenFillsOnePixelLess)
 {
     {
