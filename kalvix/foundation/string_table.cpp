@@ -1,5 +1,7 @@
 #include "kalvix/foundation/string_table.h"
 
+#include "platform/afx/afxstring.h"
+
 #include <charconv>
 #include <mutex>
 #include <shared_mutex>
@@ -110,8 +112,55 @@ std::string CStringTable::Unescape(std::string_view text)
     return out;
 }
 
+namespace {
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int follow = 0;
+        if (c < 0x80)
+            follow = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            follow = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            follow = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            follow = 3;
+        else
+            return false;
+        if (i + static_cast<std::size_t>(follow) >= text.size())
+            return false;
+        for (int k = 1; k <= follow; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CStringTable::ParseTsv(std::string_view fileText, Texts& out, std::string* error)
 {
+    // Texts are held in Windows-1252, like every narrow string of the
+    // program. A UTF-8 file is converted; any other file is taken as
+    // Windows-1252 already.
+    std::string converted;
+    if (fileText.substr(0, 3) == "\xEF\xBB\xBF")
+        fileText.remove_prefix(3);
+    bool ascii = true;
+    for (char c : fileText)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (!ascii && IsValidUtf8(fileText)) {
+        converted = kalvix::afx::Utf8ToCp1252(fileText).str();
+        fileText = converted;
+    }
+
     Texts parsed;
     std::size_t pos = 0;
     int lineNo = 0;

@@ -14,6 +14,21 @@ TEST(StringTable, ParsesEscapesAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(texts[300], "");
 }
 
+TEST(StringTable, TextsAreHeldInWindows1252)
+{
+    CStringTable::Texts texts;
+    // A UTF-8 file: the degree sign and the euro sign become single bytes.
+    ASSERT_TRUE(CStringTable::ParseTsv("1\t\xC2\xB0" "C\n2\t5 \xE2\x82\xAC\n", texts));
+    EXPECT_EQ(texts[1], "\xB0" "C");
+    EXPECT_EQ(texts[2], "5 \x80");
+    // A file that is not UTF-8 is taken as Windows-1252 already.
+    ASSERT_TRUE(CStringTable::ParseTsv("1\t\xB0" "F\n", texts));
+    EXPECT_EQ(texts[1], "\xB0" "F");
+    // A truncated UTF-8 sequence at the end is not UTF-8 either.
+    ASSERT_TRUE(CStringTable::ParseTsv("1\tx\xC2", texts));
+    EXPECT_EQ(texts[1], "x\xC2");
+}
+
 TEST(StringTable, MalformedFileLeavesTableAlone)
 {
     CScopedStringTable scope({{1, "kept"}});
