@@ -7,7 +7,9 @@
 // their own with CScopedStringTable.
 //
 // Core code (no Qt) looks texts up with LoadStringText(id); an id without a
-// text gives an empty string, as LoadString did.
+// text gives an empty string, as LoadString did. Texts are held in
+// Windows-1252 like every narrow string of the program: a UTF-8 file is
+// converted when it is parsed.
 #pragma once
 
 #include <cstdint>
