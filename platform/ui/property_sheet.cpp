@@ -96,6 +96,21 @@ BOOL CPropertyPage::OnQueryCancel()
     return TRUE;
 }
 
+LRESULT CPropertyPage::OnWizardBack()
+{
+    return 0;
+}
+
+LRESULT CPropertyPage::OnWizardNext()
+{
+    return 0;
+}
+
+BOOL CPropertyPage::OnWizardFinish()
+{
+    return TRUE;
+}
+
 void CPropertyPage::SetModified(BOOL changed)
 {
     m_modified = changed != FALSE;
@@ -168,6 +183,14 @@ void CPropertySheet::Build(UINT selectPage)
     m_cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
     m_apply = buttons->addButton(QDialogButtonBox::Apply);
     m_help = buttons->addButton(QDialogButtonBox::Help);
+    m_back = buttons->addButton(QStringLiteral("< &Back"), QDialogButtonBox::ActionRole);
+    m_next = buttons->addButton(QStringLiteral("&Next >"), QDialogButtonBox::ActionRole);
+    m_finish = buttons->addButton(QStringLiteral("Finish"), QDialogButtonBox::ActionRole);
+    for (QPushButton* wizardButton : {m_back, m_next, m_finish})
+        wizardButton->setVisible(false);
+    kalvix::ui::SetControlId(m_back, ID_WIZBACK);
+    kalvix::ui::SetControlId(m_next, ID_WIZNEXT);
+    kalvix::ui::SetControlId(m_finish, ID_WIZFINISH);
     m_help->setVisible(false);
     m_apply->setEnabled(false);
     m_ok->setDefault(true);
@@ -178,6 +201,9 @@ void CPropertySheet::Build(UINT selectPage)
     connect(m_ok, &QPushButton::clicked, this, [this] { PressButton(PSBTN_OK); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { PressButton(PSBTN_CANCEL); });
     connect(m_apply, &QPushButton::clicked, this, [this] { PressButton(PSBTN_APPLYNOW); });
+    connect(m_back, &QPushButton::clicked, this, [this] { PressButton(PSBTN_BACK); });
+    connect(m_next, &QPushButton::clicked, this, [this] { PressButton(PSBTN_NEXT); });
+    connect(m_finish, &QPushButton::clicked, this, [this] { PressButton(PSBTN_FINISH); });
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) { OnTabClicked(index); });
 }
 
@@ -326,9 +352,94 @@ bool CPropertySheet::ApplyAll()
     return true;
 }
 
+void CPropertySheet::SetWizardMode()
+{
+    m_wizard = true;
+    m_tabs->setVisible(false);
+    m_ok->setVisible(false);
+    m_apply->setVisible(false);
+    m_back->setVisible(true);
+    m_next->setVisible(true);
+    m_finish->setVisible(false);
+    SetWizardButtons(m_wizardButtons);
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags)
+{
+    m_wizardButtons = flags;
+    if (!m_wizard)
+        return;
+    m_back->setEnabled((flags & PSWIZB_BACK) != 0);
+    // Finish takes the place of Next on the last page, as in the wizards the
+    // program was designed with.
+    const bool finish = (flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+    m_next->setVisible(!finish);
+    m_next->setEnabled((flags & PSWIZB_NEXT) != 0);
+    m_finish->setVisible(finish);
+    m_finish->setEnabled((flags & PSWIZB_FINISH) != 0);
+    (finish ? m_finish : m_next)->setDefault(true);
+}
+
+void CPropertySheet::SetFinishText(const CString& text)
+{
+    m_finish->setText(ToQString(text));
+    if (m_wizard) {
+        m_next->setVisible(false);
+        m_finish->setVisible(true);
+        m_finish->setEnabled(true);
+    }
+}
+
+int CPropertySheet::IndexOfTemplate(LRESULT templateId) const
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (static_cast<LRESULT>(m_pages[i]->GetTemplateId()) == templateId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CPropertySheet::WizardMove(bool forward)
+{
+    CPropertyPage* current = GetActivePage();
+    if (!current)
+        return;
+    const LRESULT answer = forward ? current->OnWizardNext() : current->OnWizardBack();
+    if (answer == -1)
+        return;
+    const int target = answer == 0 ? m_active + (forward ? 1 : -1) : IndexOfTemplate(answer);
+    if (!GetPage(target))
+        return;
+    if (!current->OnKillActive())
+        return;
+    ShowPage(target);
+}
+
+void CPropertySheet::WizardFinish()
+{
+    CPropertyPage* current = GetActivePage();
+    if (current && (!current->OnKillActive() || !current->OnWizardFinish()))
+        return;
+    EndDialog(ID_WIZFINISH);
+}
+
 BOOL CPropertySheet::PressButton(int button)
 {
     switch (button) {
+    case PSBTN_BACK:
+        if (!m_wizard || !m_back->isEnabled())
+            return FALSE;
+        WizardMove(false);
+        return TRUE;
+    case PSBTN_NEXT:
+        if (!m_wizard || !m_next->isEnabled() || m_next->isHidden())
+            return FALSE;
+        WizardMove(true);
+        return TRUE;
+    case PSBTN_FINISH:
+        if (!m_wizard || !m_finish->isEnabled() || m_finish->isHidden())
+            return FALSE;
+        WizardFinish();
+        return TRUE;
     case PSBTN_OK:
         OnOK();
         return TRUE;
@@ -346,6 +457,11 @@ BOOL CPropertySheet::PressButton(int button)
 
 void CPropertySheet::OnOK()
 {
+    if (m_wizard) {
+        // Enter presses the default button of the wizard.
+        PressButton(!m_finish->isHidden() ? PSBTN_FINISH : PSBTN_NEXT);
+        return;
+    }
     if (ApplyAll())
         EndDialog(IDOK);
 }

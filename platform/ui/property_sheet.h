@@ -13,6 +13,15 @@
 //   - Cancel / Escape: OnQueryCancel on the active page, then OnReset on every
 //     built page, and the sheet ends with IDCANCEL.
 // SetModified enables Apply.
+//
+// In wizard mode (SetWizardMode before the sheet is shown) there are no tabs
+// and the buttons are Back, Next, Finish and Cancel:
+//   - Next: OnWizardNext on the page (-1 stays, 0 goes to the next page, any
+//     other value to the page with that template id), then OnKillActive on
+//     it and OnSetActive on the new page; Back likewise with OnWizardBack;
+//   - Finish: OnKillActive and OnWizardFinish on the page (either may refuse),
+//     then the sheet ends with ID_WIZFINISH.
+// The pages choose the buttons with SetWizardButtons in their OnSetActive.
 #pragma once
 
 #include "platform/afx/types.h"
@@ -35,6 +44,15 @@ inline constexpr int PSBTN_OK = 3;
 inline constexpr int PSBTN_APPLYNOW = 4;
 inline constexpr int PSBTN_CANCEL = 5;
 inline constexpr int PSBTN_HELP = 6;
+
+inline constexpr DWORD PSWIZB_BACK = 0x00000001;
+inline constexpr DWORD PSWIZB_NEXT = 0x00000002;
+inline constexpr DWORD PSWIZB_FINISH = 0x00000004;
+inline constexpr DWORD PSWIZB_DISABLEDFINISH = 0x00000008;
+
+inline constexpr int ID_WIZBACK = 0x3023;
+inline constexpr int ID_WIZNEXT = 0x3024;
+inline constexpr int ID_WIZFINISH = 0x3025;
 
 class CPropertyPage : public QWidget
 {
@@ -59,6 +77,12 @@ public:
     virtual void OnCancel();
     virtual void OnReset();
     virtual BOOL OnQueryCancel();
+    // Wizard hooks: -1 stays on the page, 0 moves one page on (back), any
+    // other value moves to the page with that template id.
+    virtual LRESULT OnWizardBack();
+    virtual LRESULT OnWizardNext();
+    // FALSE keeps the wizard open.
+    virtual BOOL OnWizardFinish();
 
     void SetModified(BOOL changed = TRUE);
     bool IsModified() const { return m_modified; }
@@ -110,6 +134,11 @@ public:
     void SetTitle(const CString& title);
 
     BOOL PressButton(int button);
+    void SetWizardMode();
+    bool IsWizard() const { return m_wizard; }
+    void SetWizardButtons(DWORD flags);
+    void SetFinishText(const CString& text);
+    DWORD GetWizardButtons() const { return m_wizardButtons; }
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
@@ -120,6 +149,9 @@ public:
     QPushButton* GetOkButton() const { return m_ok; }
     QPushButton* GetApplyButton() const { return m_apply; }
     QPushButton* GetCancelButton() const { return m_cancelButton; }
+    QPushButton* GetBackButton() const { return m_back; }
+    QPushButton* GetNextButton() const { return m_next; }
+    QPushButton* GetFinishButton() const { return m_finish; }
     QTabBar* GetTabBar() const { return m_tabs; }
 
 private:
@@ -127,6 +159,9 @@ private:
     bool ApplyAll();
     void ShowPage(int index);
     void OnTabClicked(int index);
+    void WizardMove(bool forward);
+    void WizardFinish();
+    int IndexOfTemplate(LRESULT templateId) const;
 
     std::vector<CPropertyPage*> m_pages;
     int m_active = -1;
@@ -138,4 +173,9 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_help = nullptr;
+    QPushButton* m_back = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_finish = nullptr;
+    bool m_wizard = false;
+    DWORD m_wizardButtons = PSWIZB_BACK | PSWIZB_NEXT;
 };

@@ -25,7 +25,11 @@ using Log = std::vector<std::string>;
 class CLoggingPage : public CPropertyPage
 {
 public:
-    CLoggingPage(const char* name, Log& log) : m_name(name), m_log(log) { SetCaption(CString(name)); }
+    CLoggingPage(const char* name, Log& log, UINT templateId = 0)
+        : CPropertyPage(templateId), m_name(name), m_log(log)
+    {
+        SetCaption(CString(name));
+    }
 
     BOOL OnInitDialog() override
     {
@@ -159,6 +163,99 @@ TEST_F(PropertySheetTest, PagesOutliveTheSheet)
     }
     EXPECT_EQ(a.GetSheet(), nullptr);
     EXPECT_EQ(a.parent(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A wizard page that asks for Back/Next or Finish and can jump or refuse.
+class CWizardPage : public CLoggingPage
+{
+public:
+    CWizardPage(const char* name, Log& log, UINT templateId, DWORD buttons)
+        : CLoggingPage(name, log, templateId), m_buttons(buttons), m_log(log), m_name(name)
+    {
+    }
+    BOOL OnSetActive() override
+    {
+        GetSheet()->SetWizardButtons(m_buttons);
+        return CLoggingPage::OnSetActive();
+    }
+    LRESULT OnWizardNext() override
+    {
+        m_log.push_back(m_name + ":next");
+        return next;
+    }
+    LRESULT OnWizardBack() override
+    {
+        m_log.push_back(m_name + ":back");
+        return 0;
+    }
+    BOOL OnWizardFinish() override
+    {
+        m_log.push_back(m_name + ":finish");
+        return TRUE;
+    }
+    LRESULT next = 0;
+
+private:
+    DWORD m_buttons;
+    Log& m_log;
+    std::string m_name;
+};
+
+TEST_F(PropertySheetTest, WizardMovesThroughPagesAndFinishes)
+{
+    CWizardPage one("1", log, 0, PSWIZB_NEXT), two("2", log, 0, PSWIZB_BACK | PSWIZB_NEXT),
+        three("3", log, 0, PSWIZB_BACK | PSWIZB_FINISH);
+    CPropertySheet wizard(CString("New oven"));
+    wizard.AddPage(&one);
+    wizard.AddPage(&two);
+    wizard.AddPage(&three);
+    wizard.SetWizardMode();
+    CScopedModalLoopHandler loop([&](QDialog&) {
+        EXPECT_TRUE(wizard.GetTabBar()->isHidden());
+        EXPECT_FALSE(wizard.GetBackButton()->isEnabled());
+        EXPECT_FALSE(wizard.PressButton(PSBTN_BACK)) << "Back is off on the first page";
+        EXPECT_FALSE(wizard.PressButton(PSBTN_FINISH));
+        wizard.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(wizard.GetActivePage(), &two);
+        wizard.PressButton(PSBTN_BACK);
+        EXPECT_EQ(wizard.GetActivePage(), &one);
+        wizard.PressButton(PSBTN_NEXT);
+        one.next = -1;   // from now on page 1 would refuse, but we are on 2
+        wizard.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(wizard.GetActivePage(), &three);
+        EXPECT_TRUE(wizard.GetNextButton()->isHidden());
+        EXPECT_FALSE(wizard.GetFinishButton()->isHidden());
+        log.clear();
+        wizard.PressButton(PSBTN_FINISH);
+        return wizard.GetEndCode();
+    });
+    EXPECT_EQ(wizard.DoModal(), ID_WIZFINISH);
+    EXPECT_EQ(log, (Log{"3:kill", "3:finish"}));
+}
+
+TEST_F(PropertySheetTest, WizardNextCanStayOrJumpByTemplate)
+{
+    CWizardPage one("1", log, 11, PSWIZB_NEXT), two("2", log, 12, PSWIZB_BACK | PSWIZB_NEXT),
+        three("3", log, 13, PSWIZB_BACK | PSWIZB_FINISH);
+    CPropertySheet wizard(CString("Recipe"));
+    wizard.AddPage(&one);
+    wizard.AddPage(&two);
+    wizard.AddPage(&three);
+    wizard.SetWizardMode();
+    wizard.EnsureInitialised();
+    one.next = -1;
+    log.clear();
+    wizard.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(wizard.GetActivePage(), &one);
+    EXPECT_EQ(log, Log{"1:next"}) << "a refused Next does not even leave the page";
+    one.next = 13;
+    wizard.PressButton(PSBTN_NEXT);
+    EXPECT_EQ(wizard.GetActivePage(), &three);
+    EXPECT_FALSE(two.IsBuilt());
 }
 
 } // namespace
