@@ -6,6 +6,9 @@
 #   scripts/fuzz.sh structured [seconds]  the same bytes as a document file read
 #                                         through the structured-storage layer,
 #                                         compressed streams inflated
+#   scripts/fuzz.sh store [seconds]       the same bytes opened as a document
+#                                         through the document store, stored
+#                                         classes and records read
 #
 # The seed corpus lives in the source tree; what the run finds new goes to
 # build-fuzz/<target>/corpus, crashes to build-fuzz/<target>/artifacts. Copy
@@ -46,8 +49,27 @@ case "$target" in
     libs="$(pkg-config --cflags --libs libgsf-1) -lz"
     suppressions="$here/platform/storage/fuzz/lsan.supp"
     ;;
+  store)
+    seeds="$here/platform/storage/fuzz/corpus"
+    sources=(
+      "$here/platform/storage/fuzz/store_fuzzer.cc"
+      "$here"/platform/storage/*.cpp
+      "$here"/platform/afx/*.cpp
+      "$here/kalvix/foundation/error_code.cpp"
+      "$here/kalvix/foundation/xstring_array.cpp"
+      "$here/kalvix/foundation/regular_expression.cpp"
+      "$here/kalvix/foundation/string_table.cpp"
+      "$here/kalvix/foundation/dib.cpp"
+      "$here/kalvix/foundation/dib_file.cpp"
+      "$here/kalvix/foundation/dib_stream.cpp"
+      "$here/kalvix/foundation/imaging_kit.cpp"
+      "$here"/kalvix/storage/*.cpp
+    )
+    libs="$(pkg-config --cflags --libs libgsf-1 libpng) -lz -ljpeg -lgif"
+    suppressions="$here/platform/storage/fuzz/lsan.supp"
+    ;;
   *)
-    echo "usage: $0 storage|structured [seconds]" >&2
+    echo "usage: $0 storage|structured|store [seconds]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,68 @@
+#include "kalvix/storage/ui/path_window.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/storage/path_functions.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "storage_ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+} // namespace
+
+TEST(PathWindow, ShortensPathsToTheWindowWidth)
+{
+    App();
+    CScopedStringTable table({{IDS_PATH_ELLIPSIS, "..."}});
+    QLabel label;
+    QFont font("DejaVu Sans", 10);
+    label.setFont(font);
+    const QFontMetrics metrics(font);
+    const CString path = "C:\\Profiles\\Customer Lines\\Reflow Oven Seven\\Boards\\Panel 0042 rev C.vek";
+    const int full = metrics.horizontalAdvance(QString::fromLatin1(static_cast<const char*>(path)));
+    label.resize(full + 40, 100);
+    EXPECT_EQ(std::string(FitPathToWindow(path, &label)), std::string(path));
+    EXPECT_EQ(std::string(FitPathToWindow(path, nullptr)), std::string(path));
+
+    // Narrow: two lines at most, with the drive and first folder kept.
+    label.resize(full / 4, 100);
+    const CString fitted = FitPathToWindow(path, &label);
+    EXPECT_LT(fitted.GetLength(), path.GetLength());
+    EXPECT_EQ(std::string(fitted.Left(12)), "C:\\Profiles\\");
+    EXPECT_GE(fitted.Find("..."), 0);
+    EXPECT_TRUE(PathFitsWidth(fitted, font, label.contentsRect().width() - 2));
+
+    // A rectangle narrower than any form: the path comes back unchanged.
+    const QRect tiny(0, 0, 3, 10);
+    EXPECT_EQ(std::string(FitPathToWindow(path, &label, FALSE, &font, &tiny)), std::string(path));
+}
+
+TEST(PathWindow, FolderChooserGoesThroughTheReplaceableChooser)
+{
+    App();
+    CString seenInitial, seenTitle;
+    FolderChooser previous = SetFolderChooser([&](QWidget*, const CString& initial, const CString& title) {
+        seenInitial = initial;
+        seenTitle = title;
+        return CString("/chosen/folder");
+    });
+    EXPECT_EQ(std::string(BrowseForFolder(nullptr, "C:\\Runs", "Pick")), "/chosen/folder");
+    EXPECT_EQ(std::string(seenInitial), "C:\\Runs");
+    EXPECT_EQ(std::string(seenTitle), "Pick");
+    SetFolderChooser([](QWidget*, const CString&, const CString&) { return CString(); });
+    EXPECT_EQ(std::string(BrowseForFolder(nullptr, "", "Pick")), "");
+    SetFolderChooser(previous);
+}
