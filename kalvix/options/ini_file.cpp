@@ -247,8 +247,10 @@ int CIniFile::Store(const std::string& section, const std::string& key, const st
         return 0;
     if (m_update)
     {
-        m_update->SetValue(section, key, value);
-        return 1;
+        if (m_update->SetValue(section, key, value))
+            return 1;
+        m_updateRefusedWrite = true;
+        return 0;
     }
     return kalvix::win::WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), m_path.c_str()) ? 1 : 0;
 }
@@ -395,6 +397,7 @@ int CIniFile::BeginUpdate()
     if (!image->Load(m_path))
         return 0;
     m_update = std::move(image);
+    m_updateRefusedWrite = false;
     return 1;
 }
 
@@ -403,7 +406,8 @@ int CIniFile::CommitUpdate()
     if (!m_update)
         return 0;
     std::unique_ptr<CPrivateProfile> image = std::move(m_update);
-    return image->Save(m_path) ? 1 : 0;
+    const bool saved = image->Save(m_path);
+    return (saved && !m_updateRefusedWrite) ? 1 : 0;
 }
 
 void CIniFile::CancelUpdate()

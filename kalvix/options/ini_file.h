@@ -92,6 +92,8 @@ public:
     // file exists but cannot be read (nothing is then changed).
     int BeginUpdate();
     // Replaces the file with the image; 0 (file untouched) when that fails.
+    // Also 0, after the file was written, when a write of the update was
+    // refused (a value that would break the file's lines).
     int CommitUpdate();
     // Drops the image; the file is not touched.
     void CancelUpdate();
@@ -115,4 +117,5 @@ private:
 
     std::string m_path;
     std::unique_ptr<kalvix::win::CPrivateProfile> m_update;
+    bool m_updateRefusedWrite = false;
 };

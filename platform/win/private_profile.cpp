@@ -377,21 +377,25 @@ std::vector<std::string> CPrivateProfile::GetKeyNames(const std::string& section
     return names;
 }
 
-void CPrivateProfile::SetValue(const std::string& section, const std::string& key, const std::string& value)
+bool CPrivateProfile::SetValue(const std::string& section, const std::string& key, const std::string& value)
 {
+    auto breaksLine = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value) || section.find(']') != std::string::npos ||
+        key.find('=') != std::string::npos || Trim(key).empty())
+        return false;
     const std::string entry = Trim(key) + "=" + value;
     int header = FindSection(section);
     if (header < 0)
     {
         m_lines.push_back("[" + Trim(section) + "]");
         m_lines.push_back(entry);
-        return;
+        return true;
     }
     int line = FindKeyLine(header, key);
     if (line >= 0)
     {
         m_lines[line] = entry;
-        return;
+        return true;
     }
     // A new key goes after the last non-blank line of the section.
     int first, end;
@@ -400,6 +404,7 @@ void CPrivateProfile::SetValue(const std::string& section, const std::string& ke
     while (at > first && Trim(m_lines[at - 1]).empty())
         --at;
     m_lines.insert(m_lines.begin() + at, entry);
+    return true;
 }
 
 bool CPrivateProfile::DeleteKey(const std::string& section, const std::string& key)
@@ -499,9 +504,9 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
     {
         profile.DeleteKey(section, key);
     }
-    else
+    else if (!profile.SetValue(section, key, value))
     {
-        profile.SetValue(section, key, value);
+        return 0;
     }
     return profile.Save(fileName) ? 1 : 0;
 }

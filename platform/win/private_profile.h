@@ -59,7 +59,9 @@ public:
     std::vector<std::string> GetSectionNames() const;
     std::vector<std::string> GetKeyNames(const std::string& section) const;
 
-    void SetValue(const std::string& section, const std::string& key, const std::string& value);
+    // A line break in a name or value, a "]" in a section name or an "=" in
+    // a key would change the file's structure: such a write is refused.
+    bool SetValue(const std::string& section, const std::string& key, const std::string& value);
     bool DeleteKey(const std::string& section, const std::string& key);
     bool DeleteSection(const std::string& section);
     // Entries are "key=value" lines.

@@ -192,11 +192,18 @@ TEST_F(IniFileTest, AnUpdateReplacesTheFileOnlyWhenCommitted)
     EXPECT_EQ(ini.CommitUpdate(), 1);
     EXPECT_EQ(TestFolder::Read(m_path), "[A]\nk=3\n");
 
+    // A refused value does not stop the others, but the update reports it.
+    ASSERT_EQ(ini.BeginUpdate(), 1);
+    EXPECT_EQ(ini.WriteString("A", "bad", "line\nbreak"), 0);
+    ini.WriteInt("A", "k", 5);
+    EXPECT_EQ(ini.CommitUpdate(), 0);
+    EXPECT_EQ(TestFolder::Read(m_path), "[A]\nk=5\n");
+
     chmod(m_path.c_str(), 0444);
     ASSERT_EQ(ini.BeginUpdate(), 1);
     ini.WriteInt("A", "k", 4);
     EXPECT_EQ(ini.CommitUpdate(), 0);
-    EXPECT_EQ(TestFolder::Read(m_path), "[A]\nk=3\n");
+    EXPECT_EQ(TestFolder::Read(m_path), "[A]\nk=5\n");
 }
 
 TEST(RelocateFolder, DriveFoldersMoveUnderTheSettingsFile)

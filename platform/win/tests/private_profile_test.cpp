@@ -203,3 +203,20 @@ TEST_F(PrivateProfileTest, InMemoryImageBuildsAWholeFileInOneStep)
     ASSERT_TRUE(profile.Save(m_file));
     EXPECT_EQ(Contents(), "[Keep]\r\nmine=1\r\n[New]\r\na=1\r\n");
 }
+
+TEST_F(PrivateProfileTest, WritesThatWouldBreakTheLinesAreRefused)
+{
+    const std::string original = "[A]\r\nk=1\r\n";
+    Put(original);
+    struct Case { const char* section; const char* key; const char* value; };
+    const Case cases[] = {
+        {"A", "k", "two\r\n[PASSWORD]\r\nPasswordString=x"},
+        {"A", "k\nz", "1"},
+        {"A]x", "k", "1"},
+        {"A", "k=z", "1"},
+        {"A", "  ", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, m_file.c_str())) << c.key;
+    EXPECT_EQ(Contents(), original);
+}
