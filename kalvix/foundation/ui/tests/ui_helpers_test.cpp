@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <cstring>
 #include <string>
 
 TEST(LayoutLists, ParseListInt)
@@ -178,4 +179,40 @@ TEST(WindowsVersion, ChecksAgainstTheReportedVersion)
     EXPECT_EQ(major, 0u);
     EXPECT_EQ(minor, 0u);
     SetOsVersionForTesting(SOsVersion{});
+}
+
+TEST(DialogFonts, ApplyFontScaledScalesChildren)
+{
+    QWidget window;
+    QFont base("DejaVu Sans");
+    base.setPixelSize(10);
+    window.setFont(base);
+    window.resize(200, 100);
+    auto* child = new QLabel("x", &window);
+    child->setGeometry(10, 20, 40, 10);
+    auto* thin = new QLabel("y", &window);
+    thin->setGeometry(10, 50, 40, 2);
+
+    LOGFONT lf{};
+    lf.lfHeight = -20;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    CFont twice;
+    twice.CreateFontIndirect(&lf);
+    const QFontMetrics before(base), after(twice.ToQFont());
+    const double wr = static_cast<double>(after.averageCharWidth()) / before.averageCharWidth();
+    const double hr = static_cast<double>(after.height() + after.leading()) / (before.height() + before.leading());
+    ApplyFontScaled(&window, &twice, FALSE, TRUE);
+    EXPECT_EQ(window.width(), static_cast<int>(200 * wr));
+    EXPECT_EQ(child->x(), static_cast<int>(10 * wr));
+    EXPECT_EQ(child->y(), static_cast<int>(20 * hr));
+    EXPECT_EQ(child->y() + child->height(), static_cast<int>(30 * hr));
+    EXPECT_EQ(thin->height(), 2) << "a control under 3 pixels high keeps its height";
+    EXPECT_EQ(child->font().pixelSize(), 20);
+
+    auto font = ApplyDialogTemplateFont(&window, CString("DejaVu Serif"), -10, FALSE);
+    ASSERT_TRUE(font);
+    LOGFONT got;
+    font->GetLogFont(&got);
+    EXPECT_STREQ(got.lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(got.lfHeight, -10);
 }
