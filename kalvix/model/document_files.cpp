@@ -1,4 +1,5 @@
 #include "kalvix/model/document_files.h"
+#include "kalvix/model/document_files_internal.h"
 
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -24,11 +25,15 @@ DocumentMessageHandler& Handler()
     return handler;
 }
 
-void ShowText(const CString& text)
+}  // namespace
+
+void ShowDocumentMessage(const CString& text)
 {
     if (Handler())
         Handler()(text, kDocumentMessageStyle);
 }
+
+namespace {
 
 CString StringText(unsigned id)
 {
@@ -37,12 +42,21 @@ CString StringText(unsigned id)
 
 void ShowString(unsigned id)
 {
-    ShowText(StringText(id));
+    ShowDocumentMessage(StringText(id));
 }
+
+}  // namespace
+
+unsigned IndustryStringId(unsigned id)
+{
+    return static_cast<unsigned>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText));
+}
+
+namespace {
 
 unsigned Industry(unsigned id)
 {
-    return static_cast<unsigned>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText));
+    return IndustryStringId(id);
 }
 
 // Message ids.
@@ -61,10 +75,19 @@ constexpr unsigned kStrDefaultError = 24343;
 constexpr const char* kOvenRoot = "Oven";
 constexpr const char* kProductRoot = "Product";
 
-CString ExtensionString(unsigned id, const char* fallback)
+}  // namespace
+
+CString DocumentExtension(unsigned id, const char* fallback)
 {
     CString text = StringText(id);
     return text.IsEmpty() ? CString(fallback) : text;
+}
+
+namespace {
+
+CString ExtensionString(unsigned id, const char* fallback)
+{
+    return DocumentExtension(id, fallback);
 }
 
 // The store of one call: closed (changes of a writable store kept only
@@ -99,8 +122,11 @@ bool FileIsWritable(const CString& path)
 }
 
 // The common steps of a load: open, class check, read.
-int LoadRecord(CObject* record, const CString& path, const char* className, const char* rootPath, int messages,
-               unsigned wrongClassId, unsigned exceptionId, const std::function<void()>& afterRead)
+}  // namespace
+
+int LoadDocumentRecord(CObject* record, const CString& path, const char* className, const char* rootPath,
+                       int messages, unsigned wrongClassId, unsigned exceptionId,
+                       const std::function<void()>& afterRead)
 {
     if (!record)
         return 0;
@@ -108,11 +134,11 @@ int LoadRecord(CObject* record, const CString& path, const char* className, cons
         CallStore store(path);
         if (!store->Open(0)) {
             if (messages)
-                ShowText(FormatStoreErrorMessage(store->GetLastError(), path));
+                ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
             return 0;
         }
         if (!IsStoredClass(store.get(), className, rootPath)) {
-            ShowText(FormatResourceString(wrongClassId, store->GetPath()));
+            ShowDocumentMessage(FormatResourceString(wrongClassId, store->GetPath()));
             return 0;
         }
         if (!store->ReadObject(record, nullptr, rootPath))
@@ -128,23 +154,37 @@ int LoadRecord(CObject* record, const CString& path, const char* className, cons
     }
 }
 
-int SaveRecord(CObject* record, const CString& finalPath, const char* rootPath, unsigned exceptionId,
-               const CString* exceptionPath = nullptr)
+int SaveDocumentRecord(CObject* record, const CString& finalPath, const char* rootPath, unsigned exceptionId,
+                       const CString* exceptionPath)
 {
     if (!record)
         return 0;
     try {
         CallStore store(finalPath);
         if (!store->Create() || !store->WriteObject(record, nullptr, rootPath) || !store->Close()) {
-            ShowText(FormatStoreErrorMessage(store->GetLastError(), finalPath));
+            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), finalPath));
             return 0;
         }
         return 1;
     } catch (CException* e) {
         e->Delete();
-        ShowText(FormatResourceString(exceptionId, exceptionPath ? *exceptionPath : finalPath));
+        ShowDocumentMessage(FormatResourceString(exceptionId, exceptionPath ? *exceptionPath : finalPath));
         return 0;
     }
+}
+
+namespace {
+
+int LoadRecord(CObject* record, const CString& path, const char* className, const char* rootPath, int messages,
+               unsigned wrongClassId, unsigned exceptionId, const std::function<void()>& afterRead)
+{
+    return LoadDocumentRecord(record, path, className, rootPath, messages, wrongClassId, exceptionId, afterRead);
+}
+
+int SaveRecord(CObject* record, const CString& finalPath, const char* rootPath, unsigned exceptionId,
+               const CString* exceptionPath = nullptr)
+{
+    return SaveDocumentRecord(record, finalPath, rootPath, exceptionId, exceptionPath);
 }
 
 int StoredClassTest(const CString& path, int messages, const char* className, const char* rootPath,
@@ -154,7 +194,7 @@ int StoredClassTest(const CString& path, int messages, const char* className, co
         CallStore store(path);
         if (!store->Open(0)) {
             if (messages)
-                ShowText(FormatStoreErrorMessage(store->GetLastError(), path));
+                ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
             return 0;
         }
         if (!IsStoredClass(store.get(), className, rootPath))
@@ -248,11 +288,11 @@ int LoadProduct(CProduct* product, CString path, int messages, int readOnlyWarni
         CallStore store(path);
         if (!store->Open(0)) {
             if (messages)
-                ShowText(FormatStoreErrorMessage(store->GetLastError(), path));
+                ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
             return 0;
         }
         if (!IsStoredClass(store.get(), "CProduct", kProductRoot)) {
-            ShowText(FormatResourceString(kMsgProductWrongClass, store->GetPath()));
+            ShowDocumentMessage(FormatResourceString(kMsgProductWrongClass, store->GetPath()));
             return 0;
         }
         const char* ownClass = product->GetRuntimeClass()->m_lpszClassName;

@@ -1,0 +1,23 @@
+// The steps the document load and save functions share (for the files of
+// this family only).
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+#include <functional>
+
+class CObject;
+
+void ShowDocumentMessage(const CString& text);
+unsigned IndustryStringId(unsigned id);
+// The extension text of the string id, the fallback when it has none.
+CString DocumentExtension(unsigned id, const char* fallback);
+// Open read-only, check the stored class, read, then afterRead; 1 on success.
+int LoadDocumentRecord(CObject* record, const CString& path, const char* className, const char* rootPath,
+                       int messages, unsigned wrongClassId, unsigned exceptionId,
+                       const std::function<void()>& afterRead);
+// Create the file at finalPath and write the record; the file that was there
+// stays when anything fails. The exception message names exceptionPath when
+// given, else finalPath.
+int SaveDocumentRecord(CObject* record, const CString& finalPath, const char* rootPath, unsigned exceptionId,
+                       const CString* exceptionPath = nullptr);
