@@ -1,0 +1,104 @@
+#include "kalvix/model/profile_shape.h"
+
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "platform/afx/exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMaximumAngleDifference = 20.0;
+
+bool IsMissingSlope(double slope)
+{
+    return std::fabs(slope - kUnboundedValue) <= 1e-9;
+}
+
+double SlopeAngle(double slope)
+{
+    if (IsMissingSlope(slope))
+        return 0.0;
+    return std::atan2(10.0, 10.0 * std::fabs(slope)) * 180.0 / kPi;
+}
+
+bool IsRising(double slope)
+{
+    return IsMissingSlope(slope) || slope >= 0.0;
+}
+
+// Where the point lies along the trace, 0 to 1; a trace of one sample or
+// none has all its points at 0.
+double RelativePosition(std::uint32_t position, int sampleCount)
+{
+    if (sampleCount <= 1)
+        return 0.0;
+    return static_cast<double>(position) / static_cast<double>(sampleCount - 1);
+}
+
+}  // namespace
+
+void CProfileShape::SetPointCount(int count)
+{
+    if (count < 0)
+        AfxThrowInvalidArgException();
+    m_nPointCount = count;
+    m_positions.assign(static_cast<std::size_t>(count), 0);
+    m_values.assign(static_cast<std::size_t>(count), 0.0);
+}
+
+void CProfileShape::SetPoint(int index, std::uint32_t position, double value)
+{
+    if (index < 0)
+        AfxThrowInvalidArgException();
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= m_positions.size() || i >= m_values.size())
+        return;
+    m_positions[i] = position;
+    m_values[i] = value;
+}
+
+bool CProfileShape::GetPoint(int index, std::uint32_t& position, double& value) const
+{
+    if (index < 0)
+        AfxThrowInvalidArgException();
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= m_positions.size() || i >= m_values.size())
+        return false;
+    position = m_positions[i];
+    value = m_values[i];
+    return true;
+}
+
+int CProfileShape::GetGroupMember(int index) const
+{
+    if (index < 0)
+        AfxThrowInvalidArgException();
+    return index < GetGroupMemberCount() ? m_groupMembers[static_cast<std::size_t>(index)] : -1;
+}
+
+bool CProfileShape::Matches(const CProfileShape& other) const
+{
+    if (m_nPointCount != other.m_nPointCount || m_nPointCount == 0)
+        return false;
+    const std::size_t n = std::min({m_values.size(), other.m_values.size(), m_positions.size(),
+                                    other.m_positions.size(), static_cast<std::size_t>(m_nPointCount)});
+    if (n < static_cast<std::size_t>(m_nPointCount))
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double larger = std::max(m_values[i], other.m_values[i]);
+        const double smaller = std::min(m_values[i], other.m_values[i]);
+        if (smaller < larger - larger / 5.0)
+            return false;
+        const double a = RelativePosition(m_positions[i], m_nSampleCount);
+        const double b = RelativePosition(other.m_positions[i], other.m_nSampleCount);
+        if (std::fabs(a - b) > 0.5)
+            return false;
+    }
+    const double angleA = SlopeAngle(m_dSlope);
+    const double angleB = SlopeAngle(other.m_dSlope);
+    if (IsRising(m_dSlope) == IsRising(other.m_dSlope))
+        return std::fabs(angleA - angleB) <= kMaximumAngleDifference;
+    return angleA + angleB <= kMaximumAngleDifference;
+}
