@@ -30,6 +30,21 @@ bool FitsInBounds(const CString& text, void* context)
     return used.height() < 2 * fit->lineHeight && used.right() < fit->bounds.right();
 }
 
+struct CellContext
+{
+    QFontMetrics metrics;
+    int width;
+    int rowHeight;
+};
+
+bool FitsInCell(const CString& text, void* context)
+{
+    const auto* cell = static_cast<const CellContext*>(context);
+    const QRect used = cell->metrics.boundingRect(QRect(0, 0, cell->width, 2000), kWrapCentred,
+                                                  QString::fromLatin1(static_cast<const char*>(text)));
+    return used.height() <= cell->rowHeight && used.right() < cell->width;
+}
+
 CString DefaultChooser(QWidget* owner, const CString& initialFolder, const CString& title)
 {
     const QString chosen = QFileDialog::getExistingDirectory(
@@ -64,6 +79,14 @@ CString FitPathToWindow(const CString& path, QWidget* window, BOOL bUseParent, c
     const QFontMetrics metrics(used);
     FitContext context{metrics, area, metrics.boundingRect(QRect(0, 0, 1000, 1000), 0, "A").height()};
     return FitPathByTest(path, &FitsInBounds, &context);
+}
+
+CString FitPathToCell(const CString& path, const QFont& font, int columnWidth, int rowHeight)
+{
+    QFont normal(font);
+    normal.setWeight(QFont::Normal);
+    CellContext context{QFontMetrics(normal), columnWidth - 4, rowHeight};
+    return FitPathByTest(path, &FitsInCell, &context);
 }
 
 FolderChooser SetFolderChooser(FolderChooser chooser)

@@ -16,6 +16,10 @@ class QWidget;
 // window, when it fits, or when no shortened form fits.
 CString FitPathToWindow(const CString& path, QWidget* window, BOOL bUseParent = FALSE, const QFont* font = nullptr,
                         const QRect* bounds = nullptr);
+// The path shortened to fit one grid cell of the given column width and row
+// height in the font (the grid's font at normal weight): a form fits when it
+// wraps no higher than the row and stays inside the width less 4 pixels.
+CString FitPathToCell(const CString& path, const QFont& font, int columnWidth, int rowHeight);
 // The same test for a text of the font within a width and a line limit:
 // fits when it wraps into fewer than two lines' height and stays left of the
 // right edge.

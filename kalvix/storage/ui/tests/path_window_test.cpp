@@ -50,6 +50,31 @@ TEST(PathWindow, ShortensPathsToTheWindowWidth)
     EXPECT_EQ(std::string(FitPathToWindow(path, &label, FALSE, &font, &tiny)), std::string(path));
 }
 
+TEST(PathWindow, ShortensPathsToAGridCell)
+{
+    App();
+    CScopedStringTable table({{IDS_PATH_ELLIPSIS, "..."}});
+    QFont bold("DejaVu Sans", 9);
+    bold.setBold(true);
+    QFont normal(bold);
+    normal.setWeight(QFont::Normal);
+    const QFontMetrics metrics(normal);
+    const CString path = "C:\\Runs\\Line 4\\Week 12\\Monday morning\\p1.vek";
+    const int full = metrics.horizontalAdvance(QString::fromLatin1(static_cast<const char*>(path)));
+    const int row = metrics.height() + 2;
+    EXPECT_EQ(std::string(FitPathToCell(path, bold, full + 10, row)), std::string(path));
+
+    const CString fitted = FitPathToCell(path, bold, full / 2, row);
+    EXPECT_LT(fitted.GetLength(), path.GetLength());
+    EXPECT_EQ(std::string(fitted.Left(8)), "C:\\Runs\\");
+    const QString shown = QString::fromLatin1(static_cast<const char*>(fitted));
+    EXPECT_LT(metrics.horizontalAdvance(shown), full / 2 - 4);
+    EXPECT_EQ(std::string(FitPathToCell("", bold, 10, row)), "");
+    // A file name wider than the cell leaves no form that fits.
+    const CString longName = "C:\\Runs\\A very long file name indeed.vek";
+    EXPECT_EQ(std::string(FitPathToCell(longName, bold, 60, row)), std::string(longName));
+}
+
 TEST(PathWindow, FolderChooserGoesThroughTheReplaceableChooser)
 {
     App();
