@@ -96,3 +96,53 @@ TEST(IndustryResources, VariantsByIndustry)
     RegisterIndustryResources(); // no customizer: nothing happens
     EXPECT_EQ(GetIndustryResourceId(2585, kIndustryResourceText), 2585);
 }
+
+TEST(ResultsExportSelection, OnFlagsAreTheFirstListItem)
+{
+    TestFolder folder;
+    const std::string path = folder.Path("Vantrel.ini");
+    TestFolder::Put(path, "[AnalysisResultsExportSection]\nResultsSetOptionOn0=0,7\nResultsSetOptionOn2=1\n");
+    CGlobalOptions options(kFamilyOven);
+    options.SetIniFile(path);
+    auto& selection = options.GetResultsExportOptions();
+    selection.resize(3);
+    for (auto& entry : selection)
+        entry.m_on = 5;
+    options.LoadResultsExportOptions();
+    EXPECT_EQ(selection[0].m_on, 0);
+    EXPECT_EQ(selection[1].m_on, 5); // no key: unchanged
+    EXPECT_EQ(selection[2].m_on, 1);
+
+    selection[0].m_on = 1;
+    options.SaveResultsExportOptions();
+    std::string v;
+    CIniFile(path).ReadString("AnalysisResultsExportSection", "ResultsSetOptionOn0", v);
+    EXPECT_EQ(v, "1,7"); // only the first item is replaced
+}
+
+#include "kalvix/graph/graph_options.h"
+
+TEST(GraphOptionsColours, OlderFilesHoldColourNumbersAndValuesAreClamped)
+{
+    TestFolder folder;
+    const std::string path = folder.Path("Vantrel.ini");
+    TestFolder::Put(path, "[COLORS]\nProbeColor0=3\nProbeColor1=40\nProbeLineThickness0=9\nProbeLineStyle0=-2\n"
+                          "ProbeSymbol0=12\nOverlayOutlineColor0=99\n[GRAPH]\nDrawColoredBorderForOverlayTraces=1\n");
+    CIniFile ini(path);
+    CGraphOptions graph;
+    ASSERT_EQ(graph.Load(&ini), 1);
+    const CProbeColors& c = graph.GetProbeColors();
+    EXPECT_EQ(c.GetProbeSlot(0), 41); // old colour number 3 (black)
+    EXPECT_EQ(c.GetProbeSlot(1), 0);  // old numbers above 17 give 0
+    EXPECT_EQ(c.m_displayProperties.GetLineThickness(0), 5);
+    EXPECT_EQ(c.m_displayProperties.GetLineStyle(0), 0);
+    EXPECT_EQ(c.m_displayProperties.GetSymbol(0), 7);
+    EXPECT_EQ(c.GetOverlayOutlineSlot(0), 0);
+    EXPECT_EQ(c.m_colouredOverlayBorders, 1);
+
+    TestFolder::Put(path, "[COLORS]\nProbeColorsVersion=2\nProbeColor0=40\nProbeColor1=48\n");
+    ASSERT_EQ(graph.Load(&ini), 1);
+    EXPECT_EQ(graph.GetProbeColors().GetProbeSlot(0), 40);
+    EXPECT_EQ(graph.GetProbeColors().GetProbeSlot(1), 0);
+    EXPECT_EQ(graph.Load(nullptr), 0);
+}
