@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CFurnaceClassSpecification;
 class COven;
 class CObject;
 class CProduct;
@@ -26,6 +27,8 @@ int LoadOven(COven* oven, CString path, int messages, int readOnlyWarning);
 int SaveOven(COven* oven, CString path);
 int LoadProduct(CProduct* product, CString path, int messages, int readOnlyWarning);
 int SaveProduct(CProduct* product, CString path);
+int LoadFurnaceClassSpecification(CFurnaceClassSpecification* specification, CString path, int messages);
+int SaveFurnaceClassSpecification(CFurnaceClassSpecification* specification, CString path);
 int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages,
                      int unused = 1);
 int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath);

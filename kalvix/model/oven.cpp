@@ -3,6 +3,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/mimic.h"
 #include "kalvix/model/model_storage.h"
+#include "kalvix/model/oven_settings.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
@@ -852,6 +853,19 @@ void COven::ApplyZoneSettings(int zoneCount, const std::vector<int>& timedFlags,
     m_dScale = 1.0;
     m_nCount = 1;
     m_nOvenType = OvenTypeOfRecipeType(recipeType, m_nOvenType);
+}
+
+void COven::ApplyOvenSettings(const COvenSettings& settings, int recipeType)
+{
+    const int count = settings.GetZoneCount();
+    std::vector<int> timed(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        CDegreesC first, second;
+        int flag = 0;
+        if (settings.GetZoneSettings(i, first, second, flag))
+            timed[static_cast<std::size_t>(i)] = flag;
+    }
+    ApplyZoneSettings(count, timed, recipeType);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CMimic;
+class COvenSettings;
 
 class CZone : public CObject
 {
@@ -193,6 +194,9 @@ public:
     // the oven type.
     void ApplyZoneSettings(int zoneCount, const std::vector<int>& timedFlags, int recipeType);
     static int OvenTypeOfRecipeType(int recipeType, int currentOvenType);
+    // The same from a recipe's zone settings: zone count and timed flags (the
+    // set temperatures are not copied into the zones).
+    void ApplyOvenSettings(const COvenSettings& settings, int recipeType);
 
     void Serialize(CArchive& ar) override;
 

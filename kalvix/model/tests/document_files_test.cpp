@@ -1,6 +1,7 @@
 #include "kalvix/model/document_files.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/furnace_class_specification.h"
 #include "kalvix/model/oven.h"
 #include "kalvix/model/product.h"
 #include "kalvix/storage/vek_store.h"
@@ -211,4 +212,25 @@ TEST(DocumentMessages, StoreErrorTexts)
     EXPECT_EQ(FormatStoreErrorMessage(static_cast<long>(0x80030004), CString("f")), CString("too many"));
     EXPECT_EQ(FormatStoreErrorMessage(static_cast<long>(0x80030005), CString("f")), CString("denied f"));
     EXPECT_EQ(FormatStoreErrorMessage(0x1234, CString("f")), CString("default"));
+}
+
+TEST_F(DocumentFiles, FurnaceClassSpecificationKeepsTheCallersPath)
+{
+    CScopedStringTable texts({{24419, ".fcs"}, {24463, "%1 holds no class specification."}});
+    CFurnaceClassSpecification specification;
+    specification.AddClass(-5.0, 5.0);
+    specification.AddClass(-10.0, 10.0);
+    ASSERT_EQ(SaveFurnaceClassSpecification(&specification, CString(m_dir.File("classes").c_str())), 1);
+    ASSERT_TRUE(std::filesystem::exists(m_dir.File("classes.fcs")));
+    CFurnaceClassSpecification loaded;
+    ASSERT_EQ(LoadFurnaceClassSpecification(&loaded, CString(m_dir.File("classes.fcs").c_str()), 1), 1);
+    EXPECT_EQ(loaded.GetClassCount(), 2);
+    EXPECT_EQ(loaded.GetFilePath(), CString(m_dir.File("classes.fcs").c_str()));
+
+    COven oven = SampleOven();
+    ASSERT_EQ(SaveOven(&oven, CString(m_dir.File("o.ovn").c_str())), 1);
+    EXPECT_EQ(LoadFurnaceClassSpecification(&loaded, CString(m_dir.File("o.ovn").c_str()), 0), 0);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], m_dir.File("o.ovn") + " holds no class specification.");
+    EXPECT_EQ(LoadFurnaceClassSpecification(nullptr, CString(m_dir.File("o.ovn").c_str()), 0), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/mimic.h"
+#include "kalvix/model/oven_settings.h"
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/ptstg_storage.h"
 #include "model_a_fixture.h"
@@ -591,4 +592,21 @@ TEST(Oven, MimicPlacesFollowTheOvenKind)
     EXPECT_TRUE(IsTimedOvenType(2));
     EXPECT_FALSE(IsTimedOvenType(3));
     EXPECT_TRUE(oven.HasZoneTimes());
+}
+
+TEST(Oven, ZoneSettingsOfARecipeSetZonesAndTimedFlags)
+{
+    COvenSettings settings(5);
+    settings.SetZoneSettings(2, CDegreesC(200.0, kUnitCelsius), CDegreesC(210.0, kUnitCelsius), 1);
+    COven oven;
+    oven.CreateZones(3);
+    oven.SetOvenTypeCode(7);
+    oven.SetScale(4.0);
+    oven.ApplyOvenSettings(settings, 10);
+    ASSERT_EQ(oven.GetZoneCount(), 5);
+    EXPECT_EQ(oven.GetZone(2)->IsTimedZone(), 1);
+    EXPECT_DOUBLE_EQ(oven.GetZone(2)->GetFirstTemperature().GetCelsius(), 0.0);
+    EXPECT_DOUBLE_EQ(oven.GetZone(3)->GetStartPosition().GetMillimeters(), 1000.0);
+    EXPECT_EQ(oven.GetOvenTypeCode(), 4);
+    EXPECT_DOUBLE_EQ(oven.GetScale(), 1.0);
 }
