@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <jpeglib.h>
 
 namespace fs = std::filesystem;
@@ -724,4 +725,59 @@ TEST(DibFiles, StreamRoundTripReplacesLongerContent)
     CMemFile junk;
     junk.Write("BM not a picture at all, just text", 34);
     EXPECT_FALSE(DibPtr(LoadDibFromStream(&junk)));
+}
+
+TEST(DibFiles, DamagedFilesNeverReachPastTheirBuffers)
+{
+    // Pictures of every kind, their header bytes damaged at random: whatever
+    // loads must be a consistent block that the transformations can work on.
+    // (The sanitizer build checks that nothing reads or writes out of bounds.)
+    std::vector<std::vector<uint8_t>> files;
+    files.push_back(BmpBytesFromDib(Ramp8(7, 5).get()));
+    files.push_back(BmpBytesFromDib(Solid24(5, 3, 1, 2, 3).get()));
+    DibPtr d4(CreateDib(9, 4, 4, 16));
+    files.push_back(BmpBytesFromDib(d4.get()));
+    {
+        DibPtr rle(DibAlloc(40 + 1024 + 8));
+        DibInfoHeader h{};
+        h.biSize = 40;
+        h.biWidth = 4;
+        h.biHeight = 2;
+        h.biBitCount = 8;
+        h.biCompression = dib::kRle8;
+        h.biSizeImage = 8;
+        PutHeader(rle.get(), h);
+        const uint8_t codes[] = {4, 1, 0, 0, 0, 3, 2, 0};
+        std::memcpy(DibData(rle.get()) + 40 + 1024, codes, 8);
+        files.push_back(BmpBytesFromDib(rle.get()));
+    }
+    std::mt19937 random(20261216);
+    int loaded = 0;
+    for (const std::vector<uint8_t>& good : files) {
+        ASSERT_FALSE(good.empty());
+        for (int round = 0; round < 400; ++round) {
+            std::vector<uint8_t> bad = good;
+            const int damage = 1 + static_cast<int>(random() % 4);
+            for (int i = 0; i < damage; ++i)
+                bad[random() % std::min<size_t>(bad.size(), 60)] = static_cast<uint8_t>(random());
+            if (random() % 3 == 0)
+                bad.resize(random() % bad.size());
+            // An exact-size heap copy, so any read past the end is caught.
+            std::unique_ptr<uint8_t[]> exact(new uint8_t[bad.size() + 1]);
+            std::memcpy(exact.get(), bad.data(), bad.size());
+            DibPtr dib(LoadDibFromBuffer(exact.get(), bad.size(), nullptr, true));
+            if (!dib)
+                continue;
+            ++loaded;
+            ASSERT_TRUE(IsValidDib(dib.get()));
+            const int bits = DibBitCount(dib.get());
+            DibPtr(HalveDib(dib.get()));
+            DibPtr(ExpandRleDib(dib.get()));
+            DibPtr(MakeGreyDib(dib.get()));
+            DibPtr(CopyDibRect(dib.get(), 0, 0, 1, 1));
+            DibPtr(ConvertDibBitCount(bits, 24, dib.get()));
+            EXPECT_FALSE(BmpBytesFromDib(dib.get()).empty());
+        }
+    }
+    EXPECT_GT(loaded, 0);
 }
