@@ -570,3 +570,35 @@ TEST(VekStore, DamagedDocumentsFailCleanly)
         IsStoredClass(&store, "CStoreTestBase", kRunPath);
     }
 }
+
+// The inputs kept by the fuzzing of the store open as documents or are
+// refused with code 3; whatever opens is read without harm.
+TEST(VekStore, FuzzSeedsOpenOrAreRefusedCleanly)
+{
+    const std::filesystem::path corpus = std::filesystem::path(KALVIX_SOURCE_DIR) / "platform/storage/fuzz/corpus";
+    StorageDir dir;
+    int opened = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string copy = dir.File(entry.path().filename().string());
+        std::filesystem::copy_file(entry.path(), copy);
+        CVekStore store(copy.c_str());
+        if (!store.Open(0)) {
+            EXPECT_EQ(store.GetStoreError(), StoreCode(3));
+            continue;
+        }
+        ++opened;
+        for (const char* path : {"Oven\\Mimics\\Mimic0", "TrendAnalysis", kRunPath}) {
+            CRuntimeClass cls{};
+            store.ReadClassInfo(&cls, nullptr, path);
+            CRawRecord raw;
+            store.ReadObject(&raw, nullptr, path);
+        }
+    }
+    // The document written by the store itself is among them.
+    EXPECT_GE(opened, 1);
+    const std::string document = dir.File("store-document.vek");
+    CVekStore store(document.c_str());
+    ASSERT_NE(store.Open(0), 0);
+    EXPECT_EQ(IsStoredClass(&store, "CPngFile", "Oven\\Mimics\\Mimic0"), 1);
+}
