@@ -51,6 +51,25 @@ const SKalvixMessages& SKalvixMessages::Get()
     return messages;
 }
 
+namespace {
+
+// A folder of this user's own: created with mode 0700 when missing, refused
+// when it is a link, belongs to someone else or others may write into it, so
+// nobody else can plant the mark or the socket there.
+bool PrivateFolder(const QByteArray& path)
+{
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    if (lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+        return false;
+    if ((info.st_mode & 0077) != 0 && chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+} // namespace
+
 QString CKalvixInterface::RuntimeFolder()
 {
     for (const char* name : {"KALVIX_RUNTIME_DIR", "XDG_RUNTIME_DIR"}) {
@@ -58,7 +77,14 @@ QString CKalvixInterface::RuntimeFolder()
         if (value && *value && QFileInfo(QString::fromLocal8Bit(value)).isDir())
             return QString::fromLocal8Bit(value);
     }
-    return QDir::tempPath();
+    // No runtime folder from the session: one of our own in the shared
+    // temporary folder, else in the home folder.
+    const QString shared = QDir::tempPath() + QStringLiteral("/kalvix-runtime-") + QString::number(getuid());
+    if (PrivateFolder(QFile::encodeName(shared)))
+        return shared;
+    const QString home = QDir::homePath() + QStringLiteral("/.kalvix-runtime");
+    PrivateFolder(QFile::encodeName(home));
+    return home;
 }
 
 QString CKalvixInterface::LockFilePath()

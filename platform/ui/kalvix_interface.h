@@ -78,7 +78,8 @@ public:
     static BOOL StartProgram(const CString& path, const CString& parameters, int& error);
 
     // Where the mark and the socket live: $KALVIX_RUNTIME_DIR, else
-    // $XDG_RUNTIME_DIR, else the temporary folder.
+    // $XDG_RUNTIME_DIR, else a folder of the user's own (mode 0700) in the
+    // temporary folder.
     static QString RuntimeFolder();
     static QString LockFilePath();
     static QString WindowPortName();

@@ -193,6 +193,36 @@ TEST_F(SingleInstanceTest, SecondStartWithAFileHandsThePathToTheFirst)
     EXPECT_EQ(downloads, 1);
 }
 
+TEST(SingleInstanceFolder, WithoutSessionFolderAPrivateOneIsUsed)
+{
+    const QByteArray savedXdg = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedOwn = qgetenv(kFolderVariable);
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    qunsetenv("XDG_RUNTIME_DIR");
+    qunsetenv(kFolderVariable);
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const QString folder = CKalvixInterface::RuntimeFolder();
+    EXPECT_TRUE(folder.startsWith(temp.path())) << folder.toStdString();
+    const QFileInfo info(folder);
+    EXPECT_TRUE(info.isDir());
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                    QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+
+    // A folder of that name that others may write into is closed up first.
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::WriteOther | QFileDevice::ExeOther);
+    EXPECT_EQ(CKalvixInterface::RuntimeFolder(), folder);
+    EXPECT_FALSE(QFileInfo(folder).permissions() & QFileDevice::WriteOther);
+
+    qunsetenv("TMPDIR");
+    if (!savedXdg.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", savedXdg);
+    if (!savedOwn.isEmpty())
+        qputenv(kFolderVariable, savedOwn);
+}
+
 TEST(StartProgram, MissingAndNonExecutableFilesReportTheirCodes)
 {
     QTemporaryDir folder;
