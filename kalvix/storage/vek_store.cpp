@@ -303,6 +303,9 @@ int CVekStore::Close()
             }
             delete m_pRoot;
             m_pRoot = nullptr;
+            // A new file that could not be written is not left as an empty shell.
+            if (!result && m_bCreatedNew)
+                ::unlink(m_info.m_strPath);
             m_bCreatedNew = false;
         }
     }

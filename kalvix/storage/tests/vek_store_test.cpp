@@ -4,6 +4,7 @@
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
+#include "platform/storage/compound_file.h"
 #include "storage_fixture.h"
 
 #include <gtest/gtest.h>
@@ -441,6 +442,39 @@ TEST(VekStore, AFailedSaveOfANewFileLeavesNoFile)
     EXPECT_EQ(store.Create(), 0);
     EXPECT_EQ(store.GetStoreError(), StoreCode(16));
     EXPECT_NE(store.GetExceptionError(), 0);
+}
+
+namespace {
+ssize_t DiskFull(int, const void*, std::size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+} // namespace
+
+TEST(VekStore, AFileThatCannotBeWrittenBackIsReportedAndTheOldOneKept)
+{
+    StorageDir dir;
+    const std::string file = dir.File("run.vek");
+    MakeRunDocument(file, 1, "before");
+    const auto original = FileBytes(file);
+    const std::string fresh = dir.File("fresh.vek");
+    for (const std::string& path : {file, fresh}) {
+        SCOPED_TRACE(path);
+        CVekStore store(path.c_str());
+        ASSERT_EQ(store.Create(), 1);
+        CStoreTestDerived record;
+        record.text = "after";
+        ASSERT_EQ(store.WriteObject(&record, nullptr, kRunPath), 1);
+        StgSetWriteFunction(&DiskFull);
+        EXPECT_EQ(store.Close(), 0);
+        StgSetWriteFunction(nullptr);
+        EXPECT_EQ(store.GetStoreError(), StoreCode(14));
+        EXPECT_NE(store.GetExceptionError(), 0);
+        EXPECT_FALSE(store.IsOpen());
+    }
+    EXPECT_EQ(FileBytes(file), original);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
 TEST(VekStore, ReadOnlyFolderRefusesCreateAndKeepsTheFile)
