@@ -1,5 +1,6 @@
 #include "kalvix/model/target_profile_edit_parameters.h"
 
+#include "kalvix/model/buffer_access_mem_file.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/region.h"
 #include "kalvix/storage/structured_storage.h"
@@ -317,13 +318,11 @@ void CTargetProfileEditParameters::LoadRegions(CStructuredStorage* storage, int 
         const CString name = RegionStreamName(i);
         std::vector<unsigned char> bytes;
         try {
-            CMemFile mem;
+            CBufferAccessMemFile mem;
+            mem.SetFilePath(name);
             if (!regions->ReadStreamToFile(name, &mem))
                 continue;
-            bytes.resize(static_cast<std::size_t>(mem.GetLength()));
-            mem.SeekToBegin();
-            if (!bytes.empty() && mem.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
-                continue;
+            bytes.assign(mem.GetBuffer(), mem.GetBuffer() + mem.GetBufferLength());
         } catch (CException* e) {
             e->Delete();
             continue;

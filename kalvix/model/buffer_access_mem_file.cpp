@@ -1,0 +1,10 @@
+#include "kalvix/model/buffer_access_mem_file.h"
+
+#include "platform/afx/exceptions.h"
+
+void CBufferAccessMemFile::SetFilePath(LPCTSTR lpszNewName)
+{
+    if (!lpszNewName)
+        AfxThrowInvalidArgException();
+    CMemFile::SetFilePath(lpszNewName);
+}
