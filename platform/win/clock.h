@@ -5,6 +5,8 @@
 
 #include "platform/afx/types.h"
 
+#include <atomic>
+
 namespace kalvix::win {
 
 class IClock
@@ -16,7 +18,8 @@ public:
   virtual void Sleep(DWORD dwMilliseconds) = 0;
 };
 
-// A clock that only moves when told to or when something sleeps on it.
+// A clock that only moves when told to or when something sleeps on it. Safe
+// to read and advance from several threads.
 class FakeClock : public IClock
 {
 public:
@@ -28,9 +31,9 @@ public:
   unsigned SleepCalls() const;
 
 private:
-  ULONGLONG m_now;
-  ULONGLONG m_slept = 0;
-  unsigned m_calls = 0;
+  std::atomic<ULONGLONG> m_now;
+  std::atomic<ULONGLONG> m_slept{0};
+  std::atomic<unsigned> m_calls{0};
 };
 
 // Installs the clock every GetTickCount/Sleep/CEvent wait uses; nullptr
