@@ -1,0 +1,334 @@
+#include "kalvix/model/tolerance_band.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double FloorAtAbsoluteZero(double value)
+{
+    return std::max(value, CToleranceBand::kAbsoluteZero);
+}
+
+bool FirstValidValue(const CBandTraceSource& trace, double& value)
+{
+    const int count = trace.GetSampleCount();
+    for (int i = 0; i < count; ++i) {
+        double v = 0.0;
+        std::int64_t t = 0;
+        if (trace.GetSample(i, v, t) && CToleranceBand::IsValidMeasurement(v)) {
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LastValidValue(const CBandTraceSource& trace, double& value)
+{
+    for (int i = trace.GetSampleCount() - 1; i >= 0; --i) {
+        double v = 0.0;
+        std::int64_t t = 0;
+        if (trace.GetSample(i, v, t) && CToleranceBand::IsValidMeasurement(v)) {
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Index of the greatest valid value, the first of equal maxima; -1 when none.
+int FindFirstMaximum(const CBandTraceSource& trace)
+{
+    int best = -1;
+    double bestValue = 0.0;
+    const int count = trace.GetSampleCount();
+    for (int i = 0; i < count; ++i) {
+        double v = 0.0;
+        std::int64_t t = 0;
+        if (!trace.GetSample(i, v, t) || !CToleranceBand::IsValidMeasurement(v))
+            continue;
+        if (best < 0 || v > bestValue) {
+            best = i;
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+// The segment whose range holds `time`, searched forward from `cursor`;
+// -1 when none does.
+int FindSegment(const std::vector<std::int64_t>& starts, int cursor, std::int64_t time)
+{
+    const int last = static_cast<int>(starts.size()) - 1;
+    for (int k = std::max(cursor, 0); k <= last; ++k) {
+        if (k < last) {
+            if (starts[k] <= time && time <= starts[k + 1])
+                return k;
+        } else if (time >= starts[k]) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool CToleranceBand::IsValidMeasurement(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < 8.9999999999999e15;
+}
+
+bool CToleranceBand::ComputeInterval(std::int64_t span, int pointCount, std::int64_t& interval)
+{
+    if (pointCount < 2 || span < 0)
+        return false;
+    interval = span / (pointCount - 1);
+    return true;
+}
+
+bool CToleranceBand::Resample(const CBandTraceSource& source, int pointCount, std::int64_t start,
+                              std::int64_t interval, std::vector<double>& values)
+{
+    values.clear();
+    double firstValid = 0.0;
+    if (pointCount < 0 || !FirstValidValue(source, firstValid))
+        return false;
+
+    std::int64_t end = 0;
+    double lastValue = 0.0;
+    source.GetSample(source.GetSampleCount() - 1, lastValue, end);
+
+    values.reserve(static_cast<size_t>(pointCount));
+    double previous = 0.0;
+    std::int64_t t = start;
+    for (int i = 0; i < pointCount; ++i, t += interval) {
+        double value = previous;
+        if (t <= end) {
+            if (!source.LookupValueNearTime(t, value))
+                value = firstValid;
+        }
+        values.push_back(value);
+        previous = value;
+    }
+    return true;
+}
+
+CBandValues CToleranceBand::FromOffsets(const std::vector<double>& ideal, double innerUpper,
+                                        double innerLower, double outerUpper, double outerLower)
+{
+    CBandValues band;
+    for (auto& trace : band.traces)
+        trace.reserve(ideal.size());
+    for (double v : ideal) {
+        band.traces[CBandValues::outerUpper].push_back(v + outerUpper);
+        band.traces[CBandValues::innerUpper].push_back(v + innerUpper);
+        band.traces[CBandValues::ideal].push_back(v);
+        band.traces[CBandValues::innerLower].push_back(FloorAtAbsoluteZero(v - innerLower));
+        band.traces[CBandValues::outerLower].push_back(FloorAtAbsoluteZero(v - outerLower));
+    }
+    return band;
+}
+
+bool CToleranceBand::FromSources(const std::vector<double>& upper, const std::vector<double>& lower,
+                                 double innerUpper, double innerLower, double outerUpper,
+                                 double outerLower, CBandValues& band)
+{
+    if (upper.size() != lower.size())
+        return false;
+    band = CBandValues();
+    for (size_t i = 0; i < upper.size(); ++i) {
+        band.traces[CBandValues::outerUpper].push_back(upper[i] + outerUpper);
+        band.traces[CBandValues::innerUpper].push_back(upper[i] + innerUpper);
+        band.traces[CBandValues::ideal].push_back(upper[i]);
+        band.traces[CBandValues::innerLower].push_back(FloorAtAbsoluteZero(lower[i] - innerLower));
+        band.traces[CBandValues::outerLower].push_back(FloorAtAbsoluteZero(lower[i] - outerLower));
+    }
+    return true;
+}
+
+bool CToleranceBand::FromSourcesAndSegments(
+    const std::vector<double>& upper, const std::vector<double>& lower, std::int64_t interval,
+    const std::vector<double>& innerUpper, const std::vector<double>& innerLower,
+    const std::vector<double>& outerUpper, const std::vector<double>& outerLower,
+    const std::vector<std::int64_t>& segmentStarts, const std::int64_t* windowStart,
+    const std::int64_t* windowEnd, CBandValues& band)
+{
+    const size_t segments = segmentStarts.size();
+    if (segments == 0 || innerUpper.size() != segments || innerLower.size() != segments ||
+        outerUpper.size() != segments || outerLower.size() != segments ||
+        upper.size() != lower.size())
+        return false;
+
+    band = CBandValues();
+    int cursor = 0;
+    int segment = 0;
+    for (size_t i = 0; i < upper.size(); ++i) {
+        const std::int64_t m = static_cast<std::int64_t>(i) * interval;
+        band.traces[CBandValues::ideal].push_back(upper[i]);
+        if ((windowStart && m < *windowStart) || (windowEnd && m > *windowEnd)) {
+            for (int p : {0, 1, 3, 4})
+                band.traces[p].push_back(kNotSet);
+            continue;
+        }
+        const int found = FindSegment(segmentStarts, cursor, m);
+        if (found >= 0)
+            cursor = segment = found;
+        band.traces[CBandValues::outerUpper].push_back(upper[i] + outerUpper[segment]);
+        band.traces[CBandValues::innerUpper].push_back(upper[i] + innerUpper[segment]);
+        band.traces[CBandValues::innerLower].push_back(
+            FloorAtAbsoluteZero(lower[i] - innerLower[segment]));
+        band.traces[CBandValues::outerLower].push_back(
+            FloorAtAbsoluteZero(lower[i] - outerLower[segment]));
+    }
+    return true;
+}
+
+std::vector<CBandShapePoint> CToleranceBand::ShapeTrace(const std::vector<double>& timePercent,
+                                                        const std::vector<double>& tempPercent,
+                                                        std::int64_t duration, double startTemp,
+                                                        double peakTemp, double offset, bool add)
+{
+    std::vector<CBandShapePoint> points;
+    if (timePercent.size() < 2 || timePercent.size() != tempPercent.size())
+        return points;
+    points.reserve(timePercent.size());
+    for (size_t k = 0; k < timePercent.size(); ++k) {
+        CBandShapePoint point;
+        point.time = static_cast<std::int64_t>(static_cast<double>(duration) * timePercent[k] / 100.0);
+        const double value = startTemp + tempPercent[k] * (peakTemp - startTemp) / 100.0;
+        point.value = add ? value + offset : value - offset;
+        points.push_back(point);
+    }
+    return points;
+}
+
+int CToleranceBand::IsInBand(double value, std::int64_t time, const CBandTraceSource* upper,
+                             const CBandTraceSource* lower)
+{
+    if (std::isnan(value))
+        return 0;
+    if (!upper || !lower)
+        return 1;
+    double limit = 0.0;
+    if (upper->LookupValueNearTime(time, limit) && IsValidMeasurement(limit) && value > limit)
+        return 0;
+    if (lower->LookupValueNearTime(time, limit) && IsValidMeasurement(limit) && limit > value)
+        return 0;
+    return 1;
+}
+
+int CToleranceBand::CheckProbe(const CBandLimits& band, const CBandTraceSource* probe,
+                               const CBandCheckOptions& options)
+{
+    if (!probe)
+        return gradeOutside;
+
+    const bool twoBands = band.bandCount == 2;
+    const CBandTraceSource* innerUpper = twoBands ? band.innerUpper : nullptr;
+    const CBandTraceSource* innerLower = twoBands ? band.innerLower : nullptr;
+    const bool outerPresent = band.outerUpper && band.outerLower;
+    int innerOk = 1;
+    int outerOk = 1;
+
+    const std::int64_t c = band.curveStart;
+    const std::int64_t s = probe->GetAdjustedStartTime(options.alignmentMode);
+    const std::int64_t shift = options.timeOffset ? *options.timeOffset : 0;
+
+    double startThreshold = 0.0;
+    double endThreshold = 0.0;
+    if (options.waitForStart && twoBands && innerUpper) {
+        FirstValidValue(*innerUpper, startThreshold);
+        LastValidValue(*innerUpper, endThreshold);
+    }
+
+    const int count = probe->GetSampleCount();
+    int firstEnd = count - 1;
+    int peak = -1;
+    if (options.waitForStart && twoBands) {
+        peak = FindFirstMaximum(*probe);
+        if (peak >= 0)
+            firstEnd = peak;
+    }
+
+    // Tests one sample at band time `bandTime`; false when it left the outer band.
+    auto test = [&](double value, std::int64_t bandTime) {
+        if (innerOk == 1 && twoBands)
+            innerOk = IsInBand(value, bandTime, innerUpper, innerLower);
+        if ((outerPresent && innerOk == 0) || band.bandCount == 1) {
+            outerOk = IsInBand(value, bandTime, band.outerUpper, band.outerLower);
+            if (outerOk == 0)
+                innerOk = 0;
+        }
+        return outerOk != 0;
+    };
+
+    bool started = !options.waitForStart;
+    bool reached = false;
+    bool compared = false;
+    int lowerBound = 0;
+
+    for (int i = 0; i <= firstEnd && outerOk == 1; ++i) {
+        double value = 0.0;
+        std::int64_t time = 0;
+        if (!probe->GetSample(i, value, time))
+            continue;
+        const std::int64_t t = time + shift - s;
+        if ((options.windowStart && t < *options.windowStart) ||
+            (options.windowEnd && t > *options.windowEnd) || !IsValidMeasurement(value))
+            continue;
+        if (!started) {
+            if (value < startThreshold)
+                continue;
+            started = reached = true;
+        }
+        compared = true;
+        if (!test(value, t + c) && options.firstFailure) {
+            *options.firstFailure = t;
+            lowerBound = i;
+        }
+    }
+
+    if (options.lastFailure && started) {
+        if (options.firstFailure)
+            *options.lastFailure = *options.firstFailure;
+        for (int i = firstEnd; i >= lowerBound && outerPresent; --i) {
+            double value = 0.0;
+            std::int64_t time = 0;
+            if (!probe->GetSample(i, value, time) || !IsValidMeasurement(value))
+                continue;
+            const std::int64_t t = time + shift - s;
+            if (!IsInBand(value, t + c, band.outerUpper, band.outerLower)) {
+                *options.lastFailure = t;
+                break;
+            }
+        }
+    }
+
+    if (peak >= 0 && outerOk == 1) {
+        bool rangeStarted = false;
+        for (int i = count - 1; i > peak && outerOk == 1; --i) {
+            double value = 0.0;
+            std::int64_t time = 0;
+            if (!probe->GetSample(i, value, time) || !IsValidMeasurement(value))
+                continue;
+            if (!rangeStarted) {
+                if (value < endThreshold)
+                    continue;
+                rangeStarted = reached = true;
+            }
+            compared = true;
+            test(value, time + shift - s + c);
+        }
+    }
+
+    if (options.waitForStart && !reached)
+        return gradeOutside;
+    // A probe of which nothing was compared has not shown that it kept to
+    // the band.
+    if (!compared)
+        return gradeOutside;
+    if (innerOk == 1)
+        return gradeInner;
+    return outerOk == 1 ? gradeOuterOnly : gradeOutside;
+}

@@ -1,0 +1,142 @@
+// The arithmetic of tolerance bands: resampling a source trace onto the even
+// grid of a curve, the five band traces made from offsets or per-segment
+// offsets, traces made from a profile shape, and the judgement of a probe
+// against a band.
+//
+// A tolerance curve keeps its traces as probe results of a run; the routines
+// here reach a trace only through the small read interface CBandTraceSource,
+// so they work on any trace that can answer it and stay testable alone.
+// Times are milliseconds, temperatures degrees Celsius.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// What a band routine needs to read of one trace.
+class CBandTraceSource
+{
+public:
+    virtual ~CBandTraceSource() = default;
+
+    virtual int GetSampleCount() const = 0;
+    // Sample `index`: its value and its time on the trace's own time base.
+    // False when the sample does not exist.
+    virtual bool GetSample(int index, double& value, std::int64_t& time) const = 0;
+    // The value at `time` on the trace's own time base: the sample at that
+    // time, or the straight line between the neighbouring valid samples.
+    // False when the time lies outside the valid samples.
+    virtual bool LookupValueNearTime(std::int64_t time, double& value) const = 0;
+    // Start time of the trace, plus its alignment offset when the mode is not 0.
+    virtual std::int64_t GetAdjustedStartTime(int alignmentMode) const = 0;
+};
+
+// Values of the five band traces, in trace position order.
+struct CBandValues
+{
+    enum Position { outerUpper = 0, innerUpper = 1, ideal = 2, innerLower = 3, outerLower = 4 };
+    std::vector<double> traces[5];
+};
+
+// One sample of a trace built from a shape.
+struct CBandShapePoint
+{
+    std::int64_t time = 0;
+    double value = 0.0;
+};
+
+// The limit traces a probe is judged against, and the curve's first start
+// time that places its relative times on the probe's axis. A null trace does
+// not constrain.
+struct CBandLimits
+{
+    const CBandTraceSource* outerUpper = nullptr;
+    const CBandTraceSource* innerUpper = nullptr;
+    const CBandTraceSource* innerLower = nullptr;
+    const CBandTraceSource* outerLower = nullptr;
+    int bandCount = 2;
+    std::int64_t curveStart = 0;
+};
+
+// Options of CToleranceBand::CheckProbe; every pointer may be null.
+struct CBandCheckOptions
+{
+    int alignmentMode = 0;
+    const std::int64_t* timeOffset = nullptr;
+    bool waitForStart = false;
+    std::int64_t* firstFailure = nullptr;
+    std::int64_t* lastFailure = nullptr;
+    const std::int64_t* windowStart = nullptr;
+    const std::int64_t* windowEnd = nullptr;
+};
+
+class CToleranceBand
+{
+public:
+    static constexpr double kNotSet = 9e15;
+    static constexpr double kAbsoluteZero = -273.0;
+
+    // Grades of CheckProbe.
+    enum Grade { gradeOutside = 0, gradeInner = 1, gradeOuterOnly = 2 };
+
+    // A value below 8.9999999999999e15 in magnitude that is a number.
+    static bool IsValidMeasurement(double value);
+
+    // Interval of `pointCount` evenly spaced points over `span`, truncated to
+    // whole milliseconds. False (interval untouched) for fewer than 2 points
+    // or a negative span: there is no grid to speak of.
+    static bool ComputeInterval(std::int64_t span, int pointCount, std::int64_t& interval);
+
+    // `pointCount` values of `source` from `start` in steps of `interval`.
+    // Past the source's last sample the previous value repeats (0.0 before any
+    // value); a time the source cannot answer takes its first valid value.
+    // False with an empty list when the source holds no valid value, or
+    // when the point count is negative.
+    static bool Resample(const CBandTraceSource& source, int pointCount, std::int64_t start,
+                         std::int64_t interval, std::vector<double>& values);
+
+    // Band around `ideal`: upper traces ideal + offset, lower traces
+    // ideal - offset floored at -273 °C.
+    static CBandValues FromOffsets(const std::vector<double>& ideal, double innerUpper,
+                                   double innerLower, double outerUpper, double outerLower);
+    // Band between an upper and a lower source (the ideal is the upper one).
+    // False when the two lists differ in length.
+    static bool FromSources(const std::vector<double>& upper, const std::vector<double>& lower,
+                            double innerUpper, double innerLower, double outerUpper,
+                            double outerLower, CBandValues& band);
+    // As FromSources with offsets per segment: point i lies at i x interval
+    // and takes the offsets of the first segment whose range holds it
+    // (segment k holds [S[k], S[k+1]], the last one everything from S[k]);
+    // points outside the window [windowStart, windowEnd] have no limits.
+    // False when the segment list is empty, the four offset lists do not
+    // match it in length, or the sources differ in length.
+    static bool FromSourcesAndSegments(const std::vector<double>& upper,
+                                       const std::vector<double>& lower, std::int64_t interval,
+                                       const std::vector<double>& innerUpper,
+                                       const std::vector<double>& innerLower,
+                                       const std::vector<double>& outerUpper,
+                                       const std::vector<double>& outerLower,
+                                       const std::vector<std::int64_t>& segmentStarts,
+                                       const std::int64_t* windowStart,
+                                       const std::int64_t* windowEnd, CBandValues& band);
+
+    // Samples of a trace made from a profile shape: value k = Ts + Q[k] x
+    // (Tp - Ts) / 100 plus or minus `offset`, at time D x P[k] / 100
+    // (truncated). Empty for fewer than 2 points or lists of unequal length.
+    static std::vector<CBandShapePoint> ShapeTrace(const std::vector<double>& timePercent,
+                                                   const std::vector<double>& tempPercent,
+                                                   std::int64_t duration, double startTemp,
+                                                   double peakTemp, double offset, bool add);
+
+    // 1 when `value` at `time` lies between the two traces (a limit equal to
+    // the value, a missing trace or a limit that cannot be looked up does not
+    // exclude it); 0 outside, and 0 for a value that is not a number.
+    static int IsInBand(double value, std::int64_t time, const CBandTraceSource* upper,
+                        const CBandTraceSource* lower);
+
+    // Grade of `probe` over its whole trace: 1 inside the inner band (or the
+    // outer band of a one-band curve), 2 inside the outer band only, 0
+    // outside, and 0 as well when no sample at all was compared (no samples,
+    // none in the window, none valid, or the probe never came up to the curve).
+    static int CheckProbe(const CBandLimits& band, const CBandTraceSource* probe,
+                          const CBandCheckOptions& options = CBandCheckOptions());
+};
