@@ -1,0 +1,471 @@
+#include "kalvix/model/recipe.h"
+
+#include "kalvix/model/model_storage.h"
+#include "kalvix/model/oven.h"
+
+#include <cfloat>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kTemperatureTolerance = 1e-7;
+constexpr double kPositionTolerance = 1e-7;
+
+CDegreesC Celsius(double v)
+{
+    return CDegreesC(v, kUnitCelsius);
+}
+
+int ZonesInside(const COven& oven)
+{
+    return oven.GetZoneCount(0, 1);
+}
+
+int TimedFlagOfZone(const COven& oven, int i)
+{
+    const CZone* zone = oven.GetZone(i);
+    return zone ? zone->IsTimedZone() : 0;
+}
+
+}  // namespace
+
+int RecipeTypeForOvenType(int ovenType)
+{
+    static const int recipeTypes[] = {9, 8, 7, 10, 11, 12, 13, 14, 15, 16};
+    if (ovenType >= 1 && ovenType <= 10)
+        return recipeTypes[ovenType - 1];
+    return 0;
+}
+
+int IsTimedRecipeType(int type)
+{
+    return (type == 8 || type == 9 || type == 12 || type == 14 || type == 16) ? 1 : 0;
+}
+
+int IsSolarBatchRecipeType(int type)
+{
+    return (type == 14 || type == 15) ? 1 : 0;
+}
+
+CRecipe::CRecipe() : m_indexTime(kDefaultIndexTimeMs) {}
+
+CRecipe::CRecipe(const CRecipe& other) : m_indexTime(kDefaultIndexTimeMs)
+{
+    CopyFrom(other);
+}
+
+CRecipe& CRecipe::operator=(const CRecipe& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+void CRecipe::CopyFrom(const CRecipe& source)
+{
+    if (this == &source)
+        return;
+    m_nRecipeType = source.m_nRecipeType;
+    m_strName = source.m_strName;
+    m_strFamily = source.m_strFamily;
+    m_strComments = source.m_strComments;
+    m_aMemos = source.m_aMemos;
+    m_lineSpeed = source.m_lineSpeed;
+    m_zoneTemperatures = source.m_zoneTemperatures;
+    m_ovenStart = source.m_ovenStart;
+    m_legacyTime = source.m_legacyTime;
+    m_indexTime = source.m_indexTime;
+    m_bShowTargetProfile = source.m_bShowTargetProfile;
+    m_bToleranceAlarm = source.m_bToleranceAlarm;
+    m_nToleranceAlarmCurve = source.m_nToleranceAlarmCurve;
+    m_nReserved1 = source.m_nReserved1;
+    m_nReserved2 = source.m_nReserved2;
+    m_dReserved1 = source.m_dReserved1;
+    m_dReserved2 = source.m_dReserved2;
+    m_nLegacyValue = source.m_nLegacyValue;
+    m_bKindConverted = source.m_bKindConverted;
+    m_strOvenFile = source.m_strOvenFile;
+    m_strPassword = source.m_strPassword;
+    m_strFilePath = source.m_strFilePath;
+    m_nPredictionChoice = source.m_nPredictionChoice;
+    m_bUnlocked = source.m_bUnlocked;
+    m_bSlopeTimeDefaulted = source.m_bSlopeTimeDefaulted;
+    m_dPredictionRating = source.m_dPredictionRating;
+    m_nPredictionSelection = source.m_nPredictionSelection;
+    m_nPredictionZoneFlags = source.m_nPredictionZoneFlags;
+    m_bFixedValueRange = source.m_bFixedValueRange;
+    m_dValueRangeLow = source.m_dValueRangeLow;
+    m_dValueRangeHigh = source.m_dValueRangeHigh;
+    m_nReserved3 = source.m_nReserved3;
+    m_dReserved3 = source.m_dReserved3;
+    m_dReserved4 = source.m_dReserved4;
+    // The load mask belongs to the object, not to its contents.
+}
+
+bool CRecipe::IsEqual(const CRecipe& other) const
+{
+    if (this == &other)
+        return true;
+    if (m_nRecipeType != other.m_nRecipeType || m_strName != other.m_strName || m_strFamily != other.m_strFamily ||
+        m_strComments != other.m_strComments)
+        return false;
+    if (m_aMemos.size() != other.m_aMemos.size())
+        return false;
+    for (std::size_t i = 0; i < m_aMemos.size(); ++i)
+        if (!(m_aMemos[i] == other.m_aMemos[i]))
+            return false;
+    if (m_lineSpeed != other.m_lineSpeed || m_zoneTemperatures != other.m_zoneTemperatures ||
+        !m_ovenStart.IsEqual(other.m_ovenStart))
+        return false;
+    if (!(m_legacyTime == other.m_legacyTime) || !(m_indexTime == other.m_indexTime))
+        return false;
+    return m_bShowTargetProfile == other.m_bShowTargetProfile && m_bToleranceAlarm == other.m_bToleranceAlarm &&
+           m_nToleranceAlarmCurve == other.m_nToleranceAlarmCurve && m_nReserved1 == other.m_nReserved1 &&
+           m_nReserved2 == other.m_nReserved2 && m_dReserved1 == other.m_dReserved1 &&
+           m_dReserved2 == other.m_dReserved2 && m_bKindConverted == other.m_bKindConverted &&
+           m_strOvenFile == other.m_strOvenFile && m_strPassword == other.m_strPassword &&
+           m_strFilePath == other.m_strFilePath && m_nPredictionChoice == other.m_nPredictionChoice &&
+           m_dPredictionRating == other.m_dPredictionRating && m_nPredictionSelection == other.m_nPredictionSelection &&
+           m_nPredictionZoneFlags == other.m_nPredictionZoneFlags && m_bFixedValueRange == other.m_bFixedValueRange &&
+           m_dValueRangeLow == other.m_dValueRangeLow && m_dValueRangeHigh == other.m_dValueRangeHigh &&
+           m_nReserved3 == other.m_nReserved3 && m_dReserved3 == other.m_dReserved3 &&
+           m_dReserved4 == other.m_dReserved4;
+}
+
+bool CRecipe::IsSettingsEqual(const CRecipe* other) const
+{
+    if (other == this)
+        return true;
+    return other && m_nRecipeType == other->m_nRecipeType && m_lineSpeed == other->m_lineSpeed &&
+           m_zoneTemperatures == other->m_zoneTemperatures;
+}
+
+void CRecipe::ResetSettings()
+{
+    m_strName.Empty();
+    m_strFamily.Empty();
+    m_strComments.Empty();
+    m_strFilePath.Empty();
+    m_lineSpeed.SetSpeed(0, CLineSpeed::kDefaultSpeed);
+    if (m_ovenStart.GetStartMode() == COvenStart::modeTemperature) {
+        m_ovenStart.SetTemperature(Celsius(0.0));
+    } else if (m_ovenStart.GetStartMode() == COvenStart::modeValue) {
+        if (m_ovenStart.GetStartType() == COvenStart::typeDistance)
+            m_ovenStart.SetDistance(CMillimeters(0.0, kLengthMillimeters));
+        else if (m_ovenStart.GetStartType() == COvenStart::typeTime)
+            m_ovenStart.SetTime(CMilliseconds(0));
+    }
+}
+
+void CRecipe::ClearTexts()
+{
+    m_strName.Empty();
+    m_strFamily.Empty();
+    m_strComments.Empty();
+}
+
+void CRecipe::SetPassword(const CString& typed)
+{
+    m_strPassword = CDocumentPassword::MakeStored(typed);
+}
+
+int CRecipe::CheckPassword(const CString& typed) const
+{
+    return CDocumentPassword::Check(typed, m_strPassword) ? 1 : 0;
+}
+
+int CRecipe::AddMemo(const CMemo& memo)
+{
+    m_aMemos.push_back(memo);
+    return GetMemoCount() - 1;
+}
+
+const CMemo* CRecipe::GetMemo(int i) const
+{
+    return (i >= 0 && i < GetMemoCount()) ? &m_aMemos[static_cast<std::size_t>(i)] : nullptr;
+}
+
+CMemo* CRecipe::GetMemo(int i)
+{
+    return (i >= 0 && i < GetMemoCount()) ? &m_aMemos[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int CRecipe::GetPredictionRatingLevel() const
+{
+    const double r = m_dPredictionRating;
+    if (r <= 0.0)
+        return 0;
+    if (r < 20.0)
+        return 1;
+    if (r < 40.0)
+        return 2;
+    if (r < 60.0)
+        return 3;
+    if (r < 80.0)
+        return 4;
+    return 5;
+}
+
+void CRecipe::SetPredictionZoneFlag(int bit, int on)
+{
+    if (bit < 0 || bit >= 32)
+        return;
+    const unsigned mask = 1u << static_cast<unsigned>(bit);
+    unsigned flags = static_cast<unsigned>(m_nPredictionZoneFlags);
+    flags = on ? (flags | mask) : (flags & ~mask);
+    m_nPredictionZoneFlags = static_cast<int>(flags);
+}
+
+// ---------------------------------------------------------------------------
+// Oven compatibility and adaptation
+
+int CRecipe::IsCompatibleWithOven(const COven* oven, int strictSpeeds) const
+{
+    if (!oven)
+        return 0;
+    const int n = ZonesInside(*oven);
+    const int ovenType = oven->GetOvenTypeCode();
+    if (m_zoneTemperatures.GetZoneCount() != n + 2)
+        return 0;
+    for (int i = 0; i < n; ++i)
+        if (m_zoneTemperatures.m_timed[static_cast<std::size_t>(i)] != TimedFlagOfZone(*oven, i))
+            return 0;
+    const int speeds = m_lineSpeed.GetSpeedCount();
+    if (speeds < 1)
+        return 0;
+    if (n > 0 && !(ovenType == 4 || (strictSpeeds == 0 && !m_lineSpeed.IsMultiSpeed()) || speeds == n))
+        return 0;
+    if (ovenType >= 1 && ovenType <= 10) {
+        if (m_nRecipeType != RecipeTypeForOvenType(ovenType))
+            return 0;
+    } else if (m_nRecipeType >= 7 && m_nRecipeType <= 16) {
+        return 0;
+    }
+    if (IsTimedOvenType(ovenType) && m_ovenStart.GetStartMode() == COvenStart::modeValue &&
+        m_ovenStart.GetStartType() == COvenStart::typeDistance)
+        return 0;
+    return 1;
+}
+
+void CRecipe::AdaptToOven(const COven& oven)
+{
+    const int n = ZonesInside(oven);
+    const int ovenType = oven.GetOvenTypeCode();
+
+    // Zone temperatures: inner entries are added or cut before the exit entry.
+    while (m_zoneTemperatures.GetZoneCount() < n + 2)
+        m_zoneTemperatures.AddZone(Celsius(0.0), Celsius(0.0), 0);
+    while (m_zoneTemperatures.GetZoneCount() > n + 2)
+        m_zoneTemperatures.RemoveZone(m_zoneTemperatures.GetZoneCount() - 2);
+    for (int i = 0; i < oven.GetZoneCount() && i < m_zoneTemperatures.GetZoneCount(); ++i)
+        m_zoneTemperatures.m_timed[static_cast<std::size_t>(i)] = TimedFlagOfZone(oven, i);
+
+    // Line speeds: one per inner zone.
+    if (n > 0 && ovenType != 4) {
+        const double first = m_lineSpeed.GetSpeedCount() > 0 ? m_lineSpeed.GetSpeed(0) : CLineSpeed::kDefaultSpeed;
+        while (m_lineSpeed.GetSpeedCount() < n)
+            m_lineSpeed.AddSpeed(first);
+        while (m_lineSpeed.GetSpeedCount() > n)
+            m_lineSpeed.RemoveSpeed(m_lineSpeed.GetSpeedCount() - 1);
+        if (m_nRecipeType == 10)
+            for (int i = 0; i < m_lineSpeed.GetSpeedCount(); ++i)
+                m_lineSpeed.SetSpeed(i, CLineSpeed::kDefaultSpeed);
+    } else if (n == 0 && m_lineSpeed.GetSpeedCount() == 0) {
+        m_lineSpeed.Initialise(0, 1);
+    }
+
+    if (ovenType >= 1 && ovenType <= 10) {
+        if (m_nRecipeType != RecipeTypeForOvenType(ovenType))
+            SetRecipeType(RecipeTypeForOvenType(ovenType));
+    } else if (m_nRecipeType >= 7 && m_nRecipeType <= 16) {
+        SetRecipeType(0);
+    }
+
+    if (IsTimedOvenType(ovenType) && m_ovenStart.GetStartMode() == COvenStart::modeValue &&
+        m_ovenStart.GetStartType() == COvenStart::typeDistance)
+        m_ovenStart.SetStartType(COvenStart::typeTime);
+}
+
+// ---------------------------------------------------------------------------
+// Zone-temperature queries
+
+double CRecipe::ZoneSetpoint(int zone) const
+{
+    CDegreesC t;
+    m_zoneTemperatures.GetZoneSetpoint(zone, t);
+    return t.GetCelsius();
+}
+
+int CRecipe::HasSetTemperatures() const
+{
+    for (int i = 0; i < m_zoneTemperatures.GetZoneCount(); ++i)
+        if (m_zoneTemperatures.m_first[static_cast<std::size_t>(i)].GetCelsius() > 0.0 ||
+            m_zoneTemperatures.m_second[static_cast<std::size_t>(i)].GetCelsius() > 0.0)
+            return 1;
+    return 0;
+}
+
+int CRecipe::FindHottestZones(int& first, int& last) const
+{
+    const int count = m_zoneTemperatures.GetZoneCount();
+    if (count == 0)
+        return 0;
+    first = 0;
+    double hottest = ZoneSetpoint(0);
+    for (int i = 1; i < count; ++i) {
+        const double t = ZoneSetpoint(i);
+        if (t > hottest) {
+            hottest = t;
+            first = i;
+        }
+    }
+    last = first;
+    for (int i = count - 1; i > first; --i)
+        if (std::fabs(ZoneSetpoint(i) - hottest) <= kTemperatureTolerance) {
+            last = i;
+            break;
+        }
+    return 1;
+}
+
+int CRecipe::FindPeakWindow(int zoneCount, int preferLower, int& found, int& tie) const
+{
+    int p = 0;
+    int unused = 0;
+    if (!FindHottestZones(p, unused))
+        return -1;
+    const double peak = ZoneSetpoint(p);
+    found = 1;
+    tie = 0;
+    if (zoneCount <= 1)
+        return p;
+    const int count = m_zoneTemperatures.GetZoneCount();
+    int low = p;
+    int high = p;
+    for (int step = 0; step < zoneCount - 1; ++step) {
+        const bool hasLower = low - 1 >= 0;
+        const bool hasUpper = high + 1 < count;
+        if (hasLower && hasUpper) {
+            const double dLower = peak - ZoneSetpoint(low - 1);
+            const double dUpper = peak - ZoneSetpoint(high + 1);
+            if (std::fabs(dLower - dUpper) <= kTemperatureTolerance) {
+                if (zoneCount == 2)
+                    tie = 1;
+                if (preferLower == 1 || zoneCount != 2)
+                    --low;
+                else
+                    ++high;
+            } else if (dLower < dUpper) {
+                --low;
+            } else {
+                ++high;
+            }
+        } else if (hasLower) {
+            --low;
+        } else if (hasUpper) {
+            ++high;
+        } else {
+            break;
+        }
+        ++found;
+    }
+    return low;
+}
+
+namespace {
+
+template <class Better>
+int InnerExtreme(const COvenSettings& s, double& result, int useSecond, int useFirst, double start, Better better)
+{
+    double value = start;
+    int beaten = 0;
+    for (int i = 1; i < s.GetZoneCount() - 1; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (useFirst && better(s.m_first[k].GetCelsius(), value)) {
+            value = s.m_first[k].GetCelsius();
+            beaten = 1;
+        }
+        if (useSecond && better(s.m_second[k].GetCelsius(), value)) {
+            value = s.m_second[k].GetCelsius();
+            beaten = 1;
+        }
+    }
+    result = value;
+    return beaten;
+}
+
+}  // namespace
+
+int CRecipe::GetMaximumInnerTemperature(double& result, int useSecond, int useFirst) const
+{
+    return InnerExtreme(m_zoneTemperatures, result, useSecond, useFirst, -273.0,
+                        [](double a, double b) { return a > b; });
+}
+
+int CRecipe::GetMinimumInnerTemperature(double& result, int useSecond, int useFirst) const
+{
+    return InnerExtreme(m_zoneTemperatures, result, useSecond, useFirst, DBL_MAX,
+                        [](double a, double b) { return a < b; });
+}
+
+int CRecipe::GetMeanZoneTemperature(double& result, int first, int last) const
+{
+    const int count = m_zoneTemperatures.GetZoneCount();
+    if (first < 0 || last < 0) {
+        first = 0;
+        last = count - 1;
+    }
+    double sum = 0.0;
+    int counted = 0;
+    for (int i = std::max(first, 0); i <= last && i < count; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        sum += m_zoneTemperatures.m_first[k].GetCelsius() + m_zoneTemperatures.m_second[k].GetCelsius();
+        counted += 2;
+    }
+    if (counted == 0)
+        return 0;
+    result = sum / counted;
+    return 1;
+}
+
+int CRecipe::FindZonesAbove(double threshold, int& first, int& last) const
+{
+    first = -1;
+    last = -1;
+    for (int i = 0; i < m_zoneTemperatures.GetZoneCount(); ++i)
+        if (ZoneSetpoint(i) > threshold) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    return first >= 0 ? 1 : 0;
+}
+
+int CRecipe::GetLineSpeedSegment(int index, int& found, double& speed, double& start, int& hasNext,
+                                 double& nextSpeed, double& end, int& merged) const
+{
+    found = 0;
+    hasNext = 0;
+    merged = 0;
+    if (index < 0 || index >= m_lineSpeed.GetSpeedCount())
+        return 0;
+    if (index != 0 && !m_lineSpeed.IsMultiSpeed())
+        return 0;
+    found = 1;
+    speed = m_lineSpeed.GetSpeed(index);
+    start = m_lineSpeed.GetPosition(index).GetMillimeters();
+    if (m_lineSpeed.IsMultiSpeed() && index + 1 < m_lineSpeed.GetSpeedCount()) {
+        hasNext = 1;
+        merged = 1;
+        nextSpeed = m_lineSpeed.GetSpeed(index + 1);
+        end = m_lineSpeed.GetPosition(index + 1).GetMillimeters();
+        for (int j = index + 2; j < m_lineSpeed.GetSpeedCount(); ++j) {
+            if (std::fabs(m_lineSpeed.GetPosition(j).GetMillimeters() - end) > kPositionTolerance)
+                break;
+            ++merged;
+            nextSpeed = m_lineSpeed.GetSpeed(j);
+        }
+    }
+    return 1;
+}
