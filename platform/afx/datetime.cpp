@@ -9,11 +9,8 @@
 #include <cstring>
 #include <locale.h>
 
-namespace {
+namespace kalvix::afx {
 
-kalvix::afx::WallClock g_wallClock = nullptr;
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
 long long DaysFromCivil(long long y, unsigned m, unsigned d)
 {
   y -= m <= 2;
@@ -36,6 +33,15 @@ void CivilFromDays(long long z, int& y, int& m, int& d)
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (m <= 2));
 }
+
+} // namespace kalvix::afx
+
+namespace {
+
+kalvix::afx::WallClock g_wallClock = nullptr;
+
+using kalvix::afx::CivilFromDays;
+using kalvix::afx::DaysFromCivil;
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 

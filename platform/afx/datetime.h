@@ -45,6 +45,11 @@ namespace kalvix::afx {
 using WallClock = long long (*)();
 void SetWallClockForTesting(WallClock clock);
 long long WallClockMicroseconds();
+
+// Proleptic Gregorian calendar arithmetic: days since 1970-01-01 of a civil
+// date (month 1..12, day 1..31) and back.
+long long DaysFromCivil(long long y, unsigned m, unsigned d);
+void CivilFromDays(long long z, int& y, int& m, int& d);
 } // namespace kalvix::afx
 
 class CTimeSpan
