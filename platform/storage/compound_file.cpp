@@ -728,11 +728,9 @@ StgStatus CCompoundStorage::CheckWritable() const
     return STG_S_OK;
 }
 
-StgStatus CCompoundStorage::CreateStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
+StgStatus CCompoundStorage::AddChild(const char* name, std::uint32_t mode, std::uint32_t type,
+                                     std::shared_ptr<StgNode>* added)
 {
-    if (!out)
-        return STG_E_INVALIDPOINTER;
-    *out = nullptr;
     std::string utf8;
     StgStatus status = ValidateName(name, &utf8);
     if (StgFailed(status))
@@ -748,11 +746,49 @@ StgStatus CCompoundStorage::CreateStorage(const char* name, std::uint32_t mode, 
         }
         auto node = std::make_shared<StgNode>();
         node->name = utf8;
-        node->type = STGTY_STORAGE;
+        node->type = type;
         node->parent = m_node.get();
-        node->created = node->modified = StgNowFileTime();
+        if (type == STGTY_STORAGE)
+            node->created = node->modified = StgNowFileTime();
         m_node->children.push_back(node);
         m_doc->dirty = true;
+        *added = std::move(node);
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::FindChild(const char* name, std::uint32_t mode, std::uint32_t type,
+                                      std::shared_ptr<StgNode>* found) const
+{
+    std::string utf8;
+    StgStatus status = ValidateName(name, &utf8);
+    if (StgFailed(status))
+        return status;
+    if (StgFailed(status = CheckModeFlags(mode)) || StgFailed(status = CheckLive()))
+        return status;
+    if (mode & STGM_CREATE)
+        return STG_E_INVALIDFLAG;
+    auto node = m_node->Find(utf8);
+    if (!node || node->type != type)
+        return STG_E_FILENOTFOUND;
+    if (WantsWrite(mode) && (!m_doc->writable || !WantsWrite(m_mode)))
+        return STG_E_ACCESSDENIED;
+    *found = std::move(node);
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStorage::CreateStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    std::shared_ptr<StgNode> node;
+    StgStatus status = AddChild(name, mode, STGTY_STORAGE, &node);
+    if (StgFailed(status))
+        return status;
+    try {
         ++m_doc->handles;
         *out = new CCompoundStorage(m_doc, node, mode);
     } catch (const std::bad_alloc&) {
@@ -766,19 +802,10 @@ StgStatus CCompoundStorage::OpenStorage(const char* name, std::uint32_t mode, CC
     if (!out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
-    std::string utf8;
-    StgStatus status = ValidateName(name, &utf8);
+    std::shared_ptr<StgNode> node;
+    StgStatus status = FindChild(name, mode, STGTY_STORAGE, &node);
     if (StgFailed(status))
         return status;
-    if (StgFailed(status = CheckModeFlags(mode)) || StgFailed(status = CheckLive()))
-        return status;
-    if (mode & STGM_CREATE)
-        return STG_E_INVALIDFLAG;
-    auto node = m_node->Find(utf8);
-    if (!node || node->type != STGTY_STORAGE)
-        return STG_E_FILENOTFOUND;
-    if (WantsWrite(mode) && (!m_doc->writable || !WantsWrite(m_mode)))
-        return STG_E_ACCESSDENIED;
     ++m_doc->handles;
     *out = new CCompoundStorage(m_doc, node, mode);
     return STG_S_OK;
@@ -789,25 +816,11 @@ StgStatus CCompoundStorage::CreateStream(const char* name, std::uint32_t mode, C
     if (!out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
-    std::string utf8;
-    StgStatus status = ValidateName(name, &utf8);
+    std::shared_ptr<StgNode> node;
+    StgStatus status = AddChild(name, mode, STGTY_STREAM, &node);
     if (StgFailed(status))
         return status;
-    if (StgFailed(status = CheckModeFlags(mode)) || StgFailed(status = CheckWritable()))
-        return status;
     try {
-        if (auto existing = m_node->Find(utf8)) {
-            if (!(mode & STGM_CREATE))
-                return STG_E_FILEALREADYEXISTS;
-            existing->MarkRemoved();
-            m_node->children.erase(std::find(m_node->children.begin(), m_node->children.end(), existing));
-        }
-        auto node = std::make_shared<StgNode>();
-        node->name = utf8;
-        node->type = STGTY_STREAM;
-        node->parent = m_node.get();
-        m_node->children.push_back(node);
-        m_doc->dirty = true;
         ++m_doc->handles;
         *out = new CCompoundStream(m_doc, node, mode);
     } catch (const std::bad_alloc&) {
@@ -821,19 +834,10 @@ StgStatus CCompoundStorage::OpenStream(const char* name, std::uint32_t mode, CCo
     if (!out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
-    std::string utf8;
-    StgStatus status = ValidateName(name, &utf8);
+    std::shared_ptr<StgNode> node;
+    StgStatus status = FindChild(name, mode, STGTY_STREAM, &node);
     if (StgFailed(status))
         return status;
-    if (StgFailed(status = CheckModeFlags(mode)) || StgFailed(status = CheckLive()))
-        return status;
-    if (mode & STGM_CREATE)
-        return STG_E_INVALIDFLAG;
-    auto node = m_node->Find(utf8);
-    if (!node || node->type != STGTY_STREAM)
-        return STG_E_FILENOTFOUND;
-    if (WantsWrite(mode) && (!m_doc->writable || !WantsWrite(m_mode)))
-        return STG_E_ACCESSDENIED;
     ++m_doc->handles;
     *out = new CCompoundStream(m_doc, node, mode);
     return STG_S_OK;

@@ -143,6 +143,12 @@ private:
 
     StgStatus CheckLive() const;
     StgStatus CheckWritable() const;
+    // A new element of the given type under this storage, replacing one of
+    // the same name when the mode asks for it.
+    StgStatus AddChild(const char* name, std::uint32_t mode, std::uint32_t type, std::shared_ptr<StgNode>* added);
+    // The element of the given type that name and mode may open.
+    StgStatus FindChild(const char* name, std::uint32_t mode, std::uint32_t type,
+                        std::shared_ptr<StgNode>* found) const;
 
     std::shared_ptr<StgDocument> m_doc;
     std::shared_ptr<StgNode> m_node;
