@@ -574,7 +574,7 @@ TEST(CompoundFile, DamagedInputIsRefusedAndReleased)
     auto truncated = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + n); };
     auto brokenFat = good;
     for (std::size_t i = 512 + 16; i < 512 + 48; ++i)
-        brokenFat[i] = 0xEE; // the ClassData chain points outside the file
+        brokenFat.at(i) = 0xEE; // the ClassData chain points outside the file
     auto loopedChain = good;
     loopedChain[512 + 4 * 6] = 5; // sector 6 leads back to 5
     loopedChain[512 + 4 * 6 + 1] = loopedChain[512 + 4 * 6 + 2] = loopedChain[512 + 4 * 6 + 3] = 0;
