@@ -4,12 +4,11 @@
 #include "kalvix/foundation/xstring_array.h"
 #include "kalvix/storage/ptstg_storage.h"
 #include "kalvix/storage/structured_storage.h"
+#include "platform/storage/fuzz/scratch_file.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -41,25 +40,13 @@ void WalkStorage(CStructuredStorage& storage, int depth)
     }
 }
 
-std::string ScratchFile()
-{
-    char path[] = "/tmp/kalvix-fuzz-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd >= 0)
-        close(fd);
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string path = ScratchFile();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    static const std::string path = scratch_file::Make("kalvix-fuzz-");
+    if (!scratch_file::Write(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     try {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
         WalkStorage(root, 0);
