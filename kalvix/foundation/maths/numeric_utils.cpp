@@ -228,14 +228,13 @@ double RoundToFractionalStep(double x, double step)
 
 // ---------------------------------------------------------------------------
 
-MathResult AreAllValidEqual(int n, const double* values, int* allEqual)
+namespace {
+
+// Compares every valid value with the first valid one. Returns whether one
+// of them differs; *compared tells whether there was a second valid value.
+bool ValidValuesDiffer(int n, const double* values, bool* compared)
 {
-    if (allEqual)
-        *allEqual = 1;
-    if (!values || !allEqual)
-        return General(kMathNullPointer);
-    if (n < 0)
-        return General(kMathBadCount);
+    *compared = false;
     bool haveReference = false;
     double reference = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -246,10 +245,25 @@ MathResult AreAllValidEqual(int n, const double* values, int* allEqual)
             haveReference = true;
             continue;
         }
-        *allEqual = IsEqualDouble(values[i], reference, true) ? 1 : 0;
-        if (*allEqual == 0)
-            break;
+        *compared = true;
+        if (!IsEqualDouble(values[i], reference, true))
+            return true;
     }
+    return false;
+}
+
+} // namespace
+
+MathResult AreAllValidEqual(int n, const double* values, int* allEqual)
+{
+    if (allEqual)
+        *allEqual = 1;
+    if (!values || !allEqual)
+        return General(kMathNullPointer);
+    if (n < 0)
+        return General(kMathBadCount);
+    bool compared = false;
+    *allEqual = ValidValuesDiffer(n, values, &compared) ? 0 : 1;
     return kMathOk;
 }
 
@@ -263,24 +277,11 @@ MathResult CheckAllEqual(int n, const double* values, int* differs, int* allEqua
         return General(kMathNullPointer);
     if (n < 0)
         return General(kMathBadCount);
-    bool haveReference = false;
-    double reference = 0.0;
-    for (int i = 0; i < n; ++i) {
-        if (!IsValidValue(values[i]))
-            continue;
-        if (!haveReference) {
-            reference = values[i];
-            haveReference = true;
-            continue;
-        }
-        if (IsEqualDouble(values[i], reference, true)) {
-            *allEqual = 1;
-        } else {
-            *differs = 1;
-            *allEqual = 0;
-            break;
-        }
-    }
+    bool compared = false;
+    if (ValidValuesDiffer(n, values, &compared))
+        *differs = 1;
+    else
+        *allEqual = compared ? 1 : 0;
     return kMathOk;
 }
 
