@@ -33,6 +33,8 @@ public:
     CRecipe& operator=(const CRecipe& other);
     virtual ~CRecipe() = default;
 
+    // A new recipe of the same kind with the same contents.
+    virtual CRecipe* Clone() const { return new CRecipe(*this); }
     virtual bool IsEqual(const CRecipe& other) const;
     bool IsDifferent(const CRecipe& other) const { return !IsEqual(other); }
     bool IsSettingsEqual(const CRecipe* other) const;
