@@ -307,6 +307,15 @@ bool CLocaleFormatter::IsNumberText(std::string_view text, int* fractionDigits, 
     bool thousandsClosed = false; // a decimal separator or exponent followed it
     enum { None, Digit, Sign, Decimal, Exponent, Thousands } previous = None;
 
+    // Ends the open thousands group, if any, at index end: false unless it
+    // held exactly three digits.
+    auto closeGroup = [&](long end) {
+        if (lastThousands < 0 || thousandsClosed)
+            return true;
+        thousandsClosed = true;
+        return end - lastThousands - 1 == 3;
+    };
+
     const long n = static_cast<long>(text.size());
     if (n == 0)
         return false;
@@ -336,11 +345,8 @@ bool CLocaleFormatter::IsNumberText(std::string_view text, int* fractionDigits, 
         } else if ((flags & kNumDecimal) && c == decimal && decimal != 0) {
             if (decimalSeen || exponentSeen || (previous != Digit && previous != Sign))
                 return false;
-            if (lastThousands >= 0 && !thousandsClosed) {
-                if (i - lastThousands - 1 != 3)
-                    return false;
-                thousandsClosed = true;
-            }
+            if (!closeGroup(i))
+                return false;
             decimalSeen = true;
             previous = Decimal;
         } else if ((flags & kNumGroup) && c == thousands && thousands != 0) {
@@ -353,11 +359,8 @@ bool CLocaleFormatter::IsNumberText(std::string_view text, int* fractionDigits, 
         } else if (c == 'e' || c == 'E') {
             if (exponentSeen || !digitSeen || (previous != Digit && previous != Decimal))
                 return false;
-            if (lastThousands >= 0 && !thousandsClosed) {
-                if (i - lastThousands - 1 != 3)
-                    return false;
-                thousandsClosed = true;
-            }
+            if (!closeGroup(i))
+                return false;
             exponentSeen = true;
             previous = Exponent;
         } else {
@@ -366,7 +369,7 @@ bool CLocaleFormatter::IsNumberText(std::string_view text, int* fractionDigits, 
     }
     if (!digitSeen || (previous != Digit && previous != Decimal))
         return false;
-    if (lastThousands >= 0 && !thousandsClosed && n - lastThousands - 1 != 3)
+    if (!closeGroup(n))
         return false;
     if (fractionDigits)
         *fractionDigits = fraction;
