@@ -203,6 +203,63 @@ std::vector<CBandShapePoint> CToleranceBand::ShapeTrace(const std::vector<double
     return points;
 }
 
+std::vector<CBandShapePoint> CToleranceBand::AbsoluteShapeTrace(
+    const std::vector<double>& timePercent, const std::vector<double>& temps,
+    std::int64_t duration, double offset, bool add)
+{
+    std::vector<CBandShapePoint> points;
+    if (timePercent.size() < 2 || timePercent.size() != temps.size())
+        return points;
+    points.reserve(timePercent.size());
+    for (size_t k = 0; k < timePercent.size(); ++k) {
+        CBandShapePoint point;
+        point.time = static_cast<std::int64_t>(static_cast<double>(duration) * timePercent[k] / 100.0);
+        point.value = add ? temps[k] + offset : temps[k] - offset;
+        points.push_back(point);
+    }
+    return points;
+}
+
+CBandShape CToleranceBand::BandFromShape(const std::vector<double>& timePercent,
+                                         const std::vector<double>& tempPercent,
+                                         std::int64_t duration, double startTemp, double peakTemp,
+                                         double innerUpper, double innerLower, double outerUpper,
+                                         double outerLower)
+{
+    auto trace = [&](double offset, bool add) {
+        return ShapeTrace(timePercent, tempPercent, duration, startTemp, peakTemp,
+                          std::max(offset, 0.0), add);
+    };
+    CBandShape band;
+    band.traces[CBandValues::outerUpper] = trace(outerUpper, true);
+    band.traces[CBandValues::innerUpper] = trace(innerUpper, true);
+    band.traces[CBandValues::ideal] = trace(0.0, true);
+    band.traces[CBandValues::innerLower] = trace(innerLower, false);
+    band.traces[CBandValues::outerLower] = trace(outerLower, false);
+    return band;
+}
+
+CBandShape CToleranceBand::BandFromAbsoluteShape(const std::vector<double>& timePercent,
+                                                 const std::vector<double>& upper,
+                                                 const std::vector<double>& middle,
+                                                 const std::vector<double>& lower,
+                                                 std::int64_t duration, double innerUpper,
+                                                 double innerLower, double outerUpper,
+                                                 double outerLower)
+{
+    CBandShape band;
+    band.traces[CBandValues::outerUpper] =
+        AbsoluteShapeTrace(timePercent, upper, duration, std::max(outerUpper, 0.0), true);
+    band.traces[CBandValues::innerUpper] =
+        AbsoluteShapeTrace(timePercent, upper, duration, std::max(innerUpper, 0.0), true);
+    band.traces[CBandValues::ideal] = AbsoluteShapeTrace(timePercent, middle, duration, 0.0, true);
+    band.traces[CBandValues::innerLower] =
+        AbsoluteShapeTrace(timePercent, lower, duration, std::max(innerLower, 0.0), false);
+    band.traces[CBandValues::outerLower] =
+        AbsoluteShapeTrace(timePercent, lower, duration, std::max(outerLower, 0.0), false);
+    return band;
+}
+
 int CToleranceBand::IsInBand(double value, std::int64_t time, const CBandTraceSource* upper,
                              const CBandTraceSource* lower)
 {

@@ -44,6 +44,12 @@ struct CBandShapePoint
     double value = 0.0;
 };
 
+// The five band traces of a shape, in trace position order.
+struct CBandShape
+{
+    std::vector<CBandShapePoint> traces[5];
+};
+
 // The limit traces a probe is judged against, and the curve's first start
 // time that places its relative times on the probe's axis. A null trace does
 // not constrain.
@@ -126,6 +132,28 @@ public:
                                                    const std::vector<double>& tempPercent,
                                                    std::int64_t duration, double startTemp,
                                                    double peakTemp, double offset, bool add);
+
+    // As ShapeTrace with temperatures taken as they are from `temps`.
+    static std::vector<CBandShapePoint> AbsoluteShapeTrace(const std::vector<double>& timePercent,
+                                                           const std::vector<double>& temps,
+                                                           std::int64_t duration, double offset,
+                                                           bool add);
+    // The five traces of a shape: the ideal, and the limits with each offset
+    // (a negative offset counts as 0) added above or taken off below. No
+    // floor applies to shapes.
+    static CBandShape BandFromShape(const std::vector<double>& timePercent,
+                                    const std::vector<double>& tempPercent, std::int64_t duration,
+                                    double startTemp, double peakTemp, double innerUpper,
+                                    double innerLower, double outerUpper, double outerLower);
+    // The same from absolute temperature lists: upper limits above `upper`,
+    // the ideal `middle`, lower limits below `lower`.
+    static CBandShape BandFromAbsoluteShape(const std::vector<double>& timePercent,
+                                            const std::vector<double>& upper,
+                                            const std::vector<double>& middle,
+                                            const std::vector<double>& lower,
+                                            std::int64_t duration, double innerUpper,
+                                            double innerLower, double outerUpper,
+                                            double outerLower);
 
     // 1 when `value` at `time` lies between the two traces (a limit equal to
     // the value, a missing trace or a limit that cannot be looked up does not
