@@ -389,3 +389,135 @@ int CToleranceBand::CheckProbe(const CBandLimits& band, const CBandTraceSource* 
         return gradeInner;
     return outerOk == 1 ? gradeOuterOnly : gradeOutside;
 }
+
+namespace {
+
+bool ValueAtExactTime(const CBandTraceSource& trace, std::int64_t time, double& value)
+{
+    const int count = trace.GetSampleCount();
+    for (int i = 0; i < count; ++i) {
+        double v = 0.0;
+        std::int64_t t = 0;
+        if (trace.GetSample(i, v, t) && t == time) {
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// First and last sample times of the first run of valid values.
+bool FirstDataRange(const CBandTraceSource& trace, std::int64_t& first, std::int64_t& last)
+{
+    const int count = trace.GetSampleCount();
+    bool inRange = false;
+    for (int i = 0; i < count; ++i) {
+        double v = 0.0;
+        std::int64_t t = 0;
+        const bool valid = trace.GetSample(i, v, t) && CToleranceBand::IsValidMeasurement(v);
+        if (valid) {
+            if (!inRange)
+                first = t;
+            last = t;
+            inRange = true;
+        } else if (inRange) {
+            break;
+        }
+    }
+    return inRange;
+}
+
+}  // namespace
+
+bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
+                                       const std::vector<CBandTimelineProbe>& probes,
+                                       std::int64_t extentStart, std::int64_t extentEnd,
+                                       std::int64_t step, std::int64_t runStart,
+                                       std::vector<CBandTimelineEntry>& entries)
+{
+    entries.clear();
+    if (probes.empty() || step <= 0)
+        return false;
+
+    const std::int64_t c = band.curveStart;
+    const CBandTraceSource* innerUpper = band.innerUpper;
+    const CBandTraceSource* innerLower = band.innerLower;
+    const CBandTraceSource* outerUpper = band.outerUpper;
+    const CBandTraceSource* outerLower = band.outerLower;
+
+    std::int64_t windowStart = 0;
+    std::int64_t windowEnd = 0;
+    if (outerUpper) {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        if (FirstDataRange(*outerUpper, first, last)) {
+            windowStart = first - c;
+            windowEnd = last - c;
+        }
+    }
+
+    unsigned recorded = 2;
+    unsigned h = 2;
+    bool pending = true;
+    bool started = false;
+    bool done = false;
+    std::int64_t t = extentStart;
+    while (t <= extentEnd && !done) {
+        while (!started && t <= extentEnd) {
+            if (t >= windowStart)
+                started = true;
+            else
+                t += step;
+        }
+        if (!started)
+            break;
+        if (t > windowEnd) {
+            done = true;
+            entries.push_back({t, 2});
+        } else {
+            bool any = false;
+            double lowest = 0.0;
+            double highest = 0.0;
+            for (const CBandTimelineProbe& p : probes) {
+                double v = 0.0;
+                if (!p.probe || !ValueAtExactTime(*p.probe, t + runStart + p.alignmentOffset, v) ||
+                    !IsValidMeasurement(v))
+                    continue;
+                lowest = any ? std::min(lowest, v) : v;
+                highest = any ? std::max(highest, v) : v;
+                any = true;
+            }
+            if (!any) {
+                h = recorded;
+            } else {
+                const std::int64_t bt = t + c;
+                if (band.bandCount == 2) {
+                    if (!IsInBand(lowest, bt, innerUpper, innerLower)) {
+                        h = !IsInBand(lowest, bt, outerUpper, outerLower)
+                                ? 0
+                                : (IsInBand(highest, bt, outerUpper, outerLower) ? 1 : 0);
+                    } else if (IsInBand(highest, bt, innerUpper, innerLower)) {
+                        h = 2;
+                    } else {
+                        h = IsInBand(highest, bt, outerUpper, outerLower) ? 1 : 0;
+                    }
+                } else if (band.bandCount == 1) {
+                    h = (IsInBand(lowest, bt, outerUpper, outerLower) &&
+                         IsInBand(highest, bt, outerUpper, outerLower))
+                            ? 2
+                            : 0;
+                } else {
+                    h = 2;
+                }
+                if (pending || h != recorded)
+                    entries.push_back({t, h});
+                pending = false;
+                recorded = h;
+            }
+        }
+        t += step;
+    }
+    if (h == 0 || h == 1)
+        entries.push_back({t, 2});
+    return true;
+}

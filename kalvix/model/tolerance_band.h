@@ -75,6 +75,26 @@ struct CBandCheckOptions
     const std::int64_t* windowEnd = nullptr;
 };
 
+// A probe taking part in a band-state timeline, with the alignment offset
+// that places it on the run's time axis.
+struct CBandTimelineProbe
+{
+    const CBandTraceSource* probe = nullptr;
+    std::int64_t alignmentOffset = 0;
+};
+
+// One change of the band state along a run: 2 all probes inside the inner
+// band, 1 inside the outer band only, 0 at least one outside.
+struct CBandTimelineEntry
+{
+    std::int64_t time = 0;
+    unsigned state = 2;
+    bool operator==(const CBandTimelineEntry& other) const
+    {
+        return time == other.time && state == other.state;
+    }
+};
+
 class CToleranceBand
 {
 public:
@@ -167,4 +187,17 @@ public:
     // none in the window, none valid, or the probe never came up to the curve).
     static int CheckProbe(const CBandLimits& band, const CBandTraceSource* probe,
                           const CBandCheckOptions& options = CBandCheckOptions());
+
+    // Band states of `probes` from `extentStart` to `extentEnd` in steps of
+    // `step`, over the span of the curve's outer upper trace: an entry at the
+    // first step in the span and at each change, and state 2 again after the
+    // span. A probe is read where it has a sample exactly at the step's time
+    // (plus `runStart` and its alignment offset); steps where no probe has a
+    // valid value are passed over. False with no entries when there are no
+    // probes or the step is not positive (a zero step would never advance).
+    static bool BandStateTimeline(const CBandLimits& band,
+                                  const std::vector<CBandTimelineProbe>& probes,
+                                  std::int64_t extentStart, std::int64_t extentEnd,
+                                  std::int64_t step, std::int64_t runStart,
+                                  std::vector<CBandTimelineEntry>& entries);
 };

@@ -310,3 +310,60 @@ TEST(ToleranceBandCheck, WaitForStart)
 }
 
 }  // namespace
+
+namespace {
+
+// Samples every second from 0 to 14 s at 150 °C, with the given exceptions.
+TestTrace RunProbe(std::vector<std::pair<std::int64_t, double>> changes)
+{
+    std::vector<double> values(15, 150.0);
+    for (const auto& [time, value] : changes)
+        values[static_cast<size_t>(time / 1000)] = value;
+    return TestTrace::Even(1000, values);
+}
+
+TEST(ToleranceBandTimeline, StatesAlongARun)
+{
+    using Entries = std::vector<CBandTimelineEntry>;
+    const TwoBandCurve curve;
+    struct Case { const char* name; std::vector<std::pair<std::int64_t, double>> first, second; int bandCount; Entries expected; };
+    const Case cases[] = {
+        {"inside throughout", {}, {}, 2, {{0, 2}, {11000, 2}}},
+        {"warning, outside, back", {{3000, 220}, {4000, 260}}, {}, 2,
+         {{0, 2}, {3000, 1}, {4000, 0}, {5000, 2}, {11000, 2}}},
+        {"low probe and high probe together", {{3000, 60}}, {{3000, 240}}, 2, {{0, 2}, {3000, 1}, {4000, 2}, {11000, 2}}},
+        {"warning at the window end", {{10000, 220}}, {}, 2, {{0, 2}, {10000, 1}, {11000, 2}, {12000, 2}}},
+        {"one band", {{3000, 220}, {4000, 260}}, {}, 1, {{0, 2}, {4000, 0}, {5000, 2}, {11000, 2}}},
+        {"no band never fails", {{4000, 900}}, {}, 0, {{0, 2}, {11000, 2}}},
+    };
+    for (const Case& c : cases) {
+        const TestTrace a = RunProbe(c.first);
+        const TestTrace b = RunProbe(c.second);
+        std::vector<CBandTimelineEntry> entries;
+        ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(c.bandCount), {{&a, 0}, {&b, 0}}, 0,
+                                                      14000, 1000, 0, entries)) << c.name;
+        EXPECT_EQ(entries, c.expected) << c.name;
+    }
+}
+
+TEST(ToleranceBandTimeline, WindowStartGapsAndRefusals)
+{
+    TwoBandCurve curve;
+    curve.outerUpper = TestTrace({{2000, 250}, {10000, 250}});
+    const TestTrace probe = RunProbe({{1000, 900}});  // before the window: not judged
+    std::vector<CBandTimelineEntry> entries;
+    ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&probe, 0}}, 0, 14000, 1000, 0, entries));
+    EXPECT_EQ(entries, (std::vector<CBandTimelineEntry>{{2000, 2}, {11000, 2}}));
+
+    // A probe offset by 500 ms has no sample on the steps: nothing to record
+    // until the window closes.
+    ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&probe, 500}}, 0, 14000, 1000, 0, entries));
+    EXPECT_EQ(entries, (std::vector<CBandTimelineEntry>{{11000, 2}}));
+
+    EXPECT_FALSE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&probe, 0}}, 0, 14000, 0, 0, entries));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_FALSE(CToleranceBand::BandStateTimeline(curve.Limits(), {}, 0, 14000, 1000, 0, entries));
+    EXPECT_TRUE(entries.empty());
+}
+
+}  // namespace
