@@ -258,6 +258,49 @@ TEST(CMapTest, StringMapRoundTrip)
   EXPECT_EQ(back.GetCount(), 2);
 }
 
+TEST(CMapTest, ObjectMapsRoundTripKeysAndObjects)
+{
+  CTestItem first, second;
+  first.id = 7;
+  second.id = 9;
+
+  CMapWordToOb byWord;
+  byWord.SetAt(3, &first);
+  byWord.SetAt(5, &second);
+  const Bytes wordBytes = Store([&](CArchive& ar) { byWord.Serialize(ar); });
+  ASSERT_GE(wordBytes.size(), 4u);
+  EXPECT_EQ(wordBytes[0], 2); // the count leads
+  EXPECT_EQ(wordBytes[1], 0);
+  CMapWordToOb wordBack;
+  Load(wordBytes, [&](CArchive& ar) { wordBack.Serialize(ar); });
+  EXPECT_EQ(wordBack.GetCount(), 2);
+  for (WORD key : {WORD(3), WORD(5)})
+  {
+    CObject* value = nullptr;
+    ASSERT_TRUE(wordBack.Lookup(key, value)) << key;
+    auto* item = DYNAMIC_DOWNCAST(CTestItem, value);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->id, key == 3 ? 7 : 9);
+    delete item;
+  }
+
+  CMapStringToOb byName;
+  byName.SetAt("a", &first);
+  byName.SetAt("b", &first); // the same object twice is stored once
+  const Bytes nameBytes = Store([&](CArchive& ar) { byName.Serialize(ar); });
+  CMapStringToOb nameBack;
+  Load(nameBytes, [&](CArchive& ar) { nameBack.Serialize(ar); });
+  EXPECT_EQ(nameBack.GetCount(), 2);
+  CObject* a = nullptr;
+  CObject* b = nullptr;
+  ASSERT_TRUE(nameBack.Lookup("a", a));
+  ASSERT_TRUE(nameBack.Lookup("b", b));
+  EXPECT_EQ(a, b);
+  ASSERT_NE(DYNAMIC_DOWNCAST(CTestItem, a), nullptr);
+  EXPECT_EQ(static_cast<CTestItem*>(a)->id, 7);
+  delete a;
+}
+
 TEST(RuntimeClassTest, KindsCastsAndNames)
 {
   CObArray a;
