@@ -133,18 +133,24 @@ void CObList::Serialize(CArchive& ar)
   }
 }
 
-void CMapStringToOb::Serialize(CArchive& ar)
+namespace {
+
+void ReadMapValue(CArchive& ar, CObject*& value) { value = ar.ReadObject(nullptr); }
+void ReadMapValue(CArchive& ar, CString& value) { ar >> value; }
+
+// A stored map is its count, then each key and value in iteration order.
+template <class KEY, class VALUE, class MAP>
+void SerializeMap(MAP& map, CArchive& ar)
 {
-  CObject::Serialize(ar);
   if (ar.IsStoring())
   {
-    ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
-    POSITION pos = GetStartPosition();
+    ar.WriteCount(static_cast<DWORD_PTR>(map.GetCount()));
+    POSITION pos = map.GetStartPosition();
     while (pos)
     {
-      CString key;
-      CObject* value;
-      GetNextAssoc(pos, key, value);
+      KEY key;
+      VALUE value;
+      map.GetNextAssoc(pos, key, value);
       ar << key;
       ar << value;
     }
@@ -154,67 +160,31 @@ void CMapStringToOb::Serialize(CArchive& ar)
     DWORD_PTR n = ar.ReadCount();
     while (n--)
     {
-      CString key;
+      KEY key;
       ar >> key;
-      CObject* value = ar.ReadObject(nullptr);
-      SetAt(key, value);
+      VALUE value;
+      ReadMapValue(ar, value);
+      map.SetAt(key, value);
     }
   }
+}
+
+} // namespace
+
+void CMapStringToOb::Serialize(CArchive& ar)
+{
+  CObject::Serialize(ar);
+  SerializeMap<CString, CObject*>(*this, ar);
 }
 
 void CMapStringToString::Serialize(CArchive& ar)
 {
   CObject::Serialize(ar);
-  if (ar.IsStoring())
-  {
-    ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
-    POSITION pos = GetStartPosition();
-    while (pos)
-    {
-      CString key, value;
-      GetNextAssoc(pos, key, value);
-      ar << key;
-      ar << value;
-    }
-  }
-  else
-  {
-    DWORD_PTR n = ar.ReadCount();
-    while (n--)
-    {
-      CString key, value;
-      ar >> key;
-      ar >> value;
-      SetAt(key, value);
-    }
-  }
+  SerializeMap<CString, CString>(*this, ar);
 }
 
 void CMapWordToOb::Serialize(CArchive& ar)
 {
   CObject::Serialize(ar);
-  if (ar.IsStoring())
-  {
-    ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
-    POSITION pos = GetStartPosition();
-    while (pos)
-    {
-      WORD key;
-      CObject* value;
-      GetNextAssoc(pos, key, value);
-      ar << key;
-      ar << value;
-    }
-  }
-  else
-  {
-    DWORD_PTR n = ar.ReadCount();
-    while (n--)
-    {
-      WORD key;
-      ar >> key;
-      CObject* value = ar.ReadObject(nullptr);
-      SetAt(key, value);
-    }
-  }
+  SerializeMap<WORD, CObject*>(*this, ar);
 }
