@@ -1,0 +1,174 @@
+#include "kalvix/model/reflow_recipe.h"
+
+#include "kalvix/model/oven.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTolerance = 1e-7;
+
+bool Near(const CDegreesC& a, const CDegreesC& b)
+{
+    return std::fabs(a.GetCelsius() - b.GetCelsius()) <= kTolerance;
+}
+
+CDegreesC C(double v)
+{
+    return CDegreesC(v, kUnitCelsius);
+}
+
+}  // namespace
+
+CReflowRecipe::CReflowRecipe()
+{
+    SetReflowDefaults();
+}
+
+CReflowRecipe::CReflowRecipe(const CReflowRecipe& other) : CRecipe(other)
+{
+    CopyReflowMembers(other);
+}
+
+CReflowRecipe& CReflowRecipe::operator=(const CReflowRecipe& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+void CReflowRecipe::SetReflowDefaults()
+{
+    m_nReflowValue = 100;
+    m_reflowTemperature = C(183.0);
+    m_reflowLength = CMillimeters(300.0, kLengthMillimeters);
+    m_bLimitTemperature1Used = 0;
+    m_limitTemperature1 = C(0.0);
+    m_limitTemperature2 = C(120.0);
+    m_limitTemperature3 = C(160.0);
+    m_limitTemperature4 = C(50.0);
+    m_limitTemperature5 = C(5.0);
+}
+
+void CReflowRecipe::CopyReflowMembers(const CReflowRecipe& source)
+{
+    m_aProfileZones = source.m_aProfileZones;
+    m_nReflowValue = source.m_nReflowValue;
+    m_reflowTemperature = source.m_reflowTemperature;
+    m_reflowLength = source.m_reflowLength;
+    m_bLimitTemperature1Used = source.m_bLimitTemperature1Used;
+    m_limitTemperature1 = source.m_limitTemperature1;
+    m_limitTemperature2 = source.m_limitTemperature2;
+    m_limitTemperature3 = source.m_limitTemperature3;
+    m_limitTemperature4 = source.m_limitTemperature4;
+    m_limitTemperature5 = source.m_limitTemperature5;
+}
+
+void CReflowRecipe::CopyFrom(const CRecipe& source)
+{
+    if (this == &source)
+        return;
+    CRecipe::CopyFrom(source);
+    if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(&source))
+        CopyReflowMembers(*reflow);
+}
+
+bool CReflowRecipe::IsEqual(const CRecipe& other) const
+{
+    if (this == &other)
+        return true;
+    const auto* o = dynamic_cast<const CReflowRecipe*>(&other);
+    if (!o || !CRecipe::IsEqual(other))
+        return false;
+    if (m_aProfileZones.size() != o->m_aProfileZones.size())
+        return false;
+    for (std::size_t i = 0; i < m_aProfileZones.size(); ++i)
+        if (!m_aProfileZones[i].IsEqual(o->m_aProfileZones[i]))
+            return false;
+    return m_nReflowValue == o->m_nReflowValue && Near(m_reflowTemperature, o->m_reflowTemperature) &&
+           Near(m_limitTemperature2, o->m_limitTemperature2) && Near(m_limitTemperature3, o->m_limitTemperature3) &&
+           Near(m_limitTemperature4, o->m_limitTemperature4) &&
+           std::fabs(m_reflowLength.GetMillimeters() - o->m_reflowLength.GetMillimeters()) <= kTolerance &&
+           m_bLimitTemperature1Used == o->m_bLimitTemperature1Used &&
+           Near(m_limitTemperature1, o->m_limitTemperature1) && Near(m_limitTemperature5, o->m_limitTemperature5);
+}
+
+void CReflowRecipe::ResetSettings()
+{
+    CRecipe::ResetSettings();
+    m_aProfileZones.clear();
+    SetReflowDefaults();
+}
+
+int CReflowRecipe::AddProfileZone(const CProfileZone* zone)
+{
+    if (!zone)
+        return -1;
+    m_aProfileZones.push_back(*zone);
+    return GetProfileZoneCount() - 1;
+}
+
+const CProfileZone* CReflowRecipe::GetProfileZone(int i) const
+{
+    return (i >= 0 && i < GetProfileZoneCount()) ? &m_aProfileZones[static_cast<std::size_t>(i)] : nullptr;
+}
+
+CProfileZone* CReflowRecipe::GetProfileZone(int i)
+{
+    return (i >= 0 && i < GetProfileZoneCount()) ? &m_aProfileZones[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int CReflowRecipe::SetProfileZone(int i, const CProfileZone* zone)
+{
+    if (!zone || i < 0 || i >= GetProfileZoneCount())
+        return 0;
+    m_aProfileZones[static_cast<std::size_t>(i)] = *zone;
+    return 1;
+}
+
+int CReflowRecipe::InsertProfileZoneAfter(int i, const CProfileZone* zone)
+{
+    if (!zone || i < 0 || i >= GetProfileZoneCount())
+        return 0;
+    m_aProfileZones.insert(m_aProfileZones.begin() + i + 1, *zone);
+    return 1;
+}
+
+int CReflowRecipe::InsertProfileZoneAt(int i, const CProfileZone* zone)
+{
+    if (!zone || i < 0 || i >= GetProfileZoneCount())
+        return 0;
+    m_aProfileZones.insert(m_aProfileZones.begin() + i, *zone);
+    return 1;
+}
+
+int CReflowRecipe::RemoveProfileZone(int i)
+{
+    if (i < 0 || i >= GetProfileZoneCount())
+        return 0;
+    m_aProfileZones.erase(m_aProfileZones.begin() + i);
+    return 1;
+}
+
+int CReflowRecipe::GetProfileZoneTimeWindow(const COven* oven, int index, CMilliseconds& start,
+                                            CMilliseconds& end) const
+{
+    const CProfileZone* zone = GetProfileZone(index);
+    if (!oven || !zone)
+        return 0;
+    const int b = zone->GetFirstZone();
+    const int c = zone->GetLastZone();
+    const int d = oven->GetZoneCount();
+    if (b < 0 || b >= d || c >= d || c < b)
+        return 0;
+    const CZone* first = oven->GetZone(b);
+    const CZone* last = oven->GetZone(c);
+    // A stopped or missing line speed gives no time through the oven.
+    const double v = m_lineSpeed.GetSpeedCount() > 0 ? m_lineSpeed.GetSpeed(0) : 0.0;
+    if (!first || !last || !(v > 0.0))
+        return 0;
+    start = CMilliseconds(static_cast<long long>(first->GetStartPosition().GetMillimeters() / v));
+    end = CMilliseconds(static_cast<long long>(
+        (last->GetStartPosition().GetMillimeters() + last->GetLength().GetMillimeters()) / v));
+    return 1;
+}
