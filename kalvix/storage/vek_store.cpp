@@ -338,6 +338,20 @@ CStructuredStorage* CVekStore::OpenRecordStorage(const char* storagePath, bool b
     }
 }
 
+int CVekStore::SerializeRecord(CStructuredStorage* storage, const char* streamName, CObject* pObject)
+{
+    int result = 0;
+    try {
+        result = storage->SerializeStream(streamName ? streamName : kDefaultStream, pObject);
+    } catch (CException* e) {
+        StoreException(e);
+        result = 0;
+    }
+    if (storage != m_pRoot)
+        delete storage;
+    return result;
+}
+
 int CVekStore::ReadObject(CObject* pRecord, const char* streamName, const char* storagePath)
 {
     ClearErrors();
@@ -353,15 +367,7 @@ int CVekStore::ReadObject(CObject* pRecord, const char* streamName, const char* 
         CStructuredStorage* storage = OpenRecordStorage(storagePath, false);
         if (!storage)
             return 0;
-        int result = 0;
-        try {
-            result = storage->SerializeStream(streamName ? streamName : kDefaultStream, pRecord);
-        } catch (CException* e) {
-            StoreException(e);
-            result = 0;
-        }
-        if (storage != m_pRoot)
-            delete storage;
+        const int result = SerializeRecord(storage, streamName, pRecord);
         if (!result)
             SetCodeIfNone(codeRead);
         return result;
@@ -396,15 +402,7 @@ int CVekStore::WriteObject(CObject* pRecord, const char* streamName, const char*
         m_bWriteFailed = true;
         return 0;
     }
-    int result = 0;
-    try {
-        result = storage->SerializeStream(streamName ? streamName : kDefaultStream, pRecord);
-    } catch (CException* e) {
-        StoreException(e);
-        result = 0;
-    }
-    if (storage != m_pRoot)
-        delete storage;
+    const int result = SerializeRecord(storage, streamName, pRecord);
     if (!result) {
         SetCodeIfNone(codeWrite);
         m_bWriteFailed = true;
@@ -428,15 +426,7 @@ int CVekStore::ReadClassInfo(CRuntimeClass* pClassOut, const char* streamName, c
         if (!storage)
             return 0;
         CGetClassInfoObject info;
-        int result = 0;
-        try {
-            result = storage->SerializeStream(streamName ? streamName : kDefaultStream, &info);
-        } catch (CException* e) {
-            StoreException(e);
-            result = 0;
-        }
-        if (storage != m_pRoot)
-            delete storage;
+        const int result = SerializeRecord(storage, streamName, &info);
         if (result && info.m_pClass) {
             if (pClassOut)
                 *pClassOut = *info.m_pClass;

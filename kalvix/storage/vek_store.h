@@ -140,6 +140,10 @@ private:
     // The child storage of a record's path (null path: the root itself);
     // sets code 10 and returns null on failure. bWrite creates missing levels.
     CStructuredStorage* OpenRecordStorage(const char* storagePath, bool bWrite);
+    // Serializes pObject through the stream (null: the default one) of a
+    // storage from OpenRecordStorage, then lets that storage go. An exception
+    // is kept and reported as 0.
+    int SerializeRecord(CStructuredStorage* storage, const char* streamName, CObject* pObject);
 
     CVekStoreInfo m_info;
     CStructuredStorage* m_pRoot = nullptr;
