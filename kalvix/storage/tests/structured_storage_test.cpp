@@ -3,6 +3,7 @@
 #include "kalvix/foundation/xstring_array.h"
 #include "kalvix/storage/ptstg_storage.h"
 #include "platform/afx/archive.h"
+#include "document_fixture.h"
 #include "storage_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,27 +20,6 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-// A record whose serialized form is exactly its bytes.
-class CBlobRecord : public CObject
-{
-public:
-    CBlobRecord() = default;
-    explicit CBlobRecord(Bytes b) : bytes(std::move(b)) {}
-    void Serialize(CArchive& ar) override
-    {
-        if (ar.IsStoring()) {
-            if (!bytes.empty())
-                ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-        } else {
-            bytes.clear();
-            BYTE buf[1000];
-            for (UINT n; (n = ar.Read(buf, sizeof buf)) > 0;)
-                bytes.insert(bytes.end(), buf, buf + n);
-        }
-    }
-    Bytes bytes;
-};
-
 // A record with a collection: its members go into a child storage "Zones",
 // one stream per member, counted by listing the child when reading.
 class CZonesRecord : public CObject
@@ -54,7 +34,7 @@ public:
             for (std::size_t i = 0; i < zones_.size(); ++i) {
                 CString name;
                 name.Format("Zone%d", static_cast<int>(i));
-                CBlobRecord member(zones_[i]);
+                CRawRecord member(zones_[i]);
                 if (!zones.SerializeStream(name, &member))
                     AfxThrowArchiveException(CArchiveException::genericException);
             }
@@ -71,7 +51,7 @@ public:
             for (int i = 0; i < list->GetSize(); ++i) {
                 CString name;
                 name.Format("Zone%d", i);
-                CBlobRecord member;
+                CRawRecord member;
                 if (!zones.SerializeStream(name, &member))
                     AfxThrowArchiveException(CArchiveException::genericException);
                 zones_.push_back(member.bytes);
@@ -202,7 +182,7 @@ TEST(StructuredStorage, CompressionRulesForWrittenStreams)
     {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
         for (const auto& c : cases) {
-            CBlobRecord record(c.plain);
+            CRawRecord record(c.plain);
             ASSERT_EQ(root.SerializeStream(c.what, &record), 1) << c.what;
         }
         ASSERT_EQ(root.Close(), 1);
@@ -218,7 +198,7 @@ TEST(StructuredStorage, CompressionRulesForWrittenStreams)
         } else {
             EXPECT_EQ(raw, c.plain);
         }
-        CBlobRecord back;
+        CRawRecord back;
         ASSERT_EQ(root.SerializeStream(c.what, &back), 1);
         EXPECT_EQ(back.bytes, c.plain);
     }
@@ -231,7 +211,7 @@ TEST(StructuredStorage, CompressionCanBeSwitchedOff)
     root.SetCompressed(FALSE);
     CStructuredStorage child("Child", &root);
     EXPECT_FALSE(child.IsCompressed());
-    CBlobRecord record(Repeating(5000));
+    CRawRecord record(Repeating(5000));
     ASSERT_EQ(child.SerializeStream("ClassData", &record), 1);
     EXPECT_EQ(RawStream(child, "ClassData"), Repeating(5000));
 }
@@ -267,14 +247,14 @@ TEST(StructuredStorage, DamagedOrShortStreamsAreReadAsPlainBytes)
     CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CBlobRecord back;
+        CRawRecord back;
         ASSERT_EQ(root.SerializeStream(c.what, &back), 1);
         EXPECT_EQ(back.bytes, c.raw);
         CMemFile copy;
         ASSERT_EQ(root.ReadStreamToFile(c.what, &copy), 1);
         EXPECT_EQ(copy.GetLength(), c.raw.size());
     }
-    CBlobRecord good;
+    CRawRecord good;
     ASSERT_EQ(root.SerializeStream("good", &good), 1);
     EXPECT_EQ(good.bytes, plain);
 }
@@ -285,15 +265,15 @@ TEST(StructuredStorage, RewriteInReadWriteModeTruncatesToTheNewContent)
     const std::string path = dir.File("rewrite.vek");
     {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
-        CBlobRecord record(Random(1000, 5));
+        CRawRecord record(Random(1000, 5));
         ASSERT_EQ(root.SerializeStream("ClassData", &record), 1);
     }
     {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeReadWrite);
-        CBlobRecord shorter(Random(20, 6));
+        CRawRecord shorter(Random(20, 6));
         ASSERT_EQ(root.SerializeStream("ClassData", &shorter), 1);
         // Mode 2 creates a missing stream.
-        CBlobRecord fresh(Random(3, 7));
+        CRawRecord fresh(Random(3, 7));
         ASSERT_EQ(root.SerializeStream("New", &fresh), 1);
         ASSERT_EQ(root.Close(), 1);
     }
@@ -308,7 +288,7 @@ TEST(StructuredStorage, FailuresReportTheirCodes)
     const std::string path = dir.File("codes.vek");
     {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
-        CBlobRecord record(Random(10, 1));
+        CRawRecord record(Random(10, 1));
         ASSERT_EQ(root.SerializeStream("ClassData", &record), 1);
         // A record whose serialize function fails: 0, but no error code.
         CFailingRecord failing;
@@ -317,7 +297,7 @@ TEST(StructuredStorage, FailuresReportTheirCodes)
         EXPECT_EQ(root.GetStreamName(), CString(""));
     }
     CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
-    CBlobRecord record;
+    CRawRecord record;
     EXPECT_EQ(root.SerializeStream("Missing", &record), 0);
     EXPECT_EQ(root.GetLastError(), static_cast<LONG>(0x80030002));
     CMemFile target;
@@ -413,7 +393,7 @@ TEST(StructuredStorage, ListElementsOrderPatternAndSubPath)
 {
     StorageDir dir;
     CStructuredStorage root(dir.File("list.vek").c_str(), CStructuredStorage::modeCreate);
-    CBlobRecord record(Random(5, 1));
+    CRawRecord record(Random(5, 1));
     ASSERT_EQ(root.SerializeStream("ClassData", &record), 1);
     ASSERT_EQ(root.CreatePath("Zones"), 1);
     {
@@ -509,13 +489,13 @@ TEST(StructuredStorage, FailedCloseKeepsThePreviousFile)
     const std::string path = dir.File("keep.vek");
     {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
-        CBlobRecord record(Random(500, 1));
+        CRawRecord record(Random(500, 1));
         ASSERT_EQ(root.SerializeStream("ClassData", &record), 1);
     }
     const auto before = FileBytes(path);
     {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeReadWrite);
-        CBlobRecord record(Random(900, 2));
+        CRawRecord record(Random(900, 2));
         ASSERT_EQ(root.SerializeStream("ClassData", &record), 1);
         ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
         EXPECT_EQ(root.Close(), 0);
@@ -526,12 +506,12 @@ TEST(StructuredStorage, FailedCloseKeepsThePreviousFile)
     // After the folder is writable again, the next save goes through.
     {
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeReadWrite);
-        CBlobRecord record(Random(900, 2));
+        CRawRecord record(Random(900, 2));
         ASSERT_EQ(root.SerializeStream("ClassData", &record), 1);
         EXPECT_EQ(root.Close(), 1);
     }
     CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
-    CBlobRecord back;
+    CRawRecord back;
     ASSERT_EQ(root.SerializeStream("ClassData", &back), 1);
     EXPECT_EQ(back.bytes, Random(900, 2));
 }
@@ -541,7 +521,7 @@ TEST(StructuredStorage, ProposedMemberNamesAreFree)
     StorageDir dir;
     CStructuredStorage root(dir.File("names.vek").c_str(), CStructuredStorage::modeCreate);
     EXPECT_EQ(root.ProposeMemberName("Zone"), CString("Zone00"));
-    CBlobRecord record(Random(5, 1));
+    CRawRecord record(Random(5, 1));
     ASSERT_EQ(root.SerializeStream("Zone00", &record), 1);
     ASSERT_EQ(root.SerializeStream("zone01", &record), 1);
     EXPECT_EQ(root.ProposeMemberName("Zone"), CString("Zone02"));
