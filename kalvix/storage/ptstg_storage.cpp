@@ -1,5 +1,6 @@
 #include "kalvix/storage/ptstg_storage.h"
 
+#include "kalvix/storage/child_list.h"
 #include "platform/storage/compound_file.h"
 
 #include <cstring>
@@ -195,16 +196,12 @@ CInternalStorage::~CInternalStorage()
 {
     if (m_pParent)
         m_pParent->RemoveChild(this);
-    if (m_pChildren) {
-        // Children still registered lose their parent; they are deleted last first.
-        while (m_pChildren->GetSize() > 0) {
-            auto* child = static_cast<CInternalStorage*>(m_pChildren->GetAt(m_pChildren->GetSize() - 1));
-            m_pChildren->RemoveAt(m_pChildren->GetSize() - 1);
-            child->m_pParent = nullptr;
-            delete child;
-        }
-        delete m_pChildren;
+    // Children still registered lose their parent; they are deleted last first.
+    while (auto* child = static_cast<CInternalStorage*>(child_list::PopNewest(m_pChildren))) {
+        child->m_pParent = nullptr;
+        delete child;
     }
+    delete m_pChildren;
     if (m_pStorage)
         m_pStorage->Release();
 }
@@ -217,23 +214,9 @@ LONG CInternalStorage::Release()
     return refs;
 }
 
-void CInternalStorage::AddChild(CInternalStorage* pChild)
-{
-    if (!m_pChildren)
-        m_pChildren = new CObArray;
-    m_pChildren->Add(pChild);
-}
+void CInternalStorage::AddChild(CInternalStorage* pChild) { child_list::Add(m_pChildren, pChild); }
 
-void CInternalStorage::RemoveChild(CInternalStorage* pChild)
-{
-    if (!m_pChildren)
-        return;
-    for (INT_PTR i = m_pChildren->GetSize() - 1; i >= 0; --i)
-        if (m_pChildren->GetAt(i) == pChild) {
-            m_pChildren->RemoveAt(i);
-            return;
-        }
-}
+void CInternalStorage::RemoveChild(CInternalStorage* pChild) { child_list::Remove(m_pChildren, pChild); }
 
 CInternalStorage* CInternalStorage::FindChild(const char* name) const
 {

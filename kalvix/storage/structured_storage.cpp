@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/regular_expression.h"
 #include "kalvix/foundation/xstring_array.h"
+#include "kalvix/storage/child_list.h"
 #include "kalvix/storage/ptstg_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/collections.h"
@@ -87,34 +88,17 @@ CStructuredStorage::~CStructuredStorage()
     m_pHandle = nullptr;
     if (m_pParent)
         m_pParent->RemoveChild(this);
-    if (m_pChildren) {
-        while (m_pChildren->GetSize() > 0) {
-            auto* child = static_cast<CStructuredStorage*>(m_pChildren->GetAt(m_pChildren->GetSize() - 1));
-            m_pChildren->RemoveAt(m_pChildren->GetSize() - 1);
-            child->m_pParent = nullptr;
-            delete child;
-        }
-        delete m_pChildren;
+    // Children still registered lose their parent; they are deleted last first.
+    while (auto* child = static_cast<CStructuredStorage*>(child_list::PopNewest(m_pChildren))) {
+        child->m_pParent = nullptr;
+        delete child;
     }
+    delete m_pChildren;
 }
 
-void CStructuredStorage::AddChild(CStructuredStorage* pChild)
-{
-    if (!m_pChildren)
-        m_pChildren = new CObArray;
-    m_pChildren->Add(pChild);
-}
+void CStructuredStorage::AddChild(CStructuredStorage* pChild) { child_list::Add(m_pChildren, pChild); }
 
-void CStructuredStorage::RemoveChild(CStructuredStorage* pChild)
-{
-    if (!m_pChildren)
-        return;
-    for (INT_PTR i = m_pChildren->GetSize() - 1; i >= 0; --i)
-        if (m_pChildren->GetAt(i) == pChild) {
-            m_pChildren->RemoveAt(i);
-            return;
-        }
-}
+void CStructuredStorage::RemoveChild(CStructuredStorage* pChild) { child_list::Remove(m_pChildren, pChild); }
 
 void CStructuredStorage::StoreException(CException* e)
 {
