@@ -19,39 +19,27 @@ constexpr std::uint32_t kRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr std::uint32_t kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr std::uint32_t kCreate = STGM_CREATE | kRW;
 
-struct StorageRef
+// One reference to a storage or stream, released at the end of the scope;
+// Close gives it up early and returns what releasing it reported.
+template <class T>
+struct Ref
 {
-    CCompoundStorage* p = nullptr;
-    ~StorageRef()
+    T* p = nullptr;
+    ~Ref()
     {
         if (p)
             p->Release();
     }
-    CCompoundStorage* operator->() const { return p; }
+    T* operator->() const { return p; }
     StgStatus Close()
     {
-        CCompoundStorage* q = p;
+        T* q = p;
         p = nullptr;
         return q->ReleaseChecked();
     }
 };
-
-struct StreamRef
-{
-    CCompoundStream* p = nullptr;
-    ~StreamRef()
-    {
-        if (p)
-            p->Release();
-    }
-    CCompoundStream* operator->() const { return p; }
-    StgStatus Close()
-    {
-        CCompoundStream* q = p;
-        p = nullptr;
-        return q->ReleaseChecked();
-    }
-};
+using StorageRef = Ref<CCompoundStorage>;
+using StreamRef = Ref<CCompoundStream>;
 
 void PutStream(CCompoundStorage* storage, const char* name, const std::vector<std::uint8_t>& bytes)
 {
