@@ -1,0 +1,59 @@
+#include "kalvix/model/typed_child_loading.h"
+
+#include "kalvix/model/model_storage.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/product.h"
+#include "kalvix/storage/stored_class.h"
+#include "kalvix/storage/structured_storage.h"
+#include "platform/afx/archive.h"
+
+int LoadTypedChild(CArchive& ar, const char* childName, CObject* receiver,
+                   const std::function<std::unique_ptr<CObject>()>& makeBase,
+                   const std::function<void(const CObject& base)>& copyInto,
+                   const std::function<bool(const std::vector<CString>& storedClasses)>& legacy)
+{
+    if (!receiver)
+        return typedChildMissing;
+    CStructuredStorage* storage = CModelStorage::StorageOf(ar);
+    if (!storage)
+        return typedChildMissing;
+    std::unique_ptr<CStructuredStorage> child = CModelStorage::OpenSub(storage, childName);
+    if (!child)
+        return typedChildMissing;
+    const std::vector<CString> stored = ReadLeadingClassNames(child.get(), "ClassData");
+    child.reset();
+    if (stored.empty())
+        return typedChildMissing;
+
+    const char* own = receiver->GetRuntimeClass()->m_lpszClassName;
+    for (const CString& name : stored) {
+        if (name == own) {
+            CModelStorage::SerializeChild(storage, childName, receiver);
+            return typedChildDirect;
+        }
+    }
+    if (legacy && legacy(stored))
+        return typedChildLegacy;
+
+    std::unique_ptr<CObject> base = makeBase();
+    if (!base)
+        return typedChildMissing;
+    if (!CModelStorage::SerializeChild(storage, childName, base.get()))
+        return typedChildMissing;
+    copyInto(*base);
+    return typedChildThroughBase;
+}
+
+int LoadOvenChild(CArchive& ar, COven* oven)
+{
+    return LoadTypedChild(
+        ar, "Oven", oven, [] { return std::unique_ptr<CObject>(new COven); },
+        [oven](const CObject& base) { oven->CopyFrom(static_cast<const COven&>(base)); });
+}
+
+int LoadProductChild(CArchive& ar, CProduct* product)
+{
+    return LoadTypedChild(
+        ar, "Product", product, [] { return std::unique_ptr<CObject>(new CProduct); },
+        [product](const CObject& base) { product->CopyFrom(static_cast<const CProduct&>(base)); });
+}
