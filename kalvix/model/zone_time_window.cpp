@@ -1,6 +1,7 @@
 #include "kalvix/model/zone_time_window.h"
 
 #include "kalvix/model/oven.h"
+#include "kalvix/model/product.h"
 #include "kalvix/model/recipe.h"
 
 #include <algorithm>
@@ -65,6 +66,17 @@ int ComputeZoneTimes(const COven* oven, const CRecipe* recipe, std::vector<CZone
     return windows.empty() ? 0 : 1;
 }
 
+int GetZoneTime(const COven* oven, const CRecipe* recipe, int index, CZoneTimeWindow& window)
+{
+    if (!oven || index < 0 || index >= oven->GetZoneCount())
+        return 0;
+    std::vector<CZoneTimeWindow> windows;
+    if (!ComputeZoneTimes(oven, recipe, windows, 0, index))
+        return 0;
+    window = windows.back();
+    return 1;
+}
+
 void ResetLineSpeedDistances(const COven* oven, CRecipe* recipe)
 {
     if (!oven || !recipe || oven->GetOvenTypeCode() == 4)
@@ -105,4 +117,16 @@ int ProductTypeForOvenType(int ovenType)
     if (ovenType == 5)
         return 2;
     return 0;
+}
+
+void ApplyOvenType(const COven* oven, CProduct* product, CRecipe* recipe)
+{
+    if (!oven || !product || !recipe)
+        return;
+    const int type = oven->GetOvenTypeCode();
+    product->m_nLayoutKind = ProductLayoutForOvenType(type, product->m_nLayoutKind);
+    recipe->SetRecipeType(RecipeTypeForOvenType(type));
+    product->SetProductType(ProductTypeForOvenType(type));
+    if (type != 4)
+        ResetLineSpeedDistances(oven, recipe);
 }

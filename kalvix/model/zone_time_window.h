@@ -6,6 +6,7 @@
 #include <vector>
 
 class COven;
+class CProduct;
 class CRecipe;
 
 struct CZoneTimeWindow
@@ -19,6 +20,10 @@ struct CZoneTimeWindow
 int ComputeZoneTimes(const COven* oven, const CRecipe* recipe, std::vector<CZoneTimeWindow>& windows, int first,
                      int last);
 
+// The window of zone `index`, or of the last inside zone before it; 0 when the
+// index is outside the zone list or no window was computed.
+int GetZoneTime(const COven* oven, const CRecipe* recipe, int index, CZoneTimeWindow& window);
+
 // Puts the recipe's line-speed positions at the starts of the oven's inner zones.
 void ResetLineSpeedDistances(const COven* oven, CRecipe* recipe);
 
@@ -26,3 +31,7 @@ void ResetLineSpeedDistances(const COven* oven, CRecipe* recipe);
 // when it is 1 or 2.
 int ProductLayoutForOvenType(int ovenType, int currentLayout);
 int ProductTypeForOvenType(int ovenType);
+
+// Gives the product and the recipe the settings that follow the oven's type;
+// nothing without all three.
+void ApplyOvenType(const COven* oven, CProduct* product, CRecipe* recipe);

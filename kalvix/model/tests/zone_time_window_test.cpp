@@ -1,6 +1,7 @@
 // Time windows of oven zones at a recipe's line speeds, re-anchored speed
 // positions and the oven-type mapping tables.
 #include "kalvix/model/oven.h"
+#include "kalvix/model/product.h"
 #include "kalvix/model/recipe.h"
 #include "kalvix/model/zone_time_window.h"
 
@@ -56,6 +57,14 @@ TEST(ZoneTimes, SingleAndSteppedLineSpeeds)
     line.m_positions = {Mm(0), Mm(700)};
     ASSERT_EQ(ComputeZoneTimes(&oven, &r, w, 0, 3), 1);
     EXPECT_EQ(Pairs(w), (std::vector<std::pair<long long, long long>>{{0, 50000}, {50000, 110000}}));
+
+    CZoneTimeWindow one;
+    ASSERT_EQ(GetZoneTime(&oven, &r, 2, one), 1);
+    EXPECT_EQ(one.m_endMs, 110000);
+    ASSERT_EQ(GetZoneTime(&oven, &r, 3, one), 1) << "the exit zone gives the last inside zone's window";
+    EXPECT_EQ(one.m_startMs, 50000);
+    EXPECT_EQ(GetZoneTime(&oven, &r, 0, one), 0) << "the entry zone has no window";
+    EXPECT_EQ(GetZoneTime(&oven, &r, 4, one), 0);
 
     // The same speeds in single-speed mode use the first speed only.
     line.m_nMode = CLineSpeed::modeSingle;
@@ -118,6 +127,33 @@ TEST(ZoneTimes, OvenTypeTables)
     }
     EXPECT_EQ(ProductLayoutForOvenType(2, 2), 2);
     EXPECT_EQ(ProductLayoutForOvenType(2, 4), 1);
+}
+
+TEST(ZoneTimes, ApplyingTheOvenTypeSetsProductAndRecipe)
+{
+    struct Case {
+        int ovenType, layoutBefore, layout, recipeType, productType;
+        bool reanchored;
+    };
+    const Case cases[] = {
+        {5, 0, 3, 11, 2, true}, {2, 2, 2, 8, 0, true}, {2, 4, 1, 8, 0, true},
+        {4, 0, 4, 10, 0, false}, {8, 3, 0, 14, 0, true}, {12, 0, 3, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        const COven oven = OvenOfLengths({500, 1000}, c.ovenType);
+        CProduct product;
+        product.m_nLayoutKind = c.layoutBefore;
+        CRecipe recipe;
+        recipe.GetLineSpeed().m_speeds = {0.02, 0.02};
+        ApplyOvenType(&oven, &product, &recipe);
+        EXPECT_EQ(product.m_nLayoutKind, c.layout) << c.ovenType;
+        EXPECT_EQ(product.GetProductType(), c.productType) << c.ovenType;
+        EXPECT_EQ(recipe.GetRecipeType(), c.recipeType) << c.ovenType;
+        EXPECT_EQ(recipe.GetLineSpeed().GetPosition(1).GetMillimeters(), c.reanchored ? 500.0 : 0.0) << c.ovenType;
+    }
+    CRecipe untouched;
+    ApplyOvenType(nullptr, nullptr, &untouched);
+    EXPECT_EQ(untouched.GetRecipeType(), 0);
 }
 
 }  // namespace
