@@ -71,6 +71,23 @@ bool CZoneBoundaryFit::ComputeSpeed(double innerLength, std::int64_t duration, d
     return true;
 }
 
+bool CZoneBoundaryFit::ComputeEntranceTime(double entranceLength, double speed, std::int64_t& time)
+{
+    if (!(speed > 0.0))
+        return false;
+    time = static_cast<std::int64_t>(entranceLength / speed);
+    return true;
+}
+
+bool CZoneBoundaryFit::ComputeEntryExtension(std::int64_t duration, double unheated, double total,
+                                             std::int64_t& extension)
+{
+    if (!(unheated > 0.0) || !(total > unheated))
+        return false;
+    extension = static_cast<std::int64_t>(static_cast<double>(duration) * unheated / (total - unheated));
+    return true;
+}
+
 bool CZoneBoundaryFit::ScoreChoice(const std::vector<double>& q, const std::vector<double>& S,
                                    const std::vector<double>& E, std::uint64_t choice,
                                    double& score)

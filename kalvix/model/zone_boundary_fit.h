@@ -20,6 +20,17 @@ public:
     // laid along the oven.
     static bool ComputeSpeed(double innerLength, std::int64_t duration, double& speed);
 
+    // Time spent in the entrance zone at `speed`, truncated to whole ms.
+    // False for a speed that is not positive.
+    static bool ComputeEntranceTime(double entranceLength, double speed, std::int64_t& time);
+
+    // Time to add in front of a profile lasting `duration` ms for the
+    // unheated inner length `unheated` out of the untimed oven length
+    // `total`: duration x unheated / (total - unheated), truncated. False
+    // unless 0 < unheated < total.
+    static bool ComputeEntryExtension(std::int64_t duration, double unheated, double total,
+                                      std::int64_t& extension);
+
     // Best choice for the points at `positions`, whose zones begin at
     // `zoneStarts` and end at `zoneEnds` (both 0 for a point outside every
     // zone). `toStart[i]` is set for the interior points that go to their

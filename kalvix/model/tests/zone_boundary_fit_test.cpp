@@ -47,6 +47,29 @@ TEST(ZoneBoundaryFit, SpeedNeedsLengthAndDuration)
     EXPECT_EQ(speed, -1.0);
 }
 
+TEST(ZoneBoundaryFit, EntranceTimeAndEntryExtension)
+{
+    std::int64_t time = -1;
+    ASSERT_TRUE(CZoneBoundaryFit::ComputeEntranceTime(300.0, 0.02, time));
+    EXPECT_EQ(time, 15000);
+    EXPECT_FALSE(CZoneBoundaryFit::ComputeEntranceTime(300.0, 0.0, time));
+    EXPECT_EQ(time, 15000);
+
+    struct Case { std::int64_t duration; double unheated, total; bool ok; std::int64_t extension; };
+    const Case cases[] = {
+        {300000, 1000.0, 4000.0, true, 100000},
+        {100000, 500.0, 2000.0, true, 33333},   // truncated
+        {100000, 0.0, 2000.0, false, -1},        // nothing unheated before the first heated zone
+        {100000, 2000.0, 2000.0, false, -1},     // the whole oven unheated: no divisor
+        {100000, 500.0, 0.0, false, -1},
+    };
+    for (const Case& c : cases) {
+        std::int64_t extension = -1;
+        EXPECT_EQ(CZoneBoundaryFit::ComputeEntryExtension(c.duration, c.unheated, c.total, extension), c.ok) << c.unheated << "/" << c.total;
+        EXPECT_EQ(extension, c.extension) << c.unheated << "/" << c.total;
+    }
+}
+
 TEST(ZoneBoundaryFit, HandWorkedProfile)
 {
     // Zones 0-100, 100-200, 200-300, 300-400. Point 1 cannot go to the start
