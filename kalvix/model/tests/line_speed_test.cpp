@@ -10,6 +10,18 @@ using namespace model_b;
 
 namespace {
 
+template <class F>
+bool ThrowsInvalidArgument(F f)
+{
+    try {
+        f();
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 CMillimeters Mm(double v)
 {
     return CMillimeters(v, kLengthMillimeters);
@@ -88,7 +100,7 @@ TEST(LineSpeed, CountsModesAndIndices)
     EXPECT_FALSE(line.SetSpeedAndPosition(2, 0.1, Mm(5)));
     EXPECT_DOUBLE_EQ(line.GetSpeed(7), 0.0);
     EXPECT_FALSE(line.SetSpeed(3, 0.2));
-    EXPECT_THROW(line.GetSpeed(-1), CInvalidArgException*);
+    EXPECT_TRUE(ThrowsInvalidArgument([&] { line.GetSpeed(-1); }));
 }
 
 struct SameSpeedsCase {

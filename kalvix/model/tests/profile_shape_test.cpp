@@ -8,6 +8,18 @@
 
 namespace {
 
+template <class F>
+bool ThrowsInvalidArgument(F f)
+{
+    try {
+        f();
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 CProfileShape Shape(double value, std::uint32_t position, double slope, int samples = 101)
 {
     CProfileShape shape;
@@ -54,7 +66,7 @@ TEST(ProfileShape, PointsAndGroups)
     std::uint32_t position = 9;
     double value = 9;
     EXPECT_FALSE(shape.GetPoint(2, position, value));
-    EXPECT_THROW(shape.GetPoint(-1, position, value), CInvalidArgException*);
+    EXPECT_TRUE(ThrowsInvalidArgument([&] { shape.GetPoint(-1, position, value); }));
     EXPECT_EQ(shape.GetGroupMember(0), -1);
     shape.AddGroupMember(4);
     EXPECT_EQ(shape.GetGroupMember(0), 4);
