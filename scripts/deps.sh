@@ -13,7 +13,7 @@ PACKAGES=(
   libboost-dev libcrypt-dev
   libgl-dev libglu1-mesa-dev
   python3 python3-olefile
-  fonts-dejavu-core
+  fonts-dejavu-core locales
 )
 
 missing=()
