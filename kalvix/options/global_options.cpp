@@ -167,6 +167,8 @@ CGlobalOptions::CGlobalOptions(int productFamily)
       m_loggerColors(std::make_unique<CLoggerColors>())
 {
     ApplyFamilyRectangles();
+    m_printOptions.SetProductFamily(productFamily, 0);
+    m_printOptions.Reset();
     m_archiveFilenamePrefix = LoadStringText(kArchivePrefixText);
     SetUseNewTelemetrySystem(1);
     LoadLanguageFontSettings();

@@ -1,19 +1,252 @@
 #include "kalvix/reports/print_options.h"
 
+#include "kalvix/foundation/encryption.h"
 #include "kalvix/options/ini_file.h"
 
-int CPrintOptions::Load(CIniFile* ini)
+namespace {
+
+const char kPrinting[] = "PRINTING";
+constexpr double kDefaultMarginMm = 6.35;
+constexpr unsigned int kDefaultItems = 0x1C1FF;
+constexpr unsigned int kFurnaceSurveyItems = 0x1040000;
+
+void ReadMargin(const CIniFile& ini, const char* key, CMillimeters& margin)
 {
-    return ini ? 1 : 0;
+    double mm = 0.0;
+    if (ini.ReadDouble(kPrinting, key, mm))
+        margin.SetValue(mm, kLengthMillimeters);
 }
 
-int CPrintOptions::Save(CIniFile* ini) const
+void ReadBits(const CIniFile& ini, const char* key, unsigned int& bits)
 {
-    return ini ? 1 : 0;
+    // Written as a signed "%d" like every integer of the file.
+    int v = 0;
+    if (ini.ReadInt(kPrinting, key, v))
+        bits = static_cast<unsigned int>(v);
 }
 
-void CPrintOptions::RestoreDefaults()
+// A password read from the file: a value written by hand or by an older
+// version is the password as typed, and is hashed at once.
+void ReadPassword(const CIniFile& ini, const char* key, std::string& stored)
 {
+    stored.clear();
+    std::string v;
+    if (!ini.ReadString(kPrinting, key, v))
+        return;
+    stored = CEncryption::IsPasswordHash(v) ? v : CEncryption::MakeStoredPassword(v);
+}
+
+bool IsOneOf(int v, int a, int b, int c)
+{
+    return v == a || v == b || v == c;
+}
+
+} // namespace
+
+CPrintOptions::CPrintOptions()
+{
+    Reset();
+}
+
+void CPrintOptions::SetProductFamily(int family, int furnaceSurveyingVariant)
+{
+    m_family = family;
+    m_surveyingVariant = furnaceSurveyingVariant ? 1 : 0;
+}
+
+void CPrintOptions::Reset()
+{
+    MarginTop.SetValue(kDefaultMarginMm, kLengthMillimeters);
+    MarginLeft.SetValue(kDefaultMarginMm, kLengthMillimeters);
+    MarginRight.SetValue(kDefaultMarginMm, kLengthMillimeters);
+    MarginBottom.SetValue(kDefaultMarginMm, kLengthMillimeters);
+    ReportTitle.clear();
+    SPCReportTitle.clear();
+    UserFooter.clear();
+    SPCUserFooter.clear();
+    FirstPageNumber = 1;
+    ReportType = ReportTypeStandard;
+    SPCReportType = ReportTypeSPC;
+    ItemsToInclude = kDefaultItems | (m_family == kFamilyFurnace ? kFurnaceSurveyItems : 0u);
+    SPCItemsToInclude = 0x3000;
+    SortBy = 1;
+    ViewDataEveryN = 1;
+    ViewDataHideBlankLines = 0;
+    ReportFontScaler = 1.0;
+    ReportFontName.clear();
+    UseBlackForColours = 1;
+    PrinterType = 0;
+    BlackGraphGridLines = 0;
+    PrintProbeMemos = 1;
+    JobReportType = ReportTypeStandard;
+    ShowProcessNotesInPrintOut = 1;
+    ShowOvenNotesInPrintOut = 1;
+    ShowRecipeNotesInPrintOut = 1;
+    ShowProductNotesInPrintOut = 1;
+    PDFFontScaler = 1.0;
+    PDFReportFontName.clear();
+    JobPDFFilePath.clear();
+    JobPDFPageSize = 0;
+    PDFPageSize = 0;
+    JobPDFAction = 0;
+    PDFAction = 0;
+    ShowFullPathInPrintout = 0;
+    ReportTemplateFilePath.clear();
+    ReportTemplateComments.clear();
+    ReportTemplatePass.clear();
+    ReportTemplateConf.clear();
+    ExcludeDownloadTimeFromPrintout = 0;
+    TUSSetPointGraphHeightPercent = 25;
+}
+
+void CPrintOptions::CorrectReportTypes()
+{
+    const bool furnace = m_family == kFamilyFurnace;
+    const bool surveying = furnace && m_surveyingVariant;
+    if (furnace && !surveying && ReportType == ReportTypeAuditTrail)
+        ReportType = ReportTypeStandard;
+    const auto either = [this](int t) { return ReportType == t || JobReportType == t; };
+    const bool reset =
+        (!furnace && (IsOneOf(ReportType, 5, 6, 12) || IsOneOf(JobReportType, 5, 6, 12))) ||
+        (!surveying && ReportType == ReportTypeFurnaceSurvey) ||
+        (m_family != kFamilyFood && either(ReportTypeF0)) ||
+        (m_family != kFamilyOven && (either(ReportTypeBakeChart) || either(ReportTypeBakeChartGraph))) ||
+        (m_family != kFamilyReflow && either(ReportTypeReflowSurvey));
+    if (reset)
+        SetReportType(ReportTypeStandard);
+}
+
+int CPrintOptions::LoadFromIni(CIniFile* ini)
+{
+    if (!ini)
+        return 0;
+    const CIniFile& in = *ini;
+    ReadMargin(in, "MarginLeft", MarginLeft);
+    ReadMargin(in, "MarginRight", MarginRight);
+    ReadMargin(in, "MarginTop", MarginTop);
+    ReadMargin(in, "MarginBottom", MarginBottom);
+    in.ReadString(kPrinting, "ReportTitle", ReportTitle);
+    in.ReadString(kPrinting, "SPCReportTitle", SPCReportTitle);
+    in.ReadString(kPrinting, "UserFooter", UserFooter);
+    in.ReadString(kPrinting, "SPCUserFooter", SPCUserFooter);
+    if (in.ReadInt(kPrinting, "FirstPageNumber", FirstPageNumber) && FirstPageNumber < 1)
+        FirstPageNumber = 1;
+    int type = 0;
+    if (in.ReadInt(kPrinting, "ReportType", type))
+        SetReportType(type);
+    in.ReadInt(kPrinting, "SPCReportType", SPCReportType);
+    in.ReadInt(kPrinting, "SortBy", SortBy);
+    ReadBits(in, "ItemsToInclude", ItemsToInclude);
+    ReadBits(in, "SPCItemsToInclude", SPCItemsToInclude);
+    in.ReadInt(kPrinting, "ViewDataEveryN", ViewDataEveryN);
+    in.ReadInt(kPrinting, "ViewDataHideBlankLines", ViewDataHideBlankLines);
+    in.ReadString(kPrinting, "ReportFontName", ReportFontName);
+    in.ReadDouble(kPrinting, "ReportFontScaler", ReportFontScaler);
+    in.ReadString(kPrinting, "PDFReportFontName", PDFReportFontName);
+    double scaler = 0.0;
+    if (in.ReadDouble(kPrinting, "PDFFontScaler", scaler) && scaler > 0.0 && scaler < 10.0)
+        PDFFontScaler = scaler;
+    in.ReadInt(kPrinting, "UseBlackForColours", UseBlackForColours);
+    int printer = 0;
+    if (in.ReadInt(kPrinting, "PrinterType", printer) && printer >= 0 && printer <= 2)
+        PrinterType = printer;
+    in.ReadInt(kPrinting, "BlackGraphGridLines", BlackGraphGridLines);
+    in.ReadInt(kPrinting, "PrintProbeMemos", PrintProbeMemos);
+    in.ReadString(kPrinting, "CompanyLogo", CompanyLogo);
+
+    CorrectReportTypes();
+
+    in.ReadInt(kPrinting, "ShowProcessNotesInPrintOut", ShowProcessNotesInPrintOut);
+    in.ReadInt(kPrinting, "ShowOvenNotesInPrintOut", ShowOvenNotesInPrintOut);
+    in.ReadInt(kPrinting, "ShowRecipeNotesInPrintOut", ShowRecipeNotesInPrintOut);
+    in.ReadInt(kPrinting, "ShowProductNotesInPrintOut", ShowProductNotesInPrintOut);
+    if (in.ReadInt(kPrinting, "PDFPageSize", PDFPageSize))
+        JobPDFPageSize = PDFPageSize;
+    if (in.ReadInt(kPrinting, "PDFAction", PDFAction))
+        JobPDFAction = PDFAction;
+    in.ReadInt(kPrinting, "ShowFullPathInPrintout", ShowFullPathInPrintout);
+    ReportTemplateFilePath.clear();
+    in.ReadString(kPrinting, "ReportTemplateFilePath", ReportTemplateFilePath);
+    ReadPassword(in, "ReportTemplatePass", ReportTemplatePass);
+    ReadPassword(in, "ReportTemplateConf", ReportTemplateConf);
+    ExcludeDownloadTimeFromPrintout = 0;
+    in.ReadInt(kPrinting, "ExcludeDownloadTimeFromPrintout", ExcludeDownloadTimeFromPrintout);
+    TUSSetPointGraphHeightPercent = 25;
+    in.ReadInt(kPrinting, "TUSSetPointGraphHeightPercent", TUSSetPointGraphHeightPercent);
+    if (TUSSetPointGraphHeightPercent < 14)
+        TUSSetPointGraphHeightPercent = 14;
+    else if (TUSSetPointGraphHeightPercent > 60)
+        TUSSetPointGraphHeightPercent = 60;
+    return 1;
+}
+
+int CPrintOptions::SaveToIni(CIniFile* ini) const
+{
+    if (!ini)
+        return 0;
+    if (OperatorModeResultsSets)
+        return 1;
+    CIniFile& out = *ini;
+    out.WriteDouble(kPrinting, "MarginLeft", MarginLeft.GetMillimeters(), 1);
+    out.WriteDouble(kPrinting, "MarginRight", MarginRight.GetMillimeters(), 1);
+    out.WriteDouble(kPrinting, "MarginTop", MarginTop.GetMillimeters(), 1);
+    out.WriteDouble(kPrinting, "MarginBottom", MarginBottom.GetMillimeters(), 1);
+    out.WriteString(kPrinting, "ReportTitle", ReportTitle);
+    out.WriteString(kPrinting, "SPCReportTitle", SPCReportTitle);
+    out.WriteString(kPrinting, "UserFooter", UserFooter);
+    out.WriteString(kPrinting, "SPCUserFooter", SPCUserFooter);
+    out.WriteInt(kPrinting, "FirstPageNumber", FirstPageNumber);
+    if (!(m_family == kFamilyFurnace && m_surveyingVariant))
+        out.WriteInt(kPrinting, "ReportType", ReportType);
+    out.WriteInt(kPrinting, "SPCReportType", SPCReportType);
+    out.WriteInt(kPrinting, "SortBy", SortBy);
+    out.WriteInt(kPrinting, "ItemsToInclude", static_cast<int>(ItemsToInclude));
+    out.WriteInt(kPrinting, "SPCItemsToInclude", static_cast<int>(SPCItemsToInclude));
+    out.WriteInt(kPrinting, "ViewDataEveryN", ViewDataEveryN);
+    out.WriteInt(kPrinting, "ViewDataHideBlankLines", ViewDataHideBlankLines);
+    out.WriteString(kPrinting, "ReportFontName", ReportFontName);
+    out.WriteDouble(kPrinting, "ReportFontScaler", ReportFontScaler, 2);
+    out.WriteString(kPrinting, "PDFReportFontName", PDFReportFontName);
+    out.WriteDouble(kPrinting, "PDFFontScaler", PDFFontScaler, 2);
+    out.WriteInt(kPrinting, "UseBlackForColours", UseBlackForColours);
+    out.WriteInt(kPrinting, "PrintProbeMemos", PrintProbeMemos);
+    SaveResultsSetChoices(ini);
+    out.WriteString(kPrinting, "CompanyLogo", CompanyLogo);
+    out.WriteInt(kPrinting, "ShowProcessNotesInPrintOut", ShowProcessNotesInPrintOut);
+    out.WriteInt(kPrinting, "ShowOvenNotesInPrintOut", ShowOvenNotesInPrintOut);
+    out.WriteInt(kPrinting, "ShowRecipeNotesInPrintOut", ShowRecipeNotesInPrintOut);
+    out.WriteInt(kPrinting, "ShowProductNotesInPrintOut", ShowProductNotesInPrintOut);
+    out.WriteInt(kPrinting, "PDFPageSize", PDFPageSize);
+    out.WriteInt(kPrinting, "PDFAction", PDFAction);
+    out.WriteInt(kPrinting, "ShowFullPathInPrintout", ShowFullPathInPrintout);
+    out.WriteString(kPrinting, "ReportTemplateFilePath", ReportTemplateFilePath);
+    out.WriteString(kPrinting, "ReportTemplatePass", ReportTemplatePass);
+    out.WriteString(kPrinting, "ReportTemplateConf", ReportTemplateConf);
+    out.WriteInt(kPrinting, "ExcludeDownloadTimeFromPrintout", ExcludeDownloadTimeFromPrintout);
+    out.WriteInt(kPrinting, "TUSSetPointGraphHeightPercent", TUSSetPointGraphHeightPercent);
+    return 1;
+}
+
+void CPrintOptions::LoadResultsSetChoices(CIniFile* ini)
+{
+    OperatorModeResultsSets = 0;
+    LoadResultsSetOptions(ini, kPrinting, ResultsSetOptions);
+}
+
+void CPrintOptions::SaveResultsSetChoices(CIniFile* ini) const
+{
+    SaveResultsSetOptions(ini, kPrinting, ResultsSetOptions);
+}
+
+void CPrintOptions::SetReportTemplatePassword(const std::string& clear, const std::string& confirmation)
+{
+    ReportTemplatePass = CEncryption::MakeStoredPassword(clear);
+    ReportTemplateConf = CEncryption::MakeStoredPassword(confirmation);
+}
+
+bool CPrintOptions::CheckReportTemplatePassword(const std::string& typed) const
+{
+    return CEncryption::CheckPassword(typed, ReportTemplatePass);
 }
 
 void LoadResultsSetOptions(const CIniFile* ini, const std::string& section, std::vector<CResultsSetOption>& options)
