@@ -555,3 +555,30 @@ TEST_F(GlobalOptionsTest, TheOptionsSaveAlsoWritesTheUsers)
     ASSERT_EQ(o->Save(), 1);
     EXPECT_EQ(Value("OPERATOR", "User1", m_folder.Path("Users.ini")), "Anna");
 }
+
+TEST_F(GlobalOptionsTest, GraphAndPrintSettingsTravelWithTheOptionsFile)
+{
+    TestFolder::Put(m_path, "");
+    auto a = Make(kFamilyFurnace);
+    EXPECT_EQ(a->GetPrintOptions().ItemsToInclude, 0x105C1FFu); // the family's report items
+    a->GetGraphOptions().GridVisible = 0;
+    const int colour = static_cast<int>(a->GetProbeColors()->GetPaletteColour(5));
+    a->GetGraphOptions().SetToleranceInnerColour(2, colour);
+    a->GetGraphOptions().FindAxisCustomUnits(6)->Name = "Oxygen";
+    a->GetGraphOptions().FindAxisCustomUnits(6)->Unit = "ppm";
+    a->GetPrintOptions().ReportTitle = "Survey";
+    a->GetPrintOptions().TUSSetPointGraphHeightPercent = 40;
+    ASSERT_EQ(a->Save(), 1);
+    EXPECT_EQ(Value("GRAPH", "GridVisible"), "0");
+    EXPECT_EQ(Value("PRINTING", "ReportTitle"), "Survey");
+
+    auto b = Make(kFamilyFurnace);
+    ASSERT_EQ(b->Load(), 1);
+    EXPECT_EQ(b->GetGraphOptions().GridVisible, 0);
+    EXPECT_EQ(b->GetGraphOptions().GetToleranceInnerColour(2), colour);
+    ASSERT_NE(b->GetGraphOptions().FindAxisCustomUnits(6), nullptr);
+    EXPECT_EQ(b->GetGraphOptions().FindAxisCustomUnits(6)->Name, "Oxygen");
+    EXPECT_EQ(b->GetPrintOptions().ReportTitle, "Survey");
+    EXPECT_EQ(b->GetPrintOptions().TUSSetPointGraphHeightPercent, 40);
+    EXPECT_EQ(b->GetPrintOptions().ItemsToInclude, 0x105C1FFu);
+}
