@@ -107,8 +107,7 @@ TEST(DialogBitmaps, StaticsButtonsAndHeatedZoneControls)
     auto plain = SetDlgItemBitmap(&dialog, 20, 300, FALSE);
     ASSERT_TRUE(plain && plain->IsCreated());
     EXPECT_EQ(plain->Image().pixel(0, 0), qRgb(192, 192, 192));
-    ASSERT_NE(label->pixmap(), nullptr);
-    EXPECT_FALSE(label->pixmap()->isNull());
+    EXPECT_FALSE(label->pixmap(Qt::ReturnByValue).isNull());
     auto mapped = SetDlgItemButtonBitmap(&dialog, 21, 300, TRUE);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     EXPECT_EQ(mapped->Image().pixel(0, 0), qRgb(GetRValue(face), GetGValue(face), GetBValue(face)));
@@ -117,7 +116,7 @@ TEST(DialogBitmaps, StaticsButtonsAndHeatedZoneControls)
     auto missing = SetDlgItemBitmap(&dialog, 20, 301, FALSE);
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->IsCreated());
-    EXPECT_TRUE(label->pixmap() == nullptr || label->pixmap()->isNull()) << "the old image is cleared";
+    EXPECT_TRUE(label->pixmap(Qt::ReturnByValue).isNull()) << "the old image is cleared";
 
     std::vector<QWidget*> zones;
     for (int id : {5305, 5303, 5304, 5306, 2985}) {  // 1931 missing: skipped

@@ -152,8 +152,9 @@ TEST(TuvelMessageBox, SizesIconsAndTheCheckBox)
         box.m_bAssistantMode = FALSE;
         box.EnsureInitialised();
         EXPECT_EQ(box.HasIcon(), bits == 0x10 || bits == 0x40) << std::hex << bits;
-        if (bits == 0x40)
+        if (bits == 0x40) {
             EXPECT_GE(box.GetMessageAreaRect().Width(), 310 + 30 + 32 + 40);
+        }
     }
 }
 

@@ -29,8 +29,9 @@ TEST(LayoutLists, ParseListInt)
     for (const Case& c : cases) {
         int value = -1;
         EXPECT_EQ(ParseListInt(c.index, c.text, &value), c.ok) << c.text << " [" << c.index << "]";
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text << " [" << c.index << "]";
+        }
     }
     EXPECT_FALSE(ParseListInt(0, nullptr, nullptr));
 
