@@ -681,40 +681,40 @@ HDIB ExpandRleDib(HDIB dib)
 // ---------------------------------------------------------------------------
 // Depth conversions
 
-HDIB ConvertDib1To4(HDIB dib)
+namespace {
+
+// Copies an uncompressed palette picture into one with more bits per index;
+// the colour table and every index stay as they were.
+HDIB WidenIndexedDib(HDIB dib, int fromBits, int toBits)
 {
     DibView v;
-    if (!ViewDib(dib, v) || v.header.biBitCount != 1 || v.header.biCompression != dib::kRgb)
+    if (!ViewDib(dib, v) || v.header.biBitCount != fromBits || v.header.biCompression != dib::kRgb)
         return nullptr;
-    HDIB out = NewDib(v.width, v.height, 4, dib::kRgb, 16, 16, v.header.biXPelsPerMeter, v.header.biYPelsPerMeter);
+    const uint32_t slots = 1u << toBits;
+    HDIB out = NewDib(v.width, v.height, toBits, dib::kRgb, slots, slots, v.header.biXPelsPerMeter,
+                      v.header.biYPelsPerMeter);
     if (!out)
         return nullptr;
-    std::memcpy(out->Data() + dib::kInfoHeaderSize, v.base + v.tableOffset, std::min<uint32_t>(v.colours, 16) * 4);
+    std::memcpy(out->Data() + dib::kInfoHeaderSize, v.base + v.tableOffset, std::min<uint32_t>(v.colours, slots) * 4);
     SetClrImportant(out, v.colours);
     DibView ov;
     ViewDib(out, ov);
     for (int r = 0; r < v.height; ++r)
         for (int c = 0; c < v.width; ++c)
-            SetIndex(ov.Row(r), c, 4, GetIndex(v.Row(r), c, 1));
+            SetIndex(ov.Row(r), c, toBits, GetIndex(v.Row(r), c, fromBits));
     return out;
+}
+
+} // namespace
+
+HDIB ConvertDib1To4(HDIB dib)
+{
+    return WidenIndexedDib(dib, 1, 4);
 }
 
 HDIB ConvertDib4To8(HDIB dib)
 {
-    DibView v;
-    if (!ViewDib(dib, v) || v.header.biBitCount != 4 || v.header.biCompression != dib::kRgb)
-        return nullptr;
-    HDIB out = NewDib(v.width, v.height, 8, dib::kRgb, 256, 256, v.header.biXPelsPerMeter, v.header.biYPelsPerMeter);
-    if (!out)
-        return nullptr;
-    std::memcpy(out->Data() + dib::kInfoHeaderSize, v.base + v.tableOffset, v.colours * 4);
-    SetClrImportant(out, v.colours);
-    DibView ov;
-    ViewDib(out, ov);
-    for (int r = 0; r < v.height; ++r)
-        for (int c = 0; c < v.width; ++c)
-            ov.Row(r)[c] = static_cast<uint8_t>(GetIndex(v.Row(r), c, 4));
-    return out;
+    return WidenIndexedDib(dib, 4, 8);
 }
 
 HDIB ConvertDib8To24(HDIB dib)
