@@ -1,0 +1,420 @@
+// The run file: one recording of a data logger (or a run the program
+// computed, imported, merged or adjusted) with everything kept about it: the
+// probe traces, the set-up it was recorded with, memos, alarms, zooms,
+// overlaid runs, corrections, audit trail and descriptive texts.
+//
+// Ideal and tolerance curves derive from this class and keep their curves as
+// probe traces; an overlaid run is a CVekfile owned by the run it is shown on.
+#pragma once
+
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/error_code.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/xstring_array.h"
+#include "kalvix/model/audit_trail_extra.h"
+#include "kalvix/model/memo.h"
+#include "kalvix/model/zoom.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/datetime.h"
+#include "platform/afx/object.h"
+
+#include <vector>
+
+class CArchive;
+class CStructuredStorage;
+class CProbeResult;
+class CSampleInterval;
+class CResultsSet;
+class CAlarm;
+class CVekfileCalculation;
+class CSlopeMarker;
+class CAxisCustomUnits;
+class CProcessFile;
+class CResetParameters;
+class CCalibrationDetails;
+class CVekfileOverlayParameters;
+class CMeasurementCorrection;
+class CAuditTrail;
+class CFurnaceSurveyVekfileDetails;
+class CVirtualProbeCalculationParameters;
+class CLoggerStatistics;
+class COvenPassFailParameters;
+class CRax21;
+class CCalCertInfo;
+class CRunCheck;
+
+class CVekfile : public CObject
+{
+    DECLARE_SERIAL(CVekfile)
+public:
+    // The schema this program writes.
+    static constexpr int kSchema = 57;
+    // Overlaid runs one run shows at most.
+    static constexpr int kMaxOverlays = 10;
+
+    // Load-mask bits: a clear bit makes the loader skip that owned object or
+    // collection (the record itself is always read whole).
+    enum LoadMask : unsigned {
+        loadProbeResults = 0x1,
+        loadMemos = 0x2,
+        loadAlarms = 0x4,
+        loadProcessFile = 0x8,
+        loadResetParameters = 0x10,
+        loadSavedZooms = 0x20,
+        loadOverlays = 0x40,
+        loadCalculations = 0x80,
+        loadCalibrationDetails = 0x100,
+        loadOverlayParameters = 0x200,
+        loadProbeCalibrationOffsets = 0x400,
+        loadLoggerMeasurementOffsets = 0x800,
+        loadBackupProbeResults = 0x1000,
+        loadFurnaceSurveyDetails = 0x2000,
+        loadVersionInfo = 0x4000,
+        loadNotesImage = 0x8000,
+        loadDerivedProbeParameters = 0x10000,
+        loadLoggerStatistics = 0x20000,
+        loadExtraProbeResults = 0x40000,
+        loadSlopeMarkers = 0x80000,
+        loadLoggerPassFail = 0x100000,
+        loadCalCertInfo = 0x200000,
+        loadAlerts = 0x400000,
+        loadAxisCustomUnits = 0x800000,
+        loadTelemetryParameters = 0x1000000,
+        loadDebugLogBytes = 0x2000000,
+        loadConfigBytes = 0x4000000,
+        loadReportImages = 0x8000000,
+    };
+
+    // Copy options of the next deep copy into this run.
+    enum CopyOption : unsigned {
+        copyNoValues = 0x1,   // probe results are copied without their values
+        copyNoMemos = 0x2,    // the memo list is emptied instead of copied
+    };
+
+    explicit CVekfile(int createArg = 0);
+    CVekfile(const CVekfile& other);
+    CVekfile& operator=(const CVekfile& other);
+    ~CVekfile() override;
+
+    // ----- virtual slots (the order matters to derived curves) -----
+    void Serialize(CArchive& ar) override;
+    virtual int GetProbeCount(bool includeUnnumbered = false, bool allRuns = false, bool ignoreShown = false,
+                              bool multiLogger = false) const;
+    virtual bool GetLastStartTime(CMilliseconds& time) const;
+    virtual CProcessFile* CreateProcessFile();
+    virtual CVekfile* CreateEmptyRun() const;
+
+    // ----- stored form -----
+    void Load(CArchive& ar);
+    void Store(CArchive& ar);
+    void SetLoadMask(unsigned mask) { m_nLoadMask = mask; }
+    unsigned GetLoadMask() const { return m_nLoadMask; }
+    void SetLoadMask2(unsigned mask) { m_nLoadMask2 = mask; }
+    unsigned GetLoadMask2() const { return m_nLoadMask2; }
+    // Reads or writes the overlaid runs as child objects of a sub-storage.
+    void SerializeOverlays(CStructuredStorage* storage, int count, const char* collection, const char* pattern);
+    // True when the version info loaded last names a version from before
+    // the version-info record was written in full.
+    bool WasSavedByOldVersion() const { return m_bSavedByOldVersion != 0; }
+
+    // ----- copy and clean-up -----
+    void CopyFrom(const CVekfile& source);
+    static CVekfile* CreateIndependentCopy(const CVekfile& source);
+    void SetCopyOptions(unsigned options, bool withOverlays = false);
+    unsigned GetCopyOptions() const { return m_nCopyOptions; }
+    void DeleteOverlays(int startIndex = 0);
+    void DeleteBackupProbeResults();
+    void DeleteExtraProbeResults();
+    void CopyZoomsFrom(const CVekfile& source);
+    void CopyTextsFrom(const CVekfile& source, unsigned flags);
+    void ClearRunDetails();
+    bool EnsureAuditTrail();
+
+    // ----- contents -----
+    int AddProbeResult(CProbeResult* probe);
+    int AddMemo(const CMemo& memo);
+    int AddSavedZoom(const CZoom& zoom);
+    int AddStartTime(const CMilliseconds& time);
+    int AddTelemetryReceiver(int receiver);
+    void AddNotesPair(double x, double y);
+    void AddSourceFile(const CString& path) { m_astrSourceFiles.Add(path); }
+    int AddOverlay(CVekfile* overlay, bool visible = true);
+    void MarkProbeNumbers(std::vector<int>& flags, int measurementType) const;
+    bool HasSamples() const;
+    bool HasBackupProbeResults() const;
+    bool HasNotesX() const;
+    bool HasNotesY() const;
+
+    // ----- lists -----
+    int RemoveMemo(int index);
+    int RemoveStartTime(int index);
+    int RemoveSavedZoom(int index);
+    int RemoveProbeResult(int index);
+    int RemoveOverlay(int index);
+    void RemoveAllProbes();
+    void ClearMemos() { m_aMemos.clear(); }
+    void RemoveAllSavedZooms() { m_aSavedZooms.clear(); }
+    void ClearValueLists();
+    void ClearSourceFiles() { m_astrSourceFiles.RemoveAll(); }
+    void ClearRun(bool releaseProcessFile);
+
+    // ----- runs and probes over overlays -----
+    bool IsOverlay() const { return m_bIsOverlay != 0; }
+    CVekfile* GetBaseRun() const { return m_bIsOverlay ? m_pBaseRun : nullptr; }
+    void SetBaseRun(CVekfile* base) { m_pBaseRun = base; }
+    CVekfile* GetOverlay(int index) const;
+    int IsOverlayVisible(int index) const;
+    void SetOverlayVisible(int index, int visible);
+    int GetOverlayCount(bool all = true, bool multiLogger = false) const;
+    int GetRunCount(bool shownOnly) const;
+    CVekfile* GetRunByIndex(int runIndex, bool shownOnly) const;
+    CVekfile* GetLeadRun();
+    int CountMultiLoggerRuns(bool shownOnly) const;
+    int GetMultiLoggerIndex() const;
+    int GetOverlayNumber() const;
+    int GetMultiLoggerChannelOffset() const;
+    CProbeResult* GetProbeResult(int index, bool overlayParameters = false, bool ignoreShown = false,
+                                 bool multiLogger = false) const;
+    int FindProbeIndex(int probeNumber) const;
+    CProbeResult* FindProbeByNumber(int probeNumber, bool multiLogger = false) const;
+    bool FindMatchingBaseProbe(int probeIndex, int& baseIndex) const;
+    bool FindProbeInsertPosition(int probeNumber, int& index) const;
+    int GetFirstProbeNumberOffset() const;
+    int GetLargestProbeNumber(bool withOverlays) const;
+    int GetSmallestProbeNumber(bool withOverlays) const;
+    bool LocateProbe(int& probeIndex, int& runIndex, int globalIndex, bool runOrder, bool includeUnnumbered = false,
+                     bool ignoreShown = false, bool multiLogger = false) const;
+    CProbeResult* GetProbeResultGlobal(int globalIndex, bool runOrder, bool includeUnnumbered = false,
+                                       bool overlayParameters = false, bool ignoreShown = false,
+                                       bool multiLogger = false) const;
+    CProbeResult* GetOverlayProbeResult(int overlayIndex, int probeIndex, bool overlayParameters = false,
+                                        bool ignoreShown = false, bool multiLogger = false) const;
+    CProbeResult* GetShownProbeResult(int globalIndex) const;
+    int GetProbeIndexOffset(bool shownOnly) const;
+    int GetProbeNumber(int index, bool global = false, bool runOrder = true) const;
+
+    // ----- counts, checks, queries -----
+    int CountProbesOfType(int measurementType, bool withOverlays = false, bool enabledOnly = false,
+                          bool excludeSpecial = false, bool multiLoggerOnly = false) const;
+    int CountProbesOfTypeInOverlays(int measurementType, bool enabledOnly, bool excludeSpecial,
+                                    bool multiLoggerOnly) const;
+    int GetProbeSampleCount(int index) const;
+    int GetLargestSampleCount() const;
+    int GetAlarmCount(bool withOverlays = false) const;
+    int GetAlertCount(bool withOverlays = false) const;
+    void SetWaveSolderProbeLayout(int layout, int probeCount);
+    bool IsRunFlagSet(int bit) const { return bit >= 0 && bit < 32 && ((m_dwRunFlags >> bit) & 1u) != 0; }
+    void SetRunFlag(int bit, bool on);
+    bool GetNotesPointAt(int index, double& x, double& y) const;
+
+    // ----- attributes -----
+    COleDateTime GetStartDateTime() const { return m_dtStart; }
+    void SetStartDateTime(const COleDateTime& t) { m_dtStart = t; }
+    COleDateTime GetDownloadDateTime() const { return m_dtDownload; }
+    void SetDownloadDateTime(const COleDateTime& t) { m_dtDownload = t; }
+    CString GetFilename() const { return m_strFilename; }
+    void SetFilename(const CString& s) { m_strFilename = s; }
+    CString GetLoggerName() const { return m_strLogger; }
+    void SetLoggerName(const CString& s) { m_strLogger = s; }
+    CString GetNotes() const { return m_strNotes; }
+    void SetNotes(const CString& s);
+    CString GetOperatorName() const { return m_strOperator; }
+    void SetOperatorName(const CString& s) { m_strOperator = s; }
+    int GetSourceType() const { return m_nSourceType; }
+    void SetSourceType(int type) { m_nSourceType = type; }
+    int GetEditKind() const { return m_nEditKind; }
+    void SetEditKind(int kind);
+    int GetRunType() const { return m_nRunType; }
+    void SetRunType(int type) { m_nRunType = type; }
+    bool IsFurnaceSurveyRun() const { return m_nRunType == 1; }
+    bool IsRealTime() const { return m_bRealTime != 0; }
+    void SetHasFilename(int on) { m_bHasFilename = on; }
+    void SetKeepFilenameOnLoad(int on) { m_bKeepFilenameOnLoad = on; }
+    CProcessFile* GetProcessFile() const { return m_pProcessFile; }
+    void SetProcessFile(CProcessFile* file) { m_pProcessFile = file; }
+    void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
+    CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
+    const CZoom& GetUserZoom() const { return m_zoomUser; }
+    void SetUserZoom(const CZoom& zoom) { m_zoomUser = zoom; }
+    int GetZoomMode() const { return m_nZoomMode; }
+    void SetZoomMode(int mode) { m_nZoomMode = mode; }
+    const CZoom& GetFullZoom() const { return m_zoomFull; }
+    // The extents of the run (and of its visible overlays when asked) over
+    // the probes of one measurement type.
+    bool CalculateExtents(CZoom& zoom, int measurementType = 0, bool withRecipe = false,
+                          bool withOverlays = false) const;
+    void UpdateFullZoom(int ignored = 0, int measurementType = 0, bool withOverlays = false,
+                        bool passToOverlays = false);
+    void SetFullZoom(const CZoom& zoom) { m_zoomFull = zoom; }
+    // Moves the run's start time (and, when asked, its overlays' on their own
+    // sample grid); time-stamped items follow for a run that is no overlay.
+    bool SetOvenStartOffset(const CMilliseconds& newStart, bool toOverlays = true, bool toToleranceCurves = false,
+                            bool withAnalyses = false);
+    void SetStartTimes(const CMilliseconds& time);
+    CMilliseconds GetFirstStartTime() const;
+    int GetStopReason() const { return m_nStopReason; }
+    static CString StopReasonText(int code);
+    static CString NoiseRejectionText(int code);
+    CVersionInfo* GetVersionInfo() const { return m_pVersionInfo; }
+    HDIB GetNotesImage() const { return m_pNotesImage; }
+    void SetNotesImage(HDIB picture);  // takes ownership
+    int GetReportImageCount() const { return static_cast<int>(m_aReportImages.size()); }
+    HDIB GetReportImage(int index) const;
+    void AddReportImage(HDIB picture);  // takes ownership; null entries keep their place
+    int GetMemoCount() const { return static_cast<int>(m_aMemos.size()); }
+    const CMemo* GetMemo(int index) const;
+    int GetSavedZoomCount() const { return static_cast<int>(m_aSavedZooms.size()); }
+    const CZoom* GetSavedZoom(int index) const;
+    int GetStartTimeCount() const { return static_cast<int>(m_aStartTimes.size()); }
+    CMilliseconds GetStartTime(int index) const;
+    const CErrorCode& GetErrorCode() const { return m_errorCode; }
+
+    // ----- members, in the order the run keeps them -----
+    std::vector<CProbeResult*> m_aBackupProbeResults;
+    std::vector<int> m_anSmoothingFactors;
+    int m_bOwnsResetParameters = 0;
+    std::vector<CProbeResult*> m_aProbeResults;
+    std::vector<CResultsSet*> m_aResultsSets;
+    std::vector<CMemo> m_aMemos;
+    std::vector<CAlarm*> m_aAlarms;
+    std::vector<CAlarm*> m_aAlerts;
+    std::vector<CProbeResult*> m_aExtraProbeResults;
+    int m_bShowExtraProbe7 = 0;
+    int m_bShowExtraProbe17 = 0;
+    CString m_strOperator;
+    CString m_strNotes;
+    CString m_strSurveyNotes;
+    COleDateTime m_dtDownload;
+    COleDateTime m_dtStart;
+    CString m_strFilename;
+    CDegreesC m_tempLoggerInternal;
+    CString m_strLogger;
+    int m_nReserved1 = 0;
+    int m_nReserved2 = 0;
+    int m_nReserved3 = 1;
+    int m_nCreateArg = 0;
+    int m_nReserved4 = 0;
+    int m_nReadingCount = 0;
+    int m_nReadingCountHigh = 0;
+    std::vector<CMilliseconds> m_aStartTimes;
+    CProcessFile* m_pProcessFile = nullptr;
+    int m_bProcessFileBorrowed = 0;
+    CResetParameters* m_pResetParameters = nullptr;
+    CZoom m_zoomUser;
+    CZoom m_zoomFull;
+    int m_bFullZoomWithOverlays = 0;
+    CZoom m_zoomThird;
+    CZoom m_zoomFourth;
+    std::vector<CZoom> m_aSavedZooms;
+    int m_nZoomMode = 0;
+    int m_bIsOverlay = 0;
+    int m_nOverlayMode = 0;
+    std::vector<CVekfile*> m_aOverlays;
+    std::vector<int> m_abOverlayVisible;
+    std::vector<CVekfileCalculation*> m_aCalculations;
+    CCalibrationDetails* m_pCalibrationDetails = nullptr;
+    CErrorCode m_errorCode;
+    int m_nEditKind = 2;
+    CXStringArray m_astrSourceFiles;
+    int m_bKeepFilenameOnLoad = 0;
+    int m_bHasFilename = 0;
+    CMilliseconds m_tCursor;
+    int m_nCursorValue = 0;
+    CVekfile* m_pBaseRun = nullptr;
+    CVekfileOverlayParameters* m_pOverlayParameters = nullptr;
+    CRunCheck* m_pRunCheck = nullptr;
+    int m_nStopReason = 21;
+    int m_nSourceType = 0;
+    int m_nRunType = 0;
+    int m_bRealTime = 0;
+    int m_bTelemetry = 0;
+    int m_nLiveState = 0;
+    int m_bFirstLiveReading = 0;
+    int m_bOvenStartApplied = 0;
+    CMeasurementCorrection* m_pProbeCalibrationOffsets = nullptr;
+    CMeasurementCorrection* m_pLoggerMeasurementOffsets = nullptr;
+    CAuditTrail* m_pAuditTrail = nullptr;
+    int m_nMissedSamples = 0;
+    double m_dMissedPercent = 0.0;
+    int m_nLongestGapStart = 0;
+    int m_nLongestGap = 0;
+    int m_nLoggerType = 13;
+    COleDateTime m_dtCorrection;
+    CString m_strCorrection;
+    int m_bRealTimeViewFixed = 0;
+    CString m_strCompany;
+    CString m_strSite;
+    int m_bHasExtraResults = 0;
+    CFurnaceSurveyVekfileDetails* m_pFurnaceSurveyDetails = nullptr;
+    int m_nReferenceProbe = 0;
+    unsigned short m_wLastError = 0;
+    unsigned short m_wLastErrorExtra = 0;
+    int m_nSpeedProbeDistance = 240;
+    CMilliseconds m_tProcessEnd;
+    CString m_strReportTitle;
+    int m_bSampleIntervalsSet = 0;
+    unsigned m_nLoadMask = 0xFFFFFFFFu;
+    unsigned m_nLoadMask2 = 0xFFFFFFFFu;
+    CVersionInfo* m_pVersionInfo = nullptr;
+    CVirtualProbeCalculationParameters* m_pMeanProbeParameters = nullptr;
+    HDIB m_pNotesImage = nullptr;
+    CString m_strNotesImageName;
+    unsigned short m_wTelemetryTx = 0;
+    int m_bShowBaseRun = 1;
+    int m_bMultiLogger = 0;
+    std::vector<CVirtualProbeCalculationParameters*> m_aDerivedProbeParameters;
+    CDegreesC m_tempLogged1;
+    int m_nLogged1a = 0;
+    int m_nLogged1b = 0;
+    COleDateTime m_dtLogged1;
+    CDegreesC m_tempLogged2;
+    int m_nLogged2a = 0;
+    int m_nLogged2b = 0;
+    CDegreesC m_tempLogged3;
+    int m_bDetailsLocked = 0;
+    unsigned m_dwRunFlags = 0;
+    CLoggerStatistics* m_pLoggerStatistics = nullptr;
+    CVekfile* m_pToleranceCurve = nullptr;
+    int m_nRunStatus = 2;
+    int m_bRoundValues = 0;
+    int m_nOrdinaryChannels = 0;
+    int m_bOffsetProbeNumbers = 0;
+    COvenPassFailParameters* m_pLoggerPassFailParameters = nullptr;
+    CRax21* m_pTelemetryParameters = nullptr;
+    std::vector<int> m_anTelemetryRx;
+    std::vector<double> m_adNotesX;
+    std::vector<double> m_adNotesY;
+    int m_nMultiLoggerNumber = -1;
+    std::vector<unsigned> m_adwSavedMemoColours;
+    std::vector<unsigned> m_adwSavedMemoSymbols;
+    std::vector<CSlopeMarker*> m_aSlopeMarkers;
+    std::vector<CCalCertInfo*> m_aCalCertInfo;
+    int m_nAxisMeasurementType = 8;
+    double m_dAxisLow = 0.0;
+    double m_dAxisHigh = 0.0;
+    int m_nAxisUnit = 0;
+    unsigned m_nCopyOptions = 0;
+    std::vector<CAxisCustomUnits*> m_aAxisCustomUnits;
+    int m_nNoiseRejection = 2;
+    CByteDataArray m_debugLogBytes;
+    CByteDataArray m_configBytes;
+    int m_nWaveProbeLayout = 0;
+    int m_nContactProbes = 3;
+    int m_nSpeedProbe1 = 5;
+    int m_nSpeedProbe2 = 4;
+    int m_bExtentsEnabledOnly = 0;
+    std::vector<HDIB> m_aReportImages;
+
+private:
+    // Shared by the destructor and the assignment: frees what the run owns.
+    void ReleaseOwned(bool forAssignment);
+    void ReleaseProcessFile();
+    void ClearNotesImage();
+    void ClearReportImages();
+    bool CountsAsShown(bool ignoreShown, bool multiLogger) const;
+    const CVekfile* SetBase() const;
+
+    void LoadBody(CArchive& ar, unsigned schema);
+    int m_bSavedByOldVersion = 0;
+};
