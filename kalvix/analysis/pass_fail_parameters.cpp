@@ -1,0 +1,3 @@
+#include "kalvix/analysis/pass_fail_parameters.h"
+
+IMPLEMENT_DYNAMIC(CPassFailParameters, CObject)
