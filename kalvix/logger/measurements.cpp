@@ -1,0 +1,171 @@
+#include "kalvix/logger/measurements.h"
+
+#include <cmath>
+
+namespace {
+constexpr std::size_t kGrowStep = 1024;
+}
+
+int IsValidMeasurement(double value)
+{
+    return value < kMeasurementNoReading ? 1 : 0;
+}
+
+CMeasurements::CMeasurements(const CMeasurements& other)
+{
+    Reserve(other.m_values.size());
+    m_values = other.m_values;
+}
+
+CMeasurements& CMeasurements::operator=(const CMeasurements& other)
+{
+    if (this != &other) {
+        Reserve(other.m_values.size());
+        m_values = other.m_values;
+    }
+    return *this;
+}
+
+void CMeasurements::Reserve(std::size_t count)
+{
+    if (count > m_values.capacity())
+        m_values.reserve((count + kGrowStep - 1) / kGrowStep * kGrowStep);
+}
+
+double CMeasurements::GetValue(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return 0.0;
+    return m_values[static_cast<std::size_t>(index)];
+}
+
+double* CMeasurements::GetValuePointer(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_values.data() + index;
+}
+
+const double* CMeasurements::GetValuePointer(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_values.data() + index;
+}
+
+void CMeasurements::SetValue(int index, double value)
+{
+    if (index >= 0 && index < GetCount())
+        m_values[static_cast<std::size_t>(index)] = value;
+}
+
+void CMeasurements::SetSize(int count)
+{
+    if (count < 0)
+        count = 0;
+    Reserve(static_cast<std::size_t>(count));
+    m_values.resize(static_cast<std::size_t>(count), 0.0);
+}
+
+void CMeasurements::Append(double value)
+{
+    Reserve(m_values.size() + 1);
+    m_values.push_back(value);
+}
+
+void CMeasurements::Append(const double* values, int count)
+{
+    if (!values || count <= 0)
+        return;
+    Reserve(m_values.size() + static_cast<std::size_t>(count));
+    m_values.insert(m_values.end(), values, values + count);
+}
+
+void CMeasurements::InsertAt(int index, const double* values, int count)
+{
+    if (!values || count <= 0 || index < 0 || index >= GetCount())
+        return;
+    Reserve(m_values.size() + static_cast<std::size_t>(count));
+    m_values.insert(m_values.begin() + index, values, values + count);
+}
+
+void CMeasurements::RemoveRange(int first, int last)
+{
+    const int count = GetCount();
+    if (first < 0)
+        first = 0;
+    if (last >= count)
+        last = count - 1;
+    if (first > last)
+        return;
+    m_values.erase(m_values.begin() + first, m_values.begin() + last + 1);
+}
+
+void CMeasurements::SetAll(double value)
+{
+    for (double& v : m_values)
+        v = value;
+}
+
+void CMeasurements::AddToAll(double value)
+{
+    for (double& v : m_values)
+        v += value;
+}
+
+void CMeasurements::AddToValue(int index, double value)
+{
+    if (index >= 0 && index < GetCount())
+        m_values[static_cast<std::size_t>(index)] += value;
+}
+
+void CMeasurements::MultiplyReadings(double factor)
+{
+    for (double& v : m_values)
+        if (v < kMeasurementNoReading)
+            v *= factor;
+}
+
+void CMeasurements::ClearValue(int index)
+{
+    SetValue(index, kMeasurementNoReading);
+}
+
+void CMeasurements::Replace(const double* values, int count)
+{
+    m_values.clear();
+    Append(values, count);
+}
+
+int CMeasurements::GetReadingCount() const
+{
+    int n = 0;
+    for (double v : m_values)
+        if (v < kMeasurementNoReading)
+            ++n;
+    return n;
+}
+
+int CMeasurements::HasReading() const
+{
+    for (double v : m_values)
+        if (v < kMeasurementNoReading)
+            return 1;
+    return 0;
+}
+
+int CMeasurements::IsReading(int index) const
+{
+    return index >= 0 && index < GetCount() && m_values[static_cast<std::size_t>(index)] < kMeasurementNoReading;
+}
+
+int CMeasurements::IsNoReading(int index) const
+{
+    return index >= 0 && index < GetCount() && m_values[static_cast<std::size_t>(index)] == kMeasurementNoReading;
+}
+
+int CMeasurements::IsNoValueAtTime(int index) const
+{
+    return index >= 0 && index < GetCount() &&
+           std::fabs(m_values[static_cast<std::size_t>(index)] - kMeasurementNoValueAtTime) < 1e-9;
+}

@@ -1,0 +1,76 @@
+// The value store of one probe: an array of doubles in the unit of the
+// probe's measurement type. Values of 8999999999999990 and above hold no
+// reading: 8999999999999990 is a sample without a reading, 8999999999999991
+// to 8999999999999999 are status markers of a sample (8999999999999994: no
+// value at that time).
+#pragma once
+
+#include <vector>
+
+// The lowest marker value; every value at or above it holds no reading.
+constexpr double kMeasurementNoReading = 8999999999999990.0;
+// No value could be given for that time.
+constexpr double kMeasurementNoValueAtTime = 8999999999999994.0;
+
+// 1 when the value is a reading (below 8999999999999990).
+int IsValidMeasurement(double value);
+
+class CMeasurements
+{
+public:
+    CMeasurements() = default;
+    CMeasurements(const CMeasurements& other);
+    CMeasurements& operator=(const CMeasurements& other);
+    ~CMeasurements() = default;
+
+    int GetCount() const { return static_cast<int>(m_values.size()); }
+    // 0 past the end (or for a negative index).
+    double GetValue(int index) const;
+    // None past the end.
+    double* GetValuePointer(int index);
+    const double* GetValuePointer(int index) const;
+    // Ignored past the end.
+    void SetValue(int index, double value);
+    // New values are 0.
+    void SetSize(int count);
+
+    void Append(double value);
+    void Append(const double* values, int count);
+    // Ignored at or past the end.
+    void InsertAt(int index, const double* values, int count);
+    // Removes first..last; the end is clipped to the last value.
+    void RemoveRange(int first, int last);
+    void RemoveAll() { m_values.clear(); }
+
+    void SetAll(double value);
+    // Adds to every value, markers included.
+    void AddToAll(double value);
+    void AddToValue(int index, double value);
+    // Multiplies every reading; markers stay.
+    void MultiplyReadings(double factor);
+    // Value index becomes 8999999999999990.
+    void ClearValue(int index);
+    void Replace(const double* values, int count);
+
+    int GetReadingCount() const;
+    int HasReading() const;
+    int IsReading(int index) const;
+    int IsNoReading(int index) const;
+    int IsNoValueAtTime(int index) const;
+
+private:
+    void Reserve(std::size_t count);
+
+    std::vector<double> m_values;
+};
+
+// What measurement correction offers the traces: it rewrites the values of
+// one probe in place. The two arguments are the caller's and select what the
+// correction applies.
+class IMeasurementCorrection
+{
+public:
+    virtual ~IMeasurementCorrection() = default;
+    virtual void ApplyToProbe(int probeNumber, double* values, int count, int argument1,
+                              int argument2) const = 0;
+};

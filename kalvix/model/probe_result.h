@@ -1,0 +1,405 @@
+// One probe's recorded series in a run: the values a channel delivered, the
+// time base (segments) that places each value in time, and the settings of
+// the probe within the run (number, enabled flag, start time, alignment
+// offset). The run owns an array of them, stores them in its file and hands
+// them to every analysis.
+//
+// Times are absolute on the run's clock: relative time = time - start time,
+// aligned relative time = time - start time - alignment offset. Values are in
+// the unit of the measurement type (degrees Celsius for temperatures).
+//
+// A sample is "set" when its value lies below 8999999999999990; "valid"
+// means IsValidValue (magnitude below 8.9999999999999e15). Marker values:
+// 8999999999999990 no reading, 8999999999999993 event mark,
+// 8999999999999994 no value at a time, 8999999999999999 resampling gap,
+// 9000000000000000 an index outside the trace.
+//
+// Arrays handed out through `double*&` are allocated with new[] and belong
+// to the caller.
+#pragma once
+
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/model/sample_interval.h"
+
+#include <vector>
+
+class CArchive;
+class CMeasurements;
+class CZoom;
+class IMeasurementCorrection;
+
+constexpr double kSampleNoReading = 8999999999999990.0;
+constexpr double kSampleEventMark = 8999999999999993.0;
+constexpr double kSampleNoValue = 8999999999999994.0;
+constexpr double kSampleGap = 8999999999999999.0;
+constexpr double kSampleOutside = 9000000000000000.0;
+// The time given for a sample that does not exist.
+constexpr long long kSampleTimeNone = 9223372036854775807LL;
+
+// What identifies a probe among the probes of a run.
+struct SProbeKey
+{
+    int probeNumber = 0;
+    int enabled = 1;
+    int measurementType = 0;
+    bool operator==(const SProbeKey& o) const
+    {
+        return probeNumber == o.probeNumber && enabled == o.enabled && measurementType == o.measurementType;
+    }
+};
+
+// A stretch of consecutive set samples: first sample index and length.
+struct SProbeRun
+{
+    int first = 0;
+    int length = 0;
+};
+
+class CProbeResult : public CProbe
+{
+    DECLARE_SERIAL(CProbeResult)
+public:
+    explicit CProbeResult(int probeNumber = 0);
+    // A full copy; a value offset other than 0 is added to every valid value
+    // of the copy (markers stay).
+    CProbeResult(const CProbeResult& source, double valueOffset = 0.0);
+    CProbeResult& operator=(const CProbeResult& source);
+    ~CProbeResult() override;
+
+    // ---- copies -------------------------------------------------------
+    // Bit 0 of the copy option (set on the target before a copy, cleared
+    // after it) makes CopyFrom take no measurement values.
+    void SetCopyOption(unsigned char option) { m_nCopyOption = option; }
+    unsigned char GetCopyOption() const { return m_nCopyOption; }
+    void CopyFrom(const CProbeResult* source);
+    void CopyData(const CProbeResult* source);
+    void CopyDataFrom(const CProbeResult* source) { CopyData(source); }
+    void CopySegments(const CProbeResult* source);
+    void CopyTimingFrom(const CProbeResult* source) { CopySegments(source); }
+    void SetData(const double* values, int count, const CMilliseconds& interval, int segmentPerSample);
+    void ClearData();
+    void Reset();
+
+    // ---- identity and settings -----------------------------------------
+    int GetProbeNumber() const { return m_nProbeNumber; }
+    void SetProbeNumber(int number) { m_nProbeNumber = number; }
+    virtual int IsEnabled() const { return m_nEnabled; }
+    virtual void SetEnabled(int enabled) { m_nEnabled = enabled; }
+    int IsCalculated() const { return m_nCalculated; }
+    void SetCalculated(int calculated) { m_nCalculated = calculated; }
+    int GetProbeFlags() const { return m_nProbeFlags; }
+    void SetProbeFlags(int flags) { m_nProbeFlags = flags; }
+    const CMilliseconds& GetStartTime() const { return m_startTime; }
+    void SetStartTime(const CMilliseconds& t) { m_startTime = t; }
+    const CMilliseconds& GetAlignmentOffset() const { return m_alignmentOffset; }
+    void SetAlignmentOffset(const CMilliseconds& t) { m_alignmentOffset = t; }
+    // Start time, plus the alignment offset when align is not 0.
+    CMilliseconds GetAdjustedStartTime(int align) const;
+    double GetAuxValue1() const { return m_dAux1; }
+    double GetAuxValue2() const { return m_dAux2; }
+    CString GetAuxText() const { return m_strAux; }
+    void SetAuxValues(double v1, double v2, const CString& text);
+    SProbeKey GetProbeKey() const;
+    void GetBasicInfo(SProbeKey& key) const { key = GetProbeKey(); }
+    int MatchesProbeKey(const SProbeKey& key) const;
+    int IsProbeTypeCode7() const { return GetProbeType() == 7; }
+    int IsProbeTypeCode17() const { return GetProbeType() == 17; }
+
+    // Setting any bit sets the enabled flag; testing any bit gives it.
+    void SetIntervalMaskBit(int bit, int on) override;
+    int IsIntervalMaskBitSet(int bit) const override;
+    virtual int IsDerived() const { return 0; }
+    virtual int IsMean() const { return 0; }
+
+    // ---- values -------------------------------------------------------
+    // The edited measurements when they exist, else the raw ones.
+    CMeasurements* GetMeasurements() const { return m_pEdited ? m_pEdited : m_pRaw; }
+    CMeasurements* GetRawMeasurements() const { return m_pRaw; }
+    CMeasurements* GetEditedMeasurements() const { return m_pEdited; }
+    int HasEditedMeasurements() const { return m_pEdited != nullptr; }
+    CMeasurements* CreateEditedCopy();
+    void DiscardEditedMeasurements();
+
+    int GetSampleCount() const;
+    int GetUsableSampleCount() const { return GetSampleCount(); }
+    int GetValidSampleCount() const;
+    int GetValidValueCount() const { return GetValidSampleCount(); }
+    double GetValue(unsigned index) const;
+    int IsSampleNotSet(int index) const;
+    int IsRawSampleSet(int index) const;
+    int HasData(int requireSetValue) const;
+
+    // ---- time base ------------------------------------------------------
+    int GetSampleIntervalCount() const { return static_cast<int>(m_segments.size()); }
+    CSampleInterval* GetSampleIntervalSegment(int index);
+    const CSampleInterval* GetSampleIntervalSegment(int index) const;
+    CMilliseconds GetSegmentInterval(int index) const;
+    int AddSampleInterval(const CSampleInterval* segment);
+    void SetSegment(int index, const CSampleInterval& segment);
+    void RemoveAllSegments();
+    int GetSample(int index, double& value, CMilliseconds& time, CMilliseconds& interval) const;
+    int GetSampleTime(int index, CMilliseconds& time) const;
+    int GetSampleInterval(int index, CMilliseconds& interval) const;
+    int CalculateSampleTime(int index, CMilliseconds& time) const;
+    int GetLastSample(double& value, CMilliseconds& time) const;
+    int GetEndTime(CMilliseconds& time) const;
+    // The sample lying exactly at the time.
+    int GetValueAtTime(const CMilliseconds& time, double& value, int& index) const;
+    int FindNearestSample(const CMilliseconds& time, double& value, int& index, CMilliseconds& sampleTime,
+                          int& exact) const;
+    int LookUpValueAtTime(const CMilliseconds& time, double& value, int& index, CMilliseconds& sampleTime,
+                          int& exact) const
+    {
+        return FindNearestSample(time, value, index, sampleTime, exact);
+    }
+    int FindSegmentOfIndex(int index) const;
+    int GetSegmentBounds(int segment, int& firstIndex, CMilliseconds& start, int& lastIndex, CMilliseconds& end,
+                         int relative, int align) const;
+    int GetSegmentSampleCount(int segment) const;
+    int GetTimeSpan(CMilliseconds& start, CMilliseconds& end, int relative, int align) const;
+    // Relative to the start time: out end first, then start.
+    int GetTimeRange(CMilliseconds& end, CMilliseconds& start, int align) const;
+    // Time of the first and of the last raw sample (GetTimeSpan order and flags).
+    int GetTimeRange(CMilliseconds& start, CMilliseconds& end, int relative, int align) const
+    {
+        return GetTimeSpan(start, end, relative, align);
+    }
+    int GetRunsTimeRange(CMilliseconds& start, CMilliseconds& end) const;
+    int IsTimedPerSample() const;
+    int HasPositiveIntervals() const;
+
+    // ---- runs and caches ------------------------------------------------
+    int GetRunCount() const;
+    int GetRunBounds(int run, int& firstIndex, int& length) const;
+    int GetDataRange(int run, int& firstIndex, int& length) const { return GetRunBounds(run, firstIndex, length); }
+    int GetRunLength(int run) const;
+    int GetRun(int run, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const;
+    int IsSingleCompleteRun() const;
+    void InvalidateCache();
+    int ComputeFirstValidIndex(int start) const;
+    int ComputeLastValidIndex(int start) const;
+    int GetLastValidIndex() const;
+    void ExtendRunsForAppend(int index);
+
+    // ---- lookups and interpolation ----------------------------------------
+    // Fills the validity caches, which are derived data.
+    int LookupValueNearTime(const CMilliseconds& time, double& value, int& isSample, int& index,
+                            int allowExtrapolation, int bridgeGaps, int noteDataEnds) const;
+    int FindFirstTimeAtOrAbove(double level, CMilliseconds& time, int& index) const;
+    int IsBetweenSamples(const CMilliseconds& time) const;
+    int IsTimeInSegments(const CMilliseconds& time, int relative, int align) const;
+    int IsTimeInRange(const CMilliseconds& time, int relative, int align) const
+    {
+        return IsTimeInSegments(time, relative, align);
+    }
+    int GetSegmentRangeForTimes(const CMilliseconds& t1, const CMilliseconds& t2, int& firstSegment) const;
+    int GetCommonInterval(CMilliseconds& interval) const;
+    int GetBaseSampleInterval(CMilliseconds& interval) const { return GetCommonInterval(interval); }
+    int GetCommonIntervalInWindow(const CMilliseconds& t1, const CMilliseconds& t2, CMilliseconds& interval) const;
+    int GetBaseSampleIntervalInWindow(const CMilliseconds& t1, const CMilliseconds& t2, CMilliseconds& interval) const
+    {
+        return GetCommonIntervalInWindow(t1, t2, interval);
+    }
+    void GetMinimumInterval(CMilliseconds& interval, const CZoom* zoom, int align) const;
+    void GetSmallestSegmentInterval(CMilliseconds& interval, const CZoom* zoom, int align) const
+    {
+        GetMinimumInterval(interval, zoom, align);
+    }
+    int HasUniformIntervals() const;
+    int IsUniformTimeBase() const;
+    int HasSameRuns(const CProbeResult* other) const;
+    static int HasSameSegmentIntervals(const CProbeResult* a, const CProbeResult* b);
+    int HasSameIntervals(const CProbeResult* other) const { return HasSameSegmentIntervals(this, other); }
+    int GetSamplePair(int index, double& value1, CMilliseconds& time1, double& value2, CMilliseconds& time2) const;
+    int GetSegmentValues(int segment, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const;
+    int GetRunValues(int run, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const;
+    int GetMidpointValues(double*& values, int& count) const;
+
+    // ---- searches and level crossings -------------------------------------
+    int GetMaximum(double& maximum, int& index, CMilliseconds& time, int firstOfEquals) const;
+    int FindMaximum(double& maximum, int& index, CMilliseconds& time, int firstOfEquals) const
+    {
+        return GetMaximum(maximum, index, time, firstOfEquals);
+    }
+    int GetMinimum(double& minimum, int& index, CMilliseconds& time) const;
+    int GetMaximumPlateauCentre(double& maximum, int& index, CMilliseconds& time) const;
+    int FindPeak(double& maximum, int& index, CMilliseconds& time) const
+    {
+        return GetMaximumPlateauCentre(maximum, index, time);
+    }
+    int GetRunsValueRange(double& maximum, double& minimum) const;
+    int GetValueRangeInWindow(const CZoom& window, double& maximum, double& minimum, int align) const;
+    // 1 when the trace has a value in the window.
+    int GetValueRangeInZoom(const CZoom& window, double& maximum, double& minimum, int align) const;
+    int GetFirstValidValue(double& value, int* index = nullptr) const;
+    int GetLastValidValue(double& value) const;
+    int GetFirstValidValueInWindow(double& value, int* index, const CMilliseconds& t1, const CMilliseconds& t2) const;
+    double GetValueDifference(int a, int b) const;
+    int GetRiseFromFirstValid(int index, double& difference) const;
+    double GetValueResolution() const;
+    double GetResolution() const { return GetValueResolution(); }
+    int GetNoValueStatistics(int& count, int& total, int& longestStart, int& longestLength) const;
+    int GetMissedSampleStatistics(int& count, int& total, int& longestStart, int& longestLength) const
+    {
+        return GetNoValueStatistics(count, total, longestStart, longestLength);
+    }
+    int FindFirstIndexAtOrAbove(double level, int& index) const;
+    int FindNthIndexEqualTo(double value, int n) const;
+    int CountSamplesAtOrAbove(double level, const CZoom* zoom) const;
+    int FindLevelTime(double level, CMilliseconds& time, int atOrAbove, int fromOtherSide) const;
+    int GetTimeAtValue(double level, CMilliseconds& time, int rising, int fromOtherSide) const
+    {
+        return FindLevelTime(level, time, rising, fromOtherSide);
+    }
+    int FindTwoLevelTimes(double level1, CMilliseconds& time1, double level2, CMilliseconds& time2) const;
+    int GetRiseToPeakTime(CMilliseconds& duration, int& riseIndex, int& peakIndex) const;
+    int GetTimeAboveLevelWindowEx(int startIndex, double level, CMilliseconds& timeAbove, CMilliseconds& firstTime,
+                                  double& minimum, double& maximum, int lowerBound, int upperLimit) const;
+    int GetExcursionAboveLevel(double level, CMilliseconds& duration, CMilliseconds& start, CMilliseconds& end) const;
+
+    // ---- signal analysis -------------------------------------------------
+    int FindPeaksAndValleys(std::vector<int>& rises, std::vector<int>& falls, double*& derivative,
+                            int& derivativeCount, int& sampleCount, int slow) const;
+    int FindPeaks(int firstDerivative, int window, int peakWidth, std::vector<int>& positions, double level) const;
+    int FindRiseStarts(int firstDerivative, int window, int peakWidth, std::vector<int>& positions,
+                       double level) const
+    {
+        return FindPeaks(firstDerivative, window, peakWidth, positions, level);
+    }
+    // A missing array, count or interval (null or not positive) makes the
+    // trace's own common-interval copy, which is handed back.
+    int FindPeaksDetailed(int mode, int width, std::vector<int>& positions, std::vector<double>& values,
+                          std::vector<int>& firstIndexes, std::vector<int>& lastIndexes, double*& array,
+                          int& count, CMilliseconds& interval, int useGivenMarker, double marker,
+                          double minHeight, int smoothWidth, double minRise, int startMode) const;
+    int GetMaximumRiseRate(double& maximum, double& riseRate, double*& array, int& count,
+                           CMilliseconds& interval) const;
+    int GetPeakAndMaxRise(double& maximum, double& riseRate) const;
+    CDegreesC EstimateNoise() const;
+    CDegreesC GetNoiseLevel() const { return EstimateNoise(); }
+    int FindSteepSteps(double upperSlope, double lowerSlope, const CMilliseconds& minimumStep,
+                       std::vector<int>& indexes, std::vector<double>& slopes) const;
+    CDegreesC CalculateAdjustedTemperature(double factor) const;
+
+    // ---- appending and editing values ---------------------------------------
+    void AppendValues(const double* values, const double* editedValues, int count, int keepRuns);
+    void AppendRawValues(const double* values, int count, int keepRuns);
+    void AppendValue(double value);
+    void AppendSegment(const double* values, const CMilliseconds& interval, const CMilliseconds& startTime,
+                       int count);
+    int AppendTrace(const CProbeResult* other, int sameProbe);
+    int AppendProbeData(const CProbeResult* other, int sameProbe) { return AppendTrace(other, sameProbe); }
+    void SetSampleValues(int index, double rawValue, double editedValue, int keepRuns);
+    void SetSampleValue(int index, double rawValue, int keepRuns);
+    int ClearRawSample(int index);
+    int ClearSampleAtTime(const CMilliseconds& time);
+    void RemoveRawSample(int index, int recompute);
+    void TruncateAt(int index);
+    int RemoveSamplesAbove(double level);
+    int RemoveSpanAboveBeforeLevel(double level);
+    void ScaleValues(double factor, int editedToo);
+    void AddOffsetWithinLimit(double offset, double limit);
+    void FillEnds();
+    void ApplyMeasurementCorrection(const IMeasurementCorrection* correction, int argument1, int argument2);
+    void RoundEditedValues(int celsius);
+    void RoundValues(int celsius) { RoundEditedValues(celsius); }
+    void RoundRawValues(int celsius, int halfToEven);
+    void SetEventMarks(int index1, int index2);
+    void SetEventMarksAtTimes(const CMilliseconds& t1, const CMilliseconds& t2);
+    int FindFirstEventMark(int& index, int inclusive) const;
+    int FindEventMarkPair(int& first, int& second, int inclusive, double factor) const;
+    int GetEventMarkSpan() const;
+    void ReplaceEventMarks();
+    void MoveEventMarks(const CMilliseconds& time);
+
+    // ---- editing the time base -------------------------------------------
+    int Crop(int first, int last);
+    int CropToSamples(int first, int last) { return Crop(first, last); }
+    void PrependValues(const double* values, const double* editedValues, int count, int shift);
+    void PrependSample(double value, const CMilliseconds& interval, int shift);
+    void InsertRawValue(int index, double value);
+    void InsertSegment(int index, const CSampleInterval* segment, int shift);
+    void RemoveSegment(int index);
+    void InsertSampleAtTime(const CMilliseconds& time, double value);
+    void SetSampleAtSegment(int index, const CMilliseconds& time, double value);
+    void SetSampleAtTime(int index, const CMilliseconds& time, double value);
+    int MoveSample(int index, const CMilliseconds& newTime, int reinterpolate);
+    int SetSampleTime(int index, const CMilliseconds& newTime, int reinterpolate)
+    {
+        return MoveSample(index, newTime, reinterpolate);
+    }
+    int MoveSampleTime(int index, const CMilliseconds& newTime, int shiftFollowing);
+    int RemoveOvertakenSamples(int index, const CMilliseconds& newTime, const CMilliseconds& oldTime);
+    void RecomputeTimedIntervals();
+    int RebuildPerSampleSegments();
+    int SplitIntoPointSegments() { return RebuildPerSampleSegments(); }
+    void ChainTimedSamples();
+    int ScaleTimeBase(const CMilliseconds& newEnd);
+    void AddToSegmentInterval(int index, const CMilliseconds& delta);
+    int RoundAlignmentOffset(const CMilliseconds& step);
+    int ApplyAlignment(const CMilliseconds& step) { return RoundAlignmentOffset(step); }
+
+    // ---- resampling and smoothing ------------------------------------------
+    CProbeResult* ResampleToPoints(int points, const CMilliseconds& interval, int allowGaps,
+                                   int useComputedStep) const;
+    void ResampleToPointsInPlace(int points, const CMilliseconds& interval, int allowGaps);
+    void ResampleInPlace(int points, const CMilliseconds& interval, int allowGaps)
+    {
+        ResampleToPointsInPlace(points, interval, allowGaps);
+    }
+    void ResampleAtInterval(const CMilliseconds& interval, int allowGaps);
+    void Resample(const CMilliseconds& interval, int allowGaps) { ResampleAtInterval(interval, allowGaps); }
+    double* SampleAtCommonInterval(int& count, CMilliseconds& interval, CMilliseconds& startTime,
+                                   int relativeToFirst) const;
+    double* GetResampledValues(int& count, CMilliseconds& interval, CMilliseconds& startTime) const
+    {
+        return SampleAtCommonInterval(count, interval, startTime, 0);
+    }
+    void ExtendEndsAndResample(int fillEnds);
+    void Smooth(const CMilliseconds& window);
+    void SmoothInto(double* values, int count, const CMilliseconds& window) const;
+    void SmoothTrace(const CMeasurements* measurements, double* values, int count,
+                     const CMilliseconds& window) const;
+
+    // ---- storage ----------------------------------------------------------
+    void Serialize(CArchive& ar) override;
+
+protected:
+    int BuildRuns() const;
+
+    double m_dAux1 = 0.0;
+    double m_dAux2 = 0.0;
+    CString m_strAux;
+    int m_nProbeNumber = 0;
+    int m_nEnabled = 1;
+    int m_nCalculated = 0;
+    CMilliseconds m_alignmentOffset;
+    CMilliseconds m_startTime;
+    CMeasurements* m_pRaw = nullptr;
+    CMeasurements* m_pEdited = nullptr;
+    std::vector<CSampleInterval> m_segments;
+    mutable std::vector<SProbeRun> m_runs;
+    mutable int m_nRunsDirty = 1;
+    mutable int m_nFirstValidCache = -1;
+    mutable int m_nLastValidCache = 0;
+    int m_nProbeFlags = 0;
+    unsigned char m_nCopyOption = 0;
+};
+
+// Rounds n values in place to p decimals of the display unit (Celsius when
+// celsius is not 0, else Fahrenheit; difference marks a temperature
+// difference). See CProbeResult::RoundRawValues.
+void RoundValues(int celsius, double* values, int count, int skipInvalid, int halfToEven, int difference,
+                 int decimals);
+
+// The centre time of the peak (or valley) of an evenly sampled series, found
+// from the centres at eleven levels; the values are smoothed in place.
+int FindPeakCentreTime(double* values, int count, const CMilliseconds& interval, int peak, CMilliseconds& time,
+                       double& slope);
+int FitSeriesShape(double* values, int count, const CMilliseconds& interval, int peak, CMilliseconds& time,
+                   double& slope);
+// The middle between the last sample below the level at or before index and
+// the first one below it at or after index.
+int FindPeakCentreIndex(const double* values, int count, double level, int index);
