@@ -1,7 +1,7 @@
 #include "kalvix/options/lite_options.h"
 
-#include "kalvix/analysis/cure_schedule.h"
-#include "kalvix/analysis/time_at_measurement_parameters.h"
+#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
+#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
 #include "kalvix/options/ini_file.h"
 
 namespace {
@@ -19,20 +19,28 @@ std::string Numbered(const char* prefix, int i)
     return std::string(prefix) + "#" + CIniFile::FormatInt(i);
 }
 
+// The levels of the simplified configurations: a time-at analysis of code 21.
+std::unique_ptr<CTimeAtMeasurementAnalysisParameters> NewLevels()
+{
+    auto levels = std::make_unique<CTimeAtMeasurementAnalysisParameters>(0);
+    levels->SetType(kLevelsTypeCode);
+    return levels;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 // CLiteOptions
 
-CLiteOptions::CLiteOptions() : m_levels(std::make_unique<CTimeAtMeasurementAnalysisParameters>(kLevelsTypeCode))
+CLiteOptions::CLiteOptions() : m_levels(NewLevels())
 {
     CLiteOptions::SetDefaults();
 }
 
 CLiteOptions::CLiteOptions(const CLiteOptions& other)
-    : m_levels(std::make_unique<CTimeAtMeasurementAnalysisParameters>(kLevelsTypeCode))
+    : m_levels(NewLevels())
 {
-    m_levels->CopyFrom(*other.m_levels);
+    m_levels->CopyFrom(other.m_levels.get());
     m_probeNames = other.m_probeNames;
 }
 
@@ -42,7 +50,7 @@ void CLiteOptions::CopyTo(CLiteOptions* other) const
 {
     if (!other || other == this)
         return;
-    other->m_levels->CopyFrom(*m_levels);
+    other->m_levels->CopyFrom(m_levels.get());
     other->m_probeNames = m_probeNames;
 }
 
@@ -118,7 +126,7 @@ int CLiteOptions::Save(CIniFile* ini) const
     for (int i = 0; i < m_levels->GetLevelCount(); ++i)
     {
         ini->WriteDouble(kTimeAt, Numbered("LiteTimeAtThreshold", i + 1), m_levels->GetLevel(i), 1);
-        ini->WriteInt(kTimeAt, Numbered("LiteTimeAtAbove", i + 1), m_levels->GetLevelAbove(i) == 1 ? 1 : 0);
+        ini->WriteInt(kTimeAt, Numbered("LiteTimeAtAbove", i + 1), m_levels->IsLevelAbove(i) == 1 ? 1 : 0);
     }
     ini->WriteInt(kProbeNames, "LiteNumberOfProbeNames", GetProbeNameCount());
     for (int i = 0; i < GetProbeNameCount(); ++i)
@@ -130,8 +138,9 @@ int CLiteOptions::Save(CIniFile* ini) const
 // COvenLiteOptions
 
 COvenLiteOptions::COvenLiteOptions()
-    : m_valueParameters(std::make_unique<CVantrelValueAnalysisParameters>(kValueTypeCode))
+    : m_valueParameters(std::make_unique<CVantrelValueAnalysisParameters>())
 {
+    m_valueParameters->SetType(kValueTypeCode);
     COvenLiteOptions::SetDefaults();
 }
 
@@ -166,22 +175,22 @@ int COvenLiteOptions::Load(const CIniFile* ini)
     {
         CCureSchedule s(1);
         double d;
-        auto readTime = [&](const char* key, std::int64_t& ms) {
+        auto readTime = [&](const char* key, void (CCureSchedule::*set)(const CMilliseconds&)) {
             if (ini->ReadDouble(kTimeAt, Numbered(key, i), d))
-                ms = static_cast<std::int64_t>(d * 1000.0);
+                (s.*set)(CMilliseconds(static_cast<std::int64_t>(d * 1000.0)));
         };
-        auto readTemp = [&](const char* key, double& c) {
+        auto readTemp = [&](const char* key, void (CCureSchedule::*set)(const CDegreesC&)) {
             if (ini->ReadDouble(kTimeAt, Numbered(key, i), d))
-                c = d;
+                (s.*set)(CDegreesC(d, kUnitCelsius));
         };
-        readTemp("LiteDVHighTemp", s.m_temperature1);
-        readTime("LiteDVHighTime", s.m_time1Ms);
-        readTemp("LiteDVMidTemp", s.m_temperature2);
-        readTime("LiteDVMidTime", s.m_time2Ms);
-        readTemp("LiteDVLowTemp", s.m_temperature3);
-        readTime("LiteDVLowTime", s.m_time3Ms);
-        readTemp("LiteDVMinTemp", s.m_lowerLimit);
-        readTemp("LiteDVMaxTemp", s.m_upperLimit);
+        readTemp("LiteDVHighTemp", &CCureSchedule::SetTemperature1);
+        readTime("LiteDVHighTime", &CCureSchedule::SetTime1);
+        readTemp("LiteDVMidTemp", &CCureSchedule::SetTemperature2);
+        readTime("LiteDVMidTime", &CCureSchedule::SetTime2);
+        readTemp("LiteDVLowTemp", &CCureSchedule::SetTemperature3);
+        readTime("LiteDVLowTime", &CCureSchedule::SetTime3);
+        readTemp("LiteDVMinTemp", &CCureSchedule::SetLowerTemperatureLimit);
+        readTemp("LiteDVMaxTemp", &CCureSchedule::SetUpperTemperatureLimit);
         m_valueParameters->AddCureSchedule(s);
     }
     return 1;
@@ -197,15 +206,15 @@ int COvenLiteOptions::Save(CIniFile* ini) const
     for (int i = 1; i <= count; ++i)
     {
         const CCureSchedule* s = m_valueParameters->GetCureSchedule(i - 1);
-        auto seconds = [](std::int64_t ms) { return static_cast<double>(ms) / 1000.0; };
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTemp", i), s->m_temperature3, 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTime", i), seconds(s->m_time3Ms), 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTemp", i), s->m_temperature2, 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTime", i), seconds(s->m_time2Ms), 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTemp", i), s->m_temperature1, 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTime", i), seconds(s->m_time1Ms), 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVMinTemp", i), s->m_lowerLimit, 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVMaxTemp", i), s->m_upperLimit, 1);
+        auto seconds = [](const CMilliseconds& t) { return t.GetSeconds(); };
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTemp", i), s->GetTemperature3().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTime", i), seconds(s->GetTime3()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTemp", i), s->GetTemperature2().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTime", i), seconds(s->GetTime2()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTemp", i), s->GetTemperature1().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTime", i), seconds(s->GetTime1()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMinTemp", i), s->GetLowerTemperatureLimit().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMaxTemp", i), s->GetUpperTemperatureLimit().GetCelsius(), 1);
     }
     return 1;
 }

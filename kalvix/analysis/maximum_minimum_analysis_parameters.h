@@ -1,0 +1,41 @@
+// Parameters of the maximum/minimum analysis (type code 2, and 20 in the
+// simplified configurations): the nominal value the deviations are measured
+// from, the spread mode with its threshold and the alarms-per-zone switch.
+#pragma once
+
+#include "kalvix/analysis/analysis_parameters.h"
+
+class CMaximumMinimumAnalysisParameters : public CAnalysisParameters
+{
+    DECLARE_SERIAL(CMaximumMinimumAnalysisParameters)
+public:
+    static constexpr short kTypeCode = 2;
+    // Alarm ids with a default rule.
+    enum AlarmId { alarmMaximum = 1, alarmMinimum = 2, alarmDeviation = 4, alarmDeltaT = 128, alarmSpread = 256,
+                   alarmFirstReached = 512 };
+
+    // mode 3 gives only the maximum and minimum rules.
+    explicit CMaximumMinimumAnalysisParameters(int mode = 0);
+    CMaximumMinimumAnalysisParameters(const CMaximumMinimumAnalysisParameters& other);
+    CMaximumMinimumAnalysisParameters& operator=(const CMaximumMinimumAnalysisParameters& other);
+    ~CMaximumMinimumAnalysisParameters() override = default;
+
+    CAnalysisParameters* Clone() const override;
+    void CopyTo(CAnalysisParameters* target) const override;
+    void CopyFrom(const CAnalysisParameters* source) override;
+    BOOL IsEqual(const CAnalysisParameters* other) const override;
+    // Ids 1, 2, 4, 128, 256 and 512: an inactive number rule for all levels.
+    void AddDefaultAlarmParameters(int alarmId) override;
+    void ResetAlarmParameters(int mode) override;
+
+    void Serialize(CArchive& ar) override;
+
+    double m_dNominal = 0.0;           // degrees C
+    double m_dSecondReference = 0.0;
+    int m_nSpreadMode = 0;             // 0 spread of the probe maxima, else at the first threshold crossing
+    double m_dThreshold = 0.0;         // degrees C
+    int m_bAlarmsPerZone = 0;
+
+private:
+    void CopyOwnFields(const CMaximumMinimumAnalysisParameters& source);
+};
