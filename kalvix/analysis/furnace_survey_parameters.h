@@ -1,94 +1,144 @@
 #pragma once
-// Furnace survey set points and the stabilisation settings of a survey, as
-// far as the options file keeps a template of them.
+// Everything a furnace survey is configured with: its set points in survey
+// order, the result checks, the minimum survey time, how stabilisation at a
+// set point is recognised, the furnace classes the results are classified
+// against, the approach settings and which probes of which logger run take
+// part. The options file keeps a template copy of it.
+
+#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/analysis/furnace_survey_set_point.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/milliseconds.h"
 
 #include <cstdint>
 #include <vector>
 
-class CFurnaceSurveyAnalysisSetPoint
+class CFurnaceClassSpecification;
+class CZoom;
+
+class CFurnaceSurveyAnalysisParameters : public CAnalysisParameters
 {
+    DECLARE_SERIAL(CFurnaceSurveyAnalysisParameters)
 public:
-    double GetSetPointTemperature() const { return m_setPointTemperature; }
-    void SetSetPointTemperature(double c) { m_setPointTemperature = c; }
-    double GetUpperTolerance() const { return m_upperTolerance; }
-    void SetUpperTolerance(double c) { m_upperTolerance = c; }
-    double GetLowerTolerance() const { return m_lowerTolerance; }
-    void SetLowerTolerance(double c) { m_lowerTolerance = c; }
-    int GetStabiliseProbeCount() const { return m_stabiliseProbeCount; }
-    void SetStabiliseProbeCount(int n) { m_stabiliseProbeCount = n; }
-    double GetStabiliseTemperature() const { return m_stabiliseTemperature; }
-    void SetStabiliseTemperature(double c) { m_stabiliseTemperature = c; }
-    void SetAdvancedStabilizeByTempTemp(double c) { m_stabiliseTemperature = c; }
-    std::int64_t GetStabiliseTime() const { return m_stabiliseTimeMs; }
-    void SetStabiliseTime(std::int64_t ms) { m_stabiliseTimeMs = ms; }
-    void SetAdvancedStabilizeByTempTime(std::int64_t ms) { m_stabiliseTimeMs = ms; }
+    static constexpr short kTypeCode = 18;
 
-    bool operator==(const CFurnaceSurveyAnalysisSetPoint&) const = default;
+    // Result checks (bits of the check flags).
+    enum Check {
+        kCheckMinimum = 1,           // each probe's minimum within the limits
+        kCheckMaximum = 2,           // each probe's maximum within the limits
+        kCheckMean = 4,              // each probe's mean within the limits
+        kCheckDeviation = 8,         // deviations from the set point within the tolerances
+        kCheckSurveyTime = 16,       // the survey time against the minimum survey time
+        kCheckAll = 31,
+    };
+    // Report flag: the approach and overshoot row is shown even with both
+    // approach settings off.
+    static constexpr int kReportApproachRow = 16;
 
-private:
-    double m_setPointTemperature = 0.0; // degrees C
-    double m_lowerTolerance = 0.0;      // signed offset, normally negative
-    double m_upperTolerance = 0.0;
-    int m_stabiliseProbeCount = 5;
-    double m_stabiliseTemperature = 5.0;
-    std::int64_t m_stabiliseTimeMs = 600000;
-};
+    CFurnaceSurveyAnalysisParameters();
+    CFurnaceSurveyAnalysisParameters(const CFurnaceSurveyAnalysisParameters& other);
+    CFurnaceSurveyAnalysisParameters& operator=(const CFurnaceSurveyAnalysisParameters& other);
+    ~CFurnaceSurveyAnalysisParameters() override;
 
-class CFurnaceSurveyAnalysisParameters
-{
-public:
-    static constexpr int kCheckSurveyTime = 0x10;
+    CAnalysisParameters* Clone() const override;
+    BOOL IsEqual(const CAnalysisParameters* other) const override;
+    BOOL IsDifferent(const CAnalysisParameters* other) const override;
 
-    static double GetDefaultStabiliseTemperature() { return 5.0; }
+    void Serialize(CArchive& ar) override;
 
-    int GetStabiliseByTime() const { return m_stabiliseByTime; }
-    void SetStabiliseByTime(int f) { m_stabiliseByTime = f; }
-    std::int64_t GetStabilizeByTimeTime() const { return m_stabiliseByTimeTimeMs; }
-    void SetStabilizeByTimeTime(std::int64_t ms) { m_stabiliseByTimeTimeMs = ms; }
-    void SetStabiliseByTimeTime(std::int64_t ms) { m_stabiliseByTimeTimeMs = ms; }
-    int GetStabiliseProbeCount() const { return m_stabiliseProbeCount; }
-    void SetStabiliseProbeCount(int n) { m_stabiliseProbeCount = n; }
-    double GetStabilizeByTempTemp() const { return m_stabiliseTemperature; }
-    void SetStabilizeByTempTemp(double c) { m_stabiliseTemperature = c; }
-    void SetStabiliseTemperature(double c) { m_stabiliseTemperature = c; }
-    std::int64_t GetStabilizeByTempTime() const { return m_stabiliseByTempTimeMs; }
-    void SetStabilizeByTempTime(std::int64_t ms) { m_stabiliseByTempTimeMs = ms; }
-    void SetStabiliseByTempTime(std::int64_t ms) { m_stabiliseByTempTimeMs = ms; }
-    int GetAdvancedStabilisation() const { return m_advancedStabilisation; }
-    void SetAdvancedStabilisation(int f) { m_advancedStabilisation = f; }
-    int GetIncludeToleranceInFurnaceClass() const { return m_includeTolerance; }
-    void SetIncludeToleranceInFurnaceClass(int f) { m_includeTolerance = f; }
-    int GetCheckFlags() const { return m_checkFlags; }
-    std::int64_t GetMinimumSurveyTime() const { return m_minimumSurveyTimeMs; }
-    void SetMinimumSurveyTime(std::int64_t ms) { m_minimumSurveyTimeMs = ms; }
-
-    void SetOptionFlag(int mask, int flag)
-    {
-        m_checkFlags = flag ? (m_checkFlags | mask) : (m_checkFlags & ~mask);
-    }
-    bool HasOptionFlag(int mask) const { return m_checkFlags != 0 && (m_checkFlags & mask) != 0; }
-
-    void RemoveAllSetPoints() { m_setPoints.clear(); }
-    void AddSetPoint(const CFurnaceSurveyAnalysisSetPoint& p) { m_setPoints.push_back(p); }
+    // Set points.
     int GetSetPointCount() const { return static_cast<int>(m_setPoints.size()); }
-    CFurnaceSurveyAnalysisSetPoint* GetSetPoint(int i)
-    {
-        return (i >= 0 && i < GetSetPointCount()) ? &m_setPoints[i] : nullptr;
-    }
-    const CFurnaceSurveyAnalysisSetPoint* GetSetPoint(int i) const
-    {
-        return (i >= 0 && i < GetSetPointCount()) ? &m_setPoints[i] : nullptr;
-    }
+    CFurnaceSurveyAnalysisSetPoint* GetSetPoint(int index);
+    const CFurnaceSurveyAnalysisSetPoint* GetSetPoint(int index) const;
+    CFurnaceSurveyAnalysisSetPoint* AddSetPoint(const CFurnaceSurveyAnalysisSetPoint& setPoint);
+    void RemoveSetPoint(int index);
+    void ClearSetPoints() { m_setPoints.clear(); }
+    void RemoveMarkedSetPoints();
+    int GetSelectedSetPoint() const { return m_nSelectedSetPoint; }
+    void SetSelectedSetPoint(int index) { m_nSelectedSetPoint = index; }
+    // -1 without set points, else the selection kept inside the list.
+    void FixSelectedSetPoint();
+    int AreSetPointsInOrder(int ascending) const;
+    int GetSetPointTemperatureRange(CDegreesC& lowest, CDegreesC& highest) const;
+    int GetLimitRange(CDegreesC& lowest, CDegreesC& highest) const;
+    // The set point's window as a new zoom owned by the caller; null out of range.
+    CZoom* CreateSetPointZoom(int index) const;
+
+    // Checks and settings.
+    int IsCheckEnabled(int bits) const { return m_nCheckFlags != 0 && (bits & m_nCheckFlags) != 0; }
+    void SetCheckEnabled(int bits, int on) { m_nCheckFlags = on ? (m_nCheckFlags | bits) : (m_nCheckFlags & ~bits); }
+    int GetCheckFlags() const { return m_nCheckFlags; }
+    void SetCheckFlags(int flags) { m_nCheckFlags = flags; }
+    int HasActiveChecks() const;
+    CMilliseconds GetMinimumSurveyTime() const { return m_minimumSurveyTime; }
+    void SetMinimumSurveyTime(const CMilliseconds& t) { m_minimumSurveyTime = t; }
+    CMilliseconds GetStabiliseByTimeTime() const { return m_stabiliseByTimeTime; }
+    void SetStabiliseByTimeTime(const CMilliseconds& t) { m_stabiliseByTimeTime = t; }
+    CDegreesC GetStabiliseByTempBand() const { return m_stabiliseByTempBand; }
+    void SetStabiliseByTempBand(const CDegreesC& band) { m_stabiliseByTempBand = band; }
+    CMilliseconds GetStabiliseByTempTime() const { return m_stabiliseByTempTime; }
+    void SetStabiliseByTempTime(const CMilliseconds& t) { m_stabiliseByTempTime = t; }
+    CDegreesC GetApproachBand() const { return m_approachBand; }
+    void SetApproachBand(const CDegreesC& band) { m_approachBand = band; }
+    // The set point's own criteria with advanced stabilisation on and an
+    // index that names a set point; the survey's otherwise.
+    void GetStabilisationCriteria(int& count, CDegreesC& band, CMilliseconds& time, int setPointIndex) const;
+    void SetStabilisationCriteria(int count, const CDegreesC& band, const CMilliseconds& time, int setPointIndex);
+
+    static CDegreesC GetDefaultStabilisationBand(int celsiusDisplay);
+    static CDegreesC GetDefaultApproachBand(int celsiusDisplay);
+
+    // Class specifications (copies owned here).
+    void AddClassSpecification(const CFurnaceClassSpecification* specification);
+    CFurnaceClassSpecification* GetClassSpecification(int index) const;
+    int GetClassSpecificationCount() const { return static_cast<int>(m_classSpecifications.size()); }
+    void ClearClassSpecifications();
+
+    // Probe selection: run index 0 is the run itself, k + 1 overlay k.
+    int IsProbeSelected(int run, int probe) const;
+    void SetProbeSelected(int run, int probe, int value);
+    int GetRunProbeCount(int run) const;
+    int GetProbeSelectionRunCount() const { return static_cast<int>(m_probeSelection.size()); }
+    int GetProbeSelectionTotal() const;
+    void CreateProbeSelection(int runCount);
+    void ResetProbeSelection(int run, int probeCount);
+    void RemoveProbeSelectionEntry(int run, int probe);
+    void RemoveProbeSelectionRun(int run);
+    void ClearProbeSelection();
+
+    // Settings read and written directly by their users.
+    int m_nStabiliseByTime = 1;
+    int m_nStabiliseByTempProbeCount = 5;
+    int m_nApproachBandMode = 1;
+    int m_nOvershootCheck = 1;
+    int m_nShowApproachStart = 0;
+    int m_nReportFlags = 0;
+    int m_nAdvancedStabilisation = 0;
+    int m_nIncludeToleranceInFurnaceClass = 0;
 
 private:
+    using ByteList = std::vector<std::uint8_t>;
+
+    void CopyOwnFieldsFrom(const CFurnaceSurveyAnalysisParameters& other);
+    const ByteList* RunList(int run) const;
+
     std::vector<CFurnaceSurveyAnalysisSetPoint> m_setPoints;
-    int m_checkFlags = 31;
-    std::int64_t m_minimumSurveyTimeMs = 1800000;
-    int m_stabiliseByTime = 1;
-    std::int64_t m_stabiliseByTimeTimeMs = 600000;
-    int m_stabiliseProbeCount = 5;
-    double m_stabiliseTemperature = 5.0;
-    std::int64_t m_stabiliseByTempTimeMs = 600000;
-    int m_advancedStabilisation = 0;
-    int m_includeTolerance = 0;
+    int m_nCheckFlags = kCheckAll;
+    CMilliseconds m_minimumSurveyTime{1800000};
+    int m_nSelectedSetPoint = 0;
+    CMilliseconds m_stabiliseByTimeTime{600000};
+    CDegreesC m_stabiliseByTempBand{5.0, kUnitCelsius};
+    CMilliseconds m_stabiliseByTempTime{600000};
+    std::vector<CFurnaceClassSpecification*> m_classSpecifications;   // owned
+    CDegreesC m_approachBand{55.0, kUnitCelsius};
+    std::vector<ByteList*> m_probeSelection;                           // owned
 };
+
+// Replaces the target's set points by copies of the source's and keeps the
+// target's selection inside its list; nothing when either is missing.
+void CopySetPoints(const CFurnaceSurveyAnalysisParameters* source, CFurnaceSurveyAnalysisParameters* target);
+
+// Bounds and default of the minimum survey time offered to editors.
+CMilliseconds GetMinimumSurveyTimeUpperBound();
+CMilliseconds GetMinimumSurveyTimeLowerBound();
+CMilliseconds GetDefaultMinimumSurveyTime();

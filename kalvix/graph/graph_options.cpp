@@ -81,19 +81,6 @@ void ReadMilliseconds(const CIniFile& ini, const char* key, CMilliseconds& value
 
 } // namespace
 
-void CAxisCustomUnits::GetDefaultLimits(int sensorType, double& limitMin, double& limitMax)
-{
-    switch (sensorType)
-    {
-    case 3: limitMin = 0.0; limitMax = 100.0; break;
-    case 4: limitMin = -10.0; limitMax = 10.0; break;
-    case 5: limitMin = 0.0; limitMax = 11000.0; break;
-    case 6: limitMin = 0.0; limitMax = 24000.0; break;
-    case 7: limitMin = -2000.0; limitMax = 2000.0; break;
-    default: limitMin = 0.0; limitMax = 0.0; break;
-    }
-}
-
 CGraphOptions::CGraphOptions()
 {
     SetDefaults();
@@ -301,13 +288,17 @@ int CGraphOptions::Load(CIniFile* ini)
         for (int n = 0; n < count; ++n)
         {
             CAxisCustomUnits u;
+            std::string name;
+            std::string unit;
             if (!ini->ReadInt(kCustomUnits, Numbered("AxisCustomUnitsSensorType", n), u.SensorType) ||
                 !ini->ReadInt(kCustomUnits, Numbered("AxisCustomUnitsUse", n), u.Use) ||
-                !ini->ReadString(kCustomUnits, Numbered("AxisCustomUnitsName", n), u.Name) ||
-                !ini->ReadString(kCustomUnits, Numbered("AxisCustomUnitsUnit", n), u.Unit) ||
+                !ini->ReadString(kCustomUnits, Numbered("AxisCustomUnitsName", n), name) ||
+                !ini->ReadString(kCustomUnits, Numbered("AxisCustomUnitsUnit", n), unit) ||
                 !ini->ReadDouble(kCustomUnits, Numbered("AxisCustomUnitsMin", n), u.Min) ||
                 !ini->ReadDouble(kCustomUnits, Numbered("AxisCustomUnitsMax", n), u.Max))
                 continue;
+            u.Name = name.c_str();
+            u.Unit = unit.c_str();
             CAxisCustomUnits::GetDefaultLimits(u.SensorType, u.LimitMin, u.LimitMax);
             ini->ReadDouble(kCustomUnits, Numbered("AxisCustomUnitsLimitMin", n), u.LimitMin);
             ini->ReadDouble(kCustomUnits, Numbered("AxisCustomUnitsLimitMax", n), u.LimitMax);
@@ -392,8 +383,8 @@ int CGraphOptions::Save(CIniFile* ini) const
         const CAxisCustomUnits& u = AxisCustomUnitsList[n];
         ini->WriteInt(kCustomUnits, Numbered("AxisCustomUnitsSensorType", n), u.SensorType);
         ini->WriteInt(kCustomUnits, Numbered("AxisCustomUnitsUse", n), u.Use);
-        ini->WriteString(kCustomUnits, Numbered("AxisCustomUnitsName", n), u.Name);
-        ini->WriteString(kCustomUnits, Numbered("AxisCustomUnitsUnit", n), u.Unit);
+        ini->WriteString(kCustomUnits, Numbered("AxisCustomUnitsName", n), u.Name.GetString());
+        ini->WriteString(kCustomUnits, Numbered("AxisCustomUnitsUnit", n), u.Unit.GetString());
         writeDouble(kCustomUnits, Numbered("AxisCustomUnitsMin", n), u.Min);
         writeDouble(kCustomUnits, Numbered("AxisCustomUnitsMax", n), u.Max);
         writeDouble(kCustomUnits, Numbered("AxisCustomUnitsLimitMin", n), u.LimitMin);

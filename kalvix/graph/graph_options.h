@@ -5,6 +5,7 @@
 // and scaling of the non-temperature measurement types. One object lives in
 // the global options, which load, save and reset it with their own file.
 
+#include "kalvix/analysis/custom_units.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -13,26 +14,6 @@
 #include <vector>
 
 class CIniFile;
-
-// Title, unit and scaling of one measurement type. A raw value v is shown as
-// (v - LimitMin) / (LimitMax - LimitMin) * (Max - Min) + Min when Use is set.
-class CAxisCustomUnits
-{
-public:
-    int SensorType = 8;
-    int Use = 0;
-    std::string Name;
-    std::string Unit;
-    double Min = 0.0;
-    double Max = 0.0;
-    double LimitMin = 0.0;
-    double LimitMax = 0.0;
-
-    // Raw limits of a measurement type (0 to 0 for types without any).
-    static void GetDefaultLimits(int sensorType, double& limitMin, double& limitMax);
-
-    bool operator==(const CAxisCustomUnits& other) const = default;
-};
 
 struct _ToleranceCurveOptions
 {

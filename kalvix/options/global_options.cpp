@@ -704,27 +704,27 @@ void CGlobalOptions::ReadFurnaceSurveying(CIniFile& ini)
     int i;
     double d;
     if (ini.ReadInt(kFurnace, "FurnaceSurveyingStabilizeByTime", i))
-        p.SetStabiliseByTime(i);
+        p.m_nStabiliseByTime = i;
     if (ini.ReadInt(kFurnace, "FurnaceSurveyingStabilizeByTimeTime", i))
-        p.SetStabilizeByTimeTime(i);
+        p.SetStabiliseByTimeTime(CMilliseconds(i));
     if (ini.ReadInt(kFurnace, "StabilizeByTempNoOfThermocouples", i))
-        p.SetStabiliseProbeCount(i);
-    p.SetStabilizeByTempTemp(CFurnaceSurveyAnalysisParameters::GetDefaultStabiliseTemperature());
+        p.m_nStabiliseByTempProbeCount = i;
+    p.SetStabiliseByTempBand(CFurnaceSurveyAnalysisParameters::GetDefaultStabilisationBand(1));
     if (ini.ReadDouble(kFurnace, "StabilizeByTempTemp", d))
-        p.SetStabilizeByTempTemp(d);
+        p.SetStabiliseByTempBand(CDegreesC(d, kUnitCelsius));
     if (ini.ReadInt(kFurnace, "StabilizeByTempTime", i))
-        p.SetStabilizeByTempTime(i);
+        p.SetStabiliseByTempTime(CMilliseconds(i));
     if (ini.ReadInt(kFurnace, "AdvancedStabilisationByTemp", i))
-        p.SetAdvancedStabilisation(i);
+        p.m_nAdvancedStabilisation = i;
     if (ini.ReadInt(kFurnace, "MinimumSurveyTime", i))
-        p.SetMinimumSurveyTime(i);
+        p.SetMinimumSurveyTime(CMilliseconds(i));
     if (ini.ReadInt(kFurnace, "CheckSurveyTimeAgainstAMS2750Min", i))
-        p.SetOptionFlag(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime, i);
-    p.SetIncludeToleranceInFurnaceClass(0);
+        p.SetCheckEnabled(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime, i);
+    p.m_nIncludeToleranceInFurnaceClass = 0;
     if (m_showIncludeTolerance && ini.ReadInt(kFurnace, "IncludeToleranceInFurnaceClass", i))
-        p.SetIncludeToleranceInFurnaceClass(i);
+        p.m_nIncludeToleranceInFurnaceClass = i;
 
-    p.RemoveAllSetPoints();
+    p.ClearSetPoints();
     m_rememberSetPoints = 0;
     ini.ReadInt(kFurnace, "FurnaceSurveyingRememberSetPoints", m_rememberSetPoints);
     if (m_rememberSetPoints != 1)
@@ -735,17 +735,17 @@ void CGlobalOptions::ReadFurnaceSurveying(CIniFile& ini)
     {
         CFurnaceSurveyAnalysisSetPoint sp;
         if (ini.ReadDouble(kFurnace, "FurnaceSurveyingSetPoint" + Num(n), d))
-            sp.SetSetPointTemperature(d);
+            sp.SetSetPointTemperature(CDegreesC(d, kUnitCelsius));
         if (ini.ReadDouble(kFurnace, "FurnaceSurveyingPositiveTolerance" + Num(n), d))
-            sp.SetUpperTolerance(d);
+            sp.SetUpperTolerance(CDegreesC(d, kUnitCelsius));
         if (ini.ReadDouble(kFurnace, "FurnaceSurveyingNegativeTolerance" + Num(n), d))
-            sp.SetLowerTolerance(d);
+            sp.SetLowerTolerance(CDegreesC(d, kUnitCelsius));
         if (ini.ReadInt(kFurnace, "AdvancedStabilizeByTempNoOfThermocouples" + Num(n), i))
-            sp.SetStabiliseProbeCount(i);
+            sp.m_nStabilisationProbeCount = i;
         if (ini.ReadDouble(kFurnace, "AdvancedStabilizeByTempTemp" + Num(n), d))
-            sp.SetAdvancedStabilizeByTempTemp(d);
+            sp.SetStabilisationBand(CDegreesC(d, kUnitCelsius));
         if (ini.ReadInt(kFurnace, "AdvancedStabilizeByTempTime" + Num(n), i))
-            sp.SetAdvancedStabilizeByTempTime(i);
+            sp.SetStabilisationTime(CMilliseconds(i));
         p.AddSetPoint(sp);
     }
 }
@@ -860,28 +860,28 @@ void CGlobalOptions::WriteFurnaceSurveying(CIniFile& ini)
     ini.WriteInt(kFurnace, "EnableFurnaceSurveyingStartupPassword", m_enableFurnacePassword);
     ini.WriteInt(kFurnace, "ShowIncludeToleranceInFurnaceClass", m_showIncludeTolerance);
     ini.WriteInt(kFurnace, "RoundAccordingToASTME29", m_roundASTME29);
-    ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTime", p.GetStabiliseByTime());
-    ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTimeTime", static_cast<int>(p.GetStabilizeByTimeTime()));
-    ini.WriteInt(kFurnace, "StabilizeByTempNoOfThermocouples", p.GetStabiliseProbeCount());
-    ini.WriteDouble(kFurnace, "StabilizeByTempTemp", p.GetStabilizeByTempTemp(), 1);
-    ini.WriteInt(kFurnace, "StabilizeByTempTime", static_cast<int>(p.GetStabilizeByTempTime()));
-    ini.WriteInt(kFurnace, "AdvancedStabilisationByTemp", p.GetAdvancedStabilisation());
-    ini.WriteInt(kFurnace, "MinimumSurveyTime", static_cast<int>(p.GetMinimumSurveyTime()));
+    ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTime", p.m_nStabiliseByTime);
+    ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTimeTime", static_cast<int>(p.GetStabiliseByTimeTime().GetMilliseconds()));
+    ini.WriteInt(kFurnace, "StabilizeByTempNoOfThermocouples", p.m_nStabiliseByTempProbeCount);
+    ini.WriteDouble(kFurnace, "StabilizeByTempTemp", p.GetStabiliseByTempBand().GetCelsius(), 1);
+    ini.WriteInt(kFurnace, "StabilizeByTempTime", static_cast<int>(p.GetStabiliseByTempTime().GetMilliseconds()));
+    ini.WriteInt(kFurnace, "AdvancedStabilisationByTemp", p.m_nAdvancedStabilisation);
+    ini.WriteInt(kFurnace, "MinimumSurveyTime", static_cast<int>(p.GetMinimumSurveyTime().GetMilliseconds()));
     ini.WriteInt(kFurnace, "CheckSurveyTimeAgainstAMS2750Min",
-                 p.HasOptionFlag(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime) ? 1 : 0);
-    ini.WriteInt(kFurnace, "IncludeToleranceInFurnaceClass", p.GetIncludeToleranceInFurnaceClass());
+                 p.IsCheckEnabled(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime) ? 1 : 0);
+    ini.WriteInt(kFurnace, "IncludeToleranceInFurnaceClass", p.m_nIncludeToleranceInFurnaceClass);
     // The switch is written back as it is, so remembered set points survive.
     ini.WriteInt(kFurnace, "FurnaceSurveyingRememberSetPoints", m_rememberSetPoints);
     ini.WriteInt(kFurnace, "FurnaceSurveyingNumberOfSetPoints", p.GetSetPointCount());
     for (int n = 1; n <= p.GetSetPointCount(); ++n)
     {
         const CFurnaceSurveyAnalysisSetPoint* sp = p.GetSetPoint(n - 1);
-        ini.WriteDouble(kFurnace, "FurnaceSurveyingSetPoint" + Num(n), sp->GetSetPointTemperature(), 1);
-        ini.WriteDouble(kFurnace, "FurnaceSurveyingPositiveTolerance" + Num(n), sp->GetUpperTolerance(), 1);
-        ini.WriteDouble(kFurnace, "FurnaceSurveyingNegativeTolerance" + Num(n), sp->GetLowerTolerance(), 1);
-        ini.WriteInt(kFurnace, "AdvancedStabilizeByTempNoOfThermocouples" + Num(n), sp->GetStabiliseProbeCount());
-        ini.WriteDouble(kFurnace, "AdvancedStabilizeByTempTemp" + Num(n), sp->GetStabiliseTemperature(), 1);
-        ini.WriteInt(kFurnace, "AdvancedStabilizeByTempTime" + Num(n), static_cast<int>(sp->GetStabiliseTime()));
+        ini.WriteDouble(kFurnace, "FurnaceSurveyingSetPoint" + Num(n), sp->GetSetPointTemperature().GetCelsius(), 1);
+        ini.WriteDouble(kFurnace, "FurnaceSurveyingPositiveTolerance" + Num(n), sp->GetUpperTolerance().GetCelsius(), 1);
+        ini.WriteDouble(kFurnace, "FurnaceSurveyingNegativeTolerance" + Num(n), sp->GetLowerTolerance().GetCelsius(), 1);
+        ini.WriteInt(kFurnace, "AdvancedStabilizeByTempNoOfThermocouples" + Num(n), sp->m_nStabilisationProbeCount);
+        ini.WriteDouble(kFurnace, "AdvancedStabilizeByTempTemp" + Num(n), sp->GetStabilisationBand().GetCelsius(), 1);
+        ini.WriteInt(kFurnace, "AdvancedStabilizeByTempTime" + Num(n), static_cast<int>(sp->GetStabilisationTime().GetMilliseconds()));
     }
 }
 

@@ -130,10 +130,10 @@ TEST_F(GlobalOptionsTest, SaveThenLoadRestoresEveryValue)
     a->GetBluetoothDevices().push_back({20, 1234, "AA:BB", 0, 46000.5});
     a->SetFurnaceSurveyingRememberSetPoints(1);
     CFurnaceSurveyAnalysisSetPoint sp;
-    sp.SetSetPointTemperature(800);
-    sp.SetUpperTolerance(5);
-    sp.SetLowerTolerance(-5);
-    sp.SetAdvancedStabilizeByTempTime(300000);
+    sp.SetSetPointTemperature(CDegreesC(800, kUnitCelsius));
+    sp.SetUpperTolerance(CDegreesC(5, kUnitCelsius));
+    sp.SetLowerTolerance(CDegreesC(-5, kUnitCelsius));
+    sp.SetStabilisationTime(CMilliseconds(300000));
     a->GetFurnaceSurveyParameters().AddSetPoint(sp);
     a->GetLoggerInformation().SetDaysBeforeExpiryWarning(14);
     ASSERT_EQ(a->Save(), 1);
@@ -430,10 +430,10 @@ TEST_F(GlobalOptionsTest, FurnaceSetPointsSurviveASaveOnlyInTheFurnaceFamily)
     ASSERT_EQ(o->Load(), 1);
     CFurnaceSurveyAnalysisParameters& p = o->GetFurnaceSurveyParameters();
     ASSERT_EQ(p.GetSetPointCount(), 2);
-    EXPECT_DOUBLE_EQ(p.GetSetPoint(1)->GetSetPointTemperature(), 900);
-    EXPECT_DOUBLE_EQ(p.GetSetPoint(1)->GetUpperTolerance(), 0); // missing key: the default
-    EXPECT_EQ(p.GetSetPoint(1)->GetStabiliseTime(), 600000);
-    EXPECT_FALSE(p.HasOptionFlag(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime));
+    EXPECT_DOUBLE_EQ(p.GetSetPoint(1)->GetSetPointTemperature().GetCelsius(), 900);
+    EXPECT_DOUBLE_EQ(p.GetSetPoint(1)->GetUpperTolerance().GetCelsius(), 0); // missing key: the default
+    EXPECT_EQ(p.GetSetPoint(1)->GetStabilisationTime().GetMilliseconds(), 600000);
+    EXPECT_FALSE(p.IsCheckEnabled(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime));
     ASSERT_EQ(o->Save(), 1);
     EXPECT_EQ(Value("FURNACE_SURVEYING", "FurnaceSurveyingRememberSetPoints"), "1");
     EXPECT_EQ(Value("FURNACE_SURVEYING", "StabilizeByTempTemp"), "5.3");
@@ -441,7 +441,7 @@ TEST_F(GlobalOptionsTest, FurnaceSetPointsSurviveASaveOnlyInTheFurnaceFamily)
     auto reloaded = Make(kFamilyFurnace);
     ASSERT_EQ(reloaded->Load(), 1);
     EXPECT_EQ(reloaded->GetFurnaceSurveyParameters().GetSetPointCount(), 2);
-    EXPECT_DOUBLE_EQ(reloaded->GetFurnaceSurveyParameters().GetStabilizeByTempTemp(), 5.3);
+    EXPECT_DOUBLE_EQ(reloaded->GetFurnaceSurveyParameters().GetStabiliseByTempBand().GetCelsius(), 5.3);
 
     // Another family neither reads nor rewrites the section.
     TestFolder::Put(m_path, file);
