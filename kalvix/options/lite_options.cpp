@@ -1,6 +1,6 @@
 #include "kalvix/options/lite_options.h"
 
-#include "kalvix/analysis/cure_schedule.h"
+#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
 #include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
 #include "kalvix/options/ini_file.h"
 
@@ -138,8 +138,9 @@ int CLiteOptions::Save(CIniFile* ini) const
 // COvenLiteOptions
 
 COvenLiteOptions::COvenLiteOptions()
-    : m_valueParameters(std::make_unique<CVantrelValueAnalysisParameters>(kValueTypeCode))
+    : m_valueParameters(std::make_unique<CVantrelValueAnalysisParameters>())
 {
+    m_valueParameters->SetType(kValueTypeCode);
     COvenLiteOptions::SetDefaults();
 }
 
@@ -174,22 +175,22 @@ int COvenLiteOptions::Load(const CIniFile* ini)
     {
         CCureSchedule s(1);
         double d;
-        auto readTime = [&](const char* key, std::int64_t& ms) {
+        auto readTime = [&](const char* key, void (CCureSchedule::*set)(const CMilliseconds&)) {
             if (ini->ReadDouble(kTimeAt, Numbered(key, i), d))
-                ms = static_cast<std::int64_t>(d * 1000.0);
+                (s.*set)(CMilliseconds(static_cast<std::int64_t>(d * 1000.0)));
         };
-        auto readTemp = [&](const char* key, double& c) {
+        auto readTemp = [&](const char* key, void (CCureSchedule::*set)(const CDegreesC&)) {
             if (ini->ReadDouble(kTimeAt, Numbered(key, i), d))
-                c = d;
+                (s.*set)(CDegreesC(d, kUnitCelsius));
         };
-        readTemp("LiteDVHighTemp", s.m_temperature1);
-        readTime("LiteDVHighTime", s.m_time1Ms);
-        readTemp("LiteDVMidTemp", s.m_temperature2);
-        readTime("LiteDVMidTime", s.m_time2Ms);
-        readTemp("LiteDVLowTemp", s.m_temperature3);
-        readTime("LiteDVLowTime", s.m_time3Ms);
-        readTemp("LiteDVMinTemp", s.m_lowerLimit);
-        readTemp("LiteDVMaxTemp", s.m_upperLimit);
+        readTemp("LiteDVHighTemp", &CCureSchedule::SetTemperature1);
+        readTime("LiteDVHighTime", &CCureSchedule::SetTime1);
+        readTemp("LiteDVMidTemp", &CCureSchedule::SetTemperature2);
+        readTime("LiteDVMidTime", &CCureSchedule::SetTime2);
+        readTemp("LiteDVLowTemp", &CCureSchedule::SetTemperature3);
+        readTime("LiteDVLowTime", &CCureSchedule::SetTime3);
+        readTemp("LiteDVMinTemp", &CCureSchedule::SetLowerTemperatureLimit);
+        readTemp("LiteDVMaxTemp", &CCureSchedule::SetUpperTemperatureLimit);
         m_valueParameters->AddCureSchedule(s);
     }
     return 1;
@@ -205,15 +206,15 @@ int COvenLiteOptions::Save(CIniFile* ini) const
     for (int i = 1; i <= count; ++i)
     {
         const CCureSchedule* s = m_valueParameters->GetCureSchedule(i - 1);
-        auto seconds = [](std::int64_t ms) { return static_cast<double>(ms) / 1000.0; };
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTemp", i), s->m_temperature3, 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTime", i), seconds(s->m_time3Ms), 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTemp", i), s->m_temperature2, 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTime", i), seconds(s->m_time2Ms), 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTemp", i), s->m_temperature1, 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTime", i), seconds(s->m_time1Ms), 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVMinTemp", i), s->m_lowerLimit, 1);
-        ini->WriteDouble(kTimeAt, Numbered("LiteDVMaxTemp", i), s->m_upperLimit, 1);
+        auto seconds = [](const CMilliseconds& t) { return t.GetSeconds(); };
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTemp", i), s->GetTemperature3().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTime", i), seconds(s->GetTime3()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTemp", i), s->GetTemperature2().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTime", i), seconds(s->GetTime2()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTemp", i), s->GetTemperature1().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTime", i), seconds(s->GetTime1()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMinTemp", i), s->GetLowerTemperatureLimit().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMaxTemp", i), s->GetUpperTemperatureLimit().GetCelsius(), 1);
     }
     return 1;
 }

@@ -1,4 +1,4 @@
-#include "kalvix/analysis/cure_schedule.h"
+#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
 #include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/ini_file.h"
@@ -59,8 +59,8 @@ TEST_F(LiteOptionsTest, OvenVariantKeepsLevelsAndSchedulesApart)
     oven.GetLevels().AddLevel(120, 0, -1);
     oven.GetLevels().AddLevel(140, 1, -1);
     CCureSchedule a(1), b(1);
-    b.m_time3Ms = 12 * 60 * 1000;
-    b.m_temperature1 = 205.26;
+    b.SetTime3(CMilliseconds(12 * 60 * 1000));
+    b.SetTemperature1(CDegreesC(205.26, kUnitCelsius));
     oven.GetValueParameters().AddCureSchedule(a);
     oven.GetValueParameters().AddCureSchedule(b);
     ASSERT_EQ(oven.Save(&m_ini), 1);
@@ -73,8 +73,8 @@ TEST_F(LiteOptionsTest, OvenVariantKeepsLevelsAndSchedulesApart)
     EXPECT_EQ(loaded.GetLevels().GetLevelCount(), 3);
     EXPECT_DOUBLE_EQ(loaded.GetLevels().GetLevel(2), 140);
     ASSERT_EQ(loaded.GetValueParameters().GetCureScheduleCount(), 2);
-    EXPECT_EQ(loaded.GetValueParameters().GetCureSchedule(1)->m_time3Ms, 720000);
-    EXPECT_DOUBLE_EQ(loaded.GetValueParameters().GetCureSchedule(1)->m_temperature1, 205.3);
+    EXPECT_EQ(loaded.GetValueParameters().GetCureSchedule(1)->GetTime3().GetMilliseconds(), 720000);
+    EXPECT_DOUBLE_EQ(loaded.GetValueParameters().GetCureSchedule(1)->GetTemperature1().GetCelsius(), 205.3);
 }
 
 TEST_F(LiteOptionsTest, AnOlderFileCountsSchedulesWithTheLevelKey)
@@ -85,9 +85,9 @@ TEST_F(LiteOptionsTest, AnOlderFileCountsSchedulesWithTheLevelKey)
     ASSERT_EQ(oven.Load(&m_ini), 1);
     ASSERT_EQ(oven.GetValueParameters().GetCureScheduleCount(), 1);
     const CCureSchedule* s = oven.GetValueParameters().GetCureSchedule(0);
-    EXPECT_DOUBLE_EQ(s->m_temperature3, 150);
-    EXPECT_EQ(s->m_time3Ms, 60500);
-    EXPECT_DOUBLE_EQ(s->m_temperature1, 210); // missing keys keep the schedule's defaults
+    EXPECT_DOUBLE_EQ(s->GetTemperature3().GetCelsius(), 150);
+    EXPECT_EQ(s->GetTime3().GetMilliseconds(), 60500);
+    EXPECT_DOUBLE_EQ(s->GetTemperature1().GetCelsius(), 210); // missing keys keep the schedule's defaults
 }
 
 TEST_F(LiteOptionsTest, ProbeNameOperationsCheckTheIndex)

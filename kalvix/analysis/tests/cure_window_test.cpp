@@ -1,0 +1,175 @@
+// Cure windows: vertices, comparison and the stored record.
+#include "kalvix/analysis/cure_window.h"
+
+#include "kinds_b_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kinds_b;
+
+namespace {
+
+CTimeMeasurementPair Pt(long long ms, double c)
+{
+    return CTimeMeasurementPair(CMilliseconds(ms), c);
+}
+
+}  // namespace
+
+TEST(CureWindow, VertexListOperations)
+{
+    CCureWindow w;
+    EXPECT_EQ(w.GetPointCount(), 0);
+    EXPECT_EQ(w.GetExtraValue1(), 0);
+    EXPECT_EQ(w.GetExtraValue2(), -1);
+    EXPECT_EQ(w.GetPoint(0), Pt(0, 0.0));   // past the end of an empty window
+
+    EXPECT_EQ(w.AddPoint(Pt(300000, 180)), 0);
+    EXPECT_EQ(w.AddPoint(Pt(1500000, 160)), 1);
+    EXPECT_EQ(w.InsertPoint(1, Pt(900000, 170)), 1);
+    EXPECT_EQ(w.InsertPoint(3, Pt(1, 1)), 0);   // past the last vertex: nothing
+    EXPECT_EQ(w.GetPointCount(), 3);
+    EXPECT_EQ(w.GetPoint(1), Pt(900000, 170));
+    EXPECT_EQ(w.GetPoint(2), Pt(1500000, 160));
+    EXPECT_EQ(w.GetPoint(3), Pt(0, 0.0));
+
+    EXPECT_EQ(w.SetPoint(0, Pt(1, 2)), 1);
+    EXPECT_EQ(w.SetPoint(3, Pt(1, 2)), 0);
+    EXPECT_EQ(w.GetPoint(0), Pt(1, 2));
+    EXPECT_EQ(w.RemovePoint(3), 0);
+    EXPECT_EQ(w.RemovePoint(0), 1);
+    EXPECT_EQ(w.GetPoint(0), Pt(900000, 170));
+    w.RemoveAllPoints();
+    EXPECT_EQ(w.GetPointCount(), 0);
+}
+
+TEST(CureWindow, NegativeIndexIsACallerError)
+{
+    CCureWindow w;
+    w.AddPoint(Pt(1, 1));
+    auto raises = [](auto&& call) {
+        try {
+            call();
+        } catch (CInvalidArgException* e) {
+            e->Delete();
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(raises([&] { w.GetPoint(-1); }));
+    EXPECT_TRUE(raises([&] { w.SetPoint(-1, Pt(0, 0)); }));
+    EXPECT_TRUE(raises([&] { w.InsertPoint(-1, Pt(0, 0)); }));
+    EXPECT_TRUE(raises([&] { w.RemovePoint(-1); }));
+    EXPECT_EQ(w.GetPointCount(), 1);
+}
+
+TEST(CureWindow, EqualityCopyAndAssignment)
+{
+    CCureWindow a;
+    a.SetName("Oven A");
+    a.AddPoint(Pt(1, 100));
+    a.AddPoint(Pt(2, 200));
+    a.SetExtraValue1(4);
+    const CCureWindow copy(a);
+    EXPECT_EQ(copy, a);
+    EXPECT_EQ(a, a);
+
+    struct Change { const char* what; void (*apply)(CCureWindow&); };
+    const Change changes[] = {
+        {"name case", [](CCureWindow& w) { w.SetName("oven A"); }},
+        {"vertex time", [](CCureWindow& w) { w.SetPoint(1, Pt(3, 200)); }},
+        {"vertex temperature", [](CCureWindow& w) { w.SetPoint(0, Pt(1, 100.5)); }},
+        {"vertex count", [](CCureWindow& w) { w.AddPoint(Pt(0, 0)); }},
+        {"vertex order", [](CCureWindow& w) { w.RemovePoint(0); w.AddPoint(Pt(1, 100)); }},
+        {"first extra", [](CCureWindow& w) { w.SetExtraValue1(0); }},
+        {"second extra", [](CCureWindow& w) { w.SetExtraValue2(0); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        CCureWindow b;
+        b = a;
+        c.apply(b);
+        EXPECT_NE(b, a);
+    }
+    CCureWindow self(a);
+    self = self;
+    EXPECT_EQ(self, a);
+}
+
+TEST(CureWindow, StoredBytesTemperatureBeforeTime)
+{
+    CCureWindow w;
+    w.SetName("W1");
+    w.AddPoint(Pt(300000, 180));
+    w.AddPoint(Pt(1500000, 160.5));
+    w.SetExtraValue1(7);
+    ArchiveBytes expected;
+    expected.Class("CCureWindow", 1).I32(2).F64(180).I64(300000).F64(160.5).I64(1500000).Str("W1").I32(7).I32(-1);
+    EXPECT_EQ(ToBytes(w), expected.bytes);
+
+    CCureWindow loaded;
+    loaded.AddPoint(Pt(5, 5));   // the load replaces the vertices
+    ASSERT_TRUE(FromBytes(expected.bytes, loaded));
+    EXPECT_EQ(loaded, w);
+}
+
+TEST(CureWindow, EmptyWindowStillReadsNameAndExtras)
+{
+    ArchiveBytes b;
+    b.Class("CCureWindow", 1).I32(0).Str("none").I32(3).I32(-1);
+    CCureWindow loaded;
+    loaded.AddPoint(Pt(1, 1));
+    ASSERT_TRUE(FromBytes(b.bytes, loaded));
+    EXPECT_EQ(loaded.GetPointCount(), 0);
+    EXPECT_EQ(loaded.GetName(), "none");
+    EXPECT_EQ(loaded.GetExtraValue1(), 3);
+    EXPECT_EQ(loaded.GetExtraValue2(), -1);
+}
+
+TEST(CureWindow, DamagedRecordsAreRefused)
+{
+    CCureWindow loaded;
+    ArchiveBytes shortRecord;
+    shortRecord.Class("CCureWindow", 1).I32(2).F64(180).I64(300000);
+    EXPECT_EQ(LoadBytes(shortRecord.bytes, loaded), CArchiveException::endOfFile);
+
+    ArchiveBytes negative;
+    negative.Class("CCureWindow", 1).I32(-5).Str("").I32(0).I32(-1);
+    EXPECT_NE(LoadBytes(negative.bytes, loaded), -1);
+
+    // A huge count from a damaged file is refused before anything is read.
+    ArchiveBytes huge;
+    huge.Class("CCureWindow", 1).I32(0x7FFFFFFF);
+    EXPECT_NE(LoadBytes(huge.bytes, loaded), -1);
+
+    ArchiveBytes future;
+    future.Class("CCureWindow", 2).I32(0).Str("").I32(0).I32(-1);
+    EXPECT_EQ(LoadBytes(future.bytes, loaded), CArchiveException::badSchema);
+}
+
+TEST(CureWindow, ListOfWindowsInsideARecord)
+{
+    std::vector<CCureWindow> windows(3);
+    windows[0].SetName("a");
+    windows[1].AddPoint(Pt(1, 2));
+    windows[2].SetExtraValue2(9);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CCureWindow::StoreList(ar, windows);
+        ar.Close();
+    }
+    const Bytes bytes = FileBytes(file);
+    // Count, then the first window with its class record; later ones refer to it.
+    ArchiveBytes head;
+    head.I32(3).Class("CCureWindow", 1).I32(0).Str("a").I32(0).I32(-1);
+    ASSERT_GE(bytes.size(), head.bytes.size());
+    EXPECT_TRUE(std::equal(head.bytes.begin(), head.bytes.end(), bytes.begin()));
+
+    std::vector<CCureWindow> loaded(1);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CCureWindow::LoadList(ar, loaded);
+    EXPECT_EQ(loaded, windows);
+}
