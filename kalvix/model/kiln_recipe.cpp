@@ -1,10 +1,14 @@
 #include "kalvix/model/kiln_recipe.h"
 
 #include "kalvix/model/oven.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+
+IMPLEMENT_SERIAL(CKilnRecipe, CRecipe, CKilnRecipe::kSchema | VERSIONABLE_SCHEMA)
 
 namespace {
 
@@ -41,11 +45,11 @@ bool CKilnRecipe::IsEqual(const CRecipe& other) const
            std::fabs(m_carLength.GetMillimeters() - kiln->m_carLength.GetMillimeters()) <= kLengthTolerance;
 }
 
-void CKilnRecipe::CopyFrom(const CRecipe& source)
+void CKilnRecipe::CopyFrom(const CRecipe& source, int withAnalyses)
 {
     if (this == &source)
         return;
-    CRecipe::CopyFrom(source);
+    CRecipe::CopyFrom(source, withAnalyses);
     if (const auto* kiln = dynamic_cast<const CKilnRecipe*>(&source)) {
         m_nCarPositions = kiln->m_nCarPositions;
         m_carLength = kiln->m_carLength;
@@ -141,5 +145,28 @@ void CKilnRecipe::AdaptToOven(const COven& oven)
             m_lineSpeed.RemoveSpeed(m_lineSpeed.GetSpeedCount() - 1);
     } else if (oven.GetOvenTypeCode() != kKilnOvenType && typeBefore == kKilnRecipeType) {
         m_lineSpeed.Initialise(0, 1);
+    }
+}
+
+void CKilnRecipe::Serialize(CArchive& ar)
+{
+    SerializeBase(ar);
+    if (ar.IsStoring()) {
+        ar.WriteClass(RUNTIME_CLASS(CKilnRecipe));
+        ar << m_nCarPositions << m_carLength;
+        return;
+    }
+    UINT schema = 0;
+    if (!ReadKindClass(ar, RUNTIME_CLASS(CKilnRecipe), schema))
+        return;
+    if (schema < 2) {
+        m_nCarPositions = 0;
+        m_carLength = Mm(0.0);
+        return;
+    }
+    try {
+        ar >> m_nCarPositions >> m_carLength;
+    } catch (CArchiveException* e) {
+        e->Delete();
     }
 }

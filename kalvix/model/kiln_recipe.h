@@ -8,7 +8,9 @@
 
 class CKilnRecipe : public CRecipe
 {
+    DECLARE_SERIAL(CKilnRecipe)
 public:
+    static constexpr int kSchema = 2;
     static constexpr int kKilnRecipeType = 10;
     static constexpr int kKilnOvenType = 4;
 
@@ -16,9 +18,9 @@ public:
     CKilnRecipe(const CKilnRecipe& other);
     CKilnRecipe& operator=(const CKilnRecipe& other);
 
-    CRecipe* Clone() const override { return new CKilnRecipe(*this); }
     bool IsEqual(const CRecipe& other) const override;
-    void CopyFrom(const CRecipe& source) override;
+    void CopyFrom(const CRecipe& source, int withAnalyses = 1) override;
+    void Serialize(CArchive& ar) override;
     int IsCompatibleWithOven(const COven* oven, int strictSpeeds) const override;
     void AdaptToOven(const COven& oven) override;
     void ResetSettings() override;

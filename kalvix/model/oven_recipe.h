@@ -7,11 +7,14 @@
 
 class COvenRecipe : public CRecipe
 {
+    DECLARE_SERIAL(COvenRecipe)
 public:
+    static constexpr int kSchema = 1;
+
     COvenRecipe() = default;
     COvenRecipe(const COvenRecipe& other) = default;
     COvenRecipe& operator=(const COvenRecipe& other) = default;
 
-    CRecipe* Clone() const override { return new COvenRecipe(*this); }
     bool IsEqual(const CRecipe& other) const override;
+    void Serialize(CArchive& ar) override;
 };

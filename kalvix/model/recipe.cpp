@@ -1,11 +1,24 @@
 #include "kalvix/model/recipe.h"
 
+#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/analysis/custom_units.h"
+#include "kalvix/analysis/process_optimisation.h"
+#include "kalvix/model/analysis_parameters_file.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/oven.h"
+#include "kalvix/model/reflow_recipe.h"
+#include "kalvix/model/typed_child_loading.h"
+#include "kalvix/storage/structured_storage.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
 
 #include <cfloat>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+
+IMPLEMENT_SERIAL(CRecipe, CObject, CRecipe::kSchema | VERSIONABLE_SCHEMA)
 
 namespace {
 
@@ -48,24 +61,64 @@ int IsSolarBatchRecipeType(int type)
     return (type == 14 || type == 15) ? 1 : 0;
 }
 
-CRecipe::CRecipe() : m_indexTime(kDefaultIndexTimeMs) {}
-
-CRecipe::CRecipe(const CRecipe& other) : m_indexTime(kDefaultIndexTimeMs)
+CRecipe::CRecipe()
+    : m_pCustomUnits(std::make_unique<CCustomUnits>()),
+      m_indexTime(kDefaultIndexTimeMs),
+      m_pProcessOptimisation(std::make_unique<CProcessOptimisation>())
 {
-    CopyFrom(other);
+}
+
+CRecipe::CRecipe(const CRecipe& other) : CRecipe()
+{
+    CopyRecipeFrom(other, 1);
 }
 
 CRecipe& CRecipe::operator=(const CRecipe& other)
 {
     if (this != &other)
-        CopyFrom(other);
+        CopyFrom(other, 1);
     return *this;
 }
 
-void CRecipe::CopyFrom(const CRecipe& source)
+CRecipe::~CRecipe()
+{
+    RemoveAllAnalysisParameters();
+}
+
+CRecipe* CRecipe::Clone() const
+{
+    auto* clone = static_cast<CRecipe*>(GetRuntimeClass()->CreateObject());
+    if (!clone)
+        return nullptr;
+    CopyTo(clone);
+    return clone;
+}
+
+void CRecipe::CopyTo(CRecipe* target) const
+{
+    if (!target || target == this)
+        return;
+    target->RemoveAllAnalysisParameters();
+    target->CopyFrom(*this, 1);
+}
+
+void CRecipe::CopyFrom(const CRecipe& source, int withAnalyses)
+{
+    CopyRecipeFrom(source, withAnalyses);
+}
+
+void CRecipe::CopyRecipeFrom(const CRecipe& source, int withAnalyses)
 {
     if (this == &source)
         return;
+    if (withAnalyses == 1) {
+        RemoveAllAnalysisParameters();
+        m_aAnalysisParameters.reserve(source.m_aAnalysisParameters.size());
+        for (const CAnalysisParameters* p : source.m_aAnalysisParameters)
+            m_aAnalysisParameters.push_back(p ? p->Clone() : nullptr);
+    }
+    *m_pCustomUnits = *source.m_pCustomUnits;
+    source.m_pProcessOptimisation->CopyTo(m_pProcessOptimisation.get());
     m_nRecipeType = source.m_nRecipeType;
     m_strName = source.m_strName;
     m_strFamily = source.m_strFamily;
@@ -115,11 +168,19 @@ bool CRecipe::IsEqual(const CRecipe& other) const
     for (std::size_t i = 0; i < m_aMemos.size(); ++i)
         if (!(m_aMemos[i] == other.m_aMemos[i]))
             return false;
-    if (m_lineSpeed != other.m_lineSpeed || m_zoneTemperatures != other.m_zoneTemperatures ||
-        !m_ovenStart.IsEqual(other.m_ovenStart))
+    if (!m_pCustomUnits->IsEqual(*other.m_pCustomUnits) || m_lineSpeed != other.m_lineSpeed ||
+        m_zoneTemperatures != other.m_zoneTemperatures || !m_ovenStart.IsEqual(other.m_ovenStart))
         return false;
     if (!(m_legacyTime == other.m_legacyTime) || !(m_indexTime == other.m_indexTime))
         return false;
+    if (m_aAnalysisParameters.size() != other.m_aAnalysisParameters.size())
+        return false;
+    for (std::size_t i = 0; i < m_aAnalysisParameters.size(); ++i) {
+        const CAnalysisParameters* a = m_aAnalysisParameters[i];
+        const CAnalysisParameters* b = other.m_aAnalysisParameters[i];
+        if ((a == nullptr) != (b == nullptr) || (a && !a->IsEqual(b)))
+            return false;
+    }
     return m_bShowTargetProfile == other.m_bShowTargetProfile && m_bToleranceAlarm == other.m_bToleranceAlarm &&
            m_nToleranceAlarmCurve == other.m_nToleranceAlarmCurve && m_nReserved1 == other.m_nReserved1 &&
            m_nReserved2 == other.m_nReserved2 && m_dReserved1 == other.m_dReserved1 &&
@@ -130,7 +191,8 @@ bool CRecipe::IsEqual(const CRecipe& other) const
            m_nPredictionZoneFlags == other.m_nPredictionZoneFlags && m_bFixedValueRange == other.m_bFixedValueRange &&
            m_dValueRangeLow == other.m_dValueRangeLow && m_dValueRangeHigh == other.m_dValueRangeHigh &&
            m_nReserved3 == other.m_nReserved3 && m_dReserved3 == other.m_dReserved3 &&
-           m_dReserved4 == other.m_dReserved4;
+           m_dReserved4 == other.m_dReserved4 &&
+           m_pProcessOptimisation->IsEqual(other.m_pProcessOptimisation.get());
 }
 
 bool CRecipe::IsSettingsEqual(const CRecipe* other) const
@@ -468,4 +530,366 @@ int CRecipe::GetLineSpeedSegment(int index, int& found, double& speed, double& s
         }
     }
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Analysis parameters and embedded records
+
+CAnalysisParameters* CRecipe::CreateAnalysisParameters(int type) const
+{
+    return ::CreateAnalysisParameters(type);
+}
+
+int CRecipe::RemoveAllAnalysisParameters()
+{
+    for (CAnalysisParameters* p : m_aAnalysisParameters)
+        delete p;
+    m_aAnalysisParameters.clear();
+    return 1;
+}
+
+int CRecipe::AddAnalysisParameters(CAnalysisParameters* parameters)
+{
+    if (!parameters)
+        return -1;
+    m_aAnalysisParameters.push_back(parameters);
+    return GetAnalysisParametersCount() - 1;
+}
+
+CAnalysisParameters* CRecipe::GetAnalysisParameters(int i) const
+{
+    return (i >= 0 && i < GetAnalysisParametersCount()) ? m_aAnalysisParameters[static_cast<std::size_t>(i)]
+                                                        : nullptr;
+}
+
+int CRecipe::FindAnalysisParametersIndex(int type, int instance) const
+{
+    for (int i = 0; i < GetAnalysisParametersCount(); ++i) {
+        const CAnalysisParameters* p = m_aAnalysisParameters[static_cast<std::size_t>(i)];
+        if (p && static_cast<unsigned short>(p->GetType()) == static_cast<unsigned short>(type) &&
+            p->GetInstance() == instance)
+            return i;
+    }
+    return -1;
+}
+
+CAnalysisParameters* CRecipe::FindAnalysisParameters(int type, int instance) const
+{
+    return GetAnalysisParameters(FindAnalysisParametersIndex(type, instance));
+}
+
+int CRecipe::SetAnalysisParameters(int i, CAnalysisParameters* parameters)
+{
+    if (i < 0 || i >= GetAnalysisParametersCount())
+        return 0;
+    CAnalysisParameters*& slot = m_aAnalysisParameters[static_cast<std::size_t>(i)];
+    if (slot != parameters)
+        delete slot;
+    slot = parameters;
+    return 1;
+}
+
+CCustomUnits& CRecipe::GetCustomUnits()
+{
+    return *m_pCustomUnits;
+}
+
+const CCustomUnits& CRecipe::GetCustomUnits() const
+{
+    return *m_pCustomUnits;
+}
+
+void CRecipe::SetCustomUnits(const CCustomUnits& units)
+{
+    *m_pCustomUnits = units;
+}
+
+CProcessOptimisation& CRecipe::GetProcessOptimisation()
+{
+    return *m_pProcessOptimisation;
+}
+
+const CProcessOptimisation& CRecipe::GetProcessOptimisation() const
+{
+    return *m_pProcessOptimisation;
+}
+
+// ---------------------------------------------------------------------------
+// Stored form
+
+namespace {
+
+constexpr int kMaxStoredCurves = 64;
+
+// Reads an int32 count and refuses one that is negative or absurd.
+int ReadCount(CArchive& ar, int limit = CModelStorage::kMaxElements)
+{
+    int count = 0;
+    ar >> count;
+    return CModelStorage::CheckCount(count, limit);
+}
+
+// A slope time of 0 from an older file becomes 10 s; true when it did.
+bool ApplySlopeTimeFixup(CAnalysisParameters* slope)
+{
+    return DefaultZeroSlopeTime(slope);
+}
+
+void ThrowWriteFailure()
+{
+    AfxThrowArchiveException(CArchiveException::genericException);
+}
+
+}  // namespace
+
+void CRecipe::Serialize(CArchive& ar)
+{
+    SerializeBase(ar);
+}
+
+void CRecipe::WriteAnalyses(CArchive& ar)
+{
+    m_nStoredAnalysisCount = WriteAnalysisParametersList(ar, m_aAnalysisParameters, "AnalysisParameters");
+}
+
+void CRecipe::ReadAnalyses(CArchive& ar, int count)
+{
+    m_nStoredAnalysisCount = count;
+    ReadAnalysisParametersList(ar, count, m_aAnalysisParameters, "AnalysisParameters",
+                               (m_nLoadMask & loadAnalyses) ? 1 : 0);
+}
+
+void CRecipe::SerializeBase(CArchive& ar)
+{
+    CStructuredStorage* storage = CModelStorage::StorageOf(ar);
+    if (ar.IsStoring()) {
+        ar.WriteClass(RUNTIME_CLASS(CRecipe));
+        ar << m_strComments << m_strName << m_strFamily << m_legacyTime << m_bToleranceAlarm << m_nReserved1
+           << m_nReserved2 << m_dReserved1 << m_dReserved2;
+        if (storage) {
+            if (!CModelStorage::SerializeStream(storage, "CustomUnits", m_pCustomUnits.get()) ||
+                !CModelStorage::SerializeStream(storage, "LineSpeed", &m_lineSpeed) ||
+                !CModelStorage::SerializeChild(storage, "ZoneTemperatures", &m_zoneTemperatures) ||
+                !CModelStorage::SerializeStream(storage, "OvenStart", &m_ovenStart))
+                ThrowWriteFailure();
+        }
+        const int memos = GetMemoCount();
+        ar << memos;
+        if (memos > 0 && storage) {
+            auto sub = CModelStorage::OpenSub(storage, "Memos");
+            if (!sub)
+                ThrowWriteFailure();
+            char name[32];
+            for (int i = 0; i < memos; ++i) {
+                std::snprintf(name, sizeof name, "Memo%d", i);
+                if (!CModelStorage::SerializeStream(sub.get(), name, &m_aMemos[static_cast<std::size_t>(i)]))
+                    ThrowWriteFailure();
+            }
+        }
+        WriteAnalyses(ar);
+        // Tolerance and ideal curves, and the target profile, are not kept
+        // by this program yet: none are written.
+        ar << 0 << 0;
+        ar << 0;   // no target profile
+        ar << m_nLegacyValue << m_strOvenFile;
+        ar << 0;   // tolerance selection flags
+        ar << 0;   // ideal selection flags
+        m_strPassword = CDocumentPassword::ForStoring(m_strPassword);
+        ar << m_strPassword << m_strFilePath << m_nPredictionChoice << m_dPredictionRating << m_nPredictionSelection
+           << m_nToleranceAlarmCurve << m_nRecipeType << m_indexTime << m_nPredictionZoneFlags;
+        ar << m_bFixedValueRange << m_dValueRangeLow << m_dValueRangeHigh << m_nReserved3 << m_dReserved3
+           << m_dReserved4;
+        if (storage && !CModelStorage::SerializeChild(storage, "ProcessOpt", m_pProcessOptimisation.get()))
+            ThrowWriteFailure();
+        return;
+    }
+
+    UINT schema = 0;
+    ar.ReadClass(RUNTIME_CLASS(CRecipe), &schema);
+    if (schema < 1 || schema > static_cast<UINT>(kSchema))
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    m_nStoredSchema = static_cast<int>(schema);
+    ar >> m_strComments >> m_strName >> m_strFamily >> m_legacyTime >> m_bToleranceAlarm >> m_nReserved1 >>
+        m_nReserved2 >> m_dReserved1 >> m_dReserved2;
+    if (m_nLoadMask & loadCustomUnits)
+        CModelStorage::SerializeStream(storage, "CustomUnits", m_pCustomUnits.get());
+    if (m_nLoadMask & loadLineSpeed)
+        CModelStorage::SerializeStream(storage, "LineSpeed", &m_lineSpeed);
+    if (m_nLoadMask & loadZoneTemperatures)
+        CModelStorage::SerializeChild(storage, "ZoneTemperatures", &m_zoneTemperatures);
+    if (m_nLoadMask & loadOvenStart)
+        CModelStorage::SerializeStream(storage, "OvenStart", &m_ovenStart);
+
+    const int memos = ReadCount(ar);
+    m_aMemos.clear();
+    if (m_nLoadMask & loadMemos) {
+        // A memo whose stream is missing or does not read stays a new memo.
+        m_aMemos.assign(static_cast<std::size_t>(memos), CMemo());
+        auto sub = CModelStorage::OpenSub(storage, "Memos");
+        char name[32];
+        for (int i = 0; sub && i < memos; ++i) {
+            CMemo memo;
+            std::snprintf(name, sizeof name, "Memo%d", i);
+            if (CModelStorage::SerializeStream(sub.get(), name, &memo))
+                m_aMemos[static_cast<std::size_t>(i)] = memo;
+        }
+    }
+
+    ReadAnalyses(ar, ReadCount(ar));
+
+    // Curves are not kept by this program yet: their counts and flags are
+    // read past so the rest of the record stays aligned.
+    ReadCount(ar, kMaxStoredCurves);
+    ReadCount(ar, kMaxStoredCurves);
+    if (schema >= 7) {
+        int hasTarget = 0;
+        ar >> hasTarget;
+        if (hasTarget == 1)
+            ar >> m_bShowTargetProfile;
+    }
+    ar >> m_nLegacyValue >> m_strOvenFile;
+    if (schema >= 2) {
+        for (int list = 0; list < 2; ++list) {
+            const int k = ReadCount(ar, kMaxStoredCurves);
+            for (int i = 0; i < k; ++i) {
+                int flag = 0;
+                ar >> flag;
+            }
+        }
+        if (schema >= 3)
+            ar >> m_strPassword;
+        if (schema >= 4)
+            ar >> m_strFilePath;
+        if (schema >= 5)
+            ar >> m_nPredictionChoice;
+        if (schema >= 6)
+            ar >> m_dPredictionRating >> m_nPredictionSelection;
+        if (schema >= 8)
+            ar >> m_nToleranceAlarmCurve;
+        if (schema >= 9) {
+            ar >> m_nRecipeType;
+            if (m_nRecipeType >= 17)
+                m_nRecipeType = 0;
+        } else {
+            m_nRecipeType = 0;
+        }
+        if (schema >= 10) {
+            ar >> m_indexTime;
+            if (m_indexTime.GetMilliseconds() <= kMinimumIndexTimeMs)
+                m_indexTime = CMilliseconds(kMinimumIndexTimeMs);
+        } else {
+            m_indexTime = CMilliseconds(kDefaultIndexTimeMs);
+        }
+        if (schema >= 11)
+            ar >> m_nPredictionZoneFlags;
+        if (schema >= 12)
+            ar >> m_bFixedValueRange >> m_dValueRangeLow >> m_dValueRangeHigh >> m_nReserved3 >> m_dReserved3 >>
+                m_dReserved4;
+        if (schema >= 14 && (m_nLoadMask & loadProcessOptimisation))
+            CModelStorage::SerializeChild(storage, "ProcessOpt", m_pProcessOptimisation.get());
+    }
+    ApplyLoadFixups();
+}
+
+bool CRecipe::ReadKindClass(CArchive& ar, const CRuntimeClass* kind, UINT& schema)
+{
+    try {
+        ar.ReadClass(kind, &schema);
+        return true;
+    } catch (CArchiveException* e) {
+        if (e->m_cause == CArchiveException::badClass || e->m_cause == CArchiveException::endOfFile)
+            SetKindConverted(1);
+        e->Delete();
+        return false;
+    }
+}
+
+void CRecipe::ApplyLoadFixups()
+{
+    if (CAnalysisParameters* slope = FindAnalysisParameters(5, 0)) {
+        if (ApplySlopeTimeFixup(slope))
+            m_bSlopeTimeDefaulted = 1;
+    }
+    if (!FindAnalysisParameters(12, 0))
+        AddAnalysisParameters(CreateAnalysisParameters(12));
+}
+
+// ---------------------------------------------------------------------------
+// Which kind a stored recipe is
+
+CString CRecipe::ReadStoredKindName(CStructuredStorage* storage, const char* streamName)
+{
+    // Reads the base record with no sub-records, then the class record that
+    // follows it.
+    class CKindProbe : public CObject
+    {
+    public:
+        void Serialize(CArchive& ar) override
+        {
+            CRecipe base;
+            base.SetLoadMask(0);
+            base.SerializeBase(ar);
+            WORD tag = 0;
+            ar >> tag;
+            if (tag != 0xFFFF)
+                return;
+            WORD schema = 0;
+            WORD length = 0;
+            ar >> schema >> length;
+            std::string text(length, '\0');
+            if (length && ar.Read(text.data(), length) != length)
+                return;
+            m_name = CString(text.c_str());
+        }
+        CString m_name;
+    };
+    if (!storage || !streamName)
+        return CString();
+    CKindProbe probe;
+    try {
+        storage->SerializeStream(streamName, &probe);
+    } catch (CException* e) {
+        e->Delete();
+    }
+    return probe.m_name;
+}
+
+bool CanReadRecipeKindDirectly(const CString& storedKind, const CRecipe& receiver)
+{
+    const CRuntimeClass* own = receiver.GetRuntimeClass();
+    if (storedKind.IsEmpty())
+        return own == RUNTIME_CLASS(CRecipe);
+    if (storedKind == own->m_lpszClassName)
+        return true;
+    // The earlier reflow recipe class reads as a reflow recipe.
+    if (storedKind == "CMarquonRecipe")
+        return receiver.IsKindOf(RUNTIME_CLASS(CReflowRecipe)) != 0;
+    const CRuntimeClass* stored = CRuntimeClass::FromName(storedKind);
+    return stored && stored->IsDerivedFrom(own);
+}
+
+int LoadRecipeChild(CArchive& ar, CRecipe* recipe, const char* childName)
+{
+    if (!recipe)
+        return typedChildMissing;
+    return LoadTypedChild(
+        ar, childName, recipe,
+        [recipe] {
+            auto base = std::make_unique<CRecipe>();
+            base->SetLoadMask(recipe->GetLoadMask());
+            return std::unique_ptr<CObject>(base.release());
+        },
+        [recipe](const CObject& base) { recipe->CopyFrom(static_cast<const CRecipe&>(base), 1); },
+        [&ar, recipe, childName](const std::vector<CString>&) {
+            // Every recipe starts with the base class record: the kind lies
+            // after the base record.
+            CStructuredStorage* storage = CModelStorage::StorageOf(ar);
+            CString kind;
+            if (auto child = CModelStorage::OpenSub(storage, childName))
+                kind = CRecipe::ReadStoredKindName(child.get(), "ClassData");
+            if (!CanReadRecipeKindDirectly(kind, *recipe))
+                return false;
+            CModelStorage::SerializeChild(storage, childName, recipe);
+            return true;
+        });
 }

@@ -9,10 +9,16 @@
 #include "kalvix/model/oven_settings.h"
 #include "kalvix/model/oven_start.h"
 #include "platform/afx/afxstring.h"
+#include "platform/afx/object.h"
 
+#include <memory>
 #include <vector>
 
+class CAnalysisParameters;
+class CCustomUnits;
 class COven;
+class CProcessOptimisation;
+class CStructuredStorage;
 
 // Recipe type that belongs to an oven type (0 for types outside 1..10).
 int RecipeTypeForOvenType(int ovenType);
@@ -21,28 +27,75 @@ int IsTimedRecipeType(int type);
 // 1 for the solar batch recipe types.
 int IsSolarBatchRecipeType(int type);
 
-class CRecipe
+class CRecipe : public CObject
 {
+    DECLARE_SERIAL(CRecipe)
 public:
+    static constexpr int kSchema = 14;
     static constexpr int kMaxCurves = 4;
     static constexpr long long kDefaultIndexTimeMs = 30000;
     static constexpr long long kMinimumIndexTimeMs = 1000;
 
+    // Load-mask bits: which sub-records the next load reads.
+    enum LoadMaskBits {
+        loadCustomUnits = 0x1,
+        loadLineSpeed = 0x2,
+        loadZoneTemperatures = 0x4,
+        loadOvenStart = 0x8,
+        loadMemos = 0x10,
+        loadAnalyses = 0x20,
+        loadToleranceCurves = 0x40,
+        loadIdealCurves = 0x80,
+        loadTargetProfile = 0x100,
+        loadProcessOptimisation = 0x200,
+    };
+
     CRecipe();
     CRecipe(const CRecipe& other);
     CRecipe& operator=(const CRecipe& other);
-    virtual ~CRecipe() = default;
+    ~CRecipe() override;
 
-    // A new recipe of the same kind with the same contents.
-    virtual CRecipe* Clone() const { return new CRecipe(*this); }
     virtual bool IsEqual(const CRecipe& other) const;
-    bool IsDifferent(const CRecipe& other) const { return !IsEqual(other); }
+    virtual bool IsDifferent(const CRecipe& other) const { return !IsEqual(other); }
     bool IsSettingsEqual(const CRecipe* other) const;
-    virtual void CopyFrom(const CRecipe& source);
+    // A new recipe of the same kind with the same contents.
+    virtual CRecipe* Clone() const;
+    // This recipe into another, analyses included.
+    virtual void CopyTo(CRecipe* target) const;
+    virtual void CopyFrom(const CRecipe& source, int withAnalyses = 1);
     virtual void SetRecipeType(int type) { m_nRecipeType = type; }
+    // The standard analysis list of the kind; the base has none (0).
+    virtual int CreateDefaultAnalyses() { return 0; }
+    virtual int HasDefaultAnalyses() const { return 1; }
+    virtual int RemoveAllAnalysisParameters();
     virtual int IsCompatibleWithOven(const COven* oven, int strictSpeeds) const;
     virtual void AdaptToOven(const COven& oven);
     virtual void ResetSettings();
+    virtual void ApplyTypeDefaults(int /*celsius*/) {}
+    // A new analysis-parameters object for a type code, null for unknown codes.
+    virtual CAnalysisParameters* CreateAnalysisParameters(int type) const;
+
+    void Serialize(CArchive& ar) override;
+
+    // The class name of the kind part stored after the base record in the
+    // stream (empty for a plain recipe, a stream that cannot be read, or a
+    // record that is not a recipe).
+    static CString ReadStoredKindName(CStructuredStorage* storage, const char* streamName);
+
+    // Analysis parameters (owned; an entry may be empty).
+    int AddAnalysisParameters(CAnalysisParameters* parameters);
+    CAnalysisParameters* GetAnalysisParameters(int i) const;
+    CAnalysisParameters* FindAnalysisParameters(int type, int instance) const;
+    int FindAnalysisParametersIndex(int type, int instance) const;
+    int GetAnalysisParametersCount() const { return static_cast<int>(m_aAnalysisParameters.size()); }
+    int SetAnalysisParameters(int i, CAnalysisParameters* parameters);
+
+    // The custom units and the process-optimisation record (created on first use).
+    CCustomUnits& GetCustomUnits();
+    const CCustomUnits& GetCustomUnits() const;
+    void SetCustomUnits(const CCustomUnits& units);
+    CProcessOptimisation& GetProcessOptimisation();
+    const CProcessOptimisation& GetProcessOptimisation() const;
 
     // Texts and files.
     const CString& GetName() const { return m_strName; }
@@ -125,11 +178,13 @@ public:
     CString m_strFamily;
     CString m_strComments;
     std::vector<CMemo> m_aMemos;
+    std::unique_ptr<CCustomUnits> m_pCustomUnits;
     CLineSpeed m_lineSpeed;
     COvenSettings m_zoneTemperatures;
     COvenStart m_ovenStart;
     CMilliseconds m_legacyTime;
     CMilliseconds m_indexTime;
+    std::vector<CAnalysisParameters*> m_aAnalysisParameters;
     int m_bShowTargetProfile = 0;
     int m_bToleranceAlarm = 0;
     int m_nToleranceAlarmCurve = -1;
@@ -155,7 +210,34 @@ public:
     double m_dReserved3 = 10.0;
     double m_dReserved4 = 5.0;
     int m_nLoadMask = -1;
+    std::unique_ptr<CProcessOptimisation> m_pProcessOptimisation;
+    // Run-time: how many analysis entries the last base record written or
+    // read held (the food recipe numbers its extra entry after them).
+    int m_nStoredAnalysisCount = 0;
+    // Run-time: the schema of the base record last read (kinds test their
+    // fields of older forms against it).
+    int m_nStoredSchema = kSchema;
+
+protected:
+    // The base record alone (kinds add their part after it).
+    void SerializeBase(CArchive& ar);
+    // Reads a kind's class record; false when it is missing or names another
+    // class (the recipe is then marked as converted from another kind).
+    bool ReadKindClass(CArchive& ar, const CRuntimeClass* kind, UINT& schema);
 
 private:
     double ZoneSetpoint(int zone) const;
+    void CopyRecipeFrom(const CRecipe& source, int withAnalyses);
+    void ReadAnalyses(CArchive& ar, int count);
+    void WriteAnalyses(CArchive& ar);
+    void ApplyLoadFixups();
 };
+
+// Reads the recipe stored as child object "Recipe" of the record being loaded
+// into an existing recipe: a stored recipe of the receiver's kind (or of a
+// kind derived from it) is read straight in, as is the earlier reflow class
+// into a reflow recipe; any other is read as a plain recipe and copied over,
+// so the receiver keeps its kind. Returns a TypedChildResult.
+int LoadRecipeChild(CArchive& ar, CRecipe* recipe, const char* childName = "Recipe");
+// True when a stored kind name may be read straight into the receiver.
+bool CanReadRecipeKindDirectly(const CString& storedKind, const CRecipe& receiver);

@@ -1,8 +1,15 @@
 #include "kalvix/model/reflow_recipe.h"
 
+#include "kalvix/model/model_storage.h"
 #include "kalvix/model/oven.h"
+#include "kalvix/storage/structured_storage.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
 
 #include <cmath>
+#include <cstdio>
+
+IMPLEMENT_SERIAL(CReflowRecipe, CRecipe, CReflowRecipe::kSchema | VERSIONABLE_SCHEMA)
 
 namespace {
 
@@ -64,11 +71,11 @@ void CReflowRecipe::CopyReflowMembers(const CReflowRecipe& source)
     m_limitTemperature5 = source.m_limitTemperature5;
 }
 
-void CReflowRecipe::CopyFrom(const CRecipe& source)
+void CReflowRecipe::CopyFrom(const CRecipe& source, int withAnalyses)
 {
     if (this == &source)
         return;
-    CRecipe::CopyFrom(source);
+    CRecipe::CopyFrom(source, withAnalyses);
     if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(&source))
         CopyReflowMembers(*reflow);
 }
@@ -171,4 +178,80 @@ int CReflowRecipe::GetProfileZoneTimeWindow(const COven* oven, int index, CMilli
     end = CMilliseconds(static_cast<long long>(
         (last->GetStartPosition().GetMillimeters() + last->GetLength().GetMillimeters()) / v));
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Stored form: the base record, then this kind's class record and fields.
+
+void CReflowRecipe::Serialize(CArchive& ar)
+{
+    SerializeBase(ar);
+    CStructuredStorage* storage = CModelStorage::StorageOf(ar);
+    char name[48];
+    if (ar.IsStoring()) {
+        ar.WriteClass(RUNTIME_CLASS(CReflowRecipe));
+        const int count = GetProfileZoneCount();
+        ar << count;
+        if (count > 0 && storage) {
+            auto zones = CModelStorage::OpenSub(storage, "ProfileZones");
+            if (!zones)
+                AfxThrowArchiveException(CArchiveException::genericException);
+            for (int i = 0; i < count; ++i) {
+                std::snprintf(name, sizeof name, "ProfileZoneNumber%d", i);
+                if (!CModelStorage::SerializeStream(zones.get(), name, &m_aProfileZones[static_cast<std::size_t>(i)]))
+                    AfxThrowArchiveException(CArchiveException::genericException);
+            }
+        }
+        ar << m_nReflowValue << m_reflowTemperature << m_reflowLength << m_limitTemperature2 << m_limitTemperature3
+           << m_bLimitTemperature1Used << m_limitTemperature1 << m_limitTemperature4 << m_limitTemperature5;
+        return;
+    }
+
+    UINT schema = 0;
+    const char* zonesStorage = "ProfileZones";
+    const char* zonePattern = "ProfileZoneNumber%d";
+    try {
+        ar.ReadClass(RUNTIME_CLASS(CReflowRecipe), &schema);
+    } catch (CArchiveException* e) {
+        if (e->m_cause == CArchiveException::badClass) {
+            // The part of the earlier reflow recipe class (or another kind):
+            // its zones lie under the older names, its fields follow the
+            // base record's schema.
+            SetKindConverted(1);
+            zonesStorage = "LogicalZones";
+            zonePattern = "LogicalZoneNumber%d";
+            schema = static_cast<UINT>(m_nStoredSchema);
+        }
+        e->Delete();
+    }
+    const int count = CModelStorage::CheckCount([&] {
+        int n = 0;
+        ar >> n;
+        return n;
+    }());
+    m_aProfileZones.assign(static_cast<std::size_t>(count), CProfileZone());
+    if (count > 0) {
+        auto zones = CModelStorage::OpenSub(storage, zonesStorage);
+        for (int i = 0; zones && i < count; ++i) {
+            CProfileZone zone;
+            std::snprintf(name, sizeof name, zonePattern, i);
+            if (CModelStorage::SerializeStream(zones.get(), name, &zone))
+                m_aProfileZones[static_cast<std::size_t>(i)] = zone;
+        }
+    }
+    ar >> m_nReflowValue >> m_reflowTemperature;
+    if (schema >= 2)
+        ar >> m_reflowLength;
+    if (schema >= 3)
+        ar >> m_limitTemperature2 >> m_limitTemperature3;
+    if (schema >= 4) {
+        ar >> m_bLimitTemperature1Used >> m_limitTemperature1;
+    } else {
+        m_bLimitTemperature1Used = 0;
+        m_limitTemperature1 = C(0.0);
+    }
+    if (schema >= 5)
+        ar >> m_limitTemperature4;
+    if (schema >= 6)
+        ar >> m_limitTemperature5;
 }

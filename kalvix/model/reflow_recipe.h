@@ -12,15 +12,18 @@
 
 class CReflowRecipe : public CRecipe
 {
+    DECLARE_SERIAL(CReflowRecipe)
 public:
+    static constexpr int kSchema = 6;
+
     CReflowRecipe();
     CReflowRecipe(const CReflowRecipe& other);
     CReflowRecipe& operator=(const CReflowRecipe& other);
 
-    CRecipe* Clone() const override { return new CReflowRecipe(*this); }
     bool IsEqual(const CRecipe& other) const override;
-    void CopyFrom(const CRecipe& source) override;
+    void CopyFrom(const CRecipe& source, int withAnalyses = 1) override;
     void ResetSettings() override;
+    void Serialize(CArchive& ar) override;
 
     // Profile zones.
     int AddProfileZone(const CProfileZone* zone);

@@ -1,5 +1,9 @@
 #include "kalvix/model/solar_recipe.h"
 
+#include "platform/afx/archive.h"
+
+IMPLEMENT_SERIAL(CSolarRecipe, CRecipe, CSolarRecipe::kSchema | VERSIONABLE_SCHEMA)
+
 CSolarRecipe::CSolarRecipe()
 {
     m_ovenStart.SetStartMode(COvenStart::modeNone);
@@ -27,4 +31,15 @@ int CSolarRecipe::GetSolarResultMask(int recipeType)
     default:
         return 0;
     }
+}
+
+void CSolarRecipe::Serialize(CArchive& ar)
+{
+    SerializeBase(ar);
+    if (ar.IsStoring()) {
+        ar.WriteClass(RUNTIME_CLASS(CSolarRecipe));
+        return;
+    }
+    UINT schema = 0;
+    ReadKindClass(ar, RUNTIME_CLASS(CSolarRecipe), schema);
 }

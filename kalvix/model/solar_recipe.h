@@ -6,13 +6,16 @@
 
 class CSolarRecipe : public CRecipe
 {
+    DECLARE_SERIAL(CSolarRecipe)
 public:
+    static constexpr int kSchema = 1;
+
     CSolarRecipe();
     CSolarRecipe(const CSolarRecipe& other) = default;
     CSolarRecipe& operator=(const CSolarRecipe& other) = default;
 
-    CRecipe* Clone() const override { return new CSolarRecipe(*this); }
     bool IsEqual(const CRecipe& other) const override;
+    void Serialize(CArchive& ar) override;
 
     // Results the solar analysis of a run reports for a recipe type (0 for
     // non-solar types).
