@@ -8,7 +8,7 @@
 
 #include <memory>
 
-IMPLEMENT_SERIAL(CFurnaceSurveyAnalysisParameters, CObject, 11 | VERSIONABLE_SCHEMA)
+IMPLEMENT_SERIAL(CFurnaceSurveyAnalysisParameters, CAnalysisParameters, 11 | VERSIONABLE_SCHEMA)
 
 namespace {
 
