@@ -1,0 +1,400 @@
+// Reading a trace at times that need not fall on a sample: the value near a
+// time with interpolation, segment windows, common intervals and copies of
+// the values that calculations work on.
+#include "kalvix/model/probe_result.h"
+
+#include "kalvix/foundation/maths/line_fit.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/zoom.h"
+
+namespace {
+
+struct SPoint
+{
+    bool present = false;
+    double value = 0.0;
+    CMilliseconds time;
+};
+
+// value = yA + (t - xA) (yB - yA) / (xB - xA), in seconds. False when a
+// coordinate is not valid or the two times coincide.
+bool Interpolate(const SPoint& a, const SPoint& b, const CMilliseconds& t, double& value)
+{
+    double x = t.GetMillisecondsAsDouble() / 1000.0;
+    double y = kNotSetValue;
+    if (SolveLineThroughPoints(a.time.GetMillisecondsAsDouble() / 1000.0, a.value,
+                               b.time.GetMillisecondsAsDouble() / 1000.0, b.value, &x, &y) != kMathOk)
+        return false;
+    if (!IsValidValue(y))
+        return false;
+    value = y;
+    return true;
+}
+
+}  // namespace
+
+int CProbeResult::LookupValueNearTime(const CMilliseconds& time, double& value, int& isSample, int& index,
+                                      int allowExtrapolation, int bridgeGaps, int noteDataEnds) const
+{
+    value = kSampleNoValue;
+    isSample = 0;
+    index = 0;
+    double v = 0.0;
+    int i = 0;
+    int exact = 0;
+    CMilliseconds s;
+    if (!FindNearestSample(time, v, i, s, exact))
+        return 0;
+    const int r = v < kSampleNoReading ? 1 : 0;
+    if (!r && !bridgeGaps)
+        return 0;
+    if ((m_nLastValidCache != 0 && i > m_nLastValidCache) || (m_nFirstValidCache != -1 && i < m_nFirstValidCache))
+        return 0;
+    const int n = GetSampleCount();
+    if ((exact && r) || n == 1) {
+        value = v;
+        isSample = 1;
+        index = i;
+        return r;
+    }
+    const CMeasurements* m = GetMeasurements();
+    const bool haveRuns = GetRunCount() >= 1;
+    SPoint nearest;
+    nearest.present = true;
+    nearest.value = v;
+    nearest.time = s;
+
+    SPoint previous;
+    if (i == 0) {
+        if (r && s <= time)
+            previous = nearest;
+    } else if (haveRuns) {
+        for (int j = i - 1; j >= 0; --j) {
+            if (m->GetValue(j) < kSampleNoReading) {
+                CMilliseconds interval;
+                if (!GetSample(j, previous.value, previous.time, interval))
+                    return 0;
+                previous.present = true;
+                break;
+            }
+        }
+    }
+    SPoint next;
+    if (i < n - 1) {
+        if (haveRuns) {
+            for (int j = i + 1; j < n; ++j) {
+                if (m->GetValue(j) < kSampleNoReading) {
+                    CMilliseconds interval;
+                    if (!GetSample(j, next.value, next.time, interval))
+                        return 0;
+                    next.present = true;
+                    break;
+                }
+            }
+        }
+    } else if (r && s > time) {
+        next = nearest;
+    }
+
+    if (!previous.present && !next.present) {
+        value = v;
+        isSample = 1;
+        index = i;
+        return r;
+    }
+    if (((next.present && !previous.present && i == 0) || (previous.present && !next.present && i == n - 1)) &&
+        !allowExtrapolation)
+        return 0;
+
+    SPoint a;
+    SPoint b;
+    if (previous.present && s > time) {
+        a = previous;
+        b = r ? nearest : next;
+    } else if (next.present) {
+        a = r ? nearest : previous;
+        b = next;
+    } else {
+        a = previous;
+        if (r)
+            b = nearest;
+    }
+    if (!b.present || !IsValidValue(b.value)) {
+        if (noteDataEnds && !next.present)
+            ComputeLastValidIndex(i);
+        return 0;
+    }
+    if (!a.present || !IsValidValue(a.value)) {
+        ComputeFirstValidIndex(0);
+        return 0;
+    }
+    double result = 0.0;
+    if (!Interpolate(a, b, time, result))
+        return 0;
+    value = result;
+    isSample = 0;
+    index = i;
+    return 1;
+}
+
+int CProbeResult::FindFirstTimeAtOrAbove(double level, CMilliseconds& time, int& index) const
+{
+    if (!IsTimedPerSample())
+        return 0;
+    time = CMilliseconds(0);
+    const int count = GetSampleCount();
+    bool havePrevious = false;
+    double previousValue = 0.0;
+    CMilliseconds previousTime;
+    for (int i = 0; i < count; ++i) {
+        double v = 0.0;
+        CMilliseconds t;
+        CMilliseconds interval;
+        if (!GetSample(i, v, t, interval))
+            continue;
+        // A sample without a reading never reaches the level.
+        if (IsValidValue(v) && v >= level) {
+            if (!havePrevious) {
+                time = t;
+                index = i;
+                return 1;
+            }
+            double x = kNotSetValue;
+            double y = level;
+            if (SolveLineThroughPoints(previousTime.GetMillisecondsAsDouble(), previousValue,
+                                       t.GetMillisecondsAsDouble(), v, &x, &y) == kMathOk &&
+                IsValidValue(x)) {
+                time = CMilliseconds(static_cast<long long>(x));
+                index = i;
+                return 1;
+            }
+        }
+        havePrevious = true;
+        previousValue = v;
+        previousTime = t;
+    }
+    return 0;
+}
+
+int CProbeResult::IsBetweenSamples(const CMilliseconds& time) const
+{
+    double value = 0.0;
+    int index = 0;
+    return GetValueAtTime(time, value, index) ? 0 : 1;
+}
+
+int CProbeResult::IsTimeInSegments(const CMilliseconds& time, int relative, int align) const
+{
+    for (int k = 0; k < GetSampleIntervalCount(); ++k) {
+        int first = 0;
+        int last = 0;
+        CMilliseconds start;
+        CMilliseconds end;
+        if (GetSegmentBounds(k, first, start, last, end, relative, align) && start <= time && time <= end)
+            return 1;
+    }
+    return 0;
+}
+
+int CProbeResult::GetSegmentRangeForTimes(const CMilliseconds& t1, const CMilliseconds& t2, int& firstSegment) const
+{
+    int first = 0;
+    int last = 0;
+    for (int k = 0; k < GetSampleIntervalCount(); ++k) {
+        if (m_segments[static_cast<std::size_t>(k)].GetStartTime() <= t1)
+            first = k;
+        if (m_segments[static_cast<std::size_t>(k)].GetStartTime() < t2)
+            last = k;
+    }
+    firstSegment = first;
+    const int count = last - first + 1;
+    return count > 0 ? count : 0;
+}
+
+int CProbeResult::GetCommonInterval(CMilliseconds& interval) const
+{
+    interval = CMilliseconds(0);
+    if (m_segments.empty())
+        return 0;
+    long long result = m_segments[0].GetInterval().GetMilliseconds();
+    if (result < 0)
+        result = 0;
+    for (std::size_t k = 1; k < m_segments.size(); ++k) {
+        const CMilliseconds& iv = m_segments[k].GetInterval();
+        if (iv.GetMilliseconds() > 0)
+            result = CalcGreatestCommonDivisor(CMilliseconds(result), iv);
+    }
+    interval = CMilliseconds(result);
+    return result > 0 ? 1 : 0;
+}
+
+int CProbeResult::GetCommonIntervalInWindow(const CMilliseconds& t1, const CMilliseconds& t2,
+                                            CMilliseconds& interval) const
+{
+    interval = CMilliseconds(0);
+    int first = 0;
+    const int count = GetSegmentRangeForTimes(t1, t2, first);
+    if (count == 0)
+        return 0;
+    const int n = GetSampleIntervalCount();
+    int k = first;
+    while (k < first + count && k < n && m_segments[static_cast<std::size_t>(k)].GetInterval().GetMilliseconds() <= 0)
+        ++k;
+    if (k >= first + count || k >= n)
+        return 0;
+    long long result = m_segments[static_cast<std::size_t>(k)].GetInterval().GetMilliseconds();
+    for (int j = k + 1; j < k + count && j < n; ++j) {
+        const CMilliseconds& iv = m_segments[static_cast<std::size_t>(j)].GetInterval();
+        if (iv.GetMilliseconds() > 0)
+            result = CalcGreatestCommonDivisor(CMilliseconds(result), iv);
+    }
+    interval = CMilliseconds(result);
+    return result > 0 ? 1 : 0;
+}
+
+void CProbeResult::GetMinimumInterval(CMilliseconds& interval, const CZoom* zoom, int align) const
+{
+    long long result = 2147483647LL;
+    for (int k = 0; k < GetSampleIntervalCount(); ++k) {
+        if (zoom) {
+            int first = 0;
+            int last = 0;
+            CMilliseconds start;
+            CMilliseconds end;
+            if (!GetSegmentBounds(k, first, start, last, end, 1, align) || !zoom->OverlapsTimeRange(start, end))
+                continue;
+        }
+        const long long iv = m_segments[static_cast<std::size_t>(k)].GetInterval().GetMilliseconds();
+        if (iv < result)
+            result = iv;
+    }
+    interval = CMilliseconds(result);
+}
+
+int CProbeResult::HasUniformIntervals() const
+{
+    for (std::size_t k = 1; k < m_segments.size(); ++k)
+        if (m_segments[k].GetInterval() != m_segments[0].GetInterval())
+            return 0;
+    return 1;
+}
+
+int CProbeResult::IsUniformTimeBase() const
+{
+    if (m_segments.size() < 2)
+        return 1;
+    const long long iv = m_segments[0].GetInterval().GetMilliseconds();
+    for (std::size_t k = 1; k < m_segments.size(); ++k) {
+        const CSampleInterval& s = m_segments[k];
+        if (s.GetInterval().GetMilliseconds() != iv ||
+            s.GetStartTime().GetMilliseconds() != static_cast<long long>(s.GetFirstSampleIndex()) * iv)
+            return 0;
+    }
+    return 1;
+}
+
+int CProbeResult::HasSameRuns(const CProbeResult* other) const
+{
+    if (!other)
+        return 0;
+    const int runs = GetRunCount();
+    if (runs != other->GetRunCount())
+        return 0;
+    for (int k = 0; k < runs; ++k) {
+        double* values = nullptr;
+        CMilliseconds iv1;
+        CMilliseconds iv2;
+        CMilliseconds start1;
+        CMilliseconds start2;
+        const int l1 = GetRun(k, values, iv1, start1);
+        const int l2 = other->GetRun(k, values, iv2, start2);
+        if (l1 != l2)
+            return 0;
+        if (l1 > 0 && (iv1 != iv2 || start1 != start2))
+            return 0;
+    }
+    return 1;
+}
+
+int CProbeResult::HasSameSegmentIntervals(const CProbeResult* a, const CProbeResult* b)
+{
+    if (!a || !b)
+        return 0;
+    const int na = a->GetSampleIntervalCount();
+    const int nb = b->GetSampleIntervalCount();
+    if (na != nb && (!a->IsUniformTimeBase() || !b->IsUniformTimeBase()))
+        return 0;
+    const int n = na < nb ? na : nb;
+    for (int k = 0; k < n; ++k)
+        if (a->GetSegmentInterval(k) != b->GetSegmentInterval(k))
+            return 0;
+    return 1;
+}
+
+int CProbeResult::GetSamplePair(int index, double& value1, CMilliseconds& time1, double& value2,
+                                CMilliseconds& time2) const
+{
+    CMilliseconds interval;
+    if (!GetSample(index, value1, time1, interval))
+        return 0;
+    return GetSample(index + 1, value2, time2, interval);
+}
+
+int CProbeResult::GetSegmentValues(int segment, double*& values, CMilliseconds& interval,
+                                   CMilliseconds& startTime) const
+{
+    values = nullptr;
+    const CMeasurements* m = GetMeasurements();
+    const CSampleInterval* s = GetSampleIntervalSegment(segment);
+    if (!m || !s)
+        return 0;
+    const long long count = m->GetCount();
+    const long long first = s->GetFirstSampleIndex();
+    long long end = count;
+    if (segment + 1 < GetSampleIntervalCount())
+        end = m_segments[static_cast<std::size_t>(segment) + 1].GetFirstSampleIndex();
+    // A segment list that reaches past the values copies only what exists.
+    if (end > count)
+        end = count;
+    interval = s->GetInterval();
+    startTime = s->GetStartTime();
+    if (end <= first)
+        return 0;
+    const int n = static_cast<int>(end - first);
+    values = new double[static_cast<std::size_t>(n)];
+    for (int k = 0; k < n; ++k)
+        values[k] = m->GetValue(static_cast<int>(first) + k);
+    return n;
+}
+
+int CProbeResult::GetRunValues(int run, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const
+{
+    values = nullptr;
+    double* source = nullptr;
+    const int length = GetRun(run, source, interval, startTime);
+    if (length <= 0 || !source)
+        return 0;
+    values = new double[static_cast<std::size_t>(length)];
+    for (int k = 0; k < length; ++k)
+        values[k] = source[k];
+    return length;
+}
+
+int CProbeResult::GetMidpointValues(double*& values, int& count) const
+{
+    values = nullptr;
+    count = 0;
+    const CMeasurements* m = GetMeasurements();
+    const int n = m ? m->GetCount() : 0;
+    if (n < 2)
+        return 0;
+    for (int k = 0; k < n; ++k)
+        if (!m->IsReading(k))
+            return 0;
+    values = new double[static_cast<std::size_t>(n - 1)];
+    for (int k = 0; k + 1 < n; ++k)
+        values[k] = (m->GetValue(k) + m->GetValue(k + 1)) / 2.0;
+    count = n - 1;
+    return 1;
+}
