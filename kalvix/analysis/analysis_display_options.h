@@ -194,6 +194,8 @@ public:
         m_gridOrientation = 0;
     }
     double m_resultsSampleIntervalMs = 1000.0;
+    // Set by the document from a print option when it builds the survey's set.
+    int m_nPrintSwitch = 0;
 };
 
 class CVantrelValueAnalysisDisplayOptions : public CAnalysisDisplayOptions
@@ -240,6 +242,17 @@ public:
            kShowMainWave, kShowChipWave, kShowContactTime, kShowContactLength, kShowParallelism,
            kShowTotalContactTime, kShowLineSpeed, kShowWaveDeltaT, kSwitches };
     CWaveSolderAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0x800000}); }
+
+    // The switch of the main wave (0) or the chip wave (1); 0 for another wave.
+    int GetWaveSwitch(int wave) const
+    {
+        return (wave == 0 || wave == 1) ? GetSwitch(wave == 0 ? kShowMainWave : kShowChipWave) : 0;
+    }
+    void SetWaveSwitch(int wave, int value)
+    {
+        if (wave == 0 || wave == 1)
+            SetSwitch(wave == 0 ? kShowMainWave : kShowChipWave, value);
+    }
 };
 
 class CSolarAnalysisDisplayOptions : public CAnalysisDisplayOptions
