@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -29,6 +30,9 @@ public:
         U16(static_cast<std::uint16_t>(std::strlen(name)));
         return Raw(name, std::strlen(name));
     }
+    // A later record of a class this archive registered as the index-th
+    // (classes and objects are counted from 1 in the order they appear).
+    ArchiveBytes& ClassRef(int index) { return U16(static_cast<std::uint16_t>(0x8000 | index)); }
     ArchiveBytes& I32(std::int32_t v) { return Le(static_cast<std::uint32_t>(v), 4); }
     ArchiveBytes& I64(std::int64_t v) { return Le(static_cast<std::uint64_t>(v), 8); }
     ArchiveBytes& U16(std::uint16_t v) { return Le(v, 2); }
