@@ -1,0 +1,370 @@
+// The shape of a trace: strongest rises and falls, peaks of the derivatives,
+// the fastest rise before the maximum, a noise estimate, the centre time of a
+// peak, steps that are too steep, and the profile adjusted temperature.
+#include "kalvix/model/probe_result.h"
+
+#include "kalvix/foundation/maths/line_fit.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/peak_search.h"
+#include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/logger/measurements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct SArray
+{
+    double* values = nullptr;
+    ~SArray() { delete[] values; }
+};
+
+struct SPeaks
+{
+    SPeak* peaks = nullptr;
+    int count = 0;
+    ~SPeaks() { delete[] peaks; }
+};
+
+}  // namespace
+
+int CProbeResult::FindPeaksAndValleys(std::vector<int>& rises, std::vector<int>& falls, double*& derivative,
+                                      int& derivativeCount, int& sampleCount, int slow) const
+{
+    rises.clear();
+    falls.clear();
+    derivative = nullptr;
+    derivativeCount = 0;
+    sampleCount = 0;
+    CProbeResult copy(*this, 0.0);
+    const CMilliseconds window(slow ? 2000 : 10000);
+    const int slopeWindow = slow ? 20 : 5;
+    const int threshold = slow ? 10 : 20;
+    copy.Smooth(window);
+    copy.FillEnds();
+    int count = 0;
+    CMilliseconds interval;
+    CMilliseconds start;
+    SArray sampled;
+    sampled.values = copy.SampleAtCommonInterval(count, interval, start, 0);
+    if (!sampled.values)
+        return 0;
+    sampleCount = count;
+    if (MovingSlope(count, sampled.values, 1.0, slopeWindow, &derivative, 0) != kMathOk || !derivative)
+        return 0;
+    derivativeCount = count;
+
+    SPeaks peaks;
+    if (::FindPeaks(static_cast<unsigned>(count), derivative, 1, 20, &peaks.peaks, &peaks.count, threshold,
+                  kUnboundedValue, 0.0, 0, 0.0, 0) != kMathOk) {
+        derivativeCount = 0;
+    } else if (peaks.peaks && peaks.count > 0) {
+        const double first = peaks.peaks[0].value;
+        for (int k = 0; k < peaks.count; ++k)
+            if (peaks.peaks[k].value > first / 2.5)
+                rises.push_back(peaks.peaks[k].peak);
+        std::sort(rises.begin(), rises.end());
+    }
+    SPeaks valleys;
+    if (::FindPeaks(static_cast<unsigned>(count), derivative, 0, 20, &valleys.peaks, &valleys.count, threshold,
+                  kUnboundedValue, 0.0, 0, 0.0, 0) != kMathOk) {
+        derivativeCount = 0;
+    } else if (valleys.peaks && valleys.count > 0) {
+        const double first = valleys.peaks[0].value;
+        for (int k = 0; k < valleys.count; ++k)
+            if (valleys.peaks[k].value < first / 2.0)
+                falls.push_back(valleys.peaks[k].peak);
+        std::sort(falls.begin(), falls.end());
+    }
+    return !rises.empty() && !falls.empty() ? 1 : 0;
+}
+
+int CProbeResult::FindPeaks(int firstDerivative, int window, int peakWidth, std::vector<int>& positions,
+                            double level) const
+{
+    positions.clear();
+    const CMeasurements* m = GetMeasurements();
+    const int n = m ? m->GetCount() : 0;
+    if (n == 0 || window <= 0)
+        return 0;
+    SArray derived;
+    SArray first;
+    const bool withLevel = !firstDerivative && IsValidValue(level);
+    if (firstDerivative) {
+        if (MovingSlope(n, m->GetValuePointer(0), 0.1, window, &derived.values, window / 2) != kMathOk)
+            return 0;
+    } else if (ComputeDerivatives(n, m->GetValuePointer(0), 0.1, window, &derived.values, window / 2,
+                                  withLevel ? &first.values : nullptr) != kMathOk) {
+        return 0;
+    }
+    if (!derived.values)
+        return 0;
+    for (int i = 0; i < n; ++i)
+        if (!IsValidValue(derived.values[i]))
+            derived.values[i] = 0.0;
+    SPeaks peaks;
+    if (::FindPeaks(static_cast<unsigned>(n), derived.values, 1, peakWidth, &peaks.peaks, &peaks.count, -1,
+                    kUnboundedValue, 0.0, 0, 0.0, 0) != kMathOk)
+        return 0;
+    if (withLevel && first.values) {
+        for (int k = 0; k < peaks.count; ++k) {
+            const int at = peaks.peaks[k].peak;
+            if (at >= 0 && at < n && IsValidValue(first.values[at]) && first.values[at] >= level)
+                positions.push_back(at);
+        }
+    }
+    return positions.empty() ? 0 : 1;
+}
+
+int CProbeResult::FindPeaksDetailed(int mode, int width, std::vector<int>& positions, std::vector<double>& values,
+                                    std::vector<int>& firstIndexes, std::vector<int>& lastIndexes, double*& array,
+                                    int& count, CMilliseconds& interval, int useGivenMarker, double marker,
+                                    double minHeight, int smoothWidth, double minRise, int startMode) const
+{
+    positions.clear();
+    values.clear();
+    firstIndexes.clear();
+    lastIndexes.clear();
+    if (!array || count <= 0 || interval.GetMilliseconds() <= 0) {
+        delete[] array;
+        CMilliseconds start;
+        array = SampleAtCommonInterval(count, interval, start, 0);
+        if (!array)
+            return 0;
+    }
+    SPeaks peaks;
+    if (::FindPeaks(static_cast<unsigned>(count), array, mode, width, &peaks.peaks, &peaks.count, -1,
+                    useGivenMarker ? marker : kUnboundedValue, minHeight, smoothWidth, minRise, startMode) != kMathOk)
+        return 0;
+    for (int k = 0; k < peaks.count; ++k) {
+        positions.push_back(peaks.peaks[k].peak);
+        values.push_back(peaks.peaks[k].value);
+        firstIndexes.push_back(peaks.peaks[k].start);
+        lastIndexes.push_back(peaks.peaks[k].end);
+    }
+    return peaks.count;
+}
+
+int CProbeResult::GetMaximumRiseRate(double& maximum, double& riseRate, double*& array, int& count,
+                                     CMilliseconds& interval) const
+{
+    riseRate = -kLargestDouble;
+    maximum = -kLargestDouble;
+    const CMeasurements* m = GetMeasurements();
+    const int n = m ? m->GetCount() : 0;
+    int peak = -1;
+    for (int i = 0; i < n; ++i) {
+        const double v = m->GetValue(i);
+        if (v < kSampleNoReading && (peak < 0 || IsGreaterDouble(v, maximum, false))) {
+            maximum = v;
+            peak = i;
+        }
+    }
+    if (peak < 0)
+        return 0;
+    if (!array || count <= 0 || interval.GetMilliseconds() <= 0) {
+        delete[] array;
+        CMilliseconds start;
+        array = SampleAtCommonInterval(count, interval, start, 0);
+        if (!array)
+            return 0;
+    }
+    long long window = 1000 / interval.GetMilliseconds();
+    if (window < 1)
+        window = 1;
+    SArray slopes;
+    if (MovingSlope(count, array, interval.GetMillisecondsAsDouble() / 1000.0, static_cast<int>(window),
+                    &slopes.values, 0) != kMathOk ||
+        !slopes.values)
+        return 0;
+    const int last = peak < count ? peak : count;
+    for (int i = 0; i < last; ++i)
+        if (IsValidValue(slopes.values[i]) && slopes.values[i] > riseRate)
+            riseRate = slopes.values[i];
+    return riseRate > 0.0 ? 1 : 0;
+}
+
+int CProbeResult::GetPeakAndMaxRise(double& maximum, double& riseRate) const
+{
+    double* array = nullptr;
+    int count = 0;
+    CMilliseconds interval;
+    const int result = GetMaximumRiseRate(maximum, riseRate, array, count, interval);
+    delete[] array;
+    return result;
+}
+
+CDegreesC CProbeResult::EstimateNoise() const
+{
+    CDegreesC result(0.0, 1);
+    if (!m_pRaw || m_pRaw->GetCount() == 0)
+        return result;
+    int count = 0;
+    CMilliseconds interval;
+    CMilliseconds start;
+    SArray sampled;
+    sampled.values = SampleAtCommonInterval(count, interval, start, 0);
+    if (!sampled.values || count <= 0 || interval.GetMilliseconds() <= 0)
+        return result;
+    const long long iv = interval.GetMilliseconds();
+    std::vector<double> smoothed(sampled.values, sampled.values + count);
+    long long half = iv == 50 ? 10 : 1000 / iv;
+    if (half < 1)
+        half = 1;
+    if (SmoothMovingAverage(smoothed.data(), count, static_cast<int>(half)) != kMathOk)
+        return result;
+    // Per-sample steps below 50 degrees per second count as noise; worked
+    // out in doubles so that intervals above a second divide safely.
+    const double g = 50.0 / (1000.0 / static_cast<double>(iv));
+    double sum = 0.0;
+    int counted = 0;
+    const double* s = sampled.values;
+    for (int i = 0; i + 2 < count; ++i) {
+        if (!IsValidValue(smoothed[static_cast<std::size_t>(i)]))
+            continue;
+        if (std::fabs(s[i + 1] - s[i]) < g && std::fabs(s[i + 2] - s[i + 1]) < g) {
+            sum += std::fabs(smoothed[static_cast<std::size_t>(i)] - s[i]);
+            ++counted;
+        }
+    }
+    if (counted > 0)
+        result = CDegreesC(sum / counted, 1);
+    return result;
+}
+
+int FindPeakCentreIndex(const double* values, int count, double level, int index)
+{
+    if (!values || count <= 0)
+        return 0;
+    if (index < 0)
+        index = 0;
+    if (index >= count)
+        index = count - 1;
+    int a = 0;
+    for (int i = index; i >= 0; --i) {
+        if (values[i] < level) {
+            a = i;
+            break;
+        }
+    }
+    int b = count - 1;
+    for (int i = index; i < count; ++i) {
+        if (values[i] < level) {
+            b = i;
+            break;
+        }
+    }
+    return a + (b - a) / 2;
+}
+
+int FindPeakCentreTime(double* values, int count, const CMilliseconds& interval, int peak, CMilliseconds& time,
+                       double& slope)
+{
+    time = CMilliseconds(0);
+    slope = 0.0;
+    if (!values || count <= 0)
+        return 0;
+    if (SmoothMovingAverage(values, count, 3) != kMathOk)
+        return 0;
+    double maximum = 0.0;
+    double minimum = 0.0;
+    double mean = 0.0;
+    int top = 0;
+    if (FindMaximum(count, values, &maximum, &top) != kMathOk || FindMinimum(count, values, &minimum) != kMathOk ||
+        ComputeMean(count, values, &mean) != kMathOk)
+        return 0;
+    const double d = peak ? mean + (maximum - mean) / 2.0 : mean + (minimum - mean) / 2.0;
+    const double step = peak ? (maximum - d) / 10.0 : (minimum - d) / 10.0;
+    double times[11];
+    double levels[11];
+    bool allEqual = true;
+    for (int k = 0; k < 11; ++k) {
+        levels[k] = d + k * step;
+        times[k] = static_cast<double>(FindPeakCentreIndex(values, count, levels[k], top)) *
+                   interval.GetMillisecondsAsDouble();
+        if (k > 0 && times[k] != times[0])
+            allEqual = false;
+    }
+    double fitted = 0.0;
+    double intercept = 0.0;
+    if (LinearFit(11, times, levels, &fitted, &intercept, 0) != kMathOk)
+        return 0;
+    double at = 0.0;
+    if (std::fabs(fitted) < 1e-9 || allEqual || IsUnboundedValue(fitted))
+        at = (times[0] + times[10]) / 2.0;
+    else
+        at = (d + 5.0 * step - intercept) / fitted;
+    time.SetMillisecondsFromDouble(at);
+    slope = fitted;
+    return 1;
+}
+
+int FitSeriesShape(double* values, int count, const CMilliseconds& interval, int peak, CMilliseconds& time,
+                   double& slope)
+{
+    return FindPeakCentreTime(values, count, interval, peak, time, slope);
+}
+
+int CProbeResult::FindSteepSteps(double upperSlope, double lowerSlope, const CMilliseconds& minimumStep,
+                                 std::vector<int>& indexes, std::vector<double>& slopes) const
+{
+    indexes.clear();
+    slopes.clear();
+    const int n = GetSampleIntervalCount();
+    if (!IsTimedPerSample() || n < 2)
+        return 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const long long e = (m_segments[static_cast<std::size_t>(i) + 1].GetStartTime() -
+                             m_segments[static_cast<std::size_t>(i)].GetStartTime())
+                                .GetMilliseconds();
+        const double q = GetValueDifference(i + 1, i);
+        if (e > minimumStep.GetMilliseconds() && e > 0 && IsValidValue(q)) {
+            const double s = q / static_cast<double>(e);
+            if (s > upperSlope || s < lowerSlope) {
+                indexes.push_back(i);
+                slopes.push_back(s);
+            }
+        }
+    }
+    return static_cast<int>(indexes.size());
+}
+
+CDegreesC CProbeResult::CalculateAdjustedTemperature(double factor) const
+{
+    CDegreesC result(0.0, 1);
+    const bool shortForm = GetSampleCount() == 11 && HasUniformIntervals();
+    std::unique_ptr<CProbeResult> resampled;
+    const CProbeResult* source = this;
+    if (!shortForm) {
+        resampled.reset(ResampleToPoints(101, CMilliseconds(0), 0, 0));
+        if (!resampled)
+            return result;
+        source = resampled.get();
+    }
+    SArray midpoints;
+    int count = 0;
+    if (!source->GetMidpointValues(midpoints.values, count))
+        return result;
+    double mean = 0.0;
+    if (ComputeMean(count, midpoints.values, &mean) != kMathOk)
+        return result;
+    const int k0 = shortForm ? 3 : 44;
+    const int k1 = shortForm ? 5 : 54;
+    const double step = shortForm ? 0.1 : 0.01;
+    double weight = shortForm ? 1.4 : 1.445;
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        const double value = midpoints.values[i];
+        const double v = value > mean ? (value - mean) * factor + mean : value;
+        sum += v * weight;
+        if (k0 < i && i < k1)
+            weight = 1.0;
+        else if (!shortForm && i == k1)
+            weight -= step / 2.0;
+        else
+            weight -= step;
+    }
+    return CDegreesC(sum / count, 1);
+}
