@@ -117,23 +117,36 @@ bool IsZoomValid(const CZoom* zoom)
            zoom->GetEndTime().GetMilliseconds() != CZoom::kEmptyEnd;
 }
 
-int FindZoomIndexAtTime(const CMilliseconds& t, const CArray<CZoom, const CZoom&>* zooms, bool clamp)
+int FindZoomIndexAtTime(const CMilliseconds& t, const CZoom* zooms, int count, bool clamp)
 {
-    if (!zooms || zooms->GetSize() <= 0)
+    if (!zooms || count <= 0)
         return -1;
-    const int count = static_cast<int>(zooms->GetSize());
     for (int i = 0; i < count; ++i) {
-        const CZoom& zoom = zooms->GetAt(i);
+        const CZoom& zoom = zooms[i];
         if (clamp) {
             if (i == 0 && t < zoom.GetStartTime())
                 return 0;
             if (i == count - 1 && t > zoom.GetEndTime())
                 return i;
         }
-        if (i > 0 && t > zooms->GetAt(i - 1).GetEndTime() && t < zoom.GetStartTime())
+        if (i > 0 && t > zooms[i - 1].GetEndTime() && t < zoom.GetStartTime())
             return i;
         if (zoom.GetStartTime() <= t && t <= zoom.GetEndTime())
             return i;
     }
     return -1;
+}
+
+int FindZoomIndexAtTime(const CMilliseconds& t, const CArray<CZoom, const CZoom&>* zooms, bool clamp)
+{
+    if (!zooms)
+        return -1;
+    return FindZoomIndexAtTime(t, zooms->GetData(), static_cast<int>(zooms->GetSize()), clamp);
+}
+
+int FindZoomIndexAtTime(const CMilliseconds& t, const std::vector<CZoom>* zooms, bool clamp)
+{
+    if (!zooms)
+        return -1;
+    return FindZoomIndexAtTime(t, zooms->data(), static_cast<int>(zooms->size()), clamp);
 }

@@ -6,6 +6,8 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/object.h"
 
+#include <vector>
+
 class CArchive;
 template <typename TYPE, typename ARG_TYPE> class CArray;
 
@@ -76,7 +78,9 @@ bool IsZoomValid(const CZoom* zoom);
 // The index of the zoom (windows in time order) that t falls in; a time in
 // the gap between two windows belongs to the later one. With clamp, a time
 // before the first window or after the last belongs to it. -1 otherwise.
+int FindZoomIndexAtTime(const CMilliseconds& t, const CZoom* zooms, int count, bool clamp);
 int FindZoomIndexAtTime(const CMilliseconds& t, const CArray<CZoom, const CZoom&>* zooms, bool clamp);
+int FindZoomIndexAtTime(const CMilliseconds& t, const std::vector<CZoom>* zooms, bool clamp);
 
 // operator>>(CArchive&, CZoom*&) (from the serial declaration) reads one whole
 // stored zoom object through the archive's object reader.

@@ -198,7 +198,13 @@ TEST(Zoom, FindIndexAtTimeWithGapsAndClamping)
 
     CArray<CZoom, const CZoom&> none;
     EXPECT_EQ(FindZoomIndexAtTime(CMilliseconds(0), &none, true), -1);
-    EXPECT_EQ(FindZoomIndexAtTime(CMilliseconds(0), nullptr, true), -1);
+    EXPECT_EQ(FindZoomIndexAtTime(CMilliseconds(0), static_cast<const CArray<CZoom, const CZoom&>*>(nullptr), true), -1);
+
+    // The same search over a plain list.
+    const std::vector<CZoom> list = {Z(0, 10000, 0, 1), Z(20000, 30000, 0, 1)};
+    for (const Case& c : cases)
+        EXPECT_EQ(FindZoomIndexAtTime(CMilliseconds(c.t), &list, true), c.clamped) << c.t;
+    EXPECT_EQ(FindZoomIndexAtTime(CMilliseconds(0), static_cast<const std::vector<CZoom>*>(nullptr), true), -1);
 }
 
 TEST(Zoom, StoredFormIsPinnedAndReadsBackBitForBit)
