@@ -1,0 +1,78 @@
+// The radio settings of a Rax21 telemetry module: the channel it transmits
+// on, the channel plan of the receiver it must reach, mode flags and two
+// small counts. Channel codes: tens digit = band, units digit = channel in
+// the band; 0-29 fixed bands, 30-39 a custom plan, 40 and up no frequency,
+// 255 not set.
+#pragma once
+
+#include "platform/afx/object.h"
+
+class CArchive;
+
+class CRax21 : public CObject
+{
+    DECLARE_SERIAL(CRax21)
+public:
+    static constexpr unsigned char kChannelNotSet = 255;
+    static constexpr double kCustomFallbackMHz = 434.04;
+
+    CRax21() = default;
+    CRax21(const CRax21& other);
+    CRax21& operator=(const CRax21& other);
+    ~CRax21() override = default;
+    void CopyFrom(const CRax21& other);
+    bool operator==(const CRax21& other) const;
+
+    // A new array (delete[] by the caller) with the frequencies of the
+    // channel's plan, null and count 0 for codes without a plan.
+    double* GetChannelFrequencies(int* count) const;
+    // 0 with out = 0 for codes of 40 and up, else 1.
+    int GetChannelFrequency(double* out) const;
+    int GetSecondChannelFrequency(double* out) const;
+    bool HasCompatibleChannels() const;
+    bool HasSameChannel() const;
+    bool HasValidChannels() const;
+    bool HasSameFrequencyPlan() const;
+    bool HasFractionalSpacing() const;
+    bool IsLinked() const { return (m_nMode & 1) != 0; }
+    bool IsFollowing() const { return (m_nMode & 2) != 0; }
+    void SetLinked(int linked) { m_nMode = linked ? 1 : 0; }
+    void SetFollow(int follow) { m_nMode = follow ? 2 : 0; }
+    // At most 10.
+    void SetChannelCount(int count);
+    bool IsBandUnmasked(unsigned char code) const;
+    bool IsChannelUnmasked() const { return IsBandUnmasked(m_nChannel); }
+    // The shortest sample interval the module can transmit at, in ms.
+    long long GetMinimumInterval(int channels, int flag) const;
+    // The trim byte in hertz and parts per million of the channel's
+    // frequency; 0 when the channel has no frequency.
+    int GetFrequencyOffset(int trim, int* hertz, double* ppm) const;
+    bool IsTrimWithinLimit(double ppm) const;
+
+    void Serialize(CArchive& ar) override;
+
+    unsigned char m_nChannel = kChannelNotSet;
+    double m_dBaseFrequency = 0.0;
+    double m_dChannelSpacing = 0.0;
+    short m_nWordSetting = 0;
+    unsigned char m_nInterleaveCount = 1;
+    unsigned char m_nByteSetting = 2;
+    unsigned char m_nSecondChannel = kChannelNotSet;
+    double m_dSecondBaseFrequency = 0.0;
+    double m_dSecondChannelSpacing = 0.0;
+    unsigned char m_nSecondBandMask = 0;
+    unsigned char m_nSecondChannelCount = 0;
+    unsigned char m_nMode = 1;
+    unsigned char m_nChannelCount = 10;
+    unsigned char m_nBandMask = 0;
+};
+
+bool AreRax21ChannelsCompatible(unsigned char a, unsigned char b);
+void GetRax21ChannelRange(int band, int* first, int* last);
+int GetRax21ChannelInBand(unsigned char code);
+int GetRax21BandIndex(unsigned char code);
+int GetRax21BandBit(int bandIndex);
+bool IsRax21BandUnmasked(unsigned char code, unsigned char mask);
+bool IsRax21CustomChannel(unsigned char code);
+bool IsRax21ValidChannel(unsigned char code);
+bool IsCustomRax21Band(int band);
