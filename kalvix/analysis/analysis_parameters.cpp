@@ -293,6 +293,18 @@ BOOL CAnalysisParameters::HasActiveSecondValueAlarms() const
     return FALSE;
 }
 
+void CAnalysisParameters::GetAlarmEnables(int& type2Enabled, int& type1Enabled) const
+{
+    for (const CAlarmParameters* alarm : m_alarms) {
+        if (!alarm)
+            continue;
+        if (alarm->GetAlarmType() == 2)
+            type2Enabled = alarm->GetEnabled();
+        else if (alarm->GetAlarmType() == 1)
+            type1Enabled = alarm->GetEnabled();
+    }
+}
+
 void CAnalysisParameters::ClearActive(int alarmId)
 {
     for (CAlarmParameters* alarm : m_alarms)

@@ -133,6 +133,9 @@ public:
     BOOL HasActiveAlarmParameters() const;
     BOOL HasEnabledAlarm() const { return HasActiveAlarmParameters(); }
     BOOL HasActiveSecondValueAlarms() const;
+    // The enabled switches of the rules of alarm types 2 and 1 (the last of
+    // each in the list); an output stays as it was when there is no such rule.
+    void GetAlarmEnables(int& type2Enabled, int& type1Enabled) const;
     void ClearActive(int alarmId);
     void ClearAllActive();
     void RemoveAlarmProbeAt(int index);

@@ -538,6 +538,19 @@ TEST(AnalysisParametersList, ActiveSwitchesAndSecondValues)
     EXPECT_FALSE(p->HasActiveSecondValueAlarms());
     p->SetSecondValueAlarms(1);
 
+    int enabled2 = -5, enabled1 = -5;
+    p->GetAlarmEnables(enabled2, enabled1);
+    EXPECT_EQ(enabled2, 0);
+    EXPECT_EQ(enabled1, 1);
+    CAnalysisParameters none;
+    none.AddAlarmParameters(new CAlarmParametersTime(4, CMilliseconds(), 1));
+    none.AddAlarmParameters(new CAlarmParametersDouble(1, 0.0, 1));
+    none.AddAlarmParameters(new CAlarmParametersDouble(1, 0.0, 0));   // the last one counts
+    enabled2 = enabled1 = -5;
+    none.GetAlarmEnables(enabled2, enabled1);
+    EXPECT_EQ(enabled2, -5);
+    EXPECT_EQ(enabled1, 0);
+
     p->GetAlarmParameters(2)->SetEnabled(1);
     p->ClearActive(1);
     EXPECT_FALSE(p->GetAlarmParameters(0)->IsEnabled());
