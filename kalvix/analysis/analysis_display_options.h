@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+class CProcessFile;
+
 class CAnalysisDisplayOptions
 {
 public:
@@ -58,6 +60,22 @@ public:
     int GetSwitchCount() const { return static_cast<int>(m_switches.size()); }
 
 protected:
+    // The base fields only: the six settings, the tab colours and the view
+    // switch value (the kind's switches stay as the target has them).
+    void CopyBaseTo(CAnalysisDisplayOptions* target) const
+    {
+        if (!target || target == this)
+            return;
+        target->m_sortBy = m_sortBy;
+        target->m_viewSwitchState = m_viewSwitchState;
+        target->m_gridOrientation = m_gridOrientation;
+        target->m_viewSwitchOffered = m_viewSwitchOffered;
+        target->m_orientationSwitchable = m_orientationSwitchable;
+        target->m_showDotsOnTabs = m_showDotsOnTabs;
+        target->m_tabColours = m_tabColours;
+        target->m_viewSwitchValue = m_viewSwitchValue;
+    }
+
     void Init(std::vector<int> switchDefaults, std::vector<std::uint32_t> tabColours)
     {
         m_switches = std::move(switchDefaults);
@@ -88,14 +106,50 @@ public:
     enum { kShowMaximumMeasurement, kShowTimeReachedMaximum, kShowMinimumMeasurement, kShowTimeReachedMinimum,
            kShowDeviation, kShowStandardDeviation, kShowMeanMeasurement, kShowDeltaT, kSwitches };
     CMaximumMinimumAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0x008080}); }
+
+    // Copies the base fields only.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+
+    int GetShowMaximum() const { return GetSwitch(kShowMaximumMeasurement); }
+    void SetShowMaximum(int v) { SetSwitch(kShowMaximumMeasurement, v); }
+    int GetShowTimeMaximumReached() const { return GetSwitch(kShowTimeReachedMaximum); }
+    void SetShowTimeMaximumReached(int v) { SetSwitch(kShowTimeReachedMaximum, v); }
+    int GetShowMinimum() const { return GetSwitch(kShowMinimumMeasurement); }
+    void SetShowMinimum(int v) { SetSwitch(kShowMinimumMeasurement, v); }
+    int GetShowTimeMinimumReached() const { return GetSwitch(kShowTimeReachedMinimum); }
+    void SetShowTimeMinimumReached(int v) { SetSwitch(kShowTimeReachedMinimum, v); }
+    int GetShowDeviation() const { return GetSwitch(kShowDeviation); }
+    void SetShowDeviation(int v) { SetSwitch(kShowDeviation, v); }
+    int GetShowStandardDeviation() const { return GetSwitch(kShowStandardDeviation); }
+    void SetShowStandardDeviation(int v) { SetSwitch(kShowStandardDeviation, v); }
+    int GetShowMean() const { return GetSwitch(kShowMeanMeasurement); }
+    void SetShowMean(int v) { SetSwitch(kShowMeanMeasurement, v); }
+    int GetShowDeltaT() const { return GetSwitch(kShowDeltaT); }
+    void SetShowDeltaT(int v) { SetSwitch(kShowDeltaT, v); }
 };
 
-// Per-threshold switch lists (time above/below and time reached).
+// Per-threshold switch lists (time above/below and time reached). The list
+// operations answer 0 for an index at or past the end and refuse a negative
+// one (invalid-argument exception).
 class CThresholdDisplayOptions : public CAnalysisDisplayOptions
 {
 public:
     std::vector<int> m_showTimeAt;      // one per threshold
     std::vector<int> m_showTimeReached; // one per threshold
+
+protected:
+    static int AddEntry(std::vector<int>& list, int value);
+    static int GetEntry(const std::vector<int>& list, int index);
+    static int SetEntry(std::vector<int>& list, int index, int value);
+    static int RemoveEntry(std::vector<int>& list, int index);
+    // Grows the list to n with the value or cuts it; with fill every entry
+    // then holds the value.
+    static void ResizeList(std::vector<int>& list, int n, int value, int fill);
+    // Both lists follow the level count of the recipe's time-at parameters of
+    // type code 3 and the instance (nothing without them): when it differs
+    // from knownCount, both take that length and the entries from knownCount
+    // on become 1.
+    void MatchLevelCount(const CProcessFile* processFile, int knownCount, int instance);
 };
 
 class CTimeAtMeasurementAnalysisDisplayOptions : public CThresholdDisplayOptions
@@ -106,6 +160,23 @@ public:
         Init({}, {0xFF00FF});
         m_viewSwitchValue = 0;
     }
+
+    int AddShowTimeAboveBelow(int v) { return AddEntry(m_showTimeAt, v); }
+    int AddShowTimeReached(int v) { return AddEntry(m_showTimeReached, v); }
+    int GetShowTimeAboveBelow(int level) const { return GetEntry(m_showTimeAt, level); }
+    int GetShowTimeReached(int level) const { return GetEntry(m_showTimeReached, level); }
+    int SetShowTimeAboveBelow(int level, int v) { return SetEntry(m_showTimeAt, level, v); }
+    int SetShowTimeReached(int level, int v) { return SetEntry(m_showTimeReached, level, v); }
+    int GetShowTimeAboveBelowCount() const { return static_cast<int>(m_showTimeAt.size()); }
+    int GetShowTimeReachedCount() const { return static_cast<int>(m_showTimeReached.size()); }
+    void ClearShowTimeAboveBelow() { m_showTimeAt.clear(); }
+    void ClearShowTimeReached() { m_showTimeReached.clear(); }
+    void ResizeShowTimeAboveBelow(int n, int v, int overwrite) { ResizeList(m_showTimeAt, n, v, overwrite); }
+    void ResizeShowTimeReached(int n, int v, int overwrite) { ResizeList(m_showTimeReached, n, v, overwrite); }
+    void SyncLevelCount(const CProcessFile* processFile, int currentCount, int instance)
+    {
+        MatchLevelCount(processFile, currentCount, instance);
+    }
 };
 
 class CHumidityAnalysisDisplayOptions : public CThresholdDisplayOptions
@@ -113,6 +184,37 @@ class CHumidityAnalysisDisplayOptions : public CThresholdDisplayOptions
 public:
     enum { kShowMaximumMeasurement, kShowMinimumMeasurement, kShowMeanMeasurement, kSwitches };
     CHumidityAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0x00C800}); }
+
+    // Copies the base fields only.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+
+    int GetShowMaximum() const { return GetSwitch(kShowMaximumMeasurement); }
+    void SetShowMaximum(int v) { SetSwitch(kShowMaximumMeasurement, v); }
+    int GetShowMinimum() const { return GetSwitch(kShowMinimumMeasurement); }
+    void SetShowMinimum(int v) { SetSwitch(kShowMinimumMeasurement, v); }
+    int GetShowMean() const { return GetSwitch(kShowMeanMeasurement); }
+    void SetShowMean(int v) { SetSwitch(kShowMeanMeasurement, v); }
+
+    int AddShowTimeAt(int v) { return AddEntry(m_showTimeAt, v); }
+    int GetShowTimeAtCount() const { return static_cast<int>(m_showTimeAt.size()); }
+    int GetShowTimeAt(int index) const { return GetEntry(m_showTimeAt, index); }
+    int SetShowTimeAt(int index, int v) { return SetEntry(m_showTimeAt, index, v); }
+    int RemoveShowTimeAt(int index) { return RemoveEntry(m_showTimeAt, index); }
+    void ClearShowTimeAt() { m_showTimeAt.clear(); }
+    void SetShowTimeAtCount(int n, int v, int fill) { ResizeList(m_showTimeAt, n, v, fill); }
+
+    int AddShowTimeReached(int v) { return AddEntry(m_showTimeReached, v); }
+    int GetShowTimeReachedCount() const { return static_cast<int>(m_showTimeReached.size()); }
+    int GetShowTimeReached(int index) const { return GetEntry(m_showTimeReached, index); }
+    int SetShowTimeReached(int index, int v) { return SetEntry(m_showTimeReached, index, v); }
+    int RemoveShowTimeReached(int index) { return RemoveEntry(m_showTimeReached, index); }
+    void ClearShowTimeReached() { m_showTimeReached.clear(); }
+    void SetShowTimeReachedCount(int n, int v, int fill) { ResizeList(m_showTimeReached, n, v, fill); }
+
+    void MatchRecipeThresholdCount(const CProcessFile* processFile, int knownCount, int instance)
+    {
+        MatchLevelCount(processFile, knownCount, instance);
+    }
 };
 
 // The switches of one rise/fall range.
@@ -272,6 +374,18 @@ public:
         Init(std::vector<int>(kSwitches, 0), {0x808000});
         m_viewSwitchOffered = 1;
     }
+
+    // Copies the base fields only.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+
+    int GetHeatingSlopeShown() const { return GetSwitch(kShowHeatingSlope); }
+    void SetHeatingSlopeShown(int v) { SetSwitch(kShowHeatingSlope, v); }
+    int GetCoolingSlopeShown() const { return GetSwitch(kShowCoolingSlope); }
+    void SetCoolingSlopeShown(int v) { SetSwitch(kShowCoolingSlope, v); }
+    int GetHeatingIndexShown() const { return GetSwitch(kShowHeatingIndex); }
+    void SetHeatingIndexShown(int v) { SetSwitch(kShowHeatingIndex, v); }
+    int GetCoolingIndexShown() const { return GetSwitch(kShowCoolingIndex); }
+    void SetCoolingIndexShown(int v) { SetSwitch(kShowCoolingIndex, v); }
 };
 
 class CHWIAnalysisDisplayOptions : public CAnalysisDisplayOptions
@@ -298,7 +412,41 @@ class CAreaUnderCurveAnalysisDisplayOptions : public CAnalysisDisplayOptions
 {
 public:
     enum { kContractedMode, kShadeArea, kSwitches };
-    CAreaUnderCurveAnalysisDisplayOptions() { Init({1, 0}, {0xCC99FF}); }
+    CAreaUnderCurveAnalysisDisplayOptions() : m_colours{0, 1, 2, 3}, m_patterns{1, 2, 3, 4}
+    {
+        Init({1, 0}, {0xCC99FF});
+    }
+
+    // The base fields, both lists and the contracted mode; the shade switch
+    // stays as the target has it.
+    void CopyTo(CAnalysisDisplayOptions* target) const override
+    {
+        CopyBaseTo(target);
+        auto* area = dynamic_cast<CAreaUnderCurveAnalysisDisplayOptions*>(target);
+        if (!area || area == this)
+            return;
+        area->m_colours = m_colours;
+        area->m_patterns = m_patterns;
+        area->SetContractedMode(GetContractedMode());
+    }
+
+    int GetContractedMode() const { return GetSwitch(kContractedMode); }
+    void SetContractedMode(int v) { SetSwitch(kContractedMode, v); }
+    int GetShadeArea() const { return GetSwitch(kShadeArea); }
+    void SetShadeArea(int v) { SetSwitch(kShadeArea, v); }
+
+    // -1 at or past the end; changes there are ignored; a negative index is
+    // refused (invalid-argument exception).
+    int GetColourCount() const { return static_cast<int>(m_colours.size()); }
+    int GetPatternCount() const { return static_cast<int>(m_patterns.size()); }
+    int GetColour(int index) const;
+    int GetPattern(int index) const;
+    void SetColour(int index, int value);
+    void SetPattern(int index, int value);
+    // Empties the list and makes n entries of 0.
+    void SetColourCount(int n) { m_colours.assign(n > 0 ? n : 0, 0); }
+    void SetPatternCount(int n) { m_patterns.assign(n > 0 ? n : 0, 0); }
+
     std::vector<int> m_colours; // palette indices
     std::vector<int> m_patterns;
 };
@@ -307,7 +455,16 @@ class CReflowMarquonAnalysisDisplayOptions : public CAnalysisDisplayOptions
 {
 public:
     enum { kShowProbesPicture, kSwitches };
-    CReflowMarquonAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0x00C800}); }
+    // The show-probes-picture switch is kept in the options file; the three
+    // further show switches are not.
+    enum { kShowFirst = kSwitches, kShowSecond, kShowThird, kAllSwitches };
+    CReflowMarquonAnalysisDisplayOptions() { Init(std::vector<int>(kAllSwitches, 1), {0x00C800}); }
+
+    // Copies the base fields only.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+
+    int GetShowProbesPicture() const { return GetSwitch(kShowProbesPicture); }
+    void SetShowProbesPicture(int v) { SetSwitch(kShowProbesPicture, v); }
 };
 
 class CRampUpAnalysisDisplayOptions : public CAnalysisDisplayOptions

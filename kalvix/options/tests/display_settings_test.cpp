@@ -147,6 +147,7 @@ TEST_F(DisplaySettingsTest, ColourListsOfOlderFilesAreConverted)
     EXPECT_EQ(again.m_colours[0], 41); // version 2: palette indices as they are
 
     CAreaUnderCurveAnalysisDisplayOptions area;
+    area.SetColourCount(0); // no colour keys saved: the options file's defaults apply
     ASSERT_EQ(m_options.SaveAreaUnderCurveDisplayOptions(&area), 1);
     EXPECT_EQ(Value("AREA_UNDER_CURVE_ANALYSIS_DISPLAY", "AreaUnderCurveColorsVersion"), "2");
     ASSERT_EQ(m_options.LoadAreaUnderCurveDisplayOptions(&area), 1);
