@@ -1,6 +1,22 @@
 #include "kalvix/model/analysis_parameters_file.h"
 
 #include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/analysis/area_under_curve_analysis_parameters.h"
+#include "kalvix/analysis/f0_analysis_parameters.h"
+#include "kalvix/analysis/furnace_survey_parameters.h"
+#include "kalvix/analysis/humidity_analysis_parameters.h"
+#include "kalvix/analysis/hwi_analysis_parameters.h"
+#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
+#include "kalvix/analysis/peak_difference_analysis_parameters.h"
+#include "kalvix/analysis/qi_analysis_parameters.h"
+#include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
+#include "kalvix/analysis/rise_fall_analysis_parameters.h"
+#include "kalvix/analysis/slope_analysis_parameters.h"
+#include "kalvix/analysis/solar_analysis_parameters.h"
+#include "kalvix/analysis/temperature_difference_analysis_parameters.h"
+#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
+#include "kalvix/analysis/wave_solder_analysis_parameters.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
@@ -11,18 +27,87 @@
 
 IMPLEMENT_SERIAL(CAnalysisParametersFile, CObject, CAnalysisParametersFile::kSchema | VERSIONABLE_SCHEMA)
 
+namespace {
+
+template <class T, class... Args>
+CAnalysisParameters* Retyped(short type, Args... args)
+{
+    CAnalysisParameters* p = new T(args...);
+    p->SetType(type);
+    return p;
+}
+
+}  // namespace
+
 CAnalysisParameters* CreateAnalysisParameters(int type)
 {
     switch (type) {
+    case 2:
+        return new CMaximumMinimumAnalysisParameters(0);
+    case 3:
+        return new CTimeAtMeasurementAnalysisParameters(0);
+    case 4:
+        return new CRiseFallAnalysisParameters(0);
+    case 5:
+        return new CSlopeAnalysisParameters;
+    case 6:
+        return new CPeakDifferenceAnalysisParameters;
+    case 7:
+        return new CVantrelValueAnalysisParameters;
+    case 8:
+        return new CHWIAnalysisParameters;
+    case 9:
+        return new CQIAnalysisParameters(1);
+    case 10:
+        return new CF0AnalysisParameters;
+    case 12:
+        return new CAreaUnderCurveAnalysisParameters;
+    case 17:
+        return new CReflowMarquonAnalysisParameters(0);
+    case 18:
+        return new CFurnaceSurveyAnalysisParameters;
+    case 19:
+        return new CHumidityAnalysisParameters;
+    case 20:
+        return Retyped<CMaximumMinimumAnalysisParameters>(20, 0);
+    case 21:
+        return Retyped<CTimeAtMeasurementAnalysisParameters>(21, 0);
+    case 22:
+        return Retyped<CVantrelValueAnalysisParameters>(22);
+    case 23:
+        return new CWaveSolderAnalysisParameters;
+    case 24: {
+        auto* f0 = new CF0AnalysisParameters;
+        f0->SetType(CF0AnalysisParameters::kCookValueTypeCode);
+        f0->SetDefaultLethalityParameters(1, CF0AnalysisParameters::kCookValueTypeCode);
+        f0->ClearAlarmParameters();
+        return f0;
+    }
+    case 25:
+        return new CTemperatureDifferenceAnalysisParameters(0);
+    case 28:
+        return new CSolarAnalysisParameters;
     default:
+        // 11 bake chart, 26 ramp-up and 29 rising temperature are added
+        // here as their records arrive; 0, 1, 13 to 16, 27 and 30 on are
+        // no analysis.
         return nullptr;
     }
 }
 
 bool DefaultZeroSlopeTime(CAnalysisParameters* slope)
 {
-    (void)slope;
-    return false;
+    auto* p = dynamic_cast<CSlopeAnalysisParameters*>(slope);
+    if (!p || p->GetSlopePeriod().GetMilliseconds() != 0)
+        return false;
+    p->SetSlopePeriod(CMilliseconds(CSlopeAnalysisParameters::kDefaultPeriodMs));
+    return true;
+}
+
+void ClearWaveSolderTimeSetting(CAnalysisParameters* waveSolder)
+{
+    if (auto* p = dynamic_cast<CWaveSolderAnalysisParameters*>(waveSolder))
+        p->m_referenceTime = CMilliseconds(0);
 }
 
 namespace {

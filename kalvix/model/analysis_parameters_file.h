@@ -16,6 +16,8 @@ CAnalysisParameters* CreateAnalysisParameters(int type);
 
 // A slope time of 0 (from an older file) becomes 10 s; true when it did.
 bool DefaultZeroSlopeTime(CAnalysisParameters* slope);
+// The time setting of wave-solder settings becomes 0 ms.
+void ClearWaveSolderTimeSetting(CAnalysisParameters* waveSolder);
 
 // update 1: each non-empty target entry takes the settings of the first source
 // entry of its type and instance (a locked entry, with respectLocks, is left

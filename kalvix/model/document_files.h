@@ -10,7 +10,10 @@
 class CFurnaceClassSpecification;
 class COven;
 class CObject;
+class CProcessFile;
 class CProduct;
+class CRecipe;
+class CReflowRecipe;
 class CVekStore;
 
 // Where the functions send their messages (text and message-box style).
@@ -27,6 +30,18 @@ int LoadOven(COven* oven, CString path, int messages, int readOnlyWarning);
 int SaveOven(COven* oven, CString path);
 int LoadProduct(CProduct* product, CString path, int messages, int readOnlyWarning);
 int SaveProduct(CProduct* product, CString path);
+int LoadProcessFile(CProcessFile* processFile, CString path, int messages, int readOnlyWarning);
+int SaveProcessFile(CProcessFile* processFile, CString path);
+// Recipes: a file of another recipe kind is read as a plain recipe and copied
+// into the caller's, which keeps its kind.
+int LoadRecipe(CRecipe* recipe, CString path, int messages, int readOnlyWarning);
+// Only files holding a reflow recipe; a recipe without exactly five analyses
+// gets its standard set rebuilt.
+int LoadReflowRecipe(CReflowRecipe* recipe, CString path, int messages, int readOnlyWarning);
+// Writes the recipe extension in place of the old one (or of none).
+int SaveRecipe(CRecipe* recipe, CString path);
+// Wave-solder recipes start from a time setting of 0 ms.
+void ApplyRecipeLoadFixups(CRecipe* recipe);
 int LoadFurnaceClassSpecification(CFurnaceClassSpecification* specification, CString path, int messages);
 int SaveFurnaceClassSpecification(CFurnaceClassSpecification* specification, CString path);
 int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages,
@@ -40,6 +55,8 @@ int IsCharacterizedOvenFile(CString path, int messages);
 int IsUncharacterizedOvenFile(CString path, int messages);
 int IsProductFile(CString path, int messages);
 int IsNodedPcbFile(CString path, int messages);
+int IsProcessFile(CString path, int messages);
+int IsRecipeFile(CString path, int messages);
 int IsStoredClassFile(CString path, int messages, CString className, CString rootPath);
 
 // The text of a failed store operation for the user.

@@ -2,6 +2,8 @@
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/analysis/furnace_survey_parameters.h"
+#include "kalvix/analysis/wave_solder_analysis_parameters.h"
 #include "kalvix/model/creation_hooks.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/oven.h"
@@ -200,9 +202,15 @@ void CProcessFile::SetUpWaveSolder()
         type = kWaveSolderOvenType;
         m_pOven->SetOvenTypeCode(type);
     }
-    if (!m_pRecipe->FindAnalysisParameters(23, 0)) {
-        if (CAnalysisParameters* waveSolder = m_pRecipe->CreateAnalysisParameters(23))
-            m_pRecipe->AddAnalysisParameters(waveSolder);
+    const int probeCount = m_pProduct->GetProbeMapEntryCount();
+    auto* waveSolder = dynamic_cast<CWaveSolderAnalysisParameters*>(
+        m_pRecipe->FindAnalysisParameters(CWaveSolderAnalysisParameters::kTypeCode, 0));
+    if (!waveSolder) {
+        waveSolder = new CWaveSolderAnalysisParameters;
+        m_pRecipe->AddAnalysisParameters(waveSolder);
+        waveSolder->ResetAlarmParameters(nullptr, type, probeCount);
+    } else if (waveSolder->m_nOvenTypeCode != type) {
+        waveSolder->ResetAlarmParameters(nullptr, type, probeCount);
     }
     if (type == kWaveSolderOvenType) {
         m_pProduct->SetProductType(2);
@@ -347,7 +355,7 @@ int GetFurnaceSurveySetPointCount(const CProcessFile* processFile)
 {
     if (!processFile || !processFile->GetRecipe())
         return 0;
-    const CAnalysisParameters* survey = processFile->GetRecipe()->FindAnalysisParameters(18, 0);
-    (void)survey;
-    return 0;
+    const auto* survey =
+        dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(processFile->GetRecipe()->FindAnalysisParameters(18, 0));
+    return survey ? survey->GetSetPointCount() : 0;
 }

@@ -157,6 +157,12 @@ public:
     void SetPredictionZoneFlag(int bit, int on);
     int GetLegacyValue() const { return m_nLegacyValue; }
     void SetLegacyValue(int v) { m_nLegacyValue = v; }
+    // The lock flag of the document functions: a recipe taken over from an
+    // earlier-generation file is never warned about a read-only file.
+    int IsLocked() const { return m_nLegacyValue; }
+    // Read from a record whose kind part named another class (or was missing).
+    int IsOldFormat() const { return m_bKindConverted; }
+    void SetOldFormat(int v) { m_bKindConverted = v; }
     int IsKindConverted() const { return m_bKindConverted; }
     void SetKindConverted(int v) { m_bKindConverted = v; }
     int GetLoadMask() const { return m_nLoadMask; }

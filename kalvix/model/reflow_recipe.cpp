@@ -1,5 +1,7 @@
 #include "kalvix/model/reflow_recipe.h"
 
+#include "kalvix/analysis/slope_analysis_parameters.h"
+#include "kalvix/model/analysis_parameters_file.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/oven.h"
 #include "kalvix/storage/structured_storage.h"
@@ -177,6 +179,47 @@ int CReflowRecipe::GetProfileZoneTimeWindow(const COven* oven, int index, CMilli
     start = CMilliseconds(static_cast<long long>(first->GetStartPosition().GetMillimeters() / v));
     end = CMilliseconds(static_cast<long long>(
         (last->GetStartPosition().GetMillimeters() + last->GetLength().GetMillimeters()) / v));
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Default analyses
+
+int CReflowRecipe::HasDefaultAnalyses() const
+{
+    for (int type : {2, 3, 4, 5, 6, 12})
+        if (!FindAnalysisParameters(type, 0))
+            return 0;
+    return 1;
+}
+
+int CReflowRecipe::CreateDefaultAnalyses()
+{
+    const bool hadAnalyses = GetAnalysisParametersCount() > 0;
+    struct Entry {
+        int type;
+        bool carried;
+    };
+    static const Entry entries[] = {{2, false}, {3, true}, {4, true}, {5, true}, {6, false}, {12, true}};
+    std::vector<CAnalysisParameters*> made;
+    for (const Entry& entry : entries) {
+        CAnalysisParameters* p = CreateAnalysisParameters(entry.type);
+        if (!p)
+            continue;
+        const CAnalysisParameters* present = entry.carried ? FindAnalysisParameters(entry.type, 0) : nullptr;
+        if (present)
+            p->CopyFrom(present);
+        else if (entry.type == 5 && !hadAnalyses)
+            if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(p))
+                slope->SetDefaultPeriods();
+        made.push_back(p);
+    }
+    if (hadAnalyses)
+        RemoveAllAnalysisParameters();
+    if (GetRecipeType() == 7 || GetRecipeType() == 11)
+        AddAnalysisParameters(CreateAnalysisParameters(23));
+    for (CAnalysisParameters* p : made)
+        AddAnalysisParameters(p);
     return 1;
 }
 

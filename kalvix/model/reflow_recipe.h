@@ -24,6 +24,9 @@ public:
     void CopyFrom(const CRecipe& source, int withAnalyses = 1) override;
     void ResetSettings() override;
     void Serialize(CArchive& ar) override;
+    // The reflow analysis list, keeping the settings of the analyses present.
+    int CreateDefaultAnalyses() override;
+    int HasDefaultAnalyses() const override;
 
     // Profile zones.
     int AddProfileZone(const CProfileZone* zone);
