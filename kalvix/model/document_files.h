@@ -10,6 +10,7 @@
 class CFurnaceClassSpecification;
 class COven;
 class CObject;
+class COvenPassFailParameters;
 class CProcessFile;
 class CProduct;
 class CRecipe;
@@ -40,6 +41,8 @@ int LoadRecipe(CRecipe* recipe, CString path, int messages, int readOnlyWarning)
 int LoadReflowRecipe(CReflowRecipe* recipe, CString path, int messages, int readOnlyWarning);
 // Writes the recipe extension in place of the old one (or of none).
 int SaveRecipe(CRecipe* recipe, CString path);
+int LoadOvenPassFailParameters(COvenPassFailParameters* parameters, CString path, int messages);
+int SaveOvenPassFailParameters(COvenPassFailParameters* parameters, CString path);
 // Wave-solder recipes start from a time setting of 0 ms.
 void ApplyRecipeLoadFixups(CRecipe* recipe);
 int LoadFurnaceClassSpecification(CFurnaceClassSpecification* specification, CString path, int messages);

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/analysis_parameters.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/analysis_parameters_file.h"
+#include "kalvix/model/oven_pass_fail_parameters.h"
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/recipe.h"
 #include "kalvix/model/reflow_recipe.h"
@@ -34,6 +35,10 @@ constexpr unsigned kMsgRecipeWrongClass = 24320;
 constexpr unsigned kStrOldRecipeExtension = 24318;
 constexpr unsigned kStrRecipeExtension = 24319;
 constexpr unsigned kStrProcessExtension = 24435;
+constexpr const char* kPassFailRoot = "OvenPassFailParameters";
+constexpr unsigned kMsgPassFailWrongClass = 24396;
+constexpr unsigned kMsgPassFailSaveException = 24398;
+constexpr unsigned kStrPassFailExtension = 24390;
 
 constexpr int kWaveRecipeType = 7;
 constexpr int kWaveSolderRecipeType = 11;
@@ -223,4 +228,24 @@ int SaveRecipe(CRecipe* recipe, CString path)
 int IsRecipeFile(CString path, int messages)
 {
     return IsStoredClassFile(path, messages, "CRecipe", kRecipeRoot);
+}
+
+// ---------------------------------------------------------------------------
+// Oven pass/fail parameters
+
+int LoadOvenPassFailParameters(COvenPassFailParameters* parameters, CString path, int messages)
+{
+    if (!parameters)
+        return 0;
+    return LoadDocumentRecord(parameters, path, "COvenPassFailParameters", kPassFailRoot, messages,
+                              kMsgPassFailWrongClass, kMsgException, [&] { parameters->SetFilePath(path); });
+}
+
+int SaveOvenPassFailParameters(COvenPassFailParameters* parameters, CString path)
+{
+    if (!parameters)
+        return 0;
+    CString finalPath = RemoveFileExtension(path);
+    finalPath += DocumentExtension(kStrPassFailExtension, ".opf");
+    return SaveDocumentRecord(parameters, finalPath, kPassFailRoot, kMsgPassFailSaveException);
 }

@@ -1,6 +1,7 @@
 #include "kalvix/model/food_recipe.h"
 
 #include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/analysis/f0_analysis_parameters.h"
 #include "kalvix/model/analysis_parameters_file.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/storage/structured_storage.h"
@@ -97,4 +98,28 @@ void CFoodRecipe::Serialize(CArchive& ar)
     if (m_pRiseFall)
         if (auto sub = CModelStorage::OpenSub(storage, "AnalysisParameters"))
             CModelStorage::SerializeChild(sub.get(), name, m_pRiseFall);
+}
+
+int CFoodRecipe::CreateDefaultAnalyses(int celsius)
+{
+    // Which lethality entries will take present settings.
+    const bool carries10 = FindAnalysisParameters(10, 0) != nullptr;
+    const bool carries24 = FindAnalysisParameters(24, 0) != nullptr;
+    BuildDefaultAnalyses({{10, 0, true}, {24, 0, true}, {2, 0, false}, {3, 0, true}, {4, 0, true},
+                          {5, 0, true}, {6, 0, false}, {12, 0, true}, {2, 3, false}, {3, 3, false},
+                          {19, 3, false}, {29, 0, true}});
+    for (short type : {CF0AnalysisParameters::kTypeCode, CF0AnalysisParameters::kCookValueTypeCode}) {
+        const bool carried = type == CF0AnalysisParameters::kTypeCode ? carries10 : carries24;
+        auto* f0 = dynamic_cast<CF0AnalysisParameters*>(FindAnalysisParameters(type, 0));
+        if (f0 && !carried) {
+            f0->SetDefaultLethalityParameters(celsius, type);
+            f0->ClearAlarmParameters();
+        }
+    }
+    return 1;
+}
+
+int CFoodRecipe::HasDefaultAnalyses() const
+{
+    return HasAnalyses({{2}, {3}, {4}, {5}, {6}, {12}, {29}}, 0) && HasAnalyses({{2}, {3}, {19}}, 3);
 }

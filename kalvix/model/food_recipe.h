@@ -20,6 +20,11 @@ public:
     bool IsEqual(const CRecipe& other) const override;
     void CopyFrom(const CRecipe& source, int withAnalyses = 1) override;
     void Serialize(CArchive& ar) override;
+    // The food analysis list; lethality settings not carried over get the
+    // default set of their type in Celsius.
+    int CreateDefaultAnalyses() override { return CreateDefaultAnalyses(1); }
+    int CreateDefaultAnalyses(int celsius);
+    int HasDefaultAnalyses() const override;
 
     // The owned rise/fall settings (null only when this program cannot make the kind).
     CAnalysisParameters* GetRiseFallParameters() const { return m_pRiseFall; }

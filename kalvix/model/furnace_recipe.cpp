@@ -138,3 +138,14 @@ void CFurnaceRecipe::Serialize(CArchive& ar)
         }
     }
 }
+
+int CFurnaceRecipe::CreateDefaultAnalyses()
+{
+    return BuildDefaultAnalyses({{2, 0, false}, {3, 0, true}, {4, 0, true}, {5, 0, true}, {6, 0, false},
+                                 {18, 0, true}, {12, 0, true}});
+}
+
+int CFurnaceRecipe::HasDefaultAnalyses() const
+{
+    return HasAnalyses({{2}, {3}, {4}, {5}, {6}, {12}}, 0);
+}

@@ -23,6 +23,8 @@ public:
     bool IsEqual(const CRecipe& other) const override;
     void CopyFrom(const CRecipe& source, int withAnalyses = 1) override;
     void Serialize(CArchive& ar) override;
+    int CreateDefaultAnalyses() override;
+    int HasDefaultAnalyses() const override;
 
     // The owned extra settings (null only when this program cannot make the kind).
     CAnalysisParameters* GetMaximumMinimumParameters() const { return m_pMaximumMinimum; }

@@ -170,3 +170,15 @@ void CKilnRecipe::Serialize(CArchive& ar)
         e->Delete();
     }
 }
+
+int CKilnRecipe::CreateDefaultAnalyses()
+{
+    return BuildDefaultAnalyses({{9, 0, true}, {8, 0, true}, {2, 3, false}, {3, 3, false}, {19, 3, false},
+                                 {2, 0, false}, {3, 0, true}, {4, 0, true}, {5, 0, true}, {6, 0, false},
+                                 {12, 0, true}});
+}
+
+int CKilnRecipe::HasDefaultAnalyses() const
+{
+    return HasAnalyses({{9}, {8}, {2}, {3, 21}, {4}, {5}, {6}, {12}}, 0) && HasAnalyses({{2}, {3}, {19}}, 3);
+}

@@ -21,6 +21,8 @@ public:
     bool IsEqual(const CRecipe& other) const override;
     void CopyFrom(const CRecipe& source, int withAnalyses = 1) override;
     void Serialize(CArchive& ar) override;
+    int CreateDefaultAnalyses() override;
+    int HasDefaultAnalyses() const override;
     int IsCompatibleWithOven(const COven* oven, int strictSpeeds) const override;
     void AdaptToOven(const COven& oven) override;
     void ResetSettings() override;

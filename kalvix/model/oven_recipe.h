@@ -17,4 +17,6 @@ public:
 
     bool IsEqual(const CRecipe& other) const override;
     void Serialize(CArchive& ar) override;
+    int CreateDefaultAnalyses() override;
+    int HasDefaultAnalyses() const override;
 };

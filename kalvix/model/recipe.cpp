@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis_parameters.h"
 #include "kalvix/analysis/custom_units.h"
 #include "kalvix/analysis/process_optimisation.h"
+#include "kalvix/analysis/slope_analysis_parameters.h"
 #include "kalvix/model/analysis_parameters_file.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/oven.h"
@@ -892,4 +893,45 @@ int LoadRecipeChild(CArchive& ar, CRecipe* recipe, const char* childName)
             CModelStorage::SerializeChild(storage, childName, recipe);
             return true;
         });
+}
+
+// ---------------------------------------------------------------------------
+// Standard analysis lists of the kinds
+
+int CRecipe::BuildDefaultAnalyses(const std::vector<DefaultAnalysis>& entries)
+{
+    const bool hadAnalyses = GetAnalysisParametersCount() > 0;
+    std::vector<CAnalysisParameters*> made;
+    for (const DefaultAnalysis& entry : entries) {
+        CAnalysisParameters* p = CreateAnalysisParameters(entry.type);
+        if (!p)
+            continue;
+        const CAnalysisParameters* present =
+            entry.carried && entry.instance == 0 ? FindAnalysisParameters(entry.type, 0) : nullptr;
+        if (present) {
+            p->CopyFrom(present);
+        } else if (entry.type == 5 && !hadAnalyses) {
+            if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(p))
+                slope->SetDefaultPeriods();
+        }
+        p->SetInstance(entry.instance);
+        made.push_back(p);
+    }
+    if (hadAnalyses)
+        RemoveAllAnalysisParameters();
+    for (CAnalysisParameters* p : made)
+        AddAnalysisParameters(p);
+    return 1;
+}
+
+int CRecipe::HasAnalyses(const std::vector<std::vector<int>>& typeGroups, int instance) const
+{
+    for (const std::vector<int>& group : typeGroups) {
+        bool found = false;
+        for (int type : group)
+            found = found || FindAnalysisParameters(type, instance) != nullptr;
+        if (!found)
+            return 0;
+    }
+    return 1;
 }

@@ -225,6 +225,20 @@ public:
     int m_nStoredSchema = kSchema;
 
 protected:
+    // One entry of a kind's standard analysis list.
+    struct DefaultAnalysis {
+        int type;
+        int instance;   // 0, or 3 for the extra entries of some kinds
+        bool carried;   // takes the settings of the present entry of the type (instance 0)
+    };
+    // Builds the list from new objects in the given order: carried entries
+    // copy the present ones; a new slope entry of a recipe without analyses
+    // gets the slope periods of a new recipe. Types this program cannot make
+    // are left out. Returns 1.
+    int BuildDefaultAnalyses(const std::vector<DefaultAnalysis>& entries);
+    // 1 when every (type, instance) is present; a group lists alternatives.
+    int HasAnalyses(const std::vector<std::vector<int>>& typeGroups, int instance) const;
+
     // The base record alone (kinds add their part after it).
     void SerializeBase(CArchive& ar);
     // Reads a kind's class record; false when it is missing or names another

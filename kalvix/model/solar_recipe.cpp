@@ -43,3 +43,14 @@ void CSolarRecipe::Serialize(CArchive& ar)
     UINT schema = 0;
     ReadKindClass(ar, RUNTIME_CLASS(CSolarRecipe), schema);
 }
+
+int CSolarRecipe::CreateDefaultAnalyses()
+{
+    return BuildDefaultAnalyses({{28, 0, true}, {2, 0, false}, {3, 0, true}, {4, 0, true}, {5, 0, true},
+                                 {6, 0, false}, {12, 0, true}});
+}
+
+int CSolarRecipe::HasDefaultAnalyses() const
+{
+    return HasAnalyses({{28}, {2}, {3}, {4}, {5}, {6}, {12}}, 0);
+}

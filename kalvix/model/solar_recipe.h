@@ -16,6 +16,8 @@ public:
 
     bool IsEqual(const CRecipe& other) const override;
     void Serialize(CArchive& ar) override;
+    int CreateDefaultAnalyses() override;
+    int HasDefaultAnalyses() const override;
 
     // Results the solar analysis of a run reports for a recipe type (0 for
     // non-solar types).
