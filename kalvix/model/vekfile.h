@@ -113,7 +113,12 @@ public:
     void SetLoadMask2(unsigned mask) { m_nLoadMask2 = mask; }
     unsigned GetLoadMask2() const { return m_nLoadMask2; }
     // Reads or writes the overlaid runs as child objects of a sub-storage.
-    void SerializeOverlays(CStructuredStorage* storage, int count, const char* collection, const char* pattern);
+    void SerializeOverlays(CStructuredStorage* storage, int count, const char* collection, const char* pattern,
+                           bool storing);
+    // Writes (storage mode 1) or reads a list of probe results, one stream
+    // per entry; entries of derived results carry the prefix in their names.
+    static void SerializeProbeList(CStructuredStorage* storage, const char* collection, const char* pattern,
+                                   const char* derivedPrefix, std::vector<CProbeResult*>& list, bool storing);
     // True when the version info loaded last names a version from before
     // the version-info record was written in full.
     bool WasSavedByOldVersion() const { return m_bSavedByOldVersion != 0; }
@@ -139,7 +144,9 @@ public:
     int AddTelemetryReceiver(int receiver);
     void AddNotesPair(double x, double y);
     void AddSourceFile(const CString& path) { m_astrSourceFiles.Add(path); }
-    int AddOverlay(CVekfile* overlay, bool visible = true);
+    // Takes ownership of the run and shows it over this one; -1 (the run stays
+    // the caller's) for none or when the run already has its ten overlays.
+    int AddOverlay(CVekfile* overlay, bool recalculate = false);
     void MarkProbeNumbers(std::vector<int>& flags, int measurementType) const;
     bool HasSamples() const;
     bool HasBackupProbeResults() const;
@@ -407,6 +414,35 @@ public:
     std::vector<HDIB> m_aReportImages;
 
 private:
+    // Owned records and collections whose rows the stored form handles alike.
+    enum class Rec {
+        ProbeResults, Alarms, ResetParameters, Calculations, CalibrationDetails, OverlayParameters,
+        ProbeCalibrationOffsets, LoggerMeasurementOffsets, BackupProbeResults, FurnaceSurveyDetails,
+        DerivedProbeParameters, LoggerStatistics, ExtraProbeResults, SlopeMarkers, LoggerPassFail, CalCertInfo,
+        Alerts, AxisCustomUnits, TelemetryParameters,
+    };
+    // The count (or the 0/1 flag) the record holds for it.
+    int RecordCount(Rec rec) const;
+    void StoreRecord(CStructuredStorage* storage, Rec rec);
+    // Deletes what the run holds of it.
+    void ClearRecord(Rec rec);
+    // count > 0: make and read that many members (1 for a single object);
+    // count < 0: make -count default members without reading any.
+    void LoadRecord(CStructuredStorage* storage, Rec rec, int count);
+    void ReleaseProbeLists(bool forAssignment);
+    void ReleaseLoggerRecords(bool forAssignment);
+    void ReleaseAnalysisRecords();
+    void CopyProbeListsFrom(const CVekfile& source);
+    void RenumberProbeType(int from, int to);
+    CProbeResult* OverlayParameterProbe(int index) const;
+    void CopyLoggerRecordsFrom(const CVekfile& source);
+    void CopyAnalysisListsFrom(const CVekfile& source);
+    // Passes the process file, zoom mode, zooms and saved zooms down to the
+    // overlays.
+    void SyncOverlays();
+    // The alignment mode the run's probe times are read with.
+    int GetAlignmentMode() const;
+
     // Shared by the destructor and the assignment: frees what the run owns.
     void ReleaseOwned(bool forAssignment);
     void ReleaseProcessFile();

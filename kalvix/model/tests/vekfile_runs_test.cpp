@@ -1,0 +1,262 @@
+// The run with its overlays: the global probe index, the lists, the deep copy
+// and the ownership of shared objects.
+#include "kalvix/analysis/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/tests/vekfile_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vekfile_test;
+
+namespace {
+
+// Base run with probes 1, 2, 3 and one visible overlay with probes 1, 2.
+struct TwoRuns {
+    CVekfile base;
+    CVekfile* overlay = nullptr;
+    TwoRuns()
+    {
+        for (int n : {1, 2, 3})
+            base.AddProbeResult(MakeProbe(n));
+        overlay = MakeRunWithProbes({1, 2});
+        base.AddOverlay(overlay);
+    }
+};
+
+struct Located {
+    int run;
+    int probe;
+};
+
+}  // namespace
+
+TEST(VekfileRuns, GlobalIndexInRunOrderAndInProbeNumberOrder)
+{
+    TwoRuns t;
+    struct Case { int global; bool runOrder; Located want; };
+    const Case cases[] = {
+        {0, true, {-1, 0}}, {2, true, {-1, 2}}, {3, true, {0, 0}}, {4, true, {0, 1}},
+        {0, false, {-1, 0}}, {1, false, {0, 0}}, {2, false, {-1, 1}}, {3, false, {0, 1}}, {4, false, {-1, 2}},
+    };
+    for (const Case& c : cases) {
+        int probe = -9, run = -9;
+        ASSERT_TRUE(t.base.LocateProbe(probe, run, c.global, c.runOrder)) << c.global << c.runOrder;
+        EXPECT_EQ(run, c.want.run) << c.global << " run order " << c.runOrder;
+        EXPECT_EQ(probe, c.want.probe) << c.global << " run order " << c.runOrder;
+    }
+    int probe = 0, run = 0;
+    EXPECT_FALSE(t.base.LocateProbe(probe, run, 5, true));
+    EXPECT_FALSE(t.base.LocateProbe(probe, run, 5, false));
+    EXPECT_EQ(t.base.GetProbeResultGlobal(3, true), t.overlay->GetProbeResult(0));
+    EXPECT_EQ(t.base.GetProbeCount(false, true), 5);
+    EXPECT_EQ(t.overlay->GetProbeIndexOffset(true), 3);
+    EXPECT_EQ(t.base.GetProbeNumber(4, true, false), 3);
+}
+
+TEST(VekfileRuns, HiddenRunsCountOnlyWithTheirSwitches)
+{
+    TwoRuns t;
+    t.base.SetOverlayVisible(0, 0);
+    int probe = 0, run = 0;
+    EXPECT_FALSE(t.base.LocateProbe(probe, run, 3, true));
+    EXPECT_TRUE(t.base.LocateProbe(probe, run, 3, true, false, true));   // ignore shown
+    EXPECT_EQ(t.base.GetProbeCount(false, true), 3);
+    EXPECT_EQ(t.base.GetProbeCount(false, true, false, true), 3);        // not a member
+    t.overlay->m_bMultiLogger = 1;
+    EXPECT_EQ(t.base.GetProbeCount(false, true, false, true), 5);
+    EXPECT_TRUE(t.base.LocateProbe(probe, run, 3, true, false, false, true));
+    EXPECT_EQ(run, 0);
+
+    // A hidden base run: nothing of it is found without a switch.
+    CVekfile alone;
+    alone.AddProbeResult(MakeProbe(1));
+    alone.m_bShowBaseRun = 0;
+    EXPECT_EQ(alone.GetProbeResult(0), nullptr);
+    EXPECT_NE(alone.GetProbeResult(0, false, true), nullptr);
+    EXPECT_FALSE(alone.LocateProbe(probe, run, 0, false));
+    EXPECT_EQ(alone.GetProbeCount(), 0);
+}
+
+TEST(VekfileRuns, RunSelection)
+{
+    CVekfile base;
+    for (int i = 0; i < 3; ++i)
+        base.AddOverlay(MakeRunWithProbes({1}));
+    base.SetOverlayVisible(1, 0);
+    base.m_bShowBaseRun = 0;
+    EXPECT_EQ(base.GetRunCount(true), 2);
+    EXPECT_EQ(base.GetRunCount(false), 4);
+    EXPECT_EQ(base.GetOverlay(3), nullptr);
+    EXPECT_EQ(base.GetOverlay(-1), nullptr);
+    EXPECT_EQ(base.GetRunByIndex(-1, true), nullptr);
+    EXPECT_EQ(base.GetRunByIndex(-1, false), &base);
+    EXPECT_EQ(base.GetRunByIndex(1, true), nullptr);
+    EXPECT_EQ(base.GetOverlay(2)->GetRunByIndex(0, true), base.GetOverlay(0));
+    EXPECT_EQ(base.GetOverlay(2)->GetOverlayNumber(), 3);
+    EXPECT_EQ(base.FindProbeByNumber(0), nullptr);
+    EXPECT_EQ(base.GetOverlay(0)->FindProbeByNumber(1), base.GetOverlay(0)->GetProbeResult(0));
+    int baseIndex = 7;
+    EXPECT_FALSE(base.GetOverlay(0)->FindMatchingBaseProbe(0, baseIndex));
+    EXPECT_EQ(baseIndex, -1);
+
+    // Multi-logger members stay ahead of a trailing ordinary overlay.
+    CVekfile* member = MakeRunWithProbes({4});
+    member->m_bMultiLogger = 1;
+    EXPECT_EQ(base.AddOverlay(member), 2);
+    EXPECT_EQ(base.IsOverlayVisible(2), 1);
+    EXPECT_EQ(base.GetOverlayCount(false, false), 3);
+}
+
+TEST(VekfileRuns, ListEditsAndAppends)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(2));
+    run.AddProbeResult(MakeProbe(5));
+    run.AddProbeResult(MakeProbe(6, 3));   // another measurement type
+    std::vector<int> flags;
+    run.MarkProbeNumbers(flags, 0);
+    EXPECT_EQ(flags, (std::vector<int>{0, 1, 0, 0, 1}));
+
+    // The first start time becomes every probe's start; later ones only append.
+    EXPECT_EQ(run.AddStartTime(CMilliseconds(4000)), 0);
+    EXPECT_EQ(run.GetProbeResult(1)->GetStartTime().GetMilliseconds(), 4000);
+    EXPECT_EQ(run.AddStartTime(CMilliseconds(9000)), 1);
+    EXPECT_EQ(run.GetProbeResult(1)->GetStartTime().GetMilliseconds(), 4000);
+    CMilliseconds last;
+    EXPECT_TRUE(run.GetLastStartTime(last));
+    EXPECT_EQ(last.GetMilliseconds(), 9000);
+    run.RemoveStartTime(1);
+    EXPECT_FALSE(run.GetLastStartTime(last));
+
+    // Saved zooms reach every overlay, also the overlays' own.
+    CVekfile* first = MakeRunWithProbes({1});
+    CVekfile* second = MakeRunWithProbes({1});
+    second->AddOverlay(MakeRunWithProbes({1}));
+    run.AddOverlay(first);
+    run.AddOverlay(second);
+    EXPECT_EQ(run.AddSavedZoom(CZoom(CMilliseconds(0), CMilliseconds(10), 0.0, 1.0)), 0);
+    EXPECT_EQ(first->GetSavedZoomCount(), 1);
+    EXPECT_EQ(second->GetOverlay(0)->GetSavedZoomCount(), 1);
+    run.AddSavedZoom(CZoom());
+    run.AddSavedZoom(CZoom());
+    run.RemoveAllSavedZooms();
+    EXPECT_EQ(run.GetSavedZoomCount(), 0);
+
+    EXPECT_EQ(run.RemoveOverlay(-1), 0);
+    EXPECT_EQ(run.RemoveOverlay(2), 0);
+    EXPECT_EQ(run.RemoveProbeResult(3), 0);
+    EXPECT_EQ(run.RemoveProbeResult(0), 1);
+    EXPECT_EQ(run.GetProbeCount(true), 2);
+    EXPECT_EQ(run.RemoveMemo(0), 0);
+
+    run.AddNotesPair(8999999999999999.0, 3.0);
+    EXPECT_FALSE(run.HasNotesX());
+    EXPECT_TRUE(run.HasNotesY());
+    double x = 0, y = 0;
+    run.GetNotesPointAt(0, x, y);
+    EXPECT_DOUBLE_EQ(y, 3.0);
+    run.GetNotesPointAt(1, x, y);
+    EXPECT_DOUBLE_EQ(y, 8999999999999999.0);
+
+    // DeleteOverlays from a start index cuts both lists there.
+    for (int i = 0; i < 3; ++i)
+        run.AddOverlay(MakeRunWithProbes({1}));
+    run.DeleteOverlays(5);
+    EXPECT_EQ(run.GetOverlayCount(), 5);
+    run.DeleteOverlays(2);
+    EXPECT_EQ(run.GetOverlayCount(), 2);
+    EXPECT_EQ(run.m_abOverlayVisible.size(), 2u);
+}
+
+TEST(VekfileRuns, ClearRunKeepsProbesAndProcessFile)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));
+    run.m_pProcessFile = new CProcessFile;
+    run.AddMemo(CMemo());
+    run.AddStartTime(CMilliseconds(5000));
+    run.AddStartTime(CMilliseconds(8000));
+    run.AddOverlay(MakeRunWithProbes({1}));
+    run.SetNotes(CString("n"));
+    run.ClearRun(false);
+    EXPECT_NE(run.GetProcessFile(), nullptr);
+    EXPECT_EQ(run.GetProbeCount(), 1);
+    EXPECT_EQ(run.GetProbeSampleCount(0), 0);
+    ASSERT_EQ(run.GetStartTimeCount(), 1);
+    EXPECT_EQ(run.GetStartTime(0).GetMilliseconds(), 0);
+    EXPECT_EQ(run.m_bHasFilename, 1);
+    EXPECT_EQ(run.GetMemoCount(), 0);
+    EXPECT_EQ(run.GetOverlayCount(), 0);
+    EXPECT_EQ(run.GetNotes(), CString());
+    run.ClearRun(true);
+    EXPECT_EQ(run.GetProcessFile(), nullptr);
+}
+
+TEST(VekfileRuns, DeepCopyDuplicatesOwnedPartsAndPointsOverlaysAtTheCopy)
+{
+    CVekfile source(3);
+    source.AddProbeResult(MakeProbe(1));
+    source.AddProbeResult(MakeProbe(2));
+    source.AddMemo(CMemo());
+    source.m_pProcessFile = new CProcessFile;
+    source.AddOverlay(MakeRunWithProbes({1}));
+    source.m_aDerivedProbeParameters.push_back(new CVirtualProbeCalculationFDParameters);
+    auto* odd = new CVirtualProbeCalculationParameters;
+    odd->m_nKind = 5;
+    source.m_aDerivedProbeParameters.push_back(odd);
+    source.m_errorCode.Clear();
+
+    CVekfile copy(source);
+    EXPECT_EQ(copy.m_nCreateArg, 3);
+    ASSERT_EQ(copy.GetProbeCount(), 2);
+    EXPECT_NE(copy.GetProbeResult(0), source.GetProbeResult(0));
+    EXPECT_EQ(copy.GetProbeSampleCount(1), 4);
+    EXPECT_NE(copy.GetProcessFile(), source.GetProcessFile());
+    ASSERT_EQ(copy.GetOverlayCount(), 1);
+    EXPECT_EQ(copy.GetOverlay(0)->GetBaseRun(), &copy);
+    EXPECT_EQ(copy.GetOverlay(0)->GetProcessFile(), copy.GetProcessFile());
+    ASSERT_EQ(copy.m_aDerivedProbeParameters.size(), 2u);
+    EXPECT_NE(dynamic_cast<CVirtualProbeCalculationFDParameters*>(copy.m_aDerivedProbeParameters[0]), nullptr);
+    EXPECT_EQ(copy.m_aDerivedProbeParameters[1], nullptr);
+    EXPECT_EQ(copy.GetErrorCode().GetCode(), CErrorCode::Compose(kFacilityVekfile, 1840));
+
+    // A light copy: probes without values, no memos; the options go back to 0.
+    CVekfile light;
+    light.SetCopyOptions(CVekfile::copyNoValues | CVekfile::copyNoMemos);
+    light = source;
+    light.SetCopyOptions(0);
+    ASSERT_EQ(light.GetProbeCount(), 2);
+    EXPECT_EQ(light.GetProbeResult(1)->GetProbeNumber(), 2);
+    EXPECT_EQ(light.GetProbeSampleCount(1), 0);
+    EXPECT_EQ(light.GetMemoCount(), 0);
+    EXPECT_EQ(source.GetMemoCount(), 1);
+    EXPECT_EQ(source.GetProbeSampleCount(1), 4);
+
+    // Assigning over a run with overlays: no overlay keeps the old process file.
+    CVekfile& self = light;
+    light = self;
+    EXPECT_EQ(light.GetProbeCount(), 2);
+    light = source;
+    EXPECT_EQ(light.GetOverlay(0)->GetProcessFile(), light.GetProcessFile());
+}
+
+TEST(VekfileRuns, OverlaySharesTheProcessFileAndIndependentCopyOwnsOne)
+{
+    auto base = std::make_unique<CVekfile>();
+    base->m_pProcessFile = new CProcessFile;
+    CVekfile* overlay = MakeRunWithProbes({1});
+    overlay->m_pProcessFile = new CProcessFile;   // its own one is given up
+    base->AddOverlay(overlay);
+    EXPECT_EQ(overlay->GetProcessFile(), base->GetProcessFile());
+
+    CVekfile shared(*overlay);
+    EXPECT_EQ(shared.GetProcessFile(), base->GetProcessFile());
+    std::unique_ptr<CVekfile> alone(CVekfile::CreateIndependentCopy(*overlay));
+    EXPECT_FALSE(alone->IsOverlay());
+    ASSERT_NE(alone->GetProcessFile(), nullptr);
+    EXPECT_NE(alone->GetProcessFile(), base->GetProcessFile());
+
+    // Deleting the base run deletes the overlay but the file only once.
+    base.reset();
+    shared.m_pProcessFile = nullptr;
+}

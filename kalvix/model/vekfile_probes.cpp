@@ -1,0 +1,413 @@
+// The run with its overlaid runs: which runs count as shown, and the global
+// probe index that numbers the probes of the whole group, either run by run or
+// interleaved by probe number.
+#include "kalvix/model/vekfile.h"
+
+#include "kalvix/model/probe_result.h"
+
+namespace {
+bool IsMember(const CVekfile* run)
+{
+    return run && run->m_bMultiLogger != 0;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Runs
+
+bool CVekfile::CountsAsShown(bool ignoreShown, bool multiLogger) const
+{
+    return ignoreShown || (multiLogger && m_bMultiLogger) || m_bShowBaseRun;
+}
+
+const CVekfile* CVekfile::SetBase() const
+{
+    const CVekfile* base = GetBaseRun();
+    return base ? base : this;
+}
+
+CVekfile* CVekfile::GetOverlay(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_aOverlays.size()))
+        return nullptr;
+    return m_aOverlays[static_cast<std::size_t>(index)];
+}
+
+int CVekfile::IsOverlayVisible(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_abOverlayVisible.size()))
+        return 0;
+    return m_abOverlayVisible[static_cast<std::size_t>(index)];
+}
+
+void CVekfile::SetOverlayVisible(int index, int visible)
+{
+    if (index >= 0 && index < static_cast<int>(m_abOverlayVisible.size()))
+        m_abOverlayVisible[static_cast<std::size_t>(index)] = visible;
+}
+
+int CVekfile::GetOverlayCount(bool all, bool multiLogger) const
+{
+    const int count = static_cast<int>(m_aOverlays.size());
+    if (all)
+        return count;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (IsOverlayVisible(i))
+            ++n;
+        else if (multiLogger && IsMember(GetOverlay(i)))
+            ++n;
+    }
+    return n;
+}
+
+int CVekfile::GetRunCount(bool shownOnly) const
+{
+    if (!shownOnly)
+        return static_cast<int>(m_aOverlays.size()) + 1;
+    return GetOverlayCount(false, false) + (m_bShowBaseRun ? 1 : 0);
+}
+
+CVekfile* CVekfile::GetRunByIndex(int runIndex, bool shownOnly) const
+{
+    CVekfile* base = const_cast<CVekfile*>(SetBase());
+    if (runIndex == -1)
+        return (!shownOnly || base->m_bShowBaseRun) ? base : nullptr;
+    CVekfile* overlay = base->GetOverlay(runIndex);
+    if (overlay && shownOnly && !base->IsOverlayVisible(runIndex))
+        return nullptr;
+    return overlay;
+}
+
+CVekfile* CVekfile::GetLeadRun()
+{
+    if (!m_bMultiLogger || m_bShowBaseRun)
+        return this;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        CVekfile* overlay = GetOverlay(i);
+        if (IsOverlayVisible(i) && IsMember(overlay))
+            return overlay;
+    }
+    return nullptr;
+}
+
+int CVekfile::CountMultiLoggerRuns(bool shownOnly) const
+{
+    int n = (m_bMultiLogger && (!shownOnly || m_bShowBaseRun)) ? 1 : 0;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i)
+        if (IsMember(GetOverlay(i)) && (!shownOnly || IsOverlayVisible(i)))
+            ++n;
+    return n;
+}
+
+int CVekfile::GetMultiLoggerIndex() const
+{
+    if (!m_bMultiLogger)
+        return -1;
+    const CVekfile* base = SetBase();
+    if (base == this || !base->m_bMultiLogger)
+        return -1;
+    for (int i = 0; i < static_cast<int>(base->m_aOverlays.size()); ++i)
+        if (base->GetOverlay(i) == this)
+            return i;
+    return -1;
+}
+
+int CVekfile::GetOverlayNumber() const
+{
+    const CVekfile* base = GetBaseRun();
+    if (!base)
+        return -1;
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(base->m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = base->GetOverlay(i);
+        if (overlay && !overlay->m_bMultiLogger)
+            ++n;
+        if (overlay == this)
+            return n;
+    }
+    return -1;
+}
+
+int CVekfile::GetMultiLoggerChannelOffset() const
+{
+    const CVekfile* base = GetBaseRun();
+    if (!base || !base->m_bMultiLogger)
+        return 0;
+    int offset = base->m_nOrdinaryChannels;
+    for (int i = 0; i < static_cast<int>(base->m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = base->GetOverlay(i);
+        if (overlay == this)
+            break;
+        if (overlay)
+            offset += overlay->m_nOrdinaryChannels;
+    }
+    return offset;
+}
+
+// ---------------------------------------------------------------------------
+// Probes of one run
+
+CProbeResult* CVekfile::GetProbeResult(int index, bool overlayParameters, bool ignoreShown, bool multiLogger) const
+{
+    if (overlayParameters && m_bIsOverlay && m_pBaseRun && m_pBaseRun->m_nOverlayMode == 1 && m_pOverlayParameters) {
+        if (CProbeResult* copy = OverlayParameterProbe(index))
+            return copy;
+    }
+    if (!CountsAsShown(ignoreShown, multiLogger))
+        return nullptr;
+    if (index < 0 || index >= static_cast<int>(m_aProbeResults.size()))
+        return nullptr;
+    return m_aProbeResults[static_cast<std::size_t>(index)];
+}
+
+int CVekfile::GetProbeCount(bool includeUnnumbered, bool allRuns, bool ignoreShown, bool multiLogger) const
+{
+    int n = 0;
+    if (CountsAsShown(ignoreShown, multiLogger)) {
+        for (const CProbeResult* probe : m_aProbeResults)
+            if (probe && (includeUnnumbered || probe->GetProbeNumber() != 0))
+                ++n;
+    }
+    if (allRuns) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (!overlay)
+                continue;
+            if (IsOverlayVisible(i) || ignoreShown || (multiLogger && overlay->m_bMultiLogger))
+                n += overlay->GetProbeCount(includeUnnumbered, false, ignoreShown, multiLogger);
+        }
+    }
+    return n;
+}
+
+int CVekfile::FindProbeIndex(int probeNumber) const
+{
+    for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (probe && probe->GetProbeNumber() == probeNumber)
+            return i;
+    }
+    return -1;
+}
+
+CProbeResult* CVekfile::FindProbeByNumber(int probeNumber, bool multiLogger) const
+{
+    if (probeNumber == 0)
+        return nullptr;
+    const int index = FindProbeIndex(probeNumber);
+    if (index >= 0)
+        if (CProbeResult* probe = GetProbeResult(index))
+            return probe;
+    if (multiLogger && m_bMultiLogger) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (!IsOverlayVisible(i) || !IsMember(overlay))
+                continue;
+            const int k = overlay->FindProbeIndex(probeNumber);
+            if (k >= 0)
+                if (CProbeResult* probe = overlay->GetProbeResult(k))
+                    return probe;
+        }
+    }
+    return nullptr;
+}
+
+bool CVekfile::FindMatchingBaseProbe(int probeIndex, int& baseIndex) const
+{
+    baseIndex = -1;
+    const CVekfile* base = GetBaseRun();
+    if (!base || probeIndex < 0 || probeIndex >= static_cast<int>(m_aProbeResults.size()))
+        return false;
+    const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(probeIndex)];
+    if (!probe)
+        return false;
+    baseIndex = base->FindProbeIndex(probe->GetProbeNumber());
+    return baseIndex >= 0;
+}
+
+bool CVekfile::FindProbeInsertPosition(int probeNumber, int& index) const
+{
+    for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (!probe)
+            continue;
+        if (probe->GetProbeNumber() == probeNumber) {
+            index = i;
+            return true;
+        }
+    }
+    index = GetProbeCount();
+    for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (probe && probe->GetProbeNumber() > probeNumber) {
+            index = i;
+            break;
+        }
+    }
+    return false;
+}
+
+int CVekfile::GetFirstProbeNumberOffset() const
+{
+    const CProbeResult* first = GetProbeResult(0, false, true);
+    return first ? first->GetProbeNumber() - 1 : 0;
+}
+
+int CVekfile::GetLargestProbeNumber(bool withOverlays) const
+{
+    int largest = 0;
+    if (m_bShowBaseRun && !m_aProbeResults.empty() && m_aProbeResults.back())
+        largest = m_aProbeResults.back()->GetProbeNumber();
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (overlay && IsOverlayVisible(i)) {
+                const int n = overlay->GetLargestProbeNumber(false);
+                if (n > largest)
+                    largest = n;
+            }
+        }
+    }
+    return largest;
+}
+
+int CVekfile::GetSmallestProbeNumber(bool withOverlays) const
+{
+    int smallest = 0;
+    bool have = false;
+    if (!m_aProbeResults.empty() && m_aProbeResults.front()) {
+        smallest = m_aProbeResults.front()->GetProbeNumber();
+        have = true;
+    }
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (!overlay || !IsOverlayVisible(i) || overlay->m_aProbeResults.empty() ||
+                !overlay->m_aProbeResults.front())
+                continue;
+            const int n = overlay->GetSmallestProbeNumber(false);
+            if (!have || n < smallest) {
+                smallest = n;
+                have = true;
+            }
+        }
+    }
+    return smallest;
+}
+
+// ---------------------------------------------------------------------------
+// The global probe index
+
+bool CVekfile::LocateProbe(int& probeIndex, int& runIndex, int globalIndex, bool runOrder, bool includeUnnumbered,
+                           bool ignoreShown, bool multiLogger) const
+{
+    int g = globalIndex;
+    if (g < 0)
+        return false;
+    if (m_aOverlays.empty() || runOrder) {
+        if (CountsAsShown(ignoreShown, multiLogger)) {
+            const int n = GetProbeCount(includeUnnumbered, false, ignoreShown, multiLogger);
+            if (g < n) {
+                runIndex = -1;
+                probeIndex = g;
+                return true;
+            }
+            g -= n;
+        }
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (!overlay)
+                continue;
+            if (!(ignoreShown || (multiLogger && overlay->m_bMultiLogger) || IsOverlayVisible(i)))
+                continue;
+            const int n = overlay->GetProbeCount(false, false, ignoreShown, multiLogger);
+            if (g < n) {
+                runIndex = i;
+                probeIndex = g;
+                return true;
+            }
+            g -= n;
+        }
+        return false;
+    }
+
+    // Interleaved by probe number: number 1 of every run, then number 2 ...
+    const int largest = GetLargestProbeNumber(true);
+    int next = 0;
+    for (int c = 1; c <= largest; ++c) {
+        for (int r = -1; r < static_cast<int>(m_aOverlays.size()); ++r) {
+            const CVekfile* run = r < 0 ? this : GetOverlay(r);
+            if (!run)
+                continue;
+            const bool shown = r < 0 ? m_bShowBaseRun != 0 : IsOverlayVisible(r) != 0;
+            if (!(ignoreShown || (multiLogger && run->m_bMultiLogger) || shown))
+                continue;
+            const int local = run->FindProbeIndex(c);
+            if (local < 0)
+                continue;
+            if (next == g) {
+                probeIndex = local;
+                runIndex = r;
+                return true;
+            }
+            ++next;
+        }
+    }
+    return false;
+}
+
+CProbeResult* CVekfile::GetOverlayProbeResult(int overlayIndex, int probeIndex, bool overlayParameters,
+                                              bool ignoreShown, bool multiLogger) const
+{
+    const CVekfile* overlay = GetOverlay(overlayIndex);
+    return overlay ? overlay->GetProbeResult(probeIndex, overlayParameters, ignoreShown, multiLogger) : nullptr;
+}
+
+CProbeResult* CVekfile::GetProbeResultGlobal(int globalIndex, bool runOrder, bool includeUnnumbered,
+                                             bool overlayParameters, bool ignoreShown, bool multiLogger) const
+{
+    int probe = -1, run = -1;
+    if (!LocateProbe(probe, run, globalIndex, runOrder, includeUnnumbered, ignoreShown, multiLogger))
+        return nullptr;
+    if (run == -1)
+        return GetProbeResult(probe, overlayParameters, ignoreShown, multiLogger);
+    return GetOverlayProbeResult(run, probe, overlayParameters, ignoreShown, multiLogger);
+}
+
+CProbeResult* CVekfile::GetShownProbeResult(int globalIndex) const
+{
+    int probe = -1, run = -1;
+    if (!LocateProbe(probe, run, globalIndex, true, false, false, m_bMultiLogger != 0))
+        return nullptr;
+    if (run == -1)
+        return m_bShowBaseRun ? GetProbeResult(probe, false, false, m_bMultiLogger != 0) : nullptr;
+    if (!IsOverlayVisible(run))
+        return nullptr;
+    return GetOverlayProbeResult(run, probe, false, false, m_bMultiLogger != 0);
+}
+
+int CVekfile::GetProbeIndexOffset(bool shownOnly) const
+{
+    const CVekfile* base = GetBaseRun();
+    if (!base)
+        return 0;
+    int offset = 0;
+    if (!shownOnly || base->m_bShowBaseRun)
+        offset += base->GetProbeCount(false, false, !shownOnly, false);
+    for (int i = 0; i < static_cast<int>(base->m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = base->GetOverlay(i);
+        if (overlay == this)
+            break;
+        if (!overlay || (shownOnly && !base->IsOverlayVisible(i)))
+            continue;
+        offset += overlay->GetProbeCount(false, false, !shownOnly, false);
+    }
+    return offset;
+}
+
+int CVekfile::GetProbeNumber(int index, bool global, bool runOrder) const
+{
+    const CProbeResult* probe = global ? GetProbeResultGlobal(index, runOrder) : GetProbeResult(index);
+    return probe ? probe->GetProbeNumber() : 0;
+}

@@ -1,0 +1,266 @@
+// Counts and checks over a run's probes and records, its extents and full
+// zoom, and moving its oven start.
+#include "kalvix/model/vekfile.h"
+
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/product.h"
+
+#include <cstdlib>
+
+namespace {
+bool IsSpecialProbeType(int probeType)
+{
+    return probeType == 7 || probeType == 17;
+}
+} // namespace
+
+int CVekfile::CountProbesOfType(int measurementType, bool withOverlays, bool enabledOnly, bool excludeSpecial,
+                                bool multiLoggerOnly) const
+{
+    int n = 0;
+    if (m_bShowBaseRun) {
+        for (const CProbeResult* probe : m_aProbeResults) {
+            if (!probe || probe->GetMeasurementType() != measurementType)
+                continue;
+            if (excludeSpecial && IsSpecialProbeType(probe->GetProbeType()))
+                continue;
+            if (enabledOnly && !probe->IsEnabled())
+                continue;
+            ++n;
+        }
+    }
+    if (withOverlays)
+        n += CountProbesOfTypeInOverlays(measurementType, enabledOnly, excludeSpecial, multiLoggerOnly);
+    return n;
+}
+
+int CVekfile::CountProbesOfTypeInOverlays(int measurementType, bool enabledOnly, bool excludeSpecial,
+                                          bool multiLoggerOnly) const
+{
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (!overlay || !IsOverlayVisible(i))
+            continue;
+        if (multiLoggerOnly && !overlay->m_bMultiLogger)
+            continue;
+        n += overlay->CountProbesOfType(measurementType, false, enabledOnly, excludeSpecial, false);
+    }
+    return n;
+}
+
+int CVekfile::GetProbeSampleCount(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_aProbeResults.size()))
+        return 0;
+    const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(index)];
+    return probe ? probe->GetSampleCount() : 0;
+}
+
+int CVekfile::GetLargestSampleCount() const
+{
+    int largest = 0;
+    for (const CProbeResult* probe : m_aProbeResults)
+        if (probe && probe->GetSampleCount() > largest)
+            largest = probe->GetSampleCount();
+    return largest;
+}
+
+int CVekfile::GetAlarmCount(bool withOverlays) const
+{
+    int n = m_bShowBaseRun ? static_cast<int>(m_aAlarms.size()) : 0;
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (overlay && IsOverlayVisible(i) && overlay->m_bMultiLogger)
+                n += overlay->GetAlarmCount(false);
+        }
+    }
+    return n;
+}
+
+int CVekfile::GetAlertCount(bool withOverlays) const
+{
+    int n = m_bShowBaseRun ? static_cast<int>(m_aAlerts.size()) : 0;
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (overlay && IsOverlayVisible(i) && overlay->m_bMultiLogger)
+                n += overlay->GetAlertCount(false);
+        }
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Extents and the full zoom
+
+int CVekfile::GetAlignmentMode() const
+{
+    // Overlay parameters carry their own mode once they are wired in; until
+    // then the product's mode applies to every run.
+    if (m_pProcessFile && m_pProcessFile->GetProduct())
+        return m_pProcessFile->GetProduct()->GetProbeAlignmentMode();
+    return 0;
+}
+
+bool CVekfile::CalculateExtents(CZoom& zoom, int measurementType, bool /*withRecipe*/, bool withOverlays) const
+{
+    long long start = CZoom::kEmptyStart;
+    long long end = CZoom::kEmptyEnd;
+    double low = 8.9999999999999e15;
+    double high = -8.9999999999999e15;
+    const int align = GetAlignmentMode();
+
+    for (const CProbeResult* probe : m_aProbeResults) {
+        if (!probe || (m_bExtentsEnabledOnly && !probe->IsEnabled()))
+            continue;
+        CMilliseconds first, last;
+        if (probe->GetTimeRange(first, last, 1, align)) {
+            if (first.GetMilliseconds() < start)
+                start = first.GetMilliseconds();
+            if (last.GetMilliseconds() > end)
+                end = last.GetMilliseconds();
+        }
+        if (probe->GetMeasurementType() == measurementType) {
+            double highest = 0.0, lowest = 0.0;
+            if (probe->GetRunsValueRange(highest, lowest)) {
+                if (lowest < low)
+                    low = lowest;
+                if (highest > high)
+                    high = highest;
+            }
+        }
+    }
+
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            CVekfile* overlay = GetOverlay(i);
+            if (!overlay || !IsOverlayVisible(i))
+                continue;
+            overlay->m_bExtentsEnabledOnly = m_bExtentsEnabledOnly;
+            CZoom other;
+            overlay->CalculateExtents(other, measurementType, false, true);
+            if (other.GetStartTime().GetMilliseconds() < start)
+                start = other.GetStartTime().GetMilliseconds();
+            if (other.GetEndTime().GetMilliseconds() > end)
+                end = other.GetEndTime().GetMilliseconds();
+            if (other.GetLowValue() < low)
+                low = other.GetLowValue();
+            if (other.GetHighValue() > high)
+                high = other.GetHighValue();
+        }
+    }
+
+    if (!m_bIsOverlay) {
+        if (IsInvalidValue(low))
+            low = 0.0;
+        if (IsInvalidValue(high))
+            high = 0.0;
+        if (std::abs(high - low) < 1e-9) {
+            low -= 1.0;
+            high += 1.0;
+        }
+    }
+    zoom.Set(CMilliseconds(start), CMilliseconds(end), low, high);
+    return true;
+}
+
+void CVekfile::UpdateFullZoom(int /*ignored*/, int measurementType, bool withOverlays, bool passToOverlays)
+{
+    CalculateExtents(m_zoomFull, measurementType, false, withOverlays);
+    m_bFullZoomWithOverlays = (!m_aOverlays.empty() && withOverlays) ? 1 : 0;
+    if (passToOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            CVekfile* overlay = GetOverlay(i);
+            if (overlay && IsOverlayVisible(i)) {
+                overlay->SetFullZoom(m_zoomFull);
+                overlay->m_bFullZoomWithOverlays = 1;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Oven start
+
+void CVekfile::SetStartTimes(const CMilliseconds& time)
+{
+    if (m_aStartTimes.empty())
+        m_aStartTimes.push_back(time);
+    else
+        m_aStartTimes.front() = time;
+    for (CProbeResult* probe : m_aProbeResults)
+        if (probe)
+            probe->SetStartTime(time);
+}
+
+namespace {
+// The greatest common divisor of the temperature probes' sample intervals.
+long long CommonTemperatureInterval(const CVekfile& run)
+{
+    long long common = 0;
+    for (const CProbeResult* probe : run.m_aProbeResults) {
+        if (!probe || probe->GetMeasurementType() != 0)
+            continue;
+        CMilliseconds interval;
+        if (!probe->GetCommonInterval(interval) || interval.GetMilliseconds() <= 0)
+            continue;
+        long long a = common, b = interval.GetMilliseconds();
+        while (b != 0) {
+            const long long r = a % b;
+            a = b;
+            b = r;
+        }
+        common = a;
+    }
+    return common;
+}
+
+long long RoundToMultiple(long long value, long long step)
+{
+    if (step <= 0)
+        return value;
+    const long long magnitude = value < 0 ? -value : value;
+    const long long rounded = (magnitude + step / 2) / step * step;
+    return value < 0 ? -rounded : rounded;
+}
+} // namespace
+
+bool CVekfile::SetOvenStartOffset(const CMilliseconds& newStart, bool toOverlays, bool /*toToleranceCurves*/,
+                                  bool /*withAnalyses*/)
+{
+    const CMilliseconds old = GetFirstStartTime();
+    if (!m_bIsOverlay && toOverlays) {
+        for (CVekfile* overlay : m_aOverlays) {
+            if (!overlay)
+                continue;
+            const long long rounded =
+                RoundToMultiple(newStart.GetMilliseconds(), CommonTemperatureInterval(*overlay));
+            const CMilliseconds delta(rounded - old.GetMilliseconds());
+            overlay->SetOvenStartOffset(overlay->GetFirstStartTime() + delta, false, false, false);
+        }
+    }
+    SetStartTimes(newStart);
+    if (m_bIsOverlay)
+        return true;
+    // Time-stamped items keep their place relative to the new start.
+    const CMilliseconds shift = GetFirstStartTime() - old;
+    if (shift.GetMilliseconds() == 0)
+        return true;
+    for (CZoom& zoom : m_aSavedZooms) {
+        zoom.SetStartTime(zoom.GetStartTime() - shift);
+        zoom.SetEndTime(zoom.GetEndTime() - shift);
+    }
+    if (m_nZoomMode == 3) {
+        m_zoomUser.SetStartTime(m_zoomUser.GetStartTime() - shift);
+        m_zoomUser.SetEndTime(m_zoomUser.GetEndTime() - shift);
+    }
+    for (CMemo& memo : m_aMemos) {
+        memo.m_positionTime -= shift;
+        memo.m_endTime -= shift;
+    }
+    return true;
+}
