@@ -32,6 +32,8 @@ CProbeResult* CProbeResult::ResampleToPoints(int points, const CMilliseconds& in
             value = kSampleGap;
         }
         trace->AppendRawValues(&value, 1, 0);
+        // The fractions the whole-millisecond step loses are paid back one
+        // millisecond at a time, so that the last point lands on the end.
         t += step;
         accumulated += fraction;
         if (accumulated > 1.0) {

@@ -1,0 +1,254 @@
+// Searches over a trace: extremes with their tie rules, level crossings,
+// counts within a zoom, readings at the ends and the statistics of missing
+// samples.
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+CProbeResult Trace(std::vector<double> v, long long interval = 1000)
+{
+    CProbeResult trace(0);
+    trace.SetData(v.data(), static_cast<int>(v.size()), CMilliseconds(interval), 0);
+    return trace;
+}
+
+CProbeResult Timed(std::vector<double> v, std::vector<long long> times)
+{
+    CProbeResult trace(0);
+    trace.SetData(v.data(), static_cast<int>(v.size()), CMilliseconds(1000), 1);
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        CSampleInterval s = *trace.GetSampleIntervalSegment(static_cast<int>(i));
+        s.SetStartTime(CMilliseconds(times[i]));
+        trace.SetSegment(static_cast<int>(i), s);
+    }
+    trace.RecomputeTimedIntervals();
+    return trace;
+}
+
+}  // namespace
+
+TEST(ProbeResultSearch, ExtremesAndTheirTies)
+{
+    const CProbeResult trace = Trace({5, 7, 7, 3});
+    double value = 0;
+    int index = -1;
+    CMilliseconds t;
+    ASSERT_TRUE(trace.GetMaximum(value, index, t, 0));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(t.GetMilliseconds(), 2000);
+    ASSERT_TRUE(trace.GetMaximum(value, index, t, 1));
+    EXPECT_EQ(index, 1);
+    ASSERT_TRUE(trace.GetMaximumPlateauCentre(value, index, t));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(value, 7.0);
+    ASSERT_TRUE(trace.GetMinimum(value, index, t));
+    EXPECT_EQ(index, 3);
+
+    // Markers are never extremes; no readings at all is no result.
+    const CProbeResult marked = Trace({kSampleNoReading, 4, kSampleEventMark, 2});
+    ASSERT_TRUE(marked.GetMaximum(value, index, t, 1));
+    EXPECT_EQ(value, 4.0);
+    EXPECT_EQ(index, 1);
+    const CProbeResult empty = Trace({kSampleNoReading});
+    EXPECT_FALSE(empty.GetMaximum(value, index, t, 1));
+    EXPECT_FALSE(empty.GetMinimum(value, index, t));
+    EXPECT_FALSE(empty.GetMaximumPlateauCentre(value, index, t));
+
+    double high = 0, low = 0;
+    marked.GetRunsValueRange(high, low);
+    EXPECT_EQ(high, 4.0);
+    EXPECT_EQ(low, 2.0);
+}
+
+TEST(ProbeResultSearch, ValueRangeInAWindow)
+{
+    std::vector<double> v;
+    for (int i = 0; i < 20; ++i)
+        v.push_back(i);
+    CProbeResult trace = Trace(v);
+    double high = 0, low = 0;
+    trace.GetValueRangeInWindow(CZoom(CMilliseconds(0), CMilliseconds(10000), 0, 0), high, low, 0);
+    EXPECT_EQ(low, 0.0);
+    EXPECT_EQ(high, 9.0);
+    // The window is relative: a start time and an alignment offset move it.
+    trace.SetStartTime(CMilliseconds(3000));
+    trace.SetAlignmentOffset(CMilliseconds(2000));
+    trace.GetValueRangeInWindow(CZoom(CMilliseconds(0), CMilliseconds(4000), 0, 0), high, low, 1);
+    EXPECT_EQ(low, 5.0);
+    EXPECT_EQ(high, 8.0);
+    EXPECT_TRUE(trace.GetValueRangeInZoom(CZoom(CMilliseconds(0), CMilliseconds(4000), 0, 0), high, low, 1));
+    EXPECT_FALSE(trace.GetValueRangeInZoom(CZoom(CMilliseconds(90000), CMilliseconds(99000), 0, 0), high, low, 1));
+}
+
+TEST(ProbeResultSearch, ReadingsAtTheEnds)
+{
+    const CProbeResult trace = Trace({kSampleNoReading, 12, 14, kSampleNoValue});
+    double value = 0;
+    int index = -1;
+    ASSERT_TRUE(trace.GetFirstValidValue(value, &index));
+    EXPECT_EQ(value, 12.0);
+    EXPECT_EQ(index, 1);
+    ASSERT_TRUE(trace.GetLastValidValue(value));
+    EXPECT_EQ(value, 14.0);
+    ASSERT_TRUE(trace.GetFirstValidValueInWindow(value, &index, CMilliseconds(2000), CMilliseconds(9000)));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(trace.GetFirstValidValueInWindow(value, &index, CMilliseconds(3000), CMilliseconds(3000)));
+    EXPECT_EQ(trace.GetValueDifference(2, 1), 2.0);
+    EXPECT_EQ(trace.GetValueDifference(2, 4), kSampleOutside);
+    EXPECT_EQ(trace.GetValueDifference(-1, 1), kSampleOutside);
+    double rise = 0;
+    ASSERT_TRUE(trace.GetRiseFromFirstValid(2, rise));
+    EXPECT_EQ(rise, 2.0);
+    EXPECT_FALSE(trace.GetRiseFromFirstValid(0, rise));
+    EXPECT_FALSE(trace.GetRiseFromFirstValid(9, rise));
+}
+
+TEST(ProbeResultSearch, ResolutionAndMissedSamples)
+{
+    EXPECT_EQ(Trace({20.5, -2.5, 30.0}).GetValueResolution(), 0.5);
+    EXPECT_EQ(Trace({20.5, 20.3}).GetValueResolution(), 0.1);
+    EXPECT_EQ(Trace({kSampleNoReading}).GetValueResolution(), 0.1);
+    EXPECT_EQ(CProbeResult(0).GetValueResolution(), 0.1);
+
+    const CProbeResult trace =
+        Trace({1, kSampleNoValue, kSampleNoValue, 2, kSampleNoValue, kSampleNoValue, 3, kSampleNoValue});
+    int count = 0, total = 0, start = -1, length = -1;
+    ASSERT_TRUE(trace.GetNoValueStatistics(count, total, start, length));
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(total, 8);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(length, 2);
+    CProbeResult cleared(0);
+    cleared.ClearData();
+    EXPECT_FALSE(cleared.GetNoValueStatistics(count, total, start, length));
+}
+
+TEST(ProbeResultSearch, IndexesAndCountsAtALevel)
+{
+    const CProbeResult trace = Trace({10, kSampleNoReading, 30, 30, 50});
+    int index = -1;
+    ASSERT_TRUE(trace.FindFirstIndexAtOrAbove(29.9999999999, index));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(trace.FindFirstIndexAtOrAbove(60, index));
+    EXPECT_EQ(trace.FindNthIndexEqualTo(30, 2), 3);
+    EXPECT_EQ(trace.FindNthIndexEqualTo(30, 3), -1);
+    EXPECT_EQ(trace.FindNthIndexEqualTo(30, 0), -1);
+    EXPECT_EQ(trace.CountSamplesAtOrAbove(30, nullptr), 3);
+    const CZoom middle(CMilliseconds(1000), CMilliseconds(3000), 0, 100);
+    EXPECT_EQ(trace.CountSamplesAtOrAbove(30, &middle), 2);
+    const CZoom before(CMilliseconds(-5000), CMilliseconds(-1000), 0, 100);
+    EXPECT_EQ(trace.CountSamplesAtOrAbove(0, &before), 0);
+}
+
+TEST(ProbeResultSearch, LevelTimes)
+{
+    const CProbeResult rising = Trace({120, 90, 80, 110, 130});
+    struct Case
+    {
+        const char* name;
+        double level;
+        int atOrAbove, otherSide;
+        int ok;
+        long long time;
+    } cases[] = {
+        {"at or above", 100, 1, 0, 1, 0},
+        {"at or below", 100, 0, 0, 1, 1000},
+        {"above, run starts above", 100, 1, 1, 1, 0},
+        {"below from above", 100, 0, 1, 1, 1000},
+        {"above after being below", 125, 1, 1, 1, 4000},
+        {"never", 200, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CMilliseconds t(-1);
+        EXPECT_EQ(rising.FindLevelTime(c.level, t, c.atOrAbove, c.otherSide), c.ok) << c.name;
+        EXPECT_EQ(t.GetMilliseconds(), c.time) << c.name;
+    }
+    // Crossing down from the other side, with the run starting below.
+    const CProbeResult low = Trace({50, 150, 160, 90});
+    CMilliseconds t;
+    ASSERT_TRUE(low.FindLevelTime(100, t, 0, 1));
+    EXPECT_EQ(t.GetMilliseconds(), 0);
+    const CProbeResult high = Trace({150, 160, 90});
+    ASSERT_TRUE(high.FindLevelTime(100, t, 0, 1));
+    EXPECT_EQ(t.GetMilliseconds(), 2000);
+
+    // Only temperatures have level times.
+    CProbeResult humidity = Trace({50, 60});
+    humidity.SetMeasurementType(3);
+    EXPECT_FALSE(humidity.FindLevelTime(55, t, 1, 0));
+
+    CMilliseconds t1, t2;
+    const CProbeResult twoLevels = Trace({150, 80, 100, 120, 180, 210});
+    ASSERT_TRUE(twoLevels.FindTwoLevelTimes(100, t1, 200, t2));
+    EXPECT_EQ(t1.GetMilliseconds(), 2000);
+    EXPECT_EQ(t2.GetMilliseconds(), 5000);
+    EXPECT_FALSE(Trace({150, 180, 210}).FindTwoLevelTimes(100, t1, 200, t2));
+}
+
+TEST(ProbeResultSearch, RiseToPeak)
+{
+    std::vector<double> v = {20, 25, 31, 29, 30, 32, 34, 36, 38, 39, 40, 35};
+    const CProbeResult trace = Trace(v);
+    CMilliseconds duration;
+    int rise = 0, peak = 0;
+    ASSERT_TRUE(trace.GetRiseToPeakTime(duration, rise, peak));
+    EXPECT_EQ(rise, 2);
+    EXPECT_EQ(peak, 10);
+    EXPECT_EQ(duration.GetMilliseconds(), 8000);
+    EXPECT_FALSE(Trace({20, 25, 29}).GetRiseToPeakTime(duration, rise, peak));
+    EXPECT_EQ(rise, -1);
+}
+
+TEST(ProbeResultSearch, TimeAboveALevelAroundAnIndex)
+{
+    // Excursion over 100 from sample 2 to 4; a second one at 7.
+    CProbeResult trace = Trace({90, 95, 110, 120, 105, 80, 70, 130, 60});
+    CMilliseconds above, first;
+    double low = 0, high = 0;
+    ASSERT_TRUE(trace.GetTimeAboveLevelWindowEx(3, 100, above, first, low, high, -1, 0));
+    EXPECT_EQ(above.GetMilliseconds(), 3000);
+    EXPECT_EQ(first.GetMilliseconds(), 2000);
+    EXPECT_EQ(high, 120.0);
+    // The lower bound keeps the walk back from reaching the excursion start.
+    ASSERT_TRUE(trace.GetTimeAboveLevelWindowEx(4, 100, above, first, low, high, 2, 0));
+    EXPECT_EQ(above.GetMilliseconds(), 2000);
+    EXPECT_EQ(first.GetMilliseconds(), 3000);
+    // A bound below the first sample never walks past it.
+    ASSERT_TRUE(trace.GetTimeAboveLevelWindowEx(3, 100, above, first, low, high, -50, 0));
+    EXPECT_EQ(above.GetMilliseconds(), 3000);
+    // An upper limit ends the walk.
+    ASSERT_TRUE(trace.GetTimeAboveLevelWindowEx(2, 100, above, first, low, high, -1, 3));
+    EXPECT_EQ(above.GetMilliseconds(), 1000);
+    EXPECT_FALSE(trace.GetTimeAboveLevelWindowEx(9, 100, above, first, low, high, -1, 0));
+    EXPECT_FALSE(Trace({kSampleNoReading, 5}).GetTimeAboveLevelWindowEx(0, 1, above, first, low, high, -1, 0));
+
+    // Segments with another interval count with theirs.
+    CProbeResult twoRates = Trace({110, 110, 110, 110, 90});
+    const CSampleInterval fast(CMilliseconds(250), 2u, CMilliseconds(2000));
+    twoRates.AddSampleInterval(&fast);
+    ASSERT_TRUE(twoRates.GetTimeAboveLevelWindowEx(0, 100, above, first, low, high, -1, 0));
+    EXPECT_EQ(above.GetMilliseconds(), 2500);
+}
+
+TEST(ProbeResultSearch, ExcursionOfATimedTrace)
+{
+    const CProbeResult trace = Timed({50, 150, 150, 50}, {0, 1000, 3000, 4000});
+    CMilliseconds duration, start, end;
+    ASSERT_TRUE(trace.GetExcursionAboveLevel(100, duration, start, end));
+    EXPECT_EQ(start.GetMilliseconds(), 500);
+    EXPECT_EQ(end.GetMilliseconds(), 3500);
+    EXPECT_EQ(duration.GetMilliseconds(), 3000);
+
+    const CProbeResult endsAbove = Timed({150, 160}, {0, 2000});
+    ASSERT_TRUE(endsAbove.GetExcursionAboveLevel(100, duration, start, end));
+    EXPECT_EQ(start.GetMilliseconds(), 0);
+    EXPECT_EQ(end.GetMilliseconds(), 2000);
+
+    EXPECT_FALSE(Trace({50, 150}).GetExcursionAboveLevel(100, duration, start, end));
+}

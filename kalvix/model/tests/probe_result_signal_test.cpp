@@ -1,0 +1,179 @@
+// The shape of a trace: the profile adjusted temperature with its weights,
+// rise rates, noise, peak centres, steep steps and the rises and falls of a
+// whole profile.
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probe_result.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+CProbeResult Trace(std::vector<double> v, long long interval = 1000)
+{
+    CProbeResult trace(0);
+    trace.SetData(v.data(), static_cast<int>(v.size()), CMilliseconds(interval), 0);
+    return trace;
+}
+
+}  // namespace
+
+TEST(ProbeResultSignal, AdjustedTemperatureWeights)
+{
+    // Short form: eleven uniform samples, ten midpoints.
+    EXPECT_NEAR(Trace(std::vector<double>(11, 100.0)).CalculateAdjustedTemperature(1.0).GetCelsius(), 100.0, 1e-9);
+    // Long form: resampled to 101 points; its weights average 0.99995.
+    EXPECT_NEAR(Trace(std::vector<double>(21, 100.0)).CalculateAdjustedTemperature(1.0).GetCelsius(), 99.995, 1e-9);
+
+    std::vector<double> ramp;
+    for (int i = 0; i <= 10; ++i)
+        ramp.push_back(10.0 * i);
+    const double weights[] = {1.4, 1.3, 1.2, 1.1, 1.0, 1.0, 0.9, 0.8, 0.7, 0.6};
+    for (double factor : {1.0, 2.0}) {
+        double expected = 0.0;
+        for (int i = 0; i < 10; ++i) {
+            const double mid = 10.0 * i + 5.0;
+            const double v = mid > 50.0 ? (mid - 50.0) * factor + 50.0 : mid;
+            expected += v * weights[i];
+        }
+        EXPECT_NEAR(Trace(ramp).CalculateAdjustedTemperature(factor).GetCelsius(), expected / 10.0, 1e-9) << factor;
+    }
+    // A gap makes the midpoints impossible: no result.
+    ramp[4] = kSampleNoReading;
+    EXPECT_EQ(Trace(ramp).CalculateAdjustedTemperature(1.0).GetCelsius(), 0.0);
+}
+
+TEST(ProbeResultSignal, MaximumRiseRateBeforeThePeak)
+{
+    // 5 degrees per second for five seconds at 100 ms, then flat.
+    std::vector<double> v;
+    for (int i = 0; i <= 50; ++i)
+        v.push_back(0.5 * i);
+    for (int i = 0; i < 30; ++i)
+        v.push_back(25.0);
+    const CProbeResult trace = Trace(v, 100);
+    double peak = 0;
+    double rate = 0;
+    ASSERT_TRUE(trace.GetPeakAndMaxRise(peak, rate));
+    EXPECT_EQ(peak, 25.0);
+    EXPECT_NEAR(rate, 5.0, 1e-6);
+
+    // The caller's array is used when one is given.
+    std::vector<double> own(v.begin(), v.end());
+    double* array = own.data();
+    int count = static_cast<int>(own.size());
+    CMilliseconds interval(100);
+    ASSERT_TRUE(trace.GetMaximumRiseRate(peak, rate, array, count, interval));
+    EXPECT_EQ(array, own.data());
+    EXPECT_FALSE(Trace({kSampleNoReading}).GetPeakAndMaxRise(peak, rate));
+}
+
+TEST(ProbeResultSignal, NoiseEstimate)
+{
+    EXPECT_EQ(CProbeResult(0).EstimateNoise().GetCelsius(), 0.0);
+    EXPECT_EQ(Trace(std::vector<double>(40, 50.0)).EstimateNoise().GetCelsius(), 0.0);
+    std::vector<double> noisy;
+    for (int i = 0; i < 40; ++i)
+        noisy.push_back(i % 2 ? 99.8 : 100.2);
+    const double noise = Trace(noisy).EstimateNoise().GetCelsius();
+    EXPECT_GT(noise, 0.15);
+    EXPECT_LE(noise, 0.2 + 1e-9);
+    // Intervals above a second divide in doubles (no division by zero).
+    EXPECT_GT(Trace(noisy, 2000).EstimateNoise().GetCelsius(), 0.0);
+}
+
+TEST(ProbeResultSignal, PeakCentres)
+{
+    const double hill[] = {1, 5, 9, 5, 1};
+    EXPECT_EQ(FindPeakCentreIndex(hill, 5, 4, 2), 2);
+    EXPECT_EQ(FindPeakCentreIndex(hill, 5, 0.5, 2), 2);   // no sample below: the ends
+    EXPECT_EQ(FindPeakCentreIndex(hill, 5, 4, 99), 4);    // an index past the end is the last
+    const double shoulder[] = {0, 8, 9, 9, 9, 9, 2};
+    EXPECT_EQ(FindPeakCentreIndex(shoulder, 7, 5, 2), 3);
+
+    std::vector<double> peak(41, 0.0);
+    for (int i = 0; i < 41; ++i)
+        peak[static_cast<std::size_t>(i)] = 100.0 - (i - 20) * (i - 20) * 0.2;
+    CMilliseconds time;
+    double slope = 0;
+    ASSERT_TRUE(FindPeakCentreTime(peak.data(), 41, CMilliseconds(100), 1, time, slope));
+    EXPECT_NEAR(time.GetMillisecondsAsDouble(), 2000.0, 150.0);
+    EXPECT_FALSE(FindPeakCentreTime(nullptr, 41, CMilliseconds(100), 1, time, slope));
+}
+
+TEST(ProbeResultSignal, SteepStepsOfATimedProfile)
+{
+    const double v[] = {0, 10, 10, 40};
+    CProbeResult trace(0);
+    trace.SetData(v, 4, CMilliseconds(1000), 1);
+    CSampleInterval s = *trace.GetSampleIntervalSegment(2);
+    s.SetStartTime(CMilliseconds(1500));
+    trace.SetSegment(2, s);
+    s = *trace.GetSampleIntervalSegment(3);
+    s.SetStartTime(CMilliseconds(2000));
+    trace.SetSegment(3, s);
+    std::vector<int> indexes;
+    std::vector<double> slopes;
+    ASSERT_EQ(trace.FindSteepSteps(0.05, -0.05, CMilliseconds(0), indexes, slopes), 1);
+    EXPECT_EQ(indexes[0], 2);
+    EXPECT_NEAR(slopes[0], 0.06, 1e-12);
+    EXPECT_EQ(trace.FindSteepSteps(0.05, -0.05, CMilliseconds(600), indexes, slopes), 0);
+    EXPECT_EQ(trace.FindSteepSteps(0.005, -0.05, CMilliseconds(0), indexes, slopes), 2);
+    EXPECT_EQ(Trace({0, 100}).FindSteepSteps(0.0, 0.0, CMilliseconds(0), indexes, slopes), 0);
+}
+
+TEST(ProbeResultSignal, DerivativePeaks)
+{
+    std::vector<double> v;
+    for (int i = 0; i < 200; ++i)
+        v.push_back(i < 100 ? 25.0 : 25.0 + (i - 100) * 2.0);
+    const CProbeResult trace = Trace(v);
+    std::vector<int> positions = {7};
+    EXPECT_EQ(trace.FindPeaks(1, 10, 5, positions, 0.0), 0);
+    EXPECT_TRUE(positions.empty());
+    EXPECT_EQ(CProbeResult(0).FindPeaks(0, 10, 5, positions, 0.0), 0);
+}
+
+TEST(ProbeResultSignal, RisesAndFallsOfAProfile)
+{
+    // Flat, a rise of 2 degrees per second, a hold, a fall, flat again.
+    std::vector<double> v;
+    for (int i = 0; i < 100; ++i)
+        v.push_back(25.0);
+    for (int i = 0; i < 80; ++i)
+        v.push_back(25.0 + 2.0 * i);
+    for (int i = 0; i < 100; ++i)
+        v.push_back(185.0);
+    for (int i = 0; i < 80; ++i)
+        v.push_back(185.0 - 2.0 * i);
+    for (int i = 0; i < 100; ++i)
+        v.push_back(25.0);
+    const CProbeResult trace = Trace(v);
+    std::vector<int> rises;
+    std::vector<int> falls;
+    double* derivative = nullptr;
+    int derivativeCount = 0;
+    int sampleCount = 0;
+    const int found = trace.FindPeaksAndValleys(rises, falls, derivative, derivativeCount, sampleCount, 1);
+    EXPECT_EQ(sampleCount, 459);
+    ASSERT_NE(derivative, nullptr);
+    EXPECT_EQ(derivativeCount, sampleCount);
+    EXPECT_NEAR(derivative[140], 2.0, 1e-6);
+    EXPECT_NEAR(derivative[320], -2.0, 1e-6);
+    delete[] derivative;
+    ASSERT_EQ(found, 1);
+    ASSERT_EQ(rises.size(), 1u);
+    ASSERT_EQ(falls.size(), 1u);
+    // Within the rise (samples 100 to 179) and the fall (280 to 359).
+    EXPECT_GE(rises[0], 100);
+    EXPECT_LT(rises[0], 180);
+    EXPECT_GE(falls[0], 280);
+    EXPECT_LT(falls[0], 360);
+
+    // A flat trace has neither.
+    EXPECT_EQ(Trace(std::vector<double>(300, 25.0)).FindPeaksAndValleys(rises, falls, derivative, derivativeCount,
+                                                                        sampleCount, 1),
+              0);
+    delete[] derivative;
+}
