@@ -229,6 +229,8 @@ class CRiseFallAnalysisDisplayOptions : public CAnalysisDisplayOptions
 {
 public:
     CRiseFallAnalysisDisplayOptions() { Init({}, {0x00FFFF}); }
+    // Copies the base fields only (not the range list).
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
     std::vector<CRangeDisplayOptions> m_ranges;
 };
 
@@ -238,6 +240,8 @@ public:
     enum { kShowPositiveSlope, kShowTimeReachedPositive, kShowNegativeSlope, kShowTimeReachedNegative,
            kShowMeanSlope, kSwitches };
     CSlopeAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0xFFFF00}); }
+    // Copies the base fields only.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
 };
 
 class CPeakDifferenceAnalysisDisplayOptions : public CAnalysisDisplayOptions
@@ -259,15 +263,43 @@ public:
     int GetNumberOfZones() const { return static_cast<int>(m_zones.size()); }
     // Rebuilds the zone table with every switch on.
     void SetNumberOfZones(int n) { m_zones.assign(n > 0 ? n : 0, {1, 1, 1}); }
+    // 0 (get) or ignored (set) outside the zones or the three columns.
     int GetZoneSwitch(int zone, int which) const
     {
-        return (zone >= 0 && zone < GetNumberOfZones()) ? m_zones[zone][which] : 0;
+        return (zone >= 0 && zone < GetNumberOfZones() && which >= 0 && which < kZoneSwitches) ? m_zones[zone][which]
+                                                                                               : 0;
     }
     void SetZoneSwitch(int zone, int which, int v)
     {
-        if (zone >= 0 && zone < GetNumberOfZones())
+        if (zone >= 0 && zone < GetNumberOfZones() && which >= 0 && which < kZoneSwitches)
             m_zones[zone][which] = v;
     }
+    // 1 when none of the zone's three switches reads 1.
+    int IsProfileZoneHidden(int zone) const
+    {
+        for (int which = 0; which < kZoneSwitches; ++which)
+            if (GetZoneSwitch(zone, which) == 1)
+                return 0;
+        return 1;
+    }
+    // 1 when all twelve show switches are 0.
+    int IsNothingShown() const
+    {
+        for (int which = 0; which < kSwitches; ++which)
+            if (GetSwitch(which) != 0)
+                return 0;
+        return 1;
+    }
+    // Shows at least the maximum positive slope; returns whether nothing was shown.
+    int EnsureSomethingShown()
+    {
+        const int nothing = IsNothingShown();
+        if (nothing)
+            SetSwitch(kShowMaxPositiveSlope, 1);
+        return nothing;
+    }
+    // Copies the base fields only.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
 
 private:
     struct Zone { int v[kZoneSwitches]; int& operator[](int i) { return v[i]; } int operator[](int i) const { return v[i]; } };
@@ -305,6 +337,8 @@ class CVantrelValueAnalysisDisplayOptions : public CAnalysisDisplayOptions
 public:
     enum { kTimeAboveLow, kTimeAboveMid, kTimeAboveHigh, kSwitches };
     CVantrelValueAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0xFF0000, 0x000080}); }
+    // Copies the base fields only: the time-above switches stay.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
 };
 
 class CBakeChartAnalysisDisplayOptions : public CAnalysisDisplayOptions
@@ -317,10 +351,47 @@ public:
         m_sortBy = 1;
         m_gridOrientation = 0;
     }
-    std::vector<int> m_colours;           // palette indices
-    std::vector<int> m_patterns;
-    std::vector<int> m_overlappedColours; // palette indices
-    std::vector<int> m_overlappedPatterns;
+    // The base fields; into another bake chart object also the four lists
+    // and the four switches.
+    void CopyTo(CAnalysisDisplayOptions* target) const override;
+
+    // Window i takes colour and pattern i modulo the list length. Get answers
+    // -1 past the end, set ignores it; a negative index raises the
+    // invalid-argument exception. SetXCount makes n entries of 0.
+    int GetColourCount() const { return static_cast<int>(m_colours.size()); }
+    int GetColour(int index) const { return Entry(m_colours, index); }
+    void SetColour(int index, int value) { SetEntry(m_colours, index, value); }
+    void SetColourCount(int n) { m_colours.assign(n > 0 ? n : 0, 0); }
+    int GetPatternCount() const { return static_cast<int>(m_patterns.size()); }
+    int GetPattern(int index) const { return Entry(m_patterns, index); }
+    void SetPattern(int index, int value) { SetEntry(m_patterns, index, value); }
+    void SetPatternCount(int n) { m_patterns.assign(n > 0 ? n : 0, 0); }
+    int GetOverlappedColourCount() const { return static_cast<int>(m_overlappedColours.size()); }
+    int GetOverlappedColour(int index) const { return Entry(m_overlappedColours, index); }
+    void SetOverlappedColour(int index, int value) { SetEntry(m_overlappedColours, index, value); }
+    void SetOverlappedColourCount(int n) { m_overlappedColours.assign(n > 0 ? n : 0, 0); }
+    int GetOverlappedPatternCount() const { return static_cast<int>(m_overlappedPatterns.size()); }
+    int GetOverlappedPattern(int index) const { return Entry(m_overlappedPatterns, index); }
+    void SetOverlappedPattern(int index, int value) { SetEntry(m_overlappedPatterns, index, value); }
+    void SetOverlappedPatternCount(int n) { m_overlappedPatterns.assign(n > 0 ? n : 0, 0); }
+
+    int GetLinesJoined() const { return GetSwitch(kLinesJoined); }
+    void SetLinesJoined(int v) { SetSwitch(kLinesJoined, v); }
+    int GetDisplayMeanOnly() const { return GetSwitch(kDisplayMeanOnly); }
+    void SetDisplayMeanOnly(int v) { SetSwitch(kDisplayMeanOnly, v); }
+    int GetDisplayOverlaps() const { return GetSwitch(kDisplayOverlaps); }
+    void SetDisplayOverlaps(int v) { SetSwitch(kDisplayOverlaps, v); }
+    int GetLineThickness() const { return GetSwitch(kLineThickness); }
+    void SetLineThickness(int v) { SetSwitch(kLineThickness, v); }
+
+    std::vector<int> m_colours{0, 1, 0, 1, 0};   // palette indices
+    std::vector<int> m_patterns{1, 0, 1, 0, 1};  // 1-based, 0 none
+    std::vector<int> m_overlappedColours{1};     // palette indices
+    std::vector<int> m_overlappedPatterns{1};
+
+private:
+    static int Entry(const std::vector<int>& list, int index);
+    static void SetEntry(std::vector<int>& list, int index, int value);
 };
 
 class CF0AnalysisDisplayOptions : public CAnalysisDisplayOptions
@@ -329,6 +400,8 @@ public:
     enum { kDisplayDecimalReduction, kDisplayTemperatureValue, kDisplayF0OnGraph, kShowPu, kShowC0ToF0Ratio,
            kSwitches };
     CF0AnalysisDisplayOptions() { Init({1, 1, 1, 0, 1}, {0xFF0000, 0x000080}); }
+    // Copies the base fields only.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
 };
 
 class CChillAnalysisDisplayOptions : public CAnalysisDisplayOptions

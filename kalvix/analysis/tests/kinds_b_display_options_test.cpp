@@ -1,0 +1,165 @@
+// Display options of the bake chart, value, F0, slope, rise/fall and reflow sets.
+#include "kalvix/analysis/analysis_display_options.h"
+
+#include "platform/afx/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool RaisesInvalidArgument(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(BakeChartDisplayOptions, Defaults)
+{
+    const CBakeChartAnalysisDisplayOptions o;
+    EXPECT_EQ(o.GetSortBy(), 1);
+    EXPECT_EQ(o.GetGridOrientation(), 0);
+    EXPECT_EQ(o.IsOrientationSwitchable(), 1);
+    EXPECT_EQ(o.GetTabColourCount(), 2);
+    EXPECT_EQ(o.GetTabColour(1), 0x808000u);
+    EXPECT_EQ(o.m_colours, (std::vector<int>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(o.m_patterns, (std::vector<int>{1, 0, 1, 0, 1}));
+    EXPECT_EQ(o.m_overlappedColours, (std::vector<int>{1}));
+    EXPECT_EQ(o.m_overlappedPatterns, (std::vector<int>{1}));
+    EXPECT_EQ(o.GetLinesJoined(), 1);
+    EXPECT_EQ(o.GetDisplayMeanOnly(), 0);
+    EXPECT_EQ(o.GetDisplayOverlaps(), 1);
+    EXPECT_EQ(o.GetLineThickness(), 2);
+}
+
+TEST(BakeChartDisplayOptions, ListEntriesPastTheEnd)
+{
+    CBakeChartAnalysisDisplayOptions o;
+    EXPECT_EQ(o.GetColour(5), -1);
+    o.SetColour(5, 3);
+    EXPECT_EQ(o.GetColourCount(), 5);
+    EXPECT_EQ(o.m_colours, (std::vector<int>{0, 1, 0, 1, 0}));
+    o.SetColour(4, 3);
+    EXPECT_EQ(o.GetColour(4), 3);
+    EXPECT_EQ(o.GetOverlappedPattern(1), -1);
+    o.SetPatternCount(2);
+    EXPECT_EQ(o.m_patterns, (std::vector<int>{0, 0}));
+    o.SetOverlappedColourCount(0);
+    EXPECT_EQ(o.GetOverlappedColour(0), -1);
+    EXPECT_TRUE(RaisesInvalidArgument([&] { o.GetPattern(-1); }));
+    EXPECT_TRUE(RaisesInvalidArgument([&] { o.SetOverlappedPattern(-1, 1); }));
+}
+
+TEST(BakeChartDisplayOptions, CopiesBetweenKinds)
+{
+    CBakeChartAnalysisDisplayOptions source;
+    source.SetColourCount(7);
+    source.SetColour(6, 9);
+    source.SetLineThickness(4);
+    source.SetDisplayMeanOnly(1);
+    source.SetSortBy(2);
+
+    CBakeChartAnalysisDisplayOptions target;
+    target.SetOverlappedColourCount(3);
+    source.CopyTo(&target);
+    EXPECT_EQ(target.GetColourCount(), 7);
+    EXPECT_EQ(target.GetColour(6), 9);
+    EXPECT_EQ(target.GetOverlappedColourCount(), 1);
+    EXPECT_EQ(target.GetLineThickness(), 4);
+    EXPECT_EQ(target.GetDisplayMeanOnly(), 1);
+    EXPECT_EQ(target.GetSortBy(), 2);
+
+    // Into another kind: only the base settings, the kind's switches stay.
+    CSlopeAnalysisDisplayOptions slope;
+    source.CopyTo(&slope);
+    EXPECT_EQ(slope.GetSortBy(), 2);
+    EXPECT_EQ(slope.GetSwitchCount(), CSlopeAnalysisDisplayOptions::kSwitches);
+    for (int i = 0; i < slope.GetSwitchCount(); ++i)
+        EXPECT_EQ(slope.GetSwitch(i), 1);
+    EXPECT_EQ(slope.GetTabColourCount(), 2);
+
+    CBakeChartAnalysisDisplayOptions fromSlope;
+    slope.SetSortBy(0);
+    slope.CopyTo(&fromSlope);
+    EXPECT_EQ(fromSlope.GetSortBy(), 0);
+    EXPECT_EQ(fromSlope.GetLineThickness(), 2);
+    EXPECT_EQ(fromSlope.GetColourCount(), 5);
+}
+
+TEST(KindDisplayOptions, CopiesLeaveTheTargetsSwitches)
+{
+    struct Case {
+        const char* kind;
+        std::function<std::unique_ptr<CAnalysisDisplayOptions>()> make;
+    };
+    const Case cases[] = {
+        {"value", [] { return std::make_unique<CVantrelValueAnalysisDisplayOptions>(); }},
+        {"F0", [] { return std::make_unique<CF0AnalysisDisplayOptions>(); }},
+        {"slope", [] { return std::make_unique<CSlopeAnalysisDisplayOptions>(); }},
+        {"reflow", [] { return std::make_unique<CReflowAnalysisDisplayOptions>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto source = c.make();
+        auto target = c.make();
+        for (int i = 0; i < source->GetSwitchCount(); ++i)
+            source->SetSwitch(i, 7);
+        source->SetGridOrientation(0);
+        source->SetTabColourCount(3);
+        source->SetViewSwitchValue(4);
+        std::vector<int> before;
+        for (int i = 0; i < target->GetSwitchCount(); ++i)
+            before.push_back(target->GetSwitch(i));
+        source->CopyTo(target.get());
+        EXPECT_EQ(target->GetGridOrientation(), 0);
+        EXPECT_EQ(target->GetTabColourCount(), 3);
+        EXPECT_EQ(target->GetViewSwitchValue(), 4);
+        for (int i = 0; i < target->GetSwitchCount(); ++i)
+            EXPECT_EQ(target->GetSwitch(i), before[static_cast<std::size_t>(i)]);
+    }
+
+    CRiseFallAnalysisDisplayOptions riseFall;
+    riseFall.m_ranges.resize(2);
+    CRiseFallAnalysisDisplayOptions other;
+    riseFall.SetSortBy(3);
+    riseFall.CopyTo(&other);
+    EXPECT_EQ(other.GetSortBy(), 3);
+    EXPECT_TRUE(other.m_ranges.empty());
+}
+
+TEST(ReflowDisplayOptions, ZoneSwitchesAndShownItems)
+{
+    CReflowAnalysisDisplayOptions o;
+    o.SetNumberOfZones(3);
+    EXPECT_EQ(o.GetZoneSwitch(2, 2), 1);
+    EXPECT_EQ(o.GetZoneSwitch(2, 3), 0);   // no fourth column
+    EXPECT_EQ(o.GetZoneSwitch(3, 0), 0);
+    EXPECT_EQ(o.GetZoneSwitch(0, -1), 0);
+    o.SetZoneSwitch(1, 3, 0);              // ignored
+    o.SetZoneSwitch(1, -1, 0);
+    EXPECT_EQ(o.IsProfileZoneHidden(1), 0);
+    for (int column = 0; column < 3; ++column)
+        o.SetZoneSwitch(1, column, 0);
+    EXPECT_EQ(o.IsProfileZoneHidden(1), 1);
+    EXPECT_EQ(o.IsProfileZoneHidden(0), 0);
+    o.SetNumberOfZones(0);
+    EXPECT_EQ(o.GetNumberOfZones(), 0);
+
+    EXPECT_EQ(o.IsNothingShown(), 0);
+    EXPECT_EQ(o.EnsureSomethingShown(), 0);
+    for (int i = 0; i < CReflowAnalysisDisplayOptions::kSwitches; ++i)
+        o.SetSwitch(i, 0);
+    EXPECT_EQ(o.EnsureSomethingShown(), 1);
+    EXPECT_EQ(o.GetSwitch(CReflowAnalysisDisplayOptions::kShowMaxPositiveSlope), 1);
+    for (int i = 1; i < CReflowAnalysisDisplayOptions::kSwitches; ++i)
+        EXPECT_EQ(o.GetSwitch(i), 0);
+}
