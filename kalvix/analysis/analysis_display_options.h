@@ -545,6 +545,12 @@ class CRampUpAnalysisDisplayOptions : public CAnalysisDisplayOptions
 public:
     enum { kShowRampRate, kShowNominalCure, kSwitches };
     CRampUpAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0x0067FF}); }
+    // Copies the base fields only.
+    void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+    int GetShowRampRate() const { return GetSwitch(kShowRampRate); }
+    void SetShowRampRate(int v) { SetSwitch(kShowRampRate, v); }
+    int GetShowNominalCure() const { return GetSwitch(kShowNominalCure); }
+    void SetShowNominalCure(int v) { SetSwitch(kShowNominalCure, v); }
 };
 
 // The display options of the trend analysis over many runs.

@@ -106,6 +106,7 @@ TEST(KindDisplayOptions, CopiesLeaveTheTargetsSwitches)
         {"F0", [] { return std::make_unique<CF0AnalysisDisplayOptions>(); }},
         {"slope", [] { return std::make_unique<CSlopeAnalysisDisplayOptions>(); }},
         {"reflow", [] { return std::make_unique<CReflowAnalysisDisplayOptions>(); }},
+        {"ramp-up", [] { return std::make_unique<CRampUpAnalysisDisplayOptions>(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
