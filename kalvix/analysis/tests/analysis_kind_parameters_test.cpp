@@ -14,6 +14,7 @@
 #include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
 #include "kalvix/analysis/temperature_difference_analysis_parameters.h"
 #include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/tests/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,30 @@ TEST(AnalysisKindParameters, StoredRecordReadsBackEqual)
         EXPECT_EQ(loaded->GetName(), CString("Line 4"));
         EXPECT_EQ(loaded->GetInstance(), 3);
         EXPECT_EQ(StoreToBytes(*loaded), stored);
+    }
+}
+
+TEST(AnalysisKindParameters, RecordInADocumentKeepsItsSideStreams)
+{
+    for (const KindCase& kind : Kinds()) {
+        SCOPED_TRACE(kind.className);
+        model_a::ScratchDir dir;
+        const std::string path = dir.File("kind.cmp");
+        auto p = Make(kind);
+        ChangeBase(*p);
+        kind.change(*p);
+        CZoneCalculation zones;
+        zones.SetCalculationType(CZoneCalculation::typeRanges);
+        zones.AddRange(1, 3);
+        p->SetZoneCalculation(zones);
+        p->GetAlarmParameters(p->GetAlarmParametersCount() - 1)->SetZone(2);
+        ASSERT_TRUE(model_a::StoreChild(path, *p));
+
+        auto loaded = Make(kind);
+        ASSERT_TRUE(model_a::LoadChild(path, *loaded));
+        EXPECT_TRUE(loaded->IsEqual(p.get()));
+        EXPECT_EQ(loaded->GetZoneCalculation().GetCalculationType(), CZoneCalculation::typeRanges);
+        EXPECT_EQ(loaded->GetAlarmParameters(loaded->GetAlarmParametersCount() - 1)->GetZone(), 2);
     }
 }
 
