@@ -137,6 +137,7 @@ public:
     const CSampleInterval* GetSampleIntervalSegment(int index) const;
     CMilliseconds GetSegmentInterval(int index) const;
     int AddSampleInterval(const CSampleInterval* segment);
+    int AddSampleInterval(const CSampleInterval& segment) { return AddSampleInterval(&segment); }
     void SetSegment(int index, const CSampleInterval& segment);
     void RemoveAllSegments();
     int GetSample(int index, double& value, CMilliseconds& time, CMilliseconds& interval) const;
@@ -233,7 +234,10 @@ public:
     int GetValueRangeInWindow(const CZoom& window, double& maximum, double& minimum, int align) const;
     // 1 when the trace has a value in the window.
     int GetValueRangeInZoom(const CZoom& window, double& maximum, double& minimum, int align) const;
+    // No zoom: the whole trace.
+    int GetValueRangeInZoom(const CZoom* window, double& maximum, double& minimum, int align) const;
     int GetFirstValidValue(double& value, int* index = nullptr) const;
+    int GetFirstValidValue(double& value, int& index) const { return GetFirstValidValue(value, &index); }
     int GetLastValidValue(double& value) const;
     int GetFirstValidValueInWindow(double& value, int* index, const CMilliseconds& t1, const CMilliseconds& t2) const;
     double GetValueDifference(int a, int b) const;
@@ -263,11 +267,20 @@ public:
     int FindPeaksAndValleys(std::vector<int>& rises, std::vector<int>& falls, double*& derivative,
                             int& derivativeCount, int& sampleCount, int slow) const;
     int FindPeaks(int firstDerivative, int window, int peakWidth, std::vector<int>& positions, double level) const;
+    // Rise starts: peaks of the second derivative (window in samples, peak
+    // width) where the first derivative reaches the threshold.
     int FindRiseStarts(int firstDerivative, int window, int peakWidth, std::vector<int>& positions,
-                       double level) const
+                       double threshold) const
     {
-        return FindPeaks(firstDerivative, window, peakWidth, positions, level);
+        return FindPeaks(firstDerivative, window, peakWidth, positions, threshold);
     }
+    // The peaks (maxima not 0) or troughs of the values, taken at the common
+    // interval when the trace is not one even run. The four arrays are new
+    // and the caller's (none when nothing was found); gives the number of
+    // peaks.
+    int FindPeaks(int maxima, int window, int maxCount, double heightLimit, double minimumRise,
+                  double slopeTolerance, int smoothing, int*& peakIndexes, int*& startIndexes, int*& endIndexes,
+                  double*& peakValues) const;
     // A missing array, count or interval (null or not positive) makes the
     // trace's own common-interval copy, which is handed back.
     int FindPeaksDetailed(int mode, int width, std::vector<int>& positions, std::vector<double>& values,
@@ -304,7 +317,8 @@ public:
     void FillEnds();
     void ApplyMeasurementCorrection(const IMeasurementCorrection* correction, int argument1, int argument2);
     void RoundEditedValues(int celsius);
-    void RoundValues(int celsius) { RoundEditedValues(celsius); }
+    // The display unit as the units formatter gives it: 0 Celsius, 1 Fahrenheit.
+    void RoundValues(int displayUnit) { RoundEditedValues(displayUnit == 0 ? 1 : 0); }
     void RoundRawValues(int celsius, int halfToEven);
     void SetEventMarks(int index1, int index2);
     void SetEventMarksAtTimes(const CMilliseconds& t1, const CMilliseconds& t2);

@@ -151,6 +151,14 @@ int CProbeResult::GetValueRangeInZoom(const CZoom& window, double& maximum, doub
     return maximum >= minimum ? 1 : 0;
 }
 
+int CProbeResult::GetValueRangeInZoom(const CZoom* window, double& maximum, double& minimum, int align) const
+{
+    if (window)
+        return GetValueRangeInZoom(*window, maximum, minimum, align);
+    GetRunsValueRange(maximum, minimum);
+    return maximum >= minimum ? 1 : 0;
+}
+
 int CProbeResult::GetFirstValidValue(double& value, int* index) const
 {
     const CMeasurements* m = GetMeasurements();

@@ -147,6 +147,47 @@ int CProbeResult::FindPeaksDetailed(int mode, int width, std::vector<int>& posit
     return peaks.count;
 }
 
+int CProbeResult::FindPeaks(int maxima, int window, int maxCount, double heightLimit, double minimumRise,
+                            double slopeTolerance, int smoothing, int*& peakIndexes, int*& startIndexes,
+                            int*& endIndexes, double*& peakValues) const
+{
+    peakIndexes = nullptr;
+    startIndexes = nullptr;
+    endIndexes = nullptr;
+    peakValues = nullptr;
+    const CMeasurements* m = GetMeasurements();
+    if (!m || m->GetCount() == 0)
+        return 0;
+    SArray even;
+    const double* values = m->GetValuePointer(0);
+    int count = m->GetCount();
+    if (!IsSingleCompleteRun() || !HasUniformIntervals()) {
+        CMilliseconds interval;
+        CMilliseconds start;
+        even.values = SampleAtCommonInterval(count, interval, start, 0);
+        if (!even.values)
+            return 0;
+        values = even.values;
+    }
+    SPeaks peaks;
+    if (::FindPeaks(static_cast<unsigned>(count), values, maxima, window, &peaks.peaks, &peaks.count, maxCount,
+                    heightLimit, minimumRise, smoothing, slopeTolerance, 0) != kMathOk ||
+        peaks.count <= 0 || !peaks.peaks)
+        return 0;
+    const auto n = static_cast<std::size_t>(peaks.count);
+    peakIndexes = new int[n];
+    startIndexes = new int[n];
+    endIndexes = new int[n];
+    peakValues = new double[n];
+    for (std::size_t k = 0; k < n; ++k) {
+        peakIndexes[k] = peaks.peaks[k].peak;
+        startIndexes[k] = peaks.peaks[k].start;
+        endIndexes[k] = peaks.peaks[k].end;
+        peakValues[k] = peaks.peaks[k].value;
+    }
+    return peaks.count;
+}
+
 int CProbeResult::GetMaximumRiseRate(double& maximum, double& riseRate, double*& array, int& count,
                                      CMilliseconds& interval) const
 {

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+constexpr double kUnboundedValueForTests = 8999999999999899.0;
+}
 
 namespace {
 
@@ -176,4 +181,37 @@ TEST(ProbeResultSignal, RisesAndFallsOfAProfile)
                                                                         sampleCount, 1),
               0);
     delete[] derivative;
+}
+
+TEST(ProbeResultSignal, PeaksOfTheValues)
+{
+    // Two hills, tops at samples 30 and 90; the second half at another
+    // interval, so the values are taken at the common interval first.
+    std::vector<double> v;
+    for (int i = 0; i < 120; ++i) {
+        const int d = i < 60 ? i - 30 : i - 90;
+        v.push_back(100.0 - d * d * 0.1);
+    }
+    CProbeResult trace = Trace(v);
+    const CSampleInterval faster(CMilliseconds(500), 60u, CMilliseconds(60000));
+    trace.AddSampleInterval(&faster);
+    int* peaks = nullptr;
+    int* starts = nullptr;
+    int* ends = nullptr;
+    double* values = nullptr;
+    const int found = trace.FindPeaks(1, 5, -1, kUnboundedValueForTests, 0.0, 0.0, 0, peaks, starts, ends, values);
+    ASSERT_EQ(found, 2);
+    std::vector<int> at(peaks, peaks + found);
+    std::sort(at.begin(), at.end());
+    // At the common 500 ms: 30 s is entry 60, 75 s entry 150.
+    EXPECT_EQ(at, (std::vector<int>{60, 150}));
+    EXPECT_EQ(values[0], 100.0);
+    delete[] peaks;
+    delete[] starts;
+    delete[] ends;
+    delete[] values;
+
+    CProbeResult none(0);
+    EXPECT_EQ(none.FindPeaks(1, 5, -1, kUnboundedValueForTests, 0.0, 0.0, 0, peaks, starts, ends, values), 0);
+    EXPECT_EQ(peaks, nullptr);
 }
