@@ -3,11 +3,20 @@
 // each is released and copied.
 #include "kalvix/model/vekfile.h"
 
+#include "kalvix/analysis/alarm.h"
 #include "kalvix/analysis/custom_units.h"
 #include "kalvix/analysis/furnace_survey_vekfile_details.h"
+#include "kalvix/analysis/slope_marker.h"
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
+#include "kalvix/logger/calibration_details.h"
+#include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/model_storage.h"
+#include "kalvix/model/oven_pass_fail_parameters.h"
 #include "kalvix/model/probe_result.h"
+#include "kalvix/model/vekfile_calculation.h"
+#include "kalvix/model/vekfile_overlay_parameters.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/exceptions.h"
 
@@ -158,19 +167,6 @@ void LoadDefinitions(CStructuredStorage* storage, const char* collection, const 
     }
 }
 
-CProbeResult* NewProbeOfClass(const CProbeResult* like)
-{
-    // Derived results keep their class through the class registry.
-    if (like && like->IsDerived()) {
-        if (CObject* made = like->GetRuntimeClass()->CreateObject()) {
-            if (auto* probe = dynamic_cast<CProbeResult*>(made))
-                return probe;
-            delete made;
-        }
-    }
-    return new CProbeResult(0);
-}
-
 std::vector<CProbeResult*> CopyProbeList(const std::vector<CProbeResult*>& source, unsigned copyOptions,
                                          bool keepDerived)
 {
@@ -181,13 +177,35 @@ std::vector<CProbeResult*> CopyProbeList(const std::vector<CProbeResult*>& sourc
             copy.push_back(nullptr);
             continue;
         }
-        CProbeResult* made = keepDerived ? NewProbeOfClass(item) : new CProbeResult(0);
-        made->SetCopyOption(static_cast<unsigned char>(copyOptions & 0xFF));
-        made->CopyFrom(item);
-        made->SetCopyOption(0);
-        copy.push_back(made);
+        const auto option = static_cast<unsigned char>(copyOptions & 0xFF);
+        if (keepDerived && item->IsDerived()) {
+            auto* made = new CDerivedProbeResult(0);
+            made->SetCopyOption(option);
+            made->CopyFrom(item);
+            made->SetCopyOption(0);
+            copy.push_back(made);
+        } else {
+            auto* made = new CProbeResult(0);
+            made->SetCopyOption(option);
+            made->CopyFrom(item);
+            made->SetCopyOption(0);
+            copy.push_back(made);
+        }
     }
     return copy;
+}
+
+template <class T> T* CopyOrNull(const T* source)
+{
+    return source ? new T(*source) : nullptr;
+}
+
+// By-value lists held as owned objects: a fresh copy of every element.
+template <class T> void CopyValueList(std::vector<T*>& target, const std::vector<T*>& source)
+{
+    DeleteList(target);
+    for (const T* item : source)
+        target.push_back(item ? new T(*item) : new T);
 }
 
 } // namespace
@@ -220,7 +238,6 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
     std::string stem(pattern);
     stem.resize(stem.size() >= 2 ? stem.size() - 2 : 0);
     const std::string derivedStem = std::string(derivedPrefix) + stem;
-    CRuntimeClass* derivedClass = CRuntimeClass::FromName("CDerivedProbeResult");
     for (int i = 0; i < count && i < names->GetSize(); ++i) {
         const std::string listed = static_cast<const char*>(names->GetAt(i));
         if (listed.empty())
@@ -233,15 +250,7 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
         const int target = std::atoi(listed.c_str() + at + wanted.size());
         if (target < 0 || target >= count)
             continue;
-        std::unique_ptr<CProbeResult> probe;
-        if (derived && derivedClass) {
-            CObject* made = derivedClass->CreateObject();
-            probe.reset(dynamic_cast<CProbeResult*>(made));
-            if (!probe)
-                delete made;
-        }
-        if (!probe)
-            probe.reset(new CProbeResult(0));
+        std::unique_ptr<CProbeResult> probe(derived ? new CDerivedProbeResult(0) : new CProbeResult(0));
         const std::string streamName = listed.substr(at);
         CProbeResult*& slot = list[static_cast<std::size_t>(target)];
         delete slot;
@@ -317,6 +326,35 @@ void CVekfile::StoreRecord(CStructuredStorage* storage, Rec rec)
     case Rec::FurnaceSurveyDetails:
         StoreSingleChild(storage, "FurnaceSurveyDetails", m_pFurnaceSurveyDetails);
         break;
+    case Rec::Alarms:
+        StoreChildren(storage, "Alarms", "Alarm%d", m_aAlarms);
+        break;
+    case Rec::Alerts:
+        StoreChildren(storage, "Alerts", "Alert%d", m_aAlerts);
+        break;
+    case Rec::Calculations:
+        StoreChildren(storage, "VekfileCalculations", "VekfileCalculation%d", m_aCalculations);
+        break;
+    case Rec::SlopeMarkers:
+        StoreChildren(storage, "SlopeMarkers", "SlopeMarker%d", m_aSlopeMarkers);
+        break;
+    case Rec::CalibrationDetails:
+        StoreSingleStream(storage, "CalibrationDetails", m_pCalibrationDetails);
+        break;
+    case Rec::OverlayParameters: {
+        auto sub = OpenCollection(storage, "VekfileOverlayParameters");
+        CModelStorage::SerializeStream(sub.get(), "VekfileOverlayParameters", m_pOverlayParameters);
+        break;
+    }
+    case Rec::LoggerStatistics:
+        StoreSingleChild(storage, "LoggerStatistics", m_pLoggerStatistics);
+        break;
+    case Rec::LoggerPassFail:
+        StoreSingleChild(storage, "LoggerPassFailParameters", m_pLoggerPassFailParameters);
+        break;
+    case Rec::TelemetryParameters:
+        StoreSingleChild(storage, "Rax21", m_pTelemetryParameters);
+        break;
     case Rec::DerivedProbeParameters:
         StoreDefinitions(storage, "DerivedProbeParameters", "DerivedProbeParameters%d", m_aDerivedProbeParameters);
         break;
@@ -350,6 +388,38 @@ void CVekfile::ClearRecord(Rec rec)
         break;
     case Rec::AxisCustomUnits:
         DeleteList(m_aAxisCustomUnits);
+        break;
+    case Rec::Alarms:
+        DeleteList(m_aAlarms);
+        break;
+    case Rec::Alerts:
+        DeleteList(m_aAlerts);
+        break;
+    case Rec::Calculations:
+        DeleteList(m_aCalculations);
+        break;
+    case Rec::SlopeMarkers:
+        DeleteList(m_aSlopeMarkers);
+        break;
+    case Rec::CalibrationDetails:
+        delete m_pCalibrationDetails;
+        m_pCalibrationDetails = nullptr;
+        break;
+    case Rec::OverlayParameters:
+        delete m_pOverlayParameters;
+        m_pOverlayParameters = nullptr;
+        break;
+    case Rec::LoggerStatistics:
+        delete m_pLoggerStatistics;
+        m_pLoggerStatistics = nullptr;
+        break;
+    case Rec::LoggerPassFail:
+        delete m_pLoggerPassFailParameters;
+        m_pLoggerPassFailParameters = nullptr;
+        break;
+    case Rec::TelemetryParameters:
+        delete m_pTelemetryParameters;
+        m_pTelemetryParameters = nullptr;
         break;
     default:
         break;
@@ -393,6 +463,61 @@ void CVekfile::LoadRecord(CStructuredStorage* storage, Rec rec, int count)
     case Rec::AxisCustomUnits:
         LoadChildren(storage, "AxisCustomUnits", "AxisCustomUnit%d", m_aAxisCustomUnits, count);
         break;
+    case Rec::Alarms:
+        LoadChildren(storage, "Alarms", "Alarm%d", m_aAlarms, count);
+        break;
+    case Rec::Alerts:
+        LoadChildren(storage, "Alerts", "Alert%d", m_aAlerts, count);
+        break;
+    case Rec::Calculations:
+        LoadChildren(storage, "VekfileCalculations", "VekfileCalculation%d", m_aCalculations, count);
+        break;
+    case Rec::SlopeMarkers:
+        LoadChildren(storage, "SlopeMarkers", "SlopeMarker%d", m_aSlopeMarkers, count);
+        break;
+    case Rec::CalibrationDetails: {
+        auto details = std::make_unique<CCalibrationDetails>();
+        if (storage)
+            CModelStorage::SerializeStream(storage, "CalibrationDetails", details.get());
+        delete m_pCalibrationDetails;
+        m_pCalibrationDetails = details.release();
+        break;
+    }
+    case Rec::OverlayParameters: {
+        // A flagged object is always made; it is read only under the mask.
+        auto parameters = std::make_unique<CVekfileOverlayParameters>();
+        if (count > 0 && storage) {
+            auto sub = OpenCollection(storage, "VekfileOverlayParameters");
+            CModelStorage::SerializeStream(sub.get(), "VekfileOverlayParameters", parameters.get());
+        }
+        delete m_pOverlayParameters;
+        m_pOverlayParameters = parameters.release();
+        break;
+    }
+    case Rec::LoggerStatistics: {
+        auto statistics = std::make_unique<CLoggerStatistics>();
+        if (storage && CModelStorage::SerializeChild(storage, "LoggerStatistics", statistics.get())) {
+            delete m_pLoggerStatistics;
+            m_pLoggerStatistics = statistics.release();
+        }
+        break;
+    }
+    case Rec::LoggerPassFail: {
+        auto parameters = std::make_unique<COvenPassFailParameters>();
+        if (storage)
+            CModelStorage::SerializeChild(storage, "LoggerPassFailParameters", parameters.get());
+        delete m_pLoggerPassFailParameters;
+        m_pLoggerPassFailParameters = parameters.release();
+        break;
+    }
+    case Rec::TelemetryParameters: {
+        auto telemetry = std::make_unique<CRax21>();
+        if (storage && CModelStorage::SerializeChild(storage, "Rax21", telemetry.get())) {
+            delete m_pTelemetryParameters;
+            m_pTelemetryParameters = telemetry.release();
+        }
+        break;
+    }
     default:
         break;
     }
@@ -422,10 +547,19 @@ void CVekfile::ReleaseProbeLists(bool forAssignment)
 
 void CVekfile::ReleaseLoggerRecords(bool /*forAssignment*/)
 {
+    ClearRecord(Rec::CalibrationDetails);
+    ClearRecord(Rec::OverlayParameters);
+    ClearRecord(Rec::LoggerStatistics);
+    ClearRecord(Rec::TelemetryParameters);
 }
 
 void CVekfile::ReleaseAnalysisRecords()
 {
+    DeleteList(m_aAlarms);
+    DeleteList(m_aAlerts);
+    DeleteList(m_aCalculations);
+    DeleteList(m_aSlopeMarkers);
+    ClearRecord(Rec::LoggerPassFail);
     delete m_pFurnaceSurveyDetails;
     m_pFurnaceSurveyDetails = nullptr;
     DeleteList(m_aDerivedProbeParameters);
@@ -453,15 +587,41 @@ void CVekfile::RenumberProbeType(int from, int to)
     }
 }
 
-CProbeResult* CVekfile::OverlayParameterProbe(int /*index*/) const
+CProbeResult* CVekfile::OverlayParameterProbe(int index) const
 {
-    return nullptr;
+    if (!m_pOverlayParameters || index < 0 || index >= m_pOverlayParameters->GetProbeResultCount())
+        return nullptr;
+    return m_pOverlayParameters->GetProbeResult(index);
 }
 
-void CVekfile::CopyLoggerRecordsFrom(const CVekfile& /*source*/)
+void CVekfile::CopyLoggerRecordsFrom(const CVekfile& source)
 {
+    delete m_pCalibrationDetails;
+    m_pCalibrationDetails = CopyOrNull(source.m_pCalibrationDetails);
+    delete m_pOverlayParameters;
+    m_pOverlayParameters = CopyOrNull(source.m_pOverlayParameters);
+    delete m_pLoggerStatistics;
+    m_pLoggerStatistics = CopyOrNull(source.m_pLoggerStatistics);
+    delete m_pTelemetryParameters;
+    m_pTelemetryParameters = nullptr;
+    if (source.m_pTelemetryParameters) {
+        m_pTelemetryParameters = new CRax21;
+        *m_pTelemetryParameters = *source.m_pTelemetryParameters;
+    }
+    delete m_pLoggerPassFailParameters;
+    m_pLoggerPassFailParameters = nullptr;
+    if (source.m_pLoggerPassFailParameters) {
+        CPassFailParameters* clone = source.m_pLoggerPassFailParameters->Clone();
+        m_pLoggerPassFailParameters = dynamic_cast<COvenPassFailParameters*>(clone);
+        if (!m_pLoggerPassFailParameters)
+            delete clone;
+    }
 }
 
-void CVekfile::CopyAnalysisListsFrom(const CVekfile& /*source*/)
+void CVekfile::CopyAnalysisListsFrom(const CVekfile& source)
 {
+    CopyValueList(m_aSlopeMarkers, source.m_aSlopeMarkers);
+    CopyValueList(m_aAlarms, source.m_aAlarms);
+    CopyValueList(m_aAlerts, source.m_aAlerts);
+    CopyValueList(m_aCalculations, source.m_aCalculations);
 }

@@ -5,6 +5,9 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/process_file.h"
+#include "kalvix/model/product.h"
+#include "kalvix/model/recipe.h"
+#include "kalvix/model/vekfile_overlay_parameters.h"
 #include "platform/afx/exceptions.h"
 
 // ---------------------------------------------------------------------------
@@ -58,6 +61,33 @@ int CVekfile::AddOverlay(CVekfile* overlay, bool /*recalculate*/)
 {
     if (!overlay || static_cast<int>(m_aOverlays.size()) >= kMaxOverlays)
         return -1;
+    // The overlay keeps how it was set up: line speed, alignment mode and a
+    // copy of each probe, filled once.
+    if (CProcessFile* own = overlay->m_pProcessFile) {
+        if (!overlay->m_pOverlayParameters)
+            overlay->m_pOverlayParameters = new CVekfileOverlayParameters;
+        CVekfileOverlayParameters* parameters = overlay->m_pOverlayParameters;
+        if (parameters->ProbeCopiesPresent() == 1) {
+            const int count = overlay->GetProbeCount();
+            for (int i = 0; i < count; ++i) {
+                const CProbeResult* probe = overlay->GetProbeResult(i);
+                CProbeResult* copy = parameters->GetProbeResult(i);
+                if (probe && copy) {
+                    copy->SetProbeNumber(probe->GetProbeNumber());
+                    copy->SetEnabled(probe->IsEnabled());
+                }
+            }
+        } else {
+            if (own->GetRecipe())
+                parameters->SetLineSpeed(own->GetRecipe()->GetLineSpeed());
+            if (own->GetProduct())
+                parameters->SetProbeAlignmentMode(own->GetProduct()->GetProbeAlignmentMode());
+            for (const CProbeResult* probe : overlay->m_aProbeResults)
+                if (probe)
+                    parameters->AddProbeResult(*probe);
+            parameters->SetProbeCopiesPresent(1);
+        }
+    }
     // The overlay shows on this run's set-up: a process file of its own
     // that it owns is given up for the shared one.
     if (overlay->m_pProcessFile != m_pProcessFile)

@@ -6,6 +6,7 @@
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/product.h"
+#include "kalvix/model/vekfile_overlay_parameters.h"
 
 #include <cstdlib>
 
@@ -99,8 +100,8 @@ int CVekfile::GetAlertCount(bool withOverlays) const
 
 int CVekfile::GetAlignmentMode() const
 {
-    // Overlay parameters carry their own mode once they are wired in; until
-    // then the product's mode applies to every run.
+    if (m_bIsOverlay && m_pOverlayParameters)
+        return m_pOverlayParameters->GetProbeAlignmentMode();
     if (m_pProcessFile && m_pProcessFile->GetProduct())
         return m_pProcessFile->GetProduct()->GetProbeAlignmentMode();
     return 0;

@@ -1,7 +1,9 @@
 // The run with its overlays: the global probe index, the lists, the deep copy
 // and the ownership of shared objects.
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/process_file.h"
+#include "kalvix/model/vekfile_overlay_parameters.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +261,45 @@ TEST(VekfileRuns, OverlaySharesTheProcessFileAndIndependentCopyOwnsOne)
     // Deleting the base run deletes the overlay but the file only once.
     base.reset();
     shared.m_pProcessFile = nullptr;
+}
+
+TEST(VekfileRuns, OverlayParameterCopiesAnswerOnlyWhenAsked)
+{
+    CVekfile base;
+    base.m_pProcessFile = new CProcessFile;
+    CVekfile* overlay = MakeRunWithProbes({1, 2});
+    overlay->m_pProcessFile = new CProcessFile;   // set up of its own: parameters are filled
+    base.AddOverlay(overlay);
+    ASSERT_NE(overlay->m_pOverlayParameters, nullptr);
+    ASSERT_EQ(overlay->m_pOverlayParameters->GetProbeResultCount(), 2);
+    base.m_nOverlayMode = 1;
+    CProbeResult* copy = overlay->GetProbeResult(1, true);
+    EXPECT_EQ(copy, overlay->m_pOverlayParameters->GetProbeResult(1));
+    EXPECT_EQ(overlay->GetProbeResult(1), overlay->m_aProbeResults[1]);
+    base.m_nOverlayMode = 0;
+    EXPECT_EQ(overlay->GetProbeResult(1, true), overlay->m_aProbeResults[1]);
+}
+
+TEST(VekfileRuns, CopyKeepsDerivedResultsExceptInTheExtraList)
+{
+    CVekfile source;
+    auto* derived = new CDerivedProbeResult(4);
+    derived->SetDerivedKind(CDerivedProbeResult::kindFirstDerivative);
+    source.AddProbeResult(derived);
+    source.m_aBackupProbeResults.push_back(new CDerivedProbeResult(4));
+    source.m_aBackupProbeResults.push_back(nullptr);
+    source.m_anSmoothingFactors = {3};
+    source.m_aExtraProbeResults.push_back(new CDerivedProbeResult(9));
+
+    CVekfile copy(source);
+    auto* main = dynamic_cast<CDerivedProbeResult*>(copy.GetProbeResult(0));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetDerivedKind(), CDerivedProbeResult::kindFirstDerivative);
+    ASSERT_EQ(copy.m_aBackupProbeResults.size(), 2u);
+    EXPECT_TRUE(copy.m_aBackupProbeResults[0]->IsDerived());
+    EXPECT_EQ(copy.m_aBackupProbeResults[1], nullptr);
+    EXPECT_EQ(copy.m_anSmoothingFactors, (std::vector<int>{3, 0}));
+    ASSERT_EQ(copy.m_aExtraProbeResults.size(), 1u);
+    EXPECT_FALSE(copy.m_aExtraProbeResults[0]->IsDerived());
+    EXPECT_EQ(copy.m_aExtraProbeResults[0]->GetProbeNumber(), 9);
 }

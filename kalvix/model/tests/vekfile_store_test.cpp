@@ -1,6 +1,15 @@
 // The run file's stored form: round trips, records of older schemas, the load
 // mask and damaged records.
+#include "kalvix/analysis/alarm.h"
 #include "kalvix/analysis/custom_units.h"
+#include "kalvix/analysis/slope_marker.h"
+#include "kalvix/logger/calibration_details.h"
+#include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/model/derived_probe_result.h"
+#include "kalvix/model/oven_pass_fail_parameters.h"
+#include "kalvix/model/vekfile_calculation.h"
+#include "kalvix/model/vekfile_overlay_parameters.h"
 #include "kalvix/analysis/furnace_survey_vekfile_details.h"
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/audit_trail.h"
@@ -64,6 +73,25 @@ std::unique_ptr<CVekfile> RichRun()
     run->m_aAxisCustomUnits.push_back(units);
     run->m_pProcessFile = new CProcessFile;
     run->m_pProcessFile->SetProcessLite(CString("lite"));
+    auto* alarm = new CAlarm;
+    alarm->SetText(CString("too hot"));
+    run->m_aAlarms.push_back(alarm);
+    run->m_aAlerts.push_back(new CAlarm);
+    run->m_aAlerts.push_back(new CAlarm);
+    auto* calculation = new CVekfileCalculation;
+    calculation->SetIndex(12);
+    run->m_aCalculations.push_back(calculation);
+    auto* marker = new CSlopeMarker;
+    marker->m_end.SetTime(CMilliseconds(7000));
+    run->m_aSlopeMarkers.push_back(marker);
+    run->m_pCalibrationDetails = new CCalibrationDetails;
+    run->m_pCalibrationDetails->m_nInteger3 = 33;
+    run->m_pLoggerStatistics = new CLoggerStatistics;
+    run->m_pLoggerStatistics->SetCounter1(0, 17);
+    run->m_pTelemetryParameters = new CRax21;
+    run->m_pTelemetryParameters->m_nInterleaveCount = 3;
+    run->m_pOverlayParameters = new CVekfileOverlayParameters;
+    run->m_pOverlayParameters->SetProbeAlignmentMode(1);
 
     auto* overlay = MakeRunWithProbes({1, 2});
     overlay->SetFilename(CString("other.vek"));
@@ -161,6 +189,22 @@ TEST(VekfileStore, RoundTripGivesTheSameFileAndTheSameRun)
     EXPECT_EQ(loaded.m_aAxisCustomUnits[0]->Name, CString("Pressure"));
     ASSERT_NE(loaded.GetProcessFile(), nullptr);
     EXPECT_EQ(loaded.GetProcessFile()->GetProcessLite(), CString("lite"));
+    ASSERT_EQ(loaded.m_aAlarms.size(), 1u);
+    EXPECT_EQ(loaded.m_aAlarms[0]->GetText(), CString("too hot"));
+    EXPECT_EQ(loaded.m_aAlerts.size(), 2u);
+    ASSERT_EQ(loaded.m_aCalculations.size(), 1u);
+    EXPECT_EQ(loaded.m_aCalculations[0]->GetIndex(), 12);
+    ASSERT_EQ(loaded.m_aSlopeMarkers.size(), 1u);
+    EXPECT_EQ(loaded.m_aSlopeMarkers[0]->m_end.GetTime().GetMilliseconds(), 7000);
+    ASSERT_NE(loaded.m_pCalibrationDetails, nullptr);
+    EXPECT_EQ(loaded.m_pCalibrationDetails->m_nInteger3, 33);
+    ASSERT_NE(loaded.m_pLoggerStatistics, nullptr);
+    EXPECT_TRUE(*loaded.m_pLoggerStatistics == *run->m_pLoggerStatistics);
+    ASSERT_NE(loaded.m_pTelemetryParameters, nullptr);
+    EXPECT_EQ(loaded.m_pTelemetryParameters->m_nInterleaveCount, 3);
+    EXPECT_EQ(loaded.m_pLoggerPassFailParameters, nullptr);
+    ASSERT_NE(loaded.m_pOverlayParameters, nullptr);
+    EXPECT_EQ(loaded.m_pOverlayParameters->GetProbeAlignmentMode(), 1);
     ASSERT_EQ(loaded.GetOverlayCount(), 1);
     EXPECT_EQ(loaded.IsOverlayVisible(0), 0);
     CVekfile* overlay = loaded.GetOverlay(0);
@@ -237,6 +281,19 @@ TEST(VekfileStore, LoadMaskZeroReadsTheRecordButNoSubStorage)
     EXPECT_EQ(header.GetReportImageCount(), 0);
     EXPECT_EQ(header.m_pFurnaceSurveyDetails, nullptr);
     EXPECT_TRUE(header.m_debugLogBytes.m_bytes.empty());
+    EXPECT_TRUE(header.m_aAlarms.empty());
+    EXPECT_TRUE(header.m_aAlerts.empty());
+    EXPECT_TRUE(header.m_aCalculations.empty());
+    EXPECT_EQ(header.m_pCalibrationDetails, nullptr);
+    EXPECT_EQ(header.m_pLoggerStatistics, nullptr);
+    EXPECT_EQ(header.m_pTelemetryParameters, nullptr);
+    EXPECT_EQ(header.m_pLoggerPassFailParameters, nullptr);
+    // The slope-marker list takes the stored size with default markers; a
+    // flagged overlay-parameters object is a new default one.
+    ASSERT_EQ(header.m_aSlopeMarkers.size(), 1u);
+    EXPECT_EQ(header.m_aSlopeMarkers[0]->m_end.GetTime().GetMilliseconds(), 0);
+    ASSERT_NE(header.m_pOverlayParameters, nullptr);
+    EXPECT_EQ(header.m_pOverlayParameters->GetProbeAlignmentMode(), 0);
     // Inline parts are read all the same; the version info is a new one.
     ASSERT_NE(header.m_pAuditTrail, nullptr);
     ASSERT_NE(header.GetVersionInfo(), nullptr);
@@ -509,4 +566,86 @@ TEST(VekfileStore, AtMostTenOverlaysComeBack)
     CVekfile loaded;
     ASSERT_TRUE(LoadChild(dir.File("o.vek"), loaded));
     EXPECT_EQ(loaded.GetOverlayCount(), 10);
+}
+
+TEST(VekfileStore, LoggerPassFailParametersComeBackAndAreCopiedAsTheirOwnKind)
+{
+    ScratchDir dir;
+    CVekfile run;
+    run.m_pLoggerPassFailParameters = new COvenPassFailParameters;
+    run.m_pLoggerPassFailParameters->SetFilePath(CString("C:\\limits.pfp"));
+    ASSERT_TRUE(StoreChild(dir.File("pf.vek"), run));
+    CVekfile loaded;
+    ASSERT_TRUE(LoadChild(dir.File("pf.vek"), loaded));
+    ASSERT_NE(loaded.m_pLoggerPassFailParameters, nullptr);
+    EXPECT_EQ(loaded.m_pLoggerPassFailParameters->GetFilePath(), CString("C:\\limits.pfp"));
+    CVekfile copy(loaded);
+    ASSERT_NE(copy.m_pLoggerPassFailParameters, nullptr);
+    EXPECT_NE(copy.m_pLoggerPassFailParameters, loaded.m_pLoggerPassFailParameters);
+    EXPECT_EQ(copy.m_pLoggerPassFailParameters->GetFilePath(), CString("C:\\limits.pfp"));
+}
+
+TEST(VekfileStore, ProbeListsKeepDerivedEntriesInTheirPlaces)
+{
+    ScratchDir dir;
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));
+    auto* derived = new CDerivedProbeResult(2);
+    derived->SetDerivedKind(CDerivedProbeResult::kindMean);
+    derived->AddSourceProbe(0, CDerivedProbeResult::listA);
+    run.AddProbeResult(derived);
+    run.AddProbeResult(MakeProbe(3));
+    ASSERT_TRUE(StoreChild(dir.File("d.vek"), run));
+    const auto tree = DumpFile(dir.File("d.vek"));
+    EXPECT_EQ(tree.count("Record\\ProbeResults\\ProbeResult0"), 1u);
+    EXPECT_EQ(tree.count("Record\\ProbeResults\\DerivedProbeResult1"), 1u);
+    EXPECT_EQ(tree.count("Record\\ProbeResults\\ProbeResult2"), 1u);
+
+    CVekfile loaded;
+    ASSERT_TRUE(LoadChild(dir.File("d.vek"), loaded));
+    ASSERT_EQ(loaded.GetProbeCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded.GetProbeResult(i)->GetProbeNumber(), i + 1);
+    auto* back = dynamic_cast<CDerivedProbeResult*>(loaded.GetProbeResult(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetDerivedKind(), CDerivedProbeResult::kindMean);
+    EXPECT_EQ(back->GetSourceProbe(0, CDerivedProbeResult::listA), 0);
+    EXPECT_FALSE(loaded.GetProbeResult(0)->IsDerived());
+}
+
+TEST(VekfileStore, ProbeStreamsBeyondTheCountAreIgnored)
+{
+    ScratchDir dir;
+    CVekfile run;
+    for (int n : {1, 2, 3})
+        run.AddProbeResult(MakeProbe(n));
+    ASSERT_TRUE(StoreChild(dir.File("a.vek"), run));
+    const auto tree = DumpFile(dir.File("a.vek"));
+
+    // The same record over a collection that holds members 1 and 5 only.
+    {
+        CStructuredStorage root(dir.File("b.vek").c_str(), CStructuredStorage::modeCreate);
+        {
+            CStructuredStorage record("Record", &root);
+            WriteStream(record, "ClassData", tree.at("Record\\ClassData"));
+            for (const auto& [name, bytes] : tree) {
+                if (name.rfind("Record\\", 0) == 0 && name.find('\\', 7) == std::string::npos &&
+                    name != "Record\\ClassData" && !bytes.empty())
+                    WriteStream(record, name.substr(7).c_str(), bytes);
+            }
+            CStructuredStorage probes("ProbeResults", &record);
+            WriteStream(probes, "ProbeResult1", tree.at("Record\\ProbeResults\\ProbeResult1"));
+            WriteStream(probes, "ProbeResult5", tree.at("Record\\ProbeResults\\ProbeResult2"));
+        }
+        root.Close();
+    }
+    CVekfile loaded;
+    ASSERT_TRUE(LoadChild(dir.File("b.vek"), loaded));
+    ASSERT_EQ(loaded.m_aProbeResults.size(), 3u);
+    EXPECT_EQ(loaded.m_aProbeResults[0], nullptr);
+    ASSERT_NE(loaded.m_aProbeResults[1], nullptr);
+    EXPECT_EQ(loaded.m_aProbeResults[1]->GetProbeNumber(), 2);
+    EXPECT_EQ(loaded.m_aProbeResults[2], nullptr);
+    // A list with gaps stores again without failing.
+    EXPECT_TRUE(StoreChild(dir.File("c.vek"), loaded));
 }
