@@ -49,9 +49,12 @@ void CProbeResult::AppendValues(const double* values, const double* editedValues
     if (!m_pRaw)
         m_pRaw = new CMeasurements;
     m_pRaw->Append(values, count);
-    if (m_pEdited)
-        m_pEdited->Append(editedValues ? editedValues : values, count);
-    AfterWrite(*this, keepRuns, count, values[0], -1);
+    const double* active = values;
+    if (m_pEdited) {
+        active = editedValues ? editedValues : values;
+        m_pEdited->Append(active, count);
+    }
+    AfterWrite(*this, keepRuns, count, active[0], -1);
 }
 
 void CProbeResult::AppendRawValues(const double* values, int count, int keepRuns)
@@ -61,7 +64,13 @@ void CProbeResult::AppendRawValues(const double* values, int count, int keepRuns
     if (!m_pRaw)
         m_pRaw = new CMeasurements;
     m_pRaw->Append(values, count);
-    AfterWrite(*this, keepRuns, count, values[0], -1);
+    // With an edited copy the run list describes that copy, which the raw
+    // values do not change; keeping it current from them would describe
+    // samples the copy does not have.
+    if (m_pEdited)
+        InvalidateCache();
+    else
+        AfterWrite(*this, keepRuns, count, values[0], -1);
 }
 
 void CProbeResult::AppendValue(double value)
@@ -131,7 +140,10 @@ void CProbeResult::SetSampleValue(int index, double rawValue, int keepRuns)
 {
     if (m_pRaw)
         m_pRaw->SetValue(index, rawValue);
-    AfterWrite(*this, keepRuns, 1, rawValue, index);
+    if (m_pEdited)
+        InvalidateCache();
+    else
+        AfterWrite(*this, keepRuns, 1, rawValue, index);
 }
 
 int CProbeResult::ClearRawSample(int index)

@@ -105,9 +105,18 @@ TEST(ProbeResultEdit, AppendsFollowTheEditedCopy)
     trace.AppendValues(raw, edited, 2, 1);
     EXPECT_EQ(Values(trace), (std::vector<double>{1, 2, 30, 40}));
     EXPECT_EQ(trace.GetRawMeasurements()->GetValue(3), 4.0);
+    ASSERT_EQ(trace.GetRunCount(), 1);
     trace.AppendRawValues(raw, 1, 1);
     EXPECT_EQ(trace.GetRawMeasurements()->GetCount(), 5);
     EXPECT_EQ(trace.GetEditedMeasurements()->GetCount(), 4);
+    // The run list still describes the edited copy.
+    int first = 0, length = 0;
+    ASSERT_EQ(trace.GetRunCount(), 1);
+    trace.GetRunBounds(0, first, length);
+    EXPECT_EQ(length, 4);
+    trace.SetSampleValue(3, kSampleNoReading, 1);
+    trace.GetRunBounds(0, first, length);
+    EXPECT_EQ(length, 4);
 
     CProbeResult segmented = Trace({1, 2});
     const double more[] = {5, 6, 7};
