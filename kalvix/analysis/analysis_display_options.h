@@ -17,6 +17,8 @@ public:
     CAnalysisDisplayOptions() = default;
     virtual ~CAnalysisDisplayOptions() = default;
 
+    // The base fields only: the six settings, the tab colours and the view
+    // switch value. Kinds with fields to copy override it and call it first.
     virtual void CopyTo(CAnalysisDisplayOptions* target) const;
 
     int GetSortBy() const { return m_sortBy; }
@@ -95,9 +97,7 @@ protected:
 
 inline void CAnalysisDisplayOptions::CopyTo(CAnalysisDisplayOptions* target) const
 {
-    if (!target || target == this)
-        return;
-    *target = *this;
+    CopyBaseTo(target);
 }
 
 class CMaximumMinimumAnalysisDisplayOptions : public CAnalysisDisplayOptions
