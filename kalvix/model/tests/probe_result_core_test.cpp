@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using model_b::ArchiveBytes;
@@ -306,6 +307,21 @@ TEST(ProbeResultRuns, WritesKeepTheRunListTrue)
     }
 }
 
+TEST(ProbeResultRuns, AWriteAtASegmentStartOpensANewRun)
+{
+    CProbeResult trace = FromValues({1, 2, kSampleNoReading});
+    const CSampleInterval faster(CMilliseconds(500), 2u, CMilliseconds(2000));
+    trace.AddSampleInterval(&faster);
+    ASSERT_EQ(trace.GetRunCount(), 1);
+    trace.SetSampleValue(2, 3.0, 1);
+    ASSERT_EQ(trace.GetRunCount(), 2);
+    double* values = nullptr;
+    CMilliseconds interval;
+    CMilliseconds start;
+    EXPECT_EQ(trace.GetRun(1, values, interval, start), 1);
+    EXPECT_EQ(interval.GetMilliseconds(), 500);
+}
+
 TEST(ProbeResultCopies, CopyWithOffsetLeavesMarkersAlone)
 {
     CProbeResult source = FromValues({10, kSampleNoReading, 30});
@@ -508,4 +524,33 @@ TEST(ProbeResultStorage, ClassIsCreatedByItsStoredName)
     EXPECT_EQ(trace->GetSampleCount(), 0);
     EXPECT_NE(trace->GetRawMeasurements(), nullptr);
     delete created;
+}
+
+TEST(ProbeResultStorage, TracesAsObjectsOfAnArchive)
+{
+    // Two traces written as objects: the second refers back to the classes
+    // the first introduced, and both come back as traces.
+    CProbeResult a = TenSamples();
+    CProbeResult b = TwoSegments();
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<const CObject*>(&a) << static_cast<const CObject*>(&b);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CObject* first = nullptr;
+    CObject* second = nullptr;
+    ar >> first >> second;
+    std::unique_ptr<CObject> keepFirst(first);
+    std::unique_ptr<CObject> keepSecond(second);
+    auto* ta = dynamic_cast<CProbeResult*>(first);
+    auto* tb = dynamic_cast<CProbeResult*>(second);
+    ASSERT_NE(ta, nullptr);
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(ta->GetSampleCount(), 10);
+    EXPECT_EQ(tb->GetSampleCount(), 20);
+    EXPECT_EQ(tb->GetSampleIntervalCount(), 2);
+    EXPECT_EQ(tb->GetProbeNumber(), 2);
 }
