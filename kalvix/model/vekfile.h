@@ -147,6 +147,26 @@ public:
     // Takes ownership of the run and shows it over this one; -1 (the run stays
     // the caller's) for none or when the run already has its ten overlays.
     int AddOverlay(CVekfile* overlay, bool recalculate = false);
+    int AddAlarm(const CAlarm& alarm);
+    int AddAlert(const CAlarm& alert);
+    int AddCalculation(const CVekfileCalculation& calculation);
+    void AddSlopeMarker(const CSlopeMarker& marker);
+    void AddCalCertInfo(CCalCertInfo* info);   // takes ownership
+    // -1 when there is no probe at the index, else the probe's own result.
+    int AddSampleInterval(int probeIndex, const CSampleInterval& interval);
+    // A memo pointing at one sample of one probe; its index or -1.
+    int AddMemoAtSample(int probeIndex, int sampleIndex, const CString& text);
+    // An extra probe shaped like the run's probes, numbered after the last.
+    void AddExtraProbe(int measurementType, int probeType);
+    int AddFirstDerivativeProbe(int active, const std::vector<int>& selection, const CMilliseconds& window);
+    int AddDerivedProbe(int active, const std::vector<int>& selection, int kind);
+    // The entry's index in the audit trail (made when missing), -1 without one.
+    int AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time);
+    int AddAuditTrailEvent(int kind, const CString& text);
+    bool AllProbesHaveData() const;
+    bool AllProbesEnabledIs(int enabled) const;
+    // The time of the first sample-interval segment of the first probe.
+    CMilliseconds GetProbeSampleInterval(int probeIndex = 0, int segment = 0) const;
     void MarkProbeNumbers(std::vector<int>& flags, int measurementType) const;
     bool HasSamples() const;
     bool HasBackupProbeResults() const;
@@ -159,6 +179,20 @@ public:
     int RemoveSavedZoom(int index);
     int RemoveProbeResult(int index);
     int RemoveOverlay(int index);
+    int RemoveAlarm(int index);
+    int RemoveAlert(int index);
+    int RemoveCalculation(int index);
+    void RemoveSlopeMarker(int index);
+    void RemoveCalCertInfo(int index);
+    void ClearSlopeMarkers();
+    void ClearAxisCustomUnits();
+    void ClearCalCertInfo();
+    void ClearDerivedProbeParameters(bool withOverlays);
+    void ClearAlerts(bool withOverlays);
+    void ResetFurnaceSurveyDetails();
+    // Appends a copy of each alarm the source reports; with replace, this
+    // run's alarms are removed first.
+    void CopyAlarmsFrom(const CVekfile& source, bool replace);
     void RemoveAllProbes();
     void ClearMemos() { m_aMemos.clear(); }
     void RemoveAllSavedZooms() { m_aSavedZooms.clear(); }

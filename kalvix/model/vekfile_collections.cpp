@@ -8,6 +8,7 @@
 #include "kalvix/analysis/furnace_survey_vekfile_details.h"
 #include "kalvix/analysis/slope_marker.h"
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/calibration_details.h"
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/rax21.h"
@@ -355,6 +356,10 @@ void CVekfile::StoreRecord(CStructuredStorage* storage, Rec rec)
     case Rec::TelemetryParameters:
         StoreSingleChild(storage, "Rax21", m_pTelemetryParameters);
         break;
+    case Rec::CalCertInfo:
+        // Empty entries leave a gap in the numbering.
+        StoreChildren(storage, "LoggerCalCertInfo", "LoggerCalCertInfo%d", m_aCalCertInfo);
+        break;
     case Rec::DerivedProbeParameters:
         StoreDefinitions(storage, "DerivedProbeParameters", "DerivedProbeParameters%d", m_aDerivedProbeParameters);
         break;
@@ -420,6 +425,9 @@ void CVekfile::ClearRecord(Rec rec)
     case Rec::TelemetryParameters:
         delete m_pTelemetryParameters;
         m_pTelemetryParameters = nullptr;
+        break;
+    case Rec::CalCertInfo:
+        DeleteList(m_aCalCertInfo);
         break;
     default:
         break;
@@ -518,6 +526,20 @@ void CVekfile::LoadRecord(CStructuredStorage* storage, Rec rec, int count)
         }
         break;
     }
+    case Rec::CalCertInfo: {
+        DeleteList(m_aCalCertInfo);
+        const int n = count < 0 ? -count : count;
+        m_aCalCertInfo.assign(static_cast<std::size_t>(n), nullptr);
+        if (count <= 0 || !storage)
+            break;
+        auto sub = OpenCollection(storage, "LoggerCalCertInfo");
+        for (int i = 0; i < count; ++i) {
+            auto* info = new CCalCertInfo;
+            m_aCalCertInfo[static_cast<std::size_t>(i)] = info;
+            CModelStorage::SerializeChild(sub.get(), MemberName("LoggerCalCertInfo%d", i).c_str(), info);
+        }
+        break;
+    }
     default:
         break;
     }
@@ -551,6 +573,7 @@ void CVekfile::ReleaseLoggerRecords(bool /*forAssignment*/)
     ClearRecord(Rec::OverlayParameters);
     ClearRecord(Rec::LoggerStatistics);
     ClearRecord(Rec::TelemetryParameters);
+    ClearRecord(Rec::CalCertInfo);
 }
 
 void CVekfile::ReleaseAnalysisRecords()
@@ -608,6 +631,9 @@ void CVekfile::CopyLoggerRecordsFrom(const CVekfile& source)
         m_pTelemetryParameters = new CRax21;
         *m_pTelemetryParameters = *source.m_pTelemetryParameters;
     }
+    DeleteList(m_aCalCertInfo);
+    for (const CCalCertInfo* info : source.m_aCalCertInfo)
+        m_aCalCertInfo.push_back(info ? new CCalCertInfo(*info) : nullptr);
     delete m_pLoggerPassFailParameters;
     m_pLoggerPassFailParameters = nullptr;
     if (source.m_pLoggerPassFailParameters) {

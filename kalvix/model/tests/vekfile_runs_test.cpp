@@ -3,6 +3,7 @@
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/process_file.h"
+#include "kalvix/model/sample_interval.h"
 #include "kalvix/model/vekfile_overlay_parameters.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
@@ -302,4 +303,61 @@ TEST(VekfileRuns, CopyKeepsDerivedResultsExceptInTheExtraList)
     ASSERT_EQ(copy.m_aExtraProbeResults.size(), 1u);
     EXPECT_FALSE(copy.m_aExtraProbeResults[0]->IsDerived());
     EXPECT_EQ(copy.m_aExtraProbeResults[0]->GetProbeNumber(), 9);
+}
+
+TEST(VekfileRuns, RecordsBuiltFromTheRunsOwnData)
+{
+    CVekfile run;
+    for (int n = 1; n <= 8; ++n)
+        run.AddProbeResult(MakeProbe(n, 0, 2, 4, 2000));
+    run.AddStartTime(CMilliseconds(0));
+
+    // A memo at a sample: end point on the sample, text 10 above it.
+    EXPECT_EQ(run.AddMemoAtSample(1, 4, CString("x")), -1);   // only samples 0 to 3
+    EXPECT_EQ(run.AddMemoAtSample(8, 0, CString("x")), -1);
+    EXPECT_EQ(run.GetMemoCount(), 0);
+    ASSERT_EQ(run.AddMemoAtSample(1, 2, CString("here")), 0);
+    CMilliseconds t;
+    double v = 0;
+    run.GetMemo(0)->GetEndPoint(t, v);
+    EXPECT_EQ(t.GetMilliseconds(), 4000);
+    EXPECT_DOUBLE_EQ(v, 42.0);
+    run.GetMemo(0)->GetPosition(t, v);
+    EXPECT_DOUBLE_EQ(v, 52.0);
+
+    EXPECT_EQ(run.AddSampleInterval(8, CSampleInterval()), -1);
+    run.AddExtraProbe(5, 17);
+    ASSERT_EQ(run.m_aExtraProbeResults.size(), 1u);
+    EXPECT_EQ(run.m_aExtraProbeResults[0]->GetProbeNumber(), 9);
+    EXPECT_EQ(run.m_aExtraProbeResults[0]->GetProbeType(), 17);
+    EXPECT_EQ(run.m_aExtraProbeResults[0]->GetSampleCount(), 4);
+
+    EXPECT_EQ(run.AddDerivedProbe(1, {}, 2), 0);
+    EXPECT_EQ(run.AddDerivedProbe(1, {0, 1, 1}, 2), 1);
+    EXPECT_EQ(run.AddDerivedProbe(0, {1}, 0), 1);
+    EXPECT_EQ(run.AddFirstDerivativeProbe(1, {1}, CMilliseconds(30000)), 1);
+    ASSERT_EQ(run.m_aDerivedProbeParameters.size(), 3u);
+    const CVirtualProbeCalculationParameters* maxDiff = run.m_aDerivedProbeParameters[0];
+    EXPECT_EQ(maxDiff->GetRuntimeClass(), RUNTIME_CLASS(CVirtualProbeCalculationParameters));
+    EXPECT_EQ(maxDiff->m_nKind, 2);
+    EXPECT_EQ(maxDiff->m_probeSelection, (std::vector<int>{0, 1, 1}));
+    EXPECT_NE(dynamic_cast<CVirtualProbeCalculationMeanParameters*>(run.m_aDerivedProbeParameters[1]), nullptr);
+    auto* fd = dynamic_cast<CVirtualProbeCalculationFDParameters*>(run.m_aDerivedProbeParameters[2]);
+    ASSERT_NE(fd, nullptr);
+    EXPECT_EQ(fd->m_derivativePeriod.GetMilliseconds(), 30000);
+
+    // Overlays lose theirs too when asked.
+    CVekfile* overlay = MakeRunWithProbes({1});
+    overlay->AddDerivedProbe(1, {1}, 0);
+    run.AddOverlay(overlay);
+    run.ClearDerivedProbeParameters(false);
+    EXPECT_EQ(overlay->m_aDerivedProbeParameters.size(), 1u);
+    run.ClearDerivedProbeParameters(true);
+    EXPECT_TRUE(overlay->m_aDerivedProbeParameters.empty());
+
+    EXPECT_EQ(run.AddAuditTrailEvent(4, CString("moved")), 0);
+    EXPECT_EQ(run.AddAuditTrailEntry(5, CString("Ann"), COleDateTime()), 1);
+    EXPECT_TRUE(run.AllProbesHaveData());
+    run.GetProbeResult(3)->SetEnabled(0);
+    EXPECT_FALSE(run.AllProbesEnabledIs(1));
 }

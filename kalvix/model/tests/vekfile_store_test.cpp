@@ -3,6 +3,7 @@
 #include "kalvix/analysis/alarm.h"
 #include "kalvix/analysis/custom_units.h"
 #include "kalvix/analysis/slope_marker.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/calibration_details.h"
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/rax21.h"
@@ -90,6 +91,9 @@ std::unique_ptr<CVekfile> RichRun()
     run->m_pLoggerStatistics->SetCounter1(0, 17);
     run->m_pTelemetryParameters = new CRax21;
     run->m_pTelemetryParameters->m_nInterleaveCount = 3;
+    run->AddCalCertInfo(new CCalCertInfo);
+    run->AddCalCertInfo(new CCalCertInfo);
+    run->AddCalCertInfo(new CCalCertInfo);
     run->m_pOverlayParameters = new CVekfileOverlayParameters;
     run->m_pOverlayParameters->SetProbeAlignmentMode(1);
 
@@ -205,6 +209,9 @@ TEST(VekfileStore, RoundTripGivesTheSameFileAndTheSameRun)
     EXPECT_EQ(loaded.m_pLoggerPassFailParameters, nullptr);
     ASSERT_NE(loaded.m_pOverlayParameters, nullptr);
     EXPECT_EQ(loaded.m_pOverlayParameters->GetProbeAlignmentMode(), 1);
+    ASSERT_EQ(loaded.m_aCalCertInfo.size(), 3u);
+    for (const CCalCertInfo* info : loaded.m_aCalCertInfo)
+        EXPECT_NE(info, nullptr);
     ASSERT_EQ(loaded.GetOverlayCount(), 1);
     EXPECT_EQ(loaded.IsOverlayVisible(0), 0);
     CVekfile* overlay = loaded.GetOverlay(0);
@@ -294,6 +301,7 @@ TEST(VekfileStore, LoadMaskZeroReadsTheRecordButNoSubStorage)
     EXPECT_EQ(header.m_aSlopeMarkers[0]->m_end.GetTime().GetMilliseconds(), 0);
     ASSERT_NE(header.m_pOverlayParameters, nullptr);
     EXPECT_EQ(header.m_pOverlayParameters->GetProbeAlignmentMode(), 0);
+    EXPECT_EQ(header.m_aCalCertInfo, (std::vector<CCalCertInfo*>{nullptr, nullptr, nullptr}));
     // Inline parts are read all the same; the version info is a new one.
     ASSERT_NE(header.m_pAuditTrail, nullptr);
     ASSERT_NE(header.GetVersionInfo(), nullptr);
@@ -529,10 +537,12 @@ TEST(VekfileStore, BadCountsAndShortRecordsFailAndLeaveAUsableRun)
     }
 }
 
-TEST(VekfileStore, EmptyReportPageLeavesAGapThatTheReaderSkips)
+TEST(VekfileStore, EmptyEntriesLeaveGapsInTheMemberNames)
 {
     ScratchDir dir;
     CVekfile run;
+    run.AddCalCertInfo(new CCalCertInfo);
+    run.AddCalCertInfo(nullptr);
     run.AddReportImage(MakePicture(2, 2, 20));
     run.AddReportImage(nullptr);
     run.AddReportImage(MakePicture(3, 2, 30));
@@ -542,10 +552,15 @@ TEST(VekfileStore, EmptyReportPageLeavesAGapThatTheReaderSkips)
     EXPECT_EQ(tree.count("Record\\VekfileNotesImage1\\"), 0u);
     EXPECT_EQ(tree.count("Record\\VekfileNotesImage2\\BMPImage"), 1u);
     EXPECT_EQ(tree.count("Record\\VekfileNotesImage\\"), 0u);   // no notes picture
+    EXPECT_EQ(tree.count("Record\\LoggerCalCertInfo\\LoggerCalCertInfo0\\"), 1u);
+    EXPECT_EQ(tree.count("Record\\LoggerCalCertInfo\\LoggerCalCertInfo1\\"), 0u);
     CVekfile loaded;
     ASSERT_TRUE(LoadChild(dir.File("g.vek"), loaded));
     ASSERT_EQ(loaded.GetReportImageCount(), 2);
     EXPECT_EQ(PixelsOf(loaded.GetReportImage(1)), PixelsOf(run.GetReportImage(2)));
+    // The certificate list keeps its length; the gap reads as a new entry.
+    ASSERT_EQ(loaded.m_aCalCertInfo.size(), 2u);
+    EXPECT_NE(loaded.m_aCalCertInfo[1], nullptr);
 }
 
 TEST(VekfileStore, AtMostTenOverlaysComeBack)

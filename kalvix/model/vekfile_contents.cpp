@@ -1,0 +1,277 @@
+// Records added to a run one at a time, and the lists of analysis records
+// that dialogs and the calculations edit.
+#include "kalvix/model/vekfile.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/custom_units.h"
+#include "kalvix/analysis/furnace_survey_vekfile_details.h"
+#include "kalvix/analysis/slope_marker.h"
+#include "kalvix/analysis/virtual_probe_calculation_parameters.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/model/audit_trail.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/sample_interval.h"
+#include "kalvix/model/vekfile_calculation.h"
+#include "platform/afx/exceptions.h"
+
+namespace {
+
+template <class T> int AppendCopy(std::vector<T*>& list, const T& item)
+{
+    list.push_back(new T(item));
+    return static_cast<int>(list.size()) - 1;
+}
+
+// 1 when removed, 0 past the end; a negative index is a caller's error.
+template <class T> int RemoveOwned(std::vector<T*>& list, int index)
+{
+    if (index < 0)
+        AfxThrowInvalidArgException();
+    if (index >= static_cast<int>(list.size()))
+        return 0;
+    T* item = list[static_cast<std::size_t>(index)];
+    list.erase(list.begin() + index);
+    delete item;
+    return 1;
+}
+
+template <class T> void DeleteAll(std::vector<T*>& list)
+{
+    for (T* item : list)
+        delete item;
+    list.clear();
+}
+
+} // namespace
+
+int CVekfile::AddAlarm(const CAlarm& alarm)
+{
+    return AppendCopy(m_aAlarms, alarm);
+}
+
+int CVekfile::AddAlert(const CAlarm& alert)
+{
+    return AppendCopy(m_aAlerts, alert);
+}
+
+int CVekfile::AddCalculation(const CVekfileCalculation& calculation)
+{
+    return AppendCopy(m_aCalculations, calculation);
+}
+
+void CVekfile::AddSlopeMarker(const CSlopeMarker& marker)
+{
+    AppendCopy(m_aSlopeMarkers, marker);
+}
+
+void CVekfile::AddCalCertInfo(CCalCertInfo* info)
+{
+    m_aCalCertInfo.push_back(info);
+}
+
+int CVekfile::AddSampleInterval(int probeIndex, const CSampleInterval& interval)
+{
+    if (probeIndex < 0 || probeIndex >= static_cast<int>(m_aProbeResults.size()))
+        return -1;
+    CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(probeIndex)];
+    return probe ? probe->AddSampleInterval(interval) : -1;
+}
+
+CMilliseconds CVekfile::GetProbeSampleInterval(int probeIndex, int segment) const
+{
+    const CProbeResult* probe = GetProbeResult(probeIndex, false, true);
+    return probe ? probe->GetSegmentInterval(segment) : CMilliseconds();
+}
+
+int CVekfile::AddMemoAtSample(int probeIndex, int sampleIndex, const CString& text)
+{
+    const CProbeResult* probe = GetProbeResult(probeIndex);
+    if (!probe)
+        return -1;
+    double value = 0.0;
+    CMilliseconds sampleTime, interval;
+    if (!probe->GetSample(sampleIndex, value, sampleTime, interval))
+        return -1;
+    const CMilliseconds time =
+        CMilliseconds(GetProbeSampleInterval().GetMilliseconds() * sampleIndex) -
+        probe->GetAdjustedStartTime(GetAlignmentMode());
+    CMemo memo;
+    memo.SetEndPoint(time, value);
+    memo.SetPosition(time, value + 10.0);
+    memo.SetText(text);
+    return AddMemo(memo);
+}
+
+void CVekfile::AddExtraProbe(int measurementType, int probeType)
+{
+    if (m_aProbeResults.empty())
+        return;
+    const CProbeResult* pattern = nullptr;
+    for (const CProbeResult* probe : m_aProbeResults) {
+        if (!probe || probe->GetSampleIntervalCount() == 0)
+            continue;
+        bool positive = true;
+        for (int k = 0; k < probe->GetSampleIntervalCount() && positive; ++k)
+            positive = probe->GetSegmentInterval(k).GetMilliseconds() > 0;
+        if (positive) {
+            pattern = probe;
+            break;
+        }
+    }
+    if (!pattern)
+        pattern = m_aProbeResults.front();
+    const CProbeResult* last = m_aProbeResults.back();
+    if (!pattern || !last)
+        return;
+    auto* extra = new CProbeResult(*pattern);
+    extra->SetMeasurementType(measurementType);
+    extra->SetProbeType(probeType);
+    extra->SetProbeNumber(last->GetProbeNumber() + 1);
+    extra->SetEnabled(1);
+    m_aExtraProbeResults.push_back(extra);
+}
+
+int CVekfile::AddFirstDerivativeProbe(int active, const std::vector<int>& selection, const CMilliseconds& window)
+{
+    if (selection.empty())
+        return 0;
+    auto* definition = new CVirtualProbeCalculationFDParameters;
+    for (int flag : selection)
+        definition->AddProbeEntry(flag);
+    definition->m_nEnabled = active;
+    definition->m_nKind = CVirtualProbeCalculationParameters::kindFirstDerivative;
+    definition->m_derivativePeriod = window;
+    m_aDerivedProbeParameters.push_back(definition);
+    return 1;
+}
+
+int CVekfile::AddDerivedProbe(int active, const std::vector<int>& selection, int kind)
+{
+    if (selection.empty())
+        return 0;
+    CVirtualProbeCalculationParameters* definition = nullptr;
+    if (kind == CVirtualProbeCalculationParameters::kindMean) {
+        definition = new CVirtualProbeCalculationMeanParameters;
+    } else {
+        definition = new CVirtualProbeCalculationParameters;
+        definition->m_nKind = kind;
+    }
+    for (int flag : selection)
+        definition->AddProbeEntry(flag);
+    definition->m_nEnabled = active;
+    m_aDerivedProbeParameters.push_back(definition);
+    return 1;
+}
+
+int CVekfile::AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time)
+{
+    if (!EnsureAuditTrail())
+        return -1;
+    return m_pAuditTrail->AddEntry(kind, user, time);
+}
+
+int CVekfile::AddAuditTrailEvent(int kind, const CString& text)
+{
+    if (!EnsureAuditTrail())
+        return -1;
+    return m_pAuditTrail->AddEntry(kind, text);
+}
+
+bool CVekfile::AllProbesHaveData() const
+{
+    const int count = GetProbeCount();
+    for (int i = 0; i < count; ++i) {
+        const CProbeResult* probe = GetProbeResult(i);
+        if (!probe || !probe->HasData(0))
+            return false;
+    }
+    return true;
+}
+
+bool CVekfile::AllProbesEnabledIs(int enabled) const
+{
+    for (const CProbeResult* probe : m_aProbeResults)
+        if (probe && probe->IsEnabled() != enabled)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Removing and emptying
+
+int CVekfile::RemoveAlarm(int index)
+{
+    return RemoveOwned(m_aAlarms, index);
+}
+
+int CVekfile::RemoveAlert(int index)
+{
+    return RemoveOwned(m_aAlerts, index);
+}
+
+int CVekfile::RemoveCalculation(int index)
+{
+    return RemoveOwned(m_aCalculations, index);
+}
+
+void CVekfile::RemoveSlopeMarker(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_aSlopeMarkers.size()))
+        RemoveOwned(m_aSlopeMarkers, index);
+}
+
+void CVekfile::RemoveCalCertInfo(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_aCalCertInfo.size()))
+        RemoveOwned(m_aCalCertInfo, index);
+}
+
+void CVekfile::ClearSlopeMarkers()
+{
+    DeleteAll(m_aSlopeMarkers);
+}
+
+void CVekfile::ClearAxisCustomUnits()
+{
+    DeleteAll(m_aAxisCustomUnits);
+}
+
+void CVekfile::ClearCalCertInfo()
+{
+    DeleteAll(m_aCalCertInfo);
+}
+
+void CVekfile::ClearDerivedProbeParameters(bool withOverlays)
+{
+    DeleteAll(m_aDerivedProbeParameters);
+    if (withOverlays)
+        for (CVekfile* overlay : m_aOverlays)
+            if (overlay)
+                overlay->ClearDerivedProbeParameters(false);
+}
+
+void CVekfile::ClearAlerts(bool withOverlays)
+{
+    DeleteAll(m_aAlerts);
+    if (withOverlays)
+        for (CVekfile* overlay : m_aOverlays)
+            if (overlay)
+                overlay->ClearAlerts(false);
+}
+
+void CVekfile::ResetFurnaceSurveyDetails()
+{
+    delete m_pFurnaceSurveyDetails;
+    m_pFurnaceSurveyDetails = new CFurnaceSurveyVekfileDetails;
+}
+
+void CVekfile::CopyAlarmsFrom(const CVekfile& source, bool replace)
+{
+    if (replace)
+        DeleteAll(m_aAlarms);
+    // A hidden source reports no alarms.
+    const int count = source.GetAlarmCount(false);
+    for (int i = 0; i < count; ++i)
+        if (const CAlarm* alarm = source.m_aAlarms[static_cast<std::size_t>(i)])
+            AddAlarm(*alarm);
+}
