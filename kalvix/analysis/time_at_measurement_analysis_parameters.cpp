@@ -76,7 +76,7 @@ BOOL CTimeAtMeasurementAnalysisParameters::IsEqual(const CAnalysisParameters* ot
     if (!o || !CAnalysisParameters::IsEqual(other))
         return FALSE;
     return m_levels == o->m_levels && m_above == o->m_above && m_zones == o->m_zones &&
-           m_referenceTime == o->m_referenceTime && m_nSelectedLevel == o->m_nSelectedLevel &&
+           m_referenceTime == o->m_referenceTime && EffectiveSelectedLevel() == o->EffectiveSelectedLevel() &&
            m_bAlarmsPerLevel == o->m_bAlarmsPerLevel && m_nType == o->m_nType && m_hysteresis == o->m_hysteresis;
 }
 
@@ -86,6 +86,14 @@ void CTimeAtMeasurementAnalysisParameters::ResetAlarmParameters(int mode)
     const int count = mode == 3 ? 4 : 6;
     for (int i = 0, id = 1; i < count; ++i, id <<= 1)
         AddAlarmParameters(new CAlarmParametersTime(id, CMilliseconds(), 0, -1, 0));
+}
+
+int CTimeAtMeasurementAnalysisParameters::EffectiveSelectedLevel() const
+{
+    const int n = GetLevelCount();
+    if (n == 0 || m_bAlarmsPerLevel)
+        return -1;
+    return m_nSelectedLevel < 0 || m_nSelectedLevel >= n ? 0 : m_nSelectedLevel;
 }
 
 // --- levels -------------------------------------------------------------------
@@ -203,7 +211,8 @@ void CTimeAtMeasurementAnalysisParameters::Serialize(CArchive& ar)
         // The time limits moved into the alarm rules; their places stay, as zeros.
         for (int i = 0; i < kLegacyTimes; ++i)
             ar << CMilliseconds(0);
-        ar << m_nSelectedLevel << m_referenceTime << m_bAlarmsPerLevel;
+        // Written as a load reads it, so that a record read back stores the same.
+        ar << EffectiveSelectedLevel() << m_referenceTime << m_bAlarmsPerLevel;
         ar << n;
         for (int zone : m_zones)
             ar << zone;
@@ -253,12 +262,7 @@ void CTimeAtMeasurementAnalysisParameters::Serialize(CArchive& ar)
         }
     }
 
-    if (n == 0)
-        m_nSelectedLevel = -1;
-    else if (m_nSelectedLevel < 0 || m_nSelectedLevel >= n)
-        m_nSelectedLevel = 0;
-    if (m_bAlarmsPerLevel)
-        m_nSelectedLevel = -1;
+    m_nSelectedLevel = EffectiveSelectedLevel();
 
     if (schema <= 3) {
         ResetAlarmParameters(0);

@@ -60,6 +60,9 @@ public:
 
 private:
     void CopyOwnFields(const CTimeAtMeasurementAnalysisParameters& source);
+    // The selected level as a load leaves it: -1 without levels or with
+    // alarms per level, 0 for one outside the levels.
+    int EffectiveSelectedLevel() const;
     void CheckIndex(int index) const;
 
     std::vector<double> m_levels;      // degrees C, or the measurement's unit

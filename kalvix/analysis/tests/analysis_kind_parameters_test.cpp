@@ -67,7 +67,7 @@ std::vector<KindCase> Kinds()
         b.Class("CTimeAtMeasurementAnalysisParameters", 5).I32(0);
         for (int i = 0; i < 6; ++i)
             b.I64(0);
-        b.I32(0).I64(0).I32(0).I32(0);
+        b.I32(-1).I64(0).I32(0).I32(0);   // without levels no level is selected
         kinds.push_back({"CTimeAtMeasurementAnalysisParameters", 3,
                          {{1, true, 0}, {2, true, 0}, {4, true, 0}, {8, true, 0}, {16, true, 0}, {32, true, 0}},
                          b.bytes,

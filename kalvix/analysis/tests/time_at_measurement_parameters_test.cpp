@@ -248,6 +248,31 @@ TEST(TimeAtMeasurementParameters, OldTimeLimitsBecomeRulesOfTheSelectedLevel)
     }
 }
 
+TEST(TimeAtMeasurementParameters, ARecordReadBackStoresTheSameBytes)
+{
+    // The selected level is written as a load corrects it, so a record
+    // without levels, or with one selected outside them, reads back equal.
+    struct Case
+    {
+        int levels;
+        int selected;
+        int alarmsPerLevel;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{2, 5, 0}, Case{2, 1, 1}, Case{2, 1, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.levels << " levels, selected " << c.selected);
+        Params p;
+        for (int i = 0; i < c.levels; ++i)
+            p.AddLevel(100 + i, 1, -1);
+        p.SetSelectedLevel(c.selected);
+        p.SetAlarmsPerLevel(c.alarmsPerLevel);
+        const Bytes stored = StoreToBytes(p);
+        Params loaded;
+        ASSERT_EQ(LoadFromBytes(loaded, stored), -1);
+        EXPECT_TRUE(loaded.IsEqual(&p));
+        EXPECT_EQ(StoreToBytes(loaded), stored);
+    }
+}
+
 TEST(TimeAtMeasurementParameters, NewerRecordsKeepTheirRules)
 {
     Params p;
