@@ -242,6 +242,26 @@ public:
                                     bool multiLoggerOnly) const;
     int GetProbeSampleCount(int index) const;
     int GetLargestSampleCount() const;
+    int CountEnabledProbes() const;
+    int CountEnabledProbesAllRuns(bool shownOnly) const;
+    int GetProbeSegmentCount(int index) const;
+    int CountMeasurementTypes() const;
+    // Up to n types (8 elsewhere); the number of places holding a type.
+    int GetMeasurementTypes(std::vector<int>& types, int n) const;
+    int GetIndexWithinType(int probeIndex, int measurementType, bool enabledOnly) const;
+    int GetIndexOfNthProbeOfType(int n, int measurementType, bool enabledOnly) const;
+    int GetLastOrdinaryProbeIndex(bool excludeSpecial) const;
+    int FindNthProbeOfProbeType(int n, int probeType, bool mainList) const;
+    CProbeResult* GetNthProbeOfProbeType(int n, int probeType, bool mainList) const;
+    CProbeResult* GetNthRecordedProbe(int n) const;
+    CProbeResult* FindExtraProbeByNumber(int probeNumber) const;
+    CProbeResult* GetReferenceProbe() const;
+    bool HasProbeData(bool withOverlays, bool visibleOnly, bool strict) const;
+    // Kind 0: probe calibration offsets; 1: logger measurement offsets.
+    CMeasurementCorrection* GetCorrection(int kind) const;
+    static bool HasCorrection(const CVekfile* run, int kind, bool withOverlays);
+    int CountRunsWithCorrection(int kind, bool allRuns, bool shownOnly, bool multiLoggerOnly) const;
+    int CountAuditTrailEntries(bool allRuns, bool shownOnly, bool multiLoggerOnly) const;
     int GetAlarmCount(bool withOverlays = false) const;
     int GetAlertCount(bool withOverlays = false) const;
     void SetWaveSolderProbeLayout(int layout, int probeCount);

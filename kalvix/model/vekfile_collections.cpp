@@ -11,6 +11,7 @@
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/calibration_details.h"
 #include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/model_storage.h"
@@ -356,6 +357,12 @@ void CVekfile::StoreRecord(CStructuredStorage* storage, Rec rec)
     case Rec::TelemetryParameters:
         StoreSingleChild(storage, "Rax21", m_pTelemetryParameters);
         break;
+    case Rec::ProbeCalibrationOffsets:
+        StoreSingleStream(storage, "ProbeCalibrationOffsets", m_pProbeCalibrationOffsets);
+        break;
+    case Rec::LoggerMeasurementOffsets:
+        StoreSingleStream(storage, "LoggerMeasurementOffsets", m_pLoggerMeasurementOffsets);
+        break;
     case Rec::CalCertInfo:
         // Empty entries leave a gap in the numbering.
         StoreChildren(storage, "LoggerCalCertInfo", "LoggerCalCertInfo%d", m_aCalCertInfo);
@@ -428,6 +435,14 @@ void CVekfile::ClearRecord(Rec rec)
         break;
     case Rec::CalCertInfo:
         DeleteList(m_aCalCertInfo);
+        break;
+    case Rec::ProbeCalibrationOffsets:
+        delete m_pProbeCalibrationOffsets;
+        m_pProbeCalibrationOffsets = nullptr;
+        break;
+    case Rec::LoggerMeasurementOffsets:
+        delete m_pLoggerMeasurementOffsets;
+        m_pLoggerMeasurementOffsets = nullptr;
         break;
     default:
         break;
@@ -526,6 +541,18 @@ void CVekfile::LoadRecord(CStructuredStorage* storage, Rec rec, int count)
         }
         break;
     }
+    case Rec::ProbeCalibrationOffsets:
+    case Rec::LoggerMeasurementOffsets: {
+        const bool probes = rec == Rec::ProbeCalibrationOffsets;
+        auto correction = std::make_unique<CMeasurementCorrection>();
+        if (storage && CModelStorage::SerializeStream(storage, probes ? "ProbeCalibrationOffsets" : "LoggerMeasurementOffsets",
+                                                      correction.get())) {
+            CMeasurementCorrection*& member = probes ? m_pProbeCalibrationOffsets : m_pLoggerMeasurementOffsets;
+            delete member;
+            member = correction.release();
+        }
+        break;
+    }
     case Rec::CalCertInfo: {
         DeleteList(m_aCalCertInfo);
         const int n = count < 0 ? -count : count;
@@ -574,6 +601,8 @@ void CVekfile::ReleaseLoggerRecords(bool /*forAssignment*/)
     ClearRecord(Rec::LoggerStatistics);
     ClearRecord(Rec::TelemetryParameters);
     ClearRecord(Rec::CalCertInfo);
+    ClearRecord(Rec::ProbeCalibrationOffsets);
+    ClearRecord(Rec::LoggerMeasurementOffsets);
 }
 
 void CVekfile::ReleaseAnalysisRecords()
@@ -631,6 +660,10 @@ void CVekfile::CopyLoggerRecordsFrom(const CVekfile& source)
         m_pTelemetryParameters = new CRax21;
         *m_pTelemetryParameters = *source.m_pTelemetryParameters;
     }
+    delete m_pProbeCalibrationOffsets;
+    m_pProbeCalibrationOffsets = CopyOrNull(source.m_pProbeCalibrationOffsets);
+    delete m_pLoggerMeasurementOffsets;
+    m_pLoggerMeasurementOffsets = CopyOrNull(source.m_pLoggerMeasurementOffsets);
     DeleteList(m_aCalCertInfo);
     for (const CCalCertInfo* info : source.m_aCalCertInfo)
         m_aCalCertInfo.push_back(info ? new CCalCertInfo(*info) : nullptr);

@@ -3,6 +3,7 @@
 #include "kalvix/model/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/model/audit_trail.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/product.h"
@@ -264,4 +265,241 @@ bool CVekfile::SetOvenStartOffset(const CMilliseconds& newStart, bool toOverlays
         memo.m_endTime -= shift;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Probe counts and look-ups
+
+int CVekfile::CountEnabledProbes() const
+{
+    int n = 0;
+    for (const CProbeResult* probe : m_aProbeResults)
+        if (probe && probe->IsEnabled())
+            ++n;
+    return n;
+}
+
+int CVekfile::CountEnabledProbesAllRuns(bool shownOnly) const
+{
+    int n = CountEnabledProbes();
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (overlay && (!shownOnly || IsOverlayVisible(i)))
+            n += overlay->CountEnabledProbes();
+    }
+    return n;
+}
+
+int CVekfile::GetProbeSegmentCount(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_aProbeResults.size()))
+        return -1;
+    const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(index)];
+    return probe ? probe->GetSampleIntervalCount() : -1;
+}
+
+int CVekfile::CountMeasurementTypes() const
+{
+    bool seen[8] = {};
+    int n = 0;
+    for (const CProbeResult* probe : m_aProbeResults) {
+        if (!probe || probe->GetProbeNumber() == 0)
+            continue;
+        const int type = probe->GetMeasurementType();
+        if (type >= 0 && type <= 7 && !seen[type]) {
+            seen[type] = true;
+            ++n;
+        }
+    }
+    return n;
+}
+
+int CVekfile::GetMeasurementTypes(std::vector<int>& types, int n) const
+{
+    types.assign(static_cast<std::size_t>(n > 0 ? n : 0), 8);
+    if (n < CountMeasurementTypes())
+        return 0;
+    int filled = 0;
+    for (const CProbeResult* probe : m_aProbeResults) {
+        if (!probe || probe->GetProbeNumber() == 0)
+            continue;
+        const int type = probe->GetMeasurementType();
+        if (type < 0 || type > n || type > 7)
+            continue;
+        bool known = false;
+        for (int k = 0; k < filled && !known; ++k)
+            known = types[static_cast<std::size_t>(k)] == type;
+        if (!known && filled < n)
+            types[static_cast<std::size_t>(filled++)] = type;
+    }
+    return filled;
+}
+
+int CVekfile::GetIndexWithinType(int probeIndex, int measurementType, bool enabledOnly) const
+{
+    if (probeIndex == 0)
+        return 0;
+    int n = 0;
+    for (int i = 0; i <= probeIndex && i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (probe && probe->GetMeasurementType() == measurementType && (!enabledOnly || probe->IsEnabled()))
+            ++n;
+    }
+    return n - 1;
+}
+
+int CVekfile::GetIndexOfNthProbeOfType(int n, int measurementType, bool enabledOnly) const
+{
+    int seen = 0;
+    for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (!probe || probe->GetMeasurementType() != measurementType || (enabledOnly && !probe->IsEnabled()))
+            continue;
+        if (seen == n)
+            return i;
+        ++seen;
+    }
+    return static_cast<int>(m_aProbeResults.size()) - 1;
+}
+
+int CVekfile::GetLastOrdinaryProbeIndex(bool excludeSpecial) const
+{
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (!probe)
+            continue;
+        if (probe->IsDerived())
+            break;
+        if (excludeSpecial) {
+            const int m = probe->GetMeasurementType();
+            const int p = probe->GetProbeType();
+            if ((m == 0 && p == 7) || (m == 5 && p == 17))
+                break;
+        }
+        last = i;
+    }
+    return last;
+}
+
+int CVekfile::FindNthProbeOfProbeType(int n, int probeType, bool mainList) const
+{
+    const std::vector<CProbeResult*>& list = mainList ? m_aProbeResults : m_aExtraProbeResults;
+    int seen = 0;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        const CProbeResult* probe = list[static_cast<std::size_t>(i)];
+        if (probe && !probe->IsDerived() && probe->GetProbeType() == probeType && ++seen == n)
+            return i;
+    }
+    return -1;
+}
+
+CProbeResult* CVekfile::GetNthProbeOfProbeType(int n, int probeType, bool mainList) const
+{
+    const int index = FindNthProbeOfProbeType(n, probeType, mainList);
+    if (index < 0)
+        return nullptr;
+    return (mainList ? m_aProbeResults : m_aExtraProbeResults)[static_cast<std::size_t>(index)];
+}
+
+CProbeResult* CVekfile::GetNthRecordedProbe(int n) const
+{
+    if (n <= 0)
+        return nullptr;
+    int seen = 0;
+    for (CProbeResult* probe : m_aProbeResults)
+        if (probe && !probe->IsDerived() && probe->GetSampleCount() > 0 && ++seen == n)
+            return probe;
+    return nullptr;
+}
+
+CProbeResult* CVekfile::FindExtraProbeByNumber(int probeNumber) const
+{
+    for (CProbeResult* probe : m_aExtraProbeResults)
+        if (probe && probe->GetProbeNumber() == probeNumber)
+            return probe;
+    return nullptr;
+}
+
+CProbeResult* CVekfile::GetReferenceProbe() const
+{
+    if (m_nReferenceProbe == 0)
+        return nullptr;
+    const int index = FindProbeIndex(m_nReferenceProbe);
+    return index >= 0 ? m_aProbeResults[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool CVekfile::HasProbeData(bool withOverlays, bool visibleOnly, bool strict) const
+{
+    for (const CProbeResult* probe : m_aProbeResults)
+        if (probe && probe->GetProbeNumber() != 0 && probe->HasData(strict ? 1 : 0))
+            return true;
+    if (!withOverlays)
+        return false;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (overlay && (!visibleOnly || IsOverlayVisible(i)) && overlay->HasProbeData(false, false, strict))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Corrections and audit entries
+
+CMeasurementCorrection* CVekfile::GetCorrection(int kind) const
+{
+    if (kind == 0)
+        return m_pProbeCalibrationOffsets;
+    if (kind == 1)
+        return m_pLoggerMeasurementOffsets;
+    return nullptr;
+}
+
+bool CVekfile::HasCorrection(const CVekfile* run, int kind, bool withOverlays)
+{
+    if (!run)
+        return false;
+    if (run->GetCorrection(kind))
+        return true;
+    if (withOverlays)
+        for (const CVekfile* overlay : run->m_aOverlays)
+            if (overlay && overlay->GetCorrection(kind))
+                return true;
+    return false;
+}
+
+int CVekfile::CountRunsWithCorrection(int kind, bool allRuns, bool shownOnly, bool multiLoggerOnly) const
+{
+    const CVekfile* base = SetBase();
+    int n = 0;
+    if ((!shownOnly || base->m_bShowBaseRun) && (!multiLoggerOnly || base->m_bMultiLogger) && base->GetCorrection(kind))
+        ++n;
+    if (allRuns) {
+        for (int i = 0; i < static_cast<int>(base->m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = base->GetOverlay(i);
+            if (!overlay || (shownOnly && !base->IsOverlayVisible(i)) || (multiLoggerOnly && !overlay->m_bMultiLogger))
+                continue;
+            if (overlay->GetCorrection(kind))
+                ++n;
+        }
+    }
+    return n;
+}
+
+int CVekfile::CountAuditTrailEntries(bool allRuns, bool shownOnly, bool multiLoggerOnly) const
+{
+    int n = 0;
+    if ((!shownOnly || m_bShowBaseRun) && (!multiLoggerOnly || m_bMultiLogger) && m_pAuditTrail)
+        n += m_pAuditTrail->GetCount();
+    if (allRuns) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (!overlay || (shownOnly && !IsOverlayVisible(i)) || (multiLoggerOnly && !overlay->m_bMultiLogger))
+                continue;
+            if (overlay->m_pAuditTrail)
+                n += overlay->m_pAuditTrail->GetCount();
+        }
+    }
+    return n;
 }

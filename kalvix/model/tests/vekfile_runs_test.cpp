@@ -361,3 +361,55 @@ TEST(VekfileRuns, RecordsBuiltFromTheRunsOwnData)
     run.GetProbeResult(3)->SetEnabled(0);
     EXPECT_FALSE(run.AllProbesEnabledIs(1));
 }
+
+TEST(VekfileRuns, ProbeCountsAndLookUps)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));                 // temperature
+    run.AddProbeResult(MakeProbe(2, 3));              // humidity pair
+    run.AddProbeResult(MakeProbe(3, 0, 0, 0));        // no samples
+    run.AddProbeResult(MakeProbe(4, 0, 7));           // the logger's own sensor
+    auto* derived = new CDerivedProbeResult(5);
+    run.AddProbeResult(derived);
+    run.AddProbeResult(MakeProbe(0, 5));              // unnumbered
+    run.GetProbeResult(2)->SetEnabled(0);
+
+    EXPECT_EQ(run.CountProbesOfType(0), 4);           // the derived one is a temperature too
+    EXPECT_EQ(run.CountProbesOfType(0, false, true), 3);
+    EXPECT_EQ(run.CountProbesOfType(0, false, false, true), 3);
+    EXPECT_EQ(run.CountEnabledProbes(), 5);
+    EXPECT_EQ(run.CountMeasurementTypes(), 2);        // the unnumbered type 5 does not count
+    std::vector<int> types;
+    EXPECT_EQ(run.GetMeasurementTypes(types, 1), 0);
+    EXPECT_EQ(types, std::vector<int>{8});
+    EXPECT_EQ(run.GetMeasurementTypes(types, 4), 2);
+    EXPECT_EQ(types, (std::vector<int>{0, 3, 8, 8}));
+    EXPECT_EQ(run.GetIndexWithinType(3, 0, false), 2);
+    EXPECT_EQ(run.GetIndexWithinType(3, 0, true), 1);
+    EXPECT_EQ(run.GetIndexOfNthProbeOfType(1, 0, false), 2);
+    EXPECT_EQ(run.GetIndexOfNthProbeOfType(9, 0, false), 5);
+    EXPECT_EQ(run.GetLastOrdinaryProbeIndex(false), 3);
+    EXPECT_EQ(run.GetLastOrdinaryProbeIndex(true), 2);
+    EXPECT_EQ(run.FindNthProbeOfProbeType(1, 7, true), 3);
+    EXPECT_EQ(run.FindNthProbeOfProbeType(2, 7, true), -1);
+    EXPECT_EQ(run.GetNthRecordedProbe(3), run.GetProbeResult(3));
+    EXPECT_EQ(run.GetNthRecordedProbe(0), nullptr);
+    EXPECT_EQ(run.GetProbeSegmentCount(0), 1);
+    EXPECT_EQ(run.GetProbeSegmentCount(6), -1);
+    EXPECT_EQ(run.GetLargestSampleCount(), 4);
+    EXPECT_EQ(run.GetReferenceProbe(), nullptr);
+    run.m_nReferenceProbe = 2;
+    EXPECT_EQ(run.GetReferenceProbe(), run.GetProbeResult(1));
+    EXPECT_TRUE(run.HasProbeData(false, false, false));
+    run.m_bShowBaseRun = 0;
+    EXPECT_EQ(run.CountProbesOfType(0), 0);
+
+    EXPECT_FALSE(CVekfile::HasCorrection(&run, 1, true));
+    CVekfile* overlay = MakeRunWithProbes({1});
+    overlay->EnsureAuditTrail();
+    overlay->AddAuditTrailEvent(1, CString("a"));
+    run.AddOverlay(overlay);
+    run.SetOverlayVisible(0, 0);
+    EXPECT_EQ(run.CountAuditTrailEntries(true, false, false), 1);
+    EXPECT_EQ(run.CountAuditTrailEntries(true, true, false), 0);
+}

@@ -6,6 +6,7 @@
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/calibration_details.h"
 #include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/oven_pass_fail_parameters.h"
@@ -96,6 +97,8 @@ std::unique_ptr<CVekfile> RichRun()
     run->AddCalCertInfo(new CCalCertInfo);
     run->m_pOverlayParameters = new CVekfileOverlayParameters;
     run->m_pOverlayParameters->SetProbeAlignmentMode(1);
+    run->m_pLoggerMeasurementOffsets = new CMeasurementCorrection;
+    run->m_pLoggerMeasurementOffsets->SetFilePath(CString("C:\\offsets.cor"));
 
     auto* overlay = MakeRunWithProbes({1, 2});
     overlay->SetFilename(CString("other.vek"));
@@ -209,6 +212,9 @@ TEST(VekfileStore, RoundTripGivesTheSameFileAndTheSameRun)
     EXPECT_EQ(loaded.m_pLoggerPassFailParameters, nullptr);
     ASSERT_NE(loaded.m_pOverlayParameters, nullptr);
     EXPECT_EQ(loaded.m_pOverlayParameters->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(loaded.m_pProbeCalibrationOffsets, nullptr);
+    ASSERT_NE(loaded.GetCorrection(1), nullptr);
+    EXPECT_EQ(loaded.GetCorrection(1)->GetFilePath(), CString("C:\\offsets.cor"));
     ASSERT_EQ(loaded.m_aCalCertInfo.size(), 3u);
     for (const CCalCertInfo* info : loaded.m_aCalCertInfo)
         EXPECT_NE(info, nullptr);
@@ -295,6 +301,7 @@ TEST(VekfileStore, LoadMaskZeroReadsTheRecordButNoSubStorage)
     EXPECT_EQ(header.m_pLoggerStatistics, nullptr);
     EXPECT_EQ(header.m_pTelemetryParameters, nullptr);
     EXPECT_EQ(header.m_pLoggerPassFailParameters, nullptr);
+    EXPECT_EQ(header.m_pLoggerMeasurementOffsets, nullptr);
     // The slope-marker list takes the stored size with default markers; a
     // flagged overlay-parameters object is a new default one.
     ASSERT_EQ(header.m_aSlopeMarkers.size(), 1u);
