@@ -269,6 +269,36 @@ public:
     void SetRunFlag(int bit, bool on);
     bool GetNotesPointAt(int index, double& x, double& y) const;
 
+    // ----- time, interval and extent queries -----
+    // The end of interval searches that found nothing.
+    static constexpr long long kNoInterval = 2147483647LL;
+    bool GetStartTimeAt(int index, CMilliseconds& time) const;
+    bool GetCommonSampleIntervalInWindow(const CMilliseconds& start, const CMilliseconds& end,
+                                         CMilliseconds& interval, bool allRuns = false) const;
+    // The smallest segment interval of the enabled probes of a measurement
+    // type: over all probes (index -1) or of one probe and the probes with
+    // its index in the visible overlays; kNoInterval when none.
+    void GetSmallestSegmentInterval(CMilliseconds& interval, int measurementType, int probeIndex = -1,
+                                    const CZoom* zoom = nullptr, const CSampleInterval* extra = nullptr) const;
+    void GetSmallestProbeInterval(CMilliseconds& interval) const;
+    bool HasUniformSampleInterval() const;
+    bool GetSampleRangeInZoom(const CProbeResult* probe, const CZoom& zoom, int alignMode, int& first,
+                              int& last) const;
+    bool HasFullZoom() const;
+    CMilliseconds GetRunDuration() const;
+    void GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const;
+    bool FitZoomValueRange(CZoom& zoom) const;
+    virtual bool GetLineSpeed(double& speed, int index = 0, int overlayFlag = 0) const;
+    int CountOvenZones(int kind) const;
+    // The conveyor position at a time from the recipe's line speed; zone
+    // windows, when given, take their time off first.
+    bool GetPositionAtTime(const CMilliseconds& time, const std::vector<CZoom>* zoneWindows, double& position,
+                           bool zoneEnd = false, bool addInterval = false) const;
+    bool GetProbeValueOnRunAxis(int index, const CMilliseconds& time, double& value) const;
+    bool GetMeanValueAtTime(const CMilliseconds& time, double& mean, bool aligned) const;
+    bool GetValueSpreadAtTime(const CMilliseconds& time, double& spread, int measurementType, bool aligned,
+                              std::vector<int>& highest, std::vector<int>& lowest) const;
+
     // ----- attributes -----
     COleDateTime GetStartDateTime() const { return m_dtStart; }
     void SetStartDateTime(const COleDateTime& t) { m_dtStart = t; }

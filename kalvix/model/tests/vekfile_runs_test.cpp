@@ -2,7 +2,9 @@
 // and the ownership of shared objects.
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/derived_probe_result.h"
+#include "kalvix/model/line_speed.h"
 #include "kalvix/model/process_file.h"
+#include "kalvix/model/recipe.h"
 #include "kalvix/model/sample_interval.h"
 #include "kalvix/model/vekfile_overlay_parameters.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
@@ -412,4 +414,62 @@ TEST(VekfileRuns, ProbeCountsAndLookUps)
     run.SetOverlayVisible(0, 0);
     EXPECT_EQ(run.CountAuditTrailEntries(true, false, false), 1);
     EXPECT_EQ(run.CountAuditTrailEntries(true, true, false), 0);
+}
+
+TEST(VekfileRuns, IntervalsExtentsAndPositions)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1, 0, 2, 4, 2000, 100.0));   // 101 .. 131
+    run.AddProbeResult(MakeProbe(2, 0, 2, 11, 3000, 100.0));  // 102 .. 202
+    CMilliseconds interval;
+    EXPECT_TRUE(run.GetCommonSampleIntervalInWindow(CMilliseconds(0), CMilliseconds(60000), interval));
+    EXPECT_EQ(interval.GetMilliseconds(), 1000);
+    for (int bad : {-2, 2}) {
+        run.GetSmallestSegmentInterval(interval, 0, bad);
+        EXPECT_EQ(interval.GetMilliseconds(), CVekfile::kNoInterval) << bad;
+    }
+    run.GetSmallestSegmentInterval(interval, 0, -1);
+    EXPECT_EQ(interval.GetMilliseconds(), 2000);
+    EXPECT_FALSE(run.HasUniformSampleInterval());
+
+    CVekfile flat;
+    flat.AddProbeResult(MakeProbe(1, 0, 2, 3, 0));
+    EXPECT_TRUE(flat.GetCommonSampleIntervalInWindow(CMilliseconds(0), CMilliseconds(60000), interval));
+    EXPECT_EQ(interval.GetMilliseconds(), 0);
+
+    // Values between 101 and 202: 5 % under and over.
+    CZoom zoom(CMilliseconds(-1000000), CMilliseconds(1000000), 0.0, 0.0);
+    ASSERT_TRUE(run.FitZoomValueRange(zoom));
+    EXPECT_NEAR(zoom.GetLowValue(), 101.0 * 0.95, 1e-9);
+    EXPECT_NEAR(zoom.GetHighValue(), 202.0 * 1.05, 1e-9);
+
+    // A spread needs two values.
+    double spread = -1;
+    std::vector<int> high, low;
+    EXPECT_TRUE(run.GetValueSpreadAtTime(CMilliseconds(0), spread, 0, false, high, low));
+    EXPECT_DOUBLE_EQ(spread, 1.0);
+    EXPECT_EQ(high, std::vector<int>{1});
+    EXPECT_EQ(low, std::vector<int>{0});
+    high.clear();
+    low.clear();
+    EXPECT_FALSE(run.GetValueSpreadAtTime(CMilliseconds(9000), spread, 0, false, high, low));
+    EXPECT_DOUBLE_EQ(spread, 0.0);
+
+    // One open section from 0 mm at 2 mm per millisecond.
+    EXPECT_FALSE(run.GetPositionAtTime(CMilliseconds(1000), nullptr, spread));
+    run.m_pProcessFile = new CProcessFile;
+    run.m_pProcessFile->CreateDefaultParts();
+    CLineSpeed speed;
+    speed.SetSpeedCount(1);
+    speed.SetSpeed(0, 2.0);
+    speed.SetPositionCount(1);
+    speed.SetPosition(0, CMillimeters());
+    run.m_pProcessFile->GetRecipe()->SetLineSpeed(speed);
+    double position = 0;
+    ASSERT_TRUE(run.GetPositionAtTime(CMilliseconds(1000), nullptr, position));
+    EXPECT_DOUBLE_EQ(position, 2000.0);
+    double first = 0;
+    EXPECT_TRUE(run.GetLineSpeed(first, 0));
+    EXPECT_DOUBLE_EQ(first, 2.0);
+    EXPECT_FALSE(run.GetLineSpeed(first, 1));
 }
