@@ -193,6 +193,17 @@ public:
     // Appends a copy of each alarm the source reports; with replace, this
     // run's alarms are removed first.
     void CopyAlarmsFrom(const CVekfile& source, bool replace);
+    // An alarm's kind is its source (0 analysis, 1 run check), its state the
+    // second flag, its code the analysis type and its level the
+    // notification level.
+    void RemoveAlarms(bool withOverlays, bool all);
+    void RemoveAlarmsOfKind(int kind, bool compareCode, int code);
+    void RemoveKindZeroAlarms() { RemoveAlarmsOfKind(0, false, 99); }
+    int HasKindOneAlarm() const;
+    int CountAlarmsOfKind(int kind, bool withOverlays) const;
+    int CountKindOneAlarms(bool withOverlays) const { return CountAlarmsOfKind(1, withOverlays); }
+    // 0 failed, 1 in between, 2 passed.
+    int GetRunStatus() const;
     void RemoveAllProbes();
     void ClearMemos() { m_aMemos.clear(); }
     void RemoveAllSavedZooms() { m_aSavedZooms.clear(); }

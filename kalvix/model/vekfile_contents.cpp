@@ -275,3 +275,90 @@ void CVekfile::CopyAlarmsFrom(const CVekfile& source, bool replace)
         if (const CAlarm* alarm = source.m_aAlarms[static_cast<std::size_t>(i)])
             AddAlarm(*alarm);
 }
+
+// ---------------------------------------------------------------------------
+// Alarms by kind
+
+void CVekfile::RemoveAlarms(bool withOverlays, bool all)
+{
+    if (all) {
+        DeleteAll(m_aAlarms);
+    } else {
+        // Counted as the run reports them: none while the base run is hidden.
+        for (int i = GetAlarmCount(false) - 1; i >= 0; --i) {
+            const CAlarm* alarm = m_aAlarms[static_cast<std::size_t>(i)];
+            if (alarm && alarm->GetSource() == 1 && alarm->GetNotificationLevel() >= 5)
+                RemoveOwned(m_aAlarms, i);
+        }
+    }
+    if (withOverlays)
+        for (CVekfile* overlay : m_aOverlays)
+            if (overlay)
+                overlay->RemoveAlarms(false, true);
+}
+
+void CVekfile::RemoveAlarmsOfKind(int kind, bool compareCode, int code)
+{
+    for (int i = static_cast<int>(m_aAlarms.size()) - 1; i >= 0; --i) {
+        const CAlarm* alarm = m_aAlarms[static_cast<std::size_t>(i)];
+        if (!alarm || alarm->GetSource() != kind)
+            continue;
+        if (kind == 0 && compareCode && alarm->GetAnalysisType() != code)
+            continue;
+        RemoveOwned(m_aAlarms, i);
+    }
+}
+
+int CVekfile::HasKindOneAlarm() const
+{
+    for (const CAlarm* alarm : m_aAlarms)
+        if (alarm && alarm->GetSource() == 1)
+            return 1;
+    return 0;
+}
+
+int CVekfile::CountAlarmsOfKind(int kind, bool withOverlays) const
+{
+    int n = 0;
+    for (const CAlarm* alarm : m_aAlarms)
+        if (alarm && alarm->GetSource() == kind)
+            ++n;
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (overlay && IsOverlayVisible(i) && overlay->m_bMultiLogger)
+                n += overlay->CountAlarmsOfKind(kind, false);
+        }
+    }
+    return n;
+}
+
+int CVekfile::GetRunStatus() const
+{
+    if (m_nRunType != 5 && m_nRunType != 7) {
+        if (!m_bMultiLogger)
+            return GetAlarmCount(false) == 0 ? 2 : 0;
+        if (!m_aAlarms.empty())
+            return 0;
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (overlay && IsOverlayVisible(i) && overlay->m_bMultiLogger && !overlay->m_aAlarms.empty())
+                return 0;
+        }
+        return 2;
+    }
+    int status = 2;
+    if (!m_aAlarms.empty()) {
+        if (m_nRunType == 7)
+            return 0;
+        for (const CAlarm* alarm : m_aAlarms) {
+            if (!alarm)
+                continue;
+            if (alarm->GetSource() != 1 || alarm->GetWarning() == 0)
+                return 0;
+            if (alarm->GetWarning() == 1)
+                status = 1;
+        }
+    }
+    return status;
+}

@@ -1,5 +1,6 @@
 // The run with its overlays: the global probe index, the lists, the deep copy
 // and the ownership of shared objects.
+#include "kalvix/analysis/alarm.h"
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/line_speed.h"
@@ -472,4 +473,85 @@ TEST(VekfileRuns, IntervalsExtentsAndPositions)
     EXPECT_TRUE(run.GetLineSpeed(first, 0));
     EXPECT_DOUBLE_EQ(first, 2.0);
     EXPECT_FALSE(run.GetLineSpeed(first, 1));
+}
+
+namespace {
+CAlarm MakeAlarm(int kind, int level, short code = 2, int state = 1)
+{
+    CAlarm alarm;
+    alarm.SetSource(kind);
+    alarm.SetNotificationLevel(level);
+    alarm.SetAnalysisType(code);
+    alarm.SetWarning(state);
+    return alarm;
+}
+
+std::vector<int> Levels(const CVekfile& run)
+{
+    std::vector<int> out;
+    for (const CAlarm* alarm : run.m_aAlarms)
+        out.push_back(alarm->GetSource() * 100 + alarm->GetNotificationLevel());
+    return out;
+}
+}  // namespace
+
+TEST(VekfileRuns, AlarmsRemovedByKindLevelAndCode)
+{
+    CVekfile run;
+    for (const CAlarm& a : {MakeAlarm(1, 3), MakeAlarm(1, 5), MakeAlarm(1, 9), MakeAlarm(2, 9)})
+        run.AddAlarm(a);
+    run.RemoveAlarms(false, false);
+    EXPECT_EQ(Levels(run), (std::vector<int>{103, 209}));
+
+    // A hidden base run reports no alarms, so none is removed.
+    run.AddAlarm(MakeAlarm(1, 7));
+    run.m_bShowBaseRun = 0;
+    run.RemoveAlarms(false, false);
+    EXPECT_EQ(run.m_aAlarms.size(), 3u);
+    EXPECT_EQ(run.CountAlarmsOfKind(1, false), 2);
+    run.m_bShowBaseRun = 1;
+
+    CVekfile codes;
+    for (short code : {7, 3, 7})
+        codes.AddAlarm(MakeAlarm(0, 0, code));
+    codes.AddAlarm(MakeAlarm(1, 0, 7));
+    codes.RemoveAlarmsOfKind(0, true, 7);
+    ASSERT_EQ(codes.m_aAlarms.size(), 2u);
+    EXPECT_EQ(codes.m_aAlarms[0]->GetAnalysisType(), 3);
+    codes.RemoveKindZeroAlarms();
+    ASSERT_EQ(codes.m_aAlarms.size(), 1u);
+    EXPECT_EQ(codes.HasKindOneAlarm(), 1);
+    EXPECT_EQ(codes.RemoveAlarm(1), 0);
+    EXPECT_EQ(codes.RemoveAlarm(0), 1);
+}
+
+TEST(VekfileRuns, RunStatusFromAlarms)
+{
+    struct Case { int runType; std::vector<CAlarm> alarms; int status; };
+    const Case cases[] = {
+        {0, {}, 2},
+        {0, {MakeAlarm(0, 0)}, 0},
+        {5, {MakeAlarm(1, 0, 2, 1)}, 1},
+        {5, {MakeAlarm(1, 0, 2, 1), MakeAlarm(1, 0, 2, 0)}, 0},
+        {5, {MakeAlarm(0, 0)}, 0},
+        {5, {MakeAlarm(1, 0, 2, 3)}, 2},
+        {7, {MakeAlarm(1, 0, 2, 3)}, 0},
+    };
+    for (const Case& c : cases) {
+        CVekfile run;
+        run.m_nRunType = c.runType;
+        for (const CAlarm& a : c.alarms)
+            run.AddAlarm(a);
+        EXPECT_EQ(run.GetRunStatus(), c.status) << c.runType << " with " << c.alarms.size();
+    }
+    // A multi-logger member fails on an alarm of a visible member overlay.
+    CVekfile base;
+    base.m_bMultiLogger = 1;
+    CVekfile* member = MakeRunWithProbes({1});
+    member->m_bMultiLogger = 1;
+    member->AddAlarm(MakeAlarm(0, 0));
+    base.AddOverlay(member);
+    EXPECT_EQ(base.GetRunStatus(), 0);
+    base.SetOverlayVisible(0, 0);
+    EXPECT_EQ(base.GetRunStatus(), 2);
 }
