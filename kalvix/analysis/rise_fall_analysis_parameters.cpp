@@ -84,8 +84,17 @@ BOOL CRiseFallAnalysisParameters::IsEqual(const CAnalysisParameters* other) cons
     for (std::size_t i = 0; i < m_ranges.size(); ++i)
         if (!m_ranges[i].IsEqual(own->m_ranges[i]))
             return FALSE;
-    return m_nAlarmRange == own->m_nAlarmRange && m_bPerRangeAlarms == own->m_bPerRangeAlarms &&
+    // Alarm ranges that a store and load would make the same compare equal,
+    // so a set equals its own reloaded copy.
+    return EffectiveAlarmRange() == own->EffectiveAlarmRange() && m_bPerRangeAlarms == own->m_bPerRangeAlarms &&
            m_nType == own->m_nType && m_timeSetting == own->m_timeSetting;
+}
+
+int CRiseFallAnalysisParameters::EffectiveAlarmRange() const
+{
+    if (m_ranges.empty() || m_bPerRangeAlarms)
+        return -1;
+    return m_nAlarmRange >= 0 && m_nAlarmRange < GetRangeCount() ? m_nAlarmRange : 0;
 }
 
 void CRiseFallAnalysisParameters::ResetAlarmParameters(int variant)
@@ -185,7 +194,9 @@ void CRiseFallAnalysisParameters::Serialize(CArchive& ar)
             ar << 0.0;
         for (int i = 0; i < 4; ++i)
             ar << CMilliseconds(0);
-        ar << m_nAlarmRange << m_bPerRangeAlarms << m_timeSetting;
+        // The alarm range as any reader would take it, so that a stored
+        // set reads back equal and stores the same bytes again.
+        ar << EffectiveAlarmRange() << m_bPerRangeAlarms << m_timeSetting;
         return;
     }
 

@@ -64,6 +64,9 @@ public:
 
 private:
     void CopyOwnFields(const CRiseFallAnalysisParameters& source);
+    // The alarm range as a load leaves it: -1 without ranges or with
+    // per-range alarms, 0 for an index outside the ranges.
+    int EffectiveAlarmRange() const;
 
     std::vector<CRiseFallRange> m_ranges;
     int m_nAlarmRange = 0;

@@ -184,7 +184,7 @@ TEST(RiseFallParameters, StoredBytesAfterTheBaseRecord)
     const CRiseFallRange r = Range("Test", 60, 120);
     p.AddRange(r);
     p.SetAlarmRange(0);
-    p.SetPerRangeAlarms(1);
+    p.SetPerRangeAlarms(1);   // the alarm range goes out as none
     p.SetTimeSetting(CMilliseconds(3000));
     ArchiveBytes expected;
     expected.Class("CRiseFallAnalysisParameters", 4).I32(1);
@@ -193,7 +193,7 @@ TEST(RiseFallParameters, StoredBytesAfterTheBaseRecord)
         expected.F64(0.0);
     for (int i = 0; i < 4; ++i)
         expected.I64(0);
-    expected.I32(0).I32(1).I64(3000);
+    expected.I32(-1).I32(1).I64(3000);
     EXPECT_EQ(OwnBytes(p), expected.bytes);
 }
 
@@ -307,6 +307,30 @@ TEST(RiseFallParameters, SchemaOneRecordWithTwoRanges)
     EXPECT_EQ(loaded.FindAlarmParameters(64)->GetLevelIndex(), 0);
     EXPECT_EQ(loaded.FindAlarmParameters(64)->GetTimeValue().GetMilliseconds(), 600000);
     EXPECT_EQ(loaded.FindAlarmParameters(16)->GetActive(), 0);
+}
+
+TEST(RiseFallParameters, ANewSetEqualsItsReloadedCopy)
+{
+    // No ranges: the alarm range reads back as none, and the set still
+    // equals the one that was stored and stores the same bytes again.
+    CRiseFallAnalysisParameters fresh;
+    EXPECT_EQ(fresh.GetAlarmRange(), 0);
+    const Bytes first = ToBytes(fresh);
+    CRiseFallAnalysisParameters loaded;
+    ASSERT_TRUE(FromBytes(first, loaded));
+    EXPECT_EQ(loaded.GetAlarmRange(), -1);
+    EXPECT_TRUE(loaded.IsEqual(&fresh));
+    EXPECT_EQ(ToBytes(loaded), first);
+
+    // An alarm range outside the ranges compares as the first range.
+    CRiseFallAnalysisParameters a;
+    a.AddRange(Range("a", 1, 2));
+    a.AddRange(Range("b", 2, 3));
+    CRiseFallAnalysisParameters b(a);
+    a.SetAlarmRange(7);
+    EXPECT_TRUE(a.IsEqual(&b));
+    b.SetAlarmRange(1);
+    EXPECT_FALSE(a.IsEqual(&b));
 }
 
 TEST(RiseFallParameters, DamagedRecordsAreRefused)
