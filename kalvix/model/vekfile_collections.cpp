@@ -13,6 +13,7 @@
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/rax21.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/oven_pass_fail_parameters.h"
@@ -357,6 +358,9 @@ void CVekfile::StoreRecord(CStructuredStorage* storage, Rec rec)
     case Rec::TelemetryParameters:
         StoreSingleChild(storage, "Rax21", m_pTelemetryParameters);
         break;
+    case Rec::ResetParameters:
+        StoreSingleChild(storage, "ResetParameters", m_pResetParameters);
+        break;
     case Rec::ProbeCalibrationOffsets:
         StoreSingleStream(storage, "ProbeCalibrationOffsets", m_pProbeCalibrationOffsets);
         break;
@@ -435,6 +439,13 @@ void CVekfile::ClearRecord(Rec rec)
         break;
     case Rec::CalCertInfo:
         DeleteList(m_aCalCertInfo);
+        break;
+    case Rec::ResetParameters:
+        // Parameters the run only received from the logger object stay theirs.
+        if (m_bOwnsResetParameters) {
+            delete m_pResetParameters;
+            m_pResetParameters = nullptr;
+        }
         break;
     case Rec::ProbeCalibrationOffsets:
         delete m_pProbeCalibrationOffsets;
@@ -541,6 +552,14 @@ void CVekfile::LoadRecord(CStructuredStorage* storage, Rec rec, int count)
         }
         break;
     }
+    case Rec::ResetParameters:
+        if (!m_pResetParameters) {
+            m_pResetParameters = new CResetParameters;
+            m_bOwnsResetParameters = 1;
+        }
+        if (storage)
+            CModelStorage::SerializeChild(storage, "ResetParameters", m_pResetParameters);
+        break;
     case Rec::ProbeCalibrationOffsets:
     case Rec::LoggerMeasurementOffsets: {
         const bool probes = rec == Rec::ProbeCalibrationOffsets;
@@ -596,6 +615,7 @@ void CVekfile::ReleaseProbeLists(bool forAssignment)
 
 void CVekfile::ReleaseLoggerRecords(bool /*forAssignment*/)
 {
+    ClearRecord(Rec::ResetParameters);
     ClearRecord(Rec::CalibrationDetails);
     ClearRecord(Rec::OverlayParameters);
     ClearRecord(Rec::LoggerStatistics);
@@ -648,6 +668,16 @@ CProbeResult* CVekfile::OverlayParameterProbe(int index) const
 
 void CVekfile::CopyLoggerRecordsFrom(const CVekfile& source)
 {
+    if (m_bOwnsResetParameters)
+        delete m_pResetParameters;
+    m_pResetParameters = nullptr;
+    if (source.m_pResetParameters) {
+        m_pResetParameters = new CResetParameters;
+        *m_pResetParameters = *source.m_pResetParameters;
+        m_bOwnsResetParameters = 1;
+    } else {
+        m_bOwnsResetParameters = source.m_bOwnsResetParameters;
+    }
     delete m_pCalibrationDetails;
     m_pCalibrationDetails = CopyOrNull(source.m_pCalibrationDetails);
     delete m_pOverlayParameters;

@@ -62,7 +62,6 @@ void CVekfile::CopyFrom(const CVekfile& source)
         m_pProcessFile = CopyOrNull(source.m_pProcessFile);
 
     // 3-4. Logger records.
-    m_bOwnsResetParameters = source.m_bOwnsResetParameters;
     CopyLoggerRecordsFrom(source);
 
     // 5-7. Modes, texts, zooms.

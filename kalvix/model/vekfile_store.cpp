@@ -329,7 +329,12 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
     }
 
     // Row 16: reset parameters.
-    LoadRecord(storage, Rec::ResetParameters, ReadFlag(ar) != 0 && (mask & loadResetParameters) ? 1 : 0);
+    {
+        const int flag = ReadFlag(ar);
+        ClearRecord(Rec::ResetParameters);
+        if (flag != 0 && (mask & loadResetParameters))
+            LoadRecord(storage, Rec::ResetParameters, 1);
+    }
 
     // Rows 17-19: zooms.
     m_zoomUser.Serialize(ar);

@@ -8,6 +8,7 @@
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/rax21.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/oven_pass_fail_parameters.h"
 #include "kalvix/model/vekfile_calculation.h"
@@ -670,4 +671,36 @@ TEST(VekfileStore, ProbeStreamsBeyondTheCountAreIgnored)
     EXPECT_EQ(loaded.m_aProbeResults[2], nullptr);
     // A list with gaps stores again without failing.
     EXPECT_TRUE(StoreChild(dir.File("c.vek"), loaded));
+}
+
+TEST(VekfileStore, ResetParametersOwnedOrLoadedInPlace)
+{
+    ScratchDir dir;
+    CVekfile run;
+    run.m_pResetParameters = new CResetParameters;
+    run.m_bOwnsResetParameters = 1;
+    run.m_pResetParameters->SetManualReset(3);
+    ASSERT_TRUE(StoreChild(dir.File("r.vek"), run));
+
+    CVekfile owned;
+    ASSERT_TRUE(LoadChild(dir.File("r.vek"), owned));
+    ASSERT_NE(owned.m_pResetParameters, nullptr);
+    EXPECT_EQ(owned.m_bOwnsResetParameters, 1);
+    EXPECT_EQ(owned.m_pResetParameters->GetManualReset(), 3u);
+
+    // Parameters the run only received are read in place and stay the giver's.
+    CResetParameters given;
+    {
+        CVekfile borrower;
+        borrower.m_pResetParameters = &given;
+        ASSERT_TRUE(LoadChild(dir.File("r.vek"), borrower));
+        EXPECT_EQ(borrower.m_pResetParameters, &given);
+        EXPECT_EQ(borrower.m_bOwnsResetParameters, 0);
+    }
+    EXPECT_EQ(given.GetManualReset(), 3u);
+
+    CVekfile copy(owned);
+    ASSERT_NE(copy.m_pResetParameters, nullptr);
+    EXPECT_NE(copy.m_pResetParameters, owned.m_pResetParameters);
+    EXPECT_EQ(copy.m_bOwnsResetParameters, 1);
 }
