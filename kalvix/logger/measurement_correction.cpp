@@ -1,6 +1,7 @@
 #include "kalvix/logger/measurement_correction.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/string_table.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -61,6 +62,43 @@ double RoundCorrected(double x, bool celsius)
         return RoundToTenth(x);
     const double f = RoundToTenth(x * 9.0 / 5.0 + 32.0);
     return (f - 32.0) * 5.0 / 9.0;
+}
+
+constexpr std::uint32_t kIdListSeparator = 33064;
+constexpr std::uint32_t kIdProbeLabel = 33065;
+
+CString ProbeNumberText(unsigned probe, bool withLabel)
+{
+    CString text;
+    text.Format("%u", probe);
+    if (!withLabel)
+        return text;
+    CString label(LoadStringText(kIdProbeLabel).c_str());
+    return label + text;
+}
+
+// "first - last" when the numbers run on by one, else the numbers joined by
+// the separator (and a blank with labels).
+CString NumberListText(const std::vector<unsigned>& numbers, bool withLabel, bool spacedDash)
+{
+    if (numbers.empty())
+        return CString();
+    bool consecutive = numbers.size() >= 2;
+    for (std::size_t i = 0; consecutive && i < numbers.size(); ++i)
+        consecutive = numbers[i] == numbers[0] + i;
+    if (consecutive)
+        return ProbeNumberText(numbers.front(), withLabel) + CString(spacedDash ? " - " : "-") +
+               ProbeNumberText(numbers.back(), withLabel);
+    CString separator(LoadStringText(kIdListSeparator).c_str());
+    if (withLabel)
+        separator += " ";
+    CString text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += ProbeNumberText(numbers[i], withLabel);
+    }
+    return text;
 }
 
 bool Between(double x, double a, double b)
@@ -335,6 +373,11 @@ bool CMeasurementCorrectionProbes::ReplaceProbe(unsigned oldNumber, unsigned new
         return false;
     *it = newNumber;
     return true;
+}
+
+CString CMeasurementCorrectionProbes::GetProbeListText(bool withLabel, bool spacedDash) const
+{
+    return NumberListText(m_probes, withLabel, spacedDash);
 }
 
 double CMeasurementCorrectionProbes::GetLowestMeanReading() const
@@ -829,6 +872,40 @@ void CMeasurementCorrection::Merge(const CMeasurementCorrection* other, unsigned
         }
         m_groups.push_back(copy);
     }
+}
+
+CString CMeasurementCorrection::GetProbeListText(bool withLabel, bool spacedDash, int groupIndex) const
+{
+    CString blockSeparator(LoadStringText(kIdListSeparator).c_str());
+    blockSeparator += " ";
+    std::vector<CString> parts;
+    if (m_nLoggerCorrection == 1) {
+        // Blocks of neighbouring groups from the same source file.
+        std::vector<std::vector<unsigned>> blocks;
+        int source = 0;
+        for (std::size_t g = 0; g < m_groups.size(); ++g) {
+            if (g == 0 || m_groups[g].m_nSourceIndex != source)
+                blocks.emplace_back();
+            source = m_groups[g].m_nSourceIndex;
+            blocks.back().push_back(m_groups[g].GetProbe(0));
+        }
+        const bool one = groupIndex >= 0 && groupIndex < static_cast<int>(blocks.size());
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+            if (!one || static_cast<int>(b) == groupIndex)
+                parts.push_back(NumberListText(blocks[b], withLabel, spacedDash));
+    } else if (groupIndex == -1) {
+        for (const CMeasurementCorrectionProbes& g : m_groups)
+            parts.push_back(g.GetProbeListText(withLabel, spacedDash));
+    } else if (const CMeasurementCorrectionProbes* g = GetCorrectionProbes(groupIndex)) {
+        parts.push_back(g->GetProbeListText(withLabel, spacedDash));
+    }
+    CString text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            text += blockSeparator;
+        text += parts[i];
+    }
+    return text;
 }
 
 void CMeasurementCorrection::Serialize(CArchive& ar)

@@ -105,6 +105,10 @@ public:
     int CorrectValues(double* values, int count, bool round, bool celsius) const;
     double CorrectValue(double value, bool round, bool celsius) const;
 
+    // The probe numbers as text: "3 - 5" for a consecutive run, else the
+    // numbers joined by the list separator.
+    CString GetProbeListText(bool withLabel, bool spacedDash) const;
+
     const CMilliseconds& GetUsageTime() const { return m_usageTime; }
     bool IsEqual(const CMeasurementCorrectionProbes& other, bool compareLimits) const;
 
@@ -182,6 +186,9 @@ public:
     int GetSourceNameCount() const { return static_cast<int>(m_sourceNames.size()); }
     CString GetSourceName(int i) const;
     void Merge(const CMeasurementCorrection* other, unsigned firstProbe);
+    // The probes of one group (group index) or of all (-1); a logger
+    // correction lists the first probe of each group, block by source file.
+    CString GetProbeListText(bool withLabel, bool spacedDash, int groupIndex) const;
 
     void Serialize(CArchive& ar) override;
 

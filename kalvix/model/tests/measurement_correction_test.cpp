@@ -3,6 +3,8 @@
 
 #include "model_b_fixture.h"
 
+#include "kalvix/foundation/string_table.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -388,4 +390,50 @@ TEST(MeasurementCorrection, StoredFormAndOlderSchemas)
     const Bytes cut(stored.begin(), stored.end() - 3);
     EXPECT_FALSE(FromBytes(cut, kept));
     EXPECT_TRUE(kept == correction);
+}
+
+TEST(MeasurementCorrection, ProbeListTexts)
+{
+    const CScopedStringTable texts({{33064, ";"}, {33065, "#"}});
+    struct Case {
+        std::vector<unsigned> probes;
+        bool label, spaced;
+        const char* expected;
+    } cases[] = {
+        {{3, 4, 5}, false, true, "3 - 5"},
+        {{3, 4, 5}, false, false, "3-5"},
+        {{3, 5, 6}, false, true, "3;5;6"},
+        {{3, 5, 6}, true, true, "#3; #5; #6"},
+        {{7}, false, true, "7"},
+        {{}, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        CMeasurementCorrectionProbes g;
+        for (unsigned p : c.probes)
+            g.AddProbe(p);
+        EXPECT_EQ(g.GetProbeListText(c.label, c.spaced), CString(c.expected)) << c.expected;
+    }
+
+    // A logger correction lists the first probe of each group, one block
+    // per source file.
+    CMeasurementCorrection logger;
+    logger.m_nLoggerCorrection = 1;
+    for (unsigned p : {1u, 2u, 3u, 5u, 7u}) {
+        CMeasurementCorrectionProbes g;
+        g.AddProbe(p);
+        g.AddProbe(p + 100);
+        g.m_nSourceIndex = p < 4 ? -1 : 0;
+        logger.AddCorrectionProbes(&g);
+    }
+    EXPECT_EQ(logger.GetProbeListText(false, true, -1), CString("1 - 3; 5;7"));
+    EXPECT_EQ(logger.GetProbeListText(false, true, 1), CString("5;7"));
+
+    CMeasurementCorrection plain;
+    const auto a = Group({}, {1, 2});
+    const auto b = Group({}, {4, 6});
+    plain.AddCorrectionProbes(&a);
+    plain.AddCorrectionProbes(&b);
+    EXPECT_EQ(plain.GetProbeListText(false, false, -1), CString("1-2; 4;6"));
+    EXPECT_EQ(plain.GetProbeListText(false, false, 1), CString("4;6"));
+    EXPECT_EQ(plain.GetProbeListText(false, false, 2), CString(""));
 }
