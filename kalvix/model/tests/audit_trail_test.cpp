@@ -2,6 +2,7 @@
 
 #include "model_b_fixture.h"
 
+#include "kalvix/analysis/alarm.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/exceptions.h"
 
@@ -245,14 +246,16 @@ TEST(AuditTrail, StoredAsACountAndOneStreamPerEntry)
 
 TEST(AuditTrail, AlarmExtraSurvivesTheFile)
 {
-    const CRuntimeClass* alarmClass = CRuntimeClass::FromName(CAuditTrailExtra::kAlarmClassName);
-    if (!alarmClass)
-        GTEST_SKIP() << "no alarm record is registered in this build";
     ScratchDir dir;
     const std::string file = dir.File("alarm.vek");
+    auto* alarm = new CAlarm;
+    alarm->SetAnalysisName("Peak");
+    alarm->SetMeasuredValue(251.5);
+    alarm->SetLimit(250.0);
+    alarm->SetAbove(1);
     CAuditTrail trail;
     auto extras = Extras({CAuditTrailExtra::MakeText("zone 3"), CAuditTrailExtra::MakeInteger(4),
-                          CAuditTrailExtra::MakeAlarm(alarmClass->CreateObject())});
+                          CAuditTrailExtra::MakeAlarm(alarm)});
     trail.AddEntry(12, "OPERATOR", When(12, 0), &extras);
     ASSERT_TRUE(StoreTrail(file, trail));
     CAuditTrail back;
@@ -263,8 +266,13 @@ TEST(AuditTrail, AlarmExtraSurvivesTheFile)
     EXPECT_EQ(got[0].GetText(), CString("zone 3"));
     EXPECT_EQ(got[1].GetInteger(), 4);
     EXPECT_EQ(got[2].GetType(), CAuditTrailExtra::typeAlarm);
-    ASSERT_NE(got[2].GetAlarm(), nullptr);
-    EXPECT_EQ(got[2].GetAlarm()->GetRuntimeClass(), alarmClass);
+    const auto* loaded = dynamic_cast<const CAlarm*>(got[2].GetAlarm());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, alarm);
+    EXPECT_EQ(loaded->GetAnalysisName(), CString("Peak"));
+    EXPECT_EQ(loaded->GetMeasuredValue(), 251.5);
+    EXPECT_EQ(loaded->GetLimit(), 250.0);
+    EXPECT_EQ(loaded->GetAbove(), 1);
 }
 
 TEST(AuditTrail, MissingEntryStreamFailsTheLoad)
