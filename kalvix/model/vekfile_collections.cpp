@@ -594,7 +594,7 @@ void CVekfile::LoadRecord(CStructuredStorage* storage, Rec rec, int count)
 // ---------------------------------------------------------------------------
 // Release and copy
 
-void CVekfile::ReleaseProbeLists(bool forAssignment)
+void CVekfile::ReleaseProbeLists(bool /*forAssignment*/)
 {
     // Last to first: each entry leaves the list before it is deleted.
     while (!m_aProbeResults.empty()) {
@@ -602,10 +602,10 @@ void CVekfile::ReleaseProbeLists(bool forAssignment)
         m_aProbeResults.pop_back();
         delete probe;
     }
-    if (!forAssignment || !m_aBackupProbeResults.empty()) {
-        DeleteList(m_aBackupProbeResults);
-        m_anSmoothingFactors.clear();
-    }
+    // Every backup goes, also behind an empty first entry: the copy that
+    // follows an assignment replaces the whole list.
+    DeleteList(m_aBackupProbeResults);
+    m_anSmoothingFactors.clear();
     while (!m_aExtraProbeResults.empty()) {
         CProbeResult* probe = m_aExtraProbeResults.back();
         m_aExtraProbeResults.pop_back();

@@ -12,6 +12,7 @@
 #include "platform/afx/exceptions.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -764,13 +765,12 @@ void CVekfile::SerializeOverlays(CStructuredStorage* storage, int count, const c
         return;
     }
     for (int i = 0; i < count; ++i) {
-        CVekfile* overlay = CreateEmptyRun();
+        std::unique_ptr<CVekfile> overlay(CreateEmptyRun());
         std::snprintf(name, sizeof name, pattern, i);
         // Overlays read their own sub-storages (and their own overlays)
-        // through the child object; one that does not read is dropped.
-        if (!CModelStorage::SerializeChild(sub.get(), name, overlay) || AddOverlay(overlay) < 0) {
-            delete overlay;
-            continue;
-        }
+        // through the child object; one that does not read is dropped, and
+        // so is every one past the tenth.
+        if (CModelStorage::SerializeChild(sub.get(), name, overlay.get()) && AddOverlay(overlay.get()) >= 0)
+            overlay.release();
     }
 }

@@ -555,3 +555,18 @@ TEST(VekfileRuns, RunStatusFromAlarms)
     base.SetOverlayVisible(0, 0);
     EXPECT_EQ(base.GetRunStatus(), 2);
 }
+
+TEST(VekfileRuns, AssignmentReplacesBackupsBehindAnEmptyFirstEntry)
+{
+    CVekfile target;
+    target.m_aBackupProbeResults = {nullptr, MakeProbe(1)};
+    target.m_anSmoothingFactors = {0, 5};
+    CVekfile source;
+    source.m_aBackupProbeResults = {MakeProbe(2)};
+    source.m_anSmoothingFactors = {4};
+    target = source;
+    ASSERT_EQ(target.m_aBackupProbeResults.size(), 1u);
+    EXPECT_EQ(target.m_aBackupProbeResults[0]->GetProbeNumber(), 2);
+    EXPECT_EQ(target.m_anSmoothingFactors, std::vector<int>{4});
+    EXPECT_TRUE(target.HasBackupProbeResults());
+}
