@@ -225,12 +225,32 @@ struct CRangeDisplayOptions
     int m_show[kSwitches] = {1, 1, 1, 1, 1, 1, 1};
 };
 
+class CProcessFile;
+
 class CRiseFallAnalysisDisplayOptions : public CAnalysisDisplayOptions
 {
 public:
     CRiseFallAnalysisDisplayOptions() { Init({}, {0x00FFFF}); }
     // Copies the base fields only (not the range list).
     void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+
+    // One entry per range of the parameters, every switch on when added.
+    void AddRangeDisplayOptions() { m_ranges.emplace_back(); }
+    int GetRangeDisplayCount() const { return static_cast<int>(m_ranges.size()); }
+    // None outside the list.
+    CRangeDisplayOptions* GetRangeDisplayOptions(int index)
+    {
+        return index >= 0 && index < GetRangeDisplayCount() ? &m_ranges[static_cast<std::size_t>(index)] : nullptr;
+    }
+    // Nothing past the end; a negative index raises the invalid-argument exception.
+    void RemoveRangeDisplayOptions(int index);
+    void ClearRangeDisplayOptions() { m_ranges.clear(); }
+    void SetRangeDisplayCount(int n) { m_ranges.assign(n > 0 ? n : 0, CRangeDisplayOptions()); }
+    // Lengthens the list (never shortens it) to the range count of the
+    // rise/fall parameters of the process file's recipe for the instance,
+    // unless that count equals knownCount.
+    void MatchRecipeRangeCount(const CProcessFile* processFile, int knownCount, int instance);
+
     std::vector<CRangeDisplayOptions> m_ranges;
 };
 
@@ -242,6 +262,16 @@ public:
     CSlopeAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0xFFFF00}); }
     // Copies the base fields only.
     void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+    int GetShowPositiveSlope() const { return GetSwitch(kShowPositiveSlope); }
+    void SetShowPositiveSlope(int v) { SetSwitch(kShowPositiveSlope, v); }
+    int GetShowTimeReachedPositive() const { return GetSwitch(kShowTimeReachedPositive); }
+    void SetShowTimeReachedPositive(int v) { SetSwitch(kShowTimeReachedPositive, v); }
+    int GetShowNegativeSlope() const { return GetSwitch(kShowNegativeSlope); }
+    void SetShowNegativeSlope(int v) { SetSwitch(kShowNegativeSlope, v); }
+    int GetShowTimeReachedNegative() const { return GetSwitch(kShowTimeReachedNegative); }
+    void SetShowTimeReachedNegative(int v) { SetSwitch(kShowTimeReachedNegative, v); }
+    int GetShowMeanSlope() const { return GetSwitch(kShowMeanSlope); }
+    void SetShowMeanSlope(int v) { SetSwitch(kShowMeanSlope, v); }
 };
 
 class CPeakDifferenceAnalysisDisplayOptions : public CAnalysisDisplayOptions
@@ -402,6 +432,14 @@ public:
     CF0AnalysisDisplayOptions() { Init({1, 1, 1, 0, 1}, {0xFF0000, 0x000080}); }
     // Copies the base fields only.
     void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+    int GetDecimalReductionShown() const { return GetSwitch(kDisplayDecimalReduction); }
+    void SetDecimalReductionShown(int v) { SetSwitch(kDisplayDecimalReduction, v); }
+    int GetTemperatureValueShown() const { return GetSwitch(kDisplayTemperatureValue); }
+    void SetTemperatureValueShown(int v) { SetSwitch(kDisplayTemperatureValue, v); }
+    int GetF0OnGraphShown() const { return GetSwitch(kDisplayF0OnGraph); }
+    void SetF0OnGraphShown(int v) { SetSwitch(kDisplayF0OnGraph, v); }
+    int GetC0ToF0RatioShown() const { return GetSwitch(kShowC0ToF0Ratio); }
+    void SetC0ToF0RatioShown(int v) { SetSwitch(kShowC0ToF0Ratio, v); }
 };
 
 class CChillAnalysisDisplayOptions : public CAnalysisDisplayOptions

@@ -1,6 +1,10 @@
 // Display options of the bake chart, value, F0, slope, rise/fall and reflow sets.
 #include "kalvix/analysis/analysis_display_options.h"
 
+#include "kalvix/analysis/rise_fall_analysis_parameters.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/recipe.h"
+
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -163,4 +167,63 @@ TEST(ReflowDisplayOptions, ZoneSwitchesAndShownItems)
     EXPECT_EQ(o.GetSwitch(CReflowAnalysisDisplayOptions::kShowMaxPositiveSlope), 1);
     for (int i = 1; i < CReflowAnalysisDisplayOptions::kSwitches; ++i)
         EXPECT_EQ(o.GetSwitch(i), 0);
+}
+
+TEST(RiseFallDisplayOptions, RangeListFollowsTheRecipe)
+{
+    CRiseFallAnalysisDisplayOptions o;
+    o.AddRangeDisplayOptions();
+    EXPECT_EQ(o.GetRangeDisplayCount(), 1);
+    EXPECT_EQ(o.GetRangeDisplayOptions(0)->m_show[CRangeDisplayOptions::kShowTimeBetween], 1);
+    EXPECT_EQ(o.GetRangeDisplayOptions(1), nullptr);
+    EXPECT_EQ(o.GetRangeDisplayOptions(-1), nullptr);
+    o.RemoveRangeDisplayOptions(1);   // nothing
+    EXPECT_TRUE(RaisesInvalidArgument([&] { o.RemoveRangeDisplayOptions(-1); }));
+    o.GetRangeDisplayOptions(0)->m_show[0] = 0;
+    o.SetRangeDisplayCount(2);
+    EXPECT_EQ(o.GetRangeDisplayCount(), 2);
+    EXPECT_EQ(o.GetRangeDisplayOptions(0)->m_show[0], 1);
+    o.RemoveRangeDisplayOptions(0);
+    EXPECT_EQ(o.GetRangeDisplayCount(), 1);
+
+    CProcessFile file;
+    o.MatchRecipeRangeCount(&file, 0, 0);   // no recipe: nothing
+    o.MatchRecipeRangeCount(nullptr, 0, 0);
+    auto* recipe = new CRecipe;
+    file.SetRecipe(recipe, 1);
+    file.SetOwnsRecipe(1);
+    o.MatchRecipeRangeCount(&file, 0, 0);   // no rise/fall parameters: nothing
+    EXPECT_EQ(o.GetRangeDisplayCount(), 1);
+
+    auto* ranges = new CRiseFallAnalysisParameters;
+    ranges->SetInstance(3);
+    for (int i = 0; i < 3; ++i)
+        ranges->AddRange(CRiseFallRange());
+    recipe->AddAnalysisParameters(ranges);
+    o.MatchRecipeRangeCount(&file, 0, 0);   // another instance
+    EXPECT_EQ(o.GetRangeDisplayCount(), 1);
+    o.MatchRecipeRangeCount(&file, 3, 3);   // the count is already known
+    EXPECT_EQ(o.GetRangeDisplayCount(), 1);
+    o.MatchRecipeRangeCount(&file, 0, 3);
+    EXPECT_EQ(o.GetRangeDisplayCount(), 3);
+    o.SetRangeDisplayCount(5);
+    o.MatchRecipeRangeCount(&file, 0, 3);   // never shortened
+    EXPECT_EQ(o.GetRangeDisplayCount(), 5);
+}
+
+TEST(KindDisplayOptions, NamedSwitches)
+{
+    CSlopeAnalysisDisplayOptions slope;
+    slope.SetShowMeanSlope(0);
+    EXPECT_EQ(slope.GetSwitch(CSlopeAnalysisDisplayOptions::kShowMeanSlope), 0);
+    EXPECT_EQ(slope.GetShowTimeReachedNegative(), 1);
+    CF0AnalysisDisplayOptions f0;
+    EXPECT_EQ(f0.GetDecimalReductionShown(), 1);
+    EXPECT_EQ(f0.GetC0ToF0RatioShown(), 1);
+    f0.SetF0OnGraphShown(0);
+    EXPECT_EQ(f0.GetSwitch(CF0AnalysisDisplayOptions::kDisplayF0OnGraph), 0);
+    CRampUpAnalysisDisplayOptions ramp;
+    ramp.SetShowNominalCure(0);
+    EXPECT_EQ(ramp.GetShowNominalCure(), 0);
+    EXPECT_EQ(ramp.GetShowRampRate(), 1);
 }

@@ -1,0 +1,33 @@
+// The range list of the rise/fall display options kept in step with the
+// recipe's ranges.
+#include "kalvix/analysis/analysis_display_options.h"
+
+#include "kalvix/analysis/rise_fall_analysis_parameters.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/recipe.h"
+#include "platform/afx/exceptions.h"
+
+void CRiseFallAnalysisDisplayOptions::RemoveRangeDisplayOptions(int index)
+{
+    if (index < 0)
+        AfxThrowInvalidArgException();
+    if (index < GetRangeDisplayCount())
+        m_ranges.erase(m_ranges.begin() + index);
+}
+
+void CRiseFallAnalysisDisplayOptions::MatchRecipeRangeCount(const CProcessFile* processFile, int knownCount,
+                                                            int instance)
+{
+    const CRecipe* recipe = processFile ? processFile->GetRecipe() : nullptr;
+    if (!recipe)
+        return;
+    const auto* parameters = dynamic_cast<const CRiseFallAnalysisParameters*>(
+        recipe->FindAnalysisParameters(CRiseFallAnalysisParameters::kTypeCode, instance));
+    if (!parameters)
+        return;
+    const int count = parameters->GetRangeCount();
+    if (count == knownCount)
+        return;
+    while (GetRangeDisplayCount() < count)
+        AddRangeDisplayOptions();
+}
