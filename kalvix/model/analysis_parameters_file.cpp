@@ -2,6 +2,7 @@
 
 #include "kalvix/analysis/analysis_parameters.h"
 #include "kalvix/analysis/area_under_curve_analysis_parameters.h"
+#include "kalvix/analysis/bake_chart_analysis_parameters.h"
 #include "kalvix/analysis/f0_analysis_parameters.h"
 #include "kalvix/analysis/furnace_survey_parameters.h"
 #include "kalvix/analysis/humidity_analysis_parameters.h"
@@ -9,6 +10,7 @@
 #include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
 #include "kalvix/analysis/peak_difference_analysis_parameters.h"
 #include "kalvix/analysis/qi_analysis_parameters.h"
+#include "kalvix/analysis/ramp_up_analysis_parameters.h"
 #include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
 #include "kalvix/analysis/rise_fall_analysis_parameters.h"
 #include "kalvix/analysis/slope_analysis_parameters.h"
@@ -60,6 +62,8 @@ CAnalysisParameters* CreateAnalysisParameters(int type)
         return new CQIAnalysisParameters(1);
     case 10:
         return new CF0AnalysisParameters;
+    case 11:
+        return new CBakeChartAnalysisParameters;
     case 12:
         return new CAreaUnderCurveAnalysisParameters;
     case 17:
@@ -85,12 +89,14 @@ CAnalysisParameters* CreateAnalysisParameters(int type)
     }
     case 25:
         return new CTemperatureDifferenceAnalysisParameters(0);
+    case 26:
+        return new CRampUpAnalysisParameters(0);
     case 28:
         return new CSolarAnalysisParameters;
+    case 29:
+        return new CRisingTempAnalysisParameters;
     default:
-        // 11 bake chart, 26 ramp-up and 29 rising temperature are added
-        // here as their records arrive; 0, 1, 13 to 16, 27 and 30 on are
-        // no analysis.
+        // 0, 1, 13 to 16, 27 and 30 on are no analysis.
         return nullptr;
     }
 }

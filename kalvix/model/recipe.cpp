@@ -1,5 +1,6 @@
 #include "kalvix/model/recipe.h"
 
+#include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/analysis_parameters.h"
 #include "kalvix/analysis/custom_units.h"
 #include "kalvix/analysis/process_optimisation.h"
@@ -348,6 +349,7 @@ void CRecipe::AdaptToOven(const COven& oven)
     if (IsTimedOvenType(ovenType) && m_ovenStart.GetStartMode() == COvenStart::modeValue &&
         m_ovenStart.GetStartType() == COvenStart::typeDistance)
         m_ovenStart.SetStartType(COvenStart::typeTime);
+    ClampAnalysisZones(oven);
 }
 
 // ---------------------------------------------------------------------------
@@ -934,4 +936,81 @@ int CRecipe::HasAnalyses(const std::vector<std::vector<int>>& typeGroups, int in
             return 0;
     }
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Bulk operations on the analysis list
+
+void CRecipe::ResetZoneCalculations()
+{
+    for (CAnalysisParameters* p : m_aAnalysisParameters) {
+        if (!p)
+            continue;
+        CZoneCalculation& calculation = p->GetZoneCalculation();
+        while (calculation.GetRangeCount() > 1)
+            calculation.m_ranges.pop_back();
+        for (int k = 0; k < p->GetAlarmParametersCount(); ++k)
+            if (CAlarmParameters* alarm = p->GetAlarmParameters(k))
+                alarm->SetZone(-1);
+    }
+}
+
+void CRecipe::ApplyZoneCalculation(const CZoneCalculation& zoneCalculation)
+{
+    for (CAnalysisParameters* p : m_aAnalysisParameters)
+        if (p)
+            p->SetZoneCalculation(zoneCalculation);
+}
+
+void CRecipe::ClearAlarmLinks()
+{
+    for (CAnalysisParameters* p : m_aAnalysisParameters) {
+        if (!p)
+            continue;
+        for (int k = 0; k < p->GetAlarmParametersCount(); ++k)
+            if (CAlarmParameters* alarm = p->GetAlarmParameters(k))
+                alarm->SetConditionalParameters(nullptr);
+    }
+}
+
+void CRecipe::ApplySlopeTimeDefault(const CMilliseconds& time)
+{
+    if (!m_bSlopeTimeDefaulted)
+        return;
+    if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(FindAnalysisParameters(5, 0))) {
+        slope->SetSlopePeriod(time);
+        slope->SetNegativeSlopePeriod(time);
+    }
+}
+
+void CRecipe::ClampAnalysisZones(const COven& oven)
+{
+    const int heated = oven.GetHeatedZoneCount();
+    auto clamp = [heated](int x) { return x < 0 ? 0 : std::min(x + 1, heated) - 1; };
+    for (CAnalysisParameters* p : m_aAnalysisParameters) {
+        if (!p)
+            continue;
+        CZoneCalculation& calculation = p->GetZoneCalculation();
+        if (heated <= 0)
+            calculation.SetCalculationType(1);
+        std::vector<std::pair<int, int>> ranges;
+        for (int k = 0; k < calculation.GetRangeCount(); ++k) {
+            int first = 0;
+            int last = 0;
+            calculation.GetRange(first, last, k);
+            ranges.emplace_back(clamp(first), clamp(last));
+        }
+        calculation.ClearRanges();
+        for (const auto& range : ranges)
+            if (!calculation.ContainsRange(range.first, range.second))
+                calculation.AddRange(range.first, range.second);
+        if (calculation.GetRangeCount() == 0)
+            calculation.AddRange(0, 0);
+        const int type = calculation.GetCalculationType();
+        for (int k = 0; k < p->GetAlarmParametersCount(); ++k) {
+            CAlarmParameters* alarm = p->GetAlarmParameters(k);
+            if (alarm && alarm->GetZone() >= 0 && (type == 0 || type == 1))
+                alarm->SetZone(clamp(alarm->GetZone()));
+        }
+    }
 }

@@ -19,6 +19,7 @@ class CCustomUnits;
 class COven;
 class CProcessOptimisation;
 class CStructuredStorage;
+class CZoneCalculation;
 
 // Recipe type that belongs to an oven type (0 for types outside 1..10).
 int RecipeTypeForOvenType(int ovenType);
@@ -90,7 +91,19 @@ public:
     int GetAnalysisParametersCount() const { return static_cast<int>(m_aAnalysisParameters.size()); }
     int SetAnalysisParameters(int i, CAnalysisParameters* parameters);
 
-    // The custom units and the process-optimisation record (created on first use).
+    // Bulk operations on the analysis list.
+    // Every entry keeps only its first zone range; every alarm zone becomes -1.
+    void ResetZoneCalculations();
+    // Every entry takes the calculation's type and first zone range.
+    void ApplyZoneCalculation(const CZoneCalculation& zoneCalculation);
+    // Every alarm rule loses its attached conditional parameters.
+    void ClearAlarmLinks();
+    // With a defaulted slope time, the slope settings take the given periods.
+    void ApplySlopeTimeDefault(const CMilliseconds& time);
+    // Narrows every entry's zone ranges and alarm zones to the oven's heated zones.
+    void ClampAnalysisZones(const COven& oven);
+
+    // The custom units and the process-optimisation record.
     CCustomUnits& GetCustomUnits();
     const CCustomUnits& GetCustomUnits() const;
     void SetCustomUnits(const CCustomUnits& units);

@@ -1,13 +1,24 @@
 // Analysis-parameter files and the factory of analysis settings.
 #include "model_a_fixture.h"
 
+#include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/area_under_curve_analysis_parameters.h"
 #include "kalvix/analysis/f0_analysis_parameters.h"
 #include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
+#include "kalvix/analysis/slope_analysis_parameters.h"
 #include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/analysis_parameters_file.h"
 #include "kalvix/model/document_files.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/food_recipe.h"
+#include "kalvix/model/furnace_recipe.h"
+#include "kalvix/model/kiln_recipe.h"
+#include "kalvix/model/oven_recipe.h"
 #include "kalvix/model/recipe.h"
+#include "kalvix/model/reflow_recipe.h"
+#include "kalvix/model/solar_recipe.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -23,9 +34,9 @@ TEST(AnalysisParametersFactory, TypeCodesAndTheirObjects)
     const struct {
         int type;
         bool made;
-    } cases[] = {{0, false}, {1, false}, {2, true},   {3, true},   {5, true},   {12, true},  {13, false},
-                 {16, false}, {20, true}, {21, true}, {22, true}, {23, true}, {24, true}, {27, false},
-                 {28, true},  {30, false}, {-1, false}};
+    } cases[] = {{0, false}, {1, false}, {2, true},   {3, true},   {5, true},   {11, true},  {12, true},  {13, false},
+                 {16, false}, {20, true}, {21, true}, {22, true}, {23, true}, {24, true}, {26, true}, {27, false},
+                 {28, true},  {29, true},  {30, false}, {-1, false}};
     for (const auto& c : cases) {
         std::unique_ptr<CAnalysisParameters> p(CreateAnalysisParameters(c.type));
         EXPECT_EQ(p != nullptr, c.made) << c.type;
@@ -130,6 +141,90 @@ TEST(AnalysisParametersFile, ApplyingUpdatesPartnersOrReplacesTheList)
         delete p;
     for (auto* p : target)
         delete p;
+}
+
+}  // namespace
+
+namespace {
+
+COven OvenWithHeatedZones(int heated)
+{
+    COven oven;
+    oven.CreateZones(heated + 2);
+    return oven;
+}
+
+TEST(RecipeAnalysisZones, ZoneRangesAreNarrowedToTheHeatedZones)
+{
+    CRecipe recipe;
+    auto* p = new CMaximumMinimumAnalysisParameters(0);
+    CZoneCalculation& calculation = p->GetZoneCalculation();
+    calculation.SetCalculationType(0);
+    calculation.ClearRanges();
+    calculation.AddRange(3, 4);
+    calculation.AddRange(2, 7);
+    calculation.AddRange(1, 5);
+    recipe.AddAnalysisParameters(p);
+    ASSERT_GT(p->GetAlarmParametersCount(), 0);
+    p->GetAlarmParameters(0)->SetZone(6);
+
+    recipe.ClampAnalysisZones(OvenWithHeatedZones(2));
+    ASSERT_EQ(calculation.GetRangeCount(), 1) << "equal ranges are kept once";
+    int first = 0;
+    int last = 0;
+    calculation.GetRange(first, last, 0);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(p->GetAlarmParameters(0)->GetZone(), 1);
+
+    recipe.ClampAnalysisZones(OvenWithHeatedZones(0));
+    EXPECT_EQ(calculation.GetCalculationType(), 1);
+    calculation.GetRange(first, last, 0);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(last, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecipeKindAnalyses, EachKindBuildsItsStandardListAndKeepsPresentSettings)
+{
+    const struct {
+        const char* kind;
+        std::function<CRecipe*()> make;
+        int count;
+        int firstType;
+    } cases[] = {
+        {"oven", [] { return new COvenRecipe; }, 14, 11},
+        {"furnace", [] { return new CFurnaceRecipe; }, 7, 2},
+        {"food", [] { return new CFoodRecipe; }, 12, 10},
+        {"kiln", [] { return new CKilnRecipe; }, 11, 9},
+        {"solar", [] { return new CSolarRecipe; }, 7, 28},
+        {"wave-solder reflow",
+         [] {
+             auto* r = new CReflowRecipe;
+             r->SetRecipeType(11);
+             return r;
+         },
+         7, 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::unique_ptr<CRecipe> recipe(c.make());
+        EXPECT_EQ(recipe->HasDefaultAnalyses(), 0);
+        auto* slope = new CSlopeAnalysisParameters;
+        slope->SetName("kept slope");
+        recipe->AddAnalysisParameters(slope);
+        ASSERT_EQ(recipe->CreateDefaultAnalyses(), 1);
+        ASSERT_EQ(recipe->GetAnalysisParametersCount(), c.count);
+        EXPECT_EQ(recipe->GetAnalysisParameters(0)->GetType(), c.firstType);
+        EXPECT_EQ(recipe->HasDefaultAnalyses(), 1);
+        const CAnalysisParameters* carried = recipe->FindAnalysisParameters(5, 0);
+        ASSERT_NE(carried, nullptr);
+        EXPECT_NE(carried, slope) << "a new object";
+        EXPECT_EQ(carried->GetName(), CString("kept slope"));
+    }
 }
 
 }  // namespace
