@@ -245,6 +245,22 @@ public:
     CProbeResult* GetShownProbeResult(int globalIndex) const;
     int GetProbeIndexOffset(bool shownOnly) const;
     int GetProbeNumber(int index, bool global = false, bool runOrder = true) const;
+    bool FindMatchingBaseProbeOfOverlay(int overlayIndex, int probeIndex, int& baseIndex) const;
+    bool AreAllMultiLoggerRunsLive() const;
+    bool GetFirstAndLastEnabledProbes(int& firstNumber, int& lastNumber, int flagMask = 0) const;
+    int CountMultiLoggerProbes(bool shownOnly) const;
+    int GetGlobalIndexOfType(int localIndex, int overlayIndex, int measurementType) const;
+    CString GetProbeLabel(int index, bool global = false, bool runOrder = true) const;
+    int GetProbeMeasurementType(int index, bool global = false, bool runOrder = true) const;
+    int IsProbeEnabled(int index, bool global = false, bool runOrder = true) const;
+    int SetProbeEnabled(int index, int value, bool global = false, bool runOrder = true);
+    void EnableAllProbes(int value);
+    int EnsureAnyProbeEnabled();
+    // Marks one sample of a probe as not set; 0 without such a probe.
+    int BlankProbeSample(int probeIndex, int sample);
+    int BlankProbeSampleAtTime(int probeIndex, const CMilliseconds& time);
+    void CopyProbeDataToAll(int probeIndex);
+    void ReleaseMeasurementValues();
 
     // ----- counts, checks, queries -----
     int CountProbesOfType(int measurementType, bool withOverlays = false, bool enabledOnly = false,

@@ -3,7 +3,10 @@
 // interleaved by probe number.
 #include "kalvix/model/vekfile.h"
 
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probe_result.h"
+
+#include <algorithm>
 
 namespace {
 bool IsMember(const CVekfile* run)
@@ -410,4 +413,170 @@ int CVekfile::GetProbeNumber(int index, bool global, bool runOrder) const
 {
     const CProbeResult* probe = global ? GetProbeResultGlobal(index, runOrder) : GetProbeResult(index);
     return probe ? probe->GetProbeNumber() : 0;
+}
+
+bool CVekfile::FindMatchingBaseProbeOfOverlay(int overlayIndex, int probeIndex, int& baseIndex) const
+{
+    const CVekfile* overlay = GetOverlay(overlayIndex);
+    if (!overlay) {
+        baseIndex = -1;
+        return false;
+    }
+    return overlay->FindMatchingBaseProbe(probeIndex, baseIndex);
+}
+
+bool CVekfile::AreAllMultiLoggerRunsLive() const
+{
+    if (!m_bRealTime || !m_bFirstLiveReading)
+        return false;
+    if (!m_bMultiLogger)
+        return true;
+    const int count = std::min(GetOverlayCount(false, true), static_cast<int>(m_aOverlays.size()));
+    for (int i = 0; i < count; ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (IsMember(overlay) && (!overlay->m_bRealTime || !overlay->m_bFirstLiveReading))
+            return false;
+    }
+    return true;
+}
+
+bool CVekfile::GetFirstAndLastEnabledProbes(int& firstNumber, int& lastNumber, int flagMask) const
+{
+    auto usable = [&](const CProbeResult* probe) {
+        return probe && probe->IsEnabled() && !(flagMask != 0 && (probe->GetProbeFlags() & flagMask) != 0);
+    };
+    bool first = false, last = false;
+    for (const CProbeResult* probe : m_aProbeResults)
+        if (usable(probe)) {
+            firstNumber = probe->GetProbeNumber();
+            first = true;
+            break;
+        }
+    for (auto it = m_aProbeResults.rbegin(); it != m_aProbeResults.rend(); ++it)
+        if (usable(*it)) {
+            lastNumber = (*it)->GetProbeNumber();
+            last = true;
+            break;
+        }
+    return first && last;
+}
+
+int CVekfile::CountMultiLoggerProbes(bool shownOnly) const
+{
+    const CVekfile* base = SetBase();
+    int n = 0;
+    if (base->m_bMultiLogger && (!shownOnly || base->m_bShowBaseRun))
+        n += base->GetProbeCount(false, false, true);
+    for (int i = 0; i < static_cast<int>(base->m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = base->GetOverlay(i);
+        if (IsMember(overlay) && (!shownOnly || base->IsOverlayVisible(i)))
+            n += overlay->GetProbeCount();
+    }
+    return n;
+}
+
+int CVekfile::GetGlobalIndexOfType(int localIndex, int overlayIndex, int measurementType) const
+{
+    int before = 0;
+    if (m_bShowBaseRun) {
+        if (overlayIndex == -1)
+            return localIndex;
+        before += CountProbesOfType(measurementType);
+    }
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (!overlay || !IsOverlayVisible(i))
+            continue;
+        if (i == overlayIndex)
+            return localIndex + before;
+        before += overlay->CountProbesOfType(measurementType);
+    }
+    return before;
+}
+
+CString CVekfile::GetProbeLabel(int index, bool global, bool runOrder) const
+{
+    const CProbeResult* probe = global ? GetProbeResultGlobal(index, runOrder) : GetProbeResult(index);
+    return probe ? probe->GetLabel() : CString();
+}
+
+int CVekfile::GetProbeMeasurementType(int index, bool global, bool runOrder) const
+{
+    const CProbeResult* probe = global ? GetProbeResultGlobal(index, runOrder) : GetProbeResult(index);
+    return probe ? probe->GetMeasurementType() : 8;
+}
+
+int CVekfile::IsProbeEnabled(int index, bool global, bool runOrder) const
+{
+    const CProbeResult* probe = global ? GetProbeResultGlobal(index, runOrder) : GetProbeResult(index);
+    return probe ? probe->IsEnabled() : 0;
+}
+
+int CVekfile::SetProbeEnabled(int index, int value, bool global, bool runOrder)
+{
+    if (!global && index >= static_cast<int>(m_aProbeResults.size()) && !m_aProbeResults.empty())
+        return static_cast<int>(m_aProbeResults.size()) - 1;
+    CProbeResult* probe = global ? GetProbeResultGlobal(index, runOrder) : GetProbeResult(index);
+    if (!probe)
+        return 0;
+    probe->SetEnabled(value);
+    return value;
+}
+
+void CVekfile::EnableAllProbes(int value)
+{
+    for (CProbeResult* probe : m_aProbeResults)
+        if (probe)
+            probe->SetEnabled(value);
+}
+
+int CVekfile::EnsureAnyProbeEnabled()
+{
+    const int count = GetProbeCount(false, true);
+    for (int g = 0; g < count; ++g)
+        if (IsProbeEnabled(g, true, true))
+            return count;
+    return SetProbeEnabled(0, 1);
+}
+
+int CVekfile::BlankProbeSample(int probeIndex, int sample)
+{
+    if (probeIndex < 0 || probeIndex >= static_cast<int>(m_aProbeResults.size()))
+        return 0;
+    CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(probeIndex)];
+    return probe ? probe->ClearRawSample(sample) : 0;
+}
+
+int CVekfile::BlankProbeSampleAtTime(int probeIndex, const CMilliseconds& time)
+{
+    if (probeIndex < 0 || probeIndex >= static_cast<int>(m_aProbeResults.size()))
+        return 0;
+    CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(probeIndex)];
+    return probe ? probe->ClearSampleAtTime(time) : 0;
+}
+
+void CVekfile::CopyProbeDataToAll(int probeIndex)
+{
+    if (probeIndex < 0 || probeIndex >= static_cast<int>(m_aProbeResults.size()))
+        return;
+    const CProbeResult* source = m_aProbeResults[static_cast<std::size_t>(probeIndex)];
+    if (!source)
+        return;
+    for (CProbeResult* probe : m_aProbeResults)
+        if (probe && probe != source)
+            probe->CopyDataFrom(source);
+}
+
+void CVekfile::ReleaseMeasurementValues()
+{
+    // The values go, the time base stays.
+    for (CProbeResult* probe : m_aProbeResults) {
+        if (!probe)
+            continue;
+        if (CMeasurements* raw = probe->GetRawMeasurements())
+            raw->RemoveAll();
+        if (CMeasurements* edited = probe->GetEditedMeasurements())
+            edited->RemoveAll();
+        probe->InvalidateCache();
+    }
 }

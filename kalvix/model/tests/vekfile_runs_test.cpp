@@ -1,6 +1,7 @@
 // The run with its overlays: the global probe index, the lists, the deep copy
 // and the ownership of shared objects.
 #include "kalvix/analysis/alarm.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/derived_probe_result.h"
 #include "kalvix/model/line_speed.h"
@@ -569,4 +570,44 @@ TEST(VekfileRuns, AssignmentReplacesBackupsBehindAnEmptyFirstEntry)
     EXPECT_EQ(target.m_aBackupProbeResults[0]->GetProbeNumber(), 2);
     EXPECT_EQ(target.m_anSmoothingFactors, std::vector<int>{4});
     EXPECT_TRUE(target.HasBackupProbeResults());
+}
+
+TEST(VekfileRuns, ProbeStateOverTheRunAndItsOverlays)
+{
+    TwoRuns t;
+    t.base.GetProbeResult(0)->SetLabel(CString("TC1"));
+    EXPECT_EQ(t.base.GetProbeLabel(0), CString("TC1"));
+    EXPECT_EQ(t.base.GetProbeLabel(9), CString());
+    EXPECT_EQ(t.base.GetProbeMeasurementType(9, true), 8);
+    EXPECT_EQ(t.base.GetGlobalIndexOfType(1, 0, 0), 4);
+    EXPECT_EQ(t.base.GetGlobalIndexOfType(2, -1, 0), 2);
+    EXPECT_EQ(t.base.GetGlobalIndexOfType(0, 7, 0), 5);
+    EXPECT_EQ(t.base.SetProbeEnabled(9, 0), 2);   // past the last: the last index
+    EXPECT_EQ(t.base.SetProbeEnabled(4, 0, true), 0);
+    EXPECT_EQ(t.overlay->GetProbeResult(1)->IsEnabled(), 0);
+
+    t.base.EnableAllProbes(0);
+    t.overlay->EnableAllProbes(0);
+    EXPECT_EQ(t.base.EnsureAnyProbeEnabled(), 1);
+    EXPECT_EQ(t.base.IsProbeEnabled(0), 1);
+    EXPECT_EQ(t.base.EnsureAnyProbeEnabled(), 5);
+
+    int first = 0, last = 0;
+    t.base.GetProbeResult(2)->SetEnabled(1);
+    ASSERT_TRUE(t.base.GetFirstAndLastEnabledProbes(first, last));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 3);
+    t.base.GetProbeResult(2)->SetProbeFlags(4);
+    ASSERT_TRUE(t.base.GetFirstAndLastEnabledProbes(first, last, 4));
+    EXPECT_EQ(last, 1);
+
+    // Every other probe takes the data of one; releasing keeps the time base.
+    t.base.CopyProbeDataToAll(1);
+    EXPECT_DOUBLE_EQ(t.base.GetProbeResult(0)->GetValue(0), t.base.GetProbeResult(1)->GetValue(0));
+    EXPECT_EQ(t.base.BlankProbeSample(0, 1), 1);
+    EXPECT_FALSE(IsValidValue(t.base.GetProbeResult(0)->GetValue(1)));
+    EXPECT_EQ(t.base.BlankProbeSample(3, 0), 0);
+    t.base.ReleaseMeasurementValues();
+    EXPECT_EQ(t.base.GetProbeSampleCount(0), 0);
+    EXPECT_EQ(t.base.GetProbeSegmentCount(0), 1);
 }
