@@ -1,5 +1,13 @@
-// Ramp-up and rising-temperature parameters.
+// Ramp-up and rising-temperature parameters, and the factory of the kinds
+// of this group.
 #include "kalvix/analysis/ramp_up_analysis_parameters.h"
+
+#include "kalvix/analysis/bake_chart_analysis_parameters.h"
+#include "kalvix/analysis/f0_analysis_parameters.h"
+#include "kalvix/analysis/rise_fall_analysis_parameters.h"
+#include "kalvix/analysis/slope_analysis_parameters.h"
+#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/analysis_parameters_file.h"
 
 #include "kinds_b_fixture.h"
 
@@ -152,4 +160,23 @@ TEST(RisingTempParameters, BaseRecordWithItsHeaderOnly)
     CAnalysisParameters plain;
     p.CopyTo(&plain);
     EXPECT_FALSE(p.IsEqual(&plain));
+}
+
+TEST(ParameterFactory, MakesTheRecordOfEachCode)
+{
+    struct Case { int type; const CRuntimeClass* cls; };
+    const Case cases[] = {
+        {4, RUNTIME_CLASS(CRiseFallAnalysisParameters)},  {5, RUNTIME_CLASS(CSlopeAnalysisParameters)},
+        {7, RUNTIME_CLASS(CVantrelValueAnalysisParameters)}, {10, RUNTIME_CLASS(CF0AnalysisParameters)},
+        {11, RUNTIME_CLASS(CBakeChartAnalysisParameters)}, {22, RUNTIME_CLASS(CVantrelValueAnalysisParameters)},
+        {24, RUNTIME_CLASS(CF0AnalysisParameters)},       {26, RUNTIME_CLASS(CRampUpAnalysisParameters)},
+        {29, RUNTIME_CLASS(CRisingTempAnalysisParameters)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<CAnalysisParameters> p(CreateAnalysisParameters(c.type));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->GetRuntimeClass(), c.cls);
+        EXPECT_EQ(p->GetType(), c.type);
+    }
 }
