@@ -611,3 +611,43 @@ TEST(VekfileRuns, ProbeStateOverTheRunAndItsOverlays)
     EXPECT_EQ(t.base.GetProbeSampleCount(0), 0);
     EXPECT_EQ(t.base.GetProbeSegmentCount(0), 1);
 }
+
+TEST(VekfileRuns, FullZoomSpansTheProbesAndOvenStartMovesTimedItems)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1, 0, 2, 4, 1000, 100.0));    // 0 .. 3 s, 101 .. 131
+    run.AddProbeResult(MakeProbe(2, 3, 2, 11, 3000, 10.0));    // other type: times only
+    run.UpdateFullZoom(0, 0, true);
+    const CZoom& full = run.GetFullZoom();
+    EXPECT_EQ(full.GetStartTime().GetMilliseconds(), 0);
+    EXPECT_EQ(full.GetEndTime().GetMilliseconds(), 30000);
+    EXPECT_DOUBLE_EQ(full.GetLowValue(), 101.0);
+    EXPECT_DOUBLE_EQ(full.GetHighValue(), 131.0);
+    EXPECT_EQ(run.m_bFullZoomWithOverlays, 0);   // no overlays to include
+    EXPECT_EQ(run.GetRunDuration().GetMilliseconds(), 30000);
+
+    // A run without values gets the flat range 0 pulled apart by 1.
+    CVekfile empty;
+    empty.UpdateFullZoom();
+    EXPECT_DOUBLE_EQ(empty.GetFullZoom().GetLowValue(), -1.0);
+    EXPECT_DOUBLE_EQ(empty.GetFullZoom().GetHighValue(), 1.0);
+
+    // Moving the oven start: the run's items keep their place relative to
+    // it; an overlay moves on its own sample grid.
+    run.AddStartTime(CMilliseconds(0));
+    run.AddSavedZoom(CZoom(CMilliseconds(5000), CMilliseconds(9000), 0.0, 1.0));
+    run.AddMemo(CMemo(CString("m"), CMilliseconds(6000), 1.0, CMilliseconds(7000), 1.0, 1));
+    CVekfile* overlay = MakeRunWithProbes({1});
+    overlay->GetProbeResult(0)->SetData(nullptr, 0, CMilliseconds(2000), 0);
+    overlay->AddStartTime(CMilliseconds(0));
+    run.AddOverlay(overlay);
+    ASSERT_TRUE(run.SetOvenStartOffset(CMilliseconds(3000)));
+    EXPECT_EQ(run.GetFirstStartTime().GetMilliseconds(), 3000);
+    EXPECT_EQ(run.GetProbeResult(1)->GetStartTime().GetMilliseconds(), 3000);
+    EXPECT_EQ(run.GetSavedZoom(0)->GetStartTime().GetMilliseconds(), 2000);
+    CMilliseconds t;
+    double v = 0;
+    run.GetMemo(0)->GetPosition(t, v);
+    EXPECT_EQ(t.GetMilliseconds(), 3000);
+    EXPECT_EQ(overlay->GetFirstStartTime().GetMilliseconds(), 4000);   // 3000 rounded to 2000s, half up
+}
