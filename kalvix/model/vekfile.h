@@ -270,6 +270,12 @@ public:
     int GetProbeSampleCount(int index) const;
     int GetLargestSampleCount() const;
     int CountEnabledProbes() const;
+    int CountProbesWithSamples(bool enabledOnly) const;
+    int CountRunsWithProbesOfType(int measurementType, bool shownOnly) const;
+    bool GetTrailingProbePair(int& lastIndex, int& previousIndex, int& referenceIndex) const;
+    // A selection holds one flag per probe; none means every probe.
+    bool AreSelectedProbesCompatible(const std::vector<int>* selection, bool timeGiven) const;
+    bool IsOnlyProbeNumberEnabled(const CProbeResult* probe) const;
     int CountEnabledProbesAllRuns(bool shownOnly) const;
     int GetProbeSegmentCount(int index) const;
     int CountMeasurementTypes() const;

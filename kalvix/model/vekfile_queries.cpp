@@ -4,6 +4,7 @@
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/audit_trail.h"
+#include "kalvix/model/oven.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/product.h"
@@ -502,4 +503,95 @@ int CVekfile::CountAuditTrailEntries(bool allRuns, bool shownOnly, bool multiLog
         }
     }
     return n;
+}
+
+// ---------------------------------------------------------------------------
+// Checks of the probe list
+
+int CVekfile::CountProbesWithSamples(bool enabledOnly) const
+{
+    int n = 0;
+    for (const CProbeResult* probe : m_aProbeResults)
+        if (probe && probe->GetProbeNumber() != 0 && probe->GetUsableSampleCount() > 0 &&
+            (!enabledOnly || probe->IsEnabled()))
+            ++n;
+    return n;
+}
+
+int CVekfile::CountRunsWithProbesOfType(int measurementType, bool shownOnly) const
+{
+    auto hasType = [measurementType](const CVekfile* run) {
+        for (const CProbeResult* probe : run->m_aProbeResults)
+            if (probe && probe->GetMeasurementType() == measurementType)
+                return true;
+        return false;
+    };
+    int n = 0;
+    if ((!shownOnly || SetBase()->m_bShowBaseRun) && hasType(this))
+        ++n;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (overlay && (!shownOnly || IsOverlayVisible(i)) && hasType(overlay))
+            ++n;
+    }
+    return n;
+}
+
+bool CVekfile::GetTrailingProbePair(int& lastIndex, int& previousIndex, int& referenceIndex) const
+{
+    lastIndex = previousIndex = referenceIndex = -1;
+    if (m_aProbeResults.empty() || !m_aProbeResults.back() || m_aProbeResults.back()->GetMeasurementType() != 3)
+        return false;
+    lastIndex = static_cast<int>(m_aProbeResults.size()) - 1;
+    previousIndex = lastIndex > 0 ? lastIndex - 1 : -1;
+    referenceIndex = m_nReferenceProbe != 0 ? FindProbeIndex(m_nReferenceProbe) : -1;
+    return true;
+}
+
+bool CVekfile::AreSelectedProbesCompatible(const std::vector<int>* selection, bool timeGiven) const
+{
+    const CProbeResult* first = nullptr;
+    int selected = 0;
+    for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        if (selection && (i >= static_cast<int>(selection->size()) || !(*selection)[static_cast<std::size_t>(i)]))
+            continue;
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (!probe)
+            continue;
+        ++selected;
+        if (!first)
+            first = probe;
+        else if (!first->HasSameIntervals(probe))
+            return false;
+    }
+    if (timeGiven && m_nRunType == 2 && m_pProcessFile && m_pProcessFile->GetOven() &&
+        m_pProcessFile->GetOven()->GetOvenTypeCode() == 3)
+        return false;
+    return !selection || selected >= 2;
+}
+
+bool CVekfile::IsOnlyProbeNumberEnabled(const CProbeResult* probe) const
+{
+    const int number = probe ? probe->GetProbeNumber() : 0;
+    const int count = GetProbeCount(false, true);
+    bool otherEnabled = false, otherNumber = false, sameNumberDisabled = false;
+    int sameNumberCount = 0;
+    for (int g = 0; g < count; ++g) {
+        const CProbeResult* other = GetProbeResultGlobal(g, true);
+        if (!other)
+            continue;
+        if (other->GetProbeNumber() == number) {
+            ++sameNumberCount;
+            if (!other->IsEnabled())
+                sameNumberDisabled = true;
+        }
+        if (other == probe || !other->IsEnabled())
+            continue;
+        otherEnabled = true;
+        if (other->GetProbeNumber() != number)
+            otherNumber = true;
+    }
+    if (sameNumberCount >= 2 && sameNumberDisabled)
+        return false;
+    return !otherEnabled || !otherNumber;
 }

@@ -651,3 +651,36 @@ TEST(VekfileRuns, FullZoomSpansTheProbesAndOvenStartMovesTimedItems)
     EXPECT_EQ(t.GetMilliseconds(), 3000);
     EXPECT_EQ(overlay->GetFirstStartTime().GetMilliseconds(), 4000);   // 3000 rounded to 2000s, half up
 }
+
+TEST(VekfileRuns, CompatibilityAndSingleProbeChecks)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1, 0, 2, 4, 1000));
+    run.AddProbeResult(MakeProbe(2, 0, 2, 4, 1000));
+    run.AddProbeResult(MakeProbe(3, 3, 2, 4, 2000));
+    EXPECT_FALSE(run.AreSelectedProbesCompatible(nullptr, false));
+    const std::vector<int> same = {1, 1, 0}, one = {1, 0, 0}, mixed = {0, 1, 1};
+    EXPECT_TRUE(run.AreSelectedProbesCompatible(&same, false));
+    EXPECT_FALSE(run.AreSelectedProbesCompatible(&one, false));
+    EXPECT_FALSE(run.AreSelectedProbesCompatible(&mixed, false));
+
+    int last = 0, previous = 0, reference = 0;
+    ASSERT_TRUE(run.GetTrailingProbePair(last, previous, reference));
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(previous, 1);
+    EXPECT_EQ(reference, -1);
+    EXPECT_EQ(run.CountRunsWithProbesOfType(3, false), 1);
+    EXPECT_EQ(run.CountProbesWithSamples(false), 3);
+
+    // One enabled probe of the run and its overlay, or several with one number.
+    CVekfile* overlay = MakeRunWithProbes({1});
+    run.AddOverlay(overlay);
+    run.GetProbeResult(1)->SetEnabled(0);
+    run.GetProbeResult(2)->SetEnabled(0);
+    EXPECT_TRUE(run.IsOnlyProbeNumberEnabled(run.GetProbeResult(0)));
+    overlay->GetProbeResult(0)->SetEnabled(0);
+    EXPECT_FALSE(run.IsOnlyProbeNumberEnabled(run.GetProbeResult(0)));
+    run.GetProbeResult(1)->SetEnabled(1);
+    overlay->GetProbeResult(0)->SetEnabled(1);
+    EXPECT_FALSE(run.IsOnlyProbeNumberEnabled(run.GetProbeResult(0)));
+}
