@@ -15,6 +15,7 @@ class CProcessFile;
 class CProduct;
 class CRecipe;
 class CReflowRecipe;
+class CToleranceCurve;
 class CVekStore;
 
 // Where the functions send their messages (text and message-box style).
@@ -47,6 +48,10 @@ int SaveOvenPassFailParameters(COvenPassFailParameters* parameters, CString path
 void ApplyRecipeLoadFixups(CRecipe* recipe);
 int LoadFurnaceClassSpecification(CFurnaceClassSpecification* specification, CString path, int messages);
 int SaveFurnaceClassSpecification(CFurnaceClassSpecification* specification, CString path);
+// Tolerance-curve documents. A file holding an ideal curve loads as a curve
+// whose four limits are copies of its ideal; the curve keeps no process file.
+int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages);
+int SaveToleranceCurve(CToleranceCurve* curve, CString path);
 int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages,
                      int unused = 1);
 int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath);

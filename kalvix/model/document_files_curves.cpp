@@ -1,0 +1,150 @@
+// Load and save of tolerance-curve documents.
+#include "kalvix/model/document_files.h"
+#include "kalvix/model/document_files_internal.h"
+
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/storage/stored_class.h"
+#include "kalvix/storage/structured_storage.h"
+#include "kalvix/storage/vek_store.h"
+#include "platform/afx/exceptions.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kToleranceCurveRoot = "ToleranceCurves\\ToleranceCurve0";
+constexpr const char* kToleranceCurveStorage = "ToleranceCurves";
+constexpr const char* kIdealCurveRoot = "IdealCurves\\IdealCurve0";
+constexpr unsigned kMsgCurveWrongClass = 24327;
+constexpr unsigned kMsgCurveSaveException = 24329;
+constexpr unsigned kMsgException = 24305;
+
+// The curve no longer points at a process file of the document.
+void DropProcessFile(CToleranceCurve* curve)
+{
+    curve->SetProcessFileOwned(true);
+    curve->SetProcessFile(nullptr);
+}
+
+int ReadCurve(CVekStore* store, CToleranceCurve* curve)
+{
+    if (IsStoredClass(store, curve->GetRuntimeClass()->m_lpszClassName, kToleranceCurveRoot)) {
+        const int read = store->ReadObject(curve, nullptr, kToleranceCurveRoot) ? 1 : 0;
+        DropProcessFile(curve);
+        return read;
+    }
+    // A curve of another kind: read its common part and copy it over.
+    CToleranceCurve temporary;
+    const int read = store->ReadObject(&temporary, nullptr, kToleranceCurveRoot) ? 1 : 0;
+    DropProcessFile(&temporary);
+    if (read)
+        curve->CopyFrom(temporary);
+    DropProcessFile(curve);
+    return read;
+}
+
+int ReadIdealCurve(CVekStore* store, CToleranceCurve* curve)
+{
+    CIdealCurve ideal;
+    if (!store->ReadObject(&ideal, nullptr, kIdealCurveRoot))
+        return 0;
+    ideal.SetProcessFileOwned(false);
+    ideal.SetProcessFile(nullptr);
+    // The ideal becomes the whole band: every limit is a copy of it.
+    curve->RemoveAllProbes();
+    static_cast<CIdealCurve&>(*curve) = ideal;
+    curve->SetValid(1);
+    const CProbeResult* trace = curve->GetIdealTrace();
+    if (trace) {
+        const int positions[4] = {CToleranceCurve::traceInnerLower, CToleranceCurve::traceInnerUpper,
+                                  CToleranceCurve::traceOuterUpper, CToleranceCurve::traceOuterLower};
+        for (int position : positions) {
+            auto* copy = new CProbeResult(0);
+            copy->CopyFrom(curve->GetIdealTrace());
+            curve->SetTrace(copy, position);
+        }
+    }
+    if (store->GetVersion() == 4.0)
+        curve->SetBandCount(0);
+    DropProcessFile(curve);
+    return 1;
+}
+
+class CurveStore
+{
+public:
+    explicit CurveStore(const CString& path) : m_store(std::make_unique<CVekStore>(path)) {}
+    ~CurveStore()
+    {
+        if (m_store && m_store->IsOpen())
+            m_store->Close();
+    }
+    CVekStore* operator->() { return m_store.get(); }
+    CVekStore* get() { return m_store.get(); }
+
+private:
+    std::unique_ptr<CVekStore> m_store;
+};
+
+}  // namespace
+
+int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages)
+{
+    if (!curve)
+        return 0;
+    try {
+        CurveStore store(path);
+        if (!store->Open(0)) {
+            if (messages)
+                ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        int read = 0;
+        if (IsStoredClass(store.get(), "CToleranceCurve", kToleranceCurveRoot)) {
+            read = ReadCurve(store.get(), curve);
+        } else if (IsStoredClass(store.get(), "CIdealCurve", kIdealCurveRoot)) {
+            read = ReadIdealCurve(store.get(), curve);
+        } else {
+            ShowDocumentMessage(FormatResourceString(kMsgCurveWrongClass, store->GetPath()));
+            return 0;
+        }
+        if (!read)
+            return 0;
+        if (!curve->m_bKeepFilenameOnLoad)
+            curve->SetFilename(path);
+        return 1;
+    } catch (CException* e) {
+        e->Delete();
+        if (messages)
+            ShowDocumentMessage(FormatResourceString(kMsgException, path));
+        return 0;
+    }
+}
+
+int SaveToleranceCurve(CToleranceCurve* curve, CString path)
+{
+    if (!curve)
+        return 0;
+    try {
+        CurveStore store(path);
+        if (!store->Create()) {
+            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        CStructuredStorage* root = store->GetRootStorage();
+        if (!root || !root->CreatePath(kToleranceCurveStorage)) {
+            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        if (!store->WriteObject(curve, nullptr, kToleranceCurveRoot) || !store->Close()) {
+            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        return 1;
+    } catch (CException* e) {
+        e->Delete();
+        ShowDocumentMessage(FormatResourceString(kMsgCurveSaveException, path));
+        return 0;
+    }
+}
