@@ -3,6 +3,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/ini_file.h"
 #include "kalvix/options/lite_options.h"
 #include "kalvix/options/users_manager.h"
@@ -164,7 +165,8 @@ CGlobalOptions::CGlobalOptions(int productFamily)
     : m_productFamily(productFamily),
       m_operatorWizardSettings(std::make_unique<COperatorWizardSettings>()),
       m_operatorModeOptions(std::make_unique<COperatorModeWizardOptions>(productFamily)),
-      m_loggerColors(std::make_unique<CLoggerColors>())
+      m_loggerColors(std::make_unique<CLoggerColors>()),
+      m_measurementCorrection(std::make_unique<CMeasurementCorrection>())
 {
     ApplyFamilyRectangles();
     m_printOptions.SetProductFamily(productFamily, 0);

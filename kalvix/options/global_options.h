@@ -27,6 +27,8 @@ class COperatorWizardSettings;
 class COperatorModeWizardOptions;
 class CUsersManager;
 class CLiteOptions;
+class CMeasurementCorrection;
+class CVekfile;
 class CAnalysisDisplayOptions;
 class CMaximumMinimumAnalysisDisplayOptions;
 class CTimeAtMeasurementAnalysisDisplayOptions;
@@ -257,6 +259,19 @@ public:
     // plain variant at construction; the application may put another.
     CLiteOptions* GetLiteOptions() const { return m_liteOptions.get(); }
     void SetLiteOptions(std::unique_ptr<CLiteOptions> options);
+    // Run settings of the simplified variant between a run's recipe and the
+    // variant's settings. Nothing happens without variant settings, a run,
+    // its process file or the recipe of that; each step whose source or
+    // target is missing is left out. Store takes them from the run (after a
+    // load or a recalculation); Apply gives them to a new run, adding a
+    // default cure schedule (Celsius unless the temperature unit setting is
+    // Fahrenheit) when the oven variant has none.
+    void StoreSimplifiedVariantSettings(const CVekfile* run);
+    void ApplySimplifiedVariantSettings(CVekfile* run);
+    // The measurement correction offered for new runs (never null). The
+    // setter copies the given correction; null changes nothing.
+    CMeasurementCorrection* GetMeasurementCorrection() const { return m_measurementCorrection.get(); }
+    void SetMeasurementCorrection(const CMeasurementCorrection* correction);
     // The accounts saved with the options (the application's users manager).
     void SetUsersManager(CUsersManager* users) { m_usersManager = users; }
 
@@ -468,6 +483,7 @@ private:
     std::unique_ptr<COperatorModeWizardOptions> m_operatorModeOptions;
     std::unique_ptr<CLoggerColors> m_loggerColors;
     std::unique_ptr<CLiteOptions> m_liteOptions;
+    std::unique_ptr<CMeasurementCorrection> m_measurementCorrection;
     CUsersManager* m_usersManager = nullptr;
 
     bool m_loadedFromDefaults = false;

@@ -218,3 +218,8 @@ int COvenLiteOptions::Save(CIniFile* ini) const
     }
     return 1;
 }
+
+// ---------------------------------------------------------------------------
+// CDuvozuZidiOptions
+
+CDuvozuZidiOptions::~CDuvozuZidiOptions() = default;

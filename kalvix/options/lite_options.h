@@ -3,6 +3,8 @@
 // the levels of the time-at-level analysis and the probe names ("LiteTimeAtSection",
 // "LiteProbeNames"), and in the oven variant the cure schedules.
 
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/afxstring.h"
 
 #include <memory>
@@ -61,4 +63,31 @@ public:
 
 private:
     std::unique_ptr<CVantrelValueAnalysisParameters> m_valueParameters;
+};
+
+// The reflow variant: besides the levels and the probe names, the second and
+// third limit temperatures and the reflow temperature of the reflow recipe,
+// and the slope period of its slope analysis. These follow the run's recipe
+// and are not kept in the options file.
+class CDuvozuZidiOptions : public CLiteOptions
+{
+public:
+    CDuvozuZidiOptions() = default;
+    CDuvozuZidiOptions(const CDuvozuZidiOptions& other) = default;
+    ~CDuvozuZidiOptions() override;
+
+    CDegreesC GetLimitTemperature2() const { return m_limitTemperature2; }
+    void SetLimitTemperature2(const CDegreesC& t) { m_limitTemperature2 = t; }
+    CDegreesC GetLimitTemperature3() const { return m_limitTemperature3; }
+    void SetLimitTemperature3(const CDegreesC& t) { m_limitTemperature3 = t; }
+    CDegreesC GetReflowTemperature() const { return m_reflowTemperature; }
+    void SetReflowTemperature(const CDegreesC& t) { m_reflowTemperature = t; }
+    CMilliseconds GetTime() const { return m_time; }
+    void SetTime(const CMilliseconds& t) { m_time = t; }
+
+private:
+    CDegreesC m_limitTemperature2;
+    CDegreesC m_limitTemperature3;
+    CDegreesC m_reflowTemperature;
+    CMilliseconds m_time;
 };
