@@ -1,7 +1,11 @@
 #include "kalvix/reports/print_options.h"
 
 #include "kalvix/foundation/encryption.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/ini_file.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/exceptions.h"
 
 namespace {
 
@@ -41,11 +45,290 @@ bool IsOneOf(int v, int a, int b, int c)
     return v == a || v == b || v == c;
 }
 
+bool Matches(const CResultsSetOption& o, int kind, int category, int analysisType)
+{
+    return o.m_kind == kind && o.m_category == category &&
+           (kind == 1 || o.m_analysisType == static_cast<unsigned short>(analysisType));
+}
+
+void WriteText(CArchive& ar, const std::string& text)
+{
+    ar << CString(text.c_str());
+}
+
+void ReadText(CArchive& ar, std::string& text)
+{
+    CString s;
+    ar >> s;
+    text = static_cast<const char*>(s);
+}
+
+void WriteLength(CArchive& ar, const CMillimeters& length)
+{
+    ar << length.GetMillimeters();
+}
+
+void ReadLength(CArchive& ar, CMillimeters& length)
+{
+    double mm = 0.0;
+    ar >> mm;
+    length.SetValue(mm, kLengthMillimeters);
+}
+
+// Entries of the results-set list read from a template: more than any run
+// has sets is a damaged record.
+constexpr int kMaxResultsSetOptions = 100000;
+
 } // namespace
+
+int IsResultsSetOptionOn(const std::vector<CResultsSetOption>* options, int kind, int category, int analysisType)
+{
+    if (options)
+        for (const CResultsSetOption& o : *options)
+            if (Matches(o, kind, category, analysisType))
+                return o.m_on;
+    return 1;
+}
+
+void SetResultsSetOptionOn(std::vector<CResultsSetOption>* options, int kind, int category, int analysisType, int on)
+{
+    if (!options)
+        return;
+    for (CResultsSetOption& o : *options)
+        if (Matches(o, kind, category, analysisType))
+        {
+            o.m_on = on;
+            return;
+        }
+}
+
+IMPLEMENT_SERIAL(CPrintOptions, CObject, CPrintOptions::kSchema | VERSIONABLE_SCHEMA)
 
 CPrintOptions::CPrintOptions()
 {
     Reset();
+}
+
+CPrintOptions::CPrintOptions(const CPrintOptions& other) : CObject()
+{
+    CopySettings(other);
+}
+
+CPrintOptions& CPrintOptions::operator=(const CPrintOptions& other)
+{
+    if (this != &other)
+        CopySettings(other);
+    return *this;
+}
+
+CPrintOptions::~CPrintOptions() = default;
+
+void CPrintOptions::CopySettings(const CPrintOptions& o)
+{
+    MarginTop = o.MarginTop;
+    MarginLeft = o.MarginLeft;
+    MarginRight = o.MarginRight;
+    MarginBottom = o.MarginBottom;
+    ReportTitle = o.ReportTitle;
+    SPCReportTitle = o.SPCReportTitle;
+    UserFooter = o.UserFooter;
+    SPCUserFooter = o.SPCUserFooter;
+    FirstPageNumber = o.FirstPageNumber;
+    ReportType = o.ReportType;
+    SPCReportType = o.SPCReportType;
+    ItemsToInclude = o.ItemsToInclude;
+    SPCItemsToInclude = o.SPCItemsToInclude;
+    SortBy = o.SortBy;
+    ViewDataEveryN = o.ViewDataEveryN;
+    ViewDataHideBlankLines = o.ViewDataHideBlankLines;
+    ReportFontScaler = o.ReportFontScaler;
+    ReportFontName = o.ReportFontName;
+    UseBlackForColours = o.UseBlackForColours;
+    PrinterType = o.PrinterType;
+    BlackGraphGridLines = o.BlackGraphGridLines;
+    PrintProbeMemos = o.PrintProbeMemos;
+    CompanyLogo = o.CompanyLogo;
+    JobReportType = o.JobReportType;
+    ShowProcessNotesInPrintOut = o.ShowProcessNotesInPrintOut;
+    ShowOvenNotesInPrintOut = o.ShowOvenNotesInPrintOut;
+    ShowRecipeNotesInPrintOut = o.ShowRecipeNotesInPrintOut;
+    ShowProductNotesInPrintOut = o.ShowProductNotesInPrintOut;
+    ResultsSetOptions = o.ResultsSetOptions;
+    OperatorModeResultsSets = o.OperatorModeResultsSets;
+    PDFFontScaler = o.PDFFontScaler;
+    PDFReportFontName = o.PDFReportFontName;
+    JobPDFFilePath = o.JobPDFFilePath;
+    JobPDFPageSize = o.JobPDFPageSize;
+    PDFPageSize = o.PDFPageSize;
+    JobPDFAction = o.JobPDFAction;
+    PDFAction = o.PDFAction;
+    ShowFullPathInPrintout = o.ShowFullPathInPrintout;
+    ReportTemplateFilePath = o.ReportTemplateFilePath;
+    ReportTemplateComments = o.ReportTemplateComments;
+    ReportTemplatePass = o.ReportTemplatePass;
+    ReportTemplateConf = o.ReportTemplateConf;
+    ReportTemplateUnlocked = o.ReportTemplateUnlocked;
+    ExcludeDownloadTimeFromPrintout = o.ExcludeDownloadTimeFromPrintout;
+    TUSSetPointGraphHeightPercent = o.TUSSetPointGraphHeightPercent;
+    m_family = o.m_family;
+    m_surveyingVariant = o.m_surveyingVariant;
+
+    m_measurementCorrection.reset(o.m_measurementCorrection
+                                      ? new CMeasurementCorrection(*o.m_measurementCorrection)
+                                      : nullptr);
+    m_certificates.clear();
+    m_certificates.resize(o.m_certificates.size());
+    for (size_t i = 0; i < o.m_certificates.size(); ++i)
+        if (o.m_certificates[i])
+            m_certificates[i] = std::make_unique<CCalCertInfo>(*o.m_certificates[i]);
+}
+
+void CPrintOptions::SetMeasurementCorrection(CMeasurementCorrection* correction)
+{
+    if (correction != m_measurementCorrection.get())
+        m_measurementCorrection.reset(correction);
+}
+
+CCalCertInfo* CPrintOptions::GetCalibrationCertificate(int index) const
+{
+    if (index < 0 || index >= GetCalibrationCertificateCount())
+        return nullptr;
+    return m_certificates[static_cast<size_t>(index)].get();
+}
+
+void CPrintOptions::AddCalibrationCertificate(CCalCertInfo* certificate)
+{
+    m_certificates.emplace_back(certificate);
+}
+
+bool CPrintOptions::SetCalibrationCertificate(int index, CCalCertInfo* certificate)
+{
+    if (index < 0 || index >= GetCalibrationCertificateCount())
+        return false;
+    auto& slot = m_certificates[static_cast<size_t>(index)];
+    if (slot.get() != certificate)
+        slot.reset(certificate);
+    return true;
+}
+
+void CPrintOptions::RemoveCalibrationCertificate(int index)
+{
+    if (index >= 0 && index < GetCalibrationCertificateCount())
+        m_certificates.erase(m_certificates.begin() + index);
+}
+
+void CPrintOptions::ClearCalibrationCertificates()
+{
+    m_certificates.clear();
+}
+
+void CPrintOptions::UseOperatorModeResultsSets(const std::vector<CResultsSetOption>* operatorModeChoices)
+{
+    if (!operatorModeChoices)
+        return;
+    OperatorModeResultsSets = 1;
+    SetReportType(m_family == kFamilyReflow ? ReportTypeReflowSurvey : ReportTypeStandard);
+    for (const CResultsSetOption& choice : *operatorModeChoices)
+        SetResultsSetOptionOn(&ResultsSetOptions, choice.m_kind, choice.m_category, choice.m_analysisType,
+                              choice.m_on);
+}
+
+void CPrintOptions::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteClass(RUNTIME_CLASS(CPrintOptions));
+        WriteLength(ar, MarginLeft);
+        WriteLength(ar, MarginTop);
+        WriteLength(ar, MarginRight);
+        WriteLength(ar, MarginBottom);
+        WriteText(ar, ReportTitle);
+        WriteText(ar, SPCReportTitle);
+        ar << ReportType << SPCReportType << ItemsToInclude << SPCItemsToInclude << SortBy << ViewDataEveryN;
+        ar << ReportFontScaler;
+        WriteText(ar, ReportFontName);
+        ar << UseBlackForColours << PrinterType << BlackGraphGridLines << PrintProbeMemos;
+        WriteText(ar, CompanyLogo);
+        WriteText(ar, std::string());
+        // The furnace survey details are not held by this object: none is
+        // written.
+        ar << 0;
+        ar << JobReportType << ShowProcessNotesInPrintOut << ShowOvenNotesInPrintOut << ShowRecipeNotesInPrintOut
+           << ShowProductNotesInPrintOut;
+        ar << static_cast<int>(ResultsSetOptions.size());
+        for (const CResultsSetOption& o : ResultsSetOptions)
+            ar << o.m_kind << o.m_category << static_cast<int>(o.m_analysisType) << o.m_on;
+        ar << OperatorModeResultsSets << PDFFontScaler;
+        WriteText(ar, PDFReportFontName);
+        WriteText(ar, JobPDFFilePath);
+        ar << JobPDFPageSize << PDFPageSize << JobPDFAction << PDFAction << ShowFullPathInPrintout;
+        WriteText(ar, ReportTemplateFilePath);
+        WriteText(ar, ReportTemplateComments);
+        WriteText(ar, ReportTemplatePass);
+        WriteText(ar, ReportTemplateConf);
+        WriteText(ar, UserFooter);
+        WriteText(ar, SPCUserFooter);
+        ar << ViewDataHideBlankLines << FirstPageNumber << ExcludeDownloadTimeFromPrintout;
+        return;
+    }
+
+    UINT schema = 0;
+    ar.ReadClass(RUNTIME_CLASS(CPrintOptions), &schema);
+    if (schema < 1 || schema > kSchema)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    ReadLength(ar, MarginLeft);
+    ReadLength(ar, MarginTop);
+    ReadLength(ar, MarginRight);
+    ReadLength(ar, MarginBottom);
+    ReadText(ar, ReportTitle);
+    ReadText(ar, SPCReportTitle);
+    ar >> ReportType >> SPCReportType >> ItemsToInclude >> SPCItemsToInclude >> SortBy >> ViewDataEveryN;
+    ar >> ReportFontScaler;
+    ReadText(ar, ReportFontName);
+    ar >> UseBlackForColours >> PrinterType >> BlackGraphGridLines >> PrintProbeMemos;
+    ReadText(ar, CompanyLogo);
+    std::string reserved;
+    ReadText(ar, reserved);
+    int hasDetails = 0;
+    ar >> hasDetails; // the details sit in a child storage of their own
+    ar >> JobReportType >> ShowProcessNotesInPrintOut >> ShowOvenNotesInPrintOut >> ShowRecipeNotesInPrintOut >>
+        ShowProductNotesInPrintOut;
+    int count = 0;
+    ar >> count;
+    if (count < 0 || count > kMaxResultsSetOptions)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    ResultsSetOptions.assign(static_cast<size_t>(count), CResultsSetOption());
+    for (CResultsSetOption& o : ResultsSetOptions)
+    {
+        int type = 0;
+        ar >> o.m_kind >> o.m_category >> type >> o.m_on;
+        o.m_analysisType = static_cast<unsigned short>(type);
+    }
+    ar >> OperatorModeResultsSets >> PDFFontScaler;
+    ReadText(ar, PDFReportFontName);
+    ReadText(ar, JobPDFFilePath);
+    ar >> JobPDFPageSize >> PDFPageSize >> JobPDFAction >> PDFAction >> ShowFullPathInPrintout;
+    ReadText(ar, ReportTemplateFilePath);
+    ReadText(ar, ReportTemplateComments);
+    ReadText(ar, ReportTemplatePass);
+    ReadText(ar, ReportTemplateConf);
+    // A password written as typed by an older version still locks the
+    // template; it is held hashed from now on.
+    for (std::string* stored : {&ReportTemplatePass, &ReportTemplateConf})
+        if (!stored->empty() && !CEncryption::IsPasswordHash(*stored))
+            *stored = CEncryption::MakeStoredPassword(*stored);
+    if (schema >= 2)
+    {
+        ReadText(ar, UserFooter);
+        ReadText(ar, SPCUserFooter);
+    }
+    if (schema >= 3)
+        ar >> ViewDataHideBlankLines;
+    if (schema >= 4)
+        ar >> FirstPageNumber;
+    if (schema >= 5)
+        ar >> ExcludeDownloadTimeFromPrintout;
+    ReportTemplateUnlocked = 0;
 }
 
 void CPrintOptions::SetProductFamily(int family, int furnaceSurveyingVariant)

@@ -1,13 +1,18 @@
 #pragma once
-// Print settings kept in the options file (section "PRINTING"), and the
-// results-export selection entries.
+// Print settings kept in the options file (section "PRINTING") and in
+// report template files, and the results-export selection entries.
 
 #include "kalvix/foundation/millimeters.h"
+#include "platform/afx/object.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CArchive;
+class CCalCertInfo;
 class CIniFile;
+class CMeasurementCorrection;
 
 // One entry of the results display / export selection.
 struct CResultsSetOption
@@ -18,9 +23,18 @@ struct CResultsSetOption
     int m_on = 0;
 };
 
-class CPrintOptions
+// The first entry whose kind and category match and, unless the kind is 1
+// (a combined set), whose analysis type matches in its low 16 bits. Without
+// a list or a match the set counts as chosen (1) and a change does nothing.
+int IsResultsSetOptionOn(const std::vector<CResultsSetOption>* options, int kind, int category, int analysisType);
+void SetResultsSetOptionOn(std::vector<CResultsSetOption>* options, int kind, int category, int analysisType, int on);
+
+class CPrintOptions : public CObject
 {
+    DECLARE_SERIAL(CPrintOptions)
 public:
+    static constexpr unsigned kSchema = 5;
+
     // Report types.
     enum
     {
@@ -47,6 +61,38 @@ public:
     static constexpr int kFamilyFood = 6;
 
     CPrintOptions();
+    // Copies every setting, the results-set choices, the measurement
+    // correction and the certificates (as objects of their own); the SPC
+    // file list and the multi-logger data are not copied.
+    CPrintOptions(const CPrintOptions& other);
+    CPrintOptions& operator=(const CPrintOptions& other);
+    ~CPrintOptions() override;
+
+    // The report template record. A record of an older schema leaves the
+    // settings it lacks as they were; a template read starts locked.
+    void Serialize(CArchive& ar) override;
+
+    // Results-set choices of a run taken in operator mode: the report type
+    // becomes the standard one (the reflow survey in the reflow family) and
+    // each choice of the operator-mode list sets the matching entry. While
+    // these choices are in use the settings are not written to the options
+    // file. Nothing happens without an operator-mode list.
+    void UseOperatorModeResultsSets(const std::vector<CResultsSetOption>* operatorModeChoices);
+
+    // One-off payloads of a print. The setters free the object held before
+    // and take ownership of the new one (null allowed).
+    CMeasurementCorrection* GetMeasurementCorrection() const { return m_measurementCorrection.get(); }
+    void SetMeasurementCorrection(CMeasurementCorrection* correction);
+    int GetCalibrationCertificateCount() const { return static_cast<int>(m_certificates.size()); }
+    // Null outside the list (or for an empty entry).
+    CCalCertInfo* GetCalibrationCertificate(int index) const;
+    // Takes ownership.
+    void AddCalibrationCertificate(CCalCertInfo* certificate);
+    // Frees the entry held at the index and takes the new one; outside the
+    // list nothing happens (and the new certificate stays the caller's).
+    bool SetCalibrationCertificate(int index, CCalCertInfo* certificate);
+    void RemoveCalibrationCertificate(int index);
+    void ClearCalibrationCertificates();
 
     // The installation the settings are read for: the family decides the
     // default report items and which stored report types are kept. Set it
@@ -141,6 +187,10 @@ public:
 
 private:
     void CorrectReportTypes();
+    void CopySettings(const CPrintOptions& other);
+
+    std::unique_ptr<CMeasurementCorrection> m_measurementCorrection;
+    std::vector<std::unique_ptr<CCalCertInfo>> m_certificates;
 
     int m_family = 0;
     int m_surveyingVariant = 0;
