@@ -1,5 +1,10 @@
 #include "kalvix/workflows/operator_mode_options.h"
 
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/options/ini_file.h"
 
 namespace {
@@ -94,9 +99,103 @@ int COperatorModeWizardAnalysisOptions::Save(CIniFile* ini) const
 // ---------------------------------------------------------------------------
 // COperatorModeWizardOptions
 
-COperatorModeWizardOptions::COperatorModeWizardOptions(int productFamily)
-    : m_analyses(std::make_unique<COperatorModeWizardAnalysisOptions>(productFamily))
+namespace {
+
+constexpr int kDefaultProbes = 6;
+constexpr std::int64_t kDefaultIntervalMs = 2000;
+constexpr int kDefaultTriggerType = 4;
+
+void FillProbes(CProbeProfile& probes, int count, unsigned enabledMask)
 {
+    probes.RemoveAllProbes();
+    for (int i = 0; i < count; ++i)
+    {
+        CProbe probe;
+        probe.SetIntervalMaskBit(0, (enabledMask >> i) & 1u);
+        probes.AddProbe(probe);
+    }
+}
+
+// The first interval of the first list, made when the set-up has none.
+CSampleInterval& FirstInterval(CSampleProfile& samples)
+{
+    if (samples.GetCount() == 0)
+        samples.AddProbeSampleIntervals(CProbeSampleIntervals());
+    CProbeSampleIntervals* list = samples.GetProbeSampleIntervals(0);
+    if (list->GetIntervalCount() == 0)
+        list->AddInterval(CSampleInterval());
+    return *list->GetInterval(0);
+}
+
+// The first trigger quantity of the first definition, made when missing.
+CTriggerQuantity& FirstTrigger(CTriggerProfile& triggers)
+{
+    if (triggers.GetCount() == 0)
+        triggers.AddTriggerDefinitions(CTriggerDefinitions());
+    CTriggerDefinitions* definitions = triggers.GetTriggerDefinitions(0);
+    if (definitions->GetCount() == 0)
+        definitions->AddTriggerQuantity(CTriggerQuantity());
+    return *definitions->GetTriggerQuantity(0);
+}
+
+const CTriggerQuantity* FindFirstTrigger(const CTriggerProfile& triggers)
+{
+    const CTriggerDefinitions* definitions = triggers.GetCount() ? triggers.GetTriggerDefinitions(0) : nullptr;
+    return definitions && definitions->GetCount() ? definitions->GetTriggerQuantity(0) : nullptr;
+}
+
+} // namespace
+
+COperatorModeWizardOptions::COperatorModeWizardOptions(int productFamily)
+    : m_analyses(std::make_unique<COperatorModeWizardAnalysisOptions>(productFamily)),
+      m_resetParameters(std::make_unique<CResetParameters>())
+{
+    FillProbes(*m_resetParameters->GetProbeProfile(), kDefaultProbes, (1u << kDefaultProbes) - 1);
+    FirstInterval(*m_resetParameters->GetSampleProfile()).SetInterval(CMilliseconds(kDefaultIntervalMs));
+    FirstTrigger(*m_resetParameters->GetTriggerProfile()).SetTriggerType(kDefaultTriggerType);
+}
+
+void COperatorModeWizardOptions::LoadResetParameters(const CIniFile& ini)
+{
+    int count = 0;
+    if (ini.ReadInt(kOptions, "NumberOfProbes", count) && count >= 1)
+    {
+        int selection = 0;
+        ini.ReadInt(kOptions, "ProbeSelection", selection);
+        FillProbes(*m_resetParameters->GetProbeProfile(), count > kMaxProbes ? kMaxProbes : count,
+                   static_cast<unsigned>(selection));
+    }
+    double intervalMs = 0.0;
+    ini.ReadDouble(kOptions, "SampleInterval", intervalMs);
+    FirstInterval(*m_resetParameters->GetSampleProfile())
+        .SetInterval(CMilliseconds(static_cast<std::int64_t>(intervalMs)));
+    int method = 0;
+    double level = 0.0;
+    double when = 0.0;
+    ini.ReadInt(kOptions, "TriggerMethod", method);
+    ini.ReadDouble(kOptions, "TriggerValue", level);
+    ini.ReadDouble(kOptions, "DateTimeTriggerValue", when);
+    CTriggerQuantity& trigger = FirstTrigger(*m_resetParameters->GetTriggerProfile());
+    trigger.SetTriggerType(method);
+    trigger.SetTriggerLevel(level);
+    trigger.SetTriggerTime(COleDateTime(when));
+}
+
+void COperatorModeWizardOptions::SaveResetParameters(CIniFile& ini) const
+{
+    const CProbeProfile& probes = *m_resetParameters->GetProbeProfile();
+    ini.WriteInt(kOptions, "NumberOfProbes", probes.GetProbeCount());
+    ini.WriteInt(kOptions, "ProbeSelection", static_cast<int>(probes.GetEnabledMask()));
+    const CSampleProfile& samples = *m_resetParameters->GetSampleProfile();
+    const CProbeSampleIntervals* list = samples.GetCount() ? samples.GetProbeSampleIntervals(0) : nullptr;
+    const CSampleInterval* interval = list && list->GetIntervalCount() ? list->GetInterval(0) : nullptr;
+    ini.WriteDouble(kOptions, "SampleInterval",
+                    interval ? static_cast<double>(interval->GetInterval().GetMilliseconds()) : 0.0, 1);
+    const CTriggerQuantity* trigger = FindFirstTrigger(*m_resetParameters->GetTriggerProfile());
+    ini.WriteInt(kOptions, "TriggerMethod", trigger ? trigger->GetTriggerType() : kDefaultTriggerType);
+    ini.WriteDouble(kOptions, "TriggerValue", trigger ? trigger->GetTriggerLevel() : 0.0, 1);
+    ini.WriteDouble(kOptions, "DateTimeTriggerValue",
+                    trigger ? static_cast<double>(static_cast<DATE>(trigger->GetTriggerTime())) : 0.0, 10);
 }
 
 COperatorModeWizardOptions::~COperatorModeWizardOptions() = default;
@@ -123,6 +222,7 @@ int COperatorModeWizardOptions::Load(const CIniFile* ini)
     ini->ReadInt(kOptions, "PrintToPDF", m_printToPdf);
     if (m_analyses)
         m_analyses->Load(ini);
+    LoadResetParameters(*ini);
     ini->ReadInt(kOptions, "DIBUsed", m_dibUsed);
     ini->ReadInt(kOptions, "XLResetParametersSetup", m_extendedSetupDone);
     return 1;
@@ -143,6 +243,7 @@ int COperatorModeWizardOptions::Save(CIniFile* ini) const
     ini->WriteInt(kOptions, "DisablePrinting", m_disablePrinting);
     ini->WriteInt(kOptions, "AlwaysPrint", m_alwaysPrint);
     ini->WriteInt(kOptions, "PrintToPDF", m_printToPdf);
+    SaveResetParameters(*ini);
     ini->WriteInt(kOptions, "DIBUsed", m_dibUsed);
     ini->WriteInt(kOptions, "XLResetParametersSetup", m_extendedSetupDone);
     return 1;

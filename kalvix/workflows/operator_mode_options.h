@@ -10,6 +10,7 @@
 #include <vector>
 
 class CIniFile;
+class CResetParameters;
 
 // Section "ZAV_MARQUON_OPERATOR_WIZARD": the baseline-survey and reflow
 // operator wizards.
@@ -54,14 +55,21 @@ private:
     std::vector<CResultsSetOption> m_options;
 };
 
-// Section "OPERATOR_MODE_WIZARD_OPTIONS". The logger set-up keys
-// ("NumberOfProbes", "ProbeSelection", "SampleInterval", "Trigger...") are
-// left in the file for the logger set-up of the operator mode.
+// Section "OPERATOR_MODE_WIZARD_OPTIONS", with the logger set-up used when
+// the operator is not asked for one ("NumberOfProbes", "ProbeSelection",
+// "SampleInterval", "TriggerMethod", "TriggerValue", "DateTimeTriggerValue").
 class COperatorModeWizardOptions
 {
 public:
+    // At most this many probes are read from the file.
+    static constexpr int kMaxProbes = 20;
+
     explicit COperatorModeWizardOptions(int productFamily = 1);
     ~COperatorModeWizardOptions();
+    COperatorModeWizardOptions(const COperatorModeWizardOptions&) = delete;
+    COperatorModeWizardOptions& operator=(const COperatorModeWizardOptions&) = delete;
+    // Six enabled probes, one 2000 ms interval, one trigger of type 4.
+    CResetParameters* GetResetParameters() const { return m_resetParameters.get(); }
     int Load(const CIniFile* ini);
     int Save(CIniFile* ini) const;
     COperatorModeWizardAnalysisOptions* GetAnalysisOptions() const { return m_analyses.get(); }
@@ -82,5 +90,9 @@ public:
     int m_extendedSetupDone = 0;
 
 private:
+    void LoadResetParameters(const CIniFile& ini);
+    void SaveResetParameters(CIniFile& ini) const;
+
     std::unique_ptr<COperatorModeWizardAnalysisOptions> m_analyses;
+    std::unique_ptr<CResetParameters> m_resetParameters;
 };

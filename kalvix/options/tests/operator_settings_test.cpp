@@ -33,8 +33,8 @@ TEST(OperatorSettings, LoadedAndSavedWithTheOptions)
     EXPECT_EQ(v, "2500.0");
     ini.ReadString("OPERATOR_MODE_WIZARD_ANALYSES", "OperatorModeResultsSetOptionOn3", v);
     EXPECT_EQ(v, "1");
-    ini.ReadString("OPERATOR_MODE_WIZARD_OPTIONS", "NumberOfProbes", v); // the logger set-up keys stay
-    EXPECT_EQ(v, "25");
+    ini.ReadString("OPERATOR_MODE_WIZARD_OPTIONS", "NumberOfProbes", v); // at most 20 probes are read
+    EXPECT_EQ(v, "20");
 
     // Without the section the interval goes back to 5000 ms.
     TestFolder::Put(path, "[UNITS]\n");
