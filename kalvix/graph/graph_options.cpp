@@ -1,7 +1,12 @@
 #include "kalvix/graph/graph_options.h"
 
+#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/recipe.h"
+#include "kalvix/model/vekfile.h"
 #include "kalvix/options/ini_file.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -11,6 +16,7 @@ const char kColors[] = "COLORS";
 const char kCustomUnits[] = "AxisCustomUnitsSection";
 
 constexpr int kDefaultMinorTickCount = 3;
+constexpr int kFahrenheitUnit = 1; // the formatter's temperature unit code
 constexpr int kDefaultStepValues = 150;
 
 std::string Numbered(const char* prefix, int n)
@@ -200,6 +206,45 @@ int CGraphOptions::MinorTickCount(int fixedIntervals, double major, double minor
     if (ticks >= 50.0)
         return 50;
     return static_cast<int>(major / minor) - 1;
+}
+
+void CGraphOptions::ApplyAxisTickIntervals(IChartAxisTicks* axes, bool temperatureAxis, bool timeAxis,
+                                           const CVekfile* run, const CUnitsFormatter* formatter) const
+{
+    if (!axes || !formatter || (!temperatureAxis && !timeAxis))
+        return;
+    const auto apply = [axes](int axis, int fixed, double major, double minor) {
+        axes->SetAxisAutomaticIncrement(axis, !fixed);
+        axes->SetAxisFixedIncrement(axis, major);
+        const int count = fixed && minor > 0.0 ? MinorTickCount(fixed, major, minor)
+                                               : axes->GetDefaultMinorTickCount(axis);
+        axes->SetAxisMinorTickCount(axis, count);
+    };
+    if (temperatureAxis)
+    {
+        int fixed = SpecifyYAxisTickInterval;
+        double major = YAxisMajorTickInterval;
+        double minor = YAxisMinorTickInterval;
+        const CProcessFile* process = run && run->GetZoomMode() == 1 ? run->GetProcessFile() : nullptr;
+        if (const CRecipe* recipe = process ? process->GetRecipe() : nullptr)
+        {
+            fixed = recipe->m_nReserved3;
+            if (recipe->m_bFixedValueRange && fixed)
+            {
+                major = recipe->m_dReserved3;
+                minor = recipe->m_dReserved4;
+            }
+        }
+        if (formatter->GetTemperatureUnit() == kFahrenheitUnit)
+        {
+            major = std::round(major * 9.0 / 5.0);
+            minor = std::round(minor * 9.0 / 5.0);
+        }
+        apply(kTemperatureAxis, fixed, major, minor);
+    }
+    if (timeAxis)
+        apply(kTimeAxis, SpecifyXAxisTickInterval, static_cast<double>(XAxisMajorTickInterval.GetMilliseconds()),
+              static_cast<double>(XAxisMinorTickInterval.GetMilliseconds()));
 }
 
 int CGraphOptions::Load(CIniFile* ini)

@@ -14,6 +14,21 @@
 #include <vector>
 
 class CIniFile;
+class CUnitsFormatter;
+class CVekfile;
+
+// The axes of a chart as the tick settings reach them (the chart windows
+// implement it). Axis 0 is the temperature axis, axis 3 the time axis.
+class IChartAxisTicks
+{
+public:
+    virtual ~IChartAxisTicks() = default;
+    virtual void SetAxisAutomaticIncrement(int axis, bool automatic) = 0;
+    virtual void SetAxisFixedIncrement(int axis, double increment) = 0;
+    // Keeps the axis's other minor-tick settings and re-applies the axis.
+    virtual void SetAxisMinorTickCount(int axis, int count) = 0;
+    virtual int GetDefaultMinorTickCount(int /*axis*/) const { return 3; }
+};
 
 struct _ToleranceCurveOptions
 {
@@ -80,6 +95,15 @@ public:
     // intervals are off or the minor interval is not above 0.
     static int MinorTickCount(int fixedIntervals, double major, double minor);
     static double GetMinimumAxisIncrement() { return 0.1; }
+
+    enum { kTemperatureAxis = 0, kTimeAxis = 3 };
+    // Hands the tick intervals to a chart's axes: the temperature axis (the
+    // recipe's own fixed intervals take over for a run in automatic zoom
+    // whose recipe fixes its range; Fahrenheit intervals are whole degrees)
+    // and the time axis in milliseconds. Nothing without axes, a formatter or
+    // an axis to set.
+    void ApplyAxisTickIntervals(IChartAxisTicks* axes, bool temperatureAxis, bool timeAxis, const CVekfile* run,
+                                const CUnitsFormatter* formatter) const;
 
     // Read and set directly by the views and option pages.
     int ShowWaveSolderCarrierProbes;
