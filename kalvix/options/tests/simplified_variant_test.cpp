@@ -15,7 +15,10 @@
 #include "kalvix/model/reflow_recipe.h"
 #include "kalvix/model/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/ini_file.h"
 #include "kalvix/options/lite_options.h"
+
+#include "test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,42 @@ TEST(SimplifiedVariantTransfer, RecipeWithoutTimeAtLevelsLeavesTheVariantLevels)
     ASSERT_EQ(lite->GetLevels().GetLevelCount(), 1);
     EXPECT_DOUBLE_EQ(lite->GetLevels().GetLevel(0), 120.0);
     EXPECT_EQ(lite->GetProbeNameCount(), 3); // the names still follow the run
+}
+
+TEST(SimplifiedVariantTransfer, SettingsTakenFromOneRunReachTheNextThroughTheOptionsFile)
+{
+    TestFolder folder;
+    const std::string path = folder.Path("Vantrel.ini");
+    {
+        CIniFile ini(path);
+        CGlobalOptions options;
+        COvenLiteOptions* oven = Install<COvenLiteOptions>(options);
+        SmallRun small;
+        small.value->GetCureSchedule(0)->SetTime2(CMilliseconds(720000));
+        options.StoreSimplifiedVariantSettings(&small.run);
+        ASSERT_EQ(oven->Save(&ini), 1);
+    }
+
+    CIniFile ini(path);
+    CGlobalOptions options;
+    COvenLiteOptions* oven = Install<COvenLiteOptions>(options);
+    ASSERT_EQ(oven->Load(&ini), 1);
+    SmallRun next;
+    next.timeAt->ClearLevels();
+    next.value->RemoveAllCureSchedules();
+    for (int i = 0; i < 3; ++i)
+        next.run.GetProbeResult(i, false, true)->SetLabel("");
+    options.ApplySimplifiedVariantSettings(&next.run);
+
+    ASSERT_EQ(next.timeAt->GetLevelCount(), 2);
+    EXPECT_DOUBLE_EQ(next.timeAt->GetLevel(0), 150.0);
+    EXPECT_EQ(next.timeAt->IsLevelAbove(1), 0);
+    EXPECT_EQ(next.Label(1), "P2");
+    EXPECT_EQ(next.MapLabel(1), "P2");
+    ASSERT_EQ(next.value->GetCureScheduleCount(), 1);
+    EXPECT_DOUBLE_EQ(next.value->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 140.0);
+    EXPECT_EQ(next.value->GetCureSchedule(0)->GetTime1(), CMilliseconds(600000));
+    EXPECT_EQ(next.value->GetCureSchedule(0)->GetTime2(), CMilliseconds(720000));
 }
 
 TEST(DefaultMeasurementCorrection, SetterCopiesAndIgnoresNull)
