@@ -3,6 +3,7 @@
 #include "kalvix/analysis/solar_analysis_parameters.h"
 
 #include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_display_options.h"
 #include "kalvix/model/tests/model_a_fixture.h"
 
 #include "kinds_c_fixture.h"
@@ -147,4 +148,35 @@ TEST(SolarParameters, CopiesAndComparisons)
     EXPECT_EQ(other.GetName(), "Plain");
     EXPECT_EQ(other.GetStartTime().GetMilliseconds(), 99);
     EXPECT_FALSE(p.IsEqual(&plain));
+}
+
+TEST(SolarWaveFurnaceDisplayOptions, CopyingTakesOnlyTheBaseSettings)
+{
+    // Solar, wave solder and furnace survey options keep the base's copy:
+    // the kind's own switches of the target stay.
+    CSolarAnalysisDisplayOptions solar;
+    solar.SetSortBy(3);
+    solar.SetSwitch(CSolarAnalysisDisplayOptions::kShowDeltaT, 0);
+    CSolarAnalysisDisplayOptions solarTarget;
+    solar.CopyTo(&solarTarget);
+    EXPECT_EQ(solarTarget.GetSortBy(), 3);
+    EXPECT_EQ(solarTarget.GetSwitch(CSolarAnalysisDisplayOptions::kShowDeltaT), 1);
+
+    CWaveSolderAnalysisDisplayOptions wave;
+    wave.SetWaveSwitch(0, 0);
+    wave.SetGridOrientation(0);
+    CWaveSolderAnalysisDisplayOptions waveTarget;
+    wave.CopyTo(&waveTarget);
+    EXPECT_EQ(waveTarget.GetGridOrientation(), 0);
+    EXPECT_EQ(waveTarget.GetWaveSwitch(0), 1);
+
+    CFurnaceSurveyAnalysisDisplayOptions furnace;
+    EXPECT_EQ(furnace.IsOrientationSwitchable(), 0);
+    EXPECT_EQ(furnace.GetGridOrientation(), 0);
+    EXPECT_EQ(furnace.GetTabColour(0), 0x800000u);
+    furnace.SetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowPpk, 0);
+    furnace.m_nPrintSwitch = 1;
+    CFurnaceSurveyAnalysisDisplayOptions furnaceTarget;
+    furnace.CopyTo(&furnaceTarget);
+    EXPECT_EQ(furnaceTarget.GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowPpk), 1);
 }
