@@ -6,8 +6,11 @@
 #include "kalvix/analysis/process_optimisation.h"
 #include "kalvix/analysis/slope_analysis_parameters.h"
 #include "kalvix/model/analysis_parameters_file.h"
+#include "kalvix/model/ideal_curve.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/oven.h"
+#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/tolerance_curve_kinds.h"
 #include "kalvix/model/reflow_recipe.h"
 #include "kalvix/model/typed_child_loading.h"
 #include "kalvix/storage/structured_storage.h"
@@ -85,6 +88,9 @@ CRecipe& CRecipe::operator=(const CRecipe& other)
 CRecipe::~CRecipe()
 {
     RemoveAllAnalysisParameters();
+    RemoveAllToleranceCurves();
+    RemoveAllIdealCurves();
+    delete m_pTargetProfile;
 }
 
 CRecipe* CRecipe::Clone() const
@@ -121,6 +127,7 @@ void CRecipe::CopyRecipeFrom(const CRecipe& source, int withAnalyses)
     }
     *m_pCustomUnits = *source.m_pCustomUnits;
     source.m_pProcessOptimisation->CopyTo(m_pProcessOptimisation.get());
+    CopyCurvesFrom(source);
     m_nRecipeType = source.m_nRecipeType;
     m_strName = source.m_strName;
     m_strFamily = source.m_strFamily;
@@ -183,6 +190,21 @@ bool CRecipe::IsEqual(const CRecipe& other) const
         if ((a == nullptr) != (b == nullptr) || (a && !a->IsEqual(b)))
             return false;
     }
+    auto sameFiles = [](const auto& a, const auto& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((a[i] == nullptr) != (b[i] == nullptr) || (a[i] && a[i]->GetFilename() != b[i]->GetFilename()))
+                return false;
+        return true;
+    };
+    if (!sameFiles(m_aToleranceCurves, other.m_aToleranceCurves) ||
+        m_anToleranceCurveSelected != other.m_anToleranceCurveSelected ||
+        !sameFiles(m_aIdealCurves, other.m_aIdealCurves) || m_anIdealCurveSelected != other.m_anIdealCurveSelected)
+        return false;
+    if ((m_pTargetProfile == nullptr) != (other.m_pTargetProfile == nullptr) ||
+        (m_pTargetProfile && m_pTargetProfile->GetFilename() != other.m_pTargetProfile->GetFilename()))
+        return false;
     return m_bShowTargetProfile == other.m_bShowTargetProfile && m_bToleranceAlarm == other.m_bToleranceAlarm &&
            m_nToleranceAlarmCurve == other.m_nToleranceAlarmCurve && m_nReserved1 == other.m_nReserved1 &&
            m_nReserved2 == other.m_nReserved2 && m_dReserved1 == other.m_dReserved1 &&
@@ -638,16 +660,132 @@ bool ApplySlopeTimeFixup(CAnalysisParameters* slope)
     return DefaultZeroSlopeTime(slope);
 }
 
-void ThrowWriteFailure()
+}  // namespace
+
+static void ThrowWriteFailure()
 {
     AfxThrowArchiveException(CArchiveException::genericException);
 }
 
-}  // namespace
-
 void CRecipe::Serialize(CArchive& ar)
 {
     SerializeBase(ar);
+}
+
+namespace {
+
+// The tolerance-curve kinds a stored curve may be; the plain curve when the
+// stream names none of them.
+const CRuntimeClass* StoredCurveKind(CStructuredStorage* parent, const char* childName)
+{
+    static const CRuntimeClass* const kinds[] = {
+        RUNTIME_CLASS(COvenToleranceCurve), RUNTIME_CLASS(CKilnToleranceCurve), RUNTIME_CLASS(CMultiToleranceCurve),
+        RUNTIME_CLASS(CFurnaceToleranceCurve), RUNTIME_CLASS(CReflowToleranceCurve)};
+    auto child = CModelStorage::OpenSub(parent, childName);
+    if (!child)
+        return RUNTIME_CLASS(CToleranceCurve);
+    CMemFile data;
+    try {
+        if (!child->ReadStreamToFile("ClassData", &data))
+            return RUNTIME_CLASS(CToleranceCurve);
+    } catch (CException* e) {
+        e->Delete();
+        return RUNTIME_CLASS(CToleranceCurve);
+    }
+    std::string bytes(static_cast<std::size_t>(data.GetLength()), '\0');
+    data.SeekToBegin();
+    if (!bytes.empty())
+        data.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    for (const CRuntimeClass* kind : kinds)
+        if (bytes.find(kind->m_lpszClassName) != std::string::npos)
+            return kind;
+    return RUNTIME_CLASS(CToleranceCurve);
+}
+
+// A curve that never owns a process file of its own.
+template <class Curve>
+Curve* WithoutProcessFile(Curve* curve)
+{
+    if (curve) {
+        curve->SetProcessFileOwned(true);
+        curve->SetProcessFile(nullptr);
+    }
+    return curve;
+}
+
+}  // namespace
+
+CToleranceCurve* CRecipe::ReadStoredCurve(CStructuredStorage* parent, const char* childName)
+{
+    auto* curve = static_cast<CToleranceCurve*>(StoredCurveKind(parent, childName)->CreateObject());
+    if (!curve)
+        curve = new CToleranceCurve;
+    if (parent)
+        CModelStorage::SerializeChild(parent, childName, curve);
+    return WithoutProcessFile(curve);
+}
+
+void CRecipe::WriteCurves(CArchive& ar)
+{
+    CStructuredStorage* storage = CModelStorage::StorageOf(ar);
+    const int tolerance = static_cast<int>(m_aToleranceCurves.size());
+    const int ideal = static_cast<int>(m_aIdealCurves.size());
+    ar << tolerance << ideal;
+    char name[40];
+    if (storage && tolerance > 0) {
+        auto sub = CModelStorage::OpenSub(storage, "ToleranceCurves");
+        for (int i = 0; sub && i < tolerance; ++i) {
+            std::snprintf(name, sizeof name, "ToleranceCurve%d", i);
+            if (!CModelStorage::SerializeChild(sub.get(), name, m_aToleranceCurves[static_cast<std::size_t>(i)]))
+                ThrowWriteFailure();
+        }
+        if (!sub)
+            ThrowWriteFailure();
+    }
+    if (storage && ideal > 0) {
+        auto sub = CModelStorage::OpenSub(storage, "IdealCurves");
+        for (int i = 0; sub && i < ideal; ++i) {
+            std::snprintf(name, sizeof name, "IdealCurve%d", i);
+            if (!CModelStorage::SerializeChild(sub.get(), name, m_aIdealCurves[static_cast<std::size_t>(i)]))
+                ThrowWriteFailure();
+        }
+        if (!sub)
+            ThrowWriteFailure();
+    }
+    ar << (m_pTargetProfile ? 1 : 0);
+    if (m_pTargetProfile) {
+        ar << m_bShowTargetProfile;
+        if (storage) {
+            auto sub = CModelStorage::OpenSub(storage, "TargetProfile");
+            if (!sub || !CModelStorage::SerializeChild(sub.get(), "TargetProfile0", m_pTargetProfile))
+                ThrowWriteFailure();
+        }
+    }
+}
+
+void CRecipe::ReadCurveLists(CArchive& ar, int toleranceCount, int idealCount)
+{
+    RemoveAllToleranceCurves();
+    RemoveAllIdealCurves();
+    CStructuredStorage* storage = CModelStorage::StorageOf(ar);
+    char name[40];
+    if (toleranceCount > 0 && (m_nLoadMask & loadToleranceCurves)) {
+        auto sub = CModelStorage::OpenSub(storage, "ToleranceCurves");
+        for (int i = 0; i < toleranceCount; ++i) {
+            std::snprintf(name, sizeof name, "ToleranceCurve%d", i);
+            m_aToleranceCurves.push_back(ReadStoredCurve(sub.get(), name));
+        }
+    }
+    if (idealCount > 0 && (m_nLoadMask & loadIdealCurves)) {
+        auto sub = CModelStorage::OpenSub(storage, "IdealCurves");
+        for (int i = 0; i < idealCount; ++i) {
+            auto* curve = new CIdealCurve;
+            std::snprintf(name, sizeof name, "IdealCurve%d", i);
+            if (sub)
+                CModelStorage::SerializeChild(sub.get(), name, curve);
+            m_aIdealCurves.push_back(WithoutProcessFile(curve));
+        }
+    }
 }
 
 void CRecipe::WriteAnalyses(CArchive& ar)
@@ -690,13 +828,14 @@ void CRecipe::SerializeBase(CArchive& ar)
             }
         }
         WriteAnalyses(ar);
-        // Tolerance and ideal curves, and the target profile, are not kept
-        // by this program yet: none are written.
-        ar << 0 << 0;
-        ar << 0;   // no target profile
+        WriteCurves(ar);
         ar << m_nLegacyValue << m_strOvenFile;
-        ar << 0;   // tolerance selection flags
-        ar << 0;   // ideal selection flags
+        ar << static_cast<int>(m_anToleranceCurveSelected.size());
+        for (int flag : m_anToleranceCurveSelected)
+            ar << flag;
+        ar << static_cast<int>(m_anIdealCurveSelected.size());
+        for (int flag : m_anIdealCurveSelected)
+            ar << flag;
         m_strPassword = CDocumentPassword::ForStoring(m_strPassword);
         ar << m_strPassword << m_strFilePath << m_nPredictionChoice << m_dPredictionRating << m_nPredictionSelection
            << m_nToleranceAlarmCurve << m_nRecipeType << m_indexTime << m_nPredictionZoneFlags;
@@ -740,23 +879,36 @@ void CRecipe::SerializeBase(CArchive& ar)
 
     ReadAnalyses(ar, ReadCount(ar));
 
-    // Curves are not kept by this program yet: their counts and flags are
-    // read past so the rest of the record stays aligned.
-    ReadCount(ar, kMaxStoredCurves);
-    ReadCount(ar, kMaxStoredCurves);
+    const int toleranceCount = ReadCount(ar, kMaxStoredCurves);
+    const int idealCount = ReadCount(ar, kMaxStoredCurves);
+    ReadCurveLists(ar, toleranceCount, idealCount);
+    delete m_pTargetProfile;
+    m_pTargetProfile = nullptr;
     if (schema >= 7) {
         int hasTarget = 0;
         ar >> hasTarget;
-        if (hasTarget == 1)
+        if (hasTarget == 1) {
             ar >> m_bShowTargetProfile;
+            if (m_nLoadMask & loadTargetProfile) {
+                const bool own = schema >= 13;
+                auto sub = CModelStorage::OpenSub(storage, own ? "TargetProfile" : "ToleranceCurves");
+                m_pTargetProfile = ReadStoredCurve(sub.get(), own ? "TargetProfile0" : "ToleranceCurve0");
+            }
+        }
     }
     ar >> m_nLegacyValue >> m_strOvenFile;
+    // Selection flags run parallel to the curve lists; a schema 1 record has
+    // none, so none of its curves is selected.
+    m_anToleranceCurveSelected.assign(m_aToleranceCurves.size(), 0);
+    m_anIdealCurveSelected.assign(m_aIdealCurves.size(), 0);
     if (schema >= 2) {
-        for (int list = 0; list < 2; ++list) {
+        for (std::vector<int>* flags : {&m_anToleranceCurveSelected, &m_anIdealCurveSelected}) {
             const int k = ReadCount(ar, kMaxStoredCurves);
             for (int i = 0; i < k; ++i) {
                 int flag = 0;
                 ar >> flag;
+                if (i < static_cast<int>(flags->size()))
+                    (*flags)[static_cast<std::size_t>(i)] = flag;
             }
         }
         if (schema >= 3)
@@ -1013,4 +1165,126 @@ void CRecipe::ClampAnalysisZones(const COven& oven)
                 alarm->SetZone(clamp(alarm->GetZone()));
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Curves
+
+void CRecipe::CopyCurvesFrom(const CRecipe& source)
+{
+    // Every curve is cloned as its own kind; ideal curves are cloned too.
+    RemoveAllToleranceCurves();
+    for (const CToleranceCurve* curve : source.m_aToleranceCurves)
+        m_aToleranceCurves.push_back(curve ? WithoutProcessFile(dynamic_cast<CToleranceCurve*>(curve->Clone())) : nullptr);
+    m_anToleranceCurveSelected = source.m_anToleranceCurveSelected;
+    RemoveAllIdealCurves();
+    for (const CIdealCurve* curve : source.m_aIdealCurves)
+        m_aIdealCurves.push_back(curve ? WithoutProcessFile(curve->Clone()) : nullptr);
+    m_anIdealCurveSelected = source.m_anIdealCurveSelected;
+    SetTargetProfile(source.m_pTargetProfile
+                         ? WithoutProcessFile(dynamic_cast<CToleranceCurve*>(source.m_pTargetProfile->Clone()))
+                         : nullptr);
+}
+
+int CRecipe::AddToleranceCurve(CToleranceCurve* curve)
+{
+    if (!curve || static_cast<int>(m_aToleranceCurves.size()) >= kMaxCurves)
+        return -1;
+    curve->UpdateFullZoom();
+    m_aToleranceCurves.push_back(curve);
+    m_anToleranceCurveSelected.push_back(1);
+    return static_cast<int>(m_aToleranceCurves.size()) - 1;
+}
+
+CToleranceCurve* CRecipe::GetToleranceCurve(int i) const
+{
+    return (i >= 0 && i < static_cast<int>(m_aToleranceCurves.size())) ? m_aToleranceCurves[static_cast<std::size_t>(i)]
+                                                                       : nullptr;
+}
+
+int CRecipe::GetToleranceCurveCount(int onlySelected) const
+{
+    if (!onlySelected)
+        return static_cast<int>(m_aToleranceCurves.size());
+    int count = 0;
+    for (std::size_t i = 0; i < m_aToleranceCurves.size(); ++i)
+        if (i < m_anToleranceCurveSelected.size() && m_anToleranceCurveSelected[i])
+            ++count;
+    return count;
+}
+
+int CRecipe::IsToleranceCurveSelected(int i) const
+{
+    return (i >= 0 && i < static_cast<int>(m_anToleranceCurveSelected.size()))
+               ? m_anToleranceCurveSelected[static_cast<std::size_t>(i)]
+               : 0;
+}
+
+void CRecipe::SetToleranceCurveSelected(int i, int value)
+{
+    if (i >= 0 && i < static_cast<int>(m_anToleranceCurveSelected.size()))
+        m_anToleranceCurveSelected[static_cast<std::size_t>(i)] = value;
+}
+
+int CRecipe::RemoveToleranceCurve(int i)
+{
+    if (i < 0 || i >= static_cast<int>(m_aToleranceCurves.size()))
+        return 0;
+    delete m_aToleranceCurves[static_cast<std::size_t>(i)];
+    m_aToleranceCurves.erase(m_aToleranceCurves.begin() + i);
+    if (i < static_cast<int>(m_anToleranceCurveSelected.size()))
+        m_anToleranceCurveSelected.erase(m_anToleranceCurveSelected.begin() + i);
+    return 1;
+}
+
+void CRecipe::RemoveAllToleranceCurves()
+{
+    for (CToleranceCurve* curve : m_aToleranceCurves)
+        delete curve;
+    m_aToleranceCurves.clear();
+    m_anToleranceCurveSelected.clear();
+}
+
+int CRecipe::AddIdealCurve(CIdealCurve* curve)
+{
+    if (!curve || static_cast<int>(m_aIdealCurves.size()) >= kMaxCurves)
+        return -1;
+    curve->UpdateFullZoom();
+    m_aIdealCurves.push_back(curve);
+    m_anIdealCurveSelected.push_back(1);
+    return static_cast<int>(m_aIdealCurves.size()) - 1;
+}
+
+CIdealCurve* CRecipe::GetIdealCurve(int i) const
+{
+    return (i >= 0 && i < static_cast<int>(m_aIdealCurves.size())) ? m_aIdealCurves[static_cast<std::size_t>(i)]
+                                                                   : nullptr;
+}
+
+int CRecipe::IsIdealCurveSelected(int i) const
+{
+    return (i >= 0 && i < static_cast<int>(m_anIdealCurveSelected.size()))
+               ? m_anIdealCurveSelected[static_cast<std::size_t>(i)]
+               : 0;
+}
+
+void CRecipe::SetIdealCurveSelected(int i, int value)
+{
+    if (i >= 0 && i < static_cast<int>(m_anIdealCurveSelected.size()))
+        m_anIdealCurveSelected[static_cast<std::size_t>(i)] = value;
+}
+
+void CRecipe::RemoveAllIdealCurves()
+{
+    for (CIdealCurve* curve : m_aIdealCurves)
+        delete curve;
+    m_aIdealCurves.clear();
+    m_anIdealCurveSelected.clear();
+}
+
+void CRecipe::SetTargetProfile(CToleranceCurve* curve)
+{
+    if (curve != m_pTargetProfile)
+        delete m_pTargetProfile;
+    m_pTargetProfile = curve;
 }

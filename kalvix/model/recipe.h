@@ -16,6 +16,8 @@
 
 class CAnalysisParameters;
 class CCustomUnits;
+class CIdealCurve;
+class CToleranceCurve;
 class COven;
 class CProcessOptimisation;
 class CStructuredStorage;
@@ -90,6 +92,26 @@ public:
     int FindAnalysisParametersIndex(int type, int instance) const;
     int GetAnalysisParametersCount() const { return static_cast<int>(m_aAnalysisParameters.size()); }
     int SetAnalysisParameters(int i, CAnalysisParameters* parameters);
+
+    // Tolerance and ideal curves (owned, at most four each, each with a
+    // selection flag) and the target profile (owned).
+    int AddToleranceCurve(CToleranceCurve* curve);
+    CToleranceCurve* GetToleranceCurve(int i) const;
+    int GetToleranceCurveCount(int onlySelected = 0) const;
+    int IsToleranceCurveSelected(int i) const;
+    void SetToleranceCurveSelected(int i, int value);
+    int RemoveToleranceCurve(int i);
+    void RemoveAllToleranceCurves();
+    int AddIdealCurve(CIdealCurve* curve);
+    CIdealCurve* GetIdealCurve(int i) const;
+    int GetIdealCurveCount() const { return static_cast<int>(m_aIdealCurves.size()); }
+    int IsIdealCurveSelected(int i) const;
+    void SetIdealCurveSelected(int i, int value);
+    void RemoveAllIdealCurves();
+    CToleranceCurve* GetTargetProfile() const { return m_pTargetProfile; }
+    void SetTargetProfile(CToleranceCurve* curve);
+    int GetShowTargetProfile() const { return m_bShowTargetProfile; }
+    void SetShowTargetProfile(int show) { m_bShowTargetProfile = show; }
 
     // Bulk operations on the analysis list.
     // Every entry keeps only its first zone range; every alarm zone becomes -1.
@@ -204,6 +226,11 @@ public:
     CMilliseconds m_legacyTime;
     CMilliseconds m_indexTime;
     std::vector<CAnalysisParameters*> m_aAnalysisParameters;
+    std::vector<CToleranceCurve*> m_aToleranceCurves;
+    std::vector<int> m_anToleranceCurveSelected;
+    std::vector<CIdealCurve*> m_aIdealCurves;
+    std::vector<int> m_anIdealCurveSelected;
+    CToleranceCurve* m_pTargetProfile = nullptr;
     int m_bShowTargetProfile = 0;
     int m_bToleranceAlarm = 0;
     int m_nToleranceAlarmCurve = -1;
@@ -264,6 +291,11 @@ private:
     void ReadAnalyses(CArchive& ar, int count);
     void WriteAnalyses(CArchive& ar);
     void ApplyLoadFixups();
+    void CopyCurvesFrom(const CRecipe& source);
+    // A curve read from child childName of parent, made as the stored kind.
+    static CToleranceCurve* ReadStoredCurve(CStructuredStorage* parent, const char* childName);
+    void WriteCurves(CArchive& ar);
+    void ReadCurveLists(CArchive& ar, int toleranceCount, int idealCount);
 };
 
 // Reads the recipe stored as child object "Recipe" of the record being loaded
