@@ -2,6 +2,7 @@
 #include "kalvix/model/document_files.h"
 #include "kalvix/model/document_files_internal.h"
 
+#include "kalvix/foundation/string_helpers.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/tolerance_curve.h"
 #include "kalvix/storage/stored_class.h"
@@ -10,6 +11,7 @@
 #include "platform/afx/exceptions.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,32 @@ constexpr unsigned kMsgCurveWrongClass = 24327;
 constexpr unsigned kMsgCurveSaveException = 24329;
 constexpr unsigned kMsgException = 24305;
 
+// True when the record at the root path is of the class. A curve record
+// opens with the run's class record, so its own class record lies further on
+// in the stream: the class name is looked for in the whole record.
+bool RecordHoldsClass(CVekStore* store, const char* className, const char* rootPath)
+{
+    if (IsStoredClass(store, className, rootPath))
+        return true;
+    CStructuredStorage* root = store->GetRootStorage();
+    if (!root)
+        return false;
+    try {
+        CStructuredStorage record(rootPath, root);
+        CMemFile data;
+        if (!record.ReadStreamToFile("ClassData", &data))
+            return false;
+        std::vector<BYTE> bytes(static_cast<std::size_t>(data.GetLength()));
+        data.SeekToBegin();
+        if (bytes.empty() || data.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
+            return false;
+        return FindBytesInBuffer(bytes.data(), static_cast<int>(bytes.size()), className) != nullptr;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
 // The curve no longer points at a process file of the document.
 void DropProcessFile(CToleranceCurve* curve)
 {
@@ -29,7 +57,7 @@ void DropProcessFile(CToleranceCurve* curve)
 
 int ReadCurve(CVekStore* store, CToleranceCurve* curve)
 {
-    if (IsStoredClass(store, curve->GetRuntimeClass()->m_lpszClassName, kToleranceCurveRoot)) {
+    if (RecordHoldsClass(store, curve->GetRuntimeClass()->m_lpszClassName, kToleranceCurveRoot)) {
         const int read = store->ReadObject(curve, nullptr, kToleranceCurveRoot) ? 1 : 0;
         DropProcessFile(curve);
         return read;
@@ -101,9 +129,9 @@ int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages)
             return 0;
         }
         int read = 0;
-        if (IsStoredClass(store.get(), "CToleranceCurve", kToleranceCurveRoot)) {
+        if (RecordHoldsClass(store.get(), "CToleranceCurve", kToleranceCurveRoot)) {
             read = ReadCurve(store.get(), curve);
-        } else if (IsStoredClass(store.get(), "CIdealCurve", kIdealCurveRoot)) {
+        } else if (RecordHoldsClass(store.get(), "CIdealCurve", kIdealCurveRoot)) {
             read = ReadIdealCurve(store.get(), curve);
         } else {
             ShowDocumentMessage(FormatResourceString(kMsgCurveWrongClass, store->GetPath()));
