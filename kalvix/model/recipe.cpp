@@ -1170,20 +1170,39 @@ void CRecipe::ClampAnalysisZones(const COven& oven)
 // ---------------------------------------------------------------------------
 // Curves
 
+namespace {
+
+// A copy of the curve of the same kind: kinds whose own copy gives a plain
+// curve (furnace, reflow) are made by their class and filled from it.
+CToleranceCurve* CloneCurveAsItsKind(const CToleranceCurve* curve)
+{
+    if (!curve)
+        return nullptr;
+    auto* clone = dynamic_cast<CToleranceCurve*>(curve->Clone());
+    if (clone && clone->GetRuntimeClass() == curve->GetRuntimeClass())
+        return clone;
+    delete clone;
+    auto* made = dynamic_cast<CToleranceCurve*>(curve->GetRuntimeClass()->CreateObject());
+    if (!made)
+        return nullptr;
+    made->CopyFrom(*curve);
+    return made;
+}
+
+}  // namespace
+
 void CRecipe::CopyCurvesFrom(const CRecipe& source)
 {
     // Every curve is cloned as its own kind; ideal curves are cloned too.
     RemoveAllToleranceCurves();
     for (const CToleranceCurve* curve : source.m_aToleranceCurves)
-        m_aToleranceCurves.push_back(curve ? WithoutProcessFile(dynamic_cast<CToleranceCurve*>(curve->Clone())) : nullptr);
+        m_aToleranceCurves.push_back(WithoutProcessFile(CloneCurveAsItsKind(curve)));
     m_anToleranceCurveSelected = source.m_anToleranceCurveSelected;
     RemoveAllIdealCurves();
     for (const CIdealCurve* curve : source.m_aIdealCurves)
         m_aIdealCurves.push_back(curve ? WithoutProcessFile(curve->Clone()) : nullptr);
     m_anIdealCurveSelected = source.m_anIdealCurveSelected;
-    SetTargetProfile(source.m_pTargetProfile
-                         ? WithoutProcessFile(dynamic_cast<CToleranceCurve*>(source.m_pTargetProfile->Clone()))
-                         : nullptr);
+    SetTargetProfile(WithoutProcessFile(CloneCurveAsItsKind(source.m_pTargetProfile)));
 }
 
 int CRecipe::AddToleranceCurve(CToleranceCurve* curve)
