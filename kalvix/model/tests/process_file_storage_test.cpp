@@ -321,6 +321,24 @@ TEST(RecipeOldForms, Schema1StopsAfterTheOvenFileAndTheKindPartStillReads)
     EXPECT_DOUBLE_EQ(r.GetCarLength().GetMillimeters(), 800.0);
 }
 
+TEST(RecipeOldForms, AMissingMemoStaysANewMemoInsteadOfItsNeighbour)
+{
+    ScratchDir dir;
+    ArchiveBytes b;
+    b.Class("CRecipe", 1).Str("").Str("").Str("").I64(0).I32(0).I32(0).I32(0).F64(0).F64(0);
+    b.I32(2).I32(0).I32(0).I32(0).I32(0).Str("");   // two memos, only the second stored
+    WriteRecord(dir.File("memos"), b.bytes, [](CStructuredStorage& record) {
+        CStructuredStorage memos("Memos", &record);
+        CMemo second("second", CMilliseconds(5), 1.0, CMilliseconds(6), 2.0, 1);
+        ASSERT_EQ(memos.SerializeStream("Memo1", &second), 1);
+    });
+    CRecipe r;
+    ASSERT_TRUE(model_a::LoadChild(dir.File("memos"), r));
+    ASSERT_EQ(r.GetMemoCount(), 2);
+    EXPECT_TRUE(*r.GetMemo(0) == CMemo());
+    EXPECT_FALSE(*r.GetMemo(1) == CMemo());
+}
+
 TEST(RecipeOldForms, ReflowSchema3TakesTheOlderDefaults)
 {
     CRecipe base;
