@@ -135,9 +135,10 @@ void CBakeChartToleranceCurve::RebuildTimeShiftedBand(const CMilliseconds& inner
     CProbeResult* limits[4] = {GetOuterUpperTrace(), GetOuterLowerTrace(), GetInnerUpperTrace(),
                                GetInnerLowerTrace()};
     const CMilliseconds shifts[4] = {outerUpperShift, -outerLowerShift, innerUpperShift, -innerLowerShift};
+    // Emptied of values and segments, each trace keeps its place and number.
     for (CProbeResult* limit : limits)
         if (limit)
-            limit->ClearData();
+            *limit = CProbeResult(limit->GetProbeNumber());
     const int n = ideal->GetSampleCount();
     CMilliseconds step(0);
     for (int i = 0; i < n; ++i) {
