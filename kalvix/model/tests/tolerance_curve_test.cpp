@@ -413,3 +413,49 @@ TEST(ToleranceCurveDocument, RoundTripGivesIdenticalBytes)
     EXPECT_EQ(kiln.GetProbeCount(), 5);
     EXPECT_EQ(kiln.GetFilename(), CString(first.c_str()));
 }
+
+TEST(ToleranceCurveKinds, ParametersObjectsThroughCopiesAndStoredRecords)
+{
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("kind.rec");
+
+    // Stored without a parameters object, an oven curve loads without one;
+    // a copy always has one.
+    COvenToleranceCurve oven;
+    ASSERT_TRUE(model_a::StoreChild(path, oven));
+    COvenToleranceCurve back;
+    back.SetValueParameters(nullptr);
+    ASSERT_TRUE(model_a::LoadChild(path, back));
+    EXPECT_EQ(back.GetValueParameters(), nullptr);
+    COvenToleranceCurve copy(back);
+    EXPECT_NE(copy.GetValueParameters(), nullptr);
+    COvenToleranceCurve assigned;
+    assigned = back;
+    EXPECT_EQ(assigned.GetValueParameters(), nullptr);
+
+    // A kiln curve keeps its QI parameters through the stored record.
+    CKilnToleranceCurve kiln;
+    ASSERT_NE(kiln.GetQIParameters(), nullptr);
+    ASSERT_TRUE(model_a::StoreChild(path, kiln));
+    CKilnToleranceCurve kilnBack;
+    kilnBack.SetQIParameters(nullptr);
+    ASSERT_TRUE(model_a::LoadChild(path, kilnBack));
+    EXPECT_NE(kilnBack.GetQIParameters(), nullptr);
+
+    // Schema 1 of a kind: the tag alone, no parameters even though the
+    // constructor made them.
+    CToleranceCurve plain;
+    const Bytes base = Store([&](CArchive& ar) { plain.Serialize(ar); });
+    CMultiToleranceCurve food;
+    ASSERT_NE(food.GetF0Parameters(), nullptr);
+    Load(Concat(base, ArchiveBytes().Class("CMultiToleranceCurve", 1).bytes),
+         [&](CArchive& ar) { food.Serialize(ar); });
+    EXPECT_EQ(food.GetF0Parameters(), nullptr);
+
+    // Kinds clone as their own kind; furnace and reflow as plain curves.
+    std::unique_ptr<CIdealCurve> kilnClone(kiln.Clone());
+    EXPECT_STREQ(kilnClone->GetRuntimeClass()->m_lpszClassName, "CKilnToleranceCurve");
+    CReflowToleranceCurve reflow;
+    std::unique_ptr<CIdealCurve> reflowClone(reflow.Clone());
+    EXPECT_STREQ(reflowClone->GetRuntimeClass()->m_lpszClassName, "CToleranceCurve");
+}
