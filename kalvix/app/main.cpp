@@ -3,6 +3,7 @@
 // from that folder.
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/stored_classes.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/language_pack.h"
 #include "platform/win/program_folder.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
+    RegisterStoredClasses();
     const std::string folder = kalvix::win::ProgramFolderPath();
     std::printf("Kalvix %s\n", KALVIX_VERSION_TEXT);
     std::printf("Program folder: %s\n", folder.c_str());

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/oven.h"
 #include "kalvix/model/product.h"
+#include "kalvix/model/stored_classes.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/vek_store.h"
@@ -128,6 +129,7 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
                        int messages, unsigned wrongClassId, unsigned exceptionId,
                        const std::function<void()>& afterRead)
 {
+    RegisterStoredClasses();
     if (!record)
         return 0;
     try {
