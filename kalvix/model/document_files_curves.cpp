@@ -83,15 +83,19 @@ int ReadIdealCurve(CVekStore* store, CToleranceCurve* curve)
     curve->RemoveAllProbes();
     static_cast<CIdealCurve&>(*curve) = ideal;
     curve->SetValid(1);
-    const CProbeResult* trace = curve->GetIdealTrace();
-    if (trace) {
-        const int positions[4] = {CToleranceCurve::traceInnerLower, CToleranceCurve::traceInnerUpper,
-                                  CToleranceCurve::traceOuterUpper, CToleranceCurve::traceOuterLower};
-        for (int position : positions) {
+    // An ideal-curve file holds its ideal as its only trace (or at the ideal
+    // position of a band): every position of the band becomes a copy of it.
+    const CProbeResult* found = curve->GetIdealTrace() ? curve->GetIdealTrace() : curve->GetTrace(0);
+    if (found) {
+        CProbeResult ideal(0);
+        ideal.CopyFrom(found);
+        curve->RemoveAllProbes();
+        for (int position = 0; position < 5; ++position) {
             auto* copy = new CProbeResult(0);
-            copy->CopyFrom(curve->GetIdealTrace());
+            copy->CopyFrom(&ideal);
             curve->SetTrace(copy, position);
         }
+        curve->SetPointCount(ideal.GetSampleCount());
     }
     if (store->GetVersion() == 4.0)
         curve->SetBandCount(0);

@@ -7,6 +7,8 @@
 #include "kalvix/model/tolerance_curve.h"
 #include "kalvix/model/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/tolerance_curve_kinds.h"
+#include "kalvix/storage/structured_storage.h"
+#include "kalvix/storage/vek_store.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 
@@ -458,4 +460,45 @@ TEST(ToleranceCurveKinds, ParametersObjectsThroughCopiesAndStoredRecords)
     CReflowToleranceCurve reflow;
     std::unique_ptr<CIdealCurve> reflowClone(reflow.Clone());
     EXPECT_STREQ(reflowClone->GetRuntimeClass()->m_lpszClassName, "CToleranceCurve");
+}
+
+TEST(ToleranceCurveDocument, IdealCurveFileBecomesABandOfItsIdealAndOtherFilesAreRefused)
+{
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("ideal.crv");
+    {
+        CIdealCurve ideal;
+        ideal.AddProbeResult(Trace({10.0, 50.0, 90.0}, 1000, 0, 1));
+        ideal.SetPointCount(3);
+        CVekStore store(path.c_str());
+        ASSERT_NE(store.Create(), 0);
+        ASSERT_NE(store.GetRootStorage()->CreatePath("IdealCurves"), 0);
+        ASSERT_NE(store.WriteObject(&ideal, nullptr, "IdealCurves\\IdealCurve0"), 0);
+        ASSERT_NE(store.Close(), 0);
+    }
+    CToleranceCurve curve;
+    ASSERT_EQ(LoadToleranceCurve(&curve, path.c_str(), 0), 1);
+    EXPECT_EQ(curve.GetBuildStatus(), 1);
+    ASSERT_EQ(curve.GetProbeCount(), 5);
+    for (int position = 0; position < 5; ++position) {
+        SCOPED_TRACE(position);
+        ASSERT_NE(curve.GetTrace(position), nullptr);
+        EXPECT_EQ(curve.GetTrace(position)->GetSampleCount(), 3);
+        EXPECT_DOUBLE_EQ(curve.GetTrace(position)->GetValue(2), 90.0);
+        EXPECT_EQ(curve.GetTrace(position)->GetProbeNumber(), position + 1);
+    }
+    EXPECT_EQ(curve.GetProcessFile(), nullptr);
+
+    // A file of another kind is refused and leaves the curve as it was.
+    const std::string other = dir.File("other.crv");
+    {
+        CVekStore store(other.c_str());
+        CIdealCurve ideal;
+        ASSERT_NE(store.Create(), 0);
+        ASSERT_NE(store.WriteObject(&ideal, nullptr, "Something"), 0);
+        ASSERT_NE(store.Close(), 0);
+    }
+    EXPECT_EQ(LoadToleranceCurve(&curve, other.c_str(), 0), 0);
+    EXPECT_EQ(curve.GetProbeCount(), 5);
+    EXPECT_EQ(LoadToleranceCurve(nullptr, path.c_str(), 0), 0);
 }
