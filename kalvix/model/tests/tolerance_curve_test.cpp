@@ -1,5 +1,6 @@
 // Ideal and tolerance curves: stored forms, copies, trace layout, band
 // building and the judgement of probes and runs.
+#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/document_files.h"
 #include "kalvix/model/ideal_curve.h"
 #include "kalvix/model/probe_result.h"
@@ -501,4 +502,36 @@ TEST(ToleranceCurveDocument, IdealCurveFileBecomesABandOfItsIdealAndOtherFilesAr
     EXPECT_EQ(LoadToleranceCurve(&curve, other.c_str(), 0), 0);
     EXPECT_EQ(curve.GetProbeCount(), 5);
     EXPECT_EQ(LoadToleranceCurve(nullptr, path.c_str(), 0), 0);
+}
+
+TEST(ToleranceCurve, TimelineOfARunWithoutAUsableIntervalIsEmpty)
+{
+    // Every sample at one time: the step would be 0 ms and never advance.
+    auto curve = FlatBand();
+    CVekfile run;
+    run.AddProbeResult(Trace({100.0, 100.0, 100.0}, 0, 0, 1));
+    std::vector<CMilliseconds> times = {CMilliseconds(5)};
+    std::vector<unsigned> states = {7};
+    curve->GetBandStateTimeline(&run, &times, &states);
+    EXPECT_TRUE(times.empty());
+    EXPECT_TRUE(states.empty());
+}
+
+TEST(ToleranceCurveKinds, DamagedParametersRecordLoadsWithoutParameters)
+{
+    // The record cut inside the parameters object: the format error is
+    // dropped and the curve keeps its band fields.
+    COvenToleranceCurve oven;
+    oven.SetBandCount(1);
+    oven.m_pValueParameters = new CVantrelValueAnalysisParameters;
+    const Bytes stored = Store([&](CArchive& ar) { oven.Serialize(ar); });
+    const Bytes cut(stored.begin(), stored.end() - 6);
+    COvenToleranceCurve back;
+    Load(cut, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(back.GetValueParameters(), nullptr);
+    EXPECT_EQ(back.GetBandCount(), 1);
+
+    COvenToleranceCurve whole;
+    Load(stored, [&](CArchive& ar) { whole.Serialize(ar); });
+    EXPECT_NE(whole.GetValueParameters(), nullptr);
 }
