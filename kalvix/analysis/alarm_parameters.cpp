@@ -136,10 +136,10 @@ void CAlarmProbes::Serialize(CArchive& ar)
 // ---------------------------------------------------------------------------
 // CAlarmParameters
 
-CAlarmParameters::CAlarmParameters() : m_pProbes(new CAlarmProbes)
-{
-    m_pProbes->RemoveAll();
-}
+// A new rule applies to every probe until probes are chosen, as its probe
+// selection does on its own; an empty selection would leave an enabled
+// default rule watching nothing.
+CAlarmParameters::CAlarmParameters() : m_pProbes(new CAlarmProbes) {}
 
 CAlarmParameters::CAlarmParameters(const CAlarmParameters& other) : CAlarmParameters()
 {

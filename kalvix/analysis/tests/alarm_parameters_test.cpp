@@ -194,7 +194,7 @@ TEST(AlarmParametersKinds, DefaultsAndKindOfEachClass)
         EXPECT_EQ(alarm->GetAlarmType(), 0);
         EXPECT_FALSE(alarm->IsEnabled());
         ASSERT_NE(alarm->GetProbes(), nullptr);
-        EXPECT_EQ(alarm->GetProbes()->GetCount(), 0);
+        EXPECT_TRUE(alarm->GetProbes()->IsAllProbes());   // a new rule watches every probe
         EXPECT_EQ(alarm->GetItemIndex(), -1);
         EXPECT_EQ(alarm->GetRealTime(), 0);
         EXPECT_EQ(alarm->GetZone(), -1);
@@ -218,7 +218,7 @@ TEST(AlarmParametersCompare, EachFieldTakesPart)
         {"real-time", [](CAlarmParametersDouble& a) { a.SetRealTime(1); }},
         {"zone", [](CAlarmParametersDouble& a) { a.SetZone(2); }},
         {"conditional", [](CAlarmParametersDouble& a) { a.SetConditional(1); }},
-        {"probes", [](CAlarmParametersDouble& a) { a.GetProbes()->SelectAll(); }},
+        {"probes", [](CAlarmParametersDouble& a) { a.GetProbes()->AddProbe(2); }},
         {"conditions", [](CAlarmParametersDouble& a) { a.SetConditionalParameters(MakeConditions()); }},
         {"limit by 1e-12", [](CAlarmParametersDouble& a) { a.SetValue(100.0 + 1e-12); }},
     };
@@ -406,6 +406,8 @@ TEST(AlarmParametersMask, MaskRoundTripAtThirtyTwoAndSixtyFourProbes)
 TEST(AlarmParametersProbes, IncludedProbes)
 {
     CAlarmParametersDouble alarm;
+    EXPECT_TRUE(alarm.IsProbeIncluded(0));   // every probe until probes are chosen
+    alarm.GetProbes()->RemoveAll();
     EXPECT_FALSE(alarm.IsProbeIncluded(0));   // empty list
     alarm.GetProbes()->SelectAll();
     EXPECT_TRUE(alarm.IsProbeIncluded(0));

@@ -90,7 +90,7 @@ TEST(AnalysisParametersRecord, StoredFormOfTheBaseRecord)
     b.Class("CAlarmParametersDouble", 1).F64(2.5);
     b.I32(1);
     Ref(b, 2).I32(4).I32(0);
-    Ref(b, 3).I32(0).I32(2).I32(1);
+    Ref(b, 3).I32(1).I32(-1).I32(2).I32(1);
     b.Class("CAlarmParametersTime", 1).I64(60000);
     b.I32(0);
     Ref(b, 2).I32(2).I32(0);
