@@ -34,46 +34,47 @@ struct StoredName
     std::string file;      // relative to the source tree
 };
 
-// Folders whose classes are not in the core libraries: tests, windows and
-// the program itself.
-bool OutsideCoreLibraries(const fs::path& relative)
+// The folders whose stored classes the model names: its own and those below
+// it. Higher subsystems (reports, graphs, windows, the program) register
+// their own classes; tests and ui/ folders are not in the core libraries.
+constexpr const char* kRegisteredFolders[] = {"foundation", "storage", "logger", "analysis", "model"};
+
+bool OutsideRegisteredFolders(const fs::path& relative)
 {
-    auto part = relative.begin();
-    if (part != relative.end() && ++part != relative.end() && *part == "app")
-        return true;
     for (const fs::path& p : relative)
         if (p == "tests" || p == "ui")
             return true;
     return false;
 }
 
-// Every IMPLEMENT_SERIAL / IMPLEMENT_DYNCREATE / IMPLEMENT_SERIAL_ALIAS under
-// kalvix/ in the core libraries' folders (macro definitions and line
-// comments left out).
+// Every IMPLEMENT_SERIAL / IMPLEMENT_DYNCREATE / IMPLEMENT_SERIAL_ALIAS in
+// those folders (macro definitions and line comments left out).
 std::vector<StoredName> ScanStoredNames(const fs::path& sourceRoot)
 {
     static const std::regex implementation(R"(^\s*IMPLEMENT_(SERIAL|DYNCREATE)\s*\(\s*(\w+)\s*,)");
     static const std::regex alias(R"re(^\s*IMPLEMENT_SERIAL_ALIAS\s*\(\s*(\w+)\s*,\s*"([^"]*)")re");
     std::vector<StoredName> names;
-    for (const auto& entry : fs::recursive_directory_iterator(sourceRoot / "kalvix")) {
-        if (!entry.is_regular_file())
-            continue;
-        const fs::path& path = entry.path();
-        if (path.extension() != ".cpp" && path.extension() != ".h")
-            continue;
-        const fs::path relative = fs::relative(path, sourceRoot);
-        if (OutsideCoreLibraries(relative.parent_path()))
-            continue;
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (const auto comment = line.find("//"); comment != std::string::npos)
-                line.erase(comment);
-            std::smatch m;
-            if (std::regex_search(line, m, alias))
-                names.push_back({m[1], m[2], relative.string()});
-            else if (std::regex_search(line, m, implementation))
-                names.push_back({m[2], std::string(), relative.string()});
+    for (const char* folder : kRegisteredFolders) {
+        for (const auto& entry : fs::recursive_directory_iterator(sourceRoot / "kalvix" / folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            const fs::path& path = entry.path();
+            if (path.extension() != ".cpp" && path.extension() != ".h")
+                continue;
+            const fs::path relative = fs::relative(path, sourceRoot);
+            if (OutsideRegisteredFolders(relative.parent_path()))
+                continue;
+            std::ifstream in(path);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (const auto comment = line.find("//"); comment != std::string::npos)
+                    line.erase(comment);
+                std::smatch m;
+                if (std::regex_search(line, m, alias))
+                    names.push_back({m[1], m[2], relative.string()});
+                else if (std::regex_search(line, m, implementation))
+                    names.push_back({m[2], std::string(), relative.string()});
+            }
         }
     }
     return names;
