@@ -88,7 +88,6 @@
 #include "kalvix/model/vekfile_overlay_parameters.h"
 #include "kalvix/model/zone_calculation.h"
 #include "kalvix/model/zoom.h"
-#include "kalvix/reports/print_options.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/storage/png_file.h"
 #include "kalvix/storage/vek_store.h"
@@ -230,8 +229,6 @@ CRuntimeClass* const kStoredClasses[] = {
     RUNTIME_CLASS(CVirtualProbeCalculationMeanParameters),
     RUNTIME_CLASS(CVirtualProbeCalculationParameters),
     RUNTIME_CLASS(CWaveSolderAnalysisParameters),
-    // Other subsystems
-    RUNTIME_CLASS(CPrintOptions),
 };
 
 }  // namespace
