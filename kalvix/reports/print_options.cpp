@@ -3,7 +3,9 @@
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/model_storage.h"
 #include "kalvix/options/ini_file.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -104,12 +106,17 @@ void SetResultsSetOptionOn(std::vector<CResultsSetOption>* options, int kind, in
 
 IMPLEMENT_SERIAL(CPrintOptions, CObject, CPrintOptions::kSchema | VERSIONABLE_SCHEMA)
 
-CPrintOptions::CPrintOptions()
+namespace {
+constexpr const char* kSurveyDetailsChild = "PrintOptionsFurnaceSurveyDetails";
+}
+
+CPrintOptions::CPrintOptions() : m_surveyDetails(std::make_unique<CFurnaceSurveyDetails>())
 {
     Reset();
 }
 
-CPrintOptions::CPrintOptions(const CPrintOptions& other) : CObject()
+CPrintOptions::CPrintOptions(const CPrintOptions& other)
+    : CObject(), m_surveyDetails(std::make_unique<CFurnaceSurveyDetails>())
 {
     CopySettings(other);
 }
@@ -125,6 +132,7 @@ CPrintOptions::~CPrintOptions() = default;
 
 void CPrintOptions::CopySettings(const CPrintOptions& o)
 {
+    m_surveyDetails->CopyFrom(*o.m_surveyDetails);
     MarginTop = o.MarginTop;
     MarginLeft = o.MarginLeft;
     MarginRight = o.MarginRight;
@@ -250,9 +258,12 @@ void CPrintOptions::Serialize(CArchive& ar)
         ar << UseBlackForColours << PrinterType << BlackGraphGridLines << PrintProbeMemos;
         WriteText(ar, CompanyLogo);
         WriteText(ar, std::string());
-        // The furnace survey details are not held by this object: none is
-        // written.
-        ar << 0;
+        // The details have a child storage of their own; outside a storage
+        // there is nowhere to put them and the flag says none were written.
+        CStructuredStorage* storage = CModelStorage::StorageOf(ar);
+        const bool detailsWritten =
+            storage && CModelStorage::SerializeChild(storage, kSurveyDetailsChild, m_surveyDetails.get());
+        ar << (detailsWritten ? 1 : 0);
         ar << JobReportType << ShowProcessNotesInPrintOut << ShowOvenNotesInPrintOut << ShowRecipeNotesInPrintOut
            << ShowProductNotesInPrintOut;
         ar << static_cast<int>(ResultsSetOptions.size());
@@ -291,6 +302,16 @@ void CPrintOptions::Serialize(CArchive& ar)
     ReadText(ar, reserved);
     int hasDetails = 0;
     ar >> hasDetails; // the details sit in a child storage of their own
+    // Read into a fresh record, taken over once the whole template has read,
+    // so that a missing or damaged child leaves the details as they were.
+    std::unique_ptr<CFurnaceSurveyDetails> details;
+    if (hasDetails)
+        if (CStructuredStorage* storage = CModelStorage::StorageOf(ar))
+        {
+            details = std::make_unique<CFurnaceSurveyDetails>();
+            if (!CModelStorage::SerializeChild(storage, kSurveyDetailsChild, details.get()))
+                details.reset();
+        }
     ar >> JobReportType >> ShowProcessNotesInPrintOut >> ShowOvenNotesInPrintOut >> ShowRecipeNotesInPrintOut >>
         ShowProductNotesInPrintOut;
     int count = 0;
@@ -328,6 +349,8 @@ void CPrintOptions::Serialize(CArchive& ar)
         ar >> FirstPageNumber;
     if (schema >= 5)
         ar >> ExcludeDownloadTimeFromPrintout;
+    if (details)
+        m_surveyDetails->CopyFrom(*details);
     ReportTemplateUnlocked = 0;
 }
 

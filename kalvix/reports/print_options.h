@@ -11,6 +11,7 @@
 
 class CArchive;
 class CCalCertInfo;
+class CFurnaceSurveyDetails;
 class CIniFile;
 class CMeasurementCorrection;
 
@@ -62,15 +63,23 @@ public:
 
     CPrintOptions();
     // Copies every setting, the results-set choices, the measurement
-    // correction and the certificates (as objects of their own); the SPC
-    // file list and the multi-logger data are not copied.
+    // correction, the certificates and the furnace survey details (as
+    // objects of their own); the SPC file list and the multi-logger data are
+    // not copied.
     CPrintOptions(const CPrintOptions& other);
     CPrintOptions& operator=(const CPrintOptions& other);
     ~CPrintOptions() override;
 
     // The report template record. A record of an older schema leaves the
-    // settings it lacks as they were; a template read starts locked.
+    // settings it lacks as they were; a template read starts locked. Inside a
+    // structured storage the furnace survey details go to the child storage
+    // "PrintOptionsFurnaceSurveyDetails"; a template without them (or with
+    // damaged ones) leaves the details held as they were.
     void Serialize(CArchive& ar) override;
+
+    // The template every furnace survey report starts from; always present,
+    // owned by these options.
+    CFurnaceSurveyDetails* GetFurnaceSurveyDetails() const { return m_surveyDetails.get(); }
 
     // Results-set choices of a run taken in operator mode: the report type
     // becomes the standard one (the reflow survey in the reflow family) and
@@ -189,6 +198,7 @@ private:
     void CorrectReportTypes();
     void CopySettings(const CPrintOptions& other);
 
+    std::unique_ptr<CFurnaceSurveyDetails> m_surveyDetails;
     std::unique_ptr<CMeasurementCorrection> m_measurementCorrection;
     std::vector<std::unique_ptr<CCalCertInfo>> m_certificates;
 

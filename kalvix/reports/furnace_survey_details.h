@@ -1,0 +1,96 @@
+#pragma once
+// The descriptive sheet of a furnace survey: an ordered list of label/value
+// items (furnace identification, survey date and time, operator, logger,
+// thermocouple and correction data, free user items) that a furnace survey
+// report prints. The print options keep one as the template every furnace
+// survey report starts from.
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/object.h"
+
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CTime;
+class CUnitsFormatter;
+class CVekfile;
+
+class CFurnaceSurveyDetails : public CObject
+{
+    DECLARE_SERIAL(CFurnaceSurveyDetails)
+public:
+    static constexpr unsigned kSchema = 2;
+
+    struct SItemStruct
+    {
+        CString label;
+        CString value;
+        int itemId = 0;          // 0: user item, 1 to 22: fixed kinds
+        BOOL labelEditable = 0;  // set only for user items
+        BOOL valueEditable = 0;
+    };
+
+    // The 22 fixed items with their labels in the current language and empty
+    // values; no run, no formatter.
+    CFurnaceSurveyDetails();
+    ~CFurnaceSurveyDetails() override;
+    CFurnaceSurveyDetails(const CFurnaceSurveyDetails&) = delete;
+    CFurnaceSurveyDetails& operator=(const CFurnaceSurveyDetails&) = delete;
+
+    // Stores or loads the items. Items numbered the old way (with the
+    // retired kind 3) are renumbered while loading.
+    void Serialize(CArchive& ar) override;
+
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    int GetUserItemCount() const;
+
+    // False when the index is outside the list. The value is the stored one
+    // while no run is attached (or there is no formatter).
+    BOOL GetItem(int index, CString& label, CString& value, BOOL& labelEditable, BOOL& valueEditable,
+                 int& itemId) const;
+    // The first item of the kind; false when there is none (the outputs then
+    // hold the last item's texts) or the list is empty.
+    BOOL FindItem(int itemId, CString& label, CString& value) const;
+
+    // Appends a user item (both flags set).
+    void AddUserItem(const CString& label, const CString& value);
+    // False outside the list or for a fixed item.
+    BOOL RemoveUserItem(int index);
+    // Drops every user item and appends n empty ones.
+    void SetUserItemCount(int n);
+    // The n-th user item (from 0); nothing when there are fewer.
+    void SetUserItem(int n, const CString& label, const CString& value);
+
+    // Takes ownership of the time (null allowed); used only when loading
+    // records of the first schema.
+    void SetFileCreationTime(CTime* time);
+    const CTime* GetFileCreationTime() const { return m_fileCreationTime.get(); }
+
+    void SetFormatter(CUnitsFormatter* formatter) { m_formatter = formatter; }
+    CUnitsFormatter* GetFormatter() const { return m_formatter; }
+    CVekfile* GetRun() const { return m_run; }
+    // Detaches from any run (the values read back as stored).
+    void Detach() { m_run = nullptr; }
+
+    // Empties this record and appends the other's items with their current
+    // values; the other record is detached, and this record ends with no run,
+    // no formatter and no creation time.
+    void CopyFrom(CFurnaceSurveyDetails& other);
+
+    // Items whose values come from a run, and the subset a print-options file
+    // carries from run to run.
+    static BOOL IsRunItem(int itemId);
+    static BOOL IsTemplateItem(int itemId);
+
+    // The stored texts, used by tests and the pages that show the record.
+    const std::vector<SItemStruct>& Items() const { return m_items; }
+
+private:
+    void RenumberOldItems(unsigned schema);
+
+    std::vector<SItemStruct> m_items;
+    CVekfile* m_run = nullptr;               // not owned
+    CUnitsFormatter* m_formatter = nullptr;  // not owned
+    std::unique_ptr<CTime> m_fileCreationTime;
+};
