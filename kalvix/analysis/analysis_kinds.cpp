@@ -1,0 +1,354 @@
+#include "kalvix/analysis/analysis_kinds.h"
+
+#include "kalvix/analysis/solar_analysis_results.h"
+
+CMaximumMinimumAnalysis::CMaximumMinimumAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CMaximumMinimumAnalysis::CMaximumMinimumAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CMaximumMinimumAnalysis::Clone() const
+{
+    auto* copy = new CMaximumMinimumAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CTimeAtMeasurementAnalysis::CTimeAtMeasurementAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CTimeAtMeasurementAnalysis::CTimeAtMeasurementAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CTimeAtMeasurementAnalysis::Clone() const
+{
+    auto* copy = new CTimeAtMeasurementAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CRiseFallAnalysis::CRiseFallAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CRiseFallAnalysis::CRiseFallAnalysis(CVekfile* run)
+{
+    InitKind(kType, kAllFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CRiseFallAnalysis::Clone() const
+{
+    auto* copy = new CRiseFallAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CSlopeAnalysis::CSlopeAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CSlopeAnalysis::CSlopeAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CSlopeAnalysis::Clone() const
+{
+    auto* copy = new CSlopeAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CPeakDifferenceAnalysis::CPeakDifferenceAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CPeakDifferenceAnalysis::CPeakDifferenceAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CPeakDifferenceAnalysis::Clone() const
+{
+    auto* copy = new CPeakDifferenceAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CVantrelValueAnalysis::CVantrelValueAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CVantrelValueAnalysis::CVantrelValueAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CVantrelValueAnalysis::Clone() const
+{
+    auto* copy = new CVantrelValueAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CHWIAnalysis::CHWIAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CHWIAnalysis::CHWIAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CHWIAnalysis::Clone() const
+{
+    auto* copy = new CHWIAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CQIAnalysis::CQIAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CQIAnalysis::CQIAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CQIAnalysis::Clone() const
+{
+    auto* copy = new CQIAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CF0Analysis::CF0Analysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CF0Analysis::CF0Analysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CF0Analysis::Clone() const
+{
+    auto* copy = new CF0Analysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CBakeChartAnalysis::CBakeChartAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CBakeChartAnalysis::CBakeChartAnalysis(CVekfile* run)
+{
+    InitKind(kType, kAllFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CBakeChartAnalysis::Clone() const
+{
+    auto* copy = new CBakeChartAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CAreaUnderCurveAnalysis::CAreaUnderCurveAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CAreaUnderCurveAnalysis::CAreaUnderCurveAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CAreaUnderCurveAnalysis::Clone() const
+{
+    auto* copy = new CAreaUnderCurveAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CEntryExitAnalysis::CEntryExitAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CEntryExitAnalysis::CEntryExitAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CEntryExitAnalysis::Clone() const
+{
+    auto* copy = new CEntryExitAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CReflowMarquonAnalysis::CReflowMarquonAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CReflowMarquonAnalysis::CReflowMarquonAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CReflowMarquonAnalysis::Clone() const
+{
+    auto* copy = new CReflowMarquonAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CFurnaceSurveyAnalysis::CFurnaceSurveyAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CFurnaceSurveyAnalysis::CFurnaceSurveyAnalysis(CVekfile* run)
+{
+    InitKind(kType, kAllFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CFurnaceSurveyAnalysis::Clone() const
+{
+    auto* copy = new CFurnaceSurveyAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CHumidityAnalysis::CHumidityAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+    SetInstance(3);
+}
+
+CHumidityAnalysis::CHumidityAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetInstance(3);
+    SetVekfile(run);
+}
+
+CAnalysis* CHumidityAnalysis::Clone() const
+{
+    auto* copy = new CHumidityAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CWaveSolderAnalysis::CWaveSolderAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CWaveSolderAnalysis::CWaveSolderAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CWaveSolderAnalysis::Clone() const
+{
+    auto* copy = new CWaveSolderAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CTemperatureDifferenceAnalysis::CTemperatureDifferenceAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CTemperatureDifferenceAnalysis::CTemperatureDifferenceAnalysis(CVekfile* run)
+{
+    InitKind(kType, kAllFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CTemperatureDifferenceAnalysis::Clone() const
+{
+    auto* copy = new CTemperatureDifferenceAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CRampUpAnalysis::CRampUpAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CRampUpAnalysis::CRampUpAnalysis(CVekfile* run)
+{
+    InitKind(kType, kAllFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CRampUpAnalysis::Clone() const
+{
+    auto* copy = new CRampUpAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+CSolarAnalysis::CSolarAnalysis()
+{
+    InitKind(kType, kDefaultFlags);
+}
+
+CSolarAnalysis::CSolarAnalysis(CVekfile* run)
+{
+    InitKind(kType, kDefaultFlags);
+    SetVekfile(run);
+}
+
+CAnalysis* CSolarAnalysis::Clone() const
+{
+    auto* copy = new CSolarAnalysis;
+    CopyTo(copy);
+    return copy;
+}
+
+void CSolarAnalysis::CreateResults()
+{
+    auto* results = new CSolarAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
+}

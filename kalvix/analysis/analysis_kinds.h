@@ -1,0 +1,236 @@
+// The analysis kinds: each sets its type code and default flag bits and
+// clones itself. The constructor taking a run attaches the analysis (a new
+// results object where the kind has one).
+#pragma once
+
+#include "kalvix/analysis/analysis.h"
+
+class CMaximumMinimumAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 2;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CMaximumMinimumAnalysis();
+    explicit CMaximumMinimumAnalysis(CVekfile* run);
+    CMaximumMinimumAnalysis(const CMaximumMinimumAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CTimeAtMeasurementAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 3;
+    static constexpr unsigned kDefaultFlags = 3u;
+
+    CTimeAtMeasurementAnalysis();
+    explicit CTimeAtMeasurementAnalysis(CVekfile* run);
+    CTimeAtMeasurementAnalysis(const CTimeAtMeasurementAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CRiseFallAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 4;
+    static constexpr unsigned kDefaultFlags = 15u;
+
+    CRiseFallAnalysis();
+    explicit CRiseFallAnalysis(CVekfile* run);
+    CRiseFallAnalysis(const CRiseFallAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CSlopeAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 5;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CSlopeAnalysis();
+    explicit CSlopeAnalysis(CVekfile* run);
+    CSlopeAnalysis(const CSlopeAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CPeakDifferenceAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 6;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CPeakDifferenceAnalysis();
+    explicit CPeakDifferenceAnalysis(CVekfile* run);
+    CPeakDifferenceAnalysis(const CPeakDifferenceAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CVantrelValueAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 7;
+    static constexpr unsigned kDefaultFlags = 0u;
+
+    CVantrelValueAnalysis();
+    explicit CVantrelValueAnalysis(CVekfile* run);
+    CVantrelValueAnalysis(const CVantrelValueAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CHWIAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 8;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CHWIAnalysis();
+    explicit CHWIAnalysis(CVekfile* run);
+    CHWIAnalysis(const CHWIAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CQIAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 9;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CQIAnalysis();
+    explicit CQIAnalysis(CVekfile* run);
+    CQIAnalysis(const CQIAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CF0Analysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 10;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CF0Analysis();
+    explicit CF0Analysis(CVekfile* run);
+    CF0Analysis(const CF0Analysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CBakeChartAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 11;
+    static constexpr unsigned kDefaultFlags = 3u;
+
+    CBakeChartAnalysis();
+    explicit CBakeChartAnalysis(CVekfile* run);
+    CBakeChartAnalysis(const CBakeChartAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CAreaUnderCurveAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 12;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CAreaUnderCurveAnalysis();
+    explicit CAreaUnderCurveAnalysis(CVekfile* run);
+    CAreaUnderCurveAnalysis(const CAreaUnderCurveAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CEntryExitAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 15;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CEntryExitAnalysis();
+    explicit CEntryExitAnalysis(CVekfile* run);
+    CEntryExitAnalysis(const CEntryExitAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CReflowMarquonAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 17;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CReflowMarquonAnalysis();
+    explicit CReflowMarquonAnalysis(CVekfile* run);
+    CReflowMarquonAnalysis(const CReflowMarquonAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CFurnaceSurveyAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 18;
+    static constexpr unsigned kDefaultFlags = 127u;
+
+    CFurnaceSurveyAnalysis();
+    explicit CFurnaceSurveyAnalysis(CVekfile* run);
+    CFurnaceSurveyAnalysis(const CFurnaceSurveyAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CHumidityAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 19;
+    static constexpr unsigned kDefaultFlags = 3u;
+
+    CHumidityAnalysis();
+    explicit CHumidityAnalysis(CVekfile* run);
+    CHumidityAnalysis(const CHumidityAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CWaveSolderAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 23;
+    static constexpr unsigned kDefaultFlags = kAllFlags;
+
+    CWaveSolderAnalysis();
+    explicit CWaveSolderAnalysis(CVekfile* run);
+    CWaveSolderAnalysis(const CWaveSolderAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CTemperatureDifferenceAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 25;
+    static constexpr unsigned kDefaultFlags = 1u;
+
+    CTemperatureDifferenceAnalysis();
+    explicit CTemperatureDifferenceAnalysis(CVekfile* run);
+    CTemperatureDifferenceAnalysis(const CTemperatureDifferenceAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CRampUpAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 26;
+    static constexpr unsigned kDefaultFlags = 0u;
+
+    CRampUpAnalysis();
+    explicit CRampUpAnalysis(CVekfile* run);
+    CRampUpAnalysis(const CRampUpAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+};
+
+class CSolarAnalysis : public CAnalysis
+{
+public:
+    static constexpr short kType = 27;
+    static constexpr unsigned kDefaultFlags = 0u;
+
+    CSolarAnalysis();
+    explicit CSolarAnalysis(CVekfile* run);
+    CSolarAnalysis(const CSolarAnalysis& other) = default;
+    CAnalysis* Clone() const override;
+    void CreateResults() override;
+};
+

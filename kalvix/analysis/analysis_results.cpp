@@ -1,0 +1,81 @@
+#include "kalvix/analysis/analysis_results.h"
+
+#include "kalvix/analysis/result.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/recipe.h"
+#include "kalvix/model/vekfile.h"
+
+CAnalysisResults::CAnalysisResults(CAnalysis* analysis) : m_pAnalysis(analysis) {}
+
+CAnalysisResults::~CAnalysisResults() = default;
+
+int CAnalysisResults::CalculateZoomWithOptions(CVekfile*, const CZoom*, int, CAnalysisParameters*,
+                                               CAnalysisDisplayOptions*)
+{
+    return 1;
+}
+
+int CAnalysisResults::IsApplicable(CVekfile*)
+{
+    return 1;
+}
+
+CResult* CAnalysisResults::GetProbeResult(int probe, unsigned, int)
+{
+    return GetResult(probe);
+}
+
+CResult* CAnalysisResults::GetResult(int)
+{
+    return nullptr;
+}
+
+double CAnalysisResults::GetResultValue(int probe, unsigned item, int)
+{
+    const CResult* entry = GetResult(probe);
+    if (entry == nullptr)
+        return kNoResultValue;
+    double value = 0.0;
+    if (!entry->GetValue(item, value))
+        return kNoResultValue;
+    return value;
+}
+
+int CAnalysisResults::HasResults() const
+{
+    return 0;
+}
+
+int CAnalysisResults::CalculateZoom(CVekfile*, const CZoom*, int, unsigned, CAnalysisParameters*, int)
+{
+    return 0;
+}
+
+CAnalysisParameters* CAnalysisResults::FindParameters(const CVekfile* run, int type, int measurementType)
+{
+    if (run == nullptr)
+        return nullptr;
+    const CProcessFile* processFile = run->GetProcessFile();
+    if (processFile == nullptr)
+        return nullptr;
+    const CRecipe* recipe = processFile->GetRecipe();
+    if (recipe == nullptr)
+        return nullptr;
+    return recipe->FindAnalysisParameters(type, measurementType);
+}
+
+int CAnalysisResults::SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices) const
+{
+    indices.clear();
+    if (run == nullptr)
+        return 0;
+    const int first = probe < 0 ? 0 : probe;
+    const int last = probe < 0 ? run->GetProbeCount(false, false, false, false) - 1 : probe;
+    for (int index = first; index <= last; ++index) {
+        const CProbeResult* result = run->GetProbeResult(index);
+        if (result != nullptr && result->GetMeasurementType() == m_nMeasurementType)
+            indices.push_back(static_cast<unsigned>(index));
+    }
+    return static_cast<int>(indices.size());
+}

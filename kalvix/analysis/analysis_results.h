@@ -1,0 +1,63 @@
+// The base of every results object: the analysis that owns it, the
+// measurement type of the probes it covers and the common read interface
+// (entry of a probe, value of one item, pass/fail status). Results are never
+// stored; they are recalculated.
+#pragma once
+
+#include "kalvix/model/zoom.h"
+#include "platform/afx/object.h"
+
+#include <vector>
+
+class CAnalysis;
+class CAnalysisParameters;
+class CAnalysisDisplayOptions;
+class CResult;
+class CVekfile;
+
+class CAnalysisResults : public CObject
+{
+public:
+    // The largest finite double: no entry, or no value for the item.
+    static constexpr double kNoResultValue = 1.7976931348623157e308;
+
+    explicit CAnalysisResults(CAnalysis* analysis);
+    CAnalysisResults(const CAnalysisResults&) = delete;
+    CAnalysisResults& operator=(const CAnalysisResults&) = delete;
+    ~CAnalysisResults() override;
+
+    // Virtual operations in slot order.
+    virtual int CalculateZoomWithOptions(CVekfile* run, const CZoom* zoom, int probe, CAnalysisParameters* parameters,
+                                         CAnalysisDisplayOptions* options);
+    virtual int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) = 0;
+    virtual int IsApplicable(CVekfile* run);
+    virtual CResult* GetProbeResult(int probe, unsigned item, int extra);
+    virtual CResult* GetResult(int probe);
+    virtual double GetResultValue(int probe, unsigned item, int extra);
+    virtual int HasResults() const;
+    // 0 fail, 1 warning, 2 pass.
+    virtual int GetPassFailStatus() const = 0;
+    // The calculation restricted to a window and, when probe >= 0, one probe.
+    virtual int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                              CAnalysisParameters* parameters, int extra);
+
+    int GetMeasurementType() const { return m_nMeasurementType; }
+    void SetMeasurementType(int type) { m_nMeasurementType = type; }
+    CAnalysis* GetAnalysis() const { return m_pAnalysis; }
+    const CZoom& GetCalculationZoom() const { return m_calculationZoom; }
+
+    // The run's recipe parameters for the type and measurement type; none
+    // when the run, its process file or its recipe is missing.
+    static CAnalysisParameters* FindParameters(const CVekfile* run, int type, int measurementType);
+    // Indices of the run's probes (all when probe is -1, else that one) of
+    // this object's measurement type; disabled probes are taken too.
+    int SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices) const;
+
+protected:
+    void SetCalculationZoom(const CZoom& zoom) { m_calculationZoom = zoom; }
+
+private:
+    int m_nMeasurementType = 0;
+    CAnalysis* m_pAnalysis = nullptr;
+    CZoom m_calculationZoom;
+};

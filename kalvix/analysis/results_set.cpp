@@ -1,0 +1,186 @@
+#include "kalvix/analysis/results_set.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/afx/exceptions.h"
+
+CResultsSet::CResultsSet(const CResultsSet& other) : CObject()
+{
+    CopyFrom(other);
+}
+
+CResultsSet& CResultsSet::operator=(const CResultsSet& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+CResultsSet::~CResultsSet()
+{
+    Clear();
+}
+
+void CResultsSet::CopyFrom(const CResultsSet& other)
+{
+    m_strName = other.m_strName;
+    m_nNameId = other.m_nNameId;
+    m_pVekfile = other.m_pVekfile;
+    m_bCalculated = other.m_bCalculated;
+    for (CAnalysis* analysis : m_analyses)
+        delete analysis;
+    m_analyses.clear();
+    for (const CAnalysis* analysis : other.m_analyses)
+        m_analyses.push_back(analysis != nullptr ? analysis->Clone() : nullptr);
+    m_nKind = other.m_nKind;
+    m_nCategory = other.m_nCategory;
+    // Shared with the source, never owned: keeping an owning switch here
+    // would delete the source's options twice.
+    if (m_bOwnsDisplayOptions && m_pDisplayOptions != other.m_pDisplayOptions)
+        delete m_pDisplayOptions;
+    m_pDisplayOptions = other.m_pDisplayOptions;
+    m_bOwnsDisplayOptions = 0;
+}
+
+int CResultsSet::CanCalculate()
+{
+    for (CAnalysis* analysis : m_analyses)
+        if (analysis == nullptr || !analysis->CanCalculate())
+            return 0;
+    return 1;
+}
+
+void CResultsSet::Clear()
+{
+    for (CAnalysis* analysis : m_analyses)
+        delete analysis;
+    m_analyses.clear();
+    m_pVekfile = nullptr;
+    m_strName = CString();
+    m_nNameId = 0;
+    m_bCalculated = 0;
+    if (m_bOwnsDisplayOptions)
+        delete m_pDisplayOptions;
+    m_pDisplayOptions = nullptr;
+    m_bOwnsDisplayOptions = 0;
+}
+
+void CResultsSet::AddAnalysis(const CAnalysis* analysis)
+{
+    m_analyses.push_back(analysis != nullptr ? analysis->Clone() : nullptr);
+}
+
+void CResultsSet::CheckIndex(int index) const
+{
+    if (index < 0)
+        AfxThrowInvalidArgException();
+}
+
+CAnalysis* CResultsSet::GetAnalysis(int index) const
+{
+    CheckIndex(index);
+    return index < GetAnalysisCount() ? m_analyses[static_cast<size_t>(index)] : nullptr;
+}
+
+CAnalysis* CResultsSet::FindAnalysis(int type, int instance, int* index) const
+{
+    const auto wanted = static_cast<short>(type);
+    for (int i = 0; i < GetAnalysisCount(); ++i) {
+        CAnalysis* analysis = m_analyses[static_cast<size_t>(i)];
+        if (analysis != nullptr && analysis->GetType() == wanted && analysis->GetInstance() == instance) {
+            if (index != nullptr)
+                *index = i;
+            return analysis;
+        }
+    }
+    return nullptr;
+}
+
+int CResultsSet::GetAnalysisType(int index) const
+{
+    CheckIndex(index);
+    const CAnalysis* analysis = index < GetAnalysisCount() ? m_analyses[static_cast<size_t>(index)] : nullptr;
+    return analysis != nullptr ? analysis->GetType() : kTypeNone;
+}
+
+void CResultsSet::SetVekfile(CVekfile* run)
+{
+    m_pVekfile = run;
+    for (CAnalysis* analysis : m_analyses)
+        if (analysis != nullptr)
+            analysis->SetVekfile(run);
+}
+
+void CResultsSet::SetNameId(int id)
+{
+    m_strName = CString();
+    if (id > 0)
+        m_strName = CString(LoadStringText(static_cast<std::uint32_t>(id)));
+    m_nNameId = id;
+}
+
+void CResultsSet::SetName(const CString& name)
+{
+    m_strName = name;
+    m_nNameId = 0;
+}
+
+void CResultsSet::SetDisplayOptions(CAnalysisDisplayOptions* options, int owns)
+{
+    m_pDisplayOptions = options;
+    m_bOwnsDisplayOptions = owns;
+}
+
+CAnalysisDisplayOptions* CResultsSet::GetDisplayOptions(int index) const
+{
+    if (index == -1 && m_pDisplayOptions != nullptr)
+        return m_pDisplayOptions;
+    if (index >= 0 && index < GetAnalysisCount()) {
+        const CAnalysis* analysis = m_analyses[static_cast<size_t>(index)];
+        if (analysis != nullptr && analysis->GetDisplayOptions() != nullptr)
+            return analysis->GetDisplayOptions();
+    }
+    return m_pDisplayOptions;
+}
+
+int CResultsSet::CalculateAll()
+{
+    int result = 1;
+    for (CAnalysis* analysis : m_analyses) {
+        if (analysis == nullptr) {
+            result = 0;
+            continue;
+        }
+        if (!analysis->Calculate())
+            result = 0;
+    }
+    m_bCalculated = 1;
+    return result;
+}
+
+int CResultsSet::GetPassFailStatus() const
+{
+    int status = 2;
+    for (const CAnalysis* analysis : m_analyses) {
+        int one = 2;
+        if (analysis == nullptr)
+            one = 0;
+        else if (analysis->GetResults() != nullptr)
+            one = analysis->GetResults()->GetPassFailStatus();
+        if (one == 0)
+            return 0;
+        if (one == 1)
+            status = 1;
+    }
+    return status;
+}
+
+int CResultsSet::HasAlarmChecks() const
+{
+    for (CAnalysis* analysis : m_analyses)
+        if (analysis != nullptr && analysis->IsEnabled() && analysis->HasActiveAlarms())
+            return 1;
+    return 0;
+}

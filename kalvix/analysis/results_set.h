@@ -1,0 +1,73 @@
+// A named group of analyses that the run calculates together and the
+// analysis view shows as one tab group. The set owns its analyses and
+// keeps clones of what it is given. Not stored in files.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/object.h"
+
+#include <vector>
+
+class CAnalysis;
+class CAnalysisDisplayOptions;
+class CVekfile;
+
+class CResultsSet : public CObject
+{
+public:
+    static constexpr short kTypeNone = 99;
+
+    CResultsSet() = default;
+    CResultsSet(const CResultsSet& other);
+    CResultsSet& operator=(const CResultsSet& other);
+    ~CResultsSet() override;
+
+    // 1 when every slot holds an analysis that can be calculated.
+    virtual int CanCalculate();
+
+    void Clear();
+    // Appends a clone; the caller keeps its object.
+    void AddAnalysis(const CAnalysis* analysis);
+    CAnalysis* GetAnalysis(int index) const;
+    int GetAnalysisCount() const { return static_cast<int>(m_analyses.size()); }
+    CAnalysis* FindAnalysis(int type, int instance, int* index = nullptr) const;
+    int GetAnalysisType(int index) const;
+
+    int GetKind() const { return m_nKind; }
+    void SetKind(int kind) { m_nKind = kind; }
+    int GetCategory() const { return m_nCategory; }
+    void SetCategory(int category) { m_nCategory = category; }
+    CVekfile* GetVekfile() const { return m_pVekfile; }
+    // Attaches every analysis (each gets a fresh, empty results object).
+    void SetVekfile(CVekfile* run);
+
+    CString GetName() const { return m_strName; }
+    int GetNameId() const { return m_nNameId; }
+    void SetNameId(int id);
+    void SetName(const CString& name);
+    int IsCalculated() const { return m_bCalculated; }
+
+    void SetDisplayOptions(CAnalysisDisplayOptions* options, int owns);
+    CAnalysisDisplayOptions* GetDisplayOptions(int index) const;
+    int OwnsDisplayOptions() const { return m_bOwnsDisplayOptions; }
+
+    // 1 only when every analysis calculated; none is skipped after a failure.
+    int CalculateAll();
+    // 0 fail, 1 warning, 2 pass.
+    int GetPassFailStatus() const;
+    int HasAlarmChecks() const;
+
+private:
+    void CopyFrom(const CResultsSet& other);
+    void CheckIndex(int index) const;
+
+    CString m_strName;
+    int m_nNameId = 0;
+    CVekfile* m_pVekfile = nullptr;
+    int m_bCalculated = 0;
+    std::vector<CAnalysis*> m_analyses;
+    int m_nKind = 0;
+    CAnalysisDisplayOptions* m_pDisplayOptions = nullptr;
+    int m_bOwnsDisplayOptions = 0;
+    int m_nCategory = 0;
+};
