@@ -107,9 +107,11 @@ void CFurnaceSurveyDetails::RenumberOldItems(unsigned schema)
         const CTime renumbered(2008, 11, 20, 17, 0, 0);
         oldNumbering = m_fileCreationTime->GetTime() < renumbered.GetTime();
     }
-    if (!oldNumbering)
+    // Without a text for the retired kind (no language pack) an empty label
+    // would match it and every record would be renumbered.
+    const CString retired = Text(kRetiredItemLabel);
+    if (!oldNumbering && !retired.IsEmpty())
     {
-        const CString retired = Text(kRetiredItemLabel);
         for (const SItemStruct& item : m_items)
             if (item.label == retired)
             {

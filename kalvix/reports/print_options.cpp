@@ -107,7 +107,11 @@ void SetResultsSetOptionOn(std::vector<CResultsSetOption>* options, int kind, in
 IMPLEMENT_SERIAL(CPrintOptions, CObject, CPrintOptions::kSchema | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr const char* kSurveyDetailsChild = "PrintOptionsFurnaceSurveyDetails";
+// The details' child storage. The name the details were meant to have
+// ("PrintOptionsFurnaceSurveyDetails", 32 characters) is one character longer
+// than a compound-file member name may be, so no file can hold it; the
+// details live under that name cut to the longest name allowed.
+constexpr const char* kSurveyDetailsChild = "PrintOptionsFurnaceSurveyDetail";
 }
 
 CPrintOptions::CPrintOptions() : m_surveyDetails(std::make_unique<CFurnaceSurveyDetails>())
