@@ -2,7 +2,7 @@
 // default alarm rules, creation from the stored class name, the own part of
 // the stored form, a store-and-load round trip, copies and comparison, and
 // refusal of damaged or newer records. One table row per kind.
-#include "kinds_a_fixture.h"
+#include "parameters_fixture.h"
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/area_under_curve_analysis_parameters.h"
@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-using namespace kinds_a;
+using namespace parameters_fixture;
 
 namespace {
 

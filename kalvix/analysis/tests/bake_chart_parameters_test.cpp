@@ -2,13 +2,13 @@
 #include "kalvix/analysis/bake_chart_analysis_parameters.h"
 
 #include "kalvix/model/tests/model_a_fixture.h"
-#include "kinds_b_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-using namespace kinds_b;
+using namespace parameters_fixture;
 
 namespace bake_chart_test {
 
@@ -247,7 +247,7 @@ TEST(BakeChartCalculation, EqualityAndStoredBytes)
     expected.Class("CBakeChartCalculationParameters", 1).I32(0).F64(40).F64(140).F64(5).I32(4);
     for (double c : {40.0, 60.0, 80.0, 100.0})
         expected.F64(c);
-    EXPECT_EQ(ToBytes(a), expected.bytes);
+    EXPECT_EQ(StoreToBytes(a), expected.bytes);
     CBakeChartCalculationParameters loaded;
     loaded.SetDefaults(0);
     ASSERT_TRUE(FromBytes(expected.bytes, loaded));
@@ -255,7 +255,7 @@ TEST(BakeChartCalculation, EqualityAndStoredBytes)
 
     ArchiveBytes negative;
     negative.Class("CBakeChartCalculationParameters", 1).I32(0).F64(40).F64(140).F64(5).I32(-1);
-    EXPECT_NE(LoadBytes(negative.bytes, loaded), -1);
+    EXPECT_NE(LoadFromBytes(loaded, negative.bytes), -1);
 }
 
 TEST(BakeChartParameters, NewRecordAndDefaults)
@@ -428,7 +428,7 @@ TEST(BakeChartParameters, CopiesAndComparisons)
 TEST(BakeChartParameters, NothingOutsideADocument)
 {
     CBakeChartAnalysisParameters p = Filled();
-    EXPECT_TRUE(ToBytes(p).empty());
+    EXPECT_TRUE(StoreToBytes(p).empty());
     CBakeChartAnalysisParameters loaded = Filled();
     ASSERT_TRUE(FromBytes(Bytes{1, 2, 3}, loaded));
     EXPECT_TRUE(loaded.IsEqual(&p));
@@ -449,13 +449,13 @@ TEST(BakeChartParameters, StoredBytesAfterTheBaseRecord)
 
     ArchiveBytes expected;
     expected.Class("CBakeChartAnalysisParameters", 5).I32(4);
-    expected.Append(ToBytes(p.GetCalculationParameters()));
-    expected.I32(1).Append(ToBytes(*p.GetCureWindow(0)));
+    expected.Append(StoreToBytes(p.GetCalculationParameters()));
+    expected.I32(1).Append(StoreToBytes(*p.GetCureWindow(0)));
     expected.I32(0).I32(0);             // memos
     expected.I32(1).I32(0);             // probe selections
     expected.I32(1).I32(7);             // probe values
     expected.I32(0).I32(1).F64(90.0);   // iso-cure lines
-    expected.Append(ToBytes(p.GetCureSchedule()));
+    expected.Append(StoreToBytes(p.GetCureSchedule()));
     expected.I32(0);                    // tolerance curves
     expected.I32(1).I32(1);             // window groups
     EXPECT_EQ(Bytes(stored.begin() + static_cast<std::ptrdiff_t>(base.size()), stored.end()), expected.bytes);
@@ -596,8 +596,8 @@ TEST(BakeChartParameters, SchemaTwoWithoutSelectionsStillReadsValues)
     CBakeChartAnalysisParameters layout;
     ArchiveBytes b;
     b.Append(BaseBytes(layout)).Class("CBakeChartAnalysisParameters", 2).I32(0);
-    b.Append(ToBytes(layout.GetCalculationParameters()));
-    b.I32(1).Append(ToBytes(*layout.GetCureWindow(0)));
+    b.Append(StoreToBytes(layout.GetCalculationParameters()));
+    b.I32(1).Append(StoreToBytes(*layout.GetCureWindow(0)));
     b.I32(0).I32(0).I32(0).I32(3).I32(1).I32(2).I32(3);
     CBakeChartAnalysisParameters loaded;
     ASSERT_TRUE(LoadFromStream(dir, b.bytes, loaded));
@@ -624,6 +624,6 @@ TEST(BakeChartParameters, DamagedRecordsAreRefused)
     CBakeChartAnalysisParameters layout;
     ArchiveBytes b;
     b.Append(BaseBytes(layout)).Class("CBakeChartAnalysisParameters", 5).I32(0);
-    b.Append(ToBytes(layout.GetCalculationParameters())).I32(-2);
+    b.Append(StoreToBytes(layout.GetCalculationParameters())).I32(-2);
     EXPECT_FALSE(LoadFromStream(dir, b.bytes, loaded));
 }

@@ -1,11 +1,11 @@
 // Cure windows: vertices, comparison and the stored record.
 #include "kalvix/analysis/cure_window.h"
 
-#include "kinds_b_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_b;
+using namespace parameters_fixture;
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST(CureWindow, StoredBytesTemperatureBeforeTime)
     w.SetExtraValue1(7);
     ArchiveBytes expected;
     expected.Class("CCureWindow", 1).I32(2).F64(180).I64(300000).F64(160.5).I64(1500000).Str("W1").I32(7).I32(-1);
-    EXPECT_EQ(ToBytes(w), expected.bytes);
+    EXPECT_EQ(StoreToBytes(w), expected.bytes);
 
     CCureWindow loaded;
     loaded.AddPoint(Pt(5, 5));   // the load replaces the vertices
@@ -131,20 +131,20 @@ TEST(CureWindow, DamagedRecordsAreRefused)
     CCureWindow loaded;
     ArchiveBytes shortRecord;
     shortRecord.Class("CCureWindow", 1).I32(2).F64(180).I64(300000);
-    EXPECT_EQ(LoadBytes(shortRecord.bytes, loaded), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(loaded, shortRecord.bytes), CArchiveException::endOfFile);
 
     ArchiveBytes negative;
     negative.Class("CCureWindow", 1).I32(-5).Str("").I32(0).I32(-1);
-    EXPECT_NE(LoadBytes(negative.bytes, loaded), -1);
+    EXPECT_NE(LoadFromBytes(loaded, negative.bytes), -1);
 
     // A huge count from a damaged file is refused before anything is read.
     ArchiveBytes huge;
     huge.Class("CCureWindow", 1).I32(0x7FFFFFFF);
-    EXPECT_NE(LoadBytes(huge.bytes, loaded), -1);
+    EXPECT_NE(LoadFromBytes(loaded, huge.bytes), -1);
 
     ArchiveBytes future;
     future.Class("CCureWindow", 2).I32(0).Str("").I32(0).I32(-1);
-    EXPECT_EQ(LoadBytes(future.bytes, loaded), CArchiveException::badSchema);
+    EXPECT_EQ(LoadFromBytes(loaded, future.bytes), CArchiveException::badSchema);
 }
 
 TEST(CureWindow, ListOfWindowsInsideARecord)

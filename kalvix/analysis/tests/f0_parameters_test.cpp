@@ -3,11 +3,11 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/tests/model_a_fixture.h"
-#include "kinds_b_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_b;
+using namespace parameters_fixture;
 
 namespace {
 
@@ -181,7 +181,7 @@ TEST(F0Parameters, LethalitySetRecord)
     CLethalityParameters set(CDegreesC(121.1, kUnitCelsius), CDegreesC(10, kUnitCelsius), CMilliseconds(12000), "S");
     ArchiveBytes expected;
     expected.Class("CLethalityParameters", 1).F64(121.1).F64(10).I64(12000).Str("S");
-    EXPECT_EQ(ToBytes(set), expected.bytes);
+    EXPECT_EQ(StoreToBytes(set), expected.bytes);
     CLethalityParameters loaded;
     ASSERT_TRUE(FromBytes(expected.bytes, loaded));
     EXPECT_EQ(loaded, set);
@@ -268,7 +268,7 @@ TEST(F0Parameters, SetsWhoseStreamsAreMissing)
     // values in the record, the others keep their defaults.
     CF0AnalysisParameters p = ThreeSets();
     CF0AnalysisParameters loaded;
-    ASSERT_TRUE(FromBytes(ToBytes(p), loaded));
+    ASSERT_TRUE(FromBytes(StoreToBytes(p), loaded));
     ASSERT_EQ(loaded.GetLethalityParametersCount(), 3);
     EXPECT_EQ(*loaded.GetLethalityParameters(0), *p.GetLethalityParameters(0));
     EXPECT_EQ(*loaded.GetLethalityParameters(1), CLethalityParameters());
@@ -278,12 +278,12 @@ TEST(F0Parameters, SetsWhoseStreamsAreMissing)
 TEST(F0Parameters, DamagedRecordsAreRefused)
 {
     CF0AnalysisParameters p = ThreeSets();
-    const Bytes good = ToBytes(p);
+    const Bytes good = StoreToBytes(p);
     CF0AnalysisParameters loaded;
-    EXPECT_EQ(LoadBytes(Bytes(good.begin(), good.end() - 1), loaded), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(loaded, Bytes(good.begin(), good.end() - 1)), CArchiveException::endOfFile);
     Bytes negative = good;
     const std::size_t countAt = good.size() - 12;
     for (int i = 0; i < 4; ++i)
         negative[countAt + static_cast<std::size_t>(i)] = 0xFF;
-    EXPECT_NE(LoadBytes(negative, loaded), -1);
+    EXPECT_NE(LoadFromBytes(loaded, negative), -1);
 }

@@ -4,13 +4,13 @@
 #include "kalvix/model/furnace_class_specification.h"
 #include "kalvix/model/zoom.h"
 
-#include "kinds_c_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using namespace kinds_c;
+using namespace parameters_fixture;
 
 namespace {
 

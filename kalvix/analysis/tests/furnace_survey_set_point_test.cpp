@@ -1,11 +1,11 @@
 #include "kalvix/analysis/furnace_survey_set_point.h"
 #include "kalvix/analysis/furnace_survey_vekfile_details.h"
 
-#include "kinds_c_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_c;
+using namespace parameters_fixture;
 
 namespace {
 

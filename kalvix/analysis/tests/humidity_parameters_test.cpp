@@ -1,12 +1,12 @@
 // Humidity parameters: the bulb probe pairs with the pairs last built, older
 // records, and the humidity range per unit.
-#include "kinds_a_fixture.h"
+#include "parameters_fixture.h"
 
 #include "kalvix/analysis/humidity_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_a;
+using namespace parameters_fixture;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Heat work index, area-under-curve and QI parameters: their defaults,
 // comparison tolerances and older records.
-#include "kinds_a_fixture.h"
+#include "parameters_fixture.h"
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/area_under_curve_analysis_parameters.h"
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace kinds_a;
+using namespace parameters_fixture;
 
 TEST(HWIParameters, SchemaOneRecordKeepsTheDefaultThreshold)
 {

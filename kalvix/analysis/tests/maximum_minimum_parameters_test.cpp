@@ -1,13 +1,13 @@
 // Maximum/minimum parameters: the default rules per mode and per id, and the
 // limits of records from before the rule list, converted into rules.
-#include "kinds_a_fixture.h"
+#include "parameters_fixture.h"
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_a;
+using namespace parameters_fixture;
 
 namespace {
 
@@ -24,7 +24,7 @@ std::vector<int> Ids(const CAnalysisParameters& p)
 Bytes OldRecord(int schema, std::uint32_t limitMask, std::uint32_t secondMask = 0)
 {
     ArchiveBytes b;
-    b.OldBase(limitMask, 0, secondMask);
+    b.OldBase(limitMask, secondMask);
     b.Class("CMaximumMinimumAnalysisParameters", schema).F64(150.0);
     for (int i = 1; i <= 8; ++i)
         b.F64(i);

@@ -1,13 +1,13 @@
 // Peak difference parameters: the probe flags and the limits of records from
 // before the rule list.
-#include "kinds_a_fixture.h"
+#include "parameters_fixture.h"
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/peak_difference_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_a;
+using namespace parameters_fixture;
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "kalvix/analysis/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/analysis_parameters_file.h"
 
-#include "kinds_b_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_b;
+using namespace parameters_fixture;
 
 namespace {
 
@@ -113,24 +113,24 @@ TEST(RampUpParameters, StoredForm)
     EXPECT_EQ(OwnBytes(p), expected.bytes);
     CRampUpAnalysisParameters loaded;
     loaded.AddTimePeriod(CMilliseconds(9));
-    ASSERT_TRUE(FromBytes(ToBytes(p), loaded));
+    ASSERT_TRUE(FromBytes(StoreToBytes(p), loaded));
     EXPECT_TRUE(loaded.IsEqual(&p));
 
     // A base record without rules gets the default rule.
     CRampUpAnalysisParameters bare = Filled();
     bare.DeleteAlarmParameters();
     CRampUpAnalysisParameters reloaded;
-    ASSERT_TRUE(FromBytes(ToBytes(bare), reloaded));
+    ASSERT_TRUE(FromBytes(StoreToBytes(bare), reloaded));
     EXPECT_EQ(RulesOf(reloaded), (std::vector<Rule>{{2, 1}}));
     EXPECT_EQ(reloaded.GetTimePeriodCount(), 2);
 
-    const Bytes good = ToBytes(p);
-    EXPECT_EQ(LoadBytes(Bytes(good.begin(), good.end() - 1), loaded), CArchiveException::endOfFile);
+    const Bytes good = StoreToBytes(p);
+    EXPECT_EQ(LoadFromBytes(loaded, Bytes(good.begin(), good.end() - 1)), CArchiveException::endOfFile);
     Bytes negative = good;
     const std::size_t countAt = good.size() - 8 - 16 - 4;
     for (int i = 0; i < 4; ++i)
         negative[countAt + static_cast<std::size_t>(i)] = 0xFF;
-    EXPECT_NE(LoadBytes(negative, loaded), -1);
+    EXPECT_NE(LoadFromBytes(loaded, negative), -1);
 }
 
 TEST(RisingTempParameters, BaseRecordWithItsHeaderOnly)
@@ -145,7 +145,7 @@ TEST(RisingTempParameters, BaseRecordWithItsHeaderOnly)
     EXPECT_EQ(OwnBytes(p), expected.bytes);
 
     CRisingTempAnalysisParameters loaded;
-    ASSERT_TRUE(FromBytes(ToBytes(p), loaded));
+    ASSERT_TRUE(FromBytes(StoreToBytes(p), loaded));
     EXPECT_TRUE(loaded.IsEqual(&p));
     EXPECT_DOUBLE_EQ(loaded.FindAlarmParameters(2)->GetDoubleValue(), 90.0);
 

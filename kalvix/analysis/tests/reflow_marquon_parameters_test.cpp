@@ -1,13 +1,13 @@
 // Reflow survey parameters: the per-zone limit lists, how they follow the
 // zone count, the difference tests and older records.
-#include "kinds_a_fixture.h"
+#include "parameters_fixture.h"
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_a;
+using namespace parameters_fixture;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Rise/fall ranges and the parameters of the rise/fall analysis.
 #include "kalvix/analysis/rise_fall_analysis_parameters.h"
 
-#include "kinds_b_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-using namespace kinds_b;
+using namespace parameters_fixture;
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(RiseFallRange, ComparisonCopyAndStoredForm)
 
     ArchiveBytes expected;
     AppendRange(expected, a);
-    EXPECT_EQ(ToBytes(a), expected.bytes);
+    EXPECT_EQ(StoreToBytes(a), expected.bytes);
     CRiseFallRange loaded;
     ASSERT_TRUE(FromBytes(expected.bytes, loaded));
     EXPECT_TRUE(loaded.IsEqual(a));
@@ -210,7 +210,7 @@ TEST(RiseFallParameters, StoredAndReloaded)
 
     CRiseFallAnalysisParameters loaded;
     loaded.AddRange(Range("gone", 0, 0));
-    ASSERT_TRUE(FromBytes(ToBytes(p), loaded));
+    ASSERT_TRUE(FromBytes(StoreToBytes(p), loaded));
     EXPECT_TRUE(loaded.IsEqual(&p));
 }
 
@@ -233,7 +233,7 @@ TEST(RiseFallParameters, AlarmRangeIsCheckedAgainstTheRangesOnLoad)
         p.SetAlarmRange(c.stored);
         p.SetPerRangeAlarms(c.perRange);
         CRiseFallAnalysisParameters loaded;
-        ASSERT_TRUE(FromBytes(ToBytes(p), loaded));
+        ASSERT_TRUE(FromBytes(StoreToBytes(p), loaded));
         EXPECT_EQ(loaded.GetAlarmRange(), c.expected);
         EXPECT_EQ(loaded.GetPerRangeAlarms(), c.perRange);
     }
@@ -265,7 +265,7 @@ TEST(RiseFallParameters, OlderRecordsConvertTheirLimits)
         CRiseFallAnalysisParameters loaded(3);
         loaded.SetPerRangeAlarms(1);
         loaded.SetTimeSetting(CMilliseconds(777));
-        ASSERT_EQ(LoadBytes(b.bytes, loaded), -1);
+        ASSERT_EQ(LoadFromBytes(loaded, b.bytes), -1);
         EXPECT_EQ(loaded.GetRangeCount(), c.ranges);
         EXPECT_EQ(loaded.GetAlarmRange(), c.expectedRange);
         EXPECT_EQ(loaded.GetPerRangeAlarms(), 0);
@@ -315,12 +315,12 @@ TEST(RiseFallParameters, ANewSetEqualsItsReloadedCopy)
     // equals the one that was stored and stores the same bytes again.
     CRiseFallAnalysisParameters fresh;
     EXPECT_EQ(fresh.GetAlarmRange(), 0);
-    const Bytes first = ToBytes(fresh);
+    const Bytes first = StoreToBytes(fresh);
     CRiseFallAnalysisParameters loaded;
     ASSERT_TRUE(FromBytes(first, loaded));
     EXPECT_EQ(loaded.GetAlarmRange(), -1);
     EXPECT_TRUE(loaded.IsEqual(&fresh));
-    EXPECT_EQ(ToBytes(loaded), first);
+    EXPECT_EQ(StoreToBytes(loaded), first);
 
     // An alarm range outside the ranges compares as the first range.
     CRiseFallAnalysisParameters a;
@@ -337,15 +337,15 @@ TEST(RiseFallParameters, DamagedRecordsAreRefused)
 {
     CRiseFallAnalysisParameters p;
     p.AddRange(Range("a", 1, 2));
-    const Bytes good = ToBytes(p);
+    const Bytes good = StoreToBytes(p);
     CRiseFallAnalysisParameters loaded;
-    EXPECT_EQ(LoadBytes(Bytes(good.begin(), good.end() - 1), loaded), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(loaded, Bytes(good.begin(), good.end() - 1)), CArchiveException::endOfFile);
 
     const std::size_t countAt = good.size() - OwnBytes(p).size() + 6 + std::strlen("CRiseFallAnalysisParameters");
     Bytes negative = good;
     for (int i = 0; i < 4; ++i)
         negative[countAt + static_cast<std::size_t>(i)] = 0xFF;
-    EXPECT_NE(LoadBytes(negative, loaded), -1);
+    EXPECT_NE(LoadFromBytes(loaded, negative), -1);
 }
 
 TEST(RiseFallParameters, EnsuringTheMaximumSlopeRules)

@@ -4,13 +4,13 @@
 #include "kalvix/analysis/process_optimisation.h"
 #include "kalvix/analysis/virtual_probe_calculation_parameters.h"
 
-#include "kinds_c_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using namespace kinds_c;
+using namespace parameters_fixture;
 
 // ---------------------------------------------------------------------------
 // Virtual probe calculation parameters

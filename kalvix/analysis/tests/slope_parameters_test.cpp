@@ -2,13 +2,13 @@
 #include "kalvix/analysis/slope_analysis_parameters.h"
 #include "kalvix/analysis/slope_marker.h"
 
-#include "kinds_b_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-using namespace kinds_b;
+using namespace parameters_fixture;
 
 namespace {
 
@@ -169,7 +169,7 @@ TEST(SlopeParameters, StoredBytesAfterTheBaseRecord)
 
     // The calculation switch is not stored: a new object reads 0.
     CSlopeAnalysisParameters loaded;
-    ASSERT_TRUE(FromBytes(ToBytes(p), loaded));
+    ASSERT_TRUE(FromBytes(StoreToBytes(p), loaded));
     EXPECT_EQ(loaded.GetCalculationSwitch(), 0);
     loaded.SetCalculationSwitch(2);
     EXPECT_TRUE(loaded.IsEqual(&p));
@@ -243,14 +243,14 @@ TEST(SlopeParameters, LimitsOfTheOldestRecordsBecomeRules)
 TEST(SlopeParameters, DamagedRecordsAreRefused)
 {
     CSlopeAnalysisParameters p = Filled();
-    const Bytes good = ToBytes(p);
+    const Bytes good = StoreToBytes(p);
     CSlopeAnalysisParameters loaded;
-    EXPECT_EQ(LoadBytes(Bytes(good.begin(), good.end() - 4), loaded), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(loaded, Bytes(good.begin(), good.end() - 4)), CArchiveException::endOfFile);
     // What was read before the end stays.
     EXPECT_EQ(loaded.GetSampleCount(), 6);
     Bytes future = good;
     future[good.size() - OwnBytes(p).size() + 2] = 9;
-    EXPECT_EQ(LoadBytes(future, loaded), CArchiveException::badSchema);
+    EXPECT_EQ(LoadFromBytes(loaded, future), CArchiveException::badSchema);
 }
 
 TEST(SlopeMarker, StoredAsDoublesAndTruncatedOnLoad)
@@ -260,7 +260,7 @@ TEST(SlopeMarker, StoredAsDoublesAndTruncatedOnLoad)
     m.m_end.Set(CMilliseconds(-2500), 180.25);
     ArchiveBytes expected;
     expected.Class("CSlopeMarker", 1).F64(1500.0).F64(120.5).F64(-2500.0).F64(180.25);
-    EXPECT_EQ(ToBytes(m), expected.bytes);
+    EXPECT_EQ(StoreToBytes(m), expected.bytes);
 
     ArchiveBytes fractional;
     fractional.Class("CSlopeMarker", 1).F64(1500.7).F64(1).F64(-2500.9).F64(2);
@@ -283,10 +283,10 @@ TEST(SlopeMarker, DamagedTimesAreRefused)
         ArchiveBytes b;
         b.Class("CSlopeMarker", 1).F64(bad).F64(1).F64(0).F64(2);
         CSlopeMarker loaded;
-        EXPECT_NE(LoadBytes(b.bytes, loaded), -1);
+        EXPECT_NE(LoadFromBytes(loaded, b.bytes), -1);
     }
     ArchiveBytes shortRecord;
     shortRecord.Class("CSlopeMarker", 1).F64(1).F64(1);
     CSlopeMarker loaded;
-    EXPECT_EQ(LoadBytes(shortRecord.bytes, loaded), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(loaded, shortRecord.bytes), CArchiveException::endOfFile);
 }

@@ -6,17 +6,17 @@
 #include "kalvix/analysis/analysis_display_options.h"
 #include "kalvix/model/tests/model_a_fixture.h"
 
-#include "kinds_c_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-using kinds_c::ArchiveBytes;
-using kinds_c::Bytes;
-using kinds_c::LoadFromBytes;
-using kinds_c::StoreToBytes;
+using parameters_fixture::ArchiveBytes;
+using parameters_fixture::Bytes;
+using parameters_fixture::LoadFromBytes;
+using parameters_fixture::StoreToBytes;
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST(SolarParameters, WithoutAStorageTheSubRecordsKeepWhatTheyHold)
     EXPECT_EQ(back.GetEndTime().GetMilliseconds(), 5000);
     EXPECT_EQ(back.GetSlopeParameters().GetName(), "mine");
 
-    EXPECT_EQ(LoadFromBytes(back, kinds_c::Truncated(bytes, 4)), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(back, parameters_fixture::Truncated(bytes, 4)), CArchiveException::endOfFile);
 }
 
 TEST(SolarParameters, CopiesAndComparisons)

@@ -1,13 +1,13 @@
 // Temperature difference parameters: the probe pair, the retired rule id and
 // records without rules or without the pair.
-#include "kinds_a_fixture.h"
+#include "parameters_fixture.h"
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/temperature_difference_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_a;
+using namespace parameters_fixture;
 
 namespace {
 

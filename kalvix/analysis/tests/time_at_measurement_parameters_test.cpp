@@ -2,7 +2,7 @@
 // hysteresis levels, the default rules per mode, and older records: levels
 // without zones, the selected level corrected on load and the time limits
 // of records from before the rule list.
-#include "kinds_a_fixture.h"
+#include "parameters_fixture.h"
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-using namespace kinds_a;
+using namespace parameters_fixture;
 
 namespace {
 

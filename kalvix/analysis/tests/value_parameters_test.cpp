@@ -1,11 +1,11 @@
 // Cure schedules and the parameters of the value analysis.
 #include "kalvix/analysis/vantrel_value_analysis_parameters.h"
 
-#include "kinds_b_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
-using namespace kinds_b;
+using namespace parameters_fixture;
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(CureSchedule, StoredBytes)
     CCureSchedule s = Schedule(205.5, 500000, 195, 610000, 185, 730000);
     ArchiveBytes expected;
     AppendSchedule(expected, s);
-    EXPECT_EQ(ToBytes(s), expected.bytes);
+    EXPECT_EQ(StoreToBytes(s), expected.bytes);
 
     CCureSchedule loaded(0);
     ASSERT_TRUE(FromBytes(expected.bytes, loaded));
@@ -110,10 +110,10 @@ TEST(CureSchedule, StoredBytes)
 
     ArchiveBytes future;
     future.Class("CCureSchedule", 2).I64(1);
-    EXPECT_EQ(LoadBytes(future.bytes, loaded), CArchiveException::badSchema);
+    EXPECT_EQ(LoadFromBytes(loaded, future.bytes), CArchiveException::badSchema);
     Bytes shortRecord = expected.bytes;
     shortRecord.resize(shortRecord.size() - 3);
-    EXPECT_EQ(LoadBytes(shortRecord, loaded), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(loaded, shortRecord), CArchiveException::endOfFile);
 }
 
 TEST(ValueParameters, NewObjectHasFourInactiveNumberRules)
@@ -288,7 +288,7 @@ TEST(ValueParameters, StoredAndReloaded)
 
     CVantrelValueAnalysisParameters loaded;
     loaded.AddCureSchedule(CCureSchedule(1));   // replaced by the load
-    ASSERT_TRUE(FromBytes(ToBytes(p), loaded));
+    ASSERT_TRUE(FromBytes(StoreToBytes(p), loaded));
     EXPECT_TRUE(loaded.IsEqual(&p));
     EXPECT_EQ(loaded.GetCureScheduleCount(), 3);
 }
@@ -298,7 +298,7 @@ TEST(ValueParameters, CurrentRecordIgnoresTheReservedLimits)
     // Non-zero values in the places of the older limits do not reach the rules.
     CVantrelValueAnalysisParameters p;
     p.SetSelectedCureSchedule(0);
-    Bytes bytes = ToBytes(p);
+    Bytes bytes = StoreToBytes(p);
     const std::size_t tail = 8 + 8 + 4 + 4;   // two reserved doubles, selection, switch
     ArchiveBytes limits;
     limits.F64(95.0).F64(80.0);
@@ -347,13 +347,13 @@ TEST(ValueParameters, DamagedRecordsAreRefused)
 {
     CVantrelValueAnalysisParameters p;
     p.AddCureSchedule(CCureSchedule(1));
-    const Bytes good = ToBytes(p);
+    const Bytes good = StoreToBytes(p);
     const Bytes own = OwnBytes(p);
     const std::size_t start = good.size() - own.size();
 
     Bytes shortRecord(good.begin(), good.end() - 2);
     CVantrelValueAnalysisParameters loaded;
-    EXPECT_EQ(LoadBytes(shortRecord, loaded), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(loaded, shortRecord), CArchiveException::endOfFile);
 
     Bytes negative = good;
     const std::size_t countAt = start + 6 + std::strlen("CVantrelValueAnalysisParameters");
@@ -361,9 +361,9 @@ TEST(ValueParameters, DamagedRecordsAreRefused)
     negative[countAt + 1] = 0xFF;
     negative[countAt + 2] = 0xFF;
     negative[countAt + 3] = 0xFF;
-    EXPECT_NE(LoadBytes(negative, loaded), -1);
+    EXPECT_NE(LoadFromBytes(loaded, negative), -1);
 
     Bytes future = good;
     future[start + 2] = 3;   // schema 3
-    EXPECT_EQ(LoadBytes(future, loaded), CArchiveException::badSchema);
+    EXPECT_EQ(LoadFromBytes(loaded, future), CArchiveException::badSchema);
 }

@@ -8,17 +8,17 @@
 #include "kalvix/analysis/rise_fall_range.h"
 #include "kalvix/model/tests/model_a_fixture.h"
 
-#include "kinds_c_fixture.h"
+#include "parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-using kinds_c::ArchiveBytes;
-using kinds_c::Bytes;
-using kinds_c::LoadFromBytes;
-using kinds_c::StoreToBytes;
+using parameters_fixture::ArchiveBytes;
+using parameters_fixture::Bytes;
+using parameters_fixture::LoadFromBytes;
+using parameters_fixture::StoreToBytes;
 
 namespace {
 
@@ -316,7 +316,7 @@ TEST(WaveSolderParameters, DamagedRecordsAreRefused)
     CWaveSolderAnalysisParameters p;
     const Bytes bytes = StoreToBytes(p);
     CWaveSolderAnalysisParameters back;
-    EXPECT_EQ(LoadFromBytes(back, kinds_c::Truncated(bytes, 2)), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadFromBytes(back, parameters_fixture::Truncated(bytes, 2)), CArchiveException::endOfFile);
 
     ArchiveBytes negative;
     negative.Append(BaseRecordWithRules(0)).Class("CWaveSolderAnalysisParameters", 3).I32(1).I32(-5);

@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/dib.h"
 #include "kalvix/foundation/xstring_array.h"
+#include "kalvix/model/tests/archive_bytes.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
@@ -19,7 +20,7 @@
 
 namespace model_a {
 
-using Bytes = std::vector<std::uint8_t>;
+using archive_bytes::Bytes;
 
 class ScratchDir
 {
@@ -44,51 +45,7 @@ private:
     std::string m_path;
 };
 
-// Archive bytes written by hand: numbers little-endian, strings and class
-// records in the class library's form.
-class ArchiveBytes
-{
-public:
-    ArchiveBytes& Class(const char* name, int schema)
-    {
-        U16(0xFFFF);
-        U16(static_cast<std::uint16_t>(schema));
-        U16(static_cast<std::uint16_t>(std::strlen(name)));
-        Raw(name, std::strlen(name));
-        return *this;
-    }
-    ArchiveBytes& I32(std::int32_t v) { return Le(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)), 4); }
-    ArchiveBytes& I64(std::int64_t v) { return Le(static_cast<std::uint64_t>(v), 8); }
-    ArchiveBytes& U16(std::uint16_t v) { return Le(v, 2); }
-    ArchiveBytes& F64(double v)
-    {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        return Le(bits, 8);
-    }
-    ArchiveBytes& Str(const char* s)
-    {
-        const std::size_t n = std::strlen(s);
-        bytes.push_back(static_cast<std::uint8_t>(n));   // short texts only
-        Raw(s, n);
-        return *this;
-    }
-    ArchiveBytes& Raw(const void* p, std::size_t n)
-    {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-        return *this;
-    }
-    Bytes bytes;
-
-private:
-    ArchiveBytes& Le(std::uint64_t v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-};
+using archive_bytes::ArchiveBytes;
 
 inline bool WriteStream(CStructuredStorage& storage, const char* name, const Bytes& bytes)
 {

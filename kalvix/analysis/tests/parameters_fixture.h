@@ -1,10 +1,11 @@
-// Helpers of the bake chart, cure, F0, rise/fall, slope and ramp-up parameter
-// tests: archive bytes written by hand, records stored into and read from
-// memory, and the alarm rules of a parameter record at a glance.
+// Helpers of the parameter-record tests: archive bytes written by hand,
+// records stored into and read back from memory, the archive error a load
+// raises, and the alarm rules of a parameter record at a glance.
 #pragma once
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/tests/archive_bytes.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
@@ -13,69 +14,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <ostream>
 #include <vector>
 
-namespace kinds_b {
+namespace parameters_fixture {
 
-using Bytes = std::vector<std::uint8_t>;
-
-class ArchiveBytes
-{
-public:
-    ArchiveBytes& Class(const char* name, int schema)
-    {
-        U16(0xFFFF);
-        U16(static_cast<std::uint16_t>(schema));
-        U16(static_cast<std::uint16_t>(std::strlen(name)));
-        return Raw(name, std::strlen(name));
-    }
-    // A later record of a class this archive registered as the index-th
-    // (classes and objects are counted from 1 in the order they appear).
-    ArchiveBytes& ClassRef(int index) { return U16(static_cast<std::uint16_t>(0x8000 | index)); }
-    ArchiveBytes& I32(std::int32_t v) { return Le(static_cast<std::uint32_t>(v), 4); }
-    ArchiveBytes& I64(std::int64_t v) { return Le(static_cast<std::uint64_t>(v), 8); }
-    ArchiveBytes& U16(std::uint16_t v) { return Le(v, 2); }
-    ArchiveBytes& F64(double v)
-    {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        return Le(bits, 8);
-    }
-    ArchiveBytes& Str(const char* s)   // short texts only
-    {
-        const std::size_t n = std::strlen(s);
-        bytes.push_back(static_cast<std::uint8_t>(n));
-        return Raw(s, n);
-    }
-    ArchiveBytes& Raw(const void* p, std::size_t n)
-    {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-        return *this;
-    }
-    ArchiveBytes& Append(const Bytes& more)
-    {
-        bytes.insert(bytes.end(), more.begin(), more.end());
-        return *this;
-    }
-    // A base record of schema 3: limit mask, instance, no probe calculations,
-    // second mask; no alarm list yet.
-    ArchiveBytes& OldBase(std::uint32_t limitMask, std::uint32_t secondMask = 0, int instance = 0)
-    {
-        return Class("CAnalysisParameters", 3).I32(static_cast<std::int32_t>(limitMask)).I32(instance).I32(0).I32(
-            static_cast<std::int32_t>(secondMask));
-    }
-    Bytes bytes;
-
-private:
-    ArchiveBytes& Le(std::uint64_t v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-};
+using archive_bytes::ArchiveBytes;
+using archive_bytes::Bytes;
 
 inline Bytes FileBytes(CMemFile& file)
 {
@@ -88,7 +33,7 @@ inline Bytes FileBytes(CMemFile& file)
 }
 
 // The bytes the record's Serialize writes into a plain archive.
-inline Bytes ToBytes(CObject& record)
+inline Bytes StoreToBytes(CObject& record)
 {
     CMemFile file;
     {
@@ -115,14 +60,15 @@ inline Bytes BaseBytes(CAnalysisParameters& record)
 // begin with the base part.
 inline Bytes OwnBytes(CAnalysisParameters& record)
 {
-    const Bytes all = ToBytes(record);
+    const Bytes all = StoreToBytes(record);
     const Bytes base = BaseBytes(record);
     EXPECT_TRUE(all.size() >= base.size() && std::equal(base.begin(), base.end(), all.begin()));
     return Bytes(all.begin() + static_cast<std::ptrdiff_t>(std::min(base.size(), all.size())), all.end());
 }
 
-// Reads the record; the archive exception's cause, or -1 when it read.
-inline int LoadBytes(const Bytes& bytes, CObject& record)
+// Reads the record from the bytes: the archive error's cause, -2 for any
+// other error the load raised, or -1 when the load succeeded.
+inline int LoadFromBytes(CObject& record, const Bytes& bytes)
 {
     CMemFile file;
     if (!bytes.empty())
@@ -144,7 +90,18 @@ inline int LoadBytes(const Bytes& bytes, CObject& record)
 
 inline bool FromBytes(const Bytes& bytes, CObject& record)
 {
-    return LoadBytes(bytes, record) == -1;
+    return LoadFromBytes(record, bytes) == -1;
+}
+
+inline bool EndsWith(const Bytes& bytes, const Bytes& tail)
+{
+    return bytes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), bytes.end() - tail.size());
+}
+
+inline Bytes Truncated(Bytes bytes, std::size_t drop)
+{
+    bytes.resize(bytes.size() > drop ? bytes.size() - drop : 0);
+    return bytes;
 }
 
 // Alarm rules in list order as (id, kind) pairs; kind 0 number, 1 time.
@@ -181,4 +138,4 @@ inline bool AllDefaultState(const CAnalysisParameters& p)
     return true;
 }
 
-}  // namespace kinds_b
+}  // namespace parameters_fixture

@@ -1,17 +1,12 @@
-// Helpers of the furnace survey, wave solder, solar and record tests: archive
-// bytes written by hand, records stored into and read from memory, and the
-// archive errors a load raises.
+// Archive bytes written by hand for the record tests: numbers little-endian,
+// strings and class records in the class library's form.
 #pragma once
-
-#include "platform/afx/archive.h"
-#include "platform/afx/exceptions.h"
-#include "platform/afx/file.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-namespace kinds_c {
+namespace archive_bytes {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -25,7 +20,8 @@ public:
         U16(static_cast<std::uint16_t>(std::strlen(name)));
         return Raw(name, std::strlen(name));
     }
-    // A later record of the class registered with the given index.
+    // A later record of a class this archive registered as the index-th
+    // (classes and objects are counted from 1 in the order they appear).
     ArchiveBytes& ClassRef(int index) { return U16(static_cast<std::uint16_t>(0x8000 | index)); }
     ArchiveBytes& I32(std::int32_t v) { return Le(static_cast<std::uint32_t>(v), 4); }
     ArchiveBytes& U32(std::uint32_t v) { return Le(v, 4); }
@@ -55,6 +51,28 @@ public:
         bytes.insert(bytes.end(), more.begin(), more.end());
         return *this;
     }
+
+    // The base record of a parameter object from before the alarm-rule list
+    // (schema 3): limit mask, instance, no probe calculations, second mask.
+    ArchiveBytes& OldBase(std::uint32_t limitMask, std::uint32_t secondMask = 0, std::int32_t instance = 0)
+    {
+        Class("CAnalysisParameters", 3);
+        U32(limitMask);
+        I32(instance);
+        I32(0);
+        return U32(secondMask);
+    }
+    // The base record of the current schema with an empty rule list, as a
+    // plain archive (outside a storage) holds it.
+    ArchiveBytes& Base(std::int32_t instance = 0, const char* name = "", const char* description = "")
+    {
+        Class("CAnalysisParameters", 8);
+        I32(0).I32(instance).I32(0).I32(0);
+        I32(0);   // no alarm rules
+        Str(name).Str(description);
+        return I32(0);   // second-value alarms
+    }
+
     Bytes bytes;
 
 private:
@@ -66,46 +84,4 @@ private:
     }
 };
 
-// The bytes the record's Serialize writes into a plain archive.
-inline Bytes StoreToBytes(CObject& record)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        record.Serialize(ar);
-        ar.Close();
-    }
-    const auto size = static_cast<std::size_t>(file.GetLength());
-    Bytes out(size);
-    file.SeekToBegin();
-    if (size)
-        file.Read(out.data(), static_cast<UINT>(size));
-    return out;
-}
-
-// Reads the record from the bytes; the archive error's cause, or -1 when the
-// load succeeded.
-inline int LoadFromBytes(CObject& record, const Bytes& bytes)
-{
-    CMemFile file;
-    if (!bytes.empty())
-        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
-    try {
-        record.Serialize(ar);
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
-
-inline Bytes Truncated(Bytes bytes, std::size_t drop)
-{
-    bytes.resize(bytes.size() > drop ? bytes.size() - drop : 0);
-    return bytes;
-}
-
-}  // namespace kinds_c
+}  // namespace archive_bytes
