@@ -94,6 +94,9 @@ public:
 
     // One set with the defaults of the kind for the display unit (celsius 1).
     void SetDefaultLethalityParameters(int celsius, short typeCode);
+    // A preset: the lethality sets become the one default set of the kind
+    // (type code) for the display unit (celsius 1).
+    void SetPreset(int celsius, short typeCode) { SetDefaultLethalityParameters(celsius, typeCode); }
     static CDegreesC GetDefaultReferenceTemperature(int celsius, short typeCode);
     static CDegreesC GetDefaultZValue(int celsius, short typeCode);
     static CMilliseconds GetDefaultDValue() { return CMilliseconds(72000); }

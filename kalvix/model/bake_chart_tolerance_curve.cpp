@@ -1,5 +1,6 @@
 #include "kalvix/model/bake_chart_tolerance_curve.h"
 
+#include "kalvix/analysis/bake_chart_analysis_parameters.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/probe_result.h"
 #include "platform/afx/archive.h"
@@ -173,4 +174,40 @@ void CCureToleranceAdditionalParameters::Serialize(CArchive& ar)
     ar.ReadClass(RUNTIME_CLASS(CCureToleranceAdditionalParameters));
     ar >> m_nBandChoice >> m_nBandCount >> m_tInnerUpperShift >> m_tInnerLowerShift >> m_tOuterUpperShift >>
         m_tOuterLowerShift;
+}
+
+// ---------------------------------------------------------------------------
+// Curves held by bake-chart parameters
+
+namespace {
+
+CObject* NewBakeChartCurve()
+{
+    return new (std::nothrow) CBakeChartToleranceCurve;
+}
+
+CObject* CloneBakeChartCurve(const CObject* curve)
+{
+    const auto* own = dynamic_cast<const CBakeChartToleranceCurve*>(curve);
+    return own ? own->Clone() : nullptr;
+}
+
+bool SameBakeChartCurve(const CObject* a, const CObject* b)
+{
+    const auto* first = dynamic_cast<const CBakeChartToleranceCurve*>(a);
+    const auto* second = dynamic_cast<const CBakeChartToleranceCurve*>(b);
+    if (!first || !second)
+        return first == second;
+    return first->GetFilename() == second->GetFilename() && first->m_aCureWindows == second->m_aCureWindows;
+}
+
+}  // namespace
+
+void RegisterBakeChartToleranceCurveOps()
+{
+    CBakeChartAnalysisParameters::ToleranceCurveOps ops;
+    ops.create = &NewBakeChartCurve;
+    ops.clone = &CloneBakeChartCurve;
+    ops.isSame = &SameBakeChartCurve;
+    CBakeChartAnalysisParameters::SetToleranceCurveOps(ops);
 }

@@ -58,3 +58,8 @@ public:
     CMilliseconds m_tOuterUpperShift = CMilliseconds(120000);
     CMilliseconds m_tOuterLowerShift = CMilliseconds(120000);
 };
+
+// Hands the bake-chart analysis parameters the operations they need on the
+// tolerance curves they hold (make, copy, compare by file name and cure
+// windows). Called with the registration of the stored classes.
+void RegisterBakeChartToleranceCurveOps();

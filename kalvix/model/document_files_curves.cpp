@@ -22,30 +22,14 @@ constexpr unsigned kMsgCurveWrongClass = 24327;
 constexpr unsigned kMsgCurveSaveException = 24329;
 constexpr unsigned kMsgException = 24305;
 
-// True when the record at the root path is of the class. A curve record
-// opens with the run's class record, so its own class record lies further on
-// in the stream: the class name is looked for in the whole record.
-bool RecordHoldsClass(CVekStore* store, const char* className, const char* rootPath)
+// The class name of the tolerance curve at the root path, read from the
+// record itself (a curve record opens with the run's class record, so its own
+// class records lie behind the run part); empty when it is not a curve.
+CString StoredCurveKind(CVekStore* store)
 {
-    if (IsStoredClass(store, className, rootPath))
-        return true;
-    CStructuredStorage* root = store->GetRootStorage();
-    if (!root)
-        return false;
-    try {
-        CStructuredStorage record(rootPath, root);
-        CMemFile data;
-        if (!record.ReadStreamToFile("ClassData", &data))
-            return false;
-        std::vector<BYTE> bytes(static_cast<std::size_t>(data.GetLength()));
-        data.SeekToBegin();
-        if (bytes.empty() || data.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
-            return false;
-        return FindBytesInBuffer(bytes.data(), static_cast<int>(bytes.size()), className) != nullptr;
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
+    if (IsStoredClass(store, "CToleranceCurve", kToleranceCurveRoot))
+        return CString("CToleranceCurve");
+    return CToleranceCurve::ReadStoredKindName(store->GetRootStorage(), kToleranceCurveRoot);
 }
 
 // The curve no longer points at a process file of the document.
@@ -55,9 +39,12 @@ void DropProcessFile(CToleranceCurve* curve)
     curve->SetProcessFile(nullptr);
 }
 
-int ReadCurve(CVekStore* store, CToleranceCurve* curve)
+int ReadCurve(CVekStore* store, CToleranceCurve* curve, const CString& storedKind)
 {
-    if (RecordHoldsClass(store, curve->GetRuntimeClass()->m_lpszClassName, kToleranceCurveRoot)) {
+    // A curve of the stored kind reads the record itself, and so does the
+    // plain curve: it reads the common part of every kind.
+    if (storedKind == curve->GetRuntimeClass()->m_lpszClassName ||
+        curve->GetRuntimeClass() == RUNTIME_CLASS(CToleranceCurve)) {
         const int read = store->ReadObject(curve, nullptr, kToleranceCurveRoot) ? 1 : 0;
         DropProcessFile(curve);
         return read;
@@ -133,13 +120,16 @@ int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages)
             return 0;
         }
         int read = 0;
-        if (RecordHoldsClass(store.get(), "CToleranceCurve", kToleranceCurveRoot)) {
-            read = ReadCurve(store.get(), curve);
-        } else if (RecordHoldsClass(store.get(), "CIdealCurve", kIdealCurveRoot)) {
-            read = ReadIdealCurve(store.get(), curve);
+        const CString storedKind = StoredCurveKind(store.get());
+        if (!storedKind.IsEmpty()) {
+            read = ReadCurve(store.get(), curve, storedKind);
         } else {
-            ShowDocumentMessage(FormatResourceString(kMsgCurveWrongClass, store->GetPath()));
-            return 0;
+            // Otherwise only an ideal-curve record is a curve.
+            read = ReadIdealCurve(store.get(), curve);
+            if (!read) {
+                ShowDocumentMessage(FormatResourceString(kMsgCurveWrongClass, store->GetPath()));
+                return 0;
+            }
         }
         if (!read)
             return 0;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 IMPLEMENT_SERIAL(CRecipe, CObject, CRecipe::kSchema | VERSIONABLE_SCHEMA)
@@ -674,32 +675,19 @@ void CRecipe::Serialize(CArchive& ar)
 
 namespace {
 
-// The tolerance-curve kinds a stored curve may be; the plain curve when the
-// stream names none of them.
-const CRuntimeClass* StoredCurveKind(CStructuredStorage* parent, const char* childName)
+// A new curve of the class a stored curve names in its record; a plain curve
+// when it names none the program knows as a curve. (The curve classes are
+// registered under the root class, so the kind is checked on the object.)
+CToleranceCurve* NewCurveOfStoredKind(CStructuredStorage* parent, const char* childName)
 {
-    static const CRuntimeClass* const kinds[] = {
-        RUNTIME_CLASS(COvenToleranceCurve), RUNTIME_CLASS(CKilnToleranceCurve), RUNTIME_CLASS(CMultiToleranceCurve),
-        RUNTIME_CLASS(CFurnaceToleranceCurve), RUNTIME_CLASS(CReflowToleranceCurve)};
-    auto child = CModelStorage::OpenSub(parent, childName);
-    if (!child)
-        return RUNTIME_CLASS(CToleranceCurve);
-    CMemFile data;
-    try {
-        if (!child->ReadStreamToFile("ClassData", &data))
-            return RUNTIME_CLASS(CToleranceCurve);
-    } catch (CException* e) {
-        e->Delete();
-        return RUNTIME_CLASS(CToleranceCurve);
+    const CString name = CToleranceCurve::ReadStoredKindName(parent, childName);
+    const CRuntimeClass* kind = name.IsEmpty() ? nullptr : CRuntimeClass::FromName(name.GetString());
+    std::unique_ptr<CObject> made(kind && kind->m_pfnCreateObject ? kind->CreateObject() : nullptr);
+    if (auto* curve = dynamic_cast<CToleranceCurve*>(made.get())) {
+        made.release();
+        return curve;
     }
-    std::string bytes(static_cast<std::size_t>(data.GetLength()), '\0');
-    data.SeekToBegin();
-    if (!bytes.empty())
-        data.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    for (const CRuntimeClass* kind : kinds)
-        if (bytes.find(kind->m_lpszClassName) != std::string::npos)
-            return kind;
-    return RUNTIME_CLASS(CToleranceCurve);
+    return new CToleranceCurve;
 }
 
 // A curve that never owns a process file of its own.
@@ -717,9 +705,7 @@ Curve* WithoutProcessFile(Curve* curve)
 
 CToleranceCurve* CRecipe::ReadStoredCurve(CStructuredStorage* parent, const char* childName)
 {
-    auto* curve = static_cast<CToleranceCurve*>(StoredCurveKind(parent, childName)->CreateObject());
-    if (!curve)
-        curve = new CToleranceCurve;
+    CToleranceCurve* curve = NewCurveOfStoredKind(parent, childName);
     if (parent)
         CModelStorage::SerializeChild(parent, childName, curve);
     return WithoutProcessFile(curve);

@@ -239,5 +239,6 @@ void RegisterStoredClasses()
     std::call_once(once, [] {
         for (CRuntimeClass* storedClass : kStoredClasses)
             AfxRegisterClass(storedClass);
+        RegisterBakeChartToleranceCurveOps();
     });
 }

@@ -9,12 +9,47 @@
 #include "platform/afx/exceptions.h"
 
 #include <new>
+#include <string>
 
 IMPLEMENT_SERIAL(CToleranceCurve, CObject, CToleranceCurve::kSchema | VERSIONABLE_SCHEMA)
 
 namespace {
 
 constexpr const char* kAdvancedBandInfoChild = "ToleranceCurveAdvancedBandInfo";
+
+// Reads a stored curve's common part into a plain curve, then the name in
+// the class record that follows it, if any.
+class CStoredCurveKindReader : public CObject
+{
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CToleranceCurve curve;
+        curve.Serialize(ar);
+        curve.SetProcessFileOwned(true);  // whatever it read goes with it
+        m_strKind = curve.GetRuntimeClass()->m_lpszClassName;
+        WORD tag = 0;
+        try {
+            ar >> tag;
+        } catch (CArchiveException* e) {
+            e->Delete();  // the record ends with the common part
+            return;
+        }
+        if (tag != 0xFFFF)
+            return;
+        WORD schema = 0;
+        WORD length = 0;
+        ar >> schema >> length;
+        if (length == 0 || length > 64)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        std::string name(length, '\0');
+        if (ar.Read(name.data(), length) != length)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        m_strKind = name.c_str();
+    }
+
+    CString m_strKind;
+};
 
 }  // namespace
 
@@ -186,6 +221,19 @@ void CToleranceCurve::Serialize(CArchive& ar)
             }
         }
     }
+}
+
+CString CToleranceCurve::ReadStoredKindName(CStructuredStorage* parent, const char* childName)
+{
+    CStoredCurveKindReader reader;
+    try {
+        if (!CModelStorage::SerializeChild(parent, childName, &reader))
+            return CString();
+    } catch (CException* e) {
+        e->Delete();
+        return CString();
+    }
+    return reader.m_strKind;
 }
 
 int CToleranceCurve::GetProbeCount(bool, bool, bool, bool) const

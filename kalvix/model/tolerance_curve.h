@@ -18,6 +18,7 @@ class CProbeResult;
 class CProcessFile;
 class CToleranceCurveAdditionalParameters;
 class CToleranceCurveAdvancedBandInformation;
+class CStructuredStorage;
 
 class CToleranceCurve : public CIdealCurve
 {
@@ -36,6 +37,12 @@ public:
         traceLowerSource = 6,
     };
     enum CurveKind { kindOrdinary = 0, kindBakeChart = 1, kindReflowPointwise = 2 };
+
+    // The class name of the curve stored as child object childName of
+    // parent, read from the record: the common curve part is read and the
+    // class record after it names the kind ("CToleranceCurve" when none
+    // follows). Empty when the record is missing or is not a tolerance curve.
+    static CString ReadStoredKindName(CStructuredStorage* parent, const char* childName);
 
     CToleranceCurve();
     CToleranceCurve(const CToleranceCurve& other);

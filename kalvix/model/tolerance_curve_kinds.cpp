@@ -241,7 +241,20 @@ void CKilnToleranceCurve::SetQIParameters(const CQIAnalysisParameters* parameter
 // ---------------------------------------------------------------------------
 // Food
 
-CMultiToleranceCurve::CMultiToleranceCurve() : m_pF0Parameters(new (std::nothrow) CF0AnalysisParameters) {}
+namespace {
+
+// A food curve starts with the lethality of the F0 analysis in degrees C.
+CF0AnalysisParameters* NewFoodLethality()
+{
+    auto* parameters = new (std::nothrow) CF0AnalysisParameters;
+    if (parameters)
+        parameters->SetPreset(1, CF0AnalysisParameters::kTypeCode);
+    return parameters;
+}
+
+}  // namespace
+
+CMultiToleranceCurve::CMultiToleranceCurve() : m_pF0Parameters(NewFoodLethality()) {}
 
 CMultiToleranceCurve::CMultiToleranceCurve(const CMultiToleranceCurve& other) : CToleranceCurve(other)
 {
@@ -255,7 +268,7 @@ CMultiToleranceCurve::CMultiToleranceCurve(const CProbeResult* ideal, int pointC
                                            const CProbeResult* outerUpper, const CProbeResult* outerLower,
                                            CProcessFile* processFile)
     : CToleranceCurve(ideal, pointCount, innerUpper, innerLower, outerUpper, outerLower, processFile),
-      m_pF0Parameters(new (std::nothrow) CF0AnalysisParameters)
+      m_pF0Parameters(NewFoodLethality())
 {
 }
 
@@ -263,7 +276,7 @@ CMultiToleranceCurve::CMultiToleranceCurve(const CProbeResult* ideal, int pointC
                                            const CDegreesC& innerLower, const CDegreesC& outerUpper,
                                            const CDegreesC& outerLower, CProcessFile* processFile)
     : CToleranceCurve(ideal, pointCount, innerUpper, innerLower, outerUpper, outerLower, processFile),
-      m_pF0Parameters(new (std::nothrow) CF0AnalysisParameters)
+      m_pF0Parameters(NewFoodLethality())
 {
 }
 
@@ -325,6 +338,26 @@ void CMultiToleranceCurve::SetF0Parameters(const CF0AnalysisParameters* paramete
 
 // ---------------------------------------------------------------------------
 // Furnace and reflow
+
+void CFurnaceToleranceCurve::Serialize(CArchive& ar)
+{
+    CToleranceCurve::Serialize(ar);
+    if (ar.IsStoring()) {
+        StoreKind(ar, RUNTIME_CLASS(CFurnaceToleranceCurve), nullptr);
+        return;
+    }
+    delete LoadKind<CObject>(ar, RUNTIME_CLASS(CFurnaceToleranceCurve), nullptr);
+}
+
+void CReflowToleranceCurve::Serialize(CArchive& ar)
+{
+    CToleranceCurve::Serialize(ar);
+    if (ar.IsStoring()) {
+        StoreKind(ar, RUNTIME_CLASS(CReflowToleranceCurve), nullptr);
+        return;
+    }
+    delete LoadKind<CObject>(ar, RUNTIME_CLASS(CReflowToleranceCurve), nullptr);
+}
 
 int CFurnaceToleranceCurve::BuildBandFromTemplate(const CMilliseconds& duration, const CDegreesC& startTemp,
                                                   const CDegreesC& peakTemp, const CDegreesC& innerUpper,

@@ -99,13 +99,17 @@ public:
     CF0AnalysisParameters* m_pF0Parameters = nullptr;
 };
 
-// Furnace and reflow curves store the plain record and clone as plain curves.
+// Furnace and reflow curves store the plain record and their class record,
+// and clone as plain curves.
 class CFurnaceToleranceCurve : public CToleranceCurve
 {
     DECLARE_SERIAL(CFurnaceToleranceCurve)
 public:
     static constexpr int kSchema = 1;
     CFurnaceToleranceCurve() = default;
+    // The plain record, then the kind's class record so that a reader makes
+    // the same kind again; a record without it reads as well.
+    void Serialize(CArchive& ar) override;
     int BuildBandFromTemplate(const CMilliseconds& duration, const CDegreesC& startTemp, const CDegreesC& peakTemp,
                               const CDegreesC& innerUpper, const CDegreesC& innerLower, const CDegreesC& outerUpper,
                               const CDegreesC& outerLower) override;
@@ -117,6 +121,9 @@ class CReflowToleranceCurve : public CToleranceCurve
 public:
     static constexpr int kSchema = 1;
     CReflowToleranceCurve() = default;
+    // The plain record, then the kind's class record so that a reader makes
+    // the same kind again; a record without it reads as well.
+    void Serialize(CArchive& ar) override;
     int BuildBandFromTemplate(const CMilliseconds& duration, const CDegreesC& startTemp, const CDegreesC& peakTemp,
                               const CDegreesC& innerUpper, const CDegreesC& innerLower, const CDegreesC& outerUpper,
                               const CDegreesC& outerLower) override;

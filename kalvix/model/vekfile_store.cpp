@@ -4,6 +4,7 @@
 #include "kalvix/model/vekfile.h"
 
 #include "kalvix/model/audit_trail.h"
+#include "kalvix/model/ideal_curve.h"
 #include "kalvix/model/line_speed.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/process_file.h"
@@ -541,7 +542,10 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
         if (versionLoaded) {
             const int major = m_pVersionInfo->m_nFirstMajor;
             const int minor = m_pVersionInfo->m_nFirstMinor;
-            if (major > 3 || (major == 3 && minor > 208))
+            // A first save not known (-1) is a record of this program made
+            // without a save that stamps it (a curve, a run inside another
+            // document): not an old version, or the first reload would mark it.
+            if (major > 3 || (major == 3 && minor > 208) || major == -1)
                 m_bSavedByOldVersion = 0;
         }
 
@@ -723,7 +727,9 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
         m_bShowBaseRun = 1;
         const int n = CountProbesOfType(0, false, false, true, false);
         m_bShowBaseRun = showBase;
-        if (n > 0 && m_nWaveProbeLayout == 0 && n != 6)
+        // The traces of an ideal or tolerance curve are no probe board.
+        const bool curve = dynamic_cast<const CIdealCurve*>(this) != nullptr;
+        if (!curve && n > 0 && m_nWaveProbeLayout == 0 && n != 6)
             SetWaveSolderProbeLayout(1, n);
     }
     if (schema >= 56 && (mask & loadConfigBytes) && storage)
