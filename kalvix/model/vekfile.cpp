@@ -49,6 +49,7 @@ CVekfile& CVekfile::operator=(const CVekfile& other)
 
 CVekfile::~CVekfile()
 {
+    DeleteResultsSets();
     ReleaseOwned(false);
 }
 

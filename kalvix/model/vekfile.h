@@ -140,6 +140,14 @@ public:
     int AddProbeResult(CProbeResult* probe);
     int AddMemo(const CMemo& memo);
     int AddSavedZoom(const CZoom& zoom);
+    // Results sets: the run keeps copies; index outside the list gives none.
+    void AddResultsSet(const CResultsSet& set);
+    CResultsSet* GetResultsSet(int index) const;
+    int GetResultsSetCount() const { return static_cast<int>(m_aResultsSets.size()); }
+    // Deletes every results set (the copies the run owns).
+    void DeleteResultsSets();
+    // This run's sets become copies of the source's, in order.
+    void CopyResultsSetsListFrom(const CVekfile& source);
     int AddStartTime(const CMilliseconds& time);
     int AddTelemetryReceiver(int receiver);
     void AddNotesPair(double x, double y);

@@ -126,6 +126,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
         m_aMemos = source.m_aMemos;
     CopyAnalysisListsFrom(source);
     m_aSavedZooms = source.m_aSavedZooms;
+    CopyResultsSetsListFrom(source);
 
     // 13. Overlays: deep copies that point back to this run.
     m_aOverlays.assign(source.m_aOverlays.size(), nullptr);

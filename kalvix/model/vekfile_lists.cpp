@@ -280,6 +280,7 @@ void CVekfile::ClearRun(bool releaseProcessFile)
         probe->SetLabel(CString());
     }
 
+    DeleteResultsSets();
     m_aMemos.clear();
     ClearRecord(Rec::SlopeMarkers);
     ClearRecord(Rec::Alarms);

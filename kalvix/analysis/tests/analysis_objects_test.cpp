@@ -423,3 +423,34 @@ TEST(ResultsSet, LookupsByTypeAndIndex)
     EXPECT_EQ(set.GetAnalysisCount(), 0);
     EXPECT_EQ(set.GetName(), CString());
 }
+
+TEST(RunResultsSets, RunKeepsCopiesClearsThemAndCopiesThemWithTheRun)
+{
+    CResultsSet set;
+    set.SetName(CString("Max/min"));
+    CMaximumMinimumAnalysis maxMin;
+    set.AddAnalysis(&maxMin);
+
+    CVekfile run;
+    run.AddResultsSet(set);
+    run.AddResultsSet(set);
+    ASSERT_EQ(run.GetResultsSetCount(), 2);
+    EXPECT_NE(run.GetResultsSet(0), &set);
+    EXPECT_EQ(run.GetResultsSet(0)->GetName(), CString("Max/min"));
+    EXPECT_EQ(run.GetResultsSet(2), nullptr);
+    EXPECT_EQ(run.GetResultsSet(-1), nullptr);
+
+    CVekfile copy(run);
+    ASSERT_EQ(copy.GetResultsSetCount(), 2);
+    EXPECT_NE(copy.GetResultsSet(1), run.GetResultsSet(1));
+    EXPECT_NE(copy.GetResultsSet(1)->GetAnalysis(0), run.GetResultsSet(1)->GetAnalysis(0));
+
+    CVekfile assigned;
+    assigned.AddResultsSet(set);
+    assigned = run;
+    EXPECT_EQ(assigned.GetResultsSetCount(), 2);
+
+    run.ClearRun(false);
+    EXPECT_EQ(run.GetResultsSetCount(), 0);
+    EXPECT_EQ(copy.GetResultsSetCount(), 2);   // the copy's sets are its own
+}
