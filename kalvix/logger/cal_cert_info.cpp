@@ -1,4 +1,5 @@
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/stored_list.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/storage/structured_storage.h"
@@ -24,11 +25,7 @@ constexpr const char* kResultStream = "CalCertRunResult%d";
 
 int ReadCount(CArchive& ar)
 {
-    int count = 0;
-    ar >> count;
-    if (count < 0 || count > kMaxStoredCount)
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    return count;
+    return stored_list::ReadCount(ar, kMaxStoredCount);
 }
 
 void WriteFloats(CArchive& ar, const std::vector<float>& values)

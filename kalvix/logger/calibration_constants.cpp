@@ -1,4 +1,5 @@
 #include "kalvix/logger/calibration_constants.h"
+#include "kalvix/logger/stored_list.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
@@ -12,11 +13,7 @@ constexpr int kMaxStoredCount = 1 << 20;
 
 int ReadCount(CArchive& ar)
 {
-    int count = 0;
-    ar >> count;
-    if (count < 0 || count > kMaxStoredCount)
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    return count;
+    return stored_list::ReadCount(ar, kMaxStoredCount);
 }
 
 void CheckIndex(int i)

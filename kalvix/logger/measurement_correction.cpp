@@ -1,4 +1,5 @@
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/stored_list.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
@@ -43,11 +44,7 @@ bool SameDate(const COleDateTime& a, const COleDateTime& b)
 
 int ReadCount(CArchive& ar)
 {
-    int count = 0;
-    ar >> count;
-    if (count < 0 || count > kMaxStoredCount)
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    return count;
+    return stored_list::ReadCount(ar, kMaxStoredCount);
 }
 
 double RoundToTenth(double x)

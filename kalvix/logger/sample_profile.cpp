@@ -1,32 +1,13 @@
 #include "kalvix/logger/sample_profile.h"
 
-#include "kalvix/storage/structured_storage.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/exceptions.h"
-
-#include <cstdio>
+#include "kalvix/logger/stored_list.h"
 
 IMPLEMENT_SERIAL(CProbeSampleIntervals, CObject, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CSampleProfile, CObject, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-int ReadCount(CArchive& ar)
-{
-    int count = 0;
-    ar >> count;
-    if (count < 0 || count > 100000)
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    return count;
-}
-
-CStructuredStorage* StorageFor(CArchive& ar, bool needed)
-{
-    CStructuredStorage* storage = CStructuredStorage::FromArchive(ar);
-    if (!storage && needed && ar.IsStoring())
-        AfxThrowArchiveException(CArchiveException::genericException);
-    return storage;
-}
+constexpr int kMostStored = 100000;
 
 }  // namespace
 
@@ -122,28 +103,15 @@ const CSampleInterval* CProbeSampleIntervals::GetShortestInterval() const
 
 void CProbeSampleIntervals::Serialize(CArchive& ar)
 {
-    CStructuredStorage* storage = StorageFor(ar, !m_entries.empty());
-    char name[40];
+    using stored_list::Place;
+    CStructuredStorage* storage = stored_list::StorageFor(ar, !m_entries.empty());
     if (ar.IsStoring()) {
         ar.WriteClass(RUNTIME_CLASS(CProbeSampleIntervals));
-        ar << GetIntervalCount();
-        for (int i = 0; i < GetIntervalCount(); ++i) {
-            std::snprintf(name, sizeof name, "ProbeSampleInterval%d", i);
-            if (!storage->SerializeStream(name, &m_entries[static_cast<std::size_t>(i)]))
-                AfxThrowArchiveException(CArchiveException::genericException);
-        }
+        stored_list::Store(ar, storage, Place::stream, "ProbeSampleInterval", m_entries);
         return;
     }
     ar.ReadClass(RUNTIME_CLASS(CProbeSampleIntervals));
-    const int count = ReadCount(ar);
-    std::vector<CSampleInterval> entries(static_cast<std::size_t>(count));
-    for (int i = 0; i < count && storage; ++i) {
-        std::snprintf(name, sizeof name, "ProbeSampleInterval%d", i);
-        CSampleInterval entry;
-        if (storage->SerializeStream(name, &entry))
-            entries[static_cast<std::size_t>(i)] = entry;
-    }
-    m_entries = std::move(entries);
+    m_entries = stored_list::Load<CSampleInterval>(ar, storage, Place::stream, "ProbeSampleInterval", kMostStored);
 }
 
 // ---------------------------------------------------------------------------
@@ -215,29 +183,18 @@ const CSampleInterval* CSampleProfile::GetShortestSampleInterval() const
 
 void CSampleProfile::Serialize(CArchive& ar)
 {
-    CStructuredStorage* storage = StorageFor(ar, !m_runs.empty());
-    char name[32];
+    using stored_list::Place;
+    CStructuredStorage* storage = stored_list::StorageFor(ar, !m_runs.empty());
     if (ar.IsStoring()) {
         ar.WriteClass(RUNTIME_CLASS(CSampleProfile));
-        ar << GetCount();
-        for (int i = 0; i < GetCount(); ++i) {
-            std::snprintf(name, sizeof name, "SampleProfile%d", i);
-            if (!storage->SerializeChildObject(name, &m_runs[static_cast<std::size_t>(i)]))
-                AfxThrowArchiveException(CArchiveException::genericException);
-        }
+        stored_list::Store(ar, storage, Place::storage, "SampleProfile", m_runs);
         ar << m_nSamplingMode << m_nReadBack << m_nConfigurationCode << m_nGroupSetting;
         return;
     }
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CSampleProfile), &schema);
-    const int count = ReadCount(ar);
-    std::vector<CProbeSampleIntervals> runs(static_cast<std::size_t>(count));
-    for (int i = 0; i < count && storage; ++i) {
-        std::snprintf(name, sizeof name, "SampleProfile%d", i);
-        CProbeSampleIntervals list;
-        if (storage->SerializeChildObject(name, &list))
-            runs[static_cast<std::size_t>(i)] = list;
-    }
+    std::vector<CProbeSampleIntervals> runs =
+        stored_list::Load<CProbeSampleIntervals>(ar, storage, Place::storage, "SampleProfile", kMostStored);
     int mode = 0;
     int readBack = 0;
     ar >> mode >> readBack;

@@ -1,10 +1,6 @@
 #include "kalvix/logger/trigger_profile.h"
 
-#include "kalvix/storage/structured_storage.h"
-#include "platform/afx/archive.h"
-#include "platform/afx/exceptions.h"
-
-#include <cstdio>
+#include "kalvix/logger/stored_list.h"
 
 IMPLEMENT_SERIAL(CTriggerQuantity, CObject, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CTriggerDefinitions, CObject, 1 | VERSIONABLE_SCHEMA)
@@ -12,14 +8,7 @@ IMPLEMENT_SERIAL(CTriggerProfile, CObject, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-int ReadCount(CArchive& ar)
-{
-    int count = 0;
-    ar >> count;
-    if (count < 0 || count > 100000)
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    return count;
-}
+constexpr int kMostStored = 100000;
 
 }  // namespace
 
@@ -122,30 +111,15 @@ int CTriggerDefinitions::RemoveTriggerQuantity(int i)
 
 void CTriggerDefinitions::Serialize(CArchive& ar)
 {
-    CStructuredStorage* storage = CStructuredStorage::FromArchive(ar);
-    char name[40];
+    using stored_list::Place;
+    CStructuredStorage* storage = stored_list::StorageFor(ar, !m_quantities.empty());
     if (ar.IsStoring()) {
-        if (!storage && !m_quantities.empty())
-            AfxThrowArchiveException(CArchiveException::genericException);
         ar.WriteClass(RUNTIME_CLASS(CTriggerDefinitions));
-        ar << GetCount();
-        for (int i = 0; i < GetCount(); ++i) {
-            std::snprintf(name, sizeof name, "TriggerDefinition%d", i);
-            if (!storage->SerializeStream(name, &m_quantities[static_cast<std::size_t>(i)]))
-                AfxThrowArchiveException(CArchiveException::genericException);
-        }
+        stored_list::Store(ar, storage, Place::stream, "TriggerDefinition", m_quantities);
         return;
     }
     ar.ReadClass(RUNTIME_CLASS(CTriggerDefinitions));
-    const int count = ReadCount(ar);
-    std::vector<CTriggerQuantity> quantities(static_cast<std::size_t>(count));
-    for (int i = 0; i < count && storage; ++i) {
-        std::snprintf(name, sizeof name, "TriggerDefinition%d", i);
-        CTriggerQuantity q;
-        if (storage->SerializeStream(name, &q))
-            quantities[static_cast<std::size_t>(i)] = q;
-    }
-    m_quantities = std::move(quantities);
+    m_quantities = stored_list::Load<CTriggerQuantity>(ar, storage, Place::stream, "TriggerDefinition", kMostStored);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,31 +175,18 @@ int CTriggerProfile::RemoveTriggerDefinitions(int i)
 
 void CTriggerProfile::Serialize(CArchive& ar)
 {
-    CStructuredStorage* storage = CStructuredStorage::FromArchive(ar);
-    char name[32];
+    using stored_list::Place;
+    CStructuredStorage* storage = stored_list::StorageFor(ar, !m_definitions.empty());
     if (ar.IsStoring()) {
-        if (!storage && !m_definitions.empty())
-            AfxThrowArchiveException(CArchiveException::genericException);
         ar.WriteClass(RUNTIME_CLASS(CTriggerProfile));
-        ar << GetCount();
-        for (int i = 0; i < GetCount(); ++i) {
-            std::snprintf(name, sizeof name, "TriggerProfile%d", i);
-            if (!storage->SerializeChildObject(name, &m_definitions[static_cast<std::size_t>(i)]))
-                AfxThrowArchiveException(CArchiveException::genericException);
-        }
+        stored_list::Store(ar, storage, Place::storage, "TriggerProfile", m_definitions);
         ar << m_nProfileSetting;
         return;
     }
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CTriggerProfile), &schema);
-    const int count = ReadCount(ar);
-    std::vector<CTriggerDefinitions> definitions(static_cast<std::size_t>(count));
-    for (int i = 0; i < count && storage; ++i) {
-        std::snprintf(name, sizeof name, "TriggerProfile%d", i);
-        CTriggerDefinitions d;
-        if (storage->SerializeChildObject(name, &d))
-            definitions[static_cast<std::size_t>(i)] = d;
-    }
+    std::vector<CTriggerDefinitions> definitions =
+        stored_list::Load<CTriggerDefinitions>(ar, storage, Place::storage, "TriggerProfile", kMostStored);
     int setting = 0;
     if (schema >= 2)
         ar >> setting;
