@@ -184,3 +184,20 @@ int CResultsSet::HasAlarmChecks() const
             return 1;
     return 0;
 }
+
+int CResultsSet::GetTabColour(int tabIndex, unsigned& colour) const
+{
+    if (m_analyses.empty())
+        return 0;
+    const CAnalysis* first = m_analyses.front();
+    const CAnalysisDisplayOptions* options = first != nullptr ? first->GetDisplayOptions() : nullptr;
+    if (options == nullptr) {
+        if (m_nCategory == 0)
+            return 0;
+        options = m_pDisplayOptions;
+    }
+    if (options == nullptr || options->GetShowDotsOnTabs() != 1)
+        return 0;
+    colour = options->GetTabColour(tabIndex);
+    return 1;
+}

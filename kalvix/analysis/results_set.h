@@ -56,6 +56,9 @@ public:
     // 0 fail, 1 warning, 2 pass.
     int GetPassFailStatus() const;
     int HasAlarmChecks() const;
+    // 1 with the dot colour of the tab when the options show dots; 0 (no
+    // dot) otherwise.
+    int GetTabColour(int tabIndex, unsigned& colour) const;
 
 private:
     void CopyFrom(const CResultsSet& other);

@@ -454,3 +454,26 @@ TEST(RunResultsSets, RunKeepsCopiesClearsThemAndCopiesThemWithTheRun)
     EXPECT_EQ(run.GetResultsSetCount(), 0);
     EXPECT_EQ(copy.GetResultsSetCount(), 2);   // the copy's sets are its own
 }
+
+TEST(ResultsSet, TabColourComesFromTheFirstAnalysisOrTheSetOptions)
+{
+    int deleted = 0;
+    CountingOptions setOptions(&deleted);
+    setOptions.SetShowDotsOnTabs(1);
+    setOptions.SetTabColourCount(2);
+    setOptions.SetTabColour(1, 0x0000FF);
+
+    CResultsSet set;
+    unsigned colour = 7;
+    EXPECT_EQ(set.GetTabColour(0, colour), 0);   // no analyses
+    set.SetDisplayOptions(&setOptions, 0);
+    CSlopeAnalysis slope;
+    set.AddAnalysis(&slope);
+    EXPECT_EQ(set.GetTabColour(1, colour), 0);   // category 0 uses only the analysis's options
+    set.SetCategory(6);
+    ASSERT_EQ(set.GetTabColour(1, colour), 1);
+    EXPECT_EQ(colour, 0x0000FFu);
+    setOptions.SetShowDotsOnTabs(0);
+    EXPECT_EQ(set.GetTabColour(1, colour), 0);
+    EXPECT_EQ(deleted, 0);
+}
