@@ -1,6 +1,7 @@
 #include "kalvix/analysis/analysis_results.h"
 
 #include "kalvix/analysis/result.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/recipe.h"
@@ -78,4 +79,29 @@ int CAnalysisResults::SelectProbes(const CVekfile* run, int probe, std::vector<u
             indices.push_back(static_cast<unsigned>(index));
     }
     return static_cast<int>(indices.size());
+}
+
+int CAnalysisResults::GetSampleRangeInZoom(const CMilliseconds& segmentStart, const CMilliseconds& interval,
+                                           const CMilliseconds& origin, int sampleCount, const CZoom* zoom,
+                                           long long& first, long long& last)
+{
+    if (zoom == nullptr)
+        return 0;
+    const long long step = interval.GetMilliseconds();
+    const long long firstTime = segmentStart.GetMilliseconds() - origin.GetMilliseconds();
+    const long long lastTime = segmentStart.GetMilliseconds() + step * (sampleCount - 1LL) - origin.GetMilliseconds();
+    const long long zoomStart = zoom->GetStartTime().GetMilliseconds();
+    const long long zoomEnd = zoom->GetEndTime().GetMilliseconds();
+    if (step == 0 || firstTime > zoomEnd || lastTime < zoomStart)
+        return 0;
+    long long low = firstTime;
+    long long high = lastTime;
+    // The empty zoom's bounds do not clip.
+    if (zoomStart != 2147483647LL && zoomStart > low)
+        low = zoomStart;
+    if (zoomEnd != -2147483648LL && zoomEnd < high)
+        high = zoomEnd;
+    first = (low - firstTime) / step;
+    last = (high - firstTime) / step;
+    return 1;
 }

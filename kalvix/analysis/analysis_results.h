@@ -13,6 +13,7 @@ class CAnalysis;
 class CAnalysisParameters;
 class CAnalysisDisplayOptions;
 class CResult;
+class CMilliseconds;
 class CVekfile;
 
 class CAnalysisResults : public CObject
@@ -51,6 +52,12 @@ public:
     static CAnalysisParameters* FindParameters(const CVekfile* run, int type, int measurementType);
     // Indices of the run's probes (all when probe is -1, else that one) of
     // this object's measurement type; disabled probes are taken too.
+    // The first and last sample index of a constant-interval segment inside
+    // the zoom (times relative to origin); 0 without a zoom, with a zero
+    // interval or when the zoom misses the segment.
+    static int GetSampleRangeInZoom(const CMilliseconds& segmentStart, const CMilliseconds& interval,
+                                    const CMilliseconds& origin, int sampleCount, const CZoom* zoom, long long& first,
+                                    long long& last);
     int SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices) const;
 
 protected:

@@ -477,3 +477,41 @@ TEST(ResultsSet, TabColourComesFromTheFirstAnalysisOrTheSetOptions)
     EXPECT_EQ(set.GetTabColour(1, colour), 0);
     EXPECT_EQ(deleted, 0);
 }
+
+TEST(AnalysisResultsBase, SampleRangeOfASegmentInsideAZoom)
+{
+    struct Case {
+        const char* label;
+        long long start, interval, origin;
+        int count;
+        long long zoomStart, zoomEnd;
+        int ok;
+        long long first, last;
+    };
+    // A segment of 11 samples every 1000 ms starting at 5000 ms, origin
+    // 5000 ms: relative times 0 .. 10000.
+    const Case cases[] = {
+        {"inside", 5000, 1000, 5000, 11, 2500, 7000, 1, 2, 7},
+        {"covers all", 5000, 1000, 5000, 11, -100, 20000, 1, 0, 10},
+        {"open end", 5000, 1000, 5000, 11, 3000, 2147483647LL, 1, 3, 10},
+        {"before", 5000, 1000, 5000, 11, -5000, -1, 0, 0, 0},
+        {"after", 5000, 1000, 5000, 11, 10001, 20000, 0, 0, 0},
+        {"zero interval", 5000, 0, 5000, 11, 0, 20000, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CZoom zoom = Window(c.zoomStart, c.zoomEnd);
+        long long first = -1, last = -1;
+        const int ok = CAnalysisResults::GetSampleRangeInZoom(CMilliseconds(c.start), CMilliseconds(c.interval),
+                                                              CMilliseconds(c.origin), c.count, &zoom, first, last);
+        EXPECT_EQ(ok, c.ok);
+        if (ok) {
+            EXPECT_EQ(first, c.first);
+            EXPECT_EQ(last, c.last);
+        }
+    }
+    long long first = 0, last = 0;
+    EXPECT_EQ(CAnalysisResults::GetSampleRangeInZoom(CMilliseconds(0), CMilliseconds(1000), CMilliseconds(0), 5, nullptr,
+                                                     first, last),
+              0);
+}
