@@ -31,6 +31,25 @@ bool CrossingTime(const CMilliseconds& t1, double v1, const CMilliseconds& t2, d
     return true;
 }
 
+// The index of the set reading that wins over every earlier one by `better`
+// (taking its value into `best`), or -1 when no reading is set.
+template <typename Better>
+int BestSetReading(const CMeasurements* m, double& best, Better better)
+{
+    const int n = m ? m->GetCount() : 0;
+    int index = -1;
+    for (int i = 0; i < n; ++i) {
+        const double v = m->GetValue(i);
+        if (!IsSet(v))
+            continue;
+        if (index < 0 || better(v, best)) {
+            best = v;
+            index = i;
+        }
+    }
+    return index;
+}
+
 }  // namespace
 
 int CProbeResult::GetMaximum(double& maximum, int& index, CMilliseconds& time, int firstOfEquals) const
@@ -38,21 +57,12 @@ int CProbeResult::GetMaximum(double& maximum, int& index, CMilliseconds& time, i
     maximum = -kLargestDouble;
     index = 0;
     time = CMilliseconds(0);
-    const CMeasurements* m = GetMeasurements();
-    const int n = m ? m->GetCount() : 0;
-    bool found = false;
-    for (int i = 0; i < n; ++i) {
-        const double v = m->GetValue(i);
-        if (!IsSet(v))
-            continue;
-        if (!found || IsGreaterDouble(v, maximum, false) || (!firstOfEquals && IsEqualDouble(v, maximum, true))) {
-            maximum = v;
-            index = i;
-        }
-        found = true;
-    }
-    if (!found)
+    const int best = BestSetReading(GetMeasurements(), maximum, [firstOfEquals](double v, double current) {
+        return IsGreaterDouble(v, current, false) || (!firstOfEquals && IsEqualDouble(v, current, true));
+    });
+    if (best < 0)
         return 0;
+    index = best;
     return GetSampleTime(index, time);
 }
 
@@ -61,21 +71,11 @@ int CProbeResult::GetMinimum(double& minimum, int& index, CMilliseconds& time) c
     minimum = kLargestDouble;
     index = 0;
     time = CMilliseconds(0);
-    const CMeasurements* m = GetMeasurements();
-    const int n = m ? m->GetCount() : 0;
-    bool found = false;
-    for (int i = 0; i < n; ++i) {
-        const double v = m->GetValue(i);
-        if (!IsSet(v))
-            continue;
-        if (!found || IsLessDouble(v, minimum, false)) {
-            minimum = v;
-            index = i;
-        }
-        found = true;
-    }
-    if (!found)
+    const int best = BestSetReading(GetMeasurements(), minimum,
+                                    [](double v, double current) { return IsLessDouble(v, current, false); });
+    if (best < 0)
         return 0;
+    index = best;
     return GetSampleTime(index, time);
 }
 
