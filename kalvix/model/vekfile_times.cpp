@@ -15,6 +15,25 @@
 #include <limits>
 
 namespace {
+
+// The sample of the trace at the time, when segment s shows inside the zoom:
+// 1 with the index set, 0 when the segment is outside the zoom, -1 when the
+// segment has no interval to count samples by.
+int SampleInZoomedSegment(const CProbeResult& probe, const CZoom& zoom, int s, int alignMode,
+                          const CMilliseconds& at, int& index)
+{
+    int firstIndex = 0, lastIndex = 0;
+    CMilliseconds start, end;
+    if (!probe.GetSegmentBounds(s, firstIndex, start, lastIndex, end, 1, alignMode))
+        return 0;
+    if (!zoom.OverlapsTimeRange(start, end))
+        return 0;
+    const long long step = probe.GetSegmentInterval(s).GetMilliseconds();
+    if (step == 0)
+        return -1;
+    index = static_cast<int>((at.GetMilliseconds() - start.GetMilliseconds()) / step) + firstIndex;
+    return 1;
+}
 long long Gcd(long long a, long long b)
 {
     while (b != 0) {
@@ -125,32 +144,22 @@ bool CVekfile::GetSampleRangeInZoom(const CProbeResult* probe, const CZoom& zoom
     const int samples = probe->GetSampleCount();
     bool firstFound = false;
     for (int s = 0; s < segments; ++s) {
-        int firstIndex = 0, lastIndex = 0;
-        CMilliseconds start, end;
-        if (!probe->GetSegmentBounds(s, firstIndex, start, lastIndex, end, 1, alignMode))
+        const int found = SampleInZoomedSegment(*probe, zoom, s, alignMode, zoom.GetStartTime(), first);
+        if (found == 0)
             continue;
-        if (!zoom.OverlapsTimeRange(start, end))
-            continue;
-        const long long step = probe->GetSegmentInterval(s).GetMilliseconds();
-        if (step == 0)
+        if (found < 0)
             return false;
-        first = static_cast<int>((zoom.GetStartTime().GetMilliseconds() - start.GetMilliseconds()) / step) + firstIndex;
         if (first < 0 || first >= samples)
             first = 0;
         firstFound = true;
         break;
     }
     for (int s = segments - 1; s >= 0; --s) {
-        int firstIndex = 0, lastIndex = 0;
-        CMilliseconds start, end;
-        if (!probe->GetSegmentBounds(s, firstIndex, start, lastIndex, end, 1, alignMode))
+        const int found = SampleInZoomedSegment(*probe, zoom, s, alignMode, zoom.GetEndTime(), last);
+        if (found == 0)
             continue;
-        if (!zoom.OverlapsTimeRange(start, end))
-            continue;
-        const long long step = probe->GetSegmentInterval(s).GetMilliseconds();
-        if (step == 0)
+        if (found < 0)
             return false;
-        last = static_cast<int>((zoom.GetEndTime().GetMilliseconds() - start.GetMilliseconds()) / step) + firstIndex;
         if (last < 0 || last >= samples)
             last = samples - 1;
         return true;
