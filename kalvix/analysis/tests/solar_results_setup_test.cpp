@@ -133,3 +133,41 @@ TEST(SolarResultsSetUp, TableIsSizedOneRowPerProbeWithDefaultEntries)
     EXPECT_EQ(results.GetTable().GetAt(0, 1), nullptr);
     EXPECT_EQ(results.GetResult(0), nullptr);   // the table only records the shape
 }
+
+#include "kalvix/analysis/solar_analysis_parameters.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/vekfile.h"
+
+TEST(SolarResultsCalculation, SelectsProbesOfItsMeasurementTypeAndSizesTheTable)
+{
+    CVekfile run;
+    int number = 0;
+    for (int type : {0, 3, 0}) {
+        auto* probe = new CProbeResult;
+        probe->SetProbeNumber(++number);
+        probe->SetMeasurementType(type);
+        run.AddProbeResult(probe);
+    }
+    CSolarAnalysisResults results(nullptr);
+    std::vector<unsigned> probes;
+    EXPECT_EQ(results.SelectProbes(&run, -1, probes), 2);
+    EXPECT_EQ(probes, (std::vector<unsigned>{0, 2}));
+    EXPECT_EQ(results.SelectProbes(&run, 1, probes), 0);   // one probe of another type
+
+    CSolarAnalysisParameters parameters;
+    CMaximumMinimumAnalysisParameters wrongKind;
+    EXPECT_EQ(results.Calculate(&run, 0x4, nullptr, 0), 0);      // no recipe parameters
+    EXPECT_EQ(results.Calculate(&run, 0x4, &wrongKind, 0), 0);   // not solar parameters
+    EXPECT_EQ(results.Calculate(&run, 0x4, &parameters, 0), 1);
+    EXPECT_EQ(results.GetTable().GetRowCount(), 2);
+    EXPECT_EQ(results.GetTable().GetColumnCount(), 1);
+    // The time-at analysis took the solar level and the run.
+    EXPECT_EQ(results.GetTimeAtAnalysis().GetVekfile(), &run);
+    EXPECT_EQ(results.GetTimeAtAnalysis().IsEnabled(), 1);
+    EXPECT_EQ(results.GetSlopeAnalysis().GetVekfile(), nullptr);   // not asked for
+
+    CSolarAnalysisResults humidityOnly(nullptr);
+    humidityOnly.SetMeasurementType(5);
+    EXPECT_EQ(humidityOnly.Calculate(&run, 0x4, &parameters, 0), 0);   // no probe of that type
+    EXPECT_EQ(humidityOnly.GetTable().GetRowCount(), 0);
+}
