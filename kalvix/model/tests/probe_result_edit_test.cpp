@@ -3,6 +3,7 @@
 // insert and move samples, re-spacing, alignment rounding).
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probe_result.h"
+#include "kalvix/model/tests/probe_result_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,8 @@
 
 namespace {
 
-CProbeResult Trace(std::vector<double> v, long long interval = 1000)
-{
-    CProbeResult trace(0);
-    trace.SetData(v.data(), static_cast<int>(v.size()), CMilliseconds(interval), 0);
-    return trace;
-}
-
-CProbeResult Timed(std::vector<double> v, std::vector<long long> times)
-{
-    CProbeResult trace(0);
-    trace.SetData(v.data(), static_cast<int>(v.size()), CMilliseconds(1000), 1);
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        CSampleInterval s = *trace.GetSampleIntervalSegment(static_cast<int>(i));
-        s.SetStartTime(CMilliseconds(times[i]));
-        trace.SetSegment(static_cast<int>(i), s);
-    }
-    trace.RecomputeTimedIntervals();
-    return trace;
-}
+using probe_result_fixture::Trace;
+using probe_result_fixture::Timed;
 
 std::vector<double> Values(const CProbeResult& trace)
 {

@@ -3,6 +3,7 @@
 // copies of values that calculations take.
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probe_result.h"
+#include "kalvix/model/tests/probe_result_fixture.h"
 #include "kalvix/model/zoom.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@
 
 namespace {
 
-CProbeResult Trace(std::vector<double> v, long long interval = 1000)
-{
-    CProbeResult trace(0);
-    trace.SetData(v.data(), static_cast<int>(v.size()), CMilliseconds(interval), 0);
-    return trace;
-}
+using probe_result_fixture::Trace;
 
 struct Lookup
 {

@@ -2,6 +2,7 @@
 // interval, and the triangular smoothing within runs.
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probe_result.h"
+#include "kalvix/model/tests/probe_result_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@
 
 namespace {
 
-CProbeResult Trace(std::vector<double> v, long long interval = 1000)
-{
-    CProbeResult trace(0);
-    trace.SetData(v.data(), static_cast<int>(v.size()), CMilliseconds(interval), 0);
-    return trace;
-}
+using probe_result_fixture::Trace;
 
 // A straight line: value = time in seconds x 10.
 CProbeResult Ramp(int samples, long long interval)

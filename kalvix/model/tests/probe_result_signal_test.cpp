@@ -3,6 +3,7 @@
 // whole profile.
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probe_result.h"
+#include "kalvix/model/tests/probe_result_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,12 @@
 #include <vector>
 
 namespace {
+
+using probe_result_fixture::Trace;
 constexpr double kUnboundedValueForTests = 8999999999999899.0;
 }
 
 namespace {
-
-CProbeResult Trace(std::vector<double> v, long long interval = 1000)
-{
-    CProbeResult trace(0);
-    trace.SetData(v.data(), static_cast<int>(v.size()), CMilliseconds(interval), 0);
-    return trace;
-}
 
 }  // namespace
 
