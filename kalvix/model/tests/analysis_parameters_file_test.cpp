@@ -40,8 +40,9 @@ TEST(AnalysisParametersFactory, TypeCodesAndTheirObjects)
     for (const auto& c : cases) {
         std::unique_ptr<CAnalysisParameters> p(CreateAnalysisParameters(c.type));
         EXPECT_EQ(p != nullptr, c.made) << c.type;
-        if (p)
+        if (p) {
             EXPECT_EQ(p->GetType(), c.type) << "the object reports the code it was made for";
+        }
     }
     std::unique_ptr<CAnalysisParameters> retyped(CreateAnalysisParameters(20));
     EXPECT_NE(dynamic_cast<CMaximumMinimumAnalysisParameters*>(retyped.get()), nullptr);

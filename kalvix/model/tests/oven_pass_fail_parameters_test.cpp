@@ -145,8 +145,9 @@ TEST(OvenPassFailBlock, ProbeMasksOverTheProbeCount)
         ASSERT_EQ(value->GetAlarmParametersCount(), 2);
         const CAlarmProbes* probes = value->GetAlarmParameters(0)->GetProbes();
         EXPECT_EQ(probes->IsAllProbes() != 0, c.all) << c.count;
-        if (!c.all)
+        if (!c.all) {
             EXPECT_EQ(probes->GetCount(), 8);
+        }
     }
 }
 

@@ -41,8 +41,9 @@ void ExpectSameCurves(const CRecipe& a, const CRecipe& b, bool kindsKept = true)
     for (int i = 0; i < a.GetToleranceCurveCount(); ++i) {
         ASSERT_NE(b.GetToleranceCurve(i), nullptr);
         EXPECT_NE(a.GetToleranceCurve(i), b.GetToleranceCurve(i)) << "each recipe owns its curves";
-        if (kindsKept)
+        if (kindsKept) {
             EXPECT_EQ(typeid(*a.GetToleranceCurve(i)), typeid(*b.GetToleranceCurve(i))) << i;
+        }
         EXPECT_EQ(a.GetToleranceCurve(i)->GetFilename(), b.GetToleranceCurve(i)->GetFilename()) << i;
         EXPECT_EQ(a.IsToleranceCurveSelected(i), b.IsToleranceCurveSelected(i)) << i;
     }
@@ -51,8 +52,9 @@ void ExpectSameCurves(const CRecipe& a, const CRecipe& b, bool kindsKept = true)
     EXPECT_EQ(b.GetIdealCurve(0)->GetFilename(), CString("ideal.idl"));
     ASSERT_NE(b.GetTargetProfile(), nullptr);
     EXPECT_EQ(typeid(*b.GetTargetProfile()), typeid(COvenToleranceCurve));
-    if (kindsKept)
+    if (kindsKept) {
         EXPECT_TRUE(a.IsEqual(b));   // a loaded recipe also gains area-under-curve settings
+    }
 }
 
 TEST(RecipeCurves, CopiesKeepEveryCurveAsItsOwnKind)
