@@ -91,28 +91,17 @@ CString ExtensionString(unsigned id, const char* fallback)
     return DocumentExtension(id, fallback);
 }
 
-// The store of one call: closed (changes of a writable store kept only
-// when asked) when the call returns.
-class CallStore
+}  // namespace
+
+CDocumentCallStore::CDocumentCallStore(const CString& path) : m_store(std::make_unique<CVekStore>(path)) {}
+
+CDocumentCallStore::~CDocumentCallStore()
 {
-public:
-    explicit CallStore(const CString& path) : m_store(std::make_unique<CVekStore>(path)) {}
-    ~CallStore()
-    {
-        if (m_store && m_store->IsOpen())
-            m_store->Close();
-    }
-    CVekStore* operator->() { return m_store.get(); }
-    CVekStore* get() { return m_store.get(); }
+    if (m_store && m_store->IsOpen())
+        m_store->Close();
+}
 
-private:
-    std::unique_ptr<CVekStore> m_store;
-};
-
-// A file is read-only when it may not be written or carries no write
-// permission at all (what the read-only attribute means to the user, even
-// for an account that could write it anyway).
-bool FileIsWritable(const CString& path)
+bool DocumentFileIsWritable(const CString& path)
 {
     struct stat info;
     if (stat(path.GetString(), &info) != 0)
@@ -123,8 +112,6 @@ bool FileIsWritable(const CString& path)
 }
 
 // The common steps of a load: open, class check, read.
-}  // namespace
-
 int LoadDocumentRecord(CObject* record, const CString& path, const char* className, const char* rootPath,
                        int messages, unsigned wrongClassId, unsigned exceptionId,
                        const std::function<void()>& afterRead)
@@ -133,7 +120,7 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
     if (!record)
         return 0;
     try {
-        CallStore store(path);
+        CDocumentCallStore store(path);
         if (!store->Open(0)) {
             if (messages)
                 ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
@@ -162,7 +149,7 @@ int SaveDocumentRecord(CObject* record, const CString& finalPath, const char* ro
     if (!record)
         return 0;
     try {
-        CallStore store(finalPath);
+        CDocumentCallStore store(finalPath);
         if (!store->Create() || !store->WriteObject(record, nullptr, rootPath) || !store->Close()) {
             ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), finalPath));
             return 0;
@@ -193,7 +180,7 @@ int StoredClassTest(const CString& path, int messages, const char* className, co
                     const char* excludedClass = nullptr)
 {
     try {
-        CallStore store(path);
+        CDocumentCallStore store(path);
         if (!store->Open(0)) {
             if (messages)
                 ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
@@ -265,7 +252,7 @@ CString FormatStoreErrorMessage(long code, CString path)
 int LoadOven(COven* oven, CString path, int messages, int readOnlyWarning)
 {
     return LoadRecord(oven, path, "COven", kOvenRoot, messages, Industry(kMsgOvenWrongClass), kMsgException, [&] {
-        if (readOnlyWarning == 1 && !oven->IsLocked() && !FileIsWritable(path))
+        if (readOnlyWarning == 1 && !oven->IsLocked() && !DocumentFileIsWritable(path))
             ShowString(Industry(kMsgOvenReadOnly));
     });
 }
@@ -287,7 +274,7 @@ int LoadProduct(CProduct* product, CString path, int messages, int readOnlyWarni
     if (!product)
         return 0;
     try {
-        CallStore store(path);
+        CDocumentCallStore store(path);
         if (!store->Open(0)) {
             if (messages)
                 ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
@@ -301,7 +288,7 @@ int LoadProduct(CProduct* product, CString path, int messages, int readOnlyWarni
         if (IsStoredClass(store.get(), ownClass, kProductRoot)) {
             if (!store->ReadObject(product, nullptr, kProductRoot))
                 return 0;
-            if (readOnlyWarning == 1 && !product->IsLocked() && !FileIsWritable(path))
+            if (readOnlyWarning == 1 && !product->IsLocked() && !DocumentFileIsWritable(path))
                 ShowString(kMsgProductReadOnly);
             return 1;
         }

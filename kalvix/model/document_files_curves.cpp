@@ -90,22 +90,6 @@ int ReadIdealCurve(CVekStore* store, CToleranceCurve* curve)
     return 1;
 }
 
-class CurveStore
-{
-public:
-    explicit CurveStore(const CString& path) : m_store(std::make_unique<CVekStore>(path)) {}
-    ~CurveStore()
-    {
-        if (m_store && m_store->IsOpen())
-            m_store->Close();
-    }
-    CVekStore* operator->() { return m_store.get(); }
-    CVekStore* get() { return m_store.get(); }
-
-private:
-    std::unique_ptr<CVekStore> m_store;
-};
-
 }  // namespace
 
 int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages)
@@ -113,7 +97,7 @@ int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages)
     if (!curve)
         return 0;
     try {
-        CurveStore store(path);
+        CDocumentCallStore store(path);
         if (!store->Open(0)) {
             if (messages)
                 ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
@@ -149,7 +133,7 @@ int SaveToleranceCurve(CToleranceCurve* curve, CString path)
     if (!curve)
         return 0;
     try {
-        CurveStore store(path);
+        CDocumentCallStore store(path);
         if (!store->Create()) {
             ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
             return 0;

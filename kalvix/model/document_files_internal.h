@@ -5,8 +5,10 @@
 #include "platform/afx/afxstring.h"
 
 #include <functional>
+#include <memory>
 
 class CObject;
+class CVekStore;
 
 void ShowDocumentMessage(const CString& text);
 unsigned IndustryStringId(unsigned id);
@@ -21,3 +23,24 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
 // given, else finalPath.
 int SaveDocumentRecord(CObject* record, const CString& finalPath, const char* rootPath, unsigned exceptionId,
                        const CString* exceptionPath = nullptr);
+
+// The store of one call: closed (changes of a writable store kept only when
+// asked) when the call returns.
+class CDocumentCallStore
+{
+public:
+    explicit CDocumentCallStore(const CString& path);
+    ~CDocumentCallStore();
+    CDocumentCallStore(const CDocumentCallStore&) = delete;
+    CDocumentCallStore& operator=(const CDocumentCallStore&) = delete;
+    CVekStore* operator->() { return m_store.get(); }
+    CVekStore* get() { return m_store.get(); }
+
+private:
+    std::unique_ptr<CVekStore> m_store;
+};
+
+// A file is read-only when it may not be written or carries no write
+// permission at all (what the read-only attribute means to the user, even
+// for an account that could write it anyway).
+bool DocumentFileIsWritable(const CString& path);

@@ -16,8 +16,6 @@
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/exceptions.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -50,37 +48,11 @@ void ShowString(unsigned id)
     ShowDocumentMessage(CString(LoadStringText(id).c_str()));
 }
 
-bool FileIsWritable(const CString& path)
-{
-    struct stat info;
-    if (stat(path.GetString(), &info) != 0)
-        return false;
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return false;
-    return access(path.GetString(), W_OK) == 0;
-}
-
 void WarnIfReadOnly(int readOnlyWarning, int locked, const CString& path, unsigned id)
 {
-    if (readOnlyWarning == 1 && !locked && !FileIsWritable(path))
+    if (readOnlyWarning == 1 && !locked && !DocumentFileIsWritable(path))
         ShowString(id);
 }
-
-class CallStore
-{
-public:
-    explicit CallStore(const CString& path) : m_store(std::make_unique<CVekStore>(path)) {}
-    ~CallStore()
-    {
-        if (m_store && m_store->IsOpen())
-            m_store->Close();
-    }
-    CVekStore* operator->() { return m_store.get(); }
-    CVekStore* get() { return m_store.get(); }
-
-private:
-    std::unique_ptr<CVekStore> m_store;
-};
 
 // The kind part of the recipe at the root path (empty for a plain recipe).
 CString StoredRecipeKind(CVekStore* store)
@@ -106,7 +78,7 @@ int ReadRecipeFile(CRecipe* recipe, const CString& path, int messages, int readO
     if (!recipe)
         return 0;
     try {
-        CallStore store(path);
+        CDocumentCallStore store(path);
         if (!store->Open(0)) {
             if (messages)
                 ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
