@@ -12,6 +12,8 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 
+#include "kalvix/reports/tests/record_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +25,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using record_bytes::Bytes;
 
 // Little-endian archive bytes written by hand.
 struct ArchiveBytes
@@ -54,37 +56,8 @@ struct ArchiveBytes
     }
 };
 
-Bytes Store(CObject& record)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        record.Serialize(ar);
-        ar.Close();
-    }
-    const auto n = static_cast<size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + n);
-    free(data);
-    return bytes;
-}
-
-// False when the archive gave up.
-bool Load(Bytes bytes, CObject& record)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try
-    {
-        CArchive ar(&file, CArchive::load);
-        record.Serialize(ar);
-        return true;
-    }
-    catch (CArchiveException* e)
-    {
-        e->Delete();
-        return false;
-    }
-}
+using record_bytes::Load;
+using record_bytes::Store;
 
 struct Item
 {

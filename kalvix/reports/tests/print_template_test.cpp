@@ -11,6 +11,8 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 
+#include "kalvix/reports/tests/record_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,39 +25,10 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using record_bytes::Bytes;
 
-Bytes Store(CPrintOptions& options)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        options.Serialize(ar);
-        ar.Close();
-    }
-    const auto n = static_cast<size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + n);
-    free(data);
-    return bytes;
-}
-
-// Reads the bytes into the options; false when the archive gave up.
-bool Load(Bytes bytes, CPrintOptions& options)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    try
-    {
-        CArchive ar(&file, CArchive::load);
-        options.Serialize(ar);
-        return true;
-    }
-    catch (CArchiveException* e)
-    {
-        e->Delete();
-        return false;
-    }
-}
+using record_bytes::Load;
+using record_bytes::Store;
 
 CResultsSetOption Choice(int kind, int category, int type, int on)
 {
