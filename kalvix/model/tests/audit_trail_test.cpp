@@ -256,6 +256,9 @@ TEST(AuditTrail, AlarmExtraSurvivesTheFile)
     CAuditTrail trail;
     auto extras = Extras({CAuditTrailExtra::MakeText("zone 3"), CAuditTrailExtra::MakeInteger(4),
                           CAuditTrailExtra::MakeAlarm(alarm)});
+    // The helper keeps copies only: the alarm made above is gone, its copy
+    // lives in the extras.
+    const CObject* kept = extras[2].GetAlarm();
     trail.AddEntry(12, "OPERATOR", When(12, 0), &extras);
     ASSERT_TRUE(StoreTrail(file, trail));
     CAuditTrail back;
@@ -268,7 +271,7 @@ TEST(AuditTrail, AlarmExtraSurvivesTheFile)
     EXPECT_EQ(got[2].GetType(), CAuditTrailExtra::typeAlarm);
     const auto* loaded = dynamic_cast<const CAlarm*>(got[2].GetAlarm());
     ASSERT_NE(loaded, nullptr);
-    EXPECT_NE(loaded, alarm);
+    EXPECT_NE(loaded, kept);
     EXPECT_EQ(loaded->GetAnalysisName(), CString("Peak"));
     EXPECT_EQ(loaded->GetMeasuredValue(), 251.5);
     EXPECT_EQ(loaded->GetLimit(), 250.0);
