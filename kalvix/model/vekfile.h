@@ -340,6 +340,87 @@ public:
     bool GetValueSpreadAtTime(const CMilliseconds& time, double& spread, int measurementType, bool aligned,
                               std::vector<int>& highest, std::vector<int>& lowest) const;
 
+    // ----- zone windows, conveyor positions and probe values at a time -----
+    // The time windows of the oven zones that lie inside the oven, in zone
+    // order, as the process file gives them. Unless keepEnds is set, every
+    // window but the last ends one smallest sample interval (of the enabled
+    // probes of the measurement type) earlier and every window is snapped to
+    // the sample grid, so neighbouring zones never share a sample. False
+    // without process file or when it gives no windows.
+    virtual bool BuildZoneZooms(std::vector<CZoom>& zooms, bool keepEnds, int measurementType) const;
+    // The window of one zone (index over all zones), snapped to the sample
+    // grid; trimEnd takes one smallest interval off the end of a zone before
+    // the oven's last. With fitValues the value range is fitted to the probes
+    // inside the window and the answer is whether any probe gave one.
+    virtual bool BuildZoneZoom(int zoneIndex, CZoom& zoom, bool fitValues, bool trimEnd, int measurementType) const;
+    // The windows the analysis calculations compute zone results over (the
+    // trimmed, snapped windows above).
+    bool GetZoneWindow(int zoneIndex, CZoom& window, int measurementType) const
+    {
+        return BuildZoneZoom(zoneIndex, window, false, true, measurementType);
+    }
+    bool GetZoneWindows(std::vector<CZoom>& windows, int measurementType) const
+    {
+        return BuildZoneZooms(windows, false, measurementType);
+    }
+    // Both lists are emptied; `all` takes the windows of the zones inside the
+    // oven, `timed` those of the timed ones among them. True without oven.
+    bool GetInsideAndTimedZoneZooms(std::vector<CZoom>& all, std::vector<CZoom>& timed, int measurementType,
+                                    bool keepEnds) const;
+    bool GetTimedZoneZooms(std::vector<CZoom>& timed, int measurementType, bool keepEnds) const;
+    // Start and end to the nearest multiple of the smallest segment interval
+    // of the enabled probes of the measurement type; nothing for no zoom or
+    // when no interval is found.
+    void SnapZoomToSampleInterval(CZoom* zoom, int measurementType) const;
+    void RoundZoomToSampleGrid(CZoom* zoom, int measurementType) const
+    {
+        SnapZoomToSampleInterval(zoom, measurementType);
+    }
+    // Mode 0 the full zoom, 1 the process zoom, 2 and 3 the user zoom. Without
+    // useGivenMode the user zoom wins whenever it spans time, else the run's
+    // zoom mode decides; an unknown mode then gives the user zoom, while a
+    // given unknown mode gives none.
+    const CZoom* GetZoomForMode(bool useGivenMode, int mode) const;
+    // One of the run's stored windows by kind (the zoom modes above).
+    const CZoom* GetStoredWindow(int kind) const { return GetZoomForMode(true, kind); }
+    // True while live recording keeps extending the run.
+    bool IsRealTimeRun() const { return IsRealTime(); }
+    // True for a member of a set of runs recorded together by several loggers.
+    bool IsMultiLoggerRun() const { return m_bMultiLogger != 0; }
+    // The time origin of a probe (by local or global index): with start, its
+    // start time plus the alignment offset while alignment is on; without
+    // start, the alignment offset alone (0 while alignment is off). The
+    // alignment mode is the overlay parameters' for an overlay that has them,
+    // else the product's. False when there is no such probe.
+    bool GetProbeTimeOffset(int index, CMilliseconds& time, bool global, bool runOrder, bool overlayParameters,
+                            bool start) const;
+    // The form the calculations use: a probe of this run; its start time,
+    // plus its alignment offset when aligned is set and alignment is on.
+    bool GetProbeTimeOffset(int index, CMilliseconds& time, bool aligned = true) const;
+    // The largest alignment offset of the probes of a measurement type; 0
+    // while alignment is off. False without product, or when alignment is on
+    // and no probe matched.
+    bool GetLargestAlignmentOffset(int measurementType, bool enabledOnly, CMilliseconds& offset) const;
+    // The kiln car's place at a time, counted in kiln units (or in units of
+    // a zone with perZone) from 1; kilns with a kiln recipe only.
+    bool GetKilnPositionAtTime(const CMilliseconds& time, bool perZone, double& position, bool subtractOne) const;
+    // GetPositionAtTime over the run's timed-zone windows.
+    bool GetPositionAtTimeInZones(const CMilliseconds& time, double& position, bool zoneEnd = false,
+                                  bool addInterval = false) const;
+    // A probe's value near a time (sample index and whether the time fell
+    // on a sample as further outputs). Unless noCheck, the time must lie in
+    // the probe's data; with aligned the probe's time origin is added to the
+    // time first. lookupOption allows extrapolation past the data ends.
+    bool GetProbeValueAtTime(int index, const CMilliseconds& time, double& value, int& sampleIndex, int& isSample,
+                             bool noCheck = false, bool aligned = false, int lookupOption = 0) const;
+    bool GetProbeValueAtTimeByNumber(int probeNumber, const CMilliseconds& time, double& value, bool noCheck = false,
+                                     bool aligned = false, int lookupOption = 0) const;
+    // One value per entry of the list (sized to the run's probes when
+    // empty): 9e15 where the mask holds 0, the probe is disabled or has no
+    // value. True when any value was found.
+    bool GetProbeValuesAtTime(const CMilliseconds& time, std::vector<double>& values, bool aligned = false,
+                              int lookupOption = 0, const std::vector<int>* mask = nullptr) const;
+
     // ----- attributes -----
     COleDateTime GetStartDateTime() const { return m_dtStart; }
     void SetStartDateTime(const COleDateTime& t) { m_dtStart = t; }
