@@ -5,7 +5,9 @@
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/recipe.h"
+#include "kalvix/model/oven.h"
 #include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
 
 CAnalysisResults::CAnalysisResults(CAnalysis* analysis) : m_pAnalysis(analysis) {}
 
@@ -103,5 +105,99 @@ int CAnalysisResults::GetSampleRangeInZoom(const CMilliseconds& segmentStart, co
         high = zoomEnd;
     first = (low - firstTime) / step;
     last = (high - firstTime) / step;
+    return 1;
+}
+
+namespace {
+
+const COven* RunOven(const CVekfile* run)
+{
+    if (run == nullptr || run->GetProcessFile() == nullptr)
+        return nullptr;
+    return run->GetProcessFile()->GetOven();
+}
+
+} // namespace
+
+int CAnalysisResults::GetZoneCount(const CVekfile* run, const CZoneCalculation* zones)
+{
+    const COven* oven = RunOven(run);
+    if (oven == nullptr || zones == nullptr)
+        return 0;
+    switch (zones->GetCalculationType()) {
+    case CZoneCalculation::typePerZone: {
+        const int count = oven->GetZoneCount(0, 1);
+        return count > 0 ? count : 1;
+    }
+    case CZoneCalculation::typeRanges:
+        return zones->GetRangeCount();
+    default:
+        return 1;
+    }
+}
+
+int CAnalysisResults::BuildCalculationWindows(const CVekfile* run, const CZoneCalculation* zones, const CZoom* given,
+                                              std::vector<CZoom>& windows, int moving)
+{
+    windows.clear();
+    if (run == nullptr)
+        return 0;
+    const int type = GetMeasurementType();
+    const COven* oven = RunOven(run);
+    const int calculationType = zones != nullptr ? zones->GetCalculationType() : CZoneCalculation::typeWholeRun;
+    const int insideZones = oven != nullptr ? oven->GetZoneCount(0, 1) : 0;
+
+    if (calculationType == CZoneCalculation::typeRanges) {
+        for (int r = 0; r < zones->GetRangeCount(); ++r) {
+            int first = 0;
+            int last = 0;
+            zones->GetRange(first, last, r);
+            const int firstIndex = oven != nullptr ? oven->GetHeatedZoneIndex(first) : 0;
+            if (firstIndex < 0 || firstIndex > insideZones)
+                continue;
+            CZoom window;
+            if (!run->GetZoneWindow(firstIndex, window, type))
+                continue;
+            if (last > first) {
+                const int lastIndex = oven != nullptr ? oven->GetHeatedZoneIndex(last) : 0;
+                CZoom lastWindow;
+                if (lastIndex >= 0 && lastIndex <= insideZones && run->GetZoneWindow(lastIndex, lastWindow, type))
+                    window.SetEndTime(lastWindow.GetEndTime());
+            }
+            windows.push_back(window);
+        }
+    } else if (calculationType == CZoneCalculation::typePerZone && insideZones > 0) {
+        if (!run->GetZoneWindows(windows, type)) {
+            windows.clear();
+            return 0;
+        }
+    }
+
+    if (windows.empty() && !(calculationType == CZoneCalculation::typePerZone && insideZones > 0)) {
+        if (run->IsRealTimeRun() && moving) {
+            // The trailing stretch of the data, as long as the displayed window.
+            const CZoom& full = run->GetFullZoom();
+            const CZoom& shown = run->GetUserZoom();
+            CZoom window(full);
+            CMilliseconds start = full.GetEndTime() - shown.GetDuration();
+            if (start < full.GetStartTime())
+                start = full.GetStartTime();
+            if (start < shown.GetStartTime())
+                start = shown.GetStartTime();
+            window.SetStartTime(start);
+            windows.push_back(window);
+        } else if (given != nullptr) {
+            windows.push_back(*given);
+        } else if (const CZoom* stored = run->GetStoredWindow(run->GetZoomMode())) {
+            windows.push_back(*stored);
+        } else {
+            return 0;
+        }
+    }
+    if (windows.empty())
+        return 0;
+    for (CZoom& window : windows)
+        run->RoundZoomToSampleGrid(&window, type);
+    SetCalculationZoom(windows.front());
     return 1;
 }

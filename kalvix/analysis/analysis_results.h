@@ -15,6 +15,7 @@ class CAnalysisDisplayOptions;
 class CResult;
 class CMilliseconds;
 class CVekfile;
+class CZoneCalculation;
 
 class CAnalysisResults : public CObject
 {
@@ -59,6 +60,21 @@ public:
                                     const CMilliseconds& origin, int sampleCount, const CZoom* zoom, long long& first,
                                     long long& last);
     int SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices) const;
+
+    // The number of windows a zone calculation yields on the run: 0 without
+    // process file, oven or zone calculation; per oven zone the zones inside
+    // the oven (1 when there are none); per zone range the range count;
+    // otherwise 1.
+    static int GetZoneCount(const CVekfile* run, const CZoneCalculation* zones);
+    // Fills windows (emptied first) with the calculation windows of the
+    // zone calculation: one per zone range whose first zone lies in the
+    // oven, or one per oven zone, or else the given window or the run's
+    // window of its current zoom mode. A live run with the moving switch
+    // gets a trailing window as long as its displayed window. Every window
+    // is rounded to the sample grid and the first becomes this object's
+    // calculation zoom. 0 when no window can be built.
+    int BuildCalculationWindows(const CVekfile* run, const CZoneCalculation* zones, const CZoom* given,
+                                std::vector<CZoom>& windows, int moving);
 
 protected:
     void SetCalculationZoom(const CZoom& zoom) { m_calculationZoom = zoom; }
