@@ -1,6 +1,10 @@
 #include "kalvix/analysis/analysis_kinds.h"
 
+#include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
+#include "kalvix/analysis/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/bake_chart_analysis_results.h"
+#include "kalvix/model/vekfile.h"
 
 CMaximumMinimumAnalysis::CMaximumMinimumAnalysis()
 {
@@ -20,6 +24,13 @@ CAnalysis* CMaximumMinimumAnalysis::Clone() const
     return copy;
 }
 
+void CMaximumMinimumAnalysis::CreateResults()
+{
+    auto* results = new CMaximumMinimumAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
+}
+
 CTimeAtMeasurementAnalysis::CTimeAtMeasurementAnalysis()
 {
     InitKind(kType, kDefaultFlags);
@@ -36,6 +47,13 @@ CAnalysis* CTimeAtMeasurementAnalysis::Clone() const
     auto* copy = new CTimeAtMeasurementAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CTimeAtMeasurementAnalysis::CreateResults()
+{
+    auto* results = new CTimeAtMeasurementAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CRiseFallAnalysis::CRiseFallAnalysis()
@@ -180,6 +198,20 @@ CAnalysis* CBakeChartAnalysis::Clone() const
     auto* copy = new CBakeChartAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+int CBakeChartAnalysis::CanCalculate()
+{
+    if (GetVekfile() == nullptr || GetVekfile()->IsOverlay() || GetResults() == nullptr)
+        return 0;
+    return GetResults()->IsApplicable(GetVekfile());
+}
+
+void CBakeChartAnalysis::CreateResults()
+{
+    auto* results = new CBakeChartAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CAreaUnderCurveAnalysis::CAreaUnderCurveAnalysis()

@@ -1,9 +1,63 @@
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+#include <cmath>
+
 namespace {
 
 constexpr double kNotSet = 9e15;
 constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
+constexpr double kLargest = 1.7976931348623157e308;
+// Probes of this type (differences between probes) take no part in the
+// spreads, the delta T values or the alarms.
+constexpr int kDifferenceProbeType = 7;
+// The measurement type whose traces may hold unset samples inside a run.
+constexpr int kHumidity = 3;
+constexpr short kOwnType = 2;
+
+enum MessageId {
+    msgMaximumAbove = 33000,
+    msgMinimumBelow = 33001,
+    msgDeviation = 33002,
+    msgMaximumDeviation = 33004,
+    msgMinimumDeviation = 33005,
+    msgMeanAbove = 33006,
+    msgMeanBelow = 33007,
+    msgStandardDeviation = 33008,
+    msgMaximumBelow = 33070,
+    msgDeltaT = 33084,
+    msgMaximumAboveAlternate = 34122
+};
+
+const COven* RunOven(const CVekfile* run)
+{
+    if (run == nullptr || run->GetProcessFile() == nullptr)
+        return nullptr;
+    return run->GetProcessFile()->GetOven();
+}
+
+bool IsDifferenceProbe(const CProbeResult* probe)
+{
+    return probe != nullptr && probe->GetProbeType() == kDifferenceProbeType;
+}
+
+void CollectEqualRows(std::vector<int>& rows, const std::vector<double>& values, double target)
+{
+    for (int r = 0; r < static_cast<int>(values.size()); ++r)
+        if (IsValidValue(values[static_cast<size_t>(r)]) && std::fabs(values[static_cast<size_t>(r)] - target) < kNumericTolerance)
+            rows.push_back(r);
+}
 
 int ListCount(const CMaximumMinimumOverallResult* overall, const std::vector<int> CMaximumMinimumOverallResult::*list)
 {
@@ -254,7 +308,437 @@ int CMaximumMinimumAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zo
     return CalculateInternal(run, zoom, probe, items, parameters);
 }
 
-int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile*, const CZoom*, int, unsigned, CAnalysisParameters*)
+// ---------------------------------------------------------------------------
+// The calculation
+// ---------------------------------------------------------------------------
+
+int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                                      CAnalysisParameters* given)
 {
-    return 0;
+    const COven* oven = RunOven(run);
+    if (oven == nullptr)
+        return 0;
+    CAnalysis* analysis = GetAnalysis();
+    const short type = analysis != nullptr ? analysis->GetType() : kOwnType;
+    const int instance = GetMeasurementType();
+    if (given == nullptr)
+        given = FindParameters(run, type, instance);
+    const auto* parameters = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(given);
+    if ((items & flagDeviation) && parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeWholeRun);
+    if (zoom == nullptr && parameters != nullptr)
+        zones = parameters->GetZoneCalculation();
+
+    // Rows are the run's probes of the measurement type; a calculation of one
+    // probe overwrites that probe's row only.
+    std::vector<unsigned> rowProbes;
+    SelectProbes(run, -1, rowProbes);
+    std::vector<int> rowsToCalculate;
+    for (int r = 0; r < static_cast<int>(rowProbes.size()); ++r)
+        if (probe < 0 || static_cast<int>(rowProbes[static_cast<size_t>(r)]) == probe)
+            rowsToCalculate.push_back(r);
+    if (rowsToCalculate.empty())
+        return 0;
+    const int rows = static_cast<int>(rowProbes.size());
+    const int columns = GetZoneCount(run, &zones);
+    if (zoom == nullptr || rows != m_table.GetRowCount() || columns != m_table.GetColumnCount())
+        Reset(rows, columns);
+
+    std::vector<CZoom> windows;
+    if (!BuildCalculationWindows(run, &zones, zoom, windows, zones.GetLiveRunOption()))
+        return 0;
+    const int windowCount = static_cast<int>(windows.size());
+    const bool live = run->IsRealTimeRun();
+    const int calculationType = zones.GetCalculationType();
+    const bool perWindowAlarms = calculationType == CZoneCalculation::typePerZone ||
+                                 calculationType == CZoneCalculation::typeRanges;
+    const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
+
+    std::vector<double> buffer;
+    size_t bufferSize = 0;
+    if (!live && (items & (flagStandardDeviation | flagMean | flagMode))) {
+        for (int r : rowsToCalculate) {
+            const CProbeResult* trace = run->GetProbeResult(static_cast<int>(rowProbes[static_cast<size_t>(r)]));
+            if (trace != nullptr && static_cast<size_t>(trace->GetSampleCount()) > bufferSize)
+                bufferSize = static_cast<size_t>(trace->GetSampleCount());
+        }
+        buffer.reserve(bufferSize);
+    }
+
+    const int spreadMode = parameters != nullptr ? parameters->m_nSpreadMode : 0;
+    const double threshold = parameters != nullptr ? parameters->m_dThreshold : 0.0;
+    const double nominal = parameters != nullptr ? parameters->m_dNominal : 0.0;
+    for (int w = 0; w < windowCount; ++w) {
+        CMaximumMinimumOverallResult* overall = GetOverallResult(w);
+        if (overall == nullptr)
+            continue;
+        overall->SetThresholdSearch(spreadMode != 0 ? 1 : 0);
+        if (spreadMode == 0 || IsUnsetValue(overall->GetSpread())) {
+            overall->m_spreadHigh.clear();
+            overall->m_spreadLow.clear();
+        }
+        if (live && !IsUnsetValue(overall->GetSpread()))
+            overall->SetThresholdSearch(0);
+    }
+
+    for (int row : rowsToCalculate) {
+        const int index = static_cast<int>(rowProbes[static_cast<size_t>(row)]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        if (trace == nullptr)
+            return 0;
+        CMilliseconds offset(0);
+        run->GetProbeTimeOffset(index, offset);
+        const CMilliseconds origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : offset;
+        const bool enabled = trace->IsEnabled() != 0;
+        const bool difference = IsDifferenceProbe(trace);
+
+        for (int w = 0; w < windowCount; ++w) {
+            if (!enabled) {
+                if (w < columns)
+                    m_table.SetAt(row, w, CMaximumMinimumResult());
+                continue;
+            }
+            CMaximumMinimumOverallResult* overall = GetOverallResult(w);
+            const CMaximumMinimumResult* existing = m_table.GetAt(row, w);
+            double maximum = -kLargest;
+            double minimum = kLargest;
+            CMilliseconds timeOfMaximum(0);
+            CMilliseconds timeOfMinimum(0);
+            bool maximumFound = false;
+            bool minimumFound = false;
+            bool thresholdReached = false;
+            buffer.clear();
+            if (live && existing != nullptr && existing->IsValid()) {
+                if (!IsUnsetValue(existing->GetMaximum()))
+                    maximum = existing->GetMaximum();
+                if (!IsUnsetValue(existing->GetMinimum()))
+                    minimum = existing->GetMinimum();
+            }
+
+            const CZoom& window = windows[static_cast<size_t>(w)];
+            for (int part = 0; part < trace->GetRunCount(); ++part) {
+                double* values = nullptr;
+                CMilliseconds interval;
+                CMilliseconds start;
+                const int count = trace->GetRun(part, values, interval, start);
+                long long first = 0;
+                long long last = 0;
+                if (count <= 0 || values == nullptr ||
+                    !GetSampleRangeInZoom(start, interval, origin, count, &window, first, last))
+                    continue;
+                long long time = (start - offset).GetMilliseconds() + first * interval.GetMilliseconds();
+                for (long long i = first; i <= last; ++i, time += interval.GetMilliseconds()) {
+                    const double value = values[i];
+                    if (instance == kHumidity && !IsValidValue(value))
+                        continue;
+                    if (buffer.size() < bufferSize)
+                        buffer.push_back(value);
+                    if ((items & (flagMaximum | flagSpread)) && value > maximum) {
+                        maximum = value;
+                        timeOfMaximum = CMilliseconds(time);
+                        maximumFound = true;
+                    }
+                    if ((items & flagMinimum) && value < minimum) {
+                        minimum = value;
+                        timeOfMinimum = CMilliseconds(time);
+                        minimumFound = true;
+                    }
+                    if ((items & flagSpread) && overall != nullptr && overall->GetThresholdSearch() &&
+                        !thresholdReached && !difference && value >= threshold) {
+                        thresholdReached = true;
+                        if (time < overall->GetThresholdTime().GetMilliseconds())
+                            overall->SetThresholdTime(CMilliseconds(time));
+                    }
+                }
+            }
+
+            // Statistics of the buffered values.
+            double mean = 0.0;
+            double deviation = 0.0;
+            bool meanComputed = true;
+            bool deviationComputed = true;
+            const int buffered = static_cast<int>(buffer.size());
+            if (items & flagStandardDeviation) {
+                meanComputed = deviationComputed =
+                    !live && ComputeStdDevAndMean(buffered, buffer.data(), &deviation, &mean) == kMathOk;
+            } else if (items & flagMean) {
+                deviationComputed = false;
+                meanComputed = !live && ComputeMean(buffered, buffer.data(), &mean) == kMathOk;
+            }
+            double mode = 0.0;
+            bool modeComputed = true;
+            if (!live && (items & flagMode))
+                modeComputed = ComputeMode(buffered, buffer.data(), &mode) == kMathOk;
+
+            double maximumDeviation = 0.0;
+            double minimumDeviation = 0.0;
+            if (items & flagDeviation) {
+                if (maximumFound)
+                    maximumDeviation = maximum - nominal;
+                if (minimumFound)
+                    minimumDeviation = minimum - nominal;
+            }
+
+            CMaximumMinimumResult entry;
+            if (live && existing != nullptr)
+                entry = *existing;
+            if (maximumFound) {
+                entry.SetMaximum(maximum);
+                entry.SetTimeOfMaximum(timeOfMaximum);
+                entry.SetMaximumDeviation(maximumDeviation);
+            }
+            if (minimumFound) {
+                entry.SetMinimum(minimum);
+                entry.SetTimeOfMinimum(timeOfMinimum);
+                entry.SetMinimumDeviation(minimumDeviation);
+            }
+            if (modeComputed)
+                entry.SetMode(mode);
+            if (meanComputed)
+                entry.SetMean(mean);
+            if (deviationComputed)
+                entry.SetStandardDeviation(deviation);
+            if ((items & flagDeltaT) && !difference && IsValidValue(entry.GetMaximum()) &&
+                IsValidValue(entry.GetMinimum()))
+                entry.SetDeltaT(entry.GetMaximum() - entry.GetMinimum());
+            entry.SetValid(1);
+
+            if (parameters != nullptr && analysisEnabled && !difference)
+                CheckEntryAlarms(run, parameters, entry, items, index, perWindowAlarms ? w : -1, zones);
+            if (w < columns)
+                m_table.SetAt(row, w, entry);
+        }
+    }
+
+    if ((items & flagSpread) && static_cast<int>(m_overall.size()) == columns) {
+        for (int w = 0; w < windowCount && w < columns; ++w)
+            CalculateSpread(run, w, spreadMode, rowProbes);
+    }
+    if ((items & flagDeltaT) && windowCount > 0 && columns > 0)
+        CalculateOverallDeltaT(run, rowProbes);
+    if (analysisEnabled) {
+        for (int c = 0; c < columns; ++c)
+            CheckWindowAlarms(run, parameters, items, perWindowAlarms ? c : -1, zones);
+    }
+    return 1;
+}
+
+void CMaximumMinimumAnalysisResults::CalculateSpread(const CVekfile* run, int window, int spreadMode,
+                                                     const std::vector<unsigned>& rowProbes)
+{
+    CMaximumMinimumOverallResult* overall = GetOverallResult(window);
+    if (overall == nullptr)
+        return;
+    if (spreadMode != 0) {
+        if (!overall->GetThresholdSearch() || overall->GetThresholdTime().IsNotSet())
+            return;
+        double spread = 0.0;
+        if (run->GetValueSpreadAtTime(overall->GetThresholdTime(), spread, GetMeasurementType(), true,
+                                      overall->m_spreadHigh, overall->m_spreadLow))
+            overall->SetSpread(spread);
+        return;
+    }
+    std::vector<double> maxima(rowProbes.size(), kNotSet);
+    double highest = -kLargest;
+    double lowest = kLargest;
+    for (int r = 0; r < static_cast<int>(rowProbes.size()); ++r) {
+        const CMaximumMinimumResult* entry = m_table.GetAt(r, window);
+        if (entry == nullptr || !entry->IsValid() || IsUnsetValue(entry->GetMaximum()) ||
+            IsDifferenceProbe(run->GetProbeResult(static_cast<int>(rowProbes[static_cast<size_t>(r)]))))
+            continue;
+        maxima[static_cast<size_t>(r)] = entry->GetMaximum();
+        if (entry->GetMaximum() > highest)
+            highest = entry->GetMaximum();
+        if (entry->GetMaximum() < lowest)
+            lowest = entry->GetMaximum();
+    }
+    if (!IsValidValue(highest) || !IsValidValue(lowest))
+        return;
+    const double spread = highest - lowest;
+    if (IsGreaterOrEqualDouble(spread, 0.0))
+        overall->SetSpread(spread);
+    CollectEqualRows(overall->m_spreadHigh, maxima, highest);
+    CollectEqualRows(overall->m_spreadLow, maxima, lowest);
+}
+
+void CMaximumMinimumAnalysisResults::CalculateOverallDeltaT(const CVekfile* run, const std::vector<unsigned>& rowProbes)
+{
+    CMaximumMinimumOverallResult* overall = GetOverallResult(0);
+    if (overall == nullptr)
+        return;
+    std::vector<double> maxima(rowProbes.size(), kNotSet);
+    std::vector<double> minima(rowProbes.size(), kNotSet);
+    double highest = -kLargest;
+    double lowest = kLargest;
+    for (int r = 0; r < static_cast<int>(rowProbes.size()); ++r) {
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(rowProbes[static_cast<size_t>(r)]));
+        const CMaximumMinimumResult* entry = m_table.GetAt(r, 0);
+        if (trace == nullptr || !trace->IsEnabled() || IsDifferenceProbe(trace) || entry == nullptr ||
+            !entry->IsValid())
+            continue;
+        if (IsValidValue(entry->GetMaximum())) {
+            maxima[static_cast<size_t>(r)] = entry->GetMaximum();
+            if (entry->GetMaximum() > highest)
+                highest = entry->GetMaximum();
+        }
+        if (IsValidValue(entry->GetMinimum())) {
+            minima[static_cast<size_t>(r)] = entry->GetMinimum();
+            if (entry->GetMinimum() < lowest)
+                lowest = entry->GetMinimum();
+        }
+    }
+    overall->m_deltaTHigh.clear();
+    overall->m_deltaTLow.clear();
+    if (!IsValidValue(highest) || !IsValidValue(lowest)) {
+        overall->SetDeltaT(kLargest);
+        return;
+    }
+    overall->SetDeltaT(highest - lowest);
+    CollectEqualRows(overall->m_deltaTHigh, maxima, highest);
+    CollectEqualRows(overall->m_deltaTLow, minima, lowest);
+}
+
+// ---------------------------------------------------------------------------
+// Alarms
+// ---------------------------------------------------------------------------
+
+bool CMaximumMinimumAnalysisResults::CanRaiseAlarms(const CVekfile* run,
+                                                    const CMaximumMinimumAnalysisParameters* parameters)
+{
+    if (RunOven(run) == nullptr || parameters == nullptr || !parameters->HasActiveAlarmParameters())
+        return false;
+    // An overlay raises alarms only as a member of a multi-logger run set.
+    return !run->IsOverlay() || run->IsMultiLoggerRun();
+}
+
+bool CMaximumMinimumAnalysisResults::IsRuleInWindow(const CVekfile* run,
+                                                    const CMaximumMinimumAnalysisParameters* parameters, int zone,
+                                                    int window, const CZoneCalculation& zones)
+{
+    if (!parameters->m_bAlarmsPerZone || zone < 0)
+        return true;
+    if (window == -1)
+        return false;
+    if (zones.GetCalculationType() == CZoneCalculation::typePerZone)
+        zone = RunOven(run)->GetHeatedZoneIndex(zone) - 1;
+    return window == zone;
+}
+
+void CMaximumMinimumAnalysisResults::FillAlarmRecord(CAlarm& alarm, const CVekfile* run, int window,
+                                                     const CZoneCalculation& zones) const
+{
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetWarning(0);
+    int firstZone = window;
+    int lastZone = window;
+    if (zones.GetCalculationType() == CZoneCalculation::typeRanges) {
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, window);
+        const COven* oven = RunOven(run);
+        firstZone = oven->GetHeatedZoneIndex(first) - 1;
+        lastZone = oven->GetHeatedZoneIndex(last) - 1;
+    }
+    alarm.SetFirstZone(firstZone);
+    alarm.SetLastZone(lastZone);
+    if (GetAnalysis() != nullptr)
+        alarm.SetAnalysisName(GetAnalysis()->GetDescription());
+    alarm.SetUnitKind(GetMeasurementType());
+}
+
+void CMaximumMinimumAnalysisResults::CheckEntryAlarms(CVekfile* run, const CMaximumMinimumAnalysisParameters* parameters,
+                                                      CMaximumMinimumResult& entry, unsigned items, int probe,
+                                                      int window, const CZoneCalculation& zones)
+{
+    entry.ClearAlarmFlags();
+    if (!CanRaiseAlarms(run, parameters))
+        return;
+    CAlarm alarm;
+    FillAlarmRecord(alarm, run, window, zones);
+    alarm.SetAnalysisType(kOwnType);
+    alarm.m_nProbe = probe;
+    const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
+
+    struct Check {
+        unsigned id;
+        unsigned flag;
+        double value;
+        bool above;
+        int message;
+        int format;
+    };
+    const Check checks[] = {
+        {alarmMaximumAbove, flagMaximum, entry.GetMaximum(), true,
+         m_bAlternateMessage == 1 ? msgMaximumAboveAlternate : msgMaximumAbove, CAlarm::formatMeasurement},
+        {alarmMinimumBelow, flagMinimum, entry.GetMinimum(), false, msgMinimumBelow, CAlarm::formatMeasurement},
+        {alarmMaximumBelow, flagMaximum, entry.GetMaximum(), false, msgMaximumBelow, CAlarm::formatMeasurement},
+        {alarmDeviation, flagDeviation,
+         IsUnsetValue(entry.GetMaximumDeviation()) ? kNotSet : std::fabs(entry.GetMaximumDeviation()), true,
+         msgDeviation, CAlarm::formatTemperatureDifference},
+        {alarmMaximumDeviation, flagDeviation, entry.GetMaximumDeviation(), true, msgMaximumDeviation,
+         CAlarm::formatTemperatureDifference},
+        {alarmMinimumDeviation, flagDeviation, entry.GetMinimumDeviation(), false, msgMinimumDeviation,
+         CAlarm::formatTemperatureDifference},
+        {alarmMeanAbove, flagMean, entry.GetMean(), true, msgMeanAbove, CAlarm::formatMeasurement},
+        {alarmMeanBelow, flagMean, entry.GetMean(), false, msgMeanBelow, CAlarm::formatMeasurement},
+        {alarmStandardDeviation, flagStandardDeviation, entry.GetStandardDeviation(), true, msgStandardDeviation,
+         CAlarm::formatTemperatureDifference},
+        {alarmDeltaT, flagDeltaT, entry.GetDeltaT(), true, msgDeltaT, CAlarm::formatTemperatureDifference},
+    };
+
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        if (rule == nullptr || !rule->IsActive() || !rule->AppliesToProbe(globalProbe) ||
+            !IsRuleInWindow(run, parameters, rule->GetZone(), window, zones))
+            continue;
+        const double limit = rule->GetDoubleValue();
+        for (const Check& check : checks) {
+            if (static_cast<unsigned>(rule->GetAlarmId()) != check.id || !(items & check.flag) ||
+                IsUnsetValue(check.value))
+                continue;
+            const bool broken = check.above ? IsGreaterDouble(check.value, limit) : IsLessDouble(check.value, limit);
+            if (!broken)
+                continue;
+            entry.AddAlarmFlags(check.id);
+            alarm.SetValueFormat(check.format);
+            alarm.SetTextCode(check.message);
+            alarm.SetMeasuredValue(check.value);
+            alarm.SetLimit(limit);
+            alarm.SetAbove(check.above ? 1 : 0);
+            run->AddAlarm(alarm);
+        }
+    }
+}
+
+void CMaximumMinimumAnalysisResults::CheckWindowAlarms(CVekfile* run, const CMaximumMinimumAnalysisParameters* parameters,
+                                                       unsigned items, int window, const CZoneCalculation& zones)
+{
+    const int column = window < 0 ? 0 : window;
+    ClearWindowAlarmFlags(column);
+    if (!CanRaiseAlarms(run, parameters) || !(items & flagSpread))
+        return;
+    const double spread = GetSpread(column);
+    CAlarm alarm;
+    FillAlarmRecord(alarm, run, window, zones);
+    alarm.SetAnalysisType(GetAnalysis() != nullptr ? GetAnalysis()->GetType() : kOwnType);
+    alarm.m_nProbe = -1;
+    alarm.SetValueFormat(CAlarm::formatTemperatureDifference);
+    alarm.SetTextCode(msgDeltaT);
+    alarm.SetAbove(1);
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        if (rule == nullptr || !rule->IsActive() || static_cast<unsigned>(rule->GetAlarmId()) != alarmSpread ||
+            !IsRuleInWindow(run, parameters, rule->GetZone(), window, zones))
+            continue;
+        const double limit = rule->GetDoubleValue();
+        if (IsUnsetValue(spread) || !IsGreaterDouble(spread, limit))
+            continue;
+        AddWindowAlarmFlags(alarmSpread, column);
+        alarm.SetMeasuredValue(spread);
+        alarm.SetLimit(limit);
+        run->AddAlarm(alarm);
+    }
 }

@@ -168,6 +168,11 @@ public:
 private:
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                           CAnalysisParameters* parameters);
+    // Spread of the probes in one window (step over the table rows, or the
+    // run's spread at the threshold time).
+    void CalculateSpread(const CVekfile* run, int window, int spreadMode, const std::vector<unsigned>& rowProbes);
+    // The first window's delta T across the probes.
+    void CalculateOverallDeltaT(const CVekfile* run, const std::vector<unsigned>& rowProbes);
     void CheckEntryAlarms(CVekfile* run, const CMaximumMinimumAnalysisParameters* parameters,
                           CMaximumMinimumResult& entry, unsigned items, int probe, int window,
                           const CZoneCalculation& zones);
