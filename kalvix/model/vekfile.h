@@ -304,6 +304,12 @@ public:
     int CountRunsWithCorrection(int kind, bool allRuns, bool shownOnly, bool multiLoggerOnly) const;
     int CountAuditTrailEntries(bool allRuns, bool shownOnly, bool multiLoggerOnly) const;
     int GetAlarmCount(bool withOverlays = false) const;
+    // The alarm at an index of the run's own list; none out of range.
+    const CAlarm* GetAlarm(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_aAlarms.size()) ? m_aAlarms[static_cast<size_t>(index)]
+                                                                          : nullptr;
+    }
     int GetAlertCount(bool withOverlays = false) const;
     void SetWaveSolderProbeLayout(int layout, int probeCount);
     bool IsRunFlagSet(int bit) const { return bit >= 0 && bit < 32 && ((m_dwRunFlags >> bit) & 1u) != 0; }
