@@ -2,6 +2,9 @@
 
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
+#include "kalvix/analysis/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/bake_chart_analysis_results.h"
+#include "kalvix/model/vekfile.h"
 
 CMaximumMinimumAnalysis::CMaximumMinimumAnalysis()
 {
@@ -44,6 +47,13 @@ CAnalysis* CTimeAtMeasurementAnalysis::Clone() const
     auto* copy = new CTimeAtMeasurementAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CTimeAtMeasurementAnalysis::CreateResults()
+{
+    auto* results = new CTimeAtMeasurementAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CRiseFallAnalysis::CRiseFallAnalysis()
@@ -188,6 +198,20 @@ CAnalysis* CBakeChartAnalysis::Clone() const
     auto* copy = new CBakeChartAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+int CBakeChartAnalysis::CanCalculate()
+{
+    if (GetVekfile() == nullptr || GetVekfile()->IsOverlay() || GetResults() == nullptr)
+        return 0;
+    return GetResults()->IsApplicable(GetVekfile());
+}
+
+void CBakeChartAnalysis::CreateResults()
+{
+    auto* results = new CBakeChartAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CAreaUnderCurveAnalysis::CAreaUnderCurveAnalysis()

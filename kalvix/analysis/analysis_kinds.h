@@ -28,6 +28,7 @@ public:
     explicit CTimeAtMeasurementAnalysis(CVekfile* run);
     CTimeAtMeasurementAnalysis(const CTimeAtMeasurementAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CRiseFallAnalysis : public CAnalysis
@@ -124,6 +125,9 @@ public:
     explicit CBakeChartAnalysis(CVekfile* run);
     CBakeChartAnalysis(const CBakeChartAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // The means across the run and its overlays; 0 for an overlay.
+    int CanCalculate() override;
+    void CreateResults() override;
 };
 
 class CAreaUnderCurveAnalysis : public CAnalysis

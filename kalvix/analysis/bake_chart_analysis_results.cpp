@@ -1,0 +1,473 @@
+#include "kalvix/analysis/bake_chart_analysis_results.h"
+
+#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/bake_chart_analysis_parameters.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/analysis/time_at_measurement_analysis_results.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+#include "platform/afx/exceptions.h"
+
+#include <cmath>
+
+namespace {
+
+CMilliseconds Entry(const std::vector<CMilliseconds>& list, int level)
+{
+    if (level < 0)
+        AfxThrowInvalidArgException();
+    return level < static_cast<int>(list.size()) ? list[static_cast<size_t>(level)] : CMilliseconds(0);
+}
+
+int SetEntry(std::vector<CMilliseconds>& list, int level, const CMilliseconds& time)
+{
+    if (level < 0)
+        AfxThrowInvalidArgException();
+    if (level >= static_cast<int>(list.size()))
+        return 0;
+    list[static_cast<size_t>(level)] = time;
+    return 1;
+}
+
+// The bake chart results of an overlay: its bake chart analysis of the
+// instance, in the first results set that has one.
+CBakeChartAnalysisResults* FindBakeChartResults(const CVekfile* run, int instance)
+{
+    if (run == nullptr)
+        return nullptr;
+    for (int s = 0; s < run->GetResultsSetCount(); ++s) {
+        const CResultsSet* set = run->GetResultsSet(s);
+        if (set == nullptr)
+            continue;
+        if (CAnalysis* analysis = set->FindAnalysis(CBakeChartAnalysis::kType, instance))
+            return dynamic_cast<CBakeChartAnalysisResults*>(analysis->GetResults());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Curve of one probe
+
+CBakeChartResult::CBakeChartResult(int levels)
+{
+    const size_t n = levels > 0 ? static_cast<size_t>(levels) : 0;
+    m_times.assign(n, CMilliseconds(0));
+    m_meanTimes.assign(n, CMilliseconds(0));
+    m_deviations.assign(n, CMilliseconds(0));
+}
+
+CBakeChartResult::CBakeChartResult(const CBakeChartResult& other) : CResult()
+{
+    CopyFrom(&other);
+}
+
+CBakeChartResult& CBakeChartResult::operator=(const CBakeChartResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CBakeChartResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    if (const auto* other = dynamic_cast<const CBakeChartResult*>(source)) {
+        m_times = other->m_times;
+        m_meanTimes = other->m_meanTimes;
+        m_deviations = other->m_deviations;
+    }
+}
+
+CMilliseconds CBakeChartResult::GetTime(int level) const
+{
+    return Entry(m_times, level);
+}
+
+CMilliseconds CBakeChartResult::GetMeanTime(int level) const
+{
+    return Entry(m_meanTimes, level);
+}
+
+CMilliseconds CBakeChartResult::GetDeviation(int level) const
+{
+    return Entry(m_deviations, level);
+}
+
+int CBakeChartResult::SetTime(int level, const CMilliseconds& time)
+{
+    return SetEntry(m_times, level, time);
+}
+
+int CBakeChartResult::SetMeanTime(int level, const CMilliseconds& time)
+{
+    return SetEntry(m_meanTimes, level, time);
+}
+
+int CBakeChartResult::SetDeviation(int level, const CMilliseconds& time)
+{
+    return SetEntry(m_deviations, level, time);
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+CBakeChartAnalysisResults::CBakeChartAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis)
+{
+    m_inner.SetInstance(0);
+    m_inner.SetFlags(flagCalculate);
+}
+
+CBakeChartAnalysisResults::~CBakeChartAnalysisResults() = default;
+
+CBakeChartResult* CBakeChartAnalysisResults::GetResult(int row, int column)
+{
+    return m_results.GetAt(row, column);
+}
+
+const CBakeChartResult* CBakeChartAnalysisResults::GetResult(int row, int column) const
+{
+    return m_results.GetAt(row, column);
+}
+
+const CBakeChartResult* CBakeChartAnalysisResults::GetMeanResult(int column) const
+{
+    return m_results.GetAt(m_results.GetRowCount() - 1, column);
+}
+
+void CBakeChartAnalysisResults::ResizeResults(int rows, int columns)
+{
+    if (rows <= 0 || columns <= 0) {
+        m_results.RemoveAll();
+        return;
+    }
+    m_results.SetSize(rows, columns);
+    const CBakeChartResult empty;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            m_results.SetAt(r, c, empty);
+}
+
+CDegreesC CBakeChartAnalysisResults::GetLevelTemperature(int index) const
+{
+    if (index < 0)
+        AfxThrowInvalidArgException();
+    return index < GetLevelCount() ? m_levelTemperatures[static_cast<size_t>(index)] : CDegreesC(0.0, kUnitCelsius);
+}
+
+int CBakeChartAnalysisResults::GetInnerLevelCount() const
+{
+    const auto* p = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(m_inner.GetParameters());
+    return p != nullptr ? p->GetLevelCount() : 0;
+}
+
+double CBakeChartAnalysisResults::GetInnerLevel(int index) const
+{
+    const auto* p = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(m_inner.GetParameters());
+    return p != nullptr ? p->GetLevel(index) : 0.0;
+}
+
+CMilliseconds CBakeChartAnalysisResults::GetInnerTime(int row, int level, int column) const
+{
+    const auto* inner = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(m_inner.GetResults());
+    if (inner == nullptr)
+        return CMilliseconds(0);
+    const CTimeAtMeasurementResult* entry = inner->GetResult(row, level, column);
+    if (entry == nullptr || !entry->IsValid())
+        return CMilliseconds(0);
+    return entry->GetTime();
+}
+
+int CBakeChartAnalysisResults::FindProbeRow(unsigned probeNumber) const
+{
+    for (size_t i = 0; i < m_probeNumbers.size(); ++i)
+        if (m_probeNumbers[i] == probeNumber)
+            return static_cast<int>(i);
+    return -1;
+}
+
+unsigned CBakeChartAnalysisResults::GetProbeNumber(int row) const
+{
+    return row >= 0 && row < GetProbeNumberCount() ? m_probeNumbers[static_cast<size_t>(row)] : 0u;
+}
+
+int CBakeChartAnalysisResults::HasResults() const
+{
+    return m_results.GetRowCount() >= 1 && m_results.GetColumnCount() >= 1 ? 1 : 0;
+}
+
+int CBakeChartAnalysisResults::GetPassFailStatus() const
+{
+    for (int r = 0; r < m_results.GetRowCount(); ++r)
+        for (int c = 0; c < m_results.GetColumnCount(); ++c)
+            if (m_results.GetAt(r, c)->HasAlarm())
+                return 0;
+    return 2;
+}
+
+int CBakeChartAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
+{
+    return CalculateInternal(run, nullptr, -1, items, parameters);
+}
+
+int CBakeChartAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                             CAnalysisParameters* parameters, int)
+{
+    return CalculateInternal(run, zoom, probe, items, parameters);
+}
+
+void CBakeChartAnalysisResults::FillProbeNumbers(const CVekfile* run, const std::vector<unsigned>& selection)
+{
+    m_probeNumbers.clear();
+    for (unsigned index : selection)
+        if (const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index)))
+            m_probeNumbers.push_back(static_cast<unsigned>(trace->GetProbeNumber()));
+}
+
+void CBakeChartAnalysisResults::RebuildLevels(const CBakeChartAnalysisParameters& parameters,
+                                              const CZoneCalculation& zones)
+{
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->DeleteAlarmParameters();
+    levels->ClearLevels();
+    m_levelTemperatures.clear();
+    const CBakeChartCalculationParameters& calculation = parameters.GetCalculationParameters();
+    if (calculation.GetCalculationType() != CBakeChartCalculationParameters::kRange) {
+        for (int i = 0; i < calculation.GetSetPointCount(); ++i) {
+            const CDegreesC level = calculation.GetSetPoint(i);
+            levels->AddLevel(level.GetCelsius(), 1, -1);
+            m_levelTemperatures.push_back(level);
+        }
+    } else {
+        const double maximum = calculation.GetMaximumTemperature().GetCelsius();
+        double step = calculation.GetTemperatureStep().GetCelsius();
+        if (step == 0.0)
+            step = 1.0;
+        // A negative step would never reach the maximum: it counts as its
+        // size, so the range still runs upwards.
+        step = std::fabs(step);
+        if (std::isfinite(step)) {
+            for (double t = calculation.GetMinimumTemperature().GetCelsius(); t <= maximum; t += step) {
+                levels->AddLevel(t, 1, -1);
+                m_levelTemperatures.emplace_back(t, kUnitCelsius);
+            }
+        }
+    }
+    levels->SetZoneCalculation(zones);
+    m_inner.SetParameters(levels);
+}
+
+int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                                 CAnalysisParameters* given)
+{
+    if (run == nullptr)
+        return 0;
+    CAnalysisParameters* found = given;
+    if (found == nullptr)
+        found = FindParameters(run, kParametersType, GetMeasurementType());
+    const auto* parameters = dynamic_cast<const CBakeChartAnalysisParameters*>(found);
+    if (parameters == nullptr)
+        return 0;
+    CZoneCalculation zones;
+    if (zoom == nullptr)
+        zones = parameters->GetZoneCalculation();
+    if (!(items & flagCalculate))
+        return 0;
+    const int columns = GetZoneCount(run, &zones);
+
+    const CAnalysis* owner = GetAnalysis();
+    const CAnalysisDisplayOptions* options = owner != nullptr ? owner->GetDisplayOptions() : nullptr;
+    const int sortBy = options != nullptr ? options->GetSortBy() : 0;
+    const CVekfile* base = run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    const int shownRuns = base->GetRunCount(true);
+    const bool meanRow = (items & (flagCalculate | flagMean)) == (flagCalculate | flagMean) &&
+                         (sortBy == 1 || (sortBy == 0 && shownRuns < 2));
+
+    std::vector<unsigned> selection;
+    if (SelectProbes(run, probe, selection) == 0)
+        return 0;
+    const int p = static_cast<int>(selection.size());
+    const int rows = p + (meanRow ? 1 : 0);
+
+    const bool rebuild = zoom == nullptr || m_results.GetRowCount() != rows || m_results.GetColumnCount() != columns;
+    if (rebuild) {
+        ResizeResults(rows, columns);
+        FillProbeNumbers(run, selection);
+    }
+    if (rebuild || m_inner.GetVekfile() == nullptr)
+        m_inner.SetVekfile(run);
+    if (rebuild)
+        RebuildLevels(*parameters, zones);
+    if (run->IsRealTimeRun())
+        m_inner.SetSharedWindow(zoom);
+    m_inner.Calculate();
+
+    const int n = GetInnerLevelCount();
+    auto* inner = dynamic_cast<CTimeAtMeasurementAnalysisResults*>(m_inner.GetResults());
+    if (inner == nullptr || !inner->HasResults())
+        return 1;
+
+    // The inner rows are the run's probes of the inner analysis's
+    // measurement type, in probe order.
+    std::vector<unsigned> innerRows;
+    inner->SelectProbes(run, -1, innerRows);
+    for (int j = 0; j < p; ++j) {
+        int innerRow = 0;
+        while (innerRow < static_cast<int>(innerRows.size()) && innerRows[static_cast<size_t>(innerRow)] != selection[static_cast<size_t>(j)])
+            ++innerRow;
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(selection[static_cast<size_t>(j)]));
+        for (int k = 0; k < columns; ++k) {
+            CBakeChartResult result(n);
+            if (trace != nullptr && trace->GetRunCount() >= 1) {
+                for (int l = 0; l < n; ++l) {
+                    const CTimeAtMeasurementResult* entry = inner->GetResult(innerRow, l, k);
+                    if (entry != nullptr && entry->IsValid()) {
+                        result.SetTime(l, entry->GetTime());
+                        result.SetValid(1);
+                    }
+                }
+            }
+            m_results.SetAt(j, k, result);
+        }
+    }
+
+    if (meanRow) {
+        for (int k = 0; k < columns; ++k) {
+            CBakeChartResult mean(n);
+            for (int l = 0; l < n; ++l) {
+                long long sum = 0;
+                long long count = 0;
+                for (int j = 0; j < p; ++j) {
+                    const CBakeChartResult* result = m_results.GetAt(j, k);
+                    if (result != nullptr && result->IsValid() && result->GetTime(l) >= CMilliseconds(0)) {
+                        sum += result->GetTime(l).GetMilliseconds();
+                        ++count;
+                    }
+                }
+                if (count == 0)
+                    continue;
+                const CMilliseconds average(sum / count);
+                mean.SetValid(1);
+                mean.SetTime(l, average);
+                for (int j = 0; j < p; ++j) {
+                    CBakeChartResult* result = m_results.GetAt(j, k);
+                    if (result != nullptr && result->IsValid())
+                        result->SetDeviation(l, result->GetTime(l) - average);
+                }
+            }
+            m_results.SetAt(rows - 1, k, mean);
+        }
+    }
+    return 1;
+}
+
+int CBakeChartAnalysisResults::IsApplicable(CVekfile* run)
+{
+    if (run == nullptr || run->IsOverlay())
+        return 0;
+    const CAnalysis* owner = GetAnalysis();
+    if (owner == nullptr || owner->GetDisplayOptions() == nullptr)
+        return 0;
+    if (run->GetRunCount(true) < 2 || owner->GetDisplayOptions()->GetSortBy() != 0 || run->GetOverlayCount(false) == 0)
+        return 0;
+    if ((owner->GetFlags() & (flagCalculate | flagMean)) != (flagCalculate | flagMean))
+        return 0;
+
+    int columns = m_results.GetColumnCount();
+    if (run->m_bShowBaseRun == 0) {
+        run->m_bShowBaseRun = 1;
+        std::vector<unsigned> selection;
+        SelectProbes(run, -1, selection);
+        FillProbeNumbers(run, selection);
+        run->m_bShowBaseRun = 0;
+        CZoneCalculation zones;
+        if (const CAnalysisParameters* recipe = FindParameters(run, kParametersType, GetMeasurementType()))
+            zones = recipe->GetZoneCalculation();
+        columns = GetZoneCount(run, &zones);
+    }
+    if (m_probeNumbers.empty())
+        return 0;
+
+    // This run first, then each overlay's bake chart (none when hidden).
+    std::vector<CBakeChartAnalysisResults*> runs{this};
+    for (int i = 0; i < run->GetOverlayCount(true); ++i) {
+        const CVekfile* overlay = run->GetOverlay(i);
+        runs.push_back(overlay != nullptr && run->IsOverlayVisible(i)
+                           ? FindBakeChartResults(overlay, GetMeasurementType())
+                           : nullptr);
+    }
+    unsigned highest = 0;
+    int n = 0;
+    for (const CBakeChartAnalysisResults* results : runs) {
+        if (results == nullptr)
+            continue;
+        if (!results->m_probeNumbers.empty() && results->m_probeNumbers.back() > highest)
+            highest = results->m_probeNumbers.back();
+        if (n == 0 && results->GetInnerLevelCount() > 0)
+            n = results->GetInnerLevelCount();
+    }
+
+    for (int k = 0; k < columns; ++k) {
+        std::vector<size_t> positions(runs.size(), 0);
+        for (unsigned g = m_probeNumbers.front(); g <= highest; ++g) {
+            std::vector<CBakeChartResult*> taking;
+            CBakeChartResult* anchor = nullptr;
+            for (size_t r = 0; r < runs.size(); ++r) {
+                CBakeChartAnalysisResults* results = runs[r];
+                if (results == nullptr)
+                    continue;
+                const std::vector<unsigned>& numbers = results->m_probeNumbers;
+                int row = -1;
+                if (r == 0) {
+                    if (positions[0] < numbers.size() && numbers[positions[0]] == g)
+                        row = static_cast<int>(positions[0]++);
+                } else {
+                    for (size_t q = positions[r]; q < numbers.size(); ++q) {
+                        if (numbers[q] == g) {
+                            row = static_cast<int>(q);
+                            positions[r] = q + 1;
+                            break;
+                        }
+                    }
+                }
+                if (row < 0)
+                    continue;
+                CBakeChartResult* result = results->GetResult(row, k);
+                if (r == 0)
+                    anchor = result;
+                if (result != nullptr && result->IsValid())
+                    taking.push_back(result);
+            }
+            if (anchor == nullptr && !taking.empty())
+                anchor = taking.front();
+            for (int j = 0; j < n; ++j) {
+                long long sum = 0;
+                long long count = 0;
+                for (const CBakeChartResult* result : taking) {
+                    if (result->GetTime(j) >= CMilliseconds(0)) {
+                        sum += result->GetTime(j).GetMilliseconds();
+                        ++count;
+                    }
+                }
+                if (anchor != nullptr)
+                    anchor->SetMeanTime(j, CMilliseconds(count > 0 ? sum / count : 0));
+            }
+            if (anchor == nullptr)
+                continue;
+            for (CBakeChartResult* result : taking) {
+                for (int l = 0; l < n; ++l) {
+                    const CMilliseconds mean = anchor->GetMeanTime(l);
+                    result->SetMeanTime(l, mean);
+                    result->SetDeviation(l, result->GetTime(l) - mean);
+                }
+            }
+            if (g == 0xFFFFFFFFu)
+                break;
+        }
+    }
+    return 1;
+}

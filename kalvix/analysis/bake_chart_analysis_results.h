@@ -1,0 +1,100 @@
+// Results of the bake chart: for every probe (and for the mean of the
+// probes) the time spent above each of a series of temperature levels, in
+// each calculation window. An inner time-at-measurement analysis computes
+// the times with the levels as above-levels. The mean is formed across the
+// probes of the run, or, when overlaid runs are shown together, across the
+// runs for each probe number; every curve then carries its deviation from
+// the mean.
+#pragma once
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/analysis/result.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/milliseconds.h"
+
+#include <vector>
+
+class CBakeChartAnalysisParameters;
+
+class CBakeChartResult : public CResult
+{
+public:
+    explicit CBakeChartResult(int levels = 0);
+    CBakeChartResult(const CBakeChartResult& other);
+    CBakeChartResult& operator=(const CBakeChartResult& other);
+    ~CBakeChartResult() override = default;
+
+    // The base fields, then the three lists at the source's length.
+    void CopyFrom(const CResult* source) override;
+
+    int GetLevelCount() const { return static_cast<int>(m_times.size()); }
+    // 0 ms past the end; a negative level is a caller error.
+    CMilliseconds GetTime(int level) const;
+    CMilliseconds GetMeanTime(int level) const;
+    CMilliseconds GetDeviation(int level) const;
+    // 0 past the end, else 1.
+    int SetTime(int level, const CMilliseconds& time);
+    int SetMeanTime(int level, const CMilliseconds& time);
+    int SetDeviation(int level, const CMilliseconds& time);
+
+private:
+    std::vector<CMilliseconds> m_times;        // time above each level
+    std::vector<CMilliseconds> m_meanTimes;    // mean across the runs shown together
+    std::vector<CMilliseconds> m_deviations;   // time minus the mean
+};
+
+class CBakeChartAnalysisResults : public CAnalysisResults
+{
+public:
+    // Flag bits: calculate, and with both bits the mean curve.
+    enum Flag : unsigned { flagCalculate = 0x1, flagMean = 0x2 };
+    static constexpr short kParametersType = 11;
+
+    explicit CBakeChartAnalysisResults(CAnalysis* analysis);
+    ~CBakeChartAnalysisResults() override;
+
+    int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
+    int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
+                      int extra) override;
+    // Forms the means across the run and its visible overlays; 1 when it did.
+    int IsApplicable(CVekfile* run) override;
+    int HasResults() const override;
+    int GetPassFailStatus() const override;
+
+    CBakeChartResult* GetResult(int row, int column);
+    const CBakeChartResult* GetResult(int row, int column) const;
+    using CAnalysisResults::GetResult;
+    // The last row's result (the mean row when there is one).
+    const CBakeChartResult* GetMeanResult(int column) const;
+    int GetRowCount() const { return m_results.GetRowCount(); }
+    int GetColumnCount() const { return m_results.GetColumnCount(); }
+    // Every cell an empty result; a size of 0 empties the table.
+    void ResizeResults(int rows, int columns);
+
+    int GetLevelCount() const { return static_cast<int>(m_levelTemperatures.size()); }
+    // 0 °C past the end; a negative index is a caller error.
+    CDegreesC GetLevelTemperature(int index) const;
+    int GetInnerLevelCount() const;
+    double GetInnerLevel(int index) const;
+    // The inner total time; 0 ms when missing or not valid.
+    CMilliseconds GetInnerTime(int row, int level, int column) const;
+    int FindProbeRow(unsigned probeNumber) const;
+    int GetProbeNumberCount() const { return static_cast<int>(m_probeNumbers.size()); }
+    unsigned GetProbeNumber(int row) const;
+
+    CTimeAtMeasurementAnalysis& GetInnerAnalysis() { return m_inner; }
+
+private:
+    int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                          CAnalysisParameters* parameters);
+    // New inner parameters with one above-level per bake chart level.
+    void RebuildLevels(const CBakeChartAnalysisParameters& parameters, const CZoneCalculation& zones);
+    void FillProbeNumbers(const CVekfile* run, const std::vector<unsigned>& selection);
+
+    CTimeAtMeasurementAnalysis m_inner;
+    std::vector<CDegreesC> m_levelTemperatures;
+    std::vector<unsigned> m_probeNumbers;
+    C2DArray<CBakeChartResult> m_results;
+};

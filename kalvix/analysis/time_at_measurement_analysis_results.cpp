@@ -1,0 +1,579 @@
+#include "kalvix/analysis/time_at_measurement_analysis_results.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
+#include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/time_at_conditional_parameters.h"
+#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/reflow_recipe.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+// A time without value.
+constexpr long long kNoTime = std::numeric_limits<long long>::max();
+// The humidity measurement type: unset samples only advance the time.
+constexpr int kHumidity = 3;
+constexpr int kSpecialProbeType = 7;
+
+const COven* RunOven(const CVekfile* run)
+{
+    if (run == nullptr || run->GetProcessFile() == nullptr)
+        return nullptr;
+    return run->GetProcessFile()->GetOven();
+}
+
+bool IsSetTime(const CMilliseconds& time)
+{
+    return !IsTimeUnset(time);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entry
+
+CTimeAtMeasurementResult::CTimeAtMeasurementResult()
+    : m_total(kNoTime), m_first(kNoTime), m_last(kNoTime), m_dLastValue(kNotSet)
+{
+}
+
+CTimeAtMeasurementResult::CTimeAtMeasurementResult(const CTimeAtMeasurementResult& other)
+    : CResult(), m_total(kNoTime), m_first(kNoTime), m_last(kNoTime), m_dLastValue(kNotSet)
+{
+    CopyFrom(&other);
+}
+
+CTimeAtMeasurementResult& CTimeAtMeasurementResult::operator=(const CTimeAtMeasurementResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CTimeAtMeasurementResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    if (const auto* other = dynamic_cast<const CTimeAtMeasurementResult*>(source)) {
+        m_total = other->m_total;
+        m_first = other->m_first;
+        m_last = other->m_last;
+        m_dLastValue = other->m_dLastValue;
+    }
+}
+
+int CTimeAtMeasurementResult::GetValue(unsigned, double& value) const
+{
+    value = m_total.GetMillisecondsAsDouble();
+    return 1;
+}
+
+void CTimeAtMeasurementResult::MergeInto(CTimeAtMeasurementResult& fresh) const
+{
+    if (!IsValid())
+        return;
+    if (IsSetTime(m_total) && IsSetTime(fresh.m_total))
+        fresh.m_total = m_total + fresh.m_total;
+    if (IsSetTime(m_first))
+        fresh.m_first = m_first;
+    // New data that never met the level keep the last time met so far.
+    if (IsSetTime(m_last) && (!IsSetTime(fresh.m_last) || m_last > fresh.m_last))
+        fresh.m_last = m_last;
+}
+
+// ---------------------------------------------------------------------------
+// Working state of one probe in one window
+
+struct CTimeAtMeasurementAnalysisResults::LevelState
+{
+    CMilliseconds total{0};
+    CMilliseconds first{kNoTime};
+    CMilliseconds last{kNoTime};
+    bool met = false;
+};
+
+struct CTimeAtMeasurementAnalysisResults::ProbeWalk
+{
+    const CTimeAtMeasurementAnalysisParameters* parameters = nullptr;
+    const CProbeResult* probe = nullptr;
+    const CZoom* window = nullptr;
+    CMilliseconds offset{0};
+    CMilliseconds origin{0};
+    unsigned flags = 0;
+    int instance = 0;
+    bool live = false;
+    bool hysteresis = false;
+    bool trackMaximum = false;
+    int worked = 0;
+    // The second level taken from the probe's maximum, when there is one.
+    bool levelFromMaximum = false;
+    bool maximumValid = false;
+    double maximum = 0.0;
+    double reference = 0.0;
+    std::vector<LevelState> levels;
+    bool stop = false;
+    double lastValue = kNotSet;
+    double trackedMaximum = kNotSet;
+};
+
+// ---------------------------------------------------------------------------
+// Results
+
+CTimeAtMeasurementAnalysisResults::CTimeAtMeasurementAnalysisResults(CAnalysis* analysis)
+    : CAnalysisResults(analysis)
+{
+}
+
+CTimeAtMeasurementAnalysisResults::~CTimeAtMeasurementAnalysisResults() = default;
+
+CTimeAtMeasurementResult* CTimeAtMeasurementAnalysisResults::GetResult(int row, int level, int window)
+{
+    return m_table.GetAt(row, level, window);
+}
+
+const CTimeAtMeasurementResult* CTimeAtMeasurementAnalysisResults::GetResult(int row, int level, int window) const
+{
+    return m_table.GetAt(row, level, window);
+}
+
+void CTimeAtMeasurementAnalysisResults::SetResult(int row, int level, int window,
+                                                  const CTimeAtMeasurementResult& entry)
+{
+    m_table.SetAt(row, level, window, entry);
+}
+
+void CTimeAtMeasurementAnalysisResults::Reset(int rows, int levels, int windows)
+{
+    m_table.SetSize(rows, levels, windows);
+    const CTimeAtMeasurementResult empty;
+    for (int a = 0; a < m_table.GetSize1(); ++a)
+        for (int b = 0; b < m_table.GetSize2(); ++b)
+            for (int c = 0; c < m_table.GetSize3(); ++c)
+                m_table.SetAt(a, b, c, empty);
+}
+
+CResult* CTimeAtMeasurementAnalysisResults::GetResult(int probe)
+{
+    return m_table.GetAt(probe, 0, 0);
+}
+
+int CTimeAtMeasurementAnalysisResults::HasResults() const
+{
+    return m_table.GetSize1() >= 1 && m_table.GetSize2() >= 1 && m_table.GetSize3() >= 1 ? 1 : 0;
+}
+
+int CTimeAtMeasurementAnalysisResults::GetPassFailStatus() const
+{
+    for (int a = 0; a < m_table.GetSize1(); ++a)
+        for (int b = 0; b < m_table.GetSize2(); ++b)
+            for (int c = 0; c < m_table.GetSize3(); ++c)
+                if (m_table.GetAt(a, b, c)->HasAlarm())
+                    return 0;
+    return 2;
+}
+
+int CTimeAtMeasurementAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
+{
+    return CalculateInternal(run, nullptr, -1, items, parameters);
+}
+
+int CTimeAtMeasurementAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                                     CAnalysisParameters* parameters, int)
+{
+    return CalculateInternal(run, zoom, probe, items, parameters);
+}
+
+double CTimeAtMeasurementAnalysisResults::LevelFor(const ProbeWalk& walk, int level) const
+{
+    const CTimeAtMeasurementAnalysisParameters& p = *walk.parameters;
+    if (walk.hysteresis && p.IsLevelAbove(level) && walk.levels[static_cast<size_t>(level)].met &&
+        level < p.GetHysteresisLevelCount())
+        return p.GetHysteresisLevel(level);
+    if (!walk.live && walk.levelFromMaximum && level == 1 && walk.maximumValid)
+        return walk.maximum - walk.reference;
+    return p.GetLevel(level);
+}
+
+void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
+{
+    const CProbeResult& probe = *walk.probe;
+    const CTimeAtMeasurementAnalysisParameters& p = *walk.parameters;
+    const int runCount = probe.GetRunCount();
+    const int sampleCount = probe.GetSampleCount();
+    auto meets = [&](int level, double value) {
+        const double threshold = LevelFor(walk, level);
+        return p.IsLevelAbove(level) ? value >= threshold : value < threshold;
+    };
+    auto allMet = [&] {
+        for (int j = 0; j < walk.worked; ++j)
+            if (!walk.levels[static_cast<size_t>(j)].met)
+                return false;
+        return true;
+    };
+
+    for (int r = 0; r < runCount && !walk.stop; ++r) {
+        double* values = nullptr;
+        CMilliseconds interval;
+        CMilliseconds runStart;
+        const int length = probe.GetRun(r, values, interval, runStart);
+        if (length <= 0 || values == nullptr)
+            continue;
+        long long first = 0;
+        long long last = 0;
+        if (GetSampleRangeInZoom(runStart, interval, walk.origin, length, walk.window, first, last)) {
+            CMilliseconds time = runStart - walk.offset + CMilliseconds(first * interval.GetMilliseconds());
+            for (long long i = first; i <= last && i < length && !walk.stop; ++i, time += interval) {
+                const double value = values[i];
+                walk.lastValue = value;
+                if (walk.instance == kHumidity && IsUnsetValue(value))
+                    continue;
+                if (walk.trackMaximum)
+                    walk.trackedMaximum = IsUnsetValue(walk.trackedMaximum) || value > walk.trackedMaximum
+                                              ? value
+                                              : walk.trackedMaximum;
+                for (int j = 0; j < walk.worked && !walk.stop; ++j) {
+                    if (!meets(j, value))
+                        continue;
+                    LevelState& state = walk.levels[static_cast<size_t>(j)];
+                    if (IsSetTime(state.total))
+                        state.total += interval;
+                    if (!state.met) {
+                        state.first = time;
+                        state.met = true;
+                        if (walk.flags == flagStopWhenAllMet && allMet())
+                            walk.stop = true;
+                    }
+                    state.last = time;
+                }
+            }
+        }
+
+        // Samples lost after the run count with the last value before them.
+        if (!(walk.flags & flagCountGaps) || walk.stop || walk.lastValue >= kSampleNoReading)
+            continue;
+        int gapFirst = 0;
+        int runLength = 0;
+        probe.GetRunBounds(r, gapFirst, runLength);
+        gapFirst += runLength;
+        int gapLast = sampleCount - 1;
+        int nextFirst = 0;
+        int nextLength = 0;
+        if (r + 1 < runCount && probe.GetRunBounds(r + 1, nextFirst, nextLength))
+            gapLast = nextFirst - 1;
+        CMilliseconds time = runStart + CMilliseconds(runLength * interval.GetMilliseconds()) - walk.offset;
+        for (int g = gapFirst; g <= gapLast; ++g) {
+            CMilliseconds step;
+            if (!probe.GetSampleInterval(g, step))
+                step = interval;
+            if (walk.window != nullptr && time > walk.window->GetEndTime())
+                break;
+            const bool inside = walk.window == nullptr || time >= walk.window->GetStartTime();
+            const double stored = probe.GetValue(static_cast<unsigned>(g));
+            const bool counts = std::fabs(stored - kSampleNoValue) <= 1e-9 &&
+                                (walk.instance != kHumidity || !IsUnsetValue(walk.lastValue));
+            if (inside && counts) {
+                for (int j = 0; j < walk.worked; ++j) {
+                    if (!meets(j, walk.lastValue))
+                        continue;
+                    LevelState& state = walk.levels[static_cast<size_t>(j)];
+                    if (IsSetTime(state.total))
+                        state.total += step;
+                    state.last = time;
+                }
+            }
+            time += step;
+        }
+    }
+}
+
+int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                                         CAnalysisParameters* given)
+{
+    const COven* oven = RunOven(run);
+    if (oven == nullptr)
+        return 0;
+    CAnalysis* analysis = GetAnalysis();
+    const int instance = GetMeasurementType();
+    CAnalysisParameters* found = given;
+    if (found == nullptr)
+        found = FindParameters(run, analysis != nullptr ? analysis->GetType() : CTimeAtMeasurementAnalysis::kType,
+                               instance);
+    const auto* parameters = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(found);
+    if (parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    if (zoom == nullptr)
+        zones = parameters->GetZoneCalculation();
+    const int zoneType = zones.GetCalculationType();
+
+    // Rows are the probes of the measurement type in probe order; a single
+    // probe keeps its own row, so the other rows of the table stay.
+    std::vector<unsigned> all;
+    SelectProbes(run, -1, all);
+    std::vector<unsigned> selection;
+    if (probe < 0)
+        selection = all;
+    else
+        SelectProbes(run, probe, selection);
+    if (selection.empty())
+        return 0;
+    const int n = parameters->GetLevelCount();
+    if (n < 1)
+        return 0;
+    const int rows = static_cast<int>(all.size());
+    const int windowCount = GetZoneCount(run, &zones);
+    if (zoom == nullptr || m_table.GetSize1() != rows || m_table.GetSize2() != n || m_table.GetSize3() != windowCount)
+        Reset(rows, n, windowCount);
+    std::vector<CZoom> windows;
+    if (!BuildCalculationWindows(run, &zones, zoom, windows, zones.GetLiveRunOption()))
+        return 0;
+
+    const bool live = run->IsRealTimeRun();
+    const bool fromMaximum = (items & flagLevelFromMaximum) != 0;
+
+    // The second level from each probe's maximum in the first window, less
+    // the recipe's reference temperature.
+    CMaximumMinimumAnalysis maximumAnalysis;
+    const CMaximumMinimumAnalysisResults* maxima = nullptr;
+    double reference = 0.0;
+    const auto* reflow = dynamic_cast<const CReflowRecipe*>(run->GetProcessFile()->GetRecipe());
+    if (fromMaximum && n >= 2 && !live && reflow != nullptr) {
+        reference = reflow->GetLimitTemperature5().GetCelsius();
+        auto* maxParameters = new CMaximumMinimumAnalysisParameters;
+        maxParameters->DeleteAlarmParameters();
+        CZoneCalculation first;
+        first.SetCalculationType(zones.GetCalculationType());
+        int a = 0;
+        int b = 0;
+        zones.GetRange(a, b, 0);
+        first.ClearRanges();
+        first.AddRange(a, b);
+        maxParameters->SetZoneCalculation(first);
+        maximumAnalysis.SetInstance(instance);
+        maximumAnalysis.SetFlags(CMaximumMinimumAnalysisResults::flagMaximum);
+        maximumAnalysis.SetParameters(maxParameters);
+        maximumAnalysis.SetEnabled(0);
+        maximumAnalysis.SetVekfile(run);
+        if (maximumAnalysis.Calculate())
+            maxima = dynamic_cast<const CMaximumMinimumAnalysisResults*>(maximumAnalysis.GetResults());
+    }
+
+    ProbeWalk walk;
+    walk.parameters = parameters;
+    walk.flags = items;
+    walk.instance = instance;
+    walk.live = live;
+    walk.worked = fromMaximum && live && n > 1 ? n - 1 : n;
+    walk.hysteresis = parameters->GetHysteresisLevelCount() >= 1 && !live;
+    walk.trackMaximum = !live && parameters->HasActiveSecondValueAlarms();
+    walk.levelFromMaximum = fromMaximum;
+    walk.reference = reference;
+    const int checkAlarms = analysis == nullptr || analysis->IsEnabled();
+
+    for (unsigned index : selection) {
+        int row = 0;
+        while (row < rows && all[static_cast<size_t>(row)] != index)
+            ++row;
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
+        if (trace == nullptr)
+            return 0;
+        walk.probe = trace;
+        run->GetProbeTimeOffset(static_cast<int>(index), walk.offset);
+        walk.origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : walk.offset;
+        walk.maximumValid = false;
+        if (maxima != nullptr) {
+            const CMaximumMinimumResult* entry = maxima->GetResult(row, 0);
+            if (entry != nullptr && entry->IsValid() && !IsUnsetValue(entry->GetMaximum())) {
+                walk.maximumValid = true;
+                walk.maximum = entry->GetMaximum();
+            }
+        }
+        const bool enabled = trace->IsEnabled() != 0;
+        int unheated = 0;
+
+        for (int i = 0; i < static_cast<int>(windows.size()); ++i) {
+            bool heated = true;
+            if (zoneType == CZoneCalculation::typePerZone) {
+                heated = oven->IsZoneHeated(i + 1) != 0;
+                if (!heated)
+                    ++unheated;
+            }
+            if (!enabled) {
+                for (int j = 0; j < n; ++j)
+                    SetResult(row, j, i, CTimeAtMeasurementResult());
+                continue;
+            }
+            walk.window = &windows[static_cast<size_t>(i)];
+            walk.levels.assign(static_cast<size_t>(n), LevelState());
+            if (fromMaximum && live && n > 1)
+                walk.levels[1].total = CMilliseconds(kNoTime);
+            walk.stop = false;
+            walk.trackedMaximum = kNotSet;
+            walk.lastValue = kNotSet;
+            const CTimeAtMeasurementResult* stored = GetResult(row, 0, i);
+            if (live && stored != nullptr && stored->IsValid())
+                walk.lastValue = stored->GetLastValue();
+
+            WalkWindow(walk);
+
+            for (int j = 0; j < n; ++j) {
+                CTimeAtMeasurementResult entry;
+                const int levelZone = parameters->GetLevelZone(j);
+                bool matches = true;
+                if ((zoneType == CZoneCalculation::typePerZone || zoneType == CZoneCalculation::typeRanges) &&
+                    levelZone >= 0) {
+                    if (zoneType == CZoneCalculation::typePerZone)
+                        matches = heated && i - unheated == levelZone;
+                    else
+                        matches = i == levelZone;
+                }
+                if (matches) {
+                    const LevelState& state = walk.levels[static_cast<size_t>(j)];
+                    entry.SetTime(state.total);
+                    if (state.met) {
+                        entry.SetFirstTime(state.first);
+                        entry.SetLastTime(state.last);
+                    }
+                    if (live && !IsUnsetValue(walk.lastValue))
+                        entry.SetLastValue(walk.lastValue);
+                    entry.SetValid(1);
+                    if (live && stored != nullptr) {
+                        if (const CTimeAtMeasurementResult* previous = GetResult(row, j, i))
+                            previous->MergeInto(entry);
+                    }
+                    if (checkAlarms && trace->GetProbeType() != kSpecialProbeType)
+                        CheckEntryAlarms(run, parameters, entry, j, parameters->IsLevelAbove(j),
+                                         static_cast<int>(index),
+                                         zoneType == CZoneCalculation::typeWholeRun ? -1 : i, walk.trackedMaximum,
+                                         zones);
+                }
+                SetResult(row, j, i, entry);
+            }
+        }
+    }
+    return 1;
+}
+
+void CTimeAtMeasurementAnalysisResults::CheckEntryAlarms(CVekfile* run,
+                                                         const CTimeAtMeasurementAnalysisParameters* parameters,
+                                                         CTimeAtMeasurementResult& entry, int level, int above,
+                                                         int probe, int window, double trackedMaximum,
+                                                         const CZoneCalculation& zones) const
+{
+    const COven* oven = RunOven(run);
+    if (oven == nullptr || parameters == nullptr)
+        return;
+    entry.ClearAlarmFlags();
+    if (!parameters->HasActiveAlarmParameters() || (run->IsOverlay() && !run->IsMultiLoggerRun()))
+        return;
+
+    CAlarm alarm;
+    alarm.SetSource(0);
+    alarm.SetWarning(0);
+    if (zones.GetCalculationType() == CZoneCalculation::typeRanges && window >= 0) {
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, window);
+        alarm.SetFirstZone(oven->GetHeatedZoneIndex(first) - 1);
+        alarm.SetLastZone(oven->GetHeatedZoneIndex(last) - 1);
+    } else {
+        alarm.SetFirstZone(window);
+        alarm.SetLastZone(window);
+    }
+    const CAnalysis* analysis = GetAnalysis();
+    alarm.m_nItemIndex = level;
+    if (analysis != nullptr && !analysis->GetDescription().IsEmpty()) {
+        alarm.SetAnalysisName(analysis->GetDescription());
+        if (analysis->GetType() != 19)
+            alarm.m_nItemIndex = -1;
+    }
+    const int perLevel = parameters->GetAlarmsPerLevel();
+    if (!perLevel && level != parameters->GetSelectedLevel())
+        return;
+    const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
+
+    for (int k = 0; k < parameters->GetAlarmParametersCount(); ++k) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(k);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe))
+            continue;
+        CMilliseconds limit = rule->GetTimeValue();
+        if (perLevel) {
+            if (parameters->GetSecondValueAlarms() && rule->GetSecondValue() != 0) {
+                const CTimeAtConditionalParameters* conditional = rule->GetConditionalParameters();
+                if (conditional == nullptr || conditional->GetKind() != 1 || IsUnsetValue(trackedMaximum))
+                    continue;
+                int entryIndex = -1;
+                if (trackedMaximum > conditional->GetTemperature(1).GetCelsius())
+                    entryIndex = 1;
+                else if (trackedMaximum > conditional->GetTemperature(0).GetCelsius())
+                    entryIndex = 0;
+                if (entryIndex < 0)
+                    continue;
+                const int threshold = conditional->GetThresholdIndex(entryIndex);
+                if (threshold < 0 || threshold != level)
+                    continue;
+                limit = conditional->GetTime(entryIndex);
+            } else if (rule->GetLevelIndex() != -1 && rule->GetLevelIndex() != level) {
+                continue;
+            }
+            if (rule->GetZone() >= 0) {
+                int zone = rule->GetZone();
+                if (zones.GetCalculationType() == CZoneCalculation::typePerZone)
+                    zone = oven->GetHeatedZoneIndex(zone) - 1;
+                if (window == -1 || window != zone)
+                    continue;
+            }
+        }
+
+        struct Check
+        {
+            unsigned id;
+            bool aboveLevel;
+            bool useFirst;
+            bool longer;
+            int message;
+        };
+        static const Check kChecks[] = {
+            {alarmAboveTooLong, true, false, true, 33009},   {alarmAboveTooShort, true, false, false, 33010},
+            {alarmBelowTooLong, false, false, true, 33011},  {alarmBelowTooShort, false, false, false, 33012},
+            {alarmReachedTooLate, true, true, true, 33013},  {alarmReachedTooEarly, true, true, false, 33014},
+        };
+        for (const Check& check : kChecks) {
+            if (static_cast<unsigned>(rule->GetAlarmId()) != check.id)
+                continue;
+            const CMilliseconds value = check.useFirst ? entry.GetFirstTime() : entry.GetTime();
+            if (IsTimeUnset(value))
+                continue;
+            if (!check.useFirst && (above != 0) != check.aboveLevel)
+                continue;
+            const long long measured = value.GetMilliseconds();
+            const long long bound = limit.GetMilliseconds();
+            if (check.longer ? measured <= bound : measured >= bound)
+                continue;
+            entry.AddAlarmFlags(check.id);
+            CAlarm raised(alarm);
+            raised.SetValueFormat(2);
+            raised.SetUnitKind(GetMeasurementType());
+            raised.SetAnalysisType(3);
+            raised.m_nProbe = probe;
+            raised.SetTextCode(check.message);
+            raised.SetMeasuredValue(value.GetMillisecondsAsDouble());
+            raised.SetLimit(limit.GetMillisecondsAsDouble());
+            raised.SetAbove(check.longer ? 1 : 0);
+            run->AddAlarm(raised);
+        }
+    }
+}

@@ -1,0 +1,93 @@
+// Results of the time-at-measurement analysis: per probe, level and zone (or
+// window) how long the probe met the level, when it first and last met it,
+// and the time alarms raised against the parameters' limits. Times are summed
+// sample by sample: a sample that meets a level adds its sample interval.
+#pragma once
+
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/c3d_array.h"
+#include "kalvix/analysis/result.h"
+#include "kalvix/foundation/milliseconds.h"
+
+class CProbeResult;
+class CTimeAtMeasurementAnalysisParameters;
+class CZoneCalculation;
+
+class CTimeAtMeasurementResult : public CResult
+{
+public:
+    CTimeAtMeasurementResult();
+    CTimeAtMeasurementResult(const CTimeAtMeasurementResult& other);
+    CTimeAtMeasurementResult& operator=(const CTimeAtMeasurementResult& other);
+    ~CTimeAtMeasurementResult() override = default;
+
+    void CopyFrom(const CResult* source) override;
+    // The total time in milliseconds, for every value kind.
+    int GetValue(unsigned kind, double& value) const override;
+
+    CMilliseconds GetTime() const { return m_total; }
+    void SetTime(const CMilliseconds& time) { m_total = time; }
+    CMilliseconds GetFirstTime() const { return m_first; }
+    void SetFirstTime(const CMilliseconds& time) { m_first = time; }
+    CMilliseconds GetLastTime() const { return m_last; }
+    void SetLastTime(const CMilliseconds& time) { m_last = time; }
+    // The last sample value seen in a live run, carried to its next
+    // calculation.
+    double GetLastValue() const { return m_dLastValue; }
+    void SetLastValue(double value) { m_dLastValue = value; }
+
+    // Adds a live run's newly calculated entry to this stored one.
+    void MergeInto(CTimeAtMeasurementResult& fresh) const;
+
+private:
+    CMilliseconds m_total;
+    CMilliseconds m_first;
+    CMilliseconds m_last;
+    double m_dLastValue;
+};
+
+class CTimeAtMeasurementAnalysisResults : public CAnalysisResults
+{
+public:
+    // Flag bits the calculation reads.
+    enum Flag : unsigned { flagStopWhenAllMet = 0x8, flagLevelFromMaximum = 0x10, flagCountGaps = 0x20 };
+    // Alarm ids.
+    enum AlarmId : unsigned { alarmAboveTooLong = 0x1, alarmAboveTooShort = 0x2, alarmBelowTooLong = 0x4,
+                              alarmBelowTooShort = 0x8, alarmReachedTooLate = 0x10, alarmReachedTooEarly = 0x20 };
+
+    explicit CTimeAtMeasurementAnalysisResults(CAnalysis* analysis);
+    ~CTimeAtMeasurementAnalysisResults() override;
+
+    int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
+    int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
+                      int extra) override;
+    // The row's entry at level 0 in the first window; none past the last row.
+    CResult* GetResult(int probe) override;
+    int HasResults() const override;
+    int GetPassFailStatus() const override;
+
+    CTimeAtMeasurementResult* GetResult(int row, int level, int window);
+    const CTimeAtMeasurementResult* GetResult(int row, int level, int window) const;
+    void SetResult(int row, int level, int window, const CTimeAtMeasurementResult& entry);
+    // Sizes the table (keeping what the sizes allow) and empties every entry.
+    void Reset(int rows, int levels, int windows);
+    int GetRowCount() const { return m_table.GetSize1(); }
+    int GetLevelCount() const { return m_table.GetSize2(); }
+    int GetWindowCount() const { return m_table.GetSize3(); }
+
+private:
+    struct LevelState;
+    struct ProbeWalk;
+
+    int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                          CAnalysisParameters* parameters);
+    // The level a sample is compared with (hysteresis, or the level taken
+    // from the probe's maximum).
+    double LevelFor(const ProbeWalk& walk, int level) const;
+    void WalkWindow(ProbeWalk& walk) const;
+    void CheckEntryAlarms(CVekfile* run, const CTimeAtMeasurementAnalysisParameters* parameters,
+                          CTimeAtMeasurementResult& entry, int level, int above, int probe, int window,
+                          double trackedMaximum, const CZoneCalculation& zones) const;
+
+    C3DArray<CTimeAtMeasurementResult> m_table;
+};
