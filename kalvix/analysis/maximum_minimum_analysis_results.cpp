@@ -193,12 +193,14 @@ int CMaximumMinimumAnalysisResults::GetPassFailStatus() const
 
 void CMaximumMinimumAnalysisResults::Reset(int rows, int columns)
 {
+    if (rows <= 0 || columns <= 0)
+        return;
     m_table.SetSize(rows, columns);
     const CMaximumMinimumResult empty;
     for (int r = 0; r < m_table.GetRowCount(); ++r)
         for (int c = 0; c < m_table.GetColumnCount(); ++c)
             m_table.SetAt(r, c, empty);
-    m_overall.assign(columns > 0 ? static_cast<size_t>(columns) : 0u, CMaximumMinimumOverallResult());
+    m_overall.assign(static_cast<size_t>(columns), CMaximumMinimumOverallResult());
 }
 
 const CMaximumMinimumOverallResult* CMaximumMinimumAnalysisResults::GetOverallResult(int window) const

@@ -134,7 +134,8 @@ public:
     int GetRowCount() const { return m_table.GetRowCount(); }
     int GetColumnCount() const { return m_table.GetColumnCount(); }
     // Sizes the table (keeping what both sizes allow), empties every entry
-    // and gives every column a fresh overall result.
+    // and gives every column a fresh overall result; nothing for a size
+    // of 0 or below.
     void Reset(int rows, int columns);
 
     // Message of the maximum-above-limit alarm: 1 for the alternate one.

@@ -1,0 +1,518 @@
+// The maximum/minimum calculation over a small run with known readings:
+// per-probe extremes and their earliest times, statistics, deviations,
+// spreads and delta T across the probes, the threshold time, and the
+// alarms the results raise on the run.
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
+#include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Results = CMaximumMinimumAnalysisResults;
+
+constexpr double kNotSet = 9e15;
+constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
+constexpr unsigned kAllItems = 0xFFu;
+
+// Readings at 0, 1000, 2000, 3000 and 4000 ms.
+const std::vector<double> kFirst = {20.0, 50.0, 80.0, 80.0, 40.0};    // maximum twice, mode 80
+const std::vector<double> kSecond = {30.0, 60.0, 70.0, 65.0, 25.0};
+const std::vector<double> kDifference = {100.0, 5.0, 5.0, 5.0, 5.0};  // probe type 7
+
+CProbeResult* MakeTrace(int number, const std::vector<double>& values, int probeType = 2)
+{
+    auto* trace = new CProbeResult(number);
+    trace->SetMeasurementType(0);
+    trace->SetProbeType(probeType);
+    trace->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(1000), 0);
+    return trace;
+}
+
+// A run with an oven, the probes given and its full window as the window
+// of the calculation; the maximum/minimum analysis attached to it.
+struct MaxMinRun {
+    CVekfile run;
+    CMaximumMinimumAnalysis analysis;
+    CMaximumMinimumAnalysisParameters* parameters = nullptr;
+
+    explicit MaxMinRun(bool withDifferenceProbe = true)
+    {
+        auto* file = new CProcessFile;
+        file->SetOven(new COven, 1);
+        run.SetProcessFile(file);
+        run.SetProcessFileOwned(true);
+        run.AddProbeResult(MakeTrace(1, kFirst));
+        run.AddProbeResult(MakeTrace(2, kSecond));
+        if (withDifferenceProbe)
+            run.AddProbeResult(MakeTrace(3, kDifference, 7));
+        run.UpdateFullZoom();
+        run.SetZoomMode(0);
+        analysis.SetVekfile(&run);
+        parameters = new CMaximumMinimumAnalysisParameters;
+        parameters->DeleteAlarmParameters();
+        parameters->m_dNominal = 50.0;
+        analysis.SetParameters(parameters);
+    }
+
+    Results* results() { return dynamic_cast<Results*>(analysis.GetResults()); }
+
+    int Calculate(unsigned items = kAllItems)
+    {
+        analysis.SetFlags(items);
+        return analysis.Calculate();
+    }
+
+    CAlarmParametersDouble* AddRule(unsigned id, double limit)
+    {
+        auto* rule = new CAlarmParametersDouble(static_cast<int>(id), limit, 1);
+        parameters->AddAlarmParameters(rule);
+        return rule;
+    }
+};
+
+CZoom Window(long long start, long long end)
+{
+    return CZoom(CMilliseconds(start), CMilliseconds(end), 0.0, 100.0);
+}
+
+} // namespace
+
+TEST(MaximumMinimumResults, TheAnalysisCreatesItsResultsWithItsInstance)
+{
+    CVekfile run;
+    CMaximumMinimumAnalysis analysis;
+    analysis.SetInstance(3);
+    analysis.SetVekfile(&run);
+    auto* results = dynamic_cast<Results*>(analysis.GetResults());
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->GetAnalysis(), &analysis);
+    EXPECT_EQ(results->GetMeasurementType(), 3);
+    EXPECT_EQ(results->HasResults(), 0);
+}
+
+TEST(MaximumMinimumResults, EntriesOfEveryProbeOverTheWholeRun)
+{
+    MaxMinRun f;
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->GetRowCount(), 3);
+    ASSERT_EQ(r->GetColumnCount(), 1);
+    EXPECT_EQ(r->HasResults(), 1);
+
+    struct Row {
+        double maximum;
+        long long timeOfMaximum;
+        double minimum;
+        long long timeOfMinimum;
+        double mean;
+        double mode;
+        double deltaT;
+    };
+    const Row rows[] = {
+        {80.0, 2000, 20.0, 0, 54.0, 80.0, 60.0},     // the earlier of two equal maxima
+        {70.0, 2000, 25.0, 4000, 50.0, 25.0, 45.0},  // all values differ: the smallest is the mode
+        {100.0, 0, 5.0, 1000, 24.0, 5.0, kNotSet},   // probe type 7 has no delta T of its own
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const Row& want = rows[row];
+        const CMaximumMinimumResult* e = r->GetResult(row, 0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->IsValid(), 1);
+        EXPECT_DOUBLE_EQ(e->GetMaximum(), want.maximum);
+        EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), want.timeOfMaximum);
+        EXPECT_DOUBLE_EQ(e->GetMinimum(), want.minimum);
+        EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), want.timeOfMinimum);
+        EXPECT_DOUBLE_EQ(e->GetMean(), want.mean);
+        EXPECT_DOUBLE_EQ(e->GetMode(), want.mode);
+        EXPECT_DOUBLE_EQ(e->GetDeltaT(), want.deltaT);
+        EXPECT_DOUBLE_EQ(e->GetMaximumDeviation(), want.maximum - 50.0);
+        EXPECT_DOUBLE_EQ(e->GetMinimumDeviation(), want.minimum - 50.0);
+    }
+    // Sample standard deviation of the first probe: sqrt(2720 / 4).
+    EXPECT_NEAR(r->GetResult(0, 0)->GetStandardDeviation(), std::sqrt(680.0), 1e-9);
+
+    // The row read through the common interface and by value kind.
+    EXPECT_EQ(r->GetResult(1), r->GetResult(1, 0));
+    EXPECT_EQ(r->GetResult(3), nullptr);
+    EXPECT_EQ(r->GetResult(0, 1), nullptr);
+    EXPECT_DOUBLE_EQ(r->GetResultValue(0, CMaximumMinimumResult::valueMaximum, 0), 80.0);
+    EXPECT_DOUBLE_EQ(r->GetResultValue(1, CMaximumMinimumResult::valueMinimum, 0), 25.0);
+    EXPECT_DOUBLE_EQ(r->GetResultValue(0, CMaximumMinimumResult::valueDeltaT, 0), 60.0);
+    EXPECT_EQ(r->GetResultValue(0, 0x200, 0), CAnalysisResults::kNoResultValue);
+    EXPECT_EQ(r->GetPassFailStatus(), 2);
+}
+
+TEST(MaximumMinimumResults, SpreadAndDeltaTAcrossTheProbesLeaveOutDifferenceProbes)
+{
+    MaxMinRun f;
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    ASSERT_NE(r, nullptr);
+    // Maxima 80 and 70; the difference probe's 100 takes no part.
+    EXPECT_DOUBLE_EQ(r->GetSpread(0), 10.0);
+    EXPECT_DOUBLE_EQ(r->GetResultValue(0, Results::kSpreadValue, 0), 10.0);
+    ASSERT_EQ(r->GetSpreadHighProbeCount(0), 1);
+    EXPECT_EQ(r->GetSpreadHighProbe(0, 0), 0);
+    ASSERT_EQ(r->GetSpreadLowProbeCount(0), 1);
+    EXPECT_EQ(r->GetSpreadLowProbe(0, 0), 1);
+    // Highest maximum 80 (row 0) minus lowest minimum 20 (row 0); the
+    // difference probe's minimum of 5 takes no part.
+    EXPECT_DOUBLE_EQ(r->GetDeltaT(0), 60.0);
+    ASSERT_EQ(r->GetDeltaTHighProbeCount(0), 1);
+    EXPECT_EQ(r->GetDeltaTHighProbe(0, 0), 0);
+    ASSERT_EQ(r->GetDeltaTLowProbeCount(0), 1);
+    EXPECT_EQ(r->GetDeltaTLowProbe(0, 0), 0);
+
+    // Out of range.
+    EXPECT_EQ(r->GetSpread(1), 0.0);
+    EXPECT_EQ(r->GetDeltaT(-1), 0.0);
+    EXPECT_EQ(r->GetSpreadHighProbe(0, 1), -1);
+    EXPECT_EQ(r->GetDeltaTLowProbe(1, 0), -1);
+    EXPECT_EQ(r->GetSpreadLowProbeCount(2), 0);
+}
+
+TEST(MaximumMinimumResults, EqualMaximaAllGoToTheSpreadList)
+{
+    MaxMinRun f(false);
+    f.run.AddProbeResult(MakeTrace(3, {10.0, 80.0, 10.0, 10.0, 10.0}));
+    f.analysis.SetVekfile(&f.run);
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    ASSERT_NE(r, nullptr);
+    EXPECT_DOUBLE_EQ(r->GetSpread(0), 10.0);
+    ASSERT_EQ(r->GetSpreadHighProbeCount(0), 2);
+    EXPECT_EQ(r->GetSpreadHighProbe(0, 0), 0);
+    EXPECT_EQ(r->GetSpreadHighProbe(0, 1), 2);
+    // Lowest minimum 10 (row 2), highest maximum 80 (rows 0 and 2).
+    EXPECT_DOUBLE_EQ(r->GetDeltaT(0), 70.0);
+    EXPECT_EQ(r->GetDeltaTHighProbeCount(0), 2);
+    ASSERT_EQ(r->GetDeltaTLowProbeCount(0), 1);
+    EXPECT_EQ(r->GetDeltaTLowProbe(0, 0), 2);
+}
+
+TEST(MaximumMinimumResults, ThresholdSpreadIsTakenAtTheFirstCrossing)
+{
+    MaxMinRun f;
+    f.parameters->m_nSpreadMode = 1;
+    f.parameters->m_dThreshold = 60.0;
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    ASSERT_NE(r, nullptr);
+    // The second probe reaches 60 at 1000 ms, before the first does (80 at
+    // 2000 ms); the difference probe's 100 at 0 ms does not count.
+    EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), 1000);
+    // At 1000 ms: 50 and 60.
+    EXPECT_DOUBLE_EQ(r->GetSpread(0), 10.0);
+    ASSERT_EQ(r->GetSpreadHighProbeCount(0), 1);
+    EXPECT_EQ(r->GetSpreadHighProbe(0, 0), 1);
+    ASSERT_EQ(r->GetSpreadLowProbeCount(0), 1);
+    EXPECT_EQ(r->GetSpreadLowProbe(0, 0), 0);
+
+    // A threshold nobody reaches leaves the time and the spread unset.
+    f.parameters->m_dThreshold = 500.0;
+    ASSERT_EQ(f.Calculate(), 1);
+    EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), kNoTime);
+    EXPECT_EQ(r->GetSpread(0), kNotSet);
+    EXPECT_EQ(r->GetSpreadHighProbeCount(0), 0);
+}
+
+TEST(MaximumMinimumResults, FlagsChooseTheStatistics)
+{
+    struct Case {
+        const char* label;
+        unsigned items;
+        double mean;
+        double standardDeviation;
+        double mode;
+        double maximumDeviation;
+    };
+    const double sd = std::sqrt(680.0);
+    const Case cases[] = {
+        {"extremes only: statistics count as zero", 0x3, 0.0, 0.0, 0.0, 0.0},
+        {"mean alone", 0x13, 54.0, kNotSet, 0.0, 0.0},
+        {"standard deviation brings the mean", 0x0B, 54.0, sd, 0.0, 0.0},
+        {"mode", 0x23, 0.0, 0.0, 80.0, 0.0},
+        {"deviation from the nominal", 0x07, 0.0, 0.0, 0.0, 30.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MaxMinRun f;
+        ASSERT_EQ(f.Calculate(c.items), 1);
+        const CMaximumMinimumResult* e = f.results()->GetResult(0, 0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_DOUBLE_EQ(e->GetMaximum(), 80.0);
+        EXPECT_NEAR(e->GetMean(), c.mean, 1e-9);
+        EXPECT_NEAR(e->GetStandardDeviation(), c.standardDeviation, 1e-9);
+        EXPECT_DOUBLE_EQ(e->GetMode(), c.mode);
+        EXPECT_DOUBLE_EQ(e->GetMaximumDeviation(), c.maximumDeviation);
+        // Delta T is asked with flag 128 only.
+        EXPECT_EQ(e->GetDeltaT(), kNotSet);
+        EXPECT_EQ(f.results()->GetDeltaT(0), kNotSet);
+    }
+}
+
+TEST(MaximumMinimumResults, WindowsWithFewOrNoSamples)
+{
+    MaxMinRun f;
+    f.analysis.SetFlags(0x0B);
+
+    // One sample: no standard deviation, and so no mean either.
+    CZoom one = Window(2000, 2000);
+    f.analysis.SetWindow(&one);
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    const CMaximumMinimumResult* e = f.results()->GetResult(0, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(e->GetMaximum(), 80.0);
+    EXPECT_EQ(e->GetMean(), kNotSet);
+    EXPECT_EQ(e->GetStandardDeviation(), kNotSet);
+
+    // No sample at all: a valid entry without extremes or times.
+    CZoom none = Window(50000, 60000);
+    f.analysis.SetWindow(&none);
+    f.analysis.SetFlags(0x3);
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    e = f.results()->GetResult(0, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->IsValid(), 1);
+    EXPECT_EQ(e->GetMaximum(), kNotSet);
+    EXPECT_EQ(e->GetMinimum(), kNotSet);
+    EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), kNoTime);
+    EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), kNoTime);
+    EXPECT_EQ(e->GetMean(), 0.0);
+    EXPECT_EQ(e->GetStandardDeviation(), 0.0);
+}
+
+TEST(MaximumMinimumResults, DisabledProbeHasNoValueAndNoPartInDeltaT)
+{
+    MaxMinRun f;
+    f.run.GetProbeResult(0)->SetEnabled(0);
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    const CMaximumMinimumResult* e = r->GetResult(0, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->IsValid(), 0);
+    EXPECT_EQ(e->GetMaximum(), kNotSet);
+    // Only the second probe is left: 70 - 25.
+    EXPECT_DOUBLE_EQ(r->GetDeltaT(0), 45.0);
+    EXPECT_DOUBLE_EQ(r->GetSpread(0), 0.0);
+    EXPECT_EQ(r->GetSpreadHighProbe(0, 0), 1);
+}
+
+TEST(MaximumMinimumResults, CalculatingOneProbeInAWindowKeepsTheOtherRows)
+{
+    MaxMinRun f;
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    CZoom early = Window(0, 1000);
+    ASSERT_EQ(r->CalculateZoom(&f.run, &early, 1, kAllItems, f.parameters, 0), 1);
+    ASSERT_EQ(r->GetRowCount(), 3);
+    // The second probe's row holds the window's values ...
+    EXPECT_DOUBLE_EQ(r->GetResult(1, 0)->GetMaximum(), 60.0);
+    EXPECT_DOUBLE_EQ(r->GetResult(1, 0)->GetMinimum(), 30.0);
+    // ... and the other rows their whole-run values.
+    EXPECT_DOUBLE_EQ(r->GetResult(0, 0)->GetMaximum(), 80.0);
+    EXPECT_DOUBLE_EQ(r->GetResult(2, 0)->GetMaximum(), 100.0);
+    EXPECT_DOUBLE_EQ(r->GetSpread(0), 20.0);
+}
+
+TEST(MaximumMinimumResults, CalculationFailures)
+{
+    {
+        SCOPED_TRACE("no oven");
+        MaxMinRun f;
+        f.run.GetProcessFile()->SetOven(nullptr, 1);
+        EXPECT_EQ(f.Calculate(), 0);
+    }
+    {
+        SCOPED_TRACE("deviation without parameters");
+        MaxMinRun f;
+        Results* r = f.results();
+        EXPECT_EQ(r->Calculate(&f.run, 0x4, nullptr, 0), 0);
+        EXPECT_EQ(r->Calculate(&f.run, 0x3, nullptr, 0), 1);
+    }
+    {
+        SCOPED_TRACE("no probe of the measurement type");
+        MaxMinRun f;
+        f.results()->SetMeasurementType(3);
+        EXPECT_EQ(f.Calculate(), 0);
+    }
+    {
+        SCOPED_TRACE("a probe index past the probes");
+        MaxMinRun f;
+        CZoom all = Window(0, 4000);
+        EXPECT_EQ(f.results()->CalculateZoom(&f.run, &all, 7, kAllItems, f.parameters, 0), 0);
+    }
+    EXPECT_EQ(Results(nullptr).Calculate(nullptr, kAllItems, nullptr, 0), 0);
+}
+
+TEST(MaximumMinimumResults, EntryAlarmsAreRaisedWithTheirMessages)
+{
+    struct Case {
+        const char* label;
+        unsigned id;
+        double limit;
+        int message;
+        int format;
+        double measured;   // of the first probe
+        int above;
+        bool secondProbeToo;
+    };
+    const double sd = std::sqrt(680.0);
+    const Case cases[] = {
+        {"maximum above", 0x1, 75.0, 33000, 0, 80.0, 1, false},
+        {"minimum below", 0x2, 22.0, 33001, 0, 20.0, 0, false},
+        {"maximum below", 0x100, 75.0, 33070, 0, 70.0, 0, false},   // the second probe
+        {"absolute maximum deviation", 0x4, 25.0, 33002, 1, 30.0, 1, false},
+        {"maximum deviation", 0x8, 15.0, 33004, 1, 30.0, 1, true},
+        {"minimum deviation", 0x10, -27.0, 33005, 1, -30.0, 0, false},
+        {"mean above", 0x20, 52.0, 33006, 0, 54.0, 1, false},
+        {"mean below", 0x40, 52.0, 33007, 0, 50.0, 0, false},   // the second probe
+        {"standard deviation", 0x80, 20.0, 33008, 1, sd, 1, true},
+        {"delta T of the probe", 0x800, 50.0, 33084, 1, 60.0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MaxMinRun f;
+        f.AddRule(c.id, c.limit);
+        ASSERT_EQ(f.Calculate(), 1);
+        Results* r = f.results();
+        ASSERT_GE(f.run.GetAlarmCount(), 1);
+        const CAlarm* alarm = f.run.GetAlarm(0);
+        ASSERT_NE(alarm, nullptr);
+        EXPECT_EQ(alarm->GetTextCode(), c.message);
+        EXPECT_EQ(alarm->GetValueFormat(), c.format);
+        EXPECT_NEAR(alarm->GetMeasuredValue(), c.measured, 1e-9);
+        EXPECT_DOUBLE_EQ(alarm->GetLimit(), c.limit);
+        EXPECT_EQ(alarm->GetAbove(), c.above);
+        EXPECT_EQ(alarm->GetSource(), CAlarm::sourceAnalysis);
+        EXPECT_EQ(alarm->GetWarning(), 0);
+        EXPECT_EQ(alarm->GetAnalysisType(), 2);
+        EXPECT_EQ(alarm->GetUnitKind(), 0);
+        EXPECT_EQ(alarm->GetFirstZone(), -1);
+        EXPECT_EQ(alarm->GetLastZone(), -1);
+        const int row = alarm->m_nProbe;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(r->GetResult(row, 0)->AreAlarmFlagsSet(c.id), 1);
+        EXPECT_EQ(f.run.GetAlarmCount(), c.secondProbeToo ? 2 : 1);
+        // The difference probe never raises an alarm.
+        EXPECT_EQ(r->GetResult(2, 0)->HasAlarm(), 0);
+        EXPECT_EQ(r->GetPassFailStatus(), 0);
+    }
+}
+
+TEST(MaximumMinimumResults, RulesThatDoNotTakePart)
+{
+    struct Case {
+        const char* label;
+        void (*change)(MaxMinRun&, CAlarmParametersDouble&);
+    };
+    const Case cases[] = {
+        {"limit met exactly", [](MaxMinRun&, CAlarmParametersDouble& rule) { rule.SetValue(80.0 + 1e-12); }},
+        {"inactive rule", [](MaxMinRun&, CAlarmParametersDouble& rule) { rule.SetActive(0); }},
+        {"other probe", [](MaxMinRun&, CAlarmParametersDouble& rule) {
+             rule.GetProbes()->AddProbe(1);
+             rule.SetValue(75.0);
+         }},
+        {"zone rule in a whole-run calculation", [](MaxMinRun& f, CAlarmParametersDouble& rule) {
+             f.parameters->m_bAlarmsPerZone = 1;
+             rule.SetZone(0);
+         }},
+        {"analysis switched off", [](MaxMinRun& f, CAlarmParametersDouble&) { f.analysis.SetEnabled(0); }},
+        {"maximum not asked for", [](MaxMinRun& f, CAlarmParametersDouble&) { f.analysis.SetFlags(0x2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MaxMinRun f;
+        CAlarmParametersDouble* rule = f.AddRule(0x1, 60.0);
+        f.analysis.SetFlags(kAllItems);
+        c.change(f, *rule);
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        EXPECT_EQ(f.run.GetAlarmCount(), 0);
+        EXPECT_EQ(f.results()->GetResult(0, 0)->HasAlarm(), 0);
+        EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
+    }
+}
+
+TEST(MaximumMinimumResults, AlternateMessageAndAnalysisName)
+{
+    MaxMinRun f;
+    f.analysis.SetDescription(CString("Peak check"));
+    f.AddRule(0x1, 75.0);
+    f.results()->SetAlternateMessage(1);
+    ASSERT_EQ(f.Calculate(), 1);
+    ASSERT_EQ(f.run.GetAlarmCount(), 1);
+    EXPECT_EQ(f.run.GetAlarm(0)->GetTextCode(), 34122);
+    EXPECT_EQ(f.run.GetAlarm(0)->GetAnalysisName(), CString("Peak check"));
+}
+
+TEST(MaximumMinimumResults, SpreadAlarmOfTheWindow)
+{
+    MaxMinRun f;
+    f.AddRule(0x200, 8.0);
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    EXPECT_EQ(r->HasWindowAlarm(0), 1);
+    EXPECT_EQ(r->AreWindowAlarmFlagsSet(0x200, 0), 1);
+    EXPECT_EQ(r->GetPassFailStatus(), 0);
+    ASSERT_EQ(f.run.GetAlarmCount(), 1);
+    const CAlarm* alarm = f.run.GetAlarm(0);
+    EXPECT_EQ(alarm->GetTextCode(), 33084);
+    EXPECT_EQ(alarm->m_nProbe, -1);
+    EXPECT_DOUBLE_EQ(alarm->GetMeasuredValue(), 10.0);
+    EXPECT_DOUBLE_EQ(alarm->GetLimit(), 8.0);
+    EXPECT_EQ(alarm->GetValueFormat(), 1);
+    EXPECT_EQ(alarm->GetAbove(), 1);
+
+    // A calculation within the limit clears the window's flags again.
+    f.parameters->GetAlarmParameters(0)->SetDoubleValue(12.0);
+    ASSERT_EQ(f.Calculate(), 1);
+    EXPECT_EQ(r->HasWindowAlarm(0), 0);
+    EXPECT_EQ(r->GetPassFailStatus(), 2);
+}
+
+TEST(MaximumMinimumResults, ResetKeepsTheShapeAndEmptiesEntries)
+{
+    Results r(nullptr);
+    r.Reset(2, 3);
+    ASSERT_EQ(r.GetRowCount(), 2);
+    ASSERT_EQ(r.GetColumnCount(), 3);
+    ASSERT_EQ(r.GetWindowCount(), 3);
+    CMaximumMinimumResult entry;
+    entry.SetMaximum(12.0);
+    entry.SetTimeOfMaximum(CMilliseconds(500));
+    entry.SetValid(1);
+    entry.AddAlarmFlags(1);
+    r.SetResult(1, 2, entry);
+    r.SetResult(2, 0, entry);   // ignored
+    ASSERT_NE(r.GetResult(1, 2), nullptr);
+    EXPECT_DOUBLE_EQ(r.GetResult(1, 2)->GetMaximum(), 12.0);
+    EXPECT_EQ(r.GetResult(1, 2)->GetTimeOfMaximum().GetMilliseconds(), 500);
+    EXPECT_EQ(r.GetPassFailStatus(), 0);
+    double value = 0.0;
+    EXPECT_EQ(r.GetResult(1, 2)->GetValue(0x40, value), 0);
+    EXPECT_EQ(value, kNotSet);
+
+    r.AddWindowAlarmFlags(0x200, 1);
+    r.Reset(2, 3);
+    EXPECT_EQ(r.GetResult(1, 2)->IsValid(), 0);
+    EXPECT_EQ(r.GetResult(1, 2)->GetMaximum(), kNotSet);
+    EXPECT_EQ(r.HasWindowAlarm(1), 0);
+    EXPECT_EQ(r.GetPassFailStatus(), 2);
+    // Zero sizes change nothing.
+    r.Reset(0, 1);
+    EXPECT_EQ(r.GetRowCount(), 2);
+}
