@@ -1,13 +1,16 @@
 #include "kalvix/model/cab_furnace_survey_tolerance_curve.h"
 
+#include "kalvix/analysis/statistics_traces.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/tolerance_band.h"
 #include "kalvix/model/tolerance_curve_shapes.h"
+#include "kalvix/model/vekfile.h"
 #include "kalvix/model/zoom.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_SERIAL(CCABFurnaceSurveyToleranceCurve, CObject,
@@ -131,35 +134,30 @@ void CCABFurnaceSurveyToleranceCurve::BuildFromSurveyRun(CVekfile* run, int poin
         return;
     SetOvenStartOffset(run->GetFirstStartTime(), true, false, false);
 
-    // The coldest and hottest probe at each point over the run's extent;
-    // points where no probe has a value are not set.
+    // The coldest and hottest probe at each of the n points over the run's
+    // full zoom (the probes' own range while the full zoom spans no time, as
+    // in a run whose extents were never worked out); points where no probe
+    // has a value are not set.
     const int n = pointCount;
-    const int probes = static_cast<int>(run->m_aProbeResults.size());
-    CZoom extent;
-    if (n < 2 || probes == 0 || !run->CalculateExtents(extent))
+    if (n < 2)
         return;
-    const long long step =
-        (extent.GetEndTime().GetMilliseconds() - extent.GetStartTime().GetMilliseconds()) / (n - 1);
-    std::vector<double> lowest(static_cast<std::size_t>(n), kNotSet);
-    std::vector<double> highest(static_cast<std::size_t>(n), kNotSet);
+    const CZoom& full = run->GetFullZoom();
+    const bool spansTime = run->HasFullZoom() && full.GetStartTime() < full.GetEndTime();
+    const std::vector<std::unique_ptr<CProbeResult>> statistics =
+        GetStatisticsTraces(run, nullptr, kStatisticsAllTypes, n, spansTime ? &full : nullptr, true);
+    if (statistics.size() < 3)
+        return;
+    const CProbeResult& coldest = *statistics[statisticsMinimum];
+    const CProbeResult& hottest = *statistics[statisticsMaximum];
+    if (coldest.GetSampleCount() != n || hottest.GetSampleCount() != n)
+        return;
+    std::vector<double> lowest(static_cast<std::size_t>(n));
+    std::vector<double> highest(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
-        const long long t = extent.GetStartTime().GetMilliseconds() + j * step;
-        for (const CProbeResult* probe : run->m_aProbeResults) {
-            if (!probe)
-                continue;
-            double v = 0.0;
-            int isSample = 0;
-            int index = 0;
-            if (!probe->LookupValueNearTime(probe->GetStartTime() + CMilliseconds(t), v, isSample, index, 0, 1, 1) ||
-                !Valid(v))
-                continue;
-            double& low = lowest[static_cast<std::size_t>(j)];
-            double& high = highest[static_cast<std::size_t>(j)];
-            low = Valid(low) ? std::min(low, v) : v;
-            high = Valid(high) ? std::max(high, v) : v;
-        }
+        lowest[static_cast<std::size_t>(j)] = coldest.GetValue(static_cast<unsigned>(j));
+        highest[static_cast<std::size_t>(j)] = hottest.GetValue(static_cast<unsigned>(j));
     }
-    m_tInterval = CMilliseconds(step);
+    m_tInterval = hottest.GetSegmentInterval(0);
     m_nPointCount = n;
 
     const double start = m_tempBandStart;

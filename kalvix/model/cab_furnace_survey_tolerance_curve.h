@@ -25,9 +25,11 @@ public:
                               const CDegreesC& innerUpper, const CDegreesC& innerLower, const CDegreesC& outerUpper,
                               const CDegreesC& outerLower) override;
 
-    // Builds the band from the hottest and coldest probe of the survey run
-    // at each of point-count points over the run's extent. Status 0 and no
-    // band without probes or with fewer than two points.
+    // Builds the band from the hottest and coldest enabled probe of the
+    // survey run (of any measurement type) at each of point-count points
+    // over the run's full zoom, or over its probes' time range while that
+    // spans no time. Status 0 and no band without such probes or with fewer
+    // than two points.
     void BuildFromSurveyRun(CVekfile* run, int pointCount, const CDegreesC& innerUpper,
                             const CDegreesC& innerLower, const CDegreesC& outerUpper, const CDegreesC& outerLower,
                             CProcessFile* processFile);

@@ -114,3 +114,80 @@ TEST(CABFurnaceSurveyToleranceCurve, TemperaturesStoredAndKeptWhenMissing)
     EXPECT_DOUBLE_EQ(kept.m_tempBandStart, 80.0);
     EXPECT_DOUBLE_EQ(kept.m_tempMarkerLine, 120.0);
 }
+
+namespace {
+
+constexpr double kNoReading = kSampleNoReading;
+
+std::vector<double> TraceValues(const CProbeResult* trace, int n)
+{
+    std::vector<double> out;
+    for (int j = 0; j < n; ++j)
+        out.push_back(trace->GetValue(static_cast<unsigned>(j)));
+    return out;
+}
+
+void ExpectTrace(const CProbeResult* trace, const std::vector<double>& expected)
+{
+    ASSERT_NE(trace, nullptr);
+    const std::vector<double> actual = TraceValues(trace, static_cast<int>(expected.size()));
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+        SCOPED_TRACE(j);
+        if (NotSet(expected[j])) {
+            EXPECT_TRUE(NotSet(actual[j])) << actual[j];
+        } else {
+            EXPECT_DOUBLE_EQ(actual[j], expected[j]);
+        }
+    }
+}
+
+constexpr double kNS = 9e15;
+
+}  // namespace
+
+TEST(CABFurnaceSurveyToleranceCurve, HottestProbeTakesOnlyEnabledProbesAndRealReadings)
+{
+    // The hot probe misses its reading at point 5; the cold one reads 300
+    // there. A disabled probe reads 900 throughout and takes no part.
+    const std::vector<double> hot = {20, 60, 100, 200, 400, kNoReading, 600, 450, 350, 250, 150, 50};
+    const std::vector<double> cold = {20, 50, 90, 180, 380, 300, 590, 440, 340, 240, 140, 40};
+    const std::vector<double> off(12, 900.0);
+    auto run = SurveyRun({hot, cold, off});
+    run->m_aProbeResults[2]->SetEnabled(0);
+    CCABFurnaceSurveyToleranceCurve curve;
+    curve.BuildFromSurveyRun(run.get(), 12, C(5), C(5), C(10), C(10), nullptr);
+    ASSERT_EQ(curve.GetBuildStatus(), 1);
+    // Point 5 is the cold probe's 300 + 10, not a value made up across the
+    // missing reading.
+    ExpectTrace(curve.GetOuterUpperTrace(),
+                {kNS, 80, 80 + 0.5 * (210 - 80), 210, 410, 310, 610, 460, 300 + 0.5 * (460 - 300), 300, kNS, kNS});
+    ExpectTrace(curve.GetOuterLowerTrace(), {kNS, kNS, 80, 170, 370, 290, 580, 430, 300, kNS, kNS, kNS});
+}
+
+TEST(CABFurnaceSurveyToleranceCurve, PointsSpreadOverTheRunsFullZoom)
+{
+    // Data for 5 s, a full zoom of 10 s: eleven points one second apart,
+    // those after the data not set.
+    auto run = SurveyRun({{20, 100, 400, 400, 400, 400}});
+    run->SetFullZoom(CZoom(CMilliseconds(0), CMilliseconds(10000), 0.0, 500.0));
+    CCABFurnaceSurveyToleranceCurve curve;
+    curve.BuildFromSurveyRun(run.get(), 11, C(5), C(5), C(10), C(10), nullptr);
+    ASSERT_EQ(curve.GetBuildStatus(), 1);
+    EXPECT_EQ(curve.GetInterval(), CMilliseconds(1000));
+    EXPECT_EQ(curve.GetPointCount(), 11);
+    ExpectTrace(curve.GetOuterUpperTrace(),
+                {kNS, 80, 410, 410, 410, 300 + 0.5 * (410 - 300), 300, kNS, kNS, kNS, kNS});
+    ExpectTrace(curve.GetIdealTrace(), std::vector<double>(11, kNS));
+}
+
+TEST(CABFurnaceSurveyToleranceCurve, LowerLimitsNeverBelowAbsoluteZero)
+{
+    // One probe, so coldest and hottest are the same; after starting at 80
+    // the outer lower limit of -200 - 100 is held at -273.
+    auto run = SurveyRun({{20, 200, -200, 500, 500, 20}});
+    CCABFurnaceSurveyToleranceCurve curve;
+    curve.BuildFromSurveyRun(run.get(), 6, C(0), C(0), C(100), C(100), nullptr);
+    ASSERT_EQ(curve.GetBuildStatus(), 1);
+    ExpectTrace(curve.GetOuterLowerTrace(), {kNS, 80, -273, 400, 300, kNS});
+    ExpectTrace(curve.GetInnerLowerTrace(), {kNS, 80, -200, 500, 300, kNS});
+}
