@@ -43,6 +43,7 @@ class COvenPassFailParameters;
 class CRax21;
 class CCalCertInfo;
 class CRunCheck;
+class CMillimeters;
 
 class CVekfile : public CObject
 {
@@ -426,6 +427,43 @@ public:
     // value. True when any value was found.
     bool GetProbeValuesAtTime(const CMilliseconds& time, std::vector<double>& values, bool aligned = false,
                               int lookupOption = 0, const std::vector<int>* mask = nullptr) const;
+
+    // ----- conveyor positions and zone times -----
+    // The run time at which the conveyor has carried the product a distance
+    // from the oven entry, at the recipe's line speeds, whole milliseconds;
+    // each timed-zone window that starts before that time adds its duration
+    // and one smallest probe interval. False without recipe, when the line
+    // never gets there (a stopped stretch), for a time of 0 not found inside
+    // a stretch, and for a time before the entry beyond the leading probe's
+    // alignment offset. The short form builds the timed-zone windows itself.
+    bool DistanceToTime(const CMillimeters& distance, CMilliseconds& time,
+                        const std::vector<CZoom>& timedZones) const;
+    bool DistanceToTime(const CMillimeters& distance, CMilliseconds& time) const;
+    // The index step of an indexing oven at a time (1 for the first step,
+    // fractional between steps), the time spent in timed zones taken off
+    // first; onStep when the time falls exactly on a step.
+    bool GetIndexPosition(const CMilliseconds& time, double& step, bool& onStep, bool endMode, bool addInterval,
+                          const std::vector<CZoom>& timedZones) const;
+    bool GetIndexPosition(const CMilliseconds& time, double& step, bool& onStep, bool endMode = false,
+                          bool addInterval = false) const;
+    // The index of the first window that holds the time.
+    static bool FindZoneAtTime(const CMilliseconds& time, const std::vector<CZoom>& windows, int& index);
+    // 1-based number of the window the time starts, or -99 at the end of
+    // the last window.
+    static bool FindZoneBoundary(const CMilliseconds& time, const std::vector<CZoom>& windows, int& number);
+    // Whether a timed-zone window holds the time (windows reach one sample
+    // further while overlays are shown); atStart when it is the window's start.
+    bool IsInZone(const CMilliseconds& time, const std::vector<CZoom>& timedZones, bool& atStart) const;
+    // A probe's (global index) values when the product enters and leaves an
+    // oven zone; both stay at the largest double when not found.
+    bool GetProbeValuesAtZone(int probeIndex, int zoneIndex, double& entryValue, double& exitValue) const;
+    bool GetProbeValueAtZoneMiddle(int probeIndex, int zoneIndex, double& value) const;
+    virtual void SetLineSpeed(double speed, int index);
+    // Every analysis-parameters object of the recipe starts again from a
+    // whole-run zone calculation.
+    void ResetZoneCalculations();
+    // The recipe's process-optimisation record from this run.
+    void FillProcessOptimisation();
 
     // ----- attributes -----
     COleDateTime GetStartDateTime() const { return m_dtStart; }

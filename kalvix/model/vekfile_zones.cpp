@@ -2,15 +2,21 @@
 // positions and zone times, and what the probes read at a moment or in a zone.
 #include "kalvix/model/vekfile.h"
 
+#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/analysis/process_optimisation.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/millimeters.h"
 #include "kalvix/model/kiln_recipe.h"
 #include "kalvix/model/oven.h"
+#include "kalvix/model/oven_settings.h"
+#include "kalvix/model/probe_map_entry.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/product.h"
 #include "kalvix/model/recipe.h"
 #include "kalvix/model/zone_time_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +31,20 @@ CZoom ZoomOf(const CZoneTimeWindow& window)
 const COven* OvenOf(const CProcessFile* file)
 {
     return file ? file->GetOven() : nullptr;
+}
+
+int ProductAlignment(const CProcessFile* file)
+{
+    const CProduct* product = file ? file->GetProduct() : nullptr;
+    return product ? product->GetProbeAlignmentMode() : 0;
+}
+
+// The smallest sample interval of the run's probes; 0 when none has one.
+long long SmallestProbeStep(const CVekfile& run)
+{
+    CMilliseconds interval;
+    run.GetSmallestProbeInterval(interval);
+    return interval.GetMilliseconds() == CVekfile::kNoInterval ? 0 : interval.GetMilliseconds();
 }
 } // namespace
 
@@ -304,4 +324,274 @@ bool CVekfile::GetProbeValuesAtTime(const CMilliseconds& time, std::vector<doubl
         }
     }
     return any;
+}
+
+// ---------------------------------------------------------------------------
+// Conveyor positions and zone times
+
+bool CVekfile::DistanceToTime(const CMillimeters& distance, CMilliseconds& time) const
+{
+    std::vector<CZoom> timed;
+    if (!GetTimedZoneZooms(timed, 0, false))
+        return false;
+    return DistanceToTime(distance, time, timed);
+}
+
+bool CVekfile::DistanceToTime(const CMillimeters& distance, CMilliseconds& time,
+                              const std::vector<CZoom>& timedZones) const
+{
+    const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    if (!recipe)
+        return false;
+    const double d = distance.GetMillimeters();
+    double running = 0.0;
+    bool found = false;
+    // Time to cover `length` at `speed`; a stopped or reversed line covers
+    // nothing, so only a stretch of no length can be passed at it.
+    auto travel = [](double length, double speed, double& add) {
+        if (speed > 0.0) {
+            add = length / speed;
+            return true;
+        }
+        add = 0.0;
+        return length == 0.0;
+    };
+    int index = 0;
+    for (;;) {
+        int exists = 0, hasNext = 0, merged = 0;
+        double speed = 0.0, start = 0.0, nextSpeed = 0.0, end = 0.0;
+        if (!recipe->GetLineSpeedSegment(index, exists, speed, start, hasNext, nextSpeed, end, merged) || !exists)
+            break;
+        double add = 0.0;
+        if (!hasNext || d < end) {
+            if (!travel(d - start, speed, add))
+                return false;
+            running += add;
+            found = hasNext != 0;
+            break;
+        }
+        if (!travel(end - start, speed, add))
+            return false;
+        running += add;
+        index += std::max(merged, 1);
+    }
+    if (running < 0.0) {
+        // Before the entry: only as far back as the leading probe was moved.
+        const CProduct* product = m_pProcessFile->GetProduct();
+        if (!product)
+            return false;
+        const CProbeMapEntry* leading = nullptr;
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
+            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            if (entry && (!leading || entry->GetX().GetMillimeters() > leading->GetX().GetMillimeters()))
+                leading = entry;
+        }
+        CMilliseconds offset;
+        const int probeIndex = leading ? FindProbeIndex(leading->GetProbeNumber()) : -1;
+        if (probeIndex < 0 || !GetProbeTimeOffset(probeIndex, offset, false, false, false, false))
+            return false;
+        if (-running > offset.GetMillisecondsAsDouble())
+            return false;
+    } else if (running == 0.0 && !found) {
+        return false;
+    }
+    long long t = static_cast<long long>(running);
+    const long long step = SmallestProbeStep(*this);
+    for (const CZoom& window : timedZones) {
+        if (window.GetStartTime().GetMilliseconds() < t)
+            t += window.GetDuration().GetMilliseconds() + step;
+    }
+    time = CMilliseconds(t);
+    return true;
+}
+
+bool CVekfile::GetIndexPosition(const CMilliseconds& time, double& step, bool& onStep, bool endMode,
+                                bool addInterval) const
+{
+    std::vector<CZoom> timed;
+    if (!GetTimedZoneZooms(timed, 0, false))
+        return false;
+    return GetIndexPosition(time, step, onStep, endMode, addInterval, timed);
+}
+
+bool CVekfile::GetIndexPosition(const CMilliseconds& time, double& step, bool& onStep, bool endMode,
+                                bool addInterval, const std::vector<CZoom>& timedZones) const
+{
+    step = 0.0;
+    onStep = false;
+    const COven* oven = OvenOf(m_pProcessFile);
+    const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    if (!oven || !recipe || oven->GetOvenTypeCode() != 2)
+        return false;
+    const long long indexTime = recipe->GetIndexTime().GetMilliseconds();
+    if (indexTime <= 0)
+        return false;
+    const long long added = (addInterval && !timedZones.empty()) ? SmallestProbeStep(*this) : 0;
+    long long spent = 0;
+    for (const CZoom& window : timedZones) {
+        if (window.GetStartTime() > time)
+            break;
+        if (endMode)
+            spent = window.GetEndTime().GetMilliseconds() + added;
+        else
+            spent += window.GetDuration().GetMilliseconds() + added;
+    }
+    const long long remaining = time.GetMilliseconds() - spent;
+    if (remaining < 0)
+        return false;
+    step = static_cast<double>(remaining) / static_cast<double>(indexTime) + 1.0;
+    onStep = remaining % indexTime == 0;
+    return true;
+}
+
+bool CVekfile::FindZoneAtTime(const CMilliseconds& time, const std::vector<CZoom>& windows, int& index)
+{
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].ContainsTime(time)) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CVekfile::FindZoneBoundary(const CMilliseconds& time, const std::vector<CZoom>& windows, int& number)
+{
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].GetStartTime() == time) {
+            number = static_cast<int>(i) + 1;
+            return true;
+        }
+        if (i + 1 == windows.size() && windows[i].GetEndTime() == time) {
+            number = -99;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CVekfile::IsInZone(const CMilliseconds& time, const std::vector<CZoom>& timedZones, bool& atStart) const
+{
+    atStart = false;
+    const long long reach = GetOverlayCount(false) > 0 ? SmallestProbeStep(*this) - 1 : 0;
+    for (const CZoom& window : timedZones) {
+        CZoom widened(window);
+        if (reach > 0)
+            widened.SetEndTime(window.GetEndTime() + CMilliseconds(reach));
+        if (widened.ContainsTime(time)) {
+            atStart = window.GetStartTime() == time;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+// The probe's value at a time of the zone axis, read on the probe's own axis.
+bool ZoneValue(const CProbeResult& probe, const CMilliseconds& time, int align, double& value)
+{
+    int index = 0, exact = 0;
+    CMilliseconds sampleTime;
+    double v = 0.0;
+    if (!probe.LookUpValueAtTime(time + probe.GetAdjustedStartTime(align), v, index, sampleTime, exact))
+        return false;
+    value = v;
+    return true;
+}
+
+// The time at which the product is at a place of a zone: for an oven measured
+// in lengths the conveyor time of the position (none needed at the entry),
+// for a timed oven the zone time itself.
+bool ZoneTime(const CVekfile& run, const CZone& zone, double fraction, CMilliseconds& time)
+{
+    const COven* oven = OvenOf(run.GetProcessFile());
+    if (oven && oven->HasZoneLengths()) {
+        const double position = zone.GetStartPosition().GetMillimeters() + zone.GetLength().GetMillimeters() * fraction;
+        if (position == 0.0) {
+            time = CMilliseconds();
+            return true;
+        }
+        return run.DistanceToTime(CMillimeters(position, kLengthMillimeters), time);
+    }
+    time = zone.GetStartTime() +
+           CMilliseconds(static_cast<long long>(zone.GetDuration().GetMillisecondsAsDouble() * fraction));
+    return true;
+}
+} // namespace
+
+bool CVekfile::GetProbeValuesAtZone(int probeIndex, int zoneIndex, double& entryValue, double& exitValue) const
+{
+    entryValue = std::numeric_limits<double>::max();
+    exitValue = std::numeric_limits<double>::max();
+    const CProbeResult* probe = GetProbeResultGlobal(probeIndex, true);
+    const COven* oven = OvenOf(m_pProcessFile);
+    const CZone* zone = oven ? oven->GetZone(zoneIndex) : nullptr;
+    if (!probe || !zone)
+        return false;
+    CMilliseconds entry, exit;
+    if (!ZoneTime(*this, *zone, 0.0, entry) || !ZoneTime(*this, *zone, 1.0, exit))
+        return false;
+    const int align = ProductAlignment(m_pProcessFile);
+    const bool haveEntry = ZoneValue(*probe, entry, align, entryValue);
+    const bool haveExit = ZoneValue(*probe, exit, align, exitValue);
+    return haveEntry && haveExit;
+}
+
+bool CVekfile::GetProbeValueAtZoneMiddle(int probeIndex, int zoneIndex, double& value) const
+{
+    value = std::numeric_limits<double>::max();
+    const CProbeResult* probe = GetProbeResultGlobal(probeIndex, true);
+    const COven* oven = OvenOf(m_pProcessFile);
+    const CZone* zone = oven ? oven->GetZone(zoneIndex) : nullptr;
+    if (!probe || !zone)
+        return false;
+    CMilliseconds middle;
+    if (!ZoneTime(*this, *zone, 0.5, middle))
+        return false;
+    return ZoneValue(*probe, middle, ProductAlignment(m_pProcessFile), value);
+}
+
+void CVekfile::SetLineSpeed(double speed, int index)
+{
+    CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    if (!recipe || index < 0 || index >= recipe->GetLineSpeed().GetSpeedCount())
+        return;
+    recipe->GetLineSpeed().SetSpeed(index, speed);
+}
+
+void CVekfile::ResetZoneCalculations()
+{
+    CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    if (!recipe)
+        return;
+    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
+        CAnalysisParameters* parameters = recipe->GetAnalysisParameters(i);
+        if (!parameters)
+            continue;
+        CZoneCalculation fresh;
+        fresh.SetCalculationType(CZoneCalculation::typeWholeRun);
+        parameters->GetZoneCalculation() = fresh;
+    }
+}
+
+void CVekfile::FillProcessOptimisation()
+{
+    const COven* oven = OvenOf(m_pProcessFile);
+    CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    if (!oven || !recipe)
+        return;
+    CProcessOptimisation& record = recipe->GetProcessOptimisation();
+    record.m_firstTime = GetFirstStartTime();
+    record.m_dLineSpeed = recipe->GetLineSpeed().GetSpeedCount() > 0 ? recipe->GetLineSpeed().GetSpeed(0) : 0.0;
+    record.m_processTime = GetRunDuration();
+    if (recipe->GetOvenSettings().GetZoneCount() > 0) {
+        const int zones = oven->GetZoneCount();
+        const int inner = zones - 2 > 0 ? zones - 2 : 1;
+        record.m_zoneChanges.assign(static_cast<std::size_t>(inner), 0.0);
+        record.m_times.assign(static_cast<std::size_t>(inner), CMilliseconds());
+        for (int i = 1; i <= zones - 2; ++i)
+            if (const CZone* zone = oven->GetZone(i))
+                record.m_times[static_cast<std::size_t>(i - 1)] = zone->GetDuration();
+    }
+    record.m_nSpeedChange = 0;
 }
