@@ -1,0 +1,70 @@
+// A small run for the results calculations: probe traces from literal
+// values, and a process file with a timed oven (outside zones at both ends,
+// the given inside zones each lasting the given time) and a reflow recipe
+// that holds the parameter records the test hands it.
+#pragma once
+
+#include "kalvix/model/oven.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/reflow_recipe.h"
+#include "kalvix/model/vekfile.h"
+
+#include <memory>
+#include <vector>
+
+namespace results_run {
+
+inline CProbeResult* Trace(int number, const std::vector<double>& values, long long interval = 1000,
+                           int measurementType = 0)
+{
+    auto* probe = new CProbeResult(number);
+    probe->SetMeasurementType(measurementType);
+    probe->SetProbeType(2);
+    probe->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(interval), 0);
+    return probe;
+}
+
+// heated: one entry per inside zone.
+inline COven* TimedOven(const std::vector<int>& heated, long long zoneDuration = 2000)
+{
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(1);
+    CZone outside;
+    outside.SetInsideOven(0);
+    oven->AddZone(outside);
+    for (int h : heated) {
+        CZone zone;
+        zone.SetHeated(h);
+        zone.SetDuration(CMilliseconds(zoneDuration));
+        oven->AddZone(zone);
+    }
+    oven->AddZone(outside);
+    return oven;
+}
+
+struct TestRun
+{
+    std::unique_ptr<CVekfile> run = std::make_unique<CVekfile>(0);
+    CProcessFile* file = nullptr;
+    CReflowRecipe* recipe = nullptr;
+
+    // Without an oven the calculations refuse the run.
+    explicit TestRun(COven* oven = TimedOven({1}))
+    {
+        file = new CProcessFile;
+        recipe = new CReflowRecipe;
+        file->SetOven(oven, 0);
+        file->SetRecipe(recipe, 0);
+        run->SetProcessFile(file);
+        // The whole-run window: the full zoom (zoom mode 0).
+        run->SetFullZoom(CZoom(CMilliseconds(0), CMilliseconds(1000000), -1000.0, 1000.0));
+        run->SetZoomMode(0);
+    }
+
+    int Add(CProbeResult* probe) { return run->AddProbeResult(probe); }
+    CVekfile* operator->() { return run.get(); }
+    CVekfile* get() { return run.get(); }
+};
+
+} // namespace results_run

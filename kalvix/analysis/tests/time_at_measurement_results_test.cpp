@@ -1,0 +1,427 @@
+// Time-at-measurement results: per probe, level and window the time a probe
+// met a level (one sample interval per sample), when it first and last met
+// it, and the time alarms raised against the limits.
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/analysis/time_at_conditional_parameters.h"
+#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/analysis/time_at_measurement_analysis_results.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using results_run::TestRun;
+using results_run::Trace;
+
+namespace {
+
+constexpr long long kUnset = std::numeric_limits<long long>::max();
+constexpr double kNoValue = kSampleNoValue;
+
+struct Level
+{
+    double value;
+    int above;
+    int zone = -1;
+};
+
+// An analysis on the run with its own parameters (no active alarm rules).
+struct TimeAt
+{
+    CTimeAtMeasurementAnalysis analysis;
+    CTimeAtMeasurementAnalysisParameters* parameters = new CTimeAtMeasurementAnalysisParameters;
+
+    TimeAt(CVekfile* run, const std::vector<Level>& levels, unsigned flags = 3)
+    {
+        for (const Level& level : levels)
+            parameters->AddLevel(level.value, level.above, level.zone);
+        analysis.SetParameters(parameters);
+        analysis.SetFlags(flags);
+        analysis.SetVekfile(run);
+    }
+
+    CTimeAtMeasurementAnalysisResults* Results()
+    {
+        return dynamic_cast<CTimeAtMeasurementAnalysisResults*>(analysis.GetResults());
+    }
+    const CTimeAtMeasurementResult* Entry(int row, int level, int window = 0)
+    {
+        return Results()->GetResult(row, level, window);
+    }
+    CAlarmParametersTime* AddRule(int id, long long limit, int level = -1)
+    {
+        auto* rule = new CAlarmParametersTime;
+        rule->SetAlarmId(id);
+        rule->SetActive(1);
+        rule->SetLevelIndex(level);
+        rule->SetValue(CMilliseconds(limit));
+        parameters->AddAlarmParameters(rule);
+        return rule;
+    }
+};
+
+struct Expected
+{
+    long long total;
+    long long first;
+    long long last;
+};
+
+void ExpectEntry(const CTimeAtMeasurementResult* entry, const Expected& expected)
+{
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsValid());
+    EXPECT_EQ(entry->GetTime().GetMilliseconds(), expected.total);
+    EXPECT_EQ(entry->GetFirstTime().GetMilliseconds(), expected.first);
+    EXPECT_EQ(entry->GetLastTime().GetMilliseconds(), expected.last);
+}
+
+} // namespace
+
+TEST(TimeAtMeasurementResults, TotalsFirstAndLastTimesPerLevel)
+{
+    TestRun run;
+    run.Add(Trace(1, {20, 40, 60, 80, 60, 40, 20}));
+    TimeAt timeAt(run.get(), {{50, 1}, {30, 0}, {100, 1}, {60, 1}, {60, 0}, {0, 1}});
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ASSERT_EQ(timeAt.Results()->GetRowCount(), 1);
+    ASSERT_EQ(timeAt.Results()->GetLevelCount(), 6);
+    ASSERT_EQ(timeAt.Results()->GetWindowCount(), 1);
+
+    const Expected expected[] = {
+        {3000, 2000, 4000},     // above 50
+        {2000, 0, 6000},        // below 30: the first and the last sample
+        {0, kUnset, kUnset},    // above 100: never met, still a value
+        {3000, 2000, 4000},     // a value exactly on an above-level counts
+        {4000, 0, 6000},        // ... and does not count for a below-level
+        {7000, 0, 6000},        // met throughout: sample count x interval
+    };
+    for (int j = 0; j < 6; ++j) {
+        SCOPED_TRACE(j);
+        ExpectEntry(timeAt.Entry(0, j), expected[j]);
+    }
+    double value = 0;
+    EXPECT_EQ(timeAt.Results()->GetResultValue(0, 1, 0), 3000.0);
+    EXPECT_EQ(timeAt.Entry(0, 0)->GetValue(0x40, value), 1);
+    EXPECT_EQ(timeAt.Results()->GetPassFailStatus(), 2);
+    EXPECT_EQ(timeAt.Results()->HasResults(), 1);
+}
+
+TEST(TimeAtMeasurementResults, HysteresisKeepsAnAboveLevelMetUntilTheValueDropsBelowIt)
+{
+    TestRun run;
+    run.Add(Trace(1, {20, 60, 45, 35, 25, 60}));
+    TimeAt plain(run.get(), {{50, 1}});
+    ASSERT_EQ(plain.analysis.Calculate(), 1);
+    ExpectEntry(plain.Entry(0, 0), {2000, 1000, 5000});
+
+    TimeAt withHysteresis(run.get(), {{50, 1}});
+    withHysteresis.parameters->AddHysteresisLevel(30);
+    ASSERT_EQ(withHysteresis.analysis.Calculate(), 1);
+    // 60, 45 and 35 count against 30 once 50 was met; 25 does not.
+    ExpectEntry(withHysteresis.Entry(0, 0), {4000, 1000, 5000});
+}
+
+TEST(TimeAtMeasurementResults, FlagsExactlyEightStopOnceEveryLevelIsMet)
+{
+    TestRun run;
+    run.Add(Trace(1, {20, 40, 80, 90, 50}));
+    TimeAt stopping(run.get(), {{30, 1}, {70, 1}}, 8);
+    ASSERT_EQ(stopping.analysis.Calculate(), 1);
+    ExpectEntry(stopping.Entry(0, 0), {2000, 1000, 2000});
+    ExpectEntry(stopping.Entry(0, 1), {1000, 2000, 2000});
+
+    TimeAt full(run.get(), {{30, 1}, {70, 1}}, 9);
+    ASSERT_EQ(full.analysis.Calculate(), 1);
+    ExpectEntry(full.Entry(0, 0), {4000, 1000, 4000});
+    ExpectEntry(full.Entry(0, 1), {2000, 2000, 3000});
+}
+
+TEST(TimeAtMeasurementResults, MissingSamplesCountWithTheLastValueOnlyWithFlag32)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<double> values;
+        unsigned flags;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"gap after a value above the level", {40, 60, kNoValue, kNoValue, 60}, 32, {4000, 1000, 4000}},
+        {"the same gap without the flag", {40, 60, kNoValue, kNoValue, 60}, 3, {2000, 1000, 4000}},
+        {"gap after a value below the level", {60, 40, kNoValue, 60}, 32, {2000, 0, 3000}},
+        {"a sample without reading is no gap", {40, 60, kSampleNoReading, 60}, 32, {2000, 1000, 3000}},
+        {"gap at the end of the trace", {40, 60, kNoValue}, 32, {2000, 1000, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestRun run;
+        run.Add(Trace(1, c.values));
+        TimeAt timeAt(run.get(), {{50, 1}}, c.flags);
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        ExpectEntry(timeAt.Entry(0, 0), c.expected);
+    }
+}
+
+TEST(TimeAtMeasurementResults, LevelZonesMatchOnlyTheirHeatedZone)
+{
+    // Inside zones: heated, unheated, heated, heated; 2 s each.
+    TestRun run(results_run::TimedOven({1, 0, 1, 1}));
+    run.Add(Trace(1, {100, 100, 100, 100, 100, 100, 100, 100}));
+    TimeAt timeAt(run.get(), {{50, 1, 2}, {50, 1, -1}});
+    timeAt.parameters->GetZoneCalculation().SetCalculationType(CZoneCalculation::typePerZone);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ASSERT_EQ(timeAt.Results()->GetWindowCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // Level zone 2 is the third heated zone: the fourth window.
+        EXPECT_EQ(timeAt.Entry(0, 0, i)->IsValid(), i == 3 ? 1 : 0);
+        EXPECT_EQ(timeAt.Entry(0, 1, i)->IsValid(), 1);
+        EXPECT_GT(timeAt.Entry(0, 1, i)->GetTime().GetMilliseconds(), 0);
+    }
+}
+
+TEST(TimeAtMeasurementResults, DisabledProbeGetsEntriesWithoutValue)
+{
+    TestRun run;
+    run.Add(Trace(1, {60, 60}));
+    const int second = run.Add(Trace(2, {60, 60}));
+    run->GetProbeResult(second)->SetEnabled(0);
+    TimeAt timeAt(run.get(), {{50, 1}});
+    timeAt.AddRule(CTimeAtMeasurementAnalysisResults::alarmAboveTooShort, 5000);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 0), {2000, 0, 1000});
+    EXPECT_FALSE(timeAt.Entry(1, 0)->IsValid());
+    EXPECT_TRUE(IsTimeUnset(timeAt.Entry(1, 0)->GetTime()));
+    EXPECT_FALSE(timeAt.Entry(1, 0)->HasAlarm());
+    EXPECT_EQ(run->GetAlarmCount(), 1);
+}
+
+TEST(TimeAtMeasurementResults, TimeAlarmsRaiseTheirIdsAndMessages)
+{
+    // Above 50: total 3000, first 2000. Below 30: total 1000, first 0.
+    struct Case
+    {
+        unsigned id;
+        long long limit;
+        int level;   // 0 above 50, 1 below 30
+        bool raised;
+        int message;
+        double measured;
+        int above;
+    };
+    const Case cases[] = {
+        {1, 2000, 0, true, 33009, 3000, 1},  {1, 3000, 0, false, 0, 0, 0},     {1, 1000, 1, false, 0, 0, 0},
+        {2, 4000, 0, true, 33010, 3000, 0},  {2, 3000, 0, false, 0, 0, 0},     {4, 500, 1, true, 33011, 1000, 1},
+        {4, 1000, 0, false, 0, 0, 0},        {8, 2500, 1, true, 33012, 1000, 0}, {16, 1000, 0, true, 33013, 2000, 1},
+        {16, 2000, 0, false, 0, 0, 0},       {32, 5000, 0, true, 33014, 2000, 0}, {32, 5000, 1, true, 33014, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " limit " << c.limit << " level " << c.level);
+        TestRun run;
+        run.Add(Trace(1, {20, 40, 60, 80, 60, 40}));
+        TimeAt timeAt(run.get(), {{50, 1}, {30, 0}});
+        timeAt.parameters->SetAlarmsPerLevel(1);
+        timeAt.AddRule(static_cast<int>(c.id), c.limit, c.level);
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        const CTimeAtMeasurementResult* entry = timeAt.Entry(0, c.level);
+        EXPECT_EQ(entry->AreAlarmFlagsSet(c.id) == 1, c.raised);
+        EXPECT_EQ(timeAt.Results()->GetPassFailStatus(), c.raised ? 0 : 2);
+        ASSERT_EQ(run->GetAlarmCount(), c.raised ? 1 : 0);
+        if (c.raised) {
+            const CAlarm* alarm = run->m_aAlarms[0];
+            EXPECT_EQ(alarm->GetSource(), 0);
+            EXPECT_EQ(alarm->GetWarning(), 0);
+            EXPECT_EQ(alarm->GetTextCode(), c.message);
+            EXPECT_EQ(alarm->GetValueFormat(), 2);
+            EXPECT_EQ(alarm->GetAnalysisType(), 3);
+            EXPECT_EQ(alarm->m_nProbe, 0);
+            EXPECT_EQ(alarm->m_nItemIndex, c.level);
+            EXPECT_EQ(alarm->GetMeasuredValue(), c.measured);
+            EXPECT_EQ(alarm->GetLimit(), static_cast<double>(c.limit));
+            EXPECT_EQ(alarm->GetAbove(), c.above);
+            EXPECT_EQ(alarm->GetFirstZone(), -1);
+        }
+    }
+}
+
+TEST(TimeAtMeasurementResults, SelectedLevelProbeSelectionAndSwitchesDecideWhatIsChecked)
+{
+    struct Case
+    {
+        const char* label;
+        int selectedLevel;
+        int ruleProbe;         // -1 every probe
+        int active;
+        int analysisEnabled;
+        int overlay;
+        int raised;            // alarms on the run
+    };
+    const Case cases[] = {
+        {"selected level 0 is checked", 0, -1, 1, 1, 0, 1},
+        {"a below-level selected: id 1 needs an above-level", 1, -1, 1, 1, 0, 0},
+        {"a rule for another probe", 0, 5, 1, 1, 0, 0},
+        {"an inactive rule", 0, -1, 0, 1, 0, 0},
+        {"alarm checking switched off", 0, -1, 1, 0, 0, 0},
+        {"a run shown as an overlay", 0, -1, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestRun run;
+        run.Add(Trace(1, {60, 60, 10}));
+        TimeAt timeAt(run.get(), {{50, 1}, {50, 0}});
+        timeAt.parameters->SetSelectedLevel(c.selectedLevel);
+        // Longer than 1 s: level 0 has 2 s, level 1 has 1 s.
+        CAlarmParametersTime* rule = timeAt.AddRule(1, 500);
+        rule->SetActive(c.active);
+        if (c.ruleProbe >= 0) {
+            rule->GetProbes()->AddProbe(c.ruleProbe);
+        }
+        timeAt.analysis.SetEnabled(c.analysisEnabled);
+        run->m_bIsOverlay = c.overlay;
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        EXPECT_EQ(run->GetAlarmCount(), c.raised);
+        EXPECT_EQ(timeAt.Entry(0, 0)->HasAlarm() + timeAt.Entry(0, 1)->HasAlarm(), c.raised);
+        run->m_bIsOverlay = 0;
+    }
+}
+
+TEST(TimeAtMeasurementResults, ConditionalRuleTakesLevelAndLimitFromThePeak)
+{
+    // Peak 80: above 50 (entry 0: level 0, 1 s) but not above 100 (entry 1).
+    struct Case
+    {
+        double firstTemperature;
+        int firstLevel;
+        int raisedOnLevel;   // -1 none
+    };
+    const Case cases[] = {{50, 0, 0}, {50, 1, 1}, {80, 0, -1}, {50, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstTemperature << " / " << c.firstLevel);
+        TestRun run;
+        run.Add(Trace(1, {20, 60, 80, 60, 20}));
+        TimeAt timeAt(run.get(), {{50, 1}, {70, 1}});
+        timeAt.parameters->SetAlarmsPerLevel(1);
+        timeAt.parameters->SetSecondValueAlarms(1);
+        CAlarmParametersTime* rule = timeAt.AddRule(1, 100000);
+        rule->SetSecondValue(1);
+        auto* conditional = new CTimeAtConditionalParameters;
+        conditional->AddTemperature(CDegreesC(c.firstTemperature, kUnitCelsius));
+        conditional->AddThresholdIndex(c.firstLevel);
+        conditional->AddTime(CMilliseconds(500));
+        conditional->AddTemperature(CDegreesC(100, kUnitCelsius));
+        conditional->AddThresholdIndex(1);
+        conditional->AddTime(CMilliseconds(500));
+        rule->SetConditionalParameters(conditional);
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        ASSERT_EQ(run->GetAlarmCount(), c.raisedOnLevel >= 0 ? 1 : 0);
+        if (c.raisedOnLevel >= 0) {
+            EXPECT_EQ(run->m_aAlarms[0]->GetLimit(), 500.0);
+            EXPECT_TRUE(timeAt.Entry(0, c.raisedOnLevel)->HasAlarm());
+        }
+    }
+}
+
+TEST(TimeAtMeasurementResults, FailuresReturnZeroAndKeepTheTable)
+{
+    TestRun run;
+    run.Add(Trace(1, {60, 60}));
+    TimeAt timeAt(run.get(), {{50, 1}});
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 0), {2000, 0, 1000});
+
+    // No probe of the analysis's measurement type.
+    timeAt.analysis.SetInstance(3);
+    timeAt.analysis.SetVekfile(run.get());
+    EXPECT_EQ(timeAt.analysis.Calculate(), 0);
+    timeAt.analysis.SetInstance(0);
+    timeAt.analysis.SetVekfile(run.get());
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+
+    // No levels.
+    timeAt.parameters->ClearLevels();
+    EXPECT_EQ(timeAt.analysis.Calculate(), 0);
+    ExpectEntry(timeAt.Entry(0, 0), {2000, 0, 1000});
+    timeAt.parameters->AddLevel(50, 1, -1);
+
+    // No parameters of its own and none in the recipe.
+    timeAt.analysis.SetParameters(nullptr);
+    EXPECT_EQ(timeAt.analysis.Calculate(), 0);
+    // The recipe's parameters serve when the analysis has none.
+    auto* recipeParameters = new CTimeAtMeasurementAnalysisParameters;
+    recipeParameters->AddLevel(55, 1, -1);
+    run.recipe->AddAnalysisParameters(recipeParameters);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 0), {2000, 0, 1000});
+
+    // No oven.
+    COven* oven = run.file->GetOven();
+    run.file->SetOven(nullptr, 0);
+    EXPECT_EQ(timeAt.analysis.Calculate(), 0);
+    run.file->SetOven(oven, 0);
+    delete oven;
+    run.file->SetOven(nullptr, 0);
+}
+
+TEST(TimeAtMeasurementResults, OneProbeInAWindowKeepsTheOtherRows)
+{
+    TestRun run;
+    run.Add(Trace(1, {60, 60, 60, 60}));
+    run.Add(Trace(2, {60, 60, 60, 60}));
+    TimeAt timeAt(run.get(), {{50, 1}});
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    const CZoom window(CMilliseconds(2000), CMilliseconds(3000), -1000, 1000);
+    timeAt.analysis.SetWindow(&window);
+    timeAt.analysis.SetProbeIndex(1);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 0), {4000, 0, 3000});
+    ExpectEntry(timeAt.Entry(1, 0), {2000, 2000, 3000});
+}
+
+TEST(TimeAtMeasurementResults, LiveRunAddsNewDataToTheStoredEntries)
+{
+    TestRun run;
+    run.Add(Trace(1, {60, 60, 20, 20}));
+    run->m_bRealTime = 1;
+    TimeAt timeAt(run.get(), {{50, 1}});
+    const CZoom first(CMilliseconds(0), CMilliseconds(1000), -1000, 1000);
+    timeAt.analysis.SetSharedWindow(&first);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 0), {2000, 0, 1000});
+    EXPECT_EQ(timeAt.Entry(0, 0)->GetLastValue(), 60.0);
+
+    // The new stretch never meets the level: the total and both times stay.
+    const CZoom second(CMilliseconds(2000), CMilliseconds(3000), -1000, 1000);
+    timeAt.analysis.SetSharedWindow(&second);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 0), {2000, 0, 1000});
+    EXPECT_EQ(timeAt.Entry(0, 0)->GetLastValue(), 20.0);
+
+    // New data meeting the level add up; the first time stays.
+    run->GetProbeResult(0)->SetData(std::vector<double>{60, 60, 20, 20, 70, 70}.data(), 6, CMilliseconds(1000), 0);
+    const CZoom third(CMilliseconds(4000), CMilliseconds(5000), -1000, 1000);
+    timeAt.analysis.SetSharedWindow(&third);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 0), {4000, 0, 5000});
+}
+
+TEST(TimeAtMeasurementResults, SecondLevelFollowsTheProbeMaximumWithFlag16)
+{
+    TestRun run;
+    run.recipe->SetLimitTemperature5(CDegreesC(20, kUnitCelsius));
+    run.Add(Trace(1, {20, 40, 60, 80, 60, 40}));
+    run.Add(Trace(2, {10, 30, 40, 30}));
+    // The stored second level (10) is replaced by the maximum less 20.
+    TimeAt timeAt(run.get(), {{50, 1}, {10, 1}}, 16);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 0), {3000, 2000, 4000});
+    ExpectEntry(timeAt.Entry(0, 1), {3000, 2000, 4000});   // at or above 60
+    ExpectEntry(timeAt.Entry(1, 1), {3000, 1000, 3000});   // at or above 20
+
+    TimeAt stored(run.get(), {{50, 1}, {10, 1}}, 3);
+    ASSERT_EQ(stored.analysis.Calculate(), 1);
+    ExpectEntry(stored.Entry(0, 1), {6000, 0, 5000});
+}
