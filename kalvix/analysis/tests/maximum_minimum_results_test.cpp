@@ -7,9 +7,12 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/foundation/millimeters.h"
 #include "kalvix/model/oven.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/process_file.h"
+#include "kalvix/model/recipe.h"
+#include "kalvix/model/zone_calculation.h"
 #include "kalvix/model/vekfile.h"
 #include "kalvix/model/zoom.h"
 
@@ -515,4 +518,85 @@ TEST(MaximumMinimumResults, ResetKeepsTheShapeAndEmptiesEntries)
     // Zero sizes change nothing.
     r.Reset(0, 1);
     EXPECT_EQ(r.GetRowCount(), 2);
+}
+
+namespace {
+
+// Two inner zones of 2 m each at 1 mm/ms: zone windows of about 0-2 s and
+// 2-4 s on the probes' axis.
+void AddZonedOven(MaxMinRun& f, int calculationType)
+{
+    auto* oven = new COven;
+    oven->CreateZones(4);
+    for (int i = 0; i < 4; ++i)
+        oven->GetZone(i)->SetStartPosition(CMillimeters(i == 0 ? 0.0 : 2000.0 * (i - 1), kLengthMillimeters));
+    oven->GetZone(1)->SetLength(CMillimeters(2000.0, kLengthMillimeters));
+    oven->GetZone(2)->SetLength(CMillimeters(2000.0, kLengthMillimeters));
+    auto* recipe = new CRecipe;
+    recipe->GetLineSpeed().SetFirstSpeed(1.0);
+    f.run.GetProcessFile()->SetOven(oven, 1);
+    f.run.GetProcessFile()->SetRecipe(recipe, 1);
+    CZoneCalculation& zones = f.parameters->GetZoneCalculation();
+    zones.SetCalculationType(calculationType);
+    zones.ClearRanges();
+    zones.AddRange(0, 0);
+    zones.AddRange(1, 1);
+}
+
+} // namespace
+
+TEST(MaximumMinimumResults, OneColumnPerZoneWithZoneAlarms)
+{
+    struct Case {
+        const char* label;
+        int calculationType;
+        int ruleZone;
+        int alarmedWindow;
+        int alarmCount;
+        bool firstZoneUnheated;
+    };
+    // Per oven zone, a rule's zone is the heated-zone number mapped to its
+    // oven position minus 1; per zone range it is the range's column.
+    const Case cases[] = {
+        {"per oven zone", CZoneCalculation::typePerZone, 0, 0, 1, false},
+        {"per oven zone, first zone unheated", CZoneCalculation::typePerZone, 0, 1, 2, true},
+        {"per zone range", CZoneCalculation::typeRanges, 1, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MaxMinRun f;
+        AddZonedOven(f, c.calculationType);
+        f.run.GetProcessFile()->GetOven()->GetZone(1)->SetHeated(c.firstZoneUnheated ? 0 : 1);
+        f.parameters->m_bAlarmsPerZone = 1;
+        f.AddRule(0x1, 55.0)->SetZone(c.ruleZone);
+        ASSERT_EQ(f.Calculate(), 1);
+        Results* r = f.results();
+        ASSERT_EQ(r->GetColumnCount(), 2);
+        ASSERT_EQ(r->GetWindowCount(), 2);
+
+        // Zone 1 holds the samples at 0 and 1000 ms, zone 2 those from
+        // 2000 to 4000 ms.
+        EXPECT_DOUBLE_EQ(r->GetResult(0, 0)->GetMaximum(), 50.0);
+        EXPECT_DOUBLE_EQ(r->GetResult(1, 0)->GetMaximum(), 60.0);
+        EXPECT_DOUBLE_EQ(r->GetResult(0, 1)->GetMaximum(), 80.0);
+        EXPECT_EQ(r->GetResult(0, 1)->GetTimeOfMaximum().GetMilliseconds(), 2000);
+        EXPECT_DOUBLE_EQ(r->GetResult(1, 1)->GetMinimum(), 25.0);
+        // Each zone has its spread; the overall delta T is the first zone's.
+        EXPECT_DOUBLE_EQ(r->GetSpread(0), 10.0);
+        EXPECT_EQ(r->GetSpreadHighProbe(0, 0), 1);
+        EXPECT_DOUBLE_EQ(r->GetSpread(1), 10.0);
+        EXPECT_EQ(r->GetSpreadHighProbe(1, 0), 0);
+        EXPECT_DOUBLE_EQ(r->GetDeltaT(0), 40.0);
+        EXPECT_EQ(r->GetDeltaT(1), kNotSet);
+
+        // Only the rule's zone raises alarms, and they name it.
+        ASSERT_EQ(f.run.GetAlarmCount(), c.alarmCount);
+        for (int a = 0; a < f.run.GetAlarmCount(); ++a) {
+            EXPECT_EQ(f.run.GetAlarm(a)->GetFirstZone(), c.alarmedWindow);
+            EXPECT_EQ(f.run.GetAlarm(a)->GetLastZone(), c.alarmedWindow);
+        }
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(r->GetResult(row, 1 - c.alarmedWindow)->HasAlarm(), 0);
+        }
+    }
 }
