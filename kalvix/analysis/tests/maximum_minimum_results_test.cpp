@@ -600,3 +600,50 @@ TEST(MaximumMinimumResults, OneColumnPerZoneWithZoneAlarms)
         }
     }
 }
+
+TEST(MaximumMinimumResults, LiveRunContinuesFromTheStoredEntries)
+{
+    MaxMinRun f;
+    f.run.m_bRealTime = 1;
+    f.parameters->m_nSpreadMode = 1;
+    f.parameters->m_dThreshold = 60.0;
+    f.analysis.SetFlags(kAllItems);
+    Results* r = f.results();
+
+    CZoom first = Window(0, 1000);
+    f.analysis.SetWindow(&first);
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    const CMaximumMinimumResult* e = r->GetResult(0, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(e->GetMaximum(), 50.0);
+    // No statistics while the run is recorded.
+    EXPECT_EQ(e->GetMean(), kNotSet);
+    EXPECT_EQ(e->GetStandardDeviation(), kNotSet);
+    EXPECT_EQ(e->GetMode(), 0.0);
+    EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), 1000);
+    EXPECT_DOUBLE_EQ(r->GetSpread(0), 10.0);
+
+    // Newer data: a higher maximum replaces the stored one, while the
+    // stored minimum (20 at 0 ms) is lower than anything new.
+    CZoom second = Window(2000, 4000);
+    f.analysis.SetWindow(&second);
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    e = r->GetResult(0, 0);
+    EXPECT_DOUBLE_EQ(e->GetMaximum(), 80.0);
+    EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), 2000);
+    EXPECT_DOUBLE_EQ(e->GetMinimum(), 20.0);
+    EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), 0);
+    EXPECT_DOUBLE_EQ(e->GetDeltaT(), 60.0);
+
+    // A value equal to the stored maximum keeps the earlier time.
+    CZoom third = Window(3000, 4000);
+    f.analysis.SetWindow(&third);
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    EXPECT_EQ(r->GetResult(0, 0)->GetTimeOfMaximum().GetMilliseconds(), 2000);
+
+    // The threshold spread found first stays, its lists not added to again.
+    EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), 1000);
+    EXPECT_DOUBLE_EQ(r->GetSpread(0), 10.0);
+    EXPECT_EQ(r->GetSpreadHighProbeCount(0), 1);
+    EXPECT_EQ(r->GetSpreadLowProbeCount(0), 1);
+}
