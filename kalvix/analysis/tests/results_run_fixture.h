@@ -57,8 +57,11 @@ struct TestRun
         file->SetOven(oven, 0);
         file->SetRecipe(recipe, 0);
         run->SetProcessFile(file);
-        // The whole-run window: the full zoom (zoom mode 0).
-        run->SetFullZoom(CZoom(CMilliseconds(0), CMilliseconds(1000000), -1000.0, 1000.0));
+        // The whole-run window: the full zoom (zoom mode 0); overlays take
+        // the user zoom.
+        const CZoom whole(CMilliseconds(0), CMilliseconds(1000000), -1000.0, 1000.0);
+        run->SetFullZoom(whole);
+        run->SetUserZoom(whole);
         run->SetZoomMode(0);
     }
 

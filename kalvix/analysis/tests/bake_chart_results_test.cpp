@@ -1,0 +1,242 @@
+// Bake chart results: the levels of the calculation parameters, the time
+// above each level per probe (through the inner time-at analysis), the mean
+// curve across the probes, and the means across runs shown together.
+#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/bake_chart_analysis_parameters.h"
+#include "kalvix/analysis/bake_chart_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "platform/afx/exceptions.h"
+
+#include <gtest/gtest.h>
+
+using results_run::TestRun;
+using results_run::Trace;
+
+namespace {
+
+struct BakeChart
+{
+    CBakeChartAnalysis analysis;
+    CBakeChartAnalysisParameters* parameters = new CBakeChartAnalysisParameters;
+    CBakeChartAnalysisDisplayOptions* options = new CBakeChartAnalysisDisplayOptions;
+
+    // Set-point levels, or none for the parameters' default range.
+    BakeChart(CVekfile* run, const std::vector<double>& setPoints, unsigned flags = 3, int sortBy = 1)
+    {
+        if (!setPoints.empty()) {
+            CBakeChartCalculationParameters& calculation = parameters->GetCalculationParameters();
+            calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+            calculation.RemoveAllSetPoints();
+            for (double t : setPoints)
+                calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+        }
+        options->SetSortBy(sortBy);
+        analysis.SetParameters(parameters);
+        analysis.SetDisplayOptions(options);
+        analysis.SetFlags(flags);
+        analysis.SetVekfile(run);
+    }
+
+    CBakeChartAnalysisResults* Results() { return dynamic_cast<CBakeChartAnalysisResults*>(analysis.GetResults()); }
+    long long Time(int row, int level) { return Results()->GetResult(row, 0)->GetTime(level).GetMilliseconds(); }
+};
+
+} // namespace
+
+TEST(BakeChartResults, LevelsComeFromTheRangeOrTheSetPoints)
+{
+    struct Case
+    {
+        const char* label;
+        int type;
+        double minimum, maximum, step;
+        std::vector<double> setPoints;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"40 to 42 in steps of 5", 0, 40, 42, 5, {}, {40}},
+        {"a step of 0 counts as 1", 0, 40, 43, 0, {}, {40, 41, 42, 43}},
+        {"a negative step runs upwards by its size", 0, 40, 55, -5, {}, {40, 45, 50, 55}},
+        {"a maximum below the minimum gives no level", 0, 40, 30, 5, {}, {}},
+        {"set points in list order", 1, 0, 0, 0, {100, 40}, {100, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TestRun run;
+        run.Add(Trace(1, {100, 100}));
+        BakeChart chart(run.get(), {}, 1);
+        CBakeChartCalculationParameters& calculation = chart.parameters->GetCalculationParameters();
+        calculation.SetCalculationType(c.type);
+        calculation.SetMinimumTemperature(CDegreesC(c.minimum, kUnitCelsius));
+        calculation.SetMaximumTemperature(CDegreesC(c.maximum, kUnitCelsius));
+        calculation.SetTemperatureStep(CDegreesC(c.step, kUnitCelsius));
+        calculation.RemoveAllSetPoints();
+        for (double t : c.setPoints)
+            calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+        ASSERT_EQ(chart.analysis.Calculate(), 1);
+        CBakeChartAnalysisResults* results = chart.Results();
+        ASSERT_EQ(results->GetLevelCount(), static_cast<int>(c.expected.size()));
+        ASSERT_EQ(results->GetInnerLevelCount(), static_cast<int>(c.expected.size()));
+        for (int i = 0; i < results->GetLevelCount(); ++i) {
+            EXPECT_DOUBLE_EQ(results->GetLevelTemperature(i).GetCelsius(), c.expected[static_cast<size_t>(i)]);
+            EXPECT_DOUBLE_EQ(results->GetInnerLevel(i), c.expected[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(results->GetLevelTemperature(results->GetLevelCount()).GetCelsius(), 0.0);
+        EXPECT_THROW(results->GetLevelTemperature(-1), CInvalidArgException*);
+    }
+
+    // The default range, 40 to 140 in steps of 5, includes both ends.
+    TestRun run;
+    run.Add(Trace(1, {100, 100}));
+    BakeChart chart(run.get(), {}, 1);
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    ASSERT_EQ(chart.Results()->GetLevelCount(), 21);
+    EXPECT_DOUBLE_EQ(chart.Results()->GetLevelTemperature(0).GetCelsius(), 40.0);
+    EXPECT_DOUBLE_EQ(chart.Results()->GetLevelTemperature(20).GetCelsius(), 140.0);
+    // 100 for 2 s: every level up to 100 was reached for 2 s.
+    EXPECT_EQ(chart.Time(0, 12), 2000);
+    EXPECT_EQ(chart.Time(0, 13), 0);
+}
+
+TEST(BakeChartResults, TimesPerProbeAndTheMeanCurveAcrossProbes)
+{
+    TestRun run;
+    run.Add(Trace(1, {100, 60, 20}, 1000));
+    run.Add(Trace(2, {100, 60, 20}, 1001));
+    run.Add(Trace(3, {}, 1000));   // no samples
+    BakeChart chart(run.get(), {50, 80, 150});
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    CBakeChartAnalysisResults* results = chart.Results();
+    ASSERT_EQ(results->GetRowCount(), 4);
+    ASSERT_EQ(results->GetColumnCount(), 1);
+    EXPECT_EQ(results->GetProbeNumber(1), 2u);
+    EXPECT_EQ(results->FindProbeRow(3), 2);
+    EXPECT_EQ(results->FindProbeRow(9), -1);
+
+    EXPECT_EQ(chart.Time(0, 0), 2000);
+    EXPECT_EQ(chart.Time(0, 1), 1000);
+    EXPECT_EQ(chart.Time(1, 0), 2002);
+    EXPECT_EQ(chart.Time(1, 1), 1001);
+    EXPECT_EQ(chart.Time(0, 2), 0);
+    EXPECT_FALSE(results->GetResult(2, 0)->IsValid());
+    EXPECT_EQ(results->GetInnerTime(1, 1, 0).GetMilliseconds(), 1001);
+
+    // Mean of 1000 and 1001 is 1000: truncated, the probe without samples
+    // takes no part.
+    const CBakeChartResult* mean = results->GetMeanResult(0);
+    ASSERT_EQ(mean, results->GetResult(3, 0));
+    EXPECT_TRUE(mean->IsValid());
+    EXPECT_EQ(mean->GetTime(0).GetMilliseconds(), 2001);
+    EXPECT_EQ(mean->GetTime(1).GetMilliseconds(), 1000);
+    EXPECT_EQ(results->GetResult(0, 0)->GetDeviation(1).GetMilliseconds(), 0);
+    EXPECT_EQ(results->GetResult(1, 0)->GetDeviation(1).GetMilliseconds(), 1);
+    EXPECT_EQ(results->GetResult(0, 0)->GetDeviation(0).GetMilliseconds(), -1);
+    EXPECT_EQ(results->GetResult(2, 0)->GetDeviation(1).GetMilliseconds(), 0);
+    EXPECT_EQ(results->HasResults(), 1);
+    EXPECT_EQ(results->GetPassFailStatus(), 2);
+}
+
+TEST(BakeChartResults, TheMeanRowFollowsTheFlagsAndTheSortSetting)
+{
+    struct Case
+    {
+        unsigned flags;
+        int sortBy;
+        int rows;
+    };
+    // Sort-by 0 forms the mean across the probes while one run is shown.
+    const Case cases[] = {{1, 1, 2}, {3, 1, 3}, {3, 0, 3}, {3, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << " sort " << c.sortBy);
+        TestRun run;
+        run.Add(Trace(1, {100}));
+        run.Add(Trace(2, {100}));
+        BakeChart chart(run.get(), {50}, c.flags, c.sortBy);
+        ASSERT_EQ(chart.analysis.Calculate(), 1);
+        EXPECT_EQ(chart.Results()->GetRowCount(), c.rows);
+    }
+}
+
+TEST(BakeChartResults, FailuresLeaveTheTable)
+{
+    TestRun run;
+    run.Add(Trace(1, {100, 100}));
+    BakeChart chart(run.get(), {50});
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    CBakeChartAnalysisResults* results = chart.Results();
+    ASSERT_EQ(results->GetRowCount(), 2);
+
+    chart.analysis.SetFlags(2);
+    EXPECT_EQ(chart.analysis.Calculate(), 0);
+    chart.analysis.SetFlags(3);
+    chart.analysis.SetInstance(3);
+    results->SetMeasurementType(3);
+    EXPECT_EQ(chart.analysis.Calculate(), 0);
+    results->SetMeasurementType(0);
+    chart.analysis.SetParameters(nullptr);
+    EXPECT_EQ(chart.analysis.Calculate(), 0);
+    EXPECT_EQ(results->GetRowCount(), 2);
+    EXPECT_EQ(chart.Time(0, 0), 2000);
+
+    // Without an oven there are no columns and so no results.
+    chart.analysis.SetParameters(new CBakeChartAnalysisParameters);
+    COven* oven = run.file->GetOven();
+    run.file->SetOven(nullptr, 0);
+    EXPECT_EQ(chart.analysis.Calculate(), 1);
+    EXPECT_EQ(results->HasResults(), 0);
+    delete oven;
+}
+
+TEST(BakeChartResults, MeansAcrossRunsMatchProbeNumbers)
+{
+    // The copies in the overlay's results set share its display options, so
+    // it outlives the run.
+    BakeChart overlayTemplate(nullptr, {50}, 3, 0);
+    TestRun run;
+    run.Add(Trace(1, {100, 100}));
+    run.Add(Trace(2, {100, 100, 100, 100}));
+    // The overlay has probes 2 and 3 and its own bake chart.
+    auto* overlay = new CVekfile(0);
+    overlay->AddProbeResult(Trace(2, {100, 100}));
+    overlay->AddProbeResult(Trace(3, {100, 100, 100}));
+    ASSERT_EQ(run->AddOverlay(overlay), 0);
+    {
+        CResultsSet set;
+        set.AddAnalysis(&overlayTemplate.analysis);
+        overlay->AddResultsSet(set);
+    }
+    overlay->GetResultsSet(0)->SetVekfile(overlay);
+    ASSERT_EQ(overlay->GetResultsSet(0)->CalculateAll(), 1);
+
+    BakeChart chart(run.get(), {50}, 3, 0);
+    ASSERT_EQ(chart.analysis.Calculate(), 1);
+    // Two runs shown: no mean row across the probes.
+    ASSERT_EQ(chart.Results()->GetRowCount(), 2);
+    ASSERT_EQ(chart.analysis.CanCalculate(), 1);
+
+    const auto* other =
+        dynamic_cast<CBakeChartAnalysisResults*>(overlay->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(other, nullptr);
+    const CBakeChartResult* own1 = chart.Results()->GetResult(0, 0);
+    const CBakeChartResult* own2 = chart.Results()->GetResult(1, 0);
+    const CBakeChartResult* over2 = other->GetResult(0, 0);
+    const CBakeChartResult* over3 = other->GetResult(1, 0);
+    // Probe 1 only here, probe 3 only in the overlay (its own anchor).
+    EXPECT_EQ(own1->GetMeanTime(0).GetMilliseconds(), 2000);
+    EXPECT_EQ(own1->GetDeviation(0).GetMilliseconds(), 0);
+    EXPECT_EQ(own2->GetMeanTime(0).GetMilliseconds(), 3000);
+    EXPECT_EQ(own2->GetDeviation(0).GetMilliseconds(), 1000);
+    EXPECT_EQ(over2->GetMeanTime(0).GetMilliseconds(), 3000);
+    EXPECT_EQ(over2->GetDeviation(0).GetMilliseconds(), -1000);
+    EXPECT_EQ(over3->GetMeanTime(0).GetMilliseconds(), 3000);
+    EXPECT_EQ(over3->GetDeviation(0).GetMilliseconds(), 0);
+
+    // A hidden overlay leaves one run shown: nothing is formed.
+    run->SetOverlayVisible(0, 0);
+    EXPECT_EQ(chart.analysis.CanCalculate(), 0);
+    run->SetOverlayVisible(0, 1);
+    // The overlay's own bake chart never forms means.
+    EXPECT_EQ(overlay->GetResultsSet(0)->GetAnalysis(0)->CanCalculate(), 0);
+}
