@@ -436,6 +436,7 @@ TEST(MaximumMinimumResults, RulesThatDoNotTakePart)
          }},
         {"analysis switched off", [](MaxMinRun& f, CAlarmParametersDouble&) { f.analysis.SetEnabled(0); }},
         {"maximum not asked for", [](MaxMinRun& f, CAlarmParametersDouble&) { f.analysis.SetFlags(0x2); }},
+        {"overlay outside a multi-logger set", [](MaxMinRun& f, CAlarmParametersDouble&) { f.run.m_bIsOverlay = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -448,6 +449,51 @@ TEST(MaximumMinimumResults, RulesThatDoNotTakePart)
         EXPECT_EQ(f.results()->GetResult(0, 0)->HasAlarm(), 0);
         EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
     }
+}
+
+TEST(MaximumMinimumResults, MultiLoggerOverlayRaisesAlarms)
+{
+    MaxMinRun f;
+    f.run.m_bIsOverlay = 1;
+    f.run.m_bMultiLogger = 1;
+    f.AddRule(0x1, 75.0);
+    ASSERT_EQ(f.Calculate(), 1);
+    EXPECT_EQ(f.run.GetAlarmCount(), 1);
+    EXPECT_EQ(f.results()->GetResult(0, 0)->HasAlarm(), 1);
+}
+
+TEST(MaximumMinimumResults, HumidityLeavesOutUnsetSamplesButKeepsTheirTime)
+{
+    // An unset reading inside a run of humidity samples: 40, 30 and 60 count,
+    // at 0, 2000 and 3000 ms.
+    const std::vector<double> readings = {40.0, 8999999999999950.0, 30.0, 60.0};
+    CVekfile run;
+    auto* file = new CProcessFile;
+    file->SetOven(new COven, 1);
+    run.SetProcessFile(file);
+    run.SetProcessFileOwned(true);
+    CProbeResult* trace = MakeTrace(1, readings);
+    trace->SetMeasurementType(3);
+    run.AddProbeResult(trace);
+    run.UpdateFullZoom(0, 3);
+    run.SetZoomMode(0);
+    CMaximumMinimumAnalysis analysis;
+    analysis.SetInstance(3);
+    analysis.SetVekfile(&run);
+    analysis.SetFlags(0x2B);
+    ASSERT_EQ(analysis.Calculate(), 1);
+    const auto* r = dynamic_cast<Results*>(analysis.GetResults());
+    ASSERT_NE(r, nullptr);
+    const CMaximumMinimumResult* e = r->GetResult(0, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_DOUBLE_EQ(e->GetMaximum(), 60.0);
+    EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), 3000);
+    EXPECT_DOUBLE_EQ(e->GetMinimum(), 30.0);
+    EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), 2000);
+    EXPECT_DOUBLE_EQ(e->GetMean(), 130.0 / 3.0);
+    // Sample deviation of 40, 30 and 60; the mode is the smallest value.
+    EXPECT_NEAR(e->GetStandardDeviation(), std::sqrt(700.0 / 3.0), 1e-9);
+    EXPECT_DOUBLE_EQ(e->GetMode(), 30.0);
 }
 
 TEST(MaximumMinimumResults, AlternateMessageAndAnalysisName)
