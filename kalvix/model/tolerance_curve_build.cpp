@@ -3,6 +3,8 @@
 // CProbeTraceSource.
 #include "kalvix/model/tolerance_curve.h"
 
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/millimeters.h"
 #include "kalvix/model/oven.h"
 #include "kalvix/model/oven_settings.h"
 #include "kalvix/model/process_file.h"
@@ -11,6 +13,7 @@
 #include "kalvix/model/recipe.h"
 #include "kalvix/model/tolerance_band.h"
 #include "kalvix/model/tolerance_curve_additional_parameters.h"
+#include "kalvix/model/vekfile.h"
 #include "kalvix/model/zone_time_window.h"
 #include "kalvix/model/zoom.h"
 
@@ -416,29 +419,48 @@ void CToleranceCurve::BuildIdealFromOvenSettings(CVekfile* run, int pointCount, 
     if (!oven || !recipe)
         return;
     const int zones = oven->GetHeatedZoneCount();
-    std::vector<std::int64_t> times(static_cast<std::size_t>(std::max(zones, 0)), 0);
-    std::vector<double> temps(times.size(), 0.0);
-    // Ovens measured in lengths need the conveyor to place a zone in time;
-    // their zones are not placed here and give no exit point.
+    std::vector<CBandShapePoint> points(static_cast<std::size_t>(std::max(zones, 0)), CBandShapePoint{0, 0.0});
+    // An oven measured in lengths places each zone in time at the conveyor's
+    // speeds: the product is in the middle of the zone at that time.
     const bool lengths = oven->HasZoneLengths();
     for (int i = 1; i <= zones; ++i) {
         const CZone* zone = oven->GetZone(i);
-        if (!zone || lengths)
+        if (!zone)
             continue;
+        std::int64_t when = 0;
+        if (lengths) {
+            CMilliseconds t;
+            const double middle = zone->GetStartPosition().GetMillimeters() + zone->GetLength().GetMillimeters() / 2.0;
+            if (!run->DistanceToTime(CMillimeters(middle, kLengthMillimeters), t))
+                continue;
+            when = t.GetMilliseconds();
+        } else {
+            when = zone->GetStartTime().GetMilliseconds() + zone->GetDuration().GetMilliseconds() / 2;
+        }
         CDegreesC first;
         CDegreesC second;
         if (!recipe->m_zoneTemperatures.GetZoneTemperatures(i, first, second))
             continue;
-        times[static_cast<std::size_t>(i - 1)] =
-            zone->GetStartTime().GetMilliseconds() + zone->GetDuration().GetMilliseconds() / 2;
-        temps[static_cast<std::size_t>(i - 1)] = (first.GetCelsius() + second.GetCelsius()) / 2.0;
+        points[static_cast<std::size_t>(i - 1)] = {when, (first.GetCelsius() + second.GetCelsius()) / 2.0};
     }
     std::unique_ptr<CProbeResult> ideal(new CProbeResult(0));
     if (zones >= 2) {
-        std::vector<CBandShapePoint> points;
-        for (std::size_t k = 0; k < times.size(); ++k)
-            points.push_back({times[k], temps[k]});
         ideal.reset(TraceFromShape(points));
+        // On to the oven exit along the line through the last two zones.
+        const CZone* last = oven->GetZone(oven->GetZoneCount() - 2);
+        CMilliseconds exit;
+        if (last && run->DistanceToTime(CMillimeters(last->GetStartPosition().GetMillimeters() +
+                                                         last->GetLength().GetMillimeters(),
+                                                     kLengthMillimeters),
+                                        exit)) {
+            const CBandShapePoint& a = points[points.size() - 2];
+            const CBandShapePoint& b = points.back();
+            if (a.time != b.time && IsValidValue(a.value) && IsValidValue(b.value) && exit.GetMilliseconds() > b.time) {
+                const double slope = (b.value - a.value) / static_cast<double>(b.time - a.time);
+                const double value = b.value + slope * static_cast<double>(exit.GetMilliseconds() - b.time);
+                ideal->AppendSegment(&value, CMilliseconds(exit.GetMilliseconds() - b.time), exit, 1);
+            }
+        }
     }
     m_nBuildStatus = BuildBandFromOffsets(ideal.get(), pointCount, innerUpper, innerLower, outerUpper, outerLower);
 }
