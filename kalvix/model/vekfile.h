@@ -383,6 +383,18 @@ public:
     {
         SnapZoomToSampleInterval(zoom, measurementType);
     }
+    // A time onto the sample grid of one probe: the offset from the start
+    // of the probe's interval segment that holds the time is rounded to the
+    // nearest multiple of that segment's interval; with up a result below the
+    // time goes one interval up, with down (and not up) a result above it one
+    // interval down. Nothing for an index outside the run or a probe without
+    // segments.
+    void SnapTimeToProbeSample(CMilliseconds& time, bool up, bool down, int probeIndex) const;
+    // The same onto multiples of the smallest segment interval of the
+    // measurement type (one probe with its visible overlays' like probes, or
+    // all for -1, within the zoom when given); nothing when none is found.
+    void SnapTimeToSampleStep(CMilliseconds& time, bool up, bool down, int measurementType, int probeIndex = -1,
+                              const CZoom* zoom = nullptr) const;
     // Mode 0 the full zoom, 1 the process zoom, 2 and 3 the user zoom. Without
     // useGivenMode the user zoom wins whenever it spans time, else the run's
     // zoom mode decides; an unknown mode then gives the user zoom, while a

@@ -14,6 +14,7 @@
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/product.h"
 #include "kalvix/model/recipe.h"
+#include "kalvix/model/sample_interval.h"
 #include "kalvix/model/zone_time_window.h"
 
 #include <algorithm>
@@ -140,6 +141,51 @@ void CVekfile::SnapZoomToSampleInterval(CZoom* zoom, int measurementType) const
     };
     zoom->SetStartTime(snap(zoom->GetStartTime()));
     zoom->SetEndTime(snap(zoom->GetEndTime()));
+}
+
+namespace {
+// The offset rounded to the nearest multiple of the step, then moved one step
+// towards the side asked for.
+long long SnapOffset(long long offset, long long step, bool up, bool down)
+{
+    if (step <= 0)
+        return offset;
+    auto rounded = static_cast<long long>(RoundToNearestMultiple(static_cast<double>(offset), static_cast<int>(step)));
+    if (up && rounded < offset)
+        rounded += step;
+    else if (!up && down && rounded > offset)
+        rounded -= step;
+    return rounded;
+}
+} // namespace
+
+void CVekfile::SnapTimeToProbeSample(CMilliseconds& time, bool up, bool down, int probeIndex) const
+{
+    const CProbeResult* probe = GetProbeResult(probeIndex, false, true);
+    const int segments = probe ? probe->GetSampleIntervalCount() : 0;
+    if (segments == 0)
+        return;
+    int k = segments - 1;
+    for (int j = 0; j + 1 < segments; ++j) {
+        if (probe->GetSampleIntervalSegment(j + 1)->GetStartTime() > time) {
+            k = j;
+            break;
+        }
+    }
+    const CSampleInterval* segment = probe->GetSampleIntervalSegment(k);
+    const long long start = segment->GetStartTime().GetMilliseconds();
+    const long long offset = time.GetMilliseconds() - start;
+    time = CMilliseconds(start + SnapOffset(offset, segment->GetInterval().GetMilliseconds(), up, down));
+}
+
+void CVekfile::SnapTimeToSampleStep(CMilliseconds& time, bool up, bool down, int measurementType, int probeIndex,
+                                    const CZoom* zoom) const
+{
+    CMilliseconds interval;
+    GetSmallestSegmentInterval(interval, measurementType, probeIndex, zoom);
+    if (interval.GetMilliseconds() == kNoInterval)
+        return;
+    time = CMilliseconds(SnapOffset(time.GetMilliseconds(), interval.GetMilliseconds(), up, down));
 }
 
 const CZoom* CVekfile::GetZoomForMode(bool useGivenMode, int mode) const

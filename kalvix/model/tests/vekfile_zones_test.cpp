@@ -410,6 +410,43 @@ TEST(VekfileZones, SnappingToTheSmallestIntervalOfTheType)
     EXPECT_EQ(SpansOf({zoom}), (Spans{{900, 1200}}));
 }
 
+TEST(VekfileZones, SnappingTimesToAProbesSamplesOrTheSmallestStep)
+{
+    ZonedRun z({1000});
+    // Every 500 ms from 0, then every 300 ms from 3000 ms (sample 6 on).
+    CProbeResult* probe = z.AddProbe(1, 500, 12);
+    probe->AddSampleInterval(CSampleInterval(Ms(300), 6, Ms(3000)));
+    z.AddProbe(2, 400, 12, 4);
+    struct Case {
+        long long time;
+        bool up, down;
+        long long onProbe, onStep;   // probe 1's segments; the smallest step of type 0 (300)
+    };
+    const std::vector<Case> cases = {
+        {1250, false, false, 1500, 1200},
+        {1250, false, true, 1000, 1200},
+        {1250, true, true, 1500, 1500},
+        {1100, true, false, 1500, 1200},
+        {1400, false, true, 1000, 1200},
+        {3100, false, false, 3000, 3000},
+        {3200, true, false, 3300, 3300},
+        {1500, true, true, 1500, 1500},
+    };
+    for (const Case& c : cases) {
+        CMilliseconds onProbe = Ms(c.time), onStep = Ms(c.time);
+        z.run.SnapTimeToProbeSample(onProbe, c.up, c.down, 0);
+        z.run.SnapTimeToSampleStep(onStep, c.up, c.down, 0);
+        EXPECT_EQ(onProbe.GetMilliseconds(), c.onProbe) << c.time << c.up << c.down;
+        EXPECT_EQ(onStep.GetMilliseconds(), c.onStep) << c.time << c.up << c.down;
+    }
+    CMilliseconds t = Ms(1250);
+    z.run.SnapTimeToProbeSample(t, false, false, 5);
+    z.run.SnapTimeToSampleStep(t, false, false, 6);
+    EXPECT_EQ(t.GetMilliseconds(), 1250) << "no such probe, no probe of the type";
+    z.run.SnapTimeToSampleStep(t, false, false, 4);
+    EXPECT_EQ(t.GetMilliseconds(), 1200);
+}
+
 TEST(VekfileZones, StoredWindowsByKindAndZoomMode)
 {
     CVekfile run;
