@@ -537,6 +537,10 @@ void CMaximumMinimumAnalysisResults::CalculateSpread(const CVekfile* run, int wi
     if (spreadMode != 0) {
         if (!overall->GetThresholdSearch() || overall->GetThresholdTime().IsNotSet())
             return;
+        // A kept table may still hold the lists of an earlier calculation:
+        // the run's routine appends, so start them empty.
+        overall->m_spreadHigh.clear();
+        overall->m_spreadLow.clear();
         double spread = 0.0;
         if (run->GetValueSpreadAtTime(overall->GetThresholdTime(), spread, GetMeasurementType(), true,
                                       overall->m_spreadHigh, overall->m_spreadLow))

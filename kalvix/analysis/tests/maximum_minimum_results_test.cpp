@@ -225,6 +225,14 @@ TEST(MaximumMinimumResults, ThresholdSpreadIsTakenAtTheFirstCrossing)
     ASSERT_EQ(r->GetSpreadLowProbeCount(0), 1);
     EXPECT_EQ(r->GetSpreadLowProbe(0, 0), 0);
 
+    // Calculating one probe again keeps the table; the lists are filled
+    // anew, not appended to.
+    CZoom all = Window(0, 4000);
+    ASSERT_EQ(r->CalculateZoom(&f.run, &all, 1, kAllItems, f.parameters, 0), 1);
+    EXPECT_DOUBLE_EQ(r->GetSpread(0), 10.0);
+    EXPECT_EQ(r->GetSpreadHighProbeCount(0), 1);
+    EXPECT_EQ(r->GetSpreadLowProbeCount(0), 1);
+
     // A threshold nobody reaches leaves the time and the spread unset.
     f.parameters->m_dThreshold = 500.0;
     ASSERT_EQ(f.Calculate(), 1);
