@@ -1,8 +1,14 @@
 #include "kalvix/model/bake_chart_tolerance_curve.h"
 
+#include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/bake_chart_analysis_parameters.h"
+#include "kalvix/analysis/bake_chart_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/model/model_storage.h"
 #include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/recipe.h"
+#include "kalvix/model/vekfile.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -15,6 +21,17 @@ IMPLEMENT_SERIAL(CCureToleranceAdditionalParameters, CObject, 1 | VERSIONABLE_SC
 CBakeChartToleranceCurve::CBakeChartToleranceCurve()
 {
     m_nCurveKind = kindBakeChart;
+}
+
+CBakeChartToleranceCurve::CBakeChartToleranceCurve(const CVekfile* run, int probe, int bandCount,
+                                                   const CMilliseconds& innerUpperShift,
+                                                   const CMilliseconds& innerLowerShift,
+                                                   const CMilliseconds& outerUpperShift,
+                                                   const CMilliseconds& outerLowerShift, int ownTimes)
+{
+    m_nCurveKind = kindBakeChart;
+    BuildFromBakeChart(run, probe, bandCount, innerUpperShift, innerLowerShift, outerUpperShift, outerLowerShift,
+                       ownTimes);
 }
 
 CBakeChartToleranceCurve::CBakeChartToleranceCurve(const CBakeChartToleranceCurve& other)
@@ -68,6 +85,49 @@ void CBakeChartToleranceCurve::Serialize(CArchive& ar)
 CIdealCurve* CBakeChartToleranceCurve::Clone() const
 {
     return new (std::nothrow) CBakeChartToleranceCurve(*this);
+}
+
+int CBakeChartToleranceCurve::BuildFromBakeChart(const CVekfile* run, int probe, int bandCount,
+                                                 const CMilliseconds& innerUpperShift,
+                                                 const CMilliseconds& innerLowerShift,
+                                                 const CMilliseconds& outerUpperShift,
+                                                 const CMilliseconds& outerLowerShift, int ownTimes)
+{
+    m_nCurveKind = kindBakeChart;
+    if (run == nullptr)
+        return 0;
+    const CBakeChartAnalysisResults* results = nullptr;
+    for (int s = 0; s < run->GetResultsSetCount(); ++s) {
+        const CResultsSet* set = run->GetResultsSet(s);
+        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+        if (first != nullptr && first->GetType() == CBakeChartAnalysisResults::kParametersType)
+            results = dynamic_cast<const CBakeChartAnalysisResults*>(first->GetResults());
+    }
+    const CRecipe* recipe = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetRecipe() : nullptr;
+    const auto* parameters = recipe != nullptr ? dynamic_cast<const CBakeChartAnalysisParameters*>(
+                                                     recipe->FindAnalysisParameters(
+                                                         CBakeChartAnalysisResults::kParametersType, 0))
+                                               : nullptr;
+    if (results == nullptr || parameters == nullptr)
+        return 0;
+    const CBakeChartResult* entry = results->GetResult(probe, 0);
+    if (entry == nullptr || !entry->IsValid())
+        return 0;
+    // The temperatures of the levels the results were calculated with.
+    std::vector<LevelPoint> levels(static_cast<std::size_t>(results->GetLevelCount()));
+    for (int k = 0; k < results->GetLevelCount(); ++k) {
+        levels[static_cast<std::size_t>(k)].time = ownTimes ? entry->GetTime(k) : entry->GetMeanTime(k);
+        levels[static_cast<std::size_t>(k)].temperature = results->GetLevelTemperature(k).GetCelsius();
+    }
+    std::vector<CCureWindow> windows;
+    for (int w = 0; w < parameters->GetCureWindowCount(); ++w)
+        windows.push_back(*parameters->GetCureWindow(w));
+    // Built with levels, the curve counts as built even when no level was
+    // reached.
+    if (levels.empty())
+        return 0;
+    BuildFromLevels(levels, bandCount, innerUpperShift, innerLowerShift, outerUpperShift, outerLowerShift, windows);
+    return 1;
 }
 
 int CBakeChartToleranceCurve::BuildFromLevels(const std::vector<LevelPoint>& levels, int bandCount,

@@ -23,6 +23,11 @@ public:
     };
 
     CBakeChartToleranceCurve();
+    // Built from a run's bake chart (see BuildFromBakeChart); the build
+    // status tells whether it succeeded.
+    CBakeChartToleranceCurve(const CVekfile* run, int probe, int bandCount, const CMilliseconds& innerUpperShift,
+                             const CMilliseconds& innerLowerShift, const CMilliseconds& outerUpperShift,
+                             const CMilliseconds& outerLowerShift, int ownTimes);
     CBakeChartToleranceCurve(const CBakeChartToleranceCurve& other);
     CBakeChartToleranceCurve& operator=(const CBakeChartToleranceCurve& other);
     ~CBakeChartToleranceCurve() override = default;
@@ -36,6 +41,16 @@ public:
     int BuildFromLevels(const std::vector<LevelPoint>& levels, int bandCount, const CMilliseconds& innerUpperShift,
                         const CMilliseconds& innerLowerShift, const CMilliseconds& outerUpperShift,
                         const CMilliseconds& outerLowerShift, const std::vector<CCureWindow>& windows);
+    // The curve of one probe row of the run's bake chart (the last results
+    // set whose first analysis is a bake chart), in the first window, with
+    // the cure windows of the recipe's bake chart parameters. ownTimes
+    // chooses the probe's own times above the levels; otherwise the mean
+    // times across the runs shown together. 0, without traces, when the
+    // run has no bake chart results, its recipe no bake chart parameters or
+    // the probe no valid result.
+    int BuildFromBakeChart(const CVekfile* run, int probe, int bandCount, const CMilliseconds& innerUpperShift,
+                           const CMilliseconds& innerLowerShift, const CMilliseconds& outerUpperShift,
+                           const CMilliseconds& outerLowerShift, int ownTimes);
     // The four limit traces again from the ideal, shifted in time.
     void RebuildTimeShiftedBand(const CMilliseconds& innerUpperShift, const CMilliseconds& innerLowerShift,
                                 const CMilliseconds& outerUpperShift, const CMilliseconds& outerLowerShift);

@@ -1,6 +1,12 @@
-// The bake-chart tolerance curve: its band from a probe's levels, the
-// time-shifted rebuild and its stored record with the cure windows.
+// The bake-chart tolerance curve: its band from a probe's levels or from a
+// run's bake chart, the time-shifted rebuild and its stored record with the
+// cure windows.
 #include "kalvix/model/bake_chart_tolerance_curve.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/bake_chart_analysis_parameters.h"
+#include "kalvix/analysis/bake_chart_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/probe_result.h"
 #include "kalvix/model/tests/model_a_fixture.h"
 #include "platform/afx/archive.h"
@@ -138,4 +144,117 @@ TEST(BakeChartToleranceCurve, StoredWindowsAndOlderOrDamagedRecords)
     LoadCurve(older, old);
     EXPECT_TRUE(old.m_aCureWindows.empty());
     EXPECT_EQ(old.GetCurveKind(), 1);
+}
+
+namespace {
+
+// A run whose recipe holds bake chart parameters with the given set points
+// and two cure windows, and whose results set holds a calculated bake chart.
+struct BakeChartRun
+{
+    results_run::TestRun run;
+    CBakeChartAnalysisParameters* parameters = new CBakeChartAnalysisParameters;
+
+    explicit BakeChartRun(const std::vector<double>& setPoints, bool withResults = true)
+    {
+        run.Add(results_run::Trace(1, {100, 60, 20}));
+        run.Add(results_run::Trace(2, {}));
+        CBakeChartCalculationParameters& calculation = parameters->GetCalculationParameters();
+        calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+        calculation.RemoveAllSetPoints();
+        for (double t : setPoints)
+            calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+        CCureWindow second;
+        second.SetName(CString("second"));
+        parameters->AddCureWindow(second);
+        run.recipe->AddAnalysisParameters(parameters);
+        if (!withResults)
+            return;
+        CBakeChartAnalysis chart;
+        chart.SetFlags(1);
+        CResultsSet set;
+        set.AddAnalysis(&chart);
+        run->AddResultsSet(set);
+        run->GetResultsSet(0)->SetVekfile(run.get());
+        run->GetResultsSet(0)->CalculateAll();
+    }
+
+    CBakeChartAnalysisResults* Results()
+    {
+        return dynamic_cast<CBakeChartAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    }
+};
+
+}  // namespace
+
+TEST(BakeChartToleranceCurve, BuiltFromTheBakeChartOfARun)
+{
+    // Levels 50, 80, 150: 2000 ms, 1000 ms and never reached.
+    BakeChartRun source({50, 80, 150});
+    CBakeChartToleranceCurve curve(source.run.get(), 0, 2, CMilliseconds(100), CMilliseconds(200),
+                                   CMilliseconds(300), CMilliseconds(400), 1);
+    EXPECT_EQ(curve.GetBuildStatus(), 1);
+    EXPECT_EQ(curve.GetBandCount(), 2);
+    EXPECT_EQ(curve.GetCurveKind(), 1);
+    EXPECT_EQ(TimesOf(curve.GetIdealTrace()), (std::vector<long long>{1000, 2000}));
+    EXPECT_DOUBLE_EQ(curve.GetIdealTrace()->GetValue(0), 80.0);
+    EXPECT_DOUBLE_EQ(curve.GetIdealTrace()->GetValue(1), 50.0);
+    EXPECT_EQ(TimesOf(curve.GetOuterUpperTrace()), (std::vector<long long>{1300, 2300}));
+    EXPECT_EQ(TimesOf(curve.GetInnerUpperTrace()), (std::vector<long long>{1100, 2100}));
+    EXPECT_EQ(TimesOf(curve.GetInnerLowerTrace()), (std::vector<long long>{800, 1800}));
+    EXPECT_EQ(TimesOf(curve.GetOuterLowerTrace()), (std::vector<long long>{600, 1600}));
+    ASSERT_EQ(curve.m_aCureWindows.size(), 2u);
+    EXPECT_EQ(curve.m_aCureWindows[1].GetName(), CString("second"));
+
+    // Set points out of order: the time of the lower level (80, 1000 ms)
+    // comes after the higher one's (50, 2000 ms) and is raised to it.
+    BakeChartRun unsorted({80, 50});
+    CBakeChartToleranceCurve clamped;
+    ASSERT_EQ(clamped.BuildFromBakeChart(unsorted.run.get(), 0, 0, 0, 0, 0, 0, 1), 1);
+    EXPECT_EQ(TimesOf(clamped.GetIdealTrace()), (std::vector<long long>{2000, 2000}));
+    EXPECT_EQ(TimesOf(clamped.GetOuterUpperTrace()), (std::vector<long long>{2000, 2000}));
+}
+
+TEST(BakeChartToleranceCurve, SeriesFlagChoosesOwnOrMeanTimes)
+{
+    BakeChartRun source({50, 80});
+    CBakeChartResult* row = source.Results()->GetResult(0, 0);
+    ASSERT_NE(row, nullptr);
+    row->SetMeanTime(0, CMilliseconds(5000));
+    row->SetMeanTime(1, CMilliseconds(0));   // never reached: no point
+    CBakeChartToleranceCurve own;
+    ASSERT_EQ(own.BuildFromBakeChart(source.run.get(), 0, 0, 0, 0, 0, 0, 1), 1);
+    EXPECT_EQ(TimesOf(own.GetIdealTrace()), (std::vector<long long>{1000, 2000}));
+    CBakeChartToleranceCurve mean;
+    ASSERT_EQ(mean.BuildFromBakeChart(source.run.get(), 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(TimesOf(mean.GetIdealTrace()), (std::vector<long long>{5000}));
+}
+
+TEST(BakeChartToleranceCurve, NoCurveWithoutResultsParametersOrAValidProbe)
+{
+    struct Case
+    {
+        const char* label;
+        bool withResults;
+        bool withParameters;
+        int probe;
+    };
+    const Case cases[] = {
+        {"no bake chart results", false, true, 0},
+        {"no bake chart parameters in the recipe", true, false, 0},
+        {"a probe without samples", true, true, 1},
+        {"a row past the table", true, true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BakeChartRun source({50, 80}, c.withResults);
+        if (!c.withParameters) {
+            source.run.recipe->RemoveAllAnalysisParameters();
+        }
+        CBakeChartToleranceCurve curve(source.run.get(), c.probe, 2, 0, 0, 0, 0, 1);
+        EXPECT_EQ(curve.GetBuildStatus(), 0);
+        EXPECT_EQ(curve.GetProbeCount(), 0);
+        EXPECT_EQ(curve.GetIdealTrace(), nullptr);
+        EXPECT_TRUE(curve.m_aCureWindows.empty());
+    }
 }
