@@ -1,0 +1,126 @@
+// Results of the slope analysis: per probe and calculation window (the whole
+// zoom, one per oven zone or per zone range) the steepest rising and falling
+// slope over a sliding time window with the times of their windows' centres,
+// and regression slopes over the window, to the peak, from a first level to
+// the peak and the steepest rise after a second level. Every slope is a
+// least-squares slope of value against time in milliseconds, so it is in
+// value units per millisecond. The rise/fall results drive one of these over
+// per-probe windows of their own.
+#pragma once
+
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/analysis/result.h"
+#include "kalvix/foundation/milliseconds.h"
+
+#include <vector>
+
+class CSlopeAnalysisParameters;
+class CZoneCalculation;
+
+class CSlopeResult : public CResult
+{
+public:
+    CSlopeResult();
+    CSlopeResult(const CSlopeResult& other);
+    CSlopeResult& operator=(const CSlopeResult& other);
+    ~CSlopeResult() override = default;
+
+    void CopyFrom(const CResult* source) override;
+    // Items 1, 2, 4, 8, 0x10 and 0x20 answer their value (9e15 while unset)
+    // with 1; any other item answers 0 with 9e15.
+    int GetValue(unsigned kind, double& value) const override;
+
+    double GetSteepestRise() const { return m_dSteepestRise; }
+    void SetSteepestRise(double slope) { m_dSteepestRise = slope; }
+    const CMilliseconds& GetSteepestRiseTime() const { return m_steepestRiseTime; }
+    void SetSteepestRiseTime(const CMilliseconds& time) { m_steepestRiseTime = time; }
+    double GetSteepestFall() const { return m_dSteepestFall; }
+    void SetSteepestFall(double slope) { m_dSteepestFall = slope; }
+    const CMilliseconds& GetSteepestFallTime() const { return m_steepestFallTime; }
+    void SetSteepestFallTime(const CMilliseconds& time) { m_steepestFallTime = time; }
+    double GetOverallSlope() const { return m_dOverallSlope; }
+    void SetOverallSlope(double slope) { m_dOverallSlope = slope; }
+    double GetSlopeToPeak() const { return m_dSlopeToPeak; }
+    void SetSlopeToPeak(double slope) { m_dSlopeToPeak = slope; }
+    double GetSlopeFromLevelToPeak() const { return m_dSlopeFromLevelToPeak; }
+    void SetSlopeFromLevelToPeak(double slope) { m_dSlopeFromLevelToPeak = slope; }
+    double GetSteepestRiseAfterLevel() const { return m_dSteepestRiseAfterLevel; }
+    void SetSteepestRiseAfterLevel(double slope) { m_dSteepestRiseAfterLevel = slope; }
+
+    // Running regression sums of the overall slope, carried to the next
+    // calculation of a run that is still growing.
+    double GetSumTime() const { return m_dSumTime; }
+    double GetSumValue() const { return m_dSumValue; }
+    double GetSumTimeValue() const { return m_dSumTimeValue; }
+    double GetSumTimeSquared() const { return m_dSumTimeSquared; }
+    int GetPointCount() const { return m_nPointCount; }
+    void SetRunningSums(double sumTime, double sumValue, double sumTimeValue, double sumTimeSquared, int count);
+
+private:
+    double m_dSteepestRise;
+    CMilliseconds m_steepestRiseTime;
+    double m_dSteepestFall;
+    CMilliseconds m_steepestFallTime;
+    double m_dOverallSlope;
+    double m_dSlopeToPeak;
+    double m_dSlopeFromLevelToPeak;
+    double m_dSteepestRiseAfterLevel;
+    double m_dSumTime = 0.0;
+    double m_dSumValue = 0.0;
+    double m_dSumTimeValue = 0.0;
+    double m_dSumTimeSquared = 0.0;
+    int m_nPointCount = 0;
+};
+
+class CSlopeAnalysisResults : public CAnalysisResults
+{
+public:
+    // Items of the analysis's flags.
+    enum Item : unsigned { itemSteepestRise = 0x1, itemSteepestFall = 0x2, itemOverallSlope = 0x4,
+                           itemSlopeToPeak = 0x8, itemSlopeFromLevelToPeak = 0x10,
+                           itemSteepestRiseAfterLevel = 0x20 };
+    // Alarm ids (the alarm rule types).
+    enum AlarmId : unsigned { alarmRiseAbove = 0x1, alarmFallAbove = 0x2, alarmRiseAfter = 0x4,
+                              alarmRiseBefore = 0x8, alarmFallAfter = 0x10, alarmFallBefore = 0x20 };
+
+    explicit CSlopeAnalysisResults(CAnalysis* analysis);
+    ~CSlopeAnalysisResults() override;
+
+    // extra is non-zero when the owning analysis calculates over a window
+    // of its own.
+    int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
+    int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
+                      int extra) override;
+    // The row's entry in the first window; none past the last row.
+    CResult* GetResult(int probe) override;
+    int HasResults() const override;
+    // 0 when any entry raised an alarm, else 2.
+    int GetPassFailStatus() const override;
+
+    // None when either index is out of range.
+    CSlopeResult* GetSlopeResult(int probe, int window);
+    const CSlopeResult* GetSlopeResult(int probe, int window) const;
+    void SetSlopeResult(int probe, int window, const CSlopeResult& entry);
+    int GetRowCount() const { return m_table.GetRowCount(); }
+    int GetColumnCount() const { return m_table.GetColumnCount(); }
+    // Sizes the table and gives every cell a default entry.
+    void ResetTable(int probes, int windows);
+
+    // One window per table row used instead of the calculation windows;
+    // not owned. The rise/fall results set it for one calculation and take
+    // it back (none) afterwards.
+    void SetProbeWindows(const std::vector<CZoom>* windows) { m_pProbeWindows = windows; }
+    const std::vector<CZoom>* GetProbeWindows() const { return m_pProbeWindows; }
+
+private:
+    struct ProbeTrace;
+
+    int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                          CAnalysisParameters* parameters, int extra);
+    void RaiseAlarms(CVekfile* run, const CSlopeAnalysisParameters* parameters, CSlopeResult& entry, unsigned items,
+                     int probe, int zone, const CZoneCalculation& zones);
+
+    C2DArray<CSlopeResult> m_table;
+    const std::vector<CZoom>* m_pProbeWindows = nullptr;
+};
