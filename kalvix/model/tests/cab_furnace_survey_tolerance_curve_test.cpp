@@ -117,8 +117,6 @@ TEST(CABFurnaceSurveyToleranceCurve, TemperaturesStoredAndKeptWhenMissing)
 
 namespace {
 
-constexpr double kNoReading = kSampleNoReading;
-
 std::vector<double> TraceValues(const CProbeResult* trace, int n)
 {
     std::vector<double> out;
@@ -149,7 +147,7 @@ TEST(CABFurnaceSurveyToleranceCurve, HottestProbeTakesOnlyEnabledProbesAndRealRe
 {
     // The hot probe misses its reading at point 5; the cold one reads 300
     // there. A disabled probe reads 900 throughout and takes no part.
-    const std::vector<double> hot = {20, 60, 100, 200, 400, kNoReading, 600, 450, 350, 250, 150, 50};
+    const std::vector<double> hot = {20, 60, 100, 200, 400, kSampleNoReading, 600, 450, 350, 250, 150, 50};
     const std::vector<double> cold = {20, 50, 90, 180, 380, 300, 590, 440, 340, 240, 140, 40};
     const std::vector<double> off(12, 900.0);
     auto run = SurveyRun({hot, cold, off});
