@@ -1,6 +1,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/slope_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
 #include "kalvix/analysis/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/bake_chart_analysis_results.h"
@@ -90,6 +91,30 @@ CAnalysis* CSlopeAnalysis::Clone() const
     auto* copy = new CSlopeAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+int CSlopeAnalysis::Calculate()
+{
+    CVekfile* run = GetVekfile();
+    CAnalysisResults* results = GetResults();
+    if (run == nullptr || results == nullptr)
+        return 0;
+    const CZoom* zoom = nullptr;
+    int owned = 0;
+    if (!GetCalculationZoom(zoom, owned))
+        return results->Calculate(run, GetFlags(), GetParameters(), 0);
+    const int ownWindow = GetWindow() != nullptr ? 1 : 0;
+    const int result = results->CalculateZoom(run, zoom, GetProbeIndex(), GetFlags(), GetParameters(), ownWindow);
+    if (owned)
+        delete zoom;
+    return result;
+}
+
+void CSlopeAnalysis::CreateResults()
+{
+    auto* results = new CSlopeAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CPeakDifferenceAnalysis::CPeakDifferenceAnalysis()

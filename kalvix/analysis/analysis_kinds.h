@@ -53,6 +53,9 @@ public:
     explicit CSlopeAnalysis(CVekfile* run);
     CSlopeAnalysis(const CSlopeAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Tells the results when the window in force is the analysis's own.
+    int Calculate() override;
+    void CreateResults() override;
 };
 
 class CPeakDifferenceAnalysis : public CAnalysis

@@ -1,11 +1,86 @@
 #include "kalvix/analysis/slope_analysis_results.h"
 
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/slope_analysis_parameters.h"
+#include "kalvix/foundation/maths/line_fit.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/product.h"
+#include "kalvix/model/sample_interval.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+#include <cmath>
+
 namespace {
 
 constexpr double kNotSet = 9e15;
 constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
+constexpr double kLargest = 1.7976931348623157e308;
+// Probes of this type (differences between probes) raise no alarms.
+constexpr int kDifferenceProbeType = 7;
+constexpr int kTemperature = 0;
+
+enum MessageId {
+    msgRiseAbove = 33023,
+    msgFallAbove = 33024,
+    msgRiseAfter = 33025,
+    msgRiseBefore = 33026,
+    msgFallAfter = 33027,
+    msgFallBefore = 33028
+};
+
+const COven* RunOven(const CVekfile* run)
+{
+    if (run == nullptr || run->GetProcessFile() == nullptr)
+        return nullptr;
+    return run->GetProcessFile()->GetOven();
+}
+
+// Least-squares slope of value against time over first..last; unset pairs
+// are left out.
+bool RegressionSlope(const std::vector<double>& times, const std::vector<double>& values, int first, int last,
+                     double& slope)
+{
+    if (first < 0 || last < first || last >= static_cast<int>(values.size()))
+        return false;
+    double intercept = 0.0;
+    return LinearFit(last - first + 1, times.data() + first, values.data() + first, &slope, &intercept, 0) ==
+           kMathOk;
+}
+
+// Offset from first of the first highest valid value in first..last; -1
+// when there is none.
+int HighestOffset(const std::vector<double>& values, int first, int last)
+{
+    int best = -1;
+    double highest = -kLargest;
+    for (int i = first; i <= last; ++i) {
+        const double v = values[static_cast<size_t>(i)];
+        if (IsValidValue(v) && v > highest) {
+            highest = v;
+            best = i - first;
+        }
+    }
+    return best;
+}
 
 } // namespace
+
+// The samples of one probe with their times relative to the probe's time
+// origin, and the sliding-window sizes of a single-interval trace.
+struct CSlopeAnalysisResults::ProbeTrace
+{
+    std::vector<double> times;
+    std::vector<double> values;
+    int lastSample = -1;
+    bool singleSegment = false;
+};
 
 // ---------------------------------------------------------------------------
 // One entry
@@ -137,12 +212,423 @@ int CSlopeAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int p
     return CalculateInternal(run, zoom, probe, items, parameters, extra);
 }
 
-int CSlopeAnalysisResults::CalculateInternal(CVekfile*, const CZoom*, int, unsigned, CAnalysisParameters*, int)
+int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                             CAnalysisParameters* given, int extra)
 {
-    return 0;
+    if (RunOven(run) == nullptr)
+        return 0;
+    if (given == nullptr)
+        given = FindParameters(run, CSlopeAnalysis::kType, GetMeasurementType());
+    const auto* parameters = dynamic_cast<const CSlopeAnalysisParameters*>(given);
+    if (parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeWholeRun);
+    if (zoom == nullptr)
+        zones = parameters->GetZoneCalculation();
+
+    // Rise window g and fall window h; one pass serves both when equal.
+    const long long riseWindow = parameters->GetSlopePeriod().GetMilliseconds();
+    long long fallWindow = riseWindow;
+    if (parameters->GetSeparateNegativePeriod()) {
+        fallWindow = parameters->GetNegativeSlopePeriod().GetMilliseconds();
+        if (fallWindow == 0)
+            fallWindow = riseWindow;
+    }
+    const bool singlePass = fallWindow == riseWindow;
+
+    std::vector<unsigned> probes;
+    SelectProbes(run, probe, probes);
+    const int rows = static_cast<int>(probes.size());
+    const int columns = GetZoneCount(run, &zones);
+    // A live run extends its stored entries, unless a window of the
+    // analysis's own or per-probe windows decide what is calculated.
+    const bool continuing = run->IsRealTimeRun() && extra == 0 && m_pProbeWindows == nullptr;
+    if (zoom == nullptr || rows != m_table.GetRowCount() || columns != m_table.GetColumnCount())
+        ResetTable(rows, columns);
+    std::vector<CZoom> windows;
+    if (!BuildCalculationWindows(run, &zones, zoom, windows, 0))
+        return 0;
+
+    const bool wantOverall = (items & itemOverallSlope) != 0;
+    const bool wantToPeak = !continuing && (items & itemSlopeToPeak);
+    const bool wantLevelToPeak = !continuing && (items & itemSlopeFromLevelToPeak);
+    const bool wantAfterLevel = !continuing && (items & itemSteepestRiseAfterLevel);
+    const bool wantRise = (items & itemSteepestRise) || wantAfterLevel;
+    const bool wantFall = (items & itemSteepestFall) != 0;
+    const CProduct* product = run->GetProcessFile()->GetProduct();
+    const int alignMode = product != nullptr ? product->GetProbeAlignmentMode() : 0;
+    const bool placeAtEnd = parameters->GetCalculationSwitch() != 0;
+    const CAnalysis* analysis = GetAnalysis();
+    const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
+    const int calculationType = zones.GetCalculationType();
+
+    CZoom combined;
+    if (extra != 0)
+        run->GetCombinedFullZoom(combined, false, true, false);
+
+    for (int row = 0; row < rows; ++row) {
+        const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        if (trace == nullptr || trace->GetMeasurements() == nullptr)
+            continue;
+
+        // Sample times relative to the probe's time origin, from the last
+        // segment to the first.
+        CMilliseconds origin(0);
+        run->GetProbeTimeOffset(index, origin);
+        ProbeTrace samples;
+        const int sampleCount = trace->GetSampleCount();
+        samples.values.resize(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0));
+        samples.times.assign(samples.values.size(), kNotSet);
+        for (int i = 0; i < sampleCount; ++i)
+            samples.values[static_cast<size_t>(i)] = trace->GetValue(static_cast<unsigned>(i));
+        const int segmentCount = trace->GetSampleIntervalCount();
+        int end = sampleCount;
+        for (int s = segmentCount - 1; s >= 0; --s) {
+            const CSampleInterval* segment = trace->GetSampleIntervalSegment(s);
+            if (segment == nullptr)
+                continue;
+            const int firstIndex = static_cast<int>(segment->GetFirstSampleIndex());
+            const long long step = segment->GetInterval().GetMilliseconds();
+            long long time = (segment->GetStartTime() - origin).GetMilliseconds();
+            for (int i = firstIndex < 0 ? 0 : firstIndex; i < end; ++i, time += step)
+                samples.times[static_cast<size_t>(i)] = static_cast<double>(time);
+            if (firstIndex < end)
+                end = firstIndex;
+        }
+        samples.lastSample = sampleCount - 1;
+        const long long interval = segmentCount == 1 ? trace->GetSegmentInterval(0).GetMilliseconds() : 0;
+        samples.singleSegment = segmentCount == 1 && interval > 0;
+        const int riseCount = samples.singleSegment ? static_cast<int>(riseWindow / interval) + 1 : 0;
+        const int fallCount = samples.singleSegment ? static_cast<int>(fallWindow / interval) + 1 : 0;
+
+        const bool enabled = trace->IsEnabled() != 0;
+        for (int column = 0; column < static_cast<int>(windows.size()); ++column) {
+            if (!enabled || sampleCount <= 0) {
+                m_table.SetAt(row, column, CSlopeResult());
+                continue;
+            }
+            CZoom window = windows[static_cast<size_t>(column)];
+            if (m_pProbeWindows != nullptr) {
+                if (row >= static_cast<int>(m_pProbeWindows->size())) {
+                    m_table.SetAt(row, column, CSlopeResult());
+                    continue;
+                }
+                window = (*m_pProbeWindows)[static_cast<size_t>(row)];
+            }
+            if (continuing && alignMode != 0 && !run->IsOverlay()) {
+                window.SetStartTime(window.GetStartTime() - trace->GetAlignmentOffset());
+                window.SetEndTime(window.GetEndTime() - trace->GetAlignmentOffset());
+            }
+            int first = 0;
+            int last = 0;
+            if (!run->GetSampleRangeInZoom(trace, window, alignMode, first, last) ||
+                (!continuing && first == 0 && last == 0)) {
+                m_table.SetAt(row, column, CSlopeResult());
+                continue;
+            }
+            if (extra != 0 && !window.OverlapsTimeRange(combined.GetStartTime(), combined.GetEndTime()))
+                continue;
+
+            CSlopeResult entry;
+            const CSlopeResult* stored = m_table.GetAt(row, column);
+            if (continuing && stored != nullptr)
+                entry.CopyFrom(stored);
+            WindowMaxima maxima;
+            if (continuing && stored != nullptr) {
+                if (!IsUnsetValue(stored->GetSteepestRise())) {
+                    maxima.rise = stored->GetSteepestRise();
+                    maxima.riseFound = true;
+                    if (!IsTimeUnset(stored->GetSteepestRiseTime()))
+                        maxima.riseTime = stored->GetSteepestRiseTime().GetMilliseconds();
+                }
+                if (!IsUnsetValue(stored->GetSteepestFall())) {
+                    maxima.fall = stored->GetSteepestFall();
+                    maxima.fallFound = true;
+                    if (!IsTimeUnset(stored->GetSteepestFallTime()))
+                        maxima.fallTime = stored->GetSteepestFallTime().GetMilliseconds();
+                }
+            }
+
+            // Regression items (computed once, with the rise pass).
+            double overall = kNotSet;
+            bool overallDone = false;
+            if (wantOverall) {
+                if (!continuing) {
+                    overallDone = RegressionSlope(samples.times, samples.values, first, last, overall);
+                } else if (stored != nullptr) {
+                    double sumTime = stored->GetSumTime();
+                    double sumValue = stored->GetSumValue();
+                    double sumTimeValue = stored->GetSumTimeValue();
+                    double sumTimeSquared = stored->GetSumTimeSquared();
+                    int count = stored->GetPointCount();
+                    double intercept = 0.0;
+                    overallDone = LinearFitAccumulate(last - first + 1, samples.times.data() + first,
+                                                      samples.values.data() + first, &overall, &intercept, &sumTime,
+                                                      &sumValue, &sumTimeValue, &sumTimeSquared, &count) == kMathOk;
+                    entry.SetRunningSums(sumTime, sumValue, sumTimeValue, sumTimeSquared, count);
+                }
+            }
+            double toPeak = kNotSet;
+            bool toPeakDone = false;
+            if (wantToPeak) {
+                const int k = HighestOffset(samples.values, first, last);
+                if (k >= 0) {
+                    if (wantOverall && first + k == last) {
+                        toPeak = overall;
+                        toPeakDone = overallDone;
+                    } else {
+                        toPeakDone = RegressionSlope(samples.times, samples.values, first, first + k, toPeak);
+                    }
+                }
+            }
+            double levelToPeak = kNotSet;
+            bool levelToPeakDone = false;
+            int levelIndex = 0;
+            if (wantLevelToPeak && trace->GetMeasurementType() == kTemperature &&
+                trace->FindFirstIndexAtOrAbove(parameters->GetThresholdTemperature(), levelIndex)) {
+                const int k = HighestOffset(samples.values, levelIndex, samples.lastSample);
+                // Without the overall slope requested there is none to take:
+                // the regression to the peak is computed instead.
+                if (k >= 0) {
+                    if (wantOverall && levelIndex + k == samples.lastSample) {
+                        levelToPeak = overall;
+                        levelToPeakDone = overallDone;
+                    } else {
+                        levelToPeakDone =
+                            RegressionSlope(samples.times, samples.values, levelIndex, levelIndex + k, levelToPeak);
+                    }
+                }
+            }
+            bool levelReached = false;
+            double levelTime = 0.0;
+            int secondLevelIndex = 0;
+            if (wantAfterLevel && trace->FindFirstIndexAtOrAbove(parameters->GetReferenceTemperature(),
+                                                                 secondLevelIndex)) {
+                levelTime = samples.times[static_cast<size_t>(secondLevelIndex)];
+                levelReached = IsValidValue(levelTime);
+            }
+
+            // Sliding windows: pass 0 with the rise window, pass 1 with the
+            // fall window; a single pass evaluates both slopes.
+            for (int pass = 0; pass < (singlePass ? 1 : 2); ++pass) {
+                const bool rising = singlePass || pass == 0;
+                const bool falling = singlePass || pass == 1;
+                if (!((rising && wantRise) || (falling && wantFall)))
+                    continue;
+                SlideParameters slide;
+                slide.count = pass == 0 ? riseCount : fallCount;
+                slide.halfMs = static_cast<double>(pass == 0 ? riseWindow : fallWindow) / 2.0;
+                slide.rising = rising;
+                slide.falling = falling;
+                slide.afterLevel = rising && wantAfterLevel && levelReached;
+                slide.levelTime = levelTime;
+                slide.continuing = continuing;
+                slide.placeAtEnd = placeAtEnd;
+                Slide(samples, first, last, slide, maxima);
+            }
+
+            if (maxima.riseFound) {
+                entry.SetSteepestRise(maxima.rise);
+                entry.SetSteepestRiseTime(CMilliseconds(maxima.riseTime));
+            }
+            if (maxima.fallFound) {
+                entry.SetSteepestFall(-std::fabs(maxima.fall));
+                entry.SetSteepestFallTime(CMilliseconds(maxima.fallTime));
+            }
+            if (overallDone)
+                entry.SetOverallSlope(overall);
+            if (toPeakDone)
+                entry.SetSlopeToPeak(toPeak);
+            if (levelToPeakDone)
+                entry.SetSlopeFromLevelToPeak(levelToPeak);
+            if (maxima.afterLevelFound)
+                entry.SetSteepestRiseAfterLevel(maxima.afterLevel);
+            entry.SetValid(1);
+            if (analysisEnabled && trace->GetProbeType() != kDifferenceProbeType) {
+                const int zone = calculationType == CZoneCalculation::typeWholeRun ? -1 : column;
+                RaiseAlarms(run, parameters, entry, items, index, zone, zones);
+            }
+            m_table.SetAt(row, column, entry);
+        }
+    }
+    return 1;
 }
 
-void CSlopeAnalysisResults::RaiseAlarms(CVekfile*, const CSlopeAnalysisParameters*, CSlopeResult&, unsigned, int,
-                                        int, const CZoneCalculation&)
+void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last, const SlideParameters& slide,
+                                  WindowMaxima& maxima)
 {
+    const int lastSample = samples.lastSample;
+    const int half = slide.count / 2;
+    const auto timeAt = [&samples](int i) { return samples.times[static_cast<size_t>(i)]; };
+
+    // The last sample a window may reach and the last centre allowed.
+    int lastAllowed = last;
+    if (samples.singleSegment) {
+        if (!slide.placeAtEnd)
+            lastAllowed = last + half < lastSample ? last + half : lastSample;
+    } else if (!slide.placeAtEnd) {
+        const double limit = timeAt(last) + slide.halfMs;
+        while (lastAllowed < lastSample && timeAt(lastAllowed + 1) <= limit)
+            ++lastAllowed;
+    }
+    const int lastCentre = slide.continuing || !samples.singleSegment ? lastSample : lastSample - half;
+
+    for (int c = first; c <= last && c <= lastCentre; ++c) {
+        int windowFirst = 0;
+        int windowLast = 0;
+        int endForLimit = 0;
+        double time = 0.0;
+        if (samples.singleSegment) {
+            if (!slide.continuing) {
+                windowFirst = c - half;
+                windowLast = windowFirst + slide.count - 1;
+                endForLimit = c + half;
+                time = timeAt(c);
+            } else {
+                windowFirst = c - slide.count + 1;
+                windowLast = c;
+                endForLimit = c;
+                if (c - half < 0)
+                    continue;
+                time = timeAt(c - half);
+            }
+        } else {
+            int centre = c;
+            if (slide.continuing) {
+                const double from = timeAt(c) - slide.halfMs;
+                while (centre > 0 && timeAt(centre - 1) >= from)
+                    --centre;
+            }
+            time = timeAt(centre);
+            windowFirst = centre;
+            while (windowFirst > 0 && timeAt(windowFirst - 1) >= time - slide.halfMs)
+                --windowFirst;
+            windowLast = centre;
+            while (windowLast < lastSample && timeAt(windowLast + 1) <= time + slide.halfMs)
+                ++windowLast;
+            endForLimit = windowLast;
+        }
+        if (windowFirst < 0 || endForLimit > lastAllowed)
+            continue;
+        double slope = 0.0;
+        if (!RegressionSlope(samples.times, samples.values, windowFirst, windowLast, slope))
+            continue;
+        if (slide.rising && slope > 0.0 && slope > maxima.rise) {
+            maxima.rise = slope;
+            maxima.riseTime = static_cast<long long>(time);
+            maxima.riseFound = true;
+        }
+        if (slide.afterLevel && slope > 0.0 && time >= slide.levelTime && slope > maxima.afterLevel) {
+            maxima.afterLevel = slope;
+            maxima.afterLevelFound = true;
+        }
+        if (slide.falling && slope < 0.0 && slope < maxima.fall) {
+            maxima.fall = slope;
+            maxima.fallTime = static_cast<long long>(time);
+            maxima.fallFound = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Alarms
+// ---------------------------------------------------------------------------
+
+void CSlopeAnalysisResults::RaiseAlarms(CVekfile* run, const CSlopeAnalysisParameters* parameters,
+                                        CSlopeResult& entry, unsigned items, int probe, int zone,
+                                        const CZoneCalculation& zones)
+{
+    entry.ClearAlarmFlags();
+    const COven* oven = RunOven(run);
+    if (oven == nullptr || !parameters->HasActiveAlarmParameters())
+        return;
+    // An overlay raises alarms only as a member of a multi-logger run set.
+    if (run->IsOverlay() && !run->IsMultiLoggerRun())
+        return;
+    const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
+
+    CAlarm alarm;
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetAnalysisType(CSlopeAnalysis::kType);
+    alarm.SetUnitKind(GetMeasurementType());
+    alarm.m_nProbe = probe;
+    int firstZone = zone;
+    int lastZone = zone;
+    if (zone >= 0 && zones.GetCalculationType() == CZoneCalculation::typeRanges) {
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, zone);
+        firstZone = oven->GetHeatedZoneIndex(first) - 1;
+        lastZone = oven->GetHeatedZoneIndex(last) - 1;
+    }
+    alarm.SetFirstZone(firstZone);
+    alarm.SetLastZone(lastZone);
+    const CAnalysis* analysis = GetAnalysis();
+    if (analysis != nullptr && !analysis->GetDescription().IsEmpty())
+        alarm.SetAnalysisName(analysis->GetDescription());
+
+    const double rise = entry.GetSteepestRise();
+    const double fall = entry.GetSteepestFall();
+    const bool riseSet = !IsUnsetValue(rise);
+    const bool fallSet = !IsUnsetValue(fall);
+    const bool riseTimeSet = !IsTimeUnset(entry.GetSteepestRiseTime());
+    const bool fallTimeSet = !IsTimeUnset(entry.GetSteepestFallTime());
+    const double riseTime = entry.GetSteepestRiseTime().GetMillisecondsAsDouble();
+    const double fallTime = entry.GetSteepestFallTime().GetMillisecondsAsDouble();
+    const bool riseItem = (items & itemSteepestRise) != 0;
+    const bool fallItem = (items & itemSteepestFall) != 0;
+
+    struct Check {
+        unsigned id;
+        bool applies;
+        bool broken;
+        int message;
+        int format;
+        double measured;
+        double limit;
+        int above;
+    };
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe))
+            continue;
+        if (parameters->GetPerZoneAlarms() && rule->GetZone() >= 0) {
+            int ruleZone = rule->GetZone();
+            if (zones.GetCalculationType() == CZoneCalculation::typePerZone)
+                ruleZone = oven->GetHeatedZoneIndex(ruleZone) - 1;
+            if (zone == -1 || ruleZone != zone)
+                continue;
+        }
+        const double limit = rule->GetValueKind() == CAlarmParameters::kindTime
+                                 ? rule->GetTimeValue().GetMillisecondsAsDouble()
+                                 : std::fabs(rule->GetDoubleValue());
+        const Check checks[] = {
+            {alarmRiseAbove, riseItem && riseSet, rise > limit, msgRiseAbove, CAlarm::formatSlope, rise, limit, 1},
+            {alarmFallAbove, fallItem && fallSet, std::fabs(fall) > limit, msgFallAbove, CAlarm::formatSlope,
+             -std::fabs(fall), -limit, 1},
+            {alarmRiseAfter, riseItem && riseTimeSet, riseTime > limit, msgRiseAfter, CAlarm::formatDuration,
+             riseTime, limit, 1},
+            {alarmRiseBefore, riseItem && riseTimeSet, riseTime < limit, msgRiseBefore, CAlarm::formatDuration,
+             riseTime, limit, 0},
+            {alarmFallAfter, fallItem && fallTimeSet, fallTime > limit, msgFallAfter, CAlarm::formatDuration,
+             fallTime, limit, 1},
+            {alarmFallBefore, fallItem && fallTimeSet, fallTime < limit, msgFallBefore, CAlarm::formatDuration,
+             fallTime, limit, 0},
+        };
+        for (const Check& check : checks) {
+            if (static_cast<unsigned>(rule->GetAlarmId()) != check.id || !check.applies || !check.broken)
+                continue;
+            entry.AddAlarmFlags(check.id);
+            CAlarm raised(alarm);
+            raised.SetTextCode(check.message);
+            raised.SetValueFormat(check.format);
+            raised.SetMeasuredValue(check.measured);
+            raised.SetLimit(check.limit);
+            raised.SetAbove(check.above);
+            run->AddAlarm(raised);
+        }
+    }
 }

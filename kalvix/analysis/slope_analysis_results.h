@@ -115,11 +115,37 @@ public:
 
 private:
     struct ProbeTrace;
+    // Best slopes found so far in one window.
+    struct WindowMaxima {
+        double rise = -1.7976931348623157e308;
+        long long riseTime = 0;
+        bool riseFound = false;
+        double fall = 1.7976931348623157e308;
+        long long fallTime = 0;
+        bool fallFound = false;
+        double afterLevel = -1.7976931348623157e308;
+        bool afterLevelFound = false;
+    };
+    // One sliding-window pass: window size in samples (single-interval
+    // traces) and half its length in ms, and which slopes it looks for.
+    struct SlideParameters {
+        int count = 0;
+        double halfMs = 0.0;
+        bool rising = false;
+        bool falling = false;
+        bool afterLevel = false;
+        double levelTime = 0.0;
+        bool continuing = false;
+        bool placeAtEnd = false;
+    };
 
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                           CAnalysisParameters* parameters, int extra);
     void RaiseAlarms(CVekfile* run, const CSlopeAnalysisParameters* parameters, CSlopeResult& entry, unsigned items,
                      int probe, int zone, const CZoneCalculation& zones);
+    // Slides the window over the centres first..last.
+    static void Slide(const ProbeTrace& samples, int first, int last, const SlideParameters& slide,
+                      WindowMaxima& maxima);
 
     C2DArray<CSlopeResult> m_table;
     const std::vector<CZoom>* m_pProbeWindows = nullptr;

@@ -1,0 +1,490 @@
+// The slope calculation over small traces whose slopes are known by hand:
+// steepest rise and fall over the sliding window (sample-count windows on a
+// single-interval trace, time windows on a trace with several intervals),
+// the regression slopes over the window, to the peak and from a level, the
+// per-probe windows the rise/fall results hand in, a live run that extends
+// its entries, failures and the alarms raised on the run.
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/slope_analysis_parameters.h"
+#include "kalvix/analysis/slope_analysis_results.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/model/sample_interval.h"
+#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Results = CSlopeAnalysisResults;
+using results_run::Trace;
+
+constexpr double kNotSet = 9e15;
+constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
+constexpr double kTolerance = 1e-12;
+constexpr unsigned kAllItems = 0x3Fu;
+
+// A plateau between a rise of 10 per second and a fall of 10 per second,
+// one reading a second.
+const std::vector<double> kRiseAndFall = {0, 0, 0, 10, 20, 30, 30, 30, 20, 10, 0, 0};
+// Steepest over two seconds 0.02/ms at 3 s; after 35 (reached at 4 s) the
+// best is 0.01/ms.
+const std::vector<double> kPeaked = {0, 0, 0, 30, 40, 50, 40, 30};
+
+CZoom Window(long long start, long long end)
+{
+    return CZoom(CMilliseconds(start), CMilliseconds(end), -1000.0, 1000.0);
+}
+
+// A run with an oven, the slope analysis attached and parameters of its own
+// (two-second windows, no alarm rules).
+struct SlopeRun {
+    results_run::TestRun run;
+    CSlopeAnalysis analysis;
+    CSlopeAnalysisParameters* parameters = new CSlopeAnalysisParameters;
+
+    explicit SlopeRun(const std::vector<std::vector<double>>& traces = {kRiseAndFall})
+    {
+        for (size_t i = 0; i < traces.size(); ++i)
+            run.Add(Trace(static_cast<int>(i + 1), traces[i]));
+        analysis.SetVekfile(run.get());
+        parameters->DeleteAlarmParameters();
+        parameters->SetSlopePeriod(CMilliseconds(2000));
+        parameters->SetNegativeSlopePeriod(CMilliseconds(2000));
+        analysis.SetParameters(parameters);
+    }
+
+    Results* results() { return dynamic_cast<Results*>(analysis.GetResults()); }
+    const CSlopeResult* entry(int row, int column = 0) { return results()->GetSlopeResult(row, column); }
+
+    int Calculate(unsigned items = kAllItems)
+    {
+        analysis.SetFlags(items);
+        return analysis.Calculate();
+    }
+
+    CAlarmParameters* AddRule(unsigned id, double limit)
+    {
+        auto* rule = new CAlarmParametersDouble(static_cast<int>(id), limit, 1);
+        rule->GetProbes()->AddProbe(-1);
+        parameters->AddAlarmParameters(rule);
+        return rule;
+    }
+    CAlarmParameters* AddTimeRule(unsigned id, long long limit)
+    {
+        auto* rule = new CAlarmParametersTime(static_cast<int>(id), CMilliseconds(limit), 1);
+        rule->GetProbes()->AddProbe(-1);
+        parameters->AddAlarmParameters(rule);
+        return rule;
+    }
+};
+
+} // namespace
+
+TEST(SlopeResults, EntryDefaultsAndValues)
+{
+    CSlopeResult entry;
+    EXPECT_EQ(entry.GetSteepestRiseTime().GetMilliseconds(), kNoTime);
+    EXPECT_EQ(entry.GetSteepestFallTime().GetMilliseconds(), kNoTime);
+    entry.SetSteepestRise(0.5);
+    entry.SetSteepestFall(-0.25);
+    entry.SetOverallSlope(0.125);
+    entry.SetSlopeToPeak(1.0);
+    entry.SetSlopeFromLevelToPeak(2.0);
+    entry.SetRunningSums(1.0, 2.0, 3.0, 4.0, 5);
+    entry.AddAlarmFlags(0x2);
+
+    // Every item answers, an unset one with 9e15; other items fail.
+    const struct {
+        unsigned item;
+        int ok;
+        double value;
+    } items[] = {{0x1, 1, 0.5}, {0x2, 1, -0.25}, {0x4, 1, 0.125}, {0x8, 1, 1.0},
+                 {0x10, 1, 2.0}, {0x20, 1, kNotSet}, {0x40, 0, kNotSet}, {0x3, 0, kNotSet}};
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.item);
+        double value = 0.0;
+        EXPECT_EQ(entry.GetValue(c.item, value), c.ok);
+        EXPECT_EQ(value, c.value);
+    }
+
+    // A copy carries the running sums and the alarm mask.
+    CSlopeResult copy;
+    copy.CopyFrom(&entry);
+    EXPECT_EQ(copy.GetSumTime(), 1.0);
+    EXPECT_EQ(copy.GetSumTimeSquared(), 4.0);
+    EXPECT_EQ(copy.GetPointCount(), 5);
+    EXPECT_EQ(copy.GetSteepestFall(), -0.25);
+    EXPECT_EQ(copy.GetAlarmFlags(), 0x2u);
+}
+
+TEST(SlopeResults, StraightLineGivesItsSlopeEverywhere)
+{
+    std::vector<double> line;
+    for (int i = 0; i <= 10; ++i)
+        line.push_back(20.0 + 2.0 * i);   // 2 per second
+    for (unsigned items : {kAllItems, kAllItems & ~0x4u}) {
+        SCOPED_TRACE(items);
+        SlopeRun f({line});
+        ASSERT_EQ(f.Calculate(items), 1);
+        const CSlopeResult* e = f.entry(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->IsValid(), 1);
+        EXPECT_NEAR(e->GetSteepestRise(), 0.002, kTolerance);
+        // The first full window is centred on the second sample.
+        EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), 1000);
+        // Nothing falls.
+        EXPECT_EQ(e->GetSteepestFall(), kNotSet);
+        EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), kNoTime);
+        // The peak is the last sample: the slope to it is the overall one.
+        EXPECT_NEAR(e->GetSlopeToPeak(), 0.002, kTolerance);
+        if (items & 0x4) {
+            EXPECT_NEAR(e->GetOverallSlope(), 0.002, kTolerance);
+        } else {
+            EXPECT_EQ(e->GetOverallSlope(), kNotSet);
+        }
+    }
+}
+
+TEST(SlopeResults, SteepestRiseAndFallOverTheSlidingWindow)
+{
+    struct Case {
+        const char* label;
+        int separate;
+        long long fallWindow;
+        double fall;
+    };
+    // Over two seconds the fall is 10 per second; over four seconds (five
+    // samples: 30 30 20 10 0) it is 8 per second. A zero fall window means
+    // the rise window.
+    const Case cases[] = {
+        {"one window", 0, 4000, -0.01},
+        {"separate fall window", 1, 4000, -0.008},
+        {"separate flag, zero fall window", 1, 0, -0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SlopeRun f;
+        f.parameters->SetSeparateNegativePeriod(c.separate);
+        f.parameters->SetNegativeSlopePeriod(CMilliseconds(c.fallWindow));
+        ASSERT_EQ(f.Calculate(0x3), 1);
+        const CSlopeResult* e = f.entry(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(e->GetSteepestRise(), 0.01, kTolerance);
+        EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), 3000);
+        EXPECT_NEAR(e->GetSteepestFall(), c.fall, kTolerance);
+        EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), 8000);
+        // Only what was asked for.
+        EXPECT_EQ(e->GetOverallSlope(), kNotSet);
+        EXPECT_EQ(e->GetSlopeToPeak(), kNotSet);
+    }
+
+    // Asked for the fall only with separate windows, the rise pass is skipped.
+    SlopeRun f;
+    f.parameters->SetSeparateNegativePeriod(1);
+    f.parameters->SetNegativeSlopePeriod(CMilliseconds(4000));
+    ASSERT_EQ(f.Calculate(0x2), 1);
+    EXPECT_EQ(f.entry(0)->GetSteepestRise(), kNotSet);
+    EXPECT_NEAR(f.entry(0)->GetSteepestFall(), -0.008, kTolerance);
+}
+
+TEST(SlopeResults, FallIsNeverPositive)
+{
+    // A trace that only rises has no steepest fall, and one that only
+    // falls has no steepest rise.
+    SlopeRun f({{0, 10, 20, 30, 40}, {40, 30, 20, 10, 0}});
+    ASSERT_EQ(f.Calculate(0x3), 1);
+    EXPECT_EQ(f.entry(0)->GetSteepestFall(), kNotSet);
+    EXPECT_NEAR(f.entry(0)->GetSteepestRise(), 0.01, kTolerance);
+    EXPECT_EQ(f.entry(1)->GetSteepestRise(), kNotSet);
+    EXPECT_NEAR(f.entry(1)->GetSteepestFall(), -0.01, kTolerance);
+}
+
+TEST(SlopeResults, SeveralIntervalsUseTimeWindows)
+{
+    // Four flat readings a second apart, then readings every 250 ms from
+    // 4 s rising by 1 each (0.004 per ms). With a one-second window (half a
+    // second each side) the window centred on 4 s holds 4000, 4250 and
+    // 4500 ms only: a window of samples would reach back to the flat part.
+    SlopeRun f({{0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}});
+    CProbeResult* trace = f.run->GetProbeResult(0);
+    ASSERT_NE(trace, nullptr);
+    trace->AddSampleInterval(CSampleInterval(CMilliseconds(250), 4, CMilliseconds(4000)));
+    ASSERT_EQ(trace->GetSampleIntervalCount(), 2);
+    f.parameters->SetSlopePeriod(CMilliseconds(1000));
+    f.parameters->SetNegativeSlopePeriod(CMilliseconds(1000));
+
+    ASSERT_EQ(f.Calculate(0x7), 1);
+    const CSlopeResult* e = f.entry(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NEAR(e->GetSteepestRise(), 0.004, kTolerance);
+    EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), 4000);
+    EXPECT_EQ(e->GetSteepestFall(), kNotSet);
+    // The overall regression uses the real sample times.
+    EXPECT_GT(e->GetOverallSlope(), 0.0);
+    EXPECT_LT(e->GetOverallSlope(), 0.004);
+}
+
+TEST(SlopeResults, RegressionSlopesToThePeakAndFromTheLevels)
+{
+    SlopeRun f({kPeaked});
+    f.parameters->SetThresholdTemperature(25.0);
+    f.parameters->SetReferenceTemperature(35.0);
+    ASSERT_EQ(f.Calculate(kAllItems), 1);
+    const CSlopeResult* e = f.entry(0);
+    ASSERT_NE(e, nullptr);
+    // Over all eight samples, and over the six up to the peak (50 at 5 s).
+    EXPECT_NEAR(e->GetOverallSlope(), 285.0 / 42000.0, kTolerance);
+    EXPECT_NEAR(e->GetSlopeToPeak(), 200.0 / 17500.0, kTolerance);
+    // From the first reading at or above 25 (30 at 3 s) to the peak.
+    EXPECT_NEAR(e->GetSlopeFromLevelToPeak(), 0.01, kTolerance);
+    // The steepest rise (0 30 40 around 3 s) comes before 35 is reached;
+    // after it only 30 40 50 around 4 s rises.
+    EXPECT_NEAR(e->GetSteepestRise(), 0.02, kTolerance);
+    EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), 3000);
+    EXPECT_NEAR(e->GetSteepestRiseAfterLevel(), 0.01, kTolerance);
+
+    // The rise after the level alone also yields the steepest rise.
+    ASSERT_EQ(f.Calculate(0x20), 1);
+    EXPECT_NEAR(f.entry(0)->GetSteepestRise(), 0.02, kTolerance);
+    EXPECT_NEAR(f.entry(0)->GetSteepestRiseAfterLevel(), 0.01, kTolerance);
+    EXPECT_EQ(f.entry(0)->GetOverallSlope(), kNotSet);
+
+    // With the peak as the last sample and no overall slope asked for, the
+    // slope from the level is still the regression to the peak.
+    SlopeRun last({{0, 0, 0, 30, 40, 50}});
+    last.parameters->SetThresholdTemperature(25.0);
+    ASSERT_EQ(last.Calculate(0x10), 1);
+    EXPECT_NEAR(last.entry(0)->GetSlopeFromLevelToPeak(), 0.01, kTolerance);
+
+    // Levels the trace never reaches leave their items unset.
+    f.parameters->SetThresholdTemperature(100.0);
+    f.parameters->SetReferenceTemperature(100.0);
+    ASSERT_EQ(f.Calculate(kAllItems), 1);
+    EXPECT_EQ(f.entry(0)->GetSlopeFromLevelToPeak(), kNotSet);
+    EXPECT_EQ(f.entry(0)->GetSteepestRiseAfterLevel(), kNotSet);
+    EXPECT_NEAR(f.entry(0)->GetSteepestRise(), 0.02, kTolerance);
+}
+
+TEST(SlopeResults, PerProbeWindowsReplaceTheCalculationWindow)
+{
+    SlopeRun f({kRiseAndFall, kRiseAndFall});
+    // The rise of the first probe and the fall of the second.
+    const std::vector<CZoom> windows = {Window(2000, 5000), Window(7000, 10000)};
+    f.results()->SetProbeWindows(&windows);
+    ASSERT_EQ(f.Calculate(0x7), 1);
+    f.results()->SetProbeWindows(nullptr);
+
+    const CSlopeResult* rise = f.entry(0);
+    ASSERT_NE(rise, nullptr);
+    EXPECT_NEAR(rise->GetSteepestRise(), 0.01, kTolerance);
+    EXPECT_EQ(rise->GetSteepestRiseTime().GetMilliseconds(), 3000);
+    EXPECT_EQ(rise->GetSteepestFall(), kNotSet);
+    EXPECT_NEAR(rise->GetOverallSlope(), 0.01, kTolerance);   // 0 10 20 30
+
+    const CSlopeResult* fall = f.entry(1);
+    ASSERT_NE(fall, nullptr);
+    EXPECT_EQ(fall->GetSteepestRise(), kNotSet);
+    EXPECT_NEAR(fall->GetSteepestFall(), -0.01, kTolerance);
+    EXPECT_EQ(fall->GetSteepestFallTime().GetMilliseconds(), 8000);
+
+    // A probe past the end of the list gets an empty entry.
+    const std::vector<CZoom> one = {Window(2000, 5000)};
+    f.results()->SetProbeWindows(&one);
+    ASSERT_EQ(f.Calculate(0x7), 1);
+    f.results()->SetProbeWindows(nullptr);
+    EXPECT_EQ(f.entry(1)->IsValid(), 0);
+    EXPECT_EQ(f.entry(1)->GetSteepestFall(), kNotSet);
+}
+
+TEST(SlopeResults, OneColumnPerZoneRange)
+{
+    SlopeRun f;
+    CZoneCalculation& zones = f.parameters->GetZoneCalculation();
+    zones.SetCalculationType(CZoneCalculation::typeRanges);
+    zones.ClearRanges();
+    zones.AddRange(0, 0);
+    zones.AddRange(1, 1);
+    ASSERT_EQ(f.Calculate(0x3), 1);
+    EXPECT_EQ(f.results()->GetRowCount(), 1);
+    EXPECT_EQ(f.results()->GetColumnCount(), 2);
+    EXPECT_EQ(f.results()->GetSlopeResult(0, 2), nullptr);
+    EXPECT_EQ(f.results()->GetSlopeResult(1, 0), nullptr);
+}
+
+TEST(SlopeResults, DisabledAndDifferenceProbes)
+{
+    SlopeRun f({kRiseAndFall, kRiseAndFall, kRiseAndFall});
+    f.run->GetProbeResult(1)->SetEnabled(0);
+    f.run->GetProbeResult(2)->SetProbeType(7);
+    f.AddRule(0x1, 0.001);
+    ASSERT_EQ(f.Calculate(0x3), 1);
+    // A disabled probe keeps an empty entry.
+    EXPECT_EQ(f.entry(1)->IsValid(), 0);
+    EXPECT_EQ(f.entry(1)->GetSteepestRise(), kNotSet);
+    // A difference probe is calculated but raises no alarm.
+    EXPECT_NEAR(f.entry(2)->GetSteepestRise(), 0.01, kTolerance);
+    EXPECT_EQ(f.entry(2)->HasAlarm(), 0);
+    ASSERT_EQ(f.run->GetAlarmCount(), 1);
+    EXPECT_EQ(f.run->GetAlarm(0)->m_nProbe, 0);
+}
+
+TEST(SlopeResults, Failures)
+{
+    // No oven.
+    {
+        SlopeRun f;
+        f.run->GetProcessFile()->SetOven(nullptr, 1);
+        EXPECT_EQ(f.Calculate(), 0);
+    }
+    // No parameters of its own and none in the recipe.
+    {
+        SlopeRun f;
+        f.analysis.SetParameters(nullptr);
+        EXPECT_EQ(f.Calculate(), 0);
+    }
+    // Without a run.
+    {
+        Results results(nullptr);
+        CSlopeAnalysisParameters parameters;
+        EXPECT_EQ(results.Calculate(nullptr, kAllItems, &parameters, 0), 0);
+    }
+    // A trace too short for any window: the entry is valid with nothing set.
+    {
+        SlopeRun f({{5.0, 6.0}});
+        f.parameters->SetSlopePeriod(CMilliseconds(10000));
+        f.parameters->SetNegativeSlopePeriod(CMilliseconds(10000));
+        ASSERT_EQ(f.Calculate(0x3), 1);
+        EXPECT_EQ(f.entry(0)->IsValid(), 1);
+        EXPECT_EQ(f.entry(0)->GetSteepestRise(), kNotSet);
+        EXPECT_EQ(f.entry(0)->GetSteepestFall(), kNotSet);
+    }
+}
+
+TEST(SlopeResults, LiveRunContinuesFromTheStoredEntry)
+{
+    SlopeRun f;
+    f.run->m_bRealTime = 1;
+    Results* r = f.results();
+    const CZoom early = Window(0, 5000);
+    const CZoom late = Window(6000, 11000);
+    ASSERT_EQ(r->CalculateZoom(f.run.get(), &early, -1, 0x7, f.parameters, 0), 1);
+    // Windows end at their centre while the run grows: the rise of 0 10 20
+    // ends at 4 s and is noted at its centre, 3 s.
+    EXPECT_NEAR(r->GetSlopeResult(0, 0)->GetSteepestRise(), 0.01, kTolerance);
+    EXPECT_EQ(r->GetSlopeResult(0, 0)->GetSteepestRiseTime().GetMilliseconds(), 3000);
+    EXPECT_EQ(r->GetSlopeResult(0, 0)->GetPointCount(), 6);
+
+    ASSERT_EQ(r->CalculateZoom(f.run.get(), &late, -1, 0x7, f.parameters, 0), 1);
+    const CSlopeResult* e = r->GetSlopeResult(0, 0);
+    // The stored rise stays, the fall is found in the new data, and the
+    // overall slope covers all twelve samples.
+    EXPECT_NEAR(e->GetSteepestRise(), 0.01, kTolerance);
+    EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), 3000);
+    EXPECT_NEAR(e->GetSteepestFall(), -0.01, kTolerance);
+    EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), 8000);
+    EXPECT_NEAR(e->GetOverallSlope(), 75.0 / 143000.0, kTolerance);
+    EXPECT_EQ(e->GetPointCount(), 12);
+
+    // A finished run calculates the late window on its own.
+    f.run->m_bRealTime = 0;
+    ASSERT_EQ(r->CalculateZoom(f.run.get(), &late, -1, 0x7, f.parameters, 0), 1);
+    EXPECT_EQ(r->GetSlopeResult(0, 0)->GetSteepestRise(), kNotSet);
+    EXPECT_LT(r->GetSlopeResult(0, 0)->GetOverallSlope(), 0.0);
+}
+
+TEST(SlopeResults, AlarmsOnSlopesAndTheirTimes)
+{
+    // Steepest rise 0.01/ms at 3 s, steepest fall -0.01/ms at 8 s.
+    SlopeRun f;
+    f.AddRule(0x1, 0.005);             // rise above: raised
+    f.AddRule(0x2, -0.005);            // |fall| above |limit|: raised
+    f.AddTimeRule(0x4, 2000);          // rise after 2 s: raised
+    f.AddTimeRule(0x8, 2000);          // rise before 2 s: not raised
+    f.AddTimeRule(0x10, 9000);         // fall after 9 s: not raised
+    f.AddTimeRule(0x20, 9000);         // fall before 9 s: raised
+    ASSERT_EQ(f.Calculate(0x3), 1);
+    EXPECT_EQ(f.entry(0)->GetAlarmFlags(), 0x1u | 0x2u | 0x4u | 0x20u);
+    EXPECT_EQ(f.results()->GetPassFailStatus(), 0);
+
+    struct Expected {
+        int code;
+        int format;
+        double measured;
+        double limit;
+        int above;
+    };
+    const Expected expected[] = {
+        {33023, CAlarm::formatSlope, 0.01, 0.005, 1},
+        {33024, CAlarm::formatSlope, -0.01, -0.005, 1},
+        {33025, CAlarm::formatDuration, 3000.0, 2000.0, 1},
+        {33028, CAlarm::formatDuration, 8000.0, 9000.0, 0},
+    };
+    ASSERT_EQ(f.run->GetAlarmCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const CAlarm* alarm = f.run->GetAlarm(i);
+        EXPECT_EQ(alarm->GetTextCode(), expected[i].code);
+        EXPECT_EQ(alarm->GetValueFormat(), expected[i].format);
+        EXPECT_NEAR(alarm->GetMeasuredValue(), expected[i].measured, kTolerance);
+        EXPECT_EQ(alarm->GetLimit(), expected[i].limit);
+        EXPECT_EQ(alarm->GetAbove(), expected[i].above);
+        EXPECT_EQ(alarm->GetAnalysisType(), 5);
+        EXPECT_EQ(alarm->GetSource(), CAlarm::sourceAnalysis);
+        EXPECT_EQ(alarm->m_nProbe, 0);
+        EXPECT_EQ(alarm->GetFirstZone(), -1);
+    }
+}
+
+TEST(SlopeResults, AlarmsOnlyWhereTheyApply)
+{
+    struct Case {
+        const char* label;
+        unsigned items;
+        void (*change)(SlopeRun&, CAlarmParameters&);
+    };
+    const Case cases[] = {
+        {"fall not requested", 0x1, [](SlopeRun&, CAlarmParameters&) {}},
+        {"rule switched off", 0x3, [](SlopeRun&, CAlarmParameters& rule) { rule.SetEnabled(0); }},
+        {"other probe", 0x3,
+         [](SlopeRun&, CAlarmParameters& rule) {
+             rule.GetProbes()->RemoveAll();
+             rule.GetProbes()->AddProbe(3);
+         }},
+        {"analysis disabled", 0x3, [](SlopeRun& f, CAlarmParameters&) { f.analysis.SetEnabled(0); }},
+        {"overlay outside a multi-logger set", 0x3, [](SlopeRun& f, CAlarmParameters&) { f.run->m_bIsOverlay = 1; }},
+        {"zone rule in a whole-run calculation", 0x3,
+         [](SlopeRun& f, CAlarmParameters& rule) {
+             f.parameters->SetPerZoneAlarms(1);
+             rule.SetZone(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SlopeRun f;
+        CAlarmParameters* rule = f.AddRule(0x2, 0.001);
+        c.change(f, *rule);
+        ASSERT_EQ(f.Calculate(c.items), 1);
+        EXPECT_EQ(f.run->GetAlarmCount(), 0);
+        EXPECT_EQ(f.entry(0)->HasAlarm(), 0);
+        EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
+    }
+}
+
+TEST(SlopeResults, AnalysisCreatesItsResults)
+{
+    SlopeRun f;
+    f.analysis.SetInstance(0);
+    f.analysis.CreateResults();
+    ASSERT_NE(f.results(), nullptr);
+    EXPECT_EQ(f.results()->GetAnalysis(), &f.analysis);
+    EXPECT_EQ(f.results()->HasResults(), 0);
+    ASSERT_EQ(f.Calculate(), 1);
+    EXPECT_EQ(f.results()->HasResults(), 1);
+    EXPECT_EQ(f.results()->GetResult(0), f.entry(0));
+    EXPECT_EQ(f.results()->GetResult(1), nullptr);
+}
