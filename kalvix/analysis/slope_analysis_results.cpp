@@ -257,6 +257,9 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     const bool wantAfterLevel = !continuing && (items & itemSteepestRiseAfterLevel);
     const bool wantRise = (items & itemSteepestRise) || wantAfterLevel;
     const bool wantFall = (items & itemSteepestFall) != 0;
+    // The items in force, as the alarms see them.
+    if (wantAfterLevel)
+        items |= itemSteepestRise;
     const CProduct* product = run->GetProcessFile()->GetProduct();
     const int alignMode = product != nullptr ? product->GetProbeAlignmentMode() : 0;
     const bool placeAtEnd = parameters->GetCalculationSwitch() != 0;

@@ -440,6 +440,17 @@ TEST(SlopeResults, AlarmsOnSlopesAndTheirTimes)
     }
 }
 
+TEST(SlopeResults, RiseAfterLevelAloneChecksTheRiseRules)
+{
+    SlopeRun f({kPeaked});
+    f.parameters->SetReferenceTemperature(35.0);
+    f.AddRule(0x1, 0.015);
+    ASSERT_EQ(f.Calculate(0x20), 1);
+    EXPECT_EQ(f.entry(0)->GetAlarmFlags(), 0x1u);
+    ASSERT_EQ(f.run->GetAlarmCount(), 1);
+    EXPECT_NEAR(f.run->GetAlarm(0)->GetMeasuredValue(), 0.02, kTolerance);
+}
+
 TEST(SlopeResults, AlarmsOnlyWhereTheyApply)
 {
     struct Case {
