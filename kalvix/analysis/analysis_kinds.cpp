@@ -1,6 +1,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/rise_fall_analysis_results.h"
 #include "kalvix/analysis/slope_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
 #include "kalvix/analysis/time_at_measurement_analysis_results.h"
@@ -73,6 +74,13 @@ CAnalysis* CRiseFallAnalysis::Clone() const
     auto* copy = new CRiseFallAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CRiseFallAnalysis::CreateResults()
+{
+    auto* results = new CRiseFallAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CSlopeAnalysis::CSlopeAnalysis()

@@ -41,6 +41,7 @@ public:
     explicit CRiseFallAnalysis(CVekfile* run);
     CRiseFallAnalysis(const CRiseFallAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CSlopeAnalysis : public CAnalysis

@@ -7,6 +7,7 @@
 #include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
 #include "kalvix/analysis/result.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/rise_fall_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/vekfile.h"
@@ -117,7 +118,7 @@ TEST(AnalysisKinds, RunConstructorKeepsAllFlagsForSomeKindsAndCreatesSolarResult
     CRiseFallAnalysis riseFall(&run);
     EXPECT_EQ(riseFall.GetFlags(), 0xFFFFFFFFu);
     EXPECT_EQ(riseFall.GetVekfile(), &run);
-    EXPECT_EQ(riseFall.GetResults(), nullptr);   // no results class for this kind here
+    EXPECT_NE(dynamic_cast<CRiseFallAnalysisResults*>(riseFall.GetResults()), nullptr);
     CTimeAtMeasurementAnalysis timeAt(&run);
     EXPECT_EQ(timeAt.GetFlags(), 3u);
     CHumidityAnalysis humidity(&run);

@@ -1,0 +1,855 @@
+#include "kalvix/analysis/rise_fall_analysis_results.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/rise_fall_analysis_parameters.h"
+#include "kalvix/analysis/slope_analysis_parameters.h"
+#include "kalvix/analysis/slope_analysis_results.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr long long kNoTime = std::numeric_limits<long long>::max();
+constexpr int kInternalChannel = 7;
+constexpr int kTemperature = 0;
+constexpr short kWaveSolderType = 23;
+
+// Message ids of the alarm texts.
+constexpr int msgRiseRateAbove = 33015;
+constexpr int msgRiseRateBelow = 33016;
+constexpr int msgFallRateAbove = 33017;
+constexpr int msgFallRateBelow = 33018;
+constexpr int msgRiseTimeAbove = 33019;
+constexpr int msgRiseTimeBelow = 33020;
+constexpr int msgFallTimeAbove = 33021;
+constexpr int msgFallTimeBelow = 33022;
+constexpr int msgRiseSlopeAbove = 33023;
+constexpr int msgRiseSlopeBelow = 34126;
+constexpr int msgFallSlopeAbove = 33024;
+constexpr int msgFallSlopeBelow = 34127;
+
+bool IsSetTime(const CMilliseconds& time)
+{
+    return !IsTimeUnset(time);
+}
+
+bool SameValue(double a, double b)
+{
+    return std::fabs(a - b) < 1e-9;
+}
+
+// One end of a rise or a fall.
+struct Point
+{
+    double value = 0.0;
+    CMilliseconds time;
+};
+
+Point At(const CRiseFallSearch& search)
+{
+    return Point{search.m_dValue, search.m_time};
+}
+
+using Points = std::vector<CRiseFallSearch>;
+
+bool IsPair(const Points& points, size_t k, int first, int second)
+{
+    return k + 1 < points.size() && points[k].m_nState == first && points[k + 1].m_nState == second;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entry
+
+CRiseFallResult::CRiseFallResult()
+    : m_riseTime(kNoTime), m_dRiseRate(kNotSet), m_dRiseSlope(kNotSet), m_fallTime(kNoTime), m_dFallRate(kNotSet),
+      m_dFallSlope(kNotSet), m_risePlusFall(kNoTime), m_highestTime(0), m_dHighestValue(-kLargest), m_dDipValue(kLargest),
+      m_dipTime(0), m_dValleyValue(kLargest), m_valleyTime(0), m_riseStart(kNoTime), m_riseEnd(kNoTime),
+      m_fallEnd(kNoTime), m_fallStart(kNoTime)
+{
+}
+
+CRiseFallResult::CRiseFallResult(const CRiseFallResult& other) : CRiseFallResult()
+{
+    CopyFrom(&other);
+}
+
+CRiseFallResult& CRiseFallResult::operator=(const CRiseFallResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CRiseFallResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    const auto* other = dynamic_cast<const CRiseFallResult*>(source);
+    if (other == nullptr)
+        return;
+    m_bRiseFound = other->m_bRiseFound;
+    m_riseTime = other->m_riseTime;
+    m_dRiseRate = other->m_dRiseRate;
+    m_dRiseSlope = other->m_dRiseSlope;
+    m_bFallFound = other->m_bFallFound;
+    m_fallTime = other->m_fallTime;
+    m_dFallRate = other->m_dFallRate;
+    m_dFallSlope = other->m_dFallSlope;
+    m_risePlusFall = other->m_risePlusFall;
+    m_bPartial = other->m_bPartial;
+    m_bRiseFromPeak = other->m_bRiseFromPeak;
+    m_bFallFromValley = other->m_bFallFromValley;
+    m_highestTime = other->m_highestTime;
+    m_dHighestValue = other->m_dHighestValue;
+    m_bDipRecorded = other->m_bDipRecorded;
+    m_dDipValue = other->m_dDipValue;
+    m_dipTime = other->m_dipTime;
+    m_bInValley = other->m_bInValley;
+    m_dValleyValue = other->m_dValleyValue;
+    m_valleyTime = other->m_valleyTime;
+    m_points = other->m_points;
+    m_riseStart = other->m_riseStart;
+    m_riseEnd = other->m_riseEnd;
+    m_fallEnd = other->m_fallEnd;
+    m_fallStart = other->m_fallStart;
+}
+
+int CRiseFallResult::GetValue(unsigned kind, double& value) const
+{
+    value = kNotSet;
+    bool found = false;
+    double candidate = kNotSet;
+    if (kind & CRiseFallAnalysisResults::itemRiseSlope) {
+        found = m_bRiseFound != 0;
+        candidate = m_dRiseSlope;
+    } else if (kind & CRiseFallAnalysisResults::itemFallSlope) {
+        found = m_bFallFound != 0;
+        candidate = m_dFallSlope;
+    } else if (kind & CRiseFallAnalysisResults::itemRiseRate) {
+        found = m_bRiseFound != 0;
+        candidate = m_dRiseRate;
+    } else if (kind & CRiseFallAnalysisResults::itemFallRate) {
+        found = m_bFallFound != 0;
+        candidate = m_dFallRate;
+    } else if (kind & CRiseFallAnalysisResults::itemRiseTime) {
+        found = IsSetTime(m_riseTime);
+        candidate = m_riseTime.GetMillisecondsAsDouble();
+    } else if (kind & CRiseFallAnalysisResults::itemFallTime) {
+        found = IsSetTime(m_fallTime);
+        candidate = m_fallTime.GetMillisecondsAsDouble();
+    }
+    if (!found || IsUnsetValue(candidate))
+        return 0;
+    value = candidate;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Working state of the search over one probe and one range
+
+struct CRiseFallAnalysisResults::SearchState
+{
+    int previous = CRiseFallSearch::stateBelow;
+    bool firstPending = true;
+    double highest = -kLargest;
+    CMilliseconds highestTime{0};
+    bool dipRecorded = false;
+    double dip = kLargest;
+    CMilliseconds dipTime{0};
+    bool inValley = false;
+    double valley = kLargest;
+    CMilliseconds valleyTime{0};
+};
+
+// ---------------------------------------------------------------------------
+// Results
+
+CRiseFallAnalysisResults::CRiseFallAnalysisResults(CAnalysis* analysis)
+    : CAnalysisResults(analysis), m_pSlopeAnalysis(std::make_unique<CSlopeAnalysis>())
+{
+    m_pSlopeAnalysis->SetInstance(0);
+    m_pSlopeAnalysis->SetFlags(0);
+    m_pSlopeAnalysis->SetEnabled(0);
+    auto* slopeParameters = new CSlopeAnalysisParameters;
+    slopeParameters->DeleteAlarmParameters();
+    CZoneCalculation whole;
+    whole.SetCalculationType(CZoneCalculation::typeWholeRun);
+    whole.ClearRanges();
+    whole.AddRange(0, 0);
+    slopeParameters->SetZoneCalculation(whole);
+    m_pSlopeAnalysis->SetParameters(slopeParameters);
+}
+
+CRiseFallAnalysisResults::~CRiseFallAnalysisResults() = default;
+
+CRiseFallResult* CRiseFallAnalysisResults::GetResult(int probe, int range)
+{
+    return m_table.GetAt(probe, range);
+}
+
+const CRiseFallResult* CRiseFallAnalysisResults::GetResult(int probe, int range) const
+{
+    return m_table.GetAt(probe, range);
+}
+
+CResult* CRiseFallAnalysisResults::GetResult(int probe)
+{
+    return m_table.GetAt(probe, 0);
+}
+
+int CRiseFallAnalysisResults::HasResults() const
+{
+    return m_table.GetRowCount() >= 1 && m_table.GetColumnCount() >= 1 ? 1 : 0;
+}
+
+int CRiseFallAnalysisResults::GetPassFailStatus() const
+{
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            if (m_table.GetAt(r, c)->HasAlarm())
+                return 0;
+    return 2;
+}
+
+void CRiseFallAnalysisResults::ResetTable(int probes, int ranges)
+{
+    m_table.SetSize(probes, ranges);
+    const CRiseFallResult empty;
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            m_table.SetAt(r, c, empty);
+}
+
+int CRiseFallAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
+{
+    return CalculateInternal(run, nullptr, items, parameters);
+}
+
+int CRiseFallAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int, unsigned items,
+                                            CAnalysisParameters* parameters, int)
+{
+    return CalculateInternal(run, zoom, items, parameters);
+}
+
+int CRiseFallAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, unsigned items,
+                                                CAnalysisParameters* given)
+{
+    if (run == nullptr)
+        return 0;
+    const int instance = GetMeasurementType();
+    CAnalysisParameters* found = given;
+    if (found == nullptr)
+        found = FindParameters(run, CRiseFallAnalysis::kType, instance);
+    const auto* parameters = dynamic_cast<const CRiseFallAnalysisParameters*>(found);
+    if (parameters == nullptr)
+        return 0;
+
+    std::vector<unsigned> probes;
+    SelectProbes(run, -1, probes);
+    const int rows = static_cast<int>(probes.size());
+    const int ranges = parameters->GetRangeCount();
+    if (rows == 0 || ranges == 0)
+        return 0;
+
+    // A live run continues every search from its stored entry.
+    const bool live = run->IsRealTimeRun();
+    bool tableReset = false;
+    if (zoom == nullptr || m_table.GetRowCount() != rows || m_table.GetColumnCount() != ranges) {
+        ResetTable(rows, ranges);
+        tableReset = true;
+    }
+
+    CZoneCalculation whole;
+    whole.SetCalculationType(CZoneCalculation::typeWholeRun);
+    std::vector<CZoom> windows;
+    if (!BuildCalculationWindows(run, &whole, zoom, windows, 0))
+        return 0;
+    const CZoom& window = windows.front();
+
+    const CAnalysis* analysis = GetAnalysis();
+    const bool checkAlarms = analysis == nullptr || analysis->IsEnabled();
+
+    for (int i = 0; i < rows; ++i) {
+        const int p = static_cast<int>(probes[static_cast<size_t>(i)]);
+        const CProbeResult* trace = run->GetProbeResult(p);
+        if (trace == nullptr)
+            return 0;
+        CMilliseconds start;
+        run->GetProbeTimeOffset(p, start);
+        const CMilliseconds origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(0) : start;
+        for (int j = 0; j < ranges; ++j) {
+            CRiseFallResult entry;
+            if (trace->IsEnabled()) {
+                if (live) {
+                    if (const CRiseFallResult* stored = GetResult(i, j))
+                        entry.CopyFrom(stored);
+                }
+                if (!SearchRange(&entry, *parameters->GetRange(j), trace, start, origin, &window, items, live))
+                    return 0;
+                if (checkAlarms && trace->GetProbeType() != kInternalChannel)
+                    RaiseAlarms(run, parameters, entry, items, p, j);
+            }
+            m_table.SetAt(i, j, entry);
+        }
+    }
+
+    if (items & (itemRiseSlope | itemFallSlope))
+        CalculateSlopes(run, items, parameters, given != nullptr, probes, tableReset, checkAlarms);
+    return 1;
+}
+
+int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFallRange& range,
+                                          const CProbeResult* probe, const CMilliseconds& start,
+                                          const CMilliseconds& origin, const CZoom* window, unsigned items,
+                                          bool live) const
+{
+    if (entry == nullptr || probe == nullptr)
+        return 0;
+    const double low = range.GetLow();
+    const double high = range.GetHigh();
+    const bool riseItems = (items & (itemRiseRate | itemRiseTime)) != 0;
+    const bool fallItems = (items & (itemFallRate | itemFallTime)) != 0;
+    const bool peaks = (items & itemPeakAndValley) != 0;
+    Points& points = entry->GetSearchPoints();
+
+    SearchState s;
+    if (live && !points.empty()) {
+        s.previous = points.back().m_nState;
+        s.firstPending = false;
+        s.highest = entry->GetHighestValue();
+        s.highestTime = entry->GetHighestTime();
+        s.dipRecorded = entry->IsDipRecorded() != 0;
+        s.dip = entry->GetDipValue();
+        s.dipTime = entry->GetDipTime();
+        s.inValley = entry->IsInValley() != 0;
+        s.valley = entry->GetValleyValue();
+        s.valleyTime = entry->GetValleyTime();
+    }
+
+    // Phase 1: where each sample lies against the range, and the highest
+    // value with the dips and valleys before it.
+    const int runCount = probe->GetRunCount();
+    for (int r = 0; r < runCount; ++r) {
+        double* values = nullptr;
+        CMilliseconds interval;
+        CMilliseconds runStart;
+        const int length = probe->GetRun(r, values, interval, runStart);
+        if (length <= 0 || values == nullptr)
+            continue;
+        long long first = 0;
+        long long last = 0;
+        if (!GetSampleRangeInZoom(runStart, interval, origin, length, window, first, last))
+            continue;
+        CMilliseconds time = runStart - start + CMilliseconds(first * interval.GetMilliseconds());
+        for (long long k = first; k <= last && k < length; ++k, time += interval) {
+            const double sample = values[k];
+            if (riseItems || fallItems) {
+                int state = CRiseFallSearch::stateWithin;
+                if (s.firstPending) {
+                    state = sample < low    ? CRiseFallSearch::stateBelow
+                            : sample <= high ? CRiseFallSearch::stateWithin
+                                             : CRiseFallSearch::stateAbove;
+                } else if (s.previous == CRiseFallSearch::stateBelow) {
+                    state = sample < low     ? CRiseFallSearch::stateBelow
+                            : sample >= high ? CRiseFallSearch::stateAbove
+                                             : CRiseFallSearch::stateWithin;
+                } else if (s.previous == CRiseFallSearch::stateWithin) {
+                    state = sample <= low    ? CRiseFallSearch::stateBelow
+                            : sample >= high ? CRiseFallSearch::stateAbove
+                                             : CRiseFallSearch::stateWithin;
+                } else {
+                    state = sample <= low   ? CRiseFallSearch::stateBelow
+                            : sample > high ? CRiseFallSearch::stateAbove
+                                            : CRiseFallSearch::stateWithin;
+                }
+                if (s.firstPending || state != s.previous) {
+                    CRiseFallSearch point;
+                    point.m_nState = state;
+                    point.m_time = time;
+                    point.m_dValue = sample;
+                    points.push_back(point);
+                }
+                s.firstPending = false;
+                s.previous = state;
+            }
+            const bool hasHighest = s.highest != -kLargest;
+            if (peaks) {
+                if (sample > s.highest) {
+                    if (s.inValley) {
+                        if (!s.dipRecorded || s.dip > s.valley) {
+                            s.dip = s.valley;
+                            s.dipTime = s.valleyTime;
+                        }
+                        s.dipRecorded = true;
+                    } else if (!s.dipRecorded && hasHighest) {
+                        s.dip = s.highest;
+                        s.dipTime = s.highestTime;
+                        s.dipRecorded = true;
+                    }
+                    s.inValley = false;
+                } else if (sample < s.highest) {
+                    if (s.inValley) {
+                        if (sample < s.valley) {
+                            s.valley = sample;
+                            s.valleyTime = time;
+                        }
+                    } else if (hasHighest) {
+                        s.inValley = true;
+                        s.valley = sample;
+                        s.valleyTime = time;
+                    }
+                }
+            }
+            if (sample > s.highest) {
+                s.highest = sample;
+                s.highestTime = time;
+            }
+        }
+    }
+
+    const Point highest{s.highest, s.highestTime};
+    const size_t count = points.size();
+    bool partial = false;
+
+    // Phase 2: the rise.
+    bool riseDecided = false;
+    bool riseFromPeak = false;
+    Point riseStart;
+    Point riseEnd;
+    if (riseItems) {
+        for (size_t k = 0; k + 2 < count && !riseDecided; ++k) {
+            if (IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin) &&
+                points[k + 2].m_nState == CRiseFallSearch::stateAbove) {
+                riseStart = At(points[k + 1]);
+                riseEnd = At(points[k + 2]);
+                riseDecided = true;
+            }
+        }
+        if (!riseDecided) {
+            // The last entry into the range from below before the peak.
+            const CRiseFallSearch* entered = nullptr;
+            for (size_t k = 0; k + 1 < count; ++k) {
+                if (!IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin))
+                    continue;
+                if (points[k + 1].m_time > highest.time)
+                    break;
+                entered = &points[k + 1];
+            }
+            if (entered != nullptr) {
+                riseStart = At(*entered);
+                riseEnd = highest;
+                riseDecided = true;
+                partial = true;
+            }
+        }
+        if (!riseDecided) {
+            for (size_t k = 0; k + 1 < count && !riseDecided; ++k) {
+                if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateAbove) &&
+                    SameValue(points[k].m_dValue, low)) {
+                    riseStart = At(points[k]);
+                    riseEnd = At(points[k + 1]);
+                    riseDecided = true;
+                }
+            }
+        }
+        if (!riseDecided && count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin &&
+            SameValue(points[0].m_dValue, low)) {
+            riseStart = At(points[0]);
+            riseEnd = highest;
+            riseDecided = true;
+            partial = true;
+        }
+        if (!riseDecided && peaks && s.dipRecorded) {
+            // From the recorded dip: to the next rise above the range, else
+            // to the peak.
+            const auto pairAfterDip = [&](int second) -> const CRiseFallSearch* {
+                const CRiseFallSearch* lastPair = nullptr;
+                for (size_t k = 0; k + 1 < count; ++k) {
+                    if (!IsPair(points, k, CRiseFallSearch::stateWithin, second))
+                        continue;
+                    if (points[k + 1].m_time > s.dipTime)
+                        return &points[k + 1];
+                    lastPair = &points[k + 1];
+                }
+                return lastPair;
+            };
+            bool matched = false;
+            bool partialRule = false;
+            if (const CRiseFallSearch* end = pairAfterDip(CRiseFallSearch::stateAbove)) {
+                riseEnd = At(*end);
+                matched = true;
+            } else if (pairAfterDip(CRiseFallSearch::stateBelow) != nullptr ||
+                       (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
+                riseEnd = highest;
+                matched = true;
+                partialRule = true;
+            }
+            if (matched && s.dip >= low && s.dip <= high) {
+                riseStart = Point{s.dip, s.dipTime};
+                riseDecided = true;
+                riseFromPeak = true;
+                partial = partial || partialRule;
+            }
+        }
+    }
+
+    // Phase 2: the fall.
+    bool fallDecided = false;
+    bool fallFromValley = false;
+    Point fallStart;
+    Point fallEnd;
+    if (fallItems) {
+        for (size_t k = 0; k + 2 < count && !fallDecided; ++k) {
+            if (IsPair(points, k, CRiseFallSearch::stateAbove, CRiseFallSearch::stateWithin) &&
+                points[k + 2].m_nState == CRiseFallSearch::stateBelow) {
+                fallStart = At(points[k + 1]);
+                fallEnd = At(points[k + 2]);
+                fallDecided = true;
+            }
+        }
+        if (!fallDecided) {
+            for (size_t k = 0; k + 1 < count && !fallDecided; ++k) {
+                if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateBelow) &&
+                    points[k + 1].m_time > highest.time) {
+                    fallStart = highest;
+                    fallEnd = At(points[k + 1]);
+                    fallDecided = true;
+                    partial = true;
+                }
+            }
+        }
+        if (!fallDecided && peaks && s.inValley) {
+            // Into the open valley: backwards from the last change, the
+            // entry into the range from above that precedes the valley.
+            const auto pairBeforeValley = [&](int first) -> const CRiseFallSearch* {
+                const CRiseFallSearch* met = nullptr;
+                for (size_t k = count; k-- > 1;) {
+                    if (!IsPair(points, k - 1, first, CRiseFallSearch::stateWithin))
+                        continue;
+                    met = &points[k];
+                    if (points[k].m_time < s.valleyTime)
+                        break;
+                }
+                return met;
+            };
+            bool matched = false;
+            bool partialRule = false;
+            if (const CRiseFallSearch* begin = pairBeforeValley(CRiseFallSearch::stateAbove)) {
+                fallStart = At(*begin);
+                matched = true;
+            } else if (pairBeforeValley(CRiseFallSearch::stateBelow) != nullptr ||
+                       (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
+                fallStart = highest;
+                matched = true;
+                partialRule = true;
+            }
+            if (matched && s.valley >= low && s.valley <= high) {
+                fallEnd = Point{s.valley, s.valleyTime};
+                fallDecided = true;
+                fallFromValley = true;
+                partial = partial || partialRule;
+            }
+        }
+    }
+
+    // Finishing. A step without duration has no rate: it is not counted.
+    const CMilliseconds none(kNoTime);
+    const CMilliseconds riseDuration = riseEnd.time - riseStart.time;
+    const double riseChange = riseEnd.value - riseStart.value;
+    if (riseDecided && riseDuration.GetMilliseconds() > 0 && riseChange > 0.0) {
+        entry->SetRiseTime(riseDuration);
+        entry->SetRiseRate(riseChange / riseDuration.GetMillisecondsAsDouble());
+        entry->SetRiseStartTime(riseStart.time);
+        entry->SetRiseEndTime(riseEnd.time);
+        entry->SetRiseFromPeak(riseFromPeak ? 1 : 0);
+        entry->SetRiseFound(1);
+    } else {
+        entry->SetRiseTime(none);
+        entry->SetRiseRate(kNotSet);
+        entry->SetRiseStartTime(none);
+        entry->SetRiseEndTime(none);
+        entry->SetRiseFromPeak(0);
+        entry->SetRiseFound(0);
+    }
+    const CMilliseconds fallDuration = fallEnd.time - fallStart.time;
+    const double fallChange = fallStart.value - fallEnd.value;
+    if (fallDecided && fallDuration.GetMilliseconds() > 0 && fallChange > 0.0) {
+        entry->SetFallTime(fallDuration);
+        entry->SetFallRate(-fallChange / fallDuration.GetMillisecondsAsDouble());
+        entry->SetFallStartTime(fallStart.time);
+        entry->SetFallEndTime(fallEnd.time);
+        entry->SetFallFromValley(fallFromValley ? 1 : 0);
+        entry->SetFallFound(1);
+    } else {
+        entry->SetFallTime(none);
+        entry->SetFallRate(kNotSet);
+        entry->SetFallStartTime(none);
+        entry->SetFallEndTime(none);
+        entry->SetFallFromValley(0);
+        entry->SetFallFound(0);
+    }
+    entry->SetRisePlusFallTime(entry->IsRiseFound() && entry->IsFallFound()
+                                   ? entry->GetRiseTime() + entry->GetFallTime()
+                                   : none);
+    entry->SetPartial(partial ? 1 : 0);
+    entry->SetValid(1);
+    if (live) {
+        entry->SetHighest(s.highest, s.highestTime);
+        entry->SetDip(s.dipRecorded ? 1 : 0, s.dip, s.dipTime);
+        entry->SetValley(s.inValley ? 1 : 0, s.valley, s.valleyTime);
+    }
+    return 1;
+}
+
+void CRiseFallAnalysisResults::CalculateSlopes(CVekfile* run, unsigned items,
+                                               const CRiseFallAnalysisParameters* parameters, bool given,
+                                               const std::vector<unsigned>& probes, bool tableReset,
+                                               bool checkAlarms)
+{
+    // The inner analysis covers the temperature probes: its rows are this
+    // table's rows only for temperature results.
+    if (GetMeasurementType() != kTemperature)
+        return;
+    CSlopeAnalysis& inner = *m_pSlopeAnalysis;
+    if (tableReset || inner.GetVekfile() == nullptr)
+        inner.SetVekfile(run);
+    auto* slopeParameters = dynamic_cast<CSlopeAnalysisParameters*>(inner.GetParameters());
+    if (slopeParameters == nullptr)
+        return;
+    if (given) {
+        slopeParameters->SetSlopePeriod(parameters->GetTimeSetting());
+        slopeParameters->SetSeparateNegativePeriod(0);
+    } else if (const auto* recipeSlope = dynamic_cast<const CSlopeAnalysisParameters*>(
+                   FindParameters(run, CSlopeAnalysis::kType, GetMeasurementType()))) {
+        recipeSlope->CopyPeriodsTo(slopeParameters);
+    }
+
+    const int rows = static_cast<int>(probes.size());
+    const CZoom emptyWindow(CMilliseconds(kNoTime), CMilliseconds(std::numeric_limits<long long>::min() + 1), 0.0,
+                            0.0);
+    for (int j = 0; j < m_table.GetColumnCount(); ++j) {
+        std::vector<CZoom> riseWindows(static_cast<size_t>(rows), emptyWindow);
+        std::vector<CZoom> fallWindows(static_cast<size_t>(rows), emptyWindow);
+        for (int i = 0; i < rows; ++i) {
+            const CProbeResult* trace = run->GetProbeResult(static_cast<int>(probes[static_cast<size_t>(i)]));
+            const CRiseFallResult* entry = GetResult(i, j);
+            if (trace == nullptr || !trace->IsEnabled() || trace->GetMeasurementType() != kTemperature ||
+                trace->GetProbeType() == kInternalChannel || entry == nullptr ||
+                !entry->IsValid())
+                continue;
+            if (items & itemRiseRate) {
+                riseWindows[static_cast<size_t>(i)].SetStartTime(entry->GetRiseStartTime());
+                riseWindows[static_cast<size_t>(i)].SetEndTime(entry->GetRiseEndTime());
+            }
+            if (items & itemFallRate) {
+                fallWindows[static_cast<size_t>(i)].SetStartTime(entry->GetFallStartTime());
+                fallWindows[static_cast<size_t>(i)].SetEndTime(entry->GetFallEndTime());
+            }
+        }
+
+        struct Pass
+        {
+            unsigned item;
+            unsigned slopeItem;
+            const std::vector<CZoom>* windows;
+        };
+        const Pass passes[] = {{itemRiseSlope, CSlopeAnalysisResults::itemSteepestRise, &riseWindows},
+                               {itemFallSlope, CSlopeAnalysisResults::itemSteepestFall, &fallWindows}};
+        for (const Pass& pass : passes) {
+            if (!(items & pass.item))
+                continue;
+            auto* slopes = dynamic_cast<CSlopeAnalysisResults*>(inner.GetResults());
+            if (slopes == nullptr)
+                return;
+            inner.SetFlags(pass.slopeItem);
+            slopes->SetProbeWindows(pass.windows);
+            const int calculated = inner.Calculate();
+            slopes->SetProbeWindows(nullptr);
+            for (int i = 0; i < rows; ++i) {
+                CRiseFallResult* entry = GetResult(i, j);
+                if (entry == nullptr)
+                    continue;
+                const CSlopeResult* slope = calculated ? slopes->GetSlopeResult(i, 0) : nullptr;
+                if (pass.item == itemRiseSlope)
+                    entry->SetRiseSlope(slope != nullptr ? slope->GetSteepestRise() : kNotSet);
+                else
+                    entry->SetFallSlope(slope != nullptr ? slope->GetSteepestFall() : kNotSet);
+                if (checkAlarms)
+                    RaiseSlopeAlarms(run, parameters, *entry, pass.item,
+                                     static_cast<int>(probes[static_cast<size_t>(i)]), j);
+            }
+        }
+    }
+}
+
+bool CRiseFallAnalysisResults::CanRaiseAlarms(const CVekfile* run, const CRiseFallAnalysisParameters* parameters,
+                                              int probe, int range, int& globalProbe) const
+{
+    if (!parameters->HasEnabledAlarm())
+        return false;
+    if (run->IsOverlay() && !run->IsMultiLoggerRun())
+        return false;
+    if (!parameters->GetPerRangeAlarms() && range != parameters->GetAlarmRange())
+        return false;
+    globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
+    return true;
+}
+
+namespace {
+
+// The rules of a range that apply to the probe, with their limit: the time
+// of a time rule, else the magnitude of the numeric limit.
+template <class Check>
+void ForEachRule(const CRiseFallAnalysisParameters* parameters, int globalProbe, int range, Check check)
+{
+    const bool perRange = parameters->GetPerRangeAlarms() != 0;
+    for (int k = 0; k < parameters->GetAlarmParametersCount(); ++k) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(k);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe))
+            continue;
+        if (perRange && rule->GetItemIndex() != range && rule->GetItemIndex() != -1)
+            continue;
+        const double limit = rule->GetValueKind() == 1 ? rule->GetTimeValue().GetMillisecondsAsDouble()
+                                                       : std::fabs(rule->GetDoubleValue());
+        check(static_cast<unsigned>(rule->GetAlarmId()), limit);
+    }
+}
+
+struct AlarmCheck
+{
+    unsigned id;
+    int message;
+    int format;
+    bool set;
+    bool raised;
+    double measured;
+    double limit;
+    int above;
+};
+
+} // namespace
+
+void CRiseFallAnalysisResults::RaiseAlarms(CVekfile* run, const CRiseFallAnalysisParameters* parameters,
+                                           CRiseFallResult& entry, unsigned items, int probe, int range) const
+{
+    entry.ClearAlarmFlags();
+    int globalProbe = probe;
+    if (!CanRaiseAlarms(run, parameters, probe, range, globalProbe))
+        return;
+    const bool riseItems = (items & (itemRiseRate | itemRiseTime)) != 0;
+    const bool fallItems = (items & (itemFallRate | itemFallTime)) != 0;
+
+    CAlarm alarm;
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetAnalysisType(CRiseFallAnalysis::kType);
+    alarm.SetUnitKind(GetMeasurementType());
+    alarm.m_nProbe = probe;
+    alarm.m_nItemIndex = range;
+    const CAnalysis* analysis = GetAnalysis();
+    if (analysis != nullptr && !analysis->GetDescription().IsEmpty()) {
+        alarm.SetAnalysisName(analysis->GetDescription());
+        if (analysis->GetType() == kWaveSolderType)
+            alarm.m_nItemIndex = -1;
+    }
+
+    const double riseRate = entry.GetRiseRate();
+    const double fallRate = entry.GetFallRate();
+    const bool riseRateSet = !IsUnsetValue(riseRate);
+    const bool fallRateSet = !IsUnsetValue(fallRate);
+    const bool riseTimeSet = IsSetTime(entry.GetRiseTime());
+    const bool fallTimeSet = IsSetTime(entry.GetFallTime());
+    const double riseTime = entry.GetRiseTime().GetMillisecondsAsDouble();
+    const double fallTime = entry.GetFallTime().GetMillisecondsAsDouble();
+
+    ForEachRule(parameters, globalProbe, range, [&](unsigned id, double limit) {
+        const double fallMagnitude = std::fabs(fallRate);
+        const AlarmCheck checks[] = {
+            {alarmRiseRateAbove, msgRiseRateAbove, CAlarm::formatSlope, riseItems && riseRateSet, limit < riseRate,
+             riseRate, limit, 1},
+            {alarmRiseRateBelow, msgRiseRateBelow, CAlarm::formatSlope, riseItems && riseRateSet, limit > riseRate,
+             riseRate, limit, 0},
+            {alarmFallRateAbove, msgFallRateAbove, CAlarm::formatSlope, fallItems && fallRateSet,
+             limit < fallMagnitude, -fallMagnitude, -limit, 1},
+            {alarmFallRateBelow, msgFallRateBelow, CAlarm::formatSlope, fallItems && fallRateSet,
+             limit > fallMagnitude, -fallMagnitude, -limit, 0},
+            {alarmRiseTimeAbove, msgRiseTimeAbove, CAlarm::formatDuration, riseItems && riseTimeSet, riseTime > limit,
+             riseTime, limit, 1},
+            {alarmRiseTimeBelow, msgRiseTimeBelow, CAlarm::formatDuration, riseItems && riseTimeSet, riseTime < limit,
+             riseTime, limit, 0},
+            {alarmFallTimeAbove, msgFallTimeAbove, CAlarm::formatDuration, fallItems && fallTimeSet, fallTime > limit,
+             fallTime, limit, 1},
+            {alarmFallTimeBelow, msgFallTimeBelow, CAlarm::formatDuration, fallItems && fallTimeSet, fallTime < limit,
+             fallTime, limit, 0},
+        };
+        for (const AlarmCheck& check : checks) {
+            if (check.id != id || !check.set || !check.raised)
+                continue;
+            entry.AddAlarmFlags(check.id);
+            CAlarm raised(alarm);
+            raised.SetTextCode(check.message);
+            raised.SetValueFormat(check.format);
+            raised.SetMeasuredValue(check.measured);
+            raised.SetLimit(check.limit);
+            raised.SetAbove(check.above);
+            run->AddAlarm(raised);
+        }
+    });
+}
+
+void CRiseFallAnalysisResults::RaiseSlopeAlarms(CVekfile* run, const CRiseFallAnalysisParameters* parameters,
+                                                CRiseFallResult& entry, unsigned item, int probe, int range) const
+{
+    const unsigned cleared =
+        item == itemRiseSlope ? alarmRiseSlopeAbove | alarmRiseSlopeBelow : alarmFallSlopeAbove | alarmFallSlopeBelow;
+    const unsigned kept = entry.GetAlarmFlags() & ~cleared;
+    entry.ClearAlarmFlags();
+    entry.AddAlarmFlags(kept);
+    int globalProbe = probe;
+    if (!CanRaiseAlarms(run, parameters, probe, range, globalProbe))
+        return;
+
+    CAlarm alarm;
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetAnalysisType(CRiseFallAnalysis::kType);
+    alarm.SetUnitKind(GetMeasurementType());
+    alarm.SetValueFormat(CAlarm::formatSlope);
+    alarm.m_nProbe = probe;
+    alarm.m_nItemIndex = range;
+
+    const double rise = entry.GetRiseSlope();
+    const double fall = entry.GetFallSlope();
+    const bool riseSet = item == itemRiseSlope && !IsUnsetValue(rise);
+    const bool fallSet = item == itemFallSlope && !IsUnsetValue(fall);
+    ForEachRule(parameters, globalProbe, range, [&](unsigned id, double limit) {
+        const double fallMagnitude = std::fabs(fall);
+        const AlarmCheck checks[] = {
+            {alarmRiseSlopeAbove, msgRiseSlopeAbove, CAlarm::formatSlope, riseSet, limit < rise, rise, limit, 1},
+            {alarmRiseSlopeBelow, msgRiseSlopeBelow, CAlarm::formatSlope, riseSet, limit > rise, rise, limit, 0},
+            {alarmFallSlopeAbove, msgFallSlopeAbove, CAlarm::formatSlope, fallSet, limit < fallMagnitude,
+             -fallMagnitude, -limit, 1},
+            {alarmFallSlopeBelow, msgFallSlopeBelow, CAlarm::formatSlope, fallSet, limit > fallMagnitude,
+             -fallMagnitude, -limit, 0},
+        };
+        for (const AlarmCheck& check : checks) {
+            if (check.id != id || !check.set || !check.raised)
+                continue;
+            entry.AddAlarmFlags(check.id);
+            CAlarm raised(alarm);
+            raised.SetTextCode(check.message);
+            raised.SetMeasuredValue(check.measured);
+            raised.SetLimit(check.limit);
+            raised.SetAbove(check.above);
+            run->AddAlarm(raised);
+        }
+    });
+}

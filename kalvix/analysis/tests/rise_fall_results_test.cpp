@@ -1,0 +1,692 @@
+// Rise/fall results: how long a trace takes to rise through a range and to
+// fall back through it, at what rate, the steepest slopes inside the rise and
+// the fall, and the alarms raised against the limits.
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/rise_fall_analysis_parameters.h"
+#include "kalvix/analysis/rise_fall_analysis_results.h"
+#include "kalvix/analysis/slope_analysis_parameters.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+using results_run::TestRun;
+using results_run::Trace;
+
+namespace {
+
+constexpr long long kUnset = std::numeric_limits<long long>::max();
+constexpr double kNotSet = 9e15;
+constexpr unsigned kRiseAndFall = 0xF;
+using Results = CRiseFallAnalysisResults;
+
+// Below 50, through 50..100 to above it and back down: the rise runs from
+// 60 at 3 s to 110 at 5 s, the fall from 90 at 7 s to 20 at 9 s.
+const std::vector<double> kUpAndDown = {0, 10, 30, 60, 90, 110, 120, 90, 60, 20, 0};
+
+CRiseFallRange Range(double low, double high)
+{
+    CRiseFallRange range;
+    range.SetLow(low);
+    range.SetHigh(high);
+    return range;
+}
+
+CZoom Window(long long start, long long end)
+{
+    return CZoom(CMilliseconds(start), CMilliseconds(end), -1000.0, 1000.0);
+}
+
+// A rise/fall analysis on the run with its own parameters: the given ranges
+// and no alarm rules.
+struct RiseFall
+{
+    TestRun run;
+    CRiseFallAnalysis analysis;
+    CRiseFallAnalysisParameters* parameters = new CRiseFallAnalysisParameters;
+
+    explicit RiseFall(const std::vector<CRiseFallRange>& ranges = {Range(50, 100)}, unsigned flags = kRiseAndFall)
+    {
+        parameters->DeleteAlarmParameters();
+        for (const CRiseFallRange& range : ranges)
+            parameters->AddRange(range);
+        analysis.SetParameters(parameters);
+        analysis.SetFlags(flags);
+    }
+
+    int AddTrace(const std::vector<double>& values)
+    {
+        return run.Add(Trace(run->GetProbeCount(false, false, false, false) + 1, values));
+    }
+    // Attaches the analysis (a fresh results object) and calculates.
+    int Calculate()
+    {
+        analysis.SetVekfile(run.get());
+        return analysis.Calculate();
+    }
+    Results* results() { return dynamic_cast<Results*>(analysis.GetResults()); }
+    const CRiseFallResult* Entry(int row = 0, int range = 0) { return results()->GetResult(row, range); }
+
+    template <class Rule>
+    Rule* AddRule(int id, int range = -1)
+    {
+        auto* rule = new Rule;
+        rule->SetAlarmId(id);
+        rule->SetActive(1);
+        rule->SetItemIndex(range);
+        rule->GetProbes()->SelectAll();
+        parameters->AddAlarmParameters(rule);
+        return rule;
+    }
+    void AddRateRule(int id, double limit, int range = -1)
+    {
+        AddRule<CAlarmParametersDouble>(id, range)->SetValue(limit);
+    }
+    void AddTimeRule(int id, long long limit, int range = -1)
+    {
+        AddRule<CAlarmParametersTime>(id, range)->SetValue(CMilliseconds(limit));
+    }
+};
+
+struct Span
+{
+    long long start;
+    long long end;
+    double rate;
+};
+
+void ExpectRise(const CRiseFallResult* entry, const Span& rise)
+{
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsValid());
+    EXPECT_EQ(entry->IsRiseFound(), 1);
+    EXPECT_EQ(entry->GetRiseStartTime().GetMilliseconds(), rise.start);
+    EXPECT_EQ(entry->GetRiseEndTime().GetMilliseconds(), rise.end);
+    EXPECT_EQ(entry->GetRiseTime().GetMilliseconds(), rise.end - rise.start);
+    EXPECT_NEAR(entry->GetRiseRate(), rise.rate, 1e-12);
+}
+
+void ExpectFall(const CRiseFallResult* entry, const Span& fall)
+{
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsValid());
+    EXPECT_EQ(entry->IsFallFound(), 1);
+    EXPECT_EQ(entry->GetFallStartTime().GetMilliseconds(), fall.start);
+    EXPECT_EQ(entry->GetFallEndTime().GetMilliseconds(), fall.end);
+    EXPECT_EQ(entry->GetFallTime().GetMilliseconds(), fall.end - fall.start);
+    EXPECT_NEAR(entry->GetFallRate(), fall.rate, 1e-12);
+}
+
+void ExpectNoRise(const CRiseFallResult* entry)
+{
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->IsRiseFound(), 0);
+    EXPECT_EQ(entry->GetRiseTime().GetMilliseconds(), kUnset);
+    EXPECT_EQ(entry->GetRiseStartTime().GetMilliseconds(), kUnset);
+    EXPECT_EQ(entry->GetRiseRate(), kNotSet);
+}
+
+void ExpectNoFall(const CRiseFallResult* entry)
+{
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->IsFallFound(), 0);
+    EXPECT_EQ(entry->GetFallTime().GetMilliseconds(), kUnset);
+    EXPECT_EQ(entry->GetFallStartTime().GetMilliseconds(), kUnset);
+    EXPECT_EQ(entry->GetFallRate(), kNotSet);
+}
+
+} // namespace
+
+TEST(RiseFallResults, FullRiseAndFallThroughTheRange)
+{
+    RiseFall f;
+    f.AddTrace(kUpAndDown);
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    EXPECT_EQ(r->GetRowCount(), 1);
+    EXPECT_EQ(r->GetRangeCount(), 1);
+    EXPECT_EQ(r->HasResults(), 1);
+    EXPECT_EQ(r->GetPassFailStatus(), 2);
+
+    const CRiseFallResult* e = f.Entry();
+    // Rates per millisecond: positive rising, negative falling.
+    ExpectRise(e, {3000, 5000, 50.0 / 2000});
+    ExpectFall(e, {7000, 9000, -70.0 / 2000});
+    EXPECT_EQ(e->GetRisePlusFallTime().GetMilliseconds(), 4000);
+    EXPECT_EQ(e->IsPartial(), 0);
+    EXPECT_EQ(e->GetRiseSlope(), kNotSet);
+
+    // The changes of state found on the way.
+    const std::vector<CRiseFallSearch>& points = e->GetSearchPoints();
+    const std::vector<int> states = {2, 1, 0, 1, 2};
+    ASSERT_EQ(points.size(), states.size());
+    for (size_t k = 0; k < points.size(); ++k) {
+        EXPECT_EQ(points[k].m_nState, states[k]) << k;
+    }
+
+    // The values by item: the slope bits first, then rates, then times.
+    struct Item
+    {
+        unsigned item;
+        int ok;
+        double value;
+    };
+    const Item items[] = {
+        {Results::itemRiseRate, 1, 0.025},  {Results::itemFallRate, 1, -0.035},
+        {Results::itemRiseTime, 1, 2000.0}, {Results::itemFallTime, 1, 2000.0},
+        {Results::itemRiseRate | Results::itemRiseTime, 1, 0.025},
+        {Results::itemPeakAndValley, 0, kNotSet}, {Results::itemRiseSlope, 0, kNotSet},
+        {Results::itemFallSlope | Results::itemRiseRate, 0, kNotSet}, {0x80, 0, kNotSet},
+    };
+    for (const Item& item : items) {
+        double value = 0.0;
+        EXPECT_EQ(e->GetValue(item.item, value), item.ok) << item.item;
+        EXPECT_NEAR(value, item.value, 1e-12) << item.item;
+        EXPECT_NEAR(r->GetResultValue(0, item.item, 0),
+                    item.ok ? item.value : CAnalysisResults::kNoResultValue, 1e-12)
+            << item.item;
+    }
+}
+
+// How single samples at and around the limits are classified, and which
+// rule then finds the rise and the fall.
+TEST(RiseFallResults, SamplesAtTheLimits)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        bool rise;
+        Span riseSpan;
+        bool fall;
+        Span fallSpan;
+        int partial;
+    };
+    const Case cases[] = {
+        // Reaching the high limit from within counts as above.
+        {"high limit from within", {0, 60, 100, 60, 0}, true, {1000, 2000, 0.04}, true, {3000, 4000, -0.06}, 0},
+        // Coming down onto the high limit counts as within.
+        {"high limit from above", {0, 60, 120, 100, 0}, true, {1000, 2000, 0.06}, true, {3000, 4000, -0.1}, 0},
+        // Reaching the low limit from below counts as within.
+        {"low limit from below", {0, 50, 120}, true, {1000, 2000, 0.07}, false, {}, 0},
+        // Coming down onto the low limit counts as below.
+        {"low limit from within", {120, 80, 50}, false, {}, true, {1000, 2000, -0.03}, 0},
+        // A first sample at the low limit then above the range is a rise.
+        {"first sample at low limit", {50, 80, 120}, true, {0, 2000, 0.035}, false, {}, 0},
+        // A first sample at the low limit that never leaves the range rises to the peak.
+        {"low limit then peak inside", {50, 70, 90, 80}, true, {0, 2000, 0.02}, false, {}, 1},
+        // A first sample inside the range (not at its low limit) has no rise.
+        {"starts inside", {60, 120}, false, {}, false, {}, 0},
+        // Entering from below and peaking inside: partial rise to the peak and
+        // partial fall from it.
+        {"peak inside", {0, 40, 60, 80, 90, 80, 60, 40, 0}, true, {2000, 4000, 0.015}, true,
+         {4000, 7000, -50.0 / 3000}, 1},
+        // The peak is the entry sample itself: a rise without change is no
+        // rise, the fall from it still counts.
+        {"peak at entry", {0, 60, 40, 0}, false, {}, true, {1000, 2000, -0.02}, 1},
+        {"never reaches the range", {0, 10, 20, 10, 0}, false, {}, false, {}, 0},
+        {"always above the range", {150, 160, 150}, false, {}, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RiseFall f;
+        f.AddTrace(c.values);
+        ASSERT_EQ(f.Calculate(), 1);
+        const CRiseFallResult* e = f.Entry();
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->IsValid());
+        if (c.rise) {
+            ExpectRise(e, c.riseSpan);
+        } else {
+            ExpectNoRise(e);
+            double value = 0.0;
+            EXPECT_EQ(e->GetValue(Results::itemRiseTime, value), 0);
+            EXPECT_EQ(value, kNotSet);
+        }
+        if (c.fall) {
+            ExpectFall(e, c.fallSpan);
+        } else {
+            ExpectNoFall(e);
+        }
+        EXPECT_EQ(e->IsPartial(), c.partial);
+        EXPECT_EQ(e->GetRisePlusFallTime().GetMilliseconds(),
+                  c.rise && c.fall ? (c.riseSpan.end - c.riseSpan.start) + (c.fallSpan.end - c.fallSpan.start)
+                                   : kUnset);
+    }
+}
+
+TEST(RiseFallResults, OneColumnPerRangeAndOneRowPerProbe)
+{
+    RiseFall f({Range(50, 100), Range(20, 60)});
+    f.AddTrace(kUpAndDown);
+    f.AddTrace({0, 40, 60, 80, 90, 80, 60, 40, 0});
+    // A probe of another measurement type gets no row.
+    f.run.Add(Trace(9, kUpAndDown, 1000, 3));
+    ASSERT_EQ(f.Calculate(), 1);
+    Results* r = f.results();
+    ASSERT_EQ(r->GetRowCount(), 2);
+    ASSERT_EQ(r->GetRangeCount(), 2);
+    EXPECT_EQ(r->GetResult(2, 0), nullptr);
+    EXPECT_EQ(r->GetResult(0, 2), nullptr);
+    EXPECT_EQ(r->GetResult(0), r->GetResult(0, 0));
+
+    ExpectRise(f.Entry(0, 0), {3000, 5000, 0.025});
+    ExpectRise(f.Entry(0, 1), {2000, 3000, 0.03});
+    ExpectFall(f.Entry(0, 1), {8000, 9000, -0.04});
+    ExpectRise(f.Entry(1, 0), {2000, 4000, 0.015});
+    // 40 at 1 s lies inside 20..60, 60 at 2 s reaches its top.
+    ExpectRise(f.Entry(1, 1), {1000, 2000, 0.02});
+    ExpectFall(f.Entry(1, 1), {6000, 8000, -0.03});
+
+    // A results object of the other measurement type covers only its probe.
+    Results humidity(nullptr);
+    humidity.SetMeasurementType(3);
+    ASSERT_EQ(humidity.Calculate(f.run.get(), kRiseAndFall, f.parameters, 0), 1);
+    EXPECT_EQ(humidity.GetRowCount(), 1);
+    ExpectRise(humidity.GetResult(0, 0), {3000, 5000, 0.025});
+}
+
+TEST(RiseFallResults, RequestedItemsChooseTheSearches)
+{
+    struct Case
+    {
+        unsigned flags;
+        bool rise;
+        bool fall;
+    };
+    const Case cases[] = {{Results::itemRiseRate, true, false},
+                          {Results::itemRiseTime, true, false},
+                          {Results::itemFallRate, false, true},
+                          {Results::itemFallTime, false, true},
+                          {Results::itemRiseTime | Results::itemFallRate, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        RiseFall f({Range(50, 100)}, c.flags);
+        f.AddTrace(kUpAndDown);
+        ASSERT_EQ(f.Calculate(), 1);
+        EXPECT_EQ(f.Entry()->IsRiseFound(), c.rise ? 1 : 0);
+        EXPECT_EQ(f.Entry()->IsFallFound(), c.fall ? 1 : 0);
+    }
+}
+
+TEST(RiseFallResults, ZoomLimitsTheSamplesSearched)
+{
+    RiseFall f;
+    f.AddTrace(kUpAndDown);
+    f.analysis.SetVekfile(f.run.get());
+    Results* r = f.results();
+
+    // Only the rising part: the rise is whole, the fall missing.
+    CZoom rising = Window(0, 6000);
+    ASSERT_EQ(r->CalculateZoom(f.run.get(), &rising, -1, kRiseAndFall, f.parameters, 0), 1);
+    ExpectRise(r->GetResult(0, 0), {3000, 5000, 0.025});
+    ExpectNoFall(r->GetResult(0, 0));
+    EXPECT_EQ(r->GetResult(0, 0)->IsPartial(), 0);
+
+    // Only the falling part: a recorded run starts every search afresh, so
+    // the rise found before is gone.
+    CZoom falling = Window(6000, 10000);
+    ASSERT_EQ(r->CalculateZoom(f.run.get(), &falling, -1, kRiseAndFall, f.parameters, 0), 1);
+    ExpectNoRise(r->GetResult(0, 0));
+    ExpectFall(r->GetResult(0, 0), {7000, 9000, -0.035});
+}
+
+TEST(RiseFallResults, LiveRunContinuesTheSearchFromTheStoredEntry)
+{
+    RiseFall f;
+    f.AddTrace(kUpAndDown);
+    f.run->m_bRealTime = 1;
+    f.analysis.SetVekfile(f.run.get());
+    Results* r = f.results();
+
+    // Up to 4 s the trace has entered the range and peaks at 90 so far.
+    CZoom first = Window(0, 4000);
+    ASSERT_EQ(r->CalculateZoom(f.run.get(), &first, -1, kRiseAndFall, f.parameters, 0), 1);
+    const CRiseFallResult* e = r->GetResult(0, 0);
+    ExpectRise(e, {3000, 4000, 30.0 / 1000});
+    EXPECT_EQ(e->IsPartial(), 1);
+    EXPECT_EQ(e->GetHighestValue(), 90.0);
+    EXPECT_EQ(e->GetHighestTime().GetMilliseconds(), 4000);
+
+    // The newer samples continue from the stored changes and peak.
+    CZoom second = Window(5000, 10000);
+    ASSERT_EQ(r->CalculateZoom(f.run.get(), &second, -1, kRiseAndFall, f.parameters, 0), 1);
+    e = r->GetResult(0, 0);
+    ExpectRise(e, {3000, 5000, 0.025});
+    ExpectFall(e, {7000, 9000, -0.035});
+    EXPECT_EQ(e->IsPartial(), 0);
+    EXPECT_EQ(e->GetSearchPoints().size(), 5u);
+    EXPECT_EQ(e->GetHighestValue(), 120.0);
+    EXPECT_EQ(e->GetHighestTime().GetMilliseconds(), 6000);
+
+    // A full calculation starts again from scratch.
+    ASSERT_EQ(r->Calculate(f.run.get(), kRiseAndFall, f.parameters, 0), 1);
+    EXPECT_EQ(r->GetResult(0, 0)->GetSearchPoints().size(), 5u);
+    ExpectRise(r->GetResult(0, 0), {3000, 5000, 0.025});
+}
+
+// The peak-and-valley rules apply only with item 0x10: a rise from the
+// lowest dip before the peak, a fall into a valley that never leaves the
+// range.
+TEST(RiseFallResults, PeakAndValleyRules)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        bool rise;
+        Span riseSpan;
+        bool fall;
+        Span fallSpan;
+    };
+    const Case cases[] = {
+        // Starts inside, dips to 60 and then leaves the range at the top.
+        {"rise from the dip", {80, 90, 60, 120}, true, {2000, 3000, 0.06}, false, {}},
+        // Falls into the range from above and stays there: the valley at 60.
+        {"fall into the valley", {120, 90, 70, 60, 65}, false, {}, true, {1000, 3000, -0.015}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RiseFall plain;
+        plain.AddTrace(c.values);
+        ASSERT_EQ(plain.Calculate(), 1);
+        ExpectNoRise(plain.Entry());
+        ExpectNoFall(plain.Entry());
+
+        RiseFall f({Range(50, 100)}, kRiseAndFall | Results::itemPeakAndValley);
+        f.AddTrace(c.values);
+        ASSERT_EQ(f.Calculate(), 1);
+        const CRiseFallResult* e = f.Entry();
+        if (c.rise) {
+            ExpectRise(e, c.riseSpan);
+        } else {
+            ExpectNoRise(e);
+        }
+        if (c.fall) {
+            ExpectFall(e, c.fallSpan);
+        } else {
+            ExpectNoFall(e);
+        }
+        EXPECT_EQ(e->IsRiseFromPeak(), c.rise ? 1 : 0);
+        EXPECT_EQ(e->IsFallFromValley(), c.fall ? 1 : 0);
+        EXPECT_EQ(e->IsPartial(), 0);
+    }
+
+    // A dip below the range is no start for a rise.
+    RiseFall f({Range(50, 100)}, kRiseAndFall | Results::itemPeakAndValley);
+    f.AddTrace({80, 90, 40, 45, 120});
+    ASSERT_EQ(f.Calculate(), 1);
+    // The lowest dip, 40 at 2 s, lies below the range: no rise from it.
+    ExpectNoRise(f.Entry());
+    EXPECT_EQ(f.Entry()->IsRiseFromPeak(), 0);
+}
+
+TEST(RiseFallResults, DisabledProbeGetsAnEmptyEntry)
+{
+    RiseFall f;
+    f.AddTrace(kUpAndDown);
+    const int second = f.AddTrace(kUpAndDown);
+    f.run->GetProbeResult(second)->SetEnabled(0);
+    ASSERT_EQ(f.Calculate(), 1);
+    ExpectRise(f.Entry(0), {3000, 5000, 0.025});
+    const CRiseFallResult* e = f.Entry(1);
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->IsValid());
+    ExpectNoRise(e);
+    EXPECT_TRUE(e->GetSearchPoints().empty());
+}
+
+TEST(RiseFallResults, Failures)
+{
+    // No run, no parameters anywhere, no range, no probe of the type.
+    Results r(nullptr);
+    RiseFall f;
+    f.AddTrace(kUpAndDown);
+    EXPECT_EQ(r.Calculate(nullptr, kRiseAndFall, f.parameters, 0), 0);
+    EXPECT_EQ(r.Calculate(f.run.get(), kRiseAndFall, nullptr, 0), 0);
+    CRiseFallAnalysisParameters noRanges;
+    EXPECT_EQ(r.Calculate(f.run.get(), kRiseAndFall, &noRanges, 0), 0);
+    Results humidity(nullptr);
+    humidity.SetMeasurementType(3);
+    EXPECT_EQ(humidity.Calculate(f.run.get(), kRiseAndFall, f.parameters, 0), 0);
+    EXPECT_EQ(r.HasResults(), 0);
+    EXPECT_EQ(r.GetResult(0), nullptr);
+    EXPECT_EQ(r.GetResultValue(0, Results::itemRiseRate, 0), CAnalysisResults::kNoResultValue);
+
+    // Without its own parameters the analysis takes the recipe's.
+    auto* recipeParameters = new CRiseFallAnalysisParameters;
+    recipeParameters->DeleteAlarmParameters();
+    recipeParameters->AddRange(Range(20, 60));
+    f.run.recipe->AddAnalysisParameters(recipeParameters);
+    ASSERT_EQ(r.Calculate(f.run.get(), kRiseAndFall, nullptr, 0), 1);
+    ExpectRise(r.GetResult(0, 0), {2000, 3000, 0.03});
+}
+
+// ---------------------------------------------------------------------------
+// Alarms
+
+TEST(RiseFallResults, AlarmsAgainstRateAndTimeLimits)
+{
+    // The entry: rise 0.025/ms over 2000 ms, fall -0.035/ms over 2000 ms.
+    struct Case
+    {
+        int id;
+        double limit;   // a rate, or a time in ms for ids 16 and up
+        bool raised;
+        int message;
+        double measured;
+        double shownLimit;
+        int above;
+    };
+    const Case cases[] = {
+        {1, 0.02, true, 33015, 0.025, 0.02, 1},
+        {1, 0.03, false, 0, 0, 0, 0},
+        {1, -0.02, true, 33015, 0.025, 0.02, 1},   // the magnitude of the limit
+        {2, 0.03, true, 33016, 0.025, 0.03, 0},
+        {2, 0.02, false, 0, 0, 0, 0},
+        {4, 0.03, true, 33017, -0.035, -0.03, 1},
+        {4, 0.04, false, 0, 0, 0, 0},
+        {8, 0.04, true, 33018, -0.035, -0.04, 0},
+        {16, 1500, true, 33019, 2000, 1500, 1},
+        {16, 2000, false, 0, 0, 0, 0},
+        {32, 2500, true, 33020, 2000, 2500, 0},
+        {64, 1500, true, 33021, 2000, 1500, 1},
+        {128, 2500, true, 33022, 2000, 2500, 0},
+        {128, 2000, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + std::to_string(c.limit));
+        RiseFall f;
+        f.analysis.SetDescription("Chill");
+        f.AddTrace({0, 0});
+        f.AddTrace(kUpAndDown);
+        if (c.id >= 16) {
+            f.AddTimeRule(c.id, static_cast<long long>(c.limit));
+        } else {
+            f.AddRateRule(c.id, c.limit);
+        }
+        ASSERT_EQ(f.Calculate(), 1);
+        const CRiseFallResult* e = f.Entry(1);
+        EXPECT_EQ(e->GetAlarmFlags(), c.raised ? static_cast<unsigned>(c.id) : 0u);
+        EXPECT_EQ(f.results()->GetPassFailStatus(), c.raised ? 0 : 2);
+        ASSERT_EQ(f.run->GetAlarmCount(), c.raised ? 1 : 0);
+        if (!c.raised)
+            continue;
+        const CAlarm* alarm = f.run->GetAlarm(0);
+        EXPECT_EQ(alarm->GetTextCode(), c.message);
+        EXPECT_EQ(alarm->GetSource(), CAlarm::sourceAnalysis);
+        EXPECT_EQ(alarm->GetAnalysisType(), 4);
+        EXPECT_EQ(alarm->GetValueFormat(), c.id >= 16 ? CAlarm::formatDuration : CAlarm::formatSlope);
+        EXPECT_EQ(alarm->m_nProbe, 1);
+        EXPECT_EQ(alarm->m_nItemIndex, 0);
+        EXPECT_EQ(std::string(alarm->GetAnalysisName()), "Chill");
+        EXPECT_NEAR(alarm->GetMeasuredValue(), c.measured, 1e-12);
+        EXPECT_NEAR(alarm->GetLimit(), c.shownLimit, 1e-12);
+        EXPECT_EQ(alarm->GetAbove(), c.above);
+    }
+}
+
+TEST(RiseFallResults, AlarmRulesApplyToTheirRangeAndProbes)
+{
+    struct Case
+    {
+        const char* name;
+        int perRange;
+        int alarmRange;
+        int ruleRange;
+        int ruleProbe;   // -1 all
+        bool enabledAnalysis;
+        std::vector<int> alarmedRanges;
+    };
+    const Case cases[] = {
+        {"selected range only", 0, 1, -1, -1, true, {1}},
+        {"rule of any range", 1, -1, -1, -1, true, {0, 1}},
+        {"rule of range 0", 1, -1, 0, -1, true, {0}},
+        {"rule of another probe", 1, -1, -1, 3, true, {}},
+        {"analysis disabled", 1, -1, -1, -1, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RiseFall f({Range(50, 100), Range(20, 60)});
+        f.AddTrace(kUpAndDown);
+        f.parameters->SetPerRangeAlarms(c.perRange);
+        f.parameters->SetAlarmRange(c.alarmRange);
+        f.AddTimeRule(16, 500, c.ruleRange);
+        if (c.ruleProbe >= 0) {
+            CAlarmProbes* probes = f.parameters->GetAlarmParameters(0)->GetProbes();
+            probes->RemoveAll();
+            probes->AddProbe(c.ruleProbe);
+        }
+        f.analysis.SetEnabled(c.enabledAnalysis ? 1 : 0);
+        ASSERT_EQ(f.Calculate(), 1);
+        ASSERT_EQ(f.run->GetAlarmCount(), static_cast<int>(c.alarmedRanges.size()));
+        for (size_t a = 0; a < c.alarmedRanges.size(); ++a) {
+            EXPECT_EQ(f.run->GetAlarm(static_cast<int>(a))->m_nItemIndex, c.alarmedRanges[a]);
+            EXPECT_EQ(f.Entry(0, c.alarmedRanges[a])->GetAlarmFlags(), 16u);
+        }
+    }
+}
+
+TEST(RiseFallResults, NoAlarmsOnInternalChannelsOrPlainOverlays)
+{
+    {
+        RiseFall f;
+        const int internal = f.AddTrace(kUpAndDown);
+        f.run->GetProbeResult(internal)->SetProbeType(7);
+        f.AddTimeRule(16, 500);
+        ASSERT_EQ(f.Calculate(), 1);
+        ExpectRise(f.Entry(0), {3000, 5000, 0.025});
+        EXPECT_EQ(f.run->GetAlarmCount(), 0);
+        EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
+    }
+    // An overlay raises alarms only as part of a multi-logger set, and then
+    // matches rules by its global probe numbers.
+    for (int multiLogger = 0; multiLogger < 2; ++multiLogger) {
+        RiseFall f;
+        f.AddTrace(kUpAndDown);
+        f.run->m_bIsOverlay = 1;
+        f.run->m_bMultiLogger = multiLogger;
+        f.AddTimeRule(16, 500);
+        ASSERT_EQ(f.Calculate(), 1);
+        EXPECT_EQ(f.run->GetAlarmCount(), multiLogger);
+    }
+}
+
+TEST(RiseFallResults, WaveSolderOwnerRaisesAlarmsWithoutItemIndex)
+{
+    RiseFall f({Range(20, 60), Range(50, 100)});
+    f.analysis.SetType(23);
+    f.analysis.SetDescription("Wave");
+    f.parameters->SetAlarmRange(1);
+    f.AddTrace(kUpAndDown);
+    f.AddTimeRule(16, 500);
+    ASSERT_EQ(f.Calculate(), 1);
+    ASSERT_EQ(f.run->GetAlarmCount(), 1);
+    EXPECT_EQ(f.run->GetAlarm(0)->m_nItemIndex, -1);
+    EXPECT_EQ(f.Entry(0, 1)->GetAlarmFlags(), 16u);
+}
+
+// ---------------------------------------------------------------------------
+// Steepest slopes inside the rise and the fall
+
+namespace {
+
+// Rise 55 at 3 s .. 130 at 6 s, fall 100 at 10 s .. 40 at 12 s through 50..100.
+const std::vector<double> kSteps = {0, 10, 20, 55, 70, 90, 130, 140, 150, 140, 100, 60, 40, 20, 0};
+
+} // namespace
+
+TEST(RiseFallResults, SteepestSlopesInsideTheRiseAndTheFall)
+{
+    RiseFall f({Range(50, 100)}, kRiseAndFall | Results::itemRiseSlope | Results::itemFallSlope);
+    // Slopes over 2 s: three samples, centred on each sample of the window.
+    f.parameters->SetTimeSetting(CMilliseconds(2000));
+    f.AddTrace(kSteps);
+    const int disabled = f.AddTrace(kSteps);
+    f.run->GetProbeResult(disabled)->SetEnabled(0);
+    ASSERT_EQ(f.Calculate(), 1);
+
+    const CRiseFallResult* e = f.Entry(0);
+    ExpectRise(e, {3000, 6000, 75.0 / 3000});
+    ExpectFall(e, {10000, 12000, -60.0 / 2000});
+    // Centred on 90 at 5 s: (130 - 70) / 2 s; centred on 100 at 10 s: (60 - 140) / 2 s.
+    EXPECT_NEAR(e->GetRiseSlope(), 0.03, 1e-12);
+    EXPECT_NEAR(e->GetFallSlope(), -0.04, 1e-12);
+    double value = 0.0;
+    EXPECT_EQ(e->GetValue(Results::itemRiseSlope, value), 1);
+    EXPECT_NEAR(value, 0.03, 1e-12);
+    EXPECT_EQ(e->GetValue(Results::itemFallSlope, value), 1);
+    EXPECT_NEAR(value, -0.04, 1e-12);
+
+    EXPECT_EQ(f.Entry(1)->GetRiseSlope(), kNotSet);
+    EXPECT_EQ(f.Entry(1)->GetFallSlope(), kNotSet);
+    // The inner analysis raises nothing of its own.
+    EXPECT_EQ(f.run->GetAlarmCount(), 0);
+}
+
+TEST(RiseFallResults, SlopeAlarms)
+{
+    struct Case
+    {
+        int id;
+        double limit;
+        bool raised;
+        int message;
+        double measured;
+        double shownLimit;
+        int above;
+    };
+    const Case cases[] = {
+        {256, 0.02, true, 33023, 0.03, 0.02, 1},   {256, 0.05, false, 0, 0, 0, 0},
+        {512, 0.05, true, 34126, 0.03, 0.05, 0},   {1024, 0.03, true, 33024, -0.04, -0.03, 1},
+        {2048, 0.05, true, 34127, -0.04, -0.05, 0}, {2048, 0.03, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        RiseFall f({Range(50, 100)}, kRiseAndFall | Results::itemRiseSlope | Results::itemFallSlope);
+        f.parameters->SetTimeSetting(CMilliseconds(2000));
+        f.analysis.SetDescription("Named");
+        f.AddTrace(kSteps);
+        f.AddRateRule(c.id, c.limit);
+        ASSERT_EQ(f.Calculate(), 1);
+        EXPECT_EQ(f.Entry()->GetAlarmFlags(), c.raised ? static_cast<unsigned>(c.id) : 0u);
+        ASSERT_EQ(f.run->GetAlarmCount(), c.raised ? 1 : 0);
+        if (!c.raised)
+            continue;
+        const CAlarm* alarm = f.run->GetAlarm(0);
+        EXPECT_EQ(alarm->GetTextCode(), c.message);
+        EXPECT_EQ(alarm->GetValueFormat(), CAlarm::formatSlope);
+        EXPECT_EQ(alarm->GetAnalysisType(), 4);
+        EXPECT_EQ(alarm->m_nItemIndex, 0);
+        // Slope alarms carry no analysis name.
+        EXPECT_TRUE(alarm->GetAnalysisName().IsEmpty());
+        EXPECT_NEAR(alarm->GetMeasuredValue(), c.measured, 1e-12);
+        EXPECT_NEAR(alarm->GetLimit(), c.shownLimit, 1e-12);
+        EXPECT_EQ(alarm->GetAbove(), c.above);
+    }
+}
