@@ -690,3 +690,57 @@ TEST(RiseFallResults, SlopeAlarms)
         EXPECT_EQ(alarm->GetAbove(), c.above);
     }
 }
+
+TEST(RiseFallResults, SlopeWindowsFromTheRecipeWithoutOwnParameters)
+{
+    // The recipe's slope parameters give the windows: 2 s rising, a separate
+    // 4 s falling window; the rise/fall time setting is not used then.
+    TestRun run;
+    run.Add(Trace(1, kSteps));
+    auto* riseFall = new CRiseFallAnalysisParameters;
+    riseFall->DeleteAlarmParameters();
+    riseFall->AddRange(Range(50, 100));
+    riseFall->SetTimeSetting(CMilliseconds(4000));
+    run.recipe->AddAnalysisParameters(riseFall);
+    auto* slope = new CSlopeAnalysisParameters;
+    slope->SetSlopePeriod(CMilliseconds(2000));
+    slope->SetSeparateNegativePeriod(1);
+    slope->SetNegativeSlopePeriod(CMilliseconds(4000));
+    run.recipe->AddAnalysisParameters(slope);
+
+    Results r(nullptr);
+    const unsigned flags = kRiseAndFall | Results::itemRiseSlope | Results::itemFallSlope;
+    ASSERT_EQ(r.Calculate(run.get(), flags, nullptr, 0), 1);
+    EXPECT_NEAR(r.GetResult(0, 0)->GetRiseSlope(), 0.03, 1e-12);
+    // Five samples centred on 100 at 10 s or on 60 at 11 s: -300 / 10 per second.
+    EXPECT_NEAR(r.GetResult(0, 0)->GetFallSlope(), -0.03, 1e-12);
+
+    // Own parameters: the time setting for both, without a separate window.
+    ASSERT_EQ(r.Calculate(run.get(), flags, riseFall, 0), 1);
+    EXPECT_NEAR(r.GetResult(0, 0)->GetRiseSlope(), 0.0255, 1e-12);
+    EXPECT_NEAR(r.GetResult(0, 0)->GetFallSlope(), -0.03, 1e-12);
+}
+
+TEST(RiseFallResults, SlopesOnlyForTemperatureResults)
+{
+    // The inner slope analysis covers temperature probes; results of another
+    // measurement type keep their slopes unset instead of taking another
+    // probe's.
+    TestRun run;
+    run.Add(Trace(1, kSteps));
+    run.Add(Trace(2, kSteps));
+    run.Add(Trace(3, kSteps, 1000, 3));
+    CRiseFallAnalysisParameters parameters;
+    parameters.DeleteAlarmParameters();
+    parameters.AddRange(Range(50, 100));
+    parameters.SetTimeSetting(CMilliseconds(2000));
+    Results humidity(nullptr);
+    humidity.SetMeasurementType(3);
+    ASSERT_EQ(humidity.Calculate(run.get(), kRiseAndFall | Results::itemRiseSlope | Results::itemFallSlope,
+                                 &parameters, 0),
+              1);
+    ASSERT_EQ(humidity.GetRowCount(), 1);
+    ExpectRise(humidity.GetResult(0, 0), {3000, 6000, 0.025});
+    EXPECT_EQ(humidity.GetResult(0, 0)->GetRiseSlope(), kNotSet);
+    EXPECT_EQ(humidity.GetResult(0, 0)->GetFallSlope(), kNotSet);
+}
