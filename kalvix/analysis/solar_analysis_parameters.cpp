@@ -2,10 +2,16 @@
 
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/model/model_storage.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/product.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zoom.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
+#include <algorithm>
 #include <cstdio>
 
 IMPLEMENT_SERIAL(CSolarAnalysisParameters, CAnalysisParameters, 1 | VERSIONABLE_SCHEMA)
@@ -149,4 +155,68 @@ void CSolarAnalysisParameters::Serialize(CArchive& ar)
         std::snprintf(name, sizeof name, "AnalysisParameter%d", number++);
         CModelStorage::SerializeChild(storage.get(), name, record);
     }
+}
+
+namespace {
+
+// The earliest first sample and the latest last sample over the run's
+// probes, read with the product's alignment; false when no probe has a
+// sample or the span is empty.
+bool GetProbesTimeSpan(const CVekfile& run, CMilliseconds& start, CMilliseconds& end)
+{
+    constexpr long long kNoStart = 315360000000LL;
+    const CProcessFile* file = run.GetProcessFile();
+    const CProduct* product = file != nullptr ? file->GetProduct() : nullptr;
+    const int align = product != nullptr && product->GetProbeAlignmentMode() != 0 ? 1 : 0;
+    long long first = kNoStart;
+    long long last = 0;
+    for (int i = 0; i < run.GetProbeCount(); ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i);
+        CMilliseconds probeStart, probeEnd;
+        if (probe == nullptr || !probe->GetTimeSpan(probeStart, probeEnd, 0, align))
+            continue;
+        first = std::min(first, probeStart.GetMilliseconds());
+        last = std::max(last, probeEnd.GetMilliseconds());
+    }
+    if (first == kNoStart || first >= last)
+        return false;
+    start = CMilliseconds(first);
+    end = CMilliseconds(last);
+    return true;
+}
+
+} // namespace
+
+int CSolarAnalysisParameters::GetCalculationWindow(const CVekfile* run, CZoom& window) const
+{
+    CMilliseconds start = StartTime;
+    CMilliseconds end = EndTime;
+    CMilliseconds windowStart = start;
+    CMilliseconds windowEnd = end;
+    if (run != nullptr && run->GetBaseRun() != nullptr)
+        run = run->GetBaseRun();
+    if (run != nullptr) {
+        if (start.GetMilliseconds() == 0 && end.GetMilliseconds() == 0) {
+            CMilliseconds spanStart, spanEnd;
+            if (GetProbesTimeSpan(*run, spanStart, spanEnd)) {
+                start = windowStart = spanStart;
+                end = windowEnd = spanEnd;
+            }
+        }
+        if (run->GetZoomMode() == 3) {
+            const CZoom& user = run->GetUserZoom();
+            auto clamp = [&](const CMilliseconds& t) {
+                if (t < start)
+                    return start;
+                if (t > end)
+                    return end;
+                return t;
+            };
+            windowStart = clamp(user.GetStartTime());
+            windowEnd = clamp(user.GetEndTime());
+        }
+    }
+    window.SetStartTime(windowStart);
+    window.SetEndTime(windowEnd);
+    return 1;
 }

@@ -11,6 +11,9 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 
+class CVekfile;
+class CZoom;
+
 class CSolarAnalysisParameters : public CAnalysisParameters
 {
     DECLARE_SERIAL(CSolarAnalysisParameters)
@@ -44,6 +47,12 @@ public:
     const CTimeAtMeasurementAnalysisParameters& GetTimeAtParameters() const { return TimeAtParameters; }
     CSlopeAnalysisParameters& GetSlopeParameters() { return SlopeParameters; }
     const CSlopeAnalysisParameters& GetSlopeParameters() const { return SlopeParameters; }
+
+    // The calculation window in the window's start and end (its values are
+    // left alone): the stored times, or with both 0 the time span of the
+    // run's probes (of its base run for an overlay); while the run shows the
+    // user's zoom, the window is narrowed to it. Always 1.
+    int GetCalculationWindow(const CVekfile* run, CZoom& window) const;
 
     // Start and end 0 = the whole run.
     CMilliseconds StartTime;

@@ -9,6 +9,11 @@
 #include "kalvix/analysis/c2d_array.h"
 #include "kalvix/analysis/result.h"
 
+#include <vector>
+
+class CAlarm;
+class CSolarAnalysisParameters;
+
 class CSolarResult : public CResult
 {
 public:
@@ -49,7 +54,21 @@ public:
     // Sizes the table and fills every cell with a default entry.
     void ResetTable(int rows, int columns);
 
+    // The rise (or fall) window of every temperature probe of the run, in
+    // probe order, from the band analysis's entries; the empty window where
+    // a probe has no valid rise (or fall).
+    void BuildBandWindows(const CVekfile* run, std::vector<CZoom>& windows);
+
 private:
+    // Per-probe alarm of the window maximum's delta T (row of the table,
+    // run probe index).
+    void CheckProbeAlarms(CVekfile* run, const CSolarAnalysisParameters& parameters, int row, int probe);
+    // Alarm of the window's overall delta T.
+    void CheckOverallAlarm(CVekfile* run, const CSolarAnalysisParameters& parameters);
+    // False when the run raises no alarms (an overlay outside a multi-logger set).
+    static bool CanRaiseAlarms(const CVekfile* run);
+    void PrepareAlarm(CAlarm& alarm) const;
+
     CMaximumMinimumAnalysis m_maximum;
     CMaximumMinimumAnalysis m_secondMaximum;
     CTimeAtMeasurementAnalysis m_timeAt;
