@@ -62,6 +62,12 @@ CAlarmParametersTime* TimeRule(int type, long long limit, int enabled = 1)
     return new CAlarmParametersTime(type, CMilliseconds(limit), enabled);
 }
 
+CAlarmParameters* OneProbe(CAlarmParameters* rule, int probe)
+{
+    rule->GetProbes()->AddProbe(probe);   // replaces "every probe"
+    return rule;
+}
+
 std::vector<const CAlarm*> RunAlarms(const CVekfile* run)
 {
     std::vector<const CAlarm*> alarms;
@@ -344,6 +350,10 @@ TEST(SolarResults, ProbeDeltaTAlarms)
         {"time rule takes the previous number", {NumberRule(0x1, 50.0), TimeRule(0x800, 5)}, {0, 1}, 50.0},
         {"time rule without a number before it", {TimeRule(0x800, 5)}, {0, 1, 2}, 0.0},
         {"disabled number rule sets no limit", {NumberRule(0x1, 100.0, 0), TimeRule(0x800, 5)}, {0, 1, 2}, 0.0},
+        {"rule for the second probe only", {OneProbe(NumberRule(0x800, 10.0), 1)}, {1}, 10.0},
+        // Only the third probe's limit becomes 100, which its delta T of 20
+        // stays under.
+        {"number rule of one probe", {OneProbe(NumberRule(0x1, 100.0), 2), TimeRule(0x800, 5)}, {0, 1}, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -474,7 +484,10 @@ TEST(SolarResults, LiveRunRecalculatesTheMaximumOnlyInsideTheWindow)
     EXPECT_DOUBLE_EQ(results.GetResultValue(0, 0x1, 0), 999.0);
 
     const CZoom inside(CMilliseconds(1000), CMilliseconds(3000), 0.0, 300.0);
-    ASSERT_EQ(results.CalculateZoom(f.run.get(), &inside, -1, 0x1, &f.parameters, 0), 1);
+    ASSERT_EQ(results.CalculateZoom(f.run.get(), &inside, -1, 0x1 | 0x8, &f.parameters, 0), 1);
+    // The other inner analyses follow the zoom of a live run.
+    ASSERT_NE(results.GetSecondMaximumAnalysis().GetSharedWindow(), nullptr);
+    EXPECT_EQ(results.GetSecondMaximumAnalysis().GetSharedWindow()->GetEndTime().GetMilliseconds(), 3000);
     EXPECT_NE(results.GetResultValue(0, 0x1, 0), 999.0);
     ASSERT_NE(results.GetMaximumAnalysis().GetSharedWindow(), nullptr);
     EXPECT_EQ(results.GetMaximumAnalysis().GetWindow(), nullptr);
