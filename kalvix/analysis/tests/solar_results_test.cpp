@@ -516,3 +516,25 @@ TEST(SolarResults, ZoomedCalculationKeepsTheInnerAnalysesOfARecordedRun)
     ASSERT_NE(results.GetTimeAtAnalysis().GetResults(), nullptr);
     EXPECT_EQ(results.GetTimeAtAnalysis().GetResults()->GetMeasurementType(), 0);
 }
+
+TEST(SolarResults, MultiLoggerMemberMatchesRulesByGlobalProbeIndex)
+{
+    // The member's probes follow the three probes of the base run: its
+    // second probe is global probe 4.
+    TestRun base;
+    for (int number = 1; number <= 3; ++number)
+        base.Add(Trace(number, {20, 20, 20, 20, 20}));
+    SolarRun f;
+    f.run->m_bIsOverlay = 1;
+    f.run->m_bMultiLogger = 1;
+    f.run->SetBaseRun(base.get());
+    ASSERT_EQ(f.run->GetProbeIndexOffset(false), 3);
+    f.parameters.GetMaximumMinimumParameters().AddAlarmParameters(OneProbe(NumberRule(0x800, 10.0), 4));
+
+    CSolarAnalysisResults results(nullptr);
+    ASSERT_EQ(results.Calculate(f.run.get(), 0x1, &f.parameters, 0), 1);
+    const std::vector<const CAlarm*> alarms = RunAlarms(f.run.get());
+    ASSERT_EQ(alarms.size(), 1u);
+    EXPECT_EQ(alarms[0]->m_nProbe, 1);   // the member's own index
+    EXPECT_DOUBLE_EQ(alarms[0]->GetMeasuredValue(), 60.0);
+}
