@@ -456,6 +456,7 @@ TEST(MaximumMinimumResults, RulesThatDoNotTakePart)
         EXPECT_EQ(f.run.GetAlarmCount(), 0);
         EXPECT_EQ(f.results()->GetResult(0, 0)->HasAlarm(), 0);
         EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
+        f.run.m_bIsOverlay = 0;   // an overlay leaves its process file to its base run
     }
 }
 
@@ -468,6 +469,7 @@ TEST(MaximumMinimumResults, MultiLoggerOverlayRaisesAlarms)
     ASSERT_EQ(f.Calculate(), 1);
     EXPECT_EQ(f.run.GetAlarmCount(), 1);
     EXPECT_EQ(f.results()->GetResult(0, 0)->HasAlarm(), 1);
+    f.run.m_bIsOverlay = 0;   // an overlay leaves its process file to its base run
 }
 
 TEST(MaximumMinimumResults, HumidityLeavesOutUnsetSamplesButKeepsTheirTime)
