@@ -340,6 +340,23 @@ TEST(MaximumMinimumResults, CalculatingOneProbeInAWindowKeepsTheOtherRows)
     EXPECT_DOUBLE_EQ(r->GetSpread(0), 20.0);
 }
 
+TEST(MaximumMinimumResults, WithoutParametersOfItsOwnTheRecipesAreUsed)
+{
+    MaxMinRun f;
+    auto* recipe = new CRecipe;
+    auto* stored = new CMaximumMinimumAnalysisParameters;
+    stored->DeleteAlarmParameters();
+    stored->m_dNominal = 70.0;
+    stored->AddAlarmParameters(new CAlarmParametersDouble(0x1, 75.0, 1));
+    recipe->AddAnalysisParameters(stored);
+    f.run.GetProcessFile()->SetRecipe(recipe, 1);
+    f.analysis.SetParameters(nullptr);
+    ASSERT_EQ(f.Calculate(), 1);
+    EXPECT_DOUBLE_EQ(f.results()->GetResult(0, 0)->GetMaximumDeviation(), 10.0);
+    ASSERT_EQ(f.run.GetAlarmCount(), 1);
+    EXPECT_DOUBLE_EQ(f.run.GetAlarm(0)->GetMeasuredValue(), 80.0);
+}
+
 TEST(MaximumMinimumResults, CalculationFailures)
 {
     {
