@@ -61,10 +61,11 @@ void Attach(CAnalysis& inner, CVekfile* run, int enabled)
     inner.SetEnabled(enabled);
 }
 
-// On a live run the inner analysis follows the given window.
-int CalculateInner(CAnalysis& inner, bool live, const CZoom* zoom)
+// With loggers on separate tabs the inner analysis follows the given
+// window and continues from its results.
+int CalculateInner(CAnalysis& inner, bool separateTabs, const CZoom* zoom)
 {
-    if (live)
+    if (separateTabs)
         inner.SetSharedWindow(zoom);
     return inner.Calculate();
 }
@@ -147,7 +148,7 @@ int CSolarAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int p
     std::vector<unsigned> probes;
     if (SelectProbes(run, probe, probes) == 0)
         return 0;
-    const bool live = run->IsRealTimeRun();
+    const bool separateTabs = run->IsSeparateLoggerTabs();
 
     const int rows = static_cast<int>(probes.size());
     const bool reset = zoom == nullptr || rows != m_table.GetRowCount() || m_table.GetColumnCount() != 1;
@@ -161,18 +162,18 @@ int CSolarAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int p
         solar->GetCalculationWindow(run, window);
         if (window.GetEndTime() > window.GetStartTime()) {
             bool calculate = true;
-            if (reset || (!live && m_maximum.GetVekfile() == nullptr)) {
+            if (reset || (!separateTabs && m_maximum.GetVekfile() == nullptr)) {
                 Attach(m_maximum, run, 0);
-            } else if (live) {
-                // A live run recalculates the window maximum only while the
-                // zoom lies inside the window.
+            } else if (separateTabs) {
+                // With loggers on separate tabs the window maximum is
+                // recalculated only while the zoom lies inside the window.
                 if (m_maximum.GetVekfile() == nullptr)
                     Attach(m_maximum, run, 0);
                 calculate = zoom != nullptr && zoom->GetStartTime() >= window.GetStartTime() &&
                             zoom->GetEndTime() <= window.GetEndTime();
             }
             if (calculate) {
-                if (live && zoom != nullptr) {
+                if (separateTabs && zoom != nullptr) {
                     m_maximum.SetWindow(nullptr);
                     m_maximum.SetSharedWindow(zoom);
                 } else {
@@ -196,7 +197,7 @@ int CSolarAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int p
             if (auto* second = dynamic_cast<CMaximumMinimumAnalysisResults*>(m_secondMaximum.GetResults()))
                 second->SetAlternateMessage(1);
         }
-        CalculateInner(m_secondMaximum, live, zoom);
+        CalculateInner(m_secondMaximum, separateTabs, zoom);
     }
 
     if (items & itemTimeAt) {
@@ -206,7 +207,7 @@ int CSolarAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int p
             m_timeAt.SetParameters(copy);
             Attach(m_timeAt, run, ownerEnabled);
         }
-        CalculateInner(m_timeAt, live, zoom);
+        CalculateInner(m_timeAt, separateTabs, zoom);
     }
 
     if (items & (itemSlope | itemSecondSlope)) {
@@ -217,7 +218,7 @@ int CSolarAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int p
             m_slope.SetParameters(copy);
             Attach(m_slope, run, ownerEnabled);
         }
-        CalculateInner(m_slope, live, zoom);
+        CalculateInner(m_slope, separateTabs, zoom);
     }
 
     if (items & (itemBandSlope | itemBandSlopeToo)) {
@@ -235,7 +236,7 @@ int CSolarAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int p
                 riseFall->AddRange(band);
             Attach(m_riseFall, run, 0);
         }
-        CalculateInner(m_riseFall, live, zoom);
+        CalculateInner(m_riseFall, separateTabs, zoom);
 
         // The band slope is measured per probe inside that probe's band
         // window only; the windows are lent for this one calculation.
@@ -245,7 +246,7 @@ int CSolarAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int p
             m_bandSlope.SetVekfile(run);
         if (auto* slopes = dynamic_cast<CSlopeAnalysisResults*>(m_bandSlope.GetResults())) {
             slopes->SetProbeWindows(&windows);
-            CalculateInner(m_bandSlope, live, zoom);
+            CalculateInner(m_bandSlope, separateTabs, zoom);
             slopes->SetProbeWindows(nullptr);
         }
     }

@@ -131,6 +131,16 @@ void CVekfile::SetRunFlag(int bit, bool on)
         m_dwRunFlags &= ~(1u << bit);
 }
 
+void CVekfile::SetSeparateLoggerTabs(int on, bool propagate)
+{
+    m_bSeparateLoggerTabs = on != 0 ? 1 : 0;
+    if (!propagate)
+        return;
+    for (CVekfile* overlay : m_aOverlays)
+        if (overlay)
+            overlay->SetSeparateLoggerTabs(on, false);
+}
+
 void CVekfile::SetWaveSolderProbeLayout(int layout, int probeCount)
 {
     m_nWaveProbeLayout = layout;

@@ -406,6 +406,11 @@ public:
     bool IsRealTimeRun() const { return IsRealTime(); }
     // True for a member of a set of runs recorded together by several loggers.
     bool IsMultiLoggerRun() const { return m_bMultiLogger != 0; }
+    // The document's "show multiple loggers on separate tabs" setting; the
+    // analyses then continue from their results window by window instead of
+    // recalculating the whole run. With propagate the overlays take it too.
+    bool IsSeparateLoggerTabs() const { return m_bSeparateLoggerTabs != 0; }
+    void SetSeparateLoggerTabs(int on, bool propagate);
     // The time origin of a probe (by local or global index): with start, its
     // start time plus the alignment offset while alignment is on; without
     // start, the alignment offset alone (0 while alignment is off). The
@@ -597,6 +602,7 @@ public:
     int m_nSourceType = 0;
     int m_nRunType = 0;
     int m_bRealTime = 0;
+    int m_bSeparateLoggerTabs = 0;
     int m_bTelemetry = 0;
     int m_nLiveState = 0;
     int m_bFirstLiveReading = 0;

@@ -465,10 +465,10 @@ TEST(SolarResults, AlarmsNeedAnEnabledOwnerAndARunThatRaisesThem)
     }
 }
 
-TEST(SolarResults, LiveRunRecalculatesTheMaximumOnlyInsideTheWindow)
+TEST(SolarResults, LoggersOnSeparateTabsRecalculateTheMaximumOnlyInsideTheWindow)
 {
     SolarRun f;
-    f.run->m_bRealTime = 1;
+    f.run->SetSeparateLoggerTabs(1, true);
     f.parameters.EndTime = CMilliseconds(3000);
     CSolarAnalysisResults results(nullptr);
     ASSERT_EQ(results.Calculate(f.run.get(), 0x1, &f.parameters, 0), 1);
