@@ -592,7 +592,10 @@ TEST(RiseFallResults, NoAlarmsOnInternalChannelsOrPlainOverlays)
         f.run->m_bIsOverlay = 1;
         f.run->m_bMultiLogger = multiLogger;
         f.AddTimeRule(16, 500);
-        ASSERT_EQ(f.Calculate(), 1);
+        const int calculated = f.Calculate();
+        // A plain run again, so that it frees its own process file.
+        f.run->m_bIsOverlay = 0;
+        ASSERT_EQ(calculated, 1);
         EXPECT_EQ(f.run->GetAlarmCount(), multiLogger);
     }
 }
