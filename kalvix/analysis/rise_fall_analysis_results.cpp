@@ -261,8 +261,9 @@ int CRiseFallAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom
     if (rows == 0 || ranges == 0)
         return 0;
 
-    // A live run continues every search from its stored entry.
-    const bool live = run->IsRealTimeRun();
+    // With the loggers on separate tabs every search continues from its
+    // stored entry, window by window.
+    const bool continuing = run->IsSeparateLoggerTabs();
     bool tableReset = false;
     if (zoom == nullptr || m_table.GetRowCount() != rows || m_table.GetColumnCount() != ranges) {
         ResetTable(rows, ranges);
@@ -286,15 +287,15 @@ int CRiseFallAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom
             return 0;
         CMilliseconds start;
         run->GetProbeTimeOffset(p, start);
-        const CMilliseconds origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(0) : start;
+        const CMilliseconds origin = continuing && !run->IsOverlay() ? trace->GetAdjustedStartTime(0) : start;
         for (int j = 0; j < ranges; ++j) {
             CRiseFallResult entry;
             if (trace->IsEnabled()) {
-                if (live) {
+                if (continuing) {
                     if (const CRiseFallResult* stored = GetResult(i, j))
                         entry.CopyFrom(stored);
                 }
-                if (!SearchRange(&entry, *parameters->GetRange(j), trace, start, origin, &window, items, live))
+                if (!SearchRange(&entry, *parameters->GetRange(j), trace, start, origin, &window, items, continuing))
                     return 0;
                 if (checkAlarms && trace->GetProbeType() != kInternalChannel)
                     RaiseAlarms(run, parameters, entry, items, p, j);
@@ -311,7 +312,7 @@ int CRiseFallAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom
 int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFallRange& range,
                                           const CProbeResult* probe, const CMilliseconds& start,
                                           const CMilliseconds& origin, const CZoom* window, unsigned items,
-                                          bool live) const
+                                          bool continuing) const
 {
     if (entry == nullptr || probe == nullptr)
         return 0;
@@ -323,7 +324,7 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
     Points& points = entry->GetSearchPoints();
 
     SearchState s;
-    if (live && !points.empty()) {
+    if (continuing && !points.empty()) {
         s.previous = points.back().m_nState;
         s.firstPending = false;
         s.highest = entry->GetHighestValue();
@@ -603,7 +604,7 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
                                    : none);
     entry->SetPartial(partial ? 1 : 0);
     entry->SetValid(1);
-    if (live) {
+    if (continuing) {
         entry->SetHighest(s.highest, s.highestTime);
         entry->SetDip(s.dipRecorded ? 1 : 0, s.dip, s.dipTime);
         entry->SetValley(s.inValley ? 1 : 0, s.valley, s.valleyTime);

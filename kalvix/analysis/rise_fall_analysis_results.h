@@ -3,8 +3,8 @@
 // rates of both (value units per millisecond), and optionally the steepest
 // rising slope during the rise and the steepest falling slope during the
 // fall, found by an inner slope analysis over the rise and fall windows.
-// On a live run each calculation continues the search from the stored
-// entries.
+// With the run's loggers shown on separate tabs each calculation continues
+// the search from the stored entries.
 #pragma once
 
 #include "kalvix/analysis/analysis_results.h"
@@ -74,7 +74,8 @@ public:
     int IsFallFromValley() const { return m_bFallFromValley; }
     void SetFallFromValley(int value) { m_bFallFromValley = value; }
 
-    // Search state carried from one calculation of a live run to the next.
+    // Search state carried from one calculation to the next while the
+    // loggers are shown on separate tabs.
     const CMilliseconds& GetHighestTime() const { return m_highestTime; }
     double GetHighestValue() const { return m_dHighestValue; }
     void SetHighest(double value, const CMilliseconds& time)
@@ -188,7 +189,7 @@ private:
     // a probe or an entry.
     int SearchRange(CRiseFallResult* entry, const CRiseFallRange& range, const CProbeResult* probe,
                     const CMilliseconds& start, const CMilliseconds& origin, const CZoom* window, unsigned items,
-                    bool live) const;
+                    bool continuing) const;
     void CalculateSlopes(CVekfile* run, unsigned items, const CRiseFallAnalysisParameters* parameters, bool given,
                          const std::vector<unsigned>& probes, bool tableReset, bool checkAlarms);
     // Whether the entry of the range may raise alarms, and the probe number

@@ -328,19 +328,19 @@ TEST(RiseFallResults, ZoomLimitsTheSamplesSearched)
     ExpectNoFall(r->GetResult(0, 0));
     EXPECT_EQ(r->GetResult(0, 0)->IsPartial(), 0);
 
-    // Only the falling part: a recorded run starts every search afresh, so
-    // the rise found before is gone.
+    // Only the falling part: without separate logger tabs every search
+    // starts afresh, so the rise found before is gone.
     CZoom falling = Window(6000, 10000);
     ASSERT_EQ(r->CalculateZoom(f.run.get(), &falling, -1, kRiseAndFall, f.parameters, 0), 1);
     ExpectNoRise(r->GetResult(0, 0));
     ExpectFall(r->GetResult(0, 0), {7000, 9000, -0.035});
 }
 
-TEST(RiseFallResults, LiveRunContinuesTheSearchFromTheStoredEntry)
+TEST(RiseFallResults, SeparateLoggerTabsContinueTheSearchFromTheStoredEntry)
 {
     RiseFall f;
     f.AddTrace(kUpAndDown);
-    f.run->m_bRealTime = 1;
+    f.run->SetSeparateLoggerTabs(1, true);
     f.analysis.SetVekfile(f.run.get());
     Results* r = f.results();
 
