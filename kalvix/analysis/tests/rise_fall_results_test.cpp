@@ -260,6 +260,21 @@ TEST(RiseFallResults, SamplesAtTheLimits)
     }
 }
 
+TEST(RiseFallResults, MissingSamplesAreSkippedAndLaterTimesKept)
+{
+    // The gap at 2 s is no sample: the rise runs from 60 at 1 s to 110 at
+    // 3 s, and the drop to 0 at 4 s leaves straight from above to below.
+    RiseFall f;
+    f.AddTrace({0, 60, kSampleNoValue, 110, 0});
+    ASSERT_EQ(f.Calculate(), 1);
+    const CRiseFallResult* e = f.Entry();
+    ExpectRise(e, {1000, 3000, 0.025});
+    ExpectNoFall(e);
+    ASSERT_EQ(e->GetSearchPoints().size(), 4u);
+    EXPECT_EQ(e->GetSearchPoints()[3].m_time.GetMilliseconds(), 4000);
+    EXPECT_EQ(e->GetSearchPoints()[3].m_dValue, 0.0);
+}
+
 TEST(RiseFallResults, OneColumnPerRangeAndOneRowPerProbe)
 {
     RiseFall f({Range(50, 100), Range(20, 60)});
