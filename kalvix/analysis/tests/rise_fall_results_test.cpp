@@ -229,6 +229,12 @@ TEST(RiseFallResults, SamplesAtTheLimits)
         // The peak is the entry sample itself: a rise without change is no
         // rise, the fall from it still counts.
         {"peak at entry", {0, 60, 40, 0}, false, {}, true, {1000, 2000, -0.02}, 1},
+        // Entering twice before the peak: the rise starts at the last entry.
+        {"entered twice before the peak", {0, 60, 40, 70, 90, 80}, true, {3000, 4000, 0.02}, false, {}, 1},
+        // An entry after the peak is not the start of the rise; the first
+        // drop below the range after the peak ends the fall.
+        {"entered again after the peak", {0, 60, 90, 40, 70, 0}, true, {1000, 2000, 0.03}, true,
+         {2000, 3000, -0.05}, 1},
         {"never reaches the range", {0, 10, 20, 10, 0}, false, {}, false, {}, 0},
         {"always above the range", {150, 160, 150}, false, {}, false, {}, 0},
     };
@@ -404,6 +410,9 @@ TEST(RiseFallResults, PeakAndValleyRules)
         {"rise from the dip", {80, 90, 60, 120}, true, {2000, 3000, 0.06}, false, {}},
         // Falls into the range from above and stays there: the valley at 60.
         {"fall into the valley", {120, 90, 70, 60, 65}, false, {}, true, {1000, 3000, -0.015}},
+        // A later bump above the range does not move the start past the
+        // valley: the fall starts at the entry before the valley.
+        {"valley before a later bump", {150, 90, 60, 120, 95, 70}, false, {}, true, {1000, 2000, -0.03}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
