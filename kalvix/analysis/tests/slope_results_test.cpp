@@ -483,6 +483,8 @@ TEST(SlopeResults, AlarmsOnlyWhereTheyApply)
         EXPECT_EQ(f.run->GetAlarmCount(), 0);
         EXPECT_EQ(f.entry(0)->HasAlarm(), 0);
         EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
+        // An overlay does not free its process file: give it back to the run.
+        f.run->m_bIsOverlay = 0;
     }
 }
 
