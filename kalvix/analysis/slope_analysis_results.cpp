@@ -242,9 +242,10 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     SelectProbes(run, probe, probes);
     const int rows = static_cast<int>(probes.size());
     const int columns = GetZoneCount(run, &zones);
-    // A live run extends its stored entries, unless a window of the
-    // analysis's own or per-probe windows decide what is calculated.
-    const bool continuing = run->IsRealTimeRun() && extra == 0 && m_pProbeWindows == nullptr;
+    // With loggers on separate tabs the stored entries are extended window
+    // by window, unless a window of the analysis's own or per-probe windows
+    // decide what is calculated.
+    const bool continuing = run->IsSeparateLoggerTabs() && extra == 0 && m_pProbeWindows == nullptr;
     if (zoom == nullptr || rows != m_table.GetRowCount() || columns != m_table.GetColumnCount())
         ResetTable(rows, columns);
     std::vector<CZoom> windows;

@@ -84,7 +84,15 @@ TEST(BakeChartResults, LevelsComeFromTheRangeOrTheSetPoints)
             EXPECT_DOUBLE_EQ(results->GetInnerLevel(i), c.expected[static_cast<size_t>(i)]);
         }
         EXPECT_EQ(results->GetLevelTemperature(results->GetLevelCount()).GetCelsius(), 0.0);
-        EXPECT_THROW(results->GetLevelTemperature(-1), CInvalidArgException*);
+        // The exception comes by pointer and is the catcher's to free.
+        bool thrown = false;
+        try {
+            results->GetLevelTemperature(-1);
+        } catch (CInvalidArgException* e) {
+            thrown = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(thrown);
     }
 
     // The default range, 40 to 140 in steps of 5, includes both ends.

@@ -65,6 +65,12 @@ struct TestRun
         run->SetZoomMode(0);
     }
 
+    // A test may mark the run as an overlay; as a plain run again it frees
+    // its own process file.
+    ~TestRun() { run->m_bIsOverlay = 0; }
+    TestRun(const TestRun&) = delete;
+    TestRun& operator=(const TestRun&) = delete;
+
     int Add(CProbeResult* probe) { return run->AddProbeResult(probe); }
     CVekfile* operator->() { return run.get(); }
     CVekfile* get() { return run.get(); }

@@ -365,10 +365,10 @@ TEST(SlopeResults, Failures)
     }
 }
 
-TEST(SlopeResults, LiveRunContinuesFromTheStoredEntry)
+TEST(SlopeResults, SeparateLoggerTabsContinueFromTheStoredEntry)
 {
     SlopeRun f;
-    f.run->m_bRealTime = 1;
+    f.run->SetSeparateLoggerTabs(1, false);
     Results* r = f.results();
     const CZoom early = Window(0, 5000);
     const CZoom late = Window(6000, 11000);
@@ -390,8 +390,8 @@ TEST(SlopeResults, LiveRunContinuesFromTheStoredEntry)
     EXPECT_NEAR(e->GetOverallSlope(), 75.0 / 143000.0, kTolerance);
     EXPECT_EQ(e->GetPointCount(), 12);
 
-    // A finished run calculates the late window on its own.
-    f.run->m_bRealTime = 0;
+    // Without the setting the late window is calculated on its own.
+    f.run->SetSeparateLoggerTabs(0, false);
     ASSERT_EQ(r->CalculateZoom(f.run.get(), &late, -1, 0x7, f.parameters, 0), 1);
     EXPECT_EQ(r->GetSlopeResult(0, 0)->GetSteepestRise(), kNotSet);
     EXPECT_LT(r->GetSlopeResult(0, 0)->GetOverallSlope(), 0.0);
