@@ -43,6 +43,7 @@ class COvenPassFailParameters;
 class CRax21;
 class CCalCertInfo;
 class CRunCheck;
+class CAnalysis;
 class CMillimeters;
 
 class CVekfile : public CObject
@@ -411,6 +412,67 @@ public:
     // recalculating the whole run. With propagate the overlays take it too.
     bool IsSeparateLoggerTabs() const { return m_bSeparateLoggerTabs != 0; }
     void SetSeparateLoggerTabs(int on, bool propagate);
+
+    // ----- live recording and its run checks -----
+    // 1 the logger reported a low battery, 2 its internal temperature was too
+    // high, 0 nothing.
+    int GetLoggerWarning() const { return m_nLoggerWarning; }
+    void SetLoggerWarning(int code) { m_nLoggerWarning = code; }
+    // Written by the run checks: whether any of them can raise an alarm.
+    int GetHasRealTimeChecks() const { return m_bHasRealTimeChecks; }
+    void SetHasRealTimeChecks(int on) { m_bHasRealTimeChecks = on; }
+    // Runs recorded together through radio telemetry form a live group: a
+    // main run and the overlays shown on it.
+    int IsLiveGroupMember() const { return m_bLiveGroupMember; }
+    void SetLiveGroupMember(int on) { m_bLiveGroupMember = on; }
+    // -1 for no member or the group's main run, else the overlay index at
+    // which the run sits in its base run.
+    int GetLiveGroupIndex() const;
+    // The probes of the group's main run and of its live overlays.
+    int GetLiveGroupProbeCount() const;
+    // 1 when the group's main run (or this run) has a logger name and every
+    // live overlay of it has one too.
+    int IsLiveGroupConsistent() const;
+    // While set the real-time checks wait (the display is being rebuilt).
+    void SetRealTimeChecksHeld(int on) { m_bRealTimeChecksHeld = on; }
+    // 0 unless the run is live and the checks are not held; with a data
+    // range and a user zoom, 1 only when the zoom's end plus the smallest
+    // sample interval reaches the end of the data.
+    int IsReadyForRealTimeChecks() const;
+    // The probe numbers in probe order (the visible overlays' after them);
+    // 1 when any.
+    int GetProbeNumbers(std::vector<int>& numbers, bool clear, bool withOverlays) const;
+    // The analysis of that type and instance in the results sets of the
+    // category, or none.
+    CAnalysis* FindAnalysis(int type, int category, int instance) const;
+    // The time range the probes' data cover (with the live or visible
+    // overlays when asked); false when no valid range is found.
+    bool GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool withOverlays) const;
+    // Searches of a live furnace survey over the enabled probes of the
+    // measurement type (with the live group's overlays when asked), looking
+    // only at data after the start when startKnown is set. Times are run
+    // times (sample time less the probe's start).
+    // All probes inside [lower, upper] since their last entry into it; time
+    // = when the last of them came in.
+    bool FindProbesInTolerance(double upper, double lower, CMilliseconds& time, int measurementType,
+                               int startKnown, const CMilliseconds& start, bool liveGroup) const;
+    // The probes inside the band around the set point with a spread of at
+    // most allowedSpread for at least the hold time; time = when that began.
+    bool FindStabilisation(double setPoint, double upperTolerance, double lowerTolerance, CMilliseconds& time,
+                           int measurementType, int probeCount, double allowedSpread, const CMilliseconds& hold,
+                           int startKnown, const CMilliseconds& start, bool liveGroup, bool byTime) const;
+    // The probes inside the band for the minimum survey time up to the end
+    // of the data; kind 1 when they never left it in the span searched, 2
+    // when the span began after a probe had left it.
+    bool FindInToleranceForSurveyTime(double setPoint, double upperTolerance, double lowerTolerance,
+                                      const CMilliseconds& surveyTime, int measurementType, int& kind,
+                                      int startKnown, const CMilliseconds& start, bool liveGroup) const;
+    // A probe (global index) that left the band set point +- upperTolerance
+    // within the survey time from the search start; finished = 1 when the
+    // survey time has passed without one.
+    bool FindProbeOutOfTolerance(double setPoint, double upperTolerance, const CMilliseconds& surveyTime,
+                                 int measurementType, int& probe, int& finished, int flag, int startKnown,
+                                 const CMilliseconds& start, bool liveGroup) const;
     // The time origin of a probe (by local or global index): with start, its
     // start time plus the alignment offset while alignment is on; without
     // start, the alignment offset alone (0 while alignment is off). The
@@ -598,6 +660,10 @@ public:
     CVekfile* m_pBaseRun = nullptr;
     CVekfileOverlayParameters* m_pOverlayParameters = nullptr;
     CRunCheck* m_pRunCheck = nullptr;
+    int m_nLoggerWarning = 0;
+    int m_bHasRealTimeChecks = 0;
+    int m_bLiveGroupMember = 0;
+    int m_bRealTimeChecksHeld = 0;
     int m_nStopReason = 21;
     int m_nSourceType = 0;
     int m_nRunType = 0;
