@@ -1,0 +1,651 @@
+#include "kalvix/analysis/vantrel_value_analysis_results.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/cure_schedule.h"
+#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/product.h"
+#include "kalvix/model/sample_interval.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+#include <cmath>
+#include <exception>
+#include <vector>
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+constexpr double kLargest = 1.7976931348623157e308;
+// Cure values above this count as the cap.
+constexpr double kValueLimit = 9999.0;
+// Probes of this type (differences between probes) raise no alarms.
+constexpr int kDifferenceProbeType = 7;
+// The cure curve ends after 21 days at the latest.
+constexpr double kCurveEnd = 1.8144e9;
+// Alarm values: a plain number, a temperature.
+constexpr int kFormatNumber = 5;
+constexpr int kFormatTemperature = 0;
+
+const COven* RunOven(const CVekfile* run)
+{
+    if (run == nullptr || run->GetProcessFile() == nullptr)
+        return nullptr;
+    return run->GetProcessFile()->GetOven();
+}
+
+double Cap(double value)
+{
+    return value > kValueLimit ? CVantrelValueResult::kValueCap : value;
+}
+
+// The two rate constants fitted through the schedule's points.
+struct CureModel
+{
+    double t2 = 0.0;
+    double T2 = 0.0;
+    double lowLimit = 0.0;
+    double kHigh = 0.0;
+    double kLow = 0.0;
+
+    explicit CureModel(const CCureSchedule& schedule)
+    {
+        const double t1 = schedule.GetTime1().GetMillisecondsAsDouble();
+        t2 = schedule.GetTime2().GetMillisecondsAsDouble();
+        const double t3 = schedule.GetTime3().GetMillisecondsAsDouble();
+        const double T1 = schedule.GetTemperature1().GetCelsius();
+        T2 = schedule.GetTemperature2().GetCelsius();
+        const double T3 = schedule.GetTemperature3().GetCelsius();
+        lowLimit = schedule.GetLowerTemperatureLimit().GetCelsius();
+        kHigh = std::log(t2 / t1) / (T1 - T2);
+        kLow = std::log(t3 / t2) / (T2 - T3);
+    }
+
+    // Percent of full cure from holding temperature for duration.
+    double Contribution(double temperature, double duration) const
+    {
+        if (temperature < lowLimit)
+            return 0.0;
+        const double k = temperature < T2 ? kLow : kHigh;
+        return duration * std::exp(k * (temperature - T2)) / t2 * 100.0;
+    }
+};
+
+// What an alarm rule of the parameters checks an entry against: the rules
+// that take part for the probe and schedule, each with its limit (a
+// time-valued rule keeps the limit of the one before it).
+template <class Visit>
+void ForEachApplyingRule(const CVantrelValueAnalysisParameters& parameters, int globalProbe, int schedule,
+                         Visit visit)
+{
+    const int perSchedule = parameters.GetAlarmsPerSchedule();
+    double limit = 0.0;
+    for (int k = 0; k < parameters.GetAlarmParametersCount(); ++k) {
+        const CAlarmParameters* rule = parameters.GetAlarmParameters(k);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe))
+            continue;
+        if (perSchedule && rule->GetLevelIndex() != schedule && rule->GetLevelIndex() != -1)
+            continue;
+        if (rule->IsDoubleKind())
+            limit = rule->GetDoubleValue();
+        if (!visit(*rule, limit))
+            return;
+    }
+}
+
+double UpperLimitOf(const CVantrelValueAnalysisParameters& parameters, int schedule)
+{
+    const CCureSchedule* found = parameters.GetCureSchedule(schedule);
+    return found != nullptr ? found->GetUpperTemperatureLimit().GetCelsius() : kNotSet;
+}
+
+// The probe's index over all loggers of the run, or -1 when the run is an
+// overlay without a base run (no alarms there).
+int GlobalProbeIndex(const CVekfile& run, int probe)
+{
+    if (run.IsOverlay() && run.GetBaseRun() == nullptr)
+        return -1;
+    return run.GetBaseRun() != nullptr ? probe + run.GetProbeIndexOffset(false) : probe;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entry
+
+CVantrelValueResult::CVantrelValueResult()
+    : m_timeAboveHigh(0), m_timeAboveMid(0), m_timeAboveLow(0), m_dPeak(kNotSet), m_dValue(0.0),
+      m_dLastValid(kNotSet)
+{
+}
+
+CVantrelValueResult::CVantrelValueResult(const CVantrelValueResult& other) : CVantrelValueResult()
+{
+    CopyFrom(&other);
+}
+
+CVantrelValueResult& CVantrelValueResult::operator=(const CVantrelValueResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CVantrelValueResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    if (const auto* other = dynamic_cast<const CVantrelValueResult*>(source)) {
+        m_timeAboveHigh = other->m_timeAboveHigh;
+        m_timeAboveMid = other->m_timeAboveMid;
+        m_timeAboveLow = other->m_timeAboveLow;
+        m_dPeak = other->m_dPeak;
+        m_dValue = other->m_dValue;
+        m_dLastValid = other->m_dLastValid;
+    }
+}
+
+int CVantrelValueResult::GetValue(unsigned, double& value) const
+{
+    value = m_dValue > kValueLimit ? kLargest : m_dValue;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+struct CVantrelValueAnalysisResults::EntryInput
+{
+    const CVekfile* run = nullptr;
+    const CProbeResult* probe = nullptr;
+    const CCureSchedule* schedule = nullptr;
+    CZoom window;
+    int windowIndex = 0;
+    CProbeResult* trace = nullptr;
+    unsigned flags = 0;
+    bool live = false;
+    int alignMode = 0;
+};
+
+CVantrelValueAnalysisResults::CVantrelValueAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+
+CVantrelValueAnalysisResults::~CVantrelValueAnalysisResults() = default;
+
+int CVantrelValueAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
+{
+    return CalculateValues(run, nullptr, -1, items, parameters);
+}
+
+int CVantrelValueAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                                CAnalysisParameters* parameters, int)
+{
+    return CalculateValues(run, zoom, probe, items, parameters);
+}
+
+CResult* CVantrelValueAnalysisResults::GetResult(int probe)
+{
+    return probe >= 0 && probe < m_table.GetSize1() ? m_table.GetAt(probe, 0, 0) : nullptr;
+}
+
+int CVantrelValueAnalysisResults::HasResults() const
+{
+    return m_table.GetSize1() > 0 && m_table.GetSize2() > 0 && m_table.GetSize3() > 0 ? 1 : 0;
+}
+
+int CVantrelValueAnalysisResults::GetPassFailStatus() const
+{
+    for (int a = 0; a < m_table.GetSize1(); ++a)
+        for (int b = 0; b < m_table.GetSize2(); ++b)
+            for (int c = 0; c < m_table.GetSize3(); ++c)
+                if (m_table.GetAt(a, b, c)->HasAlarm())
+                    return 0;
+    return 2;
+}
+
+CVantrelValueResult* CVantrelValueAnalysisResults::GetResultAt(int probe, int window, int schedule)
+{
+    return m_table.GetAt(probe, window, schedule);
+}
+
+const CVantrelValueResult* CVantrelValueAnalysisResults::GetResultAt(int probe, int window, int schedule) const
+{
+    return m_table.GetAt(probe, window, schedule);
+}
+
+CProbeResult* CVantrelValueAnalysisResults::GetValueTrace(int probe, int schedule)
+{
+    return m_traces.GetAt(probe, schedule);
+}
+
+const CProbeResult* CVantrelValueAnalysisResults::GetValueTrace(int probe, int schedule) const
+{
+    return m_traces.GetAt(probe, schedule);
+}
+
+void CVantrelValueAnalysisResults::ResizeTables(int probes, int windows, int schedules)
+{
+    m_table.SetSize(probes, windows, schedules);
+    m_traces.SetSize(probes, schedules);
+    const CVantrelValueResult empty;
+    for (int a = 0; a < m_table.GetSize1(); ++a)
+        for (int b = 0; b < m_table.GetSize2(); ++b)
+            for (int c = 0; c < m_table.GetSize3(); ++c)
+                m_table.SetAt(a, b, c, empty);
+    const CProbeResult blank;
+    for (int a = 0; a < m_traces.GetRowCount(); ++a)
+        for (int c = 0; c < m_traces.GetColumnCount(); ++c)
+            m_traces.SetAt(a, c, blank);
+}
+
+int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* window, int probe, unsigned flags,
+                                                  CAnalysisParameters* given)
+{
+    const COven* oven = RunOven(run);
+    if (oven == nullptr)
+        return 0;
+    const CAnalysis* analysis = GetAnalysis();
+    if (given == nullptr)
+        given = FindParameters(run, analysis != nullptr ? analysis->GetType() : CVantrelValueAnalysis::kType,
+                               GetMeasurementType());
+    const auto* parameters = dynamic_cast<const CVantrelValueAnalysisParameters*>(given);
+    if (parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeWholeRun);
+    if (window == nullptr)
+        zones = parameters->GetZoneCalculation();
+    const int zoneType = zones.GetCalculationType();
+    int rangeAlarmZone = -1;
+    if (zoneType == CZoneCalculation::typeRanges) {
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, 0);
+        rangeAlarmZone = oven->GetHeatedZoneIndex(first) - 1;
+    }
+
+    std::vector<unsigned> probes;
+    if (!SelectProbes(run, probe, probes) || probes.empty())
+        return 0;
+    const int probeCount = static_cast<int>(probes.size());
+    const int windowCount = GetZoneCount(run, &zones);
+    const bool live = run->IsRealTimeRun();
+    const int scheduleCount = parameters->GetCureScheduleCount();
+
+    const bool rebuilt = window == nullptr || probeCount != m_table.GetSize1() ||
+                         windowCount != m_table.GetSize2() || scheduleCount != m_table.GetSize3();
+    if (rebuilt)
+        ResizeTables(probeCount, windowCount, scheduleCount);
+
+    std::vector<CZoom> windows;
+    if (!BuildCalculationWindows(run, &zones, window, windows, zones.GetLiveRunOption()))
+        return 0;
+
+    const CProduct* product = run->GetProcessFile()->GetProduct();
+    const int alignMode = product != nullptr ? product->GetProbeAlignmentMode() : 0;
+    const bool alarmsEnabled = analysis == nullptr || analysis->IsEnabled();
+
+    for (int p = 0; p < probeCount; ++p) {
+        const int index = static_cast<int>(probes[static_cast<size_t>(p)]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        if (trace == nullptr)
+            return 0;
+        const bool enabled = trace->IsIntervalMaskBitSet(0) != 0;
+        for (int s = 0; s < scheduleCount; ++s) {
+            CProbeResult* valueTrace = m_traces.GetAt(p, s);
+            if (valueTrace != nullptr) {
+                if (rebuilt) {
+                    static_cast<CProbe&>(*valueTrace) = static_cast<const CProbe&>(*trace);
+                    valueTrace->SetProbeNumber(trace->GetProbeNumber());
+                    valueTrace->SetEnabled(trace->IsEnabled());
+                    valueTrace->RemoveAllSegments();
+                    valueTrace->SetStartTime(CMilliseconds(0));
+                    valueTrace->SetAlignmentOffset(trace->GetAlignmentOffset());
+                }
+                for (int g = valueTrace->GetSampleIntervalCount(); g < trace->GetSampleIntervalCount(); ++g)
+                    if (valueTrace->AddSampleInterval(trace->GetSampleIntervalSegment(g)) < 0)
+                        break;
+            }
+
+            for (int w = 0; w < static_cast<int>(windows.size()); ++w) {
+                if (!enabled) {
+                    m_table.SetAt(p, w, s, CVantrelValueResult());
+                    continue;
+                }
+                CVantrelValueResult entry;
+                const CVantrelValueResult* stored = m_table.GetAt(p, w, s);
+                if (live && stored != nullptr && stored->IsValid())
+                    entry.CopyFrom(stored);
+
+                EntryInput input;
+                input.run = run;
+                input.probe = trace;
+                input.schedule = parameters->GetCureSchedule(s);
+                input.window = windows[static_cast<size_t>(w)];
+                input.windowIndex = w;
+                input.trace = valueTrace;
+                input.flags = flags;
+                input.live = live;
+                input.alignMode = alignMode;
+                if (!CalculateEntry(input, entry)) {
+                    m_table.SetAt(p, w, s, CVantrelValueResult());
+                    continue;
+                }
+                if (alarmsEnabled && trace->GetProbeType() != kDifferenceProbeType) {
+                    int alarmZone = -1;
+                    if (zoneType == CZoneCalculation::typeRanges)
+                        alarmZone = rangeAlarmZone;
+                    else if (zoneType == CZoneCalculation::typePerZone)
+                        alarmZone = w;
+                    CheckAlarms(run, parameters, entry, index, alarmZone, s);
+                }
+                m_table.SetAt(p, w, s, entry);
+            }
+        }
+    }
+    return 1;
+}
+
+int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantrelValueResult& entry) const
+{
+    if (input.schedule == nullptr)
+        return 0;
+    const CCureSchedule& schedule = *input.schedule;
+    const CureModel model(schedule);
+    const double T1 = schedule.GetTemperature1().GetCelsius();
+    const double T2 = schedule.GetTemperature2().GetCelsius();
+    const double T3 = schedule.GetTemperature3().GetCelsius();
+
+    CMilliseconds aboveHigh = entry.GetTimeAboveHigh();
+    CMilliseconds aboveMid = entry.GetTimeAboveMid();
+    CMilliseconds aboveLow = entry.GetTimeAboveLow();
+    double sum = 0.0;
+    double peak = IsUnsetValue(entry.GetPeak()) ? -kLargest : entry.GetPeak();
+    bool newPeak = false;
+
+    const CProbeResult& probe = *input.probe;
+    CZoom window = input.window;
+    if (input.live && input.alignMode != 0 && !input.run->IsOverlay()) {
+        window.SetStartTime(window.GetStartTime() - probe.GetAlignmentOffset());
+        window.SetEndTime(window.GetEndTime() - probe.GetAlignmentOffset());
+    }
+    int first = 0;
+    int last = 0;
+    if (!input.run->GetSampleRangeInZoom(&probe, window, input.alignMode, first, last) ||
+        (first == 0 && last == 0 && !input.live))
+        return 0;
+    const CMeasurements* values = probe.GetMeasurements();
+    if (values == nullptr)
+        return 0;
+
+    CMeasurements* traceValues = input.trace != nullptr ? input.trace->GetRawMeasurements() : nullptr;
+    if (traceValues != nullptr && last >= 0) {
+        traceValues->SetSize(last + 1);
+        if (input.windowIndex == 0 && !input.live)
+            for (int i = 0; i < first; ++i)
+                traceValues->SetValue(i, kNotSet);
+    }
+
+    const double before = IsUnsetValue(entry.GetCureValue()) ? 0.0 : entry.GetCureValue();
+    double held = kNotSet;
+    if (input.live && entry.IsValid())
+        held = entry.GetLastValidTemperature();
+
+    for (int i = first; i <= last; ++i) {
+        const double x = values->GetValue(i);
+        bool hasTemperature = true;
+        double temperature = 0.0;
+        if (IsValidMeasurement(x)) {
+            temperature = x;
+            held = x;
+        } else if (input.flags != 0 && x == kMeasurementNoValueAtTime && IsValidMeasurement(held)) {
+            temperature = held;
+        } else {
+            hasTemperature = false;
+        }
+        if (input.live)
+            entry.SetLastValidTemperature(held);
+
+        if (hasTemperature) {
+            CMilliseconds interval(0);
+            probe.GetSampleInterval(i, interval);
+            if (temperature >= T1)
+                aboveHigh += interval;
+            if (temperature >= T2)
+                aboveMid += interval;
+            if (temperature >= T3)
+                aboveLow += interval;
+            if (temperature > peak) {
+                peak = temperature;
+                newPeak = true;
+            }
+            sum += model.Contribution(temperature, interval.GetMillisecondsAsDouble());
+        }
+        sum = Cap(sum);
+        if (traceValues != nullptr)
+            traceValues->SetValue(i, Cap(before + sum));
+    }
+
+    if (input.live) {
+        const double stored = entry.GetCureValue();
+        if (sum > 0.0 && !IsUnsetValue(stored))
+            sum += stored;
+        else if (sum <= 0.0)
+            sum = stored;
+        sum = Cap(sum);
+    }
+
+    entry.SetValid(1);
+    if (sum != kNotSet) {
+        if (!input.live)
+            sum = std::floor(sum + 0.5);
+        entry.SetCureValue(sum);
+    }
+    entry.SetTimeAboveHigh(aboveHigh);
+    entry.SetTimeAboveMid(aboveMid);
+    entry.SetTimeAboveLow(aboveLow);
+    if (newPeak)
+        entry.SetPeak(peak);
+    return 1;
+}
+
+void CVantrelValueAnalysisResults::CheckAlarms(CVekfile* run, const CVantrelValueAnalysisParameters* parameters,
+                                               CVantrelValueResult& entry, int probe, int alarmZone,
+                                               int schedule) const
+{
+    entry.ClearAlarmFlags();
+    entry.ClearWarningFlags();
+    if (run == nullptr || parameters == nullptr || !parameters->HasActiveAlarmParameters())
+        return;
+    const int globalProbe = GlobalProbeIndex(*run, probe);
+    if (globalProbe < 0)
+        return;
+
+    CAlarm alarm;
+    alarm.SetSource(0);
+    alarm.SetWarning(0);
+    alarm.SetFirstZone(alarmZone);
+    alarm.m_nItemIndex = schedule;
+    if (const CAnalysis* analysis = GetAnalysis())
+        alarm.SetAnalysisName(analysis->GetDescription());
+    if (!parameters->GetAlarmsPerSchedule() && schedule != parameters->GetSelectedCureSchedule())
+        return;
+
+    const double value = entry.GetCureValue();
+    const double peak = entry.GetPeak();
+    const double upper = UpperLimitOf(*parameters, schedule);
+    const bool valueSet = IsValidValue(value);
+    const bool peakSet = IsValidValue(peak) && IsValidValue(upper);
+    const double roundedValue = RoundToDecimals(value, 0);
+
+    auto raise = [&](int format, int message, double measured, double limit, int above) {
+        CAlarm raised(alarm);
+        raised.SetValueFormat(format);
+        raised.SetUnitKind(0);
+        raised.SetAnalysisType(CVantrelValueAnalysis::kType);
+        raised.m_nProbe = probe;
+        raised.SetTextCode(message);
+        raised.SetMeasuredValue(measured);
+        raised.SetLimit(limit);
+        raised.SetAbove(above);
+        run->AddAlarm(raised);
+    };
+
+    ForEachApplyingRule(*parameters, globalProbe, schedule, [&](const CAlarmParameters& rule, double limit) {
+        switch (rule.GetAlarmId()) {
+        case CVantrelValueAnalysisParameters::alarmValueAbove:
+            if (valueSet && roundedValue > RoundToDecimals(limit, 0)) {
+                entry.AddAlarmFlags(alarmValueAbove);
+                raise(kFormatNumber, kMessageValueAbove, roundedValue > kValueLimit ? kNotSet : value, limit, 1);
+            }
+            break;
+        case CVantrelValueAnalysisParameters::alarmValueAboveWarning:
+            if (valueSet && roundedValue > RoundToDecimals(limit, 0))
+                entry.AddWarningFlags(warningValueAbove);
+            break;
+        case CVantrelValueAnalysisParameters::alarmValueBelow:
+            if (!valueSet)
+                break;
+            if (roundedValue < RoundToDecimals(limit, 0)) {
+                entry.AddAlarmFlags(alarmValueBelow);
+                raise(kFormatNumber, kMessageValueBelow, value, limit, 0);
+            } else if (rule.GetSecondSwitch()) {
+                entry.AddWarningFlags(warningValueBelowPassed);
+            }
+            break;
+        case CVantrelValueAnalysisParameters::alarmPeakAboveUpperLimit:
+            if (peakSet && peak > upper) {
+                entry.AddAlarmFlags(alarmPeakAboveUpperLimit);
+                raise(kFormatTemperature, kMessagePeakAboveLimit, peak, upper, 1);
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Cure model for the graphs
+
+int CalculateCureCurve(const CCureSchedule* schedule, double step, double*& times, double*& temperatures)
+{
+    times = nullptr;
+    temperatures = nullptr;
+    if (schedule == nullptr)
+        return 0;
+    const double t1 = schedule->GetTime1().GetMillisecondsAsDouble();
+    double t2 = schedule->GetTime2().GetMillisecondsAsDouble();
+    double t3 = schedule->GetTime3().GetMillisecondsAsDouble();
+    const double T1 = schedule->GetTemperature1().GetCelsius();
+    double T2 = schedule->GetTemperature2().GetCelsius();
+    double T3 = schedule->GetTemperature3().GetCelsius();
+    if (t1 >= t2)
+        t2 = t1 + step;
+    if (t3 <= t2)
+        t3 = t2 + step;
+    if (T1 <= T2)
+        T2 = T1 - 1.0;
+    if (T3 >= T2)
+        T3 = T2 - 1.0;
+    const double top = std::max(T1, schedule->GetUpperTemperatureLimit().GetCelsius());
+    const double bottom = std::min(T3, schedule->GetLowerTemperatureLimit().GetCelsius());
+    const double kHigh = std::log(t2 / t1) / (T1 - T2);
+    const double kLow = std::log(t3 / t2) / (T2 - T3);
+
+    std::vector<double> curveTimes;
+    std::vector<double> curveTemperatures;
+    const double growth = std::exp((top - T2) * kHigh);
+    const double start = growth != 0.0 ? t2 / growth : 0.0;
+    curveTimes.push_back(start);
+    curveTemperatures.push_back(top);
+    const double upperStep = (t2 - start) / 100.0;
+    for (int i = 1; i <= 100; ++i) {
+        const double t = i == 100 ? t2 : start + upperStep * i;
+        curveTimes.push_back(t);
+        curveTemperatures.push_back(T2 + std::log(t2 / t) / kHigh);
+    }
+    const double end = std::min(kCurveEnd, t2 * std::exp(kLow * (T2 - bottom)));
+    const double lowerStep = (end - t2) / 99.0;
+    for (int i = 1; i <= 99; ++i) {
+        const double t = i == 99 ? end : t2 + lowerStep * i;
+        if (t > kCurveEnd)
+            break;
+        curveTimes.push_back(t);
+        curveTemperatures.push_back(T2 - std::log(t / t2) / kLow);
+    }
+
+    const size_t count = curveTimes.size();
+    times = new double[count];
+    temperatures = new double[count];
+    for (size_t i = 0; i < count; ++i) {
+        times[i] = curveTimes[i];
+        temperatures[i] = curveTemperatures[i];
+    }
+    return static_cast<int>(count);
+}
+
+void ScaleCureSchedule(const CCureSchedule& source, double percent, CCureSchedule& target)
+{
+    try {
+        target.SetTemperature1(source.GetTemperature1());
+        target.SetTemperature2(source.GetTemperature2());
+        target.SetTemperature3(source.GetTemperature3());
+        target.SetLowerTemperatureLimit(source.GetLowerTemperatureLimit());
+        target.SetUpperTemperatureLimit(source.GetUpperTemperatureLimit());
+        auto scaled = [percent](const CMilliseconds& time) {
+            return CMilliseconds(static_cast<long long>(time.GetMillisecondsAsDouble() * percent / 100.0));
+        };
+        target.SetTime1(scaled(source.GetTime1()));
+        target.SetTime2(scaled(source.GetTime2()));
+        target.SetTime3(scaled(source.GetTime3()));
+    } catch (const std::exception&) {
+    }
+}
+
+double CalculateCureContribution(const CCureSchedule* schedule, double temperature, const CMilliseconds& duration)
+{
+    if (schedule == nullptr)
+        return 0.0;
+    return CureModel(*schedule).Contribution(temperature, duration.GetMillisecondsAsDouble());
+}
+
+int IsVantrelValueOutOfLimits(const CVekfile* run, const CVantrelValueAnalysisParameters* parameters, double peak,
+                              double value, int probe, int schedule)
+{
+    if (run == nullptr || parameters == nullptr || !parameters->HasActiveAlarmParameters())
+        return 0;
+    const int globalProbe = GlobalProbeIndex(*run, probe);
+    if (globalProbe < 0)
+        return 0;
+    if (!parameters->GetAlarmsPerSchedule() && schedule != parameters->GetSelectedCureSchedule())
+        return 0;
+    const double upper = UpperLimitOf(*parameters, schedule);
+    const bool valueSet = IsValidValue(value);
+    const double roundedValue = RoundToDecimals(value, 0);
+    int broken = 0;
+    ForEachApplyingRule(*parameters, globalProbe, schedule, [&](const CAlarmParameters& rule, double limit) {
+        switch (rule.GetAlarmId()) {
+        case CVantrelValueAnalysisParameters::alarmValueAbove:
+            broken = valueSet && roundedValue > RoundToDecimals(limit, 0);
+            break;
+        case CVantrelValueAnalysisParameters::alarmValueBelow:
+            broken = valueSet && roundedValue < RoundToDecimals(limit, 0);
+            break;
+        case CVantrelValueAnalysisParameters::alarmPeakAboveUpperLimit:
+            broken = peak < kMeasurementNoReading && upper < kMeasurementNoReading && peak > upper;
+            break;
+        default:
+            break;
+        }
+        return broken == 0;
+    });
+    return broken;
+}
