@@ -1,0 +1,598 @@
+#include "kalvix/analysis/f0_analysis_results.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/f0_analysis_parameters.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/product.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+constexpr long long kNoTime = std::numeric_limits<long long>::max();
+// A lethal rate this large, an F value above this many milliseconds or more
+// decimal reductions than this overflow: the value becomes unset.
+constexpr double kRateOverflow = 1e20;
+constexpr double kFValueOverflow = 6e10;
+constexpr double kReductionsOverflow = 1e6;
+constexpr int kSpecialProbeType = 7;
+
+const COven* RunOven(const CVekfile* run)
+{
+    if (run == nullptr || run->GetProcessFile() == nullptr)
+        return nullptr;
+    return run->GetProcessFile()->GetOven();
+}
+
+double RoundedMinutes(double milliseconds)
+{
+    return RoundToDecimals(MillisecondsToMinutes(milliseconds), 2);
+}
+
+// The rule filter shared by the alarm check and the grids' limit test: the
+// probe's global index, the set filter, and for each active rule that
+// applies the latest number limit and time limit seen so far. visit returns
+// true to stop. Nothing is visited when no rule is active, for an overlay
+// without base run or, with alarms per set off, for a set of type code 10
+// other than the selected one.
+template <class Visit>
+void ForEachApplicableRule(const CVekfile* run, const CF0AnalysisParameters* parameters, int probe, int set,
+                           Visit visit)
+{
+    if (run == nullptr || parameters == nullptr || !parameters->HasActiveAlarmParameters())
+        return;
+    const CVekfile* base = run->GetBaseRun();
+    if (run->IsOverlay() && base == nullptr)
+        return;
+    const bool cookValue = parameters->GetType() == CF0AnalysisParameters::kCookValueTypeCode;
+    const int perSet = parameters->GetAlarmsPerSet();
+    if (!cookValue && !perSet && set != parameters->GetSelectedSet())
+        return;
+    const int globalProbe = base != nullptr ? probe + run->GetProbeIndexOffset(false) : probe;
+    const int levelOfSet = cookValue ? -1 : set;
+    double numberLimit = 0.0;
+    CMilliseconds timeLimit(0);
+    for (int k = 0; k < parameters->GetAlarmParametersCount(); ++k) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(k);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe))
+            continue;
+        if (perSet && rule->GetLevelIndex() != levelOfSet && rule->GetLevelIndex() != -1)
+            continue;
+        if (rule->IsDoubleKind())
+            numberLimit = rule->GetDoubleValue();
+        else
+            timeLimit = rule->GetTimeValue();
+        if (visit(*rule, numberLimit, timeLimit))
+            return;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entry
+
+CF0Result::CF0Result() : m_fTime(kNoTime), m_dDecimalReductions(kNotSet), m_dLastTemperature(kNotSet) {}
+
+CF0Result::CF0Result(const CF0Result& other)
+    : CResult(), m_fTime(kNoTime), m_dDecimalReductions(kNotSet), m_dLastTemperature(kNotSet)
+{
+    CopyFrom(&other);
+}
+
+CF0Result& CF0Result::operator=(const CF0Result& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CF0Result::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    if (const auto* other = dynamic_cast<const CF0Result*>(source)) {
+        m_fTime = other->m_fTime;
+        m_dDecimalReductions = other->m_dDecimalReductions;
+        m_dLastRate = other->m_dLastRate;
+        m_dTrapezoidSum = other->m_dTrapezoidSum;
+        m_dFValue = other->m_dFValue;
+        m_dRunningReductions = other->m_dRunningReductions;
+        m_dLastTemperature = other->m_dLastTemperature;
+    }
+}
+
+int CF0Result::GetValue(unsigned kind, double& value) const
+{
+    switch (kind) {
+    case valueFTime:
+        value = m_fTime.GetMillisecondsAsDouble();
+        return 1;
+    case valueDecimalReductions:
+        value = m_dDecimalReductions;
+        return 1;
+    default:
+        value = kNotSet;
+        return 0;
+    }
+}
+
+double CF0Result::GetFRatio(const CMilliseconds& time) const
+{
+    if (time.GetMilliseconds() == 0 || IsTimeUnset(m_fTime))
+        return 0.0;
+    return m_fTime.GetMillisecondsAsDouble() / time.GetMillisecondsAsDouble();
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+struct CF0AnalysisResults::EntryInput
+{
+    CVekfile* run = nullptr;
+    const CProbeResult* probe = nullptr;
+    CProbeResult* fTrace = nullptr;
+    CProbeResult* reductionTrace = nullptr;
+    // The stored entry a live run continues from; none otherwise.
+    CF0Result* stored = nullptr;
+    CZoom window;
+    int windowIndex = 0;
+    unsigned flags = 0;
+    int alignMode = 0;
+    bool live = false;
+    bool rebuilt = false;
+    bool overlay = false;
+    double ln10 = 0.0;
+    double reference = 0.0;
+    double z = 0.0;
+    double d = 0.0;
+};
+
+CF0AnalysisResults::CF0AnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+
+CF0AnalysisResults::~CF0AnalysisResults() = default;
+
+int CF0AnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
+{
+    return CalculateLethality(run, nullptr, -1, items, parameters);
+}
+
+int CF0AnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                      CAnalysisParameters* parameters, int)
+{
+    return CalculateLethality(run, zoom, probe, items, parameters);
+}
+
+CResult* CF0AnalysisResults::GetResult(int probe)
+{
+    return m_table.GetAt(probe, 0, 0);
+}
+
+int CF0AnalysisResults::HasResults() const
+{
+    return m_table.GetSize1() > 0 && m_table.GetSize2() > 0 && m_table.GetSize3() > 0 ? 1 : 0;
+}
+
+int CF0AnalysisResults::GetPassFailStatus() const
+{
+    for (int a = 0; a < m_table.GetSize1(); ++a)
+        for (int b = 0; b < m_table.GetSize2(); ++b)
+            for (int c = 0; c < m_table.GetSize3(); ++c)
+                if (m_table.GetAt(a, b, c)->HasAlarm())
+                    return 0;
+    return 2;
+}
+
+CF0Result* CF0AnalysisResults::GetResultAt(int probe, int window, int set)
+{
+    return m_table.GetAt(probe, window, set);
+}
+
+const CF0Result* CF0AnalysisResults::GetResultAt(int probe, int window, int set) const
+{
+    return m_table.GetAt(probe, window, set);
+}
+
+CProbeResult* CF0AnalysisResults::GetFTrace(int probe, int set)
+{
+    return m_fTraces.GetAt(probe, set);
+}
+
+const CProbeResult* CF0AnalysisResults::GetFTrace(int probe, int set) const
+{
+    return m_fTraces.GetAt(probe, set);
+}
+
+CProbeResult* CF0AnalysisResults::GetDecimalReductionTrace(int probe, int set)
+{
+    return m_reductionTraces.GetAt(probe, set);
+}
+
+const CProbeResult* CF0AnalysisResults::GetDecimalReductionTrace(int probe, int set) const
+{
+    return m_reductionTraces.GetAt(probe, set);
+}
+
+void CF0AnalysisResults::ResizeTables(int probes, int windows, int sets)
+{
+    if (probes <= 0 || windows <= 0 || sets <= 0) {
+        // Nothing to calculate: no entry of an earlier calculation stays.
+        m_table.RemoveAll();
+        m_fTraces.RemoveAll();
+        m_reductionTraces.RemoveAll();
+        return;
+    }
+    m_table.SetSize(probes, windows, sets);
+    m_fTraces.SetSize(probes, sets);
+    m_reductionTraces.SetSize(probes, sets);
+    const CF0Result empty;
+    for (int a = 0; a < probes; ++a) {
+        for (int c = 0; c < sets; ++c) {
+            for (int b = 0; b < windows; ++b)
+                m_table.SetAt(a, b, c, empty);
+            *m_fTraces.GetAt(a, c) = CProbeResult();
+            *m_reductionTraces.GetAt(a, c) = CProbeResult();
+        }
+    }
+}
+
+namespace {
+
+// The trace takes the probe's description and time base when the tables
+// were rebuilt, else only the probe's segments it does not have yet.
+void FollowTimeBase(CProbeResult& trace, const CProbeResult& probe, bool rebuilt)
+{
+    int from = trace.GetSampleIntervalCount();
+    if (rebuilt) {
+        trace.CProbe::operator=(probe);
+        trace.SetProbeNumber(probe.GetProbeNumber());
+        trace.SetEnabled(probe.IsEnabled());
+        trace.SetStartTime(CMilliseconds(0));
+        trace.SetAlignmentOffset(probe.GetAlignmentOffset());
+        from = 0;
+    }
+    for (int k = from; k < probe.GetSampleIntervalCount(); ++k)
+        trace.AddSampleInterval(probe.GetSampleIntervalSegment(k));
+}
+
+void SizeTrace(CProbeResult& trace, int count, int first, bool clearBefore)
+{
+    CMeasurements* values = trace.GetMeasurements();
+    if (values == nullptr)
+        return;
+    values->SetSize(count);
+    if (clearBefore)
+        for (int i = 0; i < first && i < count; ++i)
+            values->SetValue(i, kNotSet);
+}
+
+} // namespace
+
+int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, int probe, unsigned flags,
+                                           CAnalysisParameters* given)
+{
+    const COven* oven = RunOven(run);
+    if (flags == 0 || oven == nullptr)
+        return 0;
+    CAnalysis* analysis = GetAnalysis();
+    CAnalysisParameters* found = given;
+    if (found == nullptr)
+        found = FindParameters(run, analysis != nullptr ? analysis->GetType() : CF0Analysis::kType,
+                               GetMeasurementType());
+    const auto* parameters = dynamic_cast<const CF0AnalysisParameters*>(found);
+    if (parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    if (window == nullptr)
+        zones = parameters->GetZoneCalculation();
+    const int zoneType = zones.GetCalculationType();
+    int rangeZone = -1;
+    if (zoneType == CZoneCalculation::typeRanges) {
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, 0);
+        rangeZone = oven->GetHeatedZoneIndex(first) - 1;
+    }
+
+    std::vector<unsigned> selection;
+    if (SelectProbes(run, probe, selection) == 0 || selection.empty())
+        return 0;
+    const int probes = static_cast<int>(selection.size());
+    const int windowCount = GetZoneCount(run, &zones);
+    const bool live = run->IsRealTimeRun();
+    const int sets = parameters->GetLethalityParametersCount();
+    bool rebuilt = false;
+    if (window == nullptr || m_table.GetSize1() != probes || m_table.GetSize2() != windowCount ||
+        m_table.GetSize3() != sets) {
+        rebuilt = true;
+        ResizeTables(probes, windowCount, sets);
+    }
+    std::vector<CZoom> windows;
+    if (!BuildCalculationWindows(run, &zones, window, windows, zones.GetLiveRunOption()))
+        return 0;
+
+    const CProduct* product = run->GetProcessFile()->GetProduct();
+    const int checkAlarms = analysis == nullptr || analysis->IsEnabled();
+
+    EntryInput input;
+    input.run = run;
+    input.flags = flags;
+    input.alignMode = product != nullptr ? product->GetProbeAlignmentMode() : 0;
+    input.live = live;
+    input.rebuilt = rebuilt;
+    input.overlay = run->IsOverlay();
+    input.ln10 = std::log(10.0);
+
+    for (int p = 0; p < probes; ++p) {
+        const int index = static_cast<int>(selection[static_cast<size_t>(p)]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        if (trace == nullptr)
+            return 0;
+        input.probe = trace;
+        const bool enabled = trace->IsEnabled() != 0;
+        for (int s = 0; s < sets; ++s) {
+            input.reference = parameters->GetReferenceTemperature(s).GetCelsius();
+            input.z = parameters->GetZValue(s).GetCelsius();
+            input.d = parameters->GetDValue(s).GetMillisecondsAsDouble();
+            input.fTrace = m_fTraces.GetAt(p, s);
+            input.reductionTrace = m_reductionTraces.GetAt(p, s);
+            if (input.fTrace != nullptr)
+                FollowTimeBase(*input.fTrace, *trace, rebuilt);
+            if (input.reductionTrace != nullptr)
+                FollowTimeBase(*input.reductionTrace, *trace, rebuilt);
+
+            for (int w = 0; w < static_cast<int>(windows.size()); ++w) {
+                CF0Result entry;
+                if (enabled) {
+                    input.stored = live ? m_table.GetAt(p, w, s) : nullptr;
+                    input.window = windows[static_cast<size_t>(w)];
+                    input.windowIndex = w;
+                    if (CalculateEntry(input, entry)) {
+                        if (checkAlarms && trace->GetProbeType() != kSpecialProbeType) {
+                            const int alarmZone = zoneType == CZoneCalculation::typeRanges  ? rangeZone
+                                                  : zoneType == CZoneCalculation::typePerZone ? w
+                                                                                               : -1;
+                            CheckAlarms(run, parameters, entry, flags, index, alarmZone, s);
+                        }
+                    } else {
+                        entry = CF0Result();
+                    }
+                }
+                m_table.SetAt(p, w, s, entry);
+            }
+        }
+    }
+    return 1;
+}
+
+int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
+{
+    const CProbeResult& probe = *in.probe;
+    CF0Result* stored = in.stored;
+
+    CZoom window(in.window);
+    if (in.live && in.alignMode != 0 && !in.overlay) {
+        window.SetStartTime(window.GetStartTime() - probe.GetAlignmentOffset());
+        window.SetEndTime(window.GetEndTime() - probe.GetAlignmentOffset());
+    }
+    int first = 0;
+    int last = 0;
+    if (!in.run->GetSampleRangeInZoom(&probe, window, in.alignMode, first, last))
+        return 0;
+    if (first == 0 && last == 0 && !in.live)
+        return 0;
+    const CMeasurements* values = probe.GetMeasurements();
+    if (values == nullptr)
+        return 0;
+    const bool clearBefore = in.windowIndex == 0 && !in.live;
+    if (last >= 0) {
+        if (in.fTrace != nullptr)
+            SizeTrace(*in.fTrace, last + 1, first, clearBefore);
+        if (in.reductionTrace != nullptr)
+            SizeTrace(*in.reductionTrace, last + 1, first, clearBefore);
+    }
+
+    const bool reductions = (in.flags & flagDecimalReductions) != 0;
+    double f = 0.0;
+    double r = 0.0;
+    double lastRate = 0.0;
+    double sum = 0.0;
+    double temperature = kNotSet;
+    if (stored != nullptr && stored->IsValid()) {
+        f = stored->GetFValue();
+        temperature = stored->GetLastTemperature();
+        if (reductions) {
+            lastRate = stored->GetLastRate();
+            sum = stored->GetTrapezoidSum();
+            r = stored->GetRunningDecimalReductions();
+        }
+    }
+    // A live run whose tables were kept continues the trapezoid from its
+    // stored last rate at its first sample.
+    const bool continued = in.live && !in.rebuilt;
+
+    for (int i = first; i <= last; ++i) {
+        const double x = values->GetValue(i);
+        if (IsValidMeasurement(x)) {
+            temperature = x;
+            if (stored != nullptr)
+                stored->SetLastTemperature(x);
+        }
+        CMilliseconds step;
+        probe.GetSampleInterval(i, step);
+        const double dt = step.GetMillisecondsAsDouble();
+        if (in.z <= 0.0)
+            continue;
+        if (!IsUnsetValue(temperature)) {
+            const double rate = std::exp((temperature - in.reference) / in.z * in.ln10);
+            if (rate >= kRateOverflow) {
+                r = kNotSet;
+                f = kNotSet;
+            } else {
+                if (in.d > 0.0 && reductions) {
+                    const double previous = lastRate;
+                    lastRate = rate;
+                    if (i > first || continued) {
+                        sum += dt * (previous + rate) / 2.0;
+                        const double reduced = sum / in.d;
+                        if (!IsUnsetValue(r) && reduced > r)
+                            r = reduced > kReductionsOverflow ? kNotSet : reduced;
+                    }
+                }
+                double weight = rate;
+                if (!in.live && (i == first || i == last))
+                    weight = rate / 2.0;
+                else if (in.live && in.rebuilt && i == first)
+                    weight = rate / 2.0;
+                if (!IsUnsetValue(f)) {
+                    f += dt * weight;
+                    if (f > kFValueOverflow) {
+                        r = kNotSet;
+                        f = kNotSet;
+                    }
+                }
+            }
+        }
+        if (in.fTrace != nullptr && in.fTrace->GetMeasurements() != nullptr)
+            in.fTrace->GetMeasurements()->SetValue(i, f);
+        if (in.reductionTrace != nullptr && in.reductionTrace->GetMeasurements() != nullptr)
+            in.reductionTrace->GetMeasurements()->SetValue(i, r);
+    }
+
+    entry.SetFTime(CMilliseconds(static_cast<long long>(f)));
+    entry.SetFValue(f);
+    entry.SetDecimalReductions(r);
+    entry.SetRunningDecimalReductions(r);
+    entry.SetLastRate(lastRate);
+    entry.SetTrapezoidSum(sum);
+    entry.SetValid(1);
+    if (stored != nullptr)
+        entry.SetLastTemperature(stored->GetLastTemperature());
+    return 1;
+}
+
+void CF0AnalysisResults::CheckAlarms(CVekfile* run, const CF0AnalysisParameters* parameters, CF0Result& entry,
+                                     unsigned flags, int probe, int alarmZone, int set) const
+{
+    entry.ClearAlarmFlags();
+    entry.ClearWarningFlags();
+    const CAnalysis* analysis = GetAnalysis();
+    const bool cookValue = parameters->GetType() == CF0AnalysisParameters::kCookValueTypeCode;
+    CAlarm alarm;
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetWarning(0);
+    alarm.SetFirstZone(alarmZone);
+    alarm.SetLastZone(alarmZone);
+    alarm.m_nItemIndex = cookValue ? -1 : set;
+    alarm.m_nProbe = probe;
+    alarm.SetUnitKind(0);
+    if (analysis != nullptr)
+        alarm.SetAnalysisName(analysis->GetDescription());
+    int alternative = 0;
+    if (analysis != nullptr) {
+        if (const auto* options = dynamic_cast<const CF0AnalysisDisplayOptions*>(analysis->GetDisplayOptions()))
+            alternative = options->GetSwitch(CF0AnalysisDisplayOptions::kShowPu);
+    }
+    const short analysisType = analysis != nullptr ? analysis->GetType() : parameters->GetType();
+    const double fTime = entry.GetFTime().GetMillisecondsAsDouble();
+    const double fMinutes = RoundedMinutes(fTime);
+    const double reductions = entry.GetDecimalReductions();
+    const double roundedReductions = RoundToDecimals(reductions, 2);
+
+    auto raise = [&](unsigned id, int format, short type, int text, double measured, double limit, int above) {
+        entry.AddAlarmFlags(id);
+        CAlarm raised(alarm);
+        raised.SetValueFormat(format);
+        raised.SetAnalysisType(type);
+        raised.SetTextCode(text);
+        raised.SetMeasuredValue(measured);
+        raised.SetLimit(limit);
+        raised.SetAbove(above);
+        run->AddAlarm(raised);
+    };
+
+    ForEachApplicableRule(run, parameters, probe, set,
+                          [&](const CAlarmParameters& rule, double numberLimit, const CMilliseconds& timeLimit) {
+                              const double limitTime = timeLimit.GetMillisecondsAsDouble();
+                              const double limitMinutes = RoundedMinutes(limitTime);
+                              const double limitNumber = RoundToDecimals(numberLimit, 2);
+                              switch (static_cast<unsigned>(rule.GetAlarmId())) {
+                              case alarmFAbove:
+                                  if ((flags & flagFValueAlarms) && fMinutes > limitMinutes)
+                                      raise(alarmFAbove, CAlarm::formatDuration, parameters->GetType(),
+                                            cookValue     ? kMessageCookValueAbove
+                                            : alternative ? kMessageFAboveAlternative
+                                                          : kMessageFAbove,
+                                            fTime, limitTime, 1);
+                                  break;
+                              case alarmFBelow:
+                                  if (!(flags & flagFValueAlarms))
+                                      break;
+                                  if (limitMinutes > fMinutes)
+                                      raise(alarmFBelow, CAlarm::formatDuration, parameters->GetType(),
+                                            cookValue     ? kMessageCookValueBelow
+                                            : alternative ? kMessageFBelowAlternative
+                                                          : kMessageFBelow,
+                                            fTime, limitTime, 0);
+                                  else if (rule.GetSecondSwitch())
+                                      entry.AddWarningFlags(warningFPassed);
+                                  break;
+                              case alarmReductionsAbove:
+                                  if ((flags & flagDecimalReductions) && roundedReductions > limitNumber)
+                                      raise(alarmReductionsAbove, CAlarm::formatNumber2, analysisType,
+                                            kMessageReductionsAbove, reductions, numberLimit, 1);
+                                  break;
+                              case alarmReductionsBelow:
+                                  if (!(flags & flagDecimalReductions))
+                                      break;
+                                  if (roundedReductions < limitNumber)
+                                      raise(alarmReductionsBelow, CAlarm::formatNumber2, analysisType,
+                                            kMessageReductionsBelow, reductions, numberLimit, 0);
+                                  else if (rule.GetSecondSwitch())
+                                      entry.AddWarningFlags(warningReductionsPassed);
+                                  break;
+                              default:
+                                  break;
+                              }
+                              return false;
+                          });
+}
+
+int IsF0OutOfLimits(const CVekfile* run, const CF0AnalysisParameters* parameters, unsigned flags, double x,
+                    int probe, int set)
+{
+    int broken = 0;
+    ForEachApplicableRule(run, parameters, probe, set,
+                          [&](const CAlarmParameters& rule, double numberLimit, const CMilliseconds& timeLimit) {
+                              const unsigned id = static_cast<unsigned>(rule.GetAlarmId());
+                              if (flags & CF0AnalysisResults::flagFValueAlarms) {
+                                  const double minutes = RoundedMinutes(x);
+                                  const double limit = RoundedMinutes(timeLimit.GetMillisecondsAsDouble());
+                                  if ((id == CF0AnalysisResults::alarmFAbove && minutes > limit) ||
+                                      (id == CF0AnalysisResults::alarmFBelow && minutes < limit))
+                                      broken = 1;
+                              }
+                              if (flags & CF0AnalysisResults::flagDecimalReductions) {
+                                  const double rounded = RoundToDecimals(x, 2);
+                                  const double limit = RoundToDecimals(numberLimit, 2);
+                                  if ((id == CF0AnalysisResults::alarmReductionsAbove && rounded > limit) ||
+                                      (id == CF0AnalysisResults::alarmReductionsBelow && rounded < limit))
+                                      broken = 1;
+                              }
+                              return broken != 0;
+                          });
+    return broken;
+}
