@@ -1,6 +1,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/peak_difference_analysis_results.h"
 #include "kalvix/analysis/rise_fall_analysis_results.h"
 #include "kalvix/analysis/slope_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
@@ -141,6 +142,28 @@ CAnalysis* CPeakDifferenceAnalysis::Clone() const
     auto* copy = new CPeakDifferenceAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+int CPeakDifferenceAnalysis::Calculate()
+{
+    if (GetVekfile() == nullptr || GetResults() == nullptr)
+        return 0;
+    const CZoom* zoom = nullptr;
+    int owned = 0;
+    const int windowed = GetCalculationZoom(zoom, owned);
+    const int result = GetResults()->CalculateZoomWithOptions(GetVekfile(), windowed ? zoom : nullptr,
+                                                              windowed ? GetProbeIndex() : -1, GetParameters(),
+                                                              GetDisplayOptions());
+    if (windowed && owned)
+        delete zoom;
+    return result;
+}
+
+void CPeakDifferenceAnalysis::CreateResults()
+{
+    auto* results = new CPeakDifferenceAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CVantrelValueAnalysis::CVantrelValueAnalysis()

@@ -69,6 +69,10 @@ public:
     explicit CPeakDifferenceAnalysis(CVekfile* run);
     CPeakDifferenceAnalysis(const CPeakDifferenceAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Hands the display options to the results: their sort-by setting
+    // chooses between comparing probes and comparing runs.
+    int Calculate() override;
+    void CreateResults() override;
 };
 
 class CVantrelValueAnalysis : public CAnalysis

@@ -1,0 +1,622 @@
+#include "kalvix/analysis/peak_difference_analysis_results.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/peak_difference_analysis_parameters.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
+constexpr double kLowest = -1.7976931348623157e308;
+constexpr short kOwnType = 6;
+// Probes of this type (differences between probes) take no part.
+constexpr int kDifferenceProbeType = 7;
+
+const COven* RunOven(const CVekfile* run)
+{
+    if (run == nullptr || run->GetProcessFile() == nullptr)
+        return nullptr;
+    return run->GetProcessFile()->GetOven();
+}
+
+bool TakesPart(const CProbeResult* trace)
+{
+    return trace != nullptr && trace->IsEnabled() && trace->GetProbeType() != kDifferenceProbeType;
+}
+
+// The value of a probe at a run time (relative to the probe's own aligned
+// origin); false when the probe has no set value there.
+bool ValueAt(const CVekfile* run, int index, const CMilliseconds& time, double& value)
+{
+    int sample = 0;
+    int isSample = 0;
+    if (!run->GetProbeValueAtTime(index, time, value, sample, isSample, false, true))
+        return false;
+    return IsValidValue(value);
+}
+
+// The smallest sample interval within a window; false when there is none.
+bool StepInWindow(const CVekfile* run, int measurementType, int probe, const CZoom& window, CMilliseconds& step)
+{
+    run->GetSmallestSegmentInterval(step, measurementType, probe, &window);
+    return step.GetMilliseconds() > 0 && step.GetMilliseconds() < CVekfile::kNoInterval;
+}
+
+int CountProbesWithData(const CVekfile* run)
+{
+    int count = 0;
+    for (int i = 0; i < run->GetProbeCount(); ++i) {
+        const CProbeResult* trace = run->GetProbeResult(i);
+        if (trace != nullptr && trace->IsEnabled() && trace->HasData(0))
+            ++count;
+    }
+    return count;
+}
+
+bool SameProbes(const CVekfile* a, const CVekfile* b)
+{
+    if (a->GetProbeCount() != b->GetProbeCount())
+        return false;
+    for (int i = 0; i < a->GetProbeCount(); ++i) {
+        const CProbeResult* p = a->GetProbeResult(i);
+        const CProbeResult* q = b->GetProbeResult(i);
+        if ((p == nullptr) != (q == nullptr))
+            return false;
+        if (p != nullptr && (p->GetMeasurementType() != q->GetMeasurementType() ||
+                             p->GetProbeType() != q->GetProbeType() || p->GetProbeNumber() != q->GetProbeNumber()))
+            return false;
+    }
+    return true;
+}
+
+// Whether the probe flags of the parameters may be read for the run: an
+// overlay outside a multi-logger run set reads them through its base run's
+// probes only when every run of the set has the same probes.
+bool UsesProbeFlags(const CVekfile* run)
+{
+    if (!run->IsOverlay() || run->IsMultiLoggerRun())
+        return true;
+    const CVekfile* base = run->GetBaseRun();
+    if (base == nullptr)
+        return true;
+    for (int k = 0; k < base->GetOverlayCount(); ++k) {
+        const CVekfile* overlay = base->GetOverlay(k);
+        if (overlay != nullptr && !SameProbes(base, overlay))
+            return false;
+    }
+    return true;
+}
+
+// The index under which the parameters hold a probe's flag.
+int FlagIndex(const CVekfile* run, int index)
+{
+    if (!run->IsOverlay())
+        return index;
+    if (run->IsMultiLoggerRun())
+        return run->GetProbeIndexOffset(false) + index;
+    const CVekfile* base = run->GetBaseRun();
+    const CProbeResult* trace = run->GetProbeResult(index);
+    if (base == nullptr || trace == nullptr)
+        return index;
+    const int baseIndex = base->FindProbeIndex(trace->GetProbeNumber());
+    return baseIndex >= 0 ? baseIndex : index;
+}
+
+// The best step of one window.
+struct BestStep
+{
+    double difference = kLowest;
+    bool found = false;
+    CMilliseconds time;
+    double minimum = 0.0;
+    int minimumKey = 0;   // probe index, or run position
+    double maximum = 0.0;
+    int maximumKey = 0;
+};
+
+// Running extremes of one step; the first of equal values keeps its place.
+struct StepExtremes
+{
+    int count = 0;
+    double minimum = 0.0;
+    int minimumKey = 0;
+    double maximum = 0.0;
+    int maximumKey = 0;
+
+    void Take(double value, int key)
+    {
+        if (count == 0 || value < minimum) {
+            minimum = value;
+            minimumKey = key;
+        }
+        if (count == 0 || value > maximum) {
+            maximum = value;
+            maximumKey = key;
+        }
+        ++count;
+    }
+
+    void OfferTo(BestStep& best, const CMilliseconds& time) const
+    {
+        if (count < 2 || !(maximum - minimum > best.difference))
+            return;
+        best.difference = maximum - minimum;
+        best.found = true;
+        best.time = time;
+        best.minimum = minimum;
+        best.minimumKey = minimumKey;
+        best.maximum = maximum;
+        best.maximumKey = maximumKey;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One entry
+// ---------------------------------------------------------------------------
+
+CPeakDifferenceResult::CPeakDifferenceResult() : m_time(0) {}
+
+CPeakDifferenceResult::CPeakDifferenceResult(double peakDifference, const CMilliseconds& time, double minimum,
+                                             int minimumRun, int minimumProbe, double maximum, int maximumRun,
+                                             int maximumProbe)
+    : m_dPeakDifference(peakDifference), m_time(time), m_dMinimum(minimum), m_nMinimumRun(minimumRun),
+      m_nMinimumProbe(minimumProbe), m_dMaximum(maximum), m_nMaximumRun(maximumRun), m_nMaximumProbe(maximumProbe)
+{
+    SetValid(1);
+}
+
+CPeakDifferenceResult::CPeakDifferenceResult(const CPeakDifferenceResult& other) : CPeakDifferenceResult()
+{
+    CopyFrom(&other);
+}
+
+CPeakDifferenceResult& CPeakDifferenceResult::operator=(const CPeakDifferenceResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CPeakDifferenceResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    const auto* other = dynamic_cast<const CPeakDifferenceResult*>(source);
+    if (other == nullptr)
+        return;
+    m_dPeakDifference = other->m_dPeakDifference;
+    m_time = other->m_time;
+    m_dMinimum = other->m_dMinimum;
+    m_nMinimumRun = other->m_nMinimumRun;
+    m_nMinimumProbe = other->m_nMinimumProbe;
+    m_dMaximum = other->m_dMaximum;
+    m_nMaximumRun = other->m_nMaximumRun;
+    m_nMaximumProbe = other->m_nMaximumProbe;
+}
+
+int CPeakDifferenceResult::GetValue(unsigned, double& value) const
+{
+    value = m_dPeakDifference;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The results object
+// ---------------------------------------------------------------------------
+
+CPeakDifferenceAnalysisResults::CPeakDifferenceAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+
+CPeakDifferenceAnalysisResults::~CPeakDifferenceAnalysisResults() = default;
+
+CPeakDifferenceResult* CPeakDifferenceAnalysisResults::GetResultAt(int row, int column)
+{
+    return m_grid.GetAt(row, column);
+}
+
+const CPeakDifferenceResult* CPeakDifferenceAnalysisResults::GetResultAt(int row, int column) const
+{
+    return m_grid.GetAt(row, column);
+}
+
+CResult* CPeakDifferenceAnalysisResults::GetResult(int)
+{
+    return m_grid.GetAt(0, 0);
+}
+
+int CPeakDifferenceAnalysisResults::GetPassFailStatus() const
+{
+    for (int r = 0; r < m_grid.GetRowCount(); ++r)
+        for (int c = 0; c < m_grid.GetColumnCount(); ++c)
+            if (m_grid.GetAt(r, c)->HasAlarm())
+                return 0;
+    return 2;
+}
+
+void CPeakDifferenceAnalysisResults::ResizeResults(int rows, int columns)
+{
+    if (rows <= 0 || columns <= 0)
+        return;
+    m_grid.SetSize(rows, columns);
+    const CPeakDifferenceResult empty;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            m_grid.SetAt(r, c, empty);
+}
+
+int CPeakDifferenceAnalysisResults::CalculateZoomWithOptions(CVekfile* run, const CZoom* zoom, int probe,
+                                                             CAnalysisParameters* parameters,
+                                                             CAnalysisDisplayOptions* options)
+{
+    return CalculatePeakDifference(run, zoom, probe, parameters, options);
+}
+
+int CPeakDifferenceAnalysisResults::Calculate(CVekfile* run, unsigned, CAnalysisParameters* parameters, int)
+{
+    return CalculatePeakDifference(run, nullptr, -1, parameters, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The calculation
+// ---------------------------------------------------------------------------
+
+int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const CZoom* zoom, int probe,
+                                                            CAnalysisParameters* given,
+                                                            CAnalysisDisplayOptions* options)
+{
+    const COven* oven = RunOven(run);
+    if (oven == nullptr)
+        return 0;
+    const int instance = GetMeasurementType();
+    if (given == nullptr)
+        given = FindParameters(run, kOwnType, instance);
+    const auto* parameters = dynamic_cast<const CPeakDifferenceAnalysisParameters*>(given);
+    if (parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeWholeRun);
+    if (zoom == nullptr)
+        zones = parameters->GetZoneCalculation();
+
+    const int sortBy = options != nullptr ? options->GetSortBy() : 0;
+    const bool realTime = run->IsRealTimeRun();
+    const int moving = realTime && zones.GetLiveRunOption() ? 1 : 0;
+    const bool live = realTime && !moving;
+    CAnalysis* analysis = GetAnalysis();
+    const bool checkAlarms = analysis == nullptr || analysis->IsEnabled();
+
+    if (sortBy == 0 && run->IsOverlay())
+        return 1;
+    // The runs compared, in run order: the run itself, then its visible
+    // overlays.
+    std::vector<const CVekfile*> runs{run};
+    for (int k = 0; k < run->GetOverlayCount(); ++k)
+        if (run->IsOverlayVisible(k) && run->GetOverlay(k) != nullptr)
+            runs.push_back(run->GetOverlay(k));
+    const bool runMode = sortBy == 0 && runs.size() > 1;
+
+    std::vector<unsigned> selected;
+    SelectProbes(run, probe, selected);
+    if (runMode) {
+        std::vector<unsigned> common;
+        for (unsigned index : selected) {
+            const int number = run->GetProbeResult(static_cast<int>(index))->GetProbeNumber();
+            bool everywhere = true;
+            for (size_t r = 1; r < runs.size() && everywhere; ++r) {
+                const int other = runs[r]->FindProbeIndex(number);
+                const CProbeResult* trace = other >= 0 ? runs[r]->GetProbeResult(other) : nullptr;
+                everywhere = trace == nullptr || trace->GetMeasurementType() == instance;
+            }
+            if (everywhere)
+                common.push_back(index);
+        }
+        selected.swap(common);
+    }
+    if (selected.empty())
+        return 0;
+
+    const int columns = GetZoneCount(run, &zones);
+    const int rows = runMode ? static_cast<int>(selected.size()) : 1;
+    if (moving || zoom == nullptr || rows != m_grid.GetRowCount() || columns != m_grid.GetColumnCount())
+        ResizeResults(rows, columns);
+
+    CZoom givenWindow;
+    const CZoom* window = zoom;
+    if (zoom != nullptr && live) {
+        givenWindow = *zoom;
+        CMilliseconds offset(0);
+        if (run->GetLargestAlignmentOffset(instance, false, offset))
+            givenWindow.SetStartTime(givenWindow.GetStartTime() - offset);
+        window = &givenWindow;
+    }
+    std::vector<CZoom> windows;
+    if (!BuildCalculationWindows(run, &zones, window, windows, moving))
+        return 0;
+    if (!runMode && selected.size() < 2)
+        return 0;
+
+    CZoom extent;
+    if (run->CalculateExtents(extent, instance))
+        for (CZoom& w : windows)
+            w.IntersectWith(&extent, true, false);
+    if (runMode) {
+        // The windows cover only the time common to all the runs.
+        for (size_t r = 1; r < runs.size(); ++r) {
+            CZoom overlayExtent;
+            if (runs[r]->CountEnabledProbes() > 0 && runs[r]->CalculateExtents(overlayExtent, instance))
+                for (CZoom& w : windows)
+                    w.IntersectWith(&overlayExtent, true, false);
+        }
+    }
+
+    const int calculationType = zones.GetCalculationType();
+    const int zoneOfWindow = calculationType == CZoneCalculation::typeWholeRun ? -1 : 0;
+    const bool flagsUsed = UsesProbeFlags(run);
+    auto included = [&](const CVekfile* owner, int index) {
+        return !flagsUsed || parameters->IsProbeIncluded(FlagIndex(owner, index)) != 0;
+    };
+
+    for (int j = 0; j < static_cast<int>(windows.size()); ++j) {
+        const CZoom& w = windows[static_cast<size_t>(j)];
+        const int zone = zoneOfWindow < 0 ? -1 : j;
+        if (!runMode) {
+            if (CountProbesWithData(run) < 2)
+                continue;
+            CPeakDifferenceResult* existing = m_grid.GetAt(0, j);
+            BestStep best;
+            if (live && existing != nullptr && existing->IsValid())
+                best.difference = existing->GetPeakDifference();
+            CMilliseconds step;
+            if (!StepInWindow(run, instance, -1, w, step))
+                continue;
+            for (CMilliseconds u = w.GetStartTime(); u <= w.GetEndTime(); u += step) {
+                StepExtremes extremes;
+                for (unsigned index : selected) {
+                    const int i = static_cast<int>(index);
+                    double value = 0.0;
+                    if (TakesPart(run->GetProbeResult(i)) && included(run, i) && ValueAt(run, i, u, value))
+                        extremes.Take(value, i);
+                }
+                extremes.OfferTo(best, u);
+            }
+            if (best.found) {
+                CPeakDifferenceResult entry(best.difference, best.time, best.minimum, 1,
+                                            run->GetProbeResult(best.minimumKey)->GetProbeNumber(), best.maximum, 1,
+                                            run->GetProbeResult(best.maximumKey)->GetProbeNumber());
+                if (checkAlarms)
+                    CheckAlarms(run, parameters, &entry, best.minimumKey, best.maximumKey, zone, zones);
+                m_grid.SetAt(0, j, entry);
+            } else if (live && checkAlarms && existing != nullptr && existing->IsValid()) {
+                CheckAlarms(run, parameters, existing, run->FindProbeIndex(existing->GetMinimumProbe()),
+                            run->FindProbeIndex(existing->GetMaximumProbe()), -1, zones);
+            }
+            continue;
+        }
+
+        for (int row = 0; row < static_cast<int>(selected.size()); ++row) {
+            const int index = static_cast<int>(selected[static_cast<size_t>(row)]);
+            const CProbeResult* trace = run->GetProbeResult(index);
+            if (!TakesPart(trace) || !included(run, index))
+                continue;
+            CMilliseconds step;
+            if (!StepInWindow(run, instance, index, w, step))
+                continue;
+            const int number = trace->GetProbeNumber();
+            // Each run's index of the probe and its 1-based position among
+            // the runs that hold it.
+            std::vector<std::pair<int, int>> holders(runs.size(), {-1, 0});
+            int position = 0;
+            for (size_t r = 0; r < runs.size(); ++r) {
+                const int other = runs[r]->FindProbeIndex(number);
+                if (other < 0)
+                    continue;
+                ++position;
+                const CProbeResult* otherTrace = runs[r]->GetProbeResult(other);
+                if (otherTrace != nullptr && otherTrace->IsEnabled())
+                    holders[r] = {other, position};
+            }
+            BestStep best;
+            for (CMilliseconds u = w.GetStartTime(); u <= w.GetEndTime(); u += step) {
+                StepExtremes extremes;
+                for (size_t r = 0; r < runs.size(); ++r) {
+                    double value = 0.0;
+                    if (holders[r].first >= 0 && ValueAt(runs[r], holders[r].first, u, value))
+                        extremes.Take(value, holders[r].second);
+                }
+                extremes.OfferTo(best, u);
+            }
+            if (!best.found)
+                continue;
+            CPeakDifferenceResult entry(best.difference, best.time, best.minimum, best.minimumKey, number,
+                                        best.maximum, best.maximumKey, number);
+            if (checkAlarms)
+                CheckAlarms(run, parameters, &entry, index, index, zone, zones);
+            m_grid.SetAt(row, j, entry);
+        }
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Alarms
+// ---------------------------------------------------------------------------
+
+void CPeakDifferenceAnalysisResults::CheckAlarms(CVekfile* run, const CPeakDifferenceAnalysisParameters* parameters,
+                                                 CPeakDifferenceResult* entry, int minimumProbe, int maximumProbe,
+                                                 int zone, const CZoneCalculation& zones) const
+{
+    const COven* oven = RunOven(run);
+    if (parameters == nullptr || entry == nullptr || oven == nullptr)
+        return;
+    entry->ClearAlarmFlags();
+    if (!parameters->HasActiveAlarmParameters() || (run->IsOverlay() && !run->IsMultiLoggerRun()))
+        return;
+
+    int firstZone = zone;
+    int lastZone = zone;
+    const int calculationType = zones.GetCalculationType();
+    if (calculationType == CZoneCalculation::typeRanges && zone >= 0) {
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, zone);
+        firstZone = oven->GetHeatedZoneIndex(first) - 1;
+        lastZone = oven->GetHeatedZoneIndex(last) - 1;
+    }
+    const double difference = entry->GetPeakDifference();
+    const bool differenceSet = IsValidValue(difference);
+    const long long time = entry->GetTime().GetMilliseconds();
+    const bool timeSet = time != kNoTime;
+
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        if (rule == nullptr || !rule->IsActive())
+            continue;
+        if (parameters->m_bAlarmsPerZone && rule->GetZone() >= 0) {
+            if (zone == -1)
+                continue;
+            int ruleZone = rule->GetZone();
+            if (calculationType == CZoneCalculation::typePerZone)
+                ruleZone = oven->GetHeatedZoneIndex(ruleZone) - 1;
+            if (ruleZone != zone)
+                continue;
+        }
+        const double limit = rule->IsTimeKind() ? rule->GetTimeValue().GetMillisecondsAsDouble()
+                                                : rule->GetDoubleValue();
+        const unsigned id = static_cast<unsigned>(rule->GetAlarmId());
+        bool raised = false;
+        double measured = 0.0;
+        int message = 0;
+        int above = 1;
+        int format = CAlarm::formatDuration;
+        switch (id) {
+        case alarmDifferenceAbove:
+            raised = differenceSet && IsGreaterDouble(difference, limit);
+            measured = difference;
+            message = msgDifferenceAbove;
+            format = CAlarm::formatTemperatureDifference;
+            break;
+        case alarmTimeLater:
+            raised = timeSet && static_cast<double>(time) > limit;
+            measured = static_cast<double>(time);
+            message = msgTimeLater;
+            break;
+        case alarmTimeEarlier:
+            raised = timeSet && static_cast<double>(time) < limit;
+            measured = static_cast<double>(time);
+            message = msgTimeEarlier;
+            above = 0;
+            break;
+        default:
+            break;
+        }
+        if (!raised)
+            continue;
+        entry->AddAlarmFlags(id);
+        CAlarm alarm;
+        alarm.SetSource(CAlarm::sourceAnalysis);
+        alarm.SetWarning(0);
+        alarm.SetValueFormat(format);
+        alarm.SetUnitKind(0);
+        alarm.SetAnalysisType(kOwnType);
+        alarm.m_nProbe = maximumProbe;
+        alarm.m_nSecondProbe = minimumProbe;
+        alarm.SetTextCode(message);
+        alarm.SetMeasuredValue(measured);
+        alarm.SetLimit(limit);
+        alarm.SetAbove(above);
+        alarm.SetFirstZone(firstZone);
+        alarm.SetLastZone(lastZone);
+        run->AddAlarm(alarm);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Envelope traces
+// ---------------------------------------------------------------------------
+
+std::vector<std::unique_ptr<CProbeResult>> CPeakDifferenceAnalysisResults::BuildEnvelopeTraces(
+    const CVekfile* run, int measurementType, unsigned mask, int points, const CZoom* window, int keepGaps)
+{
+    std::vector<std::unique_ptr<CProbeResult>> traces;
+    if (run == nullptr || window == nullptr || CountProbesWithData(run) == 0)
+        return traces;
+    std::vector<int> selected;
+    for (int i = 0; i < run->GetProbeCount() && i < 32; ++i) {
+        const CProbeResult* trace = run->GetProbeResult(i);
+        if ((mask >> i) & 1u && trace != nullptr && trace->GetMeasurementType() == measurementType)
+            selected.push_back(i);
+    }
+    if (selected.empty())
+        return traces;
+    CMilliseconds step;
+    if (!StepInWindow(run, measurementType, -1, *window, step))
+        return traces;
+
+    std::vector<double> minima;
+    std::vector<double> middles;
+    std::vector<double> maxima;
+    bool anyData = false;
+    CMilliseconds firstTime(0);
+    CMilliseconds lastTime(0);
+    for (CMilliseconds u = window->GetStartTime(); u <= window->GetEndTime(); u += step) {
+        std::vector<double> values;
+        const bool any = run->GetProbeValuesAtTime(u, values, true);
+        if (any) {
+            StepExtremes extremes;
+            for (int i : selected) {
+                const CProbeResult* trace = run->GetProbeResult(i);
+                const double value = values[static_cast<size_t>(i)];
+                if (trace->IsEnabled() && IsValidValue(value))
+                    extremes.Take(value, i);
+            }
+            if (extremes.count > 0) {
+                minima.push_back(extremes.minimum);
+                maxima.push_back(extremes.maximum);
+                middles.push_back((extremes.maximum + extremes.minimum) * 0.5);
+                if (!anyData)
+                    firstTime = u;
+                lastTime = u;
+                anyData = true;
+            }
+        } else if (keepGaps) {
+            minima.push_back(kNotSet);
+            middles.push_back(kNotSet);
+            maxima.push_back(kNotSet);
+        }
+    }
+
+    for (const std::vector<double>* values : {&minima, &middles, &maxima}) {
+        auto trace = std::make_unique<CProbeResult>();
+        trace->SetMeasurementType(measurementType);
+        if (!values->empty())
+            trace->SetData(values->data(), static_cast<int>(values->size()), step, 0);
+        traces.push_back(std::move(trace));
+    }
+    if (points != 0 && !minima.empty()) {
+        CZoom span = *window;
+        if (!keepGaps) {
+            span.SetStartTime(firstTime);
+            span.SetEndTime(lastTime);
+        }
+        const long long duration = span.GetDuration().GetMilliseconds();
+        const CMilliseconds newStep(points >= 2 ? duration / (points - 1) : duration);
+        for (auto& trace : traces) {
+            trace->ResampleToPointsInPlace(points, newStep, keepGaps);
+            trace->SetStartTime(-firstTime);
+        }
+    }
+    if (traces.front()->GetSampleCount() < 2)
+        traces.clear();
+    return traces;
+}
