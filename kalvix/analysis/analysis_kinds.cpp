@@ -6,6 +6,7 @@
 #include "kalvix/analysis/slope_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
 #include "kalvix/analysis/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/bake_chart_analysis_results.h"
 #include "kalvix/model/vekfile.h"
 
@@ -182,6 +183,13 @@ CAnalysis* CVantrelValueAnalysis::Clone() const
     auto* copy = new CVantrelValueAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CVantrelValueAnalysis::CreateResults()
+{
+    auto* results = new CVantrelValueAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CHWIAnalysis::CHWIAnalysis()

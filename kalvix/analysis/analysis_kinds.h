@@ -85,6 +85,7 @@ public:
     explicit CVantrelValueAnalysis(CVekfile* run);
     CVantrelValueAnalysis(const CVantrelValueAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CHWIAnalysis : public CAnalysis
