@@ -1,5 +1,6 @@
 #include "kalvix/analysis/analysis_kinds.h"
 
+#include "kalvix/analysis/f0_analysis_results.h"
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/peak_difference_analysis_results.h"
 #include "kalvix/analysis/rise_fall_analysis_results.h"
@@ -244,6 +245,13 @@ CAnalysis* CF0Analysis::Clone() const
     auto* copy = new CF0Analysis;
     CopyTo(copy);
     return copy;
+}
+
+void CF0Analysis::CreateResults()
+{
+    auto* results = new CF0AnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CBakeChartAnalysis::CBakeChartAnalysis()

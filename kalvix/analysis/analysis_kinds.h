@@ -122,6 +122,7 @@ public:
     explicit CF0Analysis(CVekfile* run);
     CF0Analysis(const CF0Analysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CBakeChartAnalysis : public CAnalysis

@@ -1,0 +1,532 @@
+// F0 results: the lethal rate 10^((T - Tref) / z) integrated into the F
+// value (first and last sample of a finished run count half) and, by the
+// trapezoid rule divided by the D value, into decimal reductions; their
+// running traces, overflows, live continuation and the alarms.
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/f0_analysis_parameters.h"
+#include "kalvix/analysis/f0_analysis_results.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/logger/measurements.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+using results_run::TestRun;
+using results_run::Trace;
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+constexpr double kGap = kMeasurementNoReading;
+
+struct Set
+{
+    double reference;
+    double z;
+    long long d;
+};
+
+// An analysis on the run with its own parameters; the default alarm rules
+// (ids 1, 2, 4, 8) stay inactive until a test arms one.
+struct F0
+{
+    CF0Analysis analysis;
+    CF0AnalysisParameters* parameters = new CF0AnalysisParameters;
+
+    F0(CVekfile* run, const std::vector<Set>& sets, unsigned flags = 3, short type = CF0Analysis::kType)
+    {
+        parameters->RemoveAllLethalityParameters();
+        for (const Set& set : sets)
+            parameters->AddLethalityParameters(new CLethalityParameters(
+                CDegreesC(set.reference, kUnitCelsius), CDegreesC(set.z, kUnitCelsius), CMilliseconds(set.d),
+                CString("set")));
+        parameters->SetType(type);
+        analysis.SetType(type);
+        analysis.SetParameters(parameters);
+        analysis.SetFlags(flags);
+        analysis.SetVekfile(run);
+    }
+
+    CF0AnalysisResults* Results() { return dynamic_cast<CF0AnalysisResults*>(analysis.GetResults()); }
+    const CF0Result* Entry(int probe = 0, int window = 0, int set = 0)
+    {
+        return Results()->GetResultAt(probe, window, set);
+    }
+    // Arms the default rule with the id.
+    CAlarmParameters* Arm(int id, double limit, int secondSwitch = 0, int level = -1)
+    {
+        for (int k = 0; k < parameters->GetAlarmParametersCount(); ++k) {
+            CAlarmParameters* rule = parameters->GetAlarmParameters(k);
+            if (rule->GetAlarmId() != id)
+                continue;
+            rule->SetActive(1);
+            rule->SetSecondSwitch(secondSwitch);
+            rule->SetLevelIndex(level);
+            if (rule->IsTimeKind())
+                rule->SetTimeValue(CMilliseconds(static_cast<long long>(limit)));
+            else
+                rule->SetDoubleValue(limit);
+            return rule;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST(F0Results, IntegratesTheLethalRateIntoFValueAndDecimalReductions)
+{
+    const std::vector<double> held(5, 121.0);
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        Set set;
+        unsigned flags;
+        double f;
+        double reductions;
+    };
+    const Case cases[] = {
+        // 5 samples 1 s apart at the reference: 4 s (first and last half),
+        // trapezoid 4 s over D 1 s.
+        {"held at the reference", held, {121, 10, 1000}, 3, 4000, 4},
+        {"two samples", {121, 121}, {121, 10, 1000}, 3, 1000, 1},
+        {"z above the reference runs ten times as fast", std::vector<double>(5, 131.0), {121, 10, 1000}, 3, 40000,
+         40},
+        {"z below the reference a tenth", std::vector<double>(5, 111.0), {121, 10, 1000}, 3, 400, 0.4},
+        {"flags 1: no decimal reductions", held, {121, 10, 1000}, 1, 4000, 0},
+        {"D value 0: no decimal reductions", held, {121, 10, 0}, 3, 4000, 0},
+        {"z 0: nothing accumulates", held, {121, 0, 1000}, 3, 0, 0},
+        {"a missing sample counts with the last valid temperature", {121, 121, kGap, 121, 121}, {121, 10, 1000}, 3,
+         4000, 4},
+        {"a failed lookup too", {121, kMeasurementNoValueAtTime, 121}, {121, 10, 1000}, 3, 2000, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, c.values));
+        F0 f0(run.get(), {c.set}, c.flags);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        ASSERT_EQ(f0.Results()->GetProbeCount(), 1);
+        ASSERT_EQ(f0.Results()->GetWindowCount(), 1);
+        ASSERT_EQ(f0.Results()->GetSetCount(), 1);
+        const CF0Result* entry = f0.Entry();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->IsValid());
+        EXPECT_NEAR(entry->GetFValue(), c.f, 1e-6 * (1 + c.f));
+        EXPECT_EQ(entry->GetFTime().GetMilliseconds(), static_cast<long long>(entry->GetFValue()));
+        EXPECT_NEAR(entry->GetDecimalReductions(), c.reductions, 1e-9 * (1 + c.reductions));
+        EXPECT_EQ(entry->GetRunningDecimalReductions(), entry->GetDecimalReductions());
+        double value = 0;
+        EXPECT_EQ(entry->GetValue(CF0Result::valueFTime, value), 1);
+        EXPECT_EQ(value, entry->GetFTime().GetMillisecondsAsDouble());
+        EXPECT_EQ(entry->GetValue(CF0Result::valueDecimalReductions, value), 1);
+        EXPECT_EQ(value, entry->GetDecimalReductions());
+        EXPECT_EQ(entry->GetValue(3, value), 0);
+        EXPECT_EQ(value, kNotSet);
+        EXPECT_EQ(f0.Results()->GetResult(0), entry);
+        EXPECT_EQ(f0.Results()->GetResult(1), nullptr);
+        EXPECT_EQ(f0.Results()->HasResults(), 1);
+        EXPECT_EQ(f0.Results()->GetPassFailStatus(), 2);
+    }
+}
+
+TEST(F0Results, OverflowsLeaveTheValuesUnset)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        Set set;
+        double f;
+        bool reductionsUnset;
+    };
+    const Case cases[] = {
+        {"lethal rate of 1e25", {25, 25, 25}, {0, 1, 1000}, kNotSet, true},
+        // 1e10 per ms: half a sample already gives 5e12 ms.
+        {"F value above 6e10 ms", {100, 100, 100}, {0, 10, 1000}, kNotSet, true},
+        // 1e7 per ms: F 1e10 ms stays, the trapezoid 1e10 over D 1000 is
+        // 1e7 reductions.
+        {"decimal reductions above 1e6", {70, 70}, {0, 10, 1000}, 1e10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, c.values));
+        F0 f0(run.get(), {c.set});
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        const CF0Result* entry = f0.Entry();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NEAR(entry->GetFValue(), c.f, 1e-6 * c.f);
+        EXPECT_EQ(entry->GetDecimalReductions() == kNotSet, c.reductionsUnset);
+        const CProbeResult* trace = f0.Results()->GetFTrace(0, 0);
+        ASSERT_NE(trace, nullptr);
+        EXPECT_NEAR(trace->GetValue(static_cast<unsigned>(c.values.size() - 1)), c.f, 1e-6 * c.f);
+    }
+}
+
+TEST(F0Results, TracesShowTheRunningValuesOnTheProbeTimeBase)
+{
+    TestRun run;
+    run.Add(Trace(4, std::vector<double>(6, 121.0)));
+    F0 f0(run.get(), {{121, 10, 1000}});
+    ASSERT_EQ(f0.analysis.Calculate(), 1);
+    const CProbeResult* fTrace = f0.Results()->GetFTrace(0, 0);
+    const CProbeResult* reductions = f0.Results()->GetDecimalReductionTrace(0, 0);
+    ASSERT_NE(fTrace, nullptr);
+    ASSERT_NE(reductions, nullptr);
+    EXPECT_EQ(fTrace->GetProbeNumber(), 4);
+    EXPECT_EQ(fTrace->GetSampleIntervalCount(), 1);
+    EXPECT_EQ(fTrace->GetSegmentInterval(0).GetMilliseconds(), 1000);
+    const double expectedF[] = {500, 1500, 2500, 3500, 4500, 5000};
+    const double expectedReductions[] = {0, 1, 2, 3, 4, 5};
+    ASSERT_EQ(fTrace->GetSampleCount(), 6);
+    ASSERT_EQ(reductions->GetSampleCount(), 6);
+    for (unsigned i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(fTrace->GetValue(i), expectedF[i]);
+        EXPECT_DOUBLE_EQ(reductions->GetValue(i), expectedReductions[i]);
+    }
+    EXPECT_EQ(f0.Results()->GetFTrace(1, 0), nullptr);
+    EXPECT_EQ(f0.Results()->GetDecimalReductionTrace(0, 1), nullptr);
+
+    // A window from 2 s to 4 s: the first and last sample inside count half;
+    // the trace holds no value before the window.
+    const CZoom window(CMilliseconds(2000), CMilliseconds(4000), -1000, 1000);
+    ASSERT_EQ(f0.Results()->CalculateZoom(run.get(), &window, -1, 3, f0.parameters, 0), 1);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetFValue(), 2000);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetDecimalReductions(), 2);
+    fTrace = f0.Results()->GetFTrace(0, 0);
+    EXPECT_EQ(fTrace->GetValue(0), kNotSet);
+    EXPECT_EQ(fTrace->GetValue(1), kNotSet);
+    EXPECT_DOUBLE_EQ(fTrace->GetValue(2), 500);
+    EXPECT_DOUBLE_EQ(fTrace->GetValue(4), 2000);
+}
+
+TEST(F0Results, EveryLethalitySetGetsItsOwnColumnAndDisabledProbesStayEmpty)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(5, 121.0)));
+    run.Add(Trace(2, std::vector<double>(5, 121.0)));
+    run->GetProbeResult(1)->SetEnabled(0);
+    F0 f0(run.get(), {{121, 10, 1000}, {111, 10, 1000}});
+    ASSERT_EQ(f0.analysis.Calculate(), 1);
+    ASSERT_EQ(f0.Results()->GetSetCount(), 2);
+    EXPECT_NEAR(f0.Entry(0, 0, 0)->GetFValue(), 4000, 1e-6);
+    EXPECT_NEAR(f0.Entry(0, 0, 1)->GetFValue(), 40000, 1e-6);
+    EXPECT_FALSE(f0.Entry(1, 0, 0)->IsValid());
+    EXPECT_TRUE(IsTimeUnset(f0.Entry(1, 0, 1)->GetFTime()));
+    EXPECT_EQ(f0.Results()->GetResultAt(0, 1, 0), nullptr);
+    EXPECT_EQ(f0.Results()->GetResultAt(0, 0, 2), nullptr);
+}
+
+TEST(F0Results, RefusesWhatItCannotCalculate)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<int(TestRun&)> calculate;
+    };
+    const Case cases[] = {
+        {"flags 0",
+         [](TestRun& run) {
+             F0 f0(run.get(), {{121, 10, 1000}}, 0);
+             return f0.Results()->Calculate(run.get(), 0, f0.parameters, 0);
+         }},
+        {"no parameters of its own nor in the recipe",
+         [](TestRun& run) {
+             CF0Analysis analysis(run.get());
+             return analysis.Calculate();
+         }},
+        {"no probe of the analysis's measurement type",
+         [](TestRun& run) {
+             CF0Analysis analysis;
+             analysis.SetInstance(3);
+             analysis.SetParameters(new CF0AnalysisParameters);
+             analysis.SetVekfile(run.get());
+             return analysis.Calculate();
+         }},
+        {"a probe index past the probes",
+         [](TestRun& run) {
+             F0 f0(run.get(), {{121, 10, 1000}});
+             const CZoom window(CMilliseconds(0), CMilliseconds(4000), -1000, 1000);
+             return f0.Results()->CalculateZoom(run.get(), &window, 5, 3, f0.parameters, 0);
+         }},
+        {"no run",
+         [](TestRun& run) {
+             F0 f0(run.get(), {{121, 10, 1000}});
+             return f0.Results()->Calculate(nullptr, 3, f0.parameters, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, std::vector<double>(5, 121.0)));
+        EXPECT_EQ(c.calculate(run), 0);
+    }
+
+    TestRun withoutOven(nullptr);
+    withoutOven.Add(Trace(1, std::vector<double>(5, 121.0)));
+    F0 f0(withoutOven.get(), {{121, 10, 1000}});
+    EXPECT_EQ(f0.analysis.Calculate(), 0);
+}
+
+TEST(F0Results, TheRecipeParametersDriveAnAnalysisWithoutItsOwn)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(5, 131.0)));
+    auto* stored = new CF0AnalysisParameters;
+    stored->SetReferenceTemperature(0, CDegreesC(121, kUnitCelsius));
+    stored->SetZValue(0, CDegreesC(10, kUnitCelsius));
+    stored->SetDValue(0, CMilliseconds(1000));
+    run.recipe->AddAnalysisParameters(stored);
+    CF0Analysis analysis(run.get());
+    ASSERT_EQ(analysis.Calculate(), 1);
+    auto* results = dynamic_cast<CF0AnalysisResults*>(analysis.GetResults());
+    ASSERT_NE(results, nullptr);
+    EXPECT_NEAR(results->GetResultAt(0, 0, 0)->GetFValue(), 40000, 1e-6);
+}
+
+// 5 samples at the reference: F 4000 ms (0.07 min rounded), 4 reductions.
+TEST(F0Results, AlarmsCompareRoundedValuesWithTheArmedRules)
+{
+    struct Case
+    {
+        const char* name;
+        int id;
+        double limit;
+        int secondSwitch;
+        unsigned flags;
+        unsigned alarmFlags;
+        unsigned warningFlags;
+        int text;
+        int format;
+        double measured;
+        int above;
+    };
+    const Case cases[] = {
+        {"F above 3000 ms", 1, 3000, 0, 3, 1, 0, 33073, CAlarm::formatDuration, 4000, 1},
+        {"F equal after rounding to 0.01 min", 1, 3960, 0, 3, 0, 0, 0, 0, 0, 0},
+        {"F below 5000 ms", 2, 5000, 0, 3, 2, 0, 33074, CAlarm::formatDuration, 4000, 0},
+        {"F passing a below rule with the second switch", 2, 3000, 1, 3, 0, 16, 0, 0, 0, 0},
+        {"reductions above 3.5", 4, 3.5, 0, 3, 4, 0, 33075, CAlarm::formatNumber2, 4, 1},
+        {"reductions equal after rounding to 0.01", 4, 3.996, 0, 3, 0, 0, 0, 0, 0, 0},
+        {"reductions below 5", 8, 5, 0, 3, 8, 0, 33076, CAlarm::formatNumber2, 4, 0},
+        {"reductions passing a below rule with the second switch", 8, 3, 1, 3, 0, 32, 0, 0, 0, 0},
+        {"F rules off without flag 1", 1, 3000, 0, 2, 0, 0, 0, 0, 0, 0},
+        {"reduction rules off without flag 2", 8, 5, 0, 1, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, std::vector<double>(5, 121.0)));
+        F0 f0(run.get(), {{121, 10, 1000}}, c.flags);
+        f0.analysis.SetDescription(CString("Lethality"));
+        ASSERT_NE(f0.Arm(c.id, c.limit, c.secondSwitch), nullptr);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        const CF0Result* entry = f0.Entry();
+        EXPECT_EQ(entry->GetAlarmFlags(), c.alarmFlags);
+        EXPECT_EQ(entry->GetWarningFlags(), c.warningFlags);
+        EXPECT_EQ(f0.Results()->GetPassFailStatus(), c.alarmFlags != 0 ? 0 : 2);
+        ASSERT_EQ(run->GetAlarmCount(), c.alarmFlags != 0 ? 1 : 0);
+        if (c.alarmFlags == 0) {
+            continue;
+        }
+        const CAlarm* alarm = run->GetAlarm(0);
+        EXPECT_EQ(alarm->GetSource(), CAlarm::sourceAnalysis);
+        EXPECT_EQ(alarm->GetWarning(), 0);
+        EXPECT_EQ(alarm->GetTextCode(), c.text);
+        EXPECT_EQ(alarm->GetValueFormat(), c.format);
+        EXPECT_EQ(alarm->GetUnitKind(), 0);
+        EXPECT_EQ(alarm->GetAnalysisType(), CF0Analysis::kType);
+        EXPECT_NEAR(alarm->GetMeasuredValue(), c.measured, 1e-6);
+        EXPECT_DOUBLE_EQ(alarm->GetLimit(), c.limit);
+        EXPECT_EQ(alarm->GetAbove(), c.above);
+        EXPECT_EQ(alarm->m_nProbe, 0);
+        EXPECT_EQ(alarm->m_nItemIndex, 0);
+        EXPECT_EQ(alarm->GetFirstZone(), -1);
+        EXPECT_EQ(alarm->GetAnalysisName(), CString("Lethality"));
+    }
+}
+
+TEST(F0Results, AlarmTextsOfTheAlternativeSwitchAndTheCookValue)
+{
+    struct Case
+    {
+        const char* name;
+        short type;
+        int alternative;
+        int id;
+        double limit;
+        int text;
+        int itemIndex;
+    };
+    const Case cases[] = {
+        {"F0 above, alternative texts", 10, 1, 1, 3000, 33093, 0},
+        {"F0 below, alternative texts", 10, 1, 2, 5000, 33094, 0},
+        {"cook value above", 24, 0, 1, 3000, 34103, -1},
+        {"cook value below, alternative switch ignored", 24, 1, 2, 5000, 34104, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, std::vector<double>(5, 121.0)));
+        F0 f0(run.get(), {{121, 10, 1000}}, 3, c.type);
+        auto* options = new CF0AnalysisDisplayOptions;
+        options->SetSwitch(CF0AnalysisDisplayOptions::kShowPu, c.alternative);
+        f0.analysis.SetDisplayOptions(options);
+        f0.Arm(c.id, c.limit);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        ASSERT_EQ(run->GetAlarmCount(), 1);
+        EXPECT_EQ(run->GetAlarm(0)->GetTextCode(), c.text);
+        EXPECT_EQ(run->GetAlarm(0)->GetAnalysisType(), c.type);
+        EXPECT_EQ(run->GetAlarm(0)->m_nItemIndex, c.itemIndex);
+    }
+}
+
+// Set 0 gives F 4000 ms, set 1 (ten degrees hotter) 40000 ms; the F-above
+// rule at 3000 ms is broken by both.
+TEST(F0Results, AlarmRulesApplyToTheSelectedSetOrPerSet)
+{
+    struct Case
+    {
+        const char* name;
+        short type;
+        int perSet;
+        int selected;
+        int ruleLevel;
+        bool set0;
+        bool set1;
+    };
+    const Case cases[] = {
+        {"only the selected set", 10, 0, 1, -1, false, true},
+        {"per set, the rule's level", 10, 1, 1, 0, true, false},
+        {"per set, a rule for every level", 10, 1, 0, -1, true, true},
+        {"cook value checks every set", 24, 0, 0, -1, true, true},
+        {"cook value per set takes only rules for every level", 24, 1, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, std::vector<double>(5, 121.0)));
+        F0 f0(run.get(), {{121, 10, 1000}, {111, 10, 1000}}, 3, c.type);
+        f0.parameters->SetAlarmsPerSet(c.perSet);
+        f0.parameters->SetSelectedSet(c.selected);
+        f0.Arm(1, 3000, 0, c.ruleLevel);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        EXPECT_EQ(f0.Entry(0, 0, 0)->HasAlarm() != 0, c.set0);
+        EXPECT_EQ(f0.Entry(0, 0, 1)->HasAlarm() != 0, c.set1);
+        ASSERT_EQ(run->GetAlarmCount(), (c.set0 ? 1 : 0) + (c.set1 ? 1 : 0));
+        if (c.type == 10 && c.set1 && !c.set0) {
+            EXPECT_EQ(run->GetAlarm(0)->m_nItemIndex, 1);
+        }
+    }
+}
+
+TEST(F0Results, NoAlarmsForOverlaysWithoutBaseRunSpecialProbesOrADisabledAnalysis)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TestRun&, F0&)> prepare;
+    };
+    const Case cases[] = {
+        {"overlay without base run", [](TestRun& run, F0&) { run->m_bIsOverlay = 1; }},
+        {"probe type 7", [](TestRun& run, F0&) { run->GetProbeResult(0)->SetProbeType(7); }},
+        {"analysis switched off", [](TestRun&, F0& f0) { f0.analysis.SetEnabled(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, std::vector<double>(5, 121.0)));
+        F0 f0(run.get(), {{121, 10, 1000}});
+        f0.Arm(1, 3000);
+        c.prepare(run, f0);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        EXPECT_EQ(f0.Entry()->GetAlarmFlags(), 0u);
+        EXPECT_EQ(run->GetAlarmCount(), 0);
+        run->m_bIsOverlay = 0;   // an overlay leaves its process file to its base run
+    }
+}
+
+TEST(F0Results, LimitTestOfTheGrids)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(5, 121.0)));
+    F0 f0(run.get(), {{121, 10, 1000}, {111, 10, 1000}});
+    f0.Arm(1, 3000);
+    f0.Arm(4, 3.5);
+    struct Case
+    {
+        const char* name;
+        unsigned flags;
+        double x;
+        int set;
+        int broken;
+    };
+    const Case cases[] = {
+        {"F time above", 1, 4000, 0, 1},
+        {"F time equal after rounding", 1, 3100, 0, 0},
+        {"reductions above", 2, 4, 0, 1},
+        {"reductions equal after rounding", 2, 3.504, 0, 0},
+        {"a set other than the selected one", 1, 4000, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsF0OutOfLimits(run.get(), f0.parameters, c.flags, c.x, 0, c.set), c.broken);
+    }
+    EXPECT_EQ(IsF0OutOfLimits(nullptr, f0.parameters, 1, 4000, 0, 0), 0);
+    EXPECT_EQ(IsF0OutOfLimits(run.get(), nullptr, 1, 4000, 0, 0), 0);
+    run->m_bIsOverlay = 1;
+    EXPECT_EQ(IsF0OutOfLimits(run.get(), f0.parameters, 1, 4000, 0, 0), 0);
+    run->m_bIsOverlay = 0;
+}
+
+// A live run continues F, the trapezoid and the held temperature from its
+// stored entries: only the first sample it ever saw counts half.
+TEST(F0Results, LiveRunContinuesFromTheStoredEntries)
+{
+    TestRun run;
+    run.Add(Trace(1, {121, 121, 121, kGap, 121}));
+    run->m_bRealTime = 1;
+    F0 f0(run.get(), {{121, 10, 1000}});
+    const CZoom first(CMilliseconds(0), CMilliseconds(2000), -1000, 1000);
+    f0.analysis.SetSharedWindow(&first);
+    ASSERT_EQ(f0.analysis.Calculate(), 1);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetFValue(), 2500);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetDecimalReductions(), 2);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetLastTemperature(), 121);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetLastRate(), 1);
+
+    // The missing sample 3 counts with the temperature held from the first
+    // calculation; the trapezoid joins sample 2 to sample 3.
+    const CZoom second(CMilliseconds(3000), CMilliseconds(4000), -1000, 1000);
+    f0.analysis.SetSharedWindow(&second);
+    ASSERT_EQ(f0.analysis.Calculate(), 1);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetFValue(), 4500);
+    EXPECT_EQ(f0.Entry()->GetFTime().GetMilliseconds(), 4500);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetDecimalReductions(), 4);
+    EXPECT_DOUBLE_EQ(f0.Entry()->GetTrapezoidSum(), 4000);
+    const CProbeResult* trace = f0.Results()->GetFTrace(0, 0);
+    ASSERT_EQ(trace->GetSampleCount(), 5);
+    EXPECT_DOUBLE_EQ(trace->GetValue(2), 2500);
+    EXPECT_DOUBLE_EQ(trace->GetValue(3), 3500);
+    EXPECT_DOUBLE_EQ(trace->GetValue(4), 4500);
+}
+
+TEST(F0Results, FRatio)
+{
+    CF0Result entry;
+    EXPECT_EQ(entry.GetFRatio(CMilliseconds(1000)), 0.0);   // no F time yet
+    entry.SetFTime(CMilliseconds(3000));
+    EXPECT_DOUBLE_EQ(entry.GetFRatio(CMilliseconds(1500)), 2.0);
+    EXPECT_EQ(entry.GetFRatio(CMilliseconds(0)), 0.0);
+    CF0Result copy;
+    copy.CopyFrom(&entry);
+    EXPECT_EQ(copy.GetFTime().GetMilliseconds(), 3000);
+}
