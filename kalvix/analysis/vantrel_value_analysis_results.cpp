@@ -14,9 +14,9 @@
 #include "kalvix/model/sample_interval.h"
 #include "kalvix/model/vekfile.h"
 #include "kalvix/model/zone_calculation.h"
+#include "platform/afx/exceptions.h"
 
 #include <cmath>
-#include <exception>
 #include <vector>
 
 namespace {
@@ -606,7 +606,8 @@ void ScaleCureSchedule(const CCureSchedule& source, double percent, CCureSchedul
         target.SetTime1(scaled(source.GetTime1()));
         target.SetTime2(scaled(source.GetTime2()));
         target.SetTime3(scaled(source.GetTime3()));
-    } catch (const std::exception&) {
+    } catch (CException* e) {
+        e->Delete();
     }
 }
 

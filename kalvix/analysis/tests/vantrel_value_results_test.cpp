@@ -679,3 +679,31 @@ TEST(VantrelValueResults, ZoneRangeAlarmsNameTheRangesFirstZone)
     ASSERT_EQ(run->GetAlarmCount(), 1);
     EXPECT_EQ(run->GetAlarm(0)->GetFirstZone(), 1);
 }
+
+TEST(VantrelValueResults, RecalculatingAFinishedRunStartsAfresh)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(6, 100.0)));
+    Value value(run.get());
+    CAlarmParametersDouble* rule = value.AddRule(CVantrelValueAnalysisParameters::alarmValueAbove, 50);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    EXPECT_EQ(value.Results()->GetPassFailStatus(), 0);
+
+    // The same window again on a finished run: nothing adds up.
+    const CZoom window(CMilliseconds(0), CMilliseconds(5000), -1000, 1000);
+    value.analysis.SetWindow(&window);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(value.analysis.Calculate(), 1);
+        ExpectEntry(value.Entry(0), {60, 0, 6000, 6000, 100});
+        ASSERT_NE(value.Results()->GetValueTrace(0, 0), nullptr);
+        EXPECT_EQ(value.Results()->GetValueTrace(0, 0)->GetSampleIntervalCount(), 1);
+        EXPECT_DOUBLE_EQ(value.Results()->GetValueTrace(0, 0)->GetValue(5), 60.0);
+    }
+
+    // A raised limit clears the alarm flags of the entry.
+    rule->SetValue(70);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    EXPECT_EQ(value.Entry(0)->GetAlarmFlags(), 0u);
+    EXPECT_EQ(value.Results()->GetPassFailStatus(), 2);
+}
