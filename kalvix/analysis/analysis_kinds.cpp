@@ -6,6 +6,7 @@
 #include "kalvix/analysis/rise_fall_analysis_results.h"
 #include "kalvix/analysis/slope_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
+#include "kalvix/analysis/temperature_difference_analysis_results.h"
 #include "kalvix/analysis/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/bake_chart_analysis_results.h"
@@ -412,6 +413,13 @@ CAnalysis* CTemperatureDifferenceAnalysis::Clone() const
     auto* copy = new CTemperatureDifferenceAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CTemperatureDifferenceAnalysis::CreateResults()
+{
+    auto* results = new CTemperatureDifferenceAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CRampUpAnalysis::CRampUpAnalysis()

@@ -222,6 +222,7 @@ public:
     explicit CTemperatureDifferenceAnalysis(CVekfile* run);
     CTemperatureDifferenceAnalysis(const CTemperatureDifferenceAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CRampUpAnalysis : public CAnalysis

@@ -1,0 +1,111 @@
+// Results of the temperature difference analysis: a difference trace laid
+// out like probe A whose samples are A minus B's value at the same time, and
+// per calculation window the difference of largest magnitude (with its
+// sign) and when it occurred. Only one run of a run set holds a difference
+// trace at a time.
+#pragma once
+
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/analysis/result.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/milliseconds.h"
+
+#include <memory>
+
+class CProbeResult;
+class CTemperatureDifferenceAnalysisParameters;
+
+class CTemperatureDifferenceResult : public CResult
+{
+public:
+    // Difference and time not set, status pass.
+    CTemperatureDifferenceResult();
+    CTemperatureDifferenceResult(const CTemperatureDifferenceResult& other);
+    CTemperatureDifferenceResult& operator=(const CTemperatureDifferenceResult& other);
+    ~CTemperatureDifferenceResult() override = default;
+
+    void CopyFrom(const CResult* source) override;
+    // The difference in degrees Celsius, whatever kind is asked.
+    int GetValue(unsigned kind, double& value) const override;
+
+    const CDegreesC& GetDifference() const { return m_difference; }
+    void SetDifference(const CDegreesC& difference) { m_difference = difference; }
+    const CMilliseconds& GetTime() const { return m_time; }
+    void SetTime(const CMilliseconds& time) { m_time = time; }
+    int GetStatus() const { return m_nStatus; }
+    void SetStatus(int status) { m_nStatus = status; }
+    // 0 with alarm flag 1 or status 0, 1 with alarm flag 2 or status 1,
+    // else 2.
+    int GetResultStatus() const;
+
+private:
+    CDegreesC m_difference;
+    CMilliseconds m_time;
+    int m_nStatus = 2;
+};
+
+class CTemperatureDifferenceAnalysisResults : public CAnalysisResults
+{
+public:
+    // Bit 0 of the analysis flags: track the largest difference and check
+    // alarm id 1.
+    static constexpr unsigned kTrackFlag = 0x1;
+    static constexpr unsigned kAlarmDifference = 0x1;
+    static constexpr int kMessageDifference = 34119;
+    // Probe flag of a difference trace that is extended rather than rebuilt.
+    static constexpr int kIncrementalTraceFlag = 0x2;
+
+    explicit CTemperatureDifferenceAnalysisResults(CAnalysis* analysis);
+    ~CTemperatureDifferenceAnalysisResults() override;
+
+    // Both delete the difference trace when the calculation fails.
+    int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
+    int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
+                      int extra) override;
+    // The cell of that row in column 0; none outside the grid.
+    CResult* GetResult(int probe) override;
+    int HasResults() const override;
+    // 0 as soon as a cell has an alarm, else 2.
+    int GetPassFailStatus() const override;
+
+    // 0 when the calculation cannot run here: no run or parameters, a
+    // missing, disabled or empty probe, another run of the set calculates,
+    // no common time or no calculation window.
+    int CalculateDifference(CVekfile* run, const CZoom* zoom, int probe, unsigned flags,
+                            CAnalysisParameters* parameters);
+
+    // Sizes the grid, empties every cell and starts a new empty difference
+    // trace (probe number 1).
+    void ResetResults(int rows, int columns);
+    void DeleteDifferenceTrace();
+    CProbeResult* GetDifferenceTrace() const { return m_pDifferenceTrace.get(); }
+    // 1 when probe B's run was taken as the first side (the trace still
+    // reads A - B).
+    int IsSwapped() const { return m_bSwapped; }
+
+    CTemperatureDifferenceResult* GetResultAt(int row, int column);
+    const CTemperatureDifferenceResult* GetResultAt(int row, int column) const;
+    CTemperatureDifferenceResult* GetZoneResult(int column) { return GetResultAt(0, column); }
+    int GetRowCount() const { return m_grid.GetRowCount(); }
+    int GetColumnCount() const { return m_grid.GetColumnCount(); }
+    // The worst cell status: 0, 1 or 2.
+    int GetWorstStatus() const;
+
+    // Clears the entry's alarm flags and raises alarm id 1 (only with the
+    // tracking flag) when the difference exceeds the limit in magnitude.
+    void CheckAlarms(CVekfile* run, const CTemperatureDifferenceAnalysisParameters* parameters,
+                     CTemperatureDifferenceResult* entry, unsigned flags, int zone) const;
+
+    // The first difference trace held in the run set (the base run when it
+    // is shown, then the visible overlays) with its run's position (0 the
+    // base run, k + 1 overlay k) and swapped flag; none and -1 without one.
+    static CProbeResult* FindDifferenceTrace(const CVekfile* run, int& position, int& swapped);
+    // Deletes the difference traces of every run of the set but keep.
+    static void ClearOtherDifferenceTraces(const CVekfile* base, const CVekfile* keep);
+
+private:
+    C2DArray<CTemperatureDifferenceResult> m_grid;
+    std::unique_ptr<CProbeResult> m_pDifferenceTrace;
+    int m_bSwapped = 0;
+};

@@ -1,0 +1,303 @@
+// The temperature difference calculation over small runs with known
+// readings: the difference trace A - B over the common time, the signed
+// largest difference per window, the alarm on it, which run of a run set
+// holds the trace, and live runs extending the trace.
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/temperature_difference_analysis_parameters.h"
+#include "kalvix/analysis/temperature_difference_analysis_results.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/model/sample_interval.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using results_run::TestRun;
+using results_run::Trace;
+
+namespace {
+
+using Results = CTemperatureDifferenceAnalysisResults;
+
+constexpr double kNotSet = 9e15;
+
+// A run with probes A (index 0) and B (index 1), 1000 ms apart, and the
+// analysis comparing them with one rule (id 1, limit 4, active).
+struct DifferenceRun
+{
+    TestRun run;
+    CTemperatureDifferenceAnalysis analysis;
+    CTemperatureDifferenceAnalysisParameters* parameters = new CTemperatureDifferenceAnalysisParameters;
+
+    DifferenceRun(const std::vector<double>& a, const std::vector<double>& b)
+    {
+        run.Add(Trace(1, a));
+        run.Add(Trace(2, b));
+        parameters->GetAlarmParameters(0)->SetActive(1);
+        analysis.SetParameters(parameters);
+        analysis.SetVekfile(run.get());
+        analysis.CreateResults();
+    }
+
+    Results* results() { return dynamic_cast<Results*>(analysis.GetResults()); }
+    const CTemperatureDifferenceResult* cell(int column = 0) { return results()->GetResultAt(0, column); }
+    CProbeResult* trace() { return results()->GetDifferenceTrace(); }
+};
+
+} // namespace
+
+TEST(TemperatureDifferenceResults, TraceAndSignedLargestDifference)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> a;
+        std::vector<double> b;
+        std::vector<double> trace;
+        double difference;
+        long long time;
+    };
+    const Case cases[] = {
+        {"constant difference: the first sample", {100, 100, 100, 100}, {97, 97, 97, 97}, {3, 3, 3, 3}, 3.0, 0},
+        {"largest magnitude keeps its sign", {100, 100, 100, 100}, {99, 99, 104, 99}, {1, 1, -4, 1}, -4.0, 2000},
+        {"equal magnitudes keep the earlier", {100, 100, 100}, {98, 102, 98}, {2, -2, 2}, 2.0, 0},
+        {"B shorter: samples past it stay empty", {100, 100, 100, 100}, {90, 95}, {10, 5, kNotSet, kNotSet}, 10.0, 0},
+        {"missing reading of B is skipped", {100, 100, 100}, {99, kNotSet, 90}, {1, kNotSet, 10}, 10.0, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DifferenceRun f(c.a, c.b);
+        f.parameters->GetAlarmParameters(0)->SetActive(0);
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        ASSERT_NE(f.trace(), nullptr);
+        EXPECT_EQ(f.trace()->GetProbeNumber(), 1);
+        ASSERT_EQ(f.trace()->GetSampleCount(), static_cast<int>(c.trace.size()));
+        for (size_t i = 0; i < c.trace.size(); ++i)
+            EXPECT_DOUBLE_EQ(f.trace()->GetValue(static_cast<unsigned>(i)), c.trace[i]) << "sample " << i;
+        ASSERT_EQ(f.results()->GetColumnCount(), 1);
+        ASSERT_TRUE(f.cell()->IsValid());
+        EXPECT_DOUBLE_EQ(f.cell()->GetDifference().GetCelsius(), c.difference);
+        EXPECT_EQ(f.cell()->GetTime().GetMilliseconds(), c.time);
+        EXPECT_EQ(f.results()->GetResult(0), f.cell());
+        EXPECT_EQ(f.results()->HasResults(), 1);
+        EXPECT_EQ(f.results()->GetWorstStatus(), 2);
+        EXPECT_EQ(f.run->GetAlarmCount(), 0);
+    }
+}
+
+TEST(TemperatureDifferenceResults, WithoutTrackingEveryResultIsZero)
+{
+    DifferenceRun f({100, 100, 100}, {90, 91, 92});
+    f.analysis.SetFlags(0);
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    ASSERT_TRUE(f.cell()->IsValid());
+    EXPECT_DOUBLE_EQ(f.cell()->GetDifference().GetCelsius(), 0.0);
+    EXPECT_EQ(f.cell()->GetTime().GetMilliseconds(), 0);
+    EXPECT_DOUBLE_EQ(f.trace()->GetValue(2), 8.0);
+    EXPECT_EQ(f.run->GetAlarmCount(), 0);
+}
+
+TEST(TemperatureDifferenceResults, AlarmOnTheMagnitudeOfTheDifference)
+{
+    struct Case {
+        const char* name;
+        double b;   // probe A reads 100
+        bool raised;
+        int above;
+        double limit;
+    };
+    const Case cases[] = {
+        {"negative difference beyond the limit", 105.0, true, 0, -4.0},
+        {"positive difference beyond the limit", 95.0, true, 1, 4.0},
+        {"difference of exactly the limit", 96.0, false, 0, 0.0},
+        {"difference of exactly minus the limit", 104.0, false, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DifferenceRun f({100, 100}, {c.b, c.b});
+        f.analysis.SetDescription("Difference");
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        EXPECT_EQ(f.cell()->AreAlarmFlagsSet(Results::kAlarmDifference), c.raised ? 1 : 0);
+        EXPECT_EQ(f.results()->GetPassFailStatus(), c.raised ? 0 : 2);
+        EXPECT_EQ(f.results()->GetWorstStatus(), c.raised ? 0 : 2);
+        ASSERT_EQ(f.run->GetAlarmCount(), c.raised ? 1 : 0);
+        if (!c.raised)
+            continue;
+        const CAlarm* alarm = f.run->GetAlarm(0);
+        EXPECT_EQ(alarm->GetTextCode(), 34119);
+        EXPECT_EQ(alarm->GetSource(), CAlarm::sourceAnalysis);
+        EXPECT_EQ(alarm->GetValueFormat(), CAlarm::formatTemperatureDifference);
+        EXPECT_EQ(alarm->GetAnalysisType(), 25);
+        EXPECT_DOUBLE_EQ(alarm->GetMeasuredValue(), 100.0 - c.b);
+        EXPECT_DOUBLE_EQ(alarm->GetLimit(), c.limit);
+        EXPECT_EQ(alarm->GetAbove(), c.above);
+        EXPECT_EQ(alarm->m_nProbe, 0);
+        EXPECT_EQ(alarm->m_nSecondProbe, 1);
+        EXPECT_EQ(alarm->m_nRunIndex, -1);
+        EXPECT_EQ(alarm->m_nSecondRunIndex, -1);
+        EXPECT_EQ(alarm->GetFirstZone(), -1);
+        EXPECT_EQ(alarm->GetAnalysisName(), CString("Difference"));
+    }
+
+    // Inactive rules, a disabled analysis and an overlay outside a
+    // multi-logger set raise nothing.
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        DifferenceRun f({100, 100}, {90, 90});
+        if (variant == 0)
+            f.parameters->GetAlarmParameters(0)->SetActive(0);
+        if (variant == 1)
+            f.analysis.SetEnabled(0);
+        if (variant == 2)
+            f.run->m_bIsOverlay = 1;
+        CTemperatureDifferenceResult entry;
+        entry.SetDifference(CDegreesC(-10.0, kUnitCelsius));
+        if (variant == 1) {
+            ASSERT_EQ(f.analysis.Calculate(), 1);
+            EXPECT_EQ(f.cell()->GetAlarmFlags(), 0u);
+        } else {
+            f.results()->CheckAlarms(f.run.get(), f.parameters, &entry, Results::kTrackFlag, -1);
+            EXPECT_EQ(entry.GetAlarmFlags(), 0u);
+        }
+        EXPECT_EQ(f.run->GetAlarmCount(), 0);
+        f.run->m_bIsOverlay = 0;
+    }
+}
+
+TEST(TemperatureDifferenceResults, RefusesAndDropsTheTrace)
+{
+    struct Case {
+        const char* name;
+        void (*setup)(DifferenceRun&);
+    };
+    const Case cases[] = {
+        {"probe B missing", [](DifferenceRun& f) { f.parameters->SetProbeB(5); }},
+        {"probe A disabled", [](DifferenceRun& f) { f.run->GetProbeResult(0)->SetEnabled(0); }},
+        {"run B missing", [](DifferenceRun& f) { f.parameters->SetRunB(2); }},
+        {"no common time",
+         [](DifferenceRun& f) {
+             // B's readings start 10 s after its start time.
+             f.run->GetProbeResult(1)->SetSegment(0, CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(10000)));
+         }},
+        {"no parameters",
+         [](DifferenceRun& f) {
+             f.analysis.SetParameters(nullptr);
+             f.parameters = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DifferenceRun f({100, 100, 100}, {90, 90, 90});
+        f.results()->ResetResults(1, 1);
+        ASSERT_NE(f.trace(), nullptr);
+        c.setup(f);
+        EXPECT_EQ(f.analysis.Calculate(), 0);
+        EXPECT_EQ(f.trace(), nullptr);
+    }
+    EXPECT_EQ(Results(nullptr).CalculateDifference(nullptr, nullptr, -1, 1, nullptr), 0);
+}
+
+TEST(TemperatureDifferenceResults, OneRunOfTheSetHoldsTheTrace)
+{
+    // The base run holds A; B is probe 1 of the overlay.
+    TestRun base;
+    base.Add(Trace(1, {100, 100, 100}));
+    auto* overlay = new CVekfile(0);
+    overlay->AddProbeResult(Trace(1, {93, 94, 95}));
+    ASSERT_EQ(base->AddOverlay(overlay), 0);
+
+    CResultsSet set;
+    CTemperatureDifferenceAnalysis prototype;
+    auto* parameters = new CTemperatureDifferenceAnalysisParameters;
+    parameters->SetProbeB(0);
+    parameters->SetRunB(0);
+    prototype.SetParameters(parameters);
+    set.AddAnalysis(&prototype);
+    base->AddResultsSet(set);
+    overlay->AddResultsSet(set);
+    base->GetResultsSet(0)->SetVekfile(base.get());
+    overlay->GetResultsSet(0)->SetVekfile(overlay);
+    CAnalysis* onBase = base->GetResultsSet(0)->GetAnalysis(0);
+    CAnalysis* onOverlay = overlay->GetResultsSet(0)->GetAnalysis(0);
+    auto* baseResults = dynamic_cast<Results*>(onBase->GetResults());
+    auto* overlayResults = dynamic_cast<Results*>(onOverlay->GetResults());
+    ASSERT_NE(baseResults, nullptr);
+    ASSERT_NE(overlayResults, nullptr);
+
+    // The overlay is not run A: it leaves the work and drops its own trace.
+    overlayResults->ResetResults(1, 1);
+    EXPECT_EQ(onOverlay->Calculate(), 0);
+    EXPECT_EQ(overlayResults->GetDifferenceTrace(), nullptr);
+
+    ASSERT_EQ(onBase->Calculate(), 1);
+    ASSERT_NE(baseResults->GetDifferenceTrace(), nullptr);
+    EXPECT_DOUBLE_EQ(baseResults->GetDifferenceTrace()->GetValue(0), 7.0);
+    EXPECT_DOUBLE_EQ(baseResults->GetZoneResult(0)->GetDifference().GetCelsius(), 7.0);
+    int position = 5;
+    int swapped = 5;
+    EXPECT_EQ(Results::FindDifferenceTrace(overlay, position, swapped), baseResults->GetDifferenceTrace());
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(swapped, 0);
+
+    // Any other run's trace goes when the base run calculates.
+    overlayResults->ResetResults(1, 1);
+    ASSERT_EQ(onBase->Calculate(), 1);
+    EXPECT_EQ(overlayResults->GetDifferenceTrace(), nullptr);
+
+    // Without any trace in the set nothing is found.
+    baseResults->DeleteDifferenceTrace();
+    EXPECT_EQ(Results::FindDifferenceTrace(base.get(), position, swapped), nullptr);
+    EXPECT_EQ(position, -1);
+}
+
+TEST(TemperatureDifferenceResults, LiveRunExtendsItsTraceWindowByWindow)
+{
+    DifferenceRun f({100, 100, 100}, {98, 91, 99});
+    f.run->m_bRealTime = 1;
+    f.parameters->GetAlarmParameters(0)->SetActive(0);
+    const CZoom first(CMilliseconds(0), CMilliseconds(2000), -1000.0, 1000.0);
+    ASSERT_EQ(f.results()->CalculateZoom(f.run.get(), &first, -1, Results::kTrackFlag, f.parameters, 0), 1);
+    ASSERT_EQ(f.trace()->GetSampleCount(), 3);
+    EXPECT_DOUBLE_EQ(f.cell()->GetDifference().GetCelsius(), 9.0);
+    EXPECT_EQ(f.trace()->GetProbeFlags() & Results::kIncrementalTraceFlag, 0);
+
+    // Two more readings arrive; the window covers only them.
+    for (double value : {100.0, 100.0})
+        f.run->GetProbeResult(0)->AppendValue(value);
+    for (double value : {97.0, 95.0})
+        f.run->GetProbeResult(1)->AppendValue(value);
+    const CZoom later(CMilliseconds(3000), CMilliseconds(4000), -1000.0, 1000.0);
+    ASSERT_EQ(f.results()->CalculateZoom(f.run.get(), &later, -1, Results::kTrackFlag, f.parameters, 0), 1);
+    ASSERT_EQ(f.trace()->GetSampleCount(), 5);
+    EXPECT_NE(f.trace()->GetProbeFlags() & Results::kIncrementalTraceFlag, 0);
+    EXPECT_DOUBLE_EQ(f.trace()->GetValue(1), 9.0);   // kept from the first calculation
+    EXPECT_DOUBLE_EQ(f.trace()->GetValue(3), 3.0);
+    EXPECT_DOUBLE_EQ(f.trace()->GetValue(4), 5.0);
+    // The earlier, larger difference stays the window's result.
+    EXPECT_DOUBLE_EQ(f.cell()->GetDifference().GetCelsius(), 9.0);
+    EXPECT_EQ(f.cell()->GetTime().GetMilliseconds(), 1000);
+}
+
+TEST(TemperatureDifferenceResults, GridAndStatusOfEmptyResults)
+{
+    Results results(nullptr);
+    EXPECT_EQ(results.HasResults(), 0);
+    EXPECT_EQ(results.GetResult(0), nullptr);
+    EXPECT_EQ(results.GetWorstStatus(), 2);
+    results.ResetResults(1, 2);
+    ASSERT_NE(results.GetDifferenceTrace(), nullptr);
+    EXPECT_EQ(results.GetDifferenceTrace()->GetProbeNumber(), 1);
+    EXPECT_EQ(results.GetZoneResult(2), nullptr);
+    CTemperatureDifferenceResult* entry = results.GetZoneResult(1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->IsValid());
+    EXPECT_GE(entry->GetDifference().GetCelsius(), kNotSet);
+    EXPECT_EQ(entry->GetResultStatus(), 2);
+    entry->SetStatus(1);
+    EXPECT_EQ(results.GetWorstStatus(), 1);
+    entry->AddAlarmFlags(0x1);
+    EXPECT_EQ(results.GetWorstStatus(), 0);
+    EXPECT_EQ(results.GetPassFailStatus(), 0);
+}
