@@ -31,6 +31,20 @@ public:
     int IsAlarmRaised(const std::string& name) const;
     void SetAlarmRaised(int flag, const std::string& name);
     std::string GetAlarmLoggerName(int index) const;
+    // Adds the run name's entry (not yet alarmed) unless it exists; with
+    // makeCurrent it becomes the current entry. Returns its index.
+    int AddLoggerAlarm(const std::string& name, bool makeCurrent);
+    // The current entry (-1 none) and renaming an entry.
+    int GetCurrentLoggerIndex() const { return m_ownLoggerIndex; }
+    void SetAlarmLoggerName(int index, const std::string& name);
+    // Drops the entry of a name (the current entry is then found again).
+    void RemoveLoggerAlarm(const std::string& name);
+    void SetCurrentLogger(const std::string& name) { m_ownLoggerIndex = FindLoggerAlarm(name); }
+    void ClearLoggerAlarms()
+    {
+        m_alarms.clear();
+        m_ownLoggerIndex = -1;
+    }
 
 private:
     std::vector<CLoggerInternalTempAlarm> m_alarms;
