@@ -402,3 +402,69 @@ TEST(PeakDifferenceResults, EnvelopeTracesOfSelectedProbes)
     const CZoom single(CMilliseconds(60000), CMilliseconds(60000), -1000.0, 1000.0);
     EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 0, 0x3, 0, &single, 0).empty());
 }
+
+TEST(PeakDifferenceResults, OneResultPerOvenZoneAndZoneRules)
+{
+    // Inside zones of 2 s: heated, heated, unheated, heated. The spread is
+    // 5 at 1 s, 8 at 3 s, 20 at 5 s and 2 at 7 s.
+    const std::vector<std::vector<double>> probes = {{10, 10, 10, 10, 10, 10, 10, 10},
+                                                     {10, 15, 10, 18, 10, 30, 10, 12}};
+    struct Case {
+        const char* name;
+        int alarmsPerZone;
+        int ruleZone;
+        std::vector<unsigned> flags;   // per window
+    };
+    const Case cases[] = {
+        {"rule for every window", 0, 1, {0, 1, 1, 0}},
+        {"rule of heated zone 1 only", 1, 1, {0, 1, 0, 0}},
+        {"rule of heated zone 2: the fourth window", 1, 2, {0, 0, 0, 0}},
+        {"rule without a zone", 1, -1, {0, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PeakRun f(probes);
+        f.run.file->SetOven(results_run::TimedOven({1, 1, 0, 1}), 1);
+        f.parameters->GetZoneCalculation().SetCalculationType(CZoneCalculation::typePerZone);
+        f.parameters->m_bAlarmsPerZone = c.alarmsPerZone;
+        auto* rule = new CAlarmParametersDouble(1, 6.0);
+        rule->SetZone(c.ruleZone);
+        f.AddRule(rule);
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        ASSERT_EQ(f.results()->GetColumnCount(), 4);
+        const double differences[] = {5.0, 8.0, 20.0, 2.0};
+        const long long times[] = {1000, 3000, 5000, 7000};
+        int raised = 0;
+        for (int w = 0; w < 4; ++w) {
+            SCOPED_TRACE(w);
+            const CPeakDifferenceResult* r = f.results()->GetZoneResult(w);
+            ASSERT_TRUE(r->IsValid());
+            EXPECT_DOUBLE_EQ(r->GetPeakDifference(), differences[w]);
+            EXPECT_EQ(r->GetTime().GetMilliseconds(), times[w]);
+            EXPECT_EQ(r->GetAlarmFlags(), c.flags[static_cast<size_t>(w)]);
+            if (r->GetAlarmFlags() != 0) {
+                const CAlarm* alarm = f.run->GetAlarm(raised++);
+                ASSERT_NE(alarm, nullptr);
+                EXPECT_EQ(alarm->GetFirstZone(), w);
+                EXPECT_EQ(alarm->GetLastZone(), w);
+            }
+        }
+        EXPECT_EQ(f.run->GetAlarmCount(), raised);
+    }
+
+    // A zone range spanning the first two heated zones: one window, its
+    // alarm names both zones.
+    PeakRun f(probes);
+    f.run.file->SetOven(results_run::TimedOven({1, 1, 0, 1}), 1);
+    CZoneCalculation& zones = f.parameters->GetZoneCalculation();
+    zones.SetCalculationType(CZoneCalculation::typeRanges);
+    zones.ClearRanges();
+    zones.AddRange(0, 1);
+    f.AddRule(new CAlarmParametersDouble(1, 6.0));
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    ASSERT_EQ(f.results()->GetColumnCount(), 1);
+    EXPECT_DOUBLE_EQ(f.cell()->GetPeakDifference(), 8.0);
+    ASSERT_EQ(f.run->GetAlarmCount(), 1);
+    EXPECT_EQ(f.run->GetAlarm(0)->GetFirstZone(), 0);
+    EXPECT_EQ(f.run->GetAlarm(0)->GetLastZone(), 1);
+}

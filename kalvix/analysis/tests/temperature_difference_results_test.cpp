@@ -301,3 +301,35 @@ TEST(TemperatureDifferenceResults, GridAndStatusOfEmptyResults)
     EXPECT_EQ(results.GetWorstStatus(), 0);
     EXPECT_EQ(results.GetPassFailStatus(), 0);
 }
+
+TEST(TemperatureDifferenceResults, LiveRunTakesItsOwnProbeAsTheFirstSide)
+{
+    // A is probe 1 of the overlay, B probe 1 of the live base run: the base
+    // run calculates with its own probe first and still reports A - B.
+    TestRun base;
+    base.Add(Trace(1, {90, 90, 80}));
+    auto* overlay = new CVekfile(0);
+    overlay->AddProbeResult(Trace(1, {100, 100, 100}));
+    ASSERT_EQ(base->AddOverlay(overlay), 0);
+    base->m_bRealTime = 1;
+    overlay->m_bRealTime = 1;
+
+    CTemperatureDifferenceAnalysisParameters parameters;
+    parameters.SetProbeA(0);
+    parameters.SetRunA(0);
+    parameters.SetProbeB(0);
+    parameters.SetRunB(-1);
+    Results results(nullptr);
+    const CZoom window(CMilliseconds(0), CMilliseconds(2000), -1000.0, 1000.0);
+    ASSERT_EQ(results.CalculateZoom(base.get(), &window, -1, Results::kTrackFlag, &parameters, 0), 1);
+    EXPECT_EQ(results.IsSwapped(), 1);
+    ASSERT_NE(results.GetDifferenceTrace(), nullptr);
+    EXPECT_DOUBLE_EQ(results.GetDifferenceTrace()->GetValue(0), 10.0);
+    EXPECT_DOUBLE_EQ(results.GetDifferenceTrace()->GetValue(2), 20.0);
+    EXPECT_DOUBLE_EQ(results.GetZoneResult(0)->GetDifference().GetCelsius(), 20.0);
+
+    // The live overlay itself leaves the work to the base run.
+    Results onOverlay(nullptr);
+    EXPECT_EQ(onOverlay.CalculateZoom(overlay, &window, -1, Results::kTrackFlag, &parameters, 0), 0);
+    EXPECT_EQ(onOverlay.GetDifferenceTrace(), nullptr);
+}
