@@ -707,3 +707,33 @@ TEST(VantrelValueResults, RecalculatingAFinishedRunStartsAfresh)
     EXPECT_EQ(value.Entry(0)->GetAlarmFlags(), 0u);
     EXPECT_EQ(value.Results()->GetPassFailStatus(), 2);
 }
+
+TEST(VantrelValueResults, LiveRunAppendsOnlyNewSegmentsToTheValueTrace)
+{
+    TestRun run;
+    run.Add(Trace(1, {100, 100}));
+    run->m_bRealTime = 1;
+    Value value(run.get());
+    const CZoom first(CMilliseconds(0), CMilliseconds(1000), -1000, 1000);
+    value.analysis.SetSharedWindow(&first);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    ASSERT_NE(value.Results()->GetValueTrace(0, 0), nullptr);
+    EXPECT_EQ(value.Results()->GetValueTrace(0, 0)->GetSampleIntervalCount(), 1);
+
+    // New data arrive at half-second samples: 110 C for 0.5 s adds 10.
+    const double more[] = {110, 110};
+    run->GetProbeResult(0)->AppendSegment(more, CMilliseconds(500), CMilliseconds(2000), 2);
+    const CZoom second(CMilliseconds(2000), CMilliseconds(2500), -1000, 1000);
+    value.analysis.SetSharedWindow(&second);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    ExpectEntry(value.Entry(0), {40, 1000, 3000, 3000, 110});
+    const CProbeResult* trace = value.Results()->GetValueTrace(0, 0);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(trace->GetSampleIntervalCount(), 2);
+    ASSERT_EQ(trace->GetSampleCount(), 4);
+    EXPECT_DOUBLE_EQ(trace->GetValue(2), 30.0);
+    EXPECT_DOUBLE_EQ(trace->GetValue(3), 40.0);
+    CMilliseconds interval;
+    ASSERT_TRUE(trace->GetSampleInterval(3, interval));
+    EXPECT_EQ(interval.GetMilliseconds(), 500);
+}
