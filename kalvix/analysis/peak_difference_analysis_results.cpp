@@ -367,11 +367,13 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
         return !flagsUsed || parameters->IsProbeIncluded(FlagIndex(owner, index)) != 0;
     };
 
+    // Probes of one run are compared only while two of them hold data.
+    const bool probesWithData = CountProbesWithData(run) >= 2;
     for (int j = 0; j < static_cast<int>(windows.size()); ++j) {
         const CZoom& w = windows[static_cast<size_t>(j)];
         const int zone = zoneOfWindow < 0 ? -1 : j;
         if (!runMode) {
-            if (CountProbesWithData(run) < 2)
+            if (!probesWithData)
                 continue;
             CPeakDifferenceResult* existing = m_grid.GetAt(0, j);
             BestStep best;

@@ -468,3 +468,37 @@ TEST(PeakDifferenceResults, OneResultPerOvenZoneAndZoneRules)
     EXPECT_EQ(f.run->GetAlarm(0)->GetFirstZone(), 0);
     EXPECT_EQ(f.run->GetAlarm(0)->GetLastZone(), 1);
 }
+
+TEST(PeakDifferenceResults, OverlayReadsTheFlagsOfTheBaseRunsProbes)
+{
+    // Probes of one overlay compared with each other (sorted by probe): the
+    // flag of a probe is the flag of the base run's probe with its number,
+    // and no flag counts when the runs do not hold the same probes.
+    struct Case {
+        const char* name;
+        std::vector<int> overlayNumbers;
+        double difference;
+    };
+    const Case cases[] = {
+        {"same probes: probe 3 left out by the base run's flag", {1, 2, 3}, 2.0},
+        {"probes in another order: the flags are ignored", {3, 2, 1}, 30.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PeakRun f({{0, 0}, {0, 0}, {0, 0}});
+        f.parameters->SetProbeFlagCount(3, 1);
+        f.parameters->SetProbeIncluded(2, 0);
+        auto* overlay = new CVekfile(0);
+        const double values[] = {10.0, 12.0, 40.0};
+        for (int i = 0; i < 3; ++i)
+            overlay->AddProbeResult(Trace(c.overlayNumbers[static_cast<size_t>(i)], {values[i], values[i]}));
+        ASSERT_GE(f.run->AddOverlay(overlay), 0);
+
+        CPeakDifferenceAnalysisDisplayOptions options;
+        options.SetSortBy(1);
+        Results results(nullptr);
+        ASSERT_EQ(results.CalculatePeakDifference(overlay, nullptr, -1, f.parameters, &options), 1);
+        ASSERT_NE(results.GetZoneResult(0), nullptr);
+        EXPECT_DOUBLE_EQ(results.GetZoneResult(0)->GetPeakDifference(), c.difference);
+    }
+}
