@@ -10,6 +10,7 @@
 #include "kalvix/analysis/f0_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/model/zone_calculation.h"
 
 #include <gtest/gtest.h>
 
@@ -529,4 +530,45 @@ TEST(F0Results, FRatio)
     CF0Result copy;
     copy.CopyFrom(&entry);
     EXPECT_EQ(copy.GetFTime().GetMilliseconds(), 3000);
+}
+
+// Two heated zones of 2 s each: per oven zone one window each (the samples
+// at 0 and 1 s, then those from 2 s to 4 s), and alarms name the window; per
+// zone range the alarms name the oven position of the range's first heated
+// zone less 1.
+TEST(F0Results, WindowsPerOvenZoneAndPerZoneRange)
+{
+    struct Case
+    {
+        const char* name;
+        int calculationType;
+        std::vector<std::pair<int, int>> ranges;
+        std::vector<int> alarmZones;
+        std::vector<double> f;
+    };
+    const Case cases[] = {
+        {"per oven zone", CZoneCalculation::typePerZone, {{0, 0}}, {0, 1}, {1000, 2000}},
+        {"per zone range", CZoneCalculation::typeRanges, {{1, 1}}, {1}, {2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run(results_run::TimedOven({1, 1}));
+        run.Add(Trace(1, std::vector<double>(5, 121.0)));
+        F0 f0(run.get(), {{121, 10, 1000}});
+        CZoneCalculation& zones = f0.parameters->GetZoneCalculation();
+        zones.SetCalculationType(c.calculationType);
+        zones.ClearRanges();
+        for (const auto& range : c.ranges)
+            zones.AddRange(range.first, range.second);
+        f0.Arm(1, 500);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        const int windows = static_cast<int>(c.alarmZones.size());
+        ASSERT_EQ(f0.Results()->GetWindowCount(), windows);
+        ASSERT_EQ(run->GetAlarmCount(), windows);
+        for (int w = 0; w < windows; ++w) {
+            SCOPED_TRACE(w);
+            EXPECT_DOUBLE_EQ(f0.Entry(0, w)->GetFValue(), c.f[static_cast<size_t>(w)]);
+            EXPECT_EQ(run->GetAlarm(w)->GetFirstZone(), c.alarmZones[static_cast<size_t>(w)]);
+        }
+    }
 }
