@@ -207,6 +207,19 @@ TEST(F0Results, TracesShowTheRunningValuesOnTheProbeTimeBase)
     EXPECT_EQ(fTrace->GetValue(1), kNotSet);
     EXPECT_DOUBLE_EQ(fTrace->GetValue(2), 500);
     EXPECT_DOUBLE_EQ(fTrace->GetValue(4), 2000);
+
+    // Calculating a finished run again, in the window or over the whole run,
+    // starts afresh: nothing adds up and the time base is not doubled.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(f0.Results()->CalculateZoom(run.get(), &window, -1, 3, f0.parameters, 0), 1);
+        EXPECT_DOUBLE_EQ(f0.Entry()->GetFValue(), 2000);
+        EXPECT_DOUBLE_EQ(f0.Entry()->GetTrapezoidSum(), 2000);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        EXPECT_DOUBLE_EQ(f0.Entry()->GetFValue(), 5000);
+        EXPECT_EQ(f0.Results()->GetFTrace(0, 0)->GetSampleIntervalCount(), 1);
+        EXPECT_EQ(f0.Results()->GetDecimalReductionTrace(0, 0)->GetSampleIntervalCount(), 1);
+    }
 }
 
 TEST(F0Results, EveryLethalitySetGetsItsOwnColumnAndDisabledProbesStayEmpty)
