@@ -585,3 +585,44 @@ TEST(F0Results, WindowsPerOvenZoneAndPerZoneRange)
         }
     }
 }
+
+// An overlay run matches alarm rules by its probes' global indices: after
+// the base run's two probes, its first probe is global probe 2. The alarm
+// names the probe by its index in the overlay.
+TEST(F0Results, OverlayProbesMatchRulesByTheirGlobalIndex)
+{
+    struct Case
+    {
+        const char* name;
+        int selectedProbe;
+        int alarms;
+    };
+    const Case cases[] = {
+        {"rule for global probe 2", 2, 1},
+        {"rule for the base run's first probe", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, std::vector<double>(5, 121.0)));
+        run.Add(Trace(2, std::vector<double>(5, 121.0)));
+        auto* overlay = new CVekfile(0);
+        overlay->AddProbeResult(Trace(1, std::vector<double>(5, 121.0)));
+        ASSERT_EQ(run->AddOverlay(overlay), 0);
+        overlay->SetProcessFile(run.file);   // borrowed: an overlay never frees it
+        overlay->SetFullZoom(run->GetFullZoom());
+        overlay->SetUserZoom(run->GetFullZoom());
+        ASSERT_EQ(overlay->GetProbeIndexOffset(false), 2);
+
+        F0 f0(overlay, {{121, 10, 1000}});
+        CAlarmParameters* rule = f0.Arm(1, 3000);
+        rule->GetProbes()->RemoveAll();
+        rule->GetProbes()->AddProbe(c.selectedProbe);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        EXPECT_NEAR(f0.Entry()->GetFValue(), 4000, 1e-6);
+        ASSERT_EQ(overlay->GetAlarmCount(), c.alarms);
+        if (c.alarms == 1) {
+            EXPECT_EQ(overlay->GetAlarm(0)->m_nProbe, 0);
+        }
+    }
+}
