@@ -626,3 +626,21 @@ TEST(F0Results, OverlayProbesMatchRulesByTheirGlobalIndex)
         }
     }
 }
+
+// Parameters whose sets were all removed leave no entry of the calculation
+// before them behind.
+TEST(F0Results, NoLethalitySetLeavesNoStaleEntries)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(5, 121.0)));
+    F0 f0(run.get(), {{121, 10, 1000}});
+    f0.Arm(1, 3000);
+    ASSERT_EQ(f0.analysis.Calculate(), 1);
+    ASSERT_EQ(f0.Results()->GetPassFailStatus(), 0);
+    f0.parameters->RemoveAllLethalityParameters();
+    f0.analysis.Calculate();
+    EXPECT_EQ(f0.Results()->HasResults(), 0);
+    EXPECT_EQ(f0.Results()->GetResult(0), nullptr);
+    EXPECT_EQ(f0.Results()->GetFTrace(0, 0), nullptr);
+    EXPECT_EQ(f0.Results()->GetPassFailStatus(), 2);
+}
