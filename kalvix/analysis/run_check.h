@@ -9,6 +9,7 @@
 // The furnace, oven, food and kiln checks derive from it.
 #pragma once
 
+#include "kalvix/analysis/real_time_checks.h"
 #include "platform/afx/object.h"
 
 #include <string>
@@ -18,12 +19,7 @@ class CAlarm;
 class CAlarmParameters;
 class CAnalysisParameters;
 class CAnalysisResults;
-class CInternalLoggerTemperatureCheck;
 class CMilliseconds;
-class CRealTimeAnalysisCalculationCheck;
-class CRealTimeCheck;
-class CRealTimeRunCheck;
-class CRealTimeTelemetryDataCheck;
 class CTelemetryStatus;
 class CVekfile;
 

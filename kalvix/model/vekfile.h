@@ -468,8 +468,9 @@ public:
                                       const CMilliseconds& surveyTime, int measurementType, int& kind,
                                       int startKnown, const CMilliseconds& start, bool liveGroup) const;
     // A probe (global index) that left the band set point +- upperTolerance
-    // within the survey time from the search start; finished = 1 when the
-    // survey time has passed without one.
+    // after having been inside it, within the survey time from when the
+    // first probe came inside; finished = 1 when the survey time has passed
+    // without one.
     bool FindProbeOutOfTolerance(double setPoint, double upperTolerance, const CMilliseconds& surveyTime,
                                  int measurementType, int& probe, int& finished, int flag, int startKnown,
                                  const CMilliseconds& start, bool liveGroup) const;

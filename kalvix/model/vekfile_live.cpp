@@ -350,27 +350,35 @@ bool CVekfile::FindProbeOutOfTolerance(double setPoint, double upperTolerance, c
         return false;
     const double band = std::fabs(upperTolerance);
     const long long from = startKnown ? start.GetMilliseconds() : std::numeric_limits<long long>::min();
-    long long firstTime = std::numeric_limits<long long>::max();
+    auto inside = [&](double value) { return std::fabs(value - setPoint) <= band; };
+    // The watch begins when the first probe is inside the band; a probe
+    // leaves the band only after it has been inside it.
+    long long entry = std::numeric_limits<long long>::max();
     long long lastTime = std::numeric_limits<long long>::min();
     for (const SurveyProbe& p : probes) {
         for (int i = FirstIndexFrom(p, startKnown, from); i < p.probe->GetSampleCount(); ++i) {
             long long t = 0;
+            const double value = p.probe->GetValue(static_cast<unsigned>(i));
             if (!RunTimeOf(p, i, t))
                 continue;
-            firstTime = std::min(firstTime, t);
             lastTime = std::max(lastTime, t);
+            if (IsValidMeasurement(value) && inside(value))
+                entry = std::min(entry, t);
         }
     }
-    if (firstTime > lastTime)
+    if (entry == std::numeric_limits<long long>::max())
         return false;
-    const long long until = firstTime + surveyTime.GetMilliseconds();
+    const long long until = entry + surveyTime.GetMilliseconds();
     for (const SurveyProbe& p : probes) {
+        bool wasInside = false;
         for (int i = FirstIndexFrom(p, startKnown, from); i < p.probe->GetSampleCount(); ++i) {
             long long t = 0;
             const double value = p.probe->GetValue(static_cast<unsigned>(i));
             if (!RunTimeOf(p, i, t) || t > until || !IsValidMeasurement(value))
                 continue;
-            if (std::fabs(value - setPoint) > band) {
+            if (inside(value)) {
+                wasInside = true;
+            } else if (wasInside) {
                 probe = p.globalIndex;
                 return true;
             }
