@@ -16,6 +16,7 @@
 #include "kalvix/model/process_file.h"
 #include "kalvix/model/vekfile.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(CRunCheck, CObject)
@@ -463,6 +464,9 @@ void CRunCheck::CheckHumidity(int type, int* raised, const CAlarmParameters* ala
 {
     if (type != typeHumidityMaximum && type != typeHumidityTimeAt)
         return;
+    // Humidity results hold one row per humidity probe.
+    if (run->GetProbeMeasurementType(probeIndex) != 3)
+        return;
     const int row = run->GetIndexWithinType(probeIndex, 3, false);
     if (row < 0)
         return;
@@ -762,4 +766,53 @@ void CRunCheck::RunRenamed(const std::string& oldName, const std::string& newNam
         check.Rename(oldName, newName);
     for (CRealTimeTelemetryDataCheck& check : m_telemetryChecks)
         check.Rename(oldName, newName);
+}
+
+// ----- helpers of the industry checks ---------------------------------------------------
+
+int CRunCheck::VisitAnalysisChecks(CVekfile* run, const std::vector<int>& types, const ParametersOfType& parametersOf,
+                                   const ProbeDecision& decide)
+{
+    RunNames names;
+    if (run == nullptr || !BeginRealTime(run, names))
+        return 0;
+    const int probeCount = static_cast<int>(run->m_aProbeResults.size());
+    int raised = 0;
+    for (int c = 0; c < GetAnalysisCheckCount() && !raised && probeCount > 0; ++c) {
+        CRealTimeAnalysisCalculationCheck& check = m_analysisChecks[static_cast<size_t>(c)];
+        if (!check.IsEnabled() || std::find(types.begin(), types.end(), check.GetType()) == types.end())
+            continue;
+        const CAlarmParameters* alarm =
+            FindWatchedAlarm(parametersOf(check.GetType()), AlarmIdOfType(check.GetType()), AnalysisCheckOrdinal(c));
+        if (alarm == nullptr)
+            continue;
+        PrepareState(check, run, names);
+        for (int j = 0; j < probeCount && !raised; ++j) {
+            int number = 0;
+            if (ProbeTakesPart(run, j, alarm, number))
+                decide(check, alarm, j, number, &raised);
+        }
+    }
+    return raised;
+}
+
+void CRunCheck::EnsureColumns(CRealTimeAnalysisCalculationCheck& check, const CVekfile* run, int columns)
+{
+    const std::string name = NameOf(run);
+    if (columns > 0 && check.GetLevelCount(name) != columns) {
+        std::vector<int> numbers;
+        run->GetProbeNumbers(numbers, true, false);
+        check.InitialiseRun(name, numbers, columns, false);
+    }
+}
+
+void CRunCheck::AppendChecksByRule(const CAnalysisParameters* parameters, const std::function<int(int id)>& typeOfId,
+                                   int requested)
+{
+    for (int i = 0; parameters != nullptr && i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        const int type = rule != nullptr ? typeOfId(rule->GetAlarmId()) : 0;
+        if (type != 0 && (requested == typeAll || requested == type))
+            AddAnalysisCheck(type);
+    }
 }

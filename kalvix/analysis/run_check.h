@@ -12,6 +12,7 @@
 #include "kalvix/analysis/real_time_checks.h"
 #include "platform/afx/object.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,25 @@ protected:
     // Keeps the alarm pending and gives the run a copy in its alarm list
     // (alert list with toAlerts).
     void Deliver(CAlarm* alarm, CVekfile* run, bool toAlerts);
+
+    // One probe's decision for one visited check.
+    using ProbeDecision = std::function<void(CRealTimeAnalysisCalculationCheck& check, const CAlarmParameters* alarm,
+                                             int probeIndex, int probeNumber, int* raised)>;
+    // The watched parameters of a check type (none skips the check).
+    using ParametersOfType = std::function<const CAnalysisParameters*(int type)>;
+    // Visits the enabled analysis calculation checks of the types in order
+    // while no alarm has been raised, preparing their state and calling the
+    // decision for every taking-part probe; the common steps of the live
+    // operations. Returns 1 when an alarm was raised.
+    int VisitAnalysisChecks(CVekfile* run, const std::vector<int>& types, const ParametersOfType& parametersOf,
+                            const ProbeDecision& decide);
+    // Makes the check's state of the run keep one column per item (schedule,
+    // set, range) when it holds another count.
+    static void EnsureColumns(CRealTimeAnalysisCalculationCheck& check, const CVekfile* run, int columns);
+    // Appends one check per rule of the parameters whose id maps to a type
+    // (0: none), limited to the requested type unless it is -1.
+    void AppendChecksByRule(const CAnalysisParameters* parameters, const std::function<int(int id)>& typeOfId,
+                            int requested);
 
     // Per-probe decisions; raised is set when an alarm was raised.
     void CheckMaximumOrTimeAt(int type, int* raised, const CAlarmParameters* alarm, CAnalysisResults* results,
