@@ -14,6 +14,7 @@
 #include "kalvix/analysis/vantrel_value_analysis_parameters.h"
 #include "kalvix/analysis/vantrel_value_analysis_results.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/model/zone_calculation.h"
 
 #include <gtest/gtest.h>
 
@@ -538,6 +539,15 @@ TEST(VantrelValueCureModel, ContributionOfAHeldTemperature)
                     1e-9);
     }
     EXPECT_EQ(CalculateCureContribution(nullptr, 100, CMilliseconds(10000)), 0.0);
+
+    // The default schedule has different constants above and below T2:
+    // each cure point held for its time is a full cure.
+    const CCureSchedule standard;
+    EXPECT_NEAR(CalculateCureContribution(&standard, 210, CMilliseconds(540000)), 100.0, 1e-9);
+    EXPECT_NEAR(CalculateCureContribution(&standard, 200, CMilliseconds(600000)), 100.0, 1e-9);
+    EXPECT_NEAR(CalculateCureContribution(&standard, 190, CMilliseconds(720000)), 100.0, 1e-9);
+    EXPECT_NEAR(CalculateCureContribution(&standard, 220, CMilliseconds(486000)), 100.0, 1e-9);
+    EXPECT_EQ(CalculateCureContribution(&standard, 159, CMilliseconds(600000)), 0.0);
 }
 
 TEST(VantrelValueCureModel, CurveOfTheDefaultSchedule)
@@ -736,4 +746,84 @@ TEST(VantrelValueResults, LiveRunAppendsOnlyNewSegmentsToTheValueTrace)
     CMilliseconds interval;
     ASSERT_TRUE(trace->GetSampleInterval(3, interval));
     EXPECT_EQ(interval.GetMilliseconds(), 500);
+}
+
+TEST(VantrelValueResults, SamplesWithoutReadingGiveAValueOfZeroAndNoPeak)
+{
+    TestRun run;
+    run.Add(Trace(1, {kMeasurementNoReading, kMeasurementNoValueAtTime, kMeasurementNoReading}));
+    Value value(run.get(), 1);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    ASSERT_NE(value.Entry(0), nullptr);
+    EXPECT_TRUE(value.Entry(0)->IsValid());
+    EXPECT_DOUBLE_EQ(value.Entry(0)->GetCureValue(), 0.0);
+    EXPECT_GE(value.Entry(0)->GetPeak(), 9e15);
+    EXPECT_EQ(value.Entry(0)->GetTimeAboveLow().GetMilliseconds(), 0);
+}
+
+TEST(VantrelValueResults, WindowMissingTheTraceGivesNoEntry)
+{
+    TestRun run;
+    run.Add(Trace(1, {100, 100, 100}));
+    Value value(run.get());
+    const CZoom window(CMilliseconds(50000), CMilliseconds(60000), -1000, 1000);
+    value.analysis.SetWindow(&window);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    ASSERT_NE(value.Entry(0), nullptr);
+    EXPECT_FALSE(value.Entry(0)->IsValid());
+}
+
+TEST(VantrelValueResults, LiveEntriesAreRecheckedAgainstTheCurrentLimits)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(4, 100.0)));
+    run->m_bRealTime = 1;
+    Value value(run.get());
+    CAlarmParametersDouble* rule = value.AddRule(CVantrelValueAnalysisParameters::alarmValueAbove, 5);
+    const CZoom first(CMilliseconds(0), CMilliseconds(1000), -1000, 1000);
+    value.analysis.SetSharedWindow(&first);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    EXPECT_EQ(value.Entry(0)->GetAlarmFlags(), 1u);
+
+    rule->SetValue(100);
+    const CZoom second(CMilliseconds(2000), CMilliseconds(3000), -1000, 1000);
+    value.analysis.SetSharedWindow(&second);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    EXPECT_DOUBLE_EQ(value.Entry(0)->GetCureValue(), 40.0);
+    EXPECT_EQ(value.Entry(0)->GetAlarmFlags(), 0u);
+    EXPECT_EQ(value.Results()->GetPassFailStatus(), 2);
+}
+
+TEST(VantrelValueResults, ZoneRangeAlarmZoneIsTheOvenPositionOfTheFirstHeatedZone)
+{
+    // The first inside zone is not heated: heated zone 0 is the second one.
+    TestRun run(results_run::TimedOven({0, 1, 1}, 3000));
+    run.Add(Trace(1, std::vector<double>(12, 100.0)));
+    Value value(run.get());
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeRanges);
+    zones.ClearRanges();
+    zones.AddRange(0, 1);
+    value.parameters->SetZoneCalculation(zones);
+    value.AddRule(CVantrelValueAnalysisParameters::alarmValueAbove, 30);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    ASSERT_EQ(run->GetAlarmCount(), 1);
+    EXPECT_EQ(run->GetAlarm(0)->GetFirstZone(), 1);
+}
+
+TEST(VantrelValueResults, TimeValuedRuleKeepsTheLimitOfTheRuleBeforeIt)
+{
+    TestRun run;
+    CVantrelValueAnalysisParameters parameters;
+    parameters.DeleteAlarmParameters();
+    parameters.AddCureSchedule(RoundSchedule());
+    parameters.SetSelectedCureSchedule(0);
+    auto* warning = new CAlarmParametersDouble(CVantrelValueAnalysisParameters::alarmValueAboveWarning);
+    warning->SetActive(1);
+    warning->SetValue(150);
+    parameters.AddAlarmParameters(warning);
+    auto* timed = new CAlarmParametersTime(CVantrelValueAnalysisParameters::alarmValueAbove, CMilliseconds(60000), 1);
+    parameters.AddAlarmParameters(timed);
+    EXPECT_EQ(IsVantrelValueOutOfLimits(run.get(), &parameters, 100, 120, 0, 0), 0);
+    EXPECT_EQ(IsVantrelValueOutOfLimits(run.get(), &parameters, 100, 151, 0, 0), 1);
 }
