@@ -3,6 +3,7 @@
 #include "kalvix/analysis/alarm.h"
 #include "kalvix/analysis/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_display_options.h"
 #include "kalvix/analysis/analysis_parameters.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/cure_schedule.h"
@@ -31,6 +32,7 @@ constexpr int kHumidityInstance = 3;
 constexpr int kValueWarningMessage = 33097;
 constexpr int kValueLowMessage = 33096;
 constexpr int kF0TimeMessage = 33077;
+constexpr int kF0TimeAlternativeMessage = 33095;
 constexpr int kF0ValueMessage = 33078;
 constexpr int kLethalityTimeMessage = 34105;
 
@@ -346,6 +348,12 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
     if (state == nullptr || f0 == nullptr || sets == nullptr || alarm == nullptr || raised == nullptr)
         return;
     const std::string name = NameOf(run);
+    // The F0 display options may ask for the alternative alarm texts.
+    int alternative = 0;
+    if (const CAnalysis* analysis = f0->GetAnalysis()) {
+        if (const auto* options = dynamic_cast<const CF0AnalysisDisplayOptions*>(analysis->GetDisplayOptions()))
+            alternative = options->GetSwitch(CF0AnalysisDisplayOptions::kShowPu);
+    }
 
     auto decide = [&](int set, int column) {
         if (state->IsRaised(name, probeNumber, column))
@@ -355,7 +363,7 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
             return;
         CAlarm* alarmRaised = nullptr;
         if (type == typeF0Time && result->AreWarningFlagsSet(16))
-            alarmRaised = RaiseAlarm(kF0TimeMessage, kF0Type, probeIndex, set, 2, 2, TimeLimit(alarm), 0, run);
+            alarmRaised = RaiseAlarm(alternative ? kF0TimeAlternativeMessage : kF0TimeMessage, kF0Type, probeIndex, set, 2, 2, TimeLimit(alarm), 0, run);
         else if (type == typeF0Value && result->AreWarningFlagsSet(32))
             alarmRaised = RaiseAlarm(kF0ValueMessage, kF0Type, probeIndex, set, 2, 7, NumberLimit(alarm), 0, run);
         else if (type == typeLethality && result->AreWarningFlagsSet(16))

@@ -3,6 +3,8 @@
 // warnings, humidity maxima, and the checks each industry builds.
 #include "kalvix/analysis/alarm.h"
 #include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/cure_schedule.h"
 #include "kalvix/analysis/f0_analysis_parameters.h"
@@ -333,4 +335,23 @@ TEST(FoodRunCheck, F0WarningsBecomeAlertsOfTheSetInUse)
         }
         EXPECT_EQ(check.CheckAnalysisAlarms(food.get()), 0);
     }
+}
+
+TEST(FoodRunCheck, AlternativeAlarmTextsOfTheF0DisplayOptions)
+{
+    CF0AnalysisDisplayOptions options;
+    options.SetSwitch(CF0AnalysisDisplayOptions::kShowPu, 1);
+    IndustryRun food;
+    CAnalysis* analysis = food->FindAnalysis(10, 0, 0);
+    analysis->SetOwnsDisplayOptions(0);
+    analysis->SetDisplayOptions(&options);
+    Rule(food.f0, 2, 12.0);
+    CFoodRunCheck check;
+    check.BuildChecks(food.get(), -1);
+    auto* results = food.Results<CF0AnalysisResults>(10);
+    results->ResizeTables(2, 1, 1);
+    results->GetResultAt(0, 0, 0)->AddWarningFlags(16);
+    EXPECT_EQ(check.CheckAnalysisAlarms(food.get()), 1);
+    EXPECT_EQ(Codes(food->m_aAlerts), std::vector<int>{33095});
+    analysis->SetDisplayOptions(nullptr);
 }
