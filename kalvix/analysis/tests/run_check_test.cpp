@@ -569,3 +569,32 @@ TEST(RunCheckBuild, CopiesOwnTheirPendingAlarmsAndRenamedRunsKeepTheirState)
     EXPECT_EQ(check.CheckAnalysisAlarms(live.get()), 1);
     EXPECT_EQ(check.GetAnalysisCheck(0)->FindRun("LOGGER-9"), 0);
 }
+
+TEST(RunCheckCrossings, AnOverlayIsCheckedOnlyWhileItsLiveGroupIsConsistent)
+{
+    for (const char* overlayName : {"LOGGER-2", ""}) {
+        SCOPED_TRACE(overlayName);
+        LiveRun live({{90.0, 95.0}});
+        live->SetLiveGroupMember(1);
+        LiveRun::Rule(live.Rising(), 1, 100.0);
+        auto* overlay = new CVekfile(0);
+        overlay->SetLoggerName(overlayName);
+        overlay->SetLiveGroupMember(1);
+        overlay->AddProbeResult(Trace(1, {90.0, 110.0}));
+        ASSERT_EQ(live->AddOverlay(overlay), 0);
+        ASSERT_TRUE(overlay->IsOverlay());
+        ASSERT_EQ(overlay->GetProcessFile(), live->GetProcessFile());
+        CRunCheck check;
+        check.BuildChecks(live.get(), -1);
+        const bool consistent = *overlayName != '\0';
+        EXPECT_EQ(check.CheckTelemetryData(overlay, CMilliseconds(0), nullptr), consistent ? 1 : 0);
+        ASSERT_EQ(overlay->m_aAlerts.size(), consistent ? 1u : 0u);
+        if (consistent) {
+            EXPECT_EQ(overlay->m_aAlerts.front()->m_nRunIndex, 0);
+            // The overlay's state is kept but is not the check's own run.
+            EXPECT_EQ(check.GetTelemetryCheck(0)->FindRun("LOGGER-2"), 0);
+            EXPECT_EQ(check.GetTelemetryCheck(0)->GetCurrentRun(), -1);
+        }
+        EXPECT_TRUE(live->m_aAlerts.empty());
+    }
+}
