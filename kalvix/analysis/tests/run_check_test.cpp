@@ -598,3 +598,23 @@ TEST(RunCheckCrossings, AnOverlayIsCheckedOnlyWhileItsLiveGroupIsConsistent)
         EXPECT_TRUE(live->m_aAlerts.empty());
     }
 }
+
+TEST(RunCheckBuild, FewerRulesKeepTheFirstChecksAndTheLastWithTheirState)
+{
+    LiveAnalyses live;
+    for (double limit : {100.0, 110.0, 120.0})
+        LiveRun::Rule(live.maximum, 1, limit);
+    CRunCheck check;
+    check.BuildChecks(live.get(), -1);
+    ASSERT_EQ(check.GetAnalysisCheckCount(), 3);
+    // Mark each check by the run name its state holds.
+    const char* names[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i)
+        check.GetAnalysisCheck(i)->InitialiseRun(names[i], {1, 2}, 1, true);
+    std::unique_ptr<CAnalysisParameters> fewer(live.maximum->Clone());
+    fewer->DeleteAlarmParametersAt(2);
+    check.UpdateAlarmChecks(live.get(), live.maximum, fewer.get(), 1, 6);
+    ASSERT_EQ(check.GetAnalysisCheckCount(), 2);
+    EXPECT_EQ(check.GetAnalysisCheck(0)->GetRunName(0), "A");
+    EXPECT_EQ(check.GetAnalysisCheck(1)->GetRunName(0), "C");
+}
