@@ -590,6 +590,10 @@ TEST(VantrelValueCureModel, CurvePutsDisorderedPointsInOrderAndEndsAfterThreeWee
         SCOPED_TRACE(i);
         EXPECT_TRUE(std::isfinite(times[i]));
         EXPECT_TRUE(std::isfinite(temperatures[i]));
+        if (i > 0) {
+            EXPECT_GT(times[i], times[i - 1]);
+            EXPECT_LT(temperatures[i], temperatures[i - 1]);
+        }
     }
 
     // A slow low-temperature cure: the curve stops at 21 days.
@@ -753,12 +757,16 @@ TEST(VantrelValueResults, SamplesWithoutReadingGiveAValueOfZeroAndNoPeak)
     TestRun run;
     run.Add(Trace(1, {kMeasurementNoReading, kMeasurementNoValueAtTime, kMeasurementNoReading}));
     Value value(run.get(), 1);
+    // No peak: nothing to compare with the upper limit.
+    value.AddRule(CVantrelValueAnalysisParameters::alarmPeakAboveUpperLimit, 0);
     ASSERT_EQ(value.analysis.Calculate(), 1);
     ASSERT_NE(value.Entry(0), nullptr);
     EXPECT_TRUE(value.Entry(0)->IsValid());
     EXPECT_DOUBLE_EQ(value.Entry(0)->GetCureValue(), 0.0);
     EXPECT_GE(value.Entry(0)->GetPeak(), 9e15);
     EXPECT_EQ(value.Entry(0)->GetTimeAboveLow().GetMilliseconds(), 0);
+    EXPECT_EQ(value.Entry(0)->GetAlarmFlags(), 0u);
+    EXPECT_EQ(run->GetAlarmCount(), 0);
 }
 
 TEST(VantrelValueResults, WindowMissingTheTraceGivesNoEntry)
@@ -826,4 +834,22 @@ TEST(VantrelValueResults, TimeValuedRuleKeepsTheLimitOfTheRuleBeforeIt)
     parameters.AddAlarmParameters(timed);
     EXPECT_EQ(IsVantrelValueOutOfLimits(run.get(), &parameters, 100, 120, 0, 0), 0);
     EXPECT_EQ(IsVantrelValueOutOfLimits(run.get(), &parameters, 100, 151, 0, 0), 1);
+}
+
+TEST(VantrelValueResults, LiveStretchWithoutCureKeepsTheStoredValue)
+{
+    TestRun run;
+    run.Add(Trace(1, {100, 100, 50, 50}));
+    run->m_bRealTime = 1;
+    Value value(run.get());
+    const CZoom first(CMilliseconds(0), CMilliseconds(1000), -1000, 1000);
+    value.analysis.SetSharedWindow(&first);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    const CZoom second(CMilliseconds(2000), CMilliseconds(3000), -1000, 1000);
+    value.analysis.SetSharedWindow(&second);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    ExpectEntry(value.Entry(0), {20, 0, 2000, 2000, 100});
+    const CProbeResult* trace = value.Results()->GetValueTrace(0, 0);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_DOUBLE_EQ(trace->GetValue(3), 20.0);
 }
