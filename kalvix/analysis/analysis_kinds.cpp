@@ -1,6 +1,8 @@
 #include "kalvix/analysis/analysis_kinds.h"
 
+#include "kalvix/analysis/entry_exit_analysis_results.h"
 #include "kalvix/analysis/f0_analysis_results.h"
+#include "kalvix/analysis/hwi_analysis_results.h"
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/peak_difference_analysis_results.h"
 #include "kalvix/analysis/rise_fall_analysis_results.h"
@@ -212,6 +214,13 @@ CAnalysis* CHWIAnalysis::Clone() const
     return copy;
 }
 
+void CHWIAnalysis::CreateResults()
+{
+    auto* results = new CHWIAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
+}
+
 CQIAnalysis::CQIAnalysis()
 {
     InitKind(kType, kDefaultFlags);
@@ -321,6 +330,13 @@ CAnalysis* CEntryExitAnalysis::Clone() const
     auto* copy = new CEntryExitAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CEntryExitAnalysis::CreateResults()
+{
+    auto* results = new CEntryExitAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CReflowMarquonAnalysis::CReflowMarquonAnalysis()

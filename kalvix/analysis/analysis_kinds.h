@@ -98,6 +98,7 @@ public:
     explicit CHWIAnalysis(CVekfile* run);
     CHWIAnalysis(const CHWIAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CQIAnalysis : public CAnalysis
@@ -162,6 +163,7 @@ public:
     explicit CEntryExitAnalysis(CVekfile* run);
     CEntryExitAnalysis(const CEntryExitAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CReflowMarquonAnalysis : public CAnalysis

@@ -1,0 +1,154 @@
+#include "kalvix/analysis/entry_exit_analysis_results.h"
+
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/vekfile.h"
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One entry
+// ---------------------------------------------------------------------------
+
+CEntryExitResult::CEntryExitResult(const CEntryExitResult& other) : CResult()
+{
+    CopyFrom(&other);
+}
+
+CEntryExitResult& CEntryExitResult::operator=(const CEntryExitResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CEntryExitResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    const auto* other = dynamic_cast<const CEntryExitResult*>(source);
+    if (other == nullptr)
+        return;
+    m_dEntry = other->m_dEntry;
+    m_dExit = other->m_dExit;
+}
+
+int CEntryExitResult::GetValue(unsigned kind, double& value) const
+{
+    switch (kind) {
+    case CEntryExitAnalysisResults::itemEntry: value = m_dEntry; return 1;
+    case CEntryExitAnalysisResults::itemExit: value = m_dExit; return 1;
+    default: value = kNotSet; return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The results table
+// ---------------------------------------------------------------------------
+
+CEntryExitAnalysisResults::CEntryExitAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+
+CEntryExitAnalysisResults::~CEntryExitAnalysisResults() = default;
+
+CResult* CEntryExitAnalysisResults::GetResult(int probe)
+{
+    return m_table.GetAt(probe, 0);
+}
+
+int CEntryExitAnalysisResults::GetPassFailStatus() const
+{
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            if (m_table.GetAt(r, c)->HasAlarm())
+                return 0;
+    return 2;
+}
+
+CEntryExitResult* CEntryExitAnalysisResults::GetEntry(int probe, int column)
+{
+    return m_table.GetAt(probe, column);
+}
+
+const CEntryExitResult* CEntryExitAnalysisResults::GetEntry(int probe, int column) const
+{
+    return m_table.GetAt(probe, column);
+}
+
+void CEntryExitAnalysisResults::ResetTable(int probes, int columns)
+{
+    // A run without probes keeps no rows of an earlier run.
+    if (probes <= 0 || columns <= 0) {
+        m_table.RemoveAll();
+        return;
+    }
+    m_table.SetSize(probes, columns);
+    const CEntryExitResult empty;
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            m_table.SetAt(r, c, empty);
+}
+
+int CEntryExitAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* /*parameters*/,
+                                         int /*extra*/)
+{
+    return CalculateInternal(run, nullptr, items);
+}
+
+int CEntryExitAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int /*probe*/, unsigned items,
+                                             CAnalysisParameters* /*parameters*/, int /*extra*/)
+{
+    return CalculateInternal(run, zoom, items);
+}
+
+int CEntryExitAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, unsigned items)
+{
+    if (run == nullptr)
+        return 0;
+    const int probes = run->GetProbeCount();
+    ResetTable(probes, 1);
+    if (zoom == nullptr || probes <= 0)
+        return 1;
+    SetCalculationZoom(*zoom);
+
+    // The data's time range, relative to the probes' time origins as the
+    // window is.
+    CMilliseconds rangeStart;
+    CMilliseconds rangeEnd;
+    const bool rangeValid = run->GetCombinedTimeRange(rangeStart, rangeEnd, true);
+
+    for (int i = 0; i < probes; ++i) {
+        const CProbeResult* trace = run->GetProbeResult(i);
+        if (trace == nullptr)
+            continue;
+        CMilliseconds origin(0);
+        run->GetProbeTimeOffset(i, origin);
+        if (trace->GetSampleIntervalCount() <= 0)
+            return 0;
+        if (rangeValid && (zoom->GetStartTime() > rangeEnd || zoom->GetEndTime() < rangeStart))
+            continue;
+        const CMilliseconds entryTime = zoom->GetStartTime() + origin;
+        const CMilliseconds exitTime = zoom->GetEndTime() + origin;
+
+        CEntryExitResult entry;
+        double value = kNotSet;
+        int index = 0;
+        CMilliseconds sampleTime;
+        int exact = 0;
+        if (items & itemEntry) {
+            if (!trace->FindNearestSample(entryTime, value, index, sampleTime, exact))
+                return 0;
+            entry.SetEntryTemperature(value);
+        }
+        if (items & itemExit) {
+            if (!trace->FindNearestSample(exitTime, value, index, sampleTime, exact))
+                return 0;
+            entry.SetExitTemperature(value);
+        }
+        entry.SetValid(1);
+        m_table.SetAt(i, 0, entry);
+    }
+    return 1;
+}

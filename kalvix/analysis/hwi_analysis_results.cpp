@@ -1,0 +1,290 @@
+#include "kalvix/analysis/hwi_analysis_results.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/hwi_analysis_parameters.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/product.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+// Samples at or above this carry no reading.
+constexpr double kUnsetSample = 8999999999999990.0;
+constexpr double kKelvinOffset = 273.15;
+constexpr double kMsPerHour = 3600000.0;
+// Probes of this type (differences between probes) raise no alarms.
+constexpr int kDifferenceProbeType = 7;
+
+enum MessageId { msgAbove = 33090, msgBelow = 33091 };
+
+bool HasOven(const CVekfile* run)
+{
+    return run != nullptr && run->GetProcessFile() != nullptr && run->GetProcessFile()->GetOven() != nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One entry
+// ---------------------------------------------------------------------------
+
+CHWIResult::CHWIResult(const CHWIResult& other) : CResult()
+{
+    CopyFrom(&other);
+}
+
+CHWIResult& CHWIResult::operator=(const CHWIResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CHWIResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    const auto* other = dynamic_cast<const CHWIResult*>(source);
+    if (other == nullptr)
+        return;
+    m_dHeatWork = other->m_dHeatWork;
+    m_dEquivalentTemperature = other->m_dEquivalentTemperature;
+    m_dLastValue = other->m_dLastValue;
+}
+
+int CHWIResult::GetValue(unsigned /*kind*/, double& value) const
+{
+    value = m_dEquivalentTemperature;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The results table
+// ---------------------------------------------------------------------------
+
+CHWIAnalysisResults::CHWIAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+
+CHWIAnalysisResults::~CHWIAnalysisResults() = default;
+
+CResult* CHWIAnalysisResults::GetResult(int probe)
+{
+    return m_table.GetAt(probe, 0);
+}
+
+int CHWIAnalysisResults::HasResults() const
+{
+    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
+}
+
+int CHWIAnalysisResults::GetPassFailStatus() const
+{
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            if (m_table.GetAt(r, c)->HasAlarm())
+                return 0;
+    return 2;
+}
+
+CHWIResult* CHWIAnalysisResults::GetEntry(int probe, int window)
+{
+    return m_table.GetAt(probe, window);
+}
+
+const CHWIResult* CHWIAnalysisResults::GetEntry(int probe, int window) const
+{
+    return m_table.GetAt(probe, window);
+}
+
+void CHWIAnalysisResults::ResetTable(int probes, int windows)
+{
+    if (probes <= 0 || windows <= 0) {
+        m_table.RemoveAll();
+        return;
+    }
+    m_table.SetSize(probes, windows);
+    const CHWIResult empty;
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            m_table.SetAt(r, c, empty);
+}
+
+double CHWIAnalysisResults::ToWholeDegrees(double value)
+{
+    // Written with no decimals and read back in the C locale.
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 0);
+    if (written.ec != std::errc())
+        return value;
+    double rounded = value;
+    std::from_chars(text, written.ptr, rounded);
+    return rounded;
+}
+
+int CHWIAnalysisResults::Calculate(CVekfile* run, unsigned /*items*/, CAnalysisParameters* parameters, int /*extra*/)
+{
+    return CalculateInternal(run, nullptr, -1, parameters);
+}
+
+int CHWIAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned /*items*/,
+                                       CAnalysisParameters* parameters, int /*extra*/)
+{
+    return CalculateInternal(run, zoom, probe, parameters);
+}
+
+int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, CAnalysisParameters* given)
+{
+    if (!HasOven(run))
+        return 0;
+    if (given == nullptr)
+        given = FindParameters(run, CHWIAnalysis::kType, GetMeasurementType());
+    const auto* parameters = dynamic_cast<const CHWIAnalysisParameters*>(given);
+    if (parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeWholeRun);
+    if (zoom == nullptr)
+        zones = parameters->GetZoneCalculation();
+    const double threshold = parameters->GetThresholdTemperature().GetCelsius();
+
+    std::vector<unsigned> probes;
+    if (SelectProbes(run, probe, probes) <= 0 && probe >= 0)
+        return 0;
+    const int rows = static_cast<int>(probes.size());
+    const int columns = GetZoneCount(run, &zones);
+    const bool kept = zoom != nullptr && rows == m_table.GetRowCount() && columns == m_table.GetColumnCount();
+    if (!kept)
+        ResetTable(rows, columns);
+    std::vector<CZoom> windows;
+    if (!BuildCalculationWindows(run, &zones, zoom, windows, 0))
+        return 0;
+
+    // With loggers on separate tabs a live run extends the stored sums.
+    const bool continuing = run->IsSeparateLoggerTabs();
+    const CProduct* product = run->GetProcessFile()->GetProduct();
+    const int alignMode = product != nullptr ? product->GetProbeAlignmentMode() : 0;
+    const CAnalysis* analysis = GetAnalysis();
+    const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
+
+    for (int row = 0; row < rows; ++row) {
+        const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        double last = kNotSet;
+        for (int column = 0; column < static_cast<int>(windows.size()); ++column) {
+            if (trace == nullptr || !trace->IsEnabled()) {
+                m_table.SetAt(row, column, CHWIResult());
+                continue;
+            }
+            CZoom window = windows[static_cast<size_t>(column)];
+            if (continuing && alignMode != 0 && !run->IsOverlay()) {
+                window.SetStartTime(window.GetStartTime() - trace->GetAlignmentOffset());
+                window.SetEndTime(window.GetEndTime() - trace->GetAlignmentOffset());
+            }
+            int first = 0;
+            int lastIndex = 0;
+            if (!run->GetSampleRangeInZoom(trace, window, alignMode, first, lastIndex) ||
+                (!continuing && first == 0 && lastIndex == 0)) {
+                m_table.SetAt(row, column, CHWIResult());
+                continue;
+            }
+
+            double heatWork = 0.0;
+            int valid = 0;
+            const CHWIResult* stored = m_table.GetAt(row, column);
+            if (continuing && kept && stored != nullptr && stored->IsValid()) {
+                heatWork = stored->GetHeatWork();
+                last = stored->GetLastValue();
+                valid = 1;
+            }
+            bool above = false;
+            for (int i = first; i <= lastIndex; ++i) {
+                double value = kNotSet;
+                CMilliseconds time;
+                CMilliseconds interval;
+                trace->GetSample(i, value, time, interval);
+                if (value >= kUnsetSample) {
+                    value = last;
+                } else {
+                    last = value;
+                    valid = 1;
+                }
+                if (value == kNotSet || !(value > threshold))
+                    continue;
+                above = true;
+                const double kelvin = value + kKelvinOffset;
+                if (kelvin != 0.0)
+                    heatWork += std::exp(90.0 - 100000.0 / kelvin) *
+                                (static_cast<double>(interval.GetMilliseconds()) / kMsPerHour);
+            }
+
+            CHWIResult entry;
+            entry.SetHeatWork(heatWork);
+            double equivalent = 0.0;
+            if (heatWork > 0.0 && above && 90.0 - std::log(heatWork) != 0.0)
+                equivalent = 100000.0 / (90.0 - std::log(heatWork)) - kKelvinOffset;
+            entry.SetEquivalentTemperature(equivalent);
+            entry.SetLastValue(last);
+            entry.SetValid(valid);
+            if (analysisEnabled && trace->GetProbeType() != kDifferenceProbeType)
+                RaiseAlarms(run, parameters, entry, index);
+            m_table.SetAt(row, column, entry);
+        }
+    }
+    return 1;
+}
+
+void CHWIAnalysisResults::RaiseAlarms(CVekfile* run, const CHWIAnalysisParameters* parameters, CHWIResult& entry,
+                                      int probe)
+{
+    entry.ClearAlarmFlags();
+    if (!parameters->HasAlarms())
+        return;
+    // An overlay raises alarms only as a member of a multi-logger run set.
+    if (run->IsOverlay() && !run->IsMultiLoggerRun())
+        return;
+    const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
+
+    CAlarm alarm;
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetWarning(0);
+    alarm.SetValueFormat(CAlarm::formatNumber);
+    alarm.SetAnalysisType(CHWIAnalysis::kType);
+    alarm.SetUnitKind(GetMeasurementType());
+    alarm.m_nProbe = probe;
+    const CAnalysis* analysis = GetAnalysis();
+    if (analysis != nullptr && !analysis->GetDescription().IsEmpty())
+        alarm.SetAnalysisName(analysis->GetDescription());
+
+    double equivalent = entry.GetEquivalentTemperature();
+    const bool set = equivalent != kNotSet;
+    double limit = 0.0;
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe))
+            continue;
+        if (rule->GetValueKind() == CAlarmParameters::kindDouble)
+            limit = rule->GetDoubleValue();
+        equivalent = ToWholeDegrees(equivalent);
+        limit = ToWholeDegrees(limit);
+        const bool aboveRule = rule->GetAlarmId() == static_cast<int>(alarmAbove);
+        if (!set || (aboveRule ? !(equivalent > limit) : !(limit > equivalent)))
+            continue;
+        entry.AddAlarmFlags(aboveRule ? alarmAbove : alarmBelow);
+        CAlarm raised(alarm);
+        raised.SetTextCode(aboveRule ? msgAbove : msgBelow);
+        raised.SetMeasuredValue(equivalent);
+        raised.SetLimit(limit);
+        raised.SetAbove(aboveRule ? 1 : 0);
+        run->AddAlarm(raised);
+    }
+}
