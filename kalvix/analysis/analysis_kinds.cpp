@@ -5,6 +5,7 @@
 #include "kalvix/analysis/hwi_analysis_results.h"
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/peak_difference_analysis_results.h"
+#include "kalvix/analysis/qi_analysis_results.h"
 #include "kalvix/analysis/rise_fall_analysis_results.h"
 #include "kalvix/analysis/slope_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
@@ -237,6 +238,13 @@ CAnalysis* CQIAnalysis::Clone() const
     auto* copy = new CQIAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CQIAnalysis::CreateResults()
+{
+    auto* results = new CQIAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CF0Analysis::CF0Analysis()

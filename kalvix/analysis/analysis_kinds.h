@@ -111,6 +111,7 @@ public:
     explicit CQIAnalysis(CVekfile* run);
     CQIAnalysis(const CQIAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CF0Analysis : public CAnalysis
