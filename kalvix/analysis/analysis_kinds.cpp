@@ -1,11 +1,12 @@
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/area_under_curve_analysis_results.h"
 
 #include "kalvix/analysis/entry_exit_analysis_results.h"
 #include "kalvix/analysis/f0_analysis_results.h"
 #include "kalvix/analysis/hwi_analysis_results.h"
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/peak_difference_analysis_results.h"
-#include "kalvix/analysis/qi_analysis_results.h"
+#include "kalvix/analysis/ramp_up_analysis_results.h"
 #include "kalvix/analysis/rise_fall_analysis_results.h"
 #include "kalvix/analysis/slope_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
@@ -240,13 +241,6 @@ CAnalysis* CQIAnalysis::Clone() const
     return copy;
 }
 
-void CQIAnalysis::CreateResults()
-{
-    auto* results = new CQIAnalysisResults(this);
-    results->SetMeasurementType(GetInstance());
-    SetResults(results);
-}
-
 CF0Analysis::CF0Analysis()
 {
     InitKind(kType, kDefaultFlags);
@@ -320,6 +314,13 @@ CAnalysis* CAreaUnderCurveAnalysis::Clone() const
     auto* copy = new CAreaUnderCurveAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CAreaUnderCurveAnalysis::CreateResults()
+{
+    auto* results = new CAreaUnderCurveAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CEntryExitAnalysis::CEntryExitAnalysis()
@@ -462,6 +463,13 @@ CAnalysis* CRampUpAnalysis::Clone() const
     auto* copy = new CRampUpAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CRampUpAnalysis::CreateResults()
+{
+    auto* results = new CRampUpAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CSolarAnalysis::CSolarAnalysis()

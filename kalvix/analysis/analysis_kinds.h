@@ -111,7 +111,6 @@ public:
     explicit CQIAnalysis(CVekfile* run);
     CQIAnalysis(const CQIAnalysis& other) = default;
     CAnalysis* Clone() const override;
-    void CreateResults() override;
 };
 
 class CF0Analysis : public CAnalysis
@@ -151,7 +150,7 @@ public:
     CAreaUnderCurveAnalysis();
     explicit CAreaUnderCurveAnalysis(CVekfile* run);
     CAreaUnderCurveAnalysis(const CAreaUnderCurveAnalysis& other) = default;
-    CAnalysis* Clone() const override;
+    CAnalysis* Clone() const override;    void CreateResults() override;
 };
 
 class CEntryExitAnalysis : public CAnalysis
@@ -237,7 +236,7 @@ public:
     CRampUpAnalysis();
     explicit CRampUpAnalysis(CVekfile* run);
     CRampUpAnalysis(const CRampUpAnalysis& other) = default;
-    CAnalysis* Clone() const override;
+    CAnalysis* Clone() const override;    void CreateResults() override;
 };
 
 class CSolarAnalysis : public CAnalysis

@@ -1,0 +1,398 @@
+#include "kalvix/analysis/area_under_curve_analysis_results.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/sample_interval.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+// Probes of this type (differences between probes) raise no alarms.
+constexpr int kDifferenceProbeType = 7;
+
+enum MessageId { msgAreaBelow = 34100, msgAreaAbove = 34101 };
+
+// The time origin of a probe's samples: its start time (aligned as the run
+// says), or its own start time without the alignment offset when a growing
+// run is followed and the run is not an overlay.
+CMilliseconds ProbeOrigin(const CVekfile* run, int index, const CProbeResult& trace, bool aligned)
+{
+    CMilliseconds origin(0);
+    run->GetProbeTimeOffset(index, origin);
+    if (aligned && !run->IsOverlay())
+        origin = trace.GetAdjustedStartTime(0);
+    return origin;
+}
+
+// Calls visit(value, time) for every sample of a segment inside zoom, in
+// order, and answers whether the segment had any. Times are relative to
+// origin.
+template <class Visit>
+bool ForSegmentSamples(const CProbeResult& trace, int segment, const CMilliseconds& origin, const CZoom& zoom,
+                       Visit visit)
+{
+    const CSampleInterval* piece = trace.GetSampleIntervalSegment(segment);
+    if (piece == nullptr)
+        return false;
+    const int total = trace.GetSampleCount();
+    const int firstIndex = static_cast<int>(piece->GetFirstSampleIndex());
+    int end = total;
+    if (const CSampleInterval* next = trace.GetSampleIntervalSegment(segment + 1))
+        end = static_cast<int>(next->GetFirstSampleIndex());
+    if (end > total)
+        end = total;
+    const int count = end - firstIndex;
+    if (firstIndex < 0 || count <= 0)
+        return false;
+    long long first = 0;
+    long long last = 0;
+    if (!CAnalysisResults::GetSampleRangeInZoom(piece->GetStartTime(), piece->GetInterval(), origin, count, &zoom,
+                                                first, last) ||
+        last < first)
+        return false;
+    const long long interval = piece->GetInterval().GetMilliseconds();
+    long long time = (piece->GetStartTime() - origin).GetMilliseconds() + first * interval;
+    for (long long i = first; i <= last && i < count; ++i, time += interval)
+        visit(trace.GetValue(static_cast<unsigned>(firstIndex + i)), time, interval);
+    return true;
+}
+
+struct Acceptance
+{
+    bool fixedBase = false;
+    bool timeLimited = false;
+    double base = 0.0;
+    long long start = 0;
+    long long end = 0;
+
+    // The sample's height above the base level, when it counts.
+    bool Accept(long long time, double value, double& height) const
+    {
+        // A gap marker is no measurement.
+        if (IsUnsetValue(value))
+            return false;
+        if (fixedBase && value < base)
+            return false;
+        if (timeLimited && !(end > start && time >= start && time <= end))
+            return false;
+        height = value - base;
+        return true;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One entry
+// ---------------------------------------------------------------------------
+
+CAreaUnderCurveResult::CAreaUnderCurveResult(const CAreaUnderCurveResult& other) : CResult()
+{
+    CopyFrom(&other);
+}
+
+CAreaUnderCurveResult& CAreaUnderCurveResult::operator=(const CAreaUnderCurveResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CAreaUnderCurveResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    if (const auto* other = dynamic_cast<const CAreaUnderCurveResult*>(source)) {
+        m_dArea = other->m_dArea;
+        m_dLastValue = other->m_dLastValue;
+    }
+}
+
+int CAreaUnderCurveResult::GetValue(unsigned, double& value) const
+{
+    value = m_dArea;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The results table
+// ---------------------------------------------------------------------------
+
+CAreaUnderCurveAnalysisResults::CAreaUnderCurveAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+
+CAreaUnderCurveAnalysisResults::~CAreaUnderCurveAnalysisResults() = default;
+
+CResult* CAreaUnderCurveAnalysisResults::GetResult(int probe)
+{
+    return m_table.GetAt(probe, columnWhole);
+}
+
+int CAreaUnderCurveAnalysisResults::HasResults() const
+{
+    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
+}
+
+int CAreaUnderCurveAnalysisResults::GetPassFailStatus() const
+{
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            if (m_table.GetAt(r, c)->HasAlarm())
+                return 0;
+    return 2;
+}
+
+CAreaUnderCurveResult* CAreaUnderCurveAnalysisResults::GetEntry(int probe, int column)
+{
+    if (GetAnalysis() == nullptr)
+        return nullptr;
+    return m_table.GetAt(probe, column);
+}
+
+void CAreaUnderCurveAnalysisResults::ResetTable(int probes)
+{
+    m_table.SetSize(probes, 2);
+    const CAreaUnderCurveResult empty;
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            m_table.SetAt(r, c, empty);
+}
+
+double CAreaUnderCurveAnalysisResults::FindMinimum(double start, const CVekfile* run,
+                                                   const std::vector<unsigned>& probes, const CZoom& zoom,
+                                                   bool aligned)
+{
+    double minimum = start;
+    if (run == nullptr)
+        return minimum;
+    for (unsigned index : probes) {
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
+        if (trace == nullptr)
+            continue;
+        const CMilliseconds origin = ProbeOrigin(run, static_cast<int>(index), *trace, aligned);
+        for (int s = 0; s < trace->GetSampleIntervalCount(); ++s)
+            ForSegmentSamples(*trace, s, origin, zoom, [&minimum](double value, long long, long long) {
+                if (value < minimum)
+                    minimum = value;
+            });
+    }
+    return minimum;
+}
+
+int CAreaUnderCurveAnalysisResults::Calculate(CVekfile* run, unsigned, CAnalysisParameters* parameters, int)
+{
+    return CalculateInternal(run, nullptr, -1, parameters);
+}
+
+int CAreaUnderCurveAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned,
+                                                  CAnalysisParameters* parameters, int)
+{
+    return CalculateInternal(run, zoom, probe, parameters);
+}
+
+int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe,
+                                                      CAnalysisParameters* given)
+{
+    if (run == nullptr)
+        return 0;
+    if (given == nullptr)
+        given = FindParameters(run, CAreaUnderCurveAnalysis::kType, GetMeasurementType());
+    const auto* parameters = dynamic_cast<const CAreaUnderCurveAnalysisParameters*>(given);
+    if (parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeWholeRun);
+    if (zoom == nullptr)
+        zones = parameters->GetZoneCalculation();
+    Acceptance accept;
+    accept.fixedBase = parameters->UseBaseTemperature != 0;
+    accept.timeLimited = parameters->UseTimeLimits != 0;
+    accept.start = parameters->GetStartTime().GetMilliseconds();
+    accept.end = parameters->GetEndTime().GetMilliseconds();
+
+    std::vector<unsigned> probes;
+    SelectProbes(run, probe, probes);
+    if (probes.empty())
+        return 0;
+    const int rows = static_cast<int>(probes.size());
+    const bool separateTabs = run->IsSeparateLoggerTabs();
+    // A growing run shown on separate tabs extends the entries window by
+    // window; a lower value than the base level so far starts over.
+    const bool live = separateTabs && zoom != nullptr;
+    if (live) {
+        const double minimum = FindMinimum(kNotSet, run, probes, *zoom, true);
+        if (minimum < m_dRunMinimum) {
+            m_dRunMinimum = minimum;
+            zoom = nullptr;
+        }
+    }
+
+    std::vector<CZoom> windows;
+    if (live) {
+        if (!BuildCalculationWindows(run, &zones, zoom, windows, 0))
+            return 0;
+        windows.resize(1);
+    } else {
+        CZoom full = run->GetFullZoom();
+        run->RoundZoomToSampleGrid(&full, GetMeasurementType());
+        windows.push_back(full);
+    }
+    const CZoom user = run->GetUserZoom();
+    windows.push_back(user);
+
+    if (zoom == nullptr || rows != m_table.GetRowCount() || m_table.GetColumnCount() != 2) {
+        ResetTable(rows);
+        if (!live)
+            m_dRunMinimum = FindMinimum(kNotSet, run, probes, run->GetFullZoom(), false);
+    }
+
+    const bool userPass = run->GetZoomMode() != 0 && !(user == windows[0]);
+    m_bUserZoomColumn = userPass ? 1 : 0;
+    const CAnalysis* analysis = GetAnalysis();
+    const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
+
+    for (int pass = 0; pass < (userPass ? 2 : 1); ++pass) {
+        const CZoom& window = windows[static_cast<size_t>(pass)];
+        double base = accept.fixedBase ? parameters->BaseTemperature : m_dRunMinimum;
+        if (pass == columnUserZoom) {
+            if (accept.fixedBase && parameters->BaseTemperature > m_dRunMinimum)
+                base = parameters->BaseTemperature;
+            else
+                base = m_dRunMinimum;
+            if (user.GetLowValue() > base)
+                base = user.GetLowValue();
+        }
+        Acceptance passAccept = accept;
+        passAccept.base = base;
+
+        for (int row = 0; row < rows; ++row) {
+            const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
+            const CProbeResult* trace = run->GetProbeResult(index);
+            if (trace == nullptr)
+                continue;
+            const CMilliseconds origin = ProbeOrigin(run, index, *trace, live);
+            CAreaUnderCurveResult entry;
+            if (!trace->IsEnabled()) {
+                m_table.SetAt(row, pass, entry);
+                continue;
+            }
+
+            double area = 0.0;
+            double previous = 0.0;
+            bool hasPrevious = false;
+            double carriedArea = 0.0;
+            if (live && pass == columnWhole) {
+                const CAreaUnderCurveResult* stored = m_table.GetAt(row, columnWhole);
+                if (stored != nullptr && stored->IsValid()) {
+                    carriedArea = stored->GetArea();
+                    if (stored->GetLastValue() != CAreaUnderCurveResult::kNoLastValue) {
+                        previous = stored->GetLastValue();
+                        hasPrevious = true;
+                    }
+                }
+            }
+            const bool carried = hasPrevious;
+            bool anySamples = false;
+            bool anyAccepted = false;
+            for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
+                if (!live) {
+                    // The trapezoid is not bridged across a gap between
+                    // segments.
+                    previous = 0.0;
+                    hasPrevious = false;
+                }
+                const bool had = ForSegmentSamples(*trace, s, origin, window, [&](double value, long long time,
+                                                                                  long long interval) {
+                    if (pass == columnUserZoom &&
+                        !(value >= user.GetLowValue() && value <= user.GetHighValue() &&
+                          time >= user.GetStartTime().GetMilliseconds() && time <= user.GetEndTime().GetMilliseconds()))
+                        return;
+                    double height = 0.0;
+                    if (!passAccept.Accept(time, value, height))
+                        return;
+                    if (hasPrevious)
+                        area += static_cast<double>(interval) * (previous + height) / 2.0;
+                    previous = height;
+                    hasPrevious = true;
+                    anyAccepted = true;
+                });
+                anySamples = anySamples || had;
+            }
+
+            entry.SetArea(live ? area + carriedArea : area);
+            if (live && !anySamples)
+                entry.SetLastValue(CAreaUnderCurveResult::kNoLastValue);
+            if (separateTabs && (anyAccepted || carried))
+                entry.SetLastValue(previous);
+            entry.SetValid(1);
+            if (analysisEnabled && trace->GetProbeType() != kDifferenceProbeType)
+                RaiseAlarms(run, parameters, entry, index);
+            m_table.SetAt(row, pass, entry);
+        }
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Alarms
+// ---------------------------------------------------------------------------
+
+void CAreaUnderCurveAnalysisResults::RaiseAlarms(CVekfile* run, const CAreaUnderCurveAnalysisParameters* parameters,
+                                                 CAreaUnderCurveResult& entry, int probe)
+{
+    entry.ClearAlarmFlags();
+    if (!parameters->HasActiveAlarmParameters())
+        return;
+    // An overlay raises alarms only as a member of a multi-logger run set.
+    if (run->IsOverlay() && !run->IsMultiLoggerRun())
+        return;
+    const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
+
+    CAlarm alarm;
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetAnalysisType(CAreaUnderCurveAnalysis::kType);
+    alarm.SetUnitKind(GetMeasurementType());
+    alarm.SetValueFormat(CAlarm::formatRate);
+    alarm.m_nProbe = probe;
+    if (const CAnalysis* analysis = GetAnalysis())
+        alarm.SetAnalysisName(analysis->GetName());
+
+    const double area = entry.GetArea();
+    double low = 0.0;
+    double high = 0.0;
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe))
+            continue;
+        const unsigned id = static_cast<unsigned>(rule->GetAlarmId());
+        // A time rule keeps the limit in force.
+        if (rule->IsDoubleKind()) {
+            if (id == alarmAreaAbove)
+                low = rule->GetDoubleValue();
+            else if (id == alarmAreaBelow)
+                high = rule->GetDoubleValue();
+        }
+        CAlarm raised(alarm);
+        if (id == alarmAreaAbove && low < area) {
+            raised.SetTextCode(msgAreaAbove);
+            raised.SetMeasuredValue(area);
+            raised.SetLimit(low);
+            raised.SetAbove(1);
+        } else if (id == alarmAreaBelow && area < high) {
+            raised.SetTextCode(msgAreaBelow);
+            raised.SetMeasuredValue(area);
+            raised.SetLimit(high);
+            raised.SetAbove(0);
+        } else {
+            continue;
+        }
+        entry.AddAlarmFlags(id);
+        run->AddAlarm(raised);
+    }
+}

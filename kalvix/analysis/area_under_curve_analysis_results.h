@@ -1,0 +1,86 @@
+// Results of the area-under-curve analysis: per probe the area between its
+// trace and a base level over time (trapezoid rule on the recorded samples,
+// in value units x milliseconds). The base level is a fixed temperature of
+// the parameters or the lowest value of the analysed probes over the run.
+// Column 0 covers the whole run (or, while a live run grows, the window
+// being added); column 1 the user's zoom, its time span and its value band.
+#pragma once
+
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/analysis/result.h"
+
+#include <vector>
+
+class CAreaUnderCurveAnalysisParameters;
+
+class CAreaUnderCurveResult : public CResult
+{
+public:
+    static constexpr double kNoLastValue = 9e15;
+
+    CAreaUnderCurveResult() = default;
+    CAreaUnderCurveResult(const CAreaUnderCurveResult& other);
+    CAreaUnderCurveResult& operator=(const CAreaUnderCurveResult& other);
+    ~CAreaUnderCurveResult() override = default;
+
+    void CopyFrom(const CResult* source) override;
+    // The area for every item, with 1.
+    int GetValue(unsigned kind, double& value) const override;
+
+    double GetArea() const { return m_dArea; }
+    void SetArea(double area) { m_dArea = area; }
+    // The last accepted sample above the base level, where a live run's
+    // next calculation continues the trapezoid; kNoLastValue when none.
+    double GetLastValue() const { return m_dLastValue; }
+    void SetLastValue(double value) { m_dLastValue = value; }
+
+private:
+    double m_dArea = 0.0;
+    double m_dLastValue = kNoLastValue;
+};
+
+class CAreaUnderCurveAnalysisResults : public CAnalysisResults
+{
+public:
+    enum Column { columnWhole = 0, columnUserZoom = 1 };
+    // Alarm ids (the alarm rule types) and the entry's alarm bits.
+    enum AlarmId : unsigned { alarmAreaAbove = 0x1, alarmAreaBelow = 0x2 };
+
+    explicit CAreaUnderCurveAnalysisResults(CAnalysis* analysis);
+    ~CAreaUnderCurveAnalysisResults() override;
+
+    int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
+    // The items are not used by this kind.
+    int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
+                      int extra) override;
+    // The row's whole-run entry; none past the last row.
+    CResult* GetResult(int probe) override;
+    int HasResults() const override;
+    // 0 when any entry of either column raised an alarm, else 2.
+    int GetPassFailStatus() const override;
+
+    // None without an owning analysis or past the table.
+    CAreaUnderCurveResult* GetEntry(int probe, int column);
+    int GetRowCount() const { return m_table.GetRowCount(); }
+    int GetColumnCount() const { return m_table.GetColumnCount(); }
+    // 1 when the last calculation filled the user-zoom column.
+    int IsUserZoomColumnFilled() const { return m_bUserZoomColumn; }
+    double GetRunMinimum() const { return m_dRunMinimum; }
+
+    // The lowest sample of the listed probes inside zoom, starting from
+    // start (returned when nothing is lower). Sample times are relative to
+    // each probe's start, with its alignment when aligned is set.
+    static double FindMinimum(double start, const CVekfile* run, const std::vector<unsigned>& probes,
+                              const CZoom& zoom, bool aligned);
+
+private:
+    int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, CAnalysisParameters* parameters);
+    void ResetTable(int probes);
+    void RaiseAlarms(CVekfile* run, const CAreaUnderCurveAnalysisParameters* parameters,
+                     CAreaUnderCurveResult& entry, int probe);
+
+    C2DArray<CAreaUnderCurveResult> m_table;
+    int m_bUserZoomColumn = 0;
+    double m_dRunMinimum = 9e15;
+};

@@ -1,0 +1,279 @@
+// The area under a probe's trace over a base level, worked by hand on small
+// traces of one reading a second: the base level from the lowest value or
+// from the parameters, rejected samples, time limits, the segments of a
+// trace, the user-zoom column, a growing run that extends its entries and
+// starts over on a lower value, failures and the alarms raised on the run.
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/area_under_curve_analysis_parameters.h"
+#include "kalvix/analysis/area_under_curve_analysis_results.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/model/sample_interval.h"
+#include "kalvix/model/zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Results = CAreaUnderCurveAnalysisResults;
+using results_run::Trace;
+
+constexpr double kTolerance = 1e-9;
+
+CZoom Window(long long start, long long end, double low = -1000.0, double high = 1000.0)
+{
+    return CZoom(CMilliseconds(start), CMilliseconds(end), low, high);
+}
+
+// A run with the analysis attached and parameters of its own (no active
+// alarm rules, base level from the lowest value, no time limits).
+struct AreaRun {
+    results_run::TestRun run;
+    CAreaUnderCurveAnalysis analysis;
+    CAreaUnderCurveAnalysisParameters* parameters = new CAreaUnderCurveAnalysisParameters;
+
+    explicit AreaRun(const std::vector<std::vector<double>>& traces)
+    {
+        for (size_t i = 0; i < traces.size(); ++i)
+            run.Add(Trace(static_cast<int>(i + 1), traces[i]));
+        analysis.SetVekfile(run.get());
+        analysis.SetParameters(parameters);
+    }
+
+    Results* results() { return dynamic_cast<Results*>(analysis.GetResults()); }
+    const CAreaUnderCurveResult* entry(int row, int column = 0) { return results()->GetEntry(row, column); }
+    double area(int row, int column = 0) { return entry(row, column)->GetArea(); }
+
+    void AddRule(int id, double limit)
+    {
+        auto* rule = new CAlarmParametersDouble(id, limit, 1);
+        rule->GetProbes()->AddProbe(-1);
+        parameters->AddAlarmParameters(rule);
+    }
+};
+
+TEST(AreaUnderCurveResults, TrapezoidAboveTheLowestValueOfAllProbes)
+{
+    AreaRun f({{10, 20, 30}, {15, 15, 15}});
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    ASSERT_EQ(f.results()->GetRowCount(), 2);
+    ASSERT_EQ(f.results()->GetColumnCount(), 2);
+    EXPECT_DOUBLE_EQ(f.results()->GetRunMinimum(), 10.0);
+    // Heights 0, 10, 20: 1000 * 5 + 1000 * 15.
+    EXPECT_NEAR(f.area(0), 20000.0, kTolerance);
+    // Heights 5, 5, 5 over two seconds.
+    EXPECT_NEAR(f.area(1), 10000.0, kTolerance);
+    EXPECT_EQ(f.entry(0)->IsValid(), 1);
+    EXPECT_NEAR(f.results()->GetResultValue(0, 0x40, 0), 20000.0, kTolerance);
+    // No user zoom: the second column stays empty.
+    EXPECT_EQ(f.results()->IsUserZoomColumnFilled(), 0);
+    EXPECT_EQ(f.entry(0, 1)->IsValid(), 0);
+    EXPECT_EQ(f.entry(0, 1)->GetArea(), 0.0);
+    EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
+}
+
+TEST(AreaUnderCurveResults, BaseLevelAndTimeLimits)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        int fixedBase;
+        double base;
+        int timeLimited;
+        long long start;
+        long long end;
+        double expected;
+    };
+    const Case cases[] = {
+        {"constant trace at the lowest value", {5, 5, 5}, 0, 0.0, 0, 0, 0, 0.0},
+        {"two samples above a fixed base", {10, 20}, 1, 0.0, 0, 0, 0, 15000.0},
+        // 10 lies below the base: 20 and 30 pair over one interval.
+        {"a rejected sample does not break the trapezoid", {20, 10, 30}, 1, 15.0, 0, 0, 0, 10000.0},
+        {"time limits cover both ends", {10, 20, 30, 40}, 1, 0.0, 1, 1000, 2000, 25000.0},
+        {"an empty time limit accepts nothing", {10, 20, 30, 40}, 1, 0.0, 1, 1000, 1000, 0.0},
+        {"an inverted time limit accepts nothing", {10, 20, 30, 40}, 1, 0.0, 1, 2000, 1000, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AreaRun f({c.values});
+        f.parameters->UseBaseTemperature = c.fixedBase;
+        f.parameters->BaseTemperature = c.base;
+        f.parameters->UseTimeLimits = c.timeLimited;
+        f.parameters->SetStartTime(CMilliseconds(c.start));
+        f.parameters->SetEndTime(CMilliseconds(c.end));
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        EXPECT_NEAR(f.area(0), c.expected, kTolerance);
+        EXPECT_EQ(f.entry(0)->IsValid(), 1);
+    }
+}
+
+TEST(AreaUnderCurveResults, GapMarkersAreNotIntegrated)
+{
+    AreaRun f({{10, 20, 9e15, 20}});
+    f.parameters->UseBaseTemperature = 1;
+    f.parameters->BaseTemperature = 0.0;
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    // 10-20 over one interval, then 20-20 over one interval.
+    EXPECT_NEAR(f.area(0), 35000.0, kTolerance);
+}
+
+TEST(AreaUnderCurveResults, TrapezoidIsNotBridgedBetweenSegments)
+{
+    AreaRun f({{10, 20, 30, 40}});
+    CProbeResult* trace = f.run->GetProbeResult(0);
+    trace->AddSampleInterval(CSampleInterval(CMilliseconds(1000), 2, CMilliseconds(5000)));
+    ASSERT_EQ(trace->GetSampleIntervalCount(), 2);
+    f.parameters->UseBaseTemperature = 1;
+    f.parameters->BaseTemperature = 0.0;
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    // 15000 + 35000; a bridge from 20 to 30 would add 25000.
+    EXPECT_NEAR(f.area(0), 50000.0, kTolerance);
+}
+
+TEST(AreaUnderCurveResults, UserZoomColumnTakesTheZoomsSpanAndValueBand)
+{
+    struct Case {
+        const char* name;
+        CZoom zoom;
+        double expected;
+    };
+    const Case cases[] = {
+        // Base level 10 (the lowest value): heights 10 and 20 at 1 s and 2 s.
+        {"time span", Window(1000, 2000), 15000.0},
+        // Base level 15 (the band's floor): 20, 30, 40 give 5, 15, 25.
+        {"value band raises the base level", Window(0, 3000, 15.0, 1000.0), 30000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AreaRun f({{10, 20, 30, 40}});
+        f.run->SetUserZoom(c.zoom);
+        f.run->SetZoomMode(3);
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        EXPECT_EQ(f.results()->IsUserZoomColumnFilled(), 1);
+        EXPECT_NEAR(f.area(0, 0), 45000.0, kTolerance);
+        EXPECT_NEAR(f.area(0, 1), c.expected, kTolerance);
+        EXPECT_EQ(f.entry(0, 1)->IsValid(), 1);
+    }
+}
+
+TEST(AreaUnderCurveResults, GrowingRunExtendsEntriesAndStartsOverOnALowerValue)
+{
+    AreaRun f({{10, 20, 30}});
+    f.run->SetSeparateLoggerTabs(1, false);
+    Results* results = f.results();
+    const CZoom first = Window(0, 2000);
+    // The first window sets the base level, so everything is calculated.
+    ASSERT_EQ(results->CalculateZoom(f.run.get(), &first, -1, 0, nullptr, 0), 0)
+        << "no parameters in the recipe";
+    ASSERT_EQ(results->CalculateZoom(f.run.get(), &first, -1, 0, f.parameters, 0), 1);
+    EXPECT_NEAR(f.area(0), 20000.0, kTolerance);
+    EXPECT_DOUBLE_EQ(f.entry(0)->GetLastValue(), 20.0);
+
+    // Two more readings: the stored area continues from the last height.
+    const std::vector<double> grown = {10, 20, 30, 40, 50};
+    f.run->GetProbeResult(0)->SetData(grown.data(), 5, CMilliseconds(1000), 0);
+    const CZoom added = Window(3000, 4000);
+    ASSERT_EQ(results->CalculateZoom(f.run.get(), &added, -1, 0, f.parameters, 0), 1);
+    EXPECT_NEAR(f.area(0), 80000.0, kTolerance);
+    EXPECT_DOUBLE_EQ(f.entry(0)->GetLastValue(), 40.0);
+    EXPECT_DOUBLE_EQ(results->GetRunMinimum(), 10.0);
+
+    // A window with nothing in it adds nothing and forgets the last height.
+    const CZoom empty = Window(20000, 30000);
+    ASSERT_EQ(results->CalculateZoom(f.run.get(), &empty, -1, 0, f.parameters, 0), 1);
+    EXPECT_NEAR(f.area(0), 80000.0, kTolerance);
+
+    // A reading below the base level: all of the run again above 0.
+    const std::vector<double> lower = {10, 20, 30, 40, 50, 0};
+    f.run->GetProbeResult(0)->SetData(lower.data(), 6, CMilliseconds(1000), 0);
+    const CZoom last = Window(5000, 5000);
+    ASSERT_EQ(results->CalculateZoom(f.run.get(), &last, -1, 0, f.parameters, 0), 1);
+    EXPECT_DOUBLE_EQ(results->GetRunMinimum(), 0.0);
+    EXPECT_NEAR(f.area(0), 15000.0 + 25000.0 + 35000.0 + 45000.0 + 25000.0, kTolerance);
+}
+
+TEST(AreaUnderCurveResults, FailuresAndDisabledProbes)
+{
+    AreaRun f({{10, 20}, {10, 20}});
+    Results* results = f.results();
+    EXPECT_EQ(results->Calculate(nullptr, 0, f.parameters, 0), 0);
+    // Without parameters of its own the recipe has none.
+    EXPECT_EQ(results->Calculate(f.run.get(), 0, nullptr, 0), 0);
+    // A probe index that is not there selects nothing.
+    EXPECT_EQ(results->CalculateZoom(f.run.get(), nullptr, 5, 0, f.parameters, 0), 0);
+
+    f.run->GetProbeResult(1)->SetEnabled(0);
+    ASSERT_EQ(f.analysis.Calculate(), 1);
+    EXPECT_EQ(f.entry(1)->IsValid(), 0);
+    EXPECT_EQ(f.entry(1)->GetArea(), 0.0);
+    EXPECT_EQ(f.entry(0)->IsValid(), 1);
+    EXPECT_EQ(results->GetEntry(2, 0), nullptr);
+
+    // Entries are only handed out with an owning analysis.
+    Results orphan(nullptr);
+    ASSERT_EQ(orphan.Calculate(f.run.get(), 0, f.parameters, 0), 1);
+    EXPECT_EQ(orphan.GetEntry(0, 0), nullptr);
+    EXPECT_NE(orphan.GetResult(0), nullptr);
+}
+
+TEST(AreaUnderCurveResults, AlarmsOnTheArea)
+{
+    struct Case {
+        const char* name;
+        int id;
+        double limit;
+        int fires;
+        int message;
+        int above;
+    };
+    // The area is 15000.
+    const Case cases[] = {
+        {"area above the low limit", 1, 10000.0, 1, 34101, 1},
+        {"area not above the low limit", 1, 20000.0, 0, 0, 0},
+        {"area below the high limit", 2, 20000.0, 1, 34100, 0},
+        {"area not below the high limit", 2, 10000.0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AreaRun f({{10, 20}});
+        f.parameters->UseBaseTemperature = 1;
+        f.parameters->BaseTemperature = 0.0;
+        f.AddRule(c.id, c.limit);
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        ASSERT_EQ(f.run->GetAlarmCount(), c.fires);
+        EXPECT_EQ(f.entry(0)->GetAlarmFlags(), c.fires ? static_cast<unsigned>(c.id) : 0u);
+        EXPECT_EQ(f.results()->GetPassFailStatus(), c.fires ? 0 : 2);
+        if (c.fires) {
+            const CAlarm* alarm = f.run->GetAlarm(0);
+            EXPECT_EQ(alarm->GetTextCode(), c.message);
+            EXPECT_EQ(alarm->GetAbove(), c.above);
+            EXPECT_EQ(alarm->GetAnalysisType(), 12);
+            EXPECT_EQ(alarm->GetSource(), CAlarm::sourceAnalysis);
+            EXPECT_EQ(alarm->GetValueFormat(), CAlarm::formatRate);
+            EXPECT_EQ(alarm->m_nProbe, 0);
+            EXPECT_DOUBLE_EQ(alarm->GetMeasuredValue(), 15000.0);
+            EXPECT_DOUBLE_EQ(alarm->GetLimit(), c.limit);
+        }
+    }
+}
+
+TEST(AreaUnderCurveResults, NoAlarmsFromADisabledAnalysisOrADifferenceProbe)
+{
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant);
+        AreaRun f({{10, 20}});
+        f.AddRule(1, 0.0);
+        if (variant == 0)
+            f.analysis.SetEnabled(0);
+        else
+            f.run->GetProbeResult(0)->SetProbeType(7);
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        EXPECT_EQ(f.run->GetAlarmCount(), 0);
+        EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
+    }
+}
+
+} // namespace
