@@ -7,6 +7,7 @@
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/peak_difference_analysis_results.h"
 #include "kalvix/analysis/ramp_up_analysis_results.h"
+#include "kalvix/analysis/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/rise_fall_analysis_results.h"
 #include "kalvix/analysis/slope_analysis_results.h"
 #include "kalvix/analysis/solar_analysis_results.h"
@@ -344,6 +345,13 @@ CAnalysis* CEntryExitAnalysis::Clone() const
 void CEntryExitAnalysis::CreateResults()
 {
     auto* results = new CEntryExitAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
+}
+
+void CReflowMarquonAnalysis::CreateResults()
+{
+    auto* results = new CReflowMarquonAnalysisResults(this);
     results->SetMeasurementType(GetInstance());
     SetResults(results);
 }

@@ -176,6 +176,7 @@ public:
     explicit CReflowMarquonAnalysis(CVekfile* run);
     CReflowMarquonAnalysis(const CReflowMarquonAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CFurnaceSurveyAnalysis : public CAnalysis

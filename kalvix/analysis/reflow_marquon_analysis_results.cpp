@@ -1,0 +1,591 @@
+#include "kalvix/analysis/reflow_marquon_analysis_results.h"
+
+#include "kalvix/analysis/alarm.h"
+#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/oven.h"
+#include "kalvix/model/probe_result.h"
+#include "kalvix/model/process_file.h"
+#include "kalvix/model/product.h"
+#include "kalvix/model/recipe.h"
+#include "kalvix/model/sample_interval.h"
+#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/vekfile.h"
+#include "kalvix/model/zone_calculation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kNotSet = 9e15;
+constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
+constexpr double kRangeNotSet = 8.9999999999999e15;
+constexpr int kTemperature = 0;
+constexpr int kSurveyRun = 7;
+constexpr int kBaselineRun = 6;
+// Tolerance-curve alarms are reported under the curve's own analysis code.
+constexpr short kToleranceCurveType = 13;
+
+enum MessageId { msgDifferenceLimit = 34114, msgOutsideToleranceCurve = 33032 };
+
+CAlarm CalculationAlarm(int code, int format, short analysisType, int unitKind, int probe)
+{
+    CAlarm alarm;
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetWarning(0);
+    alarm.SetTextCode(code);
+    alarm.SetValueFormat(format);
+    alarm.SetAnalysisType(analysisType);
+    alarm.SetUnitKind(unitKind);
+    alarm.m_nProbe = probe;
+    return alarm;
+}
+
+// Index of the window that holds the time; -1 when none does.
+int FindWindow(const std::vector<CZoom>& windows, long long time)
+{
+    for (size_t z = 0; z < windows.size(); ++z)
+        if (windows[z].GetStartTime().GetMilliseconds() <= time && time <= windows[z].GetEndTime().GetMilliseconds())
+            return static_cast<int>(z);
+    return -1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One probe's entry
+// ---------------------------------------------------------------------------
+
+CReflowMarquonResult::CReflowMarquonResult()
+    : m_dLargestDifference(kNotSet), m_largestDifferenceTime(kNoTime), m_dMeanDifference(kNotSet)
+{
+}
+
+CReflowMarquonResult::CReflowMarquonResult(const CReflowMarquonResult& other) : CReflowMarquonResult()
+{
+    CopyFrom(&other);
+}
+
+CReflowMarquonResult& CReflowMarquonResult::operator=(const CReflowMarquonResult& other)
+{
+    CopyFrom(&other);
+    return *this;
+}
+
+void CReflowMarquonResult::CopyFrom(const CResult* source)
+{
+    if (source == nullptr || source == this)
+        return;
+    CResult::CopyFrom(source);
+    if (const auto* other = dynamic_cast<const CReflowMarquonResult*>(source)) {
+        m_dLargestDifference = other->m_dLargestDifference;
+        m_largestDifferenceTime = other->m_largestDifferenceTime;
+        m_dMeanDifference = other->m_dMeanDifference;
+        m_nToleranceStatus = other->m_nToleranceStatus;
+    }
+}
+
+int CReflowMarquonResult::GetValue(unsigned kind, double& value) const
+{
+    switch (kind) {
+    case CReflowMarquonAnalysisResults::itemLargestDifference: value = m_dLargestDifference; return 1;
+    case CReflowMarquonAnalysisResults::itemMeanDifference: value = m_dMeanDifference; return 1;
+    default: value = kNotSet; return 0;
+    }
+}
+
+int CReflowMarquonResult::GetStatus() const
+{
+    if (AreAlarmFlagsSet(CReflowMarquonAnalysisResults::gradeRed) || m_nToleranceStatus == 0)
+        return 0;
+    if (AreAlarmFlagsSet(CReflowMarquonAnalysisResults::gradeAmber) || m_nToleranceStatus == 1)
+        return 1;
+    return 2;
+}
+
+// ---------------------------------------------------------------------------
+// The results table
+// ---------------------------------------------------------------------------
+
+// The per-zone limits of one probe's walk through the oven zones.
+struct CReflowMarquonAnalysisResults::ZoneGrading
+{
+    std::vector<CZoom> windows;
+    const CReflowMarquonAnalysisParameters* parameters = nullptr;
+    bool alarmsOn = false;
+    bool warningsOn = false;
+    int zone = -1;
+    double upperAlarm = 0.0;
+    double upperWarning = 0.0;
+    double lowerWarning = 0.0;
+    double lowerAlarm = 0.0;
+    double positive = 0.0;
+    long long positiveTime = 0;
+    double negative = 0.0;
+    long long negativeTime = 0;
+
+    // Loads the limits of a zone; false (grading stops) when the zone is
+    // none or lies past the limit lists.
+    bool Load(int index)
+    {
+        zone = index;
+        positive = negative = 0.0;
+        positiveTime = negativeTime = 0;
+        if (index < 0 || static_cast<size_t>(index) >= parameters->m_alarmLimitsAbove.size() ||
+            static_cast<size_t>(index) >= windows.size()) {
+            zone = -1;
+            return false;
+        }
+        const auto i = static_cast<size_t>(index);
+        upperAlarm = parameters->m_alarmLimitsAbove[i];
+        upperWarning = parameters->m_warningLimitsAbove[i];
+        lowerWarning = parameters->m_warningLimitsBelow[i];
+        lowerAlarm = parameters->m_alarmLimitsBelow[i];
+        return true;
+    }
+};
+
+CReflowMarquonAnalysisResults::CReflowMarquonAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+
+CReflowMarquonAnalysisResults::~CReflowMarquonAnalysisResults() = default;
+
+CResult* CReflowMarquonAnalysisResults::GetResult(int probe)
+{
+    return m_table.GetAt(probe, 0);
+}
+
+int CReflowMarquonAnalysisResults::HasResults() const
+{
+    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
+}
+
+int CReflowMarquonAnalysisResults::GetPassFailStatus() const
+{
+    if (CountEntriesWithStatus(0) > 0)
+        return 0;
+    return CountEntriesWithStatus(1) > 0 ? 1 : 2;
+}
+
+int CReflowMarquonAnalysisResults::CountEntriesWithStatus(int status) const
+{
+    int count = 0;
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            if (m_table.GetAt(r, c)->GetStatus() == status)
+                ++count;
+    return count;
+}
+
+CReflowMarquonResult* CReflowMarquonAnalysisResults::GetEntry(int row, int column)
+{
+    return m_table.GetAt(row, column);
+}
+
+const CReflowMarquonResult* CReflowMarquonAnalysisResults::GetEntry(int row, int column) const
+{
+    return m_table.GetAt(row, column);
+}
+
+void CReflowMarquonAnalysisResults::ResetTable(int rows, int columns)
+{
+    m_table.SetSize(rows, columns);
+    const CReflowMarquonResult empty;
+    for (int r = 0; r < m_table.GetRowCount(); ++r)
+        for (int c = 0; c < m_table.GetColumnCount(); ++c)
+            m_table.SetAt(r, c, empty);
+}
+
+int CReflowMarquonAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters,
+                                             int /*extra*/)
+{
+    return CalculateInternal(run, nullptr, -1, items, parameters);
+}
+
+int CReflowMarquonAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                                 CAnalysisParameters* parameters, int /*extra*/)
+{
+    return CalculateInternal(run, zoom, probe, items, parameters);
+}
+
+CVekfile* CReflowMarquonAnalysisResults::PrepareDifferenceRun(CVekfile* run)
+{
+    if (run->m_pToleranceCurve != nullptr)
+        return run->m_pToleranceCurve;
+    auto* differences = new CVekfile(0);
+    if (const CProcessFile* file = run->GetProcessFile()) {
+        auto* copy = new CProcessFile(*file);
+        // The differences are not judged against the curves of the survey.
+        if (CRecipe* recipe = copy->GetRecipe())
+            recipe->RemoveAllToleranceCurves();
+        differences->SetProcessFile(copy);
+        differences->SetProcessFileOwned(true);
+    }
+    differences->SetStartDateTime(run->GetStartDateTime());
+    run->m_pToleranceCurve = differences;
+    return differences;
+}
+
+int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                                     CAnalysisParameters* given)
+{
+    if (run == nullptr)
+        return 0;
+    if (given == nullptr)
+        given = FindParameters(run, CReflowMarquonAnalysis::kType, GetMeasurementType());
+    const auto* parameters = dynamic_cast<const CReflowMarquonAnalysisParameters*>(given);
+    if (parameters == nullptr)
+        return 0;
+
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typeWholeRun);
+    if (zoom == nullptr)
+        zones = parameters->GetZoneCalculation();
+
+    // A survey run compared with its baseline, judged by the recipe's curve.
+    if (run->IsOverlay() || run->GetRunType() != kSurveyRun)
+        return 0;
+    CVekfile* baseline = run->GetOverlay(0);
+    if (baseline == nullptr || baseline->GetRunType() != kBaselineRun)
+        return 0;
+    const CRecipe* recipe = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetRecipe() : nullptr;
+    const CToleranceCurve* curve = recipe != nullptr ? recipe->GetToleranceCurve(0) : nullptr;
+    if (curve == nullptr)
+        return 0;
+
+    // The comparison window: the span of the curve's first segment.
+    const CProbeResult* curveTrace = curve->GetProbeResult(0);
+    const CSampleInterval* curveSegment = curveTrace != nullptr ? curveTrace->GetSampleIntervalSegment(0) : nullptr;
+    if (curveSegment == nullptr)
+        return 0;
+    const long long curveStart = curve->GetFirstStartTime().GetMilliseconds();
+    const int curvePoints = curveTrace->GetSegmentSampleCount(0);
+    const long long windowStart = curveSegment->GetStartTime().GetMilliseconds() - curveStart;
+    const long long windowEnd = windowStart + curveSegment->GetInterval().GetMilliseconds() *
+                                                  static_cast<long long>(curvePoints > 0 ? curvePoints - 1 : 0);
+    const CZoom comparison(CMilliseconds(windowStart), CMilliseconds(windowEnd), 0.0, 0.0);
+
+    std::vector<unsigned> probes;
+    if (SelectProbes(run, probe, probes) == 0)
+        return 0;
+    const int rows = static_cast<int>(probes.size());
+    const int columns = GetZoneCount(run, &zones);
+    if (zoom == nullptr || rows != m_table.GetRowCount() || columns != m_table.GetColumnCount())
+        ResetTable(rows, columns);
+    if (!run->HasFullZoom())
+        return 0;
+    const CZoom fullZoom = run->GetFullZoom();
+
+    // Per-zone limits: four equal lists with one entry per oven zone.
+    ZoneGrading grading;
+    grading.parameters = parameters;
+    bool zoneLimits = parameters->m_bPerZoneLimits != 0 && parameters->HasZoneLimits() != 0;
+    if (zoneLimits) {
+        CZoneCalculation perZone;
+        perZone.SetCalculationType(CZoneCalculation::typePerZone);
+        zoneLimits = BuildCalculationWindows(run, &perZone, nullptr, grading.windows, 0) != 0 &&
+                     grading.windows.size() >= 2 &&
+                     grading.windows.size() == parameters->m_alarmLimitsAbove.size();
+        int warningsOn = 0;
+        int alarmsOn = 0;
+        parameters->GetAlarmSwitches(warningsOn, alarmsOn);
+        grading.alarmsOn = alarmsOn != 0;
+        grading.warningsOn = warningsOn != 0;
+    }
+    const int startZone = zoneLimits ? FindWindow(grading.windows, windowStart) : -1;
+    const int lastZone = static_cast<int>(grading.windows.size()) - 1;
+
+    CVekfile* differences = PrepareDifferenceRun(run);
+    const CAnalysis* analysis = GetAnalysis();
+    const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
+    m_nToleranceStatus = 2;
+
+    for (int row = 0; row < rows; ++row) {
+        const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        if (trace == nullptr)
+            continue;
+        const CProbeResult* reference = baseline->FindProbeByNumber(trace->GetProbeNumber());
+        const bool measured = trace->IsEnabled() && trace->GetMeasurementType() == kTemperature;
+        CReflowMarquonResult entry;
+        if (reference == nullptr) {
+            if (measured) {
+                CheckToleranceCurve(run, curve, trace, index, comparison, entry);
+                entry.SetValid(1);
+            }
+            m_table.SetAt(row, 0, entry);
+            continue;
+        }
+
+        // The difference trace: same settings and time base, all unset.
+        CProbeResult* difference = differences->FindProbeByNumber(trace->GetProbeNumber());
+        if (difference == nullptr) {
+            difference = new CProbeResult(trace->GetProbeNumber());
+            static_cast<CProbe&>(*difference) = static_cast<const CProbe&>(*trace);
+            differences->AddProbeResult(difference);
+        }
+        const int sampleCount = trace->GetSampleCount();
+        const std::vector<double> unset(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0), kNotSet);
+        difference->SetData(unset.data(), sampleCount, CMilliseconds(1000), 0);
+        difference->CopySegments(trace);
+        difference->SetLabel(trace->GetLabel());
+        difference->SetEnabled(trace->IsEnabled());
+        difference->SetStartTime(trace->GetStartTime());
+        difference->SetAlignmentOffset(trace->GetAlignmentOffset());
+        CMeasurements* stored = difference->GetRawMeasurements();
+
+        if (!measured || items == 0) {
+            m_table.SetAt(row, 0, entry);
+            continue;
+        }
+
+        int count = 0;
+        double signedSum = 0.0;
+        double absoluteSum = 0.0;
+        double largest = 0.0;
+        long long largestTime = 0;
+        int zoneStatus = 0;
+        const bool grading0 = zoneLimits && grading.Load(startZone);
+        bool zoneValid = grading0;
+        if (items & (itemLargestDifference | itemMeanDifference)) {
+            const long long origin = trace->GetStartTime().GetMilliseconds();
+            const CMilliseconds referenceStart = reference->GetAdjustedStartTime(1);
+            for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
+                const CSampleInterval* segment = trace->GetSampleIntervalSegment(s);
+                const int segmentCount = trace->GetSegmentSampleCount(s);
+                long long first = 0;
+                long long last = 0;
+                if (segment == nullptr ||
+                    !GetSampleRangeInZoom(segment->GetStartTime(), segment->GetInterval(), CMilliseconds(origin),
+                                          segmentCount, &fullZoom, first, last))
+                    continue;
+                const long long step = segment->GetInterval().GetMilliseconds();
+                const long long segmentStart = segment->GetStartTime().GetMilliseconds() - origin;
+                for (long long i = first; i <= last; ++i) {
+                    const long long t = segmentStart + i * step;
+                    if (t < windowStart || t > windowEnd)
+                        continue;
+                    const int sample = static_cast<int>(segment->GetFirstSampleIndex() + i);
+                    const double value = trace->GetValue(static_cast<unsigned>(sample));
+                    // A gap in the survey compares nothing.
+                    if (IsUnsetValue(value))
+                        continue;
+                    if (zoneValid && t > grading.windows[static_cast<size_t>(grading.zone)].GetEndTime().GetMilliseconds() &&
+                        grading.zone < lastZone) {
+                        GradeZone(run, grading, index, zoneStatus);
+                        zoneValid = grading.Load(FindWindow(grading.windows, t));
+                    }
+                    const CMilliseconds at = referenceStart + CMilliseconds(t);
+                    double base = kNotSet;
+                    int baseIndex = 0;
+                    int found = reference->GetValueAtTime(at, base, baseIndex);
+                    if (!found) {
+                        int isSample = 0;
+                        found = reference->LookupValueNearTime(at, base, isSample, baseIndex, 0, 0, 0);
+                    }
+                    if (!found || IsUnsetValue(base))
+                        continue;
+                    const double d = value - base;
+                    if (count == 0 || std::fabs(d) > std::fabs(largest)) {
+                        largest = d;
+                        largestTime = t;
+                    }
+                    ++count;
+                    signedSum += d;
+                    absoluteSum += std::fabs(d);
+                    if (zoneValid) {
+                        if (d > 0.0) {
+                            if (d > grading.positive) {
+                                grading.positive = d;
+                                grading.positiveTime = t;
+                            }
+                        } else if (-d > grading.negative) {
+                            grading.negative = -d;
+                            grading.negativeTime = t;
+                        }
+                    }
+                    if (stored != nullptr)
+                        stored->SetValue(sample, d);
+                }
+            }
+            if (zoneValid)
+                GradeZone(run, grading, index, zoneStatus);
+            difference->InvalidateCache();
+        }
+
+        entry.SetValid(1);
+        entry.SetLargestDifference(largest);
+        entry.SetLargestDifferenceTime(CMilliseconds(largestTime));
+        if (count > 0) {
+            const double mean = 10.0 * (absoluteSum / count);
+            entry.SetMeanDifference(signedSum / count < 0.0 ? -mean : mean);
+        }
+        if (items & itemToleranceCurve) {
+            CheckToleranceCurve(run, curve, trace, index, comparison, entry);
+            entry.SetValid(1);
+        }
+        if (zoneLimits)
+            entry.AddAlarmFlags(static_cast<unsigned>(zoneStatus));
+        else if (analysisEnabled)
+            CheckAlarmRules(run, parameters, entry, items, index);
+        m_table.SetAt(row, 0, entry);
+    }
+
+    m_statusTimes.clear();
+    m_statusCodes.clear();
+    curve->GetBandStateTimeline(run, &m_statusTimes, &m_statusCodes);
+    differences->SetOvenStartOffset(run->GetFirstStartTime(), false);
+    UpdateDifferenceRunExtent(run, differences);
+    return 1;
+}
+
+void CReflowMarquonAnalysisResults::GradeZone(CVekfile* run, ZoneGrading& zones, int probe, int& status) const
+{
+    const int last = static_cast<int>(zones.windows.size()) - 1;
+    const CZoom& window = zones.windows[static_cast<size_t>(zones.zone)];
+    // Differences before the first zone or after the last are reported
+    // under their own zone numbers.
+    auto zoneNumber = [&](long long time) {
+        if (zones.zone == 0 && time < window.GetStartTime().GetMilliseconds())
+            return -3;
+        if (zones.zone == last && time > window.GetEndTime().GetMilliseconds())
+            return -2;
+        return zones.zone;
+    };
+    auto raise = [&](double measured, double limit, int above, int zone) {
+        CAlarm alarm = CalculationAlarm(msgDifferenceLimit, CAlarm::formatTemperatureDifference,
+                                        CReflowMarquonAnalysis::kType, GetMeasurementType(), probe);
+        alarm.SetMeasuredValue(measured);
+        alarm.SetLimit(limit);
+        alarm.SetAbove(above);
+        alarm.SetFirstZone(zone);
+        alarm.SetLastZone(zone);
+        if (GetAnalysis() != nullptr)
+            alarm.SetAnalysisName(GetAnalysis()->GetDescription());
+        run->AddAlarm(alarm);
+    };
+    if (zones.alarmsOn) {
+        if (!IsUnsetValue(zones.upperAlarm) && zones.positive > zones.upperAlarm) {
+            raise(zones.positive, zones.upperAlarm, 1, zoneNumber(zones.positiveTime));
+            status = 1;
+        }
+        if (!IsUnsetValue(zones.lowerAlarm) && zones.negative > zones.lowerAlarm) {
+            raise(-zones.negative, -zones.lowerAlarm, 0, zoneNumber(zones.negativeTime));
+            status = 1;
+        }
+    }
+    if (zones.warningsOn && status != 1 &&
+        ((!IsUnsetValue(zones.upperWarning) && zones.positive > zones.upperWarning) ||
+         (!IsUnsetValue(zones.lowerWarning) && zones.negative > zones.lowerWarning)))
+        status = 2;
+}
+
+void CReflowMarquonAnalysisResults::CheckToleranceCurve(CVekfile* run, const CToleranceCurve* curve,
+                                                        const CProbeResult* probe, int index, const CZoom& window,
+                                                        CReflowMarquonResult& entry)
+{
+    const CProduct* product = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetProduct() : nullptr;
+    const int alignMode = product != nullptr ? product->GetProbeAlignmentMode() : 0;
+    const CMilliseconds start = window.GetStartTime();
+    const CMilliseconds end = window.GetEndTime();
+    const int band = curve->CheckProbe(probe, alignMode, nullptr, 0, nullptr, nullptr, &start, &end);
+    if (band == 0) {
+        CAlarm alarm = CalculationAlarm(msgOutsideToleranceCurve, CAlarm::formatMeasurement, kToleranceCurveType,
+                                        GetMeasurementType(), index);
+        alarm.SetMeasuredValue(1.0);
+        run->AddAlarm(alarm);
+        m_nToleranceStatus = 0;
+        entry.SetToleranceStatus(0);
+    } else if (band == 2 && curve->GetBandCount() > 1) {
+        entry.SetToleranceStatus(1);
+        if (m_nToleranceStatus != 0)
+            m_nToleranceStatus = 1;
+    } else {
+        entry.SetToleranceStatus(2);
+    }
+}
+
+void CReflowMarquonAnalysisResults::CheckAlarmRules(CVekfile* run, const CReflowMarquonAnalysisParameters* parameters,
+                                                    CReflowMarquonResult& entry, unsigned items, int probe) const
+{
+    entry.ClearAlarmFlags();
+    if (!parameters->HasAlarms() || run->IsOverlay())
+        return;
+    const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
+    const double largest = entry.GetLargestDifference();
+    const bool judged = (items & itemLargestDifference) != 0 && !IsUnsetValue(largest);
+    double limit = 0.0;
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe))
+            continue;
+        if (rule->GetValueKind() == 0)
+            limit = rule->GetDoubleValue();
+        if (rule->GetAlarmType() != alarmLimit || !judged || !(std::fabs(largest) > limit))
+            continue;
+        entry.AddAlarmFlags(gradeRed);
+        CAlarm alarm = CalculationAlarm(msgDifferenceLimit, CAlarm::formatTemperatureDifference,
+                                        CReflowMarquonAnalysis::kType, GetMeasurementType(), probe);
+        alarm.SetMeasuredValue(largest);
+        alarm.SetLimit(largest > 0.0 ? limit : -limit);
+        alarm.SetAbove(largest > 0.0 ? 1 : 0);
+        if (GetAnalysis() != nullptr)
+            alarm.SetAnalysisName(GetAnalysis()->GetDescription());
+        run->AddAlarm(alarm);
+    }
+    if (entry.AreAlarmFlagsSet(gradeRed) || !judged)
+        return;
+    // Each warning rule is judged against its own limit (a rule without a
+    // number of its own takes the last limit read above).
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
+        if (rule == nullptr || !rule->GetActive() || !rule->AppliesToProbe(globalProbe) ||
+            rule->GetAlarmType() != warningLimit)
+            continue;
+        const double warning = rule->GetValueKind() == 0 ? rule->GetDoubleValue() : limit;
+        if (std::fabs(largest) > warning)
+            entry.AddAlarmFlags(gradeAmber);
+    }
+}
+
+void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* run, CVekfile* differences)
+{
+    (void)run;
+    long long start = 2147483647LL;
+    long long end = -2147483648LL;
+    double low = kRangeNotSet;
+    double high = -kRangeNotSet;
+    for (int p = 0; p < differences->GetProbeCount(); ++p) {
+        const CProbeResult* probe = differences->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        CMilliseconds last;
+        CMilliseconds first;
+        if (probe->GetTimeRange(last, first, 0)) {
+            start = std::min(start, first.GetMilliseconds());
+            end = std::max(end, last.GetMilliseconds());
+        }
+        // Samples that were not compared hold no value and widen nothing.
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            const double v = probe->GetValue(static_cast<unsigned>(i));
+            if (IsUnsetValue(v))
+                continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+    const bool lowSet = low < kRangeNotSet;
+    const bool highSet = high > -kRangeNotSet;
+    if (lowSet && !highSet)
+        high = low + 1.0;
+    else if (highSet && !lowSet)
+        low = high - 1.0;
+    else if (!lowSet && !highSet) {
+        low = -2.0;
+        high = 2.0;
+    }
+    differences->SetFullZoom(CZoom(CMilliseconds(start), CMilliseconds(end), low, high));
+}
