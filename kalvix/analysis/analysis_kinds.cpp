@@ -6,6 +6,7 @@
 #include "kalvix/analysis/hwi_analysis_results.h"
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/peak_difference_analysis_results.h"
+#include "kalvix/analysis/qi_analysis_results.h"
 #include "kalvix/analysis/ramp_up_analysis_results.h"
 #include "kalvix/analysis/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/rise_fall_analysis_results.h"
@@ -240,6 +241,13 @@ CAnalysis* CQIAnalysis::Clone() const
     auto* copy = new CQIAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+void CQIAnalysis::CreateResults()
+{
+    auto* results = new CQIAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CF0Analysis::CF0Analysis()

@@ -111,6 +111,7 @@ public:
     explicit CQIAnalysis(CVekfile* run);
     CQIAnalysis(const CQIAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CF0Analysis : public CAnalysis
@@ -150,7 +151,8 @@ public:
     CAreaUnderCurveAnalysis();
     explicit CAreaUnderCurveAnalysis(CVekfile* run);
     CAreaUnderCurveAnalysis(const CAreaUnderCurveAnalysis& other) = default;
-    CAnalysis* Clone() const override;    void CreateResults() override;
+    CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CEntryExitAnalysis : public CAnalysis
@@ -237,7 +239,8 @@ public:
     CRampUpAnalysis();
     explicit CRampUpAnalysis(CVekfile* run);
     CRampUpAnalysis(const CRampUpAnalysis& other) = default;
-    CAnalysis* Clone() const override;    void CreateResults() override;
+    CAnalysis* Clone() const override;
+    void CreateResults() override;
 };
 
 class CSolarAnalysis : public CAnalysis
