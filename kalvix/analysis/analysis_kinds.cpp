@@ -4,6 +4,7 @@
 #include "kalvix/analysis/entry_exit_analysis_results.h"
 #include "kalvix/analysis/f0_analysis_results.h"
 #include "kalvix/analysis/hwi_analysis_results.h"
+#include "kalvix/analysis/humidity_analysis_results.h"
 #include "kalvix/analysis/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/peak_difference_analysis_results.h"
 #include "kalvix/analysis/qi_analysis_results.h"
@@ -417,7 +418,16 @@ CAnalysis* CHumidityAnalysis::Clone() const
 {
     auto* copy = new CHumidityAnalysis;
     CopyTo(copy);
+    copy->m_nWetAndDryBulb = m_nWetAndDryBulb;
     return copy;
+}
+
+void CHumidityAnalysis::CreateResults()
+{
+    CAnalysisResults* results = m_nWetAndDryBulb != 0 ? new CWetAndDryBulbHumidityAnalysisResults(this)
+                                                      : new CHumidityAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CWaveSolderAnalysis::CWaveSolderAnalysis()

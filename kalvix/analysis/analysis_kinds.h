@@ -203,6 +203,15 @@ public:
     explicit CHumidityAnalysis(CVekfile* run);
     CHumidityAnalysis(const CHumidityAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Wet-and-dry-bulb results when the switch is on, else plain humidity.
+    void CreateResults() override;
+
+    // 1: humidity is derived from dry-bulb/wet-bulb probe pairs.
+    int GetWetAndDryBulb() const { return m_nWetAndDryBulb; }
+    void SetWetAndDryBulb(int on) { m_nWetAndDryBulb = on; }
+
+private:
+    int m_nWetAndDryBulb = 0;
 };
 
 class CWaveSolderAnalysis : public CAnalysis
