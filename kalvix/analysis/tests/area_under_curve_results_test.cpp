@@ -181,10 +181,12 @@ TEST(AreaUnderCurveResults, GrowingRunExtendsEntriesAndStartsOverOnALowerValue)
     EXPECT_DOUBLE_EQ(f.entry(0)->GetLastValue(), 40.0);
     EXPECT_DOUBLE_EQ(results->GetRunMinimum(), 10.0);
 
-    // A window with nothing in it adds nothing and forgets the last height.
+    // A window with nothing in it adds nothing and keeps the last height
+    // for the next one.
     const CZoom empty = Window(20000, 30000);
     ASSERT_EQ(results->CalculateZoom(f.run.get(), &empty, -1, 0, f.parameters, 0), 1);
     EXPECT_NEAR(f.area(0), 80000.0, kTolerance);
+    EXPECT_DOUBLE_EQ(f.entry(0)->GetLastValue(), 40.0);
 
     // A reading below the base level: all of the run again above 0.
     const std::vector<double> lower = {10, 20, 30, 40, 50, 0};
