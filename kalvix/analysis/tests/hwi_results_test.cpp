@@ -146,6 +146,27 @@ TEST(HwiResults, OneColumnPerZoneRange)
     EXPECT_EQ(f.results()->GetColumnCount(), 2);
 }
 
+TEST(HwiResults, AWindowStartingWithUnsetSamplesTakesThePreviousWindowsValue)
+{
+    // Two inside zones: the first window holds the readings at 0 and 1 s,
+    // the second those at 2 to 4 s, none of them set.
+    HwiRun f({{800, 800, kUnset, kUnset, kUnset, 700}});
+    f.run.file->SetOven(results_run::TimedOven({1, 1}), 0);
+    CZoneCalculation& zones = f.parameters->GetZoneCalculation();
+    zones.SetCalculationType(CZoneCalculation::typeRanges);
+    zones.ClearRanges();
+    zones.AddRange(0, 0);
+    zones.AddRange(1, 1);
+    ASSERT_EQ(f.Calculate(), 1);
+    ASSERT_EQ(f.results()->GetColumnCount(), 2);
+    const double second = Work(800, 1.0 / 3600.0);
+    EXPECT_NEAR(f.entry(0, 0)->GetHeatWork(), 2 * second, second * 1e-12);
+    // The second window carries 800 over its unset readings.
+    EXPECT_NEAR(f.entry(0, 1)->GetHeatWork(), 3 * second, second * 1e-12);
+    EXPECT_EQ(f.entry(0, 1)->GetLastValue(), 800.0);
+    EXPECT_NEAR(f.entry(0, 1)->GetEquivalentTemperature(), Equivalent(3 * second), 1e-9);
+}
+
 TEST(HwiResults, Failures)
 {
     // No oven.
