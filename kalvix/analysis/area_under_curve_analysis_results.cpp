@@ -140,11 +140,7 @@ int CAreaUnderCurveAnalysisResults::HasResults() const
 
 int CAreaUnderCurveAnalysisResults::GetPassFailStatus() const
 {
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            if (m_table.GetAt(r, c)->HasAlarm())
-                return 0;
-    return 2;
+    return m_table.AnyHasAlarm() ? 0 : 2;
 }
 
 CAreaUnderCurveResult* CAreaUnderCurveAnalysisResults::GetEntry(int probe, int column)

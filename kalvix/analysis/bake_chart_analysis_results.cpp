@@ -202,11 +202,7 @@ int CBakeChartAnalysisResults::HasResults() const
 
 int CBakeChartAnalysisResults::GetPassFailStatus() const
 {
-    for (int r = 0; r < m_results.GetRowCount(); ++r)
-        for (int c = 0; c < m_results.GetColumnCount(); ++c)
-            if (m_results.GetAt(r, c)->HasAlarm())
-                return 0;
-    return 2;
+    return m_results.AnyHasAlarm() ? 0 : 2;
 }
 
 int CBakeChartAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)

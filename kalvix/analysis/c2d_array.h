@@ -58,6 +58,16 @@ public:
     }
     const T* GetAt(int row, int column) const { return const_cast<C2DArray*>(this)->GetAt(row, column); }
 
+    // 1 when any entry raised an alarm.
+    int AnyHasAlarm() const
+    {
+        for (int r = 0; r < m_nRows; ++r)
+            for (int c = 0; c < m_nColumns; ++c)
+                if (m_rows[static_cast<size_t>(r)][c].HasAlarm())
+                    return 1;
+        return 0;
+    }
+
     // Out-of-range cells are ignored.
     void SetAt(int row, int column, const T& entry)
     {

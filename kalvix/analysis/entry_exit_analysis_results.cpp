@@ -60,11 +60,7 @@ CResult* CEntryExitAnalysisResults::GetResult(int probe)
 
 int CEntryExitAnalysisResults::GetPassFailStatus() const
 {
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            if (m_table.GetAt(r, c)->HasAlarm())
-                return 0;
-    return 2;
+    return m_table.AnyHasAlarm() ? 0 : 2;
 }
 
 CEntryExitResult* CEntryExitAnalysisResults::GetEntry(int probe, int column)

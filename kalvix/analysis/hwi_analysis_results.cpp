@@ -88,11 +88,7 @@ int CHWIAnalysisResults::HasResults() const
 
 int CHWIAnalysisResults::GetPassFailStatus() const
 {
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            if (m_table.GetAt(r, c)->HasAlarm())
-                return 0;
-    return 2;
+    return m_table.AnyHasAlarm() ? 0 : 2;
 }
 
 CHWIResult* CHWIAnalysisResults::GetEntry(int probe, int window)

@@ -236,11 +236,7 @@ CResult* CPeakDifferenceAnalysisResults::GetResult(int)
 
 int CPeakDifferenceAnalysisResults::GetPassFailStatus() const
 {
-    for (int r = 0; r < m_grid.GetRowCount(); ++r)
-        for (int c = 0; c < m_grid.GetColumnCount(); ++c)
-            if (m_grid.GetAt(r, c)->HasAlarm())
-                return 0;
-    return 2;
+    return m_grid.AnyHasAlarm() ? 0 : 2;
 }
 
 void CPeakDifferenceAnalysisResults::ResizeResults(int rows, int columns)

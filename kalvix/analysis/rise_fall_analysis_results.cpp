@@ -214,11 +214,7 @@ int CRiseFallAnalysisResults::HasResults() const
 
 int CRiseFallAnalysisResults::GetPassFailStatus() const
 {
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            if (m_table.GetAt(r, c)->HasAlarm())
-                return 0;
-    return 2;
+    return m_table.AnyHasAlarm() ? 0 : 2;
 }
 
 void CRiseFallAnalysisResults::ResetTable(int probes, int ranges)

@@ -143,11 +143,7 @@ int CTemperatureDifferenceAnalysisResults::HasResults() const
 
 int CTemperatureDifferenceAnalysisResults::GetPassFailStatus() const
 {
-    for (int r = 0; r < m_grid.GetRowCount(); ++r)
-        for (int c = 0; c < m_grid.GetColumnCount(); ++c)
-            if (m_grid.GetAt(r, c)->HasAlarm())
-                return 0;
-    return 2;
+    return m_grid.AnyHasAlarm() ? 0 : 2;
 }
 
 int CTemperatureDifferenceAnalysisResults::GetWorstStatus() const
