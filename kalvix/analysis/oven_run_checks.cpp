@@ -119,7 +119,23 @@ int HumidityTypeOfId(int id, int analysisType)
     return analysisType == 2 ? CRunCheck::typeHumidityMaximum : CRunCheck::typeHumidityTimeAt;
 }
 
+// Whether a watched rule of the humidity analysis's maximum or time-at part
+// asks for a check.
+bool HasHumidityRules(const CVekfile* run)
+{
+    return HasWatchedRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance), {1}) ||
+           HasWatchedRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance), {1});
+}
+
 } // namespace
+
+void CRunCheck::AppendHumidityChecks(const CVekfile* run, int requested)
+{
+    AppendChecksByRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance),
+                       [](int id) { return HumidityTypeOfId(id, 2); }, requested);
+    AppendChecksByRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance),
+                       [](int id) { return HumidityTypeOfId(id, 3); }, requested);
+}
 
 // ----- oven -------------------------------------------------------------------
 
@@ -129,9 +145,7 @@ int COvenRunCheck::HasChecks(const CVekfile* run) const
         return 1;
     if (!HasRecipe(run))
         return 0;
-    return HasWatchedRule(CAnalysisResults::FindParameters(run, kValueType, 0), {1, 2, 4, 8}) ||
-                   HasWatchedRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance), {1}) ||
-                   HasWatchedRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance), {1})
+    return HasWatchedRule(CAnalysisResults::FindParameters(run, kValueType, 0), {1, 2, 4, 8}) || HasHumidityRules(run)
                ? 1
                : 0;
 }
@@ -150,10 +164,7 @@ void COvenRunCheck::BuildChecks(CVekfile* run, int type)
         default: return 0;
         }
     }, type);
-    AppendChecksByRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance),
-                       [](int id) { return HumidityTypeOfId(id, 2); }, type);
-    AppendChecksByRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance),
-                       [](int id) { return HumidityTypeOfId(id, 3); }, type);
+    AppendHumidityChecks(run, type);
 }
 
 int COvenRunCheck::CheckAnalysisAlarms(CVekfile* run)
@@ -275,10 +286,7 @@ int CFoodRunCheck::HasChecks(const CVekfile* run) const
         return 1;
     if (!HasRecipe(run))
         return 0;
-    return HasWatchedRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance), {1}) ||
-                   HasWatchedRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance), {1})
-               ? 1
-               : 0;
+    return HasHumidityRules(run) ? 1 : 0;
 }
 
 void CFoodRunCheck::BuildChecks(CVekfile* run, int type)
@@ -291,10 +299,7 @@ void CFoodRunCheck::BuildChecks(CVekfile* run, int type)
     }, type);
     AppendChecksByRule(CAnalysisResults::FindParameters(run, kLethalityType, 0),
                        [](int id) { return id == 2 ? static_cast<int>(typeLethality) : 0; }, type);
-    AppendChecksByRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance),
-                       [](int id) { return HumidityTypeOfId(id, 2); }, type);
-    AppendChecksByRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance),
-                       [](int id) { return HumidityTypeOfId(id, 3); }, type);
+    AppendHumidityChecks(run, type);
 }
 
 int CFoodRunCheck::CheckAnalysisAlarms(CVekfile* run)
@@ -399,10 +404,7 @@ int CKilnRunCheck::HasChecks(const CVekfile* run) const
         return 1;
     if (!HasRecipe(run))
         return 0;
-    return HasWatchedRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance), {1}) ||
-                   HasWatchedRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance), {1})
-               ? 1
-               : 0;
+    return HasHumidityRules(run) ? 1 : 0;
 }
 
 void CKilnRunCheck::BuildChecks(CVekfile* run, int type)
@@ -410,10 +412,7 @@ void CKilnRunCheck::BuildChecks(CVekfile* run, int type)
     CRunCheck::BuildChecks(run, type);
     if (!HasRecipe(run))
         return;
-    AppendChecksByRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance),
-                       [](int id) { return HumidityTypeOfId(id, 2); }, type);
-    AppendChecksByRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance),
-                       [](int id) { return HumidityTypeOfId(id, 3); }, type);
+    AppendHumidityChecks(run, type);
 }
 
 int CKilnRunCheck::CheckAnalysisAlarms(CVekfile* run)

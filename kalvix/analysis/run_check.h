@@ -153,6 +153,9 @@ protected:
     // (0: none), limited to the requested type unless it is -1.
     void AppendChecksByRule(const CAnalysisParameters* parameters, const std::function<int(int id)>& typeOfId,
                             int requested);
+    // The checks of the humidity analysis's maximum and time-at rules (the
+    // oven, food and kiln checks share them; defined with those checks).
+    void AppendHumidityChecks(const CVekfile* run, int requested);
 
     // Per-probe decisions; raised is set when an alarm was raised.
     void CheckMaximumOrTimeAt(int type, int* raised, const CAlarmParameters* alarm, CAnalysisResults* results,
