@@ -54,6 +54,15 @@ public:
     }
     const T* GetAt(int a, int b, int c) const { return const_cast<C3DArray*>(this)->GetAt(a, b, c); }
 
+    // 1 when any entry raised an alarm.
+    int AnyHasAlarm() const
+    {
+        for (const T& cell : m_cells)
+            if (cell.HasAlarm())
+                return 1;
+        return 0;
+    }
+
     void SetAt(int a, int b, int c, const T& entry)
     {
         if (T* cell = GetAt(a, b, c))

@@ -187,12 +187,7 @@ int CF0AnalysisResults::HasResults() const
 
 int CF0AnalysisResults::GetPassFailStatus() const
 {
-    for (int a = 0; a < m_table.GetSize1(); ++a)
-        for (int b = 0; b < m_table.GetSize2(); ++b)
-            for (int c = 0; c < m_table.GetSize3(); ++c)
-                if (m_table.GetAt(a, b, c)->HasAlarm())
-                    return 0;
-    return 2;
+    return m_table.AnyHasAlarm() ? 0 : 2;
 }
 
 CF0Result* CF0AnalysisResults::GetResultAt(int probe, int window, int set)

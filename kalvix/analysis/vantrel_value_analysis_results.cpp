@@ -200,12 +200,7 @@ int CVantrelValueAnalysisResults::HasResults() const
 
 int CVantrelValueAnalysisResults::GetPassFailStatus() const
 {
-    for (int a = 0; a < m_table.GetSize1(); ++a)
-        for (int b = 0; b < m_table.GetSize2(); ++b)
-            for (int c = 0; c < m_table.GetSize3(); ++c)
-                if (m_table.GetAt(a, b, c)->HasAlarm())
-                    return 0;
-    return 2;
+    return m_table.AnyHasAlarm() ? 0 : 2;
 }
 
 CVantrelValueResult* CVantrelValueAnalysisResults::GetResultAt(int probe, int window, int schedule)
