@@ -23,308 +23,293 @@ constexpr std::size_t kStringChunk = 64 * 1024;
 template <typename T>
 void PutLE(BYTE* p, T v)
 {
-  for (std::size_t i = 0; i < sizeof(T); ++i)
-    p[i] = static_cast<BYTE>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        p[i] = static_cast<BYTE>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF);
 }
 
 template <typename T>
 T GetLE(const BYTE* p)
 {
-  unsigned long long v = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i)
-    v |= static_cast<unsigned long long>(p[i]) << (8 * i);
-  return static_cast<T>(v);
+    unsigned long long v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<unsigned long long>(p[i]) << (8 * i);
+    return static_cast<T>(v);
 }
 
-} // namespace
+}  // namespace
 
 struct CArchive::Maps
 {
-  struct Entry
-  {
-    void* p;
-    bool isClass;
-  };
-  // Loading: index -> object or class; index 0 is the null object.
-  std::vector<Entry> loaded{Entry{nullptr, false}};
-  // Storing: object or class -> index.
-  std::unordered_map<const void*, DWORD> stored;
-  // Loading: stored schema of versionable classes that differ from the current one.
-  std::unordered_map<const CRuntimeClass*, UINT> schemas;
-  DWORD mapCount = 1;
+    struct Entry
+    {
+        void* p;
+        bool isClass;
+    };
+    // Loading: index -> object or class; index 0 is the null object.
+    std::vector<Entry> loaded{Entry{nullptr, false}};
+    // Storing: object or class -> index.
+    std::unordered_map<const void*, DWORD> stored;
+    // Loading: stored schema of versionable classes that differ from the current one.
+    std::unordered_map<const CRuntimeClass*, UINT> schemas;
+    DWORD mapCount = 1;
 };
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     : m_pFile(pFile), m_nMode(nMode), m_maps(std::make_unique<Maps>())
 {
-  if (!pFile)
-    AfxThrowInvalidArgException();
-  m_strFileName = pFile->GetFilePath();
-  if (nBufSize < 128)
-    nBufSize = 128;
-  m_nBufSize = static_cast<UINT>(nBufSize);
-  if (lpBuf)
-    m_lpBufStart = static_cast<BYTE*>(lpBuf);
-  else
-  {
-    m_ownBuffer = std::make_unique<BYTE[]>(m_nBufSize);
-    m_lpBufStart = m_ownBuffer.get();
-  }
-  m_lpBufCur = m_lpBufStart;
-  // Loading: nothing read yet. Storing: the whole buffer is free.
-  m_lpBufMax = IsLoading() ? m_lpBufStart : m_lpBufStart + m_nBufSize;
+    if (!pFile)
+        AfxThrowInvalidArgException();
+    m_strFileName = pFile->GetFilePath();
+    if (nBufSize < 128)
+        nBufSize = 128;
+    m_nBufSize = static_cast<UINT>(nBufSize);
+    if (lpBuf)
+        m_lpBufStart = static_cast<BYTE*>(lpBuf);
+    else {
+        m_ownBuffer = std::make_unique<BYTE[]>(m_nBufSize);
+        m_lpBufStart = m_ownBuffer.get();
+    }
+    m_lpBufCur = m_lpBufStart;
+    // Loading: nothing read yet. Storing: the whole buffer is free.
+    m_lpBufMax = IsLoading() ? m_lpBufStart : m_lpBufStart + m_nBufSize;
 }
 
 CArchive::~CArchive()
 {
-  if (m_pFile && !(m_nMode & bNoFlushOnDelete))
-  {
-    try
-    {
-      Close();
+    if (m_pFile && !(m_nMode & bNoFlushOnDelete)) {
+        try {
+            Close();
+        } catch (CException* e) {
+            e->Delete();
+        }
     }
-    catch (CException* e)
-    {
-      e->Delete();
-    }
-  }
 }
 
-BOOL CArchive::IsBufferEmpty() const { return IsLoading() && m_lpBufCur == m_lpBufMax; }
+BOOL CArchive::IsBufferEmpty() const
+{
+    return IsLoading() && m_lpBufCur == m_lpBufMax;
+}
 
 void CArchive::CheckLoading() const
 {
-  if (!IsLoading())
-    AfxThrowArchiveException(CArchiveException::writeOnly, m_strFileName);
+    if (!IsLoading())
+        AfxThrowArchiveException(CArchiveException::writeOnly, m_strFileName);
 }
 
 void CArchive::CheckStoring() const
 {
-  if (!IsStoring())
-    AfxThrowArchiveException(CArchiveException::readOnly, m_strFileName);
+    if (!IsStoring())
+        AfxThrowArchiveException(CArchiveException::readOnly, m_strFileName);
 }
 
 void CArchive::Flush()
 {
-  if (!m_pFile)
-    return;
-  if (IsStoring())
-  {
-    if (m_lpBufCur != m_lpBufStart)
-      m_pFile->Write(m_lpBufStart, static_cast<UINT>(m_lpBufCur - m_lpBufStart));
-    m_lpBufCur = m_lpBufStart;
-  }
-  else
-  {
-    // Give back what was read ahead, so the file position is where the
-    // archive's reading stopped.
-    if (m_lpBufMax != m_lpBufCur)
-      m_pFile->Seek(-static_cast<LONGLONG>(m_lpBufMax - m_lpBufCur), CFile::current);
-    m_lpBufCur = m_lpBufMax = m_lpBufStart;
-  }
+    if (!m_pFile)
+        return;
+    if (IsStoring()) {
+        if (m_lpBufCur != m_lpBufStart)
+            m_pFile->Write(m_lpBufStart, static_cast<UINT>(m_lpBufCur - m_lpBufStart));
+        m_lpBufCur = m_lpBufStart;
+    } else {
+        // Give back what was read ahead, so the file position is where the
+        // archive's reading stopped.
+        if (m_lpBufMax != m_lpBufCur)
+            m_pFile->Seek(-static_cast<LONGLONG>(m_lpBufMax - m_lpBufCur), CFile::current);
+        m_lpBufCur = m_lpBufMax = m_lpBufStart;
+    }
 }
 
 void CArchive::Close()
 {
-  Flush();
-  m_pFile = nullptr;
+    Flush();
+    m_pFile = nullptr;
 }
 
-void CArchive::Abort() { m_pFile = nullptr; }
+void CArchive::Abort()
+{
+    m_pFile = nullptr;
+}
 
 void CArchive::FillBuffer(UINT nBytesNeeded)
 {
-  CheckLoading();
-  if (!m_pFile)
-    AfxThrowArchiveException(CArchiveException::genericException, m_strFileName);
-  const UINT nUnused = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
-  if (nUnused && m_lpBufCur != m_lpBufStart)
-    std::memmove(m_lpBufStart, m_lpBufCur, nUnused);
-  m_lpBufCur = m_lpBufStart;
-  m_lpBufMax = m_lpBufStart + nUnused;
-  UINT nTotal = nUnused;
-  while (nTotal < nBytesNeeded)
-  {
-    const UINT n = m_pFile->Read(m_lpBufMax, m_nBufSize - nTotal);
-    if (n == 0)
-      break;
-    nTotal += n;
-    m_lpBufMax += n;
-  }
+    CheckLoading();
+    if (!m_pFile)
+        AfxThrowArchiveException(CArchiveException::genericException, m_strFileName);
+    const UINT nUnused = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
+    if (nUnused && m_lpBufCur != m_lpBufStart)
+        std::memmove(m_lpBufStart, m_lpBufCur, nUnused);
+    m_lpBufCur = m_lpBufStart;
+    m_lpBufMax = m_lpBufStart + nUnused;
+    UINT nTotal = nUnused;
+    while (nTotal < nBytesNeeded) {
+        const UINT n = m_pFile->Read(m_lpBufMax, m_nBufSize - nTotal);
+        if (n == 0)
+            break;
+        nTotal += n;
+        m_lpBufMax += n;
+    }
 }
 
 UINT CArchive::Read(void* lpBuf, UINT nMax)
 {
-  CheckLoading();
-  if (nMax == 0)
-    return 0;
-  BYTE* out = static_cast<BYTE*>(lpBuf);
-  UINT nDone = 0;
-  while (nDone < nMax)
-  {
-    UINT nAvail = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
-    if (nAvail == 0)
-    {
-      const UINT nLeft = nMax - nDone;
-      if (nLeft >= m_nBufSize)
-      {
-        // Large reads go straight to the file.
-        const UINT n = m_pFile ? m_pFile->Read(out + nDone, nLeft) : 0;
+    CheckLoading();
+    if (nMax == 0)
+        return 0;
+    BYTE* out = static_cast<BYTE*>(lpBuf);
+    UINT nDone = 0;
+    while (nDone < nMax) {
+        UINT nAvail = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
+        if (nAvail == 0) {
+            const UINT nLeft = nMax - nDone;
+            if (nLeft >= m_nBufSize) {
+                // Large reads go straight to the file.
+                const UINT n = m_pFile ? m_pFile->Read(out + nDone, nLeft) : 0;
+                nDone += n;
+                if (n < nLeft)
+                    break;
+                continue;
+            }
+            FillBuffer(nLeft);
+            nAvail = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
+            if (nAvail == 0)
+                break;
+        }
+        const UINT n = std::min(nAvail, nMax - nDone);
+        std::memcpy(out + nDone, m_lpBufCur, n);
+        m_lpBufCur += n;
         nDone += n;
-        if (n < nLeft)
-          break;
-        continue;
-      }
-      FillBuffer(nLeft);
-      nAvail = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
-      if (nAvail == 0)
-        break;
     }
-    const UINT n = std::min(nAvail, nMax - nDone);
-    std::memcpy(out + nDone, m_lpBufCur, n);
-    m_lpBufCur += n;
-    nDone += n;
-  }
-  return nDone;
+    return nDone;
 }
 
 void CArchive::ReadExact(void* lpBuf, UINT nCount)
 {
-  if (Read(lpBuf, nCount) != nCount)
-    AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
+    if (Read(lpBuf, nCount) != nCount)
+        AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
 }
 
 void CArchive::Write(const void* lpBuf, UINT nMax)
 {
-  CheckStoring();
-  if (nMax == 0)
-    return;
-  if (!m_pFile)
-    AfxThrowArchiveException(CArchiveException::genericException, m_strFileName);
-  const BYTE* in = static_cast<const BYTE*>(lpBuf);
-  const UINT nFree = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
-  if (nMax <= nFree)
-  {
-    std::memcpy(m_lpBufCur, in, nMax);
-    m_lpBufCur += nMax;
-    return;
-  }
-  Flush();
-  if (nMax >= m_nBufSize)
-    m_pFile->Write(in, nMax);
-  else
-  {
-    std::memcpy(m_lpBufCur, in, nMax);
-    m_lpBufCur += nMax;
-  }
+    CheckStoring();
+    if (nMax == 0)
+        return;
+    if (!m_pFile)
+        AfxThrowArchiveException(CArchiveException::genericException, m_strFileName);
+    const BYTE* in = static_cast<const BYTE*>(lpBuf);
+    const UINT nFree = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
+    if (nMax <= nFree) {
+        std::memcpy(m_lpBufCur, in, nMax);
+        m_lpBufCur += nMax;
+        return;
+    }
+    Flush();
+    if (nMax >= m_nBufSize)
+        m_pFile->Write(in, nMax);
+    else {
+        std::memcpy(m_lpBufCur, in, nMax);
+        m_lpBufCur += nMax;
+    }
 }
 
 void CArchive::WriteString(LPCTSTR lpsz)
 {
-  if (lpsz)
-    Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
+    if (lpsz)
+        Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
 }
 
 LPTSTR CArchive::ReadString(LPTSTR lpsz, UINT nMax)
 {
-  CheckLoading();
-  if (!lpsz || nMax == 0)
-    return nullptr;
-  UINT n = 0;
-  bool any = false;
-  while (n + 1 < nMax)
-  {
-    char ch;
-    if (Read(&ch, 1) != 1)
-      break;
-    any = true;
-    if (ch == '\r')
-    {
-      char next;
-      if (Read(&next, 1) == 1)
-      {
-        if (next == '\n')
-        {
-          lpsz[n++] = '\n';
-          break;
+    CheckLoading();
+    if (!lpsz || nMax == 0)
+        return nullptr;
+    UINT n = 0;
+    bool any = false;
+    while (n + 1 < nMax) {
+        char ch;
+        if (Read(&ch, 1) != 1)
+            break;
+        any = true;
+        if (ch == '\r') {
+            char next;
+            if (Read(&next, 1) == 1) {
+                if (next == '\n') {
+                    lpsz[n++] = '\n';
+                    break;
+                }
+                --m_lpBufCur;  // the byte just read is still in the buffer
+            }
+            lpsz[n++] = ch;
+            continue;
         }
-        --m_lpBufCur;   // the byte just read is still in the buffer
-      }
-      lpsz[n++] = ch;
-      continue;
+        lpsz[n++] = ch;
+        if (ch == '\n')
+            break;
     }
-    lpsz[n++] = ch;
-    if (ch == '\n')
-      break;
-  }
-  lpsz[n] = '\0';
-  return any ? lpsz : nullptr;
+    lpsz[n] = '\0';
+    return any ? lpsz : nullptr;
 }
 
 BOOL CArchive::ReadString(CString& rString)
 {
-  CheckLoading();
-  std::string line;
-  bool any = false;
-  for (;;)
-  {
-    char ch;
-    if (Read(&ch, 1) != 1)
-      break;
-    any = true;
-    if (ch == '\n')
-      break;
-    line += ch;
-  }
-  if (!line.empty() && line.back() == '\r')
-    line.pop_back();
-  rString = std::move(line);
-  return any;
+    CheckLoading();
+    std::string line;
+    bool any = false;
+    for (;;) {
+        char ch;
+        if (Read(&ch, 1) != 1)
+            break;
+        any = true;
+        if (ch == '\n')
+            break;
+        line += ch;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    rString = std::move(line);
+    return any;
 }
 
 DWORD_PTR CArchive::ReadCount()
 {
-  WORD wCount;
-  *this >> wCount;
-  if (wCount != 0xFFFF)
-    return wCount;
-  DWORD dwCount;
-  *this >> dwCount;
-  if (dwCount != 0xFFFFFFFFu)
-    return dwCount;
-  unsigned long long qwCount;
-  *this >> qwCount;
-  return static_cast<DWORD_PTR>(qwCount);
+    WORD wCount;
+    *this >> wCount;
+    if (wCount != 0xFFFF)
+        return wCount;
+    DWORD dwCount;
+    *this >> dwCount;
+    if (dwCount != 0xFFFFFFFFu)
+        return dwCount;
+    unsigned long long qwCount;
+    *this >> qwCount;
+    return static_cast<DWORD_PTR>(qwCount);
 }
 
 void CArchive::WriteCount(DWORD_PTR dwCount)
 {
-  if (dwCount < 0xFFFF)
-    *this << static_cast<WORD>(dwCount);
-  else
-  {
-    *this << static_cast<WORD>(0xFFFF);
-    if (dwCount < 0xFFFFFFFFu)
-      *this << static_cast<DWORD>(dwCount);
-    else
-    {
-      *this << static_cast<DWORD>(0xFFFFFFFFu);
-      *this << static_cast<unsigned long long>(dwCount);
+    if (dwCount < 0xFFFF)
+        *this << static_cast<WORD>(dwCount);
+    else {
+        *this << static_cast<WORD>(0xFFFF);
+        if (dwCount < 0xFFFFFFFFu)
+            *this << static_cast<DWORD>(dwCount);
+        else {
+            *this << static_cast<DWORD>(0xFFFFFFFFu);
+            *this << static_cast<unsigned long long>(dwCount);
+        }
     }
-  }
 }
 
 // ------------------------------------------------------------ numbers
 
-#define AFX_ARCHIVE_PUT(TYPE, STORED)                 \
-  CArchive& CArchive::operator<<(TYPE v)               \
-  {                                                    \
-    CheckStoring();                                    \
-    BYTE b[sizeof(STORED)];                            \
-    PutLE<STORED>(b, static_cast<STORED>(v));          \
-    Write(b, sizeof b);                                \
-    return *this;                                      \
-  }
+#define AFX_ARCHIVE_PUT(TYPE, STORED)                                                                                  \
+    CArchive& CArchive::operator<<(TYPE v)                                                                             \
+    {                                                                                                                  \
+        CheckStoring();                                                                                                \
+        BYTE b[sizeof(STORED)];                                                                                        \
+        PutLE<STORED>(b, static_cast<STORED>(v));                                                                      \
+        Write(b, sizeof b);                                                                                            \
+        return *this;                                                                                                  \
+    }
 
 AFX_ARCHIVE_PUT(BYTE, BYTE)
 AFX_ARCHIVE_PUT(WORD, WORD)
@@ -336,29 +321,29 @@ AFX_ARCHIVE_PUT(unsigned long long, unsigned long long)
 
 CArchive& CArchive::operator<<(float f)
 {
-  DWORD bits;
-  static_assert(sizeof bits == sizeof f);
-  std::memcpy(&bits, &f, sizeof f);
-  return *this << bits;
+    DWORD bits;
+    static_assert(sizeof bits == sizeof f);
+    std::memcpy(&bits, &f, sizeof f);
+    return *this << bits;
 }
 
 CArchive& CArchive::operator<<(double d)
 {
-  unsigned long long bits;
-  static_assert(sizeof bits == sizeof d);
-  std::memcpy(&bits, &d, sizeof d);
-  return *this << bits;
+    unsigned long long bits;
+    static_assert(sizeof bits == sizeof d);
+    std::memcpy(&bits, &d, sizeof d);
+    return *this << bits;
 }
 
-#define AFX_ARCHIVE_GET(TYPE, STORED)                 \
-  CArchive& CArchive::operator>>(TYPE& v)              \
-  {                                                    \
-    CheckLoading();                                    \
-    BYTE b[sizeof(STORED)];                            \
-    ReadExact(b, sizeof b);                            \
-    v = static_cast<TYPE>(GetLE<STORED>(b));           \
-    return *this;                                      \
-  }
+#define AFX_ARCHIVE_GET(TYPE, STORED)                                                                                  \
+    CArchive& CArchive::operator>>(TYPE& v)                                                                            \
+    {                                                                                                                  \
+        CheckLoading();                                                                                                \
+        BYTE b[sizeof(STORED)];                                                                                        \
+        ReadExact(b, sizeof b);                                                                                        \
+        v = static_cast<TYPE>(GetLE<STORED>(b));                                                                       \
+        return *this;                                                                                                  \
+    }
 
 AFX_ARCHIVE_GET(BYTE, BYTE)
 AFX_ARCHIVE_GET(WORD, WORD)
@@ -375,316 +360,287 @@ AFX_ARCHIVE_GET(unsigned long, unsigned long long)
 
 CArchive& CArchive::operator>>(bool& b)
 {
-  BYTE by;
-  *this >> by;
-  b = by != 0;
-  return *this;
+    BYTE by;
+    *this >> by;
+    b = by != 0;
+    return *this;
 }
 
 CArchive& CArchive::operator>>(float& f)
 {
-  DWORD bits;
-  *this >> bits;
-  std::memcpy(&f, &bits, sizeof f);
-  return *this;
+    DWORD bits;
+    *this >> bits;
+    std::memcpy(&f, &bits, sizeof f);
+    return *this;
 }
 
 CArchive& CArchive::operator>>(double& d)
 {
-  unsigned long long bits;
-  *this >> bits;
-  std::memcpy(&d, &bits, sizeof d);
-  return *this;
+    unsigned long long bits;
+    *this >> bits;
+    std::memcpy(&d, &bits, sizeof d);
+    return *this;
 }
 
 // ------------------------------------------------------------ strings
 
 CArchive& CArchive::operator<<(const CString& s)
 {
-  CheckStoring();
-  const std::size_t nLength = static_cast<std::size_t>(s.GetLength());
-  if (nLength < 0xFF)
-    *this << static_cast<BYTE>(nLength);
-  else
-  {
-    *this << static_cast<BYTE>(0xFF);
-    if (nLength < 0xFFFE)
-      *this << static_cast<WORD>(nLength);
-    else
-    {
-      *this << static_cast<WORD>(0xFFFF);
-      if (nLength < 0xFFFFFFFFu)
-        *this << static_cast<DWORD>(nLength);
-      else
-      {
-        *this << static_cast<DWORD>(0xFFFFFFFFu);
-        *this << static_cast<unsigned long long>(nLength);
-      }
+    CheckStoring();
+    const std::size_t nLength = static_cast<std::size_t>(s.GetLength());
+    if (nLength < 0xFF)
+        *this << static_cast<BYTE>(nLength);
+    else {
+        *this << static_cast<BYTE>(0xFF);
+        if (nLength < 0xFFFE)
+            *this << static_cast<WORD>(nLength);
+        else {
+            *this << static_cast<WORD>(0xFFFF);
+            if (nLength < 0xFFFFFFFFu)
+                *this << static_cast<DWORD>(nLength);
+            else {
+                *this << static_cast<DWORD>(0xFFFFFFFFu);
+                *this << static_cast<unsigned long long>(nLength);
+            }
+        }
     }
-  }
-  Write(s.GetString(), static_cast<UINT>(nLength));
-  return *this;
+    Write(s.GetString(), static_cast<UINT>(nLength));
+    return *this;
 }
 
 CArchive& CArchive::operator>>(CString& s)
 {
-  CheckLoading();
-  bool wide = false;
-  unsigned long long nLength = 0;
-  BYTE bLen;
-  *this >> bLen;
-  if (bLen < 0xFF)
-    nLength = bLen;
-  else
-  {
-    WORD wLen;
-    *this >> wLen;
-    if (wLen == 0xFFFE)
-    {
-      // UTF-16 text follows, with a length prefix of its own.
-      wide = true;
-      *this >> bLen;
-      if (bLen < 0xFF)
+    CheckLoading();
+    bool wide = false;
+    unsigned long long nLength = 0;
+    BYTE bLen;
+    *this >> bLen;
+    if (bLen < 0xFF)
         nLength = bLen;
-      else
+    else {
+        WORD wLen;
         *this >> wLen;
+        if (wLen == 0xFFFE) {
+            // UTF-16 text follows, with a length prefix of its own.
+            wide = true;
+            *this >> bLen;
+            if (bLen < 0xFF)
+                nLength = bLen;
+            else
+                *this >> wLen;
+        }
+        if (!wide || bLen == 0xFF) {
+            if (wLen < 0xFFFF)
+                nLength = wLen;
+            else {
+                DWORD dwLen;
+                *this >> dwLen;
+                if (dwLen < 0xFFFFFFFFu)
+                    nLength = dwLen;
+                else
+                    *this >> nLength;
+            }
+        }
     }
-    if (!wide || bLen == 0xFF)
-    {
-      if (wLen < 0xFFFF)
-        nLength = wLen;
-      else
-      {
-        DWORD dwLen;
-        *this >> dwLen;
-        if (dwLen < 0xFFFFFFFFu)
-          nLength = dwLen;
-        else
-          *this >> nLength;
-      }
-    }
-  }
 
-  std::string text;
-  const std::size_t charSize = wide ? 2 : 1;
-  std::vector<BYTE> chunk;
-  while (nLength > 0)
-  {
-    const std::size_t nChars = static_cast<std::size_t>(std::min<unsigned long long>(nLength, kStringChunk));
-    chunk.resize(nChars * charSize);
-    ReadExact(chunk.data(), static_cast<UINT>(chunk.size()));
-    if (wide)
-    {
-      for (std::size_t i = 0; i < nChars; ++i)
-      {
-        const char16_t cu = static_cast<char16_t>(chunk[2 * i] | (chunk[2 * i + 1] << 8));
-        text += (cu >= 0xD800 && cu <= 0xDFFF) ? '?' : kalvix::afx::UnicodeToCp1252(cu);
-      }
+    std::string text;
+    const std::size_t charSize = wide ? 2 : 1;
+    std::vector<BYTE> chunk;
+    while (nLength > 0) {
+        const std::size_t nChars = static_cast<std::size_t>(std::min<unsigned long long>(nLength, kStringChunk));
+        chunk.resize(nChars * charSize);
+        ReadExact(chunk.data(), static_cast<UINT>(chunk.size()));
+        if (wide) {
+            for (std::size_t i = 0; i < nChars; ++i) {
+                const char16_t cu = static_cast<char16_t>(chunk[2 * i] | (chunk[2 * i + 1] << 8));
+                text += (cu >= 0xD800 && cu <= 0xDFFF) ? '?' : kalvix::afx::UnicodeToCp1252(cu);
+            }
+        } else
+            text.append(reinterpret_cast<const char*>(chunk.data()), nChars);
+        nLength -= nChars;
     }
-    else
-      text.append(reinterpret_cast<const char*>(chunk.data()), nChars);
-    nLength -= nChars;
-  }
-  s = std::move(text);
-  return *this;
+    s = std::move(text);
+    return *this;
 }
 
 // ------------------------------------------------------------ objects
 
 void CArchive::CheckCount() const
 {
-  if (m_maps->mapCount >= nMaxMapCount)
-    AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
+    if (m_maps->mapCount >= nMaxMapCount)
+        AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
 }
 
 void CArchive::MapObject(const CObject* pOb)
 {
-  if (IsStoring())
-  {
-    if (pOb && !m_maps->stored.count(pOb))
-    {
-      CheckCount();
-      m_maps->stored[pOb] = m_maps->mapCount++;
+    if (IsStoring()) {
+        if (pOb && !m_maps->stored.count(pOb)) {
+            CheckCount();
+            m_maps->stored[pOb] = m_maps->mapCount++;
+        }
+    } else {
+        CheckCount();
+        m_maps->loaded.push_back({const_cast<CObject*>(pOb), false});
+        ++m_maps->mapCount;
     }
-  }
-  else
-  {
-    CheckCount();
-    m_maps->loaded.push_back({const_cast<CObject*>(pOb), false});
-    ++m_maps->mapCount;
-  }
 }
 
 void CArchive::WriteClass(const CRuntimeClass* pClassRef)
 {
-  CheckStoring();
-  if (!pClassRef)
-    AfxThrowInvalidArgException();
-  if (!pClassRef->IsSerializable())
-    AfxThrowNotSupportedException();
-  auto it = m_maps->stored.find(pClassRef);
-  if (it != m_maps->stored.end())
-  {
-    // A class written before: its index tagged with the class bit.
-    const DWORD nClassIndex = it->second;
-    if (nClassIndex < wBigObjectTag)
-      *this << static_cast<WORD>(wClassTag | nClassIndex);
-    else
-    {
-      *this << wBigObjectTag;
-      *this << static_cast<DWORD>(dwBigClassTag | nClassIndex);
+    CheckStoring();
+    if (!pClassRef)
+        AfxThrowInvalidArgException();
+    if (!pClassRef->IsSerializable())
+        AfxThrowNotSupportedException();
+    auto it = m_maps->stored.find(pClassRef);
+    if (it != m_maps->stored.end()) {
+        // A class written before: its index tagged with the class bit.
+        const DWORD nClassIndex = it->second;
+        if (nClassIndex < wBigObjectTag)
+            *this << static_cast<WORD>(wClassTag | nClassIndex);
+        else {
+            *this << wBigObjectTag;
+            *this << static_cast<DWORD>(dwBigClassTag | nClassIndex);
+        }
+        return;
     }
-    return;
-  }
-  *this << wNewClassTag;
-  pClassRef->Store(*this);
-  CheckCount();
-  m_maps->stored[pClassRef] = m_maps->mapCount++;
+    *this << wNewClassTag;
+    pClassRef->Store(*this);
+    CheckCount();
+    m_maps->stored[pClassRef] = m_maps->mapCount++;
 }
 
 void CArchive::WriteObject(const CObject* pOb)
 {
-  CheckStoring();
-  if (!pOb)
-  {
-    *this << wNullTag;
-    return;
-  }
-  auto it = m_maps->stored.find(pOb);
-  if (it != m_maps->stored.end())
-  {
-    // Stored before: only its index.
-    const DWORD nObIndex = it->second;
-    if (nObIndex < wBigObjectTag)
-      *this << static_cast<WORD>(nObIndex);
-    else
-    {
-      *this << wBigObjectTag;
-      *this << nObIndex;
+    CheckStoring();
+    if (!pOb) {
+        *this << wNullTag;
+        return;
     }
-    return;
-  }
-  WriteClass(pOb->GetRuntimeClass());
-  CheckCount();
-  m_maps->stored[pOb] = m_maps->mapCount++;
-  const_cast<CObject*>(pOb)->Serialize(*this);
+    auto it = m_maps->stored.find(pOb);
+    if (it != m_maps->stored.end()) {
+        // Stored before: only its index.
+        const DWORD nObIndex = it->second;
+        if (nObIndex < wBigObjectTag)
+            *this << static_cast<WORD>(nObIndex);
+        else {
+            *this << wBigObjectTag;
+            *this << nObIndex;
+        }
+        return;
+    }
+    WriteClass(pOb->GetRuntimeClass());
+    CheckCount();
+    m_maps->stored[pOb] = m_maps->mapCount++;
+    const_cast<CObject*>(pOb)->Serialize(*this);
 }
 
 CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema, DWORD* pObTag)
 {
-  CheckLoading();
-  if (pClassRefRequested && !pClassRefRequested->IsSerializable())
-    AfxThrowNotSupportedException();
+    CheckLoading();
+    if (pClassRefRequested && !pClassRefRequested->IsSerializable())
+        AfxThrowNotSupportedException();
 
-  WORD wTag;
-  DWORD obTag;
-  *this >> wTag;
-  if (wTag == wBigObjectTag)
-    *this >> obTag;
-  else
-    obTag = (static_cast<DWORD>(wTag & wClassTag) << 16) | (wTag & ~wClassTag);
+    WORD wTag;
+    DWORD obTag;
+    *this >> wTag;
+    if (wTag == wBigObjectTag)
+        *this >> obTag;
+    else
+        obTag = (static_cast<DWORD>(wTag & wClassTag) << 16) | (wTag & ~wClassTag);
 
-  if (!(obTag & dwBigClassTag))
-  {
-    // An object reference where a class was wanted.
-    if (!pObTag)
-      AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-    *pObTag = obTag;
-    return nullptr;
-  }
-
-  CRuntimeClass* pClassRef;
-  UINT nSchema;
-  if (wTag == wNewClassTag)
-  {
-    pClassRef = CRuntimeClass::Load(*this, &nSchema);
-    if (!pClassRef)
-      AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
-    if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema)
-    {
-      if (!(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
-        AfxThrowArchiveException(CArchiveException::badSchema, m_strFileName);
-      m_maps->schemas[pClassRef] = nSchema;
+    if (!(obTag & dwBigClassTag)) {
+        // An object reference where a class was wanted.
+        if (!pObTag)
+            AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
+        *pObTag = obTag;
+        return nullptr;
     }
-    CheckCount();
-    m_maps->loaded.push_back({pClassRef, true});
-    ++m_maps->mapCount;
-  }
-  else
-  {
-    const DWORD nClassIndex = obTag & ~dwBigClassTag;
-    if (nClassIndex == 0 || nClassIndex >= m_maps->loaded.size() || !m_maps->loaded[nClassIndex].isClass)
-      AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-    pClassRef = static_cast<CRuntimeClass*>(m_maps->loaded[nClassIndex].p);
-    auto it = m_maps->schemas.find(pClassRef);
-    nSchema = it != m_maps->schemas.end() ? it->second : (pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA);
-  }
 
-  if (pClassRefRequested && !pClassRef->IsDerivedFrom(pClassRefRequested))
-    AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+    CRuntimeClass* pClassRef;
+    UINT nSchema;
+    if (wTag == wNewClassTag) {
+        pClassRef = CRuntimeClass::Load(*this, &nSchema);
+        if (!pClassRef)
+            AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+        if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema) {
+            if (!(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
+                AfxThrowArchiveException(CArchiveException::badSchema, m_strFileName);
+            m_maps->schemas[pClassRef] = nSchema;
+        }
+        CheckCount();
+        m_maps->loaded.push_back({pClassRef, true});
+        ++m_maps->mapCount;
+    } else {
+        const DWORD nClassIndex = obTag & ~dwBigClassTag;
+        if (nClassIndex == 0 || nClassIndex >= m_maps->loaded.size() || !m_maps->loaded[nClassIndex].isClass)
+            AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
+        pClassRef = static_cast<CRuntimeClass*>(m_maps->loaded[nClassIndex].p);
+        auto it = m_maps->schemas.find(pClassRef);
+        nSchema = it != m_maps->schemas.end() ? it->second : (pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA);
+    }
 
-  if (pSchema)
-    *pSchema = nSchema;
-  else
-    m_nObjectSchema = nSchema;
-  return pClassRef;
+    if (pClassRefRequested && !pClassRef->IsDerivedFrom(pClassRefRequested))
+        AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+
+    if (pSchema)
+        *pSchema = nSchema;
+    else
+        m_nObjectSchema = nSchema;
+    return pClassRef;
 }
 
 void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
 {
-  if (IsStoring())
-    WriteClass(pClassRef);
-  else
-    ReadClass(pClassRef);
+    if (IsStoring())
+        WriteClass(pClassRef);
+    else
+        ReadClass(pClassRef);
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
-  CheckLoading();
-  UINT nSchema = 0;
-  DWORD obTag = 0;
-  CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
+    CheckLoading();
+    UINT nSchema = 0;
+    DWORD obTag = 0;
+    CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
 
-  if (!pClassRef)
-  {
-    // A reference to an object read before (or the null object).
-    if (obTag >= m_maps->loaded.size() || m_maps->loaded[obTag].isClass)
-      AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-    CObject* pOb = static_cast<CObject*>(m_maps->loaded[obTag].p);
-    if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
-      AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
-    return pOb;
-  }
+    if (!pClassRef) {
+        // A reference to an object read before (or the null object).
+        if (obTag >= m_maps->loaded.size() || m_maps->loaded[obTag].isClass)
+            AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
+        CObject* pOb = static_cast<CObject*>(m_maps->loaded[obTag].p);
+        if (pOb && pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
+            AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+        return pOb;
+    }
 
-  CObject* pOb = pClassRef->CreateObject();
-  if (!pOb)
-    AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
-  CheckCount();
-  const std::size_t slot = m_maps->loaded.size();
-  m_maps->loaded.push_back({pOb, false});
-  ++m_maps->mapCount;
+    CObject* pOb = pClassRef->CreateObject();
+    if (!pOb)
+        AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
+    CheckCount();
+    const std::size_t slot = m_maps->loaded.size();
+    m_maps->loaded.push_back({pOb, false});
+    ++m_maps->mapCount;
 
-  const UINT nSchemaSave = m_nObjectSchema;
-  m_nObjectSchema = nSchema;
-  try
-  {
-    pOb->Serialize(*this);
-  }
-  catch (...)
-  {
-    // Nobody else holds the half-read object yet.
-    m_maps->loaded[slot].p = nullptr;
+    const UINT nSchemaSave = m_nObjectSchema;
+    m_nObjectSchema = nSchema;
+    try {
+        pOb->Serialize(*this);
+    } catch (...) {
+        // Nobody else holds the half-read object yet.
+        m_maps->loaded[slot].p = nullptr;
+        m_nObjectSchema = nSchemaSave;
+        delete pOb;
+        throw;
+    }
     m_nObjectSchema = nSchemaSave;
-    delete pOb;
-    throw;
-  }
-  m_nObjectSchema = nSchemaSave;
-  return pOb;
+    return pOb;
 }
 
 UINT CArchive::GetObjectSchema()
 {
-  const UINT nResult = m_nObjectSchema;
-  m_nObjectSchema = static_cast<UINT>(-1);
-  return nResult;
+    const UINT nResult = m_nObjectSchema;
+    m_nObjectSchema = static_cast<UINT>(-1);
+    return nResult;
 }

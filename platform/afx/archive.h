@@ -37,117 +37,129 @@ class CDocument;
 class CArchive
 {
 public:
-  enum Mode : UINT
-  {
-    store = 0,
-    load = 1,
-    bNoFlushOnDelete = 2,
-    bNoByteSwap = 4,
-  };
+    enum Mode : UINT
+    {
+        store = 0,
+        load = 1,
+        bNoFlushOnDelete = 2,
+        bNoByteSwap = 4,
+    };
 
-  CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
-  ~CArchive();   // flushes a storing archive (errors are swallowed: Close first)
-  CArchive(const CArchive&) = delete;
-  CArchive& operator=(const CArchive&) = delete;
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
+    ~CArchive();  // flushes a storing archive (errors are swallowed: Close first)
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
 
-  BOOL IsLoading() const { return (m_nMode & load) != 0; }
-  BOOL IsStoring() const { return (m_nMode & load) == 0; }
-  BOOL IsByteSwapping() const { return FALSE; }
-  // TRUE when the bytes read ahead are used up (the file may hold more).
-  BOOL IsBufferEmpty() const;
-  CFile* GetFile() const { return m_pFile; }
+    BOOL IsLoading() const { return (m_nMode & load) != 0; }
+    BOOL IsStoring() const { return (m_nMode & load) == 0; }
+    BOOL IsByteSwapping() const { return FALSE; }
+    // TRUE when the bytes read ahead are used up (the file may hold more).
+    BOOL IsBufferEmpty() const;
+    CFile* GetFile() const { return m_pFile; }
 
-  // Writes what is buffered to the file (storing); gives unread bytes back
-  // to the file position (loading).
-  void Flush();
-  void Close();     // Flush, then detach from the file
-  void Abort();     // detach without writing what is buffered
+    // Writes what is buffered to the file (storing); gives unread bytes back
+    // to the file position (loading).
+    void Flush();
+    void Close();  // Flush, then detach from the file
+    void Abort();  // detach without writing what is buffered
 
-  // Raw bytes. Read returns fewer bytes at the end of the file (no throw).
-  UINT Read(void* lpBuf, UINT nMax);
-  void Write(const void* lpBuf, UINT nMax);
-  // Text lines: WriteString writes the text as it is (no length, no line
-  // end); ReadString reads to "\n" and drops "\r\n"/"\n" (FALSE at the end).
-  void WriteString(LPCTSTR lpsz);
-  BOOL ReadString(CString& rString);
-  LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
+    // Raw bytes. Read returns fewer bytes at the end of the file (no throw).
+    UINT Read(void* lpBuf, UINT nMax);
+    void Write(const void* lpBuf, UINT nMax);
+    // Text lines: WriteString writes the text as it is (no length, no line
+    // end); ReadString reads to "\n" and drops "\r\n"/"\n" (FALSE at the end).
+    void WriteString(LPCTSTR lpsz);
+    BOOL ReadString(CString& rString);
+    LPTSTR ReadString(LPTSTR lpsz, UINT nMax);
 
-  DWORD_PTR ReadCount();
-  void WriteCount(DWORD_PTR dwCount);
+    DWORD_PTR ReadCount();
+    void WriteCount(DWORD_PTR dwCount);
 
-  // Objects and classes.
-  CObject* ReadObject(const CRuntimeClass* pClass);
-  void WriteObject(const CObject* pOb);
-  CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
-                           DWORD* pObTag = nullptr);
-  void WriteClass(const CRuntimeClass* pClassRef);
-  void SerializeClass(const CRuntimeClass* pClassRef);
-  // Registers an object that was not read through ReadObject (or written
-  // through WriteObject) so later references resolve to it.
-  void MapObject(const CObject* pOb);
-  // The stored schema of the object being read (once: then (UINT)-1).
-  UINT GetObjectSchema();
-  void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
+    // Objects and classes.
+    CObject* ReadObject(const CRuntimeClass* pClass);
+    void WriteObject(const CObject* pOb);
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
+                             DWORD* pObTag = nullptr);
+    void WriteClass(const CRuntimeClass* pClassRef);
+    void SerializeClass(const CRuntimeClass* pClassRef);
+    // Registers an object that was not read through ReadObject (or written
+    // through WriteObject) so later references resolve to it.
+    void MapObject(const CObject* pOb);
+    // The stored schema of the object being read (once: then (UINT)-1).
+    UINT GetObjectSchema();
+    void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
 
-  CArchive& operator<<(BYTE by);
-  CArchive& operator<<(WORD w);
-  CArchive& operator<<(short w) { return *this << static_cast<WORD>(w); }
-  CArchive& operator<<(char ch) { return *this << static_cast<BYTE>(ch); }
-  CArchive& operator<<(signed char ch) { return *this << static_cast<BYTE>(ch); }
-  CArchive& operator<<(bool b) { return *this << static_cast<BYTE>(b ? 1 : 0); }
-  CArchive& operator<<(int i);
-  CArchive& operator<<(unsigned int u);
-  CArchive& operator<<(long long l);
-  CArchive& operator<<(unsigned long long l);
-  CArchive& operator<<(long l) { return *this << static_cast<long long>(l); }
-  CArchive& operator<<(unsigned long l) { return *this << static_cast<unsigned long long>(l); }
-  CArchive& operator<<(float f);
-  CArchive& operator<<(double d);
-  CArchive& operator<<(const CString& s);
-  CArchive& operator<<(const char* psz) { return *this << CString(psz); }
-  CArchive& operator<<(const CObject* pOb) { WriteObject(pOb); return *this; }
+    CArchive& operator<<(BYTE by);
+    CArchive& operator<<(WORD w);
+    CArchive& operator<<(short w) { return *this << static_cast<WORD>(w); }
+    CArchive& operator<<(char ch) { return *this << static_cast<BYTE>(ch); }
+    CArchive& operator<<(signed char ch) { return *this << static_cast<BYTE>(ch); }
+    CArchive& operator<<(bool b) { return *this << static_cast<BYTE>(b ? 1 : 0); }
+    CArchive& operator<<(int i);
+    CArchive& operator<<(unsigned int u);
+    CArchive& operator<<(long long l);
+    CArchive& operator<<(unsigned long long l);
+    CArchive& operator<<(long l) { return *this << static_cast<long long>(l); }
+    CArchive& operator<<(unsigned long l) { return *this << static_cast<unsigned long long>(l); }
+    CArchive& operator<<(float f);
+    CArchive& operator<<(double d);
+    CArchive& operator<<(const CString& s);
+    CArchive& operator<<(const char* psz) { return *this << CString(psz); }
+    CArchive& operator<<(const CObject* pOb)
+    {
+        WriteObject(pOb);
+        return *this;
+    }
 
-  CArchive& operator>>(BYTE& by);
-  CArchive& operator>>(WORD& w);
-  CArchive& operator>>(short& w);
-  CArchive& operator>>(char& ch);
-  CArchive& operator>>(signed char& ch);
-  CArchive& operator>>(bool& b);
-  CArchive& operator>>(int& i);
-  CArchive& operator>>(unsigned int& u);
-  CArchive& operator>>(long long& l);
-  CArchive& operator>>(unsigned long long& l);
-  CArchive& operator>>(long& l);
-  CArchive& operator>>(unsigned long& l);
-  CArchive& operator>>(float& f);
-  CArchive& operator>>(double& d);
-  CArchive& operator>>(CString& s);
-  CArchive& operator>>(CObject*& pOb) { pOb = ReadObject(nullptr); return *this; }
-  CArchive& operator>>(const CObject*& pOb) { pOb = ReadObject(nullptr); return *this; }
+    CArchive& operator>>(BYTE& by);
+    CArchive& operator>>(WORD& w);
+    CArchive& operator>>(short& w);
+    CArchive& operator>>(char& ch);
+    CArchive& operator>>(signed char& ch);
+    CArchive& operator>>(bool& b);
+    CArchive& operator>>(int& i);
+    CArchive& operator>>(unsigned int& u);
+    CArchive& operator>>(long long& l);
+    CArchive& operator>>(unsigned long long& l);
+    CArchive& operator>>(long& l);
+    CArchive& operator>>(unsigned long& l);
+    CArchive& operator>>(float& f);
+    CArchive& operator>>(double& d);
+    CArchive& operator>>(CString& s);
+    CArchive& operator>>(CObject*& pOb)
+    {
+        pOb = ReadObject(nullptr);
+        return *this;
+    }
+    CArchive& operator>>(const CObject*& pOb)
+    {
+        pOb = ReadObject(nullptr);
+        return *this;
+    }
 
-  // Set by the document that owns the archive; the archive does not use it.
-  CDocument* m_pDocument = nullptr;
-  CString m_strFileName;
+    // Set by the document that owns the archive; the archive does not use it.
+    CDocument* m_pDocument = nullptr;
+    CString m_strFileName;
 
-  // Largest number of objects and classes one archive may map.
-  static constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
+    // Largest number of objects and classes one archive may map.
+    static constexpr DWORD nMaxMapCount = 0x3FFFFFFE;
 
 private:
-  void CheckLoading() const;
-  void CheckStoring() const;
-  void FillBuffer(UINT nBytesNeeded);
-  void ReadExact(void* lpBuf, UINT nCount);   // throws endOfFile when short
-  void CheckCount() const;
+    void CheckLoading() const;
+    void CheckStoring() const;
+    void FillBuffer(UINT nBytesNeeded);
+    void ReadExact(void* lpBuf, UINT nCount);  // throws endOfFile when short
+    void CheckCount() const;
 
-  struct Maps;
+    struct Maps;
 
-  CFile* m_pFile;
-  UINT m_nMode;
-  std::unique_ptr<BYTE[]> m_ownBuffer;
-  BYTE* m_lpBufStart = nullptr;
-  BYTE* m_lpBufCur = nullptr;
-  BYTE* m_lpBufMax = nullptr;
-  UINT m_nBufSize = 0;
-  UINT m_nObjectSchema = static_cast<UINT>(-1);
-  std::unique_ptr<Maps> m_maps;
+    CFile* m_pFile;
+    UINT m_nMode;
+    std::unique_ptr<BYTE[]> m_ownBuffer;
+    BYTE* m_lpBufStart = nullptr;
+    BYTE* m_lpBufCur = nullptr;
+    BYTE* m_lpBufMax = nullptr;
+    UINT m_nBufSize = 0;
+    UINT m_nObjectSchema = static_cast<UINT>(-1);
+    std::unique_ptr<Maps> m_maps;
 };

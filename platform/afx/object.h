@@ -26,23 +26,23 @@ class CObject;
 
 struct CRuntimeClass
 {
-  const char* m_lpszClassName;
-  int m_nObjectSize;
-  UINT m_wSchema;                    // 0xFFFF for classes that cannot be stored
-  CObject* (*m_pfnCreateObject)();   // nullptr for classes without a factory
-  CRuntimeClass* m_pBaseClass;
+    const char* m_lpszClassName;
+    int m_nObjectSize;
+    UINT m_wSchema;                   // 0xFFFF for classes that cannot be stored
+    CObject* (*m_pfnCreateObject)();  // nullptr for classes without a factory
+    CRuntimeClass* m_pBaseClass;
 
-  CObject* CreateObject() const;     // nullptr when the class has no factory
-  BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
-  BOOL IsSerializable() const { return m_wSchema != 0xFFFF; }
+    CObject* CreateObject() const;  // nullptr when the class has no factory
+    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+    BOOL IsSerializable() const { return m_wSchema != 0xFFFF; }
 
-  // Registered class for a stored name (aliases included), nullptr if none.
-  static CRuntimeClass* FromName(const char* lpszClassName);
-  static void AddAlias(const char* lpszOldName, CRuntimeClass* pClass);
+    // Registered class for a stored name (aliases included), nullptr if none.
+    static CRuntimeClass* FromName(const char* lpszClassName);
+    static void AddAlias(const char* lpszOldName, CRuntimeClass* pClass);
 
-  // The class part of an archive record: schema WORD, name length WORD, name.
-  void Store(CArchive& ar) const;
-  static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
+    // The class part of an archive record: schema WORD, name length WORD, name.
+    void Store(CArchive& ar) const;
+    static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
 };
 
 // Adds a class to the by-name registry (done by the IMPLEMENT_ macros).
@@ -50,88 +50,100 @@ void AfxRegisterClass(CRuntimeClass* pClass);
 
 struct AFX_CLASSINIT
 {
-  explicit AFX_CLASSINIT(CRuntimeClass* pNewClass) { AfxRegisterClass(pNewClass); }
+    explicit AFX_CLASSINIT(CRuntimeClass* pNewClass) { AfxRegisterClass(pNewClass); }
 };
 struct AFX_CLASSALIAS
 {
-  AFX_CLASSALIAS(const char* lpszOldName, CRuntimeClass* pClass) { CRuntimeClass::AddAlias(lpszOldName, pClass); }
+    AFX_CLASSALIAS(const char* lpszOldName, CRuntimeClass* pClass) { CRuntimeClass::AddAlias(lpszOldName, pClass); }
 };
 
 class CObject
 {
 public:
-  virtual ~CObject() = default;
+    virtual ~CObject() = default;
 
-  virtual CRuntimeClass* GetRuntimeClass() const;
-  static CRuntimeClass* GetThisClass();
-  BOOL IsKindOf(const CRuntimeClass* pClass) const;
-  BOOL IsSerializable() const;
-  virtual void Serialize(CArchive& ar);
-  virtual void AssertValid() const {}
+    virtual CRuntimeClass* GetRuntimeClass() const;
+    static CRuntimeClass* GetThisClass();
+    BOOL IsKindOf(const CRuntimeClass* pClass) const;
+    BOOL IsSerializable() const;
+    virtual void Serialize(CArchive& ar);
+    virtual void AssertValid() const {}
 
-  static CRuntimeClass classCObject;
+    static CRuntimeClass classCObject;
 
 protected:
-  CObject() = default;
-  CObject(const CObject&) = default;
-  CObject& operator=(const CObject&) = default;
+    CObject() = default;
+    CObject(const CObject&) = default;
+    CObject& operator=(const CObject&) = default;
 };
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                        \
-public:                                                    \
-  static CRuntimeClass class##class_name;                  \
-  static CRuntimeClass* GetThisClass();                    \
-  CRuntimeClass* GetRuntimeClass() const override;
+#define DECLARE_DYNAMIC(class_name)                                                                                    \
+public:                                                                                                                \
+    static CRuntimeClass class##class_name;                                                                            \
+    static CRuntimeClass* GetThisClass();                                                                              \
+    CRuntimeClass* GetRuntimeClass() const override;
 
-#define DECLARE_DYNCREATE(class_name) \
-  DECLARE_DYNAMIC(class_name)         \
-  static CObject* CreateObject();
+#define DECLARE_DYNCREATE(class_name)                                                                                  \
+    DECLARE_DYNAMIC(class_name)                                                                                        \
+    static CObject* CreateObject();
 
-#define DECLARE_SERIAL(class_name) \
-  DECLARE_DYNCREATE(class_name)    \
-  friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
+#define DECLARE_SERIAL(class_name)                                                                                     \
+    DECLARE_DYNCREATE(class_name)                                                                                      \
+    friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                     \
-  CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), (wSchema), pfnNew, \
-                                                 RUNTIME_CLASS(base_class_name)};                    \
-  CRuntimeClass* class_name::GetThisClass() { return RUNTIME_CLASS(class_name); }                   \
-  CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                       \
+    CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), (wSchema), pfnNew,                 \
+                                                   RUNTIME_CLASS(base_class_name)};                                    \
+    CRuntimeClass* class_name::GetThisClass()                                                                          \
+    {                                                                                                                  \
+        return RUNTIME_CLASS(class_name);                                                                              \
+    }                                                                                                                  \
+    CRuntimeClass* class_name::GetRuntimeClass() const                                                                 \
+    {                                                                                                                  \
+        return RUNTIME_CLASS(class_name);                                                                              \
+    }
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
-  AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                                 \
+    AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                          \
-  CObject* class_name::CreateObject() { return new class_name; }                  \
-  AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject) \
-  static const AFX_CLASSINIT _afx_init_##class_name(RUNTIME_CLASS(class_name));
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
+    CObject* class_name::CreateObject()                                                                                \
+    {                                                                                                                  \
+        return new class_name;                                                                                         \
+    }                                                                                                                  \
+    AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)                          \
+    static const AFX_CLASSINIT _afx_init_##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                     \
-  CObject* class_name::CreateObject() { return new class_name; }                                   \
-  AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)       \
-  static const AFX_CLASSINIT _afx_init_##class_name(RUNTIME_CLASS(class_name));                    \
-  CArchive& operator>>(CArchive& ar, class_name*& pOb)                                             \
-  {                                                                                                \
-    pOb = static_cast<class_name*>(AfxReadObjectFromArchive(ar, RUNTIME_CLASS(class_name)));       \
-    return ar;                                                                                     \
-  }
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                                         \
+    CObject* class_name::CreateObject()                                                                                \
+    {                                                                                                                  \
+        return new class_name;                                                                                         \
+    }                                                                                                                  \
+    AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)                         \
+    static const AFX_CLASSINIT _afx_init_##class_name(RUNTIME_CLASS(class_name));                                      \
+    CArchive& operator>>(CArchive& ar, class_name*& pOb)                                                               \
+    {                                                                                                                  \
+        pOb = static_cast<class_name*>(AfxReadObjectFromArchive(ar, RUNTIME_CLASS(class_name)));                       \
+        return ar;                                                                                                     \
+    }
 
 // Makes a class name from older documents create class_name (in the same .cpp).
 #define AFX_CONCAT_INNER(a, b) a##b
 #define AFX_CONCAT(a, b) AFX_CONCAT_INNER(a, b)
-#define IMPLEMENT_SERIAL_ALIAS(class_name, old_name) \
-  static const AFX_CLASSALIAS AFX_CONCAT(_afx_alias_, __LINE__)(old_name, RUNTIME_CLASS(class_name));
+#define IMPLEMENT_SERIAL_ALIAS(class_name, old_name)                                                                   \
+    static const AFX_CLASSALIAS AFX_CONCAT(_afx_alias_, __LINE__)(old_name, RUNTIME_CLASS(class_name));
 
 // CArchive::ReadObject without including archive.h here.
 CObject* AfxReadObjectFromArchive(CArchive& ar, const CRuntimeClass* pClass);
 
 // nullptr when pObject is not a class_name (or is nullptr).
-#define DYNAMIC_DOWNCAST(class_name, object) \
-  (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object))))
+#define DYNAMIC_DOWNCAST(class_name, object)                                                                           \
+    (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object))))
 // A checked cast: throws CInvalidArgException when the object is of another class.
-#define STATIC_DOWNCAST(class_name, object) \
-  (static_cast<class_name*>(AfxStaticDownCast(RUNTIME_CLASS(class_name), (object))))
+#define STATIC_DOWNCAST(class_name, object)                                                                            \
+    (static_cast<class_name*>(AfxStaticDownCast(RUNTIME_CLASS(class_name), (object))))
 
 CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, const CObject* pObject);
 CObject* AfxStaticDownCast(const CRuntimeClass* pClass, const CObject* pObject);

@@ -75,26 +75,46 @@ using COLORREF = DWORD;
 
 constexpr COLORREF RGB(int r, int g, int b)
 {
-  return static_cast<COLORREF>(static_cast<BYTE>(r)) |
-         (static_cast<COLORREF>(static_cast<BYTE>(g)) << 8) |
-         (static_cast<COLORREF>(static_cast<BYTE>(b)) << 16);
+    return static_cast<COLORREF>(static_cast<BYTE>(r)) | (static_cast<COLORREF>(static_cast<BYTE>(g)) << 8) |
+           (static_cast<COLORREF>(static_cast<BYTE>(b)) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 constexpr WORD MAKEWORD(unsigned low, unsigned high)
 {
-  return static_cast<WORD>((low & 0xFF) | ((high & 0xFF) << 8));
+    return static_cast<WORD>((low & 0xFF) | ((high & 0xFF) << 8));
 }
 constexpr LONG MAKELONG(unsigned low, unsigned high)
 {
-  return static_cast<LONG>(static_cast<DWORD>(low & 0xFFFF) | (static_cast<DWORD>(high & 0xFFFF) << 16));
+    return static_cast<LONG>(static_cast<DWORD>(low & 0xFFFF) | (static_cast<DWORD>(high & 0xFFFF) << 16));
 }
-constexpr WORD LOWORD(std::uint64_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uint64_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(std::uint64_t v) { return static_cast<BYTE>(v & 0xFF); }
-constexpr BYTE HIBYTE(std::uint64_t v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
+constexpr WORD LOWORD(std::uint64_t v)
+{
+    return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uint64_t v)
+{
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(std::uint64_t v)
+{
+    return static_cast<BYTE>(v & 0xFF);
+}
+constexpr BYTE HIBYTE(std::uint64_t v)
+{
+    return static_cast<BYTE>((v >> 8) & 0xFF);
+}
 
 #ifndef _countof
 #define _countof(array) (sizeof(array) / sizeof((array)[0]))
@@ -106,14 +126,14 @@ constexpr BYTE HIBYTE(std::uint64_t v) { return static_cast<BYTE>((v >> 8) & 0xF
 template <typename A, typename B>
 constexpr std::common_type_t<A, B> min(A a, B b)
 {
-  using C = std::common_type_t<A, B>;
-  const C ca = static_cast<C>(a), cb = static_cast<C>(b);
-  return (cb < ca) ? cb : ca;
+    using C = std::common_type_t<A, B>;
+    const C ca = static_cast<C>(a), cb = static_cast<C>(b);
+    return (cb < ca) ? cb : ca;
 }
 template <typename A, typename B>
 constexpr std::common_type_t<A, B> max(A a, B b)
 {
-  using C = std::common_type_t<A, B>;
-  const C ca = static_cast<C>(a), cb = static_cast<C>(b);
-  return (ca < cb) ? cb : ca;
+    using C = std::common_type_t<A, B>;
+    const C ca = static_cast<C>(a), cb = static_cast<C>(b);
+    return (ca < cb) ? cb : ca;
 }

@@ -12,10 +12,10 @@ namespace kalvix::win {
 class IClock
 {
 public:
-  virtual ~IClock() = default;
-  // Monotonic milliseconds.
-  virtual ULONGLONG TickCount64() = 0;
-  virtual void Sleep(DWORD dwMilliseconds) = 0;
+    virtual ~IClock() = default;
+    // Monotonic milliseconds.
+    virtual ULONGLONG TickCount64() = 0;
+    virtual void Sleep(DWORD dwMilliseconds) = 0;
 };
 
 // A clock that only moves when told to or when something sleeps on it. Safe
@@ -23,17 +23,17 @@ public:
 class FakeClock : public IClock
 {
 public:
-  explicit FakeClock(ULONGLONG start = 1000) : m_now(start) {}
-  ULONGLONG TickCount64() override;
-  void Sleep(DWORD dwMilliseconds) override;   // advances, records the call
-  void Advance(ULONGLONG ms);
-  ULONGLONG TotalSlept() const;
-  unsigned SleepCalls() const;
+    explicit FakeClock(ULONGLONG start = 1000) : m_now(start) {}
+    ULONGLONG TickCount64() override;
+    void Sleep(DWORD dwMilliseconds) override;  // advances, records the call
+    void Advance(ULONGLONG ms);
+    ULONGLONG TotalSlept() const;
+    unsigned SleepCalls() const;
 
 private:
-  std::atomic<ULONGLONG> m_now;
-  std::atomic<ULONGLONG> m_slept{0};
-  std::atomic<unsigned> m_calls{0};
+    std::atomic<ULONGLONG> m_now;
+    std::atomic<ULONGLONG> m_slept{0};
+    std::atomic<unsigned> m_calls{0};
 };
 
 // Installs the clock every GetTickCount/Sleep/CEvent wait uses; nullptr
@@ -46,13 +46,13 @@ IClock* ClockForTesting();
 class ScopedTestClock
 {
 public:
-  explicit ScopedTestClock(IClock* clock) { SetClockForTesting(clock); }
-  ~ScopedTestClock() { SetClockForTesting(nullptr); }
-  ScopedTestClock(const ScopedTestClock&) = delete;
-  ScopedTestClock& operator=(const ScopedTestClock&) = delete;
+    explicit ScopedTestClock(IClock* clock) { SetClockForTesting(clock); }
+    ~ScopedTestClock() { SetClockForTesting(nullptr); }
+    ScopedTestClock(const ScopedTestClock&) = delete;
+    ScopedTestClock& operator=(const ScopedTestClock&) = delete;
 };
 
-} // namespace kalvix::win
+}  // namespace kalvix::win
 
 // Milliseconds since an arbitrary start, monotonic; wraps after 49.7 days.
 DWORD GetTickCount();

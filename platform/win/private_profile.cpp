@@ -44,13 +44,19 @@ bool EqualNoCase(const std::string& a, const std::string& b)
     return true;
 }
 
-enum class LineKind { blank, comment, section, entry };
+enum class LineKind
+{
+    blank,
+    comment,
+    section,
+    entry
+};
 
 struct ParsedLine
 {
     LineKind kind = LineKind::blank;
-    std::string name;  // section or key name
-    std::string value; // raw value (trimmed), entries only
+    std::string name;   // section or key name
+    std::string value;  // raw value (trimmed), entries only
     bool hasEquals = false;
 };
 
@@ -60,13 +66,11 @@ ParsedLine Parse(const std::string& line)
     const std::string t = Trim(line);
     if (t.empty())
         return p;
-    if (t[0] == ';')
-    {
+    if (t[0] == ';') {
         p.kind = LineKind::comment;
         return p;
     }
-    if (t[0] == '[')
-    {
+    if (t[0] == '[') {
         p.kind = LineKind::section;
         size_t close = t.find(']');
         p.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
@@ -74,8 +78,7 @@ ParsedLine Parse(const std::string& line)
     }
     p.kind = LineKind::entry;
     size_t eq = t.find('=');
-    if (eq == std::string::npos)
-    {
+    if (eq == std::string::npos) {
         p.name = t;
         return p;
     }
@@ -98,8 +101,7 @@ std::string NameList(const std::vector<std::string>& names)
     if (names.empty())
         return std::string(2, '\0');
     std::string out;
-    for (const std::string& n : names)
-    {
+    for (const std::string& n : names) {
         out += n;
         out += '\0';
     }
@@ -125,13 +127,11 @@ unsigned long CopyList(const std::string& list, char* buffer, unsigned long size
 {
     if (!buffer || size == 0)
         return 0;
-    if (list.size() <= size)
-    {
+    if (list.size() <= size) {
         std::memcpy(buffer, list.data(), list.size());
         return list[0] == '\0' ? 0 : static_cast<unsigned long>(list.size() - 1);
     }
-    if (size < 2)
-    {
+    if (size < 2) {
         buffer[0] = '\0';
         return 0;
     }
@@ -163,11 +163,9 @@ std::string FolderOf(const std::string& path)
 bool WriteAll(int fd, const std::string& data)
 {
     size_t done = 0;
-    while (done < data.size())
-    {
+    while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0)
-        {
+        if (n < 0) {
             if (errno == EINTR)
                 continue;
             return false;
@@ -194,8 +192,7 @@ bool WriteFileWhole(const std::string& fileName, const std::string& text)
 
     struct stat st;
     bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists)
-    {
+    if (exists) {
         if (!S_ISREG(st.st_mode))
             return false;
         // A read-only file stays read-only, also for a privileged user.
@@ -203,8 +200,7 @@ bool WriteFileWhole(const std::string& fileName, const std::string& text)
             return false;
         // Another program that holds the file locked is not overwritten.
         int lockFd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-        if (lockFd >= 0)
-        {
+        if (lockFd >= 0) {
             bool busy = ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
             ::close(lockFd);
             if (busy)
@@ -225,21 +221,19 @@ bool WriteFileWhole(const std::string& fileName, const std::string& text)
         ok = false;
     if (ok)
         ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-    {
+    if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
     int dirFd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
+    if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // CPrivateProfile
@@ -272,8 +266,7 @@ void CPrivateProfile::SetText(const std::string& text)
     size_t firstEnd = text.find('\n');
     m_crlf = firstEnd == std::string::npos || (firstEnd > 0 && text[firstEnd - 1] == '\r');
     size_t start = 0;
-    while (start < text.size())
-    {
+    while (start < text.size()) {
         size_t end = text.find('\n', start);
         std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r')
@@ -289,8 +282,7 @@ std::string CPrivateProfile::GetText() const
 {
     const char* eol = m_crlf ? "\r\n" : "\n";
     std::string out;
-    for (const std::string& line : m_lines)
-    {
+    for (const std::string& line : m_lines) {
         out += line;
         out += eol;
     }
@@ -300,8 +292,7 @@ std::string CPrivateProfile::GetText() const
 int CPrivateProfile::FindSection(const std::string& section) const
 {
     const std::string wanted = Trim(section);
-    for (size_t i = 0; i < m_lines.size(); ++i)
-    {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
         ParsedLine p = Parse(m_lines[i]);
         if (p.kind == LineKind::section && EqualNoCase(p.name, wanted))
             return static_cast<int>(i);
@@ -322,8 +313,7 @@ int CPrivateProfile::FindKeyLine(int header, const std::string& key) const
     int first, end;
     SectionBody(header, first, end);
     const std::string wanted = Trim(key);
-    for (int i = first; i < end; ++i)
-    {
+    for (int i = first; i < end; ++i) {
         ParsedLine p = Parse(m_lines[i]);
         if (p.kind == LineKind::entry && EqualNoCase(p.name, wanted))
             return i;
@@ -351,8 +341,7 @@ bool CPrivateProfile::HasSection(const std::string& section) const
 std::vector<std::string> CPrivateProfile::GetSectionNames() const
 {
     std::vector<std::string> names;
-    for (const std::string& line : m_lines)
-    {
+    for (const std::string& line : m_lines) {
         ParsedLine p = Parse(line);
         if (p.kind == LineKind::section)
             names.push_back(p.name);
@@ -368,8 +357,7 @@ std::vector<std::string> CPrivateProfile::GetKeyNames(const std::string& section
         return names;
     int first, end;
     SectionBody(header, first, end);
-    for (int i = first; i < end; ++i)
-    {
+    for (int i = first; i < end; ++i) {
         ParsedLine p = Parse(m_lines[i]);
         if (p.kind == LineKind::entry)
             names.push_back(p.name);
@@ -385,15 +373,13 @@ bool CPrivateProfile::SetValue(const std::string& section, const std::string& ke
         return false;
     const std::string entry = Trim(key) + "=" + value;
     int header = FindSection(section);
-    if (header < 0)
-    {
+    if (header < 0) {
         m_lines.push_back("[" + Trim(section) + "]");
         m_lines.push_back(entry);
         return true;
     }
     int line = FindKeyLine(header, key);
-    if (line >= 0)
-    {
+    if (line >= 0) {
         m_lines[line] = entry;
         return true;
     }
@@ -433,8 +419,7 @@ bool CPrivateProfile::DeleteSection(const std::string& section)
 void CPrivateProfile::ReplaceSection(const std::string& section, const std::vector<std::string>& entries)
 {
     int header = FindSection(section);
-    if (header < 0)
-    {
+    if (header < 0) {
         m_lines.push_back("[" + Trim(section) + "]");
         m_lines.insert(m_lines.end(), entries.begin(), entries.end());
         return;
@@ -464,8 +449,7 @@ bool CPrivateProfile::Save(const std::string& fileName) const
 // ---------------------------------------------------------------------------
 // Windows-style calls
 
-unsigned long GetPrivateProfileString(const char* section, const char* key,
-                                      const char* defaultValue, char* buffer,
+unsigned long GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
                                       unsigned long size, const char* fileName)
 {
     if (!buffer || size == 0)
@@ -475,8 +459,7 @@ unsigned long GetPrivateProfileString(const char* section, const char* key,
         profile.Load(fileName);
     if (!section)
         return CopyList(NameList(profile.GetSectionNames()), buffer, size);
-    if (!key)
-    {
+    if (!key) {
         return CopyList(NameList(profile.GetKeyNames(section)), buffer, size);
     }
     std::string value;
@@ -488,24 +471,18 @@ unsigned long GetPrivateProfileString(const char* section, const char* key,
     return CopyOut(def, buffer, size);
 }
 
-int WritePrivateProfileString(const char* section, const char* key, const char* value,
-                              const char* fileName)
+int WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName)
 {
     if (!section || !fileName || !*fileName)
         return 0;
     CPrivateProfile profile;
     if (!profile.Load(fileName))
         return 0;
-    if (!key)
-    {
+    if (!key) {
         profile.DeleteSection(section);
-    }
-    else if (!value)
-    {
+    } else if (!value) {
         profile.DeleteKey(section, key);
-    }
-    else if (!profile.SetValue(section, key, value))
-    {
+    } else if (!profile.SetValue(section, key, value)) {
         return 0;
     }
     return profile.Save(fileName) ? 1 : 0;
@@ -519,11 +496,9 @@ int WritePrivateProfileSection(const char* section, const char* text, const char
     if (!profile.Load(fileName))
         return 0;
     std::vector<std::string> entries;
-    if (text)
-    {
+    if (text) {
         const char* p = text;
-        while (*p)
-        {
+        while (*p) {
             entries.emplace_back(p);
             p += std::strlen(p) + 1;
         }
@@ -543,8 +518,7 @@ ProfileOpenResult ProbeProfileFile(const std::string& fileName)
     if (fd < 0)
         return errno == ENOENT ? ProfileOpenResult::missing : ProfileOpenResult::failed;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return ProfileOpenResult::failed;
     }
@@ -558,8 +532,7 @@ ProfileOpenResult ProbeProfileFile(const std::string& fileName)
 CProfileFileLock::CProfileFileLock(const std::string& fileName)
 {
     m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
-    {
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(m_fd);
         m_fd = -1;
     }
@@ -572,12 +545,11 @@ CProfileFileLock::~CProfileFileLock()
 
 void CProfileFileLock::Release()
 {
-    if (m_fd >= 0)
-    {
+    if (m_fd >= 0) {
         ::flock(m_fd, LOCK_UN);
         ::close(m_fd);
         m_fd = -1;
     }
 }
 
-} // namespace kalvix::win
+}  // namespace kalvix::win

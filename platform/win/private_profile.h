@@ -22,14 +22,12 @@ namespace kalvix::win {
 // at most size - 1 characters and returns the number copied (0 when nothing
 // was found, the value is empty or the file is missing). When nothing is
 // found the default (trailing blanks removed) is copied instead.
-unsigned long GetPrivateProfileString(const char* section, const char* key,
-                                      const char* defaultValue, char* buffer,
+unsigned long GetPrivateProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
                                       unsigned long size, const char* fileName);
 
 // Writes key=value (value null deletes the key, key null deletes the section),
 // creating the file and the section as needed. Nonzero on success.
-int WritePrivateProfileString(const char* section, const char* key, const char* value,
-                              const char* fileName);
+int WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
 
 // Replaces every entry of a section by the entries of text ("key=value" items
 // each ended by a NUL, one more NUL at the end); creates the section when it
@@ -79,17 +77,17 @@ private:
     void SectionBody(int header, int& first, int& end) const;
     int FindKeyLine(int header, const std::string& key) const;
 
-    std::vector<std::string> m_lines; // without line ends
-    bool m_crlf = true;               // line end used when the file is written
+    std::vector<std::string> m_lines;  // without line ends
+    bool m_crlf = true;                // line end used when the file is written
 };
 
 // What happens when a settings file is opened for reading.
 enum class ProfileOpenResult
 {
     ok,
-    missing,          // no such file
-    sharingViolation, // another process holds the file locked
-    failed,           // any other reason (no access, a folder, ...)
+    missing,           // no such file
+    sharingViolation,  // another process holds the file locked
+    failed,            // any other reason (no access, a folder, ...)
 };
 
 // Opens the file for reading and closes it at once.
@@ -112,4 +110,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace kalvix::win
+}  // namespace kalvix::win

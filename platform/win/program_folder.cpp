@@ -7,7 +7,7 @@ namespace kalvix::win {
 namespace {
 std::mutex g_mutex;
 std::string g_override;
-} // namespace
+}  // namespace
 
 std::string ProgramFolderPath()
 {
@@ -29,4 +29,4 @@ void SetProgramFolderPathForTesting(const std::string& path)
     g_override = path;
 }
 
-} // namespace kalvix::win
+}  // namespace kalvix::win

@@ -14,4 +14,4 @@ std::string ProgramFolderPath();
 // folder of their own). An empty path restores the real one.
 void SetProgramFolderPathForTesting(const std::string& path);
 
-} // namespace kalvix::win
+}  // namespace kalvix::win

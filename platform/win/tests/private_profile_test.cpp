@@ -18,9 +18,8 @@ class PrivateProfileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("kalvix-profile-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("kalvix-profile-" + std::to_string(getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         m_file = (m_dir / "Settings.ini").string();
@@ -30,10 +29,7 @@ protected:
         fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(m_dir);
     }
-    void Put(const std::string& text)
-    {
-        std::ofstream(m_file, std::ios::binary) << text;
-    }
+    void Put(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
     std::string Contents() const
     {
         std::ifstream in(m_file, std::ios::binary);
@@ -52,7 +48,7 @@ protected:
     std::string m_file;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PrivateProfileTest, ReadsWithTheWindowsLookupRules)
 {
@@ -67,14 +63,17 @@ TEST_F(PrivateProfileTest, ReadsWithTheWindowsLookupRules)
         "[UNITS]\r\n"
         "Other=1\r\n");
 
-    struct Case { const char* section; const char* key; const char* expected; };
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"UNITS", "SIZE", "3"},             // case ignored, blanks trimmed, first key wins
-        {"units", "Name", "quoted text"},   // a matching pair of quotes is taken off
-        {"Units", "Single", "x"},
-        {"Units", "Half", "\"open"},        // an unmatched quote stays
-        {"Units", "Empty", ""},
-        {"Units", "Other", ""},             // only the first section of a name is read
+        {"UNITS", "SIZE", "3"},                                         // case ignored, blanks trimmed, first key wins
+        {"units", "Name", "quoted text"},                               // a matching pair of quotes is taken off
+        {"Units", "Single", "x"},         {"Units", "Half", "\"open"},  // an unmatched quote stays
+        {"Units", "Empty", ""},           {"Units", "Other", ""},       // only the first section of a name is read
         {"Missing", "Size", ""},
     };
     for (const Case& c : cases)
@@ -199,7 +198,7 @@ TEST_F(PrivateProfileTest, InMemoryImageBuildsAWholeFileInOneStep)
     std::string v;
     EXPECT_TRUE(profile.Find("keep", "MINE", v));
     EXPECT_EQ(v, "1");
-    EXPECT_EQ(Contents(), "[Keep]\r\nmine=1\r\n[Drop]\r\nx=1\r\n"); // nothing written yet
+    EXPECT_EQ(Contents(), "[Keep]\r\nmine=1\r\n[Drop]\r\nx=1\r\n");  // nothing written yet
     ASSERT_TRUE(profile.Save(m_file));
     EXPECT_EQ(Contents(), "[Keep]\r\nmine=1\r\n[New]\r\na=1\r\n");
 }
@@ -208,7 +207,12 @@ TEST_F(PrivateProfileTest, WritesThatWouldBreakTheLinesAreRefused)
 {
     const std::string original = "[A]\r\nk=1\r\n";
     Put(original);
-    struct Case { const char* section; const char* key; const char* value; };
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
     const Case cases[] = {
         {"A", "k", "two\r\n[PASSWORD]\r\nPasswordString=x"},
         {"A", "k\nz", "1"},
