@@ -55,10 +55,11 @@ function(kalvix_tests name dir)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KALVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KALVIX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/${dir}/tests/data")
+    KALVIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/data")
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)

@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
-#   scripts/test.sh          normal build in build/
+#   scripts/test.sh          fast build in build/ (libraries -O2, tests -O1, no
+#                            debug information): what CI runs
+#   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
+# Prints the build and test times and, last, the build figures of
+# scripts/build-stats.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR=build
+BUILD_TYPE=Release
 EXTRA=()
-if [ "${1:-}" = "--asan" ]; then
-  BUILD_DIR=build-asan
-  EXTRA=(-DKALVIX_ASAN=ON -DCMAKE_BUILD_TYPE=Debug)
-fi
+case "${1:-}" in
+  --asan)
+    BUILD_DIR=build-asan
+    BUILD_TYPE=Debug
+    EXTRA=(-DKALVIX_ASAN=ON)
+    ;;
+  --debug)
+    BUILD_DIR=build-debug
+    BUILD_TYPE=RelWithDebInfo
+    ;;
+  "") ;;
+  *)
+    echo "usage: scripts/test.sh [--asan|--debug]" >&2
+    exit 2
+    ;;
+esac
 
 scripts/deps.sh
 
 JOBS=$(nproc)
 t0=$(date +%s)
-cmake -S . -B "$BUILD_DIR" -G Ninja "${EXTRA[@]}" >/dev/null
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${EXTRA[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
 t1=$(date +%s)
 
@@ -28,4 +45,5 @@ t2=$(date +%s)
 
 echo "Build time: $((t1 - t0)) s"
 echo "Test time:  $((t2 - t1)) s"
+scripts/build-stats.sh "$BUILD_DIR" | tail -n 1
 exit $status
