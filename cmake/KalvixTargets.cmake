@@ -3,8 +3,10 @@
 # kalvix_library(NAME DIR [QT] [LINKS ...] [EXCLUDE subdir ...])
 #   A static library from every .cpp under DIR, leaving out tests/ and, for
 #   libraries without QT, any ui/ folder (window code belongs to the Qt side).
-# kalvix_tests(NAME DIR LINKS ...)
-#   One GoogleTest executable from every .cpp under DIR/tests.
+# kalvix_tests(NAME DIR [QT] [EXCLUDE subdir ...] LINKS ...)
+#   One GoogleTest executable from every .cpp in a tests/ folder under DIR:
+#   DIR/tests and the tests/ beside each of DIR's sub-folders, leaving out the
+#   EXCLUDEd sub-folders (their own libraries) and, without QT, any ui/ folder.
 
 function(kalvix_library name dir)
   cmake_parse_arguments(ARG "QT;UI_ONLY" "" "LINKS;EXCLUDE" ${ARGN})
@@ -41,14 +43,22 @@ function(kalvix_library name dir)
 endfunction()
 
 function(kalvix_tests name dir)
-  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  cmake_parse_arguments(ARG "QT" "" "LINKS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(ARG_QT)
+    file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND srcs ${hdrs})
+  endif()
+  list(FILTER srcs INCLUDE REGEX "/tests/")
+  list(FILTER srcs INCLUDE REGEX "/${dir}/(.*/)?tests/")
+  if(NOT ARG_QT)
+    list(FILTER srcs EXCLUDE REGEX "/${dir}/(.*/)?ui/")
+  endif()
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${dir}/${sub}/")
+  endforeach()
   if(NOT srcs)
     return()
-  endif()
-  if(ARG_QT)
-    file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${dir}/tests/*.h)
-    list(APPEND srcs ${hdrs})
   endif()
   add_executable(${name} ${srcs})
   if(ARG_QT)

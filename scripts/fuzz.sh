@@ -59,10 +59,10 @@ case "$target" in
       "$here/kalvix/foundation/xstring_array.cpp"
       "$here/kalvix/foundation/regular_expression.cpp"
       "$here/kalvix/foundation/string_table.cpp"
-      "$here/kalvix/foundation/dib.cpp"
-      "$here/kalvix/foundation/dib_file.cpp"
-      "$here/kalvix/foundation/dib_stream.cpp"
-      "$here/kalvix/foundation/imaging_kit.cpp"
+      "$here/kalvix/foundation/pictures/dib.cpp"
+      "$here/kalvix/foundation/pictures/dib_file.cpp"
+      "$here/kalvix/foundation/pictures/dib_stream.cpp"
+      "$here/kalvix/foundation/pictures/imaging_kit.cpp"
       "$here"/kalvix/storage/*.cpp
     )
     libs="$(pkg-config --cflags --libs libgsf-1 libpng) -lz -ljpeg -lgif"

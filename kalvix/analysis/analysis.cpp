@@ -1,11 +1,11 @@
 #include "kalvix/analysis/analysis.h"
 
-#include "kalvix/analysis/analysis_display_options.h"
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/zoom.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/vekfile.h"
 
 CAnalysis::CAnalysis() = default;
 

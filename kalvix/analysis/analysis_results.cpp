@@ -2,12 +2,12 @@
 
 #include "kalvix/analysis/result.h"
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 CAnalysisResults::CAnalysisResults(CAnalysis* analysis) : m_pAnalysis(analysis) {}
 

@@ -4,7 +4,7 @@
 // stored; they are recalculated.
 #pragma once
 
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/zoom.h"
 #include "platform/afx/object.h"
 
 #include <vector>

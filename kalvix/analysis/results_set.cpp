@@ -1,7 +1,7 @@
 #include "kalvix/analysis/results_set.h"
 
 #include "kalvix/analysis/analysis.h"
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/exceptions.h"

@@ -1,10 +1,10 @@
 #include "kalvix/analysis/statistics_traces.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // from that folder.
 
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/stored_classes.h"
+#include "kalvix/registry/stored_classes.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/language_pack.h"
 #include "platform/win/program_folder.h"

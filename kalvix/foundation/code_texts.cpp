@@ -2,7 +2,7 @@
 
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/datetime.h"
 
 #include <cmath>

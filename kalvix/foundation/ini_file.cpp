@@ -1,4 +1,4 @@
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include "platform/win/private_profile.h"
 

@@ -1,10 +1,10 @@
 #include "kalvix/graph/graph_options.h"
 
-#include "kalvix/foundation/units_formatter.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include <cmath>
 #include <string>

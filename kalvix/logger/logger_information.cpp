@@ -1,6 +1,6 @@
 #include "kalvix/logger/logger_information.h"
 
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include <cctype>
 

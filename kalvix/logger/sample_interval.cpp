@@ -1,4 +1,4 @@
-#include "kalvix/model/sample_interval.h"
+#include "kalvix/logger/sample_interval.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -2,7 +2,7 @@
 // entry per channel, with the communications mode after the reset.
 #pragma once
 
-#include "kalvix/model/sample_interval.h"
+#include "kalvix/logger/sample_interval.h"
 #include "platform/afx/object.h"
 
 #include <vector>

@@ -3,9 +3,9 @@
 
 #include "kalvix/options/global_options.h"
 
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/controls/probe_colors.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include "platform/win/private_profile.h"
 

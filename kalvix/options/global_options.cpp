@@ -4,7 +4,7 @@
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/measurement_correction.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/options/lite_options.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/workflows/operator_mode_options.h"

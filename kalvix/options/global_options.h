@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "kalvix/analysis/furnace_survey_parameters.h"
-#include "kalvix/analysis/internal_logger_temperature_check.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/analysis/checks/internal_logger_temperature_check.h"
 #include "kalvix/comms/bluetooth_device.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/logger/logger_information.h"

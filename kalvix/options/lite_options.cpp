@@ -1,8 +1,8 @@
 #include "kalvix/options/lite_options.h"
 
-#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/foundation/ini_file.h"
 
 namespace {
 

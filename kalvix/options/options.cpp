@@ -1,6 +1,6 @@
 #include "kalvix/options/options.h"
 
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 COptions::COptions() = default;
 

@@ -2,7 +2,7 @@
 
 #include "kalvix/options/global_options.h"
 
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "kalvix/storage/bitmap_file.h"
 
-#include "kalvix/foundation/imaging_kit.h"
+#include "kalvix/foundation/pictures/imaging_kit.h"
 #include "kalvix/storage/path_functions.h"
 
 #include <fcntl.h>

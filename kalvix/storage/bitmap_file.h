@@ -8,7 +8,7 @@
 // other system path.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "platform/afx/afxstring.h"
 
 #include <vector>

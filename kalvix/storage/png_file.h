@@ -7,7 +7,7 @@
 // bottom up); windows turn it into a bitmap of their own when they draw it.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 

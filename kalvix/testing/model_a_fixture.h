@@ -3,9 +3,9 @@
 // tree for byte comparisons.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/xstring_array.h"
-#include "kalvix/model/tests/archive_bytes.h"
+#include "kalvix/testing/archive_bytes.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"

@@ -1,13 +1,13 @@
-#include "kalvix/analysis/furnace_run_check.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
 
-#include "kalvix/analysis/alarm.h"
+#include "kalvix/model/run/alarm.h"
 #include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/furnace_survey_parameters.h"
-#include "kalvix/analysis/furnace_survey_set_point.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/memo.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include <cmath>
 #include <string>

@@ -5,7 +5,7 @@
 // alarms for those events and marks them on the graph.
 #pragma once
 
-#include "kalvix/analysis/run_check.h"
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 

@@ -1,4 +1,4 @@
-#include "kalvix/analysis/internal_logger_temperature_check.h"
+#include "kalvix/analysis/checks/internal_logger_temperature_check.h"
 
 int CInternalLoggerTemperatureCheck::FindLoggerAlarm(const std::string& name) const
 {

@@ -4,7 +4,7 @@
 // all three the humidity analysis's maximum and time-at parts.
 #pragma once
 
-#include "kalvix/analysis/run_check.h"
+#include "kalvix/analysis/checks/run_check.h"
 
 class COvenRunCheck : public CRunCheck
 {

@@ -1,4 +1,4 @@
-#include "kalvix/analysis/real_time_checks.h"
+#include "kalvix/analysis/checks/real_time_checks.h"
 
 #include <algorithm>
 

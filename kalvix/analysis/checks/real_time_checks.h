@@ -4,7 +4,7 @@
 // its state per run, keyed by the run's logger name.
 #pragma once
 
-#include "kalvix/analysis/internal_logger_temperature_check.h"
+#include "kalvix/analysis/checks/internal_logger_temperature_check.h"
 
 #include <string>
 #include <vector>

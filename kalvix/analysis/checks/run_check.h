@@ -9,7 +9,7 @@
 // The furnace, oven, food and kiln checks derive from it.
 #pragma once
 
-#include "kalvix/analysis/real_time_checks.h"
+#include "kalvix/analysis/checks/real_time_checks.h"
 #include "platform/afx/object.h"
 
 #include <functional>

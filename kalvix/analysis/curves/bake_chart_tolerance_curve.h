@@ -3,8 +3,8 @@
 // ideal in time. It carries the cure windows of the bake chart it was made from.
 #pragma once
 
-#include "kalvix/analysis/cure_window.h"
-#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "kalvix/model/cab_furnace_survey_tolerance_curve.h"
+#include "kalvix/analysis/curves/cab_furnace_survey_tolerance_curve.h"
 
 #include "kalvix/analysis/statistics_traces.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/tolerance_band.h"
-#include "kalvix/model/tolerance_curve_shapes.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/curves/tolerance_band.h"
+#include "kalvix/model/curves/tolerance_curve_shapes.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/zoom.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -5,7 +5,7 @@
 // no ideal of its own.
 #pragma once
 
-#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 
 class CCABFurnaceSurveyToleranceCurve : public CToleranceCurve
 {

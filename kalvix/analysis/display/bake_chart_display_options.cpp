@@ -1,5 +1,5 @@
 // The list operations and the copy of the bake chart display options.
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 
 #include "platform/afx/exceptions.h"
 

@@ -1,11 +1,11 @@
 // The list operations of the display options: the per-threshold switch lists
 // of the time-at and humidity kinds, their match with the recipe's levels,
 // and the colour and pattern lists of the area-under-curve kind.
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>

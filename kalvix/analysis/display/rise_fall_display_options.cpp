@@ -1,10 +1,10 @@
 // The range list of the rise/fall display options kept in step with the
 // recipe's ranges.
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "platform/afx/exceptions.h"
 
 void CRiseFallAnalysisDisplayOptions::RemoveRangeDisplayOptions(int index)

@@ -1,14 +1,14 @@
-#include "kalvix/analysis/area_under_curve_analysis_results.h"
+#include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/area_under_curve_analysis_parameters.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 namespace {
 

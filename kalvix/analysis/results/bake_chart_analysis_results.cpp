@@ -1,13 +1,13 @@
-#include "kalvix/analysis/bake_chart_analysis_results.h"
+#include "kalvix/analysis/results/bake_chart_analysis_results.h"
 
-#include "kalvix/analysis/analysis_display_options.h"
-#include "kalvix/analysis/bake_chart_analysis_parameters.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_results.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "platform/afx/exceptions.h"
 
 #include <cmath>

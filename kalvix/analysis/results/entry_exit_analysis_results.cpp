@@ -1,7 +1,7 @@
-#include "kalvix/analysis/entry_exit_analysis_results.h"
+#include "kalvix/analysis/results/entry_exit_analysis_results.h"
 
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "kalvix/analysis/humidity_analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
 
-#include "kalvix/analysis/alarm.h"
+#include "kalvix/model/run/alarm.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/foundation/humidity_conversions.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
-#include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/statistics.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
-#include "kalvix/analysis/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
-#include "kalvix/analysis/analysis_display_options.h"
-#include "kalvix/analysis/peak_difference_analysis_parameters.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "kalvix/analysis/qi_analysis_results.h"
+#include "kalvix/analysis/results/qi_analysis_results.h"
 
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/qi_analysis_parameters.h"
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
-#include "kalvix/analysis/rise_fall_analysis_results.h"
-#include "kalvix/analysis/rise_fall_range.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "kalvix/analysis/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
-#include "kalvix/analysis/slope_analysis_parameters.h"
-#include "kalvix/analysis/slope_analysis_results.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <cmath>
 #include <limits>

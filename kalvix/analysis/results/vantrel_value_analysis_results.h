@@ -13,7 +13,7 @@
 #include "kalvix/analysis/c3d_array.h"
 #include "kalvix/analysis/result.h"
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 class CAnalysisParameters;
 class CCureSchedule;

@@ -1,17 +1,17 @@
 // Analysis objects (ownership of parameters, windows, display options and
 // results; the kinds), the results table and results sets.
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/analysis/result.h"
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/analysis/rise_fall_analysis_results.h"
-#include "kalvix/analysis/solar_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/solar_analysis_results.h"
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/zoom.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>

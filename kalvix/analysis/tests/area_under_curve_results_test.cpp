@@ -3,14 +3,14 @@
 // from the parameters, rejected samples, time limits, the segments of a
 // trace, the user-zoom column, a growing run that extends its entries and
 // starts over on a lower value, failures and the alarms raised on the run.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/area_under_curve_analysis_parameters.h"
-#include "kalvix/analysis/area_under_curve_analysis_results.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <gtest/gtest.h>
 

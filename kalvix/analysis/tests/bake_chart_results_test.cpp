@@ -1,10 +1,10 @@
 // Bake chart results: the levels of the calculation parameters, the time
 // above each level per probe (through the inner time-at analysis), the mean
 // curve across the probes, and the means across runs shown together.
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/bake_chart_analysis_parameters.h"
-#include "kalvix/analysis/bake_chart_analysis_results.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "platform/afx/exceptions.h"

@@ -2,10 +2,10 @@
 // the analysis's window for every probe of the run, windows outside the
 // data, the items asked for and a probe without sample segments.
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/entry_exit_analysis_results.h"
+#include "kalvix/analysis/results/entry_exit_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <gtest/gtest.h>
 

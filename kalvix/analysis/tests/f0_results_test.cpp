@@ -2,15 +2,15 @@
 // value (first and last sample of a finished run count half) and, by the
 // trapezoid rule divided by the D value, into decimal reductions; their
 // running traces, overflows, live continuation and the alarms.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/f0_analysis_parameters.h"
-#include "kalvix/analysis/f0_analysis_results.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // hand: the threshold, unset samples carried forward, the equivalent
 // temperature, a live run that extends its sums, failures and the alarms on
 // the whole-degree equivalent temperature.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/hwi_analysis_parameters.h"
-#include "kalvix/analysis/hwi_analysis_results.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/zone_calculation.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <gtest/gtest.h>
 

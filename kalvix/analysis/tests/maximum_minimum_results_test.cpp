@@ -2,19 +2,19 @@
 // per-probe extremes and their earliest times, statistics, deviations,
 // spreads and delta T across the probes, the threshold time, and the
 // alarms the results raise on the run.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
-#include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/foundation/millimeters.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/zone_calculation.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <gtest/gtest.h>
 

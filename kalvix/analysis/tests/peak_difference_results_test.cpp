@@ -2,14 +2,14 @@
 // step of the largest spread across the probes, the probes and runs holding
 // the extremes, live continuation, the alarms raised on the run and the
 // envelope traces.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/peak_difference_analysis_parameters.h"
-#include "kalvix/analysis/peak_difference_analysis_results.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // hand on traces of one reading every 30 s: consecutive periods, empty
 // periods, a period running past the data, a start that is never reached,
 // the table's layers, and the rate and cure-time alarms raised on the run.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/ramp_up_analysis_parameters.h"
-#include "kalvix/analysis/ramp_up_analysis_results.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/analysis/results/ramp_up_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Reflow survey results: a survey run against its baseline overlay, probe by
 // probe, with the differences kept in the run's difference run, graded by
 // zone limits or alarm rules and by the recipe's tolerance curve.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
-#include "kalvix/analysis/reflow_marquon_analysis_results.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 
 #include <gtest/gtest.h>
 

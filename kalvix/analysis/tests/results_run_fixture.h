@@ -4,11 +4,11 @@
 // that holds the parameter records the test hands it.
 #pragma once
 
-#include "kalvix/model/oven.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/reflow_recipe.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include <memory>
 #include <vector>

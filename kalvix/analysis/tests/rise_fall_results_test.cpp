@@ -1,12 +1,12 @@
 // Rise/fall results: how long a trace takes to rise through a range and to
 // fall back through it, at what rate, the steepest slopes inside the rise and
 // the fall, and the alarms raised against the limits.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
-#include "kalvix/analysis/rise_fall_analysis_results.h"
-#include "kalvix/analysis/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 
 #include <gtest/gtest.h>

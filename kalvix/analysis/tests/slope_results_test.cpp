@@ -4,15 +4,15 @@
 // the regression slopes over the window, to the peak and from a level, the
 // per-probe windows the rise/fall results hand in, a live run that extends
 // its entries, failures and the alarms raised on the run.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/slope_analysis_parameters.h"
-#include "kalvix/analysis/slope_analysis_results.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/zone_calculation.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The solar results object builds six inner analyses with fixed kinds,
 // flags, switches and parameters, and an empty result table.
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
-#include "kalvix/analysis/rise_fall_range.h"
-#include "kalvix/analysis/slope_analysis_parameters.h"
-#include "kalvix/analysis/solar_analysis_results.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/analysis/results/solar_analysis_results.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -134,9 +134,9 @@ TEST(SolarResultsSetUp, TableIsSizedOneRowPerProbeWithDefaultEntries)
     EXPECT_EQ(results.GetResult(0), nullptr);   // the table only records the shape
 }
 
-#include "kalvix/analysis/solar_analysis_parameters.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 
 TEST(SolarResultsCalculation, SelectsProbesOfItsMeasurementTypeAndSizesTheTable)
 {

@@ -1,11 +1,11 @@
 // The lowest, midrange and highest value of a run's probes at each time step.
 #include "kalvix/analysis/statistics_traces.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // readings: the difference trace A - B over the common time, the signed
 // largest difference per window, the alarm on it, which run of a run set
 // holds the trace, and live runs extending the trace.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/analysis/temperature_difference_analysis_parameters.h"
-#include "kalvix/analysis/temperature_difference_analysis_results.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/analysis/results/temperature_difference_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/sample_interval.h"
+#include "kalvix/logger/sample_interval.h"
 
 #include <gtest/gtest.h>
 

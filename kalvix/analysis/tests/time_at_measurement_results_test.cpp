@@ -1,13 +1,13 @@
 // Time-at-measurement results: per probe, level and window the time a probe
 // met a level (one sample interval per sample), when it first and last met
 // it, and the time alarms raised against the limits.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/analysis/time_at_conditional_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_results.h"
+#include "kalvix/model/parameters/time_at_conditional_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 
 #include <gtest/gtest.h>
 

@@ -6,15 +6,15 @@
 // cure, 110 C doubles the rate and 90 C halves it (both rate constants are
 // ln 2 / 10). With 1 s samples a sample at 80, 90, 100 or 110 C adds 2.5, 5,
 // 10 or 20 percent.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/cure_schedule.h"
+#include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
-#include "kalvix/analysis/vantrel_value_analysis_results.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <gtest/gtest.h>
 

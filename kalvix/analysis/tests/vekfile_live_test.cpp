@@ -4,7 +4,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // intersection with another polygon computed by the polygon clipper.
 #pragma once
 
-#include "kalvix/foundation/double_array.h"
+#include "kalvix/foundation/maths/double_array.h"
 
 struct GpcPolygon;
 

@@ -1,6 +1,6 @@
 // Packed DIB blocks: header queries, validation, copying, halving, grey
 // scale, RLE expansion and depth conversions.
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 // BMP files: reading a DIB from a file image, writing the file image of a
 // DIB, and the path-based loading and saving.
-#include "kalvix/foundation/dib.h"
-#include "kalvix/foundation/imaging_kit.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/pictures/imaging_kit.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // DIBs read from and written to open file objects (for example a stream of a
 // compound document).
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"

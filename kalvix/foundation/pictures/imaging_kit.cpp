@@ -1,6 +1,6 @@
 // GIF, JPEG and PNG readers and the PNG writer, over giflib, libjpeg and
 // libpng. Every size the file states is checked before anything is allocated.
-#include "kalvix/foundation/imaging_kit.h"
+#include "kalvix/foundation/pictures/imaging_kit.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -9,7 +9,7 @@
 //    the text list when one is given.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 
 bool IsGifBuffer(const uint8_t* data, size_t size);
 bool IsJpegBuffer(const uint8_t* data, size_t size);

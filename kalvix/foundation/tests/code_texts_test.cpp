@@ -1,7 +1,7 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 
 #include <gtest/gtest.h>
 

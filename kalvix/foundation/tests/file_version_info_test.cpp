@@ -1,5 +1,5 @@
 #include "kalvix/foundation/file_version_info.h"
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/win/program_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/datetime.h"
 

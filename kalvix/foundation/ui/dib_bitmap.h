@@ -4,7 +4,7 @@
 // darkening and the drag cursor made from a picture.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "platform/afx/types.h"
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/gdi_types.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"

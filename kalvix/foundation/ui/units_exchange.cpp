@@ -3,7 +3,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/data_exchange.h"

@@ -1,5 +1,5 @@
 // Dates, clock times and durations of CLocaleFormatter.
-#include "kalvix/foundation/locale_formatter.h"
+#include "kalvix/foundation/units/locale_formatter.h"
 
 #include "kalvix/foundation/string_table.h"
 

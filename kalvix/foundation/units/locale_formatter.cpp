@@ -1,4 +1,4 @@
-#include "kalvix/foundation/locale_formatter.h"
+#include "kalvix/foundation/units/locale_formatter.h"
 
 #include "kalvix/foundation/string_table.h"
 

@@ -1,4 +1,4 @@
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 
 #include "kalvix/foundation/humidity_conversions.h"
 #include "kalvix/foundation/maths/numeric_utils.h"

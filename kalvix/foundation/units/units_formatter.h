@@ -12,7 +12,7 @@
 // millisecond counts.
 #pragma once
 
-#include "kalvix/foundation/locale_formatter.h"
+#include "kalvix/foundation/units/locale_formatter.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // Reading, writing and range checks of dialog fields through CUnitsFormatter.
 // The dialog kit binds these to its controls: it shows the message of a
 // failed check and keeps the focus on the field.
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"

@@ -1,5 +1,5 @@
 // CUnitsFormatter operations on the value types.
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/millimeters.h"

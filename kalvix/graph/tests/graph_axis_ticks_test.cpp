@@ -1,10 +1,10 @@
 // Tick intervals of the graph options handed to a chart's axes.
 
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include <gtest/gtest.h>
 

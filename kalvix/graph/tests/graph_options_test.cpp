@@ -1,6 +1,6 @@
 #include "kalvix/graph/graph_options.h"
 
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Calibration certificates a run keeps from its logger.
 #include "kalvix/logger/cal_cert_info.h"
 
-#include "model_a_fixture.h"
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

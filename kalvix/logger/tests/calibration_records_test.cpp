@@ -2,7 +2,7 @@
 // their board constants and run settings.
 #include "kalvix/logger/calibration_details.h"
 
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include "platform/afx/exceptions.h"
 

@@ -3,7 +3,7 @@
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/rax21.h"
 
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Measurement corrections a run applies to its probe data.
 #include "kalvix/logger/measurement_correction.h"
 
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include "kalvix/foundation/string_table.h"
 

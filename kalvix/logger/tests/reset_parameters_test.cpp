@@ -2,8 +2,8 @@
 // sample and trigger profiles.
 #include "kalvix/logger/reset_parameters.h"
 
-#include "model_a_fixture.h"
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kalvix/analysis/cure_schedule.h"
+#include "kalvix/model/curves/cure_schedule.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

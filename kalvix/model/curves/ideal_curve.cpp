@@ -1,6 +1,6 @@
-#include "kalvix/model/ideal_curve.h"
+#include "kalvix/model/curves/ideal_curve.h"
 
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

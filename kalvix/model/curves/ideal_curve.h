@@ -7,7 +7,7 @@
 #pragma once
 
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
 class CIdealCurve : public CVekfile
 {

@@ -1,4 +1,4 @@
-#include "kalvix/model/profile_shape.h"
+#include "kalvix/model/curves/profile_shape.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "platform/afx/exceptions.h"

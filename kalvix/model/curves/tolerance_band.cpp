@@ -1,4 +1,4 @@
-#include "kalvix/model/tolerance_band.h"
+#include "kalvix/model/curves/tolerance_band.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/tolerance_band.h"
-#include "kalvix/model/tolerance_curve_additional_parameters.h"
-#include "kalvix/model/tolerance_curve_shapes.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/curves/tolerance_band.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
+#include "kalvix/model/curves/tolerance_curve_shapes.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

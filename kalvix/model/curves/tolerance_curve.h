@@ -10,7 +10,7 @@
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/model/ideal_curve.h"
+#include "kalvix/model/curves/ideal_curve.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "kalvix/model/tolerance_curve_additional_parameters.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

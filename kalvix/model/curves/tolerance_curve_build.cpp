@@ -1,21 +1,21 @@
 // Building the band of a tolerance curve and judging runs against it. The
 // arithmetic lives in CToleranceBand; the curve hands it its traces through
 // CProbeTraceSource.
-#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/millimeters.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/oven_settings.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/tolerance_band.h"
-#include "kalvix/model/tolerance_curve_additional_parameters.h"
-#include "kalvix/model/vekfile.h"
-#include "kalvix/model/zone_time_window.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/curves/tolerance_band.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/zone_time_window.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <algorithm>
 #include <cmath>

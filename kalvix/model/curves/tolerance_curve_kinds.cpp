@@ -1,9 +1,9 @@
-#include "kalvix/model/tolerance_curve_kinds.h"
+#include "kalvix/model/curves/tolerance_curve_kinds.h"
 
-#include "kalvix/analysis/f0_analysis_parameters.h"
-#include "kalvix/analysis/qi_analysis_parameters.h"
-#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
-#include "kalvix/model/tolerance_curve_shapes.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/curves/tolerance_curve_shapes.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -3,7 +3,7 @@
 // parameters of their industry's main analysis.
 #pragma once
 
-#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 
 class CVantrelValueAnalysisParameters;
 class CQIAnalysisParameters;

@@ -1,4 +1,4 @@
-#include "kalvix/model/tolerance_curve_shapes.h"
+#include "kalvix/model/curves/tolerance_curve_shapes.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "kalvix/model/zone_boundary_fit.h"
+#include "kalvix/model/curves/zone_boundary_fit.h"
 
 #include <cmath>
 #include <limits>

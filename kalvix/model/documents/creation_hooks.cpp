@@ -1,8 +1,8 @@
-#include "kalvix/model/creation_hooks.h"
+#include "kalvix/model/documents/creation_hooks.h"
 
-#include "kalvix/model/oven.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // Load and save of tolerance-curve documents.
-#include "kalvix/model/document_files.h"
-#include "kalvix/model/document_files_internal.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/documents/document_files_internal.h"
 
 #include "kalvix/foundation/string_helpers.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/storage/vek_store.h"

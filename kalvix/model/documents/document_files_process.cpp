@@ -1,15 +1,15 @@
 // Load and save functions of process files, recipes and oven pass/fail
 // parameters.
-#include "kalvix/model/document_files.h"
-#include "kalvix/model/document_files_internal.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/documents/document_files_internal.h"
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/analysis_parameters_file.h"
-#include "kalvix/model/oven_pass_fail_parameters.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/reflow_recipe.h"
+#include "kalvix/model/documents/analysis_parameters_file.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/structured_storage.h"

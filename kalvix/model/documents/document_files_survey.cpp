@@ -1,7 +1,7 @@
 // Load and save functions of the survey and limit documents.
-#include "kalvix/model/document_files.h"
-#include "kalvix/model/document_files_internal.h"
-#include "kalvix/model/furnace_class_specification.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/documents/document_files_internal.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/storage/path_functions.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/storage/structured_storage.h"

@@ -3,7 +3,7 @@
 // files, and the one password form of every document.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "platform/afx/afxstring.h"
 
 #include <memory>

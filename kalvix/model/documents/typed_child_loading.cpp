@@ -1,8 +1,8 @@
-#include "kalvix/model/typed_child_loading.h"
+#include "kalvix/model/documents/typed_child_loading.h"
 
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/product.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"

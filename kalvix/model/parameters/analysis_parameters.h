@@ -11,7 +11,7 @@
 // "ConditionalParams" with "ConditionalParam%d".
 #pragma once
 
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 

@@ -1,6 +1,6 @@
-#include "kalvix/analysis/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -2,7 +2,7 @@
 // fixed base temperature and an optional fixed time window.
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/milliseconds.h"
 
 class CAreaUnderCurveAnalysisParameters : public CAnalysisParameters

@@ -10,11 +10,11 @@
 // it lie the child storages "Memos" (TargetPointMemo%d, TargetNoteMemo%d)
 // and "ToleranceCurves" (BakeChartToleranceCurve%d).
 
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/cure_schedule.h"
-#include "kalvix/analysis/cure_window.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/curves/cure_window.h"
 #include "kalvix/foundation/degrees_c.h"
-#include "kalvix/model/memo.h"
+#include "kalvix/model/process/memo.h"
 
 #include <cstdint>
 #include <vector>

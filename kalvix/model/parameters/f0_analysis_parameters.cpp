@@ -1,8 +1,8 @@
-#include "kalvix/analysis/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -8,7 +8,7 @@
 // Stored form beyond the record: sub-storage "LethalityParams" with one
 // stream "LethalityParam%d" per set.
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 

@@ -4,7 +4,7 @@
 // Also the range bounds of humidity values per unit.
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "kalvix/analysis/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

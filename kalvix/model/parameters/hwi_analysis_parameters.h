@@ -2,7 +2,7 @@
 // temperature above which samples add to the heat work sum.
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 
 class CHWIAnalysisParameters : public CAnalysisParameters

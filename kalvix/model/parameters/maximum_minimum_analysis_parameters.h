@@ -3,7 +3,7 @@
 // from, the spread mode with its threshold and the alarms-per-zone switch.
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 
 class CMaximumMinimumAnalysisParameters : public CAnalysisParameters
 {

@@ -1,3 +1,3 @@
-#include "kalvix/analysis/pass_fail_parameters.h"
+#include "kalvix/model/parameters/pass_fail_parameters.h"
 
 IMPLEMENT_DYNAMIC(CPassFailParameters, CObject)

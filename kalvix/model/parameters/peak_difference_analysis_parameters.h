@@ -3,7 +3,7 @@
 // difference, its latest and its earliest time).
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // the quartz inversion at 573 degrees C and the relative-slopes switch.
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 
 class CQIAnalysisParameters : public CAnalysisParameters

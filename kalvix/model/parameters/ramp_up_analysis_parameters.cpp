@@ -1,7 +1,7 @@
-#include "kalvix/analysis/ramp_up_analysis_parameters.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -8,7 +8,7 @@
 // the run checks watch probes rising (id 1) or falling (id 2) through the
 // level of a number rule. No analysis of their own.
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 

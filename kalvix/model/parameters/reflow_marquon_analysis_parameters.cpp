@@ -1,8 +1,8 @@
-#include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

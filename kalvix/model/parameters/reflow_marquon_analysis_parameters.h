@@ -4,7 +4,7 @@
 // an alarm limit below it (degrees C).
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // applies to a range of its own, and the default rules for the slopes and
 // times of a rise and a fall.
 
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/rise_fall_range.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <vector>

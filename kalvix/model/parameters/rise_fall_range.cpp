@@ -1,4 +1,4 @@
-#include "kalvix/analysis/rise_fall_range.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -5,7 +5,7 @@
 // searches a trace for, and the default rules for the steepest slopes and
 // the times they are reached. The wave solder and solar parameters nest one.
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/milliseconds.h"
 
 class CSlopeAnalysisParameters : public CAnalysisParameters

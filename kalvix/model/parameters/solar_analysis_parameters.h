@@ -4,10 +4,10 @@
 // sub-analyses (peak, time above a level, slopes), which hold every alarm
 // rule of the kind.
 
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
-#include "kalvix/analysis/slope_analysis_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 

@@ -1,6 +1,6 @@
-#include "kalvix/analysis/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -3,7 +3,7 @@
 // in one of its overlays, and the alarm rule on the largest difference.
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 
 class CTemperatureDifferenceAnalysisParameters : public CAnalysisParameters
 {

@@ -1,6 +1,6 @@
-#include "kalvix/analysis/time_at_conditional_parameters.h"
+#include "kalvix/model/parameters/time_at_conditional_parameters.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -4,7 +4,7 @@
 // switch.
 #pragma once
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <vector>

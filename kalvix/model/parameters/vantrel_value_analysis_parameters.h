@@ -3,8 +3,8 @@
 // configurations): the cure schedules the analysis rates each probe against,
 // the chosen schedule and whether the alarm rules apply per schedule.
 
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/cure_schedule.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/curves/cure_schedule.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "kalvix/analysis/wave_solder_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/rise_fall_range.h"
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

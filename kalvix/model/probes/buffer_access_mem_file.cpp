@@ -1,4 +1,4 @@
-#include "kalvix/model/buffer_access_mem_file.h"
+#include "kalvix/model/probes/buffer_access_mem_file.h"
 
 #include "platform/afx/exceptions.h"
 

@@ -1,9 +1,9 @@
-#include "kalvix/model/derived_probe_result.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -9,7 +9,7 @@
 // the kind reads GetDerivedKind.
 #pragma once
 
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The probe trace itself: construction, copies, settings, the time model of
 // samples and segments, the run list and the stored form.
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"

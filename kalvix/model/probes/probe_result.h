@@ -21,7 +21,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/logger/probe.h"
-#include "kalvix/model/sample_interval.h"
+#include "kalvix/logger/sample_interval.h"
 
 #include <vector>
 

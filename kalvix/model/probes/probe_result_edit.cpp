@@ -2,7 +2,7 @@
 // sample writes and removals, offsets, scaling, measurement correction,
 // rounding and event marks; and the edits of the time base (cropping,
 // prepending, inserting and moving samples, re-spacing).
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/foundation/maths/numeric_utils.h"

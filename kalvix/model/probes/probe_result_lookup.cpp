@@ -1,12 +1,12 @@
 // Reading a trace at times that need not fall on a sample: the value near a
 // time with interpolation, segment windows, common intervals and copies of
 // the values that calculations work on.
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/zoom.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Rebuilding a trace on a new regular time base and smoothing its values.
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"

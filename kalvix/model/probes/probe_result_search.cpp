@@ -1,11 +1,11 @@
 // Searches over a trace: extremes, first and last readings, the times at
 // which it crosses a level, and counts over its samples. They only read.
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The shape of a trace: strongest rises and falls, peaks of the derivatives,
 // the fastest rise before the maximum, a noise estimate, the centre time of a
 // peak, steps that are too steep, and the profile adjusted temperature.
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/foundation/maths/numeric_utils.h"

@@ -1,8 +1,8 @@
-#include "kalvix/model/zone_time_window.h"
+#include "kalvix/model/probes/zone_time_window.h"
 
-#include "kalvix/model/oven.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "platform/afx/archive.h"

@@ -1,7 +1,7 @@
-#include "kalvix/model/line_speed.h"
+#include "kalvix/model/process/line_speed.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

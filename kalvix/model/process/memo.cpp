@@ -1,7 +1,7 @@
-#include "kalvix/model/memo.h"
+#include "kalvix/model/process/memo.h"
 
 #include "kalvix/foundation/xstring_array.h"
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

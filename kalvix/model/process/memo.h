@@ -1,7 +1,7 @@
 // A note pinned onto the chart of a run or into a recipe.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"

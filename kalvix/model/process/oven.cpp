@@ -1,9 +1,9 @@
-#include "kalvix/model/oven.h"
+#include "kalvix/model/process/oven.h"
 
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/mimic.h"
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/oven_settings.h"
+#include "kalvix/model/process/mimic.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

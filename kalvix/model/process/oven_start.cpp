@@ -1,4 +1,4 @@
-#include "kalvix/model/oven_start.h"
+#include "kalvix/model/process/oven_start.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -2,8 +2,8 @@
 // lists of such pictures kept in a sub-storage.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
-#include "kalvix/model/probe_map_entry.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "platform/afx/afxstring.h"
 
 #include <vector>

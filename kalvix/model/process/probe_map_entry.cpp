@@ -1,7 +1,7 @@
-#include "kalvix/model/probe_map_entry.h"
+#include "kalvix/model/process/probe_map_entry.h"
 
 #include "kalvix/logger/probe_calibration.h"
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

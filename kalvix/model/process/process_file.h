@@ -3,7 +3,7 @@
 // set-up every run file carries.
 #pragma once
 
-#include "kalvix/model/zone_time_window.h"
+#include "kalvix/model/probes/zone_time_window.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 

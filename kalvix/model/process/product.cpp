@@ -1,6 +1,6 @@
-#include "kalvix/model/product.h"
+#include "kalvix/model/process/product.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -2,10 +2,10 @@
 // layout settings, probe pictures and password.
 #pragma once
 
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/millimeters.h"
-#include "kalvix/model/probe_bitmap.h"
-#include "kalvix/model/probe_map_entry.h"
+#include "kalvix/model/process/probe_bitmap.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 

@@ -1,4 +1,4 @@
-#include "kalvix/model/profile_zone.h"
+#include "kalvix/model/process/profile_zone.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -1,4 +1,4 @@
-#include "kalvix/model/region.h"
+#include "kalvix/model/process/region.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

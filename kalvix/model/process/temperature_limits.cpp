@@ -1,4 +1,4 @@
-#include "kalvix/model/temperature_limits.h"
+#include "kalvix/model/process/temperature_limits.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -1,6 +1,6 @@
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/process/zone_calculation.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

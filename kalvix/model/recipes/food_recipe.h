@@ -3,7 +3,7 @@
 // Recipe of the food industry: besides its analysis list it keeps rise/fall
 // settings of its own (instance 3) for the food pages.
 
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/recipes/recipe.h"
 
 class CFoodRecipe : public CRecipe
 {

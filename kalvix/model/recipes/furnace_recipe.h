@@ -4,7 +4,7 @@
 // maximum/minimum and time-at-level settings and the temperature and time
 // limit bands that the furnace-survey pages use.
 
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/recipes/recipe.h"
 
 class CTemperatureLimits;
 class CTimeLimits;

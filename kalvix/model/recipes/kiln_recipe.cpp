@@ -1,6 +1,6 @@
-#include "kalvix/model/kiln_recipe.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 
-#include "kalvix/model/oven.h"
+#include "kalvix/model/process/oven.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

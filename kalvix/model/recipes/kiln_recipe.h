@@ -4,7 +4,7 @@
 // line-speed entries hold.
 
 #include "kalvix/foundation/millimeters.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/recipes/recipe.h"
 
 class CKilnRecipe : public CRecipe
 {

@@ -1,4 +1,4 @@
-#include "kalvix/model/logger_pass_fail_block.h"
+#include "kalvix/model/recipes/logger_pass_fail_block.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,7 @@
 // the logger as the 208-byte pass/fail block.
 #pragma once
 
-#include "kalvix/analysis/pass_fail_parameters.h"
+#include "kalvix/model/parameters/pass_fail_parameters.h"
 #include "platform/afx/afxstring.h"
 
 class CLoggerPassFailBlock;

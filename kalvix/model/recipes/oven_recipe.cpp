@@ -1,4 +1,4 @@
-#include "kalvix/model/oven_recipe.h"
+#include "kalvix/model/recipes/oven_recipe.h"
 
 #include "platform/afx/archive.h"
 

@@ -3,7 +3,7 @@
 // Recipe of the industrial-oven industry: the base recipe, compared and
 // copied as its own kind.
 
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/recipes/recipe.h"
 
 class COvenRecipe : public CRecipe
 {

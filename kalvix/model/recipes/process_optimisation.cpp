@@ -1,6 +1,6 @@
-#include "kalvix/analysis/process_optimisation.h"
+#include "kalvix/model/recipes/process_optimisation.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

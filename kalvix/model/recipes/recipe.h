@@ -4,10 +4,10 @@
 // the descriptive texts of a recipe, with its checks against an oven.
 
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/model/line_speed.h"
-#include "kalvix/model/memo.h"
-#include "kalvix/model/oven_settings.h"
-#include "kalvix/model/oven_start.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/oven_start.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 

@@ -5,8 +5,8 @@
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/millimeters.h"
-#include "kalvix/model/profile_zone.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/recipes/recipe.h"
 
 #include <vector>
 

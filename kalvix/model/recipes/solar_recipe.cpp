@@ -1,4 +1,4 @@
-#include "kalvix/model/solar_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
 
 #include "platform/afx/archive.h"
 

@@ -2,7 +2,7 @@
 
 // Recipe of solar-cell firing lines (recipe types 12 to 16).
 
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/recipes/recipe.h"
 
 class CSolarRecipe : public CRecipe
 {

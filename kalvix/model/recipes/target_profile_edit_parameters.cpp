@@ -1,8 +1,8 @@
-#include "kalvix/model/target_profile_edit_parameters.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
 
-#include "kalvix/model/buffer_access_mem_file.h"
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/region.h"
+#include "kalvix/model/probes/buffer_access_mem_file.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/process/region.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

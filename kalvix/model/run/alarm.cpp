@@ -1,4 +1,4 @@
-#include "kalvix/analysis/alarm.h"
+#include "kalvix/model/run/alarm.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -1,6 +1,6 @@
-#include "kalvix/model/audit_trail_extra.h"
+#include "kalvix/model/run/audit_trail_extra.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"

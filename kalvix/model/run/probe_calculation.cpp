@@ -1,6 +1,6 @@
-#include "kalvix/analysis/probe_calculation.h"
+#include "kalvix/model/run/probe_calculation.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 
 IMPLEMENT_SERIAL(CProbeCalculation, CObject, 1 | VERSIONABLE_SCHEMA)

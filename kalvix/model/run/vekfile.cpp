@@ -1,10 +1,10 @@
 // The run file object: construction, ownership, assignment and the simple
 // attributes. The stored form, the collections, the probe walks, the deep copy
 // and the queries are in the other vekfile_*.cpp files.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
-#include "kalvix/model/audit_trail.h"
-#include "kalvix/model/process_file.h"
+#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/process/process_file.h"
 #include "platform/afx/archive.h"
 
 #include <cstdio>

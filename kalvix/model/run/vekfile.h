@@ -8,13 +8,13 @@
 #pragma once
 
 #include "kalvix/foundation/degrees_c.h"
-#include "kalvix/foundation/dib.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/xstring_array.h"
-#include "kalvix/model/audit_trail_extra.h"
-#include "kalvix/model/memo.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/probes/zoom.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"

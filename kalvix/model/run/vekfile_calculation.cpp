@@ -1,6 +1,6 @@
-#include "kalvix/model/vekfile_calculation.h"
+#include "kalvix/model/run/vekfile_calculation.h"
 
-#include "kalvix/analysis/analysis_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "platform/afx/archive.h"
 
 IMPLEMENT_SERIAL(CVekfileCalculation, CObject, 1 | VERSIONABLE_SCHEMA)

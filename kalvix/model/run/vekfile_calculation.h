@@ -2,7 +2,7 @@
 // keeps a list of them, reads, copies and writes it back with the file.
 #pragma once
 
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/zoom.h"
 #include "platform/afx/object.h"
 
 class CAnalysisParameters;

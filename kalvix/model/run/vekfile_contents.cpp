@@ -1,17 +1,17 @@
 // Records added to a run one at a time, and the lists of analysis records
 // that dialogs and the calculations edit.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/custom_units.h"
-#include "kalvix/analysis/furnace_survey_vekfile_details.h"
-#include "kalvix/analysis/slope_marker.h"
-#include "kalvix/analysis/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/logger/cal_cert_info.h"
-#include "kalvix/model/audit_trail.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/vekfile_calculation.h"
+#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/run/vekfile_calculation.h"
 #include "platform/afx/exceptions.h"
 
 namespace {

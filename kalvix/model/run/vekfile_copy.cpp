@@ -1,14 +1,14 @@
 // The deep copy of a run, member group by member group, and the routines that
 // empty parts of a run after a merge or take parts over from another run.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
-#include "kalvix/analysis/custom_units.h"
-#include "kalvix/analysis/furnace_survey_vekfile_details.h"
-#include "kalvix/analysis/virtual_probe_calculation_parameters.h"
-#include "kalvix/model/audit_trail.h"
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
+#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
 
 namespace {
 CVirtualProbeCalculationParameters* CopyDefinitionOfKind(const CVirtualProbeCalculationParameters* source)

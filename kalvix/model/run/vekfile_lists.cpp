@@ -1,13 +1,13 @@
 // The run's lists: appending records, removing one entry, emptying lists, and
 // returning a run to the state of a new run while keeping its probes.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/vekfile_overlay_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "platform/afx/exceptions.h"
 
 // ---------------------------------------------------------------------------

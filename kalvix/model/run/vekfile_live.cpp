@@ -3,11 +3,11 @@
 // follow a furnace survey while its data arrive.
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include <algorithm>
 #include <cmath>

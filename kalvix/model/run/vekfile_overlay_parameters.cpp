@@ -1,8 +1,8 @@
-#include "kalvix/model/vekfile_overlay_parameters.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 
 #include "kalvix/foundation/xstring_array.h"
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

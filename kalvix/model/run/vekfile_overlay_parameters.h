@@ -3,7 +3,7 @@
 // its probe traces, all frozen when it is first overlaid.
 #pragma once
 
-#include "kalvix/model/line_speed.h"
+#include "kalvix/model/process/line_speed.h"
 #include "platform/afx/object.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 // The run with its overlaid runs: which runs count as shown, and the global
 // probe index that numbers the probes of the whole group, either run by run or
 // interleaved by probe number.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include <algorithm>
 

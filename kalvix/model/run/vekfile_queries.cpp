@@ -1,14 +1,14 @@
 // Counts and checks over a run's probes and records, its extents and full
 // zoom, and moving its oven start.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/audit_trail.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/vekfile_overlay_parameters.h"
+#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // The results sets a run owns: copies of what it is given, freed with the
 // run, emptied when the run is cleared and copied with it.
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
 void CVekfile::AddResultsSet(const CResultsSet& set)
 {

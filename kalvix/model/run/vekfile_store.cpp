@@ -1,13 +1,13 @@
 // The stored form of a run: one record in the run's stream, with the owned
 // objects and collections in sub-storages beside it. Every schema from 0 up
 // to the current one is read; only the current one is written.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
-#include "kalvix/model/audit_trail.h"
-#include "kalvix/model/ideal_curve.h"
-#include "kalvix/model/line_speed.h"
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/process_file.h"
+#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/curves/ideal_curve.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

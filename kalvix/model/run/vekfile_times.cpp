@@ -1,15 +1,15 @@
 // Time questions of a run: start times, sample intervals, extents over the
 // run and its overlays, conveyor positions and probe values at a moment.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/line_speed.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/vekfile_overlay_parameters.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 
 #include <cmath>
 #include <limits>

@@ -1,21 +1,21 @@
 // Zone questions of a run: the time windows of the oven zones, conveyor
 // positions and zone times, and what the probes read at a moment or in a zone.
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/run/vekfile.h"
 
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/process_optimisation.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/recipes/process_optimisation.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/millimeters.h"
-#include "kalvix/model/kiln_recipe.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/oven_settings.h"
-#include "kalvix/model/probe_map_entry.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/zone_time_window.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/probes/zone_time_window.h"
 
 #include <algorithm>
 #include <cmath>

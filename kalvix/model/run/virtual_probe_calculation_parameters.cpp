@@ -1,6 +1,6 @@
-#include "kalvix/analysis/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -1,6 +1,6 @@
-#include "kalvix/model/furnace_class_specification.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

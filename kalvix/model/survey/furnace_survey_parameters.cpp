@@ -1,8 +1,8 @@
-#include "kalvix/analysis/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 
-#include "kalvix/model/furnace_class_specification.h"
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/probes/zoom.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

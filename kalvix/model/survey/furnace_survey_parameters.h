@@ -5,8 +5,8 @@
 // against, the approach settings and which probes of which logger run take
 // part. The options file keeps a template copy of it.
 
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/furnace_survey_set_point.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 

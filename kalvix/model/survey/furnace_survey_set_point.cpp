@@ -1,4 +1,4 @@
-#include "kalvix/analysis/furnace_survey_set_point.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "platform/afx/archive.h"

@@ -1,6 +1,6 @@
-#include "kalvix/analysis/furnace_survey_vekfile_details.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 
-#include "kalvix/model/model_storage.h"
+#include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 

@@ -2,7 +2,7 @@
 // readings each with its own time.
 #pragma once
 
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 
 #include <vector>
 

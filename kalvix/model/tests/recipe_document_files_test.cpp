@@ -1,15 +1,15 @@
 // Recipe and process-file documents: extensions, kind checks, reading into
 // another recipe kind and the read-only warning.
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
-#include "kalvix/analysis/slope_analysis_parameters.h"
-#include "kalvix/analysis/wave_solder_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/document_files.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/oven_recipe.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/reflow_recipe.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 
 #include <gtest/gtest.h>
 

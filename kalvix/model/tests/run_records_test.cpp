@@ -1,10 +1,10 @@
 // Virtual probe definitions, custom units and the process optimisation
 // record: their stored forms, old schemas and list operations.
-#include "kalvix/analysis/custom_units.h"
-#include "kalvix/analysis/process_optimisation.h"
-#include "kalvix/analysis/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/recipes/process_optimisation.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 
-#include "parameters_fixture.h"
+#include "kalvix/model/parameters/tests/parameters_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Target-profile regions: the chain in time, liquidus crossings, slopes and
 // the stored list with the class of each region taken from its class records.
-#include "kalvix/model/region.h"
-#include "kalvix/model/target_profile_edit_parameters.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

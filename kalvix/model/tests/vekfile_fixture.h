@@ -3,9 +3,9 @@
 // field.
 #pragma once
 
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/tests/model_a_fixture.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 

@@ -1,6 +1,6 @@
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include "test_folder.h"
 

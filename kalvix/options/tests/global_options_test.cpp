@@ -1,7 +1,7 @@
 #include "kalvix/options/global_options.h"
 
 #include "kalvix/foundation/encryption.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/options/users_manager.h"
 
 #include "platform/win/clock.h"

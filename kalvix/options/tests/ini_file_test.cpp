@@ -1,4 +1,4 @@
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/options/options.h"
 #include "kalvix/options/settings_folders.h"
 

@@ -1,7 +1,7 @@
-#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/options/lite_options.h"
 
 #include "test_folder.h"

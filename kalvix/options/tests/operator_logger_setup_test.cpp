@@ -5,7 +5,7 @@
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/workflows/operator_mode_options.h"
 
 #include "test_folder.h"

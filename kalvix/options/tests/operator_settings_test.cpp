@@ -1,5 +1,5 @@
 #include "kalvix/options/global_options.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/workflows/operator_mode_options.h"
 
 #include "test_folder.h"

@@ -1,6 +1,6 @@
 #include "kalvix/options/global_options.h"
 
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include "test_folder.h"
 

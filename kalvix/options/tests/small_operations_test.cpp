@@ -2,7 +2,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/industry_resources.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include "test_folder.h"
 

@@ -1,21 +1,21 @@
 // Newly made tolerance curves: stored, read back and stored again, alone and
 // inside the recipe of a process file, give the same bytes; the kind of a
 // curve file is read from its record, not guessed from its text.
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
-#include "kalvix/analysis/bake_chart_analysis_parameters.h"
-#include "kalvix/analysis/cure_window.h"
-#include "kalvix/analysis/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/bake_chart_tolerance_curve.h"
-#include "kalvix/model/document_files.h"
-#include "kalvix/model/stored_classes.h"
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/registry/stored_classes.h"
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/storage/vek_store.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/tolerance_curve.h"
-#include "kalvix/model/tolerance_curve_kinds.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve_kinds.h"
 
 #include <gtest/gtest.h>
 

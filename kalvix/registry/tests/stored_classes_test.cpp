@@ -4,9 +4,9 @@
 // record of a class that no code here names must open through the document
 // functions. This executable deliberately names none of those classes.
 
-#include "kalvix/model/audit_trail_extra.h"
-#include "kalvix/model/document_files.h"
-#include "kalvix/model/stored_classes.h"
+#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/registry/stored_classes.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/afx/object.h"
@@ -140,7 +140,7 @@ TEST(StoredClasses, EveryStoredClassOfTheSourcesIsCreatableByName)
         const CRuntimeClass* storedClass = CRuntimeClass::FromName(name.className.c_str());
         if (!storedClass) {
             faults << name.className << where << " is not registered: add RUNTIME_CLASS(" << name.className
-                   << ") to kalvix/model/stored_classes.cpp\n";
+                   << ") to kalvix/registry/stored_classes.cpp\n";
             continue;
         }
         if (name.className != storedClass->m_lpszClassName) {

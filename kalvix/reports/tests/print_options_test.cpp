@@ -1,7 +1,7 @@
 #include "kalvix/reports/print_options.h"
 
 #include "kalvix/foundation/encryption.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 
 #include <gtest/gtest.h>
 

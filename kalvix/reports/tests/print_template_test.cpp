@@ -6,7 +6,7 @@
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
-#include "kalvix/options/ini_file.h"
+#include "kalvix/foundation/ini_file.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"

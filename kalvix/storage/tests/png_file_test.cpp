@@ -1,7 +1,7 @@
 #include "kalvix/storage/png_file.h"
 
 #include "document_fixture.h"
-#include "kalvix/foundation/imaging_kit.h"
+#include "kalvix/foundation/pictures/imaging_kit.h"
 #include "kalvix/foundation/xstring_array.h"
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/ptstg_storage.h"

@@ -2,11 +2,11 @@
 // from the survey parameters, the set point walking from waiting to
 // stabilised with its markers, the in-tolerance, set point start and survey
 // time alerts, a probe leaving the band, and the alarms when recording ends.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/furnace_run_check.h"
-#include "kalvix/analysis/furnace_survey_parameters.h"
-#include "kalvix/analysis/furnace_survey_set_point.h"
-#include "kalvix/model/memo.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/process/memo.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,20 +1,20 @@
 // The oven, food and kiln run checks on small live runs whose analyses hold
 // hand-made live results: cure values and peaks against their rules, F0
 // warnings, humidity maxima, and the checks each industry builds.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/cure_schedule.h"
-#include "kalvix/analysis/f0_analysis_parameters.h"
-#include "kalvix/analysis/f0_analysis_results.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
-#include "kalvix/analysis/maximum_minimum_analysis_results.h"
-#include "kalvix/analysis/oven_run_checks.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/results_set.h"
-#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
-#include "kalvix/analysis/vantrel_value_analysis_results.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The bake-chart tolerance curve: its band from a probe's levels or from a
 // run's bake chart, the time-shifted rebuild and its stored record with the
 // cure windows.
-#include "kalvix/model/bake_chart_tolerance_curve.h"
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/bake_chart_analysis_parameters.h"
-#include "kalvix/analysis/bake_chart_analysis_results.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/tests/model_a_fixture.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/testing/model_a_fixture.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 

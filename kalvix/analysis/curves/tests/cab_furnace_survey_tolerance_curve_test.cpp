@@ -1,7 +1,7 @@
 // The brazing-furnace survey tolerance curve built from a survey run.
-#include "kalvix/model/cab_furnace_survey_tolerance_curve.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/tests/model_a_fixture.h"
+#include "kalvix/analysis/curves/cab_furnace_survey_tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 

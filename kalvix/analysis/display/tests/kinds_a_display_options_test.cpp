@@ -2,10 +2,10 @@
 // humidity, area-under-curve, reflow survey, peak and temperature difference
 // kinds: base settings, named switches, what a copy takes, the threshold
 // lists and their match with the recipe's levels.
-#include "kalvix/analysis/analysis_display_options.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>

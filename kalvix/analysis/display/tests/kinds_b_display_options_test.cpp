@@ -1,9 +1,9 @@
 // Display options of the bake chart, value, F0, slope, rise/fall and reflow sets.
-#include "kalvix/analysis/analysis_display_options.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 
 #include "platform/afx/exceptions.h"
 

@@ -1,12 +1,12 @@
 // Solar parameters: the defaults of the three sub-records, their stored
 // form in the object's storage, copies and comparison.
-#include "kalvix/analysis/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/analysis_display_options.h"
-#include "kalvix/model/tests/model_a_fixture.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/testing/model_a_fixture.h"
 
-#include "parameters_fixture.h"
+#include "kalvix/model/parameters/tests/parameters_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Wave solder parameters: the default rules per machine kind, the flat list
 // of wave solder alarm ids, the nested sets in the object's storage and the
 // older record forms.
-#include "kalvix/analysis/wave_solder_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/analysis_display_options.h"
-#include "kalvix/analysis/rise_fall_range.h"
-#include "kalvix/model/tests/model_a_fixture.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/testing/model_a_fixture.h"
 
-#include "parameters_fixture.h"
+#include "kalvix/model/parameters/tests/parameters_fixture.h"
 
 #include <gtest/gtest.h>
 

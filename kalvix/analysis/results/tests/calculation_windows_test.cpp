@@ -2,8 +2,8 @@
 // calculation and the windows built for it on a run (per oven zone, per zone
 // range, or one window), rounded to the sample grid.
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/analysis/time_at_measurement_analysis_results.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // the parameters inside a private copy of the run, the inner maximum/minimum
 // and time-at analyses on that copy, their alarms copied back, and the
 // channels the wet-and-dry-bulb variant derives from probe pairs.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/humidity_analysis_parameters.h"
-#include "kalvix/analysis/humidity_analysis_results.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
-#include "kalvix/analysis/maximum_minimum_analysis_results.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/foundation/humidity_conversions.h"
 #include "kalvix/logger/measurements.h"
 

@@ -1,12 +1,12 @@
 // QI results: the heating and cooling rates through the band around 573
 // degrees C, the smoothness indices of both passages, the doubling for
 // re-crossing and for relative rates, and the alarms against the limits.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/qi_analysis_parameters.h"
-#include "kalvix/analysis/qi_analysis_results.h"
-#include "kalvix/analysis/rise_fall_analysis_results.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 
 #include <gtest/gtest.h>

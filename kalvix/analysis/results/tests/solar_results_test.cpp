@@ -1,19 +1,19 @@
 // The solar results calculation on a small run: result items read from the
 // inner analyses, the calculation window, the band windows of the band
 // slope, the delta T alarms and the calculations that give up.
-#include "kalvix/analysis/alarm.h"
-#include "kalvix/analysis/alarm_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/maximum_minimum_analysis_results.h"
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
-#include "kalvix/analysis/rise_fall_analysis_results.h"
-#include "kalvix/analysis/rise_fall_range.h"
-#include "kalvix/analysis/slope_analysis_results.h"
-#include "kalvix/analysis/solar_analysis_parameters.h"
-#include "kalvix/analysis/solar_analysis_results.h"
-#include "kalvix/analysis/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/analysis/results/solar_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 
-#include "results_run_fixture.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kalvix/foundation/double_array.h"
+#include "kalvix/foundation/maths/double_array.h"
 
 #include <gtest/gtest.h>
 

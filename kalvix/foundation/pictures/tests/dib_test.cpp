@@ -1,5 +1,5 @@
-#include "kalvix/foundation/dib.h"
-#include "kalvix/foundation/imaging_kit.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/pictures/imaging_kit.h"
 #include "platform/afx/file.h"
 
 #include <gtest/gtest.h>

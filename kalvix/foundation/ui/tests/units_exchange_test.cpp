@@ -2,7 +2,7 @@
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/units_exchange.h"
-#include "kalvix/foundation/units_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"

@@ -1,7 +1,7 @@
 // Cure windows: vertices, comparison and the stored record.
-#include "kalvix/analysis/cure_window.h"
+#include "kalvix/model/curves/cure_window.h"
 
-#include "parameters_fixture.h"
+#include "kalvix/model/parameters/tests/parameters_fixture.h"
 
 #include <gtest/gtest.h>
 

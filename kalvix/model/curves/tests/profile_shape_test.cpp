@@ -1,7 +1,7 @@
 // Probe trace shapes compared for grouping, and lists of interval changes.
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/interval_change.h"
-#include "kalvix/model/profile_shape.h"
+#include "kalvix/model/run/interval_change.h"
+#include "kalvix/model/curves/profile_shape.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The curves a recipe keeps: copies and stored recipes keep each curve's
 // kind, ideal curves and selection flags.
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
-#include "kalvix/model/ideal_curve.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/tolerance_curve.h"
-#include "kalvix/model/tolerance_curve_kinds.h"
+#include "kalvix/model/curves/ideal_curve.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Band grids, band traces from offsets and shapes, and the judgement of a
 // probe against a band.
-#include "kalvix/model/tolerance_band.h"
+#include "kalvix/model/curves/tolerance_band.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Wizard choices and per-segment band offsets stored beside tolerance curves.
-#include "kalvix/model/tolerance_curve_additional_parameters.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

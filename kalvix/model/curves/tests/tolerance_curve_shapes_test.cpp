@@ -1,6 +1,6 @@
 // Default profile shapes of the tolerance-curve kinds and the bands drawn from them.
-#include "kalvix/model/tolerance_band.h"
-#include "kalvix/model/tolerance_curve_shapes.h"
+#include "kalvix/model/curves/tolerance_band.h"
+#include "kalvix/model/curves/tolerance_curve_shapes.h"
 
 #include <gtest/gtest.h>
 

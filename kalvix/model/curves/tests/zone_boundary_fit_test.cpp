@@ -1,5 +1,5 @@
 // Placing interior profile points on zone starts or ends.
-#include "kalvix/model/zone_boundary_fit.h"
+#include "kalvix/model/curves/zone_boundary_fit.h"
 
 #include <gtest/gtest.h>
 

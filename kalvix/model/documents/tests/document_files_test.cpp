@@ -1,11 +1,11 @@
-#include "kalvix/model/document_files.h"
+#include "kalvix/model/documents/document_files.h"
 
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/furnace_class_specification.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/product.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/storage/vek_store.h"
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>

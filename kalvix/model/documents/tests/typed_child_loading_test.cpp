@@ -1,9 +1,9 @@
 // Reading a stored oven or product into an object of another class.
-#include "kalvix/model/model_storage.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/typed_child_loading.h"
-#include "model_a_fixture.h"
+#include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/documents/typed_child_loading.h"
+#include "kalvix/testing/model_a_fixture.h"
 #include "platform/afx/archive.h"
 
 #include <gtest/gtest.h>

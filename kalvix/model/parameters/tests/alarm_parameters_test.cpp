@@ -1,9 +1,9 @@
 // Alarm rules: probe selections, the stored form of both kinds, copies and
 // comparisons, and the 64-bit probe masks.
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/time_at_conditional_parameters.h"
-#include "kalvix/model/tests/model_b_fixture.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/time_at_conditional_parameters.h"
+#include "kalvix/testing/model_b_fixture.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>

@@ -4,17 +4,17 @@
 // refusal of damaged or newer records. One table row per kind.
 #include "parameters_fixture.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/area_under_curve_analysis_parameters.h"
-#include "kalvix/analysis/humidity_analysis_parameters.h"
-#include "kalvix/analysis/hwi_analysis_parameters.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
-#include "kalvix/analysis/peak_difference_analysis_parameters.h"
-#include "kalvix/analysis/qi_analysis_parameters.h"
-#include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
-#include "kalvix/analysis/temperature_difference_analysis_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
-#include "kalvix/model/tests/model_a_fixture.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The analysis-parameters base: its stored record with the side records in
 // the object's storage, older schemas, copies, comparison and the rule list.
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/time_at_conditional_parameters.h"
-#include "kalvix/model/tests/model_b_fixture.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_conditional_parameters.h"
+#include "kalvix/testing/model_b_fixture.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/exceptions.h"
 

@@ -1,7 +1,7 @@
 // Bake chart calculation parameters and the bake chart parameter record.
-#include "kalvix/analysis/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 
-#include "kalvix/model/tests/model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 #include "parameters_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Lethality sets and the parameters of the F0 analysis.
-#include "kalvix/analysis/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/tests/model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 #include "parameters_fixture.h"
 
 #include <gtest/gtest.h>

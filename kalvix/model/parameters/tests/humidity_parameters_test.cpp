@@ -2,7 +2,7 @@
 // records, and the humidity range per unit.
 #include "parameters_fixture.h"
 
-#include "kalvix/analysis/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 

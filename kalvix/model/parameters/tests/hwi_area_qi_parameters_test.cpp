@@ -2,10 +2,10 @@
 // comparison tolerances and older records.
 #include "parameters_fixture.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/area_under_curve_analysis_parameters.h"
-#include "kalvix/analysis/hwi_analysis_parameters.h"
-#include "kalvix/analysis/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 

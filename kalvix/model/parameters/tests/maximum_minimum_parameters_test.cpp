@@ -2,8 +2,8 @@
 // limits of records from before the rule list, converted into rules.
 #include "parameters_fixture.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // raises, and the alarm rules of a parameter record at a glance.
 #pragma once
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/model/tests/archive_bytes.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/testing/archive_bytes.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"

@@ -2,8 +2,8 @@
 // before the rule list.
 #include "parameters_fixture.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 

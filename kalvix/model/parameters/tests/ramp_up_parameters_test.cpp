@@ -1,13 +1,13 @@
 // Ramp-up and rising-temperature parameters, and the factory of the kinds
 // of this group.
-#include "kalvix/analysis/ramp_up_analysis_parameters.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 
-#include "kalvix/analysis/bake_chart_analysis_parameters.h"
-#include "kalvix/analysis/f0_analysis_parameters.h"
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
-#include "kalvix/analysis/slope_analysis_parameters.h"
-#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
-#include "kalvix/model/analysis_parameters_file.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/documents/analysis_parameters_file.h"
 
 #include "parameters_fixture.h"
 

@@ -2,8 +2,8 @@
 // zone count, the difference tests and older records.
 #include "parameters_fixture.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Rise/fall ranges and the parameters of the rise/fall analysis.
-#include "kalvix/analysis/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 
 #include "parameters_fixture.h"
 

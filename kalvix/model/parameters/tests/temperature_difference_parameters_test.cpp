@@ -2,8 +2,8 @@
 // records without rules or without the pair.
 #include "parameters_fixture.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 

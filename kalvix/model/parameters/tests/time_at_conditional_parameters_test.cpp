@@ -1,8 +1,8 @@
 // Conditions of a time-at alarm rule: the entries, their stored record, the
 // entry a peak temperature chooses, and copies between the condition kinds.
 
-#include "kalvix/analysis/time_at_conditional_parameters.h"
-#include "kalvix/model/tests/model_b_fixture.h"
+#include "kalvix/model/parameters/time_at_conditional_parameters.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

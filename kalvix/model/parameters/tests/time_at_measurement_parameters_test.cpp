@@ -4,8 +4,8 @@
 // of records from before the rule list.
 #include "parameters_fixture.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Cure schedules and the parameters of the value analysis.
-#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 
 #include "parameters_fixture.h"
 

@@ -1,9 +1,9 @@
-#include "kalvix/model/derived_probe_result.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/sample_interval.h"
+#include "kalvix/logger/sample_interval.h"
 
 #include <gtest/gtest.h>
 #include <memory>

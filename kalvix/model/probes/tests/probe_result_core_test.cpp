@@ -2,8 +2,8 @@
 // segment bounds), the run list, copies, and the stored record pinned byte
 // for byte.
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/probe_result.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // correction and event marks; and the edits of its time base (crop, prepend,
 // insert and move samples, re-spacing, alignment rounding).
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/tests/probe_result_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Resampling a trace onto a new regular time base, sampling it at its common
 // interval, and the triangular smoothing within runs.
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/tests/probe_result_fixture.h"
 
 #include <gtest/gtest.h>

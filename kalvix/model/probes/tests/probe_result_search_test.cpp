@@ -2,9 +2,9 @@
 // counts within a zoom, readings at the ends and the statistics of missing
 // samples.
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/tests/probe_result_fixture.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/zoom.h"
 
 #include <gtest/gtest.h>
 

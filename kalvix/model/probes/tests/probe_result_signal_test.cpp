@@ -2,7 +2,7 @@
 // rise rates, noise, peak centres, steep steps and the rises and falls of a
 // whole profile.
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/tests/probe_result_fixture.h"
 
 #include <gtest/gtest.h>

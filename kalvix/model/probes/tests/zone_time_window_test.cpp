@@ -1,9 +1,9 @@
 // Time windows of oven zones at a recipe's line speeds, re-anchored speed
 // positions and the oven-type mapping tables.
-#include "kalvix/model/oven.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/zone_time_window.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/probes/zone_time_window.h"
 
 #include <gtest/gtest.h>
 

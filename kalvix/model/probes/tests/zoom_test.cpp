@@ -1,6 +1,6 @@
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/probes/zoom.h"
 
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include "platform/afx/collections.h"
 

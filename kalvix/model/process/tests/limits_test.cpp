@@ -1,6 +1,6 @@
 // Grading a figure against a five-value limit band, and the band's stored form.
-#include "kalvix/model/temperature_limits.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Conveyor speeds and per-zone set temperatures of a recipe.
-#include "kalvix/model/line_speed.h"
-#include "kalvix/model/oven_settings.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/testing/model_b_fixture.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>

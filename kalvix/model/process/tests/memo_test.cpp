@@ -1,6 +1,6 @@
-#include "kalvix/model/memo.h"
+#include "kalvix/model/process/memo.h"
 
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "kalvix/model/oven_start.h"
+#include "kalvix/model/process/oven_start.h"
 
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "kalvix/model/oven.h"
+#include "kalvix/model/process/oven.h"
 
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/model/mimic.h"
-#include "kalvix/model/oven_settings.h"
+#include "kalvix/model/process/mimic.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/ptstg_storage.h"
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 

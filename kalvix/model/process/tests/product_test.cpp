@@ -1,9 +1,9 @@
-#include "kalvix/model/product.h"
+#include "kalvix/model/process/product.h"
 
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/logger/probe_calibration.h"
 #include "kalvix/storage/ptstg_storage.h"
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Every process-model record of this family stored, read back and stored
 // again gives the same storage tree, stream for stream and byte for byte.
 #include "kalvix/logger/probe_calibration.h"
-#include "kalvix/model/memo.h"
-#include "kalvix/model/mimic.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/oven_start.h"
-#include "kalvix/model/product.h"
-#include "model_a_fixture.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/process/mimic.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 

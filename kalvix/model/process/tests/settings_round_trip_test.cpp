@@ -1,14 +1,14 @@
 // Limit, settings, class, region and run-extra records stored in a compound
 // file, read back and stored again give the same tree, byte for byte.
-#include "kalvix/model/audit_trail_extra.h"
-#include "kalvix/model/furnace_class_specification.h"
-#include "kalvix/model/line_speed.h"
-#include "kalvix/model/oven_settings.h"
-#include "kalvix/model/region.h"
-#include "kalvix/model/target_profile_edit_parameters.h"
-#include "kalvix/model/temperature_limits.h"
-#include "kalvix/model/zone_calculation.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/region.h"
+#include "kalvix/model/recipes/target_profile_edit_parameters.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

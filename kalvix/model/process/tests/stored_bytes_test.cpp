@@ -1,9 +1,9 @@
 // Oven and product files laid out byte by byte as the Windows program writes
 // them open here and are written back with the same bytes in every stream.
-#include "kalvix/model/mimic.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/product.h"
-#include "model_a_fixture.h"
+#include "kalvix/model/process/mimic.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 

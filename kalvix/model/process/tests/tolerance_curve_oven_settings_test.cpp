@@ -3,14 +3,14 @@
 // to the oven exit.
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/millimeters.h"
-#include "kalvix/model/kiln_recipe.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/oven_settings.h"
-#include "kalvix/model/probe_result.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/tolerance_curve_kinds.h"
-#include "kalvix/model/vekfile.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/curves/tolerance_curve_kinds.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include <gtest/gtest.h>
 

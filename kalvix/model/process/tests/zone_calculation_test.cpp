@@ -1,6 +1,6 @@
 // Whole-run, per-zone and zone-range calculation choices and their stored schemas.
-#include "kalvix/model/zone_calculation.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Kiln-car recipes: car track taken from the oven, push rates in the line speeds,
 // copies that keep the kind.
-#include "kalvix/model/kiln_recipe.h"
-#include "kalvix/model/oven.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/process/oven.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The logger pass/fail block: value conversions, checked reading of what a
 // logger reports, and the older 181-byte layout.
-#include "kalvix/model/logger_pass_fail_block.h"
+#include "kalvix/model/recipes/logger_pass_fail_block.h"
 
 #include <gtest/gtest.h>
 

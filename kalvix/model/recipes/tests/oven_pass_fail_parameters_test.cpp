@@ -1,16 +1,16 @@
 // Oven pass/fail parameters: the logger block written from a recipe's three
 // analyses and read back, and the stored record.
-#include "model_a_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/analysis/cure_schedule.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
-#include "kalvix/analysis/time_at_measurement_analysis_parameters.h"
-#include "kalvix/analysis/vantrel_value_analysis_parameters.h"
-#include "kalvix/model/document_files.h"
-#include "kalvix/model/logger_pass_fail_block.h"
-#include "kalvix/model/oven_pass_fail_parameters.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/recipes/logger_pass_fail_block.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Oven and solar recipe kinds: comparison and clones keep the kind; solar result masks.
-#include "kalvix/model/kiln_recipe.h"
-#include "kalvix/model/oven_recipe.h"
-#include "kalvix/model/reflow_recipe.h"
-#include "kalvix/model/solar_recipe.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Recipes: copies and comparison, checks against an oven, adaptation to an oven
 // and the queries over zone temperatures and line speeds.
-#include "kalvix/model/oven.h"
-#include "kalvix/model/recipe.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reflow recipes: profile zones and their stored record, reflow settings,
 // copies that keep the kind, and the time window of a profile zone.
-#include "kalvix/model/oven.h"
-#include "kalvix/model/reflow_recipe.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "kalvix/model/audit_trail.h"
+#include "kalvix/model/run/audit_trail.h"
 
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
-#include "kalvix/analysis/alarm.h"
+#include "kalvix/model/run/alarm.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/exceptions.h"
 

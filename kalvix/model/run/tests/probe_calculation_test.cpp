@@ -1,7 +1,7 @@
 // The probe-calculation record of older parameter files.
 
-#include "kalvix/analysis/probe_calculation.h"
-#include "kalvix/model/tests/model_b_fixture.h"
+#include "kalvix/model/run/probe_calculation.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

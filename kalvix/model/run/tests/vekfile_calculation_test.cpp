@@ -1,9 +1,9 @@
-#include "kalvix/model/vekfile_calculation.h"
+#include "kalvix/model/run/vekfile_calculation.h"
 
-#include "model_a_fixture.h"
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
-#include "kalvix/analysis/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "kalvix/model/vekfile_overlay_parameters.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 
-#include "model_a_fixture.h"
-#include "model_b_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/derived_probe_result.h"
-#include "kalvix/model/probe_result.h"
+#include "kalvix/model/probes/derived_probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>

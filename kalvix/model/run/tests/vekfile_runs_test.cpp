@@ -1,14 +1,14 @@
 // The run with its overlays: the global probe index, the lists, the deep copy
 // and the ownership of shared objects.
-#include "kalvix/analysis/alarm.h"
+#include "kalvix/model/run/alarm.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/analysis/virtual_probe_calculation_parameters.h"
-#include "kalvix/model/derived_probe_result.h"
-#include "kalvix/model/line_speed.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/sample_interval.h"
-#include "kalvix/model/vekfile_overlay_parameters.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/probes/derived_probe_result.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,18 +2,18 @@
 // origins and probe values at a moment or in a zone.
 #include "kalvix/model/tests/vekfile_fixture.h"
 
-#include "kalvix/analysis/analysis_parameters.h"
-#include "kalvix/analysis/maximum_minimum_analysis_parameters.h"
-#include "kalvix/analysis/process_optimisation.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/recipes/process_optimisation.h"
 #include "kalvix/foundation/millimeters.h"
-#include "kalvix/model/kiln_recipe.h"
-#include "kalvix/model/oven.h"
-#include "kalvix/model/oven_settings.h"
-#include "kalvix/model/probe_map_entry.h"
-#include "kalvix/model/process_file.h"
-#include "kalvix/model/product.h"
-#include "kalvix/model/recipe.h"
-#include "kalvix/model/zone_calculation.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <gtest/gtest.h>
 

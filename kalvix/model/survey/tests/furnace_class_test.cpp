@@ -1,6 +1,6 @@
 // Furnace classes: finding the class of a pair of deviations, and the stored list.
-#include "kalvix/model/furnace_class_specification.h"
-#include "model_b_fixture.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>
 

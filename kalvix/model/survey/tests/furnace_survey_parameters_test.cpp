@@ -1,10 +1,10 @@
-#include "kalvix/analysis/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 
-#include "kalvix/analysis/alarm_parameters.h"
-#include "kalvix/model/furnace_class_specification.h"
-#include "kalvix/model/zoom.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/probes/zoom.h"
 
-#include "parameters_fixture.h"
+#include "kalvix/model/parameters/tests/parameters_fixture.h"
 
 #include <gtest/gtest.h>
 

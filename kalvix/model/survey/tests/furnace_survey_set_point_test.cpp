@@ -1,7 +1,7 @@
-#include "kalvix/analysis/furnace_survey_set_point.h"
-#include "kalvix/analysis/furnace_survey_vekfile_details.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 
-#include "parameters_fixture.h"
+#include "kalvix/model/parameters/tests/parameters_fixture.h"
 
 #include <gtest/gtest.h>
 
