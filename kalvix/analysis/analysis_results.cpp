@@ -57,15 +57,7 @@ int CAnalysisResults::CalculateZoom(CVekfile*, const CZoom*, int, unsigned, CAna
 
 CAnalysisParameters* CAnalysisResults::FindParameters(const CVekfile* run, int type, int measurementType)
 {
-    if (run == nullptr)
-        return nullptr;
-    const CProcessFile* processFile = run->GetProcessFile();
-    if (processFile == nullptr)
-        return nullptr;
-    const CRecipe* recipe = processFile->GetRecipe();
-    if (recipe == nullptr)
-        return nullptr;
-    return recipe->FindAnalysisParameters(type, measurementType);
+    return run != nullptr ? run->FindAnalysisParameters(type, measurementType) : nullptr;
 }
 
 int CAnalysisResults::SelectProbes(const CVekfile* run, int probe, std::vector<unsigned>& indices) const

@@ -4,6 +4,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/run/results_set_keeper.h"
 #include "platform/afx/exceptions.h"
 
 CResultsSet::CResultsSet(const CResultsSet& other) : CObject()
@@ -201,3 +202,24 @@ int CResultsSet::GetTabColour(int tabIndex, unsigned& colour) const
     colour = options->GetTabColour(tabIndex);
     return 1;
 }
+
+namespace {
+
+// The keeper through which runs copy, free and search the results sets they
+// hold, installed at start-up by this file: whenever a program can make a
+// results set, this file is part of it.
+class CAnalysisResultsSetKeeper final : public CResultsSetKeeper
+{
+public:
+    CResultsSet* Copy(const CResultsSet& set) const override { return new CResultsSet(set); }
+    void Delete(CResultsSet* set) const override { delete set; }
+    CAnalysis* FindAnalysis(const CResultsSet& set, int type, int category, int instance) const override
+    {
+        return set.GetCategory() == category ? set.FindAnalysis(type, instance) : nullptr;
+    }
+};
+
+const CAnalysisResultsSetKeeper g_resultsSetKeeper;
+const bool g_resultsSetKeeperInstalled = (SetResultsSetKeeper(&g_resultsSetKeeper), true);
+
+}  // namespace

@@ -5,7 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
-#include "kalvix/registry/stored_classes.h"
+#include "kalvix/model/documents/model_classes.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/vek_store.h"
@@ -116,7 +116,7 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
                        int messages, unsigned wrongClassId, unsigned exceptionId,
                        const std::function<void()>& afterRead)
 {
-    RegisterStoredClasses();
+    RegisterModelClasses();
     if (!record)
         return 0;
     try {

@@ -44,6 +44,7 @@ class CRax21;
 class CCalCertInfo;
 class CRunCheck;
 class CAnalysis;
+class CAnalysisParameters;
 class CMillimeters;
 
 class CVekfile : public CObject
@@ -445,6 +446,9 @@ public:
     // The analysis of that type and instance in the results sets of the
     // category, or none.
     CAnalysis* FindAnalysis(int type, int category, int instance) const;
+    // The analysis parameters of that type and measurement type in the
+    // recipe of the run's process file, or none.
+    CAnalysisParameters* FindAnalysisParameters(int type, int measurementType) const;
     // The time range the probes' data cover (with the live or visible
     // overlays when asked); false when no valid range is found.
     bool GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool withOverlays) const;

@@ -1,10 +1,7 @@
 // Live recording: the live group of runs recorded together through radio
 // telemetry, the readiness of the real-time checks and the searches that
 // follow a furnace survey while its data arrive.
-#include "kalvix/analysis/analysis.h"
-#include "kalvix/analysis/analysis_results.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
-#include "kalvix/analysis/results_set.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -48,7 +45,7 @@ std::vector<SurveyProbe> CollectSurveyProbes(const CVekfile* run, int measuremen
 {
     std::vector<SurveyProbe> probes;
     const CFurnaceSurveyAnalysisParameters* survey = nullptr;
-    if (CAnalysisParameters* p = CAnalysisResults::FindParameters(run, 18, 0))
+    if (CAnalysisParameters* p = run->FindAnalysisParameters(18, 0))
         survey = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(p);
     int global = 0;
     auto addRun = [&](const CVekfile* member, int runIndex) {
@@ -191,17 +188,6 @@ int CVekfile::GetProbeNumbers(std::vector<int>& numbers, bool clear, bool withOv
         }
     }
     return numbers.empty() ? 0 : 1;
-}
-
-CAnalysis* CVekfile::FindAnalysis(int type, int category, int instance) const
-{
-    for (const CResultsSet* set : m_aResultsSets) {
-        if (set == nullptr || set->GetCategory() != category)
-            continue;
-        if (CAnalysis* analysis = set->FindAnalysis(type, instance))
-            return analysis;
-    }
-    return nullptr;
 }
 
 bool CVekfile::GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool withOverlays) const

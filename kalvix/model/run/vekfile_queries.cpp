@@ -7,6 +7,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 
@@ -594,4 +595,15 @@ bool CVekfile::IsOnlyProbeNumberEnabled(const CProbeResult* probe) const
     if (sameNumberCount >= 2 && sameNumberDisabled)
         return false;
     return !otherEnabled || !otherNumber;
+}
+
+CAnalysisParameters* CVekfile::FindAnalysisParameters(int type, int measurementType) const
+{
+    const CProcessFile* processFile = GetProcessFile();
+    if (processFile == nullptr)
+        return nullptr;
+    const CRecipe* recipe = processFile->GetRecipe();
+    if (recipe == nullptr)
+        return nullptr;
+    return recipe->FindAnalysisParameters(type, measurementType);
 }

@@ -1,11 +1,28 @@
 // The results sets a run owns: copies of what it is given, freed with the
-// run, emptied when the run is cleared and copied with it.
-#include "kalvix/analysis/results_set.h"
+// run, emptied when the run is cleared and copied with it. The copies are
+// made and freed by the keeper the analysis side installs.
+#include "kalvix/model/run/results_set_keeper.h"
 #include "kalvix/model/run/vekfile.h"
+
+#include <stdexcept>
+
+namespace {
+
+// A results set exists only where the analysis code is part of the program,
+// and that code installs the keeper at start-up.
+const CResultsSetKeeper& Keeper()
+{
+    const CResultsSetKeeper* keeper = GetResultsSetKeeper();
+    if (keeper == nullptr)
+        throw std::logic_error("results sets need the analysis library");
+    return *keeper;
+}
+
+}  // namespace
 
 void CVekfile::AddResultsSet(const CResultsSet& set)
 {
-    m_aResultsSets.push_back(new CResultsSet(set));
+    m_aResultsSets.push_back(Keeper().Copy(set));
 }
 
 CResultsSet* CVekfile::GetResultsSet(int index) const
@@ -18,7 +35,8 @@ CResultsSet* CVekfile::GetResultsSet(int index) const
 void CVekfile::DeleteResultsSets()
 {
     for (CResultsSet* set : m_aResultsSets)
-        delete set;
+        if (set != nullptr)
+            Keeper().Delete(set);
     m_aResultsSets.clear();
 }
 
@@ -29,5 +47,16 @@ void CVekfile::CopyResultsSetsListFrom(const CVekfile& source)
     DeleteResultsSets();
     m_aResultsSets.reserve(source.m_aResultsSets.size());
     for (const CResultsSet* set : source.m_aResultsSets)
-        m_aResultsSets.push_back(set != nullptr ? new CResultsSet(*set) : nullptr);
+        m_aResultsSets.push_back(set != nullptr ? Keeper().Copy(*set) : nullptr);
+}
+
+CAnalysis* CVekfile::FindAnalysis(int type, int category, int instance) const
+{
+    for (const CResultsSet* set : m_aResultsSets) {
+        if (set == nullptr)
+            continue;
+        if (CAnalysis* analysis = Keeper().FindAnalysis(*set, type, category, instance))
+            return analysis;
+    }
+    return nullptr;
 }

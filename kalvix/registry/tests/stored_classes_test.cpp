@@ -140,7 +140,8 @@ TEST(StoredClasses, EveryStoredClassOfTheSourcesIsCreatableByName)
         const CRuntimeClass* storedClass = CRuntimeClass::FromName(name.className.c_str());
         if (!storedClass) {
             faults << name.className << where << " is not registered: add RUNTIME_CLASS(" << name.className
-                   << ") to kalvix/registry/stored_classes.cpp\n";
+                   << ") to the stored-classes list of its side (kalvix/model/documents/model_classes.cpp\n"
+                   << "or kalvix/registry/stored_classes.cpp)\n";
             continue;
         }
         if (name.className != storedClass->m_lpszClassName) {
