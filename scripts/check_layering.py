@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Checks that the source tree keeps its layers.
+
+Every directory library may include only itself and the libraries it sits on
+(the table below, followed transitively); Qt is included only by window code
+(ui/ folders, platform/ui) and the program. With the CMakeLists.txt files
+present, the kalvix_library() link lines must name exactly the same graph.
+
+    scripts/check_layering.py [SOURCE_ROOT]
+
+Prints every include that runs the wrong way and exits 1, or exits 0.
+"""
+import os
+import re
+import sys
+
+# Each library and the libraries it sits on directly. A file belongs to the
+# longest directory here that holds it; tests/ folders belong to the
+# directory they sit in and may also use the shared test helpers.
+LAYERS = {
+    "platform/afx": [],
+    "platform/win": ["platform/afx"],
+    "platform/gpc": ["platform/afx"],
+    "platform/storage": ["platform/afx"],
+    "platform/ui": ["platform/afx", "platform/win"],
+    "kalvix/foundation/maths": ["platform/afx", "platform/gpc"],
+    "kalvix/foundation": ["kalvix/foundation/maths", "platform/afx", "platform/win"],
+    "kalvix/storage": ["kalvix/foundation", "platform/storage"],
+    "kalvix/logger": ["kalvix/foundation", "kalvix/storage"],
+    "kalvix/comms": ["kalvix/foundation"],
+    "kalvix/controls": ["kalvix/foundation"],
+    "kalvix/model": ["kalvix/logger", "kalvix/storage"],
+    "kalvix/analysis": ["kalvix/model", "kalvix/logger", "kalvix/comms"],
+    "kalvix/registry": ["kalvix/model", "kalvix/analysis"],
+    "kalvix/graph": ["kalvix/controls", "kalvix/model", "kalvix/analysis"],
+    "kalvix/reports": ["kalvix/logger", "kalvix/model"],
+    "kalvix/workflows": ["kalvix/logger", "kalvix/reports"],
+    "kalvix/options": ["kalvix/analysis", "kalvix/comms", "kalvix/controls", "kalvix/graph",
+                       "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
+    # Window code of the main program (every kalvix/*/ui folder) and the
+    # program itself sit on everything.
+    "kalvix/ui": ["kalvix/options", "kalvix/registry", "kalvix/storage", "platform/ui"],
+    "kalvix/app": ["kalvix/ui"],
+    # Helpers for tests only: archives written by hand.
+    "kalvix/testing": ["kalvix/storage"],
+    # The fuzz targets are tools over the storage layers they feed.
+    "platform/storage/fuzz": ["platform/storage", "kalvix/storage"],
+}
+
+# Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.
+TARGETS = {
+    "kalvix/foundation/maths": "kalvix_maths",
+}
+
+QT_UNITS = {"platform/ui", "kalvix/ui", "kalvix/app"}
+TEST_HELPERS = "kalvix/testing"
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/|qt\w*\.h)")
+
+
+def closure():
+    allowed = {}
+
+    def visit(unit, trail):
+        if unit in allowed:
+            return allowed[unit]
+        if unit in trail:
+            raise SystemExit("layer table has a cycle: " + " -> ".join(trail + [unit]))
+        below = set()
+        for dep in LAYERS[unit]:
+            below.add(dep)
+            below |= visit(dep, trail + [unit])
+        allowed[unit] = below
+        return below
+
+    for unit in LAYERS:
+        visit(unit, [])
+    return allowed
+
+
+def unit_of(path):
+    """The library a source path belongs to, and whether it is test code."""
+    parts = path.split("/")
+    is_test = "tests" in parts
+    if parts[0] == "kalvix" and "ui" in parts[1:]:
+        return "kalvix/ui", is_test
+    best = None
+    for unit in LAYERS:
+        if path == unit or path.startswith(unit + "/"):
+            if best is None or len(unit) > len(best):
+                best = unit
+    return best, is_test
+
+
+def source_files(root):
+    for top in ("platform", "kalvix"):
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+            for name in sorted(files):
+                if name.endswith((".h", ".cpp", ".cc")):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def check_includes(root, allowed):
+    problems = []
+    for path in source_files(root):
+        unit, is_test = unit_of(path)
+        if unit is None:
+            problems.append(f"{path}: not in any library of the layer table")
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                bracket, target = m.groups()
+                where = f"{path}:{number}"
+                if bracket == "<":
+                    if QT_HEADER.match(target) and unit not in QT_UNITS:
+                        problems.append(f"{where}: Qt header <{target}> outside window code")
+                    continue
+                if not target.startswith(("kalvix/", "platform/")):
+                    continue   # beside the file
+                target_unit, target_is_test = unit_of(target)
+                if target_unit is None:
+                    problems.append(f"{where}: includes {target}, which is in no library of the table")
+                elif target_unit == unit:
+                    if target_is_test and not is_test:
+                        problems.append(f"{where}: library code includes test code {target}")
+                elif is_test and (target_unit == TEST_HELPERS or target_unit.startswith(unit + "/")):
+                    continue   # test helpers, and the tools (fuzz targets) of the tested directory
+                elif target_is_test and not is_test:
+                    problems.append(f"{where}: library code includes test code {target}")
+                elif target_unit not in allowed[unit]:
+                    problems.append(f"{where}: {unit} includes {target} of {target_unit}, "
+                                    f"which is not below it")
+    return problems
+
+
+def target_name(unit):
+    if unit in TARGETS:
+        return TARGETS[unit]
+    prefix, _, name = unit.partition("/")
+    return f"{prefix}_{name.split('/')[-1]}"
+
+
+LIBRARY_CALL = re.compile(r"kalvix_library\(\s*(\w+)\s+([\w/]+)([^)]*)\)", re.S)
+
+
+def check_links(root):
+    """The link lines of the directory libraries against the table."""
+    problems = []
+    by_target = {target_name(u): u for u in LAYERS}
+    for cmake in ("platform/CMakeLists.txt", "kalvix/CMakeLists.txt"):
+        path = os.path.join(root, cmake)
+        if not os.path.exists(path):
+            continue
+        text = re.sub(r"#[^\n]*", "", open(path, encoding="utf-8").read())
+        for target, _, rest in LIBRARY_CALL.findall(text):
+            unit = by_target.get(target)
+            if unit is None:
+                continue
+            words = rest.split()
+            links = set()
+            if "LINKS" in words:
+                for word in words[words.index("LINKS") + 1:]:
+                    if word in ("EXCLUDE", "QT", "UI_ONLY"):
+                        break
+                    if word in by_target:
+                        links.add(by_target[word])
+            expected = set(LAYERS[unit])
+            for missing in sorted(expected - links):
+                problems.append(f"{cmake}: {target} does not link {target_name(missing)}, "
+                                f"which the layer table puts below it")
+            for extra in sorted(links - expected):
+                problems.append(f"{cmake}: {target} links {target_name(extra)}, "
+                                f"which the layer table does not put directly below it")
+    return problems
+
+
+def main(argv):
+    root = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    allowed = closure()
+    problems = check_includes(root, allowed) + check_links(root)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} layering problem(s)")
+        return 1
+    print("layers hold")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The layering checker on a small tree: it passes while the layers hold and
+fails on each kind of include or link that runs the wrong way."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check_layering.py")
+
+# A tree whose every include runs downward.
+SOUND_TREE = {
+    "platform/afx/object.h": "#pragma once\n",
+    "platform/ui/window.cpp": '#include <QWidget>\n#include "platform/afx/object.h"\n',
+    "kalvix/foundation/maths/line_fit.h": '#include "platform/afx/object.h"\n',
+    "kalvix/foundation/units/units_formatter.h": '#include "kalvix/foundation/maths/line_fit.h"\n',
+    "kalvix/foundation/tests/archive_bytes.h": "#pragma once\n",
+    "kalvix/foundation/tests/units_test.cpp": '#include "archive_bytes.h"\n#include <gtest/gtest.h>\n',
+    "kalvix/storage/stored_class.h": '#include "kalvix/foundation/units/units_formatter.h"\n',
+    "kalvix/testing/model_a_fixture.h": '#include "kalvix/storage/stored_class.h"\n',
+    "kalvix/model/process/oven.h": '#include "kalvix/storage/stored_class.h"\n',
+    "kalvix/model/run/vekfile.cpp": '#include "kalvix/model/process/oven.h"\n#include <vector>\n',
+    "kalvix/model/process/tests/oven_test.cpp": ('#include "kalvix/model/process/oven.h"\n'
+                                                 '#include "kalvix/testing/model_a_fixture.h"\n'),
+    "kalvix/analysis/results_set.cpp": '#include "kalvix/model/process/oven.h"\n',
+    "kalvix/analysis/ui/results_window.cpp": ('#include <QDialog>\n#include "kalvix/analysis/results_set.cpp"\n'
+                                              '#include "platform/ui/window.cpp"\n'),
+    "kalvix/CMakeLists.txt": ("kalvix_library(kalvix_model model LINKS kalvix_logger kalvix_storage)\n"
+                              "# kalvix_library(kalvix_analysis analysis LINKS kalvix_registry)\n"
+                              "kalvix_library(kalvix_analysis analysis\n"
+                              "  LINKS kalvix_model kalvix_logger kalvix_comms)\n"),
+}
+
+# Each change that must make the check fail: (name, path, text appended, words the report must hold).
+FAULTS = [
+    ("model includes analysis", "kalvix/model/run/vekfile.cpp", '#include "kalvix/analysis/results_set.cpp"\n',
+     "kalvix/model includes kalvix/analysis/results_set.cpp"),
+    ("foundation includes storage", "kalvix/foundation/units/units_formatter.h",
+     '#include "kalvix/storage/stored_class.h"\n', "kalvix/foundation includes kalvix/storage/stored_class.h"),
+    ("maths includes foundation", "kalvix/foundation/maths/line_fit.h",
+     '#include "kalvix/foundation/units/units_formatter.h"\n', "kalvix/foundation/maths includes"),
+    ("platform includes kalvix", "platform/afx/object.h", '#include "kalvix/model/process/oven.h"\n',
+     "platform/afx includes kalvix/model/process/oven.h"),
+    ("Qt outside window code", "kalvix/model/process/oven.h", "#include <QString>\n",
+     "Qt header <QString> outside window code"),
+    ("library code includes a test helper", "kalvix/model/process/oven.h",
+     '#include "kalvix/testing/model_a_fixture.h"\n', "which is not below it"),
+    ("library code includes its tests", "kalvix/model/run/vekfile.cpp",
+     '#include "kalvix/model/process/tests/oven_test.cpp"\n', "library code includes test code"),
+    ("test of a lower directory includes a higher one", "kalvix/model/process/tests/oven_test.cpp",
+     '#include "kalvix/analysis/results_set.cpp"\n', "kalvix/model includes kalvix/analysis/results_set.cpp"),
+    ("include of a directory in no library", "kalvix/model/process/oven.h", '#include "kalvix/nowhere/x.h"\n',
+     "in no library of the table"),
+    ("link line names a library above", "kalvix/CMakeLists.txt",
+     "kalvix_library(kalvix_logger logger LINKS kalvix_foundation kalvix_storage kalvix_model)\n",
+     "kalvix_logger links kalvix_model"),
+    ("link line leaves out a library below", "kalvix/CMakeLists.txt",
+     "kalvix_library(kalvix_reports reports LINKS kalvix_model)\n", "kalvix_reports does not link kalvix_logger"),
+]
+
+
+def write_tree(root, tree):
+    for path, text in tree.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def check(root):
+    run = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+    return run.returncode, run.stdout + run.stderr
+
+
+class CheckLayeringTest(unittest.TestCase):
+    def test_sound_tree_passes(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, SOUND_TREE)
+            code, report = check(root)
+            self.assertEqual(code, 0, report)
+            self.assertIn("layers hold", report)
+
+    def test_each_upward_include_or_link_fails(self):
+        for name, path, added, expected in FAULTS:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                tree = dict(SOUND_TREE)
+                tree[path] = tree.get(path, "") + added
+                write_tree(root, tree)
+                code, report = check(root)
+                self.assertEqual(code, 1, report)
+                self.assertIn(expected, report)
+
+
+if __name__ == "__main__":
+    unittest.main()
