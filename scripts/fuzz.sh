@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs a libFuzzer target with clang (not part of the normal build).
+# Builds and runs a libFuzzer target with clang.
 #
 #   scripts/fuzz.sh storage [seconds]     compound files: arbitrary bytes opened
 #                                         and every stream walked (default 60 s)
@@ -9,6 +9,12 @@
 #   scripts/fuzz.sh store [seconds]       the same bytes opened as a document
 #                                         through the document store, stored
 #                                         classes and records read
+#
+# The targets are CMake targets (cmake/KalvixFuzz.cmake): this script configures
+# build-fuzz/ with clang and KALVIX_FUZZ=ON (everything built with
+# AddressSanitizer and UBSan) and builds the one asked for. The normal build
+# makes replay programs of the same targets instead, and ctest runs the seed
+# corpus through them.
 #
 # The seed corpus lives in the source tree; what the run finds new goes to
 # build-fuzz/<target>/corpus, crashes to build-fuzz/<target>/artifacts. Copy
@@ -20,71 +26,30 @@ target="${1:-}"
 seconds="${2:-60}"
 
 case "$target" in
-  storage)
-    seeds="$here/platform/storage/fuzz/corpus"
-    sources=(
-      "$here/platform/storage/fuzz/compound_fuzzer.cc"
-      "$here/platform/storage/compound_file.cpp"
-      "$here/platform/storage/compound_format.cpp"
-      "$here/platform/storage/stg_status.cpp"
-    )
-    libs="$(pkg-config --cflags --libs libgsf-1)"
-    suppressions="$here/platform/storage/fuzz/lsan.supp"
-    ;;
-  structured)
-    seeds="$here/platform/storage/fuzz/corpus"
-    sources=(
-      "$here/platform/storage/fuzz/structured_fuzzer.cc"
-      "$here/platform/storage/compound_file.cpp"
-      "$here/platform/storage/compound_format.cpp"
-      "$here/platform/storage/stg_status.cpp"
-      "$here/platform/storage/ole_stream_file.cpp"
-      "$here"/platform/afx/*.cpp
-      "$here/kalvix/foundation/error_code.cpp"
-      "$here/kalvix/foundation/xstring_array.cpp"
-      "$here/kalvix/foundation/regular_expression.cpp"
-      "$here/kalvix/storage/ptstg_storage.cpp"
-      "$here/kalvix/storage/structured_storage.cpp"
-    )
-    libs="$(pkg-config --cflags --libs libgsf-1) -lz"
-    suppressions="$here/platform/storage/fuzz/lsan.supp"
-    ;;
-  store)
-    seeds="$here/platform/storage/fuzz/corpus"
-    sources=(
-      "$here/platform/storage/fuzz/store_fuzzer.cc"
-      "$here"/platform/storage/*.cpp
-      "$here"/platform/afx/*.cpp
-      "$here/kalvix/foundation/error_code.cpp"
-      "$here/kalvix/foundation/xstring_array.cpp"
-      "$here/kalvix/foundation/regular_expression.cpp"
-      "$here/kalvix/foundation/string_table.cpp"
-      "$here/kalvix/foundation/pictures/dib.cpp"
-      "$here/kalvix/foundation/pictures/dib_file.cpp"
-      "$here/kalvix/foundation/pictures/dib_stream.cpp"
-      "$here/kalvix/foundation/pictures/imaging_kit.cpp"
-      "$here"/kalvix/storage/*.cpp
-    )
-    libs="$(pkg-config --cflags --libs libgsf-1 libpng) -lz -ljpeg -lgif"
-    suppressions="$here/platform/storage/fuzz/lsan.supp"
-    ;;
+  storage|structured|store) ;;
   *)
     echo "usage: $0 storage|structured|store [seconds]" >&2
     exit 2
     ;;
 esac
+seeds="$here/platform/storage/fuzz/corpus"
+suppressions="$here/platform/storage/fuzz/lsan.supp"
 
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing" >&2; exit 1; }
 
-out="$here/build-fuzz/$target"
-mkdir -p "$out/corpus" "$out/artifacts"
-binary="$out/${target}_fuzzer"
+build="$here/build-fuzz"
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" "${generator[@]}" \
+    -DCMAKE_BUILD_TYPE=Release -DKALVIX_FUZZ=ON >/dev/null
+fi
+echo "building ${target}_fuzzer"
+cmake --build "$build" --target "${target}_fuzzer" -j"${FUZZ_JOBS:-4}"
 
-echo "building $binary"
-# shellcheck disable=SC2086
-clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$here" "${sources[@]}" $libs -o "$binary"
+out="$build/$target"
+mkdir -p "$out/corpus" "$out/artifacts"
+binary="$build/${target}_fuzzer"
 
 echo "fuzzing for $seconds s"
 ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
