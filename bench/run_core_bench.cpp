@@ -324,7 +324,7 @@ std::vector<std::unique_ptr<CProbeResult>> StatisticsTraces(const CVekfile& run)
 std::vector<std::unique_ptr<CProbeResult>> EnvelopeTraces(const CVekfile& run)
 {
     const CZoom whole = run.GetFullZoom();
-    return CPeakDifferenceAnalysisResults::BuildEnvelopeTraces(&run, 0, ~0u, 0, &whole, 0);
+    return CPeakDifferenceAnalysisResults::BuildEnvelopeTraces(&run, 0, nullptr, 0, &whole, 0);
 }
 
 // Every analysis once, for the memory measurement.
