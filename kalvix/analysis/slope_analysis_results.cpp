@@ -173,13 +173,11 @@ struct CSlopeAnalysisResults::RegressionItems
     double levelTime = 0.0;
 };
 
-CSlopeAnalysisResults::ProbeTrace CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace,
-                                                                        const CMilliseconds& origin,
-                                                                        long long riseWindow, long long fallWindow)
+void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMilliseconds& origin, long long riseWindow,
+                                           long long fallWindow, ProbeTrace& samples)
 {
     // Sample times relative to the probe's time origin, from the last
     // segment to the first.
-    ProbeTrace samples;
     const int sampleCount = trace.GetSampleCount();
     samples.values.resize(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0));
     samples.times.assign(samples.values.size(), kNotSet);
@@ -206,7 +204,6 @@ CSlopeAnalysisResults::ProbeTrace CSlopeAnalysisResults::CollectSamples(const CP
     samples.singleSegment = segmentCount == 1 && interval > 0;
     samples.riseCount = samples.singleSegment ? static_cast<int>(riseWindow / interval) + 1 : 0;
     samples.fallCount = samples.singleSegment ? static_cast<int>(fallWindow / interval) + 1 : 0;
-    return samples;
 }
 
 // ---------------------------------------------------------------------------
@@ -395,6 +392,8 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     if (extra != 0)
         run->GetCombinedFullZoom(combined, false, true, false);
 
+    // One set of sample buffers serves every probe in turn.
+    ProbeTrace samples;
     for (int row = 0; row < rows; ++row) {
         const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);
@@ -403,7 +402,7 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
 
         CMilliseconds origin(0);
         run->GetProbeTimeOffset(index, origin);
-        const ProbeTrace samples = CollectSamples(*trace, origin, riseWindow, fallWindow);
+        CollectSamples(*trace, origin, riseWindow, fallWindow, samples);
         const int sampleCount = trace->GetSampleCount();
 
         const bool enabled = trace->IsEnabled() != 0;

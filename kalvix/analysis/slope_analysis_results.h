@@ -146,9 +146,9 @@ private:
     void RaiseAlarms(CVekfile* run, const CSlopeAnalysisParameters* parameters, CSlopeResult& entry, unsigned items,
                      int probe, int zone, const CZoneCalculation& zones);
     // The probe's values and sample times relative to origin, and the
-    // window sizes in samples of a single-interval trace.
-    static ProbeTrace CollectSamples(const CProbeResult& trace, const CMilliseconds& origin, long long riseWindow,
-                                     long long fallWindow);
+    // window sizes in samples of a single-interval trace, into samples.
+    static void CollectSamples(const CProbeResult& trace, const CMilliseconds& origin, long long riseWindow,
+                               long long fallWindow, ProbeTrace& samples);
     static RegressionItems FitRegressionItems(const CProbeResult& trace, const CSlopeAnalysisParameters& parameters,
                                               const ProbeTrace& samples, int first, int last, bool continuing,
                                               const CSlopeResult* stored, CSlopeResult& entry, bool wantOverall,
