@@ -12,7 +12,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libboost-dev libcrypt-dev
   libgl-dev libglu1-mesa-dev
-  python3 python3-olefile
+  python3 python3-olefile python3-numpy
   fonts-dejavu-core locales
 )
 

@@ -3,7 +3,10 @@
 #include <cmath>
 
 namespace {
-constexpr std::size_t kGrowStep = 1024;
+// Capacity grows to at least this many values and then by half of what it
+// holds, so appending value by value copies the array a logarithmic number
+// of times.
+constexpr std::size_t kMinimumCapacity = 1024;
 }
 
 int IsValidMeasurement(double value)
@@ -28,8 +31,13 @@ CMeasurements& CMeasurements::operator=(const CMeasurements& other)
 
 void CMeasurements::Reserve(std::size_t count)
 {
-    if (count > m_values.capacity())
-        m_values.reserve((count + kGrowStep - 1) / kGrowStep * kGrowStep);
+    const std::size_t capacity = m_values.capacity();
+    if (count <= capacity)
+        return;
+    std::size_t grown = capacity + capacity / 2;
+    if (grown < kMinimumCapacity)
+        grown = kMinimumCapacity;
+    m_values.reserve(count > grown ? count : grown);
 }
 
 double CMeasurements::GetValue(int index) const

@@ -4,6 +4,7 @@
 #include "platform/afx/file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -333,6 +334,66 @@ CArchive& CArchive::operator<<(double d)
     static_assert(sizeof bits == sizeof d);
     std::memcpy(&bits, &d, sizeof d);
     return *this << bits;
+}
+
+namespace {
+
+// Values per block of the array transfers: well inside what one Read or
+// Write call (UINT bytes) takes.
+constexpr std::size_t kDoublesPerBlock = std::size_t{1} << 20;
+
+void SwapToLittleEndian(double* values, std::size_t count)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::size_t i = 0; i < count; ++i) {
+            BYTE b[sizeof(double)];
+            std::memcpy(b, values + i, sizeof b);
+            std::reverse(b, b + sizeof b);
+            std::memcpy(values + i, b, sizeof b);
+        }
+    } else {
+        (void)values;
+        (void)count;
+    }
+}
+
+} // namespace
+
+void CArchive::WriteDoubles(const double* values, std::size_t count)
+{
+    CheckStoring();
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(count - done, kDoublesPerBlock);
+        if constexpr (std::endian::native == std::endian::little) {
+            Write(values + done, static_cast<UINT>(n * sizeof(double)));
+        } else {
+            std::vector<double> block(values + done, values + done + n);
+            SwapToLittleEndian(block.data(), n);
+            Write(block.data(), static_cast<UINT>(n * sizeof(double)));
+        }
+        done += n;
+    }
+}
+
+ULONGLONG CArchive::GetBytesLeft() const
+{
+    const auto buffered = static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur);
+    if (!m_pFile)
+        return buffered;
+    const ULONGLONG length = m_pFile->GetLength();
+    const ULONGLONG position = m_pFile->GetPosition();
+    return buffered + (length > position ? length - position : 0);
+}
+
+void CArchive::ReadDoubles(double* values, std::size_t count)
+{
+    CheckLoading();
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(count - done, kDoublesPerBlock);
+        ReadExact(values + done, static_cast<UINT>(n * sizeof(double)));
+        SwapToLittleEndian(values + done, n);
+        done += n;
+    }
 }
 
 #define AFX_ARCHIVE_GET(TYPE, STORED)                                                                                  \

@@ -29,6 +29,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <cstddef>
 #include <memory>
 
 class CFile;
@@ -66,6 +67,14 @@ public:
     // Raw bytes. Read returns fewer bytes at the end of the file (no throw).
     UINT Read(void* lpBuf, UINT nMax);
     void Write(const void* lpBuf, UINT nMax);
+    // Arrays of doubles in one block, each value stored as operator<< stores
+    // one (8 bytes, little-endian). ReadDoubles throws endOfFile when the
+    // archive holds fewer values.
+    void WriteDoubles(const double* values, std::size_t count);
+    void ReadDoubles(double* values, std::size_t count);
+    // Bytes a loading archive can still read: what it has read ahead plus
+    // the rest of its file.
+    ULONGLONG GetBytesLeft() const;
     // Text lines: WriteString writes the text as it is (no length, no line
     // end); ReadString reads to "\n" and drops "\r\n"/"\n" (FALSE at the end).
     void WriteString(LPCTSTR lpsz);

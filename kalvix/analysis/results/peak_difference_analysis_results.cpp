@@ -544,22 +544,56 @@ void CPeakDifferenceAnalysisResults::CheckAlarms(CVekfile* run, const CPeakDiffe
 // ---------------------------------------------------------------------------
 
 std::vector<std::unique_ptr<CProbeResult>> CPeakDifferenceAnalysisResults::BuildEnvelopeTraces(
-    const CVekfile* run, int measurementType, unsigned mask, int points, const CZoom* window, int keepGaps)
+    const CVekfile* run, int measurementType, const std::vector<int>* selection, int points, const CZoom* window,
+    int keepGaps)
 {
     std::vector<std::unique_ptr<CProbeResult>> traces;
     if (run == nullptr || window == nullptr || CountProbesWithData(run) == 0)
         return traces;
-    std::vector<int> selected;
-    for (int i = 0; i < run->GetProbeCount() && i < 32; ++i) {
+    const int probeCount = run->GetProbeCount();
+    std::vector<char> selected(static_cast<size_t>(probeCount), 0);
+    bool anySelected = false;
+    for (int i = 0; i < probeCount; ++i) {
         const CProbeResult* trace = run->GetProbeResult(i);
-        if ((mask >> i) & 1u && trace != nullptr && trace->GetMeasurementType() == measurementType)
-            selected.push_back(i);
+        const bool chosen = selection == nullptr || (i < static_cast<int>(selection->size()) && (*selection)[static_cast<size_t>(i)] != 0);
+        if (chosen && trace != nullptr && trace->GetMeasurementType() == measurementType) {
+            selected[static_cast<size_t>(i)] = 1;
+            anySelected = true;
+        }
     }
-    if (selected.empty())
+    if (!anySelected)
         return traces;
     CMilliseconds step;
     if (!StepInWindow(run, measurementType, -1, *window, step))
         return traces;
+
+    // The extremes at every time step, taken probe by probe; a step where
+    // no probe of the run has a value is a gap.
+    const long long span = (window->GetEndTime() - window->GetStartTime()).GetMilliseconds();
+    const int steps = span < 0 ? 0 : static_cast<int>(span / step.GetMilliseconds() + 1);
+    std::vector<double> lowest(static_cast<size_t>(steps), 0.0);
+    std::vector<double> highest(static_cast<size_t>(steps), 0.0);
+    std::vector<int> taken(static_cast<size_t>(steps), 0);
+    std::vector<char> any(static_cast<size_t>(steps), 0);
+    run->ForEachProbeValuesAtTimes(window->GetStartTime(), step, steps, true, 0, [&](int i, const double* values) {
+        const bool take = i < probeCount && selected[static_cast<size_t>(i)] && run->GetProbeResult(i)->IsEnabled();
+        for (int j = 0; j < steps; ++j) {
+            const double value = values[j];
+            if (value == kNotSet)
+                continue;
+            any[static_cast<size_t>(j)] = 1;
+            if (!take || !IsValidValue(value))
+                continue;
+            int& n = taken[static_cast<size_t>(j)];
+            double& low = lowest[static_cast<size_t>(j)];
+            double& high = highest[static_cast<size_t>(j)];
+            if (n == 0 || value < low)
+                low = value;
+            if (n == 0 || value > high)
+                high = value;
+            ++n;
+        }
+    });
 
     std::vector<double> minima;
     std::vector<double> middles;
@@ -567,21 +601,13 @@ std::vector<std::unique_ptr<CProbeResult>> CPeakDifferenceAnalysisResults::Build
     bool anyData = false;
     CMilliseconds firstTime(0);
     CMilliseconds lastTime(0);
-    for (CMilliseconds u = window->GetStartTime(); u <= window->GetEndTime(); u += step) {
-        std::vector<double> values;
-        const bool any = run->GetProbeValuesAtTime(u, values, true);
-        if (any) {
-            StepExtremes extremes;
-            for (int i : selected) {
-                const CProbeResult* trace = run->GetProbeResult(i);
-                const double value = values[static_cast<size_t>(i)];
-                if (trace->IsEnabled() && IsValidValue(value))
-                    extremes.Take(value, i);
-            }
-            if (extremes.count > 0) {
-                minima.push_back(extremes.minimum);
-                maxima.push_back(extremes.maximum);
-                middles.push_back((extremes.maximum + extremes.minimum) * 0.5);
+    CMilliseconds u = window->GetStartTime();
+    for (int j = 0; j < steps; ++j, u += step) {
+        if (any[static_cast<size_t>(j)]) {
+            if (taken[static_cast<size_t>(j)] > 0) {
+                minima.push_back(lowest[static_cast<size_t>(j)]);
+                maxima.push_back(highest[static_cast<size_t>(j)]);
+                middles.push_back((highest[static_cast<size_t>(j)] + lowest[static_cast<size_t>(j)]) * 0.5);
                 if (!anyData)
                     firstTime = u;
                 lastTime = u;

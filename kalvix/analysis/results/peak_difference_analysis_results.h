@@ -97,12 +97,15 @@ public:
                      int minimumProbe, int maximumProbe, int zone, const CZoneCalculation& zones) const;
 
     // Minimum, middle and maximum traces over the probes of the measurement
-    // type whose bit is set in the mask, stepped at the smallest sample
-    // interval in the window; resampled to points samples when points is not
-    // 0. Empty when nothing (or fewer than two samples) results.
+    // type, stepped at the smallest sample interval in the window; resampled
+    // to points samples when points is not 0. Without a selection every
+    // probe takes part; with one, the probes whose entry (one per probe
+    // index) is not 0. Empty when nothing (or fewer than two samples)
+    // results.
     static std::vector<std::unique_ptr<CProbeResult>> BuildEnvelopeTraces(const CVekfile* run, int measurementType,
-                                                                          unsigned mask, int points,
-                                                                          const CZoom* window, int keepGaps);
+                                                                          const std::vector<int>* selection,
+                                                                          int points, const CZoom* window,
+                                                                          int keepGaps);
 
 private:
     C2DArray<CPeakDifferenceResult> m_grid;

@@ -14,7 +14,10 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/logger/measurements.h"
 
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,6 +73,80 @@ int HighestOffset(const std::vector<double>& values, int first, int last)
     return best;
 }
 
+// The least-squares slope over a window that slides along the samples: the
+// sums of the fit are kept as the window moves, pairs added at its end and
+// taken away at its start, so each position costs the same whatever the
+// window's length. Times enter the sums relative to an anchor near the
+// window (moved on once the window has left the one it was set for) so that
+// they keep their digits. A window holding a pair without a time or value,
+// or whose times do not rise, is handed to the plain fit.
+class SlidingFit
+{
+public:
+    SlidingFit(const std::vector<double>& times, const std::vector<double>& values) : m_times(times), m_values(values)
+    {
+    }
+
+    // As RegressionSlope over first..last.
+    bool Slope(int first, int last, double& slope)
+    {
+        if (first < 0 || last < first || last >= static_cast<int>(m_values.size()))
+            return false;
+        if (m_last < m_first || first < m_first || last < m_last || first > m_anchorLast)
+            Restart(first, last);
+        while (m_last < last)
+            Take(++m_last, 1.0);
+        while (m_first < first)
+            Take(m_first++, -1.0);
+        const int m = last - first + 1;
+        const double d = m * m_sumXX - m_sumX * m_sumX;
+        if (m_invalid > 0 || m < 2 || !(m_times[static_cast<size_t>(first)] < m_times[static_cast<size_t>(last)]) ||
+            !(d > 0.0))
+            return RegressionSlope(m_times, m_values, first, last, slope);
+        slope = (m * m_sumXY - m_sumX * m_sumY) / d;
+        return true;
+    }
+
+private:
+    void Restart(int first, int last)
+    {
+        m_first = first;
+        m_last = first - 1;
+        m_anchorLast = last;
+        const double t = m_times[static_cast<size_t>(first)];
+        m_anchor = IsValidValue(t) ? t : 0.0;
+        m_sumX = m_sumY = m_sumXY = m_sumXX = 0.0;
+        m_invalid = 0;
+    }
+
+    void Take(int i, double sign)
+    {
+        const double t = m_times[static_cast<size_t>(i)];
+        const double v = m_values[static_cast<size_t>(i)];
+        if (IsInvalidValue(t) || IsInvalidValue(v)) {
+            m_invalid += sign > 0.0 ? 1 : -1;
+            return;
+        }
+        const double x = t - m_anchor;
+        m_sumX += sign * x;
+        m_sumY += sign * v;
+        m_sumXY += sign * x * v;
+        m_sumXX += sign * x * x;
+    }
+
+    const std::vector<double>& m_times;
+    const std::vector<double>& m_values;
+    int m_first = 0;
+    int m_last = -1;
+    int m_anchorLast = -1;
+    double m_anchor = 0.0;
+    double m_sumX = 0.0;
+    double m_sumY = 0.0;
+    double m_sumXY = 0.0;
+    double m_sumXX = 0.0;
+    int m_invalid = 0;
+};
+
 } // namespace
 
 // The samples of one probe with their times relative to the probe's time
@@ -80,7 +157,55 @@ struct CSlopeAnalysisResults::ProbeTrace
     std::vector<double> values;
     int lastSample = -1;
     bool singleSegment = false;
+    int riseCount = 0;
+    int fallCount = 0;
 };
+
+// The slopes fitted over the whole window rather than a sliding one.
+struct CSlopeAnalysisResults::RegressionItems
+{
+    double overall = kNotSet;
+    bool overallDone = false;
+    double toPeak = kNotSet;
+    bool toPeakDone = false;
+    double levelToPeak = kNotSet;
+    bool levelToPeakDone = false;
+    bool levelReached = false;
+    double levelTime = 0.0;
+};
+
+void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMilliseconds& origin, long long riseWindow,
+                                           long long fallWindow, ProbeTrace& samples)
+{
+    // Sample times relative to the probe's time origin, from the last
+    // segment to the first.
+    const int sampleCount = trace.GetSampleCount();
+    samples.values.resize(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0));
+    samples.times.assign(samples.values.size(), kNotSet);
+    const CMeasurements* measurements = trace.GetMeasurements();
+    if (sampleCount > 0)
+        std::copy(measurements->GetValuePointer(0), measurements->GetValuePointer(0) + sampleCount,
+                  samples.values.begin());
+    const int segmentCount = trace.GetSampleIntervalCount();
+    int end = sampleCount;
+    for (int s = segmentCount - 1; s >= 0; --s) {
+        const CSampleInterval* segment = trace.GetSampleIntervalSegment(s);
+        if (segment == nullptr)
+            continue;
+        const int firstIndex = static_cast<int>(segment->GetFirstSampleIndex());
+        const long long step = segment->GetInterval().GetMilliseconds();
+        long long time = (segment->GetStartTime() - origin).GetMilliseconds();
+        for (int i = firstIndex < 0 ? 0 : firstIndex; i < end; ++i, time += step)
+            samples.times[static_cast<size_t>(i)] = static_cast<double>(time);
+        if (firstIndex < end)
+            end = firstIndex;
+    }
+    samples.lastSample = sampleCount - 1;
+    const long long interval = segmentCount == 1 ? trace.GetSegmentInterval(0).GetMilliseconds() : 0;
+    samples.singleSegment = segmentCount == 1 && interval > 0;
+    samples.riseCount = samples.singleSegment ? static_cast<int>(riseWindow / interval) + 1 : 0;
+    samples.fallCount = samples.singleSegment ? static_cast<int>(fallWindow / interval) + 1 : 0;
+}
 
 // ---------------------------------------------------------------------------
 // One entry
@@ -268,41 +393,18 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     if (extra != 0)
         run->GetCombinedFullZoom(combined, false, true, false);
 
+    // One set of sample buffers serves every probe in turn.
+    ProbeTrace samples;
     for (int row = 0; row < rows; ++row) {
         const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);
         if (trace == nullptr || trace->GetMeasurements() == nullptr)
             continue;
 
-        // Sample times relative to the probe's time origin, from the last
-        // segment to the first.
         CMilliseconds origin(0);
         run->GetProbeTimeOffset(index, origin);
-        ProbeTrace samples;
+        CollectSamples(*trace, origin, riseWindow, fallWindow, samples);
         const int sampleCount = trace->GetSampleCount();
-        samples.values.resize(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0));
-        samples.times.assign(samples.values.size(), kNotSet);
-        for (int i = 0; i < sampleCount; ++i)
-            samples.values[static_cast<size_t>(i)] = trace->GetValue(static_cast<unsigned>(i));
-        const int segmentCount = trace->GetSampleIntervalCount();
-        int end = sampleCount;
-        for (int s = segmentCount - 1; s >= 0; --s) {
-            const CSampleInterval* segment = trace->GetSampleIntervalSegment(s);
-            if (segment == nullptr)
-                continue;
-            const int firstIndex = static_cast<int>(segment->GetFirstSampleIndex());
-            const long long step = segment->GetInterval().GetMilliseconds();
-            long long time = (segment->GetStartTime() - origin).GetMilliseconds();
-            for (int i = firstIndex < 0 ? 0 : firstIndex; i < end; ++i, time += step)
-                samples.times[static_cast<size_t>(i)] = static_cast<double>(time);
-            if (firstIndex < end)
-                end = firstIndex;
-        }
-        samples.lastSample = sampleCount - 1;
-        const long long interval = segmentCount == 1 ? trace->GetSegmentInterval(0).GetMilliseconds() : 0;
-        samples.singleSegment = segmentCount == 1 && interval > 0;
-        const int riseCount = samples.singleSegment ? static_cast<int>(riseWindow / interval) + 1 : 0;
-        const int fallCount = samples.singleSegment ? static_cast<int>(fallWindow / interval) + 1 : 0;
 
         const bool enabled = trace->IsEnabled() != 0;
         for (int column = 0; column < static_cast<int>(windows.size()); ++column) {
@@ -352,64 +454,9 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 }
             }
 
-            // Regression items (computed once, with the rise pass).
-            double overall = kNotSet;
-            bool overallDone = false;
-            if (wantOverall) {
-                if (!continuing) {
-                    overallDone = RegressionSlope(samples.times, samples.values, first, last, overall);
-                } else if (stored != nullptr) {
-                    double sumTime = stored->GetSumTime();
-                    double sumValue = stored->GetSumValue();
-                    double sumTimeValue = stored->GetSumTimeValue();
-                    double sumTimeSquared = stored->GetSumTimeSquared();
-                    int count = stored->GetPointCount();
-                    double intercept = 0.0;
-                    overallDone = LinearFitAccumulate(last - first + 1, samples.times.data() + first,
-                                                      samples.values.data() + first, &overall, &intercept, &sumTime,
-                                                      &sumValue, &sumTimeValue, &sumTimeSquared, &count) == kMathOk;
-                    entry.SetRunningSums(sumTime, sumValue, sumTimeValue, sumTimeSquared, count);
-                }
-            }
-            double toPeak = kNotSet;
-            bool toPeakDone = false;
-            if (wantToPeak) {
-                const int k = HighestOffset(samples.values, first, last);
-                if (k >= 0) {
-                    if (wantOverall && first + k == last) {
-                        toPeak = overall;
-                        toPeakDone = overallDone;
-                    } else {
-                        toPeakDone = RegressionSlope(samples.times, samples.values, first, first + k, toPeak);
-                    }
-                }
-            }
-            double levelToPeak = kNotSet;
-            bool levelToPeakDone = false;
-            int levelIndex = 0;
-            if (wantLevelToPeak && trace->GetMeasurementType() == kTemperature &&
-                trace->FindFirstIndexAtOrAbove(parameters->GetThresholdTemperature(), levelIndex)) {
-                const int k = HighestOffset(samples.values, levelIndex, samples.lastSample);
-                // Without the overall slope requested there is none to take:
-                // the regression to the peak is computed instead.
-                if (k >= 0) {
-                    if (wantOverall && levelIndex + k == samples.lastSample) {
-                        levelToPeak = overall;
-                        levelToPeakDone = overallDone;
-                    } else {
-                        levelToPeakDone =
-                            RegressionSlope(samples.times, samples.values, levelIndex, levelIndex + k, levelToPeak);
-                    }
-                }
-            }
-            bool levelReached = false;
-            double levelTime = 0.0;
-            int secondLevelIndex = 0;
-            if (wantAfterLevel && trace->FindFirstIndexAtOrAbove(parameters->GetReferenceTemperature(),
-                                                                 secondLevelIndex)) {
-                levelTime = samples.times[static_cast<size_t>(secondLevelIndex)];
-                levelReached = IsValidValue(levelTime);
-            }
+            const RegressionItems fitted = FitRegressionItems(*trace, *parameters, samples, first, last, continuing,
+                                                              stored, entry, wantOverall, wantToPeak,
+                                                              wantLevelToPeak, wantAfterLevel);
 
             // Sliding windows: pass 0 with the rise window, pass 1 with the
             // fall window; a single pass evaluates both slopes.
@@ -419,12 +466,12 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 if (!((rising && wantRise) || (falling && wantFall)))
                     continue;
                 SlideParameters slide;
-                slide.count = pass == 0 ? riseCount : fallCount;
+                slide.count = pass == 0 ? samples.riseCount : samples.fallCount;
                 slide.halfMs = static_cast<double>(pass == 0 ? riseWindow : fallWindow) / 2.0;
                 slide.rising = rising;
                 slide.falling = falling;
-                slide.afterLevel = rising && wantAfterLevel && levelReached;
-                slide.levelTime = levelTime;
+                slide.afterLevel = rising && wantAfterLevel && fitted.levelReached;
+                slide.levelTime = fitted.levelTime;
                 slide.continuing = continuing;
                 slide.placeAtEnd = placeAtEnd;
                 Slide(samples, first, last, slide, maxima);
@@ -438,12 +485,12 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 entry.SetSteepestFall(-std::fabs(maxima.fall));
                 entry.SetSteepestFallTime(CMilliseconds(maxima.fallTime));
             }
-            if (overallDone)
-                entry.SetOverallSlope(overall);
-            if (toPeakDone)
-                entry.SetSlopeToPeak(toPeak);
-            if (levelToPeakDone)
-                entry.SetSlopeFromLevelToPeak(levelToPeak);
+            if (fitted.overallDone)
+                entry.SetOverallSlope(fitted.overall);
+            if (fitted.toPeakDone)
+                entry.SetSlopeToPeak(fitted.toPeak);
+            if (fitted.levelToPeakDone)
+                entry.SetSlopeFromLevelToPeak(fitted.levelToPeak);
             if (maxima.afterLevelFound)
                 entry.SetSteepestRiseAfterLevel(maxima.afterLevel);
             entry.SetValid(1);
@@ -455,6 +502,68 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
         }
     }
     return 1;
+}
+
+// The overall slope, the slopes to the peak and from the level to the peak,
+// and where the reference level is first reached. A live run that is
+// continued adds its new samples to the stored sums of the overall fit.
+CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems(
+    const CProbeResult& trace, const CSlopeAnalysisParameters& parameters, const ProbeTrace& samples, int first,
+    int last, bool continuing, const CSlopeResult* stored, CSlopeResult& entry, bool wantOverall, bool wantToPeak,
+    bool wantLevelToPeak, bool wantAfterLevel)
+{
+    RegressionItems items;
+    if (wantOverall) {
+        if (!continuing) {
+            items.overallDone = RegressionSlope(samples.times, samples.values, first, last, items.overall);
+        } else if (stored != nullptr) {
+            double sumTime = stored->GetSumTime();
+            double sumValue = stored->GetSumValue();
+            double sumTimeValue = stored->GetSumTimeValue();
+            double sumTimeSquared = stored->GetSumTimeSquared();
+            int count = stored->GetPointCount();
+            double intercept = 0.0;
+            items.overallDone = LinearFitAccumulate(last - first + 1, samples.times.data() + first,
+                                                    samples.values.data() + first, &items.overall, &intercept,
+                                                    &sumTime, &sumValue, &sumTimeValue, &sumTimeSquared,
+                                                    &count) == kMathOk;
+            entry.SetRunningSums(sumTime, sumValue, sumTimeValue, sumTimeSquared, count);
+        }
+    }
+    if (wantToPeak) {
+        const int k = HighestOffset(samples.values, first, last);
+        if (k >= 0) {
+            if (wantOverall && first + k == last) {
+                items.toPeak = items.overall;
+                items.toPeakDone = items.overallDone;
+            } else {
+                items.toPeakDone = RegressionSlope(samples.times, samples.values, first, first + k, items.toPeak);
+            }
+        }
+    }
+    int levelIndex = 0;
+    if (wantLevelToPeak && trace.GetMeasurementType() == kTemperature &&
+        trace.FindFirstIndexAtOrAbove(parameters.GetThresholdTemperature(), levelIndex)) {
+        const int k = HighestOffset(samples.values, levelIndex, samples.lastSample);
+        // Without the overall slope requested there is none to take:
+        // the regression to the peak is computed instead.
+        if (k >= 0) {
+            if (wantOverall && levelIndex + k == samples.lastSample) {
+                items.levelToPeak = items.overall;
+                items.levelToPeakDone = items.overallDone;
+            } else {
+                items.levelToPeakDone =
+                    RegressionSlope(samples.times, samples.values, levelIndex, levelIndex + k, items.levelToPeak);
+            }
+        }
+    }
+    int secondLevelIndex = 0;
+    if (wantAfterLevel && trace.FindFirstIndexAtOrAbove(parameters.GetReferenceTemperature(),
+                                                         secondLevelIndex)) {
+        items.levelTime = samples.times[static_cast<size_t>(secondLevelIndex)];
+        items.levelReached = IsValidValue(items.levelTime);
+    }
+    return items;
 }
 
 void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last, const SlideParameters& slide,
@@ -475,6 +584,7 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             ++lastAllowed;
     }
     const int lastCentre = slide.continuing || !samples.singleSegment ? lastSample : lastSample - half;
+    SlidingFit fit(samples.times, samples.values);
 
     for (int c = first; c <= last && c <= lastCentre; ++c) {
         int windowFirst = 0;
@@ -514,7 +624,7 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
         if (windowFirst < 0 || endForLimit > lastAllowed)
             continue;
         double slope = 0.0;
-        if (!RegressionSlope(samples.times, samples.values, windowFirst, windowLast, slope))
+        if (!fit.Slope(windowFirst, windowLast, slope))
             continue;
         if (slide.rising && slope > 0.0 && slope > maxima.rise) {
             maxima.rise = slope;

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class CProbeResult;
 class CSlopeAnalysisParameters;
 class CZoneCalculation;
 
@@ -115,6 +116,7 @@ public:
 
 private:
     struct ProbeTrace;
+    struct RegressionItems;
     // Best slopes found so far in one window.
     struct WindowMaxima {
         double rise = -1.7976931348623157e308;
@@ -143,6 +145,14 @@ private:
                           CAnalysisParameters* parameters, int extra);
     void RaiseAlarms(CVekfile* run, const CSlopeAnalysisParameters* parameters, CSlopeResult& entry, unsigned items,
                      int probe, int zone, const CZoneCalculation& zones);
+    // The probe's values and sample times relative to origin, and the
+    // window sizes in samples of a single-interval trace, into samples.
+    static void CollectSamples(const CProbeResult& trace, const CMilliseconds& origin, long long riseWindow,
+                               long long fallWindow, ProbeTrace& samples);
+    static RegressionItems FitRegressionItems(const CProbeResult& trace, const CSlopeAnalysisParameters& parameters,
+                                              const ProbeTrace& samples, int first, int last, bool continuing,
+                                              const CSlopeResult* stored, CSlopeResult& entry, bool wantOverall,
+                                              bool wantToPeak, bool wantLevelToPeak, bool wantAfterLevel);
     // Slides the window over the centres first..last.
     static void Slide(const ProbeTrace& samples, int first, int last, const SlideParameters& slide,
                       WindowMaxima& maxima);

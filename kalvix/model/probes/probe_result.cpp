@@ -7,6 +7,7 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_SERIAL(CProbeResult, CProbe, 3 | VERSIONABLE_SCHEMA)
@@ -15,21 +16,21 @@ namespace {
 
 constexpr double kOffsetTolerance = 1e-9;
 
-// Values of a stored array are read in slices so that a damaged count cannot
-// make us allocate more than the stream holds.
-constexpr unsigned kReadSlice = 4096;
+// Values of a stored array go straight into the array in one block when the
+// stream holds them all; otherwise (a damaged count) they are read in slices
+// so that the count cannot make us allocate much more than the stream holds.
+constexpr unsigned kReadSlice = 65536;
 
 CMeasurements* ReadMeasurements(CArchive& ar, unsigned count)
 {
     auto* values = new CMeasurements;
     try {
-        double slice[kReadSlice];
+        const bool held = count <= 0x7FFFFFFFu && static_cast<ULONGLONG>(count) * sizeof(double) <= ar.GetBytesLeft();
         unsigned done = 0;
         while (done < count) {
-            const unsigned n = count - done < kReadSlice ? count - done : kReadSlice;
-            for (unsigned i = 0; i < n; ++i)
-                ar >> slice[i];
-            values->Append(slice, static_cast<int>(n));
+            const unsigned n = held ? count : (count - done < kReadSlice ? count - done : kReadSlice);
+            values->SetSize(static_cast<int>(done + n));
+            ar.ReadDoubles(values->GetValuePointer(static_cast<int>(done)), n);
             done += n;
         }
     } catch (...) {
@@ -43,8 +44,8 @@ void WriteMeasurements(CArchive& ar, const CMeasurements* values)
 {
     const unsigned count = values ? static_cast<unsigned>(values->GetCount()) : 0u;
     ar << count;
-    for (unsigned i = 0; i < count; ++i)
-        ar << values->GetValue(static_cast<int>(i));
+    if (count > 0)
+        ar.WriteDoubles(values->GetValuePointer(0), count);
 }
 
 void AddOffsetToValid(CMeasurements* values, double offset)
@@ -59,6 +60,65 @@ void AddOffsetToValid(CMeasurements* values, double offset)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The segment list
+// ---------------------------------------------------------------------------
+
+int CSampleIntervalList::IsOrdered() const
+{
+    if (m_nOrdered >= 0)
+        return m_nOrdered;
+    int ordered = m_items.empty() ? 0 : 1;
+    for (std::size_t k = 0; k < m_items.size() && ordered; ++k) {
+        const CSampleInterval& s = m_items[k];
+        const long long iv = s.GetInterval().GetMilliseconds();
+        if (iv <= 0)
+            ordered = 0;
+        else if (k + 1 < m_items.size()) {
+            const CSampleInterval& next = m_items[k + 1];
+            const long long first = s.GetFirstSampleIndex();
+            const long long nextFirst = next.GetFirstSampleIndex();
+            // The time of the last sample before the next segment.
+            if (nextFirst <= first || next.GetStartTime() <= s.GetStartTime() ||
+                s.GetStartTime().GetMilliseconds() + (nextFirst - 1 - first) * iv > next.GetStartTime().GetMilliseconds())
+                ordered = 0;
+        }
+    }
+    m_nOrdered = ordered;
+    return ordered;
+}
+
+int CProbeResult::FindSegmentPlacingIndex(long long index) const
+{
+    const int n = GetSampleIntervalCount();
+    if (m_segments.IsOrdered()) {
+        const auto from = m_segments.begin() + 1;
+        const auto at = std::upper_bound(from, m_segments.end(), index, [](long long i, const CSampleInterval& s) {
+            return i < static_cast<long long>(s.GetFirstSampleIndex());
+        });
+        return static_cast<int>(at - m_segments.begin()) - 1;
+    }
+    for (int k = 0; k + 1 < n; ++k)
+        if (static_cast<long long>(m_segments[k + 1].GetFirstSampleIndex()) > index)
+            return k;
+    return n - 1;
+}
+
+int CProbeResult::FindSegmentPlacingTime(const CMilliseconds& time) const
+{
+    const int n = GetSampleIntervalCount();
+    if (m_segments.IsOrdered()) {
+        const auto from = m_segments.begin() + 1;
+        const auto at = std::upper_bound(from, m_segments.end(), time,
+                                         [](const CMilliseconds& t, const CSampleInterval& s) { return t < s.GetStartTime(); });
+        return static_cast<int>(at - m_segments.begin()) - 1;
+    }
+    for (int j = 0; j + 1 < n; ++j)
+        if (m_segments[j].GetStartTime() <= time && time < m_segments[j + 1].GetStartTime())
+            return j;
+    return n - 1;
+}
 
 // ---------------------------------------------------------------------------
 // Construction and copies
@@ -354,17 +414,11 @@ int CProbeResult::GetSample(int index, double& value, CMilliseconds& time, CMill
     if (!m || index < 0 || index >= m->GetCount())
         return 0;
     value = m->GetValue(index);
-    const int n = GetSampleIntervalCount();
-    for (int k = 0; k < n; ++k) {
-        const bool last = k == n - 1;
-        if (last || static_cast<long long>(m_segments[k + 1].GetFirstSampleIndex()) > index) {
-            const CSampleInterval& s = m_segments[k];
-            interval = s.GetInterval();
-            time = CMilliseconds(s.GetStartTime().GetMilliseconds() +
-                                 (index - static_cast<long long>(s.GetFirstSampleIndex())) *
-                                     s.GetInterval().GetMilliseconds());
-            break;
-        }
+    if (GetSampleIntervalCount() > 0) {
+        const CSampleInterval& s = m_segments[static_cast<std::size_t>(FindSegmentPlacingIndex(index))];
+        interval = s.GetInterval();
+        time = CMilliseconds(s.GetStartTime().GetMilliseconds() +
+                             (index - static_cast<long long>(s.GetFirstSampleIndex())) * s.GetInterval().GetMilliseconds());
     }
     return 1;
 }
@@ -416,14 +470,19 @@ int CProbeResult::GetValueAtTime(const CMilliseconds& time, double& value, int& 
     if (!m || n == 0)
         return 0;
     int chosen = 0;
-    for (int k = 1;; ++k) {
-        if (k >= n || m_segments[k].GetInterval().GetMilliseconds() == 0) {
-            chosen = k - 1;
-            break;
-        }
-        if (m_segments[k - 1].GetStartTime() <= time && time < m_segments[k].GetStartTime()) {
-            chosen = k - 1;
-            break;
+    if (m_segments.IsOrdered()) {
+        // No interval of 0 stops the search early here.
+        chosen = FindSegmentPlacingTime(time);
+    } else {
+        for (int k = 1;; ++k) {
+            if (k >= n || m_segments[k].GetInterval().GetMilliseconds() == 0) {
+                chosen = k - 1;
+                break;
+            }
+            if (m_segments[k - 1].GetStartTime() <= time && time < m_segments[k].GetStartTime()) {
+                chosen = k - 1;
+                break;
+            }
         }
     }
     const CSampleInterval& s = m_segments[static_cast<std::size_t>(chosen)];
@@ -458,13 +517,7 @@ int CProbeResult::FindNearestSample(const CMilliseconds& time, double& value, in
         exact = 0;
         return 1;
     }
-    int k = n - 1;
-    for (int j = 0; j + 1 < n; ++j) {
-        if (m_segments[j].GetStartTime() <= time && time < m_segments[j + 1].GetStartTime()) {
-            k = j;
-            break;
-        }
-    }
+    const int k = FindSegmentPlacingTime(time);
     const long long iv = m_segments[k].GetInterval().GetMilliseconds();
     if (iv <= 0)
         return 0;
@@ -513,6 +566,13 @@ int CProbeResult::FindSegmentOfIndex(int index) const
         return 0;
     if (static_cast<long long>(index) < static_cast<long long>(m_segments[0].GetFirstSampleIndex()))
         return -1;
+    if (m_segments.IsOrdered()) {
+        const auto at = std::upper_bound(m_segments.begin(), m_segments.end(), static_cast<long long>(index),
+                                         [](long long i, const CSampleInterval& s) {
+                                             return i < static_cast<long long>(s.GetFirstSampleIndex());
+                                         });
+        return static_cast<int>(at - m_segments.begin()) - 1;
+    }
     int found = 0;
     for (int k = 0; k < n; ++k)
         if (static_cast<long long>(m_segments[k].GetFirstSampleIndex()) <= index)
@@ -741,12 +801,20 @@ int CProbeResult::GetRun(int run, double*& values, CMilliseconds& interval, CMil
         return 0;
     const SProbeRun& r = m_runs[static_cast<std::size_t>(run)];
     const int n = GetSampleIntervalCount();
+    // The segment holding the run's first sample; the last one when no
+    // segment does.
     int k = n - 1;
-    for (int j = 0; j + 1 < n; ++j) {
-        if (static_cast<long long>(m_segments[j].GetFirstSampleIndex()) <= r.first &&
-            static_cast<long long>(m_segments[j + 1].GetFirstSampleIndex()) > r.first) {
-            k = j;
-            break;
+    if (m_segments.IsOrdered()) {
+        k = FindSegmentPlacingIndex(r.first);
+        if (static_cast<long long>(m_segments[static_cast<std::size_t>(k)].GetFirstSampleIndex()) > r.first)
+            k = n - 1;
+    } else {
+        for (int j = 0; j + 1 < n; ++j) {
+            if (static_cast<long long>(m_segments[j].GetFirstSampleIndex()) <= r.first &&
+                static_cast<long long>(m_segments[j + 1].GetFirstSampleIndex()) > r.first) {
+                k = j;
+                break;
+            }
         }
     }
     const CSampleInterval& s = m_segments[static_cast<std::size_t>(k)];

@@ -23,6 +23,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/sample_interval.h"
 
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -55,6 +56,67 @@ struct SProbeRun
 {
     int first = 0;
     int length = 0;
+};
+
+// The segments of a trace: a vector of sample intervals that remembers
+// whether the segments are in order (first sample indices and start times
+// strictly rising, intervals above 0, no segment reaching past the start of
+// the next), so that look-ups by index or time can search them by halving.
+// Every access that can change a segment makes the order be checked again
+// at the next look-up.
+class CSampleIntervalList
+{
+public:
+    using Items = std::vector<CSampleInterval>;
+    using iterator = Items::iterator;
+    using const_iterator = Items::const_iterator;
+
+    CSampleIntervalList() = default;
+    CSampleIntervalList(const CSampleIntervalList& other) : m_items(other.m_items) {}
+    CSampleIntervalList& operator=(const CSampleIntervalList& other)
+    {
+        Changed().m_items = other.m_items;
+        return *this;
+    }
+    CSampleIntervalList& operator=(const Items& items)
+    {
+        Changed().m_items = items;
+        return *this;
+    }
+    operator const Items&() const { return m_items; }
+
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    const CSampleInterval& operator[](std::size_t i) const { return m_items[i]; }
+    CSampleInterval& operator[](std::size_t i) { return Changed().m_items[i]; }
+    const CSampleInterval& back() const { return m_items.back(); }
+    CSampleInterval& back() { return Changed().m_items.back(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+    iterator begin() { return Changed().m_items.begin(); }
+    iterator end() { return Changed().m_items.end(); }
+    void clear() { Changed().m_items.clear(); }
+    void push_back(const CSampleInterval& segment) { Changed().m_items.push_back(segment); }
+    template <class... Args>
+    void emplace_back(Args&&... args)
+    {
+        Changed().m_items.emplace_back(std::forward<Args>(args)...);
+    }
+    iterator insert(const_iterator at, const CSampleInterval& segment) { return Changed().m_items.insert(at, segment); }
+    iterator erase(const_iterator at) { return Changed().m_items.erase(at); }
+
+    // 1 when the segments are in order (see above).
+    int IsOrdered() const;
+
+private:
+    CSampleIntervalList& Changed()
+    {
+        m_nOrdered = -1;
+        return *this;
+    }
+
+    Items m_items;
+    mutable int m_nOrdered = -1;
 };
 
 class CProbeResult : public CProbe
@@ -188,6 +250,16 @@ public:
     // Fills the validity caches, which are derived data.
     int LookupValueNearTime(const CMilliseconds& time, double& value, int& isSample, int& index,
                             int allowExtrapolation, int bridgeGaps, int noteDataEnds) const;
+    // What GetProbeValueAtTime-style look-ups give at the times first +
+    // j * step (j from 0 to count - 1): a time outside the segments
+    // (IsTimeInSegments with relative and align) gives none, any other is
+    // looked up shifted by offset (LookupValueNearTime without bridging gaps
+    // or noting data ends). values[j] is kSampleNoValue where there is none.
+    // Times falling on readings of a single-segment trace are read straight
+    // from the samples.
+    void LookupValuesAtSteps(const CMilliseconds& first, const CMilliseconds& step, int count,
+                             const CMilliseconds& offset, int relative, int align, int allowExtrapolation,
+                             double* values) const;
     int FindFirstTimeAtOrAbove(double level, CMilliseconds& time, int& index) const;
     int IsBetweenSamples(const CMilliseconds& time) const;
     int IsTimeInSegments(const CMilliseconds& time, int relative, int align) const;
@@ -382,6 +454,13 @@ public:
 
 protected:
     int BuildRuns() const;
+    // The segment GetSample places a sample in: the first whose successor
+    // starts after the index, else the last one.
+    int FindSegmentPlacingIndex(long long index) const;
+    // The first segment starting at or before the time whose successor
+    // starts after it, else the last one (the time lies at or after the
+    // first start).
+    int FindSegmentPlacingTime(const CMilliseconds& time) const;
 
     double m_dAux1 = 0.0;
     double m_dAux2 = 0.0;
@@ -393,7 +472,7 @@ protected:
     CMilliseconds m_startTime;
     CMeasurements* m_pRaw = nullptr;
     CMeasurements* m_pEdited = nullptr;
-    std::vector<CSampleInterval> m_segments;
+    CSampleIntervalList m_segments;
     mutable std::vector<SProbeRun> m_runs;
     mutable int m_nRunsDirty = 1;
     mutable int m_nFirstValidCache = -1;

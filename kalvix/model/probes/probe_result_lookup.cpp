@@ -8,6 +8,8 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/zoom.h"
 
+#include <algorithm>
+
 namespace {
 
 struct SPoint
@@ -138,6 +140,81 @@ int CProbeResult::LookupValueNearTime(const CMilliseconds& time, double& value, 
     return 1;
 }
 
+void CProbeResult::LookupValuesAtSteps(const CMilliseconds& first, const CMilliseconds& step, int count,
+                                       const CMilliseconds& offset, int relative, int align, int allowExtrapolation,
+                                       double* values) const
+{
+    const CMeasurements* m = GetMeasurements();
+    const int sampleCount = m ? m->GetCount() : 0;
+    const long long stepMs = step.GetMilliseconds();
+    // A single segment: its time range once, and the sample position of each
+    // time carried from step to step.
+    bool single = false;
+    long long low = 0;
+    long long high = -1;
+    long long interval = 0;
+    long long start = 0;
+    long long firstIndex = 0;
+    if (m_segments.size() == 1 && sampleCount > 0) {
+        int f = 0;
+        int l = 0;
+        CMilliseconds s;
+        CMilliseconds e;
+        interval = m_segments[0].GetInterval().GetMilliseconds();
+        single = interval > 0 && GetSegmentBounds(0, f, s, l, e, relative, align) != 0;
+        low = s.GetMilliseconds();
+        high = e.GetMilliseconds();
+        start = m_segments[0].GetStartTime().GetMilliseconds();
+        firstIndex = m_segments[0].GetFirstSampleIndex();
+    }
+    const double* samples = single ? m->GetValuePointer(0) : nullptr;
+    const long long stepQuotient = single ? stepMs / interval : 0;
+    const long long stepRemainder = single ? stepMs % interval : 0;
+    bool positioned = false;
+    long long quotient = 0;
+    long long remainder = 0;
+    long long t = first.GetMilliseconds();
+    for (int j = 0; j < count; ++j, t += stepMs) {
+        if (positioned) {
+            quotient += stepQuotient;
+            remainder += stepRemainder;
+            if (remainder >= interval) {
+                remainder -= interval;
+                ++quotient;
+            }
+        }
+        values[j] = kSampleNoValue;
+        if (single) {
+            if (t < low || t > high)
+                continue;
+            const long long d = t + offset.GetMilliseconds() - start;
+            if (!positioned && d >= 0 && stepMs > 0) {
+                quotient = d / interval;
+                remainder = d % interval;
+                positioned = true;
+            }
+            if (positioned && remainder == 0) {
+                const long long i = firstIndex + quotient;
+                if (i < sampleCount) {
+                    const double v = samples[i];
+                    if (v < kSampleNoReading && (m_nLastValidCache == 0 || i <= m_nLastValidCache) &&
+                        (m_nFirstValidCache == -1 || i >= m_nFirstValidCache)) {
+                        values[j] = v;
+                        continue;
+                    }
+                }
+            }
+        } else if (sampleCount <= 0 || !IsTimeInSegments(CMilliseconds(t), relative, align)) {
+            continue;
+        }
+        double value = 0.0;
+        int isSample = 0;
+        int index = 0;
+        if (LookupValueNearTime(CMilliseconds(t) + offset, value, isSample, index, allowExtrapolation, 0, 0))
+            values[j] = value;
+    }
+}
+
 int CProbeResult::FindFirstTimeAtOrAbove(double level, CMilliseconds& time, int& index) const
 {
     if (!IsTimedPerSample())
@@ -186,6 +263,28 @@ int CProbeResult::IsBetweenSamples(const CMilliseconds& time) const
 
 int CProbeResult::IsTimeInSegments(const CMilliseconds& time, int relative, int align) const
 {
+    if (m_segments.IsOrdered()) {
+        // Only the last segment starting at or before the time can hold it,
+        // or the one before when that ends where the next starts.
+        CMilliseconds at = time;
+        if (relative) {
+            at += m_startTime;
+            if (align)
+                at += m_alignmentOffset;
+        }
+        const auto after = std::upper_bound(m_segments.begin(), m_segments.end(), at,
+                                            [](const CMilliseconds& t, const CSampleInterval& s) { return t < s.GetStartTime(); });
+        const int k = static_cast<int>(after - m_segments.begin()) - 1;
+        for (int j = k; j >= 0 && j >= k - 1; --j) {
+            int first = 0;
+            int last = 0;
+            CMilliseconds start;
+            CMilliseconds end;
+            if (GetSegmentBounds(j, first, start, last, end, relative, align) && start <= time && time <= end)
+                return 1;
+        }
+        return 0;
+    }
     for (int k = 0; k < GetSampleIntervalCount(); ++k) {
         int first = 0;
         int last = 0;
@@ -201,11 +300,25 @@ int CProbeResult::GetSegmentRangeForTimes(const CMilliseconds& t1, const CMillis
 {
     int first = 0;
     int last = 0;
-    for (int k = 0; k < GetSampleIntervalCount(); ++k) {
-        if (m_segments[static_cast<std::size_t>(k)].GetStartTime() <= t1)
-            first = k;
-        if (m_segments[static_cast<std::size_t>(k)].GetStartTime() < t2)
-            last = k;
+    if (m_segments.IsOrdered()) {
+        const auto atOrBefore = [this](const CMilliseconds& t, bool inclusive) {
+            const auto after =
+                inclusive ? std::upper_bound(m_segments.begin(), m_segments.end(), t,
+                                             [](const CMilliseconds& u, const CSampleInterval& s) { return u < s.GetStartTime(); })
+                          : std::lower_bound(m_segments.begin(), m_segments.end(), t,
+                                             [](const CSampleInterval& s, const CMilliseconds& u) { return s.GetStartTime() < u; });
+            const int k = static_cast<int>(after - m_segments.begin()) - 1;
+            return k < 0 ? 0 : k;
+        };
+        first = atOrBefore(t1, true);
+        last = atOrBefore(t2, false);
+    } else {
+        for (int k = 0; k < GetSampleIntervalCount(); ++k) {
+            if (m_segments[static_cast<std::size_t>(k)].GetStartTime() <= t1)
+                first = k;
+            if (m_segments[static_cast<std::size_t>(k)].GetStartTime() < t2)
+                last = k;
+        }
     }
     firstSegment = first;
     const int count = last - first + 1;

@@ -19,6 +19,7 @@
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
 
+#include <functional>
 #include <vector>
 
 class CArchive;
@@ -511,6 +512,13 @@ public:
     // value. True when any value was found.
     bool GetProbeValuesAtTime(const CMilliseconds& time, std::vector<double>& values, bool aligned = false,
                               int lookupOption = 0, const std::vector<int>* mask = nullptr) const;
+    // GetProbeValuesAtTime (without a mask) at the times first + j * step,
+    // j from 0 to count - 1, probe by probe: take is called once for every
+    // probe index of the run with that probe's values at every time (9e15
+    // where GetProbeValuesAtTime gives none).
+    void ForEachProbeValuesAtTimes(const CMilliseconds& first, const CMilliseconds& step, int count, bool aligned,
+                                   int lookupOption,
+                                   const std::function<void(int index, const double* values)>& take) const;
 
     // ----- conveyor positions and zone times -----
     // The run time at which the conveyor has carried the product a distance

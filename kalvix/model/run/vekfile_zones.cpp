@@ -372,6 +372,31 @@ bool CVekfile::GetProbeValuesAtTime(const CMilliseconds& time, std::vector<doubl
     return any;
 }
 
+void CVekfile::ForEachProbeValuesAtTimes(const CMilliseconds& first, const CMilliseconds& step, int count,
+                                         bool aligned, int lookupOption,
+                                         const std::function<void(int index, const double* values)>& take) const
+{
+    std::vector<double> values(static_cast<std::size_t>(count > 0 ? count : 0));
+    const CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    const int align = product ? product->GetProbeAlignmentMode() : 1;
+    for (std::size_t i = 0; i < m_aProbeResults.size(); ++i) {
+        std::fill(values.begin(), values.end(), kNoValue);
+        const int index = static_cast<int>(i);
+        const CProbeResult* probe = GetProbeResult(index, false, true);
+        if (probe && probe->IsEnabled() && count > 0) {
+            CMilliseconds offset(0);
+            CMilliseconds origin;
+            if (aligned && GetProbeTimeOffset(index, origin, false, false, false, true))
+                offset = origin;
+            probe->LookupValuesAtSteps(first, step, count, offset, aligned ? 1 : 0, align, lookupOption, values.data());
+            for (double& v : values)
+                if (v == kSampleNoValue)
+                    v = kNoValue;
+        }
+        take(index, values.data());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Conveyor positions and zone times
 

@@ -375,8 +375,9 @@ TEST(PeakDifferenceResults, EnvelopeTracesOfSelectedProbes)
     }
     PeakRun f({low, high, other});
     const CZoom window(CMilliseconds(60000), CMilliseconds(160000), -1000.0, 1000.0);
+    const std::vector<int> firstTwo = {1, 1};
 
-    auto traces = Results::BuildEnvelopeTraces(f.run.get(), 0, 0x3, 11, &window, 0);
+    auto traces = Results::BuildEnvelopeTraces(f.run.get(), 0, &firstTwo, 11, &window, 0);
     ASSERT_EQ(traces.size(), 3u);
     const double offsets[] = {0.0, 5.0, 10.0};   // minimum, middle, maximum
     for (int k = 0; k < 3; ++k) {
@@ -390,17 +391,66 @@ TEST(PeakDifferenceResults, EnvelopeTracesOfSelectedProbes)
     }
 
     // Without a point count the traces keep the step of the probes.
-    auto raw = Results::BuildEnvelopeTraces(f.run.get(), 0, 0x3, 0, &window, 0);
+    auto raw = Results::BuildEnvelopeTraces(f.run.get(), 0, &firstTwo, 0, &window, 0);
     ASSERT_EQ(raw.size(), 3u);
     EXPECT_EQ(raw[0]->GetSampleCount(), 101);
     EXPECT_DOUBLE_EQ(raw[2]->GetValue(0), 70.0);
 
-    EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 0, 0x3, 11, nullptr, 0).empty());
-    EXPECT_TRUE(Results::BuildEnvelopeTraces(nullptr, 0, 0x3, 11, &window, 0).empty());
-    EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 3, 0x3, 11, &window, 0).empty());
-    EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 0, 0x10, 11, &window, 0).empty());
+    EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 0, &firstTwo, 11, nullptr, 0).empty());
+    EXPECT_TRUE(Results::BuildEnvelopeTraces(nullptr, 0, &firstTwo, 11, &window, 0).empty());
+    EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 3, &firstTwo, 11, &window, 0).empty());
+    const std::vector<int> fifth = {0, 0, 0, 0, 1};
+    EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 0, &fifth, 11, &window, 0).empty());
     const CZoom single(CMilliseconds(60000), CMilliseconds(60000), -1000.0, 1000.0);
-    EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 0, 0x3, 0, &single, 0).empty());
+    EXPECT_TRUE(Results::BuildEnvelopeTraces(f.run.get(), 0, &firstTwo, 0, &single, 0).empty());
+}
+
+// Every probe of the run takes part in the envelope, the fortieth as much as
+// the first: probe 40 is the hottest and probe 33 the coldest at every step;
+// a gap in one probe leaves the others to decide that step.
+TEST(PeakDifferenceResults, EnvelopeTakesEveryProbeOfALargeRun)
+{
+    std::vector<std::vector<double>> probes;
+    for (int p = 1; p <= 40; ++p) {
+        std::vector<double> values;
+        for (int s = 0; s <= 20; ++s)
+            values.push_back(p == 40 ? 500.0 + s : p == 33 ? -50.0 - s : 100.0 + p + s);
+        probes.push_back(values);
+    }
+    probes[39][7] = kSampleNoReading;
+    PeakRun f(probes);
+    const CZoom window(CMilliseconds(0), CMilliseconds(20000), -1000.0, 1000.0);
+
+    struct Case {
+        const char* name;
+        std::vector<int> selection;
+        bool all;
+        double minimumAt3;
+        double maximumAt3;
+        double maximumAt7;
+    };
+    std::vector<int> withoutHottest(40, 1);
+    withoutHottest[39] = 0;
+    const Case cases[] = {
+        {"every probe", {}, true, -53.0, 503.0, 100.0 + 39 + 7},
+        {"every probe selected", std::vector<int>(40, 1), false, -53.0, 503.0, 100.0 + 39 + 7},
+        {"all but the hottest", withoutHottest, false, -53.0, 100.0 + 39 + 3, 100.0 + 39 + 7},
+        {"the last two", [] {
+             std::vector<int> v(40, 0);
+             v[38] = v[39] = 1;
+             return v;
+         }(), false, 100.0 + 39 + 3, 503.0, 100.0 + 39 + 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto traces = Results::BuildEnvelopeTraces(f.run.get(), 0, c.all ? nullptr : &c.selection, 0, &window, 0);
+        ASSERT_EQ(traces.size(), 3u);
+        ASSERT_EQ(traces[0]->GetSampleCount(), 21);
+        EXPECT_DOUBLE_EQ(traces[0]->GetValue(3), c.minimumAt3);
+        EXPECT_DOUBLE_EQ(traces[2]->GetValue(3), c.maximumAt3);
+        EXPECT_DOUBLE_EQ(traces[1]->GetValue(3), (c.minimumAt3 + c.maximumAt3) / 2.0);
+        EXPECT_DOUBLE_EQ(traces[2]->GetValue(7), c.maximumAt7);
+    }
 }
 
 TEST(PeakDifferenceResults, OneResultPerOvenZoneAndZoneRules)

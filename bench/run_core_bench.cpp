@@ -1,0 +1,556 @@
+// Speed of the run core on a synthetic survey: building a run, saving and
+// opening it through the document functions, every analysis kind over the
+// whole run and the statistics and envelope traces, each against one plain
+// pass over the same readings in memory.
+//
+// Every measurement prints one line:
+//   bench=<name> <key>=<value>... ms=<best> ratio_one_pass=<r> limit=<l> result=<pass|fail>
+// ms is the best of --repeat runs. The limit applies to the ratio named by
+// the line's basis key: ms / one pass (basis=one_pass), ms / reading the
+// file's bytes (basis=read_bytes), ms / writing them (basis=write_bytes), or
+// the peak memory / the readings' size (basis=readings, memory lines). A
+// limit of 0 means the line is informative only.
+//
+// Options:
+//   --probes N        probes (40)
+//   --samples N       samples per probe, one a second (200000)
+//   --repeat N        runs per measurement, the best counts (5)
+//   --dir PATH        where the run file and the raw readings go (/tmp)
+//   --raw PATH        also write the readings as little-endian doubles,
+//                     probe after probe, for the numpy reference
+//   --memory          measure only the peak memory of opening the run file
+//                     the other options name and running every analysis
+//                     (run in a process of its own)
+//   --only NAMES      comma-separated measurement names to run (all)
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/statistics_traces.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/documents/analysis_parameters_file.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/zoom.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct Options
+{
+    int probes = 40;
+    int samples = 200000;
+    int repeat = 5;
+    std::string dir = "/tmp";
+    std::string raw;
+    bool memory = false;
+    std::set<std::string> only;
+};
+
+constexpr long long kIntervalMs = 1000;
+constexpr double kLevel = 180.0;
+
+// ---------------------------------------------------------------------------
+// The synthetic survey: an oven profile per probe (ambient, a smooth rise, a
+// plateau, an exponential cool-down), each probe a little later and hotter
+// than the one before, with noise of +-0.2 degrees from a fixed seed.
+
+struct Lcg
+{
+    std::uint64_t state;
+    double Next()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+};
+
+std::vector<std::vector<double>> MakeReadings(int probes, int samples)
+{
+    std::vector<std::vector<double>> readings(static_cast<size_t>(probes));
+    for (int p = 0; p < probes; ++p) {
+        Lcg rng{0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(p)};
+        const double peak = 230.0 + 0.5 * (p + 1);
+        const double lag = 0.002 * p;
+        std::vector<double>& values = readings[static_cast<size_t>(p)];
+        values.resize(static_cast<size_t>(samples));
+        for (int i = 0; i < samples; ++i) {
+            const double x = static_cast<double>(i) / samples - lag;
+            double v = 25.0;
+            if (x >= 0.1 && x < 0.45) {
+                const double u = (x - 0.1) / 0.35;
+                v = 25.0 + (peak - 25.0) * u * u * (3.0 - 2.0 * u);
+            } else if (x >= 0.45 && x < 0.7) {
+                v = peak;
+            } else if (x >= 0.7) {
+                v = 25.0 + (peak - 25.0) * std::exp(-(x - 0.7) * 12.0);
+            }
+            values[static_cast<size_t>(i)] = v + (rng.Next() - 0.5) * 0.4;
+        }
+    }
+    return readings;
+}
+
+// An oven of four heated zones between two outside ones, spanning the run.
+COven* MakeOven(long long runMs)
+{
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(1);
+    CZone outside;
+    outside.SetInsideOven(0);
+    oven->AddZone(outside);
+    for (int z = 0; z < 4; ++z) {
+        CZone zone;
+        zone.SetHeated(1);
+        zone.SetDuration(CMilliseconds(runMs / 5));
+        oven->AddZone(zone);
+    }
+    oven->AddZone(outside);
+    return oven;
+}
+
+// A recipe holding parameters of every analysis kind; the time-at level is
+// 180 degrees, the rise/fall range 50 to 200 degrees and the slope window
+// 10 s.
+CReflowRecipe* MakeRecipe()
+{
+    auto* recipe = new CReflowRecipe;
+    recipe->RemoveAllAnalysisParameters();
+    for (int type = 2; type <= 29; ++type) {
+        CAnalysisParameters* parameters = CreateAnalysisParameters(type);
+        if (parameters == nullptr)
+            continue;
+        if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(parameters)) {
+            timeAt->ClearLevels();
+            timeAt->AddLevel(kLevel, 1, -1);
+        }
+        if (auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(parameters)) {
+            CRiseFallRange range;
+            range.SetLow(50.0);
+            range.SetHigh(200.0);
+            riseFall->ClearRanges();
+            riseFall->AddRange(range);
+        }
+        if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(parameters)) {
+            slope->SetSlopePeriod(CMilliseconds(10000));
+            slope->SetNegativeSlopePeriod(CMilliseconds(10000));
+        }
+        recipe->AddAnalysisParameters(parameters);
+    }
+    return recipe;
+}
+
+CZoom WholeRun(long long runMs)
+{
+    return CZoom(CMilliseconds(0), CMilliseconds(runMs), -1000.0, 1000.0);
+}
+
+// The run the way a download builds it: the values of each probe appended
+// one by one.
+std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readings)
+{
+    auto run = std::make_unique<CVekfile>(0);
+    const int samples = readings.empty() ? 0 : static_cast<int>(readings[0].size());
+    const long long runMs = samples * kIntervalMs;
+    auto* file = new CProcessFile;
+    file->SetOven(MakeOven(runMs), 0);
+    file->SetRecipe(MakeRecipe(), 0);
+    run->SetProcessFile(file);
+    run->SetFullZoom(WholeRun(runMs));
+    run->SetUserZoom(WholeRun(runMs));
+    run->SetZoomMode(0);
+    for (size_t p = 0; p < readings.size(); ++p) {
+        auto* probe = new CProbeResult(static_cast<int>(p) + 1);
+        probe->SetMeasurementType(0);
+        probe->SetProbeType(2);
+        probe->SetData(nullptr, 0, CMilliseconds(kIntervalMs), 0);
+        CMeasurements* values = probe->GetRawMeasurements();
+        for (double v : readings[p])
+            values->Append(v);
+        probe->InvalidateCache();
+        run->AddProbeResult(probe);
+    }
+    return run;
+}
+
+// ---------------------------------------------------------------------------
+// Timing
+
+double NowMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double Best(int repeat, const std::function<void()>& prepare, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int r = 0; r < repeat; ++r) {
+        if (prepare)
+            prepare();
+        const double start = NowMs();
+        work();
+        best = std::min(best, NowMs() - start);
+    }
+    return best;
+}
+
+struct Line
+{
+    std::string name;
+    std::string keys;
+    double ms = 0.0;
+    double onePass = 0.0;
+    std::string basis = "one_pass";
+    double basisValue = 0.0;   // the divisor of the checked ratio
+    double limit = 0.0;
+    double checked = -1.0;     // the checked ratio when it is not ms / basisValue
+};
+
+void Print(const Line& line)
+{
+    const double ratioOnePass = line.onePass > 0.0 ? line.ms / line.onePass : 0.0;
+    const double checked = line.checked >= 0.0          ? line.checked
+                           : line.basisValue > 0.0 ? line.ms / line.basisValue
+                                                   : 0.0;
+    const bool pass = line.limit <= 0.0 || checked <= line.limit;
+    std::printf("bench=%s %sbasis=%s ratio_basis=%.2f ms=%.3f ratio_one_pass=%.2f limit=%g result=%s\n",
+                line.name.c_str(), line.keys.c_str(), line.basis.c_str(), checked, line.ms, ratioOnePass,
+                line.limit, pass ? "pass" : "fail");
+    std::fflush(stdout);
+}
+
+// The readings' one plain pass: every value read once, summed.
+double OnePass(const CVekfile& run)
+{
+    double sum = 0.0;
+    for (int p = 0; p < run.GetProbeCount(); ++p) {
+        const CMeasurements* m = run.GetProbeResult(p)->GetMeasurements();
+        const double* v = m->GetValuePointer(0);
+        const int n = m->GetCount();
+        for (int i = 0; i < n; ++i)
+            sum += v[i];
+    }
+    return sum;
+}
+
+struct Kind
+{
+    const char* name;
+    std::function<CAnalysis*(CVekfile*)> make;
+    double limit;
+};
+
+std::vector<Kind> Kinds()
+{
+    auto slope60 = [](CVekfile* run) -> CAnalysis* {
+        auto* a = new CSlopeAnalysis(run);
+        auto* p = new CSlopeAnalysisParameters;
+        p->DeleteAlarmParameters();
+        p->SetSlopePeriod(CMilliseconds(60000));
+        p->SetNegativeSlopePeriod(CMilliseconds(60000));
+        a->SetParameters(p);
+        return a;
+    };
+    // The steepest rise and fall over 10 s (what numpy computes).
+    auto steepest = [](CVekfile* run) -> CAnalysis* {
+        auto* a = new CSlopeAnalysis(run);
+        a->SetFlags(CSlopeAnalysisResults::itemSteepestRise | CSlopeAnalysisResults::itemSteepestFall);
+        return a;
+    };
+    // The maximum and minimum with their times (what numpy computes), and
+    // every item of the kind (mean, deviation, mode, spread...).
+    auto extremes = [](CVekfile* run) -> CAnalysis* {
+        auto* a = new CMaximumMinimumAnalysis(run);
+        a->SetFlags(CMaximumMinimumAnalysisResults::flagMaximum | CMaximumMinimumAnalysisResults::flagMinimum);
+        return a;
+    };
+    return {
+        {"maximum_minimum", extremes, 4},
+        {"maximum_minimum_all_items", [](CVekfile* r) -> CAnalysis* { return new CMaximumMinimumAnalysis(r); }, 20},
+        {"time_at", [](CVekfile* r) -> CAnalysis* { return new CTimeAtMeasurementAnalysis(r); }, 4},
+        {"rise_fall", [](CVekfile* r) -> CAnalysis* { return new CRiseFallAnalysis(r); }, 20},
+        {"slope_10s", steepest, 20},
+        {"slope_10s_all_items", [](CVekfile* r) -> CAnalysis* { return new CSlopeAnalysis(r); }, 20},
+        {"slope_60s", slope60, 20},
+        {"peak_difference", [](CVekfile* r) -> CAnalysis* { return new CPeakDifferenceAnalysis(r); }, 20},
+        {"value", [](CVekfile* r) -> CAnalysis* { return new CVantrelValueAnalysis(r); }, 20},
+        {"hwi", [](CVekfile* r) -> CAnalysis* { return new CHWIAnalysis(r); }, 20},
+        {"qi", [](CVekfile* r) -> CAnalysis* { return new CQIAnalysis(r); }, 20},
+        {"f0", [](CVekfile* r) -> CAnalysis* { return new CF0Analysis(r); }, 20},
+        {"bake_chart", [](CVekfile* r) -> CAnalysis* { return new CBakeChartAnalysis(r); }, 20},
+        {"area_under_curve", [](CVekfile* r) -> CAnalysis* { return new CAreaUnderCurveAnalysis(r); }, 20},
+        {"entry_exit", [](CVekfile* r) -> CAnalysis* { return new CEntryExitAnalysis(r); }, 20},
+        {"reflow", [](CVekfile* r) -> CAnalysis* { return new CReflowMarquonAnalysis(r); }, 20},
+        {"humidity", [](CVekfile* r) -> CAnalysis* { return new CHumidityAnalysis(r); }, 20},
+        {"temperature_difference",
+         [](CVekfile* r) -> CAnalysis* { return new CTemperatureDifferenceAnalysis(r); }, 20},
+        {"ramp_up", [](CVekfile* r) -> CAnalysis* { return new CRampUpAnalysis(r); }, 20},
+        {"solar", [](CVekfile* r) -> CAnalysis* { return new CSolarAnalysis(r); }, 20},
+    };
+}
+
+std::vector<std::unique_ptr<CProbeResult>> StatisticsTraces(const CVekfile& run)
+{
+    const CZoom whole = run.GetFullZoom();
+    return GetStatisticsTraces(&run, nullptr, kStatisticsAllTypes, 0, &whole, false);
+}
+
+std::vector<std::unique_ptr<CProbeResult>> EnvelopeTraces(const CVekfile& run)
+{
+    const CZoom whole = run.GetFullZoom();
+    return CPeakDifferenceAnalysisResults::BuildEnvelopeTraces(&run, 0, nullptr, 0, &whole, 0);
+}
+
+// Every analysis once, for the memory measurement.
+void RunEverything(CVekfile* run)
+{
+    for (const Kind& kind : Kinds()) {
+        std::unique_ptr<CAnalysis> analysis(kind.make(run));
+        analysis->Calculate();
+    }
+    StatisticsTraces(*run);
+    EnvelopeTraces(*run);
+}
+
+long ReadStatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t length = std::strlen(key);
+    while (std::getline(status, line))
+        if (line.compare(0, length, key) == 0)
+            return std::strtol(line.c_str() + length, nullptr, 10);
+    return 0;
+}
+
+std::string RunPath(const Options& options)
+{
+    return options.dir + "/run_core_bench_" + std::to_string(options.probes) + "x" +
+           std::to_string(options.samples) + ".vek";
+}
+
+bool Wanted(const Options& options, const std::string& name)
+{
+    return options.only.empty() || options.only.count(name) != 0;
+}
+
+std::string Keys(const Options& options, const std::string& extra = {})
+{
+    return "probes=" + std::to_string(options.probes) + " samples=" + std::to_string(options.samples) + " " +
+           extra;
+}
+
+// Opening the stored run and every analysis, in a process of its own: the
+// growth of the peak resident size against the readings' size.
+int MeasureMemory(const Options& options)
+{
+    const long before = ReadStatusKb("VmRSS:");
+    const double start = NowMs();
+    CVekfile run(0);
+    if (!LoadStoredObject(&run, CString(RunPath(options).c_str()), CString("CVekfile"), CString("Run"), 0)) {
+        std::fprintf(stderr, "run_core_bench: cannot open %s\n", RunPath(options).c_str());
+        return 1;
+    }
+    RunEverything(&run);
+    const double ms = NowMs() - start;
+    const long peak = ReadStatusKb("VmHWM:");
+    const double readingsMb = static_cast<double>(options.probes) * options.samples * 8.0 / 1048576.0;
+    const double grownMb = static_cast<double>(peak - before) / 1024.0;
+    char keys[160];
+    std::snprintf(keys, sizeof keys, "readings_mb=%.1f peak_growth_mb=%.1f ", readingsMb, grownMb);
+    Line line{"peak_memory", Keys(options, keys), ms, 0.0, "readings", 0.0, 3.0};
+    line.checked = grownMb / readingsMb;
+    Print(line);
+    return 0;
+}
+
+double FileBytesMs(const std::string& path, bool write, std::size_t bytes, int repeat)
+{
+    std::vector<char> buffer(bytes);
+    const std::string copy = path + ".bytes";
+    if (!write) {
+        // The bytes of the run file itself.
+        return Best(repeat, nullptr, [&] {
+            const int fd = open(path.c_str(), O_RDONLY);
+            std::size_t done = 0;
+            while (done < bytes) {
+                const ssize_t n = read(fd, buffer.data() + done, bytes - done);
+                if (n <= 0)
+                    break;
+                done += static_cast<std::size_t>(n);
+            }
+            close(fd);
+        });
+    }
+    const double ms = Best(repeat, nullptr, [&] {
+        const int fd = open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::size_t done = 0;
+        while (done < bytes) {
+            const ssize_t n = ::write(fd, buffer.data() + done, bytes - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        close(fd);
+    });
+    std::remove(copy.c_str());
+    return ms;
+}
+
+int Main(const Options& options)
+{
+    const auto readings = MakeReadings(options.probes, options.samples);
+    if (!options.raw.empty()) {
+        std::FILE* out = std::fopen(options.raw.c_str(), "wb");
+        if (out == nullptr) {
+            std::fprintf(stderr, "run_core_bench: cannot write %s\n", options.raw.c_str());
+            return 1;
+        }
+        for (const auto& values : readings)
+            std::fwrite(values.data(), sizeof(double), values.size(), out);
+        std::fclose(out);
+    }
+
+    std::unique_ptr<CVekfile> run = BuildRun(readings);
+    volatile double sink = 0.0;
+    const double onePass = Best(options.repeat, nullptr, [&] { sink = sink + OnePass(*run); });
+    Print(Line{"one_pass", Keys(options), onePass, onePass, "one_pass", 0.0, 0.0});
+
+    if (Wanted(options, "build")) {
+        std::unique_ptr<CVekfile> built;
+        const double ms = Best(options.repeat, [&] { built.reset(); }, [&] { built = BuildRun(readings); });
+        Print(Line{"build", Keys(options), ms, onePass, "one_pass", onePass, 0.0});
+    }
+
+    const std::string path = RunPath(options);
+    const CString filePath(path.c_str());
+    bool saved = false;
+    if (Wanted(options, "save") || Wanted(options, "open")) {
+        const double ms = Best(options.repeat, [&] { std::remove(path.c_str()); },
+                               [&] { saved = SaveStoredObject(run.get(), filePath, CString(".vek"), CString("Run")) != 0; });
+        if (!saved) {
+            std::fprintf(stderr, "run_core_bench: saving %s failed\n", path.c_str());
+            return 1;
+        }
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const auto bytes = static_cast<std::size_t>(in.tellg());
+        const double writeMs = FileBytesMs(path, true, bytes, options.repeat);
+        const double readMs = FileBytesMs(path, false, bytes, options.repeat);
+        const std::string sizeKey = "file_bytes=" + std::to_string(bytes) + " ";
+        char ioKeys[96];
+        std::snprintf(ioKeys, sizeof ioKeys, "write_ms=%.3f ", writeMs);
+        if (Wanted(options, "save"))
+            Print(Line{"save", Keys(options, sizeKey + ioKeys), ms, onePass, "write_bytes", writeMs, 5.0});
+        if (Wanted(options, "open")) {
+            std::unique_ptr<CVekfile> opened;
+            bool ok = true;
+            const double openMs = Best(options.repeat, [&] { opened = std::make_unique<CVekfile>(0); }, [&] {
+                ok = LoadStoredObject(opened.get(), filePath, CString("CVekfile"), CString("Run"), 0) != 0 && ok;
+            });
+            if (!ok || opened->GetProbeCount() != options.probes) {
+                std::fprintf(stderr, "run_core_bench: opening %s failed\n", path.c_str());
+                return 1;
+            }
+            std::snprintf(ioKeys, sizeof ioKeys, "read_ms=%.3f ", readMs);
+            Print(Line{"open", Keys(options, sizeKey + ioKeys), openMs, onePass, "read_bytes", readMs, 3.0});
+        }
+    }
+
+    for (const Kind& kind : Kinds()) {
+        if (!Wanted(options, kind.name))
+            continue;
+        std::unique_ptr<CAnalysis> analysis;
+        int result = 0;
+        const double ms = Best(options.repeat,
+                               [&] {
+                                   run->RemoveAlarms(false, true);
+                                   analysis.reset(kind.make(run.get()));
+                               },
+                               [&] { result = analysis->Calculate(); });
+        Print(Line{kind.name, Keys(options, "calculated=" + std::to_string(result) + " "), ms, onePass,
+                   "one_pass", onePass, kind.limit});
+    }
+    if (Wanted(options, "statistics_traces")) {
+        size_t count = 0;
+        const double ms = Best(options.repeat, nullptr, [&] { count = StatisticsTraces(*run).size(); });
+        Print(Line{"statistics_traces", Keys(options, "traces=" + std::to_string(count) + " "), ms, onePass,
+                   "one_pass", onePass, 20});
+    }
+    if (Wanted(options, "envelope_traces")) {
+        size_t count = 0;
+        const double ms = Best(options.repeat, nullptr, [&] { count = EnvelopeTraces(*run).size(); });
+        Print(Line{"envelope_traces", Keys(options, "traces=" + std::to_string(count) + " "), ms, onePass,
+                   "one_pass", onePass, 20});
+    }
+    (void)sink;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "run_core_bench: %s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--probes")
+            options.probes = std::atoi(next().c_str());
+        else if (arg == "--samples")
+            options.samples = std::atoi(next().c_str());
+        else if (arg == "--repeat")
+            options.repeat = std::max(1, std::atoi(next().c_str()));
+        else if (arg == "--dir")
+            options.dir = next();
+        else if (arg == "--raw")
+            options.raw = next();
+        else if (arg == "--memory")
+            options.memory = true;
+        else if (arg == "--only") {
+            std::stringstream names(next());
+            std::string name;
+            while (std::getline(names, name, ','))
+                options.only.insert(name);
+        } else {
+            std::fprintf(stderr, "run_core_bench: unknown option %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (options.probes < 1 || options.samples < 2) {
+        std::fprintf(stderr, "run_core_bench: at least one probe and two samples\n");
+        return 2;
+    }
+    return options.memory ? MeasureMemory(options) : Main(options);
+}

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs optimised (Release, in build-bench/), runs
+# each pinned to one core, and prints:
+#   - every line of every *_bench program under bench/;
+#   - the run core beside numpy on the same readings (ratio project/numpy);
+#   - the peak memory of opening a run file and running every analysis;
+#   - the scaling series 50k / 200k / 800k samples per probe with the growth
+#     of every operation per step.
+# Exits non-zero when a figure is missed: a line with result=fail, a metric
+# slower than numpy, or a growth above 4.5 per 4 x samples.
+#   BENCH_CORE   the core to pin to (default: the last one)
+#   BENCH_SCALING=0  leaves out the scaling series
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+
+BUILD_DIR=build-bench
+CORE=${BENCH_CORE:-$(($(nproc) - 1))}
+PIN=(taskset -c "$CORE")
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD_DIR" -j "${BENCH_JOBS:-4}" --target benchmarks
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+OUT="$WORK/lines.txt"
+: >"$OUT"
+
+run() {   # run <label> <command...>: lines tagged with the label
+  local label=$1
+  shift
+  "${PIN[@]}" "$@" | sed "s/^/$label /" | tee -a "$OUT"
+}
+
+# Debian's interpreter: python3-numpy is installed for it.
+PYTHON=${PYTHON:-$([ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)}
+PROBES=40
+SAMPLES=200000
+RAW="$WORK/readings.raw"
+
+echo "== run core, $PROBES probes x $SAMPLES samples (best of 5)"
+run core "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK" --raw "$RAW"
+echo "== numpy on the same readings"
+run numpy "$PYTHON" bench/numpy_reference.py "$RAW" --probes $PROBES --samples $SAMPLES
+rm -f "$RAW"
+echo "== peak memory: opening the run file and every analysis"
+run core "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK" --memory
+rm -f "$WORK"/*.vek
+
+for program in "$BUILD_DIR"/bench/*_bench; do
+  [ -x "$program" ] || continue
+  [ "$(basename "$program")" = run_core_bench ] && continue
+  echo "== $(basename "$program")"
+  run other "$program"
+done
+
+if [ "${BENCH_SCALING:-1}" != 0 ]; then
+  for n in 50000 800000; do
+    echo "== scaling: $PROBES probes x $n samples (best of 3)"
+    run "scale$n" "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $n --dir "$WORK" --repeat 3
+    rm -f "$WORK"/*.vek
+  done
+fi
+
+"$PYTHON" - "$OUT" "$SAMPLES" <<'PY'
+import re
+import sys
+
+lines = [l.split(None, 1) for l in open(sys.argv[1]) if " bench=" in " " + l]
+main_samples = sys.argv[2]
+def fields(text):
+    return dict(kv.split("=", 1) for kv in text.split() if "=" in kv)
+
+core, numpy, scale, failed = {}, {}, {}, []
+for label, text in lines:
+    f = fields(text)
+    name = f["bench"]
+    if f.get("result") == "fail":
+        failed.append("%s %s (%s %s > limit %s)" % (label, name, f.get("basis", ""),
+                                                  f.get("ratio_basis", ""), f.get("limit")))
+    if label == "core":
+        core[name] = f
+        scale.setdefault(name, {})[int(f["samples"])] = float(f["ms"])
+    elif label == "numpy":
+        numpy[name] = f
+    elif label.startswith("scale"):
+        scale.setdefault(name, {})[int(f["samples"])] = float(f["ms"])
+
+print()
+print("%-24s %12s %12s %10s" % ("metric", "project ms", "numpy ms", "ratio"))
+for name in numpy:
+    if name == "one_pass" or name not in core:
+        continue
+    p, n = float(core[name]["ms"]), float(numpy[name]["ms"])
+    ratio = p / n if n > 0 else float("inf")
+    mark = "" if ratio <= 1.0 else "  MISSED (> 1.0)"
+    if ratio > 1.0:
+        failed.append("numpy %s ratio %.2f" % (name, ratio))
+    print("%-24s %12.3f %12.3f %10.2f%s" % (name, p, n, ratio, mark))
+
+print()
+print("%-24s %10s %10s %10s %8s %8s" % ("operation", "50k ms", "200k ms", "800k ms", "x 50-200", "x 200-800"))
+for name, series in scale.items():
+    if not all(n in series for n in (50000, 200000, 800000)):
+        continue
+    a, b, c = series[50000], series[200000], series[800000]
+    g1 = b / a if a > 0 else 0.0
+    g2 = c / b if b > 0 else 0.0
+    note = ""
+    # Below half a millisecond the growth is mostly timer noise.
+    if (g1 > 4.5 and b >= 0.5) or (g2 > 4.5 and c >= 0.5):
+        note = "  MISSED (> 4.5)"
+        failed.append("scaling %s %.2f / %.2f" % (name, g1, g2))
+    print("%-24s %10.3f %10.3f %10.3f %8.2f %8.2f%s" % (name, a, b, c, g1, g2, note))
+
+print()
+if failed:
+    print("missed figures:")
+    for f in failed:
+        print("  " + f)
+    sys.exit(1)
+print("every figure holds")
+PY
