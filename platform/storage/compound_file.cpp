@@ -694,8 +694,8 @@ StgStatus StgDocument::Close()
 {
     const StgStatus status = Save();
     if (status != STG_S_OK)
-        std::fprintf(stderr, "compound file: saving %s failed (0x%08X); the previous file is kept\n", path.c_str(),
-                     static_cast<unsigned>(status));
+        std::fprintf(stderr, "compound file: saving %s failed (0x%08X); %s\n", path.c_str(),
+                     static_cast<unsigned>(status), onDisk ? "the previous file is kept" : "no file was written");
     Discard();
     return status;
 }
