@@ -40,7 +40,7 @@ struct FreeDeleter
 // them shrink by at least a quarter: noisy readings shrink by about a tenth,
 // which does not pay for the time deflating and inflating them takes.
 constexpr ULONGLONG kSampledSize = 256 * 1024;
-constexpr uLong kSamplePiece = 32 * 1024;
+constexpr uLong kSamplePiece = 16 * 1024;
 
 bool WorthCompressing(const BYTE* data, ULONGLONG size, int level)
 {
