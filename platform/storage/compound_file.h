@@ -84,8 +84,10 @@ class CCompoundStorage
 public:
     // Creates a compound file. With STGM_CREATE an existing file is replaced
     // (the old one stays on disk until the new one is saved); without it an
-    // existing file fails with STG_E_FILEALREADYEXISTS. A null or empty path
-    // makes a temporary file that lives in memory only.
+    // existing file fails with STG_E_FILEALREADYEXISTS. A new file appears on
+    // disk only when it is first saved, whole; until then other stores of
+    // this process find it held. A null or empty path makes a temporary file
+    // that lives in memory only.
     static StgStatus CreateDocfile(const char* path, std::uint32_t mode, CCompoundStorage** out);
     // Opens an existing compound file.
     static StgStatus OpenDocfile(const char* path, std::uint32_t mode, CCompoundStorage** out);
