@@ -10,6 +10,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,6 +25,9 @@ constexpr BYTE kMarker[4] = {'Z', 'L', 'I', 'B'};
 constexpr UINT kChunk = 8192;
 // Streams of up to this many plain bytes are always stored plain.
 constexpr ULONGLONG kPlainLimit = 16;
+// Records are deflated at the fastest level: higher ones take two to four
+// times as long for about one per cent less.
+constexpr int kRecordLevel = 1;
 // The own error code for a write asked of a storage opened for reading.
 constexpr LONG kWriteInReadMode = 1;
 
@@ -32,16 +36,27 @@ struct FreeDeleter
     void operator()(BYTE* p) const { std::free(p); }
 };
 
-// Reads exactly n bytes or throws the archive's end-of-file exception.
-void ReadExactly(CFile* file, BYTE* buffer, UINT n)
+// Streams of more plain bytes than this are compressed only when samples of
+// them shrink by at least a quarter: noisy readings shrink by about a tenth,
+// which does not pay for the time deflating and inflating them takes.
+constexpr ULONGLONG kSampledSize = 256 * 1024;
+constexpr uLong kSamplePiece = 16 * 1024;
+
+bool WorthCompressing(const BYTE* data, ULONGLONG size, int level)
 {
-    UINT done = 0;
-    while (done < n) {
-        const UINT got = file->Read(buffer + done, n - done);
-        if (got == 0)
-            AfxThrowFileException(CFileException::endOfFile, -1, file->GetFilePath());
-        done += got;
+    if (size <= kSampledSize)
+        return true;
+    std::vector<BYTE> packed(compressBound(kSamplePiece));
+    uLong plainTotal = 0, packedTotal = 0;
+    // The start, the middle and the end of the stream.
+    for (const ULONGLONG at : {ULONGLONG{0}, (size - kSamplePiece) / 2, size - kSamplePiece}) {
+        uLongf packedLength = static_cast<uLongf>(packed.size());
+        if (compress2(packed.data(), &packedLength, data + at, kSamplePiece, level) != Z_OK)
+            return false;
+        plainTotal += kSamplePiece;
+        packedTotal += packedLength;
     }
+    return packedTotal * 4 <= plainTotal * 3;
 }
 
 } // namespace
@@ -132,71 +147,75 @@ CString CStructuredStorage::GetPath() const
 // ---------------------------------------------------------------------------
 // Compressed streams
 
+void CZMemFile::Adopt(BYTE* block, SIZE_T size)
+{
+    Close();
+    m_lpBuffer = block;
+    m_nBufferSize = m_nFileSize = size;
+    m_nPosition = 0;
+    m_bAutoDelete = TRUE;
+}
+
+void CZMemFile::GrowFile(SIZE_T dwNewLen)
+{
+    // Doubling keeps appending linear; the fixed steps of CMemFile would
+    // move the whole block again every few kilobytes.
+    if (dwNewLen > m_nBufferSize && m_nGrowBytes != 0)
+        dwNewLen = std::max<SIZE_T>(dwNewLen, 2 * m_nBufferSize);
+    CMemFile::GrowFile(dwNewLen);
+}
+
 CZMemFile* CStructuredStorage::OpenPlainSource(CPTStgStream* pStream)
 {
-    const ULONGLONG length = pStream->GetLength();
+    // The stored bytes are read in place.
+    ULONGLONG length = 0;
+    const BYTE* stored = pStream->View(&length);
     pStream->SeekToBegin();
-    if (length < 8)
+    if (length < 8 || std::memcmp(stored, kMarker, 4) != 0)
         return nullptr;
-    BYTE header[8];
-    ReadExactly(pStream, header, 8);
-    if (std::memcmp(header, kMarker, 4) != 0) {
-        pStream->SeekToBegin();
-        return nullptr;
-    }
-    const ULONGLONG plain = static_cast<ULONGLONG>(header[4]) | static_cast<ULONGLONG>(header[5]) << 8 |
-                            static_cast<ULONGLONG>(header[6]) << 16 | static_cast<ULONGLONG>(header[7]) << 24;
+    const ULONGLONG plain = static_cast<ULONGLONG>(stored[4]) | static_cast<ULONGLONG>(stored[5]) << 8 |
+                            static_cast<ULONGLONG>(stored[6]) << 16 | static_cast<ULONGLONG>(stored[7]) << 24;
     const ULONGLONG packed = length - 8;
     // Deflate cannot shrink data by more than about 1:1032, so a larger
     // stated length marks damaged data; so does one beyond the cap.
     const bool plausible = plain <= kMaxPlainLength && plain <= packed * 1032 + 64 && packed <= 0xFFFFFFFFULL;
-    if (plausible) {
-        std::vector<BYTE> input(static_cast<std::size_t>(packed));
-        ReadExactly(pStream, input.data(), static_cast<UINT>(packed));
-        std::unique_ptr<BYTE, FreeDeleter> output(static_cast<BYTE*>(std::malloc(plain ? plain : 1)));
-        if (!output)
-            AfxThrowMemoryException();
-        uLongf outLength = static_cast<uLongf>(plain);
-        const int rc = uncompress(output.get(), &outLength, input.data(), static_cast<uLong>(packed));
-        // Only data that inflates to exactly the stated length is taken.
-        if (rc == Z_OK && outLength == plain) {
-            auto mem = std::make_unique<CZMemFile>();
-            mem->Write(output.get(), static_cast<UINT>(plain));
-            mem->SeekToBegin();
-            return mem.release();
-        }
-    }
-    // Damaged compressed data: the stream is read as it is.
-    pStream->SeekToBegin();
-    return nullptr;
+    if (!plausible)
+        return nullptr;
+    std::unique_ptr<BYTE, FreeDeleter> output(static_cast<BYTE*>(std::malloc(plain ? plain : 1)));
+    if (!output)
+        AfxThrowMemoryException();
+    uLongf outLength = static_cast<uLongf>(plain);
+    const int rc = uncompress(output.get(), &outLength, stored + 8, static_cast<uLong>(packed));
+    // Only data that inflates to exactly the stated length is taken;
+    // damaged compressed data is read as it is.
+    if (rc != Z_OK || outLength != plain)
+        return nullptr;
+    // The memory file takes over the inflated block.
+    auto mem = std::make_unique<CZMemFile>();
+    mem->Adopt(output.release(), static_cast<SIZE_T>(plain));
+    return mem.release();
 }
 
 void CStructuredStorage::WritePlainBytes(CPTStgStream* pStream, const BYTE* data, ULONGLONG size, int level) const
 {
-    std::vector<BYTE> packed;
+    std::vector<std::uint8_t> stored;
     bool compressed = false;
-    if (m_bCompressed && size > kPlainLimit && size <= 0xFFFFFFFFULL) {
+    if (m_bCompressed && size > kPlainLimit && size <= 0xFFFFFFFFULL && WorthCompressing(data, size, level)) {
         uLongf packedLength = compressBound(static_cast<uLong>(size));
-        packed.resize(8 + packedLength);
-        if (compress2(packed.data() + 8, &packedLength, data, static_cast<uLong>(size), level) == Z_OK &&
-            packedLength + 0 < size) {
-            std::memcpy(packed.data(), kMarker, 4);
+        stored.resize(8 + packedLength);
+        if (compress2(stored.data() + 8, &packedLength, data, static_cast<uLong>(size), level) == Z_OK &&
+            packedLength < size) {
+            std::memcpy(stored.data(), kMarker, 4);
             for (int i = 0; i < 4; ++i)
-                packed[4 + static_cast<std::size_t>(i)] = static_cast<BYTE>(size >> (8 * i));
-            packed.resize(8 + packedLength);
+                stored[4 + static_cast<std::size_t>(i)] = static_cast<BYTE>(size >> (8 * i));
+            stored.resize(8 + packedLength);
             compressed = true;
         }
     }
-    const BYTE* bytes = compressed ? packed.data() : data;
-    ULONGLONG remaining = compressed ? packed.size() : size;
-    pStream->SeekToBegin();
-    while (remaining > 0) {
-        const UINT n = remaining > 0x40000000ULL ? 0x40000000U : static_cast<UINT>(remaining);
-        pStream->Write(bytes, n);
-        bytes += n;
-        remaining -= n;
-    }
-    pStream->SetLength(pStream->GetPosition());
+    if (!compressed)
+        stored.assign(data, data + size);
+    // The stream takes the bytes over as they are.
+    pStream->Assign(std::move(stored));
 }
 
 // ---------------------------------------------------------------------------
@@ -256,7 +275,7 @@ int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord
         if (result && m_nMode != modeRead) {
             const ULONGLONG size = mem->GetLength();
             std::unique_ptr<BYTE, FreeDeleter> bytes(mem->Detach());
-            WritePlainBytes(stream.get(), bytes.get(), size, 1);
+            WritePlainBytes(stream.get(), bytes.get(), size, kRecordLevel);
         }
     } catch (CFileException* e) {
         // The stream itself failed (reading a damaged file, writing).

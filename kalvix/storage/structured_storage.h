@@ -14,12 +14,18 @@ class CPTStgStream;
 class CXStringArray;
 class CObArray;
 
-// The memory file that holds the plain form of a stream.
+// The memory file that holds the plain form of a stream. It grows
+// geometrically, and can take over a block that already holds the bytes.
 class CZMemFile : public CMemFile
 {
     DECLARE_DYNAMIC(CZMemFile)
 public:
     CZMemFile() : CMemFile(8192) {}
+    // Takes over a malloc() block holding size bytes as the whole file.
+    void Adopt(BYTE* block, SIZE_T size);
+
+protected:
+    void GrowFile(SIZE_T dwNewLen) override;
 };
 
 class CStructuredStorage : public CObject
@@ -86,8 +92,8 @@ private:
     // bytes of a compressed stream (owned by the caller), or null when the
     // stream is to be read as it is (its position is then at its start).
     static CZMemFile* OpenPlainSource(CPTStgStream* pStream);
-    // Writes the plain bytes, compressed at the level when worthwhile, from
-    // the stream's start, and cuts the stream there.
+    // Makes the plain bytes the stream's whole content, compressed at the
+    // level when that is worthwhile.
     void WritePlainBytes(CPTStgStream* pStream, const BYTE* data, ULONGLONG size, int level) const;
     void StoreException(CException* e);
 

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <chrono>
 #include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <mutex>
 #include <new>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +105,10 @@ std::map<std::string, StgDocument*>& Registry()
 }
 
 StgWriteFunction g_writeFunction = nullptr;
+StgSaveHook g_saveHook = nullptr;
+bool g_unnamedTemporaries = true;
+// A temporary of a save older than this is left over from a killed save.
+constexpr time_t kStaleTemporarySeconds = 60 * 60;
 
 StgStatus StatusFromErrno(int err)
 {
@@ -173,22 +181,23 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool ReadWholeFile(int fd, std::vector<std::uint8_t>* out, StgStatus* status)
+// The file's bytes in a block of its own (not filled first).
+bool ReadWholeFile(int fd, std::unique_ptr<std::uint8_t[]>* out, std::size_t* size, StgStatus* status)
 {
     struct stat st;
-    if (fstat(fd, &st) != 0) {
+    if (fstat(fd, &st) != 0 || st.st_size < 0) {
         *status = STG_E_READFAULT;
         return false;
     }
-    try {
-        out->resize(static_cast<std::size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
+    *size = static_cast<std::size_t>(st.st_size);
+    out->reset(new (std::nothrow) std::uint8_t[*size ? *size : 1]);
+    if (!*out) {
         *status = STG_E_INSUFFICIENTMEMORY;
         return false;
     }
     std::size_t done = 0;
-    while (done < out->size()) {
-        const ssize_t n = pread(fd, out->data() + done, out->size() - done, static_cast<off_t>(done));
+    while (done < *size) {
+        const ssize_t n = pread(fd, out->get() + done, *size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -227,6 +236,230 @@ bool LockedElsewhere(const std::string& path)
     ::close(fd);
     return locked;
 }
+
+void CallSaveHook(const char* point)
+{
+    if (g_saveHook)
+        g_saveHook(point);
+}
+
+// Temporary files of a save are named ".<name>.XXXXXX", six letters or
+// digits, in the folder of the file they replace.
+constexpr std::size_t kTempSuffix = 6;
+
+std::string TemporaryPrefix(const std::string& dir, const std::string& base)
+{
+    return dir + "/." + base + ".";
+}
+
+bool IsTemporaryName(const char* name, const std::string& base)
+{
+    const std::size_t length = std::strlen(name);
+    if (length != base.size() + 2 + kTempSuffix || name[0] != '.' || base.compare(0, base.size(), name + 1, base.size()) != 0 ||
+        name[base.size() + 1] != '.')
+        return false;
+    for (std::size_t i = length - kTempSuffix; i < length; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+std::string RandomSuffix()
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char noise[kTempSuffix];
+    if (getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
+        static std::uint64_t counter = 0;
+        std::uint64_t x = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                          (static_cast<std::uint64_t>(getpid()) << 32) ^ ++counter * 0x9E3779B97F4A7C15ULL;
+        for (auto& b : noise) {
+            x ^= x >> 29;
+            x *= 0xBF58476D1CE4E5B9ULL;
+            b = static_cast<unsigned char>(x >> 56);
+        }
+    }
+    std::string out;
+    for (unsigned char b : noise)
+        out += kChars[b % (sizeof kChars - 1)];
+    return out;
+}
+
+// Removes the temporaries that saves of this file left behind when they were
+// killed: ours (same owner), older than any save takes, and not locked by a
+// writer that is still at work.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& base)
+{
+    DIR* folder = opendir(dir.c_str());
+    if (!folder)
+        return;
+    const int dirFd = dirfd(folder);
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(folder)) {
+        if (!IsTemporaryName(entry->d_name, base))
+            continue;
+        const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st, again;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            now - st.st_mtime > kStaleTemporarySeconds && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(dirFd, entry->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == st.st_ino &&
+            again.st_dev == st.st_dev)
+            unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    closedir(folder);
+}
+
+struct FileAttributes
+{
+    mode_t perms = 0644;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    bool keepOwner = false;
+};
+
+// Locks, sets up, writes and flushes a new file; on failure *err says why.
+bool FillFile(int fd, const std::vector<std::uint8_t>& bytes, const FileAttributes& attributes, int* err)
+{
+    // The writer holds the lock from the start, so that nobody takes the
+    // file for a stale one while it is being written.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *err = errno;
+        return false;
+    }
+    // Owner first: changing it may clear the permission bits.
+    if (attributes.keepOwner && fchown(fd, attributes.uid, attributes.gid) != 0) {
+        // A user other than the owner usually may not; the file then
+        // belongs to the one who saved it.
+    }
+    if (fchmod(fd, attributes.perms) != 0) {
+        *err = errno;
+        return false;
+    }
+    if (!WriteAll(fd, bytes.data(), bytes.size(), err))
+        return false;
+    if (fsync(fd) != 0) {
+        *err = errno;
+        return false;
+    }
+    CallSaveHook("written");
+    return true;
+}
+
+void SyncFolder(const std::string& dir)
+{
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+enum class Outcome
+{
+    Done,
+    Failed,
+    Unsupported, // the folder's file system cannot make unnamed files
+};
+
+// Writes the file unnamed, so that nothing is left behind if the process
+// dies, and names it only when it is complete.
+Outcome ReplaceThroughUnnamedFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                  const FileAttributes& attributes, int* fdOut, int* err)
+{
+    const std::string dir = DirName(path);
+    const int fd = g_unnamedTemporaries ? ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+    if (fd < 0)
+        return Outcome::Unsupported;
+    if (!FillFile(fd, bytes, attributes, err)) {
+        ::close(fd);
+        return Outcome::Failed;
+    }
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    const std::string prefix = TemporaryPrefix(dir, BaseName(path));
+    std::string name;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + RandomSuffix();
+        if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno != EEXIST && linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0))
+            break;
+        if (errno != EEXIST) {
+            // Neither /proc nor the privilege to link by descriptor: the
+            // file cannot be named.
+            ::close(fd);
+            return Outcome::Unsupported;
+        }
+        name.clear();
+    }
+    if (name.empty()) {
+        ::close(fd);
+        *err = EEXIST;
+        return Outcome::Failed;
+    }
+    CallSaveHook("linked");
+    if (::rename(name.c_str(), path.c_str()) != 0) {
+        *err = errno;
+        ::unlink(name.c_str());
+        ::close(fd);
+        return Outcome::Failed;
+    }
+    SyncFolder(dir);
+    *fdOut = fd;
+    return Outcome::Done;
+}
+
+// The same through a named temporary file, for file systems without unnamed
+// ones; a save killed midway leaves that file for a later save to remove.
+bool ReplaceThroughNamedFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                             const FileAttributes& attributes, int* fdOut, int* err)
+{
+    const std::string dir = DirName(path);
+    std::string temp = TemporaryPrefix(dir, BaseName(path)) + "XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *err = errno;
+        return false;
+    }
+    temp = name.data();
+    bool ok = FillFile(fd, bytes, attributes, err);
+    if (ok) {
+        CallSaveHook("linked");
+        ok = ::rename(temp.c_str(), path.c_str()) == 0 || (*err = errno, false);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        ::close(fd);
+        return false;
+    }
+    SyncFolder(dir);
+    *fdOut = fd;
+    return true;
+}
+
+// Puts the bytes in place of the file at the path (or as a new file), never
+// showing a partial file under its name. On success *fdOut is the new file,
+// locked.
+StgStatus ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                      const FileAttributes& attributes, int* fdOut)
+{
+    int err = 0;
+    switch (ReplaceThroughUnnamedFile(path, bytes, attributes, fdOut, &err)) {
+    case Outcome::Done:
+        return STG_S_OK;
+    case Outcome::Failed:
+        return StatusFromErrno(err);
+    case Outcome::Unsupported:
+        break;
+    }
+    err = 0;
+    if (!ReplaceThroughNamedFile(path, bytes, attributes, fdOut, &err))
+        return StatusFromErrno(err);
+    return STG_S_OK;
+}
+
 
 StgStatus ValidateName(const char* name, std::string* utf8)
 {
@@ -301,12 +534,24 @@ std::string StgUtf8ToAnsi(const std::string& utf8)
     return out;
 }
 
+std::u16string StgUtf8ToUtf16(const std::string& utf8)
+{
+    std::u16string out;
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
 std::size_t StgUtf16Length(const std::string& utf8)
 {
-    std::size_t n = 0;
-    for (char32_t c : DecodeUtf8(utf8))
-        n += c >= 0x10000 ? 2 : 1;
-    return n;
+    return StgUtf8ToUtf16(utf8).size();
 }
 
 bool StgNamesEqual(const std::string& a, const std::string& b)
@@ -320,18 +565,21 @@ bool StgNamesEqual(const std::string& a, const std::string& b)
     return true;
 }
 
-bool StgNameLess(const std::string& a, const std::string& b)
+bool StgNameLess16(const std::u16string& a, const std::u16string& b)
 {
-    const std::size_t la = StgUtf16Length(a), lb = StgUtf16Length(b);
-    if (la != lb)
-        return la < lb;
-    const std::u32string x = DecodeUtf8(a), y = DecodeUtf8(b);
-    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-        const char32_t cx = UpperChar(x[i]), cy = UpperChar(y[i]);
-        if (cx != cy)
-            return cx < cy;
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char32_t x = UpperChar(a[i]), y = UpperChar(b[i]);
+        if (x != y)
+            return x < y;
     }
     return false;
+}
+
+bool StgNameLess(const std::string& a, const std::string& b)
+{
+    return StgNameLess16(StgUtf8ToUtf16(a), StgUtf8ToUtf16(b));
 }
 
 std::uint64_t StgNowFileTime()
@@ -399,58 +647,46 @@ StgStatus StgDocument::Save()
 {
     if (!writable || temporary || !dirty)
         return STG_S_OK;
+    // A new file whose name another store took meanwhile.
+    if (!onDisk && FileExists(path)) {
+        if (LockedElsewhere(path))
+            return STG_E_SHAREVIOLATION;
+        if (!replaceExisting)
+            return STG_E_FILEALREADYEXISTS;
+    }
     std::vector<std::uint8_t> bytes;
     StgStatus status = StgSerializeTree(*root, &bytes);
     if (StgFailed(status))
         return status;
-
     const std::string dir = DirName(path);
     if (IsReadOnly(dir))
         return STG_E_ACCESSDENIED;
-    std::string temp = dir + "/." + BaseName(path) + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return StatusFromErrno(errno);
-    temp = name.data();
+    RemoveStaleTemporaries(dir, BaseName(path));
 
-    // Keep the permissions of the file being replaced; a new file gets the
-    // usual ones.
+    // Keep the permissions and, where we may, the owner of the file being
+    // replaced; a new file gets the usual ones.
+    FileAttributes attributes;
     struct stat st;
-    mode_t perms;
     if (::stat(path.c_str(), &st) == 0) {
-        perms = st.st_mode & 07777;
-        // Keep the owner too where we may (a user other than the owner
-        // usually may not; the file then belongs to the one who saved it).
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-        }
+        attributes.perms = st.st_mode & 07777;
+        attributes.uid = st.st_uid;
+        attributes.gid = st.st_gid;
+        attributes.keepOwner = true;
     } else {
         const mode_t mask = umask(0);
         umask(mask);
-        perms = 0666 & ~mask;
+        attributes.perms = 0666 & ~mask;
     }
-    int err = 0;
-    bool ok = fchmod(fd, perms) == 0 || (err = errno, false);
-    ok = ok && WriteAll(fd, bytes.data(), bytes.size(), &err);
-    ok = ok && (fsync(fd) == 0 || (err = errno, false));
+    int fd = -1;
+    status = ReplaceFile(path, bytes, attributes, &fd);
+    if (StgFailed(status))
+        return status;
     // The new file carries the lock from the moment it takes the name.
-    ok = ok && (flock(fd, LOCK_EX | LOCK_NB) == 0 || (err = errno, false));
-    ok = ok && (::rename(temp.c_str(), path.c_str()) == 0 || (err = errno, false));
-    if (!ok) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return StatusFromErrno(err);
-    }
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        ::close(dirFd);
-    }
     if (lockFd >= 0)
         ::close(lockFd);
     lockFd = fd;
     dirty = false;
+    onDisk = true;
     return STG_S_OK;
 }
 
@@ -458,8 +694,8 @@ StgStatus StgDocument::Close()
 {
     const StgStatus status = Save();
     if (status != STG_S_OK)
-        std::fprintf(stderr, "compound file: saving %s failed (0x%08X); the previous file is kept\n", path.c_str(),
-                     static_cast<unsigned>(status));
+        std::fprintf(stderr, "compound file: saving %s failed (0x%08X); %s\n", path.c_str(),
+                     static_cast<unsigned>(status), onDisk ? "the previous file is kept" : "no file was written");
     Discard();
     return status;
 }
@@ -482,6 +718,16 @@ void StgDocument::Discard()
 void StgSetWriteFunction(StgWriteFunction fn)
 {
     g_writeFunction = fn;
+}
+
+void StgSetSaveHook(StgSaveHook hook)
+{
+    g_saveHook = hook;
+}
+
+void StgSetUnnamedTemporaries(bool allowed)
+{
+    g_unnamedTemporaries = allowed;
 }
 
 // ---------------------------------------------------------------------------
@@ -513,9 +759,12 @@ StgStatus CCompoundStorage::CheckReplaceable(const char* path)
     const std::string key = CanonicalKey(path);
     if (key.empty())
         return STG_E_PATHNOTFOUND;
+    // Held also while a new file has no name on disk yet.
+    if (HeldInProcess(key))
+        return STG_E_SHAREVIOLATION;
     if (!FileExists(key))
         return STG_S_OK;
-    if (HeldInProcess(key) || LockedElsewhere(key))
+    if (LockedElsewhere(key))
         return STG_E_SHAREVIOLATION;
     if (IsReadOnly(key) || IsReadOnly(DirName(key)))
         return STG_E_ACCESSDENIED;
@@ -596,15 +845,10 @@ StgStatus CCompoundStorage::CreateDocfile(const char* path, std::uint32_t mode, 
                 doc->Discard();
                 return failed;
             }
-        } else {
-            // The file exists from the start, as an empty compound file.
-            const StgStatus saved = doc->Save();
-            if (StgFailed(saved)) {
-                doc->Discard();
-                return saved;
-            }
-            doc->dirty = true; // a replaced empty file is no loss, but keep saving at the end
         }
+        // A new file gets its name only when it is saved, whole.
+        doc->onDisk = exists;
+        doc->replaceExisting = (mode & STGM_CREATE) != 0;
     }
     doc->handles = 1;
     *out = new CCompoundStorage(doc, doc->root, mode);
@@ -626,8 +870,9 @@ StgStatus CCompoundStorage::OpenDocfile(const char* path, std::uint32_t mode, CC
         return STG_E_PATHNOTFOUND;
     doc->path = doc->key;
     doc->writable = WantsWrite(mode);
+    // A new file held by a store has no name on disk until it is saved.
     if (!FileExists(doc->key))
-        return STG_E_FILENOTFOUND;
+        return HeldInProcess(doc->key) ? STG_E_SHAREVIOLATION : STG_E_FILENOTFOUND;
     if (doc->writable && (IsReadOnly(doc->key) || IsReadOnly(DirName(doc->key))))
         return STG_E_ACCESSDENIED;
     StgStatus status = RegisterDocument(doc);
@@ -644,12 +889,14 @@ StgStatus CCompoundStorage::OpenDocfile(const char* path, std::uint32_t mode, CC
         doc->Discard();
         return status;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(doc->lockFd, &bytes, &status)) {
+    doc->onDisk = true;
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+    if (!ReadWholeFile(doc->lockFd, &bytes, &size, &status)) {
         doc->Discard();
         return status;
     }
-    status = StgParseTree(bytes.data(), bytes.size(), &doc->root);
+    status = StgParseTree(bytes.get(), size, &doc->root);
     if (StgFailed(status)) {
         doc->Discard();
         return status;
@@ -1153,17 +1400,51 @@ StgStatus CCompoundStream::Write(const void* buffer, std::uint32_t count, std::u
     if (end > static_cast<std::uint64_t>(PTRDIFF_MAX))
         return STG_E_MEDIUMFULL;
     try {
-        if (end > data.size())
-            data.resize(static_cast<std::size_t>(end));
+        // Room first (growing geometrically), so that nothing below fails.
+        if (end > data.capacity())
+            data.reserve(std::max<std::size_t>(static_cast<std::size_t>(end), 2 * data.capacity()));
     } catch (const std::bad_alloc&) {
         return STG_E_MEDIUMFULL;
     }
-    std::memcpy(data.data() + m_pos, buffer, count);
+    // A gap left by a seek past the end reads as zeros; the bytes written
+    // are copied once, without filling their place first.
+    if (m_pos > data.size())
+        data.resize(static_cast<std::size_t>(m_pos));
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    const std::size_t overlap = static_cast<std::size_t>(std::min<std::uint64_t>(count, data.size() - m_pos));
+    std::memcpy(data.data() + m_pos, bytes, overlap);
+    data.insert(data.end(), bytes + overlap, bytes + count);
     m_pos = end;
     m_node->modified = StgNowFileTime();
     m_doc->dirty = true;
     if (written)
         *written = count;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::Assign(std::vector<std::uint8_t>&& bytes)
+{
+    StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    if (!WantsWrite(m_mode) || !m_doc->writable)
+        return STG_E_ACCESSDENIED;
+    m_node->data = std::move(bytes);
+    m_pos = m_node->data.size();
+    m_node->modified = StgNowFileTime();
+    m_doc->dirty = true;
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::View(const std::uint8_t** data, std::uint64_t* size) const
+{
+    if (!data || !size)
+        return STG_E_INVALIDPOINTER;
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    *data = m_node->data.data();
+    *size = m_node->data.size();
     return STG_S_OK;
 }
 

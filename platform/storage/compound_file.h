@@ -3,9 +3,13 @@
 // A compound file is read whole into a tree of storages and streams when it is
 // opened; every operation works on that tree, so all handles on one file see
 // each other's writes at once. When the last handle of a writable file goes
-// (or the root is committed), the whole tree is written to a temporary file in
-// the same folder, flushed to disk and renamed over the original, so a failed
-// save never damages the file that was there.
+// (or the root is committed), the whole tree is written to an unnamed file in
+// the same folder, flushed to disk, given a name and renamed over the
+// original, so a failed or killed save never damages the file that was there
+// and leaves nothing behind. A new file appears only when it is first saved,
+// with its whole content. Where the file system has no unnamed files, a named
+// temporary file is used, and temporaries that killed saves left behind are
+// removed by later saves of the same file.
 //
 // A file is open at most once: an in-process registry plus an advisory lock
 // keep other stores (also in other processes) away while it is open.
@@ -22,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // Storage modes (the system's flag values).
 constexpr std::uint32_t STGM_READ = 0x00000000;
@@ -79,8 +84,10 @@ class CCompoundStorage
 public:
     // Creates a compound file. With STGM_CREATE an existing file is replaced
     // (the old one stays on disk until the new one is saved); without it an
-    // existing file fails with STG_E_FILEALREADYEXISTS. A null or empty path
-    // makes a temporary file that lives in memory only.
+    // existing file fails with STG_E_FILEALREADYEXISTS. A new file appears on
+    // disk only when it is first saved, whole; until then other stores of
+    // this process find it held. A null or empty path makes a temporary file
+    // that lives in memory only.
     static StgStatus CreateDocfile(const char* path, std::uint32_t mode, CCompoundStorage** out);
     // Opens an existing compound file.
     static StgStatus OpenDocfile(const char* path, std::uint32_t mode, CCompoundStorage** out);
@@ -170,6 +177,12 @@ public:
     StgStatus Write(const void* buffer, std::uint32_t count, std::uint32_t* written);
     StgStatus Seek(std::int64_t offset, std::uint32_t origin, std::uint64_t* newPosition);
     StgStatus SetSize(std::uint64_t size);
+    // Replaces the whole content by the bytes, taken over without a copy;
+    // the position moves to the end.
+    StgStatus Assign(std::vector<std::uint8_t>&& bytes);
+    // The content read in place, without a copy; valid until the stream is
+    // written, resized or destroyed.
+    StgStatus View(const std::uint8_t** data, std::uint64_t* size) const;
     StgStatus Stat(StgStat* stat) const;
     // A second stream object on the same stream with its own seek pointer.
     StgStatus Clone(CCompoundStream** out);
@@ -206,7 +219,13 @@ private:
     friend class CCompoundStorage;
 };
 
-// Test seam: the function that writes bytes of a file being saved. Null
-// restores ::write.
+// Test seams. The function that writes bytes of a file being saved (null
+// restores ::write); a hook called at points of a save: "written" when the
+// new file is complete and flushed but has no name yet, "linked" when it has
+// its temporary name just before it replaces the file; whether saves may use
+// unnamed temporary files (as on file systems that support them).
 using StgWriteFunction = ssize_t (*)(int fd, const void* data, std::size_t count);
 void StgSetWriteFunction(StgWriteFunction fn);
+using StgSaveHook = void (*)(const char* point);
+void StgSetSaveHook(StgSaveHook hook);
+void StgSetUnnamedTemporaries(bool allowed);

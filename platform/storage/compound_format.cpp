@@ -7,13 +7,14 @@
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output-impl.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 
@@ -97,14 +98,14 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
                 status = STG_E_DOCFILECORRUPT;
             } else {
                 budget.remaining -= static_cast<std::uint64_t>(size);
-                sub->data.resize(static_cast<std::size_t>(size));
-                std::size_t done = 0;
-                while (status == STG_S_OK && done < sub->data.size()) {
-                    const std::size_t chunk = std::min<std::size_t>(sub->data.size() - done, 1 << 16);
-                    if (!gsf_input_read(child, chunk, sub->data.data() + done))
-                        status = STG_E_READFAULT;
-                    done += chunk;
-                }
+                // Read in one piece: libgsf hands out the bytes of a stream
+                // whose sectors follow each other in place, so that they are
+                // copied once, into the tree.
+                const guint8* bytes = size > 0 ? gsf_input_read(child, static_cast<size_t>(size), nullptr) : nullptr;
+                if (size > 0 && !bytes)
+                    status = STG_E_READFAULT;
+                else if (size > 0)
+                    sub->data.assign(bytes, bytes + size);
             }
         }
         g_object_unref(child);
@@ -152,6 +153,87 @@ StgStatus WriteChildren(GsfOutfile* out, const StgNode& node)
     return STG_S_OK;
 }
 
+std::uint64_t StreamBytes(const StgNode& node)
+{
+    std::uint64_t total = node.data.size();
+    for (const auto& child : node.children)
+        total += StreamBytes(*child);
+    return total;
+}
+
+// A libgsf output that writes into a vector of the caller, so that the
+// written file needs no copy out of libgsf's own memory output.
+struct VectorOutput
+{
+    GsfOutput base;
+    std::vector<std::uint8_t>* bytes;
+    bool failed;
+};
+
+struct VectorOutputClass
+{
+    GsfOutputClass base;
+};
+
+gboolean VectorOutputWrite(GsfOutput* output, size_t count, const guint8* data)
+{
+    auto* self = reinterpret_cast<VectorOutput*>(output);
+    std::vector<std::uint8_t>& bytes = *self->bytes;
+    const auto at = static_cast<std::size_t>(output->cur_offset);
+    try {
+        if (at == bytes.size()) {
+            bytes.insert(bytes.end(), data, data + count);
+        } else {
+            if (at + count > bytes.size())
+                bytes.resize(at + count);
+            std::memcpy(bytes.data() + at, data, count);
+        }
+    } catch (const std::bad_alloc&) {
+        self->failed = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// libgsf moves the position itself; a write past the end fills the gap.
+gboolean VectorOutputSeek(GsfOutput*, gsf_off_t, GSeekType)
+{
+    return TRUE;
+}
+
+gboolean VectorOutputClose(GsfOutput*)
+{
+    return TRUE;
+}
+
+void VectorOutputClassInit(gpointer klass, gpointer)
+{
+    auto* output = static_cast<GsfOutputClass*>(klass);
+    output->Write = VectorOutputWrite;
+    output->Seek = VectorOutputSeek;
+    output->Close = VectorOutputClose;
+}
+
+GType VectorOutputType()
+{
+    static const GType type = [] {
+        GTypeInfo info = {};
+        info.class_size = sizeof(VectorOutputClass);
+        info.class_init = VectorOutputClassInit;
+        info.instance_size = sizeof(VectorOutput);
+        return g_type_register_static(GSF_OUTPUT_TYPE, "KalvixStgVectorOutput", &info, GTypeFlags(0));
+    }();
+    return type;
+}
+
+GsfOutput* VectorOutputNew(std::vector<std::uint8_t>* bytes)
+{
+    auto* output = static_cast<VectorOutput*>(g_object_new(VectorOutputType(), nullptr));
+    output->bytes = bytes;
+    output->failed = false;
+    return GSF_OUTPUT(output);
+}
+
 } // namespace
 
 bool StgHasSignature(const std::uint8_t* data, std::size_t size)
@@ -194,9 +276,16 @@ StgStatus StgParseTree(const std::uint8_t* data, std::size_t size, std::shared_p
 StgStatus StgSerializeTree(const StgNode& root, std::vector<std::uint8_t>* out)
 {
     InitGsf();
-    GsfOutput* sink = gsf_output_memory_new();
-    if (!sink)
+    out->clear();
+    try {
+        // Room for the whole file at once: the streams, their last sectors
+        // and the tables (a few per cent at most).
+        const std::uint64_t streams = StreamBytes(root);
+        out->reserve(static_cast<std::size_t>(streams + streams / 32 + 64 * 1024));
+    } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;
+    }
+    GsfOutput* sink = VectorOutputNew(out);
     GsfOutfile* outfile = gsf_outfile_msole_new(sink);
     StgStatus status = STG_E_CANTSAVE;
     if (outfile) {
@@ -212,21 +301,193 @@ StgStatus StgSerializeTree(const StgNode& root, std::vector<std::uint8_t>* out)
             status = STG_E_CANTSAVE;
         g_object_unref(outfile);
     }
-    if (status == STG_S_OK) {
-        const gsf_off_t size = gsf_output_size(sink);
-        const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-        if (size < 0 || (size > 0 && !bytes)) {
-            status = STG_E_CANTSAVE;
-        } else {
-            try {
-                out->assign(bytes, bytes + size);
-            } catch (const std::bad_alloc&) {
-                status = STG_E_INSUFFICIENTMEMORY;
-            }
-        }
-    }
+    if (status == STG_S_OK && reinterpret_cast<VectorOutput*>(sink)->failed)
+        status = STG_E_INSUFFICIENTMEMORY;
     if (!gsf_output_is_closed(sink))
         gsf_output_close(sink);
     g_object_unref(sink);
+    // libgsf links the entries of each storage as a chain; the format wants
+    // a red-black tree.
+    if (status == STG_S_OK)
+        status = StgBalanceDirectory(out->data(), out->size());
+    if (status != STG_S_OK)
+        out->clear();
     return status;
+}
+
+// ---------------------------------------------------------------------------
+// The directory
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 512;
+constexpr std::size_t kEntrySize = 128;
+constexpr std::uint32_t kMaxRegularSector = 0xFFFFFFFA;
+constexpr std::uint8_t kTypeStorage = 1;
+constexpr std::uint8_t kTypeRoot = 5;
+constexpr std::uint8_t kRed = 0;
+constexpr std::uint8_t kBlack = 1;
+
+std::uint16_t Le16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::uint32_t Le32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void SetLe32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The offset of a sector in the file, or 0 when it lies outside.
+std::size_t SectorOffset(std::uint32_t sector, std::size_t sectorSize, std::size_t fileSize)
+{
+    if (sector > kMaxRegularSector)
+        return 0;
+    const std::uint64_t at = (static_cast<std::uint64_t>(sector) + 1) * sectorSize;
+    return at + sectorSize <= fileSize ? static_cast<std::size_t>(at) : 0;
+}
+
+// The children of a storage, found by walking its tree whatever its shape.
+bool CollectChildren(const std::vector<StgDirEntry>& entries, std::uint32_t first, std::vector<bool>& seen,
+                     std::vector<std::uint32_t>* children)
+{
+    std::vector<std::uint32_t> pending;
+    if (first != kStgNoEntry)
+        pending.push_back(first);
+    while (!pending.empty()) {
+        const std::uint32_t at = pending.back();
+        pending.pop_back();
+        // An entry reached twice would make a loop or a shared subtree.
+        if (at >= entries.size() || seen[at])
+            return false;
+        seen[at] = true;
+        children->push_back(at);
+        for (std::uint32_t next : {entries[at].left, entries[at].right})
+            if (next != kStgNoEntry)
+                pending.push_back(next);
+    }
+    return true;
+}
+
+} // namespace
+
+StgStatus StgReadDirectory(const std::uint8_t* image, std::size_t size, std::vector<StgDirEntry>* entries)
+{
+    entries->clear();
+    if (size < kHeaderSize || !StgHasSignature(image, size))
+        return STG_E_INVALIDHEADER;
+    const unsigned shift = Le16(image + 0x1E);
+    if (shift != 9 && shift != 12)
+        return STG_E_DOCFILECORRUPT;
+    const std::size_t sectorSize = std::size_t{1} << shift;
+    const std::size_t perSector = sectorSize / 4;
+    const std::uint32_t fatCount = Le32(image + 0x2C);
+    if (fatCount > size / sectorSize)
+        return STG_E_DOCFILECORRUPT;
+
+    // The sectors of the allocation table: 109 in the header, the rest in a
+    // chain of extension sectors.
+    std::vector<std::uint32_t> fatSectors;
+    for (std::uint32_t i = 0; i < fatCount && i < 109; ++i)
+        fatSectors.push_back(Le32(image + 0x4C + 4 * i));
+    std::uint32_t extension = Le32(image + 0x44);
+    while (fatSectors.size() < fatCount) {
+        const std::size_t at = SectorOffset(extension, sectorSize, size);
+        if (!at)
+            return STG_E_DOCFILECORRUPT;
+        for (std::size_t i = 0; i + 1 < perSector && fatSectors.size() < fatCount; ++i)
+            fatSectors.push_back(Le32(image + at + 4 * i));
+        extension = Le32(image + at + sectorSize - 4);
+    }
+    std::vector<std::uint32_t> fat;
+    fat.reserve(fatSectors.size() * perSector);
+    for (std::uint32_t sector : fatSectors) {
+        const std::size_t at = SectorOffset(sector, sectorSize, size);
+        if (!at)
+            return STG_E_DOCFILECORRUPT;
+        for (std::size_t i = 0; i < perSector; ++i)
+            fat.push_back(Le32(image + at + 4 * i));
+    }
+
+    std::uint32_t sector = Le32(image + 0x30);
+    for (std::size_t steps = 0; sector <= kMaxRegularSector; ++steps) {
+        const std::size_t at = SectorOffset(sector, sectorSize, size);
+        if (!at || sector >= fat.size() || steps > fat.size())
+            return STG_E_DOCFILECORRUPT;
+        for (std::size_t k = 0; k < sectorSize / kEntrySize; ++k) {
+            const std::uint8_t* p = image + at + k * kEntrySize;
+            StgDirEntry entry;
+            entry.offset = at + k * kEntrySize;
+            const std::size_t units = std::min<std::size_t>(Le16(p + 0x40) / 2, 32);
+            for (std::size_t c = 0; c + 1 < units; ++c)
+                entry.name += static_cast<char16_t>(Le16(p + 2 * c));
+            entry.type = p[0x42];
+            entry.colour = p[0x43];
+            entry.left = Le32(p + 0x44);
+            entry.right = Le32(p + 0x48);
+            entry.child = Le32(p + 0x4C);
+            entries->push_back(std::move(entry));
+        }
+        sector = fat[sector];
+    }
+    if (entries->empty() || entries->front().type != kTypeRoot)
+        return STG_E_DOCFILECORRUPT;
+    return STG_S_OK;
+}
+
+StgStatus StgBalanceDirectory(std::uint8_t* image, std::size_t size)
+{
+    std::vector<StgDirEntry> entries;
+    StgStatus status = StgReadDirectory(image, size, &entries);
+    if (status != STG_S_OK)
+        return status;
+    std::vector<bool> seen(entries.size(), false);
+    seen[0] = true;
+    for (std::size_t parent = 0; parent < entries.size(); ++parent) {
+        if (entries[parent].type != kTypeStorage && entries[parent].type != kTypeRoot)
+            continue;
+        std::vector<std::uint32_t> children;
+        if (!CollectChildren(entries, entries[parent].child, seen, &children))
+            return STG_E_DOCFILECORRUPT;
+        std::sort(children.begin(), children.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return StgNameLess16(entries[a].name, entries[b].name);
+        });
+        // A balanced tree over the sorted names: every level is full but
+        // perhaps the last, whose nodes are red, so that every path holds
+        // the same number of black nodes.
+        std::size_t fullLevels = 0;
+        while ((std::size_t{2} << fullLevels) - 1 <= children.size())
+            ++fullLevels;
+        const std::function<std::uint32_t(std::size_t, std::size_t, std::size_t)> build =
+            [&](std::size_t lo, std::size_t hi, std::size_t depth) -> std::uint32_t {
+            if (lo >= hi)
+                return kStgNoEntry;
+            const std::size_t mid = lo + (hi - lo) / 2;
+            StgDirEntry& node = entries[children[mid]];
+            node.left = build(lo, mid, depth + 1);
+            node.right = build(mid + 1, hi, depth + 1);
+            node.colour = depth < fullLevels ? kBlack : kRed;
+            return children[mid];
+        };
+        entries[parent].child = build(0, children.size(), 0);
+    }
+    entries[0].left = entries[0].right = kStgNoEntry;
+    entries[0].colour = kBlack;
+    for (const auto& entry : entries) {
+        if (entry.type == 0)
+            continue;
+        std::uint8_t* p = image + entry.offset;
+        p[0x43] = entry.colour;
+        SetLe32(p + 0x44, entry.left);
+        SetLe32(p + 0x48, entry.right);
+        SetLe32(p + 0x4C, entry.child);
+    }
+    return STG_S_OK;
 }

@@ -37,12 +37,15 @@ struct StgDocument
     bool writable = false;
     bool temporary = false; // in memory only
     bool dirty = false;
+    bool onDisk = false;          // the file exists under its name
+    bool replaceExisting = false; // a new file may replace one that appeared meanwhile
     int lockFd = -1;
     std::uint32_t handles = 0;
     std::shared_ptr<StgNode> root;
 
     ~StgDocument();
-    // Writes the tree to disk (temporary file, flush, rename) when it changed.
+    // Writes the tree to disk (unnamed file, flush, name, rename) when it
+    // changed.
     StgStatus Save();
     // Called when the last handle goes: save, unlock, unregister.
     StgStatus Close();
@@ -60,7 +63,31 @@ bool StgNamesEqual(const std::string& a, const std::string& b);
 bool StgNameLess(const std::string& a, const std::string& b);
 std::uint64_t StgNowFileTime();
 
-// Loading and saving the tree in the compound-file format (libgsf).
+// Directory order of names in UTF-16.
+bool StgNameLess16(const std::u16string& a, const std::u16string& b);
+std::u16string StgUtf8ToUtf16(const std::string& utf8);
+
+// Loading and saving the tree in the compound-file format (libgsf). The
+// written file's directory holds each storage's elements as a red-black tree
+// in directory order.
 StgStatus StgParseTree(const std::uint8_t* data, std::size_t size, std::shared_ptr<StgNode>* root);
 StgStatus StgSerializeTree(const StgNode& root, std::vector<std::uint8_t>* out);
 bool StgHasSignature(const std::uint8_t* data, std::size_t size);
+
+// One entry of a compound file's directory, as stored.
+constexpr std::uint32_t kStgNoEntry = 0xFFFFFFFF;
+struct StgDirEntry
+{
+    std::size_t offset = 0; // of the entry in the file
+    std::u16string name;
+    std::uint8_t type = 0;   // 0 unused, 1 storage, 2 stream, 5 root
+    std::uint8_t colour = 0; // 0 red, 1 black
+    std::uint32_t left = kStgNoEntry;
+    std::uint32_t right = kStgNoEntry;
+    std::uint32_t child = kStgNoEntry;
+};
+// The directory entries of a compound file held in memory, in index order.
+StgStatus StgReadDirectory(const std::uint8_t* image, std::size_t size, std::vector<StgDirEntry>* entries);
+// Relinks the elements of every storage as a red-black tree in directory
+// order, whatever shape they had; only the links and colours change.
+StgStatus StgBalanceDirectory(std::uint8_t* image, std::size_t size);

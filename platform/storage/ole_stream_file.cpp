@@ -103,6 +103,28 @@ void COleStreamFile::SetLength(ULONGLONG dwNewLen)
         ThrowStatus(status, m_strFileName);
 }
 
+void COleStreamFile::Assign(std::vector<std::uint8_t>&& bytes)
+{
+    if (!m_pStream)
+        ThrowStatus(STG_E_INVALIDHANDLE, m_strFileName);
+    const StgStatus status = m_pStream->Assign(std::move(bytes));
+    if (StgFailed(status))
+        ThrowStatus(status, m_strFileName);
+}
+
+const BYTE* COleStreamFile::View(ULONGLONG* pSize) const
+{
+    if (!m_pStream)
+        ThrowStatus(STG_E_INVALIDHANDLE, m_strFileName);
+    const std::uint8_t* data = nullptr;
+    std::uint64_t size = 0;
+    const StgStatus status = m_pStream->View(&data, &size);
+    if (StgFailed(status))
+        ThrowStatus(status, m_strFileName);
+    *pSize = size;
+    return data;
+}
+
 ULONGLONG COleStreamFile::GetPosition() const
 {
     if (!m_pStream)

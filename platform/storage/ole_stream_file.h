@@ -6,6 +6,9 @@
 #include "platform/afx/file.h"
 #include "platform/storage/stg_status.h"
 
+#include <cstdint>
+#include <vector>
+
 class CCompoundStream;
 
 class COleStreamFile : public CFile
@@ -30,6 +33,12 @@ public:
     void SetLength(ULONGLONG dwNewLen) override;
     ULONGLONG GetPosition() const override;
     void Flush() override {}
+    // Makes the bytes the stream's whole content, taken over without a copy;
+    // the position moves to the end.
+    void Assign(std::vector<std::uint8_t>&& bytes);
+    // The stream's content in place, without a copy: valid until the stream
+    // is written, resized or destroyed.
+    const BYTE* View(ULONGLONG* pSize) const;
     // Releases the stream; throws when that was the file's last handle and
     // writing the file back failed.
     void Close() override;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -77,6 +78,21 @@ Bytes Random(std::size_t n, unsigned seed)
         x ^= x >> 17;
         x ^= x << 5;
         b = static_cast<BYTE>(x);
+    }
+    return out;
+}
+
+// Readings as a logger records them: a heating curve with noise in every
+// sample, stored as doubles. Deflate gains only about a seventh on them.
+Bytes NoisyReadings(std::size_t count)
+{
+    Bytes out(count * sizeof(double));
+    std::uint32_t x = 12345;
+    for (std::size_t i = 0; i < count; ++i) {
+        x = x * 1103515245u + 12345u;
+        const double noise = (static_cast<double>(x >> 8) / (1u << 24) - 0.5) * 0.6;
+        const double value = 25 + 200 * (1 - std::exp(-static_cast<double>(i) / 3000.0)) + noise;
+        std::memcpy(out.data() + i * sizeof(double), &value, sizeof value);
     }
     return out;
 }
@@ -176,6 +192,9 @@ TEST(StructuredStorage, CompressionRulesForWrittenStreams)
         {"17 random bytes", Random(17, 1), false},
         {"100000 compressible bytes", Repeating(100000), true},
         {"100000 random bytes", Random(100000, 2), false},
+        // Large streams are deflated only when that saves at least a quarter.
+        {"a megabyte of noisy readings", NoisyReadings(1 << 17), false},
+        {"a megabyte of repeated text", Repeating(1 << 20), true},
     };
     StorageDir dir;
     const std::string path = dir.File("zlib.vek");

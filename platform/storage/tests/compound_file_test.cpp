@@ -15,69 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-constexpr std::uint32_t kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
-constexpr std::uint32_t kCreate = STGM_CREATE | kRW;
-
-// One reference to a storage or stream, released at the end of the scope;
-// Close gives it up early and returns what releasing it reported.
-template <class T>
-struct Ref
-{
-    T* p = nullptr;
-    ~Ref()
-    {
-        if (p)
-            p->Release();
-    }
-    T* operator->() const { return p; }
-    StgStatus Close()
-    {
-        T* q = p;
-        p = nullptr;
-        return q->ReleaseChecked();
-    }
-};
-using StorageRef = Ref<CCompoundStorage>;
-using StreamRef = Ref<CCompoundStream>;
-
-void PutStream(CCompoundStorage* storage, const char* name, const std::vector<std::uint8_t>& bytes)
-{
-    StreamRef s;
-    ASSERT_EQ(storage->CreateStream(name, kCreate, &s.p), STG_S_OK) << name;
-    std::uint32_t written = 0;
-    ASSERT_EQ(s->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written), STG_S_OK);
-    ASSERT_EQ(written, bytes.size());
-}
-
-std::vector<std::uint8_t> GetStream(CCompoundStorage* storage, const char* name)
-{
-    StreamRef s;
-    EXPECT_EQ(storage->OpenStream(name, kRead, &s.p), STG_S_OK) << name;
-    if (!s.p)
-        return {};
-    StgStat stat;
-    EXPECT_EQ(s->Stat(&stat), STG_S_OK);
-    std::vector<std::uint8_t> bytes(stat.size);
-    std::uint32_t read = 0;
-    EXPECT_EQ(s->Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &read), STG_S_OK);
-    EXPECT_EQ(read, bytes.size());
-    return bytes;
-}
-
-std::vector<std::string> List(CCompoundStorage* storage)
-{
-    std::vector<std::string> names;
-    CCompoundEnum* walker = nullptr;
-    EXPECT_EQ(storage->EnumElements(&walker), STG_S_OK);
-    StgStat stat;
-    while (walker && walker->Next(&stat) == STG_S_OK)
-        names.push_back((stat.type == STGTY_STORAGE ? "d," : "f,") + stat.name);
-    if (walker)
-        walker->Release();
-    return names;
-}
-
 // The tree written for the round-trip and the independent reader: path ->
 // content (storages have no entry of their own but appear in paths).
 std::map<std::string, std::vector<std::uint8_t>> SampleTree()
@@ -113,33 +50,6 @@ void WriteSampleTree(const std::string& path)
     file0.Close();
     files.Close();
     ASSERT_EQ(root.Close(), STG_S_OK);
-}
-
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (auto b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
-std::string RunCommand(const std::string& command, int* status)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *status = -1;
-        return output;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    *status = pclose(pipe);
-    return output;
 }
 
 } // namespace
