@@ -65,30 +65,6 @@ CReflowMarquonResult::CReflowMarquonResult()
 {
 }
 
-CReflowMarquonResult::CReflowMarquonResult(const CReflowMarquonResult& other) : CReflowMarquonResult()
-{
-    CopyFrom(&other);
-}
-
-CReflowMarquonResult& CReflowMarquonResult::operator=(const CReflowMarquonResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CReflowMarquonResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const CReflowMarquonResult*>(source)) {
-        m_dLargestDifference = other->m_dLargestDifference;
-        m_largestDifferenceTime = other->m_largestDifferenceTime;
-        m_dMeanDifference = other->m_dMeanDifference;
-        m_nToleranceStatus = other->m_nToleranceStatus;
-    }
-}
-
 int CReflowMarquonResult::GetValue(unsigned kind, double& value) const
 {
     switch (kind) {
@@ -149,25 +125,13 @@ struct CReflowMarquonAnalysisResults::ZoneGrading
     }
 };
 
-CReflowMarquonAnalysisResults::CReflowMarquonAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CReflowMarquonAnalysisResults::CReflowMarquonAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CReflowMarquonAnalysisResults::~CReflowMarquonAnalysisResults() = default;
 
-CResult* CReflowMarquonAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
-
-int CReflowMarquonAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
-}
-
 int CReflowMarquonAnalysisResults::GetPassFailStatus() const
 {
-    if (CountEntriesWithStatus(0) > 0)
-        return 0;
-    return CountEntriesWithStatus(1) > 0 ? 1 : 2;
+    return GetWorstEntryStatus([](const CReflowMarquonResult& entry) { return entry.GetStatus(); });
 }
 
 int CReflowMarquonAnalysisResults::CountEntriesWithStatus(int status) const
@@ -178,25 +142,6 @@ int CReflowMarquonAnalysisResults::CountEntriesWithStatus(int status) const
             if (m_table.GetAt(r, c)->GetStatus() == status)
                 ++count;
     return count;
-}
-
-CReflowMarquonResult* CReflowMarquonAnalysisResults::GetEntry(int row, int column)
-{
-    return m_table.GetAt(row, column);
-}
-
-const CReflowMarquonResult* CReflowMarquonAnalysisResults::GetEntry(int row, int column) const
-{
-    return m_table.GetAt(row, column);
-}
-
-void CReflowMarquonAnalysisResults::ResetTable(int rows, int columns)
-{
-    m_table.SetSize(rows, columns);
-    const CReflowMarquonResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
 }
 
 int CReflowMarquonAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters,

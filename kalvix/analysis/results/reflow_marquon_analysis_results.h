@@ -8,9 +8,8 @@
 // that they can be drawn.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <vector>
@@ -19,15 +18,11 @@ class CProbeResult;
 class CReflowMarquonAnalysisParameters;
 class CToleranceCurve;
 
-class CReflowMarquonResult : public CResult
+class CReflowMarquonResult : public CResultEntry<CReflowMarquonResult>
 {
 public:
     CReflowMarquonResult();
-    CReflowMarquonResult(const CReflowMarquonResult& other);
-    CReflowMarquonResult& operator=(const CReflowMarquonResult& other);
-    ~CReflowMarquonResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // Item 1 the largest difference, item 2 the mean difference (9e15 while
     // unset) with 1; any other item answers 0 with 9e15.
     int GetValue(unsigned kind, double& value) const override;
@@ -52,7 +47,7 @@ private:
     int m_nToleranceStatus = 2;
 };
 
-class CReflowMarquonAnalysisResults : public CAnalysisResults
+class CReflowMarquonAnalysisResults : public CTableAnalysisResults<CReflowMarquonResult>
 {
 public:
     // Items of the analysis's flags.
@@ -68,20 +63,15 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry in the first column; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
     // 0 when any entry is red, else 1 when any is amber, else 2.
     int GetPassFailStatus() const override;
 
     int CountEntriesWithStatus(int status) const;
     // None when either index is out of range.
-    CReflowMarquonResult* GetEntry(int row, int column);
-    const CReflowMarquonResult* GetEntry(int row, int column) const;
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetColumnCount() const { return m_table.GetColumnCount(); }
+    CReflowMarquonResult* GetEntry(int row, int column) { return GetTableEntry(row, column); }
+    const CReflowMarquonResult* GetEntry(int row, int column) const { return GetTableEntry(row, column); }
     // Sizes the table and gives every cell a fresh entry.
-    void ResetTable(int rows, int columns);
+    void ResetTable(int rows, int columns) { ResetTableEntries(rows, columns); }
 
     // 0 when a probe left the tolerance curve, 1 when one reached only its
     // outer band, else 2.
@@ -102,7 +92,6 @@ private:
     static CVekfile* PrepareDifferenceRun(CVekfile* run);
     static void UpdateDifferenceRunExtent(CVekfile* run, CVekfile* differences);
 
-    C2DArray<CReflowMarquonResult> m_table;
     std::vector<CMilliseconds> m_statusTimes;
     std::vector<unsigned> m_statusCodes;
     int m_nToleranceStatus = 2;

@@ -78,52 +78,6 @@ CRiseFallResult::CRiseFallResult()
 {
 }
 
-CRiseFallResult::CRiseFallResult(const CRiseFallResult& other) : CRiseFallResult()
-{
-    CopyFrom(&other);
-}
-
-CRiseFallResult& CRiseFallResult::operator=(const CRiseFallResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CRiseFallResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CRiseFallResult*>(source);
-    if (other == nullptr)
-        return;
-    m_bRiseFound = other->m_bRiseFound;
-    m_riseTime = other->m_riseTime;
-    m_dRiseRate = other->m_dRiseRate;
-    m_dRiseSlope = other->m_dRiseSlope;
-    m_bFallFound = other->m_bFallFound;
-    m_fallTime = other->m_fallTime;
-    m_dFallRate = other->m_dFallRate;
-    m_dFallSlope = other->m_dFallSlope;
-    m_risePlusFall = other->m_risePlusFall;
-    m_bPartial = other->m_bPartial;
-    m_bRiseFromPeak = other->m_bRiseFromPeak;
-    m_bFallFromValley = other->m_bFallFromValley;
-    m_highestTime = other->m_highestTime;
-    m_dHighestValue = other->m_dHighestValue;
-    m_bDipRecorded = other->m_bDipRecorded;
-    m_dDipValue = other->m_dDipValue;
-    m_dipTime = other->m_dipTime;
-    m_bInValley = other->m_bInValley;
-    m_dValleyValue = other->m_dValleyValue;
-    m_valleyTime = other->m_valleyTime;
-    m_points = other->m_points;
-    m_riseStart = other->m_riseStart;
-    m_riseEnd = other->m_riseEnd;
-    m_fallEnd = other->m_fallEnd;
-    m_fallStart = other->m_fallStart;
-}
-
 int CRiseFallResult::GetValue(unsigned kind, double& value) const
 {
     value = kNotSet;
@@ -175,7 +129,7 @@ struct CRiseFallAnalysisResults::SearchState
 // Results
 
 CRiseFallAnalysisResults::CRiseFallAnalysisResults(CAnalysis* analysis)
-    : CAnalysisResults(analysis), m_pSlopeAnalysis(std::make_unique<CSlopeAnalysis>())
+    : CTableAnalysisResults(analysis), m_pSlopeAnalysis(std::make_unique<CSlopeAnalysis>())
 {
     m_pSlopeAnalysis->SetInstance(0);
     m_pSlopeAnalysis->SetFlags(0);
@@ -191,40 +145,6 @@ CRiseFallAnalysisResults::CRiseFallAnalysisResults(CAnalysis* analysis)
 }
 
 CRiseFallAnalysisResults::~CRiseFallAnalysisResults() = default;
-
-CRiseFallResult* CRiseFallAnalysisResults::GetResult(int probe, int range)
-{
-    return m_table.GetAt(probe, range);
-}
-
-const CRiseFallResult* CRiseFallAnalysisResults::GetResult(int probe, int range) const
-{
-    return m_table.GetAt(probe, range);
-}
-
-CResult* CRiseFallAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
-
-int CRiseFallAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() >= 1 && m_table.GetColumnCount() >= 1 ? 1 : 0;
-}
-
-int CRiseFallAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
-
-void CRiseFallAnalysisResults::ResetTable(int probes, int ranges)
-{
-    m_table.SetSize(probes, ranges);
-    const CRiseFallResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
-}
 
 int CRiseFallAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
 {

@@ -70,31 +70,6 @@ bool HoldsMeasurements(const CProbeResult* probe)
 
 CTemperatureDifferenceResult::CTemperatureDifferenceResult() : m_difference(kNotSet, kUnitCelsius), m_time(kNoTime) {}
 
-CTemperatureDifferenceResult::CTemperatureDifferenceResult(const CTemperatureDifferenceResult& other)
-    : CTemperatureDifferenceResult()
-{
-    CopyFrom(&other);
-}
-
-CTemperatureDifferenceResult& CTemperatureDifferenceResult::operator=(const CTemperatureDifferenceResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CTemperatureDifferenceResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CTemperatureDifferenceResult*>(source);
-    if (other == nullptr)
-        return;
-    m_difference = other->m_difference;
-    m_time = other->m_time;
-    m_nStatus = other->m_nStatus;
-}
-
 int CTemperatureDifferenceResult::GetValue(unsigned, double& value) const
 {
     value = m_difference.GetCelsius();
@@ -115,59 +90,21 @@ int CTemperatureDifferenceResult::GetResultStatus() const
 // ---------------------------------------------------------------------------
 
 CTemperatureDifferenceAnalysisResults::CTemperatureDifferenceAnalysisResults(CAnalysis* analysis)
-    : CAnalysisResults(analysis)
+    : CTableAnalysisResults(analysis)
 {
 }
 
 CTemperatureDifferenceAnalysisResults::~CTemperatureDifferenceAnalysisResults() = default;
 
-CTemperatureDifferenceResult* CTemperatureDifferenceAnalysisResults::GetResultAt(int row, int column)
-{
-    return m_grid.GetAt(row, column);
-}
-
-const CTemperatureDifferenceResult* CTemperatureDifferenceAnalysisResults::GetResultAt(int row, int column) const
-{
-    return m_grid.GetAt(row, column);
-}
-
-CResult* CTemperatureDifferenceAnalysisResults::GetResult(int probe)
-{
-    return m_grid.GetAt(probe, 0);
-}
-
-int CTemperatureDifferenceAnalysisResults::HasResults() const
-{
-    return m_grid.GetRowCount() > 0 && m_grid.GetColumnCount() > 0 ? 1 : 0;
-}
-
-int CTemperatureDifferenceAnalysisResults::GetPassFailStatus() const
-{
-    return m_grid.AnyHasAlarm() ? 0 : 2;
-}
-
 int CTemperatureDifferenceAnalysisResults::GetWorstStatus() const
 {
-    int worst = 2;
-    for (int r = 0; r < m_grid.GetRowCount(); ++r)
-        for (int c = 0; c < m_grid.GetColumnCount(); ++c) {
-            const int status = m_grid.GetAt(r, c)->GetResultStatus();
-            if (status == 0)
-                return 0;
-            worst = std::min(worst, status);
-        }
-    return worst;
+    return GetWorstEntryStatus([](const CTemperatureDifferenceResult& entry) { return entry.GetResultStatus(); });
 }
 
 void CTemperatureDifferenceAnalysisResults::ResetResults(int rows, int columns)
 {
-    if (rows > 0 && columns > 0) {
-        m_grid.SetSize(rows, columns);
-        const CTemperatureDifferenceResult empty;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                m_grid.SetAt(r, c, empty);
-    }
+    if (rows > 0 && columns > 0)
+        ResetTableEntries(rows, columns);
     m_pDifferenceTrace = std::make_unique<CProbeResult>(1);
 }
 
@@ -315,7 +252,7 @@ int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, co
         return 0;
 
     const int windowCount = GetZoneCount(run, &zones);
-    const bool incremental = zoom != nullptr && m_grid.GetRowCount() == 1 && m_grid.GetColumnCount() == windowCount &&
+    const bool incremental = zoom != nullptr && m_table.GetRowCount() == 1 && m_table.GetColumnCount() == windowCount &&
                              m_pDifferenceTrace != nullptr;
     if (!incremental) {
         if (m_pDifferenceTrace == nullptr)
@@ -376,7 +313,7 @@ int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, co
         double best = 0.0;
         double bestMagnitude = 0.0;
         CMilliseconds bestTime(0);
-        const CTemperatureDifferenceResult* existing = m_grid.GetAt(0, w);
+        const CTemperatureDifferenceResult* existing = m_table.GetAt(0, w);
         if (live && existing != nullptr && existing->IsValid() && IsValidValue(existing->GetDifference().GetCelsius())) {
             best = existing->GetDifference().GetCelsius();
             bestMagnitude = std::fabs(best);
@@ -427,7 +364,7 @@ int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, co
         entry.SetValid(1);
         if (checkAlarms)
             CheckAlarms(run, parameters, &entry, flags, -1);
-        m_grid.SetAt(0, w, entry);
+        m_table.SetAt(0, w, entry);
     }
     trace->InvalidateCache();
     return 1;
