@@ -82,8 +82,24 @@ public:
 
 private:
     struct ZoneGrading;
+    struct SurveyDifferences;
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                           CAnalysisParameters* parameters);
+    // The span of the curve's first segment, relative to the curve's start;
+    // false when the curve has no segment.
+    static bool FindComparisonWindow(const CToleranceCurve& curve, CZoom& window);
+    // The oven's zone windows and the switches for grading against per-zone
+    // limits; false when the parameters give no usable per-zone limits.
+    bool PrepareZoneGrading(CVekfile* run, const CReflowMarquonAnalysisParameters* parameters, ZoneGrading& grading);
+    // The probe's difference trace in the difference run (added when
+    // missing), laid out like the probe with every sample unset.
+    static CProbeResult* PrepareDifferenceTrace(CVekfile& differences, const CProbeResult& trace);
+    // Compares the probe's samples inside the comparison window with the
+    // baseline probe at the same time: the differences go into the
+    // difference trace and found, and into the zone grading while it runs.
+    void CompareWithBaseline(CVekfile* run, const CProbeResult& trace, const CProbeResult& reference,
+                             CProbeResult& difference, const CZoom& comparison, const CZoom& fullZoom,
+                             ZoneGrading& grading, bool grading0, int probe, SurveyDifferences& found) const;
     void GradeZone(CVekfile* run, ZoneGrading& zones, int probe, int& status) const;
     void CheckToleranceCurve(CVekfile* run, const CToleranceCurve* curve, const CProbeResult* probe, int index,
                              const CZoom& window, CReflowMarquonResult& entry);

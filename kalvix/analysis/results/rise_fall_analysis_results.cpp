@@ -125,6 +125,18 @@ struct CRiseFallAnalysisResults::SearchState
     CMilliseconds valleyTime{0};
 };
 
+// A rise or a fall decided among the search points: its two ends, whether
+// it was measured from the dip (a rise) or into the valley (a fall), and
+// whether only part of it was seen.
+struct CRiseFallAnalysisResults::RangeCrossing
+{
+    bool decided = false;
+    bool fromTurn = false;
+    bool partial = false;
+    Point start;
+    Point end;
+};
+
 // ---------------------------------------------------------------------------
 // Results
 
@@ -334,198 +346,205 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
         }
     }
 
-    const Point highest{s.highest, s.highestTime};
-    const size_t count = points.size();
-    bool partial = false;
-
-    // Phase 2: the rise.
-    bool riseDecided = false;
-    bool riseFromPeak = false;
-    Point riseStart;
-    Point riseEnd;
-    if (riseItems) {
-        for (size_t k = 0; k + 2 < count && !riseDecided; ++k) {
-            if (IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin) &&
-                points[k + 2].m_nState == CRiseFallSearch::stateAbove) {
-                riseStart = At(points[k + 1]);
-                riseEnd = At(points[k + 2]);
-                riseDecided = true;
-            }
-        }
-        if (!riseDecided) {
-            // The last entry into the range from below before the peak.
-            const CRiseFallSearch* entered = nullptr;
-            for (size_t k = 0; k + 1 < count; ++k) {
-                if (!IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin))
-                    continue;
-                if (points[k + 1].m_time > highest.time)
-                    break;
-                entered = &points[k + 1];
-            }
-            if (entered != nullptr) {
-                riseStart = At(*entered);
-                riseEnd = highest;
-                riseDecided = true;
-                partial = true;
-            }
-        }
-        if (!riseDecided) {
-            for (size_t k = 0; k + 1 < count && !riseDecided; ++k) {
-                if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateAbove) &&
-                    SameValue(points[k].m_dValue, low)) {
-                    riseStart = At(points[k]);
-                    riseEnd = At(points[k + 1]);
-                    riseDecided = true;
-                }
-            }
-        }
-        if (!riseDecided && count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin &&
-            SameValue(points[0].m_dValue, low)) {
-            riseStart = At(points[0]);
-            riseEnd = highest;
-            riseDecided = true;
-            partial = true;
-        }
-        if (!riseDecided && peaks && s.dipRecorded) {
-            // From the recorded dip: to the next rise above the range, else
-            // to the peak.
-            const auto pairAfterDip = [&](int second) -> const CRiseFallSearch* {
-                const CRiseFallSearch* lastPair = nullptr;
-                for (size_t k = 0; k + 1 < count; ++k) {
-                    if (!IsPair(points, k, CRiseFallSearch::stateWithin, second))
-                        continue;
-                    if (points[k + 1].m_time > s.dipTime)
-                        return &points[k + 1];
-                    lastPair = &points[k + 1];
-                }
-                return lastPair;
-            };
-            bool matched = false;
-            bool partialRule = false;
-            if (const CRiseFallSearch* end = pairAfterDip(CRiseFallSearch::stateAbove)) {
-                riseEnd = At(*end);
-                matched = true;
-            } else if (pairAfterDip(CRiseFallSearch::stateBelow) != nullptr ||
-                       (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
-                riseEnd = highest;
-                matched = true;
-                partialRule = true;
-            }
-            if (matched && s.dip >= low && s.dip <= high) {
-                riseStart = Point{s.dip, s.dipTime};
-                riseDecided = true;
-                riseFromPeak = true;
-                partial = partial || partialRule;
-            }
-        }
-    }
-
-    // Phase 2: the fall.
-    bool fallDecided = false;
-    bool fallFromValley = false;
-    Point fallStart;
-    Point fallEnd;
-    if (fallItems) {
-        for (size_t k = 0; k + 2 < count && !fallDecided; ++k) {
-            if (IsPair(points, k, CRiseFallSearch::stateAbove, CRiseFallSearch::stateWithin) &&
-                points[k + 2].m_nState == CRiseFallSearch::stateBelow) {
-                fallStart = At(points[k + 1]);
-                fallEnd = At(points[k + 2]);
-                fallDecided = true;
-            }
-        }
-        if (!fallDecided) {
-            for (size_t k = 0; k + 1 < count && !fallDecided; ++k) {
-                if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateBelow) &&
-                    points[k + 1].m_time > highest.time) {
-                    fallStart = highest;
-                    fallEnd = At(points[k + 1]);
-                    fallDecided = true;
-                    partial = true;
-                }
-            }
-        }
-        if (!fallDecided && peaks && s.inValley) {
-            // Into the open valley: backwards from the last change, the
-            // entry into the range from above that precedes the valley.
-            const auto pairBeforeValley = [&](int first) -> const CRiseFallSearch* {
-                const CRiseFallSearch* met = nullptr;
-                for (size_t k = count; k-- > 1;) {
-                    if (!IsPair(points, k - 1, first, CRiseFallSearch::stateWithin))
-                        continue;
-                    met = &points[k];
-                    if (points[k].m_time < s.valleyTime)
-                        break;
-                }
-                return met;
-            };
-            bool matched = false;
-            bool partialRule = false;
-            if (const CRiseFallSearch* begin = pairBeforeValley(CRiseFallSearch::stateAbove)) {
-                fallStart = At(*begin);
-                matched = true;
-            } else if (pairBeforeValley(CRiseFallSearch::stateBelow) != nullptr ||
-                       (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
-                fallStart = highest;
-                matched = true;
-                partialRule = true;
-            }
-            if (matched && s.valley >= low && s.valley <= high) {
-                fallEnd = Point{s.valley, s.valleyTime};
-                fallDecided = true;
-                fallFromValley = true;
-                partial = partial || partialRule;
-            }
-        }
-    }
-
-    // Finishing. A step without duration has no rate: it is not counted.
-    const CMilliseconds none(kNoTime);
-    const CMilliseconds riseDuration = riseEnd.time - riseStart.time;
-    const double riseChange = riseEnd.value - riseStart.value;
-    if (riseDecided && riseDuration.GetMilliseconds() > 0 && riseChange > 0.0) {
-        entry->SetRiseTime(riseDuration);
-        entry->SetRiseRate(riseChange / riseDuration.GetMillisecondsAsDouble());
-        entry->SetRiseStartTime(riseStart.time);
-        entry->SetRiseEndTime(riseEnd.time);
-        entry->SetRiseFromPeak(riseFromPeak ? 1 : 0);
-        entry->SetRiseFound(1);
-    } else {
-        entry->SetRiseTime(none);
-        entry->SetRiseRate(kNotSet);
-        entry->SetRiseStartTime(none);
-        entry->SetRiseEndTime(none);
-        entry->SetRiseFromPeak(0);
-        entry->SetRiseFound(0);
-    }
-    const CMilliseconds fallDuration = fallEnd.time - fallStart.time;
-    const double fallChange = fallStart.value - fallEnd.value;
-    if (fallDecided && fallDuration.GetMilliseconds() > 0 && fallChange > 0.0) {
-        entry->SetFallTime(fallDuration);
-        entry->SetFallRate(-fallChange / fallDuration.GetMillisecondsAsDouble());
-        entry->SetFallStartTime(fallStart.time);
-        entry->SetFallEndTime(fallEnd.time);
-        entry->SetFallFromValley(fallFromValley ? 1 : 0);
-        entry->SetFallFound(1);
-    } else {
-        entry->SetFallTime(none);
-        entry->SetFallRate(kNotSet);
-        entry->SetFallStartTime(none);
-        entry->SetFallEndTime(none);
-        entry->SetFallFromValley(0);
-        entry->SetFallFound(0);
-    }
-    entry->SetRisePlusFallTime(entry->IsRiseFound() && entry->IsFallFound()
-                                   ? entry->GetRiseTime() + entry->GetFallTime()
-                                   : none);
-    entry->SetPartial(partial ? 1 : 0);
-    entry->SetValid(1);
+    const RangeCrossing rise = riseItems ? FindRise(points, s, low, high, peaks) : RangeCrossing();
+    const RangeCrossing fall = fallItems ? FindFall(points, s, low, high, peaks) : RangeCrossing();
+    StoreCrossings(*entry, rise, fall);
     if (continuing) {
         entry->SetHighest(s.highest, s.highestTime);
         entry->SetDip(s.dipRecorded ? 1 : 0, s.dip, s.dipTime);
         entry->SetValley(s.inValley ? 1 : 0, s.valley, s.valleyTime);
     }
     return 1;
+}
+
+CRiseFallAnalysisResults::RangeCrossing CRiseFallAnalysisResults::FindRise(const std::vector<CRiseFallSearch>& points,
+                                                                           const SearchState& s, double low,
+                                                                           double high, bool peaks)
+{
+    const Point highest{s.highest, s.highestTime};
+    const size_t count = points.size();
+    RangeCrossing rise;
+    for (size_t k = 0; k + 2 < count && !rise.decided; ++k) {
+        if (IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin) &&
+            points[k + 2].m_nState == CRiseFallSearch::stateAbove) {
+            rise.start = At(points[k + 1]);
+            rise.end = At(points[k + 2]);
+            rise.decided = true;
+        }
+    }
+    if (!rise.decided) {
+        // The last entry into the range from below before the peak.
+        const CRiseFallSearch* entered = nullptr;
+        for (size_t k = 0; k + 1 < count; ++k) {
+            if (!IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin))
+                continue;
+            if (points[k + 1].m_time > highest.time)
+                break;
+            entered = &points[k + 1];
+        }
+        if (entered != nullptr) {
+            rise.start = At(*entered);
+            rise.end = highest;
+            rise.decided = true;
+            rise.partial = true;
+        }
+    }
+    if (!rise.decided) {
+        for (size_t k = 0; k + 1 < count && !rise.decided; ++k) {
+            if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateAbove) &&
+                SameValue(points[k].m_dValue, low)) {
+                rise.start = At(points[k]);
+                rise.end = At(points[k + 1]);
+                rise.decided = true;
+            }
+        }
+    }
+    if (!rise.decided && count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin &&
+        SameValue(points[0].m_dValue, low)) {
+        rise.start = At(points[0]);
+        rise.end = highest;
+        rise.decided = true;
+        rise.partial = true;
+    }
+    if (!rise.decided && peaks && s.dipRecorded) {
+        // From the recorded dip: to the next rise above the range, else
+        // to the peak.
+        const auto pairAfterDip = [&](int second) -> const CRiseFallSearch* {
+            const CRiseFallSearch* lastPair = nullptr;
+            for (size_t k = 0; k + 1 < count; ++k) {
+                if (!IsPair(points, k, CRiseFallSearch::stateWithin, second))
+                    continue;
+                if (points[k + 1].m_time > s.dipTime)
+                    return &points[k + 1];
+                lastPair = &points[k + 1];
+            }
+            return lastPair;
+        };
+        bool matched = false;
+        bool partialRule = false;
+        if (const CRiseFallSearch* end = pairAfterDip(CRiseFallSearch::stateAbove)) {
+            rise.end = At(*end);
+            matched = true;
+        } else if (pairAfterDip(CRiseFallSearch::stateBelow) != nullptr ||
+                   (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
+            rise.end = highest;
+            matched = true;
+            partialRule = true;
+        }
+        if (matched && s.dip >= low && s.dip <= high) {
+            rise.start = Point{s.dip, s.dipTime};
+            rise.decided = true;
+            rise.fromTurn = true;
+            rise.partial = rise.partial || partialRule;
+        }
+    }
+    return rise;
+}
+
+CRiseFallAnalysisResults::RangeCrossing CRiseFallAnalysisResults::FindFall(const std::vector<CRiseFallSearch>& points,
+                                                                           const SearchState& s, double low,
+                                                                           double high, bool peaks)
+{
+    const Point highest{s.highest, s.highestTime};
+    const size_t count = points.size();
+    RangeCrossing fall;
+    for (size_t k = 0; k + 2 < count && !fall.decided; ++k) {
+        if (IsPair(points, k, CRiseFallSearch::stateAbove, CRiseFallSearch::stateWithin) &&
+            points[k + 2].m_nState == CRiseFallSearch::stateBelow) {
+            fall.start = At(points[k + 1]);
+            fall.end = At(points[k + 2]);
+            fall.decided = true;
+        }
+    }
+    if (!fall.decided) {
+        for (size_t k = 0; k + 1 < count && !fall.decided; ++k) {
+            if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateBelow) &&
+                points[k + 1].m_time > highest.time) {
+                fall.start = highest;
+                fall.end = At(points[k + 1]);
+                fall.decided = true;
+                fall.partial = true;
+            }
+        }
+    }
+    if (!fall.decided && peaks && s.inValley) {
+        // Into the open valley: backwards from the last change, the
+        // entry into the range from above that precedes the valley.
+        const auto pairBeforeValley = [&](int first) -> const CRiseFallSearch* {
+            const CRiseFallSearch* met = nullptr;
+            for (size_t k = count; k-- > 1;) {
+                if (!IsPair(points, k - 1, first, CRiseFallSearch::stateWithin))
+                    continue;
+                met = &points[k];
+                if (points[k].m_time < s.valleyTime)
+                    break;
+            }
+            return met;
+        };
+        bool matched = false;
+        bool partialRule = false;
+        if (const CRiseFallSearch* begin = pairBeforeValley(CRiseFallSearch::stateAbove)) {
+            fall.start = At(*begin);
+            matched = true;
+        } else if (pairBeforeValley(CRiseFallSearch::stateBelow) != nullptr ||
+                   (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
+            fall.start = highest;
+            matched = true;
+            partialRule = true;
+        }
+        if (matched && s.valley >= low && s.valley <= high) {
+            fall.end = Point{s.valley, s.valleyTime};
+            fall.decided = true;
+            fall.fromTurn = true;
+            fall.partial = fall.partial || partialRule;
+        }
+    }
+    return fall;
+}
+
+void CRiseFallAnalysisResults::StoreCrossings(CRiseFallResult& entry, const RangeCrossing& rise,
+                                              const RangeCrossing& fall)
+{
+    // A step without duration has no rate: it is not counted.
+    const CMilliseconds none(kNoTime);
+    const CMilliseconds riseDuration = rise.end.time - rise.start.time;
+    const double riseChange = rise.end.value - rise.start.value;
+    if (rise.decided && riseDuration.GetMilliseconds() > 0 && riseChange > 0.0) {
+        entry.SetRiseTime(riseDuration);
+        entry.SetRiseRate(riseChange / riseDuration.GetMillisecondsAsDouble());
+        entry.SetRiseStartTime(rise.start.time);
+        entry.SetRiseEndTime(rise.end.time);
+        entry.SetRiseFromPeak(rise.fromTurn ? 1 : 0);
+        entry.SetRiseFound(1);
+    } else {
+        entry.SetRiseTime(none);
+        entry.SetRiseRate(kNotSet);
+        entry.SetRiseStartTime(none);
+        entry.SetRiseEndTime(none);
+        entry.SetRiseFromPeak(0);
+        entry.SetRiseFound(0);
+    }
+    const CMilliseconds fallDuration = fall.end.time - fall.start.time;
+    const double fallChange = fall.start.value - fall.end.value;
+    if (fall.decided && fallDuration.GetMilliseconds() > 0 && fallChange > 0.0) {
+        entry.SetFallTime(fallDuration);
+        entry.SetFallRate(-fallChange / fallDuration.GetMillisecondsAsDouble());
+        entry.SetFallStartTime(fall.start.time);
+        entry.SetFallEndTime(fall.end.time);
+        entry.SetFallFromValley(fall.fromTurn ? 1 : 0);
+        entry.SetFallFound(1);
+    } else {
+        entry.SetFallTime(none);
+        entry.SetFallRate(kNotSet);
+        entry.SetFallStartTime(none);
+        entry.SetFallEndTime(none);
+        entry.SetFallFromValley(0);
+        entry.SetFallFound(0);
+    }
+    entry.SetRisePlusFallTime(entry.IsRiseFound() && entry.IsFallFound() ? entry.GetRiseTime() + entry.GetFallTime()
+                                                                         : none);
+    entry.SetPartial(rise.partial || fall.partial ? 1 : 0);
+    entry.SetValid(1);
 }
 
 void CRiseFallAnalysisResults::CalculateSlopes(CVekfile* run, unsigned items,

@@ -172,6 +172,7 @@ public:
 
 private:
     struct SearchState;
+    struct RangeCrossing;
 
     int CalculateInternal(CVekfile* run, const CZoom* zoom, unsigned items, CAnalysisParameters* parameters);
     // Classifies the samples of the probe inside the window against the
@@ -180,6 +181,16 @@ private:
     int SearchRange(CRiseFallResult* entry, const CRiseFallRange& range, const CProbeResult* probe,
                     const CMilliseconds& start, const CMilliseconds& origin, const CZoom* window, unsigned items,
                     bool continuing) const;
+    // The rise (or the fall) through the range among the search points:
+    // first a full passage, then the partial ones and, with peaks and
+    // valleys, one from the dip (into the valley).
+    static RangeCrossing FindRise(const std::vector<CRiseFallSearch>& points, const SearchState& s, double low,
+                                  double high, bool peaks);
+    static RangeCrossing FindFall(const std::vector<CRiseFallSearch>& points, const SearchState& s, double low,
+                                  double high, bool peaks);
+    // The times and rates of the rise and the fall into the entry; a step
+    // without duration or change has no rate and is not counted.
+    static void StoreCrossings(CRiseFallResult& entry, const RangeCrossing& rise, const RangeCrossing& fall);
     void CalculateSlopes(CVekfile* run, unsigned items, const CRiseFallAnalysisParameters* parameters, bool given,
                          const std::vector<unsigned>& probes, bool tableReset, bool checkAlarms);
     // Whether the entry of the range may raise alarms, and the probe number

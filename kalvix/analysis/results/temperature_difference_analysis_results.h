@@ -93,6 +93,33 @@ public:
     static void ClearOtherDifferenceTraces(const CVekfile* base, const CVekfile* keep);
 
 private:
+    struct DifferenceSides;
+
+    // Probes A and B with their runs; false when either is missing,
+    // disabled or holds no samples.
+    static bool FindSides(CVekfile* run, const CTemperatureDifferenceAnalysisParameters& parameters,
+                          DifferenceSides& sides);
+    // Whether this run of the set calculates (the others leave it the
+    // work). When the run of probe B takes over a live calculation it works
+    // over the whole run: zoom becomes none.
+    static bool IsCalculatingRun(const CVekfile* run, const CTemperatureDifferenceAnalysisParameters& parameters,
+                                 const DifferenceSides& sides, int align, const CZoom*& zoom);
+    // Swaps the sides (and sets the swapped flag) when probe B's run leads
+    // a live run set; the first side is the one the trace is laid out like.
+    void OrderSides(const CVekfile* base, const CTemperatureDifferenceAnalysisParameters& parameters,
+                    DifferenceSides& sides);
+    // The time both probes cover, each on its own aligned time base; false
+    // when they share none.
+    static bool FindCommonTime(DifferenceSides& sides, int align);
+    // Lays the trace out like the first side; samples not yet worked out
+    // hold no value. False when the trace got no storage.
+    static bool LayOutDifferenceTrace(CProbeResult& trace, const CProbeResult& first, bool incremental);
+    // The differences of one window written into the trace, and the one of
+    // largest magnitude when tracked, starting from existing (a live run's
+    // stored entry) when there is one.
+    CTemperatureDifferenceResult CalculateWindow(const CZoom& window, const DifferenceSides& sides, CProbeResult& trace,
+                                                 const CTemperatureDifferenceResult* existing, bool track) const;
+
     std::unique_ptr<CProbeResult> m_pDifferenceTrace;
     int m_bSwapped = 0;
 };
