@@ -65,6 +65,33 @@ bool IsPair(const Points& points, size_t k, int first, int second)
     return k + 1 < points.size() && points[k].m_nState == first && points[k + 1].m_nState == second;
 }
 
+// A crossing measured from a turn of the trace (the dip before a rise, the
+// valley after a fall) when the turn lies in the range: its far end is the
+// change between the range and above it that pairWith finds, else the peak
+// (a partial crossing) when pairWith finds one between the range and below
+// it or the trace only ever lay within the range.
+template <class PairWith>
+bool RiseFallCrossFromTurn(const Points& points, PairWith pairWith, const Point& highest, const Point& turn, double low,
+                           double high, Point& far, bool& partial)
+{
+    Point found;
+    bool partialRule = false;
+    if (const CRiseFallSearch* change = pairWith(CRiseFallSearch::stateAbove)) {
+        found = At(*change);
+    } else if (pairWith(CRiseFallSearch::stateBelow) != nullptr ||
+               (points.size() == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
+        found = highest;
+        partialRule = true;
+    } else {
+        return false;
+    }
+    if (!(turn.value >= low && turn.value <= high))
+        return false;
+    far = found;
+    partial = partial || partialRule;
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -420,22 +447,11 @@ CRiseFallAnalysisResults::RangeCrossing CRiseFallAnalysisResults::FindRise(const
             }
             return lastPair;
         };
-        bool matched = false;
-        bool partialRule = false;
-        if (const CRiseFallSearch* end = pairAfterDip(CRiseFallSearch::stateAbove)) {
-            rise.end = At(*end);
-            matched = true;
-        } else if (pairAfterDip(CRiseFallSearch::stateBelow) != nullptr ||
-                   (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
-            rise.end = highest;
-            matched = true;
-            partialRule = true;
-        }
-        if (matched && s.dip >= low && s.dip <= high) {
-            rise.start = Point{s.dip, s.dipTime};
+        const Point dip{s.dip, s.dipTime};
+        if (RiseFallCrossFromTurn(points, pairAfterDip, highest, dip, low, high, rise.end, rise.partial)) {
+            rise.start = dip;
             rise.decided = true;
             rise.fromTurn = true;
-            rise.partial = rise.partial || partialRule;
         }
     }
     return rise;
@@ -481,22 +497,11 @@ CRiseFallAnalysisResults::RangeCrossing CRiseFallAnalysisResults::FindFall(const
             }
             return met;
         };
-        bool matched = false;
-        bool partialRule = false;
-        if (const CRiseFallSearch* begin = pairBeforeValley(CRiseFallSearch::stateAbove)) {
-            fall.start = At(*begin);
-            matched = true;
-        } else if (pairBeforeValley(CRiseFallSearch::stateBelow) != nullptr ||
-                   (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
-            fall.start = highest;
-            matched = true;
-            partialRule = true;
-        }
-        if (matched && s.valley >= low && s.valley <= high) {
-            fall.end = Point{s.valley, s.valleyTime};
+        const Point valley{s.valley, s.valleyTime};
+        if (RiseFallCrossFromTurn(points, pairBeforeValley, highest, valley, low, high, fall.start, fall.partial)) {
+            fall.end = valley;
             fall.decided = true;
             fall.fromTurn = true;
-            fall.partial = fall.partial || partialRule;
         }
     }
     return fall;
