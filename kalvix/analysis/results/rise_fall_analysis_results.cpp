@@ -65,6 +65,20 @@ bool IsPair(const Points& points, size_t k, int first, int second)
     return k + 1 < points.size() && points[k].m_nState == first && points[k + 1].m_nState == second;
 }
 
+// The first full passage through the range: from the side from into the
+// range and on to the side to; start and end are where it entered and left.
+bool RiseFallFullPassage(const Points& points, int from, int to, Point& start, Point& end)
+{
+    for (size_t k = 0; k + 2 < points.size(); ++k) {
+        if (IsPair(points, k, from, CRiseFallSearch::stateWithin) && points[k + 2].m_nState == to) {
+            start = At(points[k + 1]);
+            end = At(points[k + 2]);
+            return true;
+        }
+    }
+    return false;
+}
+
 // A crossing measured from a turn of the trace (the dip before a rise, the
 // valley after a fall) when the turn lies in the range: its far end is the
 // change between the range and above it that pairWith finds, else the peak
@@ -391,14 +405,8 @@ CRiseFallAnalysisResults::RangeCrossing CRiseFallAnalysisResults::FindRise(const
     const Point highest{s.highest, s.highestTime};
     const size_t count = points.size();
     RangeCrossing rise;
-    for (size_t k = 0; k + 2 < count && !rise.decided; ++k) {
-        if (IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin) &&
-            points[k + 2].m_nState == CRiseFallSearch::stateAbove) {
-            rise.start = At(points[k + 1]);
-            rise.end = At(points[k + 2]);
-            rise.decided = true;
-        }
-    }
+    rise.decided =
+        RiseFallFullPassage(points, CRiseFallSearch::stateBelow, CRiseFallSearch::stateAbove, rise.start, rise.end);
     if (!rise.decided) {
         // The last entry into the range from below before the peak.
         const CRiseFallSearch* entered = nullptr;
@@ -464,14 +472,8 @@ CRiseFallAnalysisResults::RangeCrossing CRiseFallAnalysisResults::FindFall(const
     const Point highest{s.highest, s.highestTime};
     const size_t count = points.size();
     RangeCrossing fall;
-    for (size_t k = 0; k + 2 < count && !fall.decided; ++k) {
-        if (IsPair(points, k, CRiseFallSearch::stateAbove, CRiseFallSearch::stateWithin) &&
-            points[k + 2].m_nState == CRiseFallSearch::stateBelow) {
-            fall.start = At(points[k + 1]);
-            fall.end = At(points[k + 2]);
-            fall.decided = true;
-        }
-    }
+    fall.decided =
+        RiseFallFullPassage(points, CRiseFallSearch::stateAbove, CRiseFallSearch::stateBelow, fall.start, fall.end);
     if (!fall.decided) {
         for (size_t k = 0; k + 1 < count && !fall.decided; ++k) {
             if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateBelow) &&
