@@ -12,7 +12,7 @@
 
 namespace {
 
-class CProbeEntry : public CResultEntry<CProbeEntry>
+class CTableTestEntry : public CResultEntry<CTableTestEntry>
 {
 public:
     double m_dValue = 0.0;
@@ -20,28 +20,28 @@ public:
     std::vector<int> m_points;
 };
 
-class COtherEntry : public CResultEntry<COtherEntry>
+class CTableTestOtherEntry : public CResultEntry<CTableTestOtherEntry>
 {
 public:
     double m_dValue = 0.0;
 };
 
 template <int TWays>
-class CProbeTable : public CTableAnalysisResults<CProbeEntry, TWays>
+class CTableTestResults : public CTableAnalysisResults<CTableTestEntry, TWays>
 {
 public:
-    CProbeTable() : CTableAnalysisResults<CProbeEntry, TWays>(nullptr) {}
+    CTableTestResults() : CTableAnalysisResults<CTableTestEntry, TWays>(nullptr) {}
     int Calculate(CVekfile*, unsigned, CAnalysisParameters*, int) override { return 0; }
-    using CTableAnalysisResults<CProbeEntry, TWays>::ResetTableEntries;
+    using CTableAnalysisResults<CTableTestEntry, TWays>::ResetTableEntries;
     int GetWorstStatus() const
     {
-        return this->GetWorstEntryStatus([](const CProbeEntry& entry) { return entry.m_nStatus; });
+        return this->GetWorstEntryStatus([](const CTableTestEntry& entry) { return entry.m_nStatus; });
     }
 };
 
-CProbeEntry FilledEntry()
+CTableTestEntry FilledTableTestEntry()
 {
-    CProbeEntry entry;
+    CTableTestEntry entry;
     entry.SetValid(1);
     entry.AddAlarmFlags(0x4);
     entry.AddWarningFlags(0x10);
@@ -51,7 +51,7 @@ CProbeEntry FilledEntry()
     return entry;
 }
 
-void ExpectSameEntry(const CProbeEntry& actual, const CProbeEntry& expected)
+void ExpectSameTableTestEntry(const CTableTestEntry& actual, const CTableTestEntry& expected)
 {
     EXPECT_EQ(actual.IsValid(), expected.IsValid());
     EXPECT_EQ(actual.GetAlarmFlags(), expected.GetAlarmFlags());
@@ -63,32 +63,32 @@ void ExpectSameEntry(const CProbeEntry& actual, const CProbeEntry& expected)
 
 TEST(ResultEntry, CopyAssignmentAndCopyFromTakeEveryField)
 {
-    const CProbeEntry source = FilledEntry();
-    const CProbeEntry copied(source);
-    ExpectSameEntry(copied, source);
+    const CTableTestEntry source = FilledTableTestEntry();
+    const CTableTestEntry copied(source);
+    ExpectSameTableTestEntry(copied, source);
 
-    CProbeEntry assigned;
+    CTableTestEntry assigned;
     assigned = source;
-    ExpectSameEntry(assigned, source);
+    ExpectSameTableTestEntry(assigned, source);
 
-    CProbeEntry viaBase;
+    CTableTestEntry viaBase;
     static_cast<CResult&>(viaBase).CopyFrom(&source);
-    ExpectSameEntry(viaBase, source);
+    ExpectSameTableTestEntry(viaBase, source);
 
     // Nothing from none or from itself.
     viaBase.CopyFrom(nullptr);
     viaBase.CopyFrom(&viaBase);
-    ExpectSameEntry(viaBase, source);
+    ExpectSameTableTestEntry(viaBase, source);
 }
 
 TEST(ResultEntry, CopyFromAnotherKindTakesTheBaseFieldsOnly)
 {
-    COtherEntry other;
+    CTableTestOtherEntry other;
     other.SetValid(1);
     other.AddAlarmFlags(0x2);
     other.m_dValue = 99.0;
 
-    CProbeEntry entry = FilledEntry();
+    CTableTestEntry entry = FilledTableTestEntry();
     entry.CopyFrom(&other);
     EXPECT_EQ(entry.IsValid(), 1);
     EXPECT_EQ(entry.GetAlarmFlags(), 0x2u);
@@ -99,7 +99,7 @@ TEST(ResultEntry, CopyFromAnotherKindTakesTheBaseFieldsOnly)
 
 TEST(TableAnalysisResults, TwoWayTableReadsAsOneLayer)
 {
-    CProbeTable<2> table;
+    CTableTestResults<2> table;
     EXPECT_EQ(table.HasResults(), 0);
     EXPECT_EQ(table.GetResult(0), nullptr);
     ASSERT_EQ(table.ResetTableEntries(2, 3), 1);
@@ -117,7 +117,7 @@ TEST(TableAnalysisResults, TwoWayTableReadsAsOneLayer)
 
 TEST(TableAnalysisResults, ThreeWayTableAnswersThroughTheSameInterface)
 {
-    CProbeTable<3> table;
+    CTableTestResults<3> table;
     ASSERT_EQ(table.ResetTableEntries(2, 3, 4), 1);
     EXPECT_EQ(table.GetRowCount(), 2);
     EXPECT_EQ(table.GetColumnCount(), 3);
@@ -130,14 +130,14 @@ TEST(TableAnalysisResults, ThreeWayTableAnswersThroughTheSameInterface)
 
 TEST(TableAnalysisResults, ResetToABadSizeKeepsTheSizesAndEmptiesTheEntries)
 {
-    CProbeTable<3> table;
+    CTableTestResults<3> table;
     ASSERT_EQ(table.ResetTableEntries(2, 2, 2), 1);
-    *table.GetTableEntry(1, 1, 1) = FilledEntry();
+    *table.GetTableEntry(1, 1, 1) = FilledTableTestEntry();
     EXPECT_EQ(table.ResetTableEntries(3, 0, 2), 0);
     EXPECT_EQ(table.GetRowCount(), 2);
     EXPECT_EQ(table.GetColumnCount(), 2);
     EXPECT_EQ(table.GetLayerCount(), 2);
-    ExpectSameEntry(*table.GetTableEntry(1, 1, 1), CProbeEntry());
+    ExpectSameTableTestEntry(*table.GetTableEntry(1, 1, 1), CTableTestEntry());
 
     // A good size keeps the block both sizes hold, emptied too.
     table.GetTableEntry(0, 0, 0)->m_dValue = 7.0;
@@ -163,16 +163,16 @@ TEST(TableAnalysisResults, PassFailAndWorstStatusScanEveryEntry)
         {0x8, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        CProbeTable<2> table;
+        CTableTestResults<2> table;
         table.ResetTableEntries(2, 2);
-        CProbeEntry* last = table.GetTableEntry(1, 1);
+        CTableTestEntry* last = table.GetTableEntry(1, 1);
         last->AddAlarmFlags(c.alarm);
         last->m_nStatus = c.status;
         EXPECT_EQ(table.GetPassFailStatus(), c.passFail) << c.alarm << " " << c.status;
         EXPECT_EQ(table.GetWorstStatus(), c.worst) << c.alarm << " " << c.status;
     }
     // An empty table passes.
-    CProbeTable<3> empty;
+    CTableTestResults<3> empty;
     EXPECT_EQ(empty.GetPassFailStatus(), 2);
 }
 
