@@ -58,14 +58,29 @@ public:
     }
     const T* GetAt(int row, int column) const { return const_cast<C2DArray*>(this)->GetAt(row, column); }
 
-    // 1 when any entry raised an alarm.
-    int AnyHasAlarm() const
+    // 1 when test holds for any entry.
+    template <class Test>
+    int AnyOf(Test test) const
     {
         for (int r = 0; r < m_nRows; ++r)
             for (int c = 0; c < m_nColumns; ++c)
-                if (m_rows[static_cast<size_t>(r)][c].HasAlarm())
+                if (test(m_rows[static_cast<size_t>(r)][c]))
                     return 1;
         return 0;
+    }
+
+    // 1 when any entry raised an alarm.
+    int AnyHasAlarm() const
+    {
+        return AnyOf([](const T& cell) { return cell.HasAlarm() != 0; });
+    }
+
+    // Every cell takes a copy of entry.
+    void Fill(const T& entry)
+    {
+        for (int r = 0; r < m_nRows; ++r)
+            for (int c = 0; c < m_nColumns; ++c)
+                m_rows[static_cast<size_t>(r)][c].CopyFrom(&entry);
     }
 
     // Out-of-range cells are ignored.

@@ -54,13 +54,27 @@ public:
     }
     const T* GetAt(int a, int b, int c) const { return const_cast<C3DArray*>(this)->GetAt(a, b, c); }
 
+    // 1 when test holds for any entry.
+    template <class Test>
+    int AnyOf(Test test) const
+    {
+        for (const T& cell : m_cells)
+            if (test(cell))
+                return 1;
+        return 0;
+    }
+
     // 1 when any entry raised an alarm.
     int AnyHasAlarm() const
     {
-        for (const T& cell : m_cells)
-            if (cell.HasAlarm())
-                return 1;
-        return 0;
+        return AnyOf([](const T& cell) { return cell.HasAlarm() != 0; });
+    }
+
+    // Every cell takes a copy of entry.
+    void Fill(const T& entry)
+    {
+        for (T& cell : m_cells)
+            cell.CopyFrom(&entry);
     }
 
     void SetAt(int a, int b, int c, const T& entry)

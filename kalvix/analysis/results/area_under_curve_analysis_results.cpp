@@ -92,28 +92,6 @@ struct Acceptance
 // One entry
 // ---------------------------------------------------------------------------
 
-CAreaUnderCurveResult::CAreaUnderCurveResult(const CAreaUnderCurveResult& other) : CResult()
-{
-    CopyFrom(&other);
-}
-
-CAreaUnderCurveResult& CAreaUnderCurveResult::operator=(const CAreaUnderCurveResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CAreaUnderCurveResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const CAreaUnderCurveResult*>(source)) {
-        m_dArea = other->m_dArea;
-        m_dLastValue = other->m_dLastValue;
-    }
-}
-
 int CAreaUnderCurveResult::GetValue(unsigned, double& value) const
 {
     value = m_dArea;
@@ -124,24 +102,9 @@ int CAreaUnderCurveResult::GetValue(unsigned, double& value) const
 // The results table
 // ---------------------------------------------------------------------------
 
-CAreaUnderCurveAnalysisResults::CAreaUnderCurveAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CAreaUnderCurveAnalysisResults::CAreaUnderCurveAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CAreaUnderCurveAnalysisResults::~CAreaUnderCurveAnalysisResults() = default;
-
-CResult* CAreaUnderCurveAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, columnWhole);
-}
-
-int CAreaUnderCurveAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
-}
-
-int CAreaUnderCurveAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
 
 CAreaUnderCurveResult* CAreaUnderCurveAnalysisResults::GetEntry(int probe, int column)
 {
@@ -152,11 +115,7 @@ CAreaUnderCurveResult* CAreaUnderCurveAnalysisResults::GetEntry(int probe, int c
 
 void CAreaUnderCurveAnalysisResults::ResetTable(int probes)
 {
-    m_table.SetSize(probes, 2);
-    const CAreaUnderCurveResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
+    ResetTableEntries(probes, 2);
 }
 
 double CAreaUnderCurveAnalysisResults::FindMinimum(double start, const CVekfile* run,

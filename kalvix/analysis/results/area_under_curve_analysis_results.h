@@ -6,25 +6,20 @@
 // being added); column 1 the user's zoom, its time span and its value band.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 
 #include <vector>
 
 class CAreaUnderCurveAnalysisParameters;
 
-class CAreaUnderCurveResult : public CResult
+class CAreaUnderCurveResult : public CResultEntry<CAreaUnderCurveResult>
 {
 public:
     static constexpr double kNoLastValue = 9e15;
 
     CAreaUnderCurveResult() = default;
-    CAreaUnderCurveResult(const CAreaUnderCurveResult& other);
-    CAreaUnderCurveResult& operator=(const CAreaUnderCurveResult& other);
-    ~CAreaUnderCurveResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // The area for every item, with 1.
     int GetValue(unsigned kind, double& value) const override;
 
@@ -40,7 +35,7 @@ private:
     double m_dLastValue = kNoLastValue;
 };
 
-class CAreaUnderCurveAnalysisResults : public CAnalysisResults
+class CAreaUnderCurveAnalysisResults : public CTableAnalysisResults<CAreaUnderCurveResult>
 {
 public:
     enum Column { columnWhole = 0, columnUserZoom = 1 };
@@ -54,16 +49,9 @@ public:
     // The items are not used by this kind.
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's whole-run entry; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    // 0 when any entry of either column raised an alarm, else 2.
-    int GetPassFailStatus() const override;
 
     // None without an owning analysis or past the table.
     CAreaUnderCurveResult* GetEntry(int probe, int column);
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetColumnCount() const { return m_table.GetColumnCount(); }
     // 1 when the last calculation filled the user-zoom column.
     int IsUserZoomColumnFilled() const { return m_bUserZoomColumn; }
     double GetRunMinimum() const { return m_dRunMinimum; }
@@ -80,7 +68,6 @@ private:
     void RaiseAlarms(CVekfile* run, const CAreaUnderCurveAnalysisParameters* parameters,
                      CAreaUnderCurveResult& entry, int probe);
 
-    C2DArray<CAreaUnderCurveResult> m_table;
     int m_bUserZoomColumn = 0;
     double m_dRunMinimum = 9e15;
 };

@@ -60,29 +60,6 @@ CBakeChartResult::CBakeChartResult(int levels)
     m_deviations.assign(n, CMilliseconds(0));
 }
 
-CBakeChartResult::CBakeChartResult(const CBakeChartResult& other) : CResult()
-{
-    CopyFrom(&other);
-}
-
-CBakeChartResult& CBakeChartResult::operator=(const CBakeChartResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CBakeChartResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const CBakeChartResult*>(source)) {
-        m_times = other->m_times;
-        m_meanTimes = other->m_meanTimes;
-        m_deviations = other->m_deviations;
-    }
-}
-
 CMilliseconds CBakeChartResult::GetTime(int level) const
 {
     return Entry(m_times, level);
@@ -116,7 +93,7 @@ int CBakeChartResult::SetDeviation(int level, const CMilliseconds& time)
 // ---------------------------------------------------------------------------
 // Results
 
-CBakeChartAnalysisResults::CBakeChartAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis)
+CBakeChartAnalysisResults::CBakeChartAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis)
 {
     m_inner.SetInstance(0);
     m_inner.SetFlags(flagCalculate);
@@ -124,32 +101,15 @@ CBakeChartAnalysisResults::CBakeChartAnalysisResults(CAnalysis* analysis) : CAna
 
 CBakeChartAnalysisResults::~CBakeChartAnalysisResults() = default;
 
-CBakeChartResult* CBakeChartAnalysisResults::GetResult(int row, int column)
-{
-    return m_results.GetAt(row, column);
-}
-
-const CBakeChartResult* CBakeChartAnalysisResults::GetResult(int row, int column) const
-{
-    return m_results.GetAt(row, column);
-}
-
 const CBakeChartResult* CBakeChartAnalysisResults::GetMeanResult(int column) const
 {
-    return m_results.GetAt(m_results.GetRowCount() - 1, column);
+    return m_table.GetAt(m_table.GetRowCount() - 1, column);
 }
 
 void CBakeChartAnalysisResults::ResizeResults(int rows, int columns)
 {
-    if (rows <= 0 || columns <= 0) {
-        m_results.RemoveAll();
-        return;
-    }
-    m_results.SetSize(rows, columns);
-    const CBakeChartResult empty;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            m_results.SetAt(r, c, empty);
+    if (!ResetTableEntries(rows, columns))
+        m_table.RemoveAll();
 }
 
 CDegreesC CBakeChartAnalysisResults::GetLevelTemperature(int index) const
@@ -193,16 +153,6 @@ int CBakeChartAnalysisResults::FindProbeRow(unsigned probeNumber) const
 unsigned CBakeChartAnalysisResults::GetProbeNumber(int row) const
 {
     return row >= 0 && row < GetProbeNumberCount() ? m_probeNumbers[static_cast<size_t>(row)] : 0u;
-}
-
-int CBakeChartAnalysisResults::HasResults() const
-{
-    return m_results.GetRowCount() >= 1 && m_results.GetColumnCount() >= 1 ? 1 : 0;
-}
-
-int CBakeChartAnalysisResults::GetPassFailStatus() const
-{
-    return m_results.AnyHasAlarm() ? 0 : 2;
 }
 
 int CBakeChartAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
@@ -289,7 +239,7 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
     const int p = static_cast<int>(selection.size());
     const int rows = p + (meanRow ? 1 : 0);
 
-    const bool rebuild = zoom == nullptr || m_results.GetRowCount() != rows || m_results.GetColumnCount() != columns;
+    const bool rebuild = zoom == nullptr || m_table.GetRowCount() != rows || m_table.GetColumnCount() != columns;
     if (rebuild) {
         ResizeResults(rows, columns);
         FillProbeNumbers(run, selection);
@@ -327,7 +277,7 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
                     }
                 }
             }
-            m_results.SetAt(j, k, result);
+            m_table.SetAt(j, k, result);
         }
     }
 
@@ -338,7 +288,7 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
                 long long sum = 0;
                 long long count = 0;
                 for (int j = 0; j < p; ++j) {
-                    const CBakeChartResult* result = m_results.GetAt(j, k);
+                    const CBakeChartResult* result = m_table.GetAt(j, k);
                     if (result != nullptr && result->IsValid() && result->GetTime(l) >= CMilliseconds(0)) {
                         sum += result->GetTime(l).GetMilliseconds();
                         ++count;
@@ -350,12 +300,12 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
                 mean.SetValid(1);
                 mean.SetTime(l, average);
                 for (int j = 0; j < p; ++j) {
-                    CBakeChartResult* result = m_results.GetAt(j, k);
+                    CBakeChartResult* result = m_table.GetAt(j, k);
                     if (result != nullptr && result->IsValid())
                         result->SetDeviation(l, result->GetTime(l) - average);
                 }
             }
-            m_results.SetAt(rows - 1, k, mean);
+            m_table.SetAt(rows - 1, k, mean);
         }
     }
     return 1;
@@ -373,7 +323,7 @@ int CBakeChartAnalysisResults::IsApplicable(CVekfile* run)
     if ((owner->GetFlags() & (flagCalculate | flagMean)) != (flagCalculate | flagMean))
         return 0;
 
-    int columns = m_results.GetColumnCount();
+    int columns = m_table.GetColumnCount();
     if (run->m_bShowBaseRun == 0) {
         run->m_bShowBaseRun = 1;
         std::vector<unsigned> selection;

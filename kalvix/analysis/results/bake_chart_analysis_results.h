@@ -8,9 +8,8 @@
 #pragma once
 
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 
@@ -18,16 +17,10 @@
 
 class CBakeChartAnalysisParameters;
 
-class CBakeChartResult : public CResult
+class CBakeChartResult : public CResultEntry<CBakeChartResult>
 {
 public:
     explicit CBakeChartResult(int levels = 0);
-    CBakeChartResult(const CBakeChartResult& other);
-    CBakeChartResult& operator=(const CBakeChartResult& other);
-    ~CBakeChartResult() override = default;
-
-    // The base fields, then the three lists at the source's length.
-    void CopyFrom(const CResult* source) override;
 
     int GetLevelCount() const { return static_cast<int>(m_times.size()); }
     // 0 ms past the end; a negative level is a caller error.
@@ -45,7 +38,7 @@ private:
     std::vector<CMilliseconds> m_deviations;   // time minus the mean
 };
 
-class CBakeChartAnalysisResults : public CAnalysisResults
+class CBakeChartAnalysisResults : public CTableAnalysisResults<CBakeChartResult>
 {
 public:
     // Flag bits: calculate, and with both bits the mean curve.
@@ -60,16 +53,14 @@ public:
                       int extra) override;
     // Forms the means across the run and its visible overlays; 1 when it did.
     int IsApplicable(CVekfile* run) override;
-    int HasResults() const override;
-    int GetPassFailStatus() const override;
 
-    CBakeChartResult* GetResult(int row, int column);
-    const CBakeChartResult* GetResult(int row, int column) const;
-    using CAnalysisResults::GetResult;
+    CBakeChartResult* GetResult(int row, int column) { return GetTableEntry(row, column); }
+    const CBakeChartResult* GetResult(int row, int column) const { return GetTableEntry(row, column); }
+    // None whatever probe is asked for: a bake chart offers no entry per
+    // probe through the common interface.
+    CResult* GetResult(int probe) override { return CAnalysisResults::GetResult(probe); }
     // The last row's result (the mean row when there is one).
     const CBakeChartResult* GetMeanResult(int column) const;
-    int GetRowCount() const { return m_results.GetRowCount(); }
-    int GetColumnCount() const { return m_results.GetColumnCount(); }
     // Every cell an empty result; a size of 0 empties the table.
     void ResizeResults(int rows, int columns);
 
@@ -96,5 +87,4 @@ private:
     CTimeAtMeasurementAnalysis m_inner;
     std::vector<CDegreesC> m_levelTemperatures;
     std::vector<unsigned> m_probeNumbers;
-    C2DArray<CBakeChartResult> m_results;
 };

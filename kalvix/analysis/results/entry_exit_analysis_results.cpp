@@ -13,29 +13,6 @@ constexpr double kNotSet = 9e15;
 // One entry
 // ---------------------------------------------------------------------------
 
-CEntryExitResult::CEntryExitResult(const CEntryExitResult& other) : CResult()
-{
-    CopyFrom(&other);
-}
-
-CEntryExitResult& CEntryExitResult::operator=(const CEntryExitResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CEntryExitResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CEntryExitResult*>(source);
-    if (other == nullptr)
-        return;
-    m_dEntry = other->m_dEntry;
-    m_dExit = other->m_dExit;
-}
-
 int CEntryExitResult::GetValue(unsigned kind, double& value) const
 {
     switch (kind) {
@@ -49,42 +26,15 @@ int CEntryExitResult::GetValue(unsigned kind, double& value) const
 // The results table
 // ---------------------------------------------------------------------------
 
-CEntryExitAnalysisResults::CEntryExitAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CEntryExitAnalysisResults::CEntryExitAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CEntryExitAnalysisResults::~CEntryExitAnalysisResults() = default;
-
-CResult* CEntryExitAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
-
-int CEntryExitAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
-
-CEntryExitResult* CEntryExitAnalysisResults::GetEntry(int probe, int column)
-{
-    return m_table.GetAt(probe, column);
-}
-
-const CEntryExitResult* CEntryExitAnalysisResults::GetEntry(int probe, int column) const
-{
-    return m_table.GetAt(probe, column);
-}
 
 void CEntryExitAnalysisResults::ResetTable(int probes, int columns)
 {
     // A run without probes keeps no rows of an earlier run.
-    if (probes <= 0 || columns <= 0) {
+    if (!ResetTableEntries(probes, columns))
         m_table.RemoveAll();
-        return;
-    }
-    m_table.SetSize(probes, columns);
-    const CEntryExitResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
 }
 
 int CEntryExitAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* /*parameters*/,

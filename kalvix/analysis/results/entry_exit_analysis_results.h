@@ -3,19 +3,14 @@
 // window, each the value of the sample nearest to that instant.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 
-class CEntryExitResult : public CResult
+class CEntryExitResult : public CResultEntry<CEntryExitResult>
 {
 public:
     CEntryExitResult() = default;
-    CEntryExitResult(const CEntryExitResult& other);
-    CEntryExitResult& operator=(const CEntryExitResult& other);
-    ~CEntryExitResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // Item 1 the entry value, item 2 the exit value (9e15 while unset),
     // with 1; any other item 9e15 with 0.
     int GetValue(unsigned kind, double& value) const override;
@@ -30,7 +25,7 @@ private:
     double m_dExit = 9e15;
 };
 
-class CEntryExitAnalysisResults : public CAnalysisResults
+class CEntryExitAnalysisResults : public CTableAnalysisResults<CEntryExitResult>
 {
 public:
     // Items of the analysis's flags.
@@ -44,21 +39,16 @@ public:
     // Every probe of the run over the window; the probe argument is not used.
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry; none past the last row.
-    CResult* GetResult(int probe) override;
-    // This analysis raises no alarms: 2 unless an entry carries alarm bits.
-    int GetPassFailStatus() const override;
+    // 0 whatever the table holds: this kind reports no results through the
+    // common interface.
+    int HasResults() const override { return CAnalysisResults::HasResults(); }
 
     // None when either index is out of range.
-    CEntryExitResult* GetEntry(int probe, int column = 0);
-    const CEntryExitResult* GetEntry(int probe, int column = 0) const;
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetColumnCount() const { return m_table.GetColumnCount(); }
+    CEntryExitResult* GetEntry(int probe, int column = 0) { return GetTableEntry(probe, column); }
+    const CEntryExitResult* GetEntry(int probe, int column = 0) const { return GetTableEntry(probe, column); }
     // Sizes the table and gives every cell a default entry.
     void ResetTable(int probes, int columns);
 
 private:
     int CalculateInternal(CVekfile* run, const CZoom* zoom, unsigned items);
-
-    C2DArray<CEntryExitResult> m_table;
 };

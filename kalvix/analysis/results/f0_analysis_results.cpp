@@ -86,34 +86,6 @@ void ForEachApplicableRule(const CVekfile* run, const CF0AnalysisParameters* par
 
 CF0Result::CF0Result() : m_fTime(kNoTime), m_dDecimalReductions(kNotSet), m_dLastTemperature(kNotSet) {}
 
-CF0Result::CF0Result(const CF0Result& other)
-    : CResult(), m_fTime(kNoTime), m_dDecimalReductions(kNotSet), m_dLastTemperature(kNotSet)
-{
-    CopyFrom(&other);
-}
-
-CF0Result& CF0Result::operator=(const CF0Result& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CF0Result::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const CF0Result*>(source)) {
-        m_fTime = other->m_fTime;
-        m_dDecimalReductions = other->m_dDecimalReductions;
-        m_dLastRate = other->m_dLastRate;
-        m_dTrapezoidSum = other->m_dTrapezoidSum;
-        m_dFValue = other->m_dFValue;
-        m_dRunningReductions = other->m_dRunningReductions;
-        m_dLastTemperature = other->m_dLastTemperature;
-    }
-}
-
 int CF0Result::GetValue(unsigned kind, double& value) const
 {
     switch (kind) {
@@ -160,7 +132,7 @@ struct CF0AnalysisResults::EntryInput
     double d = 0.0;
 };
 
-CF0AnalysisResults::CF0AnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CF0AnalysisResults::CF0AnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CF0AnalysisResults::~CF0AnalysisResults() = default;
 
@@ -173,31 +145,6 @@ int CF0AnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int prob
                                       CAnalysisParameters* parameters, int)
 {
     return CalculateLethality(run, zoom, probe, items, parameters);
-}
-
-CResult* CF0AnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0, 0);
-}
-
-int CF0AnalysisResults::HasResults() const
-{
-    return m_table.GetSize1() > 0 && m_table.GetSize2() > 0 && m_table.GetSize3() > 0 ? 1 : 0;
-}
-
-int CF0AnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
-
-CF0Result* CF0AnalysisResults::GetResultAt(int probe, int window, int set)
-{
-    return m_table.GetAt(probe, window, set);
-}
-
-const CF0Result* CF0AnalysisResults::GetResultAt(int probe, int window, int set) const
-{
-    return m_table.GetAt(probe, window, set);
 }
 
 CProbeResult* CF0AnalysisResults::GetFTrace(int probe, int set)
@@ -222,21 +169,17 @@ const CProbeResult* CF0AnalysisResults::GetDecimalReductionTrace(int probe, int 
 
 void CF0AnalysisResults::ResizeTables(int probes, int windows, int sets)
 {
-    if (probes <= 0 || windows <= 0 || sets <= 0) {
+    if (!ResetTableEntries(probes, windows, sets)) {
         // Nothing to calculate: no entry of an earlier calculation stays.
         m_table.RemoveAll();
         m_fTraces.RemoveAll();
         m_reductionTraces.RemoveAll();
         return;
     }
-    m_table.SetSize(probes, windows, sets);
     m_fTraces.SetSize(probes, sets);
     m_reductionTraces.SetSize(probes, sets);
-    const CF0Result empty;
     for (int a = 0; a < probes; ++a) {
         for (int c = 0; c < sets; ++c) {
-            for (int b = 0; b < windows; ++b)
-                m_table.SetAt(a, b, c, empty);
             *m_fTraces.GetAt(a, c) = CProbeResult();
             *m_reductionTraces.GetAt(a, c) = CProbeResult();
         }

@@ -7,27 +7,22 @@
 // trapezoid integral of it divided by the D value gives the reductions.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/c3d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/probes/probe_result.h"
 
 class CF0AnalysisParameters;
 
-class CF0Result : public CResult
+class CF0Result : public CResultEntry<CF0Result>
 {
 public:
     // Value kinds of GetValue.
     enum ValueKind : unsigned { valueFTime = 1, valueDecimalReductions = 2 };
 
     CF0Result();
-    CF0Result(const CF0Result& other);
-    CF0Result& operator=(const CF0Result& other);
-    ~CF0Result() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // Kind 1: the F time in milliseconds; kind 2: the decimal reductions;
     // other kinds 9e15 and 0.
     int GetValue(unsigned kind, double& value) const override;
@@ -63,7 +58,7 @@ private:
     double m_dLastTemperature;
 };
 
-class CF0AnalysisResults : public CAnalysisResults
+class CF0AnalysisResults : public CTableAnalysisResults<CF0Result, 3>
 {
 public:
     // Flag bits: the F value alarms; the decimal reductions and their alarms.
@@ -89,11 +84,6 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The probe's entry in the first window for the first set.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    // 0 when any entry has an alarm flag, else 2.
-    int GetPassFailStatus() const override;
 
     // 1 done, 0 not done. No window: the parameters' zone calculation;
     // probe -1: every probe of the analysis's measurement type; no
@@ -102,8 +92,8 @@ public:
                            CAnalysisParameters* parameters);
 
     // None when any index is outside the tables.
-    CF0Result* GetResultAt(int probe, int window, int set);
-    const CF0Result* GetResultAt(int probe, int window, int set) const;
+    CF0Result* GetResultAt(int probe, int window, int set) { return GetTableEntry(probe, window, set); }
+    const CF0Result* GetResultAt(int probe, int window, int set) const { return GetTableEntry(probe, window, set); }
     CProbeResult* GetFTrace(int probe, int set);
     const CProbeResult* GetFTrace(int probe, int set) const;
     CProbeResult* GetDecimalReductionTrace(int probe, int set);
@@ -123,7 +113,6 @@ private:
     void CheckAlarms(CVekfile* run, const CF0AnalysisParameters* parameters, CF0Result& entry, unsigned flags,
                      int probe, int alarmZone, int set) const;
 
-    C3DArray<CF0Result> m_table;
     C2DArray<CProbeResult> m_fTraces;
     C2DArray<CProbeResult> m_reductionTraces;
 };

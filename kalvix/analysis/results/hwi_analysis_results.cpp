@@ -38,30 +38,6 @@ bool HasOven(const CVekfile* run)
 // One entry
 // ---------------------------------------------------------------------------
 
-CHWIResult::CHWIResult(const CHWIResult& other) : CResult()
-{
-    CopyFrom(&other);
-}
-
-CHWIResult& CHWIResult::operator=(const CHWIResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CHWIResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CHWIResult*>(source);
-    if (other == nullptr)
-        return;
-    m_dHeatWork = other->m_dHeatWork;
-    m_dEquivalentTemperature = other->m_dEquivalentTemperature;
-    m_dLastValue = other->m_dLastValue;
-}
-
 int CHWIResult::GetValue(unsigned /*kind*/, double& value) const
 {
     value = m_dEquivalentTemperature;
@@ -72,46 +48,14 @@ int CHWIResult::GetValue(unsigned /*kind*/, double& value) const
 // The results table
 // ---------------------------------------------------------------------------
 
-CHWIAnalysisResults::CHWIAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CHWIAnalysisResults::CHWIAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CHWIAnalysisResults::~CHWIAnalysisResults() = default;
 
-CResult* CHWIAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
-
-int CHWIAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
-}
-
-int CHWIAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
-
-CHWIResult* CHWIAnalysisResults::GetEntry(int probe, int window)
-{
-    return m_table.GetAt(probe, window);
-}
-
-const CHWIResult* CHWIAnalysisResults::GetEntry(int probe, int window) const
-{
-    return m_table.GetAt(probe, window);
-}
-
 void CHWIAnalysisResults::ResetTable(int probes, int windows)
 {
-    if (probes <= 0 || windows <= 0) {
+    if (!ResetTableEntries(probes, windows))
         m_table.RemoveAll();
-        return;
-    }
-    m_table.SetSize(probes, windows);
-    const CHWIResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
 }
 
 double CHWIAnalysisResults::ToWholeDegrees(double value)

@@ -5,21 +5,16 @@
 // and the temperature that gives the same heat work in one hour.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 
 class CHWIAnalysisParameters;
 
-class CHWIResult : public CResult
+class CHWIResult : public CResultEntry<CHWIResult>
 {
 public:
     CHWIResult() = default;
-    CHWIResult(const CHWIResult& other);
-    CHWIResult& operator=(const CHWIResult& other);
-    ~CHWIResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // Every item answers the equivalent temperature with 1.
     int GetValue(unsigned kind, double& value) const override;
 
@@ -37,7 +32,7 @@ private:
     double m_dLastValue = 9e15;
 };
 
-class CHWIAnalysisResults : public CAnalysisResults
+class CHWIAnalysisResults : public CTableAnalysisResults<CHWIResult>
 {
 public:
     // Alarm ids (the alarm rule types) and the entry's alarm bits.
@@ -49,17 +44,10 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry in the first window; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    // 0 when any entry raised an alarm, else 2.
-    int GetPassFailStatus() const override;
 
     // None when either index is out of range.
-    CHWIResult* GetEntry(int probe, int window);
-    const CHWIResult* GetEntry(int probe, int window) const;
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetColumnCount() const { return m_table.GetColumnCount(); }
+    CHWIResult* GetEntry(int probe, int window) { return GetTableEntry(probe, window); }
+    const CHWIResult* GetEntry(int probe, int window) const { return GetTableEntry(probe, window); }
     // Sizes the table and gives every cell a default entry.
     void ResetTable(int probes, int windows);
 
@@ -70,6 +58,4 @@ public:
 private:
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, CAnalysisParameters* parameters);
     void RaiseAlarms(CVekfile* run, const CHWIAnalysisParameters* parameters, CHWIResult& entry, int probe);
-
-    C2DArray<CHWIResult> m_table;
 };

@@ -85,37 +85,6 @@ CMaximumMinimumResult::CMaximumMinimumResult()
 {
 }
 
-CMaximumMinimumResult::CMaximumMinimumResult(const CMaximumMinimumResult& other) : CMaximumMinimumResult()
-{
-    CopyFrom(&other);
-}
-
-CMaximumMinimumResult& CMaximumMinimumResult::operator=(const CMaximumMinimumResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CMaximumMinimumResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CMaximumMinimumResult*>(source);
-    if (other == nullptr)
-        return;
-    m_dMaximum = other->m_dMaximum;
-    m_dMinimum = other->m_dMinimum;
-    m_dMean = other->m_dMean;
-    m_dMode = other->m_dMode;
-    m_dMaximumDeviation = other->m_dMaximumDeviation;
-    m_dMinimumDeviation = other->m_dMinimumDeviation;
-    m_dStandardDeviation = other->m_dStandardDeviation;
-    m_timeOfMaximum = other->m_timeOfMaximum;
-    m_timeOfMinimum = other->m_timeOfMinimum;
-    m_dDeltaT = other->m_dDeltaT;
-}
-
 int CMaximumMinimumResult::GetValue(unsigned kind, double& value) const
 {
     switch (kind) {
@@ -143,29 +112,9 @@ CMaximumMinimumOverallResult::CMaximumMinimumOverallResult()
 // The results object
 // ---------------------------------------------------------------------------
 
-CMaximumMinimumAnalysisResults::CMaximumMinimumAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CMaximumMinimumAnalysisResults::CMaximumMinimumAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CMaximumMinimumAnalysisResults::~CMaximumMinimumAnalysisResults() = default;
-
-CMaximumMinimumResult* CMaximumMinimumAnalysisResults::GetResult(int row, int column)
-{
-    return m_table.GetAt(row, column);
-}
-
-const CMaximumMinimumResult* CMaximumMinimumAnalysisResults::GetResult(int row, int column) const
-{
-    return m_table.GetAt(row, column);
-}
-
-void CMaximumMinimumAnalysisResults::SetResult(int row, int column, const CMaximumMinimumResult& entry)
-{
-    m_table.SetAt(row, column, entry);
-}
-
-CResult* CMaximumMinimumAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
 
 double CMaximumMinimumAnalysisResults::GetResultValue(int probe, unsigned item, int extra)
 {
@@ -174,17 +123,10 @@ double CMaximumMinimumAnalysisResults::GetResultValue(int probe, unsigned item, 
     return CAnalysisResults::GetResultValue(probe, item, extra);
 }
 
-int CMaximumMinimumAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
-}
-
 int CMaximumMinimumAnalysisResults::GetPassFailStatus() const
 {
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            if (m_table.GetAt(r, c)->HasAlarm())
-                return 0;
+    if (m_table.AnyHasAlarm())
+        return 0;
     for (const CMaximumMinimumOverallResult& overall : m_overall)
         if (overall.GetAlarmFlags() != 0)
             return 0;
@@ -195,11 +137,7 @@ void CMaximumMinimumAnalysisResults::Reset(int rows, int columns)
 {
     if (rows <= 0 || columns <= 0)
         return;
-    m_table.SetSize(rows, columns);
-    const CMaximumMinimumResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
+    ResetTableEntries(rows, columns);
     m_overall.assign(static_cast<size_t>(columns), CMaximumMinimumOverallResult());
 }
 

@@ -6,9 +6,8 @@
 // reuse its calculation.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <vector>
@@ -18,7 +17,7 @@ class CMaximumMinimumAnalysisParameters;
 class CProbeResult;
 class CZoneCalculation;
 
-class CMaximumMinimumResult : public CResult
+class CMaximumMinimumResult : public CResultEntry<CMaximumMinimumResult>
 {
 public:
     // The bits under which GetValue answers a field.
@@ -27,11 +26,7 @@ public:
                                 valueDeltaT = 0x80 };
 
     CMaximumMinimumResult();
-    CMaximumMinimumResult(const CMaximumMinimumResult& other);
-    CMaximumMinimumResult& operator=(const CMaximumMinimumResult& other);
-    ~CMaximumMinimumResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     int GetValue(unsigned kind, double& value) const override;
 
     double GetMaximum() const { return m_dMaximum; }
@@ -102,7 +97,7 @@ private:
     int m_bThresholdSearch = 0;
 };
 
-class CMaximumMinimumAnalysisResults : public CAnalysisResults
+class CMaximumMinimumAnalysisResults : public CTableAnalysisResults<CMaximumMinimumResult>
 {
 public:
     // Flag bits of the analysis choosing what is computed.
@@ -122,17 +117,13 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry in the first column; none past the last row.
-    CResult* GetResult(int probe) override;
     double GetResultValue(int probe, unsigned item, int extra) override;
-    int HasResults() const override;
     int GetPassFailStatus() const override;
 
-    CMaximumMinimumResult* GetResult(int row, int column);
-    const CMaximumMinimumResult* GetResult(int row, int column) const;
-    void SetResult(int row, int column, const CMaximumMinimumResult& entry);
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetColumnCount() const { return m_table.GetColumnCount(); }
+    using CTableAnalysisResults::GetResult;
+    CMaximumMinimumResult* GetResult(int row, int column) { return GetTableEntry(row, column); }
+    const CMaximumMinimumResult* GetResult(int row, int column) const { return GetTableEntry(row, column); }
+    void SetResult(int row, int column, const CMaximumMinimumResult& entry) { m_table.SetAt(row, column, entry); }
     // Sizes the table (keeping what both sizes allow), empties every entry
     // and gives every column a fresh overall result; nothing for a size
     // of 0 or below.
@@ -186,7 +177,6 @@ private:
     static bool CanRaiseAlarms(const CVekfile* run, const CMaximumMinimumAnalysisParameters* parameters);
     void FillAlarmRecord(CAlarm& alarm, const CVekfile* run, int window, const CZoneCalculation& zones) const;
 
-    C2DArray<CMaximumMinimumResult> m_table;
     std::vector<CMaximumMinimumOverallResult> m_overall;
     int m_bAlternateMessage = 0;
 };

@@ -176,35 +176,6 @@ CPeakDifferenceResult::CPeakDifferenceResult(double peakDifference, const CMilli
     SetValid(1);
 }
 
-CPeakDifferenceResult::CPeakDifferenceResult(const CPeakDifferenceResult& other) : CPeakDifferenceResult()
-{
-    CopyFrom(&other);
-}
-
-CPeakDifferenceResult& CPeakDifferenceResult::operator=(const CPeakDifferenceResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CPeakDifferenceResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CPeakDifferenceResult*>(source);
-    if (other == nullptr)
-        return;
-    m_dPeakDifference = other->m_dPeakDifference;
-    m_time = other->m_time;
-    m_dMinimum = other->m_dMinimum;
-    m_nMinimumRun = other->m_nMinimumRun;
-    m_nMinimumProbe = other->m_nMinimumProbe;
-    m_dMaximum = other->m_dMaximum;
-    m_nMaximumRun = other->m_nMaximumRun;
-    m_nMaximumProbe = other->m_nMaximumProbe;
-}
-
 int CPeakDifferenceResult::GetValue(unsigned, double& value) const
 {
     value = m_dPeakDifference;
@@ -215,39 +186,19 @@ int CPeakDifferenceResult::GetValue(unsigned, double& value) const
 // The results object
 // ---------------------------------------------------------------------------
 
-CPeakDifferenceAnalysisResults::CPeakDifferenceAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CPeakDifferenceAnalysisResults::CPeakDifferenceAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CPeakDifferenceAnalysisResults::~CPeakDifferenceAnalysisResults() = default;
 
-CPeakDifferenceResult* CPeakDifferenceAnalysisResults::GetResultAt(int row, int column)
-{
-    return m_grid.GetAt(row, column);
-}
-
-const CPeakDifferenceResult* CPeakDifferenceAnalysisResults::GetResultAt(int row, int column) const
-{
-    return m_grid.GetAt(row, column);
-}
-
 CResult* CPeakDifferenceAnalysisResults::GetResult(int)
 {
-    return m_grid.GetAt(0, 0);
-}
-
-int CPeakDifferenceAnalysisResults::GetPassFailStatus() const
-{
-    return m_grid.AnyHasAlarm() ? 0 : 2;
+    return m_table.GetAt(0, 0);
 }
 
 void CPeakDifferenceAnalysisResults::ResizeResults(int rows, int columns)
 {
-    if (rows <= 0 || columns <= 0)
-        return;
-    m_grid.SetSize(rows, columns);
-    const CPeakDifferenceResult empty;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            m_grid.SetAt(r, c, empty);
+    if (rows > 0 && columns > 0)
+        ResetTableEntries(rows, columns);
 }
 
 int CPeakDifferenceAnalysisResults::CalculateZoomWithOptions(CVekfile* run, const CZoom* zoom, int probe,
@@ -324,7 +275,7 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
 
     const int columns = GetZoneCount(run, &zones);
     const int rows = runMode ? static_cast<int>(selected.size()) : 1;
-    if (moving || zoom == nullptr || rows != m_grid.GetRowCount() || columns != m_grid.GetColumnCount())
+    if (moving || zoom == nullptr || rows != m_table.GetRowCount() || columns != m_table.GetColumnCount())
         ResizeResults(rows, columns);
 
     CZoom givenWindow;
@@ -371,7 +322,7 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
         if (!runMode) {
             if (!probesWithData)
                 continue;
-            CPeakDifferenceResult* existing = m_grid.GetAt(0, j);
+            CPeakDifferenceResult* existing = m_table.GetAt(0, j);
             BestStep best;
             if (live && existing != nullptr && existing->IsValid())
                 best.difference = existing->GetPeakDifference();
@@ -394,7 +345,7 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
                                             run->GetProbeResult(best.maximumKey)->GetProbeNumber());
                 if (checkAlarms)
                     CheckAlarms(run, parameters, &entry, best.minimumKey, best.maximumKey, zone, zones);
-                m_grid.SetAt(0, j, entry);
+                m_table.SetAt(0, j, entry);
             } else if (live && checkAlarms && existing != nullptr && existing->IsValid()) {
                 CheckAlarms(run, parameters, existing, run->FindProbeIndex(existing->GetMinimumProbe()),
                             run->FindProbeIndex(existing->GetMaximumProbe()), -1, zones);
@@ -440,7 +391,7 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
                                         best.maximum, best.maximumKey, number);
             if (checkAlarms)
                 CheckAlarms(run, parameters, &entry, index, index, zone, zones);
-            m_grid.SetAt(row, j, entry);
+            m_table.SetAt(row, j, entry);
         }
     }
     return 1;

@@ -5,9 +5,8 @@
 // of selected probes for the tolerance-curve wizards.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <memory>
@@ -17,7 +16,7 @@ class CPeakDifferenceAnalysisParameters;
 class CProbeResult;
 class CZoneCalculation;
 
-class CPeakDifferenceResult : public CResult
+class CPeakDifferenceResult : public CResultEntry<CPeakDifferenceResult>
 {
 public:
     // Everything 0, not valid.
@@ -25,11 +24,7 @@ public:
     // A calculated entry: valid, no alarm flags.
     CPeakDifferenceResult(double peakDifference, const CMilliseconds& time, double minimum, int minimumRun,
                           int minimumProbe, double maximum, int maximumRun, int maximumProbe);
-    CPeakDifferenceResult(const CPeakDifferenceResult& other);
-    CPeakDifferenceResult& operator=(const CPeakDifferenceResult& other);
-    ~CPeakDifferenceResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // The peak difference, whatever kind is asked.
     int GetValue(unsigned kind, double& value) const override;
 
@@ -55,7 +50,7 @@ private:
     int m_nMaximumProbe = 0;
 };
 
-class CPeakDifferenceAnalysisResults : public CAnalysisResults
+class CPeakDifferenceAnalysisResults : public CTableAnalysisResults<CPeakDifferenceResult>
 {
 public:
     enum AlarmId : unsigned { alarmDifferenceAbove = 0x1, alarmTimeLater = 0x2, alarmTimeEarlier = 0x4 };
@@ -71,8 +66,9 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     // The cell of row 0, column 0 whatever probe is asked for.
     CResult* GetResult(int probe) override;
-    // 0 as soon as a cell has an alarm, else 2.
-    int GetPassFailStatus() const override;
+    // 0 whatever the grid holds: this kind reports no results through the
+    // common interface.
+    int HasResults() const override { return CAnalysisResults::HasResults(); }
 
     // Without parameters the run's recipe parameters are used; without
     // display options the runs are not compared with each other. 0 when the
@@ -83,11 +79,9 @@ public:
 
     // Row 0 when probes of one run are compared, one row per probe when runs
     // are; one column per calculation window. None outside the grid.
-    CPeakDifferenceResult* GetResultAt(int row, int column);
-    const CPeakDifferenceResult* GetResultAt(int row, int column) const;
+    CPeakDifferenceResult* GetResultAt(int row, int column) { return GetTableEntry(row, column); }
+    const CPeakDifferenceResult* GetResultAt(int row, int column) const { return GetTableEntry(row, column); }
     CPeakDifferenceResult* GetZoneResult(int column) { return GetResultAt(0, column); }
-    int GetRowCount() const { return m_grid.GetRowCount(); }
-    int GetColumnCount() const { return m_grid.GetColumnCount(); }
     // Sizes the grid and empties every cell; nothing for a size of 0 or below.
     void ResizeResults(int rows, int columns);
 
@@ -106,7 +100,4 @@ public:
                                                                           const std::vector<int>* selection,
                                                                           int points, const CZoom* window,
                                                                           int keepGaps);
-
-private:
-    C2DArray<CPeakDifferenceResult> m_grid;
 };

@@ -83,31 +83,6 @@ Passage FindPassage(const std::vector<double>& values, int from, int step, doubl
 // ---------------------------------------------------------------------------
 // Entry
 
-CQIResult::CQIResult(const CQIResult& other) : CResult()
-{
-    CopyFrom(&other);
-}
-
-CQIResult& CQIResult::operator=(const CQIResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CQIResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CQIResult*>(source);
-    if (other == nullptr)
-        return;
-    m_dHeatingRate = other->m_dHeatingRate;
-    m_dCoolingRate = other->m_dCoolingRate;
-    m_dHeatingIndex = other->m_dHeatingIndex;
-    m_dCoolingIndex = other->m_dCoolingIndex;
-}
-
 int CQIResult::GetValue(unsigned kind, double& value) const
 {
     if (kind == CQIAnalysisResults::itemHeating) {
@@ -126,7 +101,7 @@ int CQIResult::GetValue(unsigned kind, double& value) const
 // Results
 
 CQIAnalysisResults::CQIAnalysisResults(CAnalysis* analysis)
-    : CAnalysisResults(analysis), m_pRiseFall(std::make_unique<CRiseFallAnalysis>())
+    : CTableAnalysisResults(analysis), m_pRiseFall(std::make_unique<CRiseFallAnalysis>())
 {
     m_pRiseFall->SetInstance(0);
     m_pRiseFall->SetFlags(itemHeating | itemCooling);
@@ -139,40 +114,6 @@ CQIAnalysisResults::CQIAnalysisResults(CAnalysis* analysis)
 }
 
 CQIAnalysisResults::~CQIAnalysisResults() = default;
-
-CQIResult* CQIAnalysisResults::GetQIResult(int probe, int window)
-{
-    return m_table.GetAt(probe, window);
-}
-
-const CQIResult* CQIAnalysisResults::GetQIResult(int probe, int window) const
-{
-    return m_table.GetAt(probe, window);
-}
-
-CResult* CQIAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
-
-int CQIAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() >= 1 && m_table.GetColumnCount() >= 1 ? 1 : 0;
-}
-
-int CQIAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
-
-void CQIAnalysisResults::ResetTable(int probes, int windows)
-{
-    m_table.SetSize(probes, windows);
-    const CQIResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
-}
 
 int CQIAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
 {

@@ -7,9 +7,8 @@
 // slowest probe.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 
 #include <memory>
 #include <vector>
@@ -18,15 +17,11 @@ class CProbeResult;
 class CQIAnalysisParameters;
 class CRiseFallAnalysis;
 
-class CQIResult : public CResult
+class CQIResult : public CResultEntry<CQIResult>
 {
 public:
     CQIResult() = default;
-    CQIResult(const CQIResult& other);
-    CQIResult& operator=(const CQIResult& other);
-    ~CQIResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // Item 1 the heating rate, item 2 the cooling rate; other items answer
     // 0 with 9e15.
     int GetValue(unsigned kind, double& value) const override;
@@ -47,7 +42,7 @@ private:
     double m_dCoolingIndex = 0.0;
 };
 
-class CQIAnalysisResults : public CAnalysisResults
+class CQIAnalysisResults : public CTableAnalysisResults<CQIResult>
 {
 public:
     // Items of the analysis's flags.
@@ -59,19 +54,13 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry of the first window; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    // 0 when any entry raised an alarm, else 2.
-    int GetPassFailStatus() const override;
 
     // None when either index is out of range.
-    CQIResult* GetQIResult(int probe, int window);
-    const CQIResult* GetQIResult(int probe, int window) const;
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetWindowCount() const { return m_table.GetColumnCount(); }
+    CQIResult* GetQIResult(int probe, int window) { return GetTableEntry(probe, window); }
+    const CQIResult* GetQIResult(int probe, int window) const { return GetTableEntry(probe, window); }
+    int GetWindowCount() const { return GetColumnCount(); }
     // Sizes the table and gives every cell a default entry.
-    void ResetTable(int probes, int windows);
+    void ResetTable(int probes, int windows) { ResetTableEntries(probes, windows); }
 
     // The heating and cooling indices of one probe through the parameters'
     // band; both 9e15 when not computed.
@@ -91,7 +80,6 @@ private:
     void RaiseAlarms(CVekfile* run, const CQIAnalysisParameters* parameters, CQIResult& entry, unsigned items,
                      int probe) const;
 
-    C2DArray<CQIResult> m_table;
     std::unique_ptr<CRiseFallAnalysis> m_pRiseFall;
     int m_nProbeCount = 0;
     int m_nWindowCount = 0;

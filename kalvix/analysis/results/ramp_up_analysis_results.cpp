@@ -48,26 +48,6 @@ bool ValueAt(const CProbeResult& trace, const CMilliseconds& time, double& value
 // One entry
 // ---------------------------------------------------------------------------
 
-CRampUpResult::CRampUpResult(const CRampUpResult& other) : CResult()
-{
-    CopyFrom(&other);
-}
-
-CRampUpResult& CRampUpResult::operator=(const CRampUpResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CRampUpResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const CRampUpResult*>(source))
-        m_dRate = other->m_dRate;
-}
-
 int CRampUpResult::GetValue(unsigned, double& value) const
 {
     value = m_dRate;
@@ -79,31 +59,11 @@ int CRampUpResult::GetValue(unsigned, double& value) const
 // ---------------------------------------------------------------------------
 
 CRampUpAnalysisResults::CRampUpAnalysisResults(CAnalysis* analysis)
-    : CAnalysisResults(analysis), m_pStart(MakeInnerAnalysis()), m_pCure(MakeInnerAnalysis())
+    : CTableAnalysisResults(analysis), m_pStart(MakeInnerAnalysis()), m_pCure(MakeInnerAnalysis())
 {
 }
 
 CRampUpAnalysisResults::~CRampUpAnalysisResults() = default;
-
-CResult* CRampUpAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0, 0);
-}
-
-CRampUpResult* CRampUpAnalysisResults::GetEntry(int probe, int period, int layer)
-{
-    return m_table.GetAt(probe, period, layer);
-}
-
-const CRampUpResult* CRampUpAnalysisResults::GetEntry(int probe, int period, int layer) const
-{
-    return m_table.GetAt(probe, period, layer);
-}
-
-int CRampUpAnalysisResults::HasResults() const
-{
-    return m_table.GetSize1() > 0 && m_table.GetSize2() > 0 && m_table.GetSize3() > 0 ? 1 : 0;
-}
 
 int CRampUpAnalysisResults::GetPassFailStatus() const
 {
@@ -113,22 +73,7 @@ int CRampUpAnalysisResults::GetPassFailStatus() const
         if (status == 0)
             return 0;
     }
-    for (int r = 0; r < m_table.GetSize1(); ++r)
-        for (int c = 0; c < m_table.GetSize2(); ++c)
-            for (int l = 0; l < m_table.GetSize3(); ++l)
-                if (m_table.GetAt(r, c, l)->HasAlarm())
-                    return 0;
-    return status;
-}
-
-void CRampUpAnalysisResults::ResetTable(int probes, int periods, int layers)
-{
-    m_table.SetSize(probes, periods, layers);
-    const CRampUpResult empty;
-    for (int r = 0; r < m_table.GetSize1(); ++r)
-        for (int c = 0; c < m_table.GetSize2(); ++c)
-            for (int l = 0; l < m_table.GetSize3(); ++l)
-                m_table.SetAt(r, c, l, empty);
+    return m_table.AnyHasAlarm() ? 0 : status;
 }
 
 int CRampUpAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)

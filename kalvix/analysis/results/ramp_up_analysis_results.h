@@ -6,9 +6,8 @@
 // analyses find the two moments.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c3d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 
 #include <memory>
 #include <vector>
@@ -17,15 +16,11 @@ class CRampUpAnalysisParameters;
 class CTimeAtMeasurementAnalysis;
 class CTimeAtMeasurementResult;
 
-class CRampUpResult : public CResult
+class CRampUpResult : public CResultEntry<CRampUpResult>
 {
 public:
     CRampUpResult() = default;
-    CRampUpResult(const CRampUpResult& other);
-    CRampUpResult& operator=(const CRampUpResult& other);
-    ~CRampUpResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // The rate for every item, with 1.
     int GetValue(unsigned kind, double& value) const override;
 
@@ -36,7 +31,7 @@ private:
     double m_dRate = 9e15;
 };
 
-class CRampUpAnalysisResults : public CAnalysisResults
+class CRampUpAnalysisResults : public CTableAnalysisResults<CRampUpResult, 3>
 {
 public:
     // Items of the analysis's flags.
@@ -50,19 +45,17 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry of the first period; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
     // The cure-time analysis's status when it failed; else 0 when any rate
     // raised an alarm; else the cure-time status (2 without one).
     int GetPassFailStatus() const override;
 
     // None out of range.
-    CRampUpResult* GetEntry(int probe, int period, int layer);
-    const CRampUpResult* GetEntry(int probe, int period, int layer) const;
-    int GetRowCount() const { return m_table.GetSize1(); }
+    CRampUpResult* GetEntry(int probe, int period, int layer) { return GetTableEntry(probe, period, layer); }
+    const CRampUpResult* GetEntry(int probe, int period, int layer) const
+    {
+        return GetTableEntry(probe, period, layer);
+    }
     int GetPeriodCount() const { return m_table.GetSize2(); }
-    int GetLayerCount() const { return m_table.GetSize3(); }
 
     CTimeAtMeasurementAnalysis* GetStartAnalysis() const { return m_pStart.get(); }
     CTimeAtMeasurementAnalysis* GetCureAnalysis() const { return m_pCure.get(); }
@@ -81,9 +74,8 @@ private:
                          unsigned items, int probe, int period);
     void RaiseCureTimeAlarms(CVekfile* run, const CRampUpAnalysisParameters* parameters,
                              CTimeAtMeasurementResult& entry, unsigned items, int probe);
-    void ResetTable(int probes, int periods, int layers);
+    void ResetTable(int probes, int periods, int layers) { ResetTableEntries(probes, periods, layers); }
 
-    C3DArray<CRampUpResult> m_table;
     std::unique_ptr<CTimeAtMeasurementAnalysis> m_pStart;
     std::unique_ptr<CTimeAtMeasurementAnalysis> m_pCure;
 };

@@ -65,30 +65,6 @@ CReflowMarquonResult::CReflowMarquonResult()
 {
 }
 
-CReflowMarquonResult::CReflowMarquonResult(const CReflowMarquonResult& other) : CReflowMarquonResult()
-{
-    CopyFrom(&other);
-}
-
-CReflowMarquonResult& CReflowMarquonResult::operator=(const CReflowMarquonResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CReflowMarquonResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const CReflowMarquonResult*>(source)) {
-        m_dLargestDifference = other->m_dLargestDifference;
-        m_largestDifferenceTime = other->m_largestDifferenceTime;
-        m_dMeanDifference = other->m_dMeanDifference;
-        m_nToleranceStatus = other->m_nToleranceStatus;
-    }
-}
-
 int CReflowMarquonResult::GetValue(unsigned kind, double& value) const
 {
     switch (kind) {
@@ -149,25 +125,13 @@ struct CReflowMarquonAnalysisResults::ZoneGrading
     }
 };
 
-CReflowMarquonAnalysisResults::CReflowMarquonAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CReflowMarquonAnalysisResults::CReflowMarquonAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CReflowMarquonAnalysisResults::~CReflowMarquonAnalysisResults() = default;
 
-CResult* CReflowMarquonAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
-
-int CReflowMarquonAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
-}
-
 int CReflowMarquonAnalysisResults::GetPassFailStatus() const
 {
-    if (CountEntriesWithStatus(0) > 0)
-        return 0;
-    return CountEntriesWithStatus(1) > 0 ? 1 : 2;
+    return GetWorstEntryStatus([](const CReflowMarquonResult& entry) { return entry.GetStatus(); });
 }
 
 int CReflowMarquonAnalysisResults::CountEntriesWithStatus(int status) const
@@ -178,25 +142,6 @@ int CReflowMarquonAnalysisResults::CountEntriesWithStatus(int status) const
             if (m_table.GetAt(r, c)->GetStatus() == status)
                 ++count;
     return count;
-}
-
-CReflowMarquonResult* CReflowMarquonAnalysisResults::GetEntry(int row, int column)
-{
-    return m_table.GetAt(row, column);
-}
-
-const CReflowMarquonResult* CReflowMarquonAnalysisResults::GetEntry(int row, int column) const
-{
-    return m_table.GetAt(row, column);
-}
-
-void CReflowMarquonAnalysisResults::ResetTable(int rows, int columns)
-{
-    m_table.SetSize(rows, columns);
-    const CReflowMarquonResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
 }
 
 int CReflowMarquonAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters,
@@ -229,6 +174,17 @@ CVekfile* CReflowMarquonAnalysisResults::PrepareDifferenceRun(CVekfile* run)
     return differences;
 }
 
+// What the comparison of one probe with its baseline found.
+struct CReflowMarquonAnalysisResults::SurveyDifferences
+{
+    int count = 0;
+    double signedSum = 0.0;
+    double absoluteSum = 0.0;
+    double largest = 0.0;
+    long long largestTime = 0;
+    int zoneStatus = 0;
+};
+
 int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                                                      CAnalysisParameters* given)
 {
@@ -255,18 +211,9 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
     const CToleranceCurve* curve = recipe != nullptr ? recipe->GetToleranceCurve(0) : nullptr;
     if (curve == nullptr)
         return 0;
-
-    // The comparison window: the span of the curve's first segment.
-    const CProbeResult* curveTrace = curve->GetProbeResult(0);
-    const CSampleInterval* curveSegment = curveTrace != nullptr ? curveTrace->GetSampleIntervalSegment(0) : nullptr;
-    if (curveSegment == nullptr)
+    CZoom comparison;
+    if (!FindComparisonWindow(*curve, comparison))
         return 0;
-    const long long curveStart = curve->GetFirstStartTime().GetMilliseconds();
-    const int curvePoints = curveTrace->GetSegmentSampleCount(0);
-    const long long windowStart = curveSegment->GetStartTime().GetMilliseconds() - curveStart;
-    const long long windowEnd = windowStart + curveSegment->GetInterval().GetMilliseconds() *
-                                                  static_cast<long long>(curvePoints > 0 ? curvePoints - 1 : 0);
-    const CZoom comparison(CMilliseconds(windowStart), CMilliseconds(windowEnd), 0.0, 0.0);
 
     std::vector<unsigned> probes;
     if (SelectProbes(run, probe, probes) == 0)
@@ -279,24 +226,9 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
         return 0;
     const CZoom fullZoom = run->GetFullZoom();
 
-    // Per-zone limits: four equal lists with one entry per oven zone.
     ZoneGrading grading;
-    grading.parameters = parameters;
-    bool zoneLimits = parameters->m_bPerZoneLimits != 0 && parameters->HasZoneLimits() != 0;
-    if (zoneLimits) {
-        CZoneCalculation perZone;
-        perZone.SetCalculationType(CZoneCalculation::typePerZone);
-        zoneLimits = BuildCalculationWindows(run, &perZone, nullptr, grading.windows, 0) != 0 &&
-                     grading.windows.size() >= 2 &&
-                     grading.windows.size() == parameters->m_alarmLimitsAbove.size();
-        int warningsOn = 0;
-        int alarmsOn = 0;
-        parameters->GetAlarmSwitches(warningsOn, alarmsOn);
-        grading.alarmsOn = alarmsOn != 0;
-        grading.warningsOn = warningsOn != 0;
-    }
-    const int startZone = zoneLimits ? FindWindow(grading.windows, windowStart) : -1;
-    const int lastZone = static_cast<int>(grading.windows.size()) - 1;
+    const bool zoneLimits = PrepareZoneGrading(run, parameters, grading);
+    const int startZone = zoneLimits ? FindWindow(grading.windows, comparison.GetStartTime().GetMilliseconds()) : -1;
 
     CVekfile* differences = PrepareDifferenceRun(run);
     const CAnalysis* analysis = GetAnalysis();
@@ -320,115 +252,31 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
             continue;
         }
 
-        // The difference trace: same settings and time base, all unset.
-        CProbeResult* difference = differences->FindProbeByNumber(trace->GetProbeNumber());
-        if (difference == nullptr) {
-            difference = new CProbeResult(trace->GetProbeNumber());
-            static_cast<CProbe&>(*difference) = static_cast<const CProbe&>(*trace);
-            differences->AddProbeResult(difference);
-        }
-        const int sampleCount = trace->GetSampleCount();
-        const std::vector<double> unset(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0), kNotSet);
-        difference->SetData(unset.data(), sampleCount, CMilliseconds(1000), 0);
-        difference->CopySegments(trace);
-        difference->SetLabel(trace->GetLabel());
-        difference->SetEnabled(trace->IsEnabled());
-        difference->SetStartTime(trace->GetStartTime());
-        difference->SetAlignmentOffset(trace->GetAlignmentOffset());
-        CMeasurements* stored = difference->GetRawMeasurements();
-
+        CProbeResult* difference = PrepareDifferenceTrace(*differences, *trace);
         if (!measured || items == 0) {
             m_table.SetAt(row, 0, entry);
             continue;
         }
 
-        int count = 0;
-        double signedSum = 0.0;
-        double absoluteSum = 0.0;
-        double largest = 0.0;
-        long long largestTime = 0;
-        int zoneStatus = 0;
+        SurveyDifferences found;
         const bool grading0 = zoneLimits && grading.Load(startZone);
-        bool zoneValid = grading0;
-        if (items & (itemLargestDifference | itemMeanDifference)) {
-            const long long origin = trace->GetStartTime().GetMilliseconds();
-            const CMilliseconds referenceStart = reference->GetAdjustedStartTime(1);
-            for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
-                const CSampleInterval* segment = trace->GetSampleIntervalSegment(s);
-                const int segmentCount = trace->GetSegmentSampleCount(s);
-                long long first = 0;
-                long long last = 0;
-                if (segment == nullptr ||
-                    !GetSampleRangeInZoom(segment->GetStartTime(), segment->GetInterval(), CMilliseconds(origin),
-                                          segmentCount, &fullZoom, first, last))
-                    continue;
-                const long long step = segment->GetInterval().GetMilliseconds();
-                const long long segmentStart = segment->GetStartTime().GetMilliseconds() - origin;
-                for (long long i = first; i <= last; ++i) {
-                    const long long t = segmentStart + i * step;
-                    if (t < windowStart || t > windowEnd)
-                        continue;
-                    const int sample = static_cast<int>(segment->GetFirstSampleIndex() + i);
-                    const double value = trace->GetValue(static_cast<unsigned>(sample));
-                    // A gap in the survey compares nothing.
-                    if (IsUnsetValue(value))
-                        continue;
-                    if (zoneValid && t > grading.windows[static_cast<size_t>(grading.zone)].GetEndTime().GetMilliseconds() &&
-                        grading.zone < lastZone) {
-                        GradeZone(run, grading, index, zoneStatus);
-                        zoneValid = grading.Load(FindWindow(grading.windows, t));
-                    }
-                    const CMilliseconds at = referenceStart + CMilliseconds(t);
-                    double base = kNotSet;
-                    int baseIndex = 0;
-                    int found = reference->GetValueAtTime(at, base, baseIndex);
-                    if (!found) {
-                        int isSample = 0;
-                        found = reference->LookupValueNearTime(at, base, isSample, baseIndex, 0, 0, 0);
-                    }
-                    if (!found || IsUnsetValue(base))
-                        continue;
-                    const double d = value - base;
-                    if (count == 0 || std::fabs(d) > std::fabs(largest)) {
-                        largest = d;
-                        largestTime = t;
-                    }
-                    ++count;
-                    signedSum += d;
-                    absoluteSum += std::fabs(d);
-                    if (zoneValid) {
-                        if (d > 0.0) {
-                            if (d > grading.positive) {
-                                grading.positive = d;
-                                grading.positiveTime = t;
-                            }
-                        } else if (-d > grading.negative) {
-                            grading.negative = -d;
-                            grading.negativeTime = t;
-                        }
-                    }
-                    if (stored != nullptr)
-                        stored->SetValue(sample, d);
-                }
-            }
-            if (zoneValid)
-                GradeZone(run, grading, index, zoneStatus);
-            difference->InvalidateCache();
-        }
+        if (items & (itemLargestDifference | itemMeanDifference))
+            CompareWithBaseline(run, *trace, *reference, *difference, comparison, fullZoom, grading, grading0, index,
+                                found);
 
         entry.SetValid(1);
-        entry.SetLargestDifference(largest);
-        entry.SetLargestDifferenceTime(CMilliseconds(largestTime));
-        if (count > 0) {
-            const double mean = 10.0 * (absoluteSum / count);
-            entry.SetMeanDifference(signedSum / count < 0.0 ? -mean : mean);
+        entry.SetLargestDifference(found.largest);
+        entry.SetLargestDifferenceTime(CMilliseconds(found.largestTime));
+        if (found.count > 0) {
+            const double mean = 10.0 * (found.absoluteSum / found.count);
+            entry.SetMeanDifference(found.signedSum / found.count < 0.0 ? -mean : mean);
         }
         if (items & itemToleranceCurve) {
             CheckToleranceCurve(run, curve, trace, index, comparison, entry);
             entry.SetValid(1);
         }
         if (zoneLimits)
-            entry.AddAlarmFlags(static_cast<unsigned>(zoneStatus));
+            entry.AddAlarmFlags(static_cast<unsigned>(found.zoneStatus));
         else if (analysisEnabled)
             CheckAlarmRules(run, parameters, entry, items, index);
         m_table.SetAt(row, 0, entry);
@@ -440,6 +288,137 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
     differences->SetOvenStartOffset(run->GetFirstStartTime(), false);
     UpdateDifferenceRunExtent(run, differences);
     return 1;
+}
+
+bool CReflowMarquonAnalysisResults::FindComparisonWindow(const CToleranceCurve& curve, CZoom& window)
+{
+    const CProbeResult* curveTrace = curve.GetProbeResult(0);
+    const CSampleInterval* curveSegment = curveTrace != nullptr ? curveTrace->GetSampleIntervalSegment(0) : nullptr;
+    if (curveSegment == nullptr)
+        return false;
+    const long long curveStart = curve.GetFirstStartTime().GetMilliseconds();
+    const int curvePoints = curveTrace->GetSegmentSampleCount(0);
+    const long long windowStart = curveSegment->GetStartTime().GetMilliseconds() - curveStart;
+    const long long windowEnd = windowStart + curveSegment->GetInterval().GetMilliseconds() *
+                                                  static_cast<long long>(curvePoints > 0 ? curvePoints - 1 : 0);
+    window = CZoom(CMilliseconds(windowStart), CMilliseconds(windowEnd), 0.0, 0.0);
+    return true;
+}
+
+bool CReflowMarquonAnalysisResults::PrepareZoneGrading(CVekfile* run,
+                                                       const CReflowMarquonAnalysisParameters* parameters,
+                                                       ZoneGrading& grading)
+{
+    // Per-zone limits: four equal lists with one entry per oven zone.
+    grading.parameters = parameters;
+    if (parameters->m_bPerZoneLimits == 0 || parameters->HasZoneLimits() == 0)
+        return false;
+    CZoneCalculation perZone;
+    perZone.SetCalculationType(CZoneCalculation::typePerZone);
+    const bool zoneLimits = BuildCalculationWindows(run, &perZone, nullptr, grading.windows, 0) != 0 &&
+                            grading.windows.size() >= 2 &&
+                            grading.windows.size() == parameters->m_alarmLimitsAbove.size();
+    int warningsOn = 0;
+    int alarmsOn = 0;
+    parameters->GetAlarmSwitches(warningsOn, alarmsOn);
+    grading.alarmsOn = alarmsOn != 0;
+    grading.warningsOn = warningsOn != 0;
+    return zoneLimits;
+}
+
+CProbeResult* CReflowMarquonAnalysisResults::PrepareDifferenceTrace(CVekfile& differences, const CProbeResult& trace)
+{
+    // Same settings and time base as the probe, all unset.
+    CProbeResult* difference = differences.FindProbeByNumber(trace.GetProbeNumber());
+    if (difference == nullptr) {
+        difference = new CProbeResult(trace.GetProbeNumber());
+        static_cast<CProbe&>(*difference) = static_cast<const CProbe&>(trace);
+        differences.AddProbeResult(difference);
+    }
+    const int sampleCount = trace.GetSampleCount();
+    const std::vector<double> unset(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0), kNotSet);
+    difference->SetData(unset.data(), sampleCount, CMilliseconds(1000), 0);
+    difference->CopySegments(&trace);
+    difference->SetLabel(trace.GetLabel());
+    difference->SetEnabled(trace.IsEnabled());
+    difference->SetStartTime(trace.GetStartTime());
+    difference->SetAlignmentOffset(trace.GetAlignmentOffset());
+    return difference;
+}
+
+void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CProbeResult& trace,
+                                                        const CProbeResult& reference, CProbeResult& difference,
+                                                        const CZoom& comparison, const CZoom& fullZoom,
+                                                        ZoneGrading& grading, bool grading0, int probe,
+                                                        SurveyDifferences& found) const
+{
+    const long long windowStart = comparison.GetStartTime().GetMilliseconds();
+    const long long windowEnd = comparison.GetEndTime().GetMilliseconds();
+    const int lastZone = static_cast<int>(grading.windows.size()) - 1;
+    CMeasurements* stored = difference.GetRawMeasurements();
+    bool zoneValid = grading0;
+    const long long origin = trace.GetStartTime().GetMilliseconds();
+    const CMilliseconds referenceStart = reference.GetAdjustedStartTime(1);
+    for (int s = 0; s < trace.GetSampleIntervalCount(); ++s) {
+        const CSampleInterval* segment = trace.GetSampleIntervalSegment(s);
+        const int segmentCount = trace.GetSegmentSampleCount(s);
+        long long first = 0;
+        long long last = 0;
+        if (segment == nullptr || !GetSampleRangeInZoom(segment->GetStartTime(), segment->GetInterval(),
+                                                        CMilliseconds(origin), segmentCount, &fullZoom, first, last))
+            continue;
+        const long long step = segment->GetInterval().GetMilliseconds();
+        const long long segmentStart = segment->GetStartTime().GetMilliseconds() - origin;
+        for (long long i = first; i <= last; ++i) {
+            const long long t = segmentStart + i * step;
+            if (t < windowStart || t > windowEnd)
+                continue;
+            const int sample = static_cast<int>(segment->GetFirstSampleIndex() + i);
+            const double value = trace.GetValue(static_cast<unsigned>(sample));
+            // A gap in the survey compares nothing.
+            if (IsUnsetValue(value))
+                continue;
+            if (zoneValid && t > grading.windows[static_cast<size_t>(grading.zone)].GetEndTime().GetMilliseconds() &&
+                grading.zone < lastZone) {
+                GradeZone(run, grading, probe, found.zoneStatus);
+                zoneValid = grading.Load(FindWindow(grading.windows, t));
+            }
+            const CMilliseconds at = referenceStart + CMilliseconds(t);
+            double base = kNotSet;
+            int baseIndex = 0;
+            int matched = reference.GetValueAtTime(at, base, baseIndex);
+            if (!matched) {
+                int isSample = 0;
+                matched = reference.LookupValueNearTime(at, base, isSample, baseIndex, 0, 0, 0);
+            }
+            if (!matched || IsUnsetValue(base))
+                continue;
+            const double d = value - base;
+            if (found.count == 0 || std::fabs(d) > std::fabs(found.largest)) {
+                found.largest = d;
+                found.largestTime = t;
+            }
+            ++found.count;
+            found.signedSum += d;
+            found.absoluteSum += std::fabs(d);
+            if (zoneValid) {
+                if (d > 0.0) {
+                    if (d > grading.positive) {
+                        grading.positive = d;
+                        grading.positiveTime = t;
+                    }
+                } else if (-d > grading.negative) {
+                    grading.negative = -d;
+                    grading.negativeTime = t;
+                }
+            }
+            if (stored != nullptr)
+                stored->SetValue(sample, d);
+        }
+    }
+    if (zoneValid)
+        GradeZone(run, grading, probe, found.zoneStatus);
+    difference.InvalidateCache();
 }
 
 void CReflowMarquonAnalysisResults::GradeZone(CVekfile* run, ZoneGrading& zones, int probe, int& status) const

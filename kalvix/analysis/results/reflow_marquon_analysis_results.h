@@ -8,9 +8,8 @@
 // that they can be drawn.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <vector>
@@ -19,15 +18,11 @@ class CProbeResult;
 class CReflowMarquonAnalysisParameters;
 class CToleranceCurve;
 
-class CReflowMarquonResult : public CResult
+class CReflowMarquonResult : public CResultEntry<CReflowMarquonResult>
 {
 public:
     CReflowMarquonResult();
-    CReflowMarquonResult(const CReflowMarquonResult& other);
-    CReflowMarquonResult& operator=(const CReflowMarquonResult& other);
-    ~CReflowMarquonResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // Item 1 the largest difference, item 2 the mean difference (9e15 while
     // unset) with 1; any other item answers 0 with 9e15.
     int GetValue(unsigned kind, double& value) const override;
@@ -52,7 +47,7 @@ private:
     int m_nToleranceStatus = 2;
 };
 
-class CReflowMarquonAnalysisResults : public CAnalysisResults
+class CReflowMarquonAnalysisResults : public CTableAnalysisResults<CReflowMarquonResult>
 {
 public:
     // Items of the analysis's flags.
@@ -68,20 +63,15 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry in the first column; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
     // 0 when any entry is red, else 1 when any is amber, else 2.
     int GetPassFailStatus() const override;
 
     int CountEntriesWithStatus(int status) const;
     // None when either index is out of range.
-    CReflowMarquonResult* GetEntry(int row, int column);
-    const CReflowMarquonResult* GetEntry(int row, int column) const;
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetColumnCount() const { return m_table.GetColumnCount(); }
+    CReflowMarquonResult* GetEntry(int row, int column) { return GetTableEntry(row, column); }
+    const CReflowMarquonResult* GetEntry(int row, int column) const { return GetTableEntry(row, column); }
     // Sizes the table and gives every cell a fresh entry.
-    void ResetTable(int rows, int columns);
+    void ResetTable(int rows, int columns) { ResetTableEntries(rows, columns); }
 
     // 0 when a probe left the tolerance curve, 1 when one reached only its
     // outer band, else 2.
@@ -92,8 +82,24 @@ public:
 
 private:
     struct ZoneGrading;
+    struct SurveyDifferences;
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                           CAnalysisParameters* parameters);
+    // The span of the curve's first segment, relative to the curve's start;
+    // false when the curve has no segment.
+    static bool FindComparisonWindow(const CToleranceCurve& curve, CZoom& window);
+    // The oven's zone windows and the switches for grading against per-zone
+    // limits; false when the parameters give no usable per-zone limits.
+    bool PrepareZoneGrading(CVekfile* run, const CReflowMarquonAnalysisParameters* parameters, ZoneGrading& grading);
+    // The probe's difference trace in the difference run (added when
+    // missing), laid out like the probe with every sample unset.
+    static CProbeResult* PrepareDifferenceTrace(CVekfile& differences, const CProbeResult& trace);
+    // Compares the probe's samples inside the comparison window with the
+    // baseline probe at the same time: the differences go into the
+    // difference trace and found, and into the zone grading while it runs.
+    void CompareWithBaseline(CVekfile* run, const CProbeResult& trace, const CProbeResult& reference,
+                             CProbeResult& difference, const CZoom& comparison, const CZoom& fullZoom,
+                             ZoneGrading& grading, bool grading0, int probe, SurveyDifferences& found) const;
     void GradeZone(CVekfile* run, ZoneGrading& zones, int probe, int& status) const;
     void CheckToleranceCurve(CVekfile* run, const CToleranceCurve* curve, const CProbeResult* probe, int index,
                              const CZoom& window, CReflowMarquonResult& entry);
@@ -102,7 +108,6 @@ private:
     static CVekfile* PrepareDifferenceRun(CVekfile* run);
     static void UpdateDifferenceRunExtent(CVekfile* run, CVekfile* differences);
 
-    C2DArray<CReflowMarquonResult> m_table;
     std::vector<CMilliseconds> m_statusTimes;
     std::vector<unsigned> m_statusCodes;
     int m_nToleranceStatus = 2;

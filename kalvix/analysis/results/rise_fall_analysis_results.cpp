@@ -65,6 +65,47 @@ bool IsPair(const Points& points, size_t k, int first, int second)
     return k + 1 < points.size() && points[k].m_nState == first && points[k + 1].m_nState == second;
 }
 
+// The first full passage through the range: from the side from into the
+// range and on to the side to; start and end are where it entered and left.
+bool RiseFallFullPassage(const Points& points, int from, int to, Point& start, Point& end)
+{
+    for (size_t k = 0; k + 2 < points.size(); ++k) {
+        if (IsPair(points, k, from, CRiseFallSearch::stateWithin) && points[k + 2].m_nState == to) {
+            start = At(points[k + 1]);
+            end = At(points[k + 2]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A crossing measured from a turn of the trace (the dip before a rise, the
+// valley after a fall) when the turn lies in the range: its far end is the
+// change between the range and above it that pairWith finds, else the peak
+// (a partial crossing) when pairWith finds one between the range and below
+// it or the trace only ever lay within the range.
+template <class PairWith>
+bool RiseFallCrossFromTurn(const Points& points, PairWith pairWith, const Point& highest, const Point& turn, double low,
+                           double high, Point& far, bool& partial)
+{
+    Point found;
+    bool partialRule = false;
+    if (const CRiseFallSearch* change = pairWith(CRiseFallSearch::stateAbove)) {
+        found = At(*change);
+    } else if (pairWith(CRiseFallSearch::stateBelow) != nullptr ||
+               (points.size() == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
+        found = highest;
+        partialRule = true;
+    } else {
+        return false;
+    }
+    if (!(turn.value >= low && turn.value <= high))
+        return false;
+    far = found;
+    partial = partial || partialRule;
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -76,52 +117,6 @@ CRiseFallResult::CRiseFallResult()
       m_dipTime(0), m_dValleyValue(kLargest), m_valleyTime(0), m_riseStart(kNoTime), m_riseEnd(kNoTime),
       m_fallEnd(kNoTime), m_fallStart(kNoTime)
 {
-}
-
-CRiseFallResult::CRiseFallResult(const CRiseFallResult& other) : CRiseFallResult()
-{
-    CopyFrom(&other);
-}
-
-CRiseFallResult& CRiseFallResult::operator=(const CRiseFallResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CRiseFallResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CRiseFallResult*>(source);
-    if (other == nullptr)
-        return;
-    m_bRiseFound = other->m_bRiseFound;
-    m_riseTime = other->m_riseTime;
-    m_dRiseRate = other->m_dRiseRate;
-    m_dRiseSlope = other->m_dRiseSlope;
-    m_bFallFound = other->m_bFallFound;
-    m_fallTime = other->m_fallTime;
-    m_dFallRate = other->m_dFallRate;
-    m_dFallSlope = other->m_dFallSlope;
-    m_risePlusFall = other->m_risePlusFall;
-    m_bPartial = other->m_bPartial;
-    m_bRiseFromPeak = other->m_bRiseFromPeak;
-    m_bFallFromValley = other->m_bFallFromValley;
-    m_highestTime = other->m_highestTime;
-    m_dHighestValue = other->m_dHighestValue;
-    m_bDipRecorded = other->m_bDipRecorded;
-    m_dDipValue = other->m_dDipValue;
-    m_dipTime = other->m_dipTime;
-    m_bInValley = other->m_bInValley;
-    m_dValleyValue = other->m_dValleyValue;
-    m_valleyTime = other->m_valleyTime;
-    m_points = other->m_points;
-    m_riseStart = other->m_riseStart;
-    m_riseEnd = other->m_riseEnd;
-    m_fallEnd = other->m_fallEnd;
-    m_fallStart = other->m_fallStart;
 }
 
 int CRiseFallResult::GetValue(unsigned kind, double& value) const
@@ -171,11 +166,23 @@ struct CRiseFallAnalysisResults::SearchState
     CMilliseconds valleyTime{0};
 };
 
+// A rise or a fall decided among the search points: its two ends, whether
+// it was measured from the dip (a rise) or into the valley (a fall), and
+// whether only part of it was seen.
+struct CRiseFallAnalysisResults::RangeCrossing
+{
+    bool decided = false;
+    bool fromTurn = false;
+    bool partial = false;
+    Point start;
+    Point end;
+};
+
 // ---------------------------------------------------------------------------
 // Results
 
 CRiseFallAnalysisResults::CRiseFallAnalysisResults(CAnalysis* analysis)
-    : CAnalysisResults(analysis), m_pSlopeAnalysis(std::make_unique<CSlopeAnalysis>())
+    : CTableAnalysisResults(analysis), m_pSlopeAnalysis(std::make_unique<CSlopeAnalysis>())
 {
     m_pSlopeAnalysis->SetInstance(0);
     m_pSlopeAnalysis->SetFlags(0);
@@ -191,40 +198,6 @@ CRiseFallAnalysisResults::CRiseFallAnalysisResults(CAnalysis* analysis)
 }
 
 CRiseFallAnalysisResults::~CRiseFallAnalysisResults() = default;
-
-CRiseFallResult* CRiseFallAnalysisResults::GetResult(int probe, int range)
-{
-    return m_table.GetAt(probe, range);
-}
-
-const CRiseFallResult* CRiseFallAnalysisResults::GetResult(int probe, int range) const
-{
-    return m_table.GetAt(probe, range);
-}
-
-CResult* CRiseFallAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
-
-int CRiseFallAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() >= 1 && m_table.GetColumnCount() >= 1 ? 1 : 0;
-}
-
-int CRiseFallAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
-
-void CRiseFallAnalysisResults::ResetTable(int probes, int ranges)
-{
-    m_table.SetSize(probes, ranges);
-    const CRiseFallResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
-}
 
 int CRiseFallAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
 {
@@ -414,198 +387,171 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
         }
     }
 
-    const Point highest{s.highest, s.highestTime};
-    const size_t count = points.size();
-    bool partial = false;
-
-    // Phase 2: the rise.
-    bool riseDecided = false;
-    bool riseFromPeak = false;
-    Point riseStart;
-    Point riseEnd;
-    if (riseItems) {
-        for (size_t k = 0; k + 2 < count && !riseDecided; ++k) {
-            if (IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin) &&
-                points[k + 2].m_nState == CRiseFallSearch::stateAbove) {
-                riseStart = At(points[k + 1]);
-                riseEnd = At(points[k + 2]);
-                riseDecided = true;
-            }
-        }
-        if (!riseDecided) {
-            // The last entry into the range from below before the peak.
-            const CRiseFallSearch* entered = nullptr;
-            for (size_t k = 0; k + 1 < count; ++k) {
-                if (!IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin))
-                    continue;
-                if (points[k + 1].m_time > highest.time)
-                    break;
-                entered = &points[k + 1];
-            }
-            if (entered != nullptr) {
-                riseStart = At(*entered);
-                riseEnd = highest;
-                riseDecided = true;
-                partial = true;
-            }
-        }
-        if (!riseDecided) {
-            for (size_t k = 0; k + 1 < count && !riseDecided; ++k) {
-                if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateAbove) &&
-                    SameValue(points[k].m_dValue, low)) {
-                    riseStart = At(points[k]);
-                    riseEnd = At(points[k + 1]);
-                    riseDecided = true;
-                }
-            }
-        }
-        if (!riseDecided && count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin &&
-            SameValue(points[0].m_dValue, low)) {
-            riseStart = At(points[0]);
-            riseEnd = highest;
-            riseDecided = true;
-            partial = true;
-        }
-        if (!riseDecided && peaks && s.dipRecorded) {
-            // From the recorded dip: to the next rise above the range, else
-            // to the peak.
-            const auto pairAfterDip = [&](int second) -> const CRiseFallSearch* {
-                const CRiseFallSearch* lastPair = nullptr;
-                for (size_t k = 0; k + 1 < count; ++k) {
-                    if (!IsPair(points, k, CRiseFallSearch::stateWithin, second))
-                        continue;
-                    if (points[k + 1].m_time > s.dipTime)
-                        return &points[k + 1];
-                    lastPair = &points[k + 1];
-                }
-                return lastPair;
-            };
-            bool matched = false;
-            bool partialRule = false;
-            if (const CRiseFallSearch* end = pairAfterDip(CRiseFallSearch::stateAbove)) {
-                riseEnd = At(*end);
-                matched = true;
-            } else if (pairAfterDip(CRiseFallSearch::stateBelow) != nullptr ||
-                       (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
-                riseEnd = highest;
-                matched = true;
-                partialRule = true;
-            }
-            if (matched && s.dip >= low && s.dip <= high) {
-                riseStart = Point{s.dip, s.dipTime};
-                riseDecided = true;
-                riseFromPeak = true;
-                partial = partial || partialRule;
-            }
-        }
-    }
-
-    // Phase 2: the fall.
-    bool fallDecided = false;
-    bool fallFromValley = false;
-    Point fallStart;
-    Point fallEnd;
-    if (fallItems) {
-        for (size_t k = 0; k + 2 < count && !fallDecided; ++k) {
-            if (IsPair(points, k, CRiseFallSearch::stateAbove, CRiseFallSearch::stateWithin) &&
-                points[k + 2].m_nState == CRiseFallSearch::stateBelow) {
-                fallStart = At(points[k + 1]);
-                fallEnd = At(points[k + 2]);
-                fallDecided = true;
-            }
-        }
-        if (!fallDecided) {
-            for (size_t k = 0; k + 1 < count && !fallDecided; ++k) {
-                if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateBelow) &&
-                    points[k + 1].m_time > highest.time) {
-                    fallStart = highest;
-                    fallEnd = At(points[k + 1]);
-                    fallDecided = true;
-                    partial = true;
-                }
-            }
-        }
-        if (!fallDecided && peaks && s.inValley) {
-            // Into the open valley: backwards from the last change, the
-            // entry into the range from above that precedes the valley.
-            const auto pairBeforeValley = [&](int first) -> const CRiseFallSearch* {
-                const CRiseFallSearch* met = nullptr;
-                for (size_t k = count; k-- > 1;) {
-                    if (!IsPair(points, k - 1, first, CRiseFallSearch::stateWithin))
-                        continue;
-                    met = &points[k];
-                    if (points[k].m_time < s.valleyTime)
-                        break;
-                }
-                return met;
-            };
-            bool matched = false;
-            bool partialRule = false;
-            if (const CRiseFallSearch* begin = pairBeforeValley(CRiseFallSearch::stateAbove)) {
-                fallStart = At(*begin);
-                matched = true;
-            } else if (pairBeforeValley(CRiseFallSearch::stateBelow) != nullptr ||
-                       (count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin)) {
-                fallStart = highest;
-                matched = true;
-                partialRule = true;
-            }
-            if (matched && s.valley >= low && s.valley <= high) {
-                fallEnd = Point{s.valley, s.valleyTime};
-                fallDecided = true;
-                fallFromValley = true;
-                partial = partial || partialRule;
-            }
-        }
-    }
-
-    // Finishing. A step without duration has no rate: it is not counted.
-    const CMilliseconds none(kNoTime);
-    const CMilliseconds riseDuration = riseEnd.time - riseStart.time;
-    const double riseChange = riseEnd.value - riseStart.value;
-    if (riseDecided && riseDuration.GetMilliseconds() > 0 && riseChange > 0.0) {
-        entry->SetRiseTime(riseDuration);
-        entry->SetRiseRate(riseChange / riseDuration.GetMillisecondsAsDouble());
-        entry->SetRiseStartTime(riseStart.time);
-        entry->SetRiseEndTime(riseEnd.time);
-        entry->SetRiseFromPeak(riseFromPeak ? 1 : 0);
-        entry->SetRiseFound(1);
-    } else {
-        entry->SetRiseTime(none);
-        entry->SetRiseRate(kNotSet);
-        entry->SetRiseStartTime(none);
-        entry->SetRiseEndTime(none);
-        entry->SetRiseFromPeak(0);
-        entry->SetRiseFound(0);
-    }
-    const CMilliseconds fallDuration = fallEnd.time - fallStart.time;
-    const double fallChange = fallStart.value - fallEnd.value;
-    if (fallDecided && fallDuration.GetMilliseconds() > 0 && fallChange > 0.0) {
-        entry->SetFallTime(fallDuration);
-        entry->SetFallRate(-fallChange / fallDuration.GetMillisecondsAsDouble());
-        entry->SetFallStartTime(fallStart.time);
-        entry->SetFallEndTime(fallEnd.time);
-        entry->SetFallFromValley(fallFromValley ? 1 : 0);
-        entry->SetFallFound(1);
-    } else {
-        entry->SetFallTime(none);
-        entry->SetFallRate(kNotSet);
-        entry->SetFallStartTime(none);
-        entry->SetFallEndTime(none);
-        entry->SetFallFromValley(0);
-        entry->SetFallFound(0);
-    }
-    entry->SetRisePlusFallTime(entry->IsRiseFound() && entry->IsFallFound()
-                                   ? entry->GetRiseTime() + entry->GetFallTime()
-                                   : none);
-    entry->SetPartial(partial ? 1 : 0);
-    entry->SetValid(1);
+    const RangeCrossing rise = riseItems ? FindRise(points, s, low, high, peaks) : RangeCrossing();
+    const RangeCrossing fall = fallItems ? FindFall(points, s, low, high, peaks) : RangeCrossing();
+    StoreCrossings(*entry, rise, fall);
     if (continuing) {
         entry->SetHighest(s.highest, s.highestTime);
         entry->SetDip(s.dipRecorded ? 1 : 0, s.dip, s.dipTime);
         entry->SetValley(s.inValley ? 1 : 0, s.valley, s.valleyTime);
     }
     return 1;
+}
+
+CRiseFallAnalysisResults::RangeCrossing CRiseFallAnalysisResults::FindRise(const std::vector<CRiseFallSearch>& points,
+                                                                           const SearchState& s, double low,
+                                                                           double high, bool peaks)
+{
+    const Point highest{s.highest, s.highestTime};
+    const size_t count = points.size();
+    RangeCrossing rise;
+    rise.decided =
+        RiseFallFullPassage(points, CRiseFallSearch::stateBelow, CRiseFallSearch::stateAbove, rise.start, rise.end);
+    if (!rise.decided) {
+        // The last entry into the range from below before the peak.
+        const CRiseFallSearch* entered = nullptr;
+        for (size_t k = 0; k + 1 < count; ++k) {
+            if (!IsPair(points, k, CRiseFallSearch::stateBelow, CRiseFallSearch::stateWithin))
+                continue;
+            if (points[k + 1].m_time > highest.time)
+                break;
+            entered = &points[k + 1];
+        }
+        if (entered != nullptr) {
+            rise.start = At(*entered);
+            rise.end = highest;
+            rise.decided = true;
+            rise.partial = true;
+        }
+    }
+    if (!rise.decided) {
+        for (size_t k = 0; k + 1 < count && !rise.decided; ++k) {
+            if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateAbove) &&
+                SameValue(points[k].m_dValue, low)) {
+                rise.start = At(points[k]);
+                rise.end = At(points[k + 1]);
+                rise.decided = true;
+            }
+        }
+    }
+    if (!rise.decided && count == 1 && points[0].m_nState == CRiseFallSearch::stateWithin &&
+        SameValue(points[0].m_dValue, low)) {
+        rise.start = At(points[0]);
+        rise.end = highest;
+        rise.decided = true;
+        rise.partial = true;
+    }
+    if (!rise.decided && peaks && s.dipRecorded) {
+        // From the recorded dip: to the next rise above the range, else
+        // to the peak.
+        const auto pairAfterDip = [&](int second) -> const CRiseFallSearch* {
+            const CRiseFallSearch* lastPair = nullptr;
+            for (size_t k = 0; k + 1 < count; ++k) {
+                if (!IsPair(points, k, CRiseFallSearch::stateWithin, second))
+                    continue;
+                if (points[k + 1].m_time > s.dipTime)
+                    return &points[k + 1];
+                lastPair = &points[k + 1];
+            }
+            return lastPair;
+        };
+        const Point dip{s.dip, s.dipTime};
+        if (RiseFallCrossFromTurn(points, pairAfterDip, highest, dip, low, high, rise.end, rise.partial)) {
+            rise.start = dip;
+            rise.decided = true;
+            rise.fromTurn = true;
+        }
+    }
+    return rise;
+}
+
+CRiseFallAnalysisResults::RangeCrossing CRiseFallAnalysisResults::FindFall(const std::vector<CRiseFallSearch>& points,
+                                                                           const SearchState& s, double low,
+                                                                           double high, bool peaks)
+{
+    const Point highest{s.highest, s.highestTime};
+    const size_t count = points.size();
+    RangeCrossing fall;
+    fall.decided =
+        RiseFallFullPassage(points, CRiseFallSearch::stateAbove, CRiseFallSearch::stateBelow, fall.start, fall.end);
+    if (!fall.decided) {
+        for (size_t k = 0; k + 1 < count && !fall.decided; ++k) {
+            if (IsPair(points, k, CRiseFallSearch::stateWithin, CRiseFallSearch::stateBelow) &&
+                points[k + 1].m_time > highest.time) {
+                fall.start = highest;
+                fall.end = At(points[k + 1]);
+                fall.decided = true;
+                fall.partial = true;
+            }
+        }
+    }
+    if (!fall.decided && peaks && s.inValley) {
+        // Into the open valley: backwards from the last change, the
+        // entry into the range from above that precedes the valley.
+        const auto pairBeforeValley = [&](int first) -> const CRiseFallSearch* {
+            const CRiseFallSearch* met = nullptr;
+            for (size_t k = count; k-- > 1;) {
+                if (!IsPair(points, k - 1, first, CRiseFallSearch::stateWithin))
+                    continue;
+                met = &points[k];
+                if (points[k].m_time < s.valleyTime)
+                    break;
+            }
+            return met;
+        };
+        const Point valley{s.valley, s.valleyTime};
+        if (RiseFallCrossFromTurn(points, pairBeforeValley, highest, valley, low, high, fall.start, fall.partial)) {
+            fall.end = valley;
+            fall.decided = true;
+            fall.fromTurn = true;
+        }
+    }
+    return fall;
+}
+
+void CRiseFallAnalysisResults::StoreCrossings(CRiseFallResult& entry, const RangeCrossing& rise,
+                                              const RangeCrossing& fall)
+{
+    // A step without duration has no rate: it is not counted.
+    const CMilliseconds none(kNoTime);
+    const CMilliseconds riseDuration = rise.end.time - rise.start.time;
+    const double riseChange = rise.end.value - rise.start.value;
+    if (rise.decided && riseDuration.GetMilliseconds() > 0 && riseChange > 0.0) {
+        entry.SetRiseTime(riseDuration);
+        entry.SetRiseRate(riseChange / riseDuration.GetMillisecondsAsDouble());
+        entry.SetRiseStartTime(rise.start.time);
+        entry.SetRiseEndTime(rise.end.time);
+        entry.SetRiseFromPeak(rise.fromTurn ? 1 : 0);
+        entry.SetRiseFound(1);
+    } else {
+        entry.SetRiseTime(none);
+        entry.SetRiseRate(kNotSet);
+        entry.SetRiseStartTime(none);
+        entry.SetRiseEndTime(none);
+        entry.SetRiseFromPeak(0);
+        entry.SetRiseFound(0);
+    }
+    const CMilliseconds fallDuration = fall.end.time - fall.start.time;
+    const double fallChange = fall.start.value - fall.end.value;
+    if (fall.decided && fallDuration.GetMilliseconds() > 0 && fallChange > 0.0) {
+        entry.SetFallTime(fallDuration);
+        entry.SetFallRate(-fallChange / fallDuration.GetMillisecondsAsDouble());
+        entry.SetFallStartTime(fall.start.time);
+        entry.SetFallEndTime(fall.end.time);
+        entry.SetFallFromValley(fall.fromTurn ? 1 : 0);
+        entry.SetFallFound(1);
+    } else {
+        entry.SetFallTime(none);
+        entry.SetFallRate(kNotSet);
+        entry.SetFallStartTime(none);
+        entry.SetFallEndTime(none);
+        entry.SetFallFromValley(0);
+        entry.SetFallFound(0);
+    }
+    entry.SetRisePlusFallTime(entry.IsRiseFound() && entry.IsFallFound() ? entry.GetRiseTime() + entry.GetFallTime()
+                                                                         : none);
+    entry.SetPartial(rise.partial || fall.partial ? 1 : 0);
+    entry.SetValid(1);
 }
 
 void CRiseFallAnalysisResults::CalculateSlopes(CVekfile* run, unsigned items,

@@ -7,9 +7,8 @@
 // the search from the stored entries.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <memory>
@@ -31,15 +30,11 @@ struct CRiseFallSearch
     double m_dValue = 0.0;
 };
 
-class CRiseFallResult : public CResult
+class CRiseFallResult : public CResultEntry<CRiseFallResult>
 {
 public:
     CRiseFallResult();
-    CRiseFallResult(const CRiseFallResult& other);
-    CRiseFallResult& operator=(const CRiseFallResult& other);
-    ~CRiseFallResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // Items tested in the order 0x20, 0x40, 1, 2, 4, 8; the first set one
     // answers. A rise item needs a rise, a fall item a fall; a missing
     // value answers 0 with 9e15.
@@ -142,7 +137,7 @@ private:
     CMilliseconds m_fallStart;
 };
 
-class CRiseFallAnalysisResults : public CAnalysisResults
+class CRiseFallAnalysisResults : public CTableAnalysisResults<CRiseFallResult>
 {
 public:
     // Items of the analysis's flags.
@@ -163,25 +158,21 @@ public:
     // measurement type is calculated over the zoom.
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry of the first range; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    // 0 when any entry raised an alarm, else 2.
-    int GetPassFailStatus() const override;
 
     // None when either index is out of range.
-    CRiseFallResult* GetResult(int probe, int range);
-    const CRiseFallResult* GetResult(int probe, int range) const;
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetRangeCount() const { return m_table.GetColumnCount(); }
+    using CTableAnalysisResults::GetResult;
+    CRiseFallResult* GetResult(int probe, int range) { return GetTableEntry(probe, range); }
+    const CRiseFallResult* GetResult(int probe, int range) const { return GetTableEntry(probe, range); }
+    int GetRangeCount() const { return GetColumnCount(); }
     // Sizes the table and gives every cell a default entry.
-    void ResetTable(int probes, int ranges);
+    void ResetTable(int probes, int ranges) { ResetTableEntries(probes, ranges); }
 
     // The inner slope analysis of the rise and fall slopes.
     CSlopeAnalysis* GetSlopeAnalysis() const { return m_pSlopeAnalysis.get(); }
 
 private:
     struct SearchState;
+    struct RangeCrossing;
 
     int CalculateInternal(CVekfile* run, const CZoom* zoom, unsigned items, CAnalysisParameters* parameters);
     // Classifies the samples of the probe inside the window against the
@@ -190,6 +181,16 @@ private:
     int SearchRange(CRiseFallResult* entry, const CRiseFallRange& range, const CProbeResult* probe,
                     const CMilliseconds& start, const CMilliseconds& origin, const CZoom* window, unsigned items,
                     bool continuing) const;
+    // The rise (or the fall) through the range among the search points:
+    // first a full passage, then the partial ones and, with peaks and
+    // valleys, one from the dip (into the valley).
+    static RangeCrossing FindRise(const std::vector<CRiseFallSearch>& points, const SearchState& s, double low,
+                                  double high, bool peaks);
+    static RangeCrossing FindFall(const std::vector<CRiseFallSearch>& points, const SearchState& s, double low,
+                                  double high, bool peaks);
+    // The times and rates of the rise and the fall into the entry; a step
+    // without duration or change has no rate and is not counted.
+    static void StoreCrossings(CRiseFallResult& entry, const RangeCrossing& rise, const RangeCrossing& fall);
     void CalculateSlopes(CVekfile* run, unsigned items, const CRiseFallAnalysisParameters* parameters, bool given,
                          const std::vector<unsigned>& probes, bool tableReset, bool checkAlarms);
     // Whether the entry of the range may raise alarms, and the probe number
@@ -201,6 +202,5 @@ private:
     void RaiseSlopeAlarms(CVekfile* run, const CRiseFallAnalysisParameters* parameters, CRiseFallResult& entry,
                           unsigned item, int probe, int range) const;
 
-    C2DArray<CRiseFallResult> m_table;
     std::unique_ptr<CSlopeAnalysis> m_pSlopeAnalysis;
 };

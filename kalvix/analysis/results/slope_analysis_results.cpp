@@ -218,40 +218,6 @@ CSlopeResult::CSlopeResult()
 {
 }
 
-CSlopeResult::CSlopeResult(const CSlopeResult& other) : CSlopeResult()
-{
-    CopyFrom(&other);
-}
-
-CSlopeResult& CSlopeResult::operator=(const CSlopeResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CSlopeResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CSlopeResult*>(source);
-    if (other == nullptr)
-        return;
-    m_dSteepestRise = other->m_dSteepestRise;
-    m_steepestRiseTime = other->m_steepestRiseTime;
-    m_dSteepestFall = other->m_dSteepestFall;
-    m_steepestFallTime = other->m_steepestFallTime;
-    m_dOverallSlope = other->m_dOverallSlope;
-    m_dSlopeToPeak = other->m_dSlopeToPeak;
-    m_dSlopeFromLevelToPeak = other->m_dSlopeFromLevelToPeak;
-    m_dSteepestRiseAfterLevel = other->m_dSteepestRiseAfterLevel;
-    m_dSumTime = other->m_dSumTime;
-    m_dSumValue = other->m_dSumValue;
-    m_dSumTimeValue = other->m_dSumTimeValue;
-    m_dSumTimeSquared = other->m_dSumTimeSquared;
-    m_nPointCount = other->m_nPointCount;
-}
-
 int CSlopeResult::GetValue(unsigned kind, double& value) const
 {
     switch (kind) {
@@ -279,48 +245,9 @@ void CSlopeResult::SetRunningSums(double sumTime, double sumValue, double sumTim
 // The results table
 // ---------------------------------------------------------------------------
 
-CSlopeAnalysisResults::CSlopeAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CSlopeAnalysisResults::CSlopeAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CSlopeAnalysisResults::~CSlopeAnalysisResults() = default;
-
-CResult* CSlopeAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0);
-}
-
-int CSlopeAnalysisResults::HasResults() const
-{
-    return m_table.GetRowCount() > 0 && m_table.GetColumnCount() > 0 ? 1 : 0;
-}
-
-int CSlopeAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
-
-CSlopeResult* CSlopeAnalysisResults::GetSlopeResult(int probe, int window)
-{
-    return m_table.GetAt(probe, window);
-}
-
-const CSlopeResult* CSlopeAnalysisResults::GetSlopeResult(int probe, int window) const
-{
-    return m_table.GetAt(probe, window);
-}
-
-void CSlopeAnalysisResults::SetSlopeResult(int probe, int window, const CSlopeResult& entry)
-{
-    m_table.SetAt(probe, window, entry);
-}
-
-void CSlopeAnalysisResults::ResetTable(int probes, int windows)
-{
-    m_table.SetSize(probes, windows);
-    const CSlopeResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
-}
 
 int CSlopeAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra)
 {

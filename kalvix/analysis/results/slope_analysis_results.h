@@ -8,9 +8,8 @@
 // per-probe windows of their own.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <vector>
@@ -19,15 +18,11 @@ class CProbeResult;
 class CSlopeAnalysisParameters;
 class CZoneCalculation;
 
-class CSlopeResult : public CResult
+class CSlopeResult : public CResultEntry<CSlopeResult>
 {
 public:
     CSlopeResult();
-    CSlopeResult(const CSlopeResult& other);
-    CSlopeResult& operator=(const CSlopeResult& other);
-    ~CSlopeResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // Items 1, 2, 4, 8, 0x10 and 0x20 answer their value (9e15 while unset)
     // with 1; any other item answers 0 with 9e15.
     int GetValue(unsigned kind, double& value) const override;
@@ -74,7 +69,7 @@ private:
     int m_nPointCount = 0;
 };
 
-class CSlopeAnalysisResults : public CAnalysisResults
+class CSlopeAnalysisResults : public CTableAnalysisResults<CSlopeResult>
 {
 public:
     // Items of the analysis's flags.
@@ -93,20 +88,13 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry in the first window; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    // 0 when any entry raised an alarm, else 2.
-    int GetPassFailStatus() const override;
 
     // None when either index is out of range.
-    CSlopeResult* GetSlopeResult(int probe, int window);
-    const CSlopeResult* GetSlopeResult(int probe, int window) const;
-    void SetSlopeResult(int probe, int window, const CSlopeResult& entry);
-    int GetRowCount() const { return m_table.GetRowCount(); }
-    int GetColumnCount() const { return m_table.GetColumnCount(); }
+    CSlopeResult* GetSlopeResult(int probe, int window) { return GetTableEntry(probe, window); }
+    const CSlopeResult* GetSlopeResult(int probe, int window) const { return GetTableEntry(probe, window); }
+    void SetSlopeResult(int probe, int window, const CSlopeResult& entry) { m_table.SetAt(probe, window, entry); }
     // Sizes the table and gives every cell a default entry.
-    void ResetTable(int probes, int windows);
+    void ResetTable(int probes, int windows) { ResetTableEntries(probes, windows); }
 
     // One window per table row used instead of the calculation windows;
     // not owned. The rise/fall results set it for one calculation and take
@@ -157,6 +145,5 @@ private:
     static void Slide(const ProbeTrace& samples, int first, int last, const SlideParameters& slide,
                       WindowMaxima& maxima);
 
-    C2DArray<CSlopeResult> m_table;
     const std::vector<CZoom>* m_pProbeWindows = nullptr;
 };

@@ -91,7 +91,7 @@ int CSolarResult::GetValue(unsigned, double& value) const
     return 1;
 }
 
-CSolarAnalysisResults::CSolarAnalysisResults(CAnalysis* solarAnalysis) : CAnalysisResults(solarAnalysis)
+CSolarAnalysisResults::CSolarAnalysisResults(CAnalysis* solarAnalysis) : CTableAnalysisResults(solarAnalysis)
 {
     const CString name = solarAnalysis != nullptr ? solarAnalysis->GetName() : CString();
 
@@ -120,15 +120,6 @@ CSolarAnalysisResults::CSolarAnalysisResults(CAnalysis* solarAnalysis) : CAnalys
 }
 
 CSolarAnalysisResults::~CSolarAnalysisResults() = default;
-
-void CSolarAnalysisResults::ResetTable(int rows, int columns)
-{
-    m_table.SetSize(rows, columns);
-    const CSolarResult empty;
-    for (int r = 0; r < m_table.GetRowCount(); ++r)
-        for (int c = 0; c < m_table.GetColumnCount(); ++c)
-            m_table.SetAt(r, c, empty);
-}
 
 int CSolarAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra)
 {

@@ -5,8 +5,7 @@
 #pragma once
 
 #include "kalvix/analysis/analysis_kinds.h"
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
 #include "kalvix/analysis/result.h"
 
 #include <vector>
@@ -21,7 +20,7 @@ public:
     int GetValue(unsigned kind, double& value) const override;
 };
 
-class CSolarAnalysisResults : public CAnalysisResults
+class CSolarAnalysisResults : public CTableAnalysisResults<CSolarResult>
 {
 public:
     // Solar analysis parameters are found under this code.
@@ -50,9 +49,8 @@ public:
     CRiseFallAnalysis& GetRiseFallAnalysis() { return m_riseFall; }
     CSlopeAnalysis& GetBandSlopeAnalysis() { return m_bandSlope; }
 
-    const C2DArray<CSolarResult>& GetTable() const { return m_table; }
     // Sizes the table and fills every cell with a default entry.
-    void ResetTable(int rows, int columns);
+    void ResetTable(int rows, int columns) { ResetTableEntries(rows, columns); }
 
     // The rise (or fall) window of every temperature probe of the run, in
     // probe order, from the band analysis's entries; the empty window where
@@ -75,5 +73,4 @@ private:
     CSlopeAnalysis m_slope;
     CRiseFallAnalysis m_riseFall;
     CSlopeAnalysis m_bandSlope;
-    C2DArray<CSolarResult> m_table;
 };

@@ -70,31 +70,6 @@ bool HoldsMeasurements(const CProbeResult* probe)
 
 CTemperatureDifferenceResult::CTemperatureDifferenceResult() : m_difference(kNotSet, kUnitCelsius), m_time(kNoTime) {}
 
-CTemperatureDifferenceResult::CTemperatureDifferenceResult(const CTemperatureDifferenceResult& other)
-    : CTemperatureDifferenceResult()
-{
-    CopyFrom(&other);
-}
-
-CTemperatureDifferenceResult& CTemperatureDifferenceResult::operator=(const CTemperatureDifferenceResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CTemperatureDifferenceResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    const auto* other = dynamic_cast<const CTemperatureDifferenceResult*>(source);
-    if (other == nullptr)
-        return;
-    m_difference = other->m_difference;
-    m_time = other->m_time;
-    m_nStatus = other->m_nStatus;
-}
-
 int CTemperatureDifferenceResult::GetValue(unsigned, double& value) const
 {
     value = m_difference.GetCelsius();
@@ -115,59 +90,21 @@ int CTemperatureDifferenceResult::GetResultStatus() const
 // ---------------------------------------------------------------------------
 
 CTemperatureDifferenceAnalysisResults::CTemperatureDifferenceAnalysisResults(CAnalysis* analysis)
-    : CAnalysisResults(analysis)
+    : CTableAnalysisResults(analysis)
 {
 }
 
 CTemperatureDifferenceAnalysisResults::~CTemperatureDifferenceAnalysisResults() = default;
 
-CTemperatureDifferenceResult* CTemperatureDifferenceAnalysisResults::GetResultAt(int row, int column)
-{
-    return m_grid.GetAt(row, column);
-}
-
-const CTemperatureDifferenceResult* CTemperatureDifferenceAnalysisResults::GetResultAt(int row, int column) const
-{
-    return m_grid.GetAt(row, column);
-}
-
-CResult* CTemperatureDifferenceAnalysisResults::GetResult(int probe)
-{
-    return m_grid.GetAt(probe, 0);
-}
-
-int CTemperatureDifferenceAnalysisResults::HasResults() const
-{
-    return m_grid.GetRowCount() > 0 && m_grid.GetColumnCount() > 0 ? 1 : 0;
-}
-
-int CTemperatureDifferenceAnalysisResults::GetPassFailStatus() const
-{
-    return m_grid.AnyHasAlarm() ? 0 : 2;
-}
-
 int CTemperatureDifferenceAnalysisResults::GetWorstStatus() const
 {
-    int worst = 2;
-    for (int r = 0; r < m_grid.GetRowCount(); ++r)
-        for (int c = 0; c < m_grid.GetColumnCount(); ++c) {
-            const int status = m_grid.GetAt(r, c)->GetResultStatus();
-            if (status == 0)
-                return 0;
-            worst = std::min(worst, status);
-        }
-    return worst;
+    return GetWorstEntryStatus([](const CTemperatureDifferenceResult& entry) { return entry.GetResultStatus(); });
 }
 
 void CTemperatureDifferenceAnalysisResults::ResetResults(int rows, int columns)
 {
-    if (rows > 0 && columns > 0) {
-        m_grid.SetSize(rows, columns);
-        const CTemperatureDifferenceResult empty;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-                m_grid.SetAt(r, c, empty);
-    }
+    if (rows > 0 && columns > 0)
+        ResetTableEntries(rows, columns);
     m_pDifferenceTrace = std::make_unique<CProbeResult>(1);
 }
 
@@ -228,6 +165,32 @@ void CTemperatureDifferenceAnalysisResults::ClearOtherDifferenceTraces(const CVe
 // The calculation
 // ---------------------------------------------------------------------------
 
+// The two probes compared. A and B as the parameters name them; first and
+// second in the order the trace is laid out (A first unless swapped), with
+// the time both cover, their time offsets in their runs and the time the
+// windows of the first side are measured from.
+struct CTemperatureDifferenceAnalysisResults::DifferenceSides
+{
+    CVekfile* runA = nullptr;
+    CVekfile* runB = nullptr;
+    int indexA = -1;
+    int indexB = -1;
+    const CProbeResult* probeA = nullptr;
+    const CProbeResult* probeB = nullptr;
+
+    const CVekfile* firstRun = nullptr;
+    const CVekfile* secondRun = nullptr;
+    const CProbeResult* first = nullptr;
+    const CProbeResult* second = nullptr;
+    int firstIndex = -1;
+    int secondIndex = -1;
+    CMilliseconds commonStart;
+    CMilliseconds commonEnd;
+    CMilliseconds firstStart{0};
+    CMilliseconds secondStart{0};
+    CMilliseconds origin;
+};
+
 int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, const CZoom* zoom, int, unsigned flags,
                                                                CAnalysisParameters* given)
 {
@@ -248,74 +211,19 @@ int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, co
     const CProduct* product = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetProduct() : nullptr;
     const int align = product != nullptr ? product->GetProbeAlignmentMode() : 0;
 
-    CVekfile* runA = run->GetRunByIndex(parameters->GetRunA(), false);
-    CVekfile* runB = run->GetRunByIndex(parameters->GetRunB(), false);
-    int indexA = parameters->GetProbeA();
-    int indexB = parameters->GetProbeB();
-    const CProbeResult* probeA = runA != nullptr && indexA >= 0 ? runA->GetProbeResult(indexA) : nullptr;
-    const CProbeResult* probeB = runB != nullptr && indexB >= 0 ? runB->GetProbeResult(indexB) : nullptr;
-    if (!HoldsMeasurements(probeA) || !HoldsMeasurements(probeB)) {
+    DifferenceSides sides;
+    if (!FindSides(run, *parameters, sides) || !IsCalculatingRun(run, *parameters, sides, align, zoom)) {
         DeleteDifferenceTrace();
         return 0;
     }
-
-    // Only one run of the set calculates; the others leave it the work.
-    const bool live = run->IsRealTimeRun();
-    bool calculates = false;
-    if (!live || zoom == nullptr) {
-        calculates = run == runA;
-    } else if (parameters->GetRunA() >= 0 && !runA->IsMultiLoggerRun()) {
-        calculates = run == runB;
-        if (calculates)
-            zoom = nullptr;
-    } else if (runA == runB) {
-        calculates = run == runA;
-    } else {
-        CMilliseconds startA;
-        CMilliseconds endA;
-        CMilliseconds startB;
-        CMilliseconds endB;
-        if (probeA->GetTimeSpan(startA, endA, 1, align) && probeB->GetTimeSpan(startB, endB, 1, align)) {
-            if (endA == endB)
-                calculates = true;
-            else
-                calculates = run == (endB < endA ? runB : runA);
-        }
-    }
-    if (!calculates) {
-        DeleteDifferenceTrace();
-        return 0;
-    }
-
     const CVekfile* base = BaseOf(run);
     ClearOtherDifferenceTraces(base, run);
-
-    m_bSwapped = base->IsRealTimeRun() && parameters->GetRunA() >= 0 && !runA->IsMultiLoggerRun() &&
-                         (runB == base || runB->IsMultiLoggerRun())
-                     ? 1
-                     : 0;
-    const CVekfile* firstRun = m_bSwapped ? runB : runA;
-    const CVekfile* secondRun = m_bSwapped ? runA : runB;
-    const CProbeResult* first = m_bSwapped ? probeB : probeA;
-    const CProbeResult* second = m_bSwapped ? probeA : probeB;
-    const int firstIndex = m_bSwapped ? indexB : indexA;
-    const int secondIndex = m_bSwapped ? indexA : indexB;
-
-    // The time both probes cover, each on its own aligned time base.
-    CMilliseconds commonStart;
-    CMilliseconds commonEnd;
-    CMilliseconds secondStartSpan;
-    CMilliseconds secondEndSpan;
-    if (!first->GetTimeSpan(commonStart, commonEnd, 1, align) ||
-        !second->GetTimeSpan(secondStartSpan, secondEndSpan, 1, align))
-        return 0;
-    commonStart = std::max(commonStart, secondStartSpan);
-    commonEnd = std::min(commonEnd, secondEndSpan);
-    if (commonEnd < commonStart)
+    OrderSides(base, *parameters, sides);
+    if (!FindCommonTime(sides, align))
         return 0;
 
     const int windowCount = GetZoneCount(run, &zones);
-    const bool incremental = zoom != nullptr && m_grid.GetRowCount() == 1 && m_grid.GetColumnCount() == windowCount &&
+    const bool incremental = zoom != nullptr && m_table.GetRowCount() == 1 && m_table.GetColumnCount() == windowCount &&
                              m_pDifferenceTrace != nullptr;
     if (!incremental) {
         if (m_pDifferenceTrace == nullptr)
@@ -326,6 +234,7 @@ int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, co
     if (trace == nullptr)
         return 0;
 
+    const bool live = run->IsRealTimeRun();
     CZoom shifted;
     if (zoom != nullptr && live) {
         shifted = *zoom;
@@ -337,100 +246,180 @@ int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, co
     std::vector<CZoom> windows;
     if (!BuildCalculationWindows(run, &zones, zoom, windows, 0))
         return 0;
-
-    // Lay the trace out like the first side; samples not yet worked out
-    // hold no value.
-    const int sampleCount = first->GetSampleCount();
-    std::vector<double> values(static_cast<size_t>(sampleCount), kNotSet);
-    if (incremental) {
-        const int kept = std::min(trace->GetSampleCount(), sampleCount);
-        for (int i = 0; i < kept; ++i)
-            values[static_cast<size_t>(i)] = trace->GetValue(static_cast<unsigned>(i));
-    }
-    const int probeFlags = trace->GetProbeFlags();
-    trace->SetData(values.data(), sampleCount, first->GetSegmentInterval(0), 0);
-    trace->CopySegments(first);
-    if (incremental) {
-        trace->SetProbeFlags(probeFlags | kIncrementalTraceFlag);
-    } else {
-        trace->CProbe::operator=(*first);
-        trace->SetProbeNumber(1);
-        trace->SetEnabled(first->IsEnabled());
-    }
-    trace->SetAlignmentOffset(first->GetAlignmentOffset());
-    trace->SetStartTime(first->GetStartTime());
-    if (trace->GetMeasurements() == nullptr)
+    if (!LayOutDifferenceTrace(*trace, *sides.first, incremental))
         return 0;
 
-    CMilliseconds firstStart(0);
-    firstRun->GetProbeTimeOffset(firstIndex, firstStart);
-    const CMilliseconds origin =
-        live && !firstRun->IsOverlay() && zoom != nullptr ? first->GetAdjustedStartTime(0) : firstStart;
-    CMilliseconds secondStart(0);
-    secondRun->GetProbeTimeOffset(secondIndex, secondStart);
+    sides.firstRun->GetProbeTimeOffset(sides.firstIndex, sides.firstStart);
+    sides.origin = live && !sides.firstRun->IsOverlay() && zoom != nullptr ? sides.first->GetAdjustedStartTime(0)
+                                                                           : sides.firstStart;
+    sides.secondRun->GetProbeTimeOffset(sides.secondIndex, sides.secondStart);
     const bool track = (flags & kTrackFlag) != 0;
     const bool checkAlarms = analysis == nullptr || analysis->IsEnabled();
 
     for (int w = 0; w < static_cast<int>(windows.size()); ++w) {
-        const CZoom& window = windows[static_cast<size_t>(w)];
-        double best = 0.0;
-        double bestMagnitude = 0.0;
-        CMilliseconds bestTime(0);
-        const CTemperatureDifferenceResult* existing = m_grid.GetAt(0, w);
-        if (live && existing != nullptr && existing->IsValid() && IsValidValue(existing->GetDifference().GetCelsius())) {
-            best = existing->GetDifference().GetCelsius();
-            bestMagnitude = std::fabs(best);
-            bestTime = existing->GetTime();
-        }
-        for (int part = 0; part < first->GetRunCount(); ++part) {
-            double* samples = nullptr;
-            CMilliseconds interval;
-            CMilliseconds start;
-            const int count = first->GetRun(part, samples, interval, start);
-            long long low = 0;
-            long long high = 0;
-            if (count <= 0 || samples == nullptr ||
-                !GetSampleRangeInZoom(start, interval, origin, count, &window, low, high))
-                continue;
-            int runFirstIndex = 0;
-            int runLength = 0;
-            first->GetRunBounds(part, runFirstIndex, runLength);
-            const long long step = interval.GetMilliseconds();
-            const long long firstTime = (start - firstStart).GetMilliseconds() + low * step;
-            const long long lastTime = firstTime + (high - low) * step;
-            if (lastTime < commonStart.GetMilliseconds() || firstTime > commonEnd.GetMilliseconds())
-                continue;
-            long long time = firstTime;
-            for (long long i = low; i <= high; ++i, time += step) {
-                if (time < commonStart.GetMilliseconds() || time > commonEnd.GetMilliseconds())
-                    continue;
-                double other = 0.0;
-                int isSample = 0;
-                int index = 0;
-                if (!second->LookupValueNearTime(CMilliseconds(time) + secondStart, other, isSample, index, 0, 0, 0) ||
-                    !IsValidValue(other))
-                    continue;
-                double difference = samples[i] - other;
-                if (m_bSwapped)
-                    difference = -difference;
-                trace->SetSampleValue(runFirstIndex + static_cast<int>(i), difference, 1);
-                if (track && std::fabs(difference) > bestMagnitude) {
-                    best = difference;
-                    bestMagnitude = std::fabs(difference);
-                    bestTime = CMilliseconds(time);
-                }
-            }
-        }
-        CTemperatureDifferenceResult entry;
-        entry.SetDifference(CDegreesC(best, kUnitCelsius));
-        entry.SetTime(bestTime);
-        entry.SetValid(1);
+        const CTemperatureDifferenceResult* existing = live ? m_table.GetAt(0, w) : nullptr;
+        CTemperatureDifferenceResult entry =
+            CalculateWindow(windows[static_cast<size_t>(w)], sides, *trace, existing, track);
         if (checkAlarms)
             CheckAlarms(run, parameters, &entry, flags, -1);
-        m_grid.SetAt(0, w, entry);
+        m_table.SetAt(0, w, entry);
     }
     trace->InvalidateCache();
     return 1;
+}
+
+bool CTemperatureDifferenceAnalysisResults::FindSides(CVekfile* run,
+                                                      const CTemperatureDifferenceAnalysisParameters& parameters,
+                                                      DifferenceSides& sides)
+{
+    sides.runA = run->GetRunByIndex(parameters.GetRunA(), false);
+    sides.runB = run->GetRunByIndex(parameters.GetRunB(), false);
+    sides.indexA = parameters.GetProbeA();
+    sides.indexB = parameters.GetProbeB();
+    sides.probeA = sides.runA != nullptr && sides.indexA >= 0 ? sides.runA->GetProbeResult(sides.indexA) : nullptr;
+    sides.probeB = sides.runB != nullptr && sides.indexB >= 0 ? sides.runB->GetProbeResult(sides.indexB) : nullptr;
+    return HoldsMeasurements(sides.probeA) && HoldsMeasurements(sides.probeB);
+}
+
+bool CTemperatureDifferenceAnalysisResults::IsCalculatingRun(const CVekfile* run,
+                                                             const CTemperatureDifferenceAnalysisParameters& parameters,
+                                                             const DifferenceSides& sides, int align,
+                                                             const CZoom*& zoom)
+{
+    if (!run->IsRealTimeRun() || zoom == nullptr)
+        return run == sides.runA;
+    if (parameters.GetRunA() >= 0 && !sides.runA->IsMultiLoggerRun()) {
+        const bool calculates = run == sides.runB;
+        if (calculates)
+            zoom = nullptr;
+        return calculates;
+    }
+    if (sides.runA == sides.runB)
+        return run == sides.runA;
+    // The run whose probe ends first calculates; both when they end together.
+    CMilliseconds startA;
+    CMilliseconds endA;
+    CMilliseconds startB;
+    CMilliseconds endB;
+    if (!sides.probeA->GetTimeSpan(startA, endA, 1, align) || !sides.probeB->GetTimeSpan(startB, endB, 1, align))
+        return false;
+    return endA == endB || run == (endB < endA ? sides.runB : sides.runA);
+}
+
+void CTemperatureDifferenceAnalysisResults::OrderSides(const CVekfile* base,
+                                                       const CTemperatureDifferenceAnalysisParameters& parameters,
+                                                       DifferenceSides& sides)
+{
+    m_bSwapped = base->IsRealTimeRun() && parameters.GetRunA() >= 0 && !sides.runA->IsMultiLoggerRun() &&
+                         (sides.runB == base || sides.runB->IsMultiLoggerRun())
+                     ? 1
+                     : 0;
+    sides.firstRun = m_bSwapped ? sides.runB : sides.runA;
+    sides.secondRun = m_bSwapped ? sides.runA : sides.runB;
+    sides.first = m_bSwapped ? sides.probeB : sides.probeA;
+    sides.second = m_bSwapped ? sides.probeA : sides.probeB;
+    sides.firstIndex = m_bSwapped ? sides.indexB : sides.indexA;
+    sides.secondIndex = m_bSwapped ? sides.indexA : sides.indexB;
+}
+
+bool CTemperatureDifferenceAnalysisResults::FindCommonTime(DifferenceSides& sides, int align)
+{
+    CMilliseconds secondStartSpan;
+    CMilliseconds secondEndSpan;
+    if (!sides.first->GetTimeSpan(sides.commonStart, sides.commonEnd, 1, align) ||
+        !sides.second->GetTimeSpan(secondStartSpan, secondEndSpan, 1, align))
+        return false;
+    sides.commonStart = std::max(sides.commonStart, secondStartSpan);
+    sides.commonEnd = std::min(sides.commonEnd, secondEndSpan);
+    return !(sides.commonEnd < sides.commonStart);
+}
+
+bool CTemperatureDifferenceAnalysisResults::LayOutDifferenceTrace(CProbeResult& trace, const CProbeResult& first,
+                                                                  bool incremental)
+{
+    const int sampleCount = first.GetSampleCount();
+    std::vector<double> values(static_cast<size_t>(sampleCount), kNotSet);
+    if (incremental) {
+        const int kept = std::min(trace.GetSampleCount(), sampleCount);
+        for (int i = 0; i < kept; ++i)
+            values[static_cast<size_t>(i)] = trace.GetValue(static_cast<unsigned>(i));
+    }
+    const int probeFlags = trace.GetProbeFlags();
+    trace.SetData(values.data(), sampleCount, first.GetSegmentInterval(0), 0);
+    trace.CopySegments(&first);
+    if (incremental) {
+        trace.SetProbeFlags(probeFlags | kIncrementalTraceFlag);
+    } else {
+        trace.CProbe::operator=(first);
+        trace.SetProbeNumber(1);
+        trace.SetEnabled(first.IsEnabled());
+    }
+    trace.SetAlignmentOffset(first.GetAlignmentOffset());
+    trace.SetStartTime(first.GetStartTime());
+    return trace.GetMeasurements() != nullptr;
+}
+
+CTemperatureDifferenceResult
+CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, const DifferenceSides& sides,
+                                                       CProbeResult& trace,
+                                                       const CTemperatureDifferenceResult* existing, bool track) const
+{
+    const CProbeResult* first = sides.first;
+    const long long commonStart = sides.commonStart.GetMilliseconds();
+    const long long commonEnd = sides.commonEnd.GetMilliseconds();
+    double best = 0.0;
+    double bestMagnitude = 0.0;
+    CMilliseconds bestTime(0);
+    if (existing != nullptr && existing->IsValid() && IsValidValue(existing->GetDifference().GetCelsius())) {
+        best = existing->GetDifference().GetCelsius();
+        bestMagnitude = std::fabs(best);
+        bestTime = existing->GetTime();
+    }
+    for (int part = 0; part < first->GetRunCount(); ++part) {
+        double* samples = nullptr;
+        CMilliseconds interval;
+        CMilliseconds start;
+        const int count = first->GetRun(part, samples, interval, start);
+        long long low = 0;
+        long long high = 0;
+        if (count <= 0 || samples == nullptr ||
+            !GetSampleRangeInZoom(start, interval, sides.origin, count, &window, low, high))
+            continue;
+        int runFirstIndex = 0;
+        int runLength = 0;
+        first->GetRunBounds(part, runFirstIndex, runLength);
+        const long long step = interval.GetMilliseconds();
+        const long long firstTime = (start - sides.firstStart).GetMilliseconds() + low * step;
+        const long long lastTime = firstTime + (high - low) * step;
+        if (lastTime < commonStart || firstTime > commonEnd)
+            continue;
+        long long time = firstTime;
+        for (long long i = low; i <= high; ++i, time += step) {
+            if (time < commonStart || time > commonEnd)
+                continue;
+            double other = 0.0;
+            int isSample = 0;
+            int index = 0;
+            if (!sides.second->LookupValueNearTime(CMilliseconds(time) + sides.secondStart, other, isSample, index, 0,
+                                                   0, 0) ||
+                !IsValidValue(other))
+                continue;
+            double difference = samples[i] - other;
+            if (m_bSwapped)
+                difference = -difference;
+            trace.SetSampleValue(runFirstIndex + static_cast<int>(i), difference, 1);
+            if (track && std::fabs(difference) > bestMagnitude) {
+                best = difference;
+                bestMagnitude = std::fabs(difference);
+                bestTime = CMilliseconds(time);
+            }
+        }
+    }
+    CTemperatureDifferenceResult entry;
+    entry.SetDifference(CDegreesC(best, kUnitCelsius));
+    entry.SetTime(bestTime);
+    entry.SetValid(1);
+    return entry;
 }
 
 // ---------------------------------------------------------------------------

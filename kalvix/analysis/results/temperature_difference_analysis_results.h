@@ -5,9 +5,8 @@
 // trace at a time.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 
@@ -16,16 +15,12 @@
 class CProbeResult;
 class CTemperatureDifferenceAnalysisParameters;
 
-class CTemperatureDifferenceResult : public CResult
+class CTemperatureDifferenceResult : public CResultEntry<CTemperatureDifferenceResult>
 {
 public:
     // Difference and time not set, status pass.
     CTemperatureDifferenceResult();
-    CTemperatureDifferenceResult(const CTemperatureDifferenceResult& other);
-    CTemperatureDifferenceResult& operator=(const CTemperatureDifferenceResult& other);
-    ~CTemperatureDifferenceResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // The difference in degrees Celsius, whatever kind is asked.
     int GetValue(unsigned kind, double& value) const override;
 
@@ -45,7 +40,7 @@ private:
     int m_nStatus = 2;
 };
 
-class CTemperatureDifferenceAnalysisResults : public CAnalysisResults
+class CTemperatureDifferenceAnalysisResults : public CTableAnalysisResults<CTemperatureDifferenceResult>
 {
 public:
     // Bit 0 of the analysis flags: track the largest difference and check
@@ -63,11 +58,6 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The cell of that row in column 0; none outside the grid.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    // 0 as soon as a cell has an alarm, else 2.
-    int GetPassFailStatus() const override;
 
     // 0 when the calculation cannot run here: no run or parameters, a
     // missing, disabled or empty probe, another run of the set calculates,
@@ -84,11 +74,9 @@ public:
     // reads A - B).
     int IsSwapped() const { return m_bSwapped; }
 
-    CTemperatureDifferenceResult* GetResultAt(int row, int column);
-    const CTemperatureDifferenceResult* GetResultAt(int row, int column) const;
+    CTemperatureDifferenceResult* GetResultAt(int row, int column) { return GetTableEntry(row, column); }
+    const CTemperatureDifferenceResult* GetResultAt(int row, int column) const { return GetTableEntry(row, column); }
     CTemperatureDifferenceResult* GetZoneResult(int column) { return GetResultAt(0, column); }
-    int GetRowCount() const { return m_grid.GetRowCount(); }
-    int GetColumnCount() const { return m_grid.GetColumnCount(); }
     // The worst cell status: 0, 1 or 2.
     int GetWorstStatus() const;
 
@@ -105,7 +93,33 @@ public:
     static void ClearOtherDifferenceTraces(const CVekfile* base, const CVekfile* keep);
 
 private:
-    C2DArray<CTemperatureDifferenceResult> m_grid;
+    struct DifferenceSides;
+
+    // Probes A and B with their runs; false when either is missing,
+    // disabled or holds no samples.
+    static bool FindSides(CVekfile* run, const CTemperatureDifferenceAnalysisParameters& parameters,
+                          DifferenceSides& sides);
+    // Whether this run of the set calculates (the others leave it the
+    // work). When the run of probe B takes over a live calculation it works
+    // over the whole run: zoom becomes none.
+    static bool IsCalculatingRun(const CVekfile* run, const CTemperatureDifferenceAnalysisParameters& parameters,
+                                 const DifferenceSides& sides, int align, const CZoom*& zoom);
+    // Swaps the sides (and sets the swapped flag) when probe B's run leads
+    // a live run set; the first side is the one the trace is laid out like.
+    void OrderSides(const CVekfile* base, const CTemperatureDifferenceAnalysisParameters& parameters,
+                    DifferenceSides& sides);
+    // The time both probes cover, each on its own aligned time base; false
+    // when they share none.
+    static bool FindCommonTime(DifferenceSides& sides, int align);
+    // Lays the trace out like the first side; samples not yet worked out
+    // hold no value. False when the trace got no storage.
+    static bool LayOutDifferenceTrace(CProbeResult& trace, const CProbeResult& first, bool incremental);
+    // The differences of one window written into the trace, and the one of
+    // largest magnitude when tracked, starting from existing (a live run's
+    // stored entry) when there is one.
+    CTemperatureDifferenceResult CalculateWindow(const CZoom& window, const DifferenceSides& sides, CProbeResult& trace,
+                                                 const CTemperatureDifferenceResult* existing, bool track) const;
+
     std::unique_ptr<CProbeResult> m_pDifferenceTrace;
     int m_bSwapped = 0;
 };

@@ -49,31 +49,6 @@ CTimeAtMeasurementResult::CTimeAtMeasurementResult()
 {
 }
 
-CTimeAtMeasurementResult::CTimeAtMeasurementResult(const CTimeAtMeasurementResult& other)
-    : CResult(), m_total(kNoTime), m_first(kNoTime), m_last(kNoTime), m_dLastValue(kNotSet)
-{
-    CopyFrom(&other);
-}
-
-CTimeAtMeasurementResult& CTimeAtMeasurementResult::operator=(const CTimeAtMeasurementResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CTimeAtMeasurementResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const CTimeAtMeasurementResult*>(source)) {
-        m_total = other->m_total;
-        m_first = other->m_first;
-        m_last = other->m_last;
-        m_dLastValue = other->m_dLastValue;
-    }
-}
-
 int CTimeAtMeasurementResult::GetValue(unsigned, double& value) const
 {
     value = m_total.GetMillisecondsAsDouble();
@@ -132,52 +107,11 @@ struct CTimeAtMeasurementAnalysisResults::ProbeWalk
 // Results
 
 CTimeAtMeasurementAnalysisResults::CTimeAtMeasurementAnalysisResults(CAnalysis* analysis)
-    : CAnalysisResults(analysis)
+    : CTableAnalysisResults(analysis)
 {
 }
 
 CTimeAtMeasurementAnalysisResults::~CTimeAtMeasurementAnalysisResults() = default;
-
-CTimeAtMeasurementResult* CTimeAtMeasurementAnalysisResults::GetResult(int row, int level, int window)
-{
-    return m_table.GetAt(row, level, window);
-}
-
-const CTimeAtMeasurementResult* CTimeAtMeasurementAnalysisResults::GetResult(int row, int level, int window) const
-{
-    return m_table.GetAt(row, level, window);
-}
-
-void CTimeAtMeasurementAnalysisResults::SetResult(int row, int level, int window,
-                                                  const CTimeAtMeasurementResult& entry)
-{
-    m_table.SetAt(row, level, window, entry);
-}
-
-void CTimeAtMeasurementAnalysisResults::Reset(int rows, int levels, int windows)
-{
-    m_table.SetSize(rows, levels, windows);
-    const CTimeAtMeasurementResult empty;
-    for (int a = 0; a < m_table.GetSize1(); ++a)
-        for (int b = 0; b < m_table.GetSize2(); ++b)
-            for (int c = 0; c < m_table.GetSize3(); ++c)
-                m_table.SetAt(a, b, c, empty);
-}
-
-CResult* CTimeAtMeasurementAnalysisResults::GetResult(int probe)
-{
-    return m_table.GetAt(probe, 0, 0);
-}
-
-int CTimeAtMeasurementAnalysisResults::HasResults() const
-{
-    return m_table.GetSize1() >= 1 && m_table.GetSize2() >= 1 && m_table.GetSize3() >= 1 ? 1 : 0;
-}
-
-int CTimeAtMeasurementAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
 
 int CTimeAtMeasurementAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
 {

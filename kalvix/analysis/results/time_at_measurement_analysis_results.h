@@ -4,24 +4,19 @@
 // sample by sample: a sample that meets a level adds its sample interval.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c3d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
 class CProbeResult;
 class CTimeAtMeasurementAnalysisParameters;
 class CZoneCalculation;
 
-class CTimeAtMeasurementResult : public CResult
+class CTimeAtMeasurementResult : public CResultEntry<CTimeAtMeasurementResult>
 {
 public:
     CTimeAtMeasurementResult();
-    CTimeAtMeasurementResult(const CTimeAtMeasurementResult& other);
-    CTimeAtMeasurementResult& operator=(const CTimeAtMeasurementResult& other);
-    ~CTimeAtMeasurementResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // The total time in milliseconds, for every value kind.
     int GetValue(unsigned kind, double& value) const override;
 
@@ -46,7 +41,7 @@ private:
     double m_dLastValue;
 };
 
-class CTimeAtMeasurementAnalysisResults : public CAnalysisResults
+class CTimeAtMeasurementAnalysisResults : public CTableAnalysisResults<CTimeAtMeasurementResult, 3>
 {
 public:
     // Flag bits the calculation reads.
@@ -61,17 +56,19 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The row's entry at level 0 in the first window; none past the last row.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    int GetPassFailStatus() const override;
 
-    CTimeAtMeasurementResult* GetResult(int row, int level, int window);
-    const CTimeAtMeasurementResult* GetResult(int row, int level, int window) const;
-    void SetResult(int row, int level, int window, const CTimeAtMeasurementResult& entry);
+    using CTableAnalysisResults::GetResult;
+    CTimeAtMeasurementResult* GetResult(int row, int level, int window) { return GetTableEntry(row, level, window); }
+    const CTimeAtMeasurementResult* GetResult(int row, int level, int window) const
+    {
+        return GetTableEntry(row, level, window);
+    }
+    void SetResult(int row, int level, int window, const CTimeAtMeasurementResult& entry)
+    {
+        m_table.SetAt(row, level, window, entry);
+    }
     // Sizes the table (keeping what the sizes allow) and empties every entry.
-    void Reset(int rows, int levels, int windows);
-    int GetRowCount() const { return m_table.GetSize1(); }
+    void Reset(int rows, int levels, int windows) { ResetTableEntries(rows, levels, windows); }
     int GetLevelCount() const { return m_table.GetSize2(); }
     int GetWindowCount() const { return m_table.GetSize3(); }
 
@@ -88,6 +85,4 @@ private:
     void CheckEntryAlarms(CVekfile* run, const CTimeAtMeasurementAnalysisParameters* parameters,
                           CTimeAtMeasurementResult& entry, int level, int above, int probe, int window,
                           double trackedMaximum, const CZoneCalculation& zones) const;
-
-    C3DArray<CTimeAtMeasurementResult> m_table;
 };

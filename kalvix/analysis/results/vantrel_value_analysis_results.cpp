@@ -125,32 +125,6 @@ CVantrelValueResult::CVantrelValueResult()
 {
 }
 
-CVantrelValueResult::CVantrelValueResult(const CVantrelValueResult& other) : CVantrelValueResult()
-{
-    CopyFrom(&other);
-}
-
-CVantrelValueResult& CVantrelValueResult::operator=(const CVantrelValueResult& other)
-{
-    CopyFrom(&other);
-    return *this;
-}
-
-void CVantrelValueResult::CopyFrom(const CResult* source)
-{
-    if (source == nullptr || source == this)
-        return;
-    CResult::CopyFrom(source);
-    if (const auto* other = dynamic_cast<const CVantrelValueResult*>(source)) {
-        m_timeAboveHigh = other->m_timeAboveHigh;
-        m_timeAboveMid = other->m_timeAboveMid;
-        m_timeAboveLow = other->m_timeAboveLow;
-        m_dPeak = other->m_dPeak;
-        m_dValue = other->m_dValue;
-        m_dLastValid = other->m_dLastValid;
-    }
-}
-
 int CVantrelValueResult::GetValue(unsigned, double& value) const
 {
     value = m_dValue > kValueLimit ? kLargest : m_dValue;
@@ -173,7 +147,7 @@ struct CVantrelValueAnalysisResults::EntryInput
     int alignMode = 0;
 };
 
-CVantrelValueAnalysisResults::CVantrelValueAnalysisResults(CAnalysis* analysis) : CAnalysisResults(analysis) {}
+CVantrelValueAnalysisResults::CVantrelValueAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CVantrelValueAnalysisResults::~CVantrelValueAnalysisResults() = default;
 
@@ -188,31 +162,6 @@ int CVantrelValueAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom
     return CalculateValues(run, zoom, probe, items, parameters);
 }
 
-CResult* CVantrelValueAnalysisResults::GetResult(int probe)
-{
-    return probe >= 0 && probe < m_table.GetSize1() ? m_table.GetAt(probe, 0, 0) : nullptr;
-}
-
-int CVantrelValueAnalysisResults::HasResults() const
-{
-    return m_table.GetSize1() > 0 && m_table.GetSize2() > 0 && m_table.GetSize3() > 0 ? 1 : 0;
-}
-
-int CVantrelValueAnalysisResults::GetPassFailStatus() const
-{
-    return m_table.AnyHasAlarm() ? 0 : 2;
-}
-
-CVantrelValueResult* CVantrelValueAnalysisResults::GetResultAt(int probe, int window, int schedule)
-{
-    return m_table.GetAt(probe, window, schedule);
-}
-
-const CVantrelValueResult* CVantrelValueAnalysisResults::GetResultAt(int probe, int window, int schedule) const
-{
-    return m_table.GetAt(probe, window, schedule);
-}
-
 CProbeResult* CVantrelValueAnalysisResults::GetValueTrace(int probe, int schedule)
 {
     return m_traces.GetAt(probe, schedule);
@@ -225,17 +174,9 @@ const CProbeResult* CVantrelValueAnalysisResults::GetValueTrace(int probe, int s
 
 void CVantrelValueAnalysisResults::ResizeTables(int probes, int windows, int schedules)
 {
-    m_table.SetSize(probes, windows, schedules);
+    ResetTableEntries(probes, windows, schedules);
     m_traces.SetSize(probes, schedules);
-    const CVantrelValueResult empty;
-    for (int a = 0; a < m_table.GetSize1(); ++a)
-        for (int b = 0; b < m_table.GetSize2(); ++b)
-            for (int c = 0; c < m_table.GetSize3(); ++c)
-                m_table.SetAt(a, b, c, empty);
-    const CProbeResult blank;
-    for (int a = 0; a < m_traces.GetRowCount(); ++a)
-        for (int c = 0; c < m_traces.GetColumnCount(); ++c)
-            m_traces.SetAt(a, c, blank);
+    m_traces.Fill(CProbeResult());
 }
 
 int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* window, int probe, unsigned flags,

@@ -8,10 +8,9 @@
 // low one below it.
 #pragma once
 
-#include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/c2d_array.h"
-#include "kalvix/analysis/c3d_array.h"
-#include "kalvix/analysis/result.h"
+#include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/probes/probe_result.h"
 
@@ -19,18 +18,14 @@ class CAnalysisParameters;
 class CCureSchedule;
 class CVantrelValueAnalysisParameters;
 
-class CVantrelValueResult : public CResult
+class CVantrelValueResult : public CResultEntry<CVantrelValueResult>
 {
 public:
     // Values above this stand for 10000 or more.
     static constexpr double kValueCap = 10000.0;
 
     CVantrelValueResult();
-    CVantrelValueResult(const CVantrelValueResult& other);
-    CVantrelValueResult& operator=(const CVantrelValueResult& other);
-    ~CVantrelValueResult() override = default;
 
-    void CopyFrom(const CResult* source) override;
     // The cure value for every kind; the largest double above 9999.
     int GetValue(unsigned kind, double& value) const override;
 
@@ -58,7 +53,7 @@ private:
     double m_dLastValid;
 };
 
-class CVantrelValueAnalysisResults : public CAnalysisResults
+class CVantrelValueAnalysisResults : public CTableAnalysisResults<CVantrelValueResult, 3>
 {
 public:
     // Alarm flags of the entries.
@@ -76,11 +71,6 @@ public:
     int Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int extra) override;
     int CalculateZoom(CVekfile* run, const CZoom* zoom, int probe, unsigned items, CAnalysisParameters* parameters,
                       int extra) override;
-    // The probe's entry in the first window for the first schedule.
-    CResult* GetResult(int probe) override;
-    int HasResults() const override;
-    // 0 when any entry has an alarm flag, else 2; never a warning.
-    int GetPassFailStatus() const override;
 
     // 1 done, 0 not done. No window: the parameters' zone calculation;
     // probe -1: every probe of the analysis's measurement type; no
@@ -89,8 +79,14 @@ public:
                         CAnalysisParameters* parameters);
 
     // None when any index is outside the table.
-    CVantrelValueResult* GetResultAt(int probe, int window, int schedule);
-    const CVantrelValueResult* GetResultAt(int probe, int window, int schedule) const;
+    CVantrelValueResult* GetResultAt(int probe, int window, int schedule)
+    {
+        return GetTableEntry(probe, window, schedule);
+    }
+    const CVantrelValueResult* GetResultAt(int probe, int window, int schedule) const
+    {
+        return GetTableEntry(probe, window, schedule);
+    }
     CProbeResult* GetValueTrace(int probe, int schedule);
     const CProbeResult* GetValueTrace(int probe, int schedule) const;
     // Sizes both tables and empties every entry and trace; nothing for a
@@ -110,7 +106,6 @@ private:
     void CheckAlarms(CVekfile* run, const CVantrelValueAnalysisParameters* parameters, CVantrelValueResult& entry,
                      int probe, int alarmZone, int schedule) const;
 
-    C3DArray<CVantrelValueResult> m_table;
     C2DArray<CProbeResult> m_traces;
 };
 

@@ -448,6 +448,16 @@ TEST(RiseFallResults, PeakAndValleyRules)
     // The lowest dip, 40 at 2 s, lies below the range: no rise from it.
     ExpectNoRise(f.Entry());
     EXPECT_EQ(f.Entry()->IsRiseFromPeak(), 0);
+
+    // A trace that never leaves the range rises from its dip to the peak:
+    // a partial rise.
+    RiseFall inside({Range(50, 100)}, kRiseAndFall | Results::itemPeakAndValley);
+    inside.AddTrace({80, 90, 60, 95});
+    ASSERT_EQ(inside.Calculate(), 1);
+    ExpectRise(inside.Entry(), {2000, 3000, 0.035});
+    ExpectNoFall(inside.Entry());
+    EXPECT_EQ(inside.Entry()->IsRiseFromPeak(), 1);
+    EXPECT_EQ(inside.Entry()->IsPartial(), 1);
 }
 
 TEST(RiseFallResults, DisabledProbeGetsAnEmptyEntry)
