@@ -1,9 +1,11 @@
 // Run records of older and current schemas laid out by hand (tests/data),
 // read through the real reader and checked field by field, with the defaults
 // a file of each schema takes for what it does not hold.
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/testing/hex_file.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +184,35 @@ TEST(VekfileReferenceFile, EveryShortenedCurrentRecordFails)
         const archive_bytes::Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_EQ(ReadWholeRecord(part, run), RecordRead::Threw) << size;
     }
+}
+
+// The current record in a compound file with its probe trace beside it, both
+// laid out by hand: the run reads the trace from its collection.
+TEST(VekfileReferenceFile, CurrentRecordReadsItsProbeTraceFromTheCompoundFile)
+{
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("one_probe.vek");
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
+        {
+            CStructuredStorage record("Record", &root);
+            ASSERT_TRUE(model_a::WriteStream(record, "ClassData", ReadHexFile(kDataDir + "vekfile_schema57_one_probe.hex")));
+            CStructuredStorage probes("ProbeResults", &record);
+            ASSERT_TRUE(model_a::WriteStream(
+                probes, "ProbeResult0",
+                ReadHexFile(std::string(KALVIX_SOURCE_DIR) + "/kalvix/model/probes/tests/data/probe_result_schema3.hex")));
+        }
+        root.Close();
+    }
+    CVekfile run;
+    ASSERT_TRUE(model_a::LoadChild(path, run));
+    EXPECT_EQ(run.GetOperatorName(), CString("Ann"));
+    EXPECT_EQ(run.m_anTelemetryRx, std::vector<int>({44, 45}));
+    ASSERT_EQ(run.m_aProbeResults.size(), 1u);
+    const CProbeResult* probe = run.m_aProbeResults[0];
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->GetProbeNumber(), 4);
+    EXPECT_EQ(probe->GetLabel(), CString("TC1"));
+    EXPECT_EQ(probe->GetSampleCount(), 2);   // the edited values are the active ones
+    EXPECT_EQ(probe->GetProbeFlags(), 0x10);
 }
