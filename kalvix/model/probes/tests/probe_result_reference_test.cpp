@@ -2,6 +2,7 @@
 // channel description, the raw and edited values, the segments of the time
 // base and the fields each schema added, read through the real reader.
 #include "kalvix/logger/measurements.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/testing/hex_file.h"
 
@@ -68,3 +69,30 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, ProbeResultReferenceFile, ::testing::Values(1
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+// A derived trace: the trace record, then the derived part of each schema.
+TEST(ProbeResultReferenceFile, DerivedTraceReadsItsKindAndSourceLists)
+{
+    for (int s : {1, 2, 3}) {
+        SCOPED_TRACE(s);
+        CDerivedProbeResult derived;
+        ASSERT_EQ(ReadWholeRecord(ReadHexFile(kDataDir + "derived_probe_result_schema" + std::to_string(s) + ".hex"),
+                                  derived),
+                  RecordRead::Whole);
+        EXPECT_EQ(derived.GetProbeNumber(), 4);
+        EXPECT_EQ(derived.GetSampleIntervalCount(), 2);
+        EXPECT_EQ(derived.GetDerivedKind(), 11);
+        EXPECT_EQ(derived.GetStoredSetting1(), 3);
+        EXPECT_EQ(derived.GetStoredSetting2(), 9);
+        // Source list A from schema 2, list B from schema 3.
+        ASSERT_EQ(derived.GetSourceProbeCount(CDerivedProbeResult::listA), s >= 2 ? 2 : 0);
+        ASSERT_EQ(derived.GetSourceProbeCount(CDerivedProbeResult::listB), s >= 3 ? 2 : 0);
+        if (s >= 2) {
+            EXPECT_EQ(derived.GetSourceProbe(1, CDerivedProbeResult::listA), 2);
+        }
+        if (s >= 3) {
+            EXPECT_EQ(derived.GetSourceProbe(0, CDerivedProbeResult::listB), 1);
+            EXPECT_EQ(derived.GetSourceProbe(1, CDerivedProbeResult::listB), -1);
+        }
+    }
+}
