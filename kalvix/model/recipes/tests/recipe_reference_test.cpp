@@ -8,6 +8,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/testing/hex_file.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -187,4 +188,35 @@ TEST(RecipeReferenceFile, BaseRecordAloneReadAsAKindIsMarkedConverted)
     CKilnRecipe kiln;
     ASSERT_EQ(ReadWholeRecord(bytes, kiln), RecordRead::Whole);
     EXPECT_EQ(kiln.IsKindConverted(), 1);
+}
+
+// The current base record in a compound file with the sub-records laid out
+// by hand beside it under the names the recipe gives them: the line speed and
+// the oven start as streams, the zone temperatures as a child object.
+TEST(RecipeReferenceFile, SubRecordsAreReadFromTheirPlacesBesideTheRecord)
+{
+    const std::string process = std::string(KALVIX_SOURCE_DIR) + "/kalvix/model/process/tests/data/";
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("recipe.rcp");
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
+        {
+            CStructuredStorage record("Record", &root);
+            ASSERT_TRUE(model_a::WriteStream(record, "ClassData", ReadHexFile(kDataDir + "recipe_schema14.hex")));
+            ASSERT_TRUE(model_a::WriteStream(record, "LineSpeed", ReadHexFile(process + "line_speed_schema2.hex")));
+            ASSERT_TRUE(model_a::WriteStream(record, "OvenStart", ReadHexFile(process + "oven_start_schema2.hex")));
+            CStructuredStorage zones("ZoneTemperatures", &record);
+            ASSERT_TRUE(model_a::WriteStream(zones, "ClassData", ReadHexFile(process + "oven_settings_schema3.hex")));
+        }
+        root.Close();
+    }
+    CRecipe recipe;
+    ASSERT_TRUE(model_a::LoadChild(path, recipe));
+    ExpectBase(recipe, 14);
+    EXPECT_EQ(recipe.GetLineSpeed().GetSpeedCount(), 2);
+    EXPECT_DOUBLE_EQ(recipe.GetLineSpeed().GetPosition(1).GetMillimeters(), 1500.0);
+    EXPECT_EQ(recipe.GetOvenStart().GetStartMode(), 5);
+    EXPECT_DOUBLE_EQ(recipe.GetOvenStart().GetDistance().GetMillimeters(), 350.5);
+    ASSERT_EQ(recipe.GetOvenSettings().GetZoneCount(), 2);
+    EXPECT_EQ(recipe.GetOvenSettings().IsZoneHeated(0), 0);
 }
