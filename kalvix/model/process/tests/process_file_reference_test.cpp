@@ -2,7 +2,9 @@
 // hand (tests/data) and read through the real reader field by field.
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/testing/hex_file.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,3 +54,40 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, ProcessFileReferenceFile, ::testing::Values(1
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+// A process-file document: the current record with the oven (and its zones)
+// and the recipe beside it, all laid out by hand.
+TEST(ProcessFileReferenceFile, PartsAreReadFromTheirSubStorages)
+{
+    const std::string recipes = std::string(KALVIX_SOURCE_DIR) + "/kalvix/model/recipes/tests/data/";
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("process.prc");
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
+        {
+            CStructuredStorage record("Record", &root);
+            ASSERT_TRUE(model_a::WriteStream(record, "ClassData", ReadHexFile(kDataDir + "process_file_schema6.hex")));
+            {
+                CStructuredStorage oven("Oven", &record);
+                ASSERT_TRUE(model_a::WriteStream(oven, "ClassData", ReadHexFile(kDataDir + "oven_schema9.hex")));
+                CStructuredStorage zones("Zones", &oven);
+                ASSERT_TRUE(model_a::WriteStream(zones, "Zone0", ReadHexFile(kDataDir + "zone0_schema6.hex")));
+                ASSERT_TRUE(model_a::WriteStream(zones, "Zone1", ReadHexFile(kDataDir + "zone1_schema6.hex")));
+            }
+            CStructuredStorage recipe("Recipe", &record);
+            ASSERT_TRUE(model_a::WriteStream(recipe, "ClassData", ReadHexFile(recipes + "recipe_schema14.hex")));
+        }
+        root.Close();
+    }
+    CProcessFile process;
+    ASSERT_TRUE(model_a::LoadChild(path, process));
+    EXPECT_EQ(process.GetNotes(), CString("Notes here"));
+    ASSERT_NE(process.GetOven(), nullptr);
+    EXPECT_EQ(process.GetOven()->GetManufacturer(), CString("Heller"));
+    ASSERT_EQ(process.GetOven()->GetZoneCount(), 2);
+    EXPECT_EQ(process.GetOven()->GetZone(1)->GetName(), CString("Z2"));
+    ASSERT_NE(process.GetRecipe(), nullptr);
+    EXPECT_EQ(process.GetRecipe()->GetName(), CString("SAC305"));
+    EXPECT_EQ(process.GetRecipe()->GetIndexTime().GetMilliseconds(), 45000);
+    EXPECT_EQ(process.GetProduct(), nullptr);
+}
