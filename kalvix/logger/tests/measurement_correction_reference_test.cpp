@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using archive_bytes::ReadHexFile;
@@ -18,6 +19,11 @@ struct CorrectionFile {
     int schema;
     int groupSchema;
 };
+
+void PrintTo(const CorrectionFile& f, std::ostream* os)
+{
+    *os << "schema " << f.schema;
+}
 
 void ExpectGroup(const CMeasurementCorrectionProbes& g, int s)
 {

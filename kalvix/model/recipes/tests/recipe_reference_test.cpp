@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 using archive_bytes::ReadHexFile;
@@ -67,6 +68,11 @@ struct BaseFile {
     const char* file;
     int schema;
 };
+
+void PrintTo(const BaseFile& f, std::ostream* os)
+{
+    *os << f.file;
+}
 
 const BaseFile kBaseFiles[] = {
     {"recipe_schema01.hex", 1}, {"recipe_schema02.hex", 2},  {"recipe_schema07.hex", 7},

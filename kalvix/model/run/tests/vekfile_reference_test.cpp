@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 using archive_bytes::ReadHexFile;
@@ -27,6 +28,11 @@ struct RunFile {
     int axisType;           // row 72 after the schema's rules
     double missedPercent;   // row 48, else row 36's rounded value
 };
+
+void PrintTo(const RunFile& f, std::ostream* os)
+{
+    *os << f.file;
+}
 
 const RunFile kRunFiles[] = {
     {"vekfile_schema00.hex", 0, 0, false, 8, 0.0},
