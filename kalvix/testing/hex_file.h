@@ -9,12 +9,14 @@
 #pragma once
 
 #include "kalvix/testing/archive_bytes.h"
+#include "kalvix/testing/model_a_fixture.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -73,6 +75,45 @@ inline RecordRead ReadWholeRecord(const Bytes& bytes, CObject& record)
         return RecordRead::Whole;
     }
     return RecordRead::BytesLeft;
+}
+
+namespace detail {
+
+inline bool WriteStreamTree(CStructuredStorage& storage, const std::map<std::string, Bytes>& streams)
+{
+    std::map<std::string, std::map<std::string, Bytes>> children;
+    for (const auto& [path, bytes] : streams) {
+        const std::size_t slash = path.find('/');
+        if (slash == std::string::npos) {
+            if (!model_a::WriteStream(storage, path.c_str(), bytes))
+                return false;
+        } else {
+            children[path.substr(0, slash)][path.substr(slash + 1)] = bytes;
+        }
+    }
+    for (const auto& [name, inner] : children) {
+        CStructuredStorage child(name.c_str(), &storage);
+        if (!WriteStreamTree(child, inner))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+// A new compound file made of reference files: each entry names a stream by
+// its path below the root, sub-storages separated by '/' (for example
+// "Record/Zones/Zone0"), and the hex file that holds its bytes. Throws
+// std::runtime_error when a file cannot be read or the compound file written.
+inline void WriteReferenceStorage(const std::string& file, const std::map<std::string, std::string>& hexFiles)
+{
+    std::map<std::string, Bytes> streams;
+    for (const auto& [path, hex] : hexFiles)
+        streams[path] = ReadHexFile(hex);
+    CStructuredStorage root(file.c_str(), CStructuredStorage::modeCreate);
+    const bool written = detail::WriteStreamTree(root, streams);
+    if (root.Close() == 0 || !written)
+        throw std::runtime_error("cannot write " + file);
 }
 
 }  // namespace archive_bytes

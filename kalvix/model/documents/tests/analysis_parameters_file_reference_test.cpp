@@ -5,26 +5,16 @@
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/testing/hex_file.h"
-#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-using archive_bytes::ReadHexFile;
 
 namespace {
 
 std::string SourceFile(const std::string& path)
 {
     return std::string(KALVIX_SOURCE_DIR) + "/kalvix/model/" + path;
-}
-
-// Writes the bytes as the stream "ClassData" of a new sub-storage.
-void WriteChild(CStructuredStorage& parent, const char* name, const archive_bytes::Bytes& bytes)
-{
-    CStructuredStorage child(name, &parent);
-    ASSERT_TRUE(model_a::WriteStream(child, "ClassData", bytes));
 }
 
 }  // namespace
@@ -35,25 +25,14 @@ TEST(AnalysisParametersFileReferenceFile, ReadsTheTypeCodesAndTheEntriesBesideTh
     for (int s : {1, 2}) {
         SCOPED_TRACE(s);
         const std::string path = dir.File("p" + std::to_string(s) + ".apf");
-        {
-            CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
-            {
-                CStructuredStorage record("Record", &root);
-                ASSERT_TRUE(model_a::WriteStream(
-                    record, "ClassData",
-                    ReadHexFile(SourceFile("documents/tests/data/analysis_parameters_file_schema" +
-                                           std::to_string(s) + ".hex"))));
-                {
-                    CStructuredStorage primary("AnalysisParameters", &record);
-                    WriteChild(primary, "AnalysisParameter0",
-                               ReadHexFile(SourceFile("parameters/tests/data/slope_parameters_schema8.hex")));
-                }
-                CStructuredStorage secondary("SecondaryAnalysisParameters", &record);
-                WriteChild(secondary, "AnalysisParameter0",
-                           ReadHexFile(SourceFile("parameters/tests/data/rise_fall_parameters_schema4.hex")));
-            }
-            root.Close();
-        }
+        archive_bytes::WriteReferenceStorage(
+            path,
+            {{"Record/ClassData",
+              SourceFile("documents/tests/data/analysis_parameters_file_schema" + std::to_string(s) + ".hex")},
+             {"Record/AnalysisParameters/AnalysisParameter0/ClassData",
+              SourceFile("parameters/tests/data/slope_parameters_schema8.hex")},
+             {"Record/SecondaryAnalysisParameters/AnalysisParameter0/ClassData",
+              SourceFile("parameters/tests/data/rise_fall_parameters_schema4.hex")}});
         CAnalysisParametersFile file;
         ASSERT_TRUE(model_a::LoadChild(path, file));
         ASSERT_EQ(file.GetParameters().size(), 2u);

@@ -4,7 +4,6 @@
 // the real readers with the repairs each schema asks for.
 #include "kalvix/model/process/oven.h"
 #include "kalvix/testing/hex_file.h"
-#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -72,19 +71,10 @@ TEST(OvenReferenceFile, OvensReadTheirZonesWithTheRepairsOfTheirSchema)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.schema);
         const std::string path = dir.File("oven" + std::to_string(c.schema) + ".ovn");
-        {
-            CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
-            {
-                CStructuredStorage record("Record", &root);
-                ASSERT_TRUE(model_a::WriteStream(record, "ClassData",
-                                                 ReadHexFile(kDataDir + "oven_schema" + std::to_string(c.schema) +
-                                                             ".hex")));
-                CStructuredStorage zones("Zones", &record);
-                ASSERT_TRUE(model_a::WriteStream(zones, "Zone0", ReadHexFile(ZoneFile(0, c.zoneSchema))));
-                ASSERT_TRUE(model_a::WriteStream(zones, "Zone1", ReadHexFile(ZoneFile(1, c.zoneSchema))));
-            }
-            root.Close();
-        }
+        archive_bytes::WriteReferenceStorage(
+            path, {{"Record/ClassData", kDataDir + "oven_schema" + std::to_string(c.schema) + ".hex"},
+                   {"Record/Zones/Zone0", ZoneFile(0, c.zoneSchema)},
+                   {"Record/Zones/Zone1", ZoneFile(1, c.zoneSchema)}});
         COven oven;
         ASSERT_TRUE(model_a::LoadChild(path, oven));
         const COven fresh;

@@ -4,7 +4,6 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/testing/hex_file.h"
-#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,23 +61,11 @@ TEST(ProcessFileReferenceFile, PartsAreReadFromTheirSubStorages)
     const std::string recipes = std::string(KALVIX_SOURCE_DIR) + "/kalvix/model/recipes/tests/data/";
     model_a::ScratchDir dir;
     const std::string path = dir.File("process.prc");
-    {
-        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
-        {
-            CStructuredStorage record("Record", &root);
-            ASSERT_TRUE(model_a::WriteStream(record, "ClassData", ReadHexFile(kDataDir + "process_file_schema6.hex")));
-            {
-                CStructuredStorage oven("Oven", &record);
-                ASSERT_TRUE(model_a::WriteStream(oven, "ClassData", ReadHexFile(kDataDir + "oven_schema9.hex")));
-                CStructuredStorage zones("Zones", &oven);
-                ASSERT_TRUE(model_a::WriteStream(zones, "Zone0", ReadHexFile(kDataDir + "zone0_schema6.hex")));
-                ASSERT_TRUE(model_a::WriteStream(zones, "Zone1", ReadHexFile(kDataDir + "zone1_schema6.hex")));
-            }
-            CStructuredStorage recipe("Recipe", &record);
-            ASSERT_TRUE(model_a::WriteStream(recipe, "ClassData", ReadHexFile(recipes + "recipe_schema14.hex")));
-        }
-        root.Close();
-    }
+    archive_bytes::WriteReferenceStorage(path, {{"Record/ClassData", kDataDir + "process_file_schema6.hex"},
+                                                {"Record/Oven/ClassData", kDataDir + "oven_schema9.hex"},
+                                                {"Record/Oven/Zones/Zone0", kDataDir + "zone0_schema6.hex"},
+                                                {"Record/Oven/Zones/Zone1", kDataDir + "zone1_schema6.hex"},
+                                                {"Record/Recipe/ClassData", recipes + "recipe_schema14.hex"}});
     CProcessFile process;
     ASSERT_TRUE(model_a::LoadChild(path, process));
     EXPECT_EQ(process.GetNotes(), CString("Notes here"));

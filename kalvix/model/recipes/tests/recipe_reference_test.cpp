@@ -8,7 +8,6 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/testing/hex_file.h"
-#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -204,18 +203,10 @@ TEST(RecipeReferenceFile, SubRecordsAreReadFromTheirPlacesBesideTheRecord)
     const std::string process = std::string(KALVIX_SOURCE_DIR) + "/kalvix/model/process/tests/data/";
     model_a::ScratchDir dir;
     const std::string path = dir.File("recipe.rcp");
-    {
-        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
-        {
-            CStructuredStorage record("Record", &root);
-            ASSERT_TRUE(model_a::WriteStream(record, "ClassData", ReadHexFile(kDataDir + "recipe_schema14.hex")));
-            ASSERT_TRUE(model_a::WriteStream(record, "LineSpeed", ReadHexFile(process + "line_speed_schema2.hex")));
-            ASSERT_TRUE(model_a::WriteStream(record, "OvenStart", ReadHexFile(process + "oven_start_schema2.hex")));
-            CStructuredStorage zones("ZoneTemperatures", &record);
-            ASSERT_TRUE(model_a::WriteStream(zones, "ClassData", ReadHexFile(process + "oven_settings_schema3.hex")));
-        }
-        root.Close();
-    }
+    archive_bytes::WriteReferenceStorage(path, {{"Record/ClassData", kDataDir + "recipe_schema14.hex"},
+                                                {"Record/LineSpeed", process + "line_speed_schema2.hex"},
+                                                {"Record/OvenStart", process + "oven_start_schema2.hex"},
+                                                {"Record/ZoneTemperatures/ClassData", process + "oven_settings_schema3.hex"}});
     CRecipe recipe;
     ASSERT_TRUE(model_a::LoadChild(path, recipe));
     ExpectBase(recipe, 14);

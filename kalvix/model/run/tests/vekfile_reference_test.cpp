@@ -5,7 +5,6 @@
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/testing/hex_file.h"
-#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -198,18 +197,10 @@ TEST(VekfileReferenceFile, CurrentRecordReadsItsProbeTraceFromTheCompoundFile)
 {
     model_a::ScratchDir dir;
     const std::string path = dir.File("one_probe.vek");
-    {
-        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
-        {
-            CStructuredStorage record("Record", &root);
-            ASSERT_TRUE(model_a::WriteStream(record, "ClassData", ReadHexFile(kDataDir + "vekfile_schema57_one_probe.hex")));
-            CStructuredStorage probes("ProbeResults", &record);
-            ASSERT_TRUE(model_a::WriteStream(
-                probes, "ProbeResult0",
-                ReadHexFile(std::string(KALVIX_SOURCE_DIR) + "/kalvix/model/probes/tests/data/probe_result_schema3.hex")));
-        }
-        root.Close();
-    }
+    archive_bytes::WriteReferenceStorage(
+        path, {{"Record/ClassData", kDataDir + "vekfile_schema57_one_probe.hex"},
+               {"Record/ProbeResults/ProbeResult0",
+                std::string(KALVIX_SOURCE_DIR) + "/kalvix/model/probes/tests/data/probe_result_schema3.hex"}});
     CVekfile run;
     ASSERT_TRUE(model_a::LoadChild(path, run));
     EXPECT_EQ(run.GetOperatorName(), CString("Ann"));
