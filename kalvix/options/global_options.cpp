@@ -28,7 +28,7 @@ const char kColors[] = "COLORS";
 const char kPassword[] = "PASSWORD";
 const char kLogger[] = "LOGGER";
 const char kGeneral[] = "GENERAL";
-const char kFurnaceSurveySection[] = "FURNACE_SURVEYING";
+const char kFurnace[] = "FURNACE_SURVEYING";
 const char kBluetooth[] = "BluetoothDevicesSection";
 const char kRecipeWizard[] = "RECIPE WIZARD SECTION";
 const char kMru[] = "MRU";
@@ -697,56 +697,56 @@ void CGlobalOptions::ReadFurnaceSurveying(CIniFile& ini)
 {
     CFurnaceSurveyAnalysisParameters& p = m_furnaceParameters;
     std::string text;
-    if (ini.ReadString(kFurnaceSurveySection, "FurnaceSurveyingStartupPassword", text))
+    if (ini.ReadString(kFurnace, "FurnaceSurveyingStartupPassword", text))
         m_furnacePasswordStored = CEncryption::UpgradeStoredPassword(text);
-    ini.ReadInt(kFurnaceSurveySection, "EnableFurnaceSurveyingStartupPassword", m_enableFurnacePassword);
-    ini.ReadInt(kFurnaceSurveySection, "ShowIncludeToleranceInFurnaceClass", m_showIncludeTolerance);
-    ini.ReadInt(kFurnaceSurveySection, "RoundAccordingToASTME29", m_roundASTME29);
+    ini.ReadInt(kFurnace, "EnableFurnaceSurveyingStartupPassword", m_enableFurnacePassword);
+    ini.ReadInt(kFurnace, "ShowIncludeToleranceInFurnaceClass", m_showIncludeTolerance);
+    ini.ReadInt(kFurnace, "RoundAccordingToASTME29", m_roundASTME29);
 
     int i;
     double d;
-    if (ini.ReadInt(kFurnaceSurveySection, "FurnaceSurveyingStabilizeByTime", i))
+    if (ini.ReadInt(kFurnace, "FurnaceSurveyingStabilizeByTime", i))
         p.m_nStabiliseByTime = i;
-    if (ini.ReadInt(kFurnaceSurveySection, "FurnaceSurveyingStabilizeByTimeTime", i))
+    if (ini.ReadInt(kFurnace, "FurnaceSurveyingStabilizeByTimeTime", i))
         p.SetStabiliseByTimeTime(CMilliseconds(i));
-    if (ini.ReadInt(kFurnaceSurveySection, "StabilizeByTempNoOfThermocouples", i))
+    if (ini.ReadInt(kFurnace, "StabilizeByTempNoOfThermocouples", i))
         p.m_nStabiliseByTempProbeCount = i;
     p.SetStabiliseByTempBand(CFurnaceSurveyAnalysisParameters::GetDefaultStabilisationBand(1));
-    if (ini.ReadDouble(kFurnaceSurveySection, "StabilizeByTempTemp", d))
+    if (ini.ReadDouble(kFurnace, "StabilizeByTempTemp", d))
         p.SetStabiliseByTempBand(CDegreesC(d, kUnitCelsius));
-    if (ini.ReadInt(kFurnaceSurveySection, "StabilizeByTempTime", i))
+    if (ini.ReadInt(kFurnace, "StabilizeByTempTime", i))
         p.SetStabiliseByTempTime(CMilliseconds(i));
-    if (ini.ReadInt(kFurnaceSurveySection, "AdvancedStabilisationByTemp", i))
+    if (ini.ReadInt(kFurnace, "AdvancedStabilisationByTemp", i))
         p.m_nAdvancedStabilisation = i;
-    if (ini.ReadInt(kFurnaceSurveySection, "MinimumSurveyTime", i))
+    if (ini.ReadInt(kFurnace, "MinimumSurveyTime", i))
         p.SetMinimumSurveyTime(CMilliseconds(i));
-    if (ini.ReadInt(kFurnaceSurveySection, "CheckSurveyTimeAgainstAMS2750Min", i))
+    if (ini.ReadInt(kFurnace, "CheckSurveyTimeAgainstAMS2750Min", i))
         p.SetCheckEnabled(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime, i);
     p.m_nIncludeToleranceInFurnaceClass = 0;
-    if (m_showIncludeTolerance && ini.ReadInt(kFurnaceSurveySection, "IncludeToleranceInFurnaceClass", i))
+    if (m_showIncludeTolerance && ini.ReadInt(kFurnace, "IncludeToleranceInFurnaceClass", i))
         p.m_nIncludeToleranceInFurnaceClass = i;
 
     p.ClearSetPoints();
     m_rememberSetPoints = 0;
-    ini.ReadInt(kFurnaceSurveySection, "FurnaceSurveyingRememberSetPoints", m_rememberSetPoints);
+    ini.ReadInt(kFurnace, "FurnaceSurveyingRememberSetPoints", m_rememberSetPoints);
     if (m_rememberSetPoints != 1)
         return;
     int count = 0;
-    ini.ReadInt(kFurnaceSurveySection, "FurnaceSurveyingNumberOfSetPoints", count);
+    ini.ReadInt(kFurnace, "FurnaceSurveyingNumberOfSetPoints", count);
     for (int n = 1; n <= count; ++n)
     {
         CFurnaceSurveyAnalysisSetPoint sp;
-        if (ini.ReadDouble(kFurnaceSurveySection, "FurnaceSurveyingSetPoint" + Num(n), d))
+        if (ini.ReadDouble(kFurnace, "FurnaceSurveyingSetPoint" + Num(n), d))
             sp.SetSetPointTemperature(CDegreesC(d, kUnitCelsius));
-        if (ini.ReadDouble(kFurnaceSurveySection, "FurnaceSurveyingPositiveTolerance" + Num(n), d))
+        if (ini.ReadDouble(kFurnace, "FurnaceSurveyingPositiveTolerance" + Num(n), d))
             sp.SetUpperTolerance(CDegreesC(d, kUnitCelsius));
-        if (ini.ReadDouble(kFurnaceSurveySection, "FurnaceSurveyingNegativeTolerance" + Num(n), d))
+        if (ini.ReadDouble(kFurnace, "FurnaceSurveyingNegativeTolerance" + Num(n), d))
             sp.SetLowerTolerance(CDegreesC(d, kUnitCelsius));
-        if (ini.ReadInt(kFurnaceSurveySection, "AdvancedStabilizeByTempNoOfThermocouples" + Num(n), i))
+        if (ini.ReadInt(kFurnace, "AdvancedStabilizeByTempNoOfThermocouples" + Num(n), i))
             sp.m_nStabilisationProbeCount = i;
-        if (ini.ReadDouble(kFurnaceSurveySection, "AdvancedStabilizeByTempTemp" + Num(n), d))
+        if (ini.ReadDouble(kFurnace, "AdvancedStabilizeByTempTemp" + Num(n), d))
             sp.SetStabilisationBand(CDegreesC(d, kUnitCelsius));
-        if (ini.ReadInt(kFurnaceSurveySection, "AdvancedStabilizeByTempTime" + Num(n), i))
+        if (ini.ReadInt(kFurnace, "AdvancedStabilizeByTempTime" + Num(n), i))
             sp.SetStabilisationTime(CMilliseconds(i));
         p.AddSetPoint(sp);
     }
@@ -858,32 +858,32 @@ void CGlobalOptions::WriteSettings(CIniFile& ini)
 void CGlobalOptions::WriteFurnaceSurveying(CIniFile& ini)
 {
     const CFurnaceSurveyAnalysisParameters& p = m_furnaceParameters;
-    ini.WriteString(kFurnaceSurveySection, "FurnaceSurveyingStartupPassword", m_furnacePasswordStored.str());
-    ini.WriteInt(kFurnaceSurveySection, "EnableFurnaceSurveyingStartupPassword", m_enableFurnacePassword);
-    ini.WriteInt(kFurnaceSurveySection, "ShowIncludeToleranceInFurnaceClass", m_showIncludeTolerance);
-    ini.WriteInt(kFurnaceSurveySection, "RoundAccordingToASTME29", m_roundASTME29);
-    ini.WriteInt(kFurnaceSurveySection, "FurnaceSurveyingStabilizeByTime", p.m_nStabiliseByTime);
-    ini.WriteInt(kFurnaceSurveySection, "FurnaceSurveyingStabilizeByTimeTime", static_cast<int>(p.GetStabiliseByTimeTime().GetMilliseconds()));
-    ini.WriteInt(kFurnaceSurveySection, "StabilizeByTempNoOfThermocouples", p.m_nStabiliseByTempProbeCount);
-    ini.WriteDouble(kFurnaceSurveySection, "StabilizeByTempTemp", p.GetStabiliseByTempBand().GetCelsius(), 1);
-    ini.WriteInt(kFurnaceSurveySection, "StabilizeByTempTime", static_cast<int>(p.GetStabiliseByTempTime().GetMilliseconds()));
-    ini.WriteInt(kFurnaceSurveySection, "AdvancedStabilisationByTemp", p.m_nAdvancedStabilisation);
-    ini.WriteInt(kFurnaceSurveySection, "MinimumSurveyTime", static_cast<int>(p.GetMinimumSurveyTime().GetMilliseconds()));
-    ini.WriteInt(kFurnaceSurveySection, "CheckSurveyTimeAgainstAMS2750Min",
+    ini.WriteString(kFurnace, "FurnaceSurveyingStartupPassword", m_furnacePasswordStored.str());
+    ini.WriteInt(kFurnace, "EnableFurnaceSurveyingStartupPassword", m_enableFurnacePassword);
+    ini.WriteInt(kFurnace, "ShowIncludeToleranceInFurnaceClass", m_showIncludeTolerance);
+    ini.WriteInt(kFurnace, "RoundAccordingToASTME29", m_roundASTME29);
+    ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTime", p.m_nStabiliseByTime);
+    ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTimeTime", static_cast<int>(p.GetStabiliseByTimeTime().GetMilliseconds()));
+    ini.WriteInt(kFurnace, "StabilizeByTempNoOfThermocouples", p.m_nStabiliseByTempProbeCount);
+    ini.WriteDouble(kFurnace, "StabilizeByTempTemp", p.GetStabiliseByTempBand().GetCelsius(), 1);
+    ini.WriteInt(kFurnace, "StabilizeByTempTime", static_cast<int>(p.GetStabiliseByTempTime().GetMilliseconds()));
+    ini.WriteInt(kFurnace, "AdvancedStabilisationByTemp", p.m_nAdvancedStabilisation);
+    ini.WriteInt(kFurnace, "MinimumSurveyTime", static_cast<int>(p.GetMinimumSurveyTime().GetMilliseconds()));
+    ini.WriteInt(kFurnace, "CheckSurveyTimeAgainstAMS2750Min",
                  p.IsCheckEnabled(CFurnaceSurveyAnalysisParameters::kCheckSurveyTime) ? 1 : 0);
-    ini.WriteInt(kFurnaceSurveySection, "IncludeToleranceInFurnaceClass", p.m_nIncludeToleranceInFurnaceClass);
+    ini.WriteInt(kFurnace, "IncludeToleranceInFurnaceClass", p.m_nIncludeToleranceInFurnaceClass);
     // The switch is written back as it is, so remembered set points survive.
-    ini.WriteInt(kFurnaceSurveySection, "FurnaceSurveyingRememberSetPoints", m_rememberSetPoints);
-    ini.WriteInt(kFurnaceSurveySection, "FurnaceSurveyingNumberOfSetPoints", p.GetSetPointCount());
+    ini.WriteInt(kFurnace, "FurnaceSurveyingRememberSetPoints", m_rememberSetPoints);
+    ini.WriteInt(kFurnace, "FurnaceSurveyingNumberOfSetPoints", p.GetSetPointCount());
     for (int n = 1; n <= p.GetSetPointCount(); ++n)
     {
         const CFurnaceSurveyAnalysisSetPoint* sp = p.GetSetPoint(n - 1);
-        ini.WriteDouble(kFurnaceSurveySection, "FurnaceSurveyingSetPoint" + Num(n), sp->GetSetPointTemperature().GetCelsius(), 1);
-        ini.WriteDouble(kFurnaceSurveySection, "FurnaceSurveyingPositiveTolerance" + Num(n), sp->GetUpperTolerance().GetCelsius(), 1);
-        ini.WriteDouble(kFurnaceSurveySection, "FurnaceSurveyingNegativeTolerance" + Num(n), sp->GetLowerTolerance().GetCelsius(), 1);
-        ini.WriteInt(kFurnaceSurveySection, "AdvancedStabilizeByTempNoOfThermocouples" + Num(n), sp->m_nStabilisationProbeCount);
-        ini.WriteDouble(kFurnaceSurveySection, "AdvancedStabilizeByTempTemp" + Num(n), sp->GetStabilisationBand().GetCelsius(), 1);
-        ini.WriteInt(kFurnaceSurveySection, "AdvancedStabilizeByTempTime" + Num(n), static_cast<int>(sp->GetStabilisationTime().GetMilliseconds()));
+        ini.WriteDouble(kFurnace, "FurnaceSurveyingSetPoint" + Num(n), sp->GetSetPointTemperature().GetCelsius(), 1);
+        ini.WriteDouble(kFurnace, "FurnaceSurveyingPositiveTolerance" + Num(n), sp->GetUpperTolerance().GetCelsius(), 1);
+        ini.WriteDouble(kFurnace, "FurnaceSurveyingNegativeTolerance" + Num(n), sp->GetLowerTolerance().GetCelsius(), 1);
+        ini.WriteInt(kFurnace, "AdvancedStabilizeByTempNoOfThermocouples" + Num(n), sp->m_nStabilisationProbeCount);
+        ini.WriteDouble(kFurnace, "AdvancedStabilizeByTempTemp" + Num(n), sp->GetStabilisationBand().GetCelsius(), 1);
+        ini.WriteInt(kFurnace, "AdvancedStabilizeByTempTime" + Num(n), static_cast<int>(sp->GetStabilisationTime().GetMilliseconds()));
     }
 }
 

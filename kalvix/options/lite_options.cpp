@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kLiteTimeAtSection[] = "LiteTimeAtSection";
+const char kTimeAt[] = "LiteTimeAtSection";
 const char kProbeNames[] = "LiteProbeNames";
 const char kLevelCount[] = "LiteTimeAtNumberOfThresholds";
 const char kScheduleCount[] = "LiteDVNumberOfCureSchedules";
@@ -91,15 +91,15 @@ int CLiteOptions::Load(const CIniFile* ini)
     if (!ini)
         return 0;
     int count = 0;
-    if (ini->ReadInt(kLiteTimeAtSection, kLevelCount, count) && count > 0)
+    if (ini->ReadInt(kTimeAt, kLevelCount, count) && count > 0)
     {
         m_levels->ClearLevels();
         for (int i = 1; i <= count; ++i)
         {
             double value = 0.0;
             int above = 1;
-            ini->ReadDouble(kLiteTimeAtSection, Numbered("LiteTimeAtThreshold", i), value);
-            ini->ReadInt(kLiteTimeAtSection, Numbered("LiteTimeAtAbove", i), above);
+            ini->ReadDouble(kTimeAt, Numbered("LiteTimeAtThreshold", i), value);
+            ini->ReadInt(kTimeAt, Numbered("LiteTimeAtAbove", i), above);
             m_levels->AddLevel(value, above, -1);
         }
     }
@@ -122,11 +122,11 @@ int CLiteOptions::Save(CIniFile* ini) const
 {
     if (!ini)
         return 0;
-    ini->WriteInt(kLiteTimeAtSection, kLevelCount, m_levels->GetLevelCount());
+    ini->WriteInt(kTimeAt, kLevelCount, m_levels->GetLevelCount());
     for (int i = 0; i < m_levels->GetLevelCount(); ++i)
     {
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteTimeAtThreshold", i + 1), m_levels->GetLevel(i), 1);
-        ini->WriteInt(kLiteTimeAtSection, Numbered("LiteTimeAtAbove", i + 1), m_levels->IsLevelAbove(i) == 1 ? 1 : 0);
+        ini->WriteDouble(kTimeAt, Numbered("LiteTimeAtThreshold", i + 1), m_levels->GetLevel(i), 1);
+        ini->WriteInt(kTimeAt, Numbered("LiteTimeAtAbove", i + 1), m_levels->IsLevelAbove(i) == 1 ? 1 : 0);
     }
     ini->WriteInt(kProbeNames, "LiteNumberOfProbeNames", GetProbeNameCount());
     for (int i = 0; i < GetProbeNameCount(); ++i)
@@ -166,8 +166,8 @@ int COvenLiteOptions::Load(const CIniFile* ini)
         return 0;
     CLiteOptions::Load(ini);
     int count = 0;
-    if (!ini->ReadInt(kLiteTimeAtSection, kScheduleCount, count))
-        ini->ReadInt(kLiteTimeAtSection, kLevelCount, count); // written before the count had a key of its own
+    if (!ini->ReadInt(kTimeAt, kScheduleCount, count))
+        ini->ReadInt(kTimeAt, kLevelCount, count); // written before the count had a key of its own
     if (count <= 0)
         return 1;
     m_valueParameters->RemoveAllCureSchedules();
@@ -176,11 +176,11 @@ int COvenLiteOptions::Load(const CIniFile* ini)
         CCureSchedule s(1);
         double d;
         auto readTime = [&](const char* key, void (CCureSchedule::*set)(const CMilliseconds&)) {
-            if (ini->ReadDouble(kLiteTimeAtSection, Numbered(key, i), d))
+            if (ini->ReadDouble(kTimeAt, Numbered(key, i), d))
                 (s.*set)(CMilliseconds(static_cast<std::int64_t>(d * 1000.0)));
         };
         auto readTemp = [&](const char* key, void (CCureSchedule::*set)(const CDegreesC&)) {
-            if (ini->ReadDouble(kLiteTimeAtSection, Numbered(key, i), d))
+            if (ini->ReadDouble(kTimeAt, Numbered(key, i), d))
                 (s.*set)(CDegreesC(d, kUnitCelsius));
         };
         readTemp("LiteDVHighTemp", &CCureSchedule::SetTemperature1);
@@ -202,19 +202,19 @@ int COvenLiteOptions::Save(CIniFile* ini) const
         return 0;
     CLiteOptions::Save(ini);
     const int count = m_valueParameters->GetCureScheduleCount();
-    ini->WriteInt(kLiteTimeAtSection, kScheduleCount, count);
+    ini->WriteInt(kTimeAt, kScheduleCount, count);
     for (int i = 1; i <= count; ++i)
     {
         const CCureSchedule* s = m_valueParameters->GetCureSchedule(i - 1);
         auto seconds = [](const CMilliseconds& t) { return t.GetSeconds(); };
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteDVLowTemp", i), s->GetTemperature3().GetCelsius(), 1);
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteDVLowTime", i), seconds(s->GetTime3()), 1);
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteDVMidTemp", i), s->GetTemperature2().GetCelsius(), 1);
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteDVMidTime", i), seconds(s->GetTime2()), 1);
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteDVHighTemp", i), s->GetTemperature1().GetCelsius(), 1);
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteDVHighTime", i), seconds(s->GetTime1()), 1);
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteDVMinTemp", i), s->GetLowerTemperatureLimit().GetCelsius(), 1);
-        ini->WriteDouble(kLiteTimeAtSection, Numbered("LiteDVMaxTemp", i), s->GetUpperTemperatureLimit().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTemp", i), s->GetTemperature3().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVLowTime", i), seconds(s->GetTime3()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTemp", i), s->GetTemperature2().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMidTime", i), seconds(s->GetTime2()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTemp", i), s->GetTemperature1().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVHighTime", i), seconds(s->GetTime1()), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMinTemp", i), s->GetLowerTemperatureLimit().GetCelsius(), 1);
+        ini->WriteDouble(kTimeAt, Numbered("LiteDVMaxTemp", i), s->GetUpperTemperatureLimit().GetCelsius(), 1);
     }
     return 1;
 }
