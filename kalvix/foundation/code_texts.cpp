@@ -1,6 +1,7 @@
 #include "kalvix/foundation/code_texts.h"
 
 #include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/foundation_internal.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/datetime.h"
@@ -12,8 +13,6 @@
 #include <map>
 
 namespace {
-
-std::string T(std::uint32_t id) { return LoadStringText(id); }
 
 struct CodeRow { int code; std::uint32_t id; };
 

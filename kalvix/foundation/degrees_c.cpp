@@ -1,15 +1,12 @@
 #include "kalvix/foundation/degrees_c.h"
 
+#include "kalvix/foundation/foundation_internal.h"
 #include "platform/afx/archive.h"
 
 #include <cmath>
 #include <cstdint>
 
 IMPLEMENT_DYNAMIC(CDegreesC, CObject)
-
-namespace {
-constexpr double kEqualTolerance = 1e-7;
-}
 
 void CDegreesC::SetValue(double value, int unit)
 {

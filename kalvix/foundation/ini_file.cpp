@@ -1,5 +1,6 @@
 #include "kalvix/foundation/ini_file.h"
 
+#include "kalvix/foundation/foundation_internal.h"
 #include "platform/win/private_profile.h"
 
 #include <charconv>
@@ -16,12 +17,6 @@ namespace {
 // to what fits into 32765 characters with its closing NULs.
 constexpr size_t kValueBuffer = 32768;
 constexpr size_t kNameListBuffer = 32765;
-
-locale_t CLocale()
-{
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return loc;
-}
 
 std::string NameList(const std::vector<std::string>& names)
 {

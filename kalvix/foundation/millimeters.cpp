@@ -1,5 +1,6 @@
 #include "kalvix/foundation/millimeters.h"
 
+#include "kalvix/foundation/foundation_internal.h"
 #include "platform/afx/archive.h"
 
 #include <cmath>
@@ -9,7 +10,6 @@ IMPLEMENT_DYNAMIC(CMillimeters, CObject)
 namespace {
 constexpr double kMillimetersPerInch = 25.4;
 constexpr double kInchesPerMillimeter = 0.0393700787;
-constexpr double kEqualTolerance = 1e-7;
 } // namespace
 
 void CMillimeters::SetValue(double value, int unit)

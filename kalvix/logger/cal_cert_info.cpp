@@ -16,17 +16,13 @@ IMPLEMENT_SERIAL(CCalCertInfo, CObject, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-constexpr int kMaxStoredCount = 1 << 20;
 constexpr const char* kHeaderStream = "Vek21TableHeader";
 constexpr const char* kBoardStorage = "CalibrationRunBoardSettings";
 constexpr const char* kBoardStream = "CalibrationRunBoardSetting%d";
 constexpr const char* kResultStorage = "CalCertRunResults";
 constexpr const char* kResultStream = "CalCertRunResult%d";
 
-int ReadCount(CArchive& ar)
-{
-    return stored_list::ReadCount(ar, kMaxStoredCount);
-}
+using stored_list::ReadCount;
 
 void WriteFloats(CArchive& ar, const std::vector<float>& values)
 {

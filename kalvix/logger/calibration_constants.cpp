@@ -8,13 +8,8 @@
 
 namespace {
 
-// Lists read from a file: a count this large is damage, not data.
-constexpr int kMaxStoredCount = 1 << 20;
-
-int ReadCount(CArchive& ar)
-{
-    return stored_list::ReadCount(ar, kMaxStoredCount);
-}
+using stored_list::kMaxStoredCount;
+using stored_list::ReadCount;
 
 void CheckIndex(int i)
 {

@@ -8,12 +8,8 @@ IMPLEMENT_SERIAL(CCalibrationDetails, CObject, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-constexpr int kMaxStoredCount = 1 << 20;
-
-int ReadCount(CArchive& ar)
-{
-    return stored_list::ReadCount(ar, kMaxStoredCount);
-}
+using stored_list::kMaxStoredCount;
+using stored_list::ReadCount;
 
 // The order in which the text block items are stored: the first group from
 // the first version on, the second from version 2.

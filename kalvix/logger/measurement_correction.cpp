@@ -17,7 +17,6 @@ IMPLEMENT_SERIAL(CMeasurementCorrection, CObject, 11 | VERSIONABLE_SCHEMA)
 namespace {
 
 constexpr double kNotSet = CMeasurementCorrectionSetPoint::kNotSet;
-constexpr int kMaxStoredCount = 1 << 20;
 // Half a second in days.
 constexpr double kDateTolerance = 5.787037037037037e-6;
 
@@ -42,10 +41,7 @@ bool SameDate(const COleDateTime& a, const COleDateTime& b)
     return std::fabs(static_cast<double>(a) - static_cast<double>(b)) < kDateTolerance;
 }
 
-int ReadCount(CArchive& ar)
-{
-    return stored_list::ReadCount(ar, kMaxStoredCount);
-}
+using stored_list::ReadCount;
 
 double RoundToTenth(double x)
 {

@@ -7,7 +7,7 @@ IMPLEMENT_SERIAL(CSampleProfile, CObject, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-constexpr int kMostStored = 100000;
+using stored_list::kMostStored;
 
 }  // namespace
 

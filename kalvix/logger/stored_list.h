@@ -11,6 +11,11 @@
 
 namespace stored_list {
 
+// Lists read from a file: a count this large is damage, not data.
+constexpr int kMaxStoredCount = 1 << 20;
+// The most entries of a stored sample or trigger profile.
+constexpr int kMostStored = 100000;
+
 // A stored element count; a negative or implausible one is a damaged record.
 inline int ReadCount(CArchive& ar, int most)
 {
@@ -19,6 +24,12 @@ inline int ReadCount(CArchive& ar, int most)
     if (count < 0 || count > most)
         AfxThrowArchiveException(CArchiveException::badIndex);
     return count;
+}
+
+// A stored element count of at most kMaxStoredCount.
+inline int ReadCount(CArchive& ar)
+{
+    return ReadCount(ar, kMaxStoredCount);
 }
 
 // The storage the archive writes into; storing elements needs one.

@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(CTriggerProfile, CObject, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-constexpr int kMostStored = 100000;
+using stored_list::kMostStored;
 
 }  // namespace
 

@@ -247,11 +247,11 @@ KALVIX_SIMPLE_DISPLAY(RampUp, Ramp, "RAMP_UP_ANALYSIS_DISPLAY", {"RampUpSortBy",
 // Kinds with rules of their own
 
 namespace {
-const char kTimeAt[] = "TIMEAT_ANALYSIS_DISPLAY";
+const char kTimeAtDisplaySection[] = "TIMEAT_ANALYSIS_DISPLAY";
 const char kHumidity[] = "HUMIDITY_ANALYSIS_DISPLAY";
 const char kRiseFall[] = "RISEFALL_ANALYSIS_DISPLAY";
 const char kReflow[] = "REFLOW_ANALYSIS_DISPLAY";
-const char kFurnace[] = "FURNACE_SURVEY_ANALYSIS_DISPLAY";
+const char kFurnaceDisplaySection[] = "FURNACE_SURVEY_ANALYSIS_DISPLAY";
 const char kBakeChartSection[] = "BAKE_CHART_ANALYSIS_DISPLAY";
 const char kF0[] = "F0_ANALYSIS_DISPLAY";
 const char kArea[] = "AREA_UNDER_CURVE_ANALYSIS_DISPLAY";
@@ -271,9 +271,9 @@ int CGlobalOptions::LoadTimeAtDisplayOptions(CTimeAtMeasurementAnalysisDisplayOp
     if (!options || !BeginDisplayLoad(options))
         return 0;
     const CIniFile& ini = *GetIniFile();
-    ReadKeys(ini, kTimeAt, *options, {{"TimeAtSortBy", kSort}});
-    ReadThresholds(ini, kTimeAt, "NumberOfThresholds", "TimeAboveBelow", "TimeReached", *options);
-    ReadKeys(ini, kTimeAt, *options, {{"TimeAtGridOrientation", kOrientation}});
+    ReadKeys(ini, kTimeAtDisplaySection, *options, {{"TimeAtSortBy", kSort}});
+    ReadThresholds(ini, kTimeAtDisplaySection, "NumberOfThresholds", "TimeAboveBelow", "TimeReached", *options);
+    ReadKeys(ini, kTimeAtDisplaySection, *options, {{"TimeAtGridOrientation", kOrientation}});
     return 1;
 }
 
@@ -283,9 +283,9 @@ int CGlobalOptions::SaveTimeAtDisplayOptions(const CTimeAtMeasurementAnalysisDis
         return 0;
     Batch batch(*GetIniFile());
     CIniFile& ini = *GetIniFile();
-    WriteKeys(ini, kTimeAt, *options, {{"TimeAtSortBy", kSort}});
-    WriteThresholds(ini, kTimeAt, "NumberOfThresholds", "TimeAboveBelow", "TimeReached", *options);
-    WriteKeys(ini, kTimeAt, *options, {{"TimeAtGridOrientation", kOrientation}});
+    WriteKeys(ini, kTimeAtDisplaySection, *options, {{"TimeAtSortBy", kSort}});
+    WriteThresholds(ini, kTimeAtDisplaySection, "NumberOfThresholds", "TimeAboveBelow", "TimeReached", *options);
+    WriteKeys(ini, kTimeAtDisplaySection, *options, {{"TimeAtGridOrientation", kOrientation}});
     return 1;
 }
 
@@ -470,9 +470,9 @@ int CGlobalOptions::LoadFurnaceSurveyDisplayOptions(CFurnaceSurveyAnalysisDispla
     if (!options || !BeginDisplayLoad(options))
         return 0;
     const CIniFile& ini = *GetIniFile();
-    ReadKeys(ini, kFurnace, *options, kFurnaceKeysBefore);
-    ini.ReadDouble(kFurnace, "FurnaceSurveyResultsSampleInterval", options->m_resultsSampleIntervalMs);
-    ReadKeys(ini, kFurnace, *options, kFurnaceKeysAfter);
+    ReadKeys(ini, kFurnaceDisplaySection, *options, kFurnaceKeysBefore);
+    ini.ReadDouble(kFurnaceDisplaySection, "FurnaceSurveyResultsSampleInterval", options->m_resultsSampleIntervalMs);
+    ReadKeys(ini, kFurnaceDisplaySection, *options, kFurnaceKeysAfter);
     return 1;
 }
 
@@ -482,9 +482,10 @@ int CGlobalOptions::SaveFurnaceSurveyDisplayOptions(const CFurnaceSurveyAnalysis
         return 0;
     Batch batch(*GetIniFile());
     CIniFile& ini = *GetIniFile();
-    WriteKeys(ini, kFurnace, *options, kFurnaceKeysBefore);
-    ini.WriteDouble(kFurnace, "FurnaceSurveyResultsSampleInterval", options->m_resultsSampleIntervalMs, 1);
-    WriteKeys(ini, kFurnace, *options, kFurnaceKeysAfter);
+    WriteKeys(ini, kFurnaceDisplaySection, *options, kFurnaceKeysBefore);
+    ini.WriteDouble(kFurnaceDisplaySection, "FurnaceSurveyResultsSampleInterval", options->m_resultsSampleIntervalMs,
+                    1);
+    WriteKeys(ini, kFurnaceDisplaySection, *options, kFurnaceKeysAfter);
     return 1;
 }
 

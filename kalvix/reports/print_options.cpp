@@ -13,7 +13,7 @@ namespace {
 
 const char kPrinting[] = "PRINTING";
 constexpr double kDefaultMarginMm = 6.35;
-constexpr unsigned int kDefaultItems = 0x1C1FF;
+constexpr unsigned int kDefaultPrintItems = 0x1C1FF;
 constexpr unsigned int kFurnaceSurveyItems = 0x1040000;
 
 void ReadMargin(const CIniFile& ini, const char* key, CMillimeters& margin)
@@ -377,7 +377,7 @@ void CPrintOptions::Reset()
     FirstPageNumber = 1;
     ReportType = ReportTypeStandard;
     SPCReportType = ReportTypeSPC;
-    ItemsToInclude = kDefaultItems | (m_family == kFamilyFurnace ? kFurnaceSurveyItems : 0u);
+    ItemsToInclude = kDefaultPrintItems | (m_family == kFamilyFurnace ? kFurnaceSurveyItems : 0u);
     SPCItemsToInclude = 0x3000;
     SortBy = 1;
     ViewDataEveryN = 1;

@@ -6,7 +6,7 @@
 
 namespace kalvix::ui {
 namespace {
-ModalLoopHandler& Handler()
+ModalLoopHandler& ModalLoopHandlerSlot()
 {
     static ModalLoopHandler handler;
     return handler;
@@ -15,14 +15,14 @@ ModalLoopHandler& Handler()
 
 ModalLoopHandler SetModalLoopHandler(ModalLoopHandler handler)
 {
-    return std::exchange(Handler(), std::move(handler));
+    return std::exchange(ModalLoopHandlerSlot(), std::move(handler));
 }
 
 int RunModalLoop(QDialog& dialog)
 {
-    if (Handler()) {
+    if (ModalLoopHandlerSlot()) {
         // Copy: the handler may install another one while it runs.
-        ModalLoopHandler handler = Handler();
+        ModalLoopHandler handler = ModalLoopHandlerSlot();
         return handler(dialog);
     }
     return dialog.exec();
@@ -30,7 +30,7 @@ int RunModalLoop(QDialog& dialog)
 
 bool IsModalLoopReplaced()
 {
-    return static_cast<bool>(Handler());
+    return static_cast<bool>(ModalLoopHandlerSlot());
 }
 
 CScopedModalLoopHandler::CScopedModalLoopHandler(ModalLoopHandler handler)

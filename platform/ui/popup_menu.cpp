@@ -8,7 +8,7 @@
 
 namespace kalvix::ui {
 namespace {
-PopupMenuHandler& Handler()
+PopupMenuHandler& PopupMenuHandlerSlot()
 {
     static PopupMenuHandler handler;
     return handler;
@@ -17,14 +17,14 @@ PopupMenuHandler& Handler()
 
 PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler)
 {
-    return std::exchange(Handler(), std::move(handler));
+    return std::exchange(PopupMenuHandlerSlot(), std::move(handler));
 }
 
 QAction* TrackPopupMenu(QMenu& menu, const QPoint& globalPosition)
 {
-    if (!Handler())
+    if (!PopupMenuHandlerSlot())
         return menu.exec(globalPosition);
-    PopupMenuHandler handler = Handler();
+    PopupMenuHandler handler = PopupMenuHandlerSlot();
     QAction* chosen = handler(menu, globalPosition);
     if (chosen && chosen->isEnabled())
         chosen->trigger();

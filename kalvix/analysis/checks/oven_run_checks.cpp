@@ -1,5 +1,6 @@
 #include "kalvix/analysis/checks/oven_run_checks.h"
 
+#include "kalvix/analysis/checks/run_checks_internal.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
@@ -36,26 +37,11 @@ constexpr int kF0TimeAlternativeMessage = 33095;
 constexpr int kF0ValueMessage = 33078;
 constexpr int kLethalityTimeMessage = 34105;
 
-std::string NameOf(const CVekfile* run)
-{
-    return std::string(static_cast<const char*>(run->GetLoggerName()));
-}
-
-double NumberLimit(const CAlarmParameters* alarm)
-{
-    return alarm->GetKind() == CAlarmParameters::kindDouble ? alarm->GetDoubleValue() : 0.0;
-}
-
-double TimeLimit(const CAlarmParameters* alarm)
+double TimeLimitMs(const CAlarmParameters* alarm)
 {
     return alarm->GetKind() == CAlarmParameters::kindTime
                ? static_cast<double>(alarm->GetTimeValue().GetMilliseconds())
                : 0.0;
-}
-
-bool HasRecipe(const CVekfile* run)
-{
-    return run != nullptr && run->GetProcessFile() != nullptr && run->GetProcessFile()->GetRecipe() != nullptr;
 }
 
 bool HasWatchedRule(const CAnalysisParameters* parameters, const std::vector<int>& ids)
@@ -368,11 +354,11 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
             return;
         CAlarm* alarmRaised = nullptr;
         if (type == typeF0Time && result->AreWarningFlagsSet(16))
-            alarmRaised = RaiseAlarm(alternative ? kF0TimeAlternativeMessage : kF0TimeMessage, kF0Type, probeIndex, set, 2, 2, TimeLimit(alarm), 0, run);
+            alarmRaised = RaiseAlarm(alternative ? kF0TimeAlternativeMessage : kF0TimeMessage, kF0Type, probeIndex, set, 2, 2, TimeLimitMs(alarm), 0, run);
         else if (type == typeF0Value && result->AreWarningFlagsSet(32))
             alarmRaised = RaiseAlarm(kF0ValueMessage, kF0Type, probeIndex, set, 2, 7, NumberLimit(alarm), 0, run);
         else if (type == typeLethality && result->AreWarningFlagsSet(16))
-            alarmRaised = RaiseAlarm(kLethalityTimeMessage, kLethalityType, probeIndex, -1, 2, 2, TimeLimit(alarm), 0,
+            alarmRaised = RaiseAlarm(kLethalityTimeMessage, kLethalityType, probeIndex, -1, 2, 2, TimeLimitMs(alarm), 0,
                                      run);
         if (alarmRaised == nullptr)
             return;

@@ -1,5 +1,6 @@
 #include "kalvix/analysis/checks/run_check.h"
 
+#include "kalvix/analysis/checks/run_checks_internal.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
@@ -28,17 +29,6 @@ constexpr int kTimeAtType = 3;
 constexpr int kRisingTempType = 29;
 constexpr int kHumidityType = 19;
 
-std::string NameOf(const CVekfile* run)
-{
-    return run != nullptr ? std::string(static_cast<const char*>(run->GetLoggerName())) : std::string();
-}
-
-// The rule's limit as a number: its value for the number kind, else 0.
-double NumberLimit(const CAlarmParameters* alarm)
-{
-    return alarm->GetKind() == CAlarmParameters::kindDouble ? alarm->GetDoubleValue() : 0.0;
-}
-
 // The rule's limit as a time: its time for the time kind, else 0 ms.
 long long TimeLimit(const CAlarmParameters* alarm)
 {
@@ -65,11 +55,6 @@ std::vector<const CAlarmParameters*> RulesWithId(const CAnalysisParameters* para
             rules.push_back(rule);
     }
     return rules;
-}
-
-bool HasRecipe(const CVekfile* run)
-{
-    return run != nullptr && run->GetProcessFile() != nullptr && run->GetProcessFile()->GetRecipe() != nullptr;
 }
 
 CAnalysisResults* ResultsOf(const CAnalysis* analysis)

@@ -1,11 +1,11 @@
 #include "kalvix/foundation/maths/degree_table.h"
 
+#include "kalvix/foundation/maths/maths_internal.h"
+
 #include <array>
 #include <cmath>
 
 namespace {
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 struct DegreeTables
 {

@@ -1,6 +1,7 @@
 #include "kalvix/foundation/maths/interpolator2d.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
+#include "kalvix/foundation/maths/maths_internal.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 
 #include <cfloat>
@@ -13,11 +14,6 @@ constexpr double kFanMinimum = 0.3490658503988659;    // 20 degrees
 constexpr double kFanMaximum = 2.0943951023931953;    // 120 degrees
 constexpr double kNarrowPass2 = 0.17453292519943295;  // 10 degrees
 constexpr double kNarrowPass3 = 0.08726646259971647;  // 5 degrees
-
-bool Equal(double a, double b)
-{
-    return IsEqualDouble(a, b, true);
-}
 
 bool SamePoint(double ax, double ay, double bx, double by)
 {

@@ -1,6 +1,7 @@
 #include "kalvix/foundation/maths/line_fit.h"
 
 #include "kalvix/foundation/maths/dense_matrix.h"
+#include "kalvix/foundation/maths/maths_internal.h"
 
 #include <cmath>
 #include <memory>
@@ -11,12 +12,6 @@ namespace {
 constexpr MathResult kBareInvalidInput = 4;
 constexpr MathResult kBareOutOfDomain = 11;
 constexpr MathResult kBareNoRealRoot = 15;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-
-constexpr MathResult GeneralCode(MathReason reason)
-{
-    return MakeMathResult(kMathModuleGeneral, reason);
-}
 
 constexpr MathResult LineFitCode(MathReason reason)
 {
@@ -26,11 +21,6 @@ constexpr MathResult LineFitCode(MathReason reason)
 constexpr MathResult QuadFitCode(MathReason reason)
 {
     return MakeMathResult(kMathModuleQuadFit, reason);
-}
-
-bool Equal(double a, double b)
-{
-    return IsEqualDouble(a, b, true);
 }
 
 bool AnyInvalid(double a, double b, double c, double d)

@@ -1,6 +1,7 @@
 #include "kalvix/foundation/maths/peak_search.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
+#include "kalvix/foundation/maths/maths_internal.h"
 
 #include <cmath>
 #include <memory>
@@ -12,11 +13,6 @@ namespace {
 constexpr MathResult PeakCode(MathReason reason)
 {
     return MakeMathResult(kMathModulePeak, reason);
-}
-
-constexpr MathResult GeneralCode(MathReason reason)
-{
-    return MakeMathResult(kMathModuleGeneral, reason);
 }
 
 bool WindowTrend(const double* values, int start, int length, double minRise, double* spread,

@@ -1,16 +1,13 @@
 #include "kalvix/foundation/maths/statistics.h"
 
+#include "kalvix/foundation/maths/maths_internal.h"
+
 #include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
 
 namespace {
-
-constexpr MathResult GeneralCode(MathReason reason)
-{
-    return MakeMathResult(kMathModuleGeneral, reason);
-}
 
 constexpr MathResult StdDevCode(MathReason reason)
 {

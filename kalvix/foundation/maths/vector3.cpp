@@ -1,10 +1,8 @@
 #include "kalvix/foundation/maths/vector3.h"
 
-#include <cmath>
+#include "kalvix/foundation/maths/maths_internal.h"
 
-namespace {
-constexpr double kDegreesPerRadian = 57.29577951308232;
-}
+#include <cmath>
 
 SVector3::SVector3(std::uint32_t colour)
 {

@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/foundation/ui/ui_font_internal.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -18,17 +19,6 @@ GridFontSettingsSource& SettingsSource()
 {
     static GridFontSettingsSource source;
     return source;
-}
-
-LOGFONT LogFontOf(const QFont& font)
-{
-    LOGFONT lf{};
-    lf.lfHeight = font.pixelSize() > 0 ? -font.pixelSize()
-                                       : -static_cast<LONG>(font.pointSizeF() * 96.0 / 72.0 + 0.5);
-    lf.lfWeight = font.bold() ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = font.italic() ? 1 : 0;
-    std::strncpy(lf.lfFaceName, kalvix::ui::ToCString(font.family()).GetString(), LF_FACESIZE - 1);
-    return lf;
 }
 
 } // namespace

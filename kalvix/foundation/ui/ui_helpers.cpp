@@ -3,6 +3,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tuvel_message_box.h"
 #include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/ui_font_internal.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/gdi_types.h"
 #include "platform/ui/dc.h"
@@ -255,7 +256,6 @@ int SetListBoxHorizontalExtent(QListWidget* list)
     return extent;
 }
 
-namespace {
 LOGFONT LogFontOf(const QFont& font)
 {
     LOGFONT lf{};
@@ -266,7 +266,6 @@ LOGFONT LogFontOf(const QFont& font)
     std::strncpy(lf.lfFaceName, kalvix::ui::ToCString(font.family()).GetString(), LF_FACESIZE - 1);
     return lf;
 }
-} // namespace
 
 CRect CalcControlTextRect(QWidget* fontSource, QWidget* control, CRect rect, UINT format, CFont* font,
                           const CString& text)

@@ -1,6 +1,7 @@
 // Dates, clock times and durations of CLocaleFormatter.
 #include "kalvix/foundation/units/locale_formatter.h"
 
+#include "kalvix/foundation/foundation_internal.h"
 #include "kalvix/foundation/string_table.h"
 
 #include <cctype>
@@ -13,8 +14,6 @@ namespace {
 constexpr std::uint32_t kTextMinusSign = 33136;
 constexpr std::uint32_t kTextPlusSign = 33137;
 constexpr std::uint32_t kTextDateEntryFailed = 33146;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsDateFieldChar(char c) { return c == 'y' || c == 'M' || c == 'd'; }
 

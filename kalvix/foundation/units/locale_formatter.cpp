@@ -1,5 +1,6 @@
 #include "kalvix/foundation/units/locale_formatter.h"
 
+#include "kalvix/foundation/foundation_internal.h"
 #include "kalvix/foundation/string_table.h"
 
 #include <algorithm>
@@ -23,13 +24,6 @@ const CLocaleSettings& DefaultSettings()
     return settings;
 }
 
-// The C locale, whatever the process locale is: numbers in their "." form.
-locale_t CLocale()
-{
-    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return loc;
-}
-
 std::string PrintF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string PrintF(const char* format, ...)
 {
@@ -44,8 +38,6 @@ std::string PrintF(const char* format, ...)
         return {};
     return std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 CLocaleFormatter::MessageHandler& MessageHandlerSlot()
 {

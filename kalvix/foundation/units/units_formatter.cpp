@@ -1,5 +1,6 @@
 #include "kalvix/foundation/units/units_formatter.h"
 
+#include "kalvix/foundation/foundation_internal.h"
 #include "kalvix/foundation/humidity_conversions.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/product_limits.h"
@@ -7,12 +8,6 @@
 #include "platform/afx/datetime.h"
 
 #include <cmath>
-
-namespace {
-
-std::string T(std::uint32_t id) { return LoadStringText(id); }
-
-} // namespace
 
 bool IsInvalidMarker(double value)
 {

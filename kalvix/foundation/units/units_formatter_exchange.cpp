@@ -3,6 +3,7 @@
 // failed check and keeps the focus on the field.
 #include "kalvix/foundation/units/units_formatter.h"
 
+#include "kalvix/foundation/foundation_internal.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/datetime.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-std::string T(std::uint32_t id) { return LoadStringText(id); }
 
 constexpr unsigned kStyleOk = 0x00;
 constexpr unsigned kStyleWarning = 0x30;

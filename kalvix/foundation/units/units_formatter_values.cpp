@@ -1,6 +1,7 @@
 // Value text and parsing of CUnitsFormatter.
 #include "kalvix/foundation/units/units_formatter.h"
 
+#include "kalvix/foundation/foundation_internal.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/datetime.h"
@@ -10,8 +11,6 @@
 #include <ctime>
 
 namespace {
-
-std::string T(std::uint32_t id) { return LoadStringText(id); }
 
 constexpr std::uint32_t kTextMinus = 33136;
 constexpr std::uint32_t kTextPlus = 33137;

@@ -1,5 +1,6 @@
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 
+#include "kalvix/model/model_archive_internal.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -10,14 +11,7 @@ IMPLEMENT_SERIAL(CToleranceCurveAdvancedBandInformation, CObject, 1 | VERSIONABL
 
 namespace {
 
-void WriteList(CArchive& ar, const std::vector<double>& list)
-{
-    ar << static_cast<int>(list.size());
-    for (double v : list)
-        ar << v;
-}
-
-void ReadList(CArchive& ar, std::vector<double>& list)
+void ReadCurveList(CArchive& ar, std::vector<double>& list)
 {
     int count = 0;
     ar >> count;
@@ -133,8 +127,8 @@ void CToleranceCurveAdvancedBandInformation::Serialize(CArchive& ar)
     ar.ReadClass(RUNTIME_CLASS(CToleranceCurveAdvancedBandInformation), &schema);
     if (schema != 1)
         AfxThrowArchiveException(CArchiveException::badSchema);
-    ReadList(ar, m_innerLower);
-    ReadList(ar, m_innerUpper);
-    ReadList(ar, m_outerLower);
-    ReadList(ar, m_outerUpper);
+    ReadCurveList(ar, m_innerLower);
+    ReadCurveList(ar, m_innerUpper);
+    ReadCurveList(ar, m_outerLower);
+    ReadCurveList(ar, m_outerUpper);
 }

@@ -1,5 +1,6 @@
 #include "kalvix/model/documents/analysis_parameters_file.h"
 
+#include "kalvix/model/model_archive_internal.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
@@ -123,11 +124,6 @@ void DeleteAll(std::vector<CAnalysisParameters*>& list)
     for (CAnalysisParameters* p : list)
         delete p;
     list.clear();
-}
-
-void ThrowWriteFailure()
-{
-    AfxThrowArchiveException(CArchiveException::genericException);
 }
 
 // Analysis settings carry no password of their own in this program, so no

@@ -41,12 +41,12 @@ CString StringText(unsigned id)
     return CString(LoadStringText(id).c_str());
 }
 
+}  // namespace
+
 void ShowString(unsigned id)
 {
     ShowDocumentMessage(StringText(id));
 }
-
-}  // namespace
 
 unsigned IndustryStringId(unsigned id)
 {
@@ -61,7 +61,6 @@ unsigned Industry(unsigned id)
 }
 
 // Message ids.
-constexpr unsigned kMsgException = 24305;
 constexpr unsigned kMsgOvenWrongClass = 24324;
 constexpr unsigned kMsgOvenReadOnly = 24325;
 constexpr unsigned kMsgOvenSaveException = 24326;

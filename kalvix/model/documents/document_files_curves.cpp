@@ -20,7 +20,6 @@ constexpr const char* kToleranceCurveStorage = "ToleranceCurves";
 constexpr const char* kIdealCurveRoot = "IdealCurves\\IdealCurve0";
 constexpr unsigned kMsgCurveWrongClass = 24327;
 constexpr unsigned kMsgCurveSaveException = 24329;
-constexpr unsigned kMsgException = 24305;
 
 // The class name of the tolerance curve at the root path, read from the
 // record itself (a curve record opens with the run's class record, so its own

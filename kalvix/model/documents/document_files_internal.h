@@ -10,7 +10,12 @@
 class CObject;
 class CVekStore;
 
+// The message of any failure to read or write a document file.
+constexpr unsigned kMsgException = 24305;
+
 void ShowDocumentMessage(const CString& text);
+// Shows the text of the string id.
+void ShowString(unsigned id);
 unsigned IndustryStringId(unsigned id);
 // The extension text of the string id, the fallback when it has none.
 CString DocumentExtension(unsigned id, const char* fallback);

@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kProcessFileRoot = "ProcessFile";
 constexpr const char* kRecipeRoot = "Recipe";
 
-constexpr unsigned kMsgException = 24305;
 constexpr unsigned kMsgSaveException = 24309;
 constexpr unsigned kMsgProcessWrongClass = 24315;
 constexpr unsigned kMsgProcessReadOnly = 24316;
@@ -42,11 +41,6 @@ constexpr int kWaveRecipeType = 7;
 constexpr int kWaveSolderRecipeType = 11;
 constexpr int kWaveSolderAnalysisType = 23;
 constexpr int kReflowStandardAnalysisCount = 5;
-
-void ShowString(unsigned id)
-{
-    ShowDocumentMessage(CString(LoadStringText(id).c_str()));
-}
 
 void WarnIfReadOnly(int readOnlyWarning, int locked, const CString& path, unsigned id)
 {

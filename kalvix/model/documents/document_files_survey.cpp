@@ -9,7 +9,6 @@ constexpr const char* kFurnaceClassRoot = "FurnaceClassSpecification";
 constexpr unsigned kMsgFurnaceClassWrongClass = 24463;
 constexpr unsigned kMsgFurnaceClassSaveException = 24462;
 constexpr unsigned kStrFurnaceClassExtension = 24419;
-constexpr unsigned kMsgException = 24305;
 }  // namespace
 
 int LoadFurnaceClassSpecification(CFurnaceClassSpecification* specification, CString path, int messages)

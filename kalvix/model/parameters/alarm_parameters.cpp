@@ -1,5 +1,6 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 
+#include "kalvix/model/model_archive_internal.h"
 #include "kalvix/model/parameters/time_at_conditional_parameters.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
@@ -11,18 +12,6 @@ IMPLEMENT_SERIAL(CAlarmProbes, CObject, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CAlarmParameters, CObject, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CAlarmParametersDouble, CAlarmParameters, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CAlarmParametersTime, CAlarmParameters, 1 | VERSIONABLE_SCHEMA)
-
-namespace {
-
-void ReadHeader(CArchive& ar, const CRuntimeClass* cls)
-{
-    UINT schema = 0;
-    ar.ReadClass(cls, &schema);
-    if (schema != 1)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CAlarmProbes

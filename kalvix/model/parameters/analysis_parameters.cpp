@@ -1,5 +1,6 @@
 #include "kalvix/model/parameters/analysis_parameters.h"
 
+#include "kalvix/model/model_archive_internal.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/run/probe_calculation.h"
 #include "kalvix/model/parameters/time_at_conditional_parameters.h"
@@ -17,21 +18,14 @@ IMPLEMENT_SERIAL(CAnalysisParameters, CObject, 8 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-constexpr int kCurrentSchema = 8;
+constexpr int kAnalysisParametersSchema = 8;
 
 int ListEntry(const std::vector<int>& list, int index, int outside)
 {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : outside;
 }
 
-void WriteList(CArchive& ar, const std::vector<int>& list)
-{
-    ar << static_cast<int>(list.size());
-    for (int v : list)
-        ar << v;
-}
-
-void ReadList(CArchive& ar, std::vector<int>& list)
+void ClearAndReadList(CArchive& ar, std::vector<int>& list)
 {
     list.clear();
     int count = 0;
@@ -95,11 +89,11 @@ void CAlarmParametersExtra::Serialize(CArchive& ar)
     ar.ReadClass(RUNTIME_CLASS(CAlarmParametersExtra), &schema);
     if (schema < 1 || schema > 2)
         AfxThrowArchiveException(CArchiveException::badSchema);
-    ReadList(ar, m_zones);
-    ReadList(ar, m_conditionals);
+    ClearAndReadList(ar, m_zones);
+    ClearAndReadList(ar, m_conditionals);
     m_conditionCounts.clear();
     if (schema >= 2)
-        ReadList(ar, m_conditionCounts);
+        ClearAndReadList(ar, m_conditionCounts);
 }
 
 // ---------------------------------------------------------------------------
@@ -405,7 +399,7 @@ void CAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CAnalysisParameters), &schema);
-    if (schema < 1 || schema > static_cast<UINT>(kCurrentSchema))
+    if (schema < 1 || schema > static_cast<UINT>(kAnalysisParametersSchema))
         AfxThrowArchiveException(CArchiveException::badSchema);
     m_nLegacyLimitMask = 0;
     m_nLegacySecondMask = 0;

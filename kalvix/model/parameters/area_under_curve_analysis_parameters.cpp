@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL(CAreaUnderCurveAnalysisParameters, CAnalysisParameters, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 1;
+constexpr UINT kAreaUnderCurveSchema = 1;
 }  // namespace
 
 CAreaUnderCurveAnalysisParameters::CAreaUnderCurveAnalysisParameters()
@@ -91,7 +91,7 @@ void CAreaUnderCurveAnalysisParameters::Serialize(CArchive& ar)
     }
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CAreaUnderCurveAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kAreaUnderCurveSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     ar >> BaseTemperature >> StartTime >> EndTime >> UseBaseTemperature >> UseTimeLimits;
 }

@@ -1,5 +1,7 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 
+#include "kalvix/model/model_archive_internal.h"
+#include "kalvix/model/model_units_internal.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/storage/structured_storage.h"
@@ -14,22 +16,11 @@ IMPLEMENT_SERIAL(CBakeChartAnalysisParameters, CAnalysisParameters, 5 | VERSIONA
 
 namespace {
 
-constexpr UINT kSchema = 5;
+constexpr UINT kBakeChartSchema = 5;
 constexpr const char* kMemoStorage = "Memos";
 constexpr const char* kCurveStorage = "ToleranceCurves";
 
 CBakeChartAnalysisParameters::ToleranceCurveOps g_curveOps;
-
-CDegreesC Celsius(double c)
-{
-    return CDegreesC(c, kUnitCelsius);
-}
-
-void CheckIndex(int index)
-{
-    if (index < 0)
-        AfxThrowInvalidArgException();
-}
 
 // The list operations of the record: an index past the end answers 0.
 template <class T, class V>
@@ -72,13 +63,6 @@ int Append(std::vector<T>& list, const V& value)
 // A count read for one of the record's lists. A negative or huge count is
 // damage: an archive error, which the document's storage reports as a
 // failed read (an invalid-argument error would pass through it).
-int ReadCount(CArchive& ar)
-{
-    int count = 0;
-    ar >> count;
-    return CModelStorage::CheckCount(count);
-}
-
 void MemberName(char (&name)[48], const char* prefix, const char* pattern, int index)
 {
     char member[32];
@@ -691,7 +675,7 @@ void CBakeChartAnalysisParameters::LoadOwn(CArchive& ar)
     char name[48];
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CBakeChartAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kBakeChartSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
 
     // However the load ends, the groups match the windows read.

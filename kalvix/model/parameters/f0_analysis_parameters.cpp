@@ -15,7 +15,7 @@ IMPLEMENT_SERIAL(CF0AnalysisParameters, CAnalysisParameters, 4 | VERSIONABLE_SCH
 
 namespace {
 
-constexpr UINT kSchema = 4;
+constexpr UINT kF0Schema = 4;
 constexpr const char* kSetStorage = "LethalityParams";
 
 void SetStreamName(char (&name)[32], int index)
@@ -317,7 +317,7 @@ void CF0AnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CF0AnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kF0Schema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     CLethalityParameters first;
     ar >> first.m_referenceTemperature >> first.m_zValue >> first.m_dValue;

@@ -1,6 +1,7 @@
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/model_archive_internal.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -8,28 +9,11 @@ IMPLEMENT_SERIAL(CHumidityAnalysisParameters, CAnalysisParameters, 3 | VERSIONAB
 
 namespace {
 
-constexpr UINT kSchema = 3;
+constexpr UINT kHumiditySchema = 3;
 
 int Entry(const std::vector<int>& list, int index)
 {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : -1;
-}
-
-void WriteList(CArchive& ar, const std::vector<int>& list)
-{
-    ar << static_cast<int>(list.size());
-    for (int v : list)
-        ar << v;
-}
-
-void ReadList(CArchive& ar, std::vector<int>& list)
-{
-    int n = 0;
-    ar >> n;
-    std::vector<int> values(static_cast<std::size_t>(CModelStorage::CheckCount(n)));
-    for (int& v : values)
-        ar >> v;
-    list = std::move(values);
 }
 
 }  // namespace
@@ -125,7 +109,7 @@ void CHumidityAnalysisParameters::Serialize(CArchive& ar)
     }
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CHumidityAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kHumiditySchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     if (schema >= 2)
         ReadList(ar, m_bulbProbes);

@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL(CHWIAnalysisParameters, CAnalysisParameters, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 2;
+constexpr UINT kHwiSchema = 2;
 }  // namespace
 
 CHWIAnalysisParameters::CHWIAnalysisParameters()
@@ -79,7 +79,7 @@ void CHWIAnalysisParameters::Serialize(CArchive& ar)
     }
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CHWIAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kHwiSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     if (schema >= 2)
         ar >> m_threshold;

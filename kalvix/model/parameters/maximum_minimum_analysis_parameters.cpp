@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL(CMaximumMinimumAnalysisParameters, CAnalysisParameters, 5 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 5;
+constexpr UINT kMaximumMinimumSchema = 5;
 constexpr int kLegacyValues = 8;
 }  // namespace
 
@@ -119,7 +119,7 @@ void CMaximumMinimumAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CMaximumMinimumAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kMaximumMinimumSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     double legacy[kLegacyValues] = {};
     double legacySpread = 0.0;

@@ -8,7 +8,7 @@
 IMPLEMENT_SERIAL(CPeakDifferenceAnalysisParameters, CAnalysisParameters, 4 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 4;
+constexpr UINT kPeakDifferenceSchema = 4;
 }  // namespace
 
 CPeakDifferenceAnalysisParameters::CPeakDifferenceAnalysisParameters()
@@ -140,7 +140,7 @@ void CPeakDifferenceAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CPeakDifferenceAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kPeakDifferenceSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     double legacyDifference = 0.0;
     CMilliseconds legacyEarliest;

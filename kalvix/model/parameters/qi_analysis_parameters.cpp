@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL(CQIAnalysisParameters, CAnalysisParameters, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 2;
+constexpr UINT kQiSchema = 2;
 constexpr double kBandCelsius = 10.0;
 constexpr double kBandFahrenheit = 20.0;   // a difference: no offset
 }  // namespace
@@ -94,7 +94,7 @@ void CQIAnalysisParameters::Serialize(CArchive& ar)
     }
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CQIAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kQiSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     ar >> m_bandBelow >> m_bandAbove;
     if (schema >= 2)

@@ -1,5 +1,6 @@
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 
+#include "kalvix/model/model_archive_internal.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/documents/model_storage.h"
@@ -12,25 +13,8 @@ IMPLEMENT_SERIAL(CReflowMarquonAnalysisParameters, CAnalysisParameters, 2 | VERS
 
 namespace {
 
-constexpr UINT kSchema = 2;
+constexpr UINT kReflowMarquonSchema = 2;
 constexpr double kSameLimit = 1e-9;
-
-void WriteList(CArchive& ar, const std::vector<double>& list)
-{
-    ar << static_cast<int>(list.size());
-    for (double v : list)
-        ar << v;
-}
-
-void ReadList(CArchive& ar, std::vector<double>& list)
-{
-    int n = 0;
-    ar >> n;
-    std::vector<double> values(static_cast<std::size_t>(CModelStorage::CheckCount(n)));
-    for (double& v : values)
-        ar >> v;
-    list = std::move(values);
-}
 
 // Too long: cut at the end; too short: grown with its last value, or with
 // the default when it is empty.
@@ -221,7 +205,7 @@ void CReflowMarquonAnalysisParameters::Serialize(CArchive& ar)
     }
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CReflowMarquonAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kReflowMarquonSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     if (GetAlarmParametersCount() == 0)
         ResetAlarmParameters(0);

@@ -9,7 +9,7 @@ IMPLEMENT_SERIAL(CRiseFallAnalysisParameters, CAnalysisParameters, 4 | VERSIONAB
 
 namespace {
 
-constexpr UINT kSchema = 4;
+constexpr UINT kRiseFallSchema = 4;
 constexpr int kLegacySlopeIds[4] = {1, 2, 4, 8};
 constexpr int kLegacyTimeIds[4] = {16, 32, 64, 128};
 constexpr int kMaxSlopeIds[4] = {256, 512, 1024, 2048};
@@ -202,7 +202,7 @@ void CRiseFallAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CRiseFallAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kRiseFallSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     int n = 0;
     ar >> n;

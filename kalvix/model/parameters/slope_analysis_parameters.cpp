@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL(CSlopeAnalysisParameters, CAnalysisParameters, 8 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 8;
+constexpr UINT kSlopeSchema = 8;
 }
 
 CSlopeAnalysisParameters::CSlopeAnalysisParameters()
@@ -147,7 +147,7 @@ void CSlopeAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CSlopeAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kSlopeSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     double slopeLimits[2] = {};
     CMilliseconds timeLimits[4];

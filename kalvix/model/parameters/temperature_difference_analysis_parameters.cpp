@@ -7,7 +7,7 @@
 IMPLEMENT_SERIAL(CTemperatureDifferenceAnalysisParameters, CAnalysisParameters, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 2;
+constexpr UINT kTemperatureDifferenceSchema = 2;
 // A rule id that older versions kept and that no longer exists.
 constexpr int kRetiredAlarmId = 2;
 }  // namespace
@@ -87,7 +87,7 @@ void CTemperatureDifferenceAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CTemperatureDifferenceAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kTemperatureDifferenceSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     if (GetAlarmParametersCount() == 0)
         ResetAlarmParameters(0);

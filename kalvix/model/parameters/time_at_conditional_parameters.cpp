@@ -1,6 +1,7 @@
 #include "kalvix/model/parameters/time_at_conditional_parameters.h"
 
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/model_archive_internal.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -10,14 +11,6 @@ IMPLEMENT_SERIAL(CConditionalParameters, CObject, 1 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CTimeAtConditionalParameters, CConditionalParameters, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
-
-void ReadHeader(CArchive& ar, const CRuntimeClass* cls)
-{
-    UINT schema = 0;
-    ar.ReadClass(cls, &schema);
-    if (schema != 1)
-        AfxThrowArchiveException(CArchiveException::badSchema);
-}
 
 template <typename T>
 bool InList(const std::vector<T>& list, int k)

@@ -8,7 +8,7 @@
 IMPLEMENT_SERIAL(CTimeAtMeasurementAnalysisParameters, CAnalysisParameters, 5 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 5;
+constexpr UINT kTimeAtMeasurementSchema = 5;
 constexpr int kLegacyTimes = 6;
 }  // namespace
 
@@ -221,7 +221,7 @@ void CTimeAtMeasurementAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CTimeAtMeasurementAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kTimeAtMeasurementSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
 
     int n = 0;

@@ -8,7 +8,7 @@
 IMPLEMENT_SERIAL(CVantrelValueAnalysisParameters, CAnalysisParameters, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
-constexpr UINT kSchema = 2;
+constexpr UINT kVantrelValueSchema = 2;
 }
 
 CVantrelValueAnalysisParameters::CVantrelValueAnalysisParameters()
@@ -150,7 +150,7 @@ void CVantrelValueAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CVantrelValueAnalysisParameters), &schema);
-    if (schema < 1 || schema > kSchema)
+    if (schema < 1 || schema > kVantrelValueSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     int count = 0;
     ar >> count;

@@ -14,7 +14,7 @@ IMPLEMENT_SERIAL(CWaveSolderAnalysisParameters, CAnalysisParameters, 8 | VERSION
 
 namespace {
 
-constexpr int kSchema = 8;
+constexpr int kWaveSolderSchema = 8;
 constexpr const char* kNestedStorage = "AnalysisParameters";
 
 // Where each wave solder alarm id lives: the set that holds the rule, the
@@ -472,7 +472,7 @@ void CWaveSolderAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CWaveSolderAnalysisParameters), &schema);
-    if (schema < 1 || schema > static_cast<UINT>(kSchema))
+    if (schema < 1 || schema > static_cast<UINT>(kWaveSolderSchema))
         AfxThrowArchiveException(CArchiveException::badSchema);
     SerializeNested(ar, 0, m_firstMaximumMinimum);
     SerializeNested(ar, 1, m_secondMaximumMinimum);

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/model_archive_internal.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -86,13 +87,6 @@ int CDerivedProbeResult::RemoveSourceProbe(int index, int list)
 }
 
 namespace {
-
-void WriteList(CArchive& ar, const std::vector<int>& list)
-{
-    ar << static_cast<int>(list.size());
-    for (int v : list)
-        ar << v;
-}
 
 std::vector<int> ReadList(CArchive& ar)
 {

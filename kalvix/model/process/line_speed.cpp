@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/model_archive_internal.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -11,12 +12,6 @@
 IMPLEMENT_SERIAL(CLineSpeed, CObject, 2 | VERSIONABLE_SCHEMA)
 
 namespace {
-
-void CheckIndex(int index)
-{
-    if (index < 0)
-        AfxThrowInvalidArgException();
-}
 
 CMillimeters ZeroMm()
 {

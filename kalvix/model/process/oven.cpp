@@ -1,6 +1,7 @@
 #include "kalvix/model/process/oven.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/model_units_internal.h"
 #include "kalvix/model/process/mimic.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -19,11 +20,6 @@ IMPLEMENT_SERIAL(COven, CObject, 9 | VERSIONABLE_SCHEMA)
 namespace {
 constexpr unsigned kZoneNameId = 33043;
 constexpr unsigned kZoneLabelId = 34117;
-
-CMillimeters Mm(double value)
-{
-    return CMillimeters(value, kLengthMillimeters);
-}
 
 void ReadLength(CArchive& ar, UINT schema, CMillimeters& value)
 {

@@ -1,6 +1,7 @@
 #include "kalvix/model/process/oven_settings.h"
 
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/model_units_internal.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -11,16 +12,9 @@ IMPLEMENT_SERIAL(COvenSettings, CObject, 3 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-constexpr double kTemperatureTolerance = 1e-7;
-
 bool Same(double a, double b)
 {
     return std::fabs(a - b) <= kTemperatureTolerance;
-}
-
-CDegreesC Celsius(double v)
-{
-    return CDegreesC(v, kUnitCelsius);
 }
 
 // Pulls value a to within step of value b.

@@ -1,6 +1,7 @@
 #include "kalvix/model/process/product.h"
 
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/model_units_internal.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
@@ -13,11 +14,6 @@ namespace {
 constexpr const char* kProbeBitmapsStorage = "ProductProbeBitmaps";
 constexpr const char* kStandardProbeBitmapsStorage = "ProductProbeStandardBitmaps";
 constexpr const char* kPictureStorage = "ProductImage";
-
-CMillimeters Mm(double value)
-{
-    return CMillimeters(value, kLengthMillimeters);
-}
 
 void CopyPictureList(CProbeBitmapList& target, const CProbeBitmapList& source)
 {

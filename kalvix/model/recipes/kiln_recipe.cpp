@@ -1,5 +1,6 @@
 #include "kalvix/model/recipes/kiln_recipe.h"
 
+#include "kalvix/model/model_units_internal.h"
 #include "kalvix/model/process/oven.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
@@ -13,11 +14,6 @@ IMPLEMENT_SERIAL(CKilnRecipe, CRecipe, CKilnRecipe::kSchema | VERSIONABLE_SCHEMA
 namespace {
 
 constexpr double kLengthTolerance = 1e-7;
-
-CMillimeters Mm(double v)
-{
-    return CMillimeters(v, kLengthMillimeters);
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 
+#include "kalvix/model/model_units_internal.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -50,11 +51,6 @@ std::uint64_t MaskOf(const CAlarmParameters* alarm, int count)
     if (alarm)
         alarm->GetProbeMask(mask, count);
     return mask;
-}
-
-CDegreesC Celsius(double v)
-{
-    return CDegreesC(v, kUnitCelsius);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "kalvix/model/recipes/recipe.h"
 
+#include "kalvix/model/model_archive_internal.h"
+#include "kalvix/model/model_units_internal.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/run/custom_units.h"
@@ -28,13 +30,7 @@ IMPLEMENT_SERIAL(CRecipe, CObject, CRecipe::kSchema | VERSIONABLE_SCHEMA)
 
 namespace {
 
-constexpr double kTemperatureTolerance = 1e-7;
 constexpr double kPositionTolerance = 1e-7;
-
-CDegreesC Celsius(double v)
-{
-    return CDegreesC(v, kUnitCelsius);
-}
 
 int ZonesInside(const COven& oven)
 {
@@ -648,13 +644,6 @@ namespace {
 constexpr int kMaxStoredCurves = 64;
 
 // Reads an int32 count and refuses one that is negative or absurd.
-int ReadCount(CArchive& ar, int limit = CModelStorage::kMaxElements)
-{
-    int count = 0;
-    ar >> count;
-    return CModelStorage::CheckCount(count, limit);
-}
-
 // A slope time of 0 from an older file becomes 10 s; true when it did.
 bool ApplySlopeTimeFixup(CAnalysisParameters* slope)
 {
@@ -662,11 +651,6 @@ bool ApplySlopeTimeFixup(CAnalysisParameters* slope)
 }
 
 }  // namespace
-
-static void ThrowWriteFailure()
-{
-    AfxThrowArchiveException(CArchiveException::genericException);
-}
 
 void CRecipe::Serialize(CArchive& ar)
 {

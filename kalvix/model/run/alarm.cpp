@@ -7,7 +7,7 @@ IMPLEMENT_SERIAL(CAlarm, CObject, 10 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-constexpr UINT kCurrentSchema = 10;
+constexpr UINT kAlarmSchema = 10;
 
 // Message ids of the run-check alarm codes; 0 where a code has none.
 int RunCheckTextId(int code)
@@ -108,7 +108,7 @@ void CAlarm::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CAlarm), &schema);
-    if (schema < 1 || schema > kCurrentSchema)
+    if (schema < 1 || schema > kAlarmSchema)
         AfxThrowArchiveException(CArchiveException::badSchema);
     ar >> m_strText >> m_bWarning >> m_nSource;
     m_nTextCode = 0;

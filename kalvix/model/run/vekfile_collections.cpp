@@ -3,6 +3,7 @@
 // each is released and copied.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/model/model_archive_internal.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
@@ -196,11 +197,6 @@ std::vector<CProbeResult*> CopyProbeList(const std::vector<CProbeResult*>& sourc
         }
     }
     return copy;
-}
-
-template <class T> T* CopyOrNull(const T* source)
-{
-    return source ? new T(*source) : nullptr;
 }
 
 // By-value lists held as owned objects: a fresh copy of every element.

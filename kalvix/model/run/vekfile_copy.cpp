@@ -2,6 +2,7 @@
 // empty parts of a run after a merge or take parts over from another run.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/model/model_archive_internal.h"
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
@@ -39,10 +40,6 @@ CVirtualProbeCalculationParameters* CopyDefinitionOfKind(const CVirtualProbeCalc
     }
 }
 
-template <class T> T* CopyOrNull(const T* source)
-{
-    return source ? new T(*source) : nullptr;
-}
 } // namespace
 
 void CVekfile::CopyFrom(const CVekfile& source)

@@ -3,6 +3,7 @@
 // to the current one is read; only the current one is written.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/model/model_archive_internal.h"
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/curves/ideal_curve.h"
 #include "kalvix/model/process/line_speed.h"
@@ -25,13 +26,6 @@ std::unique_ptr<CStructuredStorage> OpenAnnounced(CStructuredStorage* parent, co
     if (!sub)
         AfxThrowArchiveException(CArchiveException::genericException);
     return sub;
-}
-
-int ReadCount(CArchive& ar)
-{
-    int count = 0;
-    ar >> count;
-    return CModelStorage::CheckCount(count);
 }
 
 int ReadFlag(CArchive& ar)

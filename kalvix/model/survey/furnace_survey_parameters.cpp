@@ -1,5 +1,6 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
+#include "kalvix/model/model_units_internal.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/probes/zoom.h"
@@ -12,12 +13,7 @@ IMPLEMENT_SERIAL(CFurnaceSurveyAnalysisParameters, CAnalysisParameters, 11 | VER
 
 namespace {
 
-constexpr int kSchema = 11;
-
-CDegreesC Celsius(double value)
-{
-    return CDegreesC(value, kUnitCelsius);
-}
+constexpr int kFurnaceSurveyParametersSchema = 11;
 
 }  // namespace
 
@@ -443,7 +439,7 @@ void CFurnaceSurveyAnalysisParameters::Serialize(CArchive& ar)
 
     UINT schema = 0;
     ar.ReadClass(RUNTIME_CLASS(CFurnaceSurveyAnalysisParameters), &schema);
-    if (schema < 1 || schema > static_cast<UINT>(kSchema))
+    if (schema < 1 || schema > static_cast<UINT>(kFurnaceSurveyParametersSchema))
         AfxThrowArchiveException(CArchiveException::badSchema);
 
     int count = 0;

@@ -1,6 +1,7 @@
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/model/model_units_internal.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -11,11 +12,6 @@ IMPLEMENT_SERIAL(CFurnaceSurveyAnalysisSetPoint, CObject, 6 | VERSIONABLE_SCHEMA
 namespace {
 
 constexpr double kLimitMargin = 1e-4;
-
-CDegreesC Celsius(double value)
-{
-    return CDegreesC(value, kUnitCelsius);
-}
 
 CDegreesC ByDisplay(int celsiusDisplay, double celsius, double fahrenheitInCelsius)
 {
