@@ -8,6 +8,32 @@
 #   DIR/tests and the tests/ beside each of DIR's sub-folders, leaving out the
 #   EXCLUDEd sub-folders (their own libraries) and, without QT, any ui/ folder.
 
+# kalvix_fast_build(TARGET [TESTS])
+#   Unity build in batches and precompiled headers: the standard library (and
+#   GoogleTest for test programs, Qt for Qt targets) is parsed once per target
+#   instead of once per source. KALVIX_UNITY=OFF builds every source on its own,
+#   which shows a missing include that a batch hides.
+option(KALVIX_UNITY "Unity build in batches of KALVIX_UNITY_BATCH sources" ON)
+set(KALVIX_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+option(KALVIX_PCH "Precompiled headers" ON)
+function(kalvix_fast_build name)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(KALVIX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALVIX_UNITY_BATCH})
+  endif()
+  if(KALVIX_PCH)
+    set(headers <algorithm> <cmath> <cstring> <functional> <map> <memory> <string> <vector>)
+    if(ARG_TESTS)
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    get_target_property(automoc ${name} AUTOMOC)
+    if(automoc)
+      list(APPEND headers <QtWidgets/QtWidgets>)
+    endif()
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
+endfunction()
+
 function(kalvix_library name dir)
   cmake_parse_arguments(ARG "QT;UI_ONLY" "" "LINKS;EXCLUDE" ${ARGN})
   if(ARG_UI_ONLY)
@@ -40,6 +66,7 @@ function(kalvix_library name dir)
   if(ARG_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   endif()
+  kalvix_fast_build(${name})
 endfunction()
 
 function(kalvix_tests name dir)
@@ -66,6 +93,7 @@ function(kalvix_tests name dir)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS})
+  kalvix_fast_build(${name} TESTS)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KALVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
