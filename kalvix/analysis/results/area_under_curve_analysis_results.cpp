@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-// Probes of this type (differences between probes) raise no alarms.
-constexpr int kDifferenceProbeType = 7;
 
 enum MessageId { msgAreaBelow = 34100, msgAreaAbove = 34101 };
 
@@ -222,7 +219,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     // window; a lower value than the base level so far starts over.
     const bool live = separateTabs && zoom != nullptr;
     if (live) {
-        const double minimum = FindMinimum(kNotSet, run, probes, *zoom, true);
+        const double minimum = FindMinimum(kUnsetValue, run, probes, *zoom, true);
         if (minimum < m_dRunMinimum) {
             m_dRunMinimum = minimum;
             zoom = nullptr;
@@ -245,7 +242,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     if (zoom == nullptr || rows != m_table.GetRowCount() || m_table.GetColumnCount() != 2) {
         ResetTable(rows);
         if (!live)
-            m_dRunMinimum = FindMinimum(kNotSet, run, probes, run->GetFullZoom(), false);
+            m_dRunMinimum = FindMinimum(kUnsetValue, run, probes, run->GetFullZoom(), false);
     }
 
     const bool userPass = run->GetZoomMode() != 0 && !(user == windows[0]);

@@ -17,7 +17,7 @@ class CAreaUnderCurveAnalysisParameters;
 class CAreaUnderCurveResult : public CResult
 {
 public:
-    static constexpr double kNoLastValue = 9e15;
+    static constexpr double kNoLastValue = kUnsetValue;
 
     CAreaUnderCurveResult() = default;
     CAreaUnderCurveResult(const CAreaUnderCurveResult& other);
@@ -82,5 +82,5 @@ private:
 
     C2DArray<CAreaUnderCurveResult> m_table;
     int m_bUserZoomColumn = 0;
-    double m_dRunMinimum = 9e15;
+    double m_dRunMinimum = kUnsetValue;
 };

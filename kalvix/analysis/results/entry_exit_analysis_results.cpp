@@ -3,12 +3,6 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 
-namespace {
-
-constexpr double kNotSet = 9e15;
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // One entry
 // ---------------------------------------------------------------------------
@@ -41,7 +35,7 @@ int CEntryExitResult::GetValue(unsigned kind, double& value) const
     switch (kind) {
     case CEntryExitAnalysisResults::itemEntry: value = m_dEntry; return 1;
     case CEntryExitAnalysisResults::itemExit: value = m_dExit; return 1;
-    default: value = kNotSet; return 0;
+    default: value = kUnsetValue; return 0;
     }
 }
 
@@ -129,7 +123,7 @@ int CEntryExitAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
         const CMilliseconds exitTime = zoom->GetEndTime() + origin;
 
         CEntryExitResult entry;
-        double value = kNotSet;
+        double value = kUnsetValue;
         int index = 0;
         CMilliseconds sampleTime;
         int exact = 0;

@@ -33,7 +33,7 @@ public:
     void SetRate(double rate) { m_dRate = rate; }
 
 private:
-    double m_dRate = 9e15;
+    double m_dRate = kUnsetValue;
 };
 
 class CRampUpAnalysisResults : public CAnalysisResults

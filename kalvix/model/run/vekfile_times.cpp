@@ -43,7 +43,6 @@ long long Gcd(long long a, long long b)
     }
     return a < 0 ? -a : a;
 }
-constexpr double kEmptyLow = 8.9999999999999e15;
 } // namespace
 
 bool CVekfile::GetStartTimeAt(int index, CMilliseconds& time) const
@@ -183,7 +182,7 @@ CMilliseconds CVekfile::GetRunDuration() const
 void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const
 {
     long long start = CZoom::kEmptyStart, end = CZoom::kEmptyEnd;
-    double low = kEmptyLow, high = -kEmptyLow;
+    double low = kUnsetInvalid, high = -kUnsetInvalid;
     auto widen = [&](const CVekfile* run) {
         if (!run->HasFullZoom())
             return;
@@ -209,7 +208,7 @@ void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bo
 bool CVekfile::FitZoomValueRange(CZoom& zoom) const
 {
     bool any = false;
-    double highest = -kEmptyLow, lowest = kEmptyLow;
+    double highest = -kUnsetInvalid, lowest = kUnsetInvalid;
     const int align = GetAlignmentMode();
     for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
         const CProbeResult* probe = GetProbeResult(i, true, true);
