@@ -71,8 +71,8 @@ struct Acceptance
     // The sample's height above the base level, when it counts.
     bool Accept(long long time, double value, double& height) const
     {
-        // A gap marker is no measurement.
-        if (IsUnsetValue(value))
+        // A sample without a reading (blanked, event mark, gap) counts not.
+        if (IsUnsetSample(value))
             return false;
         if (fixedBase && value < base)
             return false;

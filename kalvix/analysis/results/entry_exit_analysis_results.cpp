@@ -130,12 +130,13 @@ int CEntryExitAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
         if (items & itemEntry) {
             if (!trace->FindNearestSample(entryTime, value, index, sampleTime, exact))
                 return 0;
-            entry.SetEntryTemperature(value);
+            // A sample without a reading gives no temperature.
+            entry.SetEntryTemperature(IsUnsetSample(value) ? kUnsetValue : value);
         }
         if (items & itemExit) {
             if (!trace->FindNearestSample(exitTime, value, index, sampleTime, exact))
                 return 0;
-            entry.SetExitTemperature(value);
+            entry.SetExitTemperature(IsUnsetSample(value) ? kUnsetValue : value);
         }
         entry.SetValid(1);
         m_table.SetAt(i, 0, entry);

@@ -36,7 +36,7 @@ bool ValueAt(const CProbeResult& trace, const CMilliseconds& time, double& value
 {
     int isSample = 0;
     int index = 0;
-    return trace.LookupValueNearTime(time, value, isSample, index, 0, 0, 0) && !IsUnsetValue(value);
+    return trace.LookupValueNearTime(time, value, isSample, index, 0, 0, 0) && !IsUnsetSample(value);
 }
 
 } // namespace

@@ -366,8 +366,8 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
                         continue;
                     const int sample = static_cast<int>(segment->GetFirstSampleIndex() + i);
                     const double value = trace->GetValue(static_cast<unsigned>(sample));
-                    // A gap in the survey compares nothing.
-                    if (IsUnsetValue(value))
+                    // A sample without a reading compares nothing.
+                    if (IsUnsetSample(value))
                         continue;
                     if (zoneValid && t > grading.windows[static_cast<size_t>(grading.zone)].GetEndTime().GetMilliseconds() &&
                         grading.zone < lastZone) {
@@ -382,7 +382,7 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
                         int isSample = 0;
                         found = reference->LookupValueNearTime(at, base, isSample, baseIndex, 0, 0, 0);
                     }
-                    if (!found || IsUnsetValue(base))
+                    if (!found || IsUnsetSample(base))
                         continue;
                     const double d = value - base;
                     if (count == 0 || std::fabs(d) > std::fabs(largest)) {
@@ -567,7 +567,7 @@ void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* run, CVe
         // Samples that were not compared hold no value and widen nothing.
         for (int i = 0; i < probe->GetSampleCount(); ++i) {
             const double v = probe->GetValue(static_cast<unsigned>(i));
-            if (IsUnsetValue(v))
+            if (IsUnsetSample(v))
                 continue;
             low = std::min(low, v);
             high = std::max(high, v);
