@@ -6,6 +6,10 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
+#include "kalvix/analysis/results/bake_chart_analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
+#include "kalvix/foundation/humidity_conversions.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/analysis/statistics_traces.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -59,7 +63,8 @@ const std::vector<std::vector<double>> kBandTraces = {
 
 // The run with the three samples blanked, held without a reading and held
 // as an event mark, or with all three as gaps.
-void AddTraces(TestRun& run, const std::vector<std::vector<double>>& traces, bool asGaps)
+void AddTraces(TestRun& run, const std::vector<std::vector<double>>& traces, const std::vector<int>& types,
+               bool asGaps)
 {
     for (size_t p = 0; p < traces.size(); ++p) {
         std::vector<double> values = traces[p];
@@ -67,7 +72,7 @@ void AddTraces(TestRun& run, const std::vector<std::vector<double>>& traces, boo
         values[kEventMark] = asGaps ? kUnsetGap : kUnsetEventMark;
         if (asGaps)
             values[kBlanked] = kUnsetGap;
-        const int index = run.Add(Trace(static_cast<int>(p + 1), values));
+        const int index = run.Add(Trace(static_cast<int>(p + 1), values, 1000, types[p]));
         if (!asGaps)
             ASSERT_EQ(run->BlankProbeSample(index, kBlanked), 1);
     }
@@ -92,6 +97,12 @@ struct Kind
     // The analysis's own window (start, end in milliseconds), when set.
     long long windowStart = -1;
     long long windowEnd = -1;
+    // Measurement type of each probe.
+    std::vector<int> types = {0, 0};
+    // What the run needs beyond its probes, before the analysis attaches.
+    std::function<void(TestRun&)> prepare;
+    // Values the results give besides their items, when they give any.
+    std::function<void(CAnalysisResults&, std::vector<double>&)> read;
 };
 
 // The kind's analysis with parameters of its own (alarm rules left out),
@@ -157,13 +168,88 @@ std::vector<Kind> Kinds()
             return qi;
         }(),
         Plain<CF0Analysis, CF0AnalysisParameters>("F0"),
-        Plain<CBakeChartAnalysis, CBakeChartAnalysisParameters>("bake chart"),
+        [] {
+            Kind chart = Plain<CBakeChartAnalysis, CBakeChartAnalysisParameters>(
+                "bake chart",
+                [](CBakeChartAnalysisParameters& p) {
+                    CBakeChartCalculationParameters& calculation = p.GetCalculationParameters();
+                    calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+                    calculation.RemoveAllSetPoints();
+                    for (double t : {150.0, 350.0, 550.0, 650.0})
+                        calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+                },
+                3);
+            chart.read = [](CAnalysisResults& results, std::vector<double>& values) {
+                auto& chartResults = dynamic_cast<CBakeChartAnalysisResults&>(results);
+                for (int row = 0; row < chartResults.GetRowCount(); ++row)
+                    for (int level = 0; level < chartResults.GetLevelCount(); ++level)
+                        values.push_back(chartResults.GetResult(row, 0)->GetTime(level).GetMillisecondsAsDouble());
+            };
+            return chart;
+        }(),
         Plain<CAreaUnderCurveAnalysis, CAreaUnderCurveAnalysisParameters>("area under curve"),
-        // Entry and exit at a blanked sample and at an event mark.
-        {"entry/exit", [] { return new CEntryExitAnalysis; }, [] { return nullptr; }, 0, &kTraces,
-         kBlanked * 1000, kEventMark * 1000},
-        Plain<CReflowMarquonAnalysis, CReflowMarquonAnalysisParameters>("reflow survey"),
-        Plain<CHumidityAnalysis, CHumidityAnalysisParameters>("humidity"),
+        // Entry at a blanked sample, then exit at an event mark.
+        {"entry/exit at a blanked sample", [] { return new CEntryExitAnalysis; }, [] { return nullptr; }, 0,
+         &kTraces, kBlanked * 1000, 11000},
+        {"entry/exit at an event mark", [] { return new CEntryExitAnalysis; }, [] { return nullptr; }, 0, &kTraces,
+         1000, kEventMark * 1000},
+        [] {
+            // A survey run against a baseline run without markers.
+            Kind survey = Plain<CReflowMarquonAnalysis, CReflowMarquonAnalysisParameters>("reflow survey");
+            survey.prepare = [](TestRun& run) {
+                run->SetRunType(7);
+                auto* baseline = new CVekfile(0);
+                baseline->SetRunType(6);
+                for (size_t p = 0; p < kTraces.size(); ++p) {
+                    std::vector<double> reference = kTraces[p];
+                    for (double& v : reference)
+                        v += 5.0;
+                    baseline->AddProbeResult(Trace(static_cast<int>(p + 1), reference));
+                }
+                run->AddOverlay(baseline);
+                auto* curve = new CToleranceCurve;
+                const int points = static_cast<int>(kTraces[0].size());
+                curve->SetPointCount(points);
+                curve->SetInterval(CMilliseconds(1000));
+                const auto flat = [points](double v) { return std::vector<double>(static_cast<size_t>(points), v); };
+                curve->AddBandTrace(2, 1, flat(20));
+                curve->AddBandTrace(1, 1, flat(10));
+                curve->AddBandTrace(0, 0, flat(0));
+                curve->AddBandTrace(1, 0, flat(-10));
+                curve->AddBandTrace(2, 0, flat(-20));
+                run.recipe->AddToleranceCurve(curve);
+            };
+            return survey;
+        }(),
+        [] {
+            // A temperature and a humidity probe, the humidity settings
+            // and those of its inner analyses in the recipe.
+            Kind humidity{"humidity", [] { return new CHumidityAnalysis; }, [] { return nullptr; }};
+            humidity.types = {0, kHumidityMeasurement};
+            humidity.prepare = [](TestRun& run) {
+                auto* settings = new CHumidityAnalysisParameters;
+                settings->SetInstance(kHumidityMeasurement);
+                settings->SetHumidityUnit(kHumidityAbsolute);
+                auto* maxMin = new CMaximumMinimumAnalysisParameters;
+                maxMin->SetInstance(kHumidityMeasurement);
+                maxMin->DeleteAlarmParameters();
+                auto* timeAt = new CTimeAtMeasurementAnalysisParameters;
+                timeAt->SetInstance(kHumidityMeasurement);
+                timeAt->DeleteAlarmParameters();
+                timeAt->AddLevel(10.0, 1, -1);
+                run.recipe->AddAnalysisParameters(settings);
+                run.recipe->AddAnalysisParameters(maxMin);
+                run.recipe->AddAnalysisParameters(timeAt);
+            };
+            humidity.read = [](CAnalysisResults& results, std::vector<double>& values) {
+                auto& inner = dynamic_cast<CHumidityAnalysisResults&>(results);
+                CAnalysisResults* maxMin = inner.GetMaximumMinimumAnalysis().GetResults();
+                if (maxMin != nullptr)
+                    for (unsigned bit = 0; bit < 16; ++bit)
+                        values.push_back(maxMin->GetResultValue(0, 1u << bit, 0));
+            };
+            return humidity;
+        }(),
         Plain<CTemperatureDifferenceAnalysis, CTemperatureDifferenceAnalysisParameters>("temperature difference"),
         Plain<CRampUpAnalysis, CRampUpAnalysisParameters>(
             "ramp-up",
@@ -174,7 +260,15 @@ std::vector<Kind> Kinds()
                 p.AddTimePeriod(CMilliseconds(2000));
             },
             0xFFFFFFFFu),
-        Plain<CSolarAnalysis, CSolarAnalysisParameters>("solar"),
+        Plain<CSolarAnalysis, CSolarAnalysisParameters>("solar",
+                                                        [](CSolarAnalysisParameters& p) {
+                                                            p.LowTemperature = CDegreesC(150.0, kUnitCelsius);
+                                                            p.HighTemperature = CDegreesC(450.0, kUnitCelsius);
+                                                            p.GetTimeAtParameters().SetLevel(0, 300.0);
+                                                            p.GetSlopeParameters().SetSlopePeriod(CMilliseconds(2000));
+                                                            p.GetMaximumMinimumParameters().DeleteAlarmParameters();
+                                                        },
+                                                        0x1FFu),
     };
 }
 
@@ -182,7 +276,9 @@ std::vector<Kind> Kinds()
 std::vector<double> ResultValues(const Kind& kind, bool asGaps, int& calculated)
 {
     TestRun run;
-    AddTraces(run, *kind.traces, asGaps);
+    AddTraces(run, *kind.traces, kind.types, asGaps);
+    if (kind.prepare)
+        kind.prepare(run);
     std::unique_ptr<CAnalysis> analysis(kind.make());
     analysis->SetVekfile(run.get());
     if (CAnalysisParameters* parameters = kind.parameters())
@@ -203,6 +299,8 @@ std::vector<double> ResultValues(const Kind& kind, bool asGaps, int& calculated)
         for (unsigned bit = 0; bit <= 16; ++bit)
             for (int extra = 0; extra < 2; ++extra)
                 values.push_back(results->GetResultValue(probe, bit == 16 ? 0u : 1u << bit, extra));
+    if (kind.read)
+        kind.read(*results, values);
     return values;
 }
 
@@ -227,7 +325,55 @@ TEST(UnsetSamples, NoResultsKindCountsAMarkerAsAReading)
             if (marked[i] != kUnsetValue && std::fabs(marked[i]) != kLargestDouble)
                 ++answered;
         }
-        printf("%s: calculated %d, %d values\n", kind.name.c_str(), markedCalculated, answered);
+        // Each kind calculates and answers values on this run.
+        EXPECT_EQ(markedCalculated, 1);
+        EXPECT_GT(answered, 0);
+    }
+}
+
+// The area of {10, 20, 30, 40} with the second sample blanked is that of
+// the remaining samples {10, 30, 40} over the lowest value: heights 0, 20
+// and 30, one second apart.
+TEST(UnsetSamples, AreaUnderCurveOfTheRemainingSamples)
+{
+    const auto area = [](const std::vector<double>& values, int blank) {
+        TestRun run;
+        const int index = run.Add(Trace(1, values));
+        if (blank >= 0)
+            EXPECT_EQ(run->BlankProbeSample(index, blank), 1);
+        CAreaUnderCurveAnalysis analysis;
+        analysis.SetVekfile(run.get());
+        analysis.SetParameters(new CAreaUnderCurveAnalysisParameters);
+        EXPECT_EQ(analysis.Calculate(), 1);
+        auto* results = dynamic_cast<CAreaUnderCurveAnalysisResults*>(analysis.GetResults());
+        return results != nullptr ? results->GetEntry(0, 0)->GetArea() : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(area({10, 20, 30, 40}, 1), 35000.0);
+    EXPECT_DOUBLE_EQ(area({10, 30, 40}, -1), 35000.0);
+}
+
+// The statistics traces bridge no marker: their steps are those of the run
+// with the samples as gaps.
+TEST(UnsetSamples, StatisticsTracesLeaveMarkersOut)
+{
+    const auto traces = [](bool asGaps) {
+        TestRun run;
+        AddTraces(run, kTraces, {0, 0}, asGaps);
+        std::vector<double> values;
+        for (const auto& trace :
+             GetStatisticsTraces(run.get(), nullptr, kStatisticsAllTypes, static_cast<int>(kTraces[0].size()), nullptr,
+                                 true))
+            for (int i = 0; i < trace->GetSampleCount(); ++i)
+                values.push_back(trace->GetValue(static_cast<unsigned>(i)));
+        return values;
+    };
+    const std::vector<double> marked = traces(false);
+    const std::vector<double> gaps = traces(true);
+    ASSERT_FALSE(marked.empty());
+    ASSERT_EQ(marked.size(), gaps.size());
+    for (size_t i = 0; i < marked.size(); ++i) {
+        EXPECT_FALSE(CarriesMarker(marked[i])) << i;
+        EXPECT_DOUBLE_EQ(marked[i], gaps[i]) << i;
     }
 }
 
