@@ -114,7 +114,7 @@ std::vector<std::unique_ptr<CProbeResult>> GetStatisticsTraces(const CVekfile* r
     // The probes taken, their place on the run's axis, their data range and
     // their common sample grid.
     std::vector<SSource> sources;
-    long long first = std::numeric_limits<long long>::max();
+    long long first = kUnsetTime;
     long long last = std::numeric_limits<long long>::min();
     long long grid = 0;
     for (int i = 0; i < static_cast<int>(run->m_aProbeResults.size()); ++i) {

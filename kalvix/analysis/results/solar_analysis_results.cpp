@@ -70,7 +70,7 @@ int CalculateInner(CAnalysis& inner, bool separateTabs, const CZoom* zoom)
 CZoom EmptyWindow()
 {
     CZoom window;
-    window.SetStartTime(CMilliseconds(std::numeric_limits<long long>::max()));
+    window.SetStartTime(CMilliseconds(kUnsetTime));
     window.SetEndTime(CMilliseconds(std::numeric_limits<long long>::min() + 1));
     return window;
 }

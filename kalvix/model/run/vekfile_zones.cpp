@@ -339,7 +339,7 @@ bool CVekfile::GetProbeValueAtTime(int index, const CMilliseconds& time, double&
 bool CVekfile::GetProbeValueAtTimeByNumber(int probeNumber, const CMilliseconds& time, double& value, bool noCheck,
                                            bool aligned, int lookupOption) const
 {
-    value = std::numeric_limits<double>::max();
+    value = kLargestDouble;
     const int index = FindProbeIndex(probeNumber);
     if (index < 0)
         return false;
@@ -591,8 +591,8 @@ bool ZoneTime(const CVekfile& run, const CZone& zone, double fraction, CMillisec
 
 bool CVekfile::GetProbeValuesAtZone(int probeIndex, int zoneIndex, double& entryValue, double& exitValue) const
 {
-    entryValue = std::numeric_limits<double>::max();
-    exitValue = std::numeric_limits<double>::max();
+    entryValue = kLargestDouble;
+    exitValue = kLargestDouble;
     const CProbeResult* probe = GetProbeResultGlobal(probeIndex, true);
     const COven* oven = OvenOf(m_pProcessFile);
     const CZone* zone = oven ? oven->GetZone(zoneIndex) : nullptr;
@@ -609,7 +609,7 @@ bool CVekfile::GetProbeValuesAtZone(int probeIndex, int zoneIndex, double& entry
 
 bool CVekfile::GetProbeValueAtZoneMiddle(int probeIndex, int zoneIndex, double& value) const
 {
-    value = std::numeric_limits<double>::max();
+    value = kLargestDouble;
     const CProbeResult* probe = GetProbeResultGlobal(probeIndex, true);
     const COven* oven = OvenOf(m_pProcessFile);
     const CZone* zone = oven ? oven->GetZone(zoneIndex) : nullptr;

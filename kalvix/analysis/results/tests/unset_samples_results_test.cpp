@@ -73,8 +73,9 @@ void AddTraces(TestRun& run, const std::vector<std::vector<double>>& traces, con
         if (asGaps)
             values[kBlanked] = kUnsetGap;
         const int index = run.Add(Trace(static_cast<int>(p + 1), values, 1000, types[p]));
-        if (!asGaps)
+        if (!asGaps) {
             ASSERT_EQ(run->BlankProbeSample(index, kBlanked), 1);
+        }
     }
 }
 
@@ -110,15 +111,30 @@ struct Kind
 template <typename A, typename P>
 Kind Plain(const std::string& name, std::function<void(P&)> setup = nullptr, unsigned flags = 0)
 {
-    return {name, [] { return new A; },
-            [setup]() -> CAnalysisParameters* {
-                auto* p = new P;
-                p->DeleteAlarmParameters();
-                if (setup)
-                    setup(*p);
-                return p;
-            },
-            flags};
+    Kind kind;
+    kind.name = name;
+    kind.make = [] { return new A; };
+    kind.parameters = [setup]() -> CAnalysisParameters* {
+        auto* p = new P;
+        p->DeleteAlarmParameters();
+        if (setup)
+            setup(*p);
+        return p;
+    };
+    kind.flags = flags;
+    return kind;
+}
+
+// The entry/exit analysis (no parameters) over the window start to end.
+Kind EntryExit(const std::string& name, long long start, long long end)
+{
+    Kind kind;
+    kind.name = name;
+    kind.make = [] { return new CEntryExitAnalysis; };
+    kind.parameters = [] { return nullptr; };
+    kind.windowStart = start;
+    kind.windowEnd = end;
+    return kind;
 }
 
 CRiseFallRange Range(double low, double high)
@@ -189,10 +205,8 @@ std::vector<Kind> Kinds()
         }(),
         Plain<CAreaUnderCurveAnalysis, CAreaUnderCurveAnalysisParameters>("area under curve"),
         // Entry at a blanked sample, then exit at an event mark.
-        {"entry/exit at a blanked sample", [] { return new CEntryExitAnalysis; }, [] { return nullptr; }, 0,
-         &kTraces, kBlanked * 1000, 11000},
-        {"entry/exit at an event mark", [] { return new CEntryExitAnalysis; }, [] { return nullptr; }, 0, &kTraces,
-         1000, kEventMark * 1000},
+        EntryExit("entry/exit at a blanked sample", kBlanked * 1000, 11000),
+        EntryExit("entry/exit at an event mark", 1000, kEventMark * 1000),
         [] {
             // A survey run against a baseline run without markers.
             Kind survey = Plain<CReflowMarquonAnalysis, CReflowMarquonAnalysisParameters>("reflow survey");
@@ -224,7 +238,10 @@ std::vector<Kind> Kinds()
         [] {
             // A temperature and a humidity probe, the humidity settings
             // and those of its inner analyses in the recipe.
-            Kind humidity{"humidity", [] { return new CHumidityAnalysis; }, [] { return nullptr; }};
+            Kind humidity;
+            humidity.name = "humidity";
+            humidity.make = [] { return new CHumidityAnalysis; };
+            humidity.parameters = [] { return nullptr; };
             humidity.types = {0, kHumidityMeasurement};
             humidity.prepare = [](TestRun& run) {
                 auto* settings = new CHumidityAnalysisParameters;
@@ -339,8 +356,9 @@ TEST(UnsetSamples, AreaUnderCurveOfTheRemainingSamples)
     const auto area = [](const std::vector<double>& values, int blank) {
         TestRun run;
         const int index = run.Add(Trace(1, values));
-        if (blank >= 0)
+        if (blank >= 0) {
             EXPECT_EQ(run->BlankProbeSample(index, blank), 1);
+        }
         CAreaUnderCurveAnalysis analysis;
         analysis.SetVekfile(run.get());
         analysis.SetParameters(new CAreaUnderCurveAnalysisParameters);
