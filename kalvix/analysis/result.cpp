@@ -25,5 +25,5 @@ int IsUnsetTemperature(const CDegreesC& temperature)
 
 int IsTimeUnset(const CMilliseconds& time)
 {
-    return time.GetMilliseconds() >= kUnsetTime - 1 ? 1 : 0;
+    return IsTimeNotSet(time.GetMilliseconds()) ? 1 : 0;
 }

@@ -49,6 +49,9 @@ constexpr double kLargestDouble = 1.7976931348623157e308;
 
 // A time (milliseconds) without value: the largest long long.
 constexpr long long kUnsetTime = 9223372036854775807LL;
+// A time that is not set as times are written; a count at or above it
+// reads as not set.
+constexpr long long kTimeNotSet = kUnsetTime - 1;
 
 // A sample that holds no reading: kUnsetNoReading or more.
 constexpr bool IsUnsetSample(double value) { return value >= kUnsetNoReading; }
@@ -60,3 +63,4 @@ constexpr bool IsValidValue(double x) { return !IsInvalidValue(x); }
 // Valid and not infinite nor NaN: below kUnsetInvalid in magnitude.
 inline bool IsValidFiniteValue(double x) { return std::isfinite(x) && std::fabs(x) < kUnsetInvalid; }
 constexpr bool IsUnsetTime(long long milliseconds) { return milliseconds == kUnsetTime; }
+constexpr bool IsTimeNotSet(long long milliseconds) { return milliseconds >= kTimeNotSet; }

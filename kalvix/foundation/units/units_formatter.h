@@ -29,7 +29,7 @@ class CMillimeters;
 // Values at or above this are not set and show the invalid text.
 constexpr double kInvalidDisplayValue = kUnsetGap;
 // A time at or above this count is not set.
-constexpr std::int64_t kInvalidTimeCount = kUnsetTime - 1;
+constexpr std::int64_t kInvalidTimeCount = kTimeNotSet;
 
 bool IsInvalidMarker(double value);
 bool IsInvalidTime(std::int64_t milliseconds);

@@ -34,6 +34,7 @@ TEST(Unset, MarkersKeepTheirStoredValues)
     for (const auto& c : cases)
         EXPECT_EQ(c.marker, c.stored) << c.name;
     EXPECT_EQ(kUnsetTime, std::numeric_limits<long long>::max());
+    EXPECT_EQ(kTimeNotSet, 0x7FFFFFFFFFFFFFFELL);
 }
 
 TEST(Unset, EachCheckStartsWhereItAlwaysDid)
@@ -73,6 +74,9 @@ TEST(Unset, EachCheckStartsWhereItAlwaysDid)
     }
     EXPECT_TRUE(IsUnsetTime(kUnsetTime));
     EXPECT_FALSE(IsUnsetTime(kUnsetTime - 1));
+    EXPECT_TRUE(IsTimeNotSet(kUnsetTime));
+    EXPECT_TRUE(IsTimeNotSet(kTimeNotSet));
+    EXPECT_FALSE(IsTimeNotSet(kTimeNotSet - 1));
 }
 
 } // namespace
