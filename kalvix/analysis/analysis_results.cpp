@@ -100,16 +100,12 @@ int CAnalysisResults::GetSampleRangeInZoom(const CMilliseconds& segmentStart, co
     return 1;
 }
 
-namespace {
-
 const COven* RunOven(const CVekfile* run)
 {
     if (run == nullptr || run->GetProcessFile() == nullptr)
         return nullptr;
     return run->GetProcessFile()->GetOven();
 }
-
-} // namespace
 
 int CAnalysisResults::GetZoneCount(const CVekfile* run, const CZoneCalculation* zones)
 {

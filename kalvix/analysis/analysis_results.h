@@ -4,6 +4,7 @@
 // stored; they are recalculated.
 #pragma once
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/probes/zoom.h"
 #include "platform/afx/object.h"
 
@@ -16,12 +17,16 @@ class CResult;
 class CMilliseconds;
 class CVekfile;
 class CZoneCalculation;
+class COven;
+
+// The oven of the run's process file; none without a run or process file.
+const COven* RunOven(const CVekfile* run);
 
 class CAnalysisResults : public CObject
 {
 public:
     // The largest finite double: no entry, or no value for the item.
-    static constexpr double kNoResultValue = 1.7976931348623157e308;
+    static constexpr double kNoResultValue = kLargestDouble;
 
     explicit CAnalysisResults(CAnalysis* analysis);
     CAnalysisResults(const CAnalysisResults&) = delete;

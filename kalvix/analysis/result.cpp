@@ -18,11 +18,6 @@ int CResult::GetValue(unsigned, double& value) const
     return 0;
 }
 
-int IsUnsetValue(double value)
-{
-    return value >= 8999999999999999.0 ? 1 : 0;
-}
-
 int IsUnsetTemperature(const CDegreesC& temperature)
 {
     return IsUnsetValue(temperature.GetCelsius());
@@ -30,5 +25,5 @@ int IsUnsetTemperature(const CDegreesC& temperature)
 
 int IsTimeUnset(const CMilliseconds& time)
 {
-    return time.GetMilliseconds() >= 0x7FFFFFFFFFFFFFFELL ? 1 : 0;
+    return IsTimeNotSet(time.GetMilliseconds()) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 // arrays of subclasses by value and copy entries with CopyFrom.
 #pragma once
 
+#include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/object.h"
 
 class CDegreesC;
@@ -45,8 +46,7 @@ private:
     unsigned m_nWarningFlags = 0;
 };
 
-// 9e15 and above mark an empty value (one-sided test).
-int IsUnsetValue(double value);
+// IsUnsetValue (unset.h) on the temperature in degrees Celsius.
 int IsUnsetTemperature(const CDegreesC& temperature);
 // A time without value holds the largest millisecond count.
 int IsTimeUnset(const CMilliseconds& time);

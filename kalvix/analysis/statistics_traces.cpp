@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kNoValue = 9e15;
 // More steps than this are refused: a damaged interval must not make the
 // traces eat the memory.
 constexpr long long kMaxSteps = 20000000;
@@ -115,7 +114,7 @@ std::vector<std::unique_ptr<CProbeResult>> GetStatisticsTraces(const CVekfile* r
     // The probes taken, their place on the run's axis, their data range and
     // their common sample grid.
     std::vector<SSource> sources;
-    long long first = std::numeric_limits<long long>::max();
+    long long first = kUnsetTime;
     long long last = std::numeric_limits<long long>::min();
     long long grid = 0;
     for (int i = 0; i < static_cast<int>(run->m_aProbeResults.size()); ++i) {
@@ -193,9 +192,9 @@ std::vector<std::unique_ptr<CProbeResult>> GetStatisticsTraces(const CVekfile* r
         if (keepGaps ? j == 0 : !previousHeld)
             stretches.push_back({static_cast<long long>(minimum.size()), t});
         previousHeld = true;
-        minimum.push_back(held ? low : kNoValue);
-        maximum.push_back(held ? high : kNoValue);
-        midrange.push_back(held ? (high + low) / 2.0 : kNoValue);
+        minimum.push_back(held ? low : kUnsetValue);
+        maximum.push_back(held ? high : kUnsetValue);
+        midrange.push_back(held ? (high + low) / 2.0 : kUnsetValue);
     }
     if (minimum.empty())
         return traces;

@@ -25,7 +25,7 @@
 // interpolation); a sample that is not set is never bridged.
 //
 // With keep-gaps every step is kept and a step where no probe holds a value
-// is not set (9e15) in all three traces, which then have one segment at the
+// is not set (kUnsetValue) in all three traces, which then have one segment at the
 // step interval. Without it such steps are left out: each stretch of steps
 // with values becomes a segment of its own, and none is returned when no step
 // has a value.

@@ -6,14 +6,12 @@
 #include <cmath>
 
 namespace {
-constexpr double kUndefined = 1.7976931348623157e308;
-constexpr double kMissingReferenceLow = 8999999999999989.0;
-constexpr double kMissingReferenceHigh = 9000000000000000.0;
+constexpr double kUndefined = kLargestDouble;
 constexpr double kStandardPressure = 1013.25;     // hPa
 constexpr double kWaterGasConstant = 461.51;      // J/(kg K)
 constexpr double kMolarMassRatio = 0.62197;
 
-bool IsSet(double temperature) { return temperature < kNotSetValue; }
+bool IsSet(double temperature) { return temperature < kUnsetInvalid; }
 } // namespace
 
 double CalcSaturationVapourPressure(double temperature)
@@ -89,7 +87,7 @@ double PercentToPpm(double percent)
 double CalcPpmv(double temperature, double relativeHumidity)
 {
     const double p = CalcVolumePercent(temperature, relativeHumidity);
-    return p < kNotSetValue ? PercentToPpm(p) : kUndefined;
+    return p < kUnsetInvalid ? PercentToPpm(p) : kUndefined;
 }
 
 int CorrectRelativeHumidity(double temperature, double referenceTemperature,
@@ -113,8 +111,8 @@ double ConvertHumidity(double temperature, double relativeHumidity, int unit, in
         && CorrectRelativeHumidity(temperature, referenceTemperature, relativeHumidity, &corrected)) {
         relativeHumidity = corrected;
         temperature = referenceTemperature;
-    } else if (referenceTemperature >= kMissingReferenceLow
-               && referenceTemperature <= kMissingReferenceHigh) {
+    } else if (referenceTemperature >= kUnsetMissingReference
+               && referenceTemperature <= kUnsetValue) {
         return referenceTemperature;
     }
     switch (unit) {

@@ -4,7 +4,7 @@
 // humidity and the psychrometer equation. Temperatures in degrees Celsius,
 // pressures in hPa, humidities in percent.
 //
-// A temperature at or above 8.9999999999999e15 is not set. Where a quantity
+// A temperature at or above kUnsetInvalid (unset.h) is not set. Where a quantity
 // is undefined (dew point of dry air, vapour pressure of 0 or less) the
 // result is the largest double.
 
@@ -17,8 +17,8 @@ enum HumidityUnit {
 };
 
 // The value in the unit; a reference temperature below the not-set value
-// corrects the humidity to it, one in [8999999999999989, 9e15] (a missing
-// reference reading) is returned unchanged; any other switches the
+// corrects the humidity to it, one in [kUnsetMissingReference, kUnsetValue] (a
+// missing reference reading) is returned unchanged; any other switches the
 // correction off (callers pass the largest double).
 double ConvertHumidity(double temperature, double relativeHumidity, int unit, int celsius,
                        double referenceTemperature);

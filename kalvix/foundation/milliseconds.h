@@ -3,14 +3,12 @@
 // milliseconds. Division truncates toward zero and a remainder has the sign
 // of the dividend. Stored in documents as a raw 8-byte little-endian field.
 
+#include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/object.h"
 
 class CArchive;
 class COleDateTime;
 class COleDateTimeSpan;
-
-// A time that is not set; a count at or above it reads as not set.
-constexpr long long kTimeNotSet = 0x7FFFFFFFFFFFFFFELL;
 
 class CMilliseconds : public CObject {
     DECLARE_DYNAMIC(CMilliseconds)

@@ -21,7 +21,7 @@ class CMeasurementCorrectionSetPoint : public CObject
 {
     DECLARE_SERIAL(CMeasurementCorrectionSetPoint)
 public:
-    static constexpr double kNotSet = 1.7976931348623157e308;
+    static constexpr double kNotSet = kLargestDouble;
 
     CMeasurementCorrectionSetPoint() = default;
     CMeasurementCorrectionSetPoint(double reference, double first, double second)

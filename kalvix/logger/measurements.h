@@ -1,18 +1,19 @@
 // The value store of one probe: an array of doubles in the unit of the
-// probe's measurement type. Values of 8999999999999990 and above hold no
-// reading: 8999999999999990 is a sample without a reading, 8999999999999991
-// to 8999999999999999 are status markers of a sample (8999999999999994: no
-// value at that time).
+// probe's measurement type. Values of kUnsetNoReading and above hold no
+// reading: kUnsetNoReading is a sample without a reading, the values up to
+// kUnsetGap are status markers of a sample (unset.h).
 #pragma once
+
+#include "kalvix/foundation/maths/unset.h"
 
 #include <vector>
 
 // The lowest marker value; every value at or above it holds no reading.
-constexpr double kMeasurementNoReading = 8999999999999990.0;
+constexpr double kMeasurementNoReading = kUnsetNoReading;
 // No value could be given for that time.
-constexpr double kMeasurementNoValueAtTime = 8999999999999994.0;
+constexpr double kMeasurementNoValueAtTime = kUnsetNoValueAtTime;
 
-// 1 when the value is a reading (below 8999999999999990).
+// 1 when the value is a reading (below kUnsetNoReading).
 int IsValidMeasurement(double value);
 
 class CMeasurements
@@ -48,7 +49,7 @@ public:
     void AddToValue(int index, double value);
     // Multiplies every reading; markers stay.
     void MultiplyReadings(double factor);
-    // Value index becomes 8999999999999990.
+    // Value index becomes kUnsetNoReading.
     void ClearValue(int index);
     void Replace(const double* values, int count);
 

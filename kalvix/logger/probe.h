@@ -5,6 +5,14 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+// Measurement types of a channel that the calculations single out.
+constexpr int kTemperatureMeasurement = 0;
+constexpr int kHumidityMeasurement = 3;
+// Probe type 7: a trace calculated from other probes (a difference probe)
+// or the logger's own internal sensor; it raises no alarms and takes no
+// part in spreads and delta T values.
+constexpr int kDifferenceProbeType = 7;
+
 class CProbe : public CObject
 {
     DECLARE_SERIAL(CProbe)

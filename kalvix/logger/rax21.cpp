@@ -2,6 +2,7 @@
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <climits>
 #include <cmath>
@@ -221,7 +222,7 @@ int CRax21::GetFrequencyOffset(int trim, int* hertz, double* ppm) const
     if (hertz)
         *hertz = INT_MAX;
     if (ppm)
-        *ppm = std::numeric_limits<double>::max();
+        *ppm = kLargestDouble;
     double frequency = 0.0;
     if (!GetChannelFrequency(&frequency))
         return 0;

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-// Probes of this type (differences between probes) raise no alarms.
-constexpr int kDifferenceProbeType = 7;
 
 enum MessageId { msgAreaBelow = 34100, msgAreaAbove = 34101 };
 
@@ -74,8 +71,8 @@ struct Acceptance
     // The sample's height above the base level, when it counts.
     bool Accept(long long time, double value, double& height) const
     {
-        // A gap marker is no measurement.
-        if (IsUnsetValue(value))
+        // A sample without a reading (blanked, event mark, gap) counts not.
+        if (IsUnsetSample(value))
             return false;
         if (fixedBase && value < base)
             return false;
@@ -181,7 +178,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     // window; a lower value than the base level so far starts over.
     const bool live = separateTabs && zoom != nullptr;
     if (live) {
-        const double minimum = FindMinimum(kNotSet, run, probes, *zoom, true);
+        const double minimum = FindMinimum(kUnsetValue, run, probes, *zoom, true);
         if (minimum < m_dRunMinimum) {
             m_dRunMinimum = minimum;
             zoom = nullptr;
@@ -204,7 +201,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     if (zoom == nullptr || rows != m_table.GetRowCount() || m_table.GetColumnCount() != 2) {
         ResetTable(rows);
         if (!live)
-            m_dRunMinimum = FindMinimum(kNotSet, run, probes, run->GetFullZoom(), false);
+            m_dRunMinimum = FindMinimum(kUnsetValue, run, probes, run->GetFullZoom(), false);
     }
 
     const bool userPass = run->GetZoomMode() != 0 && !(user == windows[0]);

@@ -16,7 +16,7 @@ class CAreaUnderCurveAnalysisParameters;
 class CAreaUnderCurveResult : public CResultEntry<CAreaUnderCurveResult>
 {
 public:
-    static constexpr double kNoLastValue = 9e15;
+    static constexpr double kNoLastValue = kUnsetValue;
 
     CAreaUnderCurveResult() = default;
 
@@ -69,5 +69,5 @@ private:
                      CAreaUnderCurveResult& entry, int probe);
 
     int m_bUserZoomColumn = 0;
-    double m_dRunMinimum = 9e15;
+    double m_dRunMinimum = kUnsetValue;
 };

@@ -3,12 +3,6 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 
-namespace {
-
-constexpr double kNotSet = 9e15;
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // One entry
 // ---------------------------------------------------------------------------
@@ -18,7 +12,7 @@ int CEntryExitResult::GetValue(unsigned kind, double& value) const
     switch (kind) {
     case CEntryExitAnalysisResults::itemEntry: value = m_dEntry; return 1;
     case CEntryExitAnalysisResults::itemExit: value = m_dExit; return 1;
-    default: value = kNotSet; return 0;
+    default: value = kUnsetValue; return 0;
     }
 }
 
@@ -79,19 +73,20 @@ int CEntryExitAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
         const CMilliseconds exitTime = zoom->GetEndTime() + origin;
 
         CEntryExitResult entry;
-        double value = kNotSet;
+        double value = kUnsetValue;
         int index = 0;
         CMilliseconds sampleTime;
         int exact = 0;
         if (items & itemEntry) {
             if (!trace->FindNearestSample(entryTime, value, index, sampleTime, exact))
                 return 0;
-            entry.SetEntryTemperature(value);
+            // A sample without a reading gives no temperature.
+            entry.SetEntryTemperature(IsUnsetSample(value) ? kUnsetValue : value);
         }
         if (items & itemExit) {
             if (!trace->FindNearestSample(exitTime, value, index, sampleTime, exact))
                 return 0;
-            entry.SetExitTemperature(value);
+            entry.SetExitTemperature(IsUnsetSample(value) ? kUnsetValue : value);
         }
         entry.SetValid(1);
         m_table.SetAt(i, 0, entry);

@@ -11,8 +11,8 @@ class CEntryExitResult : public CResultEntry<CEntryExitResult>
 public:
     CEntryExitResult() = default;
 
-    // Item 1 the entry value, item 2 the exit value (9e15 while unset),
-    // with 1; any other item 9e15 with 0.
+    // Item 1 the entry value, item 2 the exit value (kUnsetValue while unset),
+    // with 1; any other item kUnsetValue with 0.
     int GetValue(unsigned kind, double& value) const override;
 
     double GetEntryTemperature() const { return m_dEntry; }
@@ -21,8 +21,8 @@ public:
     void SetExitTemperature(double value) { m_dExit = value; }
 
 private:
-    double m_dEntry = 9e15;
-    double m_dExit = 9e15;
+    double m_dEntry = kUnsetValue;
+    double m_dExit = kUnsetValue;
 };
 
 class CEntryExitAnalysisResults : public CTableAnalysisResults<CEntryExitResult>

@@ -20,21 +20,11 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr long long kNoTime = std::numeric_limits<long long>::max();
 // A lethal rate this large, an F value above this many milliseconds or more
 // decimal reductions than this overflow: the value becomes unset.
 constexpr double kRateOverflow = 1e20;
 constexpr double kFValueOverflow = 6e10;
 constexpr double kReductionsOverflow = 1e6;
-constexpr int kSpecialProbeType = 7;
-
-const COven* RunOven(const CVekfile* run)
-{
-    if (run == nullptr || run->GetProcessFile() == nullptr)
-        return nullptr;
-    return run->GetProcessFile()->GetOven();
-}
 
 double RoundedMinutes(double milliseconds)
 {
@@ -84,7 +74,7 @@ void ForEachApplicableRule(const CVekfile* run, const CF0AnalysisParameters* par
 // ---------------------------------------------------------------------------
 // Entry
 
-CF0Result::CF0Result() : m_fTime(kNoTime), m_dDecimalReductions(kNotSet), m_dLastTemperature(kNotSet) {}
+CF0Result::CF0Result() : m_fTime(kUnsetTime), m_dDecimalReductions(kUnsetValue), m_dLastTemperature(kUnsetValue) {}
 
 int CF0Result::GetValue(unsigned kind, double& value) const
 {
@@ -96,7 +86,7 @@ int CF0Result::GetValue(unsigned kind, double& value) const
         value = m_dDecimalReductions;
         return 1;
     default:
-        value = kNotSet;
+        value = kUnsetValue;
         return 0;
     }
 }
@@ -213,7 +203,7 @@ void SizeTrace(CProbeResult& trace, int count, int first, bool clearBefore)
     values->SetSize(count);
     if (clearBefore)
         for (int i = 0; i < first && i < count; ++i)
-            values->SetValue(i, kNotSet);
+            values->SetValue(i, kUnsetValue);
 }
 
 } // namespace
@@ -299,7 +289,7 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
                     input.window = windows[static_cast<size_t>(w)];
                     input.windowIndex = w;
                     if (CalculateEntry(input, entry)) {
-                        if (checkAlarms && trace->GetProbeType() != kSpecialProbeType) {
+                        if (checkAlarms && trace->GetProbeType() != kDifferenceProbeType) {
                             const int alarmZone = zoneType == CZoneCalculation::typeRanges  ? rangeZone
                                                   : zoneType == CZoneCalculation::typePerZone ? w
                                                                                                : -1;
@@ -348,7 +338,7 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     double r = 0.0;
     double lastRate = 0.0;
     double sum = 0.0;
-    double temperature = kNotSet;
+    double temperature = kUnsetValue;
     if (stored != nullptr && stored->IsValid()) {
         f = stored->GetFValue();
         temperature = stored->GetLastTemperature();
@@ -377,8 +367,8 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
         if (!IsUnsetValue(temperature)) {
             const double rate = std::exp((temperature - in.reference) / in.z * in.ln10);
             if (rate >= kRateOverflow) {
-                r = kNotSet;
-                f = kNotSet;
+                r = kUnsetValue;
+                f = kUnsetValue;
             } else {
                 if (in.d > 0.0 && reductions) {
                     const double previous = lastRate;
@@ -387,7 +377,7 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                         sum += dt * (previous + rate) / 2.0;
                         const double reduced = sum / in.d;
                         if (!IsUnsetValue(r) && reduced > r)
-                            r = reduced > kReductionsOverflow ? kNotSet : reduced;
+                            r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
                     }
                 }
                 double weight = rate;
@@ -398,8 +388,8 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 if (!IsUnsetValue(f)) {
                     f += dt * weight;
                     if (f > kFValueOverflow) {
-                        r = kNotSet;
-                        f = kNotSet;
+                        r = kUnsetValue;
+                        f = kUnsetValue;
                     }
                 }
             }

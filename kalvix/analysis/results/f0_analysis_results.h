@@ -24,13 +24,13 @@ public:
     CF0Result();
 
     // Kind 1: the F time in milliseconds; kind 2: the decimal reductions;
-    // other kinds 9e15 and 0.
+    // other kinds kUnsetValue and 0.
     int GetValue(unsigned kind, double& value) const override;
 
     // The F value cut to whole milliseconds; unset without a calculation.
     CMilliseconds GetFTime() const { return m_fTime; }
     void SetFTime(const CMilliseconds& time) { m_fTime = time; }
-    // 9e15 when not set.
+    // kUnsetValue when not set.
     double GetDecimalReductions() const { return m_dDecimalReductions; }
     void SetDecimalReductions(double value) { m_dDecimalReductions = value; }
     // Carried to a live run's next calculation.

@@ -23,8 +23,6 @@ constexpr unsigned kInnerMaximumMinimumItems = 0x13;
 constexpr unsigned kInnerTimeAtItems = 0x3;
 constexpr unsigned kInnerTimeAtExtraItem = 0x20;
 // Derived channels get this where a bulb reading is missing.
-constexpr double kNotComputed = 9e15;
-constexpr double kInvalidMagnitude = 8.9999999999999e15;
 
 bool IsHumidityChannel(const CProbeResult* probe)
 {
@@ -353,7 +351,7 @@ constexpr int kPairCount = 2;
 
 bool IsInvalidReading(double value)
 {
-    return std::fabs(value) >= kInvalidMagnitude;
+    return std::fabs(value) >= kUnsetInvalid;
 }
 
 bool IsDerivedHumidityChannel(const CProbeResult* probe)
@@ -373,7 +371,7 @@ void FillWetAndDryBulb(CMeasurements& out, const CMeasurements& dry, const CMeas
         const double dryValue = dry.GetValue(k);
         const double wetValue = wet.GetValue(k < wetCount ? k : wetCount - 1);
         if (IsInvalidReading(dryValue) || IsInvalidReading(wetValue))
-            out.SetValue(k, kNotComputed);
+            out.SetValue(k, kUnsetValue);
         else
             out.SetValue(k, CalcRelativeHumidityFromWetBulb(wetValue, dryValue));
     }

@@ -35,7 +35,7 @@ public:
     static constexpr int kHumidityType = 3;
     // The value a humidity sample gets when its temperature is the
     // uncomputable marker.
-    static constexpr double kUncomputable = 1.7976931348623157e308;
+    static constexpr double kUncomputable = kLargestDouble;
 
     explicit CHumidityAnalysisResults(CAnalysis* analysis);
     ~CHumidityAnalysisResults() override;

@@ -17,13 +17,9 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
 // Samples at or above this carry no reading.
-constexpr double kUnsetSample = 8999999999999990.0;
 constexpr double kKelvinOffset = 273.15;
 constexpr double kMsPerHour = 3600000.0;
-// Probes of this type (differences between probes) raise no alarms.
-constexpr int kDifferenceProbeType = 7;
 
 enum MessageId { msgAbove = 33090, msgBelow = 33091 };
 
@@ -119,7 +115,7 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
     for (int row = 0; row < rows; ++row) {
         const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);
-        double last = kNotSet;
+        double last = kUnsetValue;
         for (int column = 0; column < static_cast<int>(windows.size()); ++column) {
             if (trace == nullptr || !trace->IsEnabled()) {
                 m_table.SetAt(row, column, CHWIResult());
@@ -148,17 +144,17 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
             }
             bool above = false;
             for (int i = first; i <= lastIndex; ++i) {
-                double value = kNotSet;
+                double value = kUnsetValue;
                 CMilliseconds time;
                 CMilliseconds interval;
                 trace->GetSample(i, value, time, interval);
-                if (value >= kUnsetSample) {
+                if (IsUnsetSample(value)) {
                     value = last;
                 } else {
                     last = value;
                     valid = 1;
                 }
-                if (value == kNotSet || !(value > threshold))
+                if (value == kUnsetValue || !(value > threshold))
                     continue;
                 above = true;
                 const double kelvin = value + kKelvinOffset;
@@ -206,7 +202,7 @@ void CHWIAnalysisResults::RaiseAlarms(CVekfile* run, const CHWIAnalysisParameter
         alarm.SetAnalysisName(analysis->GetDescription());
 
     double equivalent = entry.GetEquivalentTemperature();
-    const bool set = equivalent != kNotSet;
+    const bool set = equivalent != kUnsetValue;
     double limit = 0.0;
     for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
         const CAlarmParameters* rule = parameters->GetAlarmParameters(i);

@@ -27,9 +27,9 @@ public:
     void SetLastValue(double value) { m_dLastValue = value; }
 
 private:
-    double m_dHeatWork = 9e15;
-    double m_dEquivalentTemperature = 9e15;
-    double m_dLastValue = 9e15;
+    double m_dHeatWork = kUnsetValue;
+    double m_dEquivalentTemperature = kUnsetValue;
+    double m_dLastValue = kUnsetValue;
 };
 
 class CHWIAnalysisResults : public CTableAnalysisResults<CHWIResult>

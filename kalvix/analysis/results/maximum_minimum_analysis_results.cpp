@@ -16,14 +16,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
-constexpr double kLargest = 1.7976931348623157e308;
-// Probes of this type (differences between probes) take no part in the
-// spreads, the delta T values or the alarms.
-constexpr int kDifferenceProbeType = 7;
-// The measurement type whose traces may hold unset samples inside a run.
-constexpr int kHumidity = 3;
 constexpr short kOwnType = 2;
 
 enum MessageId {
@@ -39,13 +31,6 @@ enum MessageId {
     msgDeltaT = 33084,
     msgMaximumAboveAlternate = 34122
 };
-
-const COven* RunOven(const CVekfile* run)
-{
-    if (run == nullptr || run->GetProcessFile() == nullptr)
-        return nullptr;
-    return run->GetProcessFile()->GetOven();
-}
 
 bool IsDifferenceProbe(const CProbeResult* probe)
 {
@@ -79,9 +64,9 @@ int ListElement(const CMaximumMinimumOverallResult* overall, const std::vector<i
 // ---------------------------------------------------------------------------
 
 CMaximumMinimumResult::CMaximumMinimumResult()
-    : m_dMaximum(kNotSet), m_dMinimum(kNotSet), m_dMean(kNotSet), m_dMode(kNotSet), m_dMaximumDeviation(kNotSet),
-      m_dMinimumDeviation(kNotSet), m_dStandardDeviation(kNotSet), m_timeOfMaximum(kNoTime),
-      m_timeOfMinimum(kNoTime), m_dDeltaT(kNotSet)
+    : m_dMaximum(kUnsetValue), m_dMinimum(kUnsetValue), m_dMean(kUnsetValue), m_dMode(kUnsetValue), m_dMaximumDeviation(kUnsetValue),
+      m_dMinimumDeviation(kUnsetValue), m_dStandardDeviation(kUnsetValue), m_timeOfMaximum(kUnsetTime),
+      m_timeOfMinimum(kUnsetTime), m_dDeltaT(kUnsetValue)
 {
 }
 
@@ -95,7 +80,7 @@ int CMaximumMinimumResult::GetValue(unsigned kind, double& value) const
     case valueMean: value = m_dMean; return 1;
     case valueMode: value = m_dMode; return 1;
     case valueDeltaT: value = m_dDeltaT; return 1;
-    default: value = kNotSet; return 0;
+    default: value = kUnsetValue; return 0;
     }
 }
 
@@ -104,7 +89,7 @@ int CMaximumMinimumResult::GetValue(unsigned kind, double& value) const
 // ---------------------------------------------------------------------------
 
 CMaximumMinimumOverallResult::CMaximumMinimumOverallResult()
-    : m_thresholdTime(kNoTime), m_dSpread(kNotSet), m_dDeltaT(kNotSet)
+    : m_thresholdTime(kUnsetTime), m_dSpread(kUnsetValue), m_dDeltaT(kUnsetValue)
 {
 }
 
@@ -170,7 +155,7 @@ double CMaximumMinimumAnalysisResults::GetDeltaT(int window) const
 CMilliseconds CMaximumMinimumAnalysisResults::GetThresholdTime(int window) const
 {
     const CMaximumMinimumOverallResult* overall = GetOverallResult(window);
-    return overall != nullptr ? overall->GetThresholdTime() : CMilliseconds(kNoTime);
+    return overall != nullptr ? overall->GetThresholdTime() : CMilliseconds(kUnsetTime);
 }
 
 int CMaximumMinimumAnalysisResults::GetSpreadHighProbeCount(int window) const
@@ -343,8 +328,8 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             }
             CMaximumMinimumOverallResult* overall = GetOverallResult(w);
             const CMaximumMinimumResult* existing = m_table.GetAt(row, w);
-            double maximum = -kLargest;
-            double minimum = kLargest;
+            double maximum = -kLargestDouble;
+            double minimum = kLargestDouble;
             CMilliseconds timeOfMaximum(0);
             CMilliseconds timeOfMinimum(0);
             bool maximumFound = false;
@@ -372,7 +357,7 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                 long long time = (start - offset).GetMilliseconds() + first * interval.GetMilliseconds();
                 for (long long i = first; i <= last; ++i, time += interval.GetMilliseconds()) {
                     const double value = values[i];
-                    if (instance == kHumidity && !IsValidValue(value))
+                    if (instance == kHumidityMeasurement && !IsValidValue(value))
                         continue;
                     if (buffer.size() < bufferSize)
                         buffer.push_back(value);
@@ -485,9 +470,9 @@ void CMaximumMinimumAnalysisResults::CalculateSpread(const CVekfile* run, int wi
             overall->SetSpread(spread);
         return;
     }
-    std::vector<double> maxima(rowProbes.size(), kNotSet);
-    double highest = -kLargest;
-    double lowest = kLargest;
+    std::vector<double> maxima(rowProbes.size(), kUnsetValue);
+    double highest = -kLargestDouble;
+    double lowest = kLargestDouble;
     for (int r = 0; r < static_cast<int>(rowProbes.size()); ++r) {
         const CMaximumMinimumResult* entry = m_table.GetAt(r, window);
         if (entry == nullptr || !entry->IsValid() || IsUnsetValue(entry->GetMaximum()) ||
@@ -513,10 +498,10 @@ void CMaximumMinimumAnalysisResults::CalculateOverallDeltaT(const CVekfile* run,
     CMaximumMinimumOverallResult* overall = GetOverallResult(0);
     if (overall == nullptr)
         return;
-    std::vector<double> maxima(rowProbes.size(), kNotSet);
-    std::vector<double> minima(rowProbes.size(), kNotSet);
-    double highest = -kLargest;
-    double lowest = kLargest;
+    std::vector<double> maxima(rowProbes.size(), kUnsetValue);
+    std::vector<double> minima(rowProbes.size(), kUnsetValue);
+    double highest = -kLargestDouble;
+    double lowest = kLargestDouble;
     for (int r = 0; r < static_cast<int>(rowProbes.size()); ++r) {
         const CProbeResult* trace = run->GetProbeResult(static_cast<int>(rowProbes[static_cast<size_t>(r)]));
         const CMaximumMinimumResult* entry = m_table.GetAt(r, 0);
@@ -537,7 +522,7 @@ void CMaximumMinimumAnalysisResults::CalculateOverallDeltaT(const CVekfile* run,
     overall->m_deltaTHigh.clear();
     overall->m_deltaTLow.clear();
     if (!IsValidValue(highest) || !IsValidValue(lowest)) {
-        overall->SetDeltaT(kLargest);
+        overall->SetDeltaT(kLargestDouble);
         return;
     }
     overall->SetDeltaT(highest - lowest);
@@ -620,7 +605,7 @@ void CMaximumMinimumAnalysisResults::CheckEntryAlarms(CVekfile* run, const CMaxi
         {alarmMinimumBelow, flagMinimum, entry.GetMinimum(), false, msgMinimumBelow, CAlarm::formatMeasurement},
         {alarmMaximumBelow, flagMaximum, entry.GetMaximum(), false, msgMaximumBelow, CAlarm::formatMeasurement},
         {alarmDeviation, flagDeviation,
-         IsUnsetValue(entry.GetMaximumDeviation()) ? kNotSet : std::fabs(entry.GetMaximumDeviation()), true,
+         IsUnsetValue(entry.GetMaximumDeviation()) ? kUnsetValue : std::fabs(entry.GetMaximumDeviation()), true,
          msgDeviation, CAlarm::formatTemperatureDifference},
         {alarmMaximumDeviation, flagDeviation, entry.GetMaximumDeviation(), true, msgMaximumDeviation,
          CAlarm::formatTemperatureDifference},

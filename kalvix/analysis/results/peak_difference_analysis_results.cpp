@@ -14,19 +14,7 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
-constexpr double kLowest = -1.7976931348623157e308;
 constexpr short kOwnType = 6;
-// Probes of this type (differences between probes) take no part.
-constexpr int kDifferenceProbeType = 7;
-
-const COven* RunOven(const CVekfile* run)
-{
-    if (run == nullptr || run->GetProcessFile() == nullptr)
-        return nullptr;
-    return run->GetProcessFile()->GetOven();
-}
 
 bool TakesPart(const CProbeResult* trace)
 {
@@ -114,7 +102,7 @@ int FlagIndex(const CVekfile* run, int index)
 // The best step of one window.
 struct BestStep
 {
-    double difference = kLowest;
+    double difference = -kLargestDouble;
     bool found = false;
     CMilliseconds time;
     double minimum = 0.0;
@@ -425,7 +413,7 @@ void CPeakDifferenceAnalysisResults::CheckAlarms(CVekfile* run, const CPeakDiffe
     const double difference = entry->GetPeakDifference();
     const bool differenceSet = IsValidValue(difference);
     const long long time = entry->GetTime().GetMilliseconds();
-    const bool timeSet = time != kNoTime;
+    const bool timeSet = time != kUnsetTime;
 
     for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i) {
         const CAlarmParameters* rule = parameters->GetAlarmParameters(i);
@@ -530,7 +518,7 @@ std::vector<std::unique_ptr<CProbeResult>> CPeakDifferenceAnalysisResults::Build
         const bool take = i < probeCount && selected[static_cast<size_t>(i)] && run->GetProbeResult(i)->IsEnabled();
         for (int j = 0; j < steps; ++j) {
             const double value = values[j];
-            if (value == kNotSet)
+            if (value == kUnsetValue)
                 continue;
             any[static_cast<size_t>(j)] = 1;
             if (!take || !IsValidValue(value))
@@ -565,9 +553,9 @@ std::vector<std::unique_ptr<CProbeResult>> CPeakDifferenceAnalysisResults::Build
                 anyData = true;
             }
         } else if (keepGaps) {
-            minima.push_back(kNotSet);
-            middles.push_back(kNotSet);
-            maxima.push_back(kNotSet);
+            minima.push_back(kUnsetValue);
+            middles.push_back(kUnsetValue);
+            maxima.push_back(kUnsetValue);
         }
     }
 

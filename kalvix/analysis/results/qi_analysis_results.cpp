@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr double kLargest = std::numeric_limits<double>::max();
-constexpr int kInternalChannel = 7;
 constexpr double kInversion = CQIAnalysisParameters::kInversionTemperature;
 // Below this the heating scan runs to the trace's peak at the latest.
 constexpr double kLowestPeakThreshold = 700.0;
@@ -93,7 +90,7 @@ int CQIResult::GetValue(unsigned kind, double& value) const
         value = m_dCoolingRate;
         return 1;
     }
-    value = kNotSet;
+    value = kUnsetValue;
     return 0;
 }
 
@@ -158,8 +155,8 @@ int CQIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int 
     }
     m_nProbeCount = rows;
     m_nWindowCount = windows;
-    double slowestHeating = kLargest;
-    double slowestCooling = -kLargest;
+    double slowestHeating = kLargestDouble;
+    double slowestCooling = -kLargestDouble;
 
     if (!(items & (itemHeating | itemCooling)))
         return 1;
@@ -202,7 +199,7 @@ int CQIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int 
         const CProbeResult* trace = run->GetProbeResult(static_cast<int>(p));
         if (trace == nullptr)
             return 0;
-        if (!trace->IsEnabled() || trace->GetProbeType() == kInternalChannel)
+        if (!trace->IsEnabled() || trace->GetProbeType() == kDifferenceProbeType)
             continue;
         const CRiseFallResult* rates = innerEntry(p);
         if (rates == nullptr || rates->IsPartial())
@@ -217,8 +214,8 @@ int CQIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int 
             slowestHeating = std::min(slowestHeating, entry->GetHeatingRate());
         if (coolingSet)
             slowestCooling = std::max(slowestCooling, entry->GetCoolingRate());
-        double heatingIndex = kNotSet;
-        double coolingIndex = kNotSet;
+        double heatingIndex = kUnsetValue;
+        double coolingIndex = kUnsetValue;
         ComputeIndices(trace, parameters, heatingSet, coolingSet, heatingIndex, coolingIndex);
         entry->SetHeatingIndex(heatingIndex);
         entry->SetCoolingIndex(coolingIndex);
@@ -230,7 +227,7 @@ int CQIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int 
         for (int i = 0; i < rows; ++i) {
             const unsigned p = probes[static_cast<size_t>(i)];
             const CProbeResult* trace = run->GetProbeResult(static_cast<int>(p));
-            if (trace == nullptr || !trace->IsEnabled() || trace->GetProbeType() == kInternalChannel)
+            if (trace == nullptr || !trace->IsEnabled() || trace->GetProbeType() == kDifferenceProbeType)
                 continue;
             CQIResult* entry = GetQIResult(i, 0);
             if (!entry->IsValid())
@@ -248,8 +245,8 @@ int CQIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int 
 void CQIAnalysisResults::ComputeIndices(const CProbeResult* probe, const CQIAnalysisParameters* parameters,
                                         bool heating, bool cooling, double& heatingIndex, double& coolingIndex)
 {
-    heatingIndex = kNotSet;
-    coolingIndex = kNotSet;
+    heatingIndex = kUnsetValue;
+    coolingIndex = kUnsetValue;
     if (probe == nullptr || parameters == nullptr || (!heating && !cooling))
         return;
     const int count = probe->GetSampleCount();

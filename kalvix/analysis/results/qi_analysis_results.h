@@ -23,7 +23,7 @@ public:
     CQIResult() = default;
 
     // Item 1 the heating rate, item 2 the cooling rate; other items answer
-    // 0 with 9e15.
+    // 0 with kUnsetValue.
     int GetValue(unsigned kind, double& value) const override;
 
     double GetHeatingRate() const { return m_dHeatingRate; }
@@ -63,7 +63,7 @@ public:
     void ResetTable(int probes, int windows) { ResetTableEntries(probes, windows); }
 
     // The heating and cooling indices of one probe through the parameters'
-    // band; both 9e15 when not computed.
+    // band; both kUnsetValue when not computed.
     static void ComputeIndices(const CProbeResult* probe, const CQIAnalysisParameters* parameters, bool heating,
                                bool cooling, double& heatingIndex, double& coolingIndex);
     // The index of the passage values[first..last] through a band of the

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-// Probes of this type (differences between probes) raise no alarms.
-constexpr int kDifferenceProbeType = 7;
 // The inner analyses stop walking a probe once its level is reached.
 constexpr unsigned kInnerFlags = CTimeAtMeasurementAnalysisResults::flagStopWhenAllMet;
 
@@ -39,7 +36,7 @@ bool ValueAt(const CProbeResult& trace, const CMilliseconds& time, double& value
 {
     int isSample = 0;
     int index = 0;
-    return trace.LookupValueNearTime(time, value, isSample, index, 0, 0, 0) && !IsUnsetValue(value);
+    return trace.LookupValueNearTime(time, value, isSample, index, 0, 0, 0) && !IsUnsetSample(value);
 }
 
 } // namespace
@@ -252,7 +249,7 @@ void CRampUpAnalysisResults::RaiseRateAlarms(CVekfile* run, const CRampUpAnalysi
             continue;
         if (rule->IsDoubleKind())
             limit = rule->GetDoubleValue();
-        if (rate == kNotSet || !(limit < rate))
+        if (rate == kUnsetValue || !(limit < rate))
             continue;
         entry.AddAlarmFlags(alarmRateAbove);
         CAlarm raised(alarm);

@@ -28,7 +28,7 @@ public:
     void SetRate(double rate) { m_dRate = rate; }
 
 private:
-    double m_dRate = 9e15;
+    double m_dRate = kUnsetValue;
 };
 
 class CRampUpAnalysisResults : public CTableAnalysisResults<CRampUpResult, 3>

@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
-constexpr double kRangeNotSet = 8.9999999999999e15;
-constexpr int kTemperature = 0;
 constexpr int kSurveyRun = 7;
 constexpr int kBaselineRun = 6;
 // Tolerance-curve alarms are reported under the curve's own analysis code.
@@ -61,7 +57,7 @@ int FindWindow(const std::vector<CZoom>& windows, long long time)
 // ---------------------------------------------------------------------------
 
 CReflowMarquonResult::CReflowMarquonResult()
-    : m_dLargestDifference(kNotSet), m_largestDifferenceTime(kNoTime), m_dMeanDifference(kNotSet)
+    : m_dLargestDifference(kUnsetValue), m_largestDifferenceTime(kUnsetTime), m_dMeanDifference(kUnsetValue)
 {
 }
 
@@ -70,7 +66,7 @@ int CReflowMarquonResult::GetValue(unsigned kind, double& value) const
     switch (kind) {
     case CReflowMarquonAnalysisResults::itemLargestDifference: value = m_dLargestDifference; return 1;
     case CReflowMarquonAnalysisResults::itemMeanDifference: value = m_dMeanDifference; return 1;
-    default: value = kNotSet; return 0;
+    default: value = kUnsetValue; return 0;
     }
 }
 
@@ -241,7 +237,7 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
         if (trace == nullptr)
             continue;
         const CProbeResult* reference = baseline->FindProbeByNumber(trace->GetProbeNumber());
-        const bool measured = trace->IsEnabled() && trace->GetMeasurementType() == kTemperature;
+        const bool measured = trace->IsEnabled() && trace->GetMeasurementType() == kTemperatureMeasurement;
         CReflowMarquonResult entry;
         if (reference == nullptr) {
             if (measured) {
@@ -336,7 +332,7 @@ CProbeResult* CReflowMarquonAnalysisResults::PrepareDifferenceTrace(CVekfile& di
         differences.AddProbeResult(difference);
     }
     const int sampleCount = trace.GetSampleCount();
-    const std::vector<double> unset(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0), kNotSet);
+    const std::vector<double> unset(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0), kUnsetValue);
     difference->SetData(unset.data(), sampleCount, CMilliseconds(1000), 0);
     difference->CopySegments(&trace);
     difference->SetLabel(trace.GetLabel());
@@ -375,8 +371,8 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
                 continue;
             const int sample = static_cast<int>(segment->GetFirstSampleIndex() + i);
             const double value = trace.GetValue(static_cast<unsigned>(sample));
-            // A gap in the survey compares nothing.
-            if (IsUnsetValue(value))
+            // A sample without a reading compares nothing.
+            if (IsUnsetSample(value))
                 continue;
             if (zoneValid && t > grading.windows[static_cast<size_t>(grading.zone)].GetEndTime().GetMilliseconds() &&
                 grading.zone < lastZone) {
@@ -384,14 +380,14 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
                 zoneValid = grading.Load(FindWindow(grading.windows, t));
             }
             const CMilliseconds at = referenceStart + CMilliseconds(t);
-            double base = kNotSet;
+            double base = kUnsetValue;
             int baseIndex = 0;
             int matched = reference.GetValueAtTime(at, base, baseIndex);
             if (!matched) {
                 int isSample = 0;
                 matched = reference.LookupValueNearTime(at, base, isSample, baseIndex, 0, 0, 0);
             }
-            if (!matched || IsUnsetValue(base))
+            if (!matched || IsUnsetSample(base))
                 continue;
             const double d = value - base;
             if (found.count == 0 || std::fabs(d) > std::fabs(found.largest)) {
@@ -535,8 +531,8 @@ void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* run, CVe
     (void)run;
     long long start = 2147483647LL;
     long long end = -2147483648LL;
-    double low = kRangeNotSet;
-    double high = -kRangeNotSet;
+    double low = kUnsetInvalid;
+    double high = -kUnsetInvalid;
     for (int p = 0; p < differences->GetProbeCount(); ++p) {
         const CProbeResult* probe = differences->GetProbeResult(p);
         if (probe == nullptr || !probe->IsEnabled())
@@ -550,14 +546,14 @@ void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* run, CVe
         // Samples that were not compared hold no value and widen nothing.
         for (int i = 0; i < probe->GetSampleCount(); ++i) {
             const double v = probe->GetValue(static_cast<unsigned>(i));
-            if (IsUnsetValue(v))
+            if (IsUnsetSample(v))
                 continue;
             low = std::min(low, v);
             high = std::max(high, v);
         }
     }
-    const bool lowSet = low < kRangeNotSet;
-    const bool highSet = high > -kRangeNotSet;
+    const bool lowSet = low < kUnsetInvalid;
+    const bool highSet = high > -kUnsetInvalid;
     if (lowSet && !highSet)
         high = low + 1.0;
     else if (highSet && !lowSet)

@@ -23,8 +23,8 @@ class CReflowMarquonResult : public CResultEntry<CReflowMarquonResult>
 public:
     CReflowMarquonResult();
 
-    // Item 1 the largest difference, item 2 the mean difference (9e15 while
-    // unset) with 1; any other item answers 0 with 9e15.
+    // Item 1 the largest difference, item 2 the mean difference (kUnsetValue while
+    // unset) with 1; any other item answers 0 with kUnsetValue.
     int GetValue(unsigned kind, double& value) const override;
     // 0 red (alarm bit 1 or outside the tolerance curve), 1 amber (warning
     // bit 2 or the curve's outer band), else 2 green.

@@ -15,11 +15,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr double kLargest = std::numeric_limits<double>::max();
-constexpr long long kNoTime = std::numeric_limits<long long>::max();
-constexpr int kInternalChannel = 7;
-constexpr int kTemperature = 0;
 constexpr short kWaveSolderType = 23;
 
 // Message ids of the alarm texts.
@@ -112,18 +107,18 @@ bool RiseFallCrossFromTurn(const Points& points, PairWith pairWith, const Point&
 // Entry
 
 CRiseFallResult::CRiseFallResult()
-    : m_riseTime(kNoTime), m_dRiseRate(kNotSet), m_dRiseSlope(kNotSet), m_fallTime(kNoTime), m_dFallRate(kNotSet),
-      m_dFallSlope(kNotSet), m_risePlusFall(kNoTime), m_highestTime(0), m_dHighestValue(-kLargest), m_dDipValue(kLargest),
-      m_dipTime(0), m_dValleyValue(kLargest), m_valleyTime(0), m_riseStart(kNoTime), m_riseEnd(kNoTime),
-      m_fallEnd(kNoTime), m_fallStart(kNoTime)
+    : m_riseTime(kUnsetTime), m_dRiseRate(kUnsetValue), m_dRiseSlope(kUnsetValue), m_fallTime(kUnsetTime), m_dFallRate(kUnsetValue),
+      m_dFallSlope(kUnsetValue), m_risePlusFall(kUnsetTime), m_highestTime(0), m_dHighestValue(-kLargestDouble), m_dDipValue(kLargestDouble),
+      m_dipTime(0), m_dValleyValue(kLargestDouble), m_valleyTime(0), m_riseStart(kUnsetTime), m_riseEnd(kUnsetTime),
+      m_fallEnd(kUnsetTime), m_fallStart(kUnsetTime)
 {
 }
 
 int CRiseFallResult::GetValue(unsigned kind, double& value) const
 {
-    value = kNotSet;
+    value = kUnsetValue;
     bool found = false;
-    double candidate = kNotSet;
+    double candidate = kUnsetValue;
     if (kind & CRiseFallAnalysisResults::itemRiseSlope) {
         found = m_bRiseFound != 0;
         candidate = m_dRiseSlope;
@@ -156,13 +151,13 @@ struct CRiseFallAnalysisResults::SearchState
 {
     int previous = CRiseFallSearch::stateBelow;
     bool firstPending = true;
-    double highest = -kLargest;
+    double highest = -kLargestDouble;
     CMilliseconds highestTime{0};
     bool dipRecorded = false;
-    double dip = kLargest;
+    double dip = kLargestDouble;
     CMilliseconds dipTime{0};
     bool inValley = false;
-    double valley = kLargest;
+    double valley = kLargestDouble;
     CMilliseconds valleyTime{0};
 };
 
@@ -266,7 +261,7 @@ int CRiseFallAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom
                 }
                 if (!SearchRange(&entry, *parameters->GetRange(j), trace, start, origin, &window, items, continuing))
                     return 0;
-                if (checkAlarms && trace->GetProbeType() != kInternalChannel)
+                if (checkAlarms && trace->GetProbeType() != kDifferenceProbeType)
                     RaiseAlarms(run, parameters, entry, items, p, j);
             }
             m_table.SetAt(i, j, entry);
@@ -352,7 +347,7 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
                 s.firstPending = false;
                 s.previous = state;
             }
-            const bool hasHighest = s.highest != -kLargest;
+            const bool hasHighest = s.highest != -kLargestDouble;
             if (peaks) {
                 if (sample > s.highest) {
                     if (s.inValley) {
@@ -513,7 +508,7 @@ void CRiseFallAnalysisResults::StoreCrossings(CRiseFallResult& entry, const Rang
                                               const RangeCrossing& fall)
 {
     // A step without duration has no rate: it is not counted.
-    const CMilliseconds none(kNoTime);
+    const CMilliseconds none(kUnsetTime);
     const CMilliseconds riseDuration = rise.end.time - rise.start.time;
     const double riseChange = rise.end.value - rise.start.value;
     if (rise.decided && riseDuration.GetMilliseconds() > 0 && riseChange > 0.0) {
@@ -525,7 +520,7 @@ void CRiseFallAnalysisResults::StoreCrossings(CRiseFallResult& entry, const Rang
         entry.SetRiseFound(1);
     } else {
         entry.SetRiseTime(none);
-        entry.SetRiseRate(kNotSet);
+        entry.SetRiseRate(kUnsetValue);
         entry.SetRiseStartTime(none);
         entry.SetRiseEndTime(none);
         entry.SetRiseFromPeak(0);
@@ -542,7 +537,7 @@ void CRiseFallAnalysisResults::StoreCrossings(CRiseFallResult& entry, const Rang
         entry.SetFallFound(1);
     } else {
         entry.SetFallTime(none);
-        entry.SetFallRate(kNotSet);
+        entry.SetFallRate(kUnsetValue);
         entry.SetFallStartTime(none);
         entry.SetFallEndTime(none);
         entry.SetFallFromValley(0);
@@ -561,7 +556,7 @@ void CRiseFallAnalysisResults::CalculateSlopes(CVekfile* run, unsigned items,
 {
     // The inner analysis covers the temperature probes: its rows are this
     // table's rows only for temperature results.
-    if (GetMeasurementType() != kTemperature)
+    if (GetMeasurementType() != kTemperatureMeasurement)
         return;
     CSlopeAnalysis& inner = *m_pSlopeAnalysis;
     if (tableReset || inner.GetVekfile() == nullptr)
@@ -578,7 +573,7 @@ void CRiseFallAnalysisResults::CalculateSlopes(CVekfile* run, unsigned items,
     }
 
     const int rows = static_cast<int>(probes.size());
-    const CZoom emptyWindow(CMilliseconds(kNoTime), CMilliseconds(std::numeric_limits<long long>::min() + 1), 0.0,
+    const CZoom emptyWindow(CMilliseconds(kUnsetTime), CMilliseconds(std::numeric_limits<long long>::min() + 1), 0.0,
                             0.0);
     for (int j = 0; j < m_table.GetColumnCount(); ++j) {
         std::vector<CZoom> riseWindows(static_cast<size_t>(rows), emptyWindow);
@@ -586,8 +581,8 @@ void CRiseFallAnalysisResults::CalculateSlopes(CVekfile* run, unsigned items,
         for (int i = 0; i < rows; ++i) {
             const CProbeResult* trace = run->GetProbeResult(static_cast<int>(probes[static_cast<size_t>(i)]));
             const CRiseFallResult* entry = GetResult(i, j);
-            if (trace == nullptr || !trace->IsEnabled() || trace->GetMeasurementType() != kTemperature ||
-                trace->GetProbeType() == kInternalChannel || entry == nullptr ||
+            if (trace == nullptr || !trace->IsEnabled() || trace->GetMeasurementType() != kTemperatureMeasurement ||
+                trace->GetProbeType() == kDifferenceProbeType || entry == nullptr ||
                 !entry->IsValid())
                 continue;
             if (items & itemRiseRate) {
@@ -624,9 +619,9 @@ void CRiseFallAnalysisResults::CalculateSlopes(CVekfile* run, unsigned items,
                     continue;
                 const CSlopeResult* slope = calculated ? slopes->GetSlopeResult(i, 0) : nullptr;
                 if (pass.item == itemRiseSlope)
-                    entry->SetRiseSlope(slope != nullptr ? slope->GetSteepestRise() : kNotSet);
+                    entry->SetRiseSlope(slope != nullptr ? slope->GetSteepestRise() : kUnsetValue);
                 else
-                    entry->SetFallSlope(slope != nullptr ? slope->GetSteepestFall() : kNotSet);
+                    entry->SetFallSlope(slope != nullptr ? slope->GetSteepestFall() : kUnsetValue);
                 if (checkAlarms)
                     RaiseSlopeAlarms(run, parameters, *entry, pass.item,
                                      static_cast<int>(probes[static_cast<size_t>(i)]), j);

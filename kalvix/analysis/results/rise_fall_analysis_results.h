@@ -37,7 +37,7 @@ public:
 
     // Items tested in the order 0x20, 0x40, 1, 2, 4, 8; the first set one
     // answers. A rise item needs a rise, a fall item a fall; a missing
-    // value answers 0 with 9e15.
+    // value answers 0 with kUnsetValue.
     int GetValue(unsigned kind, double& value) const override;
 
     int IsRiseFound() const { return m_bRiseFound; }

@@ -22,12 +22,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
-constexpr double kLargest = 1.7976931348623157e308;
-// Probes of this type (differences between probes) raise no alarms.
-constexpr int kDifferenceProbeType = 7;
-constexpr int kTemperature = 0;
 
 enum MessageId {
     msgRiseAbove = 33023,
@@ -37,13 +31,6 @@ enum MessageId {
     msgFallAfter = 33027,
     msgFallBefore = 33028
 };
-
-const COven* RunOven(const CVekfile* run)
-{
-    if (run == nullptr || run->GetProcessFile() == nullptr)
-        return nullptr;
-    return run->GetProcessFile()->GetOven();
-}
 
 // Least-squares slope of value against time over first..last; unset pairs
 // are left out.
@@ -62,7 +49,7 @@ bool RegressionSlope(const std::vector<double>& times, const std::vector<double>
 int HighestOffset(const std::vector<double>& values, int first, int last)
 {
     int best = -1;
-    double highest = -kLargest;
+    double highest = -kLargestDouble;
     for (int i = first; i <= last; ++i) {
         const double v = values[static_cast<size_t>(i)];
         if (IsValidValue(v) && v > highest) {
@@ -164,11 +151,11 @@ struct CSlopeAnalysisResults::ProbeTrace
 // The slopes fitted over the whole window rather than a sliding one.
 struct CSlopeAnalysisResults::RegressionItems
 {
-    double overall = kNotSet;
+    double overall = kUnsetValue;
     bool overallDone = false;
-    double toPeak = kNotSet;
+    double toPeak = kUnsetValue;
     bool toPeakDone = false;
-    double levelToPeak = kNotSet;
+    double levelToPeak = kUnsetValue;
     bool levelToPeakDone = false;
     bool levelReached = false;
     double levelTime = 0.0;
@@ -181,7 +168,7 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
     // segment to the first.
     const int sampleCount = trace.GetSampleCount();
     samples.values.resize(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0));
-    samples.times.assign(samples.values.size(), kNotSet);
+    samples.times.assign(samples.values.size(), kUnsetValue);
     const CMeasurements* measurements = trace.GetMeasurements();
     if (sampleCount > 0)
         std::copy(measurements->GetValuePointer(0), measurements->GetValuePointer(0) + sampleCount,
@@ -212,9 +199,9 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
 // ---------------------------------------------------------------------------
 
 CSlopeResult::CSlopeResult()
-    : m_dSteepestRise(kNotSet), m_steepestRiseTime(kNoTime), m_dSteepestFall(kNotSet), m_steepestFallTime(kNoTime),
-      m_dOverallSlope(kNotSet), m_dSlopeToPeak(kNotSet), m_dSlopeFromLevelToPeak(kNotSet),
-      m_dSteepestRiseAfterLevel(kNotSet)
+    : m_dSteepestRise(kUnsetValue), m_steepestRiseTime(kUnsetTime), m_dSteepestFall(kUnsetValue), m_steepestFallTime(kUnsetTime),
+      m_dOverallSlope(kUnsetValue), m_dSlopeToPeak(kUnsetValue), m_dSlopeFromLevelToPeak(kUnsetValue),
+      m_dSteepestRiseAfterLevel(kUnsetValue)
 {
 }
 
@@ -227,7 +214,7 @@ int CSlopeResult::GetValue(unsigned kind, double& value) const
     case CSlopeAnalysisResults::itemSlopeToPeak: value = m_dSlopeToPeak; return 1;
     case CSlopeAnalysisResults::itemSlopeFromLevelToPeak: value = m_dSlopeFromLevelToPeak; return 1;
     case CSlopeAnalysisResults::itemSteepestRiseAfterLevel: value = m_dSteepestRiseAfterLevel; return 1;
-    default: value = kNotSet; return 0;
+    default: value = kUnsetValue; return 0;
     }
 }
 
@@ -469,7 +456,7 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
         }
     }
     int levelIndex = 0;
-    if (wantLevelToPeak && trace.GetMeasurementType() == kTemperature &&
+    if (wantLevelToPeak && trace.GetMeasurementType() == kTemperatureMeasurement &&
         trace.FindFirstIndexAtOrAbove(parameters.GetThresholdTemperature(), levelIndex)) {
         const int k = HighestOffset(samples.values, levelIndex, samples.lastSample);
         // Without the overall slope requested there is none to take:

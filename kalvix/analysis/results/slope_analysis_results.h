@@ -23,8 +23,8 @@ class CSlopeResult : public CResultEntry<CSlopeResult>
 public:
     CSlopeResult();
 
-    // Items 1, 2, 4, 8, 0x10 and 0x20 answer their value (9e15 while unset)
-    // with 1; any other item answers 0 with 9e15.
+    // Items 1, 2, 4, 8, 0x10 and 0x20 answer their value (kUnsetValue while unset)
+    // with 1; any other item answers 0 with kUnsetValue.
     int GetValue(unsigned kind, double& value) const override;
 
     double GetSteepestRise() const { return m_dSteepestRise; }

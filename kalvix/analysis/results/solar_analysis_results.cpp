@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
 // Alarm types of the solar rules and the messages they raise.
 constexpr int kProbeDeltaTAlarm = 0x800;
 constexpr int kOverallDeltaTAlarm = 0x1000;
@@ -30,8 +29,6 @@ constexpr int kProbeDeltaTMessage = 33084;
 constexpr int kOverallDeltaTMessage = 34123;
 // The type recorded in alarms of results without an owning analysis.
 constexpr short kUniformityType = 27;
-// The built-in sensor, never part of a probe check.
-constexpr int kBuiltInSensor = 7;
 
 // Instance 0, the given parameters without alarm rules, one window over the
 // whole run and the solar analysis's name.
@@ -73,21 +70,21 @@ int CalculateInner(CAnalysis& inner, bool separateTabs, const CZoom* zoom)
 CZoom EmptyWindow()
 {
     CZoom window;
-    window.SetStartTime(CMilliseconds(std::numeric_limits<long long>::max()));
+    window.SetStartTime(CMilliseconds(kUnsetTime));
     window.SetEndTime(CMilliseconds(std::numeric_limits<long long>::min() + 1));
     return window;
 }
 
 bool IsCheckedProbe(const CProbeResult* probe)
 {
-    return probe != nullptr && probe->IsEnabled() && probe->GetProbeType() != kBuiltInSensor;
+    return probe != nullptr && probe->IsEnabled() && probe->GetProbeType() != kDifferenceProbeType;
 }
 
 } // namespace
 
 int CSolarResult::GetValue(unsigned, double& value) const
 {
-    value = kNotSet;
+    value = kUnsetValue;
     return 1;
 }
 
@@ -307,7 +304,7 @@ void CSolarAnalysisResults::CheckProbeAlarms(CVekfile* run, const CSolarAnalysis
     if (entry == nullptr)
         return;
     entry->ClearAlarmFlags();
-    double value = kNotSet;
+    double value = kUnsetValue;
     entry->GetValue(CMaximumMinimumResult::valueDeltaT, value);
     if (IsUnsetValue(value))
         return;

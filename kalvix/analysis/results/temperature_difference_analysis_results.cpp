@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
 constexpr short kOwnType = 25;
 
 using Results = CTemperatureDifferenceAnalysisResults;
@@ -68,7 +66,7 @@ bool HoldsMeasurements(const CProbeResult* probe)
 // One entry
 // ---------------------------------------------------------------------------
 
-CTemperatureDifferenceResult::CTemperatureDifferenceResult() : m_difference(kNotSet, kUnitCelsius), m_time(kNoTime) {}
+CTemperatureDifferenceResult::CTemperatureDifferenceResult() : m_difference(kUnsetValue, kUnitCelsius), m_time(kUnsetTime) {}
 
 int CTemperatureDifferenceResult::GetValue(unsigned, double& value) const
 {
@@ -338,7 +336,7 @@ bool CTemperatureDifferenceAnalysisResults::LayOutDifferenceTrace(CProbeResult& 
                                                                   bool incremental)
 {
     const int sampleCount = first.GetSampleCount();
-    std::vector<double> values(static_cast<size_t>(sampleCount), kNotSet);
+    std::vector<double> values(static_cast<size_t>(sampleCount), kUnsetValue);
     if (incremental) {
         const int kept = std::min(trace.GetSampleCount(), sampleCount);
         for (int i = 0; i < kept; ++i)

@@ -20,19 +20,7 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
 // A time without value.
-constexpr long long kNoTime = std::numeric_limits<long long>::max();
-// The humidity measurement type: unset samples only advance the time.
-constexpr int kHumidity = 3;
-constexpr int kSpecialProbeType = 7;
-
-const COven* RunOven(const CVekfile* run)
-{
-    if (run == nullptr || run->GetProcessFile() == nullptr)
-        return nullptr;
-    return run->GetProcessFile()->GetOven();
-}
 
 bool IsSetTime(const CMilliseconds& time)
 {
@@ -45,7 +33,7 @@ bool IsSetTime(const CMilliseconds& time)
 // Entry
 
 CTimeAtMeasurementResult::CTimeAtMeasurementResult()
-    : m_total(kNoTime), m_first(kNoTime), m_last(kNoTime), m_dLastValue(kNotSet)
+    : m_total(kUnsetTime), m_first(kUnsetTime), m_last(kUnsetTime), m_dLastValue(kUnsetValue)
 {
 }
 
@@ -74,8 +62,8 @@ void CTimeAtMeasurementResult::MergeInto(CTimeAtMeasurementResult& fresh) const
 struct CTimeAtMeasurementAnalysisResults::LevelState
 {
     CMilliseconds total{0};
-    CMilliseconds first{kNoTime};
-    CMilliseconds last{kNoTime};
+    CMilliseconds first{kUnsetTime};
+    CMilliseconds last{kUnsetTime};
     bool met = false;
 };
 
@@ -99,8 +87,8 @@ struct CTimeAtMeasurementAnalysisResults::ProbeWalk
     double reference = 0.0;
     std::vector<LevelState> levels;
     bool stop = false;
-    double lastValue = kNotSet;
-    double trackedMaximum = kNotSet;
+    double lastValue = kUnsetValue;
+    double trackedMaximum = kUnsetValue;
 };
 
 // ---------------------------------------------------------------------------
@@ -166,7 +154,7 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
             for (long long i = first; i <= last && i < length && !walk.stop; ++i, time += interval) {
                 const double value = values[i];
                 walk.lastValue = value;
-                if (walk.instance == kHumidity && IsUnsetValue(value))
+                if (walk.instance == kHumidityMeasurement && IsUnsetValue(value))
                     continue;
                 if (walk.trackMaximum)
                     walk.trackedMaximum = IsUnsetValue(walk.trackedMaximum) || value > walk.trackedMaximum
@@ -211,7 +199,7 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
             const bool inside = walk.window == nullptr || time >= walk.window->GetStartTime();
             const double stored = probe.GetValue(static_cast<unsigned>(g));
             const bool counts = std::fabs(stored - kSampleNoValue) <= 1e-9 &&
-                                (walk.instance != kHumidity || !IsUnsetValue(walk.lastValue));
+                                (walk.instance != kHumidityMeasurement || !IsUnsetValue(walk.lastValue));
             if (inside && counts) {
                 for (int j = 0; j < walk.worked; ++j) {
                     if (!meets(j, walk.lastValue))
@@ -348,10 +336,10 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
             walk.window = &windows[static_cast<size_t>(i)];
             walk.levels.assign(static_cast<size_t>(n), LevelState());
             if (fromMaximum && live && n > 1)
-                walk.levels[1].total = CMilliseconds(kNoTime);
+                walk.levels[1].total = CMilliseconds(kUnsetTime);
             walk.stop = false;
-            walk.trackedMaximum = kNotSet;
-            walk.lastValue = kNotSet;
+            walk.trackedMaximum = kUnsetValue;
+            walk.lastValue = kUnsetValue;
             const CTimeAtMeasurementResult* stored = GetResult(row, 0, i);
             if (live && stored != nullptr && stored->IsValid())
                 walk.lastValue = stored->GetLastValue();
@@ -383,7 +371,7 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                         if (const CTimeAtMeasurementResult* previous = GetResult(row, j, i))
                             previous->MergeInto(entry);
                     }
-                    if (checkAlarms && trace->GetProbeType() != kSpecialProbeType)
+                    if (checkAlarms && trace->GetProbeType() != kDifferenceProbeType)
                         CheckEntryAlarms(run, parameters, entry, j, parameters->IsLevelAbove(j),
                                          static_cast<int>(index),
                                          zoneType == CZoneCalculation::typeWholeRun ? -1 : i, walk.trackedMaximum,

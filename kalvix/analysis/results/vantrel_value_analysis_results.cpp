@@ -21,24 +21,13 @@
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr double kLargest = 1.7976931348623157e308;
 // Cure values above this count as the cap.
 constexpr double kValueLimit = 9999.0;
-// Probes of this type (differences between probes) raise no alarms.
-constexpr int kDifferenceProbeType = 7;
 // The cure curve ends after 21 days at the latest.
 constexpr double kCurveEnd = 1.8144e9;
 // Alarm values: a plain number, a temperature.
 constexpr int kFormatNumber = 5;
 constexpr int kFormatTemperature = 0;
-
-const COven* RunOven(const CVekfile* run)
-{
-    if (run == nullptr || run->GetProcessFile() == nullptr)
-        return nullptr;
-    return run->GetProcessFile()->GetOven();
-}
 
 double Cap(double value)
 {
@@ -102,7 +91,7 @@ void ForEachApplyingRule(const CVantrelValueAnalysisParameters& parameters, int 
 double UpperLimitOf(const CVantrelValueAnalysisParameters& parameters, int schedule)
 {
     const CCureSchedule* found = parameters.GetCureSchedule(schedule);
-    return found != nullptr ? found->GetUpperTemperatureLimit().GetCelsius() : kNotSet;
+    return found != nullptr ? found->GetUpperTemperatureLimit().GetCelsius() : kUnsetValue;
 }
 
 // The probe's index over all loggers of the run, or -1 when the run is an
@@ -120,14 +109,14 @@ int GlobalProbeIndex(const CVekfile& run, int probe)
 // Entry
 
 CVantrelValueResult::CVantrelValueResult()
-    : m_timeAboveHigh(0), m_timeAboveMid(0), m_timeAboveLow(0), m_dPeak(kNotSet), m_dValue(0.0),
-      m_dLastValid(kNotSet)
+    : m_timeAboveHigh(0), m_timeAboveMid(0), m_timeAboveLow(0), m_dPeak(kUnsetValue), m_dValue(0.0),
+      m_dLastValid(kUnsetValue)
 {
 }
 
 int CVantrelValueResult::GetValue(unsigned, double& value) const
 {
-    value = m_dValue > kValueLimit ? kLargest : m_dValue;
+    value = m_dValue > kValueLimit ? kLargestDouble : m_dValue;
     return 1;
 }
 
@@ -302,7 +291,7 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
     CMilliseconds aboveMid = entry.GetTimeAboveMid();
     CMilliseconds aboveLow = entry.GetTimeAboveLow();
     double sum = 0.0;
-    double peak = IsUnsetValue(entry.GetPeak()) ? -kLargest : entry.GetPeak();
+    double peak = IsUnsetValue(entry.GetPeak()) ? -kLargestDouble : entry.GetPeak();
     bool newPeak = false;
 
     const CProbeResult& probe = *input.probe;
@@ -325,11 +314,11 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
         traceValues->SetSize(last + 1);
         if (input.windowIndex == 0 && !input.live)
             for (int i = 0; i < first; ++i)
-                traceValues->SetValue(i, kNotSet);
+                traceValues->SetValue(i, kUnsetValue);
     }
 
     const double before = IsUnsetValue(entry.GetCureValue()) ? 0.0 : entry.GetCureValue();
-    double held = kNotSet;
+    double held = kUnsetValue;
     if (input.live && entry.IsValid())
         held = entry.GetLastValidTemperature();
 
@@ -378,7 +367,7 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
     }
 
     entry.SetValid(1);
-    if (sum != kNotSet) {
+    if (sum != kUnsetValue) {
         if (!input.live)
             sum = std::floor(sum + 0.5);
         entry.SetCureValue(sum);
@@ -438,7 +427,7 @@ void CVantrelValueAnalysisResults::CheckAlarms(CVekfile* run, const CVantrelValu
         case CVantrelValueAnalysisParameters::alarmValueAbove:
             if (valueSet && roundedValue > RoundToDecimals(limit, 0)) {
                 entry.AddAlarmFlags(alarmValueAbove);
-                raise(kFormatNumber, kMessageValueAbove, roundedValue > kValueLimit ? kNotSet : value, limit, 1);
+                raise(kFormatNumber, kMessageValueAbove, roundedValue > kValueLimit ? kUnsetValue : value, limit, 1);
             }
             break;
         case CVantrelValueAnalysisParameters::alarmValueAboveWarning:

@@ -35,7 +35,7 @@ public:
     void SetTimeAboveMid(const CMilliseconds& time) { m_timeAboveMid = time; }
     CMilliseconds GetTimeAboveLow() const { return m_timeAboveLow; }
     void SetTimeAboveLow(const CMilliseconds& time) { m_timeAboveLow = time; }
-    // 9e15 when not set.
+    // kUnsetValue when not set.
     double GetPeak() const { return m_dPeak; }
     void SetPeak(double peak) { m_dPeak = peak; }
     double GetCureValue() const { return m_dValue; }

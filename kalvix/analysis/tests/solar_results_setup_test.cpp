@@ -128,7 +128,7 @@ TEST(SolarResultsSetUp, TableIsSizedOneRowPerProbeWithDefaultEntries)
     EXPECT_EQ(entry->IsValid(), 0);
     double value = 0.0;
     EXPECT_EQ(entry->GetValue(0x1, value), 1);
-    EXPECT_EQ(value, 9e15);
+    EXPECT_EQ(value, kUnsetValue);
     EXPECT_EQ(results.GetTable().GetAt(4, 0), nullptr);
     EXPECT_EQ(results.GetTable().GetAt(0, 1), nullptr);
     EXPECT_EQ(results.GetResult(0), nullptr);   // the table only records the shape
@@ -137,6 +137,7 @@ TEST(SolarResultsSetUp, TableIsSizedOneRowPerProbeWithDefaultEntries)
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/maths/unset.h"
 
 TEST(SolarResultsCalculation, SelectsProbesOfItsMeasurementTypeAndSizesTheTable)
 {

@@ -6,6 +6,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr double NR = kSampleNoReading;
-constexpr double kGap = 9e15;
 
 struct SProbeSpec
 {
@@ -62,8 +62,8 @@ void ExpectValues(const CProbeResult& trace, const std::vector<double>& expected
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        if (expected[i] == kGap) {
-            EXPECT_EQ(actual[i], kGap);
+        if (expected[i] == kUnsetValue) {
+            EXPECT_EQ(actual[i], kUnsetValue);
         } else {
             EXPECT_NEAR(actual[i], expected[i], 1e-9);
         }
@@ -109,9 +109,9 @@ TEST(StatisticsTraces, LowestMidrangeAndHighestOnTheCommonGrid)
     ASSERT_EQ(kept.size(), 3u);
     // A missing reading is never bridged: at 4 s the second probe gives
     // nothing (interpolating over it would make the lowest 45).
-    ExpectValues(*kept[statisticsMinimum], {10, 0, kGap, 20, 50, 60});
-    ExpectValues(*kept[statisticsMidrange], {20, 10, kGap, 32.5, 52.5, 65});
-    ExpectValues(*kept[statisticsMaximum], {30, 20, kGap, 45, 55, 70});
+    ExpectValues(*kept[statisticsMinimum], {10, 0, kUnsetValue, 20, 50, 60});
+    ExpectValues(*kept[statisticsMidrange], {20, 10, kUnsetValue, 32.5, 52.5, 65});
+    ExpectValues(*kept[statisticsMaximum], {30, 20, kUnsetValue, 45, 55, 70});
     for (const auto& trace : kept) {
         EXPECT_EQ(trace->GetSampleIntervalCount(), 1);
         EXPECT_EQ(trace->GetSegmentInterval(0), CMilliseconds(1000));
@@ -185,7 +185,7 @@ TEST(StatisticsTraces, ResampledToPointsOverAZoom)
     const CZoom wide = Window(-2000, 12000);
     auto wider = GetStatisticsTraces(run.get(), nullptr, kStatisticsAllTypes, 8, &wide, true);
     ASSERT_EQ(wider.size(), 3u);
-    ExpectValues(*wider[statisticsMaximum], {kGap, 5, 20, 40, 60, 80, 100, kGap});
+    ExpectValues(*wider[statisticsMaximum], {kUnsetValue, 5, 20, 40, 60, 80, 100, kUnsetValue});
     auto trimmed = GetStatisticsTraces(run.get(), nullptr, kStatisticsAllTypes, 8, &wide, false);
     ASSERT_EQ(trimmed.size(), 3u);
     EXPECT_EQ(Times(*trimmed[statisticsMaximum]), (std::vector<long long>{0, 2000, 4000, 6000, 8000, 10000}));
@@ -283,7 +283,7 @@ TEST(StatisticsTraces, NoneWithoutProbesOrSteps)
     // Kept gaps still give the three traces, not set throughout.
     auto blank = GetStatisticsTraces(run.get(), nullptr, kStatisticsAllTypes, 3, &outside, true);
     ASSERT_EQ(blank.size(), 3u);
-    ExpectValues(*blank[statisticsMidrange], {kGap, kGap, kGap});
+    ExpectValues(*blank[statisticsMidrange], {kUnsetValue, kUnsetValue, kUnsetValue});
 }
 
 TEST(StatisticsTraces, TimeBaseTooFineToHoldGivesNone)

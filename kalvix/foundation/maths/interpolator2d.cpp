@@ -479,9 +479,9 @@ void C2DInterpolator::SortByDistance(double x, double y, const std::vector<tagD2
     distances.assign(static_cast<std::size_t>(n), 0.0);
     for (int i = 0; i < n; ++i) {
         if (i < excluded)
-            distances[i] = DBL_MAX;
+            distances[i] = kLargestDouble;
         else if (list[i].x == x && list[i].y == y)
-            distances[i] = coincidentZero ? 0.0 : DBL_MAX;
+            distances[i] = coincidentZero ? 0.0 : kLargestDouble;
         else
             distances[i] = Distance(x, y, list[i].x, list[i].y);
     }

@@ -8,6 +8,8 @@
 // signed count and a pointer; entries that are not valid values (see
 // IsInvalidValue) are left out of every statistic.
 
+#include "kalvix/foundation/maths/unset.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -71,23 +73,15 @@ constexpr MathResult MakeMathResult(std::uint32_t module, std::uint32_t reason)
 // Reserved values
 // ---------------------------------------------------------------------------
 
-// 8999999999999900.0: a value that was never measured or has no result.
-// Any double of this magnitude or more is invalid.
-constexpr double kNotSetValue = 8999999999999900.0;
-// 8999999999999899.0: valid; a vertical slope, a missing threshold, and the
-// start value of running minima (its negative starts running maxima).
-constexpr double kUnboundedValue = 8999999999999899.0;
-// Largest double, used as a start or filler value by several routines.
-constexpr double kLargestDouble = 1.7976931348623157e308;
+// A value that was never measured or has no result: any double of this
+// magnitude or more is invalid (unset.h holds the markers and their tests).
+constexpr double kNotSetValue = kUnsetInvalid;
 // Tolerance of the numeric comparisons.
 constexpr double kNumericTolerance = 1e-9;
 
 inline double GetNotSetValue() { return kNotSetValue; }
 inline double GetUnboundedValue() { return kUnboundedValue; }
 
-// True for x >= 8999999999999900.0 or x <= -8999999999999900.0.
-bool IsInvalidValue(double x);
-inline bool IsValidValue(double x) { return !IsInvalidValue(x); }
 bool IsUnboundedValue(double x);
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/datetime.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(FieldTest, LengthsInDisplayUnitsWithRoundedLimits)
     EXPECT_EQ(message.text, "Enter a length between 1.2 and 10.0 cm.");
     EXPECT_EQ(message.helpId, 33114u);
     // A bound that is not set never fails the check.
-    EXPECT_TRUE(f.CheckLengthRange(1e6, 0, 9e15, false, 0, false, 0, false, &message));
+    EXPECT_TRUE(f.CheckLengthRange(1e6, 0, kUnsetValue, false, 0, false, 0, false, &message));
 }
 
 TEST_F(FieldTest, TemperaturesAndSpeeds)

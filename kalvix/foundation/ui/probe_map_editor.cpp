@@ -21,7 +21,6 @@
 namespace {
 
 constexpr COLORREF kYellow = 0x00FFFF;
-constexpr double kNotSet = 8.9999999999999e15;
 
 CFont* MakeLabelFont(CFont& font, int height)
 {
@@ -105,7 +104,7 @@ void CProbeMapEditor::SetRunFile(const IProbeMapRun* run)
     if (m_contourMode) {
         ResetProbeValues(m_probeCount);
         for (int i = 0; i < m_probeCount; ++i)
-            m_probeValues[i] = IsDisplayableProbe(run->GetProbeResult(i)) ? 30.0 : kNotSet;
+            m_probeValues[i] = IsDisplayableProbe(run->GetProbeResult(i)) ? 30.0 : kUnsetInvalid;
     }
 }
 

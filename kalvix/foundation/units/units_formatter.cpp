@@ -441,9 +441,9 @@ std::string CUnitsFormatter::GetInvalidValueText() const { return T(33100); }
 bool CUnitsFormatter::GetSpecialValueText(double value, std::string& text) const
 {
     static const struct { double value; std::uint32_t id; } table[] = {
-        {8999999999999999.0, 33101}, {8999999999999998.0, 33102}, {8999999999999994.0, 33103},
-        {8999999999999993.0, 33104}, {8999999999999992.0, 33105}, {8999999999999991.0, 33106},
-        {8999999999999997.0, 33107}, {8999999999999996.0, 33108},
+        {kUnsetGap, 33101}, {kUnsetBelowRange, 33102}, {kUnsetNoValueAtTime, 33103},
+        {kUnsetEventMark, 33104}, {kUnsetNotConnected, 33105}, {kUnsetBrokenConnection, 33106},
+        {kUnsetAboveRange, 33107}, {kUnsetBadProbe, 33108},
     };
     for (const auto& row : table)
         if (IsEqualDouble(value, row.value, false)) {

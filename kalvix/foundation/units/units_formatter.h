@@ -12,6 +12,7 @@
 // millisecond counts.
 #pragma once
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/locale_formatter.h"
 
 #include <cstdint>
@@ -26,9 +27,9 @@ class CMilliseconds;
 class CMillimeters;
 
 // Values at or above this are not set and show the invalid text.
-constexpr double kInvalidDisplayValue = 8999999999999999.0;
+constexpr double kInvalidDisplayValue = kUnsetGap;
 // A time at or above this count is not set.
-constexpr std::int64_t kInvalidTimeCount = 9223372036854775806LL;
+constexpr std::int64_t kInvalidTimeCount = kTimeNotSet;
 
 bool IsInvalidMarker(double value);
 bool IsInvalidTime(std::int64_t milliseconds);

@@ -210,7 +210,7 @@ std::string CUnitsFormatter::FormatMass(double grams, int decimals) const
 std::string CUnitsFormatter::FormatType4Value(double value, int decimals) const
 {
     std::string special;
-    if (IsEqualDouble(value, DBL_MAX, false) || GetSpecialValueText(value, special))
+    if (IsEqualDouble(value, kLargestDouble, false) || GetSpecialValueText(value, special))
         return GetInvalidValueText();
     if (decimals == -1)
         decimals = m_type4Decimals;

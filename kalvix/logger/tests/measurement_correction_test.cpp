@@ -4,6 +4,7 @@
 #include "kalvix/testing/model_b_fixture.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@ using model_b::ToBytes;
 namespace {
 
 constexpr double kNoSet = CMeasurementCorrectionSetPoint::kNotSet;
-constexpr double kMarker = 8999999999999990.0;
 
 CMeasurementCorrectionProbes Group(std::initializer_list<CMeasurementCorrectionSetPoint> points,
                                    std::initializer_list<unsigned> probes)
@@ -99,7 +99,7 @@ TEST(MeasurementCorrectionProbes, OnePointAddsItsMeanOffset)
     const auto even = Group({{100.0, 99.0, 101.0}}, {1});
     EXPECT_EQ(Corrected(even, {20.0, 500.0}), (std::vector<double>{20.0, 500.0}));
     const auto low = Group({{100.0, 98.0, 98.0}}, {1});
-    EXPECT_EQ(Corrected(low, {20.0, 1200.0, kMarker, 9e15}), (std::vector<double>{22.0, 1202.0, kMarker, 9e15}));
+    EXPECT_EQ(Corrected(low, {20.0, 1200.0, kUnsetNoReading, kUnsetValue}), (std::vector<double>{22.0, 1202.0, kUnsetNoReading, kUnsetValue}));
 
     auto limited = low;
     limited.m_dLowerLimit = 50.0;
@@ -110,8 +110,8 @@ TEST(MeasurementCorrectionProbes, OnePointAddsItsMeanOffset)
 TEST(MeasurementCorrectionProbes, InterpolatesBetweenSetPointsWithoutExtrapolating)
 {
     const auto group = TwoPointGroup();
-    const std::vector<double> got = Corrected(group, {-1.0, 102.0, 50.5, 150.0, -5.0, kMarker});
-    const std::vector<double> expected = {0.0, 100.0, 50.0, 150.0, -5.0, kMarker};
+    const std::vector<double> got = Corrected(group, {-1.0, 102.0, 50.5, 150.0, -5.0, kUnsetNoReading});
+    const std::vector<double> expected = {0.0, 100.0, 50.0, 150.0, -5.0, kUnsetNoReading};
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         EXPECT_NEAR(got[i], expected[i], 1e-9) << i;
@@ -159,7 +159,7 @@ TEST(MeasurementCorrectionProbes, IncompleteTablesAndRounding)
         {37.78, false, (100.0 - 32.0) * 5.0 / 9.0},
         {37.78, true, 37.8},
         {-1.26, true, -1.3},
-        {kMarker, true, kMarker},
+        {kUnsetNoReading, true, kUnsetNoReading},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(zero.CorrectValue(c.value, true, c.celsius), c.expected, 1e-9) << c.value;
@@ -240,10 +240,10 @@ TEST(MeasurementCorrection, FirstGroupOfAProbeCorrectsIt)
     EXPECT_EQ(correction.CorrectValue(5, 50.0, false, true), 60.0);
     EXPECT_EQ(correction.CorrectValue(7, 50.0, false, true), 50.0);
 
-    std::vector<double> series = {10.0, kMarker, 20.0};
+    std::vector<double> series = {10.0, kUnsetNoReading, 20.0};
     const IMeasurementCorrection& applied = correction;
     applied.ApplyToProbe(6, series.data(), 3, 0, 1);
-    EXPECT_EQ(series, (std::vector<double>{20.0, kMarker, 30.0}));
+    EXPECT_EQ(series, (std::vector<double>{20.0, kUnsetNoReading, 30.0}));
 
     int index = -1;
     EXPECT_TRUE(correction.FindCorrectionProbesForProbeRange(7, 9, index) == false);

@@ -76,7 +76,7 @@ int FindSegment(const std::vector<std::int64_t>& starts, int cursor, std::int64_
 
 bool CToleranceBand::IsValidMeasurement(double value)
 {
-    return std::isfinite(value) && std::fabs(value) < 8.9999999999999e15;
+    return IsValidFiniteValue(value);
 }
 
 bool CToleranceBand::ComputeInterval(std::int64_t span, int pointCount, std::int64_t& interval)

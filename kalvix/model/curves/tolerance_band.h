@@ -9,6 +9,8 @@
 // Times are milliseconds, temperatures degrees Celsius.
 #pragma once
 
+#include "kalvix/foundation/maths/unset.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -98,13 +100,13 @@ struct CBandTimelineEntry
 class CToleranceBand
 {
 public:
-    static constexpr double kNotSet = 9e15;
+    static constexpr double kNotSet = kUnsetValue;
     static constexpr double kAbsoluteZero = -273.0;
 
     // Grades of CheckProbe.
     enum Grade { gradeOutside = 0, gradeInner = 1, gradeOuterOnly = 2 };
 
-    // A value below 8.9999999999999e15 in magnitude that is a number.
+    // A number below kUnsetInvalid in magnitude (IsValidFiniteValue).
     static bool IsValidMeasurement(double value);
 
     // Interval of `pointCount` evenly spaced points over `span`, truncated to

@@ -4,11 +4,12 @@
 //
 // The traces are the run's probe results at fixed positions: 0 outer upper,
 // 1 inner upper, 2 ideal, 3 inner lower, 4 outer lower, and for curves made
-// from two source traces 5 upper source, 6 lower source. A value of 9e15 or
-// more in a limit trace means no limit at that point.
+// from two source traces 5 upper source, 6 lower source. A value of kUnsetValue
+// or more in a limit trace means no limit at that point.
 #pragma once
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/curves/ideal_curve.h"
 
@@ -25,7 +26,7 @@ class CToleranceCurve : public CIdealCurve
     DECLARE_SERIAL(CToleranceCurve)
 public:
     static constexpr int kSchema = 4;
-    static constexpr double kNotSet = 9e15;
+    static constexpr double kNotSet = kUnsetValue;
 
     enum TracePosition {
         traceOuterUpper = 0,

@@ -1,5 +1,6 @@
 #include "kalvix/model/parameters/time_at_conditional_parameters.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/model_archive_internal.h"
 #include "platform/afx/archive.h"
@@ -221,7 +222,7 @@ void CTimeAtConditionalParameters::RemoveTime(int k)
 
 int CTimeAtConditionalParameters::ChooseEntry(double peakCelsius) const
 {
-    if (!(peakCelsius > -8.9999999999999e15 && peakCelsius < 8.9999999999999e15))
+    if (!IsValidFiniteValue(peakCelsius))
         return -1;
     for (int k = 1; k >= 0; --k) {
         if (InList(m_temperatures, k) && peakCelsius > m_temperatures[static_cast<std::size_t>(k)].GetCelsius())

@@ -4,6 +4,7 @@
 // switch.
 #pragma once
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/foundation/milliseconds.h"
 
@@ -15,7 +16,7 @@ class CTimeAtMeasurementAnalysisParameters : public CAnalysisParameters
 public:
     static constexpr short kTypeCode = 3;
     // A hysteresis level asked for outside the list.
-    static constexpr double kNoHysteresis = 1.7976931348623157e308;
+    static constexpr double kNoHysteresis = kLargestDouble;
 
     // mode 3 gives the rules of ids 1, 2, 4 and 8 only.
     explicit CTimeAtMeasurementAnalysisParameters(int mode = 0);

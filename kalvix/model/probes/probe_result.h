@@ -8,17 +8,17 @@
 // aligned relative time = time - start time - alignment offset. Values are in
 // the unit of the measurement type (degrees Celsius for temperatures).
 //
-// A sample is "set" when its value lies below 8999999999999990; "valid"
-// means IsValidValue (magnitude below 8.9999999999999e15). Marker values:
-// 8999999999999990 no reading, 8999999999999993 event mark,
-// 8999999999999994 no value at a time, 8999999999999999 resampling gap,
-// 9000000000000000 an index outside the trace.
+// A sample is "set" when its value lies below kUnsetNoReading; "valid"
+// means IsValidValue (magnitude below kUnsetInvalid). The marker values
+// (unset.h) under the names the trace code uses: no reading, event mark,
+// no value at a time, resampling gap, an index outside the trace.
 //
 // Arrays handed out through `double*&` are allocated with new[] and belong
 // to the caller.
 #pragma once
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/sample_interval.h"
@@ -31,13 +31,13 @@ class CMeasurements;
 class CZoom;
 class IMeasurementCorrection;
 
-constexpr double kSampleNoReading = 8999999999999990.0;
-constexpr double kSampleEventMark = 8999999999999993.0;
-constexpr double kSampleNoValue = 8999999999999994.0;
-constexpr double kSampleGap = 8999999999999999.0;
-constexpr double kSampleOutside = 9000000000000000.0;
+constexpr double kSampleNoReading = kUnsetNoReading;
+constexpr double kSampleEventMark = kUnsetEventMark;
+constexpr double kSampleNoValue = kUnsetNoValueAtTime;
+constexpr double kSampleGap = kUnsetGap;
+constexpr double kSampleOutside = kUnsetValue;
 // The time given for a sample that does not exist.
-constexpr long long kSampleTimeNone = 9223372036854775807LL;
+constexpr long long kSampleTimeNone = kUnsetTime;
 
 // What identifies a probe among the probes of a run.
 struct SProbeKey

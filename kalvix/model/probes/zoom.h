@@ -3,6 +3,7 @@
 // user's zoom, saved zooms); analyses calculate inside one.
 #pragma once
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/object.h"
 
@@ -19,8 +20,8 @@ public:
     // other side of an intersection they count as absent bounds.
     static constexpr long long kEmptyStart = 2147483647LL;
     static constexpr long long kEmptyEnd = -2147483648LL;
-    static constexpr double kEmptyLow = 8999999999999900.0;
-    static constexpr double kEmptyHigh = -8999999999999900.0;
+    static constexpr double kEmptyLow = kUnsetInvalid;
+    static constexpr double kEmptyHigh = -kUnsetInvalid;
 
     CZoom() = default;
     CZoom(const CMilliseconds& start, const CMilliseconds& end, double low, double high);

@@ -508,13 +508,13 @@ public:
     bool GetProbeValueAtTimeByNumber(int probeNumber, const CMilliseconds& time, double& value, bool noCheck = false,
                                      bool aligned = false, int lookupOption = 0) const;
     // One value per entry of the list (sized to the run's probes when
-    // empty): 9e15 where the mask holds 0, the probe is disabled or has no
+    // empty): kUnsetValue where the mask holds 0, the probe is disabled or has no
     // value. True when any value was found.
     bool GetProbeValuesAtTime(const CMilliseconds& time, std::vector<double>& values, bool aligned = false,
                               int lookupOption = 0, const std::vector<int>* mask = nullptr) const;
     // GetProbeValuesAtTime (without a mask) at the times first + j * step,
     // j from 0 to count - 1, probe by probe: take is called once for every
-    // probe index of the run with that probe's values at every time (9e15
+    // probe index of the run with that probe's values at every time (kUnsetValue
     // where GetProbeValuesAtTime gives none).
     void ForEachProbeValuesAtTimes(const CMilliseconds& first, const CMilliseconds& step, int count, bool aligned,
                                    int lookupOption,

@@ -159,8 +159,8 @@ bool CVekfile::HasNotesY() const
 
 bool CVekfile::GetNotesPointAt(int index, double& x, double& y) const
 {
-    x = 8999999999999999.0;
-    y = 8999999999999999.0;
+    x = kUnsetGap;
+    y = kUnsetGap;
     if (index < 0)
         return false;
     if (index < static_cast<int>(m_adNotesX.size()))

@@ -5,6 +5,7 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,7 +193,7 @@ int CVekfile::GetProbeNumbers(std::vector<int>& numbers, bool clear, bool withOv
 
 bool CVekfile::GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool withOverlays) const
 {
-    long long first = std::numeric_limits<long long>::max();
+    long long first = kUnsetTime;
     long long last = std::numeric_limits<long long>::min();
     auto addRun = [&](const CVekfile* member) {
         for (const CProbeResult* probe : member->m_aProbeResults) {
@@ -339,7 +340,7 @@ bool CVekfile::FindProbeOutOfTolerance(double setPoint, double upperTolerance, c
     auto inside = [&](double value) { return std::fabs(value - setPoint) <= band; };
     // The watch begins when the first probe is inside the band; a probe
     // leaves the band only after it has been inside it.
-    long long entry = std::numeric_limits<long long>::max();
+    long long entry = kUnsetTime;
     long long lastTime = std::numeric_limits<long long>::min();
     for (const SurveyProbe& p : probes) {
         for (int i = FirstIndexFrom(p, startKnown, from); i < p.probe->GetSampleCount(); ++i) {
@@ -352,7 +353,7 @@ bool CVekfile::FindProbeOutOfTolerance(double setPoint, double upperTolerance, c
                 entry = std::min(entry, t);
         }
     }
-    if (entry == std::numeric_limits<long long>::max())
+    if (entry == kUnsetTime)
         return false;
     const long long until = entry + surveyTime.GetMilliseconds();
     for (const SurveyProbe& p : probes) {

@@ -114,8 +114,8 @@ bool CVekfile::CalculateExtents(CZoom& zoom, int measurementType, bool /*withRec
 {
     long long start = CZoom::kEmptyStart;
     long long end = CZoom::kEmptyEnd;
-    double low = 8.9999999999999e15;
-    double high = -8.9999999999999e15;
+    double low = CZoom::kEmptyLow;
+    double high = CZoom::kEmptyHigh;
     const int align = GetAlignmentMode();
 
     for (const CProbeResult* probe : m_aProbeResults) {

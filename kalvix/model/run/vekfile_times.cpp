@@ -43,7 +43,6 @@ long long Gcd(long long a, long long b)
     }
     return a < 0 ? -a : a;
 }
-constexpr double kEmptyLow = 8.9999999999999e15;
 } // namespace
 
 bool CVekfile::GetStartTimeAt(int index, CMilliseconds& time) const
@@ -183,7 +182,7 @@ CMilliseconds CVekfile::GetRunDuration() const
 void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const
 {
     long long start = CZoom::kEmptyStart, end = CZoom::kEmptyEnd;
-    double low = kEmptyLow, high = -kEmptyLow;
+    double low = kUnsetInvalid, high = -kUnsetInvalid;
     auto widen = [&](const CVekfile* run) {
         if (!run->HasFullZoom())
             return;
@@ -209,7 +208,7 @@ void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bo
 bool CVekfile::FitZoomValueRange(CZoom& zoom) const
 {
     bool any = false;
-    double highest = -kEmptyLow, lowest = kEmptyLow;
+    double highest = -kUnsetInvalid, lowest = kUnsetInvalid;
     const int align = GetAlignmentMode();
     for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
         const CProbeResult* probe = GetProbeResult(i, true, true);
@@ -321,7 +320,7 @@ bool CVekfile::GetMeanValueAtTime(const CMilliseconds& time, double& mean, bool 
         }
     }
     if (n == 0) {
-        mean = std::numeric_limits<double>::max();
+        mean = kLargestDouble;
         return false;
     }
     mean = sum / n;
@@ -335,7 +334,7 @@ bool CVekfile::GetValueSpreadAtTime(const CMilliseconds& time, double& spread, i
     for (const CProbeResult* probe : m_aProbeResults) {
         if (!probe || probe->GetMeasurementType() != measurementType)
             continue;
-        double entry = std::numeric_limits<double>::max();
+        double entry = kLargestDouble;
         if (probe->IsEnabled() && measurementType == 0 && probe->GetProbeType() != 7) {
             const CMilliseconds at = aligned ? time + probe->GetAdjustedStartTime(1) - probe->GetStartTime() : time;
             double value = 0.0;
@@ -346,10 +345,10 @@ bool CVekfile::GetValueSpreadAtTime(const CMilliseconds& time, double& spread, i
         values.push_back(entry);
     }
     spread = 0.0;
-    double high = -std::numeric_limits<double>::max(), low = std::numeric_limits<double>::max();
+    double high = -kLargestDouble, low = kLargestDouble;
     int valid = 0;
     for (double v : values) {
-        if (v == std::numeric_limits<double>::max())
+        if (v == kLargestDouble)
             continue;
         high = std::max(high, v);
         low = std::min(low, v);
@@ -360,7 +359,7 @@ bool CVekfile::GetValueSpreadAtTime(const CMilliseconds& time, double& spread, i
     spread = high - low;
     for (int i = 0; i < static_cast<int>(values.size()); ++i) {
         const double v = values[static_cast<std::size_t>(i)];
-        if (v == std::numeric_limits<double>::max())
+        if (v == kLargestDouble)
             continue;
         if (std::abs(v - high) < 1e-9)
             highest.push_back(i);

@@ -22,7 +22,6 @@
 #include <limits>
 
 namespace {
-constexpr double kNoValue = 9e15;
 
 CZoom ZoomOf(const CZoneTimeWindow& window)
 {
@@ -340,7 +339,7 @@ bool CVekfile::GetProbeValueAtTime(int index, const CMilliseconds& time, double&
 bool CVekfile::GetProbeValueAtTimeByNumber(int probeNumber, const CMilliseconds& time, double& value, bool noCheck,
                                            bool aligned, int lookupOption) const
 {
-    value = std::numeric_limits<double>::max();
+    value = kLargestDouble;
     const int index = FindProbeIndex(probeNumber);
     if (index < 0)
         return false;
@@ -355,7 +354,7 @@ bool CVekfile::GetProbeValuesAtTime(const CMilliseconds& time, std::vector<doubl
         values.resize(m_aProbeResults.size());
     bool any = false;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = kNoValue;
+        values[i] = kUnsetValue;
         if (mask && i < mask->size() && (*mask)[i] == 0)
             continue;
         const int index = static_cast<int>(i);
@@ -380,7 +379,7 @@ void CVekfile::ForEachProbeValuesAtTimes(const CMilliseconds& first, const CMill
     const CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
     const int align = product ? product->GetProbeAlignmentMode() : 1;
     for (std::size_t i = 0; i < m_aProbeResults.size(); ++i) {
-        std::fill(values.begin(), values.end(), kNoValue);
+        std::fill(values.begin(), values.end(), kUnsetValue);
         const int index = static_cast<int>(i);
         const CProbeResult* probe = GetProbeResult(index, false, true);
         if (probe && probe->IsEnabled() && count > 0) {
@@ -391,7 +390,7 @@ void CVekfile::ForEachProbeValuesAtTimes(const CMilliseconds& first, const CMill
             probe->LookupValuesAtSteps(first, step, count, offset, aligned ? 1 : 0, align, lookupOption, values.data());
             for (double& v : values)
                 if (v == kSampleNoValue)
-                    v = kNoValue;
+                    v = kUnsetValue;
         }
         take(index, values.data());
     }
@@ -592,8 +591,8 @@ bool ZoneTime(const CVekfile& run, const CZone& zone, double fraction, CMillisec
 
 bool CVekfile::GetProbeValuesAtZone(int probeIndex, int zoneIndex, double& entryValue, double& exitValue) const
 {
-    entryValue = std::numeric_limits<double>::max();
-    exitValue = std::numeric_limits<double>::max();
+    entryValue = kLargestDouble;
+    exitValue = kLargestDouble;
     const CProbeResult* probe = GetProbeResultGlobal(probeIndex, true);
     const COven* oven = OvenOf(m_pProcessFile);
     const CZone* zone = oven ? oven->GetZone(zoneIndex) : nullptr;
@@ -610,7 +609,7 @@ bool CVekfile::GetProbeValuesAtZone(int probeIndex, int zoneIndex, double& entry
 
 bool CVekfile::GetProbeValueAtZoneMiddle(int probeIndex, int zoneIndex, double& value) const
 {
-    value = std::numeric_limits<double>::max();
+    value = kLargestDouble;
     const CProbeResult* probe = GetProbeResultGlobal(probeIndex, true);
     const COven* oven = OvenOf(m_pProcessFile);
     const CZone* zone = oven ? oven->GetZone(zoneIndex) : nullptr;

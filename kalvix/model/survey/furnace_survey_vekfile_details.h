@@ -4,6 +4,7 @@
 // and further texts that are only kept, copied and stored.
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
@@ -36,7 +37,7 @@ public:
     CString m_strText1;
     CString m_strText2;
     CString m_strText3;
-    CDegreesC m_surveyTemperature{9e15, kUnitCelsius};
+    CDegreesC m_surveyTemperature{kUnsetValue, kUnitCelsius};
     CString m_strText4;
     CString m_strText5;
     std::vector<CString> m_items;

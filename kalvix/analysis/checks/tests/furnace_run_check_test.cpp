@@ -8,6 +8,7 @@
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ using results_run::Trace;
 
 namespace {
 
-constexpr double kGap = 8999999999999990.0;
 
 CFurnaceSurveyAnalysisSetPoint Point(double temperature, double lower = -5.0, double upper = 5.0,
                                      long long start = 0, long long end = 0)
@@ -302,7 +302,7 @@ TEST(FurnaceRunCheckFinishedRun, InvalidValuesCountOnlyInsideTheSurveyWindow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<double> values = kWarmUp;
-        values[static_cast<size_t>(c.gapAt)] = kGap;
+        values[static_cast<size_t>(c.gapAt)] = kUnsetNoReading;
         SurveyRun survey({kWarmUp, values}, {Point(100.0, -5.0, 5.0, c.windowStart, 4000), Point(150.0, -5.0, 5.0, 4000, c.windowEnd)});
         CFurnaceRunCheck check;
         check.SetCheckInvalidResults(1);

@@ -16,6 +16,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ struct IndustryRun : TestRun
 
     // cure[probe][schedule], with the flags given.
     void SetCure(const std::vector<std::vector<double>>& cure, unsigned alarmFlags, unsigned warningFlags,
-                 double peak = 9e15)
+                 double peak = kUnsetValue)
     {
         auto* results = Results<CVantrelValueAnalysisResults>(7);
         results->ResizeTables(static_cast<int>(cure.size()), 1, static_cast<int>(cure.front().size()));
@@ -192,8 +193,8 @@ TEST(OvenRunCheck, PeakAboveTheSchedulesUpperLimitNeedsBothValues)
     const Case cases[] = {
         {"peak above", 250.0, 260.0, true},
         {"peak at the limit", 250.0, 250.0, false},
-        {"no peak", 250.0, 9e15, false},
-        {"no upper limit", 9e15, 260.0, false},
+        {"no peak", 250.0, kUnsetValue, false},
+        {"no upper limit", kUnsetValue, 260.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

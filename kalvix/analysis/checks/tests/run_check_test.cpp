@@ -17,6 +17,7 @@
 #include "kalvix/comms/telemetry_status.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,6 @@ using results_run::Trace;
 
 namespace {
 
-constexpr double kGap = 8999999999999990.0;
 
 // A live run named after its logger, with the probes given.
 struct LiveRun : TestRun
@@ -119,7 +119,7 @@ TEST(RunCheckFinishedRun, RaisesBatteryTemperatureAndInvalidValueAlarmsByTheirSw
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LiveRun live({{20.0, c.gap ? kGap : 25.0, 30.0}, {21.0, c.gap ? kGap : 26.0, 31.0}});
+        LiveRun live({{20.0, c.gap ? kUnsetNoReading : 25.0, 30.0}, {21.0, c.gap ? kUnsetNoReading : 26.0, 31.0}});
         live->SetLoggerWarning(c.warning);
         CRunCheck check;
         check.SetCheckBatteryCharge(c.battery);
@@ -224,7 +224,7 @@ TEST(RunCheckCrossings, RaiseOneAlertPerCrossingOfTheLevel)
         {"first sample already above: no rise", 1, {110.0, 120.0}, 0},
         {"above, below, above again", 1, {110.0, 90.0, 100.0}, 1},
         {"two rises", 1, {90.0, 101.0, 99.0, 102.0}, 2},
-        {"a gap between two valid samples changes nothing", 1, {90.0, kGap, 99.0, kGap, 100.0}, 1},
+        {"a gap between two valid samples changes nothing", 1, {90.0, kUnsetNoReading, 99.0, kUnsetNoReading, 100.0}, 1},
         {"fall reaching the level exactly", 2, {120.0, 110.0, 100.0}, 1},
         {"first sample already below: no fall", 2, {90.0, 80.0}, 0},
         {"below, above, below again", 2, {90.0, 101.0, 99.0}, 1},
@@ -395,7 +395,7 @@ TEST(RunCheckAnalysisAlarms, NothingWithoutTheRuleFlagALiveRunOrAWatchedRule)
         {"result without the rule's flag", 0, 1, 1, 150.0},
         {"run no longer live", 1, 0, 1, 150.0},
         {"rule not watched live", 1, 1, 0, 150.0},
-        {"maximum not set", 1, 1, 1, 9e15},
+        {"maximum not set", 1, 1, 1, kUnsetValue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

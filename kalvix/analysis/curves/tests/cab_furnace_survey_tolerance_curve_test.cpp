@@ -2,6 +2,7 @@
 #include "kalvix/analysis/curves/cab_furnace_survey_tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/testing/model_a_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ std::unique_ptr<CVekfile> SurveyRun(const std::vector<std::vector<double>>& prob
 
 bool NotSet(double v)
 {
-    return v >= 8.9999999999999e15;
+    return v >= kUnsetInvalid;
 }
 
 }  // namespace
@@ -139,7 +140,6 @@ void ExpectTrace(const CProbeResult* trace, const std::vector<double>& expected)
     }
 }
 
-constexpr double kNS = 9e15;
 
 }  // namespace
 
@@ -158,8 +158,8 @@ TEST(CABFurnaceSurveyToleranceCurve, HottestProbeTakesOnlyEnabledProbesAndRealRe
     // Point 5 is the cold probe's 300 + 10, not a value made up across the
     // missing reading.
     ExpectTrace(curve.GetOuterUpperTrace(),
-                {kNS, 80, 80 + 0.5 * (210 - 80), 210, 410, 310, 610, 460, 300 + 0.5 * (460 - 300), 300, kNS, kNS});
-    ExpectTrace(curve.GetOuterLowerTrace(), {kNS, kNS, 80, 170, 370, 290, 580, 430, 300, kNS, kNS, kNS});
+                {kUnsetValue, 80, 80 + 0.5 * (210 - 80), 210, 410, 310, 610, 460, 300 + 0.5 * (460 - 300), 300, kUnsetValue, kUnsetValue});
+    ExpectTrace(curve.GetOuterLowerTrace(), {kUnsetValue, kUnsetValue, 80, 170, 370, 290, 580, 430, 300, kUnsetValue, kUnsetValue, kUnsetValue});
 }
 
 TEST(CABFurnaceSurveyToleranceCurve, PointsSpreadOverTheRunsFullZoom)
@@ -174,8 +174,8 @@ TEST(CABFurnaceSurveyToleranceCurve, PointsSpreadOverTheRunsFullZoom)
     EXPECT_EQ(curve.GetInterval(), CMilliseconds(1000));
     EXPECT_EQ(curve.GetPointCount(), 11);
     ExpectTrace(curve.GetOuterUpperTrace(),
-                {kNS, 80, 410, 410, 410, 300 + 0.5 * (410 - 300), 300, kNS, kNS, kNS, kNS});
-    ExpectTrace(curve.GetIdealTrace(), std::vector<double>(11, kNS));
+                {kUnsetValue, 80, 410, 410, 410, 300 + 0.5 * (410 - 300), 300, kUnsetValue, kUnsetValue, kUnsetValue, kUnsetValue});
+    ExpectTrace(curve.GetIdealTrace(), std::vector<double>(11, kUnsetValue));
 }
 
 TEST(CABFurnaceSurveyToleranceCurve, LowerLimitsNeverBelowAbsoluteZero)
@@ -186,6 +186,6 @@ TEST(CABFurnaceSurveyToleranceCurve, LowerLimitsNeverBelowAbsoluteZero)
     CCABFurnaceSurveyToleranceCurve curve;
     curve.BuildFromSurveyRun(run.get(), 6, C(0), C(0), C(100), C(100), nullptr);
     ASSERT_EQ(curve.GetBuildStatus(), 1);
-    ExpectTrace(curve.GetOuterLowerTrace(), {kNS, 80, -273, 400, 300, kNS});
-    ExpectTrace(curve.GetInnerLowerTrace(), {kNS, 80, -200, 500, 300, kNS});
+    ExpectTrace(curve.GetOuterLowerTrace(), {kUnsetValue, 80, -273, 400, 300, kUnsetValue});
+    ExpectTrace(curve.GetInnerLowerTrace(), {kUnsetValue, 80, -200, 500, 300, kUnsetValue});
 }

@@ -11,6 +11,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST(AreaUnderCurveResults, BaseLevelAndTimeLimits)
 
 TEST(AreaUnderCurveResults, GapMarkersAreNotIntegrated)
 {
-    AreaRun f({{10, 20, 9e15, 20}});
+    AreaRun f({{10, 20, kUnsetValue, 20}});
     f.parameters->UseBaseTemperature = 1;
     f.parameters->BaseTemperature = 0.0;
     ASSERT_EQ(f.analysis.Calculate(), 1);

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ namespace {
 using Results = CEntryExitAnalysisResults;
 using results_run::Trace;
 
-constexpr double kNotSet = 9e15;
 
 CZoom Window(long long start, long long end)
 {
@@ -55,8 +55,8 @@ TEST(EntryExitResults, NearestSamplesAtTheWindowsEnds)
         {"on the samples", 1000, 3000, 0x3, 20, 40},
         {"nearer sample either side", 1400, 2600, 0x3, 20, 40},
         {"halfway takes the later sample", 1500, 3500, 0x3, 30, 50},
-        {"entry only", 1000, 3000, 0x1, 20, kNotSet},
-        {"exit only", 1000, 3000, 0x2, kNotSet, 40},
+        {"entry only", 1000, 3000, 0x1, 20, kUnsetValue},
+        {"exit only", 1000, 3000, 0x2, kUnsetValue, 40},
         {"before the first sample: the first", -500, 200, 0x3, 10, 10},
     };
     for (const Case& c : cases) {
@@ -68,7 +68,7 @@ TEST(EntryExitResults, NearestSamplesAtTheWindowsEnds)
         EXPECT_EQ(f.entry(0)->IsValid(), 1);
         EXPECT_EQ(f.entry(0)->GetEntryTemperature(), c.entry);
         EXPECT_EQ(f.entry(0)->GetExitTemperature(), c.exit);
-        EXPECT_EQ(f.entry(1)->GetEntryTemperature(), c.entry == kNotSet ? kNotSet : 2 * c.entry);
+        EXPECT_EQ(f.entry(1)->GetEntryTemperature(), c.entry == kUnsetValue ? kUnsetValue : 2 * c.entry);
         EXPECT_EQ(f.results.GetResultValue(0, 0x1, 0), c.entry);
         EXPECT_EQ(f.results.GetResultValue(0, 0x2, 0), c.exit);
         EXPECT_EQ(f.results.GetPassFailStatus(), 2);
@@ -83,8 +83,8 @@ TEST(EntryExitResults, WithoutAWindowOrOutsideTheDataNothingIsSet)
         ASSERT_EQ(f.results.Calculate(f.run.get(), 0x3, nullptr, 0), 1);
         ASSERT_EQ(f.results.GetRowCount(), 2);
         EXPECT_EQ(f.entry(0)->IsValid(), 0);
-        EXPECT_EQ(f.entry(0)->GetEntryTemperature(), kNotSet);
-        EXPECT_EQ(f.entry(1)->GetExitTemperature(), kNotSet);
+        EXPECT_EQ(f.entry(0)->GetEntryTemperature(), kUnsetValue);
+        EXPECT_EQ(f.entry(1)->GetExitTemperature(), kUnsetValue);
     }
     // Windows entirely after or before the data.
     for (const CZoom& window : {Window(10000, 20000), Window(-9000, -1000)}) {
@@ -92,7 +92,7 @@ TEST(EntryExitResults, WithoutAWindowOrOutsideTheDataNothingIsSet)
         ASSERT_EQ(f.results.CalculateZoom(f.run.get(), &window, -1, 0x3, nullptr, 0), 1);
         EXPECT_EQ(f.entry(0)->IsValid(), 0);
         EXPECT_EQ(f.entry(1)->IsValid(), 0);
-        EXPECT_EQ(f.entry(0)->GetEntryTemperature(), kNotSet);
+        EXPECT_EQ(f.entry(0)->GetEntryTemperature(), kUnsetValue);
     }
     // A new calculation clears entries of an earlier one.
     {
@@ -100,7 +100,7 @@ TEST(EntryExitResults, WithoutAWindowOrOutsideTheDataNothingIsSet)
         ASSERT_EQ(f.Calculate(1000, 3000), 1);
         ASSERT_EQ(f.Calculate(10000, 20000), 1);
         EXPECT_EQ(f.entry(0)->IsValid(), 0);
-        EXPECT_EQ(f.entry(0)->GetEntryTemperature(), kNotSet);
+        EXPECT_EQ(f.entry(0)->GetEntryTemperature(), kUnsetValue);
     }
 }
 
@@ -159,7 +159,7 @@ TEST(EntryExitResults, FailuresAndItems)
     entry.SetExitTemperature(30.0);
     double value = 0.0;
     EXPECT_EQ(entry.GetValue(0x4, value), 0);
-    EXPECT_EQ(value, kNotSet);
+    EXPECT_EQ(value, kUnsetValue);
     CEntryExitResult copy;
     copy.CopyFrom(&entry);
     EXPECT_EQ(copy.GetValue(0x1, value), 1);

@@ -11,6 +11,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@ using results_run::Trace;
 
 namespace {
 
-constexpr double kNotSet = 9e15;
 constexpr double kGap = kMeasurementNoReading;
 
 struct Set
@@ -129,7 +129,7 @@ TEST(F0Results, IntegratesTheLethalRateIntoFValueAndDecimalReductions)
         EXPECT_EQ(entry->GetValue(CF0Result::valueDecimalReductions, value), 1);
         EXPECT_EQ(value, entry->GetDecimalReductions());
         EXPECT_EQ(entry->GetValue(3, value), 0);
-        EXPECT_EQ(value, kNotSet);
+        EXPECT_EQ(value, kUnsetValue);
         EXPECT_EQ(f0.Results()->GetResult(0), entry);
         EXPECT_EQ(f0.Results()->GetResult(1), nullptr);
         EXPECT_EQ(f0.Results()->HasResults(), 1);
@@ -148,9 +148,9 @@ TEST(F0Results, OverflowsLeaveTheValuesUnset)
         bool reductionsUnset;
     };
     const Case cases[] = {
-        {"lethal rate of 1e25", {25, 25, 25}, {0, 1, 1000}, kNotSet, true},
+        {"lethal rate of 1e25", {25, 25, 25}, {0, 1, 1000}, kUnsetValue, true},
         // 1e10 per ms: half a sample already gives 5e12 ms.
-        {"F value above 6e10 ms", {100, 100, 100}, {0, 10, 1000}, kNotSet, true},
+        {"F value above 6e10 ms", {100, 100, 100}, {0, 10, 1000}, kUnsetValue, true},
         // 1e7 per ms: F 1e10 ms stays, the trapezoid 1e10 over D 1000 is
         // 1e7 reductions.
         {"decimal reductions above 1e6", {70, 70}, {0, 10, 1000}, 1e10, true},
@@ -164,7 +164,7 @@ TEST(F0Results, OverflowsLeaveTheValuesUnset)
         const CF0Result* entry = f0.Entry();
         ASSERT_NE(entry, nullptr);
         EXPECT_NEAR(entry->GetFValue(), c.f, 1e-6 * c.f);
-        EXPECT_EQ(entry->GetDecimalReductions() == kNotSet, c.reductionsUnset);
+        EXPECT_EQ(entry->GetDecimalReductions() == kUnsetValue, c.reductionsUnset);
         const CProbeResult* trace = f0.Results()->GetFTrace(0, 0);
         ASSERT_NE(trace, nullptr);
         EXPECT_NEAR(trace->GetValue(static_cast<unsigned>(c.values.size() - 1)), c.f, 1e-6 * c.f);
@@ -203,8 +203,8 @@ TEST(F0Results, TracesShowTheRunningValuesOnTheProbeTimeBase)
     EXPECT_DOUBLE_EQ(f0.Entry()->GetFValue(), 2000);
     EXPECT_DOUBLE_EQ(f0.Entry()->GetDecimalReductions(), 2);
     fTrace = f0.Results()->GetFTrace(0, 0);
-    EXPECT_EQ(fTrace->GetValue(0), kNotSet);
-    EXPECT_EQ(fTrace->GetValue(1), kNotSet);
+    EXPECT_EQ(fTrace->GetValue(0), kUnsetValue);
+    EXPECT_EQ(fTrace->GetValue(1), kUnsetValue);
     EXPECT_DOUBLE_EQ(fTrace->GetValue(2), 500);
     EXPECT_DOUBLE_EQ(fTrace->GetValue(4), 2000);
 

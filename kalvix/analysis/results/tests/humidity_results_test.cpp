@@ -13,6 +13,7 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/foundation/humidity_conversions.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ struct BulbRun
     {
         run.Add(Trace(1, {30.0, 30.0, 30.0}));
         run.Add(Trace(2, {20.0, 20.0}));
-        run.Add(Trace(3, {30.0, 30.0, 9e15}));
+        run.Add(Trace(3, {30.0, 30.0, kUnsetValue}));
         humidity->SetInstance(3);
         humidity->SetHumidityUnit(kHumidityAbsolute);
         humidity->SetBulbProbe(2, -1);
@@ -260,7 +261,7 @@ TEST(HumidityResults, WetAndDryBulbPairsBecomeHumidityChannels)
     EXPECT_STREQ(static_cast<const char*>(channel->GetLabel()), "(#1, #3)");
     EXPECT_EQ(channel->GetProbeNumber(), 4);
     // Where the wet bulb has no reading the channel holds the marker.
-    EXPECT_DOUBLE_EQ(channel->GetRawMeasurements()->GetValue(2), 9e15);
+    EXPECT_DOUBLE_EQ(channel->GetRawMeasurements()->GetValue(2), kUnsetValue);
     EXPECT_NEAR(channel->GetValue(0), 100.0, 1e-9);
 
     // Fewer items than all: the derived channel goes.

@@ -10,6 +10,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,6 @@ namespace {
 using Results = CHWIAnalysisResults;
 using results_run::Trace;
 
-constexpr double kNotSet = 9e15;
-constexpr double kUnset = 9e15;
 constexpr long long kHour = 3600000;
 
 // One sample's share of the heat work: exp(90 - 100000 / T) for the hours.
@@ -82,10 +81,10 @@ TEST(HwiResults, HeatWorkAndEquivalentTemperature)
         {"only samples above the threshold count", {700, 800, 900}, 1000, Work(800, second) + Work(900, second), 1},
         {"a sample at the threshold adds nothing", {750, 760}, 1000, Work(760, second), 1},
         {"never above: nothing, but valid", {700, 740}, 1000, 0.0, 1},
-        {"unset samples repeat the last value", {800, kUnset, kUnset}, 1000, 3 * Work(800, second), 1},
-        {"leading unset samples add nothing", {kUnset, kUnset, 800}, 1000, Work(800, second), 1},
+        {"unset samples repeat the last value", {800, kUnsetValue, kUnsetValue}, 1000, 3 * Work(800, second), 1},
+        {"leading unset samples add nothing", {kUnsetValue, kUnsetValue, 800}, 1000, Work(800, second), 1},
         {"a minute at 1100", {1100, 700}, 60000, Work(1100, 1.0 / 60.0), 1},
-        {"nothing set at all", {kUnset, kUnset}, 1000, 0.0, 0},
+        {"nothing set at all", {kUnsetValue, kUnsetValue}, 1000, 0.0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +126,7 @@ TEST(HwiResults, DisabledProbesAndRowsOutsideTheTable)
     ASSERT_EQ(f.Calculate(), 1);
     EXPECT_EQ(f.entry(0)->IsValid(), 1);
     EXPECT_EQ(f.entry(1)->IsValid(), 0);
-    EXPECT_EQ(f.entry(1)->GetHeatWork(), kNotSet);
+    EXPECT_EQ(f.entry(1)->GetHeatWork(), kUnsetValue);
     EXPECT_EQ(f.results()->GetResult(2), nullptr);
     EXPECT_EQ(f.results()->GetResultValue(2, 1, 0), CAnalysisResults::kNoResultValue);
     EXPECT_EQ(f.results()->HasResults(), 1);
@@ -150,7 +149,7 @@ TEST(HwiResults, AWindowStartingWithUnsetSamplesTakesThePreviousWindowsValue)
 {
     // Two inside zones: the first window holds the readings at 0 and 1 s,
     // the second those at 2 to 4 s, none of them set.
-    HwiRun f({{800, 800, kUnset, kUnset, kUnset, 700}});
+    HwiRun f({{800, 800, kUnsetValue, kUnsetValue, kUnsetValue, 700}});
     f.run.file->SetOven(results_run::TimedOven({1, 1}), 0);
     CZoneCalculation& zones = f.parameters->GetZoneCalculation();
     zones.SetCalculationType(CZoneCalculation::typeRanges);

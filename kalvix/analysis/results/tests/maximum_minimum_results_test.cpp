@@ -15,6 +15,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ namespace {
 
 using Results = CMaximumMinimumAnalysisResults;
 
-constexpr double kNotSet = 9e15;
 constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
 constexpr unsigned kAllItems = 0xFFu;
 
@@ -127,7 +127,7 @@ TEST(MaximumMinimumResults, EntriesOfEveryProbeOverTheWholeRun)
     const Row rows[] = {
         {80.0, 2000, 20.0, 0, 54.0, 80.0, 60.0},     // the earlier of two equal maxima
         {70.0, 2000, 25.0, 4000, 50.0, 25.0, 45.0},  // all values differ: the smallest is the mode
-        {100.0, 0, 5.0, 1000, 24.0, 5.0, kNotSet},   // probe type 7 has no delta T of its own
+        {100.0, 0, 5.0, 1000, 24.0, 5.0, kUnsetValue},   // probe type 7 has no delta T of its own
     };
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
@@ -237,7 +237,7 @@ TEST(MaximumMinimumResults, ThresholdSpreadIsTakenAtTheFirstCrossing)
     f.parameters->m_dThreshold = 500.0;
     ASSERT_EQ(f.Calculate(), 1);
     EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), kNoTime);
-    EXPECT_EQ(r->GetSpread(0), kNotSet);
+    EXPECT_EQ(r->GetSpread(0), kUnsetValue);
     EXPECT_EQ(r->GetSpreadHighProbeCount(0), 0);
 }
 
@@ -254,7 +254,7 @@ TEST(MaximumMinimumResults, FlagsChooseTheStatistics)
     const double sd = std::sqrt(680.0);
     const Case cases[] = {
         {"extremes only: statistics count as zero", 0x3, 0.0, 0.0, 0.0, 0.0},
-        {"mean alone", 0x13, 54.0, kNotSet, 0.0, 0.0},
+        {"mean alone", 0x13, 54.0, kUnsetValue, 0.0, 0.0},
         {"standard deviation brings the mean", 0x0B, 54.0, sd, 0.0, 0.0},
         {"mode", 0x23, 0.0, 0.0, 80.0, 0.0},
         {"deviation from the nominal", 0x07, 0.0, 0.0, 0.0, 30.0},
@@ -271,8 +271,8 @@ TEST(MaximumMinimumResults, FlagsChooseTheStatistics)
         EXPECT_DOUBLE_EQ(e->GetMode(), c.mode);
         EXPECT_DOUBLE_EQ(e->GetMaximumDeviation(), c.maximumDeviation);
         // Delta T is asked with flag 128 only.
-        EXPECT_EQ(e->GetDeltaT(), kNotSet);
-        EXPECT_EQ(f.results()->GetDeltaT(0), kNotSet);
+        EXPECT_EQ(e->GetDeltaT(), kUnsetValue);
+        EXPECT_EQ(f.results()->GetDeltaT(0), kUnsetValue);
     }
 }
 
@@ -288,8 +288,8 @@ TEST(MaximumMinimumResults, WindowsWithFewOrNoSamples)
     const CMaximumMinimumResult* e = f.results()->GetResult(0, 0);
     ASSERT_NE(e, nullptr);
     EXPECT_DOUBLE_EQ(e->GetMaximum(), 80.0);
-    EXPECT_EQ(e->GetMean(), kNotSet);
-    EXPECT_EQ(e->GetStandardDeviation(), kNotSet);
+    EXPECT_EQ(e->GetMean(), kUnsetValue);
+    EXPECT_EQ(e->GetStandardDeviation(), kUnsetValue);
 
     // No sample at all: a valid entry without extremes or times.
     CZoom none = Window(50000, 60000);
@@ -299,8 +299,8 @@ TEST(MaximumMinimumResults, WindowsWithFewOrNoSamples)
     e = f.results()->GetResult(0, 0);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->IsValid(), 1);
-    EXPECT_EQ(e->GetMaximum(), kNotSet);
-    EXPECT_EQ(e->GetMinimum(), kNotSet);
+    EXPECT_EQ(e->GetMaximum(), kUnsetValue);
+    EXPECT_EQ(e->GetMinimum(), kUnsetValue);
     EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), kNoTime);
     EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), kNoTime);
     EXPECT_EQ(e->GetMean(), 0.0);
@@ -316,7 +316,7 @@ TEST(MaximumMinimumResults, DisabledProbeHasNoValueAndNoPartInDeltaT)
     const CMaximumMinimumResult* e = r->GetResult(0, 0);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->IsValid(), 0);
-    EXPECT_EQ(e->GetMaximum(), kNotSet);
+    EXPECT_EQ(e->GetMaximum(), kUnsetValue);
     // Only the second probe is left: 70 - 25.
     EXPECT_DOUBLE_EQ(r->GetDeltaT(0), 45.0);
     EXPECT_DOUBLE_EQ(r->GetSpread(0), 0.0);
@@ -580,12 +580,12 @@ TEST(MaximumMinimumResults, ResetKeepsTheShapeAndEmptiesEntries)
     EXPECT_EQ(r.GetPassFailStatus(), 0);
     double value = 0.0;
     EXPECT_EQ(r.GetResult(1, 2)->GetValue(0x40, value), 0);
-    EXPECT_EQ(value, kNotSet);
+    EXPECT_EQ(value, kUnsetValue);
 
     r.AddWindowAlarmFlags(0x200, 1);
     r.Reset(2, 3);
     EXPECT_EQ(r.GetResult(1, 2)->IsValid(), 0);
-    EXPECT_EQ(r.GetResult(1, 2)->GetMaximum(), kNotSet);
+    EXPECT_EQ(r.GetResult(1, 2)->GetMaximum(), kUnsetValue);
     EXPECT_EQ(r.HasWindowAlarm(1), 0);
     EXPECT_EQ(r.GetPassFailStatus(), 2);
     // Zero sizes change nothing.
@@ -660,7 +660,7 @@ TEST(MaximumMinimumResults, OneColumnPerZoneWithZoneAlarms)
         EXPECT_DOUBLE_EQ(r->GetSpread(1), 10.0);
         EXPECT_EQ(r->GetSpreadHighProbe(1, 0), 0);
         EXPECT_DOUBLE_EQ(r->GetDeltaT(0), 40.0);
-        EXPECT_EQ(r->GetDeltaT(1), kNotSet);
+        EXPECT_EQ(r->GetDeltaT(1), kUnsetValue);
 
         // Only the rule's zone raises alarms, and they name it.
         ASSERT_EQ(f.run.GetAlarmCount(), c.alarmCount);
@@ -690,8 +690,8 @@ TEST(MaximumMinimumResults, LiveRunContinuesFromTheStoredEntries)
     ASSERT_NE(e, nullptr);
     EXPECT_DOUBLE_EQ(e->GetMaximum(), 50.0);
     // No statistics while the run is recorded.
-    EXPECT_EQ(e->GetMean(), kNotSet);
-    EXPECT_EQ(e->GetStandardDeviation(), kNotSet);
+    EXPECT_EQ(e->GetMean(), kUnsetValue);
+    EXPECT_EQ(e->GetStandardDeviation(), kUnsetValue);
     EXPECT_EQ(e->GetMode(), 0.0);
     EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), 1000);
     EXPECT_DOUBLE_EQ(r->GetSpread(0), 10.0);

@@ -10,6 +10,7 @@
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(PeakDifferenceResults, ProbesOfOneRunGiveTheStepOfTheLargestSpread)
          [](PeakRun& f) { f.run->GetProbeResult(0)->SetEnabled(0); }, 3.0, 1000, 2, 52.0, 3, 55.0},
         {"difference probe takes no part", {{0, 0, 0}, {50, 52, 50}, {51, 55, 51}},
          [](PeakRun& f) { f.run->GetProbeResult(0)->SetProbeType(7); }, 3.0, 1000, 2, 52.0, 3, 55.0},
-        {"missing reading is skipped", {{10, 9e15, 10}, {12, 40, 13}, {10, 41, 10}}, nullptr, 3.0, 2000, 1, 10.0, 2,
+        {"missing reading is skipped", {{10, kUnsetValue, 10}, {12, 40, 13}, {10, 41, 10}}, nullptr, 3.0, 2000, 1, 10.0, 2,
          13.0},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@ using results_run::Trace;
 
 namespace {
 
-constexpr double kNotSet = 9e15;
-constexpr double kBad = 8999999999999990.0;   // a sample without reading
 using Results = CQIAnalysisResults;
 
 // Through the default band 563..583 and back: the heating passage runs from
@@ -122,7 +121,7 @@ TEST(QIResults, SmoothPassagesGiveRatesFromTheRiseFallAndIndicesOfOne)
         EXPECT_EQ(entry->GetValue(Results::itemCooling, value), 1);
         EXPECT_NEAR(value, r.cooling, 1e-12);
         EXPECT_EQ(entry->GetValue(4, value), 0);
-        EXPECT_EQ(value, kNotSet);
+        EXPECT_EQ(value, kUnsetValue);
     }
     EXPECT_EQ(results->GetQIResult(2, 0), nullptr);
     EXPECT_EQ(results->GetQIResult(0, 1), nullptr);
@@ -164,7 +163,7 @@ TEST(QIResults, SmoothnessIndexSumsReversalsAndDoublesOnReCrossing)
         // pair (1 + 2) / 2 + (2 + 1) / 2 = 3, doubled.
         {"cooling re-crosses 573", {580, 576, 575, 572, 574, 573, 570}, 0, 6, 20, 2.0 * (1.0 + 100.0 * 4.0 / 20)},
         // Samples without reading take part in no difference.
-        {"invalid samples skipped", {565, 570, kBad, 575, 580}, 0, 4, 10, 1.0},
+        {"invalid samples skipped", {565, 570, kUnsetNoReading, 575, 580}, 0, 4, 10, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,15 +186,15 @@ TEST(QIResults, PassagesStopAtThePeakAndNeedAStartBelowTheBand)
         // 590 has reversals (10 + 30) / 2 and (30 + 20) / 2 and falls back
         // below 573: (1 + 100 x 45 / 20) x 2. The cooling passage (600 at
         // 3 s to 590 at 5 s) lies before that end: no cooling index.
-        {"peak below 700", {500, 570, 590, 600, 570, 590, 500}, 452.0, kNotSet},
+        {"peak below 700", {500, 570, 590, 600, 570, 590, 500}, 452.0, kUnsetValue},
         // A peak of 800 stops the heating scan there: 570..590 is smooth.
         // The cooling scan stops at the peak too: 800 570 590, one reversal
         // pair (230 + 20) / 2: 1 + 100 x 125 / 20.
         {"peak stops the scans", {500, 570, 590, 800, 570, 590, 500}, 1.0, 626.0},
         // Never below the band before the passage: no heating index.
-        {"starts inside the band", {570, 580, 590, 600, 590, 580, 570, 500}, kNotSet, 1.0},
+        {"starts inside the band", {570, 580, 590, 600, 590, 580, 570, 500}, kUnsetValue, 1.0},
         // Never reaches the top of the band.
-        {"stays below the top", {500, 570, 575, 570, 500}, kNotSet, kNotSet},
+        {"stays below the top", {500, 570, 575, 570, 500}, kUnsetValue, kUnsetValue},
     };
     const CQIAnalysisParameters parameters;
     for (const Case& c : cases) {
@@ -213,19 +212,19 @@ TEST(QIResults, PassagesStopAtThePeakAndNeedAStartBelowTheBand)
     double heating = 0.0;
     double cooling = 0.0;
     Results::ComputeIndices(probe.get(), &parameters, false, true, heating, cooling);
-    EXPECT_EQ(heating, kNotSet);
+    EXPECT_EQ(heating, kUnsetValue);
     EXPECT_DOUBLE_EQ(cooling, 1.0);
     Results::ComputeIndices(nullptr, &parameters, true, true, heating, cooling);
-    EXPECT_EQ(heating, kNotSet);
-    EXPECT_EQ(cooling, kNotSet);
+    EXPECT_EQ(heating, kUnsetValue);
+    EXPECT_EQ(cooling, kUnsetValue);
 
     // A band without width computes nothing.
     CQIAnalysisParameters flat;
     flat.SetLowTemperature(CDegreesC(0.0, kUnitCelsius));
     flat.SetHighTemperature(CDegreesC(0.0, kUnitCelsius));
     Results::ComputeIndices(probe.get(), &flat, true, true, heating, cooling);
-    EXPECT_EQ(heating, kNotSet);
-    EXPECT_EQ(cooling, kNotSet);
+    EXPECT_EQ(heating, kUnsetValue);
+    EXPECT_EQ(cooling, kUnsetValue);
 }
 
 TEST(QIResults, RelativeRatesDoubleTheIndicesOfProbesTwiceAsFastAsTheSlowest)

@@ -9,6 +9,7 @@
 #include "kalvix/analysis/results/ramp_up_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ namespace {
 using Results = CRampUpAnalysisResults;
 using results_run::Trace;
 
-constexpr double kNotSet = 9e15;
 constexpr double kTolerance = 1e-12;
 constexpr unsigned kBoth = Results::itemRates | Results::itemCureTime;
 
@@ -55,16 +55,16 @@ TEST(RampUpResults, RatesOverConsecutivePeriods)
     struct Case {
         const char* name;
         std::vector<long long> periods;
-        std::vector<double> rates;   // kNotSet: default entry
+        std::vector<double> rates;   // kUnsetValue: default entry
     };
     const Case cases[] = {
         {"two periods", {30000, 30000}, {0.001, 0.002}},
         {"one long period", {60000}, {0.0015}},
         // An empty period moves neither the start time nor the start value.
-        {"empty first period", {0, 30000}, {kNotSet, 0.001}},
-        {"empty middle period", {30000, 0, 30000}, {0.001, kNotSet, 0.002}},
+        {"empty first period", {0, 30000}, {kUnsetValue, 0.001}},
+        {"empty middle period", {30000, 0, 30000}, {0.001, kUnsetValue, 0.002}},
         // The third period would end at 150 s, past the last reading.
-        {"lookup fails in the third period", {30000, 30000, 30000, 30000}, {0.001, 0.002, kNotSet, kNotSet}},
+        {"lookup fails in the third period", {30000, 30000, 30000, 30000}, {0.001, 0.002, kUnsetValue, kUnsetValue}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,8 +75,8 @@ TEST(RampUpResults, RatesOverConsecutivePeriods)
         ASSERT_EQ(f.results()->GetLayerCount(), 1);
         for (size_t j = 0; j < c.rates.size(); ++j) {
             SCOPED_TRACE(j);
-            if (c.rates[j] == kNotSet) {
-                EXPECT_EQ(f.rate(0, static_cast<int>(j)), kNotSet);
+            if (c.rates[j] == kUnsetValue) {
+                EXPECT_EQ(f.rate(0, static_cast<int>(j)), kUnsetValue);
                 EXPECT_EQ(f.valid(0, static_cast<int>(j)), 0);
             } else {
                 EXPECT_NEAR(f.rate(0, static_cast<int>(j)), c.rates[j], kTolerance);
@@ -93,7 +93,7 @@ TEST(RampUpResults, ProbeNeverReachingTheStartKeepsDefaults)
     RampRun f({30000}, {kHeating, {20, 30, 40, 45, 49}});
     ASSERT_EQ(f.analysis.Calculate(), 1);
     EXPECT_NEAR(f.rate(0, 0), 0.001, kTolerance);
-    EXPECT_EQ(f.rate(1, 0), kNotSet);
+    EXPECT_EQ(f.rate(1, 0), kUnsetValue);
     EXPECT_EQ(f.valid(1, 0), 0);
 }
 
@@ -107,7 +107,7 @@ TEST(RampUpResults, OnlyTheFirstLayerIsFilled)
     ASSERT_EQ(f.analysis.Calculate(), 1);
     ASSERT_GT(f.results()->GetLayerCount(), 1);
     for (int layer = 1; layer < f.results()->GetLayerCount(); ++layer) {
-        EXPECT_EQ(f.rate(0, 0, layer), kNotSet);
+        EXPECT_EQ(f.rate(0, 0, layer), kUnsetValue);
         EXPECT_EQ(f.valid(0, 0, layer), 0);
     }
 }

@@ -8,6 +8,7 @@
 #include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@ using results_run::Trace;
 
 namespace {
 
-constexpr double kNotSet = 9e15;
 constexpr unsigned kAllItems = 0x7;
 
 // A survey run (type 7) with a baseline overlay (type 6) and a two-band
@@ -125,7 +125,7 @@ TEST(ReflowMarquonResults, DifferenceRunHoldsTheComparedSamplesOnly)
     // Five samples, a window of three: the last two stay unset; a gap in
     // the survey and an unset baseline sample compare nothing.
     Survey s(4);
-    s.Add(1, {102, kNotSet, 101, 97, 130}, {100, 100, kNotSet, 100, 100});
+    s.Add(1, {102, kUnsetValue, 101, 97, 130}, {100, 100, kUnsetValue, 100, 100});
     s.Add(2, {100, 100}, {});
     ASSERT_EQ(s.Calculate(), 1);
     CVekfile* differences = s.Differences();
@@ -133,7 +133,7 @@ TEST(ReflowMarquonResults, DifferenceRunHoldsTheComparedSamplesOnly)
     ASSERT_EQ(differences->GetProbeCount(), 1);   // no baseline, no difference trace
     const CProbeResult* trace = differences->FindProbeByNumber(1);
     ASSERT_NE(trace, nullptr);
-    const double expected[] = {2, kNotSet, kNotSet, -3, kNotSet};
+    const double expected[] = {2, kUnsetValue, kUnsetValue, -3, kUnsetValue};
     ASSERT_EQ(trace->GetSampleCount(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -147,7 +147,7 @@ TEST(ReflowMarquonResults, DifferenceRunHoldsTheComparedSamplesOnly)
     // The probe without a baseline: only its tolerance status.
     const CReflowMarquonResult* lone = s.Entry(1);
     EXPECT_EQ(lone->IsValid(), 1);
-    EXPECT_EQ(lone->GetLargestDifference(), kNotSet);
+    EXPECT_EQ(lone->GetLargestDifference(), kUnsetValue);
     EXPECT_EQ(lone->GetToleranceStatus(), 2);
 
     // Recalculating reuses the difference trace and the difference run.
@@ -160,7 +160,7 @@ TEST(ReflowMarquonResults, DifferenceRunHoldsTheComparedSamplesOnly)
 TEST(ReflowMarquonResults, DifferenceRunWithoutAnySetValueSpansMinusTwoToTwo)
 {
     Survey s;
-    s.Add(1, {kNotSet, kNotSet, kNotSet}, {100, 100, 100});
+    s.Add(1, {kUnsetValue, kUnsetValue, kUnsetValue}, {100, 100, 100});
     ASSERT_EQ(s.Calculate(), 1);
     EXPECT_DOUBLE_EQ(s.Differences()->GetFullZoom().GetLowValue(), -2);
     EXPECT_DOUBLE_EQ(s.Differences()->GetFullZoom().GetHighValue(), 2);
@@ -388,9 +388,9 @@ TEST(ReflowMarquonResults, EntryValuesStatusAndCopies)
     CReflowMarquonResult entry;
     double value = 0;
     EXPECT_EQ(entry.GetValue(1, value), 1);
-    EXPECT_EQ(value, kNotSet);
+    EXPECT_EQ(value, kUnsetValue);
     EXPECT_EQ(entry.GetValue(4, value), 0);
-    EXPECT_EQ(value, kNotSet);
+    EXPECT_EQ(value, kUnsetValue);
     EXPECT_EQ(entry.GetStatus(), 2);
 
     struct Case {

@@ -8,6 +8,7 @@
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ using results_run::Trace;
 namespace {
 
 constexpr long long kUnset = std::numeric_limits<long long>::max();
-constexpr double kNotSet = 9e15;
 constexpr unsigned kRiseAndFall = 0xF;
 using Results = CRiseFallAnalysisResults;
 
@@ -128,7 +128,7 @@ void ExpectNoRise(const CRiseFallResult* entry)
     EXPECT_EQ(entry->IsRiseFound(), 0);
     EXPECT_EQ(entry->GetRiseTime().GetMilliseconds(), kUnset);
     EXPECT_EQ(entry->GetRiseStartTime().GetMilliseconds(), kUnset);
-    EXPECT_EQ(entry->GetRiseRate(), kNotSet);
+    EXPECT_EQ(entry->GetRiseRate(), kUnsetValue);
 }
 
 void ExpectNoFall(const CRiseFallResult* entry)
@@ -137,7 +137,7 @@ void ExpectNoFall(const CRiseFallResult* entry)
     EXPECT_EQ(entry->IsFallFound(), 0);
     EXPECT_EQ(entry->GetFallTime().GetMilliseconds(), kUnset);
     EXPECT_EQ(entry->GetFallStartTime().GetMilliseconds(), kUnset);
-    EXPECT_EQ(entry->GetFallRate(), kNotSet);
+    EXPECT_EQ(entry->GetFallRate(), kUnsetValue);
 }
 
 } // namespace
@@ -159,7 +159,7 @@ TEST(RiseFallResults, FullRiseAndFallThroughTheRange)
     ExpectFall(e, {7000, 9000, -70.0 / 2000});
     EXPECT_EQ(e->GetRisePlusFallTime().GetMilliseconds(), 4000);
     EXPECT_EQ(e->IsPartial(), 0);
-    EXPECT_EQ(e->GetRiseSlope(), kNotSet);
+    EXPECT_EQ(e->GetRiseSlope(), kUnsetValue);
 
     // The changes of state found on the way.
     const std::vector<CRiseFallSearch>& points = e->GetSearchPoints();
@@ -180,8 +180,8 @@ TEST(RiseFallResults, FullRiseAndFallThroughTheRange)
         {Results::itemRiseRate, 1, 0.025},  {Results::itemFallRate, 1, -0.035},
         {Results::itemRiseTime, 1, 2000.0}, {Results::itemFallTime, 1, 2000.0},
         {Results::itemRiseRate | Results::itemRiseTime, 1, 0.025},
-        {Results::itemPeakAndValley, 0, kNotSet}, {Results::itemRiseSlope, 0, kNotSet},
-        {Results::itemFallSlope | Results::itemRiseRate, 0, kNotSet}, {0x80, 0, kNotSet},
+        {Results::itemPeakAndValley, 0, kUnsetValue}, {Results::itemRiseSlope, 0, kUnsetValue},
+        {Results::itemFallSlope | Results::itemRiseRate, 0, kUnsetValue}, {0x80, 0, kUnsetValue},
     };
     for (const Item& item : items) {
         double value = 0.0;
@@ -252,7 +252,7 @@ TEST(RiseFallResults, SamplesAtTheLimits)
             ExpectNoRise(e);
             double value = 0.0;
             EXPECT_EQ(e->GetValue(Results::itemRiseTime, value), 0);
-            EXPECT_EQ(value, kNotSet);
+            EXPECT_EQ(value, kUnsetValue);
         }
         if (c.fall) {
             ExpectFall(e, c.fallSpan);
@@ -680,8 +680,8 @@ TEST(RiseFallResults, SteepestSlopesInsideTheRiseAndTheFall)
     EXPECT_EQ(e->GetValue(Results::itemFallSlope, value), 1);
     EXPECT_NEAR(value, -0.04, 1e-12);
 
-    EXPECT_EQ(f.Entry(1)->GetRiseSlope(), kNotSet);
-    EXPECT_EQ(f.Entry(1)->GetFallSlope(), kNotSet);
+    EXPECT_EQ(f.Entry(1)->GetRiseSlope(), kUnsetValue);
+    EXPECT_EQ(f.Entry(1)->GetFallSlope(), kUnsetValue);
     // The inner analysis raises nothing of its own.
     EXPECT_EQ(f.run->GetAlarmCount(), 0);
 }
@@ -778,6 +778,6 @@ TEST(RiseFallResults, SlopesOnlyForTemperatureResults)
               1);
     ASSERT_EQ(humidity.GetRowCount(), 1);
     ExpectRise(humidity.GetResult(0, 0), {3000, 6000, 0.025});
-    EXPECT_EQ(humidity.GetResult(0, 0)->GetRiseSlope(), kNotSet);
-    EXPECT_EQ(humidity.GetResult(0, 0)->GetFallSlope(), kNotSet);
+    EXPECT_EQ(humidity.GetResult(0, 0)->GetRiseSlope(), kUnsetValue);
+    EXPECT_EQ(humidity.GetResult(0, 0)->GetFallSlope(), kUnsetValue);
 }

@@ -13,6 +13,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@ namespace {
 using Results = CSlopeAnalysisResults;
 using results_run::Trace;
 
-constexpr double kNotSet = 9e15;
 constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
 constexpr double kTolerance = 1e-12;
 constexpr unsigned kAllItems = 0x3Fu;
@@ -98,13 +98,13 @@ TEST(SlopeResults, EntryDefaultsAndValues)
     entry.SetRunningSums(1.0, 2.0, 3.0, 4.0, 5);
     entry.AddAlarmFlags(0x2);
 
-    // Every item answers, an unset one with 9e15; other items fail.
+    // Every item answers, an unset one with kUnsetValue; other items fail.
     const struct {
         unsigned item;
         int ok;
         double value;
     } items[] = {{0x1, 1, 0.5}, {0x2, 1, -0.25}, {0x4, 1, 0.125}, {0x8, 1, 1.0},
-                 {0x10, 1, 2.0}, {0x20, 1, kNotSet}, {0x40, 0, kNotSet}, {0x3, 0, kNotSet}};
+                 {0x10, 1, 2.0}, {0x20, 1, kUnsetValue}, {0x40, 0, kUnsetValue}, {0x3, 0, kUnsetValue}};
     for (const auto& c : items) {
         SCOPED_TRACE(c.item);
         double value = 0.0;
@@ -138,14 +138,14 @@ TEST(SlopeResults, StraightLineGivesItsSlopeEverywhere)
         // The first full window is centred on the second sample.
         EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), 1000);
         // Nothing falls.
-        EXPECT_EQ(e->GetSteepestFall(), kNotSet);
+        EXPECT_EQ(e->GetSteepestFall(), kUnsetValue);
         EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), kNoTime);
         // The peak is the last sample: the slope to it is the overall one.
         EXPECT_NEAR(e->GetSlopeToPeak(), 0.002, kTolerance);
         if (items & 0x4) {
             EXPECT_NEAR(e->GetOverallSlope(), 0.002, kTolerance);
         } else {
-            EXPECT_EQ(e->GetOverallSlope(), kNotSet);
+            EXPECT_EQ(e->GetOverallSlope(), kUnsetValue);
         }
     }
 }
@@ -179,8 +179,8 @@ TEST(SlopeResults, SteepestRiseAndFallOverTheSlidingWindow)
         EXPECT_NEAR(e->GetSteepestFall(), c.fall, kTolerance);
         EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), 8000);
         // Only what was asked for.
-        EXPECT_EQ(e->GetOverallSlope(), kNotSet);
-        EXPECT_EQ(e->GetSlopeToPeak(), kNotSet);
+        EXPECT_EQ(e->GetOverallSlope(), kUnsetValue);
+        EXPECT_EQ(e->GetSlopeToPeak(), kUnsetValue);
     }
 
     // Asked for the fall only with separate windows, the rise pass is skipped.
@@ -188,7 +188,7 @@ TEST(SlopeResults, SteepestRiseAndFallOverTheSlidingWindow)
     f.parameters->SetSeparateNegativePeriod(1);
     f.parameters->SetNegativeSlopePeriod(CMilliseconds(4000));
     ASSERT_EQ(f.Calculate(0x2), 1);
-    EXPECT_EQ(f.entry(0)->GetSteepestRise(), kNotSet);
+    EXPECT_EQ(f.entry(0)->GetSteepestRise(), kUnsetValue);
     EXPECT_NEAR(f.entry(0)->GetSteepestFall(), -0.008, kTolerance);
 }
 
@@ -198,9 +198,9 @@ TEST(SlopeResults, FallIsNeverPositive)
     // falls has no steepest rise.
     SlopeRun f({{0, 10, 20, 30, 40}, {40, 30, 20, 10, 0}});
     ASSERT_EQ(f.Calculate(0x3), 1);
-    EXPECT_EQ(f.entry(0)->GetSteepestFall(), kNotSet);
+    EXPECT_EQ(f.entry(0)->GetSteepestFall(), kUnsetValue);
     EXPECT_NEAR(f.entry(0)->GetSteepestRise(), 0.01, kTolerance);
-    EXPECT_EQ(f.entry(1)->GetSteepestRise(), kNotSet);
+    EXPECT_EQ(f.entry(1)->GetSteepestRise(), kUnsetValue);
     EXPECT_NEAR(f.entry(1)->GetSteepestFall(), -0.01, kTolerance);
 }
 
@@ -223,7 +223,7 @@ TEST(SlopeResults, SeveralIntervalsUseTimeWindows)
     ASSERT_NE(e, nullptr);
     EXPECT_NEAR(e->GetSteepestRise(), 0.004, kTolerance);
     EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), 4000);
-    EXPECT_EQ(e->GetSteepestFall(), kNotSet);
+    EXPECT_EQ(e->GetSteepestFall(), kUnsetValue);
     // The overall regression uses the real sample times.
     EXPECT_GT(e->GetOverallSlope(), 0.0);
     EXPECT_LT(e->GetOverallSlope(), 0.004);
@@ -252,7 +252,7 @@ TEST(SlopeResults, RegressionSlopesToThePeakAndFromTheLevels)
     ASSERT_EQ(f.Calculate(0x20), 1);
     EXPECT_NEAR(f.entry(0)->GetSteepestRise(), 0.02, kTolerance);
     EXPECT_NEAR(f.entry(0)->GetSteepestRiseAfterLevel(), 0.01, kTolerance);
-    EXPECT_EQ(f.entry(0)->GetOverallSlope(), kNotSet);
+    EXPECT_EQ(f.entry(0)->GetOverallSlope(), kUnsetValue);
 
     // With the peak as the last sample and no overall slope asked for, the
     // slope from the level is still the regression to the peak.
@@ -265,8 +265,8 @@ TEST(SlopeResults, RegressionSlopesToThePeakAndFromTheLevels)
     f.parameters->SetThresholdTemperature(100.0);
     f.parameters->SetReferenceTemperature(100.0);
     ASSERT_EQ(f.Calculate(kAllItems), 1);
-    EXPECT_EQ(f.entry(0)->GetSlopeFromLevelToPeak(), kNotSet);
-    EXPECT_EQ(f.entry(0)->GetSteepestRiseAfterLevel(), kNotSet);
+    EXPECT_EQ(f.entry(0)->GetSlopeFromLevelToPeak(), kUnsetValue);
+    EXPECT_EQ(f.entry(0)->GetSteepestRiseAfterLevel(), kUnsetValue);
     EXPECT_NEAR(f.entry(0)->GetSteepestRise(), 0.02, kTolerance);
 }
 
@@ -283,12 +283,12 @@ TEST(SlopeResults, PerProbeWindowsReplaceTheCalculationWindow)
     ASSERT_NE(rise, nullptr);
     EXPECT_NEAR(rise->GetSteepestRise(), 0.01, kTolerance);
     EXPECT_EQ(rise->GetSteepestRiseTime().GetMilliseconds(), 3000);
-    EXPECT_EQ(rise->GetSteepestFall(), kNotSet);
+    EXPECT_EQ(rise->GetSteepestFall(), kUnsetValue);
     EXPECT_NEAR(rise->GetOverallSlope(), 0.01, kTolerance);   // 0 10 20 30
 
     const CSlopeResult* fall = f.entry(1);
     ASSERT_NE(fall, nullptr);
-    EXPECT_EQ(fall->GetSteepestRise(), kNotSet);
+    EXPECT_EQ(fall->GetSteepestRise(), kUnsetValue);
     EXPECT_NEAR(fall->GetSteepestFall(), -0.01, kTolerance);
     EXPECT_EQ(fall->GetSteepestFallTime().GetMilliseconds(), 8000);
 
@@ -298,7 +298,7 @@ TEST(SlopeResults, PerProbeWindowsReplaceTheCalculationWindow)
     ASSERT_EQ(f.Calculate(0x7), 1);
     f.results()->SetProbeWindows(nullptr);
     EXPECT_EQ(f.entry(1)->IsValid(), 0);
-    EXPECT_EQ(f.entry(1)->GetSteepestFall(), kNotSet);
+    EXPECT_EQ(f.entry(1)->GetSteepestFall(), kUnsetValue);
 }
 
 TEST(SlopeResults, OneColumnPerZoneRange)
@@ -325,7 +325,7 @@ TEST(SlopeResults, DisabledAndDifferenceProbes)
     ASSERT_EQ(f.Calculate(0x3), 1);
     // A disabled probe keeps an empty entry.
     EXPECT_EQ(f.entry(1)->IsValid(), 0);
-    EXPECT_EQ(f.entry(1)->GetSteepestRise(), kNotSet);
+    EXPECT_EQ(f.entry(1)->GetSteepestRise(), kUnsetValue);
     // A difference probe is calculated but raises no alarm.
     EXPECT_NEAR(f.entry(2)->GetSteepestRise(), 0.01, kTolerance);
     EXPECT_EQ(f.entry(2)->HasAlarm(), 0);
@@ -360,8 +360,8 @@ TEST(SlopeResults, Failures)
         f.parameters->SetNegativeSlopePeriod(CMilliseconds(10000));
         ASSERT_EQ(f.Calculate(0x3), 1);
         EXPECT_EQ(f.entry(0)->IsValid(), 1);
-        EXPECT_EQ(f.entry(0)->GetSteepestRise(), kNotSet);
-        EXPECT_EQ(f.entry(0)->GetSteepestFall(), kNotSet);
+        EXPECT_EQ(f.entry(0)->GetSteepestRise(), kUnsetValue);
+        EXPECT_EQ(f.entry(0)->GetSteepestFall(), kUnsetValue);
     }
 }
 
@@ -393,7 +393,7 @@ TEST(SlopeResults, SeparateLoggerTabsContinueFromTheStoredEntry)
     // Without the setting the late window is calculated on its own.
     f.run->SetSeparateLoggerTabs(0, false);
     ASSERT_EQ(r->CalculateZoom(f.run.get(), &late, -1, 0x7, f.parameters, 0), 1);
-    EXPECT_EQ(r->GetSlopeResult(0, 0)->GetSteepestRise(), kNotSet);
+    EXPECT_EQ(r->GetSlopeResult(0, 0)->GetSteepestRise(), kUnsetValue);
     EXPECT_LT(r->GetSlopeResult(0, 0)->GetOverallSlope(), 0.0);
 }
 

@@ -14,6 +14,7 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ TEST(SolarResults, BandSlopeIsMeasuredInsideEachProbesRise)
     EXPECT_NEAR(results.GetResultValue(0, 0x40, 0), 0.1, 1e-12);
     EXPECT_NEAR(results.GetResultValue(1, 0x40, 0), 0.03, 1e-12);
     EXPECT_EQ(results.GetResultValue(1, 0x80, 0), results.GetResultValue(1, 0x40, 0));
-    EXPECT_GE(results.GetResultValue(2, 0x40, 0), 9e15);   // no sample in its window
+    EXPECT_GE(results.GetResultValue(2, 0x40, 0), kUnsetValue);   // no sample in its window
     // The windows were only lent for the calculation.
     const auto* slopes = dynamic_cast<CSlopeAnalysisResults*>(results.GetBandSlopeAnalysis().GetResults());
     ASSERT_NE(slopes, nullptr);

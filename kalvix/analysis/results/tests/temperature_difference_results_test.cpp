@@ -10,6 +10,7 @@
 #include "kalvix/analysis/results/temperature_difference_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@ namespace {
 
 using Results = CTemperatureDifferenceAnalysisResults;
 
-constexpr double kNotSet = 9e15;
 
 // A run with probes A (index 0) and B (index 1), 1000 ms apart, and the
 // analysis comparing them with one rule (id 1, limit 4, active).
@@ -63,8 +63,8 @@ TEST(TemperatureDifferenceResults, TraceAndSignedLargestDifference)
         {"constant difference: the first sample", {100, 100, 100, 100}, {97, 97, 97, 97}, {3, 3, 3, 3}, 3.0, 0},
         {"largest magnitude keeps its sign", {100, 100, 100, 100}, {99, 99, 104, 99}, {1, 1, -4, 1}, -4.0, 2000},
         {"equal magnitudes keep the earlier", {100, 100, 100}, {98, 102, 98}, {2, -2, 2}, 2.0, 0},
-        {"B shorter: samples past it stay empty", {100, 100, 100, 100}, {90, 95}, {10, 5, kNotSet, kNotSet}, 10.0, 0},
-        {"missing reading of B is skipped", {100, 100, 100}, {99, kNotSet, 90}, {1, kNotSet, 10}, 10.0, 2000},
+        {"B shorter: samples past it stay empty", {100, 100, 100, 100}, {90, 95}, {10, 5, kUnsetValue, kUnsetValue}, 10.0, 0},
+        {"missing reading of B is skipped", {100, 100, 100}, {99, kUnsetValue, 90}, {1, kUnsetValue, 10}, 10.0, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +293,7 @@ TEST(TemperatureDifferenceResults, GridAndStatusOfEmptyResults)
     CTemperatureDifferenceResult* entry = results.GetZoneResult(1);
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->IsValid());
-    EXPECT_GE(entry->GetDifference().GetCelsius(), kNotSet);
+    EXPECT_GE(entry->GetDifference().GetCelsius(), kUnsetValue);
     EXPECT_EQ(entry->GetResultStatus(), 2);
     entry->SetStatus(1);
     EXPECT_EQ(results.GetWorstStatus(), 1);

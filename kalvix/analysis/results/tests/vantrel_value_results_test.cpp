@@ -15,6 +15,7 @@
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -411,7 +412,7 @@ TEST(VantrelValueResults, AboveCapAlarmReportsTheValueAsNotSet)
     value.AddRule(CVantrelValueAnalysisParameters::alarmValueAbove, 150);
     ASSERT_EQ(value.analysis.Calculate(), 1);
     ASSERT_EQ(run->GetAlarmCount(), 1);
-    EXPECT_DOUBLE_EQ(run->GetAlarm(0)->GetMeasuredValue(), 9e15);
+    EXPECT_DOUBLE_EQ(run->GetAlarm(0)->GetMeasuredValue(), kUnsetValue);
 }
 
 TEST(VantrelValueResults, AlarmsOfOtherSchedulesOnlyWhenAlarmsPerScheduleIsOn)
@@ -501,7 +502,7 @@ TEST(VantrelValueResults, OutOfLimitsFollowsTheRules)
     };
     const Case cases[] = {
         {100, 100, 0, 0},   {100, 120.4, 0, 0}, {100, 120.6, 0, 1}, {100, 79.6, 0, 0},
-        {100, 79.4, 0, 1},  {131, 100, 0, 1},   {9e15, 100, 0, 0},  {100, 9e15, 0, 0},
+        {100, 79.4, 0, 1},  {131, 100, 0, 1},   {kUnsetValue, 100, 0, 0},  {100, kUnsetValue, 0, 0},
         // Not the selected schedule, and no such schedule.
         {131, 500, 1, 0},
     };
@@ -763,7 +764,7 @@ TEST(VantrelValueResults, SamplesWithoutReadingGiveAValueOfZeroAndNoPeak)
     ASSERT_NE(value.Entry(0), nullptr);
     EXPECT_TRUE(value.Entry(0)->IsValid());
     EXPECT_DOUBLE_EQ(value.Entry(0)->GetCureValue(), 0.0);
-    EXPECT_GE(value.Entry(0)->GetPeak(), 9e15);
+    EXPECT_GE(value.Entry(0)->GetPeak(), kUnsetValue);
     EXPECT_EQ(value.Entry(0)->GetTimeAboveLow().GetMilliseconds(), 0);
     EXPECT_EQ(value.Entry(0)->GetAlarmFlags(), 0u);
     EXPECT_EQ(run->GetAlarmCount(), 0);

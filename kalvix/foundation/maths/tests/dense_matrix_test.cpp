@@ -1,4 +1,5 @@
 #include "kalvix/foundation/maths/dense_matrix.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(LUDecompose, ArgumentAndSingularityCodes)
     };
     Matrix dependent{{1, 2}, {2, 4}};
     Matrix zeroRow{{1, 2, 3}, {0, 0, 0}, {4, 5, 6}};
-    Matrix invalid{{1, 8999999999999900.0}, {2, 3}};
+    Matrix invalid{{1, kUnsetInvalid}, {2, 3}};
     Matrix fine{{4, 3}, {6, 3}};
     Case cases[] = {
         {"second row twice the first", &dependent, 2, 2, 0x87270013u},
@@ -115,7 +116,7 @@ TEST(LUBackSubstitute, SolvesAndChecksPermutation)
     int bad[3] = {0, 5, 2};
     double rhs[3] = {1, 2, 3};
     EXPECT_EQ(LUBackSubstitute(3, 3, a.get(), bad, rhs), 0x87270011u);
-    double invalidRhs[3] = {1, 8999999999999900.0, 3};
+    double invalidRhs[3] = {1, kUnsetInvalid, 3};
     int identity[3] = {0, 1, 2};
     EXPECT_EQ(LUBackSubstitute(3, 3, a.get(), identity, invalidRhs), 0x8727000bu);
     EXPECT_EQ(LUBackSubstitute(3, 2, a.get(), identity, rhs), 0x87270010u);

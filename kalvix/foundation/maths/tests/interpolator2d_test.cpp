@@ -1,4 +1,5 @@
 #include "kalvix/foundation/maths/interpolator2d.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kNotSet = 8999999999999900.0;
 
 CLine Calculated(double x1, double y1, double x2, double y2)
 {
@@ -239,7 +239,7 @@ TEST(Interpolator, EmptyAndCoincidentPointSets)
     same.SetBounds(0, 0, 50, 30);
     same.AddPoint(20, 10, 4);
     same.AddPoint(20, 10, 8);
-    same.AddPoint(20, 10, kNotSet);   // no reading: left out of the mean
+    same.AddPoint(20, 10, kUnsetInvalid);   // no reading: left out of the mean
     same.Triangulate();
     EXPECT_TRUE(same.AllPointsCoincide());
     double value = 0;
@@ -260,7 +260,7 @@ TEST(Interpolator, BoundsAndStoredPoints)
     field.SetBounds(0, 0, 0, 10);   // x bounds both 0: still not set
     field.AddPoint(0, 1, 5);
     EXPECT_EQ(field.GetPointCount(), 0);
-    field.SetBounds(kNotSet, kNotSet, 10, kNotSet);   // only the valid bound is taken
+    field.SetBounds(kUnsetInvalid, kUnsetInvalid, 10, kUnsetInvalid);   // only the valid bound is taken
     field.AddPoint(10 + 5e-10, 10, 5);                // on the edge within 1e-9
     field.AddPoint(10.1, 5, 5);
     field.AddPoint(5, -0.1, 5);
@@ -290,7 +290,7 @@ TEST(Interpolator, BorderValuesFromNearestReadings)
     EXPECT_NEAR(value, (10.0 / 14 + 40.0 / 16) / (1.0 / 14 + 1.0 / 16), 1e-12);
 
     // A point without a reading takes no part.
-    field.SetPointValue(2, kNotSet);
+    field.SetPointValue(2, kUnsetInvalid);
     ASSERT_TRUE(field.EstimateBoundaryValue(50, 0, &value));
     EXPECT_EQ(value, 10.0);
 

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/maths/line_fit.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr double kNotSet = 8999999999999900.0;
-constexpr double kUnbounded = 8999999999999899.0;
 constexpr double kFiller = 1.7976931348623157e308;
 
 TEST(TwoPointLines, SlopeAndLineThroughPoints)
@@ -22,10 +21,10 @@ TEST(TwoPointLines, SlopeAndLineThroughPoints)
         double intercept;
     } cases[] = {
         {0, 1, 2, 5, 0, 2, 0, 1},
-        {1, 2, 1, 5, 0, kUnbounded, 0x87200016u, 0},   // vertical
+        {1, 2, 1, 5, 0, kUnboundedValue, 0x87200016u, 0},   // vertical
         {1, 2, 1, 2, 11, 0, 0x8720000bu, 0},            // coincident
         {1, 2, 1 + 5e-10, 2, 11, 0, 0x8720000bu, 0},    // coincident within 1e-9
-        {kNotSet, 2, 3, 4, 11, 0, 0x8720000bu, 0},
+        {kUnsetInvalid, 2, 3, 4, 11, 0, 0x8720000bu, 0},
     };
     for (const auto& c : cases) {
         double slope = -7;
@@ -49,12 +48,12 @@ TEST(TwoPointLines, CompletingAPoint)
         MathResult code;
         double ex, ey;
     } cases[] = {
-        {2, 0, 1, 3, kNotSet, 0, 3, 7},            // y from x
-        {2, 0, 1, kNotSet, 9, 0, 4, 9},            // x from y
-        {0, 0, 1, kNotSet, 9, 11, kNotSet, 9},     // flat line, x wanted
-        {kUnbounded, 0, 1, 3, kNotSet, 11, 3, kNotSet},
-        {2, 0, 1, kNotSet, kNotSet, 11, kNotSet, kNotSet},
-        {kNotSet, 0, 1, 3, kNotSet, 11, 3, kNotSet},
+        {2, 0, 1, 3, kUnsetInvalid, 0, 3, 7},            // y from x
+        {2, 0, 1, kUnsetInvalid, 9, 0, 4, 9},            // x from y
+        {0, 0, 1, kUnsetInvalid, 9, 11, kUnsetInvalid, 9},     // flat line, x wanted
+        {kUnboundedValue, 0, 1, 3, kUnsetInvalid, 11, 3, kUnsetInvalid},
+        {2, 0, 1, kUnsetInvalid, kUnsetInvalid, 11, kUnsetInvalid, kUnsetInvalid},
+        {kUnsetInvalid, 0, 1, 3, kUnsetInvalid, 11, 3, kUnsetInvalid},
     };
     for (const auto& c : cases) {
         double x = c.x, y = c.y;
@@ -62,17 +61,17 @@ TEST(TwoPointLines, CompletingAPoint)
         EXPECT_EQ(x, c.ex);
         EXPECT_EQ(y, c.ey);
     }
-    double x = kNotSet, y = 5;
+    double x = kUnsetInvalid, y = 5;
     EXPECT_EQ(SolveLineThroughPoints(0, 1, 2, 5, &x, &y), 0u);
     EXPECT_EQ(x, 2.0);
     x = 1;
-    y = kNotSet;
+    y = kUnsetInvalid;
     EXPECT_EQ(SolveLineThroughPoints(1, 1, 1, 1, &x, &y), 11u);
 }
 
 TEST(TwoPointLines, AnglesDistancesAndPerpendicularFoot)
 {
-    EXPECT_EQ(SlopeToAngleFromVertical(kUnbounded), 0.0);
+    EXPECT_EQ(SlopeToAngleFromVertical(kUnboundedValue), 0.0);
     EXPECT_NEAR(SlopeToAngleFromVertical(0), 90, 1e-12);
     EXPECT_NEAR(SlopeToAngleFromVertical(-1), 45, 1e-12);
 
@@ -106,12 +105,12 @@ TEST(LinearFit, FitsAndCodes)
         double slope, intercept;
     } cases[] = {
         {{0, 2}, {1, 5}, 0, 0, 2, 1},
-        {{1, 1, 1}, {1, 2, 3}, 0, 0, kUnbounded, 0},
+        {{1, 1, 1}, {1, 2, 3}, 0, 0, kUnboundedValue, 0},
         {{4}, {1}, 0, 0x87210008u, 0, 0},
         {{0, 2}, {1, 5}, 3, 0x87210018u, 0, 0},
         // A pair with an invalid y is left out of the sums.
-        {{0, 1, 2, 3}, {1, kNotSet, 5, 7}, 3, 0, 2, 1},
-        {{kNotSet, kNotSet}, {1, 2}, 0, 0x87210008u, 0, 0},
+        {{0, 1, 2, 3}, {1, kUnsetInvalid, 5, 7}, 3, 0, 2, 1},
+        {{kUnsetInvalid, kUnsetInvalid}, {1, 2}, 0, 0x87210008u, 0, 0},
     };
     for (const auto& c : cases) {
         double slope = -1, intercept = -1;
@@ -126,7 +125,7 @@ TEST(LinearFit, FitsAndCodes)
 
 TEST(LinearFit, EvenStepsAndAccumulatedSums)
 {
-    const double y[] = {1, 3, kNotSet, 7, 9};
+    const double y[] = {1, 3, kUnsetInvalid, 7, 9};
     double slope = 0, lo = 0, hi = 0;
     ASSERT_EQ(LinearFitEvenSteps(5, 0.5, y, &slope, &lo, &hi), 0u);
     EXPECT_NEAR(slope, 4, 1e-12);   // x advances over the invalid sample too
@@ -165,7 +164,7 @@ TEST(QuadraticFit, ParabolaAndDegenerateCases)
         {{0, 1, 2}, {0, 1, 4}, 0, 1, 0, 0},
         {{-1, 0, 1, 2}, {6, 3, 2, 3}, 0, 1, -2, 3},
         {{0, 1, 0, 1}, {1, 2, 1, 2}, 0x87220008u, 0, 0, 0},
-        {{2, 2, 2}, {1, 2, 3}, 0, 0, kUnbounded, 0},
+        {{2, 2, 2}, {1, 2, 3}, 0, 0, kUnboundedValue, 0},
         {{0, 1, 2}, {4, 4, 4}, 0, 0, 0, 4},
     };
     for (const auto& c : cases) {
@@ -184,12 +183,12 @@ TEST(QuadraticFit, RootsAndEvaluation)
         MathResult code;
         double r1, r2;
     } cases[] = {
-        {1, -2, 1, 15, kNotSet, kNotSet},   // a double root counts as none
+        {1, -2, 1, 15, kUnsetInvalid, kUnsetInvalid},   // a double root counts as none
         {1, 0, -4, 0, 2, -2},
         {0, 2, -4, 0, 2, 2},
-        {0, 0, 1, 15, kNotSet, kNotSet},
-        {1, 0, 4, 15, kNotSet, kNotSet},
-        {kNotSet, 0, 4, 4, kNotSet, kNotSet},
+        {0, 0, 1, 15, kUnsetInvalid, kUnsetInvalid},
+        {1, 0, 4, 15, kUnsetInvalid, kUnsetInvalid},
+        {kUnsetInvalid, 0, 4, 4, kUnsetInvalid, kUnsetInvalid},
     };
     for (const auto& c : cases) {
         double r1 = 0, r2 = 0;
@@ -202,7 +201,7 @@ TEST(QuadraticFit, RootsAndEvaluation)
     EXPECT_EQ(y, 3.0);
     EXPECT_EQ(EvaluateLinear(2, 3, 1, &y), 0u);
     EXPECT_EQ(y, 7.0);
-    EXPECT_EQ(EvaluateLinear(2, kNotSet, 1, &y), 4u);
+    EXPECT_EQ(EvaluateLinear(2, kUnsetInvalid, 1, &y), 4u);
 }
 
 TEST(WindowSlopes, WindowsAndSteepest)
@@ -216,7 +215,7 @@ TEST(WindowSlopes, WindowsAndSteepest)
     } bad[] = {{-1, 2}, {2, 8}, {3, 2}};
     for (const auto& r : bad) {
         EXPECT_EQ(WindowSlope(8, v, r.start, r.end, 1, &slope, 0), 0x87200015u);
-        EXPECT_EQ(slope, kNotSet);
+        EXPECT_EQ(slope, kUnsetInvalid);
     }
     double lo = 0, hi = 0;
     ASSERT_EQ(WindowSlopeAndRange(8, v, 2, 4, 1, &slope, &lo, &hi), 0u);

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -7,23 +8,21 @@
 
 namespace {
 
-constexpr double kNotSet = 8999999999999900.0;
-constexpr double kUnbounded = 8999999999999899.0;
 constexpr double kMaxDouble = 1.7976931348623157e308;
 
 TEST(NumericReservedValues, BoundariesOfInvalidAndUnbounded)
 {
-    EXPECT_TRUE(IsInvalidValue(kNotSet));
-    EXPECT_TRUE(IsInvalidValue(-kNotSet));
+    EXPECT_TRUE(IsInvalidValue(kUnsetInvalid));
+    EXPECT_TRUE(IsInvalidValue(-kUnsetInvalid));
     EXPECT_TRUE(IsInvalidValue(kMaxDouble));
     EXPECT_TRUE(IsInvalidValue(-kMaxDouble));
-    EXPECT_FALSE(IsInvalidValue(kUnbounded));
-    EXPECT_FALSE(IsInvalidValue(-kUnbounded));
+    EXPECT_FALSE(IsInvalidValue(kUnboundedValue));
+    EXPECT_FALSE(IsInvalidValue(-kUnboundedValue));
     EXPECT_TRUE(IsValidValue(0.0));
-    EXPECT_EQ(GetNotSetValue(), kNotSet);
-    EXPECT_EQ(GetUnboundedValue(), kUnbounded);
-    EXPECT_TRUE(IsUnboundedValue(kUnbounded));
-    EXPECT_FALSE(IsUnboundedValue(kNotSet));
+    EXPECT_EQ(GetNotSetValue(), kUnsetInvalid);
+    EXPECT_EQ(GetUnboundedValue(), kUnboundedValue);
+    EXPECT_TRUE(IsUnboundedValue(kUnboundedValue));
+    EXPECT_FALSE(IsUnboundedValue(kUnsetInvalid));
 }
 
 TEST(NumericComparisons, ToleranceAndInvalidOperands)
@@ -40,13 +39,13 @@ TEST(NumericComparisons, ToleranceAndInvalidOperands)
     EXPECT_TRUE(IsEqualDouble(0.0, 0.99e-9));
 
     // An invalid operand makes a comparison false only when asked.
-    EXPECT_FALSE(IsEqualDouble(kNotSet, kNotSet, true));
-    EXPECT_TRUE(IsEqualDouble(kNotSet, kNotSet, false));
-    EXPECT_FALSE(IsGreaterDouble(kNotSet, 1.0, true));
-    EXPECT_TRUE(IsGreaterDouble(kNotSet, 1.0, false));
-    EXPECT_FALSE(IsLessOrEqualDouble(1.0, kNotSet, true));
+    EXPECT_FALSE(IsEqualDouble(kUnsetInvalid, kUnsetInvalid, true));
+    EXPECT_TRUE(IsEqualDouble(kUnsetInvalid, kUnsetInvalid, false));
+    EXPECT_FALSE(IsGreaterDouble(kUnsetInvalid, 1.0, true));
+    EXPECT_TRUE(IsGreaterDouble(kUnsetInvalid, 1.0, false));
+    EXPECT_FALSE(IsLessOrEqualDouble(1.0, kUnsetInvalid, true));
     // Or-equal forms test equality before validity.
-    EXPECT_TRUE(IsGreaterOrEqualDouble(kNotSet, kNotSet, true));
+    EXPECT_TRUE(IsGreaterOrEqualDouble(kUnsetInvalid, kUnsetInvalid, true));
 }
 
 TEST(NumericComparisons, SmallPredicates)
@@ -116,12 +115,12 @@ TEST(NumericRounding, DecimalsAndOneDecimal)
 TEST(NumericSets, EqualityAndDistinctValues)
 {
     int differs = -1, allEqual = -1;
-    const double single[] = {kNotSet, 4.0};
+    const double single[] = {kUnsetInvalid, 4.0};
     EXPECT_EQ(CheckAllEqual(2, single, &differs, &allEqual), 0u);
     EXPECT_EQ(differs, 0);
     EXPECT_EQ(allEqual, 0);
 
-    const double same[] = {4.0, kNotSet, 4.0 + 1e-10, 4.0};
+    const double same[] = {4.0, kUnsetInvalid, 4.0 + 1e-10, 4.0};
     EXPECT_EQ(CheckAllEqual(4, same, &differs, &allEqual), 0u);
     EXPECT_EQ(differs, 0);
     EXPECT_EQ(allEqual, 1);
@@ -139,14 +138,14 @@ TEST(NumericSets, EqualityAndDistinctValues)
     const double near[] = {2.0, 1.0 + 5e-10, 1.0};
     EXPECT_EQ(CountDistinctValues(3, near, &count), 0u);
     EXPECT_EQ(count, 2);
-    const double invalid[] = {kNotSet, -kMaxDouble};
+    const double invalid[] = {kUnsetInvalid, -kMaxDouble};
     EXPECT_EQ(CountDistinctValues(2, invalid, &count), 0u);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(CountDistinctValues(-1, near, &count), 0x87200002u);
     EXPECT_EQ(CountDistinctValues(3, nullptr, &count), 0x87200001u);
 
     int reached = -1;
-    const double three[] = {1.0, 1.0, kNotSet, 2.0, 3.0};
+    const double three[] = {1.0, 1.0, kUnsetInvalid, 2.0, 3.0};
     EXPECT_EQ(HasDistinctValues(5, three, 3, &reached), 0u);
     EXPECT_EQ(reached, 1);
     EXPECT_EQ(HasDistinctValues(5, three, 4, &reached), 0u);
@@ -216,7 +215,7 @@ TEST(NumericExtremes, MaximumMinimumAndMean)
     EXPECT_EQ(mx, 7.0);
     EXPECT_EQ(index, 1);
 
-    const double none[] = {kNotSet};
+    const double none[] = {kUnsetInvalid};
     double mn = 0;
     EXPECT_EQ(FindMinimum(1, none, &mn), 0x87200004u);
     EXPECT_EQ(mn, kMaxDouble);
@@ -225,7 +224,7 @@ TEST(NumericExtremes, MaximumMinimumAndMean)
     EXPECT_EQ(FindMaximum(1, none, &mx, nullptr), 0x87200004u);
     EXPECT_EQ(mx, -kMaxDouble);
 
-    const double mixed[] = {-4, 2, kNotSet, -1, 3};
+    const double mixed[] = {-4, 2, kUnsetInvalid, -1, 3};
     ASSERT_EQ(FindMaxMin(5, mixed, &mx, &mn), 0u);
     EXPECT_EQ(mx, 3.0);
     EXPECT_EQ(mn, -4.0);
@@ -253,7 +252,7 @@ TEST(NumericExtremes, MaximumMinimumAndMean)
     EXPECT_EQ(mx, 2.0);
     EXPECT_DOUBLE_EQ(mean, 1.0);
 
-    const double a1[] = {1, 9}, a2[] = {12, kNotSet};
+    const double a1[] = {1, 9}, a2[] = {12, kUnsetInvalid};
     const double* arrays[] = {a1, a2};
     ASSERT_EQ(FindMaximumOfArrays(2, 2, arrays, &mx), 0u);
     EXPECT_EQ(mx, 12.0);
@@ -271,7 +270,7 @@ TEST(NumericExtremes, MaximumMinimumAndMean)
 
 TEST(NumericSums, PowersProductsAndScaling)
 {
-    const double v[] = {1, 2, kNotSet, 3};
+    const double v[] = {1, 2, kUnsetInvalid, 3};
     double s = -1;
     ASSERT_EQ(SumPowers(4, v, 0, &s), 0u);
     EXPECT_EQ(s, 3.0);  // counts the valid values
@@ -282,20 +281,20 @@ TEST(NumericSums, PowersProductsAndScaling)
     EXPECT_EQ(SumPowers(4, v, -1, &s), 0x87200009u);
     EXPECT_EQ(s, 0.0);
 
-    const double x[] = {1, 2, 3}, y[] = {4, kNotSet, 6};
+    const double x[] = {1, 2, 3}, y[] = {4, kUnsetInvalid, 6};
     ASSERT_EQ(SumProducts(3, x, y, &s), 0u);
     EXPECT_EQ(s, 22.0);
     ASSERT_EQ(SumSquaredXTimesY(3, x, y, &s), 0u);
     EXPECT_EQ(s, 58.0);
     EXPECT_EQ(SumProducts(3, x, nullptr, &s), 0x87200001u);
 
-    double w[] = {2, kNotSet, -4};
+    double w[] = {2, kUnsetInvalid, -4};
     ASSERT_EQ(ScaleValues(2.0, 3, w), 0u);
     EXPECT_EQ(w[0], 1.0);
-    EXPECT_EQ(w[1], kNotSet);
+    EXPECT_EQ(w[1], kUnsetInvalid);
     EXPECT_EQ(w[2], -2.0);
     EXPECT_EQ(ScaleValues(1e-10, 3, w), 0x87200005u);
-    EXPECT_EQ(ScaleValues(kNotSet, 3, w), 0x87200006u);
+    EXPECT_EQ(ScaleValues(kUnsetInvalid, 3, w), 0x87200006u);
 }
 
 TEST(NumericBits, LowestSetBit)

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/maths/peak_search.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 
 namespace {
 
-constexpr double kNotSet = 8999999999999900.0;
-constexpr double kUnbounded = 8999999999999899.0;
 
 // Five triangular bumps on a flat baseline; heights 5, 9, 3, 7, 4 at 5, 15,
 // 25, 35, 45.
@@ -36,7 +35,7 @@ struct Found
     bool nullArray = false;
 };
 
-Found Search(const std::vector<double>& v, int maxima, int window, int maxPeaks, double level = kUnbounded,
+Found Search(const std::vector<double>& v, int maxima, int window, int maxPeaks, double level = kUnboundedValue,
              double minHeight = 0, int smoothWidth = 0, int startMode = 0)
 {
     SPeak* peaks = nullptr;
@@ -77,7 +76,7 @@ TEST(FindPeaks, ArgumentCodes)
         {"no peaks wanted", 52, v.data(), 3, 0, 0x8725000eu},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FindPeaks(c.n, c.values, 1, c.window, &peaks, &count, c.maxPeaks, kUnbounded, 0, 0, 0, 0),
+        EXPECT_EQ(FindPeaks(c.n, c.values, 1, c.window, &peaks, &count, c.maxPeaks, kUnboundedValue, 0, 0, 0, 0),
                   c.code)
             << c.name;
         EXPECT_EQ(peaks, nullptr) << c.name;
@@ -93,12 +92,12 @@ TEST(FindPeaks, RankingLevelAndHeight)
         double level, minHeight;
         std::vector<int> indexes;
     } cases[] = {
-        {"all, highest first", -1, kUnbounded, 0, {15, 35, 5, 45, 25}},
-        {"two highest", 2, kUnbounded, 0, {15, 35}},
-        {"more than found", 9, kUnbounded, 0, {15, 35, 5, 45, 25}},
+        {"all, highest first", -1, kUnboundedValue, 0, {15, 35, 5, 45, 25}},
+        {"two highest", 2, kUnboundedValue, 0, {15, 35}},
+        {"more than found", 9, kUnboundedValue, 0, {15, 35, 5, 45, 25}},
         {"above level 6", -1, 6, 0, {15, 35}},
-        {"at least 6 high", -1, kUnbounded, 6, {15, 35}},
-        {"higher than all", -1, kUnbounded, 10, {}},
+        {"at least 6 high", -1, kUnboundedValue, 6, {15, 35}},
+        {"higher than all", -1, kUnboundedValue, 10, {}},
     };
     for (const Case& c : cases) {
         const Found found = Search(v, 1, 3, c.maxPeaks, c.level, c.minHeight);
@@ -157,7 +156,7 @@ TEST(FindPeaks, SmoothedSearchKeepsTheRawPeak)
 {
     std::vector<double> v = FiveBumps();
     v[16] = 8.9;   // a shoulder next to the peak of 9
-    const Found found = Search(v, 1, 3, 1, kUnbounded, 0, 2);
+    const Found found = Search(v, 1, 3, 1, kUnboundedValue, 0, 2);
     ASSERT_EQ(found.code, 0u);
     ASSERT_EQ(found.peaks.size(), 1u);
     EXPECT_EQ(found.peaks[0].value, v[found.peaks[0].peak]);
@@ -178,7 +177,7 @@ TEST(FindPeaks, StartRefinementFindsTheSharpRise)
     for (int i = 0; i < 10; ++i)
         v.push_back(0.7);
 
-    const Found firstMode = Search(v, 1, 3, -1, kUnbounded, 0, 0, 1);
+    const Found firstMode = Search(v, 1, 3, -1, kUnboundedValue, 0, 0, 1);
     ASSERT_EQ(firstMode.peaks.size(), 1u);
     EXPECT_EQ(firstMode.peaks[0].peak, 20);
     EXPECT_EQ(firstMode.peaks[0].start, 14);   // not 0, where the drift began
@@ -193,7 +192,7 @@ TEST(FindPeaks, StartRefinementFindsTheSharpRise)
 
 TEST(PeakHelpers, ExtremesAndWindowTests)
 {
-    const double v[] = {kNotSet, 5, 9, 9};
+    const double v[] = {kUnsetInvalid, 5, 9, 9};
     int index = -1;
     double value = -1;
     ASSERT_EQ(FindExtremeValue(4, v, &index, &value, 1), 0u);
@@ -202,7 +201,7 @@ TEST(PeakHelpers, ExtremesAndWindowTests)
     ASSERT_EQ(FindExtremeValue(4, v, &index, &value, 0), 0u);
     EXPECT_EQ(index, 1);
     EXPECT_EQ(value, 5.0);
-    const double invalid[] = {kNotSet, -kNotSet};
+    const double invalid[] = {kUnsetInvalid, -kUnsetInvalid};
     value = 42;
     EXPECT_EQ(FindExtremeValue(2, invalid, &index, &value, 1), 0x87250017u);
     EXPECT_EQ(value, 42.0);
@@ -231,7 +230,7 @@ TEST(PeakHelpers, ExtremesAndWindowTests)
     EXPECT_EQ(FindPlateauEnd(3, plateau, 0, 0.2), 2);
     EXPECT_EQ(FindPlateauEnd(3, plateau, 3, 0.2), 2);
 
-    const SPeak peaks[] = {{0, 0, 0, 4}, {0, 0, 0, kNotSet}, {0, 0, 0, 8}};
+    const SPeak peaks[] = {{0, 0, 0, 4}, {0, 0, 0, kUnsetInvalid}, {0, 0, 0, 8}};
     double mean = 0, largest = 0;
     ASSERT_EQ(GetPeakStatistics(3, peaks, &mean, &largest), 0u);
     EXPECT_EQ(mean, 6.0);

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr double kNotSet = 8999999999999900.0;
 
 TEST(Means, MeanSkipsInvalidValues)
 {
@@ -16,9 +16,9 @@ TEST(Means, MeanSkipsInvalidValues)
         MathResult code;
         double mean;
     } cases[] = {
-        {{1, kNotSet, 3}, 0, 2},
-        {{kNotSet, -kNotSet}, 0x87200007u, kNotSet},
-        {{}, 0x87200007u, kNotSet},
+        {{1, kUnsetInvalid, 3}, 0, 2},
+        {{kUnsetInvalid, -kUnsetInvalid}, 0x87200007u, kUnsetInvalid},
+        {{}, 0x87200007u, kUnsetInvalid},
     };
     for (const auto& c : cases) {
         double mean = -1;
@@ -35,8 +35,8 @@ TEST(Means, MeanSkipsInvalidValues)
 TEST(Means, SubgroupMeansAndRanges)
 {
     const double r0[] = {1, 2, 3};
-    const double r1[] = {5, kNotSet, 9};
-    const double r2[] = {kNotSet, kNotSet, kNotSet};
+    const double r1[] = {5, kUnsetInvalid, 9};
+    const double r2[] = {kUnsetInvalid, kUnsetInvalid, kUnsetInvalid};
     const double* rows[] = {r0, r1, r2};
     double value = 0;
     ASSERT_EQ(ComputeGrandMean(3, 3, rows, &value), 0u);
@@ -52,7 +52,7 @@ TEST(Means, SubgroupMeansAndRanges)
     EXPECT_EQ(ComputeMeanOfMeans(0, 3, rows, &value), 0x87200002u);
     const double* onlyInvalid[] = {r2};
     EXPECT_EQ(ComputeGrandMean(1, 3, onlyInvalid, &value), 0x87200004u);
-    EXPECT_EQ(value, kNotSet);
+    EXPECT_EQ(value, kUnsetInvalid);
     EXPECT_EQ(ComputeRange(3, r2, &value), 0x87200004u);
 }
 
@@ -64,11 +64,11 @@ TEST(Means, MovingRange)
         MathResult code;
         double meanRange;
     } cases[] = {
-        {{1, 4, kNotSet, 2}, 2, 0, 2.5},   // the invalid value is stepped over
+        {{1, 4, kUnsetInvalid, 2}, 2, 0, 2.5},   // the invalid value is stepped over
         {{1, 4, 2, 8}, 3, 0, 4.5},         // ranges 3 and 6
-        {{1, 4, 2}, 4, 0x8720000cu, kNotSet},
-        {{1, 4, 2}, 0, 0x8720000cu, kNotSet},
-        {{1, kNotSet, kNotSet}, 2, 0x87200004u, kNotSet},
+        {{1, 4, 2}, 4, 0x8720000cu, kUnsetInvalid},
+        {{1, 4, 2}, 0, 0x8720000cu, kUnsetInvalid},
+        {{1, kUnsetInvalid, kUnsetInvalid}, 2, 0x87200004u, kUnsetInvalid},
     };
     for (const auto& c : cases) {
         double r = -1;
@@ -76,7 +76,7 @@ TEST(Means, MovingRange)
         EXPECT_EQ(r, c.meanRange);
     }
     // sigma = mean moving range / d2(2)
-    const double v[] = {1, 4, kNotSet, 2};
+    const double v[] = {1, 4, kUnsetInvalid, 2};
     double sigma = 0;
     ASSERT_EQ(SigmaFromMovingRange(4, v, 2, &sigma), 0u);
     EXPECT_NEAR(sigma, 2.5 / 1.128, 1e-15);
@@ -90,8 +90,8 @@ TEST(SigmaEstimates, D2Table)
         double d2;
     } cases[] = {
         {1, 0, 1.128}, {2, 0, 1.128}, {3, 0, 1.693}, {4, 0, 2.059}, {5, 0, 2.326},
-        {10, 0, 3.078}, {15, 0, 3.472}, {25, 0, 3.931}, {0, 0, 8999999999999899.0},
-        {26, 0x8720000bu, kNotSet}, {-1, 0x8720000bu, kNotSet},
+        {10, 0, 3.078}, {15, 0, 3.472}, {25, 0, 3.931}, {0, 0, kUnboundedValue},
+        {26, 0x8720000bu, kUnsetInvalid}, {-1, 0x8720000bu, kUnsetInvalid},
     };
     for (const auto& c : cases) {
         double d2 = -1;
@@ -102,7 +102,7 @@ TEST(SigmaEstimates, D2Table)
     ASSERT_EQ(SigmaFromRange(4.652, 5, &sigma), 0u);
     EXPECT_NEAR(sigma, 2.0, 1e-12);
     EXPECT_EQ(SigmaFromRange(1, 26, &sigma), 0x8720000bu);
-    EXPECT_EQ(sigma, kNotSet);
+    EXPECT_EQ(sigma, kUnsetInvalid);
 }
 
 TEST(StandardDeviation, SampleDeviationAndCodes)
@@ -114,10 +114,10 @@ TEST(StandardDeviation, SampleDeviationAndCodes)
     } cases[] = {
         {{2, 4, 4, 4, 5, 5, 7, 9}, 0, std::sqrt(32.0 / 7.0), 5},
         {{3, 3, 3}, 0, 0, 3},
-        {{3}, 0x87230007u, kNotSet, kNotSet},
-        {{2, kNotSet, 4}, 0, std::sqrt(2.0), 3},
-        {{kNotSet, kNotSet}, 0x87200007u, kNotSet, kNotSet},
-        {{5, kNotSet}, 0, 0, 5},   // one valid value: no spread
+        {{3}, 0x87230007u, kUnsetInvalid, kUnsetInvalid},
+        {{2, kUnsetInvalid, 4}, 0, std::sqrt(2.0), 3},
+        {{kUnsetInvalid, kUnsetInvalid}, 0x87200007u, kUnsetInvalid, kUnsetInvalid},
+        {{5, kUnsetInvalid}, 0, 0, 5},   // one valid value: no spread
         // Large magnitudes keep their precision through the scaling.
         {{1e12 + 1, 1e12 + 3}, 0, std::sqrt(2.0), 1e12 + 2},
     };
@@ -149,7 +149,7 @@ TEST(StandardDeviation, OverallAcrossSubgroups)
     const double c0[] = {3, 3};
     const double* flat[] = {c0};
     EXPECT_EQ(ComputeOverallStdDev(1, 2, flat, &sigma), 0x8723000au);
-    const double one[] = {3, kNotSet};
+    const double one[] = {3, kUnsetInvalid};
     const double* single[] = {one};
     EXPECT_EQ(ComputeOverallStdDev(1, 2, single, &sigma), 0x87200004u);
     EXPECT_EQ(ComputeOverallStdDev(0, 2, single, &sigma), 0x87230002u);
@@ -173,8 +173,8 @@ TEST(OtherStatistics, DensityAndMode)
         {{1, 1, 2, 2}, 1},                      // ties go to the smallest value
         {{2, 2, 1, 1}, 1},
         {{5, 1 + 5e-10, 1, 5, 1}, 1},   // values within 1e-9 share a run
-        {{kNotSet, 7, kNotSet, kNotSet}, 7},
-        {{kNotSet}, kNotSet},
+        {{kUnsetInvalid, 7, kUnsetInvalid, kUnsetInvalid}, 7},
+        {{kUnsetInvalid}, kUnsetInvalid},
     };
     for (const auto& c : cases) {
         double mode = -1;
@@ -193,8 +193,8 @@ TEST(Capability, IndicesFromLimitsAndSubgroups)
     ASSERT_EQ(ComputeCpk(10, 4, 8, 1, &cpk), 0u);
     EXPECT_DOUBLE_EQ(cpk, 2.0 / 3.0);
     EXPECT_EQ(ComputeCp(10, 4, 0, &cp), 0x8720000bu);
-    EXPECT_EQ(cp, kNotSet);
-    EXPECT_EQ(ComputeCpk(kNotSet, 4, 8, 1, &cpk), 0x8720000bu);
+    EXPECT_EQ(cp, kUnsetInvalid);
+    EXPECT_EQ(ComputeCpk(kUnsetInvalid, 4, 8, 1, &cpk), 0x8720000bu);
 
     // Two subgroups of two: ranges 2 and 2, sigma within = 2 / 1.128.
     const double r0[] = {4, 6};
@@ -218,8 +218,8 @@ TEST(Capability, IndicesFromLimitsAndSubgroups)
     ASSERT_EQ(CapabilityFromSigmas(12, 0, 6, 0, 1, &cp, &cpk, &pp, &ppk), 0x8720000bu);
     EXPECT_DOUBLE_EQ(cp, 2.0);
     EXPECT_DOUBLE_EQ(cpk, 2.0);
-    EXPECT_EQ(pp, kNotSet);
-    EXPECT_EQ(ppk, kNotSet);
+    EXPECT_EQ(pp, kUnsetInvalid);
+    EXPECT_EQ(ppk, kUnsetInvalid);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kNotSet = 8.9999999999999e15;
 
 class FakeEntry : public IProbeMapEntry
 {
@@ -330,7 +330,7 @@ TEST(ProbeMapContour, InvalidValuesAreLeftOutAndTheMouseReadsTheMap)
     ASSERT_EQ(f.editor.GetProbeValues().size(), 4u);
     EXPECT_EQ(f.editor.GetProbeValues()[0], 30.0);
     f.editor.SetProbeValue(0, 100);
-    f.editor.SetProbeValue(1, kNotSet);
+    f.editor.SetProbeValue(1, kUnsetInvalid);
     f.editor.SetProbeValue(2, 100);
     f.editor.SetProbeValue(3, 100);
     f.editor.SetProbeValue(9, 1);  // outside: ignored

@@ -1,6 +1,7 @@
 // Band grids, band traces from offsets and shapes, and the judgement of a
 // probe against a band.
 #include "kalvix/model/curves/tolerance_band.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST(ToleranceBandGrid, ResampleInterpolatesAndRepeatsPastTheEnd)
     EXPECT_EQ(values, (std::vector<double>{0.0, 0.0}));
 
     // A gap the source cannot answer takes its first valid value.
-    const TestTrace gap({{0, 9e15}, {1000, 40.0}, {2000, 60.0}});
+    const TestTrace gap({{0, kUnsetValue}, {1000, 40.0}, {2000, 60.0}});
     ASSERT_TRUE(CToleranceBand::Resample(gap, 3, 0, 1000, values));
     EXPECT_EQ(values, (std::vector<double>{40.0, 40.0, 60.0}));
 }
@@ -108,7 +109,7 @@ TEST(ToleranceBandGrid, ResampleRefusesSourcesWithoutValidValues)
     std::vector<double> values{1.0};
     EXPECT_FALSE(CToleranceBand::Resample(TestTrace(), 5, 0, 100, values));
     EXPECT_TRUE(values.empty());
-    const TestTrace notSet({{0, 9e15}, {100, std::numeric_limits<double>::quiet_NaN()}});
+    const TestTrace notSet({{0, kUnsetValue}, {100, std::numeric_limits<double>::quiet_NaN()}});
     EXPECT_FALSE(CToleranceBand::Resample(notSet, 5, 0, 100, values));
     EXPECT_TRUE(values.empty());
 }
@@ -156,9 +157,9 @@ TEST(ToleranceBandTraces, SegmentOffsetsAndWindow)
                                                        {7, 8}, starts, &w0, &w1, band));
     EXPECT_EQ(band.traces[CBandValues::ideal], upper);
     for (int p : {0, 1, 3, 4}) {
-        EXPECT_EQ(band.traces[p][0], 9e15) << p;
-        EXPECT_NE(band.traces[p][1], 9e15) << p;
-        EXPECT_EQ(band.traces[p][3], 9e15) << p;
+        EXPECT_EQ(band.traces[p][0], kUnsetValue) << p;
+        EXPECT_NE(band.traces[p][1], kUnsetValue) << p;
+        EXPECT_EQ(band.traces[p][3], kUnsetValue) << p;
     }
 }
 
@@ -246,7 +247,7 @@ TEST(ToleranceBandCheck, GradesOfWholeProbes)
         {"one band, inside outer", {60, 240}, 1, CToleranceBand::gradeInner},
         {"one band, outside", {60, 251}, 1, CToleranceBand::gradeOutside},
         {"no samples", {}, 2, CToleranceBand::gradeOutside},
-        {"only not-set values", {9e15, nan}, 2, CToleranceBand::gradeOutside},
+        {"only not-set values", {kUnsetValue, nan}, 2, CToleranceBand::gradeOutside},
         {"NaN between good values is skipped", {120, nan, 150}, 2, CToleranceBand::gradeInner},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(ReflowMarquonParameters, DifferenceTestsCompareWithTheFirstValue)
         {{5, 5}, {5}, {3, 3}, {3, 3}, 1, 1},              // lengths differ
         {{5, 5}, {5, 5}, {3, 3}, {3, 2}, 0, 1},
         {{5, 5}, {5, 5}, {3, 3}, {3}, 0, 1},
-        {{5, 9e15}, {5, 5}, {3, 3}, {3, 3}, 1, 1},        // a value not set equals nothing
+        {{5, kUnsetValue}, {5, 5}, {3, 3}, {3, 3}, 1, 1},        // a value not set equals nothing
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

@@ -3,6 +3,7 @@
 
 #include "kalvix/model/parameters/time_at_conditional_parameters.h"
 #include "kalvix/testing/model_b_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(TimeAtConditions, PeakChoosesTheEntry)
         double peak;
         int entry;
     };
-    const Case cases[] = {{210.0, 1}, {200.0, 0}, {180.0, 0}, {150.0, -1}, {20.0, -1}, {9e15, -1}};
+    const Case cases[] = {{210.0, 1}, {200.0, 0}, {180.0, 0}, {150.0, -1}, {20.0, -1}, {kUnsetValue, -1}};
     for (const Case& k : cases)
         EXPECT_EQ(c.ChooseEntry(k.peak), k.entry) << k.peak;
     EXPECT_EQ(c.GetThresholdIndex(c.ChooseEntry(210.0)), 1);

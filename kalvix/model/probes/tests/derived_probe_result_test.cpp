@@ -4,6 +4,7 @@
 
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,7 +18,6 @@ using model_b::ToBytes;
 namespace {
 
 constexpr double kNoSlope = 1.7976931348623157e308;
-constexpr double kNoReading = 8999999999999990.0;
 
 // One segment from 0 at the interval.
 CProbeResult Trace(const std::vector<double>& values, long long intervalMs)
@@ -113,7 +113,7 @@ TEST(DerivedProbeResult, SourceListsAnswerOutsideTheirRange)
 TEST(DerivedProbeResult, CopiesCarryTheDerivedFields)
 {
     CMaximumPeakDifferenceDerivedProbeResult source(4);
-    const double values[] = {10.0, kNoReading, -2.5};
+    const double values[] = {10.0, kUnsetNoReading, -2.5};
     source.SetData(values, 3, CMilliseconds(1000), 0);
     source.AddSourceProbe(1, 0);
     source.AddSourceProbe(2, 1);
@@ -121,14 +121,14 @@ TEST(DerivedProbeResult, CopiesCarryTheDerivedFields)
     source.SetCalculated(1);
 
     CDerivedProbeResult shifted(source, 5.0);
-    EXPECT_EQ(RawOf(shifted), (std::vector<double>{15.0, kNoReading, 2.5}));
+    EXPECT_EQ(RawOf(shifted), (std::vector<double>{15.0, kUnsetNoReading, 2.5}));
     EXPECT_EQ(shifted.GetDerivedKind(), 11);
     EXPECT_EQ(shifted.GetStoredSetting2(), 0);
     EXPECT_EQ(shifted.GetSourceProbe(0, 0), 1);
     EXPECT_EQ(shifted.GetSourceProbe(0, 1), 2);
     EXPECT_EQ(shifted.IsCalculated(), 1);
     EXPECT_EQ(shifted.GetProbeNumber(), 4);
-    EXPECT_EQ(RawOf(source), (std::vector<double>{10.0, kNoReading, -2.5}));
+    EXPECT_EQ(RawOf(source), (std::vector<double>{10.0, kUnsetNoReading, -2.5}));
 
     CDerivedProbeResult assigned;
     assigned = source;
@@ -258,7 +258,7 @@ TEST(FirstDerivative, EachStretchOfReadingsOnItsOwn)
 {
     // A ramp of 3 per second with a missing reading in the middle, then a
     // second segment at 1 s with a ramp of -1 per second.
-    std::vector<double> values = {0, 6, 12, 18, kNoReading, 30, 36, 42};
+    std::vector<double> values = {0, 6, 12, 18, kUnsetNoReading, 30, 36, 42};
     CProbeResult source(2);
     source.SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(2000), 0);
     const double more[] = {100, 99, 98, 97};
@@ -274,11 +274,11 @@ TEST(FirstDerivative, EachStretchOfReadingsOnItsOwn)
     EXPECT_EQ(derived.GetProbeNumber(), 9);
     const std::vector<double> got = RawOf(derived);
     // First segment: window 2 samples, half 1; second: 3 samples, half 1.
-    const std::vector<double> expected = {kNoSlope, 3.0, 3.0, kNoSlope, kNoReading, kNoSlope, 3.0, kNoSlope,
+    const std::vector<double> expected = {kNoSlope, 3.0, 3.0, kNoSlope, kUnsetNoReading, kNoSlope, 3.0, kNoSlope,
                                           kNoSlope, -1.0, -1.0, kNoSlope};
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
-        if (expected[i] >= kNoReading)
+        if (expected[i] >= kUnsetNoReading)
             EXPECT_EQ(got[i], expected[i]) << i;
         else
             EXPECT_NEAR(got[i], expected[i], 1e-9) << i;
@@ -312,9 +312,9 @@ TEST(CombinedProbes, StepsOfMeanAndSpread)
         int low, high;
     } cases[] = {
         {"three", {100.0, 140.0, 90.0}, {0, 2, 5}, 110.0, 50.0, 5, 2},
-        {"one valid", {kNoReading, 75.0, 9e15}, {1, 3, 4}, 75.0, 0.0, 3, 3},
+        {"one valid", {kUnsetNoReading, 75.0, kUnsetValue}, {1, 3, 4}, 75.0, 0.0, 3, 3},
         {"ties", {60.0, 60.0, 60.0}, {4, 5, 6}, 60.0, 0.0, 4, 4},
-        {"none", {kNoReading, kNoReading}, {0, 1}, kNoSlope, kNoSlope, -1, -1},
+        {"none", {kUnsetNoReading, kUnsetNoReading}, {0, 1}, kNoSlope, kNoSlope, -1, -1},
         {"empty", {}, {}, kNoSlope, kNoSlope, -1, -1},
     };
     CMeanDerivedProbeResult mean;

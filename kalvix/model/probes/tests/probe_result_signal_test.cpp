@@ -4,6 +4,7 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/tests/probe_result_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 namespace {
 
 using probe_result_fixture::Trace;
-constexpr double kUnboundedValueForTests = 8999999999999899.0;
 }
 
 namespace {
@@ -195,7 +195,7 @@ TEST(ProbeResultSignal, PeaksOfTheValues)
     int* starts = nullptr;
     int* ends = nullptr;
     double* values = nullptr;
-    const int found = trace.FindPeaks(1, 5, -1, kUnboundedValueForTests, 0.0, 0.0, 0, peaks, starts, ends, values);
+    const int found = trace.FindPeaks(1, 5, -1, kUnboundedValue, 0.0, 0.0, 0, peaks, starts, ends, values);
     ASSERT_EQ(found, 2);
     std::vector<int> at(peaks, peaks + found);
     std::sort(at.begin(), at.end());
@@ -208,6 +208,6 @@ TEST(ProbeResultSignal, PeaksOfTheValues)
     delete[] values;
 
     CProbeResult none(0);
-    EXPECT_EQ(none.FindPeaks(1, 5, -1, kUnboundedValueForTests, 0.0, 0.0, 0, peaks, starts, ends, values), 0);
+    EXPECT_EQ(none.FindPeaks(1, 5, -1, kUnboundedValue, 0.0, 0.0, 0, peaks, starts, ends, values), 0);
     EXPECT_EQ(peaks, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/testing/model_b_fixture.h"
 #include "platform/afx/exceptions.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(LineSpeed, HasSameSpeedsRepeatsTheLastSpeedAndRounds)
         {{0.5}, {}, false},
         {{0.12344}, {0.12341}, true},
         {{0.5, 0.6}, {0.5}, false},
-        {{9e15}, {9e15}, false},
+        {{kUnsetValue}, {kUnsetValue}, false},
     };
     for (const SameSpeedsCase& c : cases) {
         CLineSpeed a, b;

@@ -5,6 +5,7 @@
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 
 #include "kalvix/model/parameters/tests/parameters_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(AxisCustomUnits, ConvertsLinearlyFromTheSensorsInputRange)
         {Units(5, 0, 0, 100, 0, 10000), 2500, 2500},  // not in use
         {Units(8, 1, 0, 100), 2500, 2500},            // no range for the type
         {Units(6, 1, 0, 100, 500, 500), 70, 70},      // an empty range converts nothing
-        {Units(5, 1, 0, 100, 0, 10000), 9e15, 9e15},  // a value that is not set
+        {Units(5, 1, 0, 100, 0, 10000), kUnsetValue, kUnsetValue},  // a value that is not set
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units.SensorType);

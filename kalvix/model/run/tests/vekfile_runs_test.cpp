@@ -10,6 +10,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -156,14 +157,14 @@ TEST(VekfileRuns, ListEditsAndAppends)
     EXPECT_EQ(run.GetProbeCount(true), 2);
     EXPECT_EQ(run.RemoveMemo(0), 0);
 
-    run.AddNotesPair(8999999999999999.0, 3.0);
+    run.AddNotesPair(kUnsetGap, 3.0);
     EXPECT_FALSE(run.HasNotesX());
     EXPECT_TRUE(run.HasNotesY());
     double x = 0, y = 0;
     run.GetNotesPointAt(0, x, y);
     EXPECT_DOUBLE_EQ(y, 3.0);
     run.GetNotesPointAt(1, x, y);
-    EXPECT_DOUBLE_EQ(y, 8999999999999999.0);
+    EXPECT_DOUBLE_EQ(y, kUnsetGap);
 
     // DeleteOverlays from a start index cuts both lists there.
     for (int i = 0; i < 3; ++i)

@@ -14,6 +14,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -580,11 +581,11 @@ TEST(VekfileZones, ProbeValuesAtATime)
     z.AddProbe(4, 1000, 2);   // ends at 1000 ms
     std::vector<double> values;
     ASSERT_TRUE(z.run.GetProbeValuesAtTime(Ms(2000), values));
-    EXPECT_EQ(values, (std::vector<double>{41.0, 42.0, 9e15, 9e15}));
+    EXPECT_EQ(values, (std::vector<double>{41.0, 42.0, kUnsetValue, kUnsetValue}));
     const std::vector<int> mask = {0, 1, 1, 1};
     values.assign(2, 0.0);
     ASSERT_TRUE(z.run.GetProbeValuesAtTime(Ms(2000), values, false, 0, &mask));
-    EXPECT_EQ(values, (std::vector<double>{9e15, 42.0})) << "the list keeps its length";
+    EXPECT_EQ(values, (std::vector<double>{kUnsetValue, 42.0})) << "the list keeps its length";
     const std::vector<int> none = {0, 0, 1, 1};
     EXPECT_FALSE(z.run.GetProbeValuesAtTime(Ms(2000), values, false, 0, &none));
 }
