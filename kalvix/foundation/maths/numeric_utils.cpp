@@ -69,11 +69,6 @@ MathResult SortWithCompanionImpl(int n, double* values, Companion* companion, in
 
 // ---------------------------------------------------------------------------
 
-bool IsInvalidValue(double x)
-{
-    return x >= kNotSetValue || x <= -kNotSetValue;
-}
-
 bool IsUnboundedValue(double x)
 {
     return IsEqualDouble(x, kUnboundedValue, true);

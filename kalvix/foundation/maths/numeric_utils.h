@@ -86,7 +86,7 @@ inline double GetNotSetValue() { return kNotSetValue; }
 inline double GetUnboundedValue() { return kUnboundedValue; }
 
 // True for x >= 8999999999999900.0 or x <= -8999999999999900.0.
-bool IsInvalidValue(double x);
+inline bool IsInvalidValue(double x) { return x >= kNotSetValue || x <= -kNotSetValue; }
 inline bool IsValidValue(double x) { return !IsInvalidValue(x); }
 bool IsUnboundedValue(double x);
 
