@@ -21,6 +21,12 @@
 namespace {
 
 constexpr double kNotSet = 9e15;
+
+// IsUnsetValue, inline for the scan over the samples.
+inline bool F0IsUnset(double value)
+{
+    return value >= 8999999999999999.0;
+}
 constexpr long long kNoTime = std::numeric_limits<long long>::max();
 // A lethal rate this large, an F value above this many milliseconds or more
 // decimal reductions than this overflow: the value becomes unset.
@@ -419,19 +425,27 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     // stored last rate at its first sample.
     const bool continued = in.live && !in.rebuilt;
 
+    // The values, the intervals (looked up once per segment) and the traces
+    // written, by index.
+    const int valueCount = values->GetCount();
+    const double* data = valueCount > 0 ? values->GetValuePointer(0) : nullptr;
+    CMeasurements* fValues = in.fTrace != nullptr ? in.fTrace->GetMeasurements() : nullptr;
+    CMeasurements* reductionValues = in.reductionTrace != nullptr ? in.reductionTrace->GetMeasurements() : nullptr;
+    CMilliseconds step;
+    int stepEnd = -1;
     for (int i = first; i <= last; ++i) {
-        const double x = values->GetValue(i);
-        if (IsValidMeasurement(x)) {
+        const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
+        if (x < kMeasurementNoReading) {
             temperature = x;
             if (stored != nullptr)
                 stored->SetLastTemperature(x);
         }
-        CMilliseconds step;
-        probe.GetSampleInterval(i, step);
+        if (i > stepEnd)
+            probe.GetSampleIntervalRun(i, step, stepEnd);
         const double dt = step.GetMillisecondsAsDouble();
         if (in.z <= 0.0)
             continue;
-        if (!IsUnsetValue(temperature)) {
+        if (!F0IsUnset(temperature)) {
             const double rate = std::exp((temperature - in.reference) / in.z * in.ln10);
             if (rate >= kRateOverflow) {
                 r = kNotSet;
@@ -443,7 +457,7 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                     if (i > first || continued) {
                         sum += dt * (previous + rate) / 2.0;
                         const double reduced = sum / in.d;
-                        if (!IsUnsetValue(r) && reduced > r)
+                        if (!F0IsUnset(r) && reduced > r)
                             r = reduced > kReductionsOverflow ? kNotSet : reduced;
                     }
                 }
@@ -452,7 +466,7 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                     weight = rate / 2.0;
                 else if (in.live && in.rebuilt && i == first)
                     weight = rate / 2.0;
-                if (!IsUnsetValue(f)) {
+                if (!F0IsUnset(f)) {
                     f += dt * weight;
                     if (f > kFValueOverflow) {
                         r = kNotSet;
@@ -461,10 +475,10 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 }
             }
         }
-        if (in.fTrace != nullptr && in.fTrace->GetMeasurements() != nullptr)
-            in.fTrace->GetMeasurements()->SetValue(i, f);
-        if (in.reductionTrace != nullptr && in.reductionTrace->GetMeasurements() != nullptr)
-            in.reductionTrace->GetMeasurements()->SetValue(i, r);
+        if (fValues != nullptr)
+            fValues->SetValue(i, f);
+        if (reductionValues != nullptr)
+            reductionValues->SetValue(i, r);
     }
 
     entry.SetFTime(CMilliseconds(static_cast<long long>(f)));
