@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -145,6 +146,86 @@ private:
     double m_sumXY = 0.0;
     double m_sumXX = 0.0;
     int m_invalid = 0;
+};
+
+// The slopes of a slide, gathered a stretch at a time and searched for the
+// steepest: the first position of the highest positive slope (from the
+// level time on for the rise after the level) and of the lowest negative
+// one, as a test at every position would find them, without a branch per
+// position on the sign of the slope.
+template <class Slide, class Maxima>
+class SlopeCandidates
+{
+public:
+    SlopeCandidates(const Slide& slide, Maxima& maxima)
+        : m_slide(slide), m_maxima(maxima)
+    {
+    }
+
+    void Add(double slope, double time)
+    {
+        m_slopes[m_count] = slope;
+        m_times[m_count] = time;
+        if (++m_count == kStretch)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (m_count == 0)
+            return;
+        if (m_slide.rising) {
+            const int at = FirstHighest(m_slopes);
+            if (at >= 0 && m_slopes[at] > 0.0 && m_slopes[at] > m_maxima.rise) {
+                m_maxima.rise = m_slopes[at];
+                m_maxima.riseTime = static_cast<long long>(m_times[at]);
+                m_maxima.riseFound = true;
+            }
+        }
+        if (m_slide.falling) {
+            for (int k = 0; k < m_count; ++k)
+                m_work[k] = -m_slopes[k];
+            const int at = FirstHighest(m_work);
+            if (at >= 0 && m_slopes[at] < 0.0 && m_slopes[at] < m_maxima.fall) {
+                m_maxima.fall = m_slopes[at];
+                m_maxima.fallTime = static_cast<long long>(m_times[at]);
+                m_maxima.fallFound = true;
+            }
+        }
+        if (m_slide.afterLevel) {
+            for (int k = 0; k < m_count; ++k)
+                m_work[k] = m_times[k] >= m_slide.levelTime ? m_slopes[k] : -1.7976931348623157e308;
+            const int at = FirstHighest(m_work);
+            if (at >= 0 && m_work[at] > 0.0 && m_work[at] > m_maxima.afterLevel) {
+                m_maxima.afterLevel = m_work[at];
+                m_maxima.afterLevelFound = true;
+            }
+        }
+        m_count = 0;
+    }
+
+private:
+    static constexpr int kStretch = 1024;
+
+    // The first position of the highest value (a NaN never counts), else -1.
+    int FirstHighest(const double* values) const
+    {
+        int at = -1;
+        double best = -std::numeric_limits<double>::infinity();
+        for (int k = 0; k < m_count; ++k)
+            if (values[k] > best) {
+                best = values[k];
+                at = k;
+            }
+        return at;
+    }
+
+    const Slide& m_slide;
+    Maxima& m_maxima;
+    int m_count = 0;
+    double m_slopes[kStretch];
+    double m_times[kStretch];
+    double m_work[kStretch];
 };
 
 } // namespace
@@ -585,6 +666,7 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
     }
     const int lastCentre = slide.continuing || !samples.singleSegment ? lastSample : lastSample - half;
     SlidingFit fit(samples.times, samples.values);
+    SlopeCandidates<SlideParameters, WindowMaxima> found(slide, maxima);
 
     for (int c = first; c <= last && c <= lastCentre; ++c) {
         int windowFirst = 0;
@@ -626,21 +708,9 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
         double slope = 0.0;
         if (!fit.Slope(windowFirst, windowLast, slope))
             continue;
-        if (slide.rising && slope > 0.0 && slope > maxima.rise) {
-            maxima.rise = slope;
-            maxima.riseTime = static_cast<long long>(time);
-            maxima.riseFound = true;
-        }
-        if (slide.afterLevel && slope > 0.0 && time >= slide.levelTime && slope > maxima.afterLevel) {
-            maxima.afterLevel = slope;
-            maxima.afterLevelFound = true;
-        }
-        if (slide.falling && slope < 0.0 && slope < maxima.fall) {
-            maxima.fall = slope;
-            maxima.fallTime = static_cast<long long>(time);
-            maxima.fallFound = true;
-        }
+        found.Add(slope, time);
     }
+    found.Flush();
 }
 
 // ---------------------------------------------------------------------------
