@@ -261,12 +261,12 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
     // Sample times relative to the probe's time origin, from the last
     // segment to the first.
     const int sampleCount = trace.GetSampleCount();
-    samples.values.resize(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0));
-    samples.times.assign(samples.values.size(), kNotSet);
     const CMeasurements* measurements = trace.GetMeasurements();
     if (sampleCount > 0)
-        std::copy(measurements->GetValuePointer(0), measurements->GetValuePointer(0) + sampleCount,
-                  samples.values.begin());
+        samples.values.assign(measurements->GetValuePointer(0), measurements->GetValuePointer(0) + sampleCount);
+    else
+        samples.values.clear();
+    samples.times.assign(samples.values.size(), kNotSet);
     const int segmentCount = trace.GetSampleIntervalCount();
     int end = sampleCount;
     for (int s = segmentCount - 1; s >= 0; --s) {
