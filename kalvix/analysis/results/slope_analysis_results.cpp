@@ -78,7 +78,7 @@ int HighestOffset(const std::vector<double>& values, int first, int last)
 // sums of the fit are kept as the window moves, pairs added at its end and
 // taken away at its start, so each position costs the same whatever the
 // window's length. Times enter the sums relative to an anchor near the
-// window (moved on once the window has left the one it was set for) so that
+// window (moved on once the window has left the stretch it was set for) so that
 // they keep their digits. A window holding a pair without a time or value,
 // or whose times do not rise, is handed to the plain fit.
 class SlidingFit
@@ -113,7 +113,9 @@ private:
     {
         m_first = first;
         m_last = first - 1;
-        m_anchorLast = last;
+        // The anchor serves a few window lengths: the times stay within
+        // them, and the window is summed afresh once per stretch.
+        m_anchorLast = last + kAnchorWindows * (last - first + 1);
         const double t = m_times[static_cast<size_t>(first)];
         m_anchor = IsValidValue(t) ? t : 0.0;
         m_sumX = m_sumY = m_sumXY = m_sumXX = 0.0;
@@ -134,6 +136,8 @@ private:
         m_sumXY += sign * x * v;
         m_sumXX += sign * x * x;
     }
+
+    static constexpr int kAnchorWindows = 3;
 
     const std::vector<double>& m_times;
     const std::vector<double>& m_values;
