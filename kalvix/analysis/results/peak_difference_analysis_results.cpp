@@ -646,25 +646,32 @@ std::vector<std::unique_ptr<CProbeResult>> CPeakDifferenceAnalysisResults::Build
     std::vector<double> highest(static_cast<size_t>(steps), 0.0);
     std::vector<int> taken(static_cast<size_t>(steps), 0);
     std::vector<char> any(static_cast<size_t>(steps), 0);
-    run->ForEachProbeValuesAtTimes(window->GetStartTime(), step, steps, true, 0, [&](int i, const double* values) {
-        const bool take = i < probeCount && selected[static_cast<size_t>(i)] && run->GetProbeResult(i)->IsEnabled();
-        for (int j = 0; j < steps; ++j) {
-            const double value = values[j];
-            if (value == kNotSet)
-                continue;
-            any[static_cast<size_t>(j)] = 1;
-            if (!take || !IsValidValue(value))
-                continue;
-            int& n = taken[static_cast<size_t>(j)];
-            double& low = lowest[static_cast<size_t>(j)];
-            double& high = highest[static_cast<size_t>(j)];
-            if (n == 0 || value < low)
-                low = value;
-            if (n == 0 || value > high)
-                high = value;
-            ++n;
-        }
-    });
+    // A stretch of steps at a time, so that the values handed over stay in
+    // the cache.
+    for (int from = 0; from < steps; from += PeakDifferenceStretch::kSteps) {
+        const int count = std::min(PeakDifferenceStretch::kSteps, steps - from);
+        const CMilliseconds first =
+            window->GetStartTime() + CMilliseconds(static_cast<long long>(from) * step.GetMilliseconds());
+        run->ForEachProbeValuesAtTimes(first, step, count, true, 0, [&](int i, const double* stretch) {
+            const bool take = i < probeCount && selected[static_cast<size_t>(i)] && run->GetProbeResult(i)->IsEnabled();
+            for (int j = from; j < from + count; ++j) {
+                const double value = stretch[j - from];
+                if (value == kNotSet)
+                    continue;
+                any[static_cast<size_t>(j)] = 1;
+                if (!take || !IsValidValue(value))
+                    continue;
+                int& n = taken[static_cast<size_t>(j)];
+                double& low = lowest[static_cast<size_t>(j)];
+                double& high = highest[static_cast<size_t>(j)];
+                if (n == 0 || value < low)
+                    low = value;
+                if (n == 0 || value > high)
+                    high = value;
+                ++n;
+            }
+        });
+    }
 
     std::vector<double> minima;
     std::vector<double> middles;
