@@ -334,6 +334,50 @@ bool MaxMinStandardDeviation(const std::vector<double>& values, double& deviatio
     return true;
 }
 
+// The entry of one probe in one window from what the scan found and the
+// values kept: the extremes with their times and deviations from the
+// nominal, mean, standard deviation and mode (not while live), delta T.
+void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan, const std::vector<double>& buffer,
+                     unsigned items, bool live, bool difference, double nominal)
+{
+    using Results = CMaximumMinimumAnalysisResults;
+    double mean = 0.0;
+    double deviation = 0.0;
+    bool meanComputed = true;
+    bool deviationComputed = true;
+    if (items & Results::flagStandardDeviation) {
+        meanComputed = deviationComputed = !live && MaxMinStandardDeviation(buffer, deviation, mean);
+    } else if (items & Results::flagMean) {
+        deviationComputed = false;
+        meanComputed = !live && MaxMinMean(buffer, mean);
+    }
+    double mode = 0.0;
+    bool modeComputed = true;
+    if (!live && (items & Results::flagMode))
+        modeComputed = ComputeMode(static_cast<int>(buffer.size()), buffer.data(), &mode) == kMathOk;
+    const bool deviations = (items & Results::flagDeviation) != 0;
+    if (scan.maximumFound) {
+        entry.SetMaximum(scan.maximum);
+        entry.SetTimeOfMaximum(CMilliseconds(scan.timeOfMaximum));
+        entry.SetMaximumDeviation(deviations ? scan.maximum - nominal : 0.0);
+    }
+    if (scan.minimumFound) {
+        entry.SetMinimum(scan.minimum);
+        entry.SetTimeOfMinimum(CMilliseconds(scan.timeOfMinimum));
+        entry.SetMinimumDeviation(deviations ? scan.minimum - nominal : 0.0);
+    }
+    if (modeComputed)
+        entry.SetMode(mode);
+    if (meanComputed)
+        entry.SetMean(mean);
+    if (deviationComputed)
+        entry.SetStandardDeviation(deviation);
+    if ((items & Results::flagDeltaT) && !difference && IsValidValue(entry.GetMaximum()) &&
+        IsValidValue(entry.GetMinimum()))
+        entry.SetDeltaT(entry.GetMaximum() - entry.GetMinimum());
+    entry.SetValid(1);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -667,24 +711,16 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             }
             CMaximumMinimumOverallResult* overall = GetOverallResult(w);
             const CMaximumMinimumResult* existing = m_table.GetAt(row, w);
-            double maximum = -kLargest;
-            double minimum = kLargest;
-            CMilliseconds timeOfMaximum(0);
-            CMilliseconds timeOfMinimum(0);
-            bool maximumFound = false;
-            bool minimumFound = false;
             buffer.clear();
+            MaxMinWindowScan scan;
             if (live && existing != nullptr && existing->IsValid()) {
                 if (!IsUnsetValue(existing->GetMaximum()))
-                    maximum = existing->GetMaximum();
+                    scan.maximum = existing->GetMaximum();
                 if (!IsUnsetValue(existing->GetMinimum()))
-                    minimum = existing->GetMinimum();
+                    scan.minimum = existing->GetMinimum();
             }
 
             const CZoom& window = windows[static_cast<size_t>(w)];
-            MaxMinWindowScan scan;
-            scan.maximum = maximum;
-            scan.minimum = minimum;
             scan.wantMaximum = (items & (flagMaximum | flagSpread)) != 0;
             scan.wantMinimum = (items & flagMinimum) != 0;
             scan.searchThreshold = (items & flagSpread) && overall != nullptr && overall->GetThresholdSearch() &&
@@ -704,62 +740,13 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                 ScanMaxMinPart(scan, values, first, last, (start - offset).GetMilliseconds(),
                                interval.GetMilliseconds(), buffer, bufferSize);
             }
-            maximum = scan.maximum;
-            minimum = scan.minimum;
-            timeOfMaximum = CMilliseconds(scan.timeOfMaximum);
-            timeOfMinimum = CMilliseconds(scan.timeOfMinimum);
-            maximumFound = scan.maximumFound;
-            minimumFound = scan.minimumFound;
             if (scan.thresholdReached && scan.thresholdTime < overall->GetThresholdTime().GetMilliseconds())
                 overall->SetThresholdTime(CMilliseconds(scan.thresholdTime));
-
-            // Statistics of the buffered values.
-            double mean = 0.0;
-            double deviation = 0.0;
-            bool meanComputed = true;
-            bool deviationComputed = true;
-            if (items & flagStandardDeviation) {
-                meanComputed = deviationComputed = !live && MaxMinStandardDeviation(buffer, deviation, mean);
-            } else if (items & flagMean) {
-                deviationComputed = false;
-                meanComputed = !live && MaxMinMean(buffer, mean);
-            }
-            double mode = 0.0;
-            bool modeComputed = true;
-            if (!live && (items & flagMode))
-                modeComputed = ComputeMode(static_cast<int>(buffer.size()), buffer.data(), &mode) == kMathOk;
-            double maximumDeviation = 0.0;
-            double minimumDeviation = 0.0;
-            if (items & flagDeviation) {
-                if (maximumFound)
-                    maximumDeviation = maximum - nominal;
-                if (minimumFound)
-                    minimumDeviation = minimum - nominal;
-            }
 
             CMaximumMinimumResult entry;
             if (live && existing != nullptr)
                 entry = *existing;
-            if (maximumFound) {
-                entry.SetMaximum(maximum);
-                entry.SetTimeOfMaximum(timeOfMaximum);
-                entry.SetMaximumDeviation(maximumDeviation);
-            }
-            if (minimumFound) {
-                entry.SetMinimum(minimum);
-                entry.SetTimeOfMinimum(timeOfMinimum);
-                entry.SetMinimumDeviation(minimumDeviation);
-            }
-            if (modeComputed)
-                entry.SetMode(mode);
-            if (meanComputed)
-                entry.SetMean(mean);
-            if (deviationComputed)
-                entry.SetStandardDeviation(deviation);
-            if ((items & flagDeltaT) && !difference && IsValidValue(entry.GetMaximum()) &&
-                IsValidValue(entry.GetMinimum()))
-                entry.SetDeltaT(entry.GetMaximum() - entry.GetMinimum());
-            entry.SetValid(1);
+            MaxMinFillEntry(entry, scan, buffer, items, live, difference, nominal);
 
             if (parameters != nullptr && analysisEnabled && !difference)
                 CheckEntryAlarms(run, parameters, entry, items, index, perWindowAlarms ? w : -1, zones);
