@@ -377,10 +377,18 @@ int MeasureMemory(const Options& options)
         std::fprintf(stderr, "run_core_bench: cannot open %s\n", RunPath(options).c_str());
         return 1;
     }
+    const double readingsMb = static_cast<double>(options.probes) * options.samples * 8.0 / 1048576.0;
+    // The peak of opening alone, for information.
+    const double openMs = NowMs() - start;
+    const double openMb = static_cast<double>(ReadStatusKb("VmHWM:") - before) / 1024.0;
+    char openKeys[160];
+    std::snprintf(openKeys, sizeof openKeys, "readings_mb=%.1f peak_growth_mb=%.1f ", readingsMb, openMb);
+    Line opening{"peak_memory_open", Keys(options, openKeys), openMs, 0.0, "readings", 0.0, 0.0};
+    opening.checked = openMb / readingsMb;
+    Print(opening);
     RunEverything(&run);
     const double ms = NowMs() - start;
     const long peak = ReadStatusKb("VmHWM:");
-    const double readingsMb = static_cast<double>(options.probes) * options.samples * 8.0 / 1048576.0;
     const double grownMb = static_cast<double>(peak - before) / 1024.0;
     char keys[160];
     std::snprintf(keys, sizeof keys, "readings_mb=%.1f peak_growth_mb=%.1f ", readingsMb, grownMb);

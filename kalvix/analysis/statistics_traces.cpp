@@ -1,6 +1,7 @@
 #include "kalvix/analysis/statistics_traces.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/run/vekfile.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -20,7 +22,18 @@ struct SSource
 {
     const CProbeResult* probe = nullptr;
     long long offset = 0;   // probe time = run time + offset
+    // A probe of one segment: its samples by index, for the times that fall
+    // on a sample (start + k * interval up to end).
+    const double* samples = nullptr;
+    long long sampleCount = 0;
+    long long start = 0;
+    long long end = -1;
+    long long interval = 0;
+    long long firstIndex = 0;
 };
+
+// The steps of the traces taken a stretch at a time, every probe in turn.
+constexpr long long kStatisticsStretch = 4096;
 
 // A stretch of consecutive steps that hold values: its first index in the
 // traces and the run time of its first step.
@@ -72,6 +85,48 @@ bool ValueAt(const CProbeResult& probe, long long time, double& value)
                             static_cast<double>(tb.GetMilliseconds() - ta.GetMilliseconds());
     value = va + (vb - va) * fraction;
     return true;
+}
+
+// ValueAt, read straight from the samples where the time falls on a sample
+// of a one-segment probe (FindNearestSample then finds that very sample).
+bool StatisticsValueAt(const SSource& source, long long time, double& value)
+{
+    if (source.samples != nullptr && time >= source.start && time <= source.end &&
+        (time - source.start) % source.interval == 0) {
+        const long long i = source.firstIndex + (time - source.start) / source.interval;
+        if (i < 0 || i >= source.sampleCount || !IsValidValue(source.samples[i]))
+            return false;
+        value = source.samples[i];
+        return true;
+    }
+    return ValueAt(*source.probe, time, value);
+}
+
+// The one-segment reading of a probe, when it has a single segment.
+void StatisticsPrepareSource(SSource& source)
+{
+    const CProbeResult& probe = *source.probe;
+    const CMeasurements* values = probe.GetMeasurements();
+    if (probe.GetSampleIntervalCount() != 1 || values == nullptr || values->GetCount() <= 0)
+        return;
+    int first = 0;
+    int last = 0;
+    CMilliseconds start;
+    CMilliseconds end;
+    const long long interval = probe.GetSampleIntervalSegment(0)->GetInterval().GetMilliseconds();
+    if (interval <= 0 || !probe.GetSegmentBounds(0, first, start, last, end, 0, 0))
+        return;
+    source.samples = values->GetValuePointer(0);
+    source.sampleCount = values->GetCount();
+    source.start = std::max(start.GetMilliseconds(), probe.GetSampleIntervalSegment(0)->GetStartTime().GetMilliseconds());
+    source.end = end.GetMilliseconds();
+    source.interval = interval;
+    source.firstIndex = first;
+    // Only the times on the segment's own grid are read directly.
+    if ((source.start - start.GetMilliseconds()) % interval != 0)
+        source.samples = nullptr;
+    else
+        source.firstIndex = first + (source.start - start.GetMilliseconds()) / interval;
 }
 
 bool IsTaken(const CProbeResult* probe, int index, const std::vector<int>* selection, unsigned mask)
@@ -126,7 +181,11 @@ std::vector<std::unique_ptr<CProbeResult>> GetStatisticsTraces(const CVekfile* r
         CMilliseconds offset;
         if (!run->GetProbeTimeOffset(i, offset))
             continue;
-        sources.push_back({probe, offset.GetMilliseconds()});
+        SSource source;
+        source.probe = probe;
+        source.offset = offset.GetMilliseconds();
+        StatisticsPrepareSource(source);
+        sources.push_back(source);
         CMilliseconds start;
         CMilliseconds end;
         if (probe->GetTimeSpan(start, end, 0, 0)) {
@@ -171,20 +230,49 @@ std::vector<std::unique_ptr<CProbeResult>> GetStatisticsTraces(const CVekfile* r
     std::vector<double> midrange;
     std::vector<double> maximum;
     std::vector<SStretch> stretches;
+    minimum.reserve(static_cast<std::size_t>(count));
+    midrange.reserve(static_cast<std::size_t>(count));
+    maximum.reserve(static_cast<std::size_t>(count));
     bool previousHeld = false;
+    std::vector<double> lows(static_cast<std::size_t>(std::min(count, kStatisticsStretch)));
+    std::vector<double> highs(lows.size());
+    std::vector<char> helds(lows.size());
     for (long long j = 0; j < count; ++j) {
         const long long t = origin + j * step;
-        double low = 0.0;
-        double high = 0.0;
-        bool held = false;
-        for (const SSource& source : sources) {
-            double v = 0.0;
-            if (!ValueAt(*source.probe, t + source.offset, v))
-                continue;
-            low = held ? std::min(low, v) : v;
-            high = held ? std::max(high, v) : v;
-            held = true;
+        const long long k = j % kStatisticsStretch;
+        if (k == 0) {
+            // The extremes across the probes at the next stretch of steps.
+            const long long n = std::min(kStatisticsStretch, count - j);
+            std::fill(helds.begin(), helds.begin() + n, 0);
+            for (const SSource& source : sources) {
+                // Steps on the probe's own grid read the samples by index.
+                const long long first = t + source.offset;
+                const bool onGrid = source.samples != nullptr && step % source.interval == 0 &&
+                                    (first - source.start) % source.interval == 0;
+                const long long indexStep = onGrid ? step / source.interval : 0;
+                long long i = onGrid ? source.firstIndex + (first - source.start) / source.interval : 0;
+                for (long long q = 0; q < n; ++q, i += indexStep) {
+                    const long long time = first + q * step;
+                    double v = 0.0;
+                    if (onGrid && time >= source.start && time <= source.end) {
+                        if (i < 0 || i >= source.sampleCount || !IsValidValue(source.samples[i]))
+                            continue;
+                        v = source.samples[i];
+                    } else if (!StatisticsValueAt(source, time, v)) {
+                        continue;
+                    }
+                    double& low = lows[static_cast<std::size_t>(q)];
+                    double& high = highs[static_cast<std::size_t>(q)];
+                    const bool held = helds[static_cast<std::size_t>(q)] != 0;
+                    low = held ? std::min(low, v) : v;
+                    high = held ? std::max(high, v) : v;
+                    helds[static_cast<std::size_t>(q)] = 1;
+                }
+            }
         }
+        const double low = lows[static_cast<std::size_t>(k)];
+        const double high = highs[static_cast<std::size_t>(k)];
+        const bool held = helds[static_cast<std::size_t>(k)] != 0;
         if (!held && !keepGaps) {
             previousHeld = false;
             continue;

@@ -352,15 +352,23 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     // stored last rate at its first sample.
     const bool continued = in.live && !in.rebuilt;
 
+    // The values, the intervals (looked up once per segment) and the traces
+    // written, by index.
+    const int valueCount = values->GetCount();
+    const double* data = valueCount > 0 ? values->GetValuePointer(0) : nullptr;
+    CMeasurements* fValues = in.fTrace != nullptr ? in.fTrace->GetMeasurements() : nullptr;
+    CMeasurements* reductionValues = in.reductionTrace != nullptr ? in.reductionTrace->GetMeasurements() : nullptr;
+    CMilliseconds step;
+    int stepEnd = -1;
     for (int i = first; i <= last; ++i) {
-        const double x = values->GetValue(i);
-        if (IsValidMeasurement(x)) {
+        const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
+        if (x < kMeasurementNoReading) {
             temperature = x;
             if (stored != nullptr)
                 stored->SetLastTemperature(x);
         }
-        CMilliseconds step;
-        probe.GetSampleInterval(i, step);
+        if (i > stepEnd)
+            probe.GetSampleIntervalRun(i, step, stepEnd);
         const double dt = step.GetMillisecondsAsDouble();
         if (in.z <= 0.0)
             continue;
@@ -394,10 +402,10 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 }
             }
         }
-        if (in.fTrace != nullptr && in.fTrace->GetMeasurements() != nullptr)
-            in.fTrace->GetMeasurements()->SetValue(i, f);
-        if (in.reductionTrace != nullptr && in.reductionTrace->GetMeasurements() != nullptr)
-            in.reductionTrace->GetMeasurements()->SetValue(i, r);
+        if (fValues != nullptr)
+            fValues->SetValue(i, f);
+        if (reductionValues != nullptr)
+            reductionValues->SetValue(i, r);
     }
 
     entry.SetFTime(CMilliseconds(static_cast<long long>(f)));

@@ -5,6 +5,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -143,11 +144,16 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
                 valid = 1;
             }
             bool above = false;
+            // The values by index, the interval looked up once per segment.
+            const CMeasurements* values = trace->GetMeasurements();
+            const int valueCount = values != nullptr ? values->GetCount() : 0;
+            const double* data = valueCount > 0 ? values->GetValuePointer(0) : nullptr;
+            CMilliseconds interval;
+            int intervalEnd = -1;
             for (int i = first; i <= lastIndex; ++i) {
-                double value = kUnsetValue;
-                CMilliseconds time;
-                CMilliseconds interval;
-                trace->GetSample(i, value, time, interval);
+                double value = i >= 0 && i < valueCount ? data[i] : kSampleOutside;
+                if (i > intervalEnd)
+                    trace->GetSampleIntervalRun(i, interval, intervalEnd);
                 if (IsUnsetSample(value)) {
                     value = last;
                 } else {

@@ -12,7 +12,9 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -55,6 +57,310 @@ int ListElement(const CMaximumMinimumOverallResult* overall, const std::vector<i
     if (overall == nullptr || position < 0 || position >= static_cast<int>((overall->*list).size()))
         return -1;
     return (overall->*list)[static_cast<size_t>(position)];
+}
+
+// What the scan of one probe in one window finds: the extremes with their
+// times, and the first time the spread threshold is reached.
+struct MaxMinWindowScan
+{
+    bool wantMaximum = false;
+    bool wantMinimum = false;
+    bool searchThreshold = false;
+    bool skipInvalid = false;
+    double threshold = 0.0;
+    double maximum = -kLargestDouble;
+    double minimum = kLargestDouble;
+    long long timeOfMaximum = 0;
+    long long timeOfMinimum = 0;
+    bool maximumFound = false;
+    bool minimumFound = false;
+    bool thresholdReached = false;
+    long long thresholdTime = 0;
+};
+
+// The first index of first..last holding the highest (Highest) or lowest
+// value beyond the given extreme, else -1; invalid values are stepped over
+// when SkipInvalid.
+// The highest (Highest) or lowest value of a block, in four lanes; a NaN
+// never wins.
+template <bool Highest>
+double MaxMinBlockExtreme(const double* values, long long count, double start)
+{
+    double e0 = start;
+    double e1 = start;
+    double e2 = start;
+    double e3 = start;
+    long long i = 0;
+    for (; i + 4 <= count; i += 4) {
+        e0 = (Highest ? values[i] > e0 : values[i] < e0) ? values[i] : e0;
+        e1 = (Highest ? values[i + 1] > e1 : values[i + 1] < e1) ? values[i + 1] : e1;
+        e2 = (Highest ? values[i + 2] > e2 : values[i + 2] < e2) ? values[i + 2] : e2;
+        e3 = (Highest ? values[i + 3] > e3 : values[i + 3] < e3) ? values[i + 3] : e3;
+    }
+    for (; i < count; ++i)
+        e0 = (Highest ? values[i] > e0 : values[i] < e0) ? values[i] : e0;
+    e0 = (Highest ? e1 > e0 : e1 < e0) ? e1 : e0;
+    e2 = (Highest ? e3 > e2 : e3 < e2) ? e3 : e2;
+    return (Highest ? e2 > e0 : e2 < e0) ? e2 : e0;
+}
+
+// The first index of a block holding the value; the value is in the block.
+long long MaxMinFirstEqual(const double* values, long long from, double value)
+{
+    long long i = from;
+    while (values[i] != value)
+        ++i;
+    return i;
+}
+
+// Both extremes of first..last in one read of the values: what
+// MaxMinFindExtreme gives for each (atHighest and atLowest -1 when nothing
+// lies beyond the extreme given).
+void MaxMinFindBothExtremes(const double* values, long long first, long long last, double& highest,
+                            long long& atHighest, double& lowest, long long& atLowest)
+{
+    constexpr long long kBlock = 256;
+    atHighest = -1;
+    atLowest = -1;
+    for (long long from = first; from <= last; from += kBlock) {
+        const long long count = std::min(last, from + kBlock - 1) - from + 1;
+        const double* block = values + from;
+        double h0 = highest, h1 = highest, h2 = highest, h3 = highest;
+        double l0 = lowest, l1 = lowest, l2 = lowest, l3 = lowest;
+        long long i = 0;
+        for (; i + 4 <= count; i += 4) {
+            h0 = block[i] > h0 ? block[i] : h0;
+            h1 = block[i + 1] > h1 ? block[i + 1] : h1;
+            h2 = block[i + 2] > h2 ? block[i + 2] : h2;
+            h3 = block[i + 3] > h3 ? block[i + 3] : h3;
+            l0 = block[i] < l0 ? block[i] : l0;
+            l1 = block[i + 1] < l1 ? block[i + 1] : l1;
+            l2 = block[i + 2] < l2 ? block[i + 2] : l2;
+            l3 = block[i + 3] < l3 ? block[i + 3] : l3;
+        }
+        for (; i < count; ++i) {
+            h0 = block[i] > h0 ? block[i] : h0;
+            l0 = block[i] < l0 ? block[i] : l0;
+        }
+        h0 = h1 > h0 ? h1 : h0;
+        h2 = h3 > h2 ? h3 : h2;
+        h0 = h2 > h0 ? h2 : h0;
+        l0 = l1 < l0 ? l1 : l0;
+        l2 = l3 < l2 ? l3 : l2;
+        l0 = l2 < l0 ? l2 : l0;
+        if (h0 > highest) {
+            atHighest = MaxMinFirstEqual(values, from, h0);
+            highest = values[atHighest];
+        }
+        if (l0 < lowest) {
+            atLowest = MaxMinFirstEqual(values, from, l0);
+            lowest = values[atLowest];
+        }
+    }
+}
+
+template <bool Highest, bool SkipInvalid>
+long long MaxMinFindExtreme(const double* values, long long first, long long last, double& extreme)
+{
+    long long at = -1;
+    double best = extreme;
+    if (!SkipInvalid) {
+        // A block holding a value beyond the extreme so far gives its own
+        // extreme at the first value equal to it, which is where a scan value
+        // by value would settle.
+        constexpr long long kBlock = 256;
+        for (long long from = first; from <= last; from += kBlock) {
+            const long long to = std::min(last, from + kBlock - 1);
+            const double blockBest = MaxMinBlockExtreme<Highest>(values + from, to - from + 1, best);
+            if (!(Highest ? blockBest > best : blockBest < best))
+                continue;
+            at = MaxMinFirstEqual(values, from, blockBest);
+            best = values[at];
+        }
+        extreme = best;
+        return at;
+    }
+    for (long long i = first; i <= last; ++i) {
+        const double value = values[i];
+        if (SkipInvalid && !IsValidValue(value))
+            continue;
+        if (Highest ? value > best : value < best) {
+            best = value;
+            at = i;
+        }
+    }
+    extreme = best;
+    return at;
+}
+
+template <bool Highest>
+long long MaxMinFindExtreme(const double* values, long long first, long long last, double& extreme,
+                            bool skipInvalid)
+{
+    return skipInvalid ? MaxMinFindExtreme<Highest, true>(values, first, last, extreme)
+                       : MaxMinFindExtreme<Highest, false>(values, first, last, extreme);
+}
+
+// The samples first..last of one run (time of sample i: base + i * step):
+// the extremes, the threshold and the values kept for the statistics (at
+// most bufferSize of them).
+void ScanMaxMinPart(MaxMinWindowScan& scan, const double* values, long long first, long long last, long long base,
+                    long long step, std::vector<double>& buffer, size_t bufferSize)
+{
+    if (first > last)
+        return;
+    if (buffer.size() < bufferSize) {
+        for (long long i = first; i <= last && buffer.size() < bufferSize; ++i)
+            if (!scan.skipInvalid || IsValidValue(values[i]))
+                buffer.push_back(values[i]);
+    }
+    const bool both = scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
+    if (both) {
+        long long atHighest = -1;
+        long long atLowest = -1;
+        MaxMinFindBothExtremes(values, first, last, scan.maximum, atHighest, scan.minimum, atLowest);
+        if (atHighest >= 0) {
+            scan.timeOfMaximum = base + atHighest * step;
+            scan.maximumFound = true;
+        }
+        if (atLowest >= 0) {
+            scan.timeOfMinimum = base + atLowest * step;
+            scan.minimumFound = true;
+        }
+    }
+    if (scan.wantMaximum && !both) {
+        const long long at = MaxMinFindExtreme<true>(values, first, last, scan.maximum, scan.skipInvalid);
+        if (at >= 0) {
+            scan.timeOfMaximum = base + at * step;
+            scan.maximumFound = true;
+        }
+    }
+    if (scan.wantMinimum && !both) {
+        const long long at = MaxMinFindExtreme<false>(values, first, last, scan.minimum, scan.skipInvalid);
+        if (at >= 0) {
+            scan.timeOfMinimum = base + at * step;
+            scan.minimumFound = true;
+        }
+    }
+    if (scan.searchThreshold && !scan.thresholdReached) {
+        for (long long i = first; i <= last; ++i) {
+            const double value = values[i];
+            if (scan.skipInvalid && !IsValidValue(value))
+                continue;
+            if (value >= scan.threshold) {
+                scan.thresholdReached = true;
+                scan.thresholdTime = base + i * step;
+                break;
+            }
+        }
+    }
+}
+
+// The mean of the valid values (what ComputeMean gives).
+bool MaxMinMean(const std::vector<double>& values, double& mean)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (const double value : values)
+        if (IsValidValue(value)) {
+            sum += value;
+            ++count;
+        }
+    if (count == 0)
+        return false;
+    mean = sum / count;
+    return true;
+}
+
+// The sample standard deviation and mean of the valid values, computed as
+// ComputeStdDevAndMean does (deviations from the mean scaled by the largest
+// one), with the same result to the last bit but in two passes and no
+// copies.
+bool MaxMinStandardDeviation(const std::vector<double>& values, double& deviation, double& mean)
+{
+    if (values.size() < 2 || !MaxMinMean(values, mean))
+        return false;
+    double largest = -kLargestDouble;
+    bool found = false;
+    for (const double value : values)
+        if (IsValidValue(value) && (!found || value > largest)) {
+            largest = value;
+            found = true;
+        }
+    // Subtracting the mean keeps the order, so the largest deviation is the
+    // largest value's.
+    const double scale = largest - mean;
+    if (IsEqualDouble(scale, 0.0, true)) {
+        deviation = 0.0;
+        return true;
+    }
+    if (!IsValidValue(scale))
+        return false;
+    const double factor = 1.0 / scale;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    int k = 0;
+    for (const double value : values) {
+        if (!IsValidValue(value))
+            continue;
+        const double scaled = (value - mean) * factor;
+        s1 += scaled;
+        s2 += scaled * scaled;
+        ++k;
+    }
+    if (k < 2)
+        return false;
+    double variance = (s2 - s1 * s1 / k) / (k - 1);
+    if (variance > -1e-8 && variance < 1e-8)
+        variance = 0.0;
+    if (variance < 0)
+        return false;
+    deviation = std::sqrt(variance) * scale;
+    return true;
+}
+
+// The entry of one probe in one window from what the scan found and the
+// values kept: the extremes with their times and deviations from the
+// nominal, mean, standard deviation and mode (not while live), delta T.
+void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan, const std::vector<double>& buffer,
+                     unsigned items, bool live, bool difference, double nominal)
+{
+    using Results = CMaximumMinimumAnalysisResults;
+    double mean = 0.0;
+    double deviation = 0.0;
+    bool meanComputed = true;
+    bool deviationComputed = true;
+    if (items & Results::flagStandardDeviation) {
+        meanComputed = deviationComputed = !live && MaxMinStandardDeviation(buffer, deviation, mean);
+    } else if (items & Results::flagMean) {
+        deviationComputed = false;
+        meanComputed = !live && MaxMinMean(buffer, mean);
+    }
+    double mode = 0.0;
+    bool modeComputed = true;
+    if (!live && (items & Results::flagMode))
+        modeComputed = ComputeMode(static_cast<int>(buffer.size()), buffer.data(), &mode) == kMathOk;
+    const bool deviations = (items & Results::flagDeviation) != 0;
+    if (scan.maximumFound) {
+        entry.SetMaximum(scan.maximum);
+        entry.SetTimeOfMaximum(CMilliseconds(scan.timeOfMaximum));
+        entry.SetMaximumDeviation(deviations ? scan.maximum - nominal : 0.0);
+    }
+    if (scan.minimumFound) {
+        entry.SetMinimum(scan.minimum);
+        entry.SetTimeOfMinimum(CMilliseconds(scan.timeOfMinimum));
+        entry.SetMinimumDeviation(deviations ? scan.minimum - nominal : 0.0);
+    }
+    if (modeComputed)
+        entry.SetMode(mode);
+    if (meanComputed)
+        entry.SetMean(mean);
+    if (deviationComputed)
+        entry.SetStandardDeviation(deviation);
+    if ((items & Results::flagDeltaT) && !difference && IsValidValue(entry.GetMaximum()) &&
+        IsValidValue(entry.GetMinimum()))
+        entry.SetDeltaT(entry.GetMaximum() - entry.GetMinimum());
+    entry.SetValid(1);
 }
 
 } // namespace
@@ -328,22 +634,22 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             }
             CMaximumMinimumOverallResult* overall = GetOverallResult(w);
             const CMaximumMinimumResult* existing = m_table.GetAt(row, w);
-            double maximum = -kLargestDouble;
-            double minimum = kLargestDouble;
-            CMilliseconds timeOfMaximum(0);
-            CMilliseconds timeOfMinimum(0);
-            bool maximumFound = false;
-            bool minimumFound = false;
-            bool thresholdReached = false;
             buffer.clear();
+            MaxMinWindowScan scan;
             if (live && existing != nullptr && existing->IsValid()) {
                 if (!IsUnsetValue(existing->GetMaximum()))
-                    maximum = existing->GetMaximum();
+                    scan.maximum = existing->GetMaximum();
                 if (!IsUnsetValue(existing->GetMinimum()))
-                    minimum = existing->GetMinimum();
+                    scan.minimum = existing->GetMinimum();
             }
 
             const CZoom& window = windows[static_cast<size_t>(w)];
+            scan.wantMaximum = (items & (flagMaximum | flagSpread)) != 0;
+            scan.wantMinimum = (items & flagMinimum) != 0;
+            scan.searchThreshold = (items & flagSpread) && overall != nullptr && overall->GetThresholdSearch() &&
+                                   !difference;
+            scan.threshold = threshold;
+            scan.skipInvalid = instance == kHumidityMeasurement;
             for (int part = 0; part < trace->GetRunCount(); ++part) {
                 double* values = nullptr;
                 CMilliseconds interval;
@@ -354,82 +660,16 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                 if (count <= 0 || values == nullptr ||
                     !GetSampleRangeInZoom(start, interval, origin, count, &window, first, last))
                     continue;
-                long long time = (start - offset).GetMilliseconds() + first * interval.GetMilliseconds();
-                for (long long i = first; i <= last; ++i, time += interval.GetMilliseconds()) {
-                    const double value = values[i];
-                    if (instance == kHumidityMeasurement && !IsValidValue(value))
-                        continue;
-                    if (buffer.size() < bufferSize)
-                        buffer.push_back(value);
-                    if ((items & (flagMaximum | flagSpread)) && value > maximum) {
-                        maximum = value;
-                        timeOfMaximum = CMilliseconds(time);
-                        maximumFound = true;
-                    }
-                    if ((items & flagMinimum) && value < minimum) {
-                        minimum = value;
-                        timeOfMinimum = CMilliseconds(time);
-                        minimumFound = true;
-                    }
-                    if ((items & flagSpread) && overall != nullptr && overall->GetThresholdSearch() &&
-                        !thresholdReached && !difference && value >= threshold) {
-                        thresholdReached = true;
-                        if (time < overall->GetThresholdTime().GetMilliseconds())
-                            overall->SetThresholdTime(CMilliseconds(time));
-                    }
-                }
+                ScanMaxMinPart(scan, values, first, last, (start - offset).GetMilliseconds(),
+                               interval.GetMilliseconds(), buffer, bufferSize);
             }
-
-            // Statistics of the buffered values.
-            double mean = 0.0;
-            double deviation = 0.0;
-            bool meanComputed = true;
-            bool deviationComputed = true;
-            const int buffered = static_cast<int>(buffer.size());
-            if (items & flagStandardDeviation) {
-                meanComputed = deviationComputed =
-                    !live && ComputeStdDevAndMean(buffered, buffer.data(), &deviation, &mean) == kMathOk;
-            } else if (items & flagMean) {
-                deviationComputed = false;
-                meanComputed = !live && ComputeMean(buffered, buffer.data(), &mean) == kMathOk;
-            }
-            double mode = 0.0;
-            bool modeComputed = true;
-            if (!live && (items & flagMode))
-                modeComputed = ComputeMode(buffered, buffer.data(), &mode) == kMathOk;
-
-            double maximumDeviation = 0.0;
-            double minimumDeviation = 0.0;
-            if (items & flagDeviation) {
-                if (maximumFound)
-                    maximumDeviation = maximum - nominal;
-                if (minimumFound)
-                    minimumDeviation = minimum - nominal;
-            }
+            if (scan.thresholdReached && scan.thresholdTime < overall->GetThresholdTime().GetMilliseconds())
+                overall->SetThresholdTime(CMilliseconds(scan.thresholdTime));
 
             CMaximumMinimumResult entry;
             if (live && existing != nullptr)
                 entry = *existing;
-            if (maximumFound) {
-                entry.SetMaximum(maximum);
-                entry.SetTimeOfMaximum(timeOfMaximum);
-                entry.SetMaximumDeviation(maximumDeviation);
-            }
-            if (minimumFound) {
-                entry.SetMinimum(minimum);
-                entry.SetTimeOfMinimum(timeOfMinimum);
-                entry.SetMinimumDeviation(minimumDeviation);
-            }
-            if (modeComputed)
-                entry.SetMode(mode);
-            if (meanComputed)
-                entry.SetMean(mean);
-            if (deviationComputed)
-                entry.SetStandardDeviation(deviation);
-            if ((items & flagDeltaT) && !difference && IsValidValue(entry.GetMaximum()) &&
-                IsValidValue(entry.GetMinimum()))
-                entry.SetDeltaT(entry.GetMaximum() - entry.GetMinimum());
-            entry.SetValid(1);
+            MaxMinFillEntry(entry, scan, buffer, items, live, difference, nominal);
 
             if (parameters != nullptr && analysisEnabled && !difference)
                 CheckEntryAlarms(run, parameters, entry, items, index, perWindowAlarms ? w : -1, zones);

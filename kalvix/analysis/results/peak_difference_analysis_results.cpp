@@ -12,6 +12,9 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr short kOwnType = 6;
@@ -144,6 +147,62 @@ struct StepExtremes
         best.minimumKey = minimumKey;
         best.maximum = maximum;
         best.maximumKey = maximumKey;
+    }
+};
+
+// The extremes across the probes at a stretch of time steps, each column
+// of StepExtremes in an array of its own.
+struct PeakDifferenceStretch
+{
+    static constexpr int kSteps = 4096;
+    int count = 0;
+    int taken[kSteps];
+    double minimum[kSteps];
+    int minimumKey[kSteps];
+    double maximum[kSteps];
+    int maximumKey[kSteps];
+
+    void Clear(int steps)
+    {
+        count = steps;
+        std::fill(taken, taken + steps, 0);
+    }
+
+    // StepExtremes::Take of every valid value.
+    void Take(const double* values, int key)
+    {
+        for (int k = 0; k < count; ++k) {
+            const double value = values[k];
+            if (!IsValidValue(value))
+                continue;
+            const bool first = taken[k] == 0;
+            if (first || value < minimum[k]) {
+                minimum[k] = value;
+                minimumKey[k] = key;
+            }
+            if (first || value > maximum[k]) {
+                maximum[k] = value;
+                maximumKey[k] = key;
+            }
+            ++taken[k];
+        }
+    }
+
+    // StepExtremes::OfferTo of every step, in time order.
+    void OfferTo(BestStep& best, const CMilliseconds& first, const CMilliseconds& step) const
+    {
+        CMilliseconds u = first;
+        for (int k = 0; k < count; ++k, u += step) {
+            if (taken[k] < 2 || !(maximum[k] - minimum[k] > best.difference))
+                continue;
+            StepExtremes extremes;
+            extremes.count = taken[k];
+            extremes.minimum = minimum[k];
+            extremes.minimumKey = minimumKey[k];
+            extremes.maximum = maximum[k];
+            extremes.maximumKey = maximumKey[k];
+            extremes.OfferTo(best, u);
+        }
     }
 };
 
@@ -317,15 +376,27 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
             CMilliseconds step;
             if (!StepInWindow(run, instance, -1, w, step))
                 continue;
-            for (CMilliseconds u = w.GetStartTime(); u <= w.GetEndTime(); u += step) {
-                StepExtremes extremes;
-                for (unsigned index : selected) {
-                    const int i = static_cast<int>(index);
-                    double value = 0.0;
-                    if (TakesPart(run->GetProbeResult(i)) && included(run, i) && ValueAt(run, i, u, value))
-                        extremes.Take(value, i);
-                }
-                extremes.OfferTo(best, u);
+            // The extremes at every time step, taken probe by probe in the
+            // order of the selection (ascending indexes), a stretch of steps
+            // at a time, then offered in time order.
+            std::vector<char> taking(static_cast<size_t>(run->GetProbeCount()), 0);
+            for (unsigned index : selected) {
+                const int i = static_cast<int>(index);
+                if (i < static_cast<int>(taking.size()) && TakesPart(run->GetProbeResult(i)) && included(run, i))
+                    taking[static_cast<size_t>(i)] = 1;
+            }
+            const long long span = (w.GetEndTime() - w.GetStartTime()).GetMilliseconds();
+            const long long steps = span < 0 ? 0 : span / step.GetMilliseconds() + 1;
+            PeakDifferenceStretch stretch;
+            for (long long from = 0; from < steps; from += PeakDifferenceStretch::kSteps) {
+                const int count = static_cast<int>(std::min<long long>(PeakDifferenceStretch::kSteps, steps - from));
+                const CMilliseconds first = w.GetStartTime() + CMilliseconds(from * step.GetMilliseconds());
+                stretch.Clear(count);
+                run->ForEachProbeValuesAtTimes(first, step, count, true, 0, [&](int i, const double* values) {
+                    if (i < static_cast<int>(taking.size()) && taking[static_cast<size_t>(i)])
+                        stretch.Take(values, i);
+                });
+                stretch.OfferTo(best, first, step);
             }
             if (best.found) {
                 CPeakDifferenceResult entry(best.difference, best.time, best.minimum, 1,
@@ -514,25 +585,32 @@ std::vector<std::unique_ptr<CProbeResult>> CPeakDifferenceAnalysisResults::Build
     std::vector<double> highest(static_cast<size_t>(steps), 0.0);
     std::vector<int> taken(static_cast<size_t>(steps), 0);
     std::vector<char> any(static_cast<size_t>(steps), 0);
-    run->ForEachProbeValuesAtTimes(window->GetStartTime(), step, steps, true, 0, [&](int i, const double* values) {
-        const bool take = i < probeCount && selected[static_cast<size_t>(i)] && run->GetProbeResult(i)->IsEnabled();
-        for (int j = 0; j < steps; ++j) {
-            const double value = values[j];
-            if (value == kUnsetValue)
-                continue;
-            any[static_cast<size_t>(j)] = 1;
-            if (!take || !IsValidValue(value))
-                continue;
-            int& n = taken[static_cast<size_t>(j)];
-            double& low = lowest[static_cast<size_t>(j)];
-            double& high = highest[static_cast<size_t>(j)];
-            if (n == 0 || value < low)
-                low = value;
-            if (n == 0 || value > high)
-                high = value;
-            ++n;
-        }
-    });
+    // A stretch of steps at a time, so that the values handed over stay in
+    // the cache.
+    for (int from = 0; from < steps; from += PeakDifferenceStretch::kSteps) {
+        const int count = std::min(PeakDifferenceStretch::kSteps, steps - from);
+        const CMilliseconds first =
+            window->GetStartTime() + CMilliseconds(static_cast<long long>(from) * step.GetMilliseconds());
+        run->ForEachProbeValuesAtTimes(first, step, count, true, 0, [&](int i, const double* stretch) {
+            const bool take = i < probeCount && selected[static_cast<size_t>(i)] && run->GetProbeResult(i)->IsEnabled();
+            for (int j = from; j < from + count; ++j) {
+                const double value = stretch[j - from];
+                if (value == kUnsetValue)
+                    continue;
+                any[static_cast<size_t>(j)] = 1;
+                if (!take || !IsValidValue(value))
+                    continue;
+                int& n = taken[static_cast<size_t>(j)];
+                double& low = lowest[static_cast<size_t>(j)];
+                double& high = highest[static_cast<size_t>(j)];
+                if (n == 0 || value < low)
+                    low = value;
+                if (n == 0 || value > high)
+                    high = value;
+                ++n;
+            }
+        });
+    }
 
     std::vector<double> minima;
     std::vector<double> middles;

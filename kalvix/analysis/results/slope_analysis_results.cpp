@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -64,7 +65,7 @@ int HighestOffset(const std::vector<double>& values, int first, int last)
 // sums of the fit are kept as the window moves, pairs added at its end and
 // taken away at its start, so each position costs the same whatever the
 // window's length. Times enter the sums relative to an anchor near the
-// window (moved on once the window has left the one it was set for) so that
+// window (moved on once the window has left the stretch it was set for) so that
 // they keep their digits. A window holding a pair without a time or value,
 // or whose times do not rise, is handed to the plain fit.
 class SlidingFit
@@ -99,7 +100,9 @@ private:
     {
         m_first = first;
         m_last = first - 1;
-        m_anchorLast = last;
+        // The anchor serves a few window lengths: the times stay within
+        // them, and the window is summed afresh once per stretch.
+        m_anchorLast = last + kAnchorWindows * (last - first + 1);
         const double t = m_times[static_cast<size_t>(first)];
         m_anchor = IsValidValue(t) ? t : 0.0;
         m_sumX = m_sumY = m_sumXY = m_sumXX = 0.0;
@@ -121,6 +124,8 @@ private:
         m_sumXX += sign * x * x;
     }
 
+    static constexpr int kAnchorWindows = 3;
+
     const std::vector<double>& m_times;
     const std::vector<double>& m_values;
     int m_first = 0;
@@ -132,6 +137,86 @@ private:
     double m_sumXY = 0.0;
     double m_sumXX = 0.0;
     int m_invalid = 0;
+};
+
+// The slopes of a slide, gathered a stretch at a time and searched for the
+// steepest: the first position of the highest positive slope (from the
+// level time on for the rise after the level) and of the lowest negative
+// one, as a test at every position would find them, without a branch per
+// position on the sign of the slope.
+template <class Slide, class Maxima>
+class SlopeCandidates
+{
+public:
+    SlopeCandidates(const Slide& slide, Maxima& maxima)
+        : m_slide(slide), m_maxima(maxima)
+    {
+    }
+
+    void Add(double slope, double time)
+    {
+        m_slopes[m_count] = slope;
+        m_times[m_count] = time;
+        if (++m_count == kStretch)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (m_count == 0)
+            return;
+        if (m_slide.rising) {
+            const int at = FirstHighest(m_slopes);
+            if (at >= 0 && m_slopes[at] > 0.0 && m_slopes[at] > m_maxima.rise) {
+                m_maxima.rise = m_slopes[at];
+                m_maxima.riseTime = static_cast<long long>(m_times[at]);
+                m_maxima.riseFound = true;
+            }
+        }
+        if (m_slide.falling) {
+            for (int k = 0; k < m_count; ++k)
+                m_work[k] = -m_slopes[k];
+            const int at = FirstHighest(m_work);
+            if (at >= 0 && m_slopes[at] < 0.0 && m_slopes[at] < m_maxima.fall) {
+                m_maxima.fall = m_slopes[at];
+                m_maxima.fallTime = static_cast<long long>(m_times[at]);
+                m_maxima.fallFound = true;
+            }
+        }
+        if (m_slide.afterLevel) {
+            for (int k = 0; k < m_count; ++k)
+                m_work[k] = m_times[k] >= m_slide.levelTime ? m_slopes[k] : -1.7976931348623157e308;
+            const int at = FirstHighest(m_work);
+            if (at >= 0 && m_work[at] > 0.0 && m_work[at] > m_maxima.afterLevel) {
+                m_maxima.afterLevel = m_work[at];
+                m_maxima.afterLevelFound = true;
+            }
+        }
+        m_count = 0;
+    }
+
+private:
+    static constexpr int kStretch = 1024;
+
+    // The first position of the highest value (a NaN never counts), else -1.
+    int FirstHighest(const double* values) const
+    {
+        int at = -1;
+        double best = -std::numeric_limits<double>::infinity();
+        for (int k = 0; k < m_count; ++k)
+            if (values[k] > best) {
+                best = values[k];
+                at = k;
+            }
+        return at;
+    }
+
+    const Slide& m_slide;
+    Maxima& m_maxima;
+    int m_count = 0;
+    double m_slopes[kStretch];
+    double m_times[kStretch];
+    double m_work[kStretch];
 };
 
 } // namespace
@@ -167,12 +252,12 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
     // Sample times relative to the probe's time origin, from the last
     // segment to the first.
     const int sampleCount = trace.GetSampleCount();
-    samples.values.resize(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0));
-    samples.times.assign(samples.values.size(), kUnsetValue);
     const CMeasurements* measurements = trace.GetMeasurements();
     if (sampleCount > 0)
-        std::copy(measurements->GetValuePointer(0), measurements->GetValuePointer(0) + sampleCount,
-                  samples.values.begin());
+        samples.values.assign(measurements->GetValuePointer(0), measurements->GetValuePointer(0) + sampleCount);
+    else
+        samples.values.clear();
+    samples.times.assign(samples.values.size(), kUnsetValue);
     const int segmentCount = trace.GetSampleIntervalCount();
     int end = sampleCount;
     for (int s = segmentCount - 1; s >= 0; --s) {
@@ -499,6 +584,7 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
     }
     const int lastCentre = slide.continuing || !samples.singleSegment ? lastSample : lastSample - half;
     SlidingFit fit(samples.times, samples.values);
+    SlopeCandidates<SlideParameters, WindowMaxima> found(slide, maxima);
 
     for (int c = first; c <= last && c <= lastCentre; ++c) {
         int windowFirst = 0;
@@ -540,21 +626,9 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
         double slope = 0.0;
         if (!fit.Slope(windowFirst, windowLast, slope))
             continue;
-        if (slide.rising && slope > 0.0 && slope > maxima.rise) {
-            maxima.rise = slope;
-            maxima.riseTime = static_cast<long long>(time);
-            maxima.riseFound = true;
-        }
-        if (slide.afterLevel && slope > 0.0 && time >= slide.levelTime && slope > maxima.afterLevel) {
-            maxima.afterLevel = slope;
-            maxima.afterLevelFound = true;
-        }
-        if (slide.falling && slope < 0.0 && slope < maxima.fall) {
-            maxima.fall = slope;
-            maxima.fallTime = static_cast<long long>(time);
-            maxima.fallFound = true;
-        }
+        found.Add(slope, time);
     }
+    found.Flush();
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -25,6 +26,50 @@ namespace {
 bool IsSetTime(const CMilliseconds& time)
 {
     return !IsTimeUnset(time);
+}
+
+// Whether a value meets a level: at or above it, or below it.
+inline bool TimeAtMeetsLevel(bool above, double value, double threshold)
+{
+    return above ? value >= threshold : value < threshold;
+}
+
+// The first index of from..to whose value meets the level, else -1.
+long long TimeAtFirstMeeting(const double* values, long long from, long long to, bool above, double threshold)
+{
+    for (long long i = from; i <= to; ++i)
+        if (TimeAtMeetsLevel(above, values[i], threshold))
+            return i;
+    return -1;
+}
+
+// The last index of from..to whose value meets the level, else -1.
+long long TimeAtLastMeeting(const double* values, long long from, long long to, bool above, double threshold)
+{
+    for (long long i = to; i >= from; --i)
+        if (TimeAtMeetsLevel(above, values[i], threshold))
+            return i;
+    return -1;
+}
+
+// How many values of from..to meet the level (four counts side by side).
+template <bool Above>
+long long TimeAtCountMeeting(const double* values, long long from, long long to, double threshold)
+{
+    long long c0 = 0;
+    long long c1 = 0;
+    long long c2 = 0;
+    long long c3 = 0;
+    long long i = from;
+    for (; i + 3 <= to; i += 4) {
+        c0 += TimeAtMeetsLevel(Above, values[i], threshold);
+        c1 += TimeAtMeetsLevel(Above, values[i + 1], threshold);
+        c2 += TimeAtMeetsLevel(Above, values[i + 2], threshold);
+        c3 += TimeAtMeetsLevel(Above, values[i + 3], threshold);
+    }
+    for (; i <= to; ++i)
+        c0 += TimeAtMeetsLevel(Above, values[i], threshold);
+    return c0 + c1 + c2 + c3;
 }
 
 } // namespace
@@ -123,6 +168,62 @@ double CTimeAtMeasurementAnalysisResults::LevelFor(const ProbeWalk& walk, int le
     return p.GetLevel(level);
 }
 
+bool CTimeAtMeasurementAnalysisResults::CanWalkLevelByLevel(const ProbeWalk& walk, const CMilliseconds& interval,
+                                                             long long first) const
+{
+    // Stopping once every level is met, and humidity's unset samples, need
+    // the samples taken one at a time with every level.
+    return walk.flags != flagStopWhenAllMet && walk.instance != kHumidityMeasurement && interval.GetMilliseconds() > 0 &&
+           first >= 0;
+}
+
+void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, const double* values, long long last,
+                                                            long long first, const CMilliseconds& start,
+                                                            const CMilliseconds& interval) const
+{
+    if (first > last)
+        return;
+    const CTimeAtMeasurementAnalysisParameters& p = *walk.parameters;
+    const long long step = interval.GetMilliseconds();
+    auto timeOf = [&](long long i) { return start + CMilliseconds(i * step); };
+    walk.lastValue = values[last];
+    if (walk.trackMaximum) {
+        for (long long i = first; i <= last; ++i)
+            walk.trackedMaximum = IsUnsetValue(walk.trackedMaximum) || values[i] > walk.trackedMaximum
+                                      ? values[i]
+                                      : walk.trackedMaximum;
+    }
+    for (int j = 0; j < walk.worked; ++j) {
+        LevelState& state = walk.levels[static_cast<size_t>(j)];
+        const bool above = p.IsLevelAbove(j) != 0;
+        long long from = first;
+        if (!state.met) {
+            // The first sample meeting the level; a met level may then take
+            // its hysteresis level.
+            const long long met = TimeAtFirstMeeting(values, from, last, above, LevelFor(walk, j));
+            if (met < 0)
+                continue;
+            state.first = timeOf(met);
+            state.last = state.first;
+            state.met = true;
+            if (IsSetTime(state.total))
+                state.total += interval;
+            from = met + 1;
+        }
+        if (from > last)
+            continue;
+        const double threshold = LevelFor(walk, j);
+        const long long lastMet = TimeAtLastMeeting(values, from, last, above, threshold);
+        if (lastMet < 0)
+            continue;
+        const long long count = above ? TimeAtCountMeeting<true>(values, from, lastMet, threshold)
+                                      : TimeAtCountMeeting<false>(values, from, lastMet, threshold);
+        if (IsSetTime(state.total))
+            state.total += CMilliseconds(count * step);
+        state.last = timeOf(lastMet);
+    }
+}
+
 void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
 {
     const CProbeResult& probe = *walk.probe;
@@ -149,7 +250,11 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
             continue;
         long long first = 0;
         long long last = 0;
-        if (GetSampleRangeInZoom(runStart, interval, walk.origin, length, walk.window, first, last)) {
+        if (!GetSampleRangeInZoom(runStart, interval, walk.origin, length, walk.window, first, last)) {
+        } else if (CanWalkLevelByLevel(walk, interval, first)) {
+            WalkRunLevelByLevel(walk, values, std::min<long long>(last, length - 1LL), first,
+                                runStart - walk.offset, interval);
+        } else {
             CMilliseconds time = runStart - walk.offset + CMilliseconds(first * interval.GetMilliseconds());
             for (long long i = first; i <= last && i < length && !walk.stop; ++i, time += interval) {
                 const double value = values[i];

@@ -82,6 +82,13 @@ private:
     // from the probe's maximum).
     double LevelFor(const ProbeWalk& walk, int level) const;
     void WalkWindow(ProbeWalk& walk) const;
+    // Whether the samples first.. of a run can be taken level by level, each
+    // level in one scan.
+    bool CanWalkLevelByLevel(const ProbeWalk& walk, const CMilliseconds& interval, long long first) const;
+    // The samples first..last of a run (start: the time of sample 0 on the
+    // window's clock), each level in one scan.
+    void WalkRunLevelByLevel(ProbeWalk& walk, const double* values, long long last, long long first,
+                             const CMilliseconds& start, const CMilliseconds& interval) const;
     void CheckEntryAlarms(CVekfile* run, const CTimeAtMeasurementAnalysisParameters* parameters,
                           CTimeAtMeasurementResult& entry, int level, int above, int probe, int window,
                           double trackedMaximum, const CZoneCalculation& zones) const;

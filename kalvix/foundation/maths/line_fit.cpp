@@ -158,16 +158,28 @@ MathResult SumsForPairs(int n, const double* x, const double* y, double* sumX, d
         return GeneralCode(kMathNullPointer);
     if (n < 0)
         return GeneralCode(kMathBadCount);
+    // The sums are kept in locals (the results may not share memory with
+    // the points) and added in the same order.
+    double sx = 0.0;
+    double sy = 0.0;
+    double sxy = 0.0;
+    double sxx = 0.0;
+    int skipped = 0;
     for (int i = 0; i < n; ++i) {
         if (IsInvalidValue(x[i]) || IsInvalidValue(y[i])) {
-            ++*leftOut;
+            ++skipped;
             continue;
         }
-        *sumX += x[i];
-        *sumY += y[i];
-        *sumXY += x[i] * y[i];
-        *sumXX += x[i] * x[i];
+        sx += x[i];
+        sy += y[i];
+        sxy += x[i] * y[i];
+        sxx += x[i] * x[i];
     }
+    *sumX = sx;
+    *sumY = sy;
+    *sumXY = sxy;
+    *sumXX = sxx;
+    *leftOut = skipped;
     return kMathOk;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/maths/maths_internal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -37,6 +38,70 @@ void SetNotSet(double* p)
 {
     if (p)
         *p = GetNotSetValue();
+}
+
+void StatisticsBucketSort(double* values, int n, int depth);
+
+// Distributes the k valid values among the n of `from` into `to` by buckets
+// of equal width between lo and hi (lo < hi; the bucket of a value never
+// falls as the value rises), then sorts each bucket on its own: `to` ends
+// up sorted ascending.
+void StatisticsDistribute(const double* from, int n, int k, double lo, double hi, double* to, int depth)
+{
+    const int buckets = std::max(2, k / 2);
+    const double scale = buckets / (hi - lo);
+    auto bucketOf = [&](double v) { return std::min(buckets - 1, static_cast<int>((v - lo) * scale)); };
+    // ends[b] counts bucket b - 1, then becomes where bucket b starts, and
+    // after the distribution where it ends.
+    std::unique_ptr<int[]> ends(new int[static_cast<std::size_t>(buckets) + 1]());
+    for (int i = 0; i < n; ++i)
+        if (IsValidValue(from[i]))
+            ++ends[static_cast<std::size_t>(bucketOf(from[i])) + 1];
+    for (int b = 0; b < buckets; ++b)
+        ends[static_cast<std::size_t>(b) + 1] += ends[static_cast<std::size_t>(b)];
+    for (int i = 0; i < n; ++i)
+        if (IsValidValue(from[i]))
+            to[ends[static_cast<std::size_t>(bucketOf(from[i]))]++] = from[i];
+    int start = 0;
+    for (int b = 0; b < buckets; ++b) {
+        const int end = ends[static_cast<std::size_t>(b)];
+        StatisticsBucketSort(to + start, end - start, depth + 1);
+        start = end;
+    }
+}
+
+// Sorts n valid values (no NaN) ascending in linear time for values spread
+// over a range: small sets by insertion, larger ones by buckets.
+void StatisticsBucketSort(double* values, int n, int depth)
+{
+    constexpr int kSmall = 24;
+    if (n < 2)
+        return;
+    if (n <= kSmall) {
+        for (int i = 1; i < n; ++i) {
+            const double v = values[i];
+            int j = i;
+            for (; j > 0 && values[j - 1] > v; --j)
+                values[j] = values[j - 1];
+            values[j] = v;
+        }
+        return;
+    }
+    double lo = values[0];
+    double hi = values[0];
+    for (int i = 1; i < n; ++i) {
+        lo = values[i] < lo ? values[i] : lo;
+        hi = values[i] > hi ? values[i] : hi;
+    }
+    if (!(lo < hi))
+        return;
+    if (depth > 4) {
+        SortAscending(n, values);
+        return;
+    }
+    std::unique_ptr<double[]> copy(new double[static_cast<std::size_t>(n)]);
+    std::copy(values, values + n, copy.get());
+    StatisticsDistribute(copy.get(), n, n, lo, hi, values, depth);
 }
 
 }  // namespace
@@ -361,24 +426,50 @@ MathResult ComputeMode(int n, const double* values, double* mode)
         return GeneralCode(kMathNullPointer);
     if (n < 1)
         return GeneralCode(kMathBadCount);
-    std::unique_ptr<double[]> sorted(new (std::nothrow) double[n]);
-    if (!sorted)
-        return GeneralCode(kMathNoMemory);
+    // The valid values, their range and whether a NaN is among them.
     int k = 0;
-    for (int i = 0; i < n; ++i)
-        if (IsValidValue(values[i]))
-            sorted[k++] = values[i];
+    double lo = 0.0;
+    double hi = 0.0;
+    bool ordinary = true;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        if (!IsValidValue(v))
+            continue;
+        if (std::isnan(v))
+            ordinary = false;
+        else if (k == 0 || v < lo)
+            lo = v;
+        if (!std::isnan(v) && (k == 0 || v > hi))
+            hi = v;
+        ++k;
+    }
     if (k == 0)
         return kMathOk;
-    const MathResult rc = SortAscending(k, sorted.get());
-    if (rc != kMathOk)
-        return rc;
+    std::unique_ptr<double[]> sorted(new (std::nothrow) double[k]);
+    if (!sorted)
+        return GeneralCode(kMathNoMemory);
+    // Any sort gives the same ordered values; without a NaN among them
+    // buckets take linear time.
+    if (ordinary && lo < hi) {
+        StatisticsDistribute(values, n, k, lo, hi, sorted.get(), 0);
+    } else {
+        int j = 0;
+        for (int i = 0; i < n; ++i)
+            if (IsValidValue(values[i]))
+                sorted[j++] = values[i];
+        if (!ordinary)
+            if (const MathResult rc = SortAscending(k, sorted.get()); rc != kMathOk)
+                return rc;
+    }
 
+    // Runs of values within the tolerance of their first (every value is
+    // valid here).
     double bestValue = sorted[0];
     int bestCount = 0;
     int runStart = 0;
     for (int i = 1; i <= k; ++i) {
-        if (i == k || !IsEqualDouble(sorted[i], sorted[runStart], true)) {
+        const double d = i < k ? sorted[i] - sorted[runStart] : 0.0;
+        if (i == k || !(d > -kNumericTolerance && d < kNumericTolerance)) {
             const int runCount = i - runStart;
             if (runCount > bestCount) {   // the smallest value wins a tie
                 bestCount = runCount;

@@ -437,6 +437,21 @@ int CProbeResult::GetSampleInterval(int index, CMilliseconds& interval) const
     return GetSample(index, value, time, interval);
 }
 
+int CProbeResult::GetSampleIntervalRun(int index, CMilliseconds& interval, int& lastIndex) const
+{
+    lastIndex = index;
+    if (!GetSampleInterval(index, interval))
+        return 0;
+    const int n = GetSampleIntervalCount();
+    if (n > 0 && m_segments.IsOrdered()) {
+        const int k = FindSegmentPlacingIndex(index);
+        const long long end = k + 1 < n ? static_cast<long long>(m_segments[static_cast<std::size_t>(k) + 1].GetFirstSampleIndex()) - 1
+                                        : static_cast<long long>(GetSampleCount()) - 1;
+        lastIndex = static_cast<int>(std::max<long long>(index, std::min<long long>(end, GetSampleCount() - 1LL)));
+    }
+    return 1;
+}
+
 int CProbeResult::CalculateSampleTime(int index, CMilliseconds& time) const
 {
     const int k = m_segments.empty() ? -1 : FindSegmentOfIndex(index);

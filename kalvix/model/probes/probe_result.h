@@ -205,6 +205,11 @@ public:
     int GetSample(int index, double& value, CMilliseconds& time, CMilliseconds& interval) const;
     int GetSampleTime(int index, CMilliseconds& time) const;
     int GetSampleInterval(int index, CMilliseconds& interval) const;
+    // GetSampleInterval of index, and the last index from index on that
+    // GetSampleInterval gives the same segment's interval for (index itself
+    // when the segments are not in order), so that a scan looks up once per
+    // segment.
+    int GetSampleIntervalRun(int index, CMilliseconds& interval, int& lastIndex) const;
     int CalculateSampleTime(int index, CMilliseconds& time) const;
     int GetLastSample(double& value, CMilliseconds& time) const;
     int GetEndTime(CMilliseconds& time) const;

@@ -26,7 +26,6 @@ namespace {
 
 using Results = CMaximumMinimumAnalysisResults;
 
-constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
 constexpr unsigned kAllItems = 0xFFu;
 
 // Readings at 0, 1000, 2000, 3000 and 4000 ms.
@@ -236,7 +235,7 @@ TEST(MaximumMinimumResults, ThresholdSpreadIsTakenAtTheFirstCrossing)
     // A threshold nobody reaches leaves the time and the spread unset.
     f.parameters->m_dThreshold = 500.0;
     ASSERT_EQ(f.Calculate(), 1);
-    EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), kNoTime);
+    EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), kUnsetTime);
     EXPECT_EQ(r->GetSpread(0), kUnsetValue);
     EXPECT_EQ(r->GetSpreadHighProbeCount(0), 0);
 }
@@ -301,8 +300,8 @@ TEST(MaximumMinimumResults, WindowsWithFewOrNoSamples)
     EXPECT_EQ(e->IsValid(), 1);
     EXPECT_EQ(e->GetMaximum(), kUnsetValue);
     EXPECT_EQ(e->GetMinimum(), kUnsetValue);
-    EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), kNoTime);
-    EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), kNoTime);
+    EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), kUnsetTime);
+    EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), kUnsetTime);
     EXPECT_EQ(e->GetMean(), 0.0);
     EXPECT_EQ(e->GetStandardDeviation(), 0.0);
 }

@@ -24,7 +24,6 @@ namespace {
 using Results = CSlopeAnalysisResults;
 using results_run::Trace;
 
-constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
 constexpr double kTolerance = 1e-12;
 constexpr unsigned kAllItems = 0x3Fu;
 
@@ -88,8 +87,8 @@ struct SlopeRun {
 TEST(SlopeResults, EntryDefaultsAndValues)
 {
     CSlopeResult entry;
-    EXPECT_EQ(entry.GetSteepestRiseTime().GetMilliseconds(), kNoTime);
-    EXPECT_EQ(entry.GetSteepestFallTime().GetMilliseconds(), kNoTime);
+    EXPECT_EQ(entry.GetSteepestRiseTime().GetMilliseconds(), kUnsetTime);
+    EXPECT_EQ(entry.GetSteepestFallTime().GetMilliseconds(), kUnsetTime);
     entry.SetSteepestRise(0.5);
     entry.SetSteepestFall(-0.25);
     entry.SetOverallSlope(0.125);
@@ -139,7 +138,7 @@ TEST(SlopeResults, StraightLineGivesItsSlopeEverywhere)
         EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), 1000);
         // Nothing falls.
         EXPECT_EQ(e->GetSteepestFall(), kUnsetValue);
-        EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), kNoTime);
+        EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), kUnsetTime);
         // The peak is the last sample: the slope to it is the overall one.
         EXPECT_NEAR(e->GetSlopeToPeak(), 0.002, kTolerance);
         if (items & 0x4) {

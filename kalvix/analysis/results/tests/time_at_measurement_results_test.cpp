@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using results_run::TestRun;
@@ -424,4 +425,38 @@ TEST(TimeAtMeasurementResults, SecondLevelFollowsTheProbeMaximumWithFlag16)
     TimeAt stored(run.get(), {{50, 1}, {10, 1}}, 3);
     ASSERT_EQ(stored.analysis.Calculate(), 1);
     ExpectEntry(stored.Entry(0, 1), {6000, 0, 5000});
+}
+
+TEST(TimeAtMeasurementResults, LevelByLevelScanGivesWhatTheSampleBySampleWalkGives)
+{
+    // Humidity traces are walked sample by sample with every level at once;
+    // every other type takes each level in one scan of the run. Without
+    // unset samples both give the same entries, hysteresis included.
+    std::vector<double> values;
+    for (int i = 0; i < 400; ++i)
+        values.push_back(50.0 + 40.0 * std::sin(i * 0.05) + (i % 7) * 1.5);
+    const std::vector<Level> levels = {{50, 1}, {70, 1}, {30, 0}, {88, 1}, {200, 1}, {-5, 0}, {60, 0}};
+    CTimeAtMeasurementResult scanned[2][7];
+    for (int humidity = 0; humidity < 2; ++humidity) {
+        TestRun run;
+        run.Add(Trace(1, values, 500, humidity ? 3 : 0));
+        TimeAt timeAt(run.get(), levels);
+        timeAt.analysis.SetInstance(humidity ? 3 : 0);
+        timeAt.analysis.SetVekfile(run.get());
+        timeAt.parameters->AddHysteresisLevel(40);
+        timeAt.parameters->AddHysteresisLevel(65);
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        for (int j = 0; j < 7; ++j) {
+            ASSERT_NE(timeAt.Entry(0, j), nullptr);
+            scanned[humidity][j] = *timeAt.Entry(0, j);
+        }
+    }
+    for (int j = 0; j < 7; ++j) {
+        SCOPED_TRACE(j);
+        ExpectEntry(&scanned[0][j], {scanned[1][j].GetTime().GetMilliseconds(),
+                                     scanned[1][j].GetFirstTime().GetMilliseconds(),
+                                     scanned[1][j].GetLastTime().GetMilliseconds()});
+    }
+    EXPECT_GT(scanned[0][0].GetTime().GetMilliseconds(), 0);
+    EXPECT_GT(scanned[0][2].GetTime().GetMilliseconds(), 0);
 }

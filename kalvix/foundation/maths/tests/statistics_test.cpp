@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -183,6 +186,63 @@ TEST(OtherStatistics, DensityAndMode)
     }
     double mode;
     EXPECT_EQ(ComputeMode(0, &mode, &mode), 0x87200002u);
+}
+
+// The mode of large sets (sorted by buckets) is the one of the plain
+// definition: the valid values sorted, runs of values within 1e-9 of their
+// first, the longest run's first value, the smallest on a tie.
+TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
+{
+    auto plainMode = [](std::vector<double> values) {
+        std::vector<double> sorted;
+        for (double v : values)
+            if (v < kUnsetValue && v > -kUnsetValue)
+                sorted.push_back(v);
+        std::sort(sorted.begin(), sorted.end());
+        double best = sorted[0];
+        size_t bestCount = 0;
+        size_t start = 0;
+        for (size_t i = 1; i <= sorted.size(); ++i) {
+            const double d = i < sorted.size() ? sorted[i] - sorted[start] : 0.0;
+            if (i == sorted.size() || !(d > -1e-9 && d < 1e-9)) {
+                if (i - start > bestCount) {
+                    bestCount = i - start;
+                    best = sorted[start];
+                }
+                start = i;
+            }
+        }
+        return best;
+    };
+    std::uint64_t state = 7;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    struct Case {
+        const char* name;
+        std::function<double(int)> value;
+    } cases[] = {
+        {"noisy profile", [&](int i) { return 25.0 + 200.0 * std::sin(i * 1e-4) + next() * 0.4; }},
+        {"readings of 0.1 degrees", [&](int i) { return std::round((100.0 + 50.0 * std::sin(i * 1e-3) + next()) * 10) / 10; }},
+        {"chains closer than the tolerance", [&](int i) { return 3.0 + (i % 5000) * 4e-10 + (i / 5000) * 1e-3; }},
+        {"one value crowding a wide range", [&](int i) { return i % 3 == 0 ? 1e6 * next() - 5e5 : 42.25 + next() * 1e-12; }},
+        {"invalid values among them", [&](int i) { return i % 7 == 0 ? kUnsetValue : -40.0 + std::floor(next() * 800) / 8; }},
+        {"two values", [&](int i) { return i % 3 == 0 ? -1.5 : 2.5; }},
+        {"all equal", [&](int) { return 17.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(50000);
+        for (int i = 0; i < static_cast<int>(values.size()); ++i)
+            values[static_cast<size_t>(i)] = c.value(i);
+        double mode = 0;
+        ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+        EXPECT_EQ(mode, plainMode(values));
+        // A NaN among them takes the comparison sort instead.
+        values.push_back(std::nan(""));
+        ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+    }
 }
 
 TEST(Capability, IndicesFromLimitsAndSubgroups)
