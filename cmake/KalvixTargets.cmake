@@ -92,7 +92,10 @@ function(kalvix_tests name dir)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS})
+  # A test's fixtures sit in an unnamed namespace inside the file's own
+  # namespace; in a unity batch GCC takes the included source for a header
+  # and warns about the tests deriving from them, which is harmless here.
+  target_compile_options(${name} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS} -Wno-subobject-linkage)
   kalvix_fast_build(${name} TESTS)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE

@@ -50,3 +50,4 @@ private:
 int IsUnsetTemperature(const CDegreesC& temperature);
 // A time without value holds the largest millisecond count.
 int IsTimeUnset(const CMilliseconds& time);
+inline bool IsSetTime(const CMilliseconds& time) { return !IsTimeUnset(time); }

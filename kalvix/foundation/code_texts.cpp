@@ -375,8 +375,10 @@ std::string GetPredictionTitle(const SPredictionTitleInfo* info)
     if (info->hasPredictedRun) {
         title = T(467) + T(1547) + " ";
         name = FileTitle(info->runFileName);
-        if (name.size() > 50)
-            name = name.substr(0, 47) + "...";
+        if (name.size() > 50) {
+            name.resize(47);
+            name += "...";
+        }
     }
     if (name.empty())
         name = T(149);

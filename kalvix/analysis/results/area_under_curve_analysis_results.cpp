@@ -13,7 +13,7 @@
 namespace {
 
 
-enum MessageId { msgAreaBelow = 34100, msgAreaAbove = 34101 };
+enum AreaMessageId { msgAreaBelow = 34100, msgAreaAbove = 34101 };
 
 // The time origin of a probe's samples: its start time (aligned as the run
 // says), or its own start time without the alignment offset when a growing

@@ -22,7 +22,7 @@ namespace {
 constexpr double kKelvinOffset = 273.15;
 constexpr double kMsPerHour = 3600000.0;
 
-enum MessageId { msgAbove = 33090, msgBelow = 33091 };
+enum HeatWorkMessageId { msgAbove = 33090, msgBelow = 33091 };
 
 bool HasOven(const CVekfile* run)
 {

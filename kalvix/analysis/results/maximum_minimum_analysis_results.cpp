@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr short kOwnType = 2;
+constexpr short kMaxMinType = 2;
 
-enum MessageId {
+enum MaxMinMessageId {
     msgMaximumAbove = 33000,
     msgMinimumBelow = 33001,
     msgDeviation = 33002,
@@ -550,7 +550,7 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     if (oven == nullptr)
         return 0;
     CAnalysis* analysis = GetAnalysis();
-    const short type = analysis != nullptr ? analysis->GetType() : kOwnType;
+    const short type = analysis != nullptr ? analysis->GetType() : kMaxMinType;
     const int instance = GetMeasurementType();
     if (given == nullptr)
         given = FindParameters(run, type, instance);
@@ -827,7 +827,7 @@ void CMaximumMinimumAnalysisResults::CheckEntryAlarms(CVekfile* run, const CMaxi
         return;
     CAlarm alarm;
     FillAlarmRecord(alarm, run, window, zones);
-    alarm.SetAnalysisType(kOwnType);
+    alarm.SetAnalysisType(kMaxMinType);
     alarm.m_nProbe = probe;
     const int globalProbe = run->IsMultiLoggerRun() ? probe + run->GetProbeIndexOffset(false) : probe;
 
@@ -892,7 +892,7 @@ void CMaximumMinimumAnalysisResults::CheckWindowAlarms(CVekfile* run, const CMax
     const double spread = GetSpread(column);
     CAlarm alarm;
     FillAlarmRecord(alarm, run, window, zones);
-    alarm.SetAnalysisType(GetAnalysis() != nullptr ? GetAnalysis()->GetType() : kOwnType);
+    alarm.SetAnalysisType(GetAnalysis() != nullptr ? GetAnalysis()->GetType() : kMaxMinType);
     alarm.m_nProbe = -1;
     alarm.SetValueFormat(CAlarm::formatTemperatureDifference);
     alarm.SetTextCode(msgDeltaT);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr short kOwnType = 6;
+constexpr short kPeakDifferenceType = 6;
 
 bool TakesPart(const CProbeResult* trace)
 {
@@ -273,7 +273,7 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
         return 0;
     const int instance = GetMeasurementType();
     if (given == nullptr)
-        given = FindParameters(run, kOwnType, instance);
+        given = FindParameters(run, kPeakDifferenceType, instance);
     const auto* parameters = dynamic_cast<const CPeakDifferenceAnalysisParameters*>(given);
     if (parameters == nullptr)
         return 0;
@@ -536,7 +536,7 @@ void CPeakDifferenceAnalysisResults::CheckAlarms(CVekfile* run, const CPeakDiffe
         alarm.SetWarning(0);
         alarm.SetValueFormat(format);
         alarm.SetUnitKind(0);
-        alarm.SetAnalysisType(kOwnType);
+        alarm.SetAnalysisType(kPeakDifferenceType);
         alarm.m_nProbe = maximumProbe;
         alarm.m_nSecondProbe = minimumProbe;
         alarm.SetTextCode(message);

@@ -16,7 +16,7 @@ namespace {
 // The inner analyses stop walking a probe once its level is reached.
 constexpr unsigned kInnerFlags = CTimeAtMeasurementAnalysisResults::flagStopWhenAllMet;
 
-enum MessageId { msgRateAbove = 34120, msgCureTimeBelow = 34121 };
+enum RampUpMessageId { msgRateAbove = 34120, msgCureTimeBelow = 34121 };
 
 std::unique_ptr<CTimeAtMeasurementAnalysis> MakeInnerAnalysis()
 {

@@ -26,7 +26,7 @@ constexpr int kBaselineRun = 6;
 // Tolerance-curve alarms are reported under the curve's own analysis code.
 constexpr short kToleranceCurveType = 13;
 
-enum MessageId { msgDifferenceLimit = 34114, msgOutsideToleranceCurve = 33032 };
+enum ReflowSurveyMessageId { msgDifferenceLimit = 34114, msgOutsideToleranceCurve = 33032 };
 
 CAlarm CalculationAlarm(int code, int format, short analysisType, int unitKind, int probe)
 {

@@ -31,11 +31,6 @@ constexpr int msgRiseSlopeBelow = 34126;
 constexpr int msgFallSlopeAbove = 33024;
 constexpr int msgFallSlopeBelow = 34127;
 
-bool IsSetTime(const CMilliseconds& time)
-{
-    return !IsTimeUnset(time);
-}
-
 bool SameValue(double a, double b)
 {
     return std::fabs(a - b) < 1e-9;

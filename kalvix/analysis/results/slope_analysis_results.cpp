@@ -24,7 +24,7 @@
 namespace {
 
 
-enum MessageId {
+enum SlopeMessageId {
     msgRiseAbove = 33023,
     msgFallAbove = 33024,
     msgRiseAfter = 33025,

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr short kOwnType = 25;
+constexpr short kTemperatureDifferenceType = 25;
 
 using Results = CTemperatureDifferenceAnalysisResults;
 
@@ -197,7 +197,7 @@ int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, co
     CAnalysis* analysis = GetAnalysis();
     const int instance = GetMeasurementType();
     if (given == nullptr)
-        given = FindParameters(run, analysis != nullptr ? analysis->GetType() : kOwnType, instance);
+        given = FindParameters(run, analysis != nullptr ? analysis->GetType() : kTemperatureDifferenceType, instance);
     const auto* parameters = dynamic_cast<const CTemperatureDifferenceAnalysisParameters*>(given);
     if (parameters == nullptr)
         return 0;
@@ -451,7 +451,7 @@ void CTemperatureDifferenceAnalysisResults::CheckAlarms(CVekfile* run,
         alarm.SetWarning(0);
         alarm.SetValueFormat(CAlarm::formatTemperatureDifference);
         alarm.SetUnitKind(GetMeasurementType());
-        alarm.SetAnalysisType(kOwnType);
+        alarm.SetAnalysisType(kTemperatureDifferenceType);
         alarm.m_nProbe = parameters->GetProbeA();
         alarm.m_nSecondProbe = parameters->GetProbeB();
         alarm.m_nRunIndex = parameters->GetRunA();

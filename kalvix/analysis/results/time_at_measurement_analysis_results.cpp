@@ -23,11 +23,6 @@ namespace {
 
 // A time without value.
 
-bool IsSetTime(const CMilliseconds& time)
-{
-    return !IsTimeUnset(time);
-}
-
 // Whether a value meets a level: at or above it, or below it.
 inline bool TimeAtMeetsLevel(bool above, double value, double threshold)
 {

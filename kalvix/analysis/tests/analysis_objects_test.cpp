@@ -21,6 +21,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace analysis_objects_test {
+
 namespace {
 
 struct CountingParameters : CMaximumMinimumAnalysisParameters {
@@ -516,3 +518,5 @@ TEST(AnalysisResultsBase, SampleRangeOfASegmentInsideAZoom)
                                                      first, last),
               0);
 }
+
+}  // namespace analysis_objects_test

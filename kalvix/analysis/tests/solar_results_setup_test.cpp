@@ -11,6 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <typeinfo>
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/maths/unset.h"
+
+namespace solar_results_setup_test {
 
 namespace {
 
@@ -134,10 +140,6 @@ TEST(SolarResultsSetUp, TableIsSizedOneRowPerProbeWithDefaultEntries)
     EXPECT_EQ(results.GetResult(0), nullptr);   // the table only records the shape
 }
 
-#include "kalvix/model/parameters/solar_analysis_parameters.h"
-#include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/vekfile.h"
-#include "kalvix/foundation/maths/unset.h"
 
 TEST(SolarResultsCalculation, SelectsProbesOfItsMeasurementTypeAndSizesTheTable)
 {
@@ -172,3 +174,5 @@ TEST(SolarResultsCalculation, SelectsProbesOfItsMeasurementTypeAndSizesTheTable)
     EXPECT_EQ(humidityOnly.Calculate(&run, 0x4, &parameters, 0), 0);   // no probe of that type
     EXPECT_EQ(humidityOnly.GetTable().GetRowCount(), 0);
 }
+
+}  // namespace solar_results_setup_test

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace statistics_traces_test {
+
 namespace {
 
 constexpr double NR = kSampleNoReading;
@@ -297,3 +299,5 @@ TEST(StatisticsTraces, TimeBaseTooFineToHoldGivesNone)
     // A point count keeps it small.
     EXPECT_EQ(GetStatisticsTraces(run.get(), nullptr, kStatisticsAllTypes, 3, nullptr, true).size(), 3u);
 }
+
+}  // namespace statistics_traces_test

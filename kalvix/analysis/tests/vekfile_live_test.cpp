@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace vekfile_live_test {
+
 using vekfile_test::MakeProbe;
 using vekfile_test::MakeRunWithProbes;
 
@@ -148,3 +150,5 @@ TEST(VekfileLive, SurveySearchesFindToleranceStabilisationAndProbesLeavingTheBan
                                               CMilliseconds(0), false));
     EXPECT_EQ(finished, 1);
 }
+
+}  // namespace vekfile_live_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace probe_colors_test {
+
 TEST(ProbeColors, ProbeColoursAndOverlayLightening)
 {
     CProbeColors c;
@@ -66,3 +68,5 @@ TEST(LoggerColors, SlotsWrapAround)
     EXPECT_EQ(t.GetTypeColour(5, out), 1);
     EXPECT_EQ(out, 0x085AD6u);
 }
+
+}  // namespace probe_colors_test

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace clipboard_text_export_test {
+
 namespace {
 
 class FakeClipboard : public IClipboardService
@@ -166,3 +168,5 @@ TEST_F(ExportTest, ItemExportersWriteIntoTheParentsText)
     EXPECT_TRUE(parent.Finish());
     EXPECT_EQ(clipboard.content, "head\titem\t\r\n");
 }
+
+}  // namespace clipboard_text_export_test

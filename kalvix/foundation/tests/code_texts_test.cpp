@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace code_texts_test {
+
 namespace {
 
 // Each id's text is "#id", so a test sees which id a function chose.
@@ -270,3 +272,5 @@ TEST(RawBytes, TextAndHexDump)
     EXPECT_FALSE(IsStringInArray("Beta", &list));
     EXPECT_FALSE(IsStringInArray("beta", nullptr));
 }
+
+}  // namespace code_texts_test

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace debug_trace_test {
+
 namespace {
 
 std::string g_debugger;
@@ -229,3 +231,5 @@ TEST(HackMemFile, BufferIsTheFilesOwnBlock)
 }
 
 } // namespace
+
+}  // namespace debug_trace_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace degrees_c_test {
+
 namespace {
 
 TEST(DegreesC, UnitCodes)
@@ -85,3 +87,5 @@ TEST(DegreesC, ArchiveFieldIsCelsiusDouble)
 }
 
 } // namespace
+
+}  // namespace degrees_c_test

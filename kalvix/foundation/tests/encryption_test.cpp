@@ -4,6 +4,8 @@
 
 #include <crypt.h>
 
+namespace encryption_test {
+
 TEST(PasswordStore, HashIsSaltedAndChecksOnlyTheRightPassword)
 {
     const std::string a = CEncryption::MakeStoredPassword("s3cret pass");
@@ -91,3 +93,5 @@ TEST(PasswordStore, ChecksSha512HashesToo)
     EXPECT_TRUE(CEncryption::CheckPassword("letmein", value));
     EXPECT_FALSE(CEncryption::CheckPassword("letmeout", value));
 }
+
+}  // namespace encryption_test

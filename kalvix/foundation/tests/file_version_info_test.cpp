@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace file_version_info_test {
+
 TEST(FileVersion, ShortVersionNumber)
 {
     CUnitsFormatter uk;
@@ -57,3 +59,5 @@ TEST(FileVersion, ModuleDirectoryHasNoTrailingSeparator)
     kalvix::win::SetProgramFolderPathForTesting("");
     EXPECT_FALSE(GetModuleDirectory().empty());
 }
+
+}  // namespace file_version_info_test

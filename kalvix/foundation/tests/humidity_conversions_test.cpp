@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace humidity_conversions_test {
+
 namespace {
 
 constexpr double kLargest = 1.7976931348623157e308;
@@ -92,3 +94,5 @@ TEST(HumidityConversions, WetBulbIsClamped)
 }
 
 } // namespace
+
+}  // namespace humidity_conversions_test

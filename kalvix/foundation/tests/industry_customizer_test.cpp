@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace industry_customizer_test {
+
 namespace {
 
 class IndustryTest : public ::testing::Test
@@ -64,3 +66,5 @@ TEST_F(IndustryTest, RegistrationRules)
     CreateIndustryCustomizer(2);                // replaces the table with an empty one
     EXPECT_EQ(GetIndustryResourceId(10, 0), 10);
 }
+
+}  // namespace industry_customizer_test

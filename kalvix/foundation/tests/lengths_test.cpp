@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace lengths_test {
+
 namespace {
 
 TEST(Millimeters, UnitCodes)
@@ -114,3 +116,5 @@ TEST(TimeMeasurementPair, ExactEquality)
 }
 
 } // namespace
+
+}  // namespace lengths_test

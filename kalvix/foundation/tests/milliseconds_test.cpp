@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace milliseconds_test {
+
 namespace {
 
 TEST(Milliseconds, ConstructionWithoutOverflow)
@@ -180,3 +182,5 @@ TEST(Milliseconds, ArchiveFieldIsEightBytesLittleEndian)
 }
 
 } // namespace
+
+}  // namespace milliseconds_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace regular_expression_test {
+
 namespace {
 
 struct FindCase {
@@ -158,3 +160,5 @@ TEST(RegularExpression, ReplaceAll)
 }
 
 } // namespace
+
+}  // namespace regular_expression_test

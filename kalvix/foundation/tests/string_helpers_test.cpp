@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace string_helpers_test {
+
 namespace {
 
 TEST(StringHelpers, FindTextFromCharIndex)
@@ -98,3 +100,5 @@ TEST(ErrorCode, ComposesWithFacility)
 }
 
 } // namespace
+
+}  // namespace string_helpers_test

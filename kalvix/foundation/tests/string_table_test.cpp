@@ -1,6 +1,10 @@
 #include "kalvix/foundation/string_table.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+
+namespace string_table_test {
 
 TEST(StringTable, ParsesEscapesAndSkipsCommentsAndBlankLines)
 {
@@ -66,8 +70,6 @@ TEST(StringTable, EscapeRoundTripsAndScopeRestores)
     CStringTable::Instance().Clear();
 }
 
-#include <fstream>
-#include <sstream>
 
 TEST(StringTable, EnglishPackLoadsAndHoldsTheUnitTexts)
 {
@@ -87,3 +89,5 @@ TEST(StringTable, EnglishPackLoadsAndHoldsTheUnitTexts)
     for (std::uint32_t id : {134u, 149u, 211u, 720u, 2409u, 24459u, 0xF111u, 0xF113u})
         EXPECT_TRUE(texts.count(id)) << id;
 }
+
+}  // namespace string_table_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace units_field_test {
+
 namespace {
 
 const CStringTable::Texts kTexts = {
@@ -146,3 +148,5 @@ TEST_F(FieldTest, TimesAndDates)
     EXPECT_FALSE(message.selectText);
     EXPECT_EQ(date.m_dt, kept);
 }
+
+}  // namespace units_field_test

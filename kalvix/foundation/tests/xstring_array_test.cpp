@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace xstring_array_test {
+
 namespace {
 
 std::vector<BYTE> Store(CXStringArray& a)
@@ -162,3 +164,5 @@ TEST(XStringArray, IsCreatableByClassName)
 }
 
 } // namespace
+
+}  // namespace xstring_array_test

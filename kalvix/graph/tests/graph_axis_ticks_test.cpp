@@ -10,6 +10,8 @@
 
 #include <map>
 
+namespace graph_axis_ticks_test {
+
 namespace {
 
 // Records what each axis was given.
@@ -148,3 +150,5 @@ TEST(GraphAxisTicks, NothingWithoutAxesFormatterOrAxisToSet)
     g.ApplyAxisTickIntervals(nullptr, true, true, nullptr, &celsius);
     EXPECT_TRUE(log.axes.empty());
 }
+
+}  // namespace graph_axis_ticks_test

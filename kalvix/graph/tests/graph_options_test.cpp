@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace graph_options_test {
+
 namespace {
 
 // An options file in a scratch folder that is removed afterwards.
@@ -368,3 +370,5 @@ TEST_F(GraphOptionsFile, SaveThenLoadRestoresEveryStoredField)
     EXPECT_EQ(back.CurrentDataPageComboIndex, g.CurrentDataPageComboIndex);
     EXPECT_EQ(back.ExcludeDisabledProbesFromZoomCalculation, g.ExcludeDisabledProbesFromZoomCalculation);
 }
+
+}  // namespace graph_options_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cal_cert_info_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_a::ScratchDir;
@@ -197,3 +199,5 @@ TEST(CalCertInfo, SchemaOneAndDamage)
         }
     }
 }
+
+}  // namespace cal_cert_info_test

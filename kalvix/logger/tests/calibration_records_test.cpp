@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace calibration_records_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_b::FromBytes;
@@ -307,3 +309,5 @@ TEST(CalibrationDetails, ValueListAndDamage)
     EXPECT_EQ(details.m_strText1, CString("kept"));
     EXPECT_EQ(details.GetListCount(), 3);
 }
+
+}  // namespace calibration_records_test

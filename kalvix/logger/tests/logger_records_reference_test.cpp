@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace logger_records_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -61,3 +63,5 @@ TEST(LoggerRecordsReferenceFile, TriggerConditionTakesItsChannelFromSchemaTwo)
         EXPECT_EQ(trigger.GetTriggerChannel(), schema >= 2 ? 4 : 0);
     }
 }
+
+}  // namespace logger_records_reference_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace logger_records_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_b::FromBytes;
@@ -254,3 +256,5 @@ TEST(Rax21, StoredFormAndSchemaOne)
     later.Class("CRax21", 3).Raw(body.bytes.data(), body.bytes.size()).Raw("\x08\x06", 2);
     EXPECT_FALSE(FromBytes(later.bytes, back));
 }
+
+}  // namespace logger_records_test

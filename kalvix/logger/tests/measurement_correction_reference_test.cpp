@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+namespace measurement_correction_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -101,3 +103,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, MeasurementCorrectionReferenceFile,
                          [](const ::testing::TestParamInfo<CorrectionFile>& info) {
                              return "Schema" + std::to_string(info.param.schema);
                          });
+
+}  // namespace measurement_correction_reference_test

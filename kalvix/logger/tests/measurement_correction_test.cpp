@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace measurement_correction_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_b::FromBytes;
@@ -437,3 +439,5 @@ TEST(MeasurementCorrection, ProbeListTexts)
     EXPECT_EQ(plain.GetProbeListText(false, false, 1), CString("4;6"));
     EXPECT_EQ(plain.GetProbeListText(false, false, 2), CString(""));
 }
+
+}  // namespace measurement_correction_test

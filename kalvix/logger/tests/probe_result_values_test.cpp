@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace probe_result_values_test {
+
 namespace {
 
 std::vector<double> All(const CMeasurements& m)
@@ -79,3 +81,5 @@ TEST(ProbeResultValues, ReadingsAndMarkers)
     EXPECT_EQ(big.GetValue(4999), 4999.0);
     EXPECT_EQ(*big.GetValuePointer(1024), 1024.0);
 }
+
+}  // namespace probe_result_values_test

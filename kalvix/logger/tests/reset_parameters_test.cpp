@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace reset_parameters_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_a::ScratchDir;
@@ -258,3 +260,5 @@ TEST(ResetParameters, OlderSchemas)
     }
     EXPECT_TRUE(refused);
 }
+
+}  // namespace reset_parameters_test

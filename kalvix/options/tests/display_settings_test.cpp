@@ -4,6 +4,8 @@
 
 #include "test_folder.h"
 
+namespace display_settings_test {
+
 namespace {
 
 class DisplaySettingsTest : public ::testing::Test
@@ -190,3 +192,5 @@ TEST_F(DisplaySettingsTest, TabColoursAndCopy)
     EXPECT_EQ(copy.GetTabColourCount(), 2);
     EXPECT_EQ(copy.GetSortBy(), 4);
 }
+
+}  // namespace display_settings_test

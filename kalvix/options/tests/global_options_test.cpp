@@ -13,6 +13,8 @@
 #include <functional>
 #include <sys/stat.h>
 
+namespace global_options_test {
+
 namespace {
 
 class GlobalOptionsTest : public ::testing::Test
@@ -582,3 +584,5 @@ TEST_F(GlobalOptionsTest, GraphAndPrintSettingsTravelWithTheOptionsFile)
     EXPECT_EQ(b->GetPrintOptions().TUSSetPointGraphHeightPercent, 40);
     EXPECT_EQ(b->GetPrintOptions().ItemsToInclude, 0x105C1FFu);
 }
+
+}  // namespace global_options_test

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <sys/stat.h>
 
+namespace ini_file_test {
+
 namespace {
 
 class IniFileTest : public ::testing::Test
@@ -268,3 +270,5 @@ TEST_F(IniFileTest, RewriteSettingsFoldersTouchesOnlyDriveFolders)
     ini.ReadString("MRU", "2", v);
     EXPECT_EQ(v, "C:\\Kalvix\\Vekfiles\\old.vek");
 }
+
+}  // namespace ini_file_test

@@ -6,6 +6,8 @@
 
 #include "test_folder.h"
 
+namespace lite_options_test {
+
 namespace {
 
 class LiteOptionsTest : public ::testing::Test
@@ -119,3 +121,5 @@ TEST_F(LiteOptionsTest, TheLiteFamilyKeepsItsSettingsInTheOptionsFile)
     EXPECT_EQ(again.GetLiteOptions()->GetProbeName(0), "Left");
     EXPECT_EQ(CGlobalOptions(kFamilyOven).GetLiteOptions(), nullptr);
 }
+
+}  // namespace lite_options_test

@@ -10,6 +10,8 @@
 
 #include "test_folder.h"
 
+namespace operator_logger_setup_test {
+
 namespace {
 
 const char kSection[] = "OPERATOR_MODE_WIZARD_OPTIONS";
@@ -114,3 +116,5 @@ TEST(OperatorLoggerSetup, SetUpRoundTripsWithTheOptionsFile)
     EXPECT_EQ(IntervalMs(reset), 250);
     EXPECT_DOUBLE_EQ(static_cast<DATE>(Trigger(reset).GetTriggerTime()), 46372.5123456789);
 }
+
+}  // namespace operator_logger_setup_test

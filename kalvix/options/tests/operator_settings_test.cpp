@@ -4,6 +4,8 @@
 
 #include "test_folder.h"
 
+namespace operator_settings_test {
+
 TEST(OperatorSettings, LoadedAndSavedWithTheOptions)
 {
     TestFolder folder;
@@ -46,3 +48,5 @@ TEST(OperatorSettings, LoadedAndSavedWithTheOptions)
     EXPECT_TRUE(COperatorModeWizardAnalysisOptions(kFamilyKiln).GetOptions().empty());
     EXPECT_EQ(COperatorModeWizardAnalysisOptions(kFamilyFood).GetOptions()[2].m_kind, 1);
 }
+
+}  // namespace operator_settings_test

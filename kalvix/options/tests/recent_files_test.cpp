@@ -4,6 +4,8 @@
 
 #include "test_folder.h"
 
+namespace recent_files_test {
+
 namespace {
 
 class RecentFilesTest : public ::testing::Test
@@ -146,3 +148,5 @@ TEST_F(RecentFilesTest, SettersCheckTheIndex)
     m_options.SetRecentFilePaths(nullptr);
     EXPECT_EQ(m_options.GetRecentFilePaths().size(), 1u);
 }
+
+}  // namespace recent_files_test

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+namespace simplified_variant_test {
+
 namespace {
 
 constexpr int kUnitC = 1; // CDegreesC unit code for Celsius
@@ -367,3 +369,5 @@ TEST(DefaultMeasurementCorrection, SetterCopiesAndIgnoresNull)
     options.SetMeasurementCorrection(held);
     EXPECT_EQ(held->GetCorrectionProbesCount(), 1);
 }
+
+}  // namespace simplified_variant_test

@@ -5,6 +5,9 @@
 #include "kalvix/foundation/ini_file.h"
 
 #include "test_folder.h"
+#include "kalvix/graph/graph_options.h"
+
+namespace small_operations_test {
 
 TEST(SpcLimits, SixKeysPerItemWithTheItemsPrefix)
 {
@@ -120,7 +123,6 @@ TEST(ResultsExportSelection, OnFlagsAreTheFirstListItem)
     EXPECT_EQ(v, "1,7"); // only the first item is replaced
 }
 
-#include "kalvix/graph/graph_options.h"
 
 TEST(GraphOptionsColours, OlderFilesHoldColourNumbersAndValuesAreClamped)
 {
@@ -146,3 +148,5 @@ TEST(GraphOptionsColours, OlderFilesHoldColourNumbersAndValuesAreClamped)
     EXPECT_EQ(graph.GetProbeColors().GetProbeSlot(1), 0);
     EXPECT_EQ(graph.Load(nullptr), 0);
 }
+
+}  // namespace small_operations_test

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+namespace users_manager_test {
+
 namespace {
 
 class UsersManagerTest : public ::testing::Test
@@ -134,3 +136,5 @@ TEST_F(UsersManagerTest, LegacyShiftHelpersWorkInPlace)
     CString empty;
     EXPECT_EQ(EncodeUserPassword(empty), 0);
 }
+
+}  // namespace users_manager_test

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace curve_round_trip_test {
+
 namespace {
 
 using model_a::Bytes;
@@ -300,3 +302,5 @@ TEST(BakeChartParameterCurves, CopyCompareAndStoreThroughTheRegisteredOperations
 }
 
 }  // namespace
+
+}  // namespace curve_round_trip_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace stored_classes_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,3 +182,5 @@ TEST(StoredClasses, DocumentWithARecordKnownOnlyByItsStoredNameOpens)
 }
 
 }  // namespace
+
+}  // namespace stored_classes_test

@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace furnace_survey_details_test {
+
 namespace {
 
 using record_bytes::Bytes;
@@ -439,3 +441,5 @@ TEST(PrintOptionsSurveyDetails, CopiesAndAssignmentsOwnSeparateDetails)
     assigned = assigned;
     EXPECT_EQ(assigned.GetFurnaceSurveyDetails()->GetUserItemCount(), 1);
 }
+
+}  // namespace furnace_survey_details_test

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace print_options_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, PrintOptionsReferenceFile, ::testing::Values(
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace print_options_reference_test

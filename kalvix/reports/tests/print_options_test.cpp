@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace print_options_test {
+
 namespace {
 
 class PrintOptionsFile : public ::testing::Test
@@ -256,3 +258,5 @@ TEST_F(PrintOptionsFile, NothingIsSavedWhileOperatorModeChoicesAreInUse)
     ASSERT_EQ(p.SaveToIni(&m_ini), 1);
     EXPECT_EQ(Value("ReportType"), "1");
 }
+
+}  // namespace print_options_test

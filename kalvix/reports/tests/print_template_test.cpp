@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace print_template_test {
+
 namespace {
 
 using record_bytes::Bytes;
@@ -397,3 +399,5 @@ TEST(ResultsSetChoices, LookUpsWithoutListOrMatchCountAsChosen)
     SetResultsSetOptionOn(&list, 0, 2, 3, 1);
     EXPECT_EQ(list[0].m_on, 0);
 }
+
+}  // namespace print_template_test

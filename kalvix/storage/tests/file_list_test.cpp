@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace file_list_test {
+
 // A record owning a file list in its child storage "Files", as the trend
 // analysis keeps its runs.
 class CListOwner : public CObject
@@ -321,3 +323,5 @@ TEST(FileList, ReadsOlderAndDamagedStoredLists)
     ASSERT_EQ(cut.GetCount(), 1);
     EXPECT_STREQ(cut.GetAt(0)->m_szFullName, "");
 }
+
+}  // namespace file_list_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace path_functions_test {
+
 namespace {
 
 std::string S(const CString& s)
@@ -246,3 +248,5 @@ TEST(PathFunctions, FittingAPathSearchesTheLongestCompactForm)
     EXPECT_EQ(tight.calls, 2);
     EXPECT_EQ(S(FitPathByTest("", &FitsWithin, &tight)), "");
 }
+
+}  // namespace path_functions_test

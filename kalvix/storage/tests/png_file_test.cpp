@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace png_file_test {
+
 namespace {
 
 // A 24-bit picture whose top-left pixel has the given colour, the rest grey.
@@ -328,3 +330,5 @@ TEST(BitmapFile, PathLengthAndWherePicturesAreLookedUp)
     std::filesystem::current_path(before);
     SetPictureFolders({});
 }
+
+}  // namespace png_file_test

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <string>
 
+namespace ptstg_storage_test {
+
 namespace {
 
 // Runs f and returns the storage exception it raised (status, message), or
@@ -394,3 +396,5 @@ TEST(PTStgStorage, ExceptionCodesFollowTheExceptionKind)
         c.e->Delete();
     }
 }
+
+}  // namespace ptstg_storage_test

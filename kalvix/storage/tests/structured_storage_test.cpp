@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace structured_storage_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -545,3 +547,5 @@ TEST(StructuredStorage, ProposedMemberNamesAreFree)
     ASSERT_EQ(root.SerializeStream("zone01", &record), 1);
     EXPECT_EQ(root.ProposeMemberName("Zone"), CString("Zone02"));
 }
+
+}  // namespace structured_storage_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace vek_store_test {
+
 // Records as the model writes them: each part begins with its class record.
 class CStoreTestBase : public CObject
 {
@@ -636,3 +638,5 @@ TEST(VekStore, FuzzSeedsOpenOrAreRefusedCleanly)
     ASSERT_NE(store.Open(0), 0);
     EXPECT_EQ(IsStoredClass(&store, "CPngFile", "Oven\\Mimics\\Mimic0"), 1);
 }
+
+}  // namespace vek_store_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace archive_test {
+
 using namespace afx_test;
 
 // ---------------------------------------------------------------- fixtures
@@ -511,3 +513,5 @@ TEST(ArchiveText, WriteStringAndReadStringLines)
     });
     EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "third"}));
 }
+
+}  // namespace archive_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace collections_test {
+
 using namespace afx_test;
 
 namespace {
@@ -321,3 +323,5 @@ TEST(RuntimeClassTest, KindsCastsAndNames)
     delete made;
     EXPECT_EQ(RUNTIME_CLASS(CPtrArray)->CreateObject(), nullptr);
 }
+
+}  // namespace collections_test

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace datetime_test {
+
 using namespace afx_test;
 
 TEST(COleDateTimeTest, DaysSince18991230)
@@ -180,3 +182,5 @@ TEST(FileTimeTest, SystemTimeRoundTripFrom1601)
     EXPECT_FALSE(SystemTimeToFileTime(&bad, &ft));
     EXPECT_EQ(CTime(ft).GetTime(), 946729815LL);
 }
+
+}  // namespace datetime_test

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace file_test {
+
 namespace {
 
 std::string TempPath(const char* name)
@@ -259,3 +261,5 @@ TEST(CStdioFileTest, TextLinesUseCrLfOnDiskAndComeBackWithout)
     EXPECT_EQ(ReadAll(path), "x\ny\n");
     CFile::Remove(path.c_str());
 }
+
+}  // namespace file_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace geometry_test {
+
 using namespace afx_test;
 
 TEST(CRectTest, RightAndBottomEdgesAreOutside)
@@ -98,3 +100,5 @@ TEST(GeometryTest, PointsSizesMulDivAndStoredForms)
     EXPECT_EQ(min(-1, 2u), 2u);  // mixed types convert like the platform's macros did
     EXPECT_EQ(max(3, 4.5), 4.5);
 }
+
+}  // namespace geometry_test

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <unordered_set>
 
+namespace string_test {
+
 TEST(CStringFormat, PrintfRulesAndStringArguments)
 {
     CString name("probe");
@@ -273,3 +275,5 @@ TEST(CStringLoad, LoadStringUsesTheRegisteredLoader)
     EXPECT_EQ(s, "12 probes of T1");
     kalvix::afx::SetStringLoader(nullptr);
 }
+
+}  // namespace string_test

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace gpc_test {
+
 namespace {
 
 using Contour = std::vector<std::pair<double, double>>;
@@ -180,3 +182,5 @@ TEST(GpcClip, SelfCrossingContoursFollowTheEvenOddRule)
 }
 
 }  // namespace
+
+}  // namespace gpc_test

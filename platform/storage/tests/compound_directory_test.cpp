@@ -13,6 +13,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace compound_directory_test {
+
 namespace {
 
 constexpr std::size_t kMostChildren = 40;
@@ -369,3 +371,5 @@ TEST(CompoundDirectory, SavingAgainChangesOnlyTheDirectoryLinks)
         CheckDirectory(after, ListTree(before));
     }
 }
+
+}  // namespace compound_directory_test

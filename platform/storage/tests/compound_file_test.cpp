@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace compound_file_test {
+
 namespace {
 
 // The tree written for the round-trip and the independent reader: path ->
@@ -649,3 +651,5 @@ TEST(CompoundFile, AbandonedRootWritesNothingAndLetsTheFileGo)
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ((dir.Entries()), (std::vector<std::string>{"abandon.vek"}));
 }
+
+}  // namespace compound_file_test

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace compound_save_test {
+
 namespace {
 
 constexpr std::size_t kLargeStream = 6 << 20;
@@ -281,3 +283,5 @@ TEST(CompoundSave, StaleTemporariesAreRemovedByTheNextSave)
         EXPECT_EQ(List(doc.p), (std::vector<std::string>{"f,New", "f,Old"}));
     }
 }
+
+}  // namespace compound_save_test

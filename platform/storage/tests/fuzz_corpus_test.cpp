@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fuzz_corpus_test {
+
 TEST(CompoundFuzzCorpus, EveryKeptInputIsHandled)
 {
     const std::filesystem::path corpus = std::filesystem::path(KALVIX_SOURCE_DIR) / "platform/storage/fuzz/corpus";
@@ -27,3 +29,5 @@ TEST(CompoundFuzzCorpus, DuplicateNamesInOneStorageAreRefused)
     CCompoundStorage* root = nullptr;
     EXPECT_EQ(CCompoundStorage::OpenMemory(bytes.data(), bytes.size(), &root), STG_E_DOCFILECORRUPT);
 }
+
+}  // namespace fuzz_corpus_test

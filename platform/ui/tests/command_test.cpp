@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace command_test {
+
 namespace {
 
 enum : UINT
@@ -137,3 +139,5 @@ TEST_F(CommandTest, DestroyedTargetsLeaveTheRoute)
 }
 
 } // namespace
+
+}  // namespace command_test

@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace dc_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -497,3 +499,5 @@ TEST_F(DcTest, AttachedPainterKeepsItsOwnClipAndState)
 }
 
 } // namespace
+
+}  // namespace dc_test

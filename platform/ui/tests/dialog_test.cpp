@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace dialog_test {
+
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::CScopedModalLoopHandler;
 using kalvix::ui::SMessageBoxRequest;
@@ -289,3 +291,5 @@ TEST(InsertFormatting, PercentInsertsAreReplaced)
 }
 
 } // namespace
+
+}  // namespace dialog_test

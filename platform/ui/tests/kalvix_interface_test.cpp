@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace kalvix_interface_test {
+
 using kalvix::ui::test::CThreadedPort;
 
 namespace {
@@ -240,3 +242,5 @@ TEST(StartProgram, MissingAndNonExecutableFilesReportTheirCodes)
 }
 
 } // namespace
+
+}  // namespace kalvix_interface_test

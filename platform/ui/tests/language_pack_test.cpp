@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace language_pack_test {
+
 using kalvix::ui::CLanguagePack;
 
 namespace {
@@ -157,3 +159,5 @@ TEST(ProgramLanguagePack, EnglishSourceHasWellFormedUniqueIds)
 }
 
 } // namespace
+
+}  // namespace language_pack_test

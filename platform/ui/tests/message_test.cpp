@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+namespace message_test {
+
 using kalvix::ui::CMessagePort;
 using kalvix::ui::test::CThreadedPort;
 
@@ -172,3 +174,5 @@ TEST_F(MessagePortTest, StaleSocketFileIsReplacedButALivePortIsNot)
 }
 
 } // namespace
+
+}  // namespace message_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace property_sheet_test {
+
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::CScopedModalLoopHandler;
 
@@ -259,3 +261,5 @@ TEST_F(PropertySheetTest, WizardNextCanStayOrJumpByTemplate)
 }
 
 } // namespace
+
+}  // namespace property_sheet_test

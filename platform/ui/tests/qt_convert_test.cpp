@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qt_convert_test {
+
 using namespace kalvix::ui;
 
 TEST(QtConvert, EveryWindows1252ByteSurvivesARoundTrip)
@@ -66,3 +68,5 @@ TEST(QtConvert, ColoursAndSystemTable)
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNSHADOW), GetSysColorBrush(COLOR_BTNSHADOW));
     EXPECT_EQ(GetSysColorBrush(40), nullptr);
 }
+
+}  // namespace qt_convert_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace seams_test {
+
 using namespace kalvix::ui;
 
 namespace {
@@ -188,3 +190,5 @@ TEST(PopupMenuSeam, ChosenActionIsTriggeredAndDisabledOnesAreNot)
 }
 
 } // namespace
+
+}  // namespace seams_test

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 
+namespace timer_test {
+
 namespace {
 
 class CCountingTimers : public CTimerHost
@@ -87,3 +89,5 @@ TEST(TimerHost, DestroyingTheHostStopsItsTimers)
 }
 
 } // namespace
+
+}  // namespace timer_test

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+namespace clock_sync_test {
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -164,3 +166,5 @@ TEST(Locks, CriticalSectionIsRecursiveAndExcludesOtherThreads)
     EXPECT_FALSE(got);
     mutex.Unlock();
 }
+
+}  // namespace clock_sync_test

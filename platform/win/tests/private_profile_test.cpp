@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace private_profile_test {
+
 using namespace kalvix::win;
 namespace fs = std::filesystem;
 
@@ -224,3 +226,5 @@ TEST_F(PrivateProfileTest, WritesThatWouldBreakTheLinesAreRefused)
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, m_file.c_str())) << c.key;
     EXPECT_EQ(Contents(), original);
 }
+
+}  // namespace private_profile_test

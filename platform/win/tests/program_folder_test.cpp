@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+namespace program_folder_test {
+
 using kalvix::win::ProgramFolderPath;
 using kalvix::win::SetProgramFolderPathForTesting;
 
@@ -18,3 +20,5 @@ TEST(ProgramFolder, IsTheExecutablesFolderAndCanBeReplaced)
     SetProgramFolderPathForTesting("");
     EXPECT_EQ(ProgramFolderPath(), real);
 }
+
+}  // namespace program_folder_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace furnace_run_check_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -337,3 +339,5 @@ TEST(FurnaceRunCheckFinishedRun, BatteryBeforeTemperatureAndOnlyOnce)
     EXPECT_EQ(check.CheckFinishedRun(plain.get()), 1);
     EXPECT_EQ(check.CheckFinishedRun(plain.get()), 1);
 }
+
+}  // namespace furnace_run_check_test

@@ -22,6 +22,8 @@
 
 #include <vector>
 
+namespace oven_run_checks_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -356,3 +358,5 @@ TEST(FoodRunCheck, AlternativeAlarmTextsOfTheF0DisplayOptions)
     EXPECT_EQ(Codes(food->m_aAlerts), std::vector<int>{33095});
     analysis->SetDisplayOptions(nullptr);
 }
+
+}  // namespace oven_run_checks_test

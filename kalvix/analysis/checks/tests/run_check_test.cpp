@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace run_check_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -618,3 +620,5 @@ TEST(RunCheckBuild, FewerRulesKeepTheFirstChecksAndTheLastWithTheirState)
     EXPECT_EQ(check.GetAnalysisCheck(0)->GetRunName(0), "A");
     EXPECT_EQ(check.GetAnalysisCheck(1)->GetRunName(0), "C");
 }
+
+}  // namespace run_check_test

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+namespace bake_chart_tolerance_curve_test {
+
 namespace {
 
 using model_a::ArchiveBytes;
@@ -258,3 +260,5 @@ TEST(BakeChartToleranceCurve, NoCurveWithoutResultsParametersOrAValidProbe)
         EXPECT_TRUE(curve.m_aCureWindows.empty());
     }
 }
+
+}  // namespace bake_chart_tolerance_curve_test

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace cab_furnace_survey_tolerance_curve_test {
+
 namespace {
 
 CDegreesC C(double v)
@@ -189,3 +191,5 @@ TEST(CABFurnaceSurveyToleranceCurve, LowerLimitsNeverBelowAbsoluteZero)
     ExpectTrace(curve.GetOuterLowerTrace(), {kUnsetValue, 80, -273, 400, 300, kUnsetValue});
     ExpectTrace(curve.GetInnerLowerTrace(), {kUnsetValue, 80, -200, 500, 300, kUnsetValue});
 }
+
+}  // namespace cab_furnace_survey_tolerance_curve_test

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace kinds_a_display_options_test {
+
 namespace {
 
 template <class F>
@@ -234,3 +236,5 @@ TEST(KindDisplayOptions, ListsFollowTheRecipesLevelCount)
     EXPECT_EQ(u.m_showTimeAt, (std::vector<int>{0, 0}));
     EXPECT_EQ(u.m_showTimeReached, (std::vector<int>{0, 0}));
 }
+
+}  // namespace kinds_a_display_options_test

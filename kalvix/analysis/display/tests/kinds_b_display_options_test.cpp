@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace kinds_b_display_options_test {
+
 namespace {
 
 bool RaisesInvalidArgument(const std::function<void()>& call)
@@ -227,3 +229,5 @@ TEST(KindDisplayOptions, NamedSwitches)
     EXPECT_EQ(ramp.GetShowNominalCure(), 0);
     EXPECT_EQ(ramp.GetShowRampRate(), 1);
 }
+
+}  // namespace kinds_b_display_options_test

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace solar_parameters_test {
+
 using parameters_fixture::ArchiveBytes;
 using parameters_fixture::Bytes;
 using parameters_fixture::LoadFromBytes;
@@ -180,3 +182,5 @@ TEST(SolarWaveFurnaceDisplayOptions, CopyingTakesOnlyTheBaseSettings)
     furnace.CopyTo(&furnaceTarget);
     EXPECT_EQ(furnaceTarget.GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowPpk), 1);
 }
+
+}  // namespace solar_parameters_test

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace wave_solder_parameters_test {
+
 using parameters_fixture::ArchiveBytes;
 using parameters_fixture::Bytes;
 using parameters_fixture::LoadFromBytes;
@@ -418,3 +420,5 @@ TEST(WaveSolderDisplayOptions, WaveSwitchesCoverTheMainAndChipWaveOnly)
     EXPECT_EQ(options.GetWaveSwitch(2), 0);
     EXPECT_EQ(options.GetSwitch(CWaveSolderAnalysisDisplayOptions::kShowMainWave), 1);
 }
+
+}  // namespace wave_solder_parameters_test

@@ -17,6 +17,8 @@
 
 #include <vector>
 
+namespace area_under_curve_results_test {
+
 namespace {
 
 using Results = CAreaUnderCurveAnalysisResults;
@@ -280,3 +282,5 @@ TEST(AreaUnderCurveResults, NoAlarmsFromADisabledAnalysisOrADifferenceProbe)
 }
 
 } // namespace
+
+}  // namespace area_under_curve_results_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bake_chart_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -248,3 +250,5 @@ TEST(BakeChartResults, MeansAcrossRunsMatchProbeNumbers)
     // The overlay's own bake chart never forms means.
     EXPECT_EQ(overlay->GetResultsSet(0)->GetAnalysis(0)->CanCalculate(), 0);
 }
+
+}  // namespace bake_chart_results_test

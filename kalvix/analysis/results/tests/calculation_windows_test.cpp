@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace calculation_windows_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -126,3 +128,5 @@ TEST(CalculationWindows, OneWindowPerOvenZoneOrZoneRange)
     ASSERT_EQ(results.BuildCalculationWindows(run.get(), &outside, &given, windows, 0), 1);
     EXPECT_EQ(Starts(windows), (std::vector<long long>{1000}));
 }
+
+}  // namespace calculation_windows_test

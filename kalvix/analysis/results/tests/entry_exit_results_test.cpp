@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace entry_exit_results_test {
+
 namespace {
 
 using Results = CEntryExitAnalysisResults;
@@ -184,3 +186,5 @@ TEST(EntryExitResults, TheAnalysisCreatesAndDrivesItsResults)
 }
 
 } // namespace
+
+}  // namespace entry_exit_results_test

@@ -18,6 +18,8 @@
 #include <functional>
 #include <limits>
 
+namespace f0_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -644,3 +646,5 @@ TEST(F0Results, NoLethalitySetLeavesNoStaleEntries)
     EXPECT_EQ(f0.Results()->GetFTrace(0, 0), nullptr);
     EXPECT_EQ(f0.Results()->GetPassFailStatus(), 2);
 }
+
+}  // namespace f0_results_test

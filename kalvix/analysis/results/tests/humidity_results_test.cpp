@@ -19,6 +19,8 @@
 
 #include <vector>
 
+namespace humidity_results_test {
+
 namespace {
 
 using results_run::TestRun;
@@ -285,3 +287,5 @@ TEST(HumidityResults, ARunOfOneProbeBuildsNoChannelAndCalculatesNothing)
     EXPECT_EQ(run->GetProbeCount(), 1);
     EXPECT_EQ(analysis.GetResults()->HasResults(), 0);
 }
+
+}  // namespace humidity_results_test

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <vector>
 
+namespace hwi_results_test {
+
 namespace {
 
 using Results = CHWIAnalysisResults;
@@ -318,3 +320,5 @@ TEST(HwiResults, CopyKeepsTheValues)
 }
 
 } // namespace
+
+}  // namespace hwi_results_test

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <vector>
 
+namespace maximum_minimum_results_test {
+
 namespace {
 
 using Results = CMaximumMinimumAnalysisResults;
@@ -719,3 +721,5 @@ TEST(MaximumMinimumResults, LiveRunContinuesFromTheStoredEntries)
     EXPECT_EQ(r->GetSpreadHighProbeCount(0), 1);
     EXPECT_EQ(r->GetSpreadLowProbeCount(0), 1);
 }
+
+}  // namespace maximum_minimum_results_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace peak_difference_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -553,3 +555,5 @@ TEST(PeakDifferenceResults, OverlayReadsTheFlagsOfTheBaseRunsProbes)
         EXPECT_DOUBLE_EQ(results.GetZoneResult(0)->GetPeakDifference(), c.difference);
     }
 }
+
+}  // namespace peak_difference_results_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace qi_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -444,3 +446,5 @@ TEST(QIResults, AlarmRulesFollowItemsProbesAndRelativeRates)
         EXPECT_EQ(f.Entry(0)->GetAlarmFlags(), 32u | 4u | 1u);
     }
 }
+
+}  // namespace qi_results_test

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace ramp_up_results_test {
+
 namespace {
 
 using Results = CRampUpAnalysisResults;
@@ -197,3 +199,5 @@ TEST(RampUpResults, CureTimeAlarmWhenTheTargetIsReachedTooSoon)
 }
 
 } // namespace
+
+}  // namespace ramp_up_results_test

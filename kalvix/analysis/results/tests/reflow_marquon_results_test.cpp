@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace reflow_marquon_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -433,3 +435,5 @@ TEST(ReflowMarquonResults, AnalysisCreatesItsResults)
     analysis.SetVekfile(run.get());
     EXPECT_NE(dynamic_cast<CReflowMarquonAnalysisResults*>(analysis.GetResults()), nullptr);
 }
+
+}  // namespace reflow_marquon_results_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace rise_fall_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -781,3 +783,5 @@ TEST(RiseFallResults, SlopesOnlyForTemperatureResults)
     EXPECT_EQ(humidity.GetResult(0, 0)->GetRiseSlope(), kUnsetValue);
     EXPECT_EQ(humidity.GetResult(0, 0)->GetFallSlope(), kUnsetValue);
 }
+
+}  // namespace rise_fall_results_test

@@ -19,6 +19,8 @@
 
 #include <vector>
 
+namespace slope_results_test {
+
 namespace {
 
 using Results = CSlopeAnalysisResults;
@@ -500,3 +502,5 @@ TEST(SlopeResults, AnalysisCreatesItsResults)
     EXPECT_EQ(f.results()->GetResult(0), f.entry(0));
     EXPECT_EQ(f.results()->GetResult(1), nullptr);
 }
+
+}  // namespace slope_results_test

@@ -22,6 +22,8 @@
 #include <limits>
 #include <vector>
 
+namespace solar_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -539,3 +541,5 @@ TEST(SolarResults, MultiLoggerMemberMatchesRulesByGlobalProbeIndex)
     EXPECT_EQ(alarms[0]->m_nProbe, 1);   // the member's own index
     EXPECT_DOUBLE_EQ(alarms[0]->GetMeasuredValue(), 60.0);
 }
+
+}  // namespace solar_results_test

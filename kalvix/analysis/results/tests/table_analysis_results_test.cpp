@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace table_analysis_results_test {
+
 namespace {
 
 class CTableTestEntry : public CResultEntry<CTableTestEntry>
@@ -177,3 +179,5 @@ TEST(TableAnalysisResults, PassFailAndWorstStatusScanEveryEntry)
 }
 
 } // namespace
+
+}  // namespace table_analysis_results_test

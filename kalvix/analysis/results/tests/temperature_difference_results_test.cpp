@@ -16,6 +16,8 @@
 
 #include <vector>
 
+namespace temperature_difference_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -333,3 +335,5 @@ TEST(TemperatureDifferenceResults, LiveRunTakesItsOwnProbeAsTheFirstSide)
     EXPECT_EQ(onOverlay.CalculateZoom(overlay, &window, -1, Results::kTrackFlag, &parameters, 0), 0);
     EXPECT_EQ(onOverlay.GetDifferenceTrace(), nullptr);
 }
+
+}  // namespace temperature_difference_results_test

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+namespace time_at_measurement_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -460,3 +462,5 @@ TEST(TimeAtMeasurementResults, LevelByLevelScanGivesWhatTheSampleBySampleWalkGiv
     EXPECT_GT(scanned[0][0].GetTime().GetMilliseconds(), 0);
     EXPECT_GT(scanned[0][2].GetTime().GetMilliseconds(), 0);
 }
+
+}  // namespace time_at_measurement_results_test

@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+namespace unset_samples_results_test {
+
 namespace {
 
 using results_run::TestRun;
@@ -396,3 +398,5 @@ TEST(UnsetSamples, StatisticsTracesLeaveMarkersOut)
 }
 
 } // namespace
+
+}  // namespace unset_samples_results_test

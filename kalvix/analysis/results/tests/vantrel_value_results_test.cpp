@@ -22,6 +22,8 @@
 #include <cmath>
 #include <memory>
 
+namespace vantrel_value_results_test {
+
 using results_run::TestRun;
 using results_run::Trace;
 
@@ -854,3 +856,5 @@ TEST(VantrelValueResults, LiveStretchWithoutCureKeepsTheStoredValue)
     ASSERT_NE(trace, nullptr);
     EXPECT_DOUBLE_EQ(trace->GetValue(3), 20.0);
 }
+
+}  // namespace vantrel_value_results_test

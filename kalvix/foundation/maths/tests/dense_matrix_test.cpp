@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+namespace dense_matrix_test {
+
 namespace {
 
 // A matrix from AllocMatrix, filled from rows and freed at the end.
@@ -187,3 +189,5 @@ TEST(SolveLinearSystem, SolutionAndUntouchedInput)
 }
 
 }  // namespace
+
+}  // namespace dense_matrix_test

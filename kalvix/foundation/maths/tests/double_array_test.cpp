@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace double_array_test {
+
 namespace {
 
 TEST(DoubleArray, EmptyArrayGuardsAndFirstAdd)
@@ -117,3 +119,5 @@ TEST(DoubleArray, CopiesAreIndependent)
 }
 
 } // namespace
+
+}  // namespace double_array_test

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace interpolator2d_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -388,3 +390,5 @@ TEST(Interpolator, ScatteredPointsCoverTheRectangleWithinTheirRange)
 }
 
 }  // namespace
+
+}  // namespace interpolator2d_test

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace line_fit_test {
+
 namespace {
 
 constexpr double kFiller = 1.7976931348623157e308;
@@ -310,3 +312,5 @@ TEST(Smoothing, MovingAverageAndRamps)
 }
 
 }  // namespace
+
+}  // namespace line_fit_test

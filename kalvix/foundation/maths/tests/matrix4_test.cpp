@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace matrix4_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -359,3 +361,5 @@ TEST(DegreeTables, TruncationAndWrapping)
 }
 
 }  // namespace
+
+}  // namespace matrix4_test

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace numeric_utils_test {
+
 namespace {
 
 constexpr double kMaxDouble = 1.7976931348623157e308;
@@ -307,3 +309,5 @@ TEST(NumericBits, LowestSetBit)
 }
 
 } // namespace
+
+}  // namespace numeric_utils_test

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace peak_search_test {
+
 namespace {
 
 
@@ -272,3 +274,5 @@ TEST(FindRiseOnset, SteepestKneeAndFirstWindow)
 }
 
 }  // namespace
+
+}  // namespace peak_search_test

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace polygon_test {
+
 namespace {
 
 CPolygon Square(double x0, double y0, double x1, double y1)
@@ -126,3 +128,5 @@ TEST(Polygon, GpcConversion)
 }
 
 }  // namespace
+
+}  // namespace polygon_test

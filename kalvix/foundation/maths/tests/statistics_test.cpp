@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace statistics_test {
+
 namespace {
 
 
@@ -283,3 +285,5 @@ TEST(Capability, IndicesFromLimitsAndSubgroups)
 }
 
 }  // namespace
+
+}  // namespace statistics_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace unset_test {
+
 namespace {
 
 TEST(Unset, MarkersKeepTheirStoredValues)
@@ -80,3 +82,5 @@ TEST(Unset, EachCheckStartsWhereItAlwaysDid)
 }
 
 } // namespace
+
+}  // namespace unset_test

@@ -12,6 +12,8 @@
 #include <random>
 #include <jpeglib.h>
 
+namespace dib_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -781,3 +783,5 @@ TEST(DibFiles, DamagedFilesNeverReachPastTheirBuffers)
     }
     EXPECT_GT(loaded, 0);
 }
+
+}  // namespace dib_test

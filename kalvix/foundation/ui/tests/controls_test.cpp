@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+namespace controls_test {
+
 namespace {
 
 QImage Canvas(int w, int h, QRgb colour = qRgb(255, 255, 255))
@@ -329,3 +331,5 @@ TEST(MapCtrl, NodesBarsAndEmptyMaps)
     const QImage& one = single.Picture();
     EXPECT_EQ(one.pixel(36, 12), qRgb(255, 255, 255));
 }
+
+}  // namespace controls_test

@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+namespace grid_bitmap_helpers_test {
+
 namespace {
 
 std::unique_ptr<CBitmap> Picture(int w, int h)
@@ -178,3 +180,5 @@ TEST(ZoneGrids, NumbersMarkersAndDependentCheckBoxes)
     EXPECT_TRUE(last.colour.empty()) << "a parent in the last row changes nothing";
     EnableCheckBoxesBelow(nullptr, 0, 0, TRUE);
 }
+
+}  // namespace grid_bitmap_helpers_test

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+namespace grid_helpers_test {
+
 namespace {
 
 class FontGrid : public QWidget, public IGridFontTarget
@@ -159,3 +161,5 @@ TEST(GridHelpers, MarkerCellsAndChartBorder)
     EXPECT_EQ(chart.colour, 0x99A8ACu);
     SetGraphCustomBackground(nullptr);
 }
+
+}  // namespace grid_helpers_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace message_box_test {
+
 namespace {
 
 std::vector<int> LineLengths(const CString& text)
@@ -266,3 +268,5 @@ TEST(ShowMessageBox, WhichBoxAndTheCheckState)
         EXPECT_EQ(state, BST_UNCHECKED);
     }
 }
+
+}  // namespace message_box_test

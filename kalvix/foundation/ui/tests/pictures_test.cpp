@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace pictures_test {
+
 namespace {
 
 // A bitmap whose pixel (x, y) has red x * 10, green y * 10, blue 7.
@@ -417,3 +419,5 @@ TEST(DrawingHelpers, WindowPictureToClipboard)
     EXPECT_EQ(copied.pixel(5, 5) & 0xFFFFFF, qRgb(12, 34, 56) & 0xFFFFFF);
     CopyWindowImageToClipboard(nullptr, nullptr);
 }
+
+}  // namespace pictures_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace probe_map_test {
+
 namespace {
 
 
@@ -395,3 +397,5 @@ TEST(ProbeMapContour, LegendDrawsItsRows)
         black = black || image.pixel(swatchX, y) == qRgb(0, 0, 0);
     EXPECT_TRUE(black) << "the minimum's swatch is black";
 }
+
+}  // namespace probe_map_test

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+namespace ui_helpers_test {
+
 TEST(LayoutLists, ParseListInt)
 {
     struct Case {
@@ -217,3 +219,5 @@ TEST(DialogFonts, ApplyFontScaledScalesChildren)
     EXPECT_STREQ(got.lfFaceName, "DejaVu Serif");
     EXPECT_EQ(got.lfHeight, -10);
 }
+
+}  // namespace ui_helpers_test

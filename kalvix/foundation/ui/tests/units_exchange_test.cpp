@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace units_exchange_test {
+
 namespace {
 
 const CStringTable::Texts kTexts = {
@@ -173,3 +175,5 @@ TEST_F(UnitsExchangeTest, IntegersTemperaturesAndTheNullPointer)
 }
 
 } // namespace
+
+}  // namespace units_exchange_test

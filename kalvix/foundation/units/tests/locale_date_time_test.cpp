@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace locale_date_time_test {
+
 namespace {
 
 CLocaleSettings TwelveHour()
@@ -248,3 +250,5 @@ TEST(LocaleTimes, YearExpansion)
     EXPECT_EQ(ValidateDate(1, 1, 1984), kTimeBadHour);
     EXPECT_EQ(ValidateDate(31, 6, 2024), kTimeBadSecond);
 }
+
+}  // namespace locale_date_time_test

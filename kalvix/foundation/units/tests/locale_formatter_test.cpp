@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace locale_formatter_test {
+
 namespace {
 
 CLocaleSettings NoLeadingZero()
@@ -172,3 +174,5 @@ TEST(LocaleSettings, CacheAndDecimalSeparatorOverride)
     EXPECT_EQ(uncached.GetShortDateFormat(), "dd/MM/yy");
     EXPECT_EQ(uncached.GetDigitGrouping(), 3);
 }
+
+}  // namespace locale_formatter_test

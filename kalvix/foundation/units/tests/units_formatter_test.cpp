@@ -4,6 +4,11 @@
 #include "platform/afx/datetime.h"
 
 #include <gtest/gtest.h>
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/millimeters.h"
+#include "kalvix/foundation/milliseconds.h"
+
+namespace units_formatter_test {
 
 namespace {
 
@@ -232,9 +237,6 @@ TEST_F(UnitsTest, TextHelpers)
     EXPECT_FALSE(f.CheckTimeTextChar("12:3a"));
 }
 
-#include "kalvix/foundation/degrees_c.h"
-#include "kalvix/foundation/millimeters.h"
-#include "kalvix/foundation/milliseconds.h"
 
 TEST_F(UnitsTest, ValueTypesGoThroughTheSameRules)
 {
@@ -269,3 +271,5 @@ TEST_F(UnitsTest, HumidityInTheChosenUnit)
     f.SetHumidityUnit(4);
     EXPECT_EQ(f.FormatMeasurement(10.0, 3, false, 0, 0, false, true, 1), "50.0");
 }
+
+}  // namespace units_formatter_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cure_window_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(CureWindow, ListOfWindowsInsideARecord)
     CCureWindow::LoadList(ar, loaded);
     EXPECT_EQ(loaded, windows);
 }
+
+}  // namespace cure_window_test

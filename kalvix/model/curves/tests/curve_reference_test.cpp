@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace curve_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -93,3 +95,5 @@ TEST(CurveReferenceFile, AdvancedBandInformationReadsItsFourLists)
     EXPECT_TRUE(info.m_outerLower.empty());
     EXPECT_EQ(info.m_outerUpper, std::vector<double>({6.0}));
 }
+
+}  // namespace curve_reference_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace profile_shape_test {
+
 namespace {
 
 template <class F>
@@ -90,3 +92,5 @@ TEST(ChannelChangeInformation, ListOperations)
 }
 
 }  // namespace
+
+}  // namespace profile_shape_test

@@ -12,6 +12,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace recipe_curves_test {
+
 namespace {
 
 template <class Curve>
@@ -125,3 +127,5 @@ TEST(RecipeCurves, Schema1CurvesAreNotSelected)
 }
 
 }  // namespace
+
+}  // namespace recipe_curves_test

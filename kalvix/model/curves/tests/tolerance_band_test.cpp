@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+namespace tolerance_band_test {
+
 namespace {
 
 // A trace of (time, value) samples with linear look-up between valid samples.
@@ -368,3 +370,5 @@ TEST(ToleranceBandTimeline, WindowStartGapsAndRefusals)
 }
 
 }  // namespace
+
+}  // namespace tolerance_band_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tolerance_curve_records_test {
+
 using model_b::ArchiveBytes;
 using model_b::Bytes;
 using model_b::FromBytes;
@@ -107,3 +109,5 @@ TEST(ToleranceCurveAdvancedBandInformation, StoredFormAndDamage)
 }
 
 }  // namespace
+
+}  // namespace tolerance_curve_records_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tolerance_curve_shapes_test {
+
 namespace {
 
 TEST(ToleranceCurveShapes, TablesHaveTheirLengthsAndRunForwardInTime)
@@ -98,3 +100,5 @@ TEST(ToleranceCurveShapes, FoodShapeIsAbsolute)
 }
 
 }  // namespace
+
+}  // namespace tolerance_curve_shapes_test

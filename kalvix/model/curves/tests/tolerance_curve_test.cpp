@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace tolerance_curve_test {
+
 namespace {
 
 using model_a::ArchiveBytes;
@@ -535,3 +537,5 @@ TEST(ToleranceCurveKinds, DamagedParametersRecordLoadsWithoutParameters)
     Load(stored, [&](CArchive& ar) { whole.Serialize(ar); });
     EXPECT_NE(whole.GetValueParameters(), nullptr);
 }
+
+}  // namespace tolerance_curve_test

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 
+namespace zone_boundary_fit_test {
+
 namespace {
 
 // Every choice tried in turn, lowest number first, the strictly better kept.
@@ -152,3 +154,5 @@ TEST(ZoneBoundaryFit, LongProfilesAreQuick)
 }
 
 }  // namespace
+
+}  // namespace zone_boundary_fit_test

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace analysis_parameters_file_reference_test {
+
 namespace {
 
 std::string SourceFile(const std::string& path)
@@ -52,3 +54,5 @@ TEST(AnalysisParametersFileReferenceFile, ReadsTheTypeCodesAndTheEntriesBesideTh
         }
     }
 }
+
+}  // namespace analysis_parameters_file_reference_test

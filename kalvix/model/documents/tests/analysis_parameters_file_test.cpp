@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 
+namespace analysis_parameters_file_test {
+
 namespace {
 
 using model_a::ScratchDir;
@@ -229,3 +231,5 @@ TEST(RecipeKindAnalyses, EachKindBuildsItsStandardListAndKeepsPresentSettings)
 }
 
 }  // namespace
+
+}  // namespace analysis_parameters_file_test

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+namespace document_files_test {
+
 using namespace model_a;
 
 namespace {
@@ -234,3 +236,5 @@ TEST_F(DocumentFiles, FurnaceClassSpecificationKeepsTheCallersPath)
     EXPECT_EQ(m_messages[0], m_dir.File("o.ovn") + " holds no class specification.");
     EXPECT_EQ(LoadFurnaceClassSpecification(nullptr, CString(m_dir.File("o.ovn").c_str()), 0), 0);
 }
+
+}  // namespace document_files_test

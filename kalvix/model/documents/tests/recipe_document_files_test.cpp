@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace recipe_document_files_test {
+
 namespace {
 
 using model_a::ScratchDir;
@@ -139,3 +141,5 @@ TEST_F(RecipeDocuments, WaveSolderRecipesStartFromAZeroTimeSetting)
 }
 
 }  // namespace
+
+}  // namespace recipe_document_files_test

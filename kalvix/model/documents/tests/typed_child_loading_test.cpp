@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace typed_child_loading_test {
+
 // An oven kind with a member of its own, stored after the oven record.
 class CLineTestOven : public COven
 {
@@ -119,3 +121,5 @@ TEST(TypedChildLoading, NameInsideTheDataIsNotTheStoredClass)
 }
 
 }  // namespace
+
+}  // namespace typed_child_loading_test

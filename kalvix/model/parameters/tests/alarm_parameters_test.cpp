@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace alarm_parameters_test {
+
 namespace {
 
 using model_a::ArchiveBytes;
@@ -419,3 +421,5 @@ TEST(AlarmParametersProbes, IncludedProbes)
 }
 
 }  // namespace
+
+}  // namespace alarm_parameters_test

@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+namespace analysis_kind_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -310,3 +312,5 @@ TEST(AnalysisKindParameters, DamagedOrNewerRecordsAreRefused)
         EXPECT_EQ(LoadFromBytes(*loaded, newer), CArchiveException::badSchema);
     }
 }
+
+}  // namespace analysis_kind_parameters_test

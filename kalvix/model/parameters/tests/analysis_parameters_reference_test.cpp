@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace analysis_parameters_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -59,3 +61,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, AnalysisParametersReferenceFile, ::testing::V
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace analysis_parameters_reference_test

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace analysis_parameters_test {
+
 namespace {
 
 using model_a::ArchiveBytes;
@@ -574,3 +576,5 @@ TEST(AnalysisParametersList, RemovingAProbePositionFromEveryRule)
 }
 
 }  // namespace
+
+}  // namespace analysis_parameters_test

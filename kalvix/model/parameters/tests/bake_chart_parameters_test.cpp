@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace bake_chart_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace bake_chart_test {
@@ -627,3 +629,5 @@ TEST(BakeChartParameters, DamagedRecordsAreRefused)
     b.Append(StoreToBytes(layout.GetCalculationParameters())).I32(-2);
     EXPECT_FALSE(LoadFromStream(dir, b.bytes, loaded));
 }
+
+}  // namespace bake_chart_parameters_test

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace f0_parameters_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -32,3 +34,5 @@ TEST(F0ParametersReferenceFile, FirstSetComesFromTheRecordInEverySchema)
         EXPECT_EQ(parameters.GetAlarmsPerSet(), s >= 4 ? 1 : 0);
     }
 }
+
+}  // namespace f0_parameters_reference_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace f0_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -287,3 +289,5 @@ TEST(F0Parameters, DamagedRecordsAreRefused)
         negative[countAt + static_cast<std::size_t>(i)] = 0xFF;
     EXPECT_NE(LoadFromBytes(loaded, negative), -1);
 }
+
+}  // namespace f0_parameters_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace humidity_parameters_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -38,3 +40,5 @@ TEST(HumidityParametersReferenceFile, BulbProbeListsFollowTheSchema)
         EXPECT_EQ(previous, s >= 3 ? std::vector<int>({4, 5}) : std::vector<int>({-1, -1, -1, -1}));
     }
 }
+
+}  // namespace humidity_parameters_reference_test

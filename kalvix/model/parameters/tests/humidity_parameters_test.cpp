@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace humidity_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -106,3 +108,5 @@ TEST(HumidityParameters, RangeDependsOnTheUnit)
     for (auto [unit, maximum] : cases)
         EXPECT_EQ(GetHumidityRangeMaximum(unit), maximum) << "unit " << unit;
 }
+
+}  // namespace humidity_parameters_test

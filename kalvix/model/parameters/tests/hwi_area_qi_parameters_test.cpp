@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace hwi_area_qi_parameters_test {
+
 using namespace parameters_fixture;
 
 TEST(HWIParameters, SchemaOneRecordKeepsTheDefaultThreshold)
@@ -124,3 +126,5 @@ TEST(QIParameters, TheRelativeSlopesSwitchAloneMakesADifference)
     b.SetRelativeSlopes(1);
     EXPECT_FALSE(a.IsEqual(&b));
 }
+
+}  // namespace hwi_area_qi_parameters_test

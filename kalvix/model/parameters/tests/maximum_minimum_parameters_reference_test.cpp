@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+namespace maximum_minimum_parameters_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -58,3 +60,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, MaximumMinimumParametersReferenceFile, ::test
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace maximum_minimum_parameters_reference_test

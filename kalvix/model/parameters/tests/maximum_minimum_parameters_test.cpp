@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace maximum_minimum_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -165,3 +167,5 @@ TEST(MaximumMinimumParameters, WithoutALegacyMaskTheConstructorsRulesStay)
     EXPECT_EQ(Ids(q), (std::vector<int>{1, 2}));
     EXPECT_EQ(q.m_bAlarmsPerZone, 1);
 }
+
+}  // namespace maximum_minimum_parameters_test

@@ -100,7 +100,7 @@ inline bool EndsWith(const Bytes& bytes, const Bytes& tail)
 
 inline Bytes Truncated(Bytes bytes, std::size_t drop)
 {
-    bytes.resize(bytes.size() > drop ? bytes.size() - drop : 0);
+    bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(std::min(drop, bytes.size())), bytes.end());
     return bytes;
 }
 

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace peak_difference_parameters_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -54,3 +56,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, PeakDifferenceParametersReferenceFile, ::test
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace peak_difference_parameters_reference_test

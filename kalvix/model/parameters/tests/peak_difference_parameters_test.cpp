@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace peak_difference_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -124,3 +126,5 @@ TEST(PeakDifferenceParameters, SchemaThreeTimesGoToLatestAndEarliest)
     EXPECT_FALSE(q.HasActiveAlarmParameters());
     EXPECT_EQ(q.FindAlarmParameters(2)->GetTimeValue(), CMilliseconds(0));
 }
+
+}  // namespace peak_difference_parameters_test

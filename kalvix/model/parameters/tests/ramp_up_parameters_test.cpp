@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ramp_up_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(ParameterFactory, MakesTheRecordOfEachCode)
         EXPECT_EQ(p->GetType(), c.type);
     }
 }
+
+}  // namespace ramp_up_parameters_test

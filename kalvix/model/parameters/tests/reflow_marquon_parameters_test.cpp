@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace reflow_marquon_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -177,3 +179,5 @@ TEST(ReflowMarquonParameters, ANegativeZoneCountIsRefused)
     }
     EXPECT_EQ(p.m_alarmLimitsAbove.size(), 2u);
 }
+
+}  // namespace reflow_marquon_parameters_test

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace rise_fall_parameters_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -66,3 +68,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, RiseFallParametersReferenceFile, ::testing::V
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace rise_fall_parameters_reference_test

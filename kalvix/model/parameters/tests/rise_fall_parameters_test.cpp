@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace rise_fall_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -377,3 +379,5 @@ TEST(RiseFallParameters, EnsuringTheMaximumSlopeRules)
     perRange.EnsureMaxSlopeAlarms(1);
     EXPECT_EQ(RulesOf(perRange), (std::vector<Rule>{{64, 1}}));
 }
+
+}  // namespace rise_fall_parameters_test

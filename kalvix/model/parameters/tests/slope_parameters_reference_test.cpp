@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace slope_parameters_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -65,3 +67,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, SlopeParametersReferenceFile, ::testing::Valu
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace slope_parameters_reference_test

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace slope_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(SlopeMarker, DamagedTimesAreRefused)
     CSlopeMarker loaded;
     EXPECT_EQ(LoadFromBytes(loaded, shortRecord.bytes), CArchiveException::endOfFile);
 }
+
+}  // namespace slope_parameters_test

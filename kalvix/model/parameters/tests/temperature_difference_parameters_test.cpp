@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace temperature_difference_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -95,3 +97,5 @@ TEST(TemperatureDifferenceParameters, CopiesKeepTheWholeRecord)
     assigned.SetProbeB(7);
     EXPECT_TRUE(assigned.IsDifferent(&p));
 }
+
+}  // namespace temperature_difference_parameters_test

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace time_at_conditional_parameters_test {
+
 namespace {
 
 using model_a::ArchiveBytes;
@@ -141,3 +143,5 @@ TEST(TimeAtConditions, CompareAndCopyAcrossKinds)
 }
 
 }  // namespace
+
+}  // namespace time_at_conditional_parameters_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+namespace time_at_measurement_parameters_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -59,3 +61,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, TimeAtMeasurementParametersReferenceFile, ::t
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace time_at_measurement_parameters_reference_test

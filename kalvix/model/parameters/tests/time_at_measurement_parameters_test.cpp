@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace time_at_measurement_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -297,3 +299,5 @@ TEST(TimeAtMeasurementParameters, ADamagedLevelCountIsRefused)
     EXPECT_NE(LoadFromBytes(p, b.bytes), -1);
     EXPECT_EQ(p.GetLevelCount(), 1);   // nothing of the record was taken
 }
+
+}  // namespace time_at_measurement_parameters_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace value_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -367,3 +369,5 @@ TEST(ValueParameters, DamagedRecordsAreRefused)
     future[start + 2] = 3;   // schema 3
     EXPECT_EQ(LoadFromBytes(loaded, future), CArchiveException::badSchema);
 }
+
+}  // namespace value_parameters_test

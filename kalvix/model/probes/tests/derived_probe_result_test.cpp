@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace derived_probe_result_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_b::FromBytes;
@@ -335,3 +337,5 @@ TEST(CombinedProbes, StepsOfMeanAndSpread)
         EXPECT_EQ(spread.GetSourceProbe(static_cast<int>(i), 1), cases[i].high);
     }
 }
+
+}  // namespace derived_probe_result_test

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace probe_result_core_test {
+
 using model_b::ArchiveBytes;
 using model_b::Bytes;
 
@@ -554,3 +556,5 @@ TEST(ProbeResultStorage, TracesAsObjectsOfAnArchive)
     EXPECT_EQ(tb->GetSampleIntervalCount(), 2);
     EXPECT_EQ(tb->GetProbeNumber(), 2);
 }
+
+}  // namespace probe_result_core_test

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace probe_result_edit_test {
+
 namespace {
 
 using probe_result_fixture::Trace;
@@ -400,3 +402,5 @@ TEST(ProbeResultTimeBase, AlignmentOffsetRounding)
     EXPECT_EQ(none.RoundAlignmentOffset(CMilliseconds(0)), 0);
     EXPECT_EQ(none.GetAlignmentOffset().GetMilliseconds(), 700);
 }
+
+}  // namespace probe_result_edit_test

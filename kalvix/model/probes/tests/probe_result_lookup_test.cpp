@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace probe_result_lookup_test {
+
 namespace {
 
 using probe_result_fixture::Trace;
@@ -231,3 +233,5 @@ TEST(ProbeResultLookup, CopiesOfValues)
     EXPECT_EQ(t2.GetMilliseconds(), 3000);
     EXPECT_FALSE(trace.GetSamplePair(4, v1, t1, v2, t2));
 }
+
+}  // namespace probe_result_lookup_test

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace probe_result_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -96,3 +98,5 @@ TEST(ProbeResultReferenceFile, DerivedTraceReadsItsKindAndSourceLists)
         }
     }
 }
+
+}  // namespace probe_result_reference_test

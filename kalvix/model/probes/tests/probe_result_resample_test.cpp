@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace probe_result_resample_test {
+
 namespace {
 
 using probe_result_fixture::Trace;
@@ -178,3 +180,5 @@ TEST(ProbeResultResample, FillingTheEndsBeforeResampling)
     EXPECT_EQ(Values(trace), (std::vector<double>{5, 5, 6, 6}));
     EXPECT_EQ(trace.GetSegmentInterval(0).GetMilliseconds(), 1000);
 }
+
+}  // namespace probe_result_resample_test

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace probe_result_search_test {
+
 namespace {
 
 using probe_result_fixture::Trace;
@@ -236,3 +238,5 @@ TEST(ProbeResultSearch, ExcursionOfATimedTrace)
 
     EXPECT_FALSE(Trace({50, 150}).GetExcursionAboveLevel(100, duration, start, end));
 }
+
+}  // namespace probe_result_search_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace probe_result_segment_search_test {
+
 namespace {
 
 struct Segment
@@ -348,3 +350,5 @@ TEST(ProbeResultSegmentSearch, ValuesAtStepsMatchOneLookUpPerTime)
 }
 
 }  // namespace
+
+}  // namespace probe_result_segment_search_test

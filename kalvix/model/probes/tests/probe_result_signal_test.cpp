@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace probe_result_signal_test {
+
 namespace {
 
 using probe_result_fixture::Trace;
@@ -211,3 +213,5 @@ TEST(ProbeResultSignal, PeaksOfTheValues)
     EXPECT_EQ(none.FindPeaks(1, 5, -1, kUnboundedValue, 0.0, 0.0, 0, peaks, starts, ends, values), 0);
     EXPECT_EQ(peaks, nullptr);
 }
+
+}  // namespace probe_result_signal_test

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace zone_time_window_test {
+
 namespace {
 
 CMillimeters Mm(double v)
@@ -157,3 +159,5 @@ TEST(ZoneTimes, ApplyingTheOvenTypeSetsProductAndRecipe)
 }
 
 }  // namespace
+
+}  // namespace zone_time_window_test

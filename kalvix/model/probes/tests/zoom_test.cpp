@@ -7,6 +7,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace zoom_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_b::FromBytes;
@@ -261,3 +263,5 @@ TEST(Zoom, WholeObjectReadsThroughTheArchive)
     EXPECT_EQ(second, first);
     delete first;
 }
+
+}  // namespace zoom_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace limits_test {
+
 using namespace model_b;
 
 namespace {
@@ -116,3 +118,5 @@ TEST(TemperatureLimits, StoredFormAndOlderSchema)
 }
 
 }  // namespace
+
+}  // namespace limits_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace line_speed_test {
+
 using namespace model_b;
 
 namespace {
@@ -250,3 +252,5 @@ TEST(OvenSettings, OlderSchemasGiveDefaultFlags)
 }
 
 }  // namespace
+
+}  // namespace line_speed_test

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace memo_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -39,3 +41,5 @@ TEST(MemoReferenceFile, EverySchemaReadsItsFieldsAndKeepsTheRest)
         EXPECT_EQ(memo.m_nSymbolIndex, s >= 4 ? 6 : fresh.m_nSymbolIndex);
     }
 }
+
+}  // namespace memo_reference_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace memo_test {
+
 using namespace model_a;
 
 namespace {
@@ -196,3 +198,5 @@ TEST(Memo, UnencodablePictureIsStoredAsNoPicture)
     EXPECT_TRUE(loaded == memo);
     EXPECT_FALSE(DumpFile(dir.File("b.stg")).count("Record\\MemoSymbol\\BMPImage"));
 }
+
+}  // namespace memo_test

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace oven_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -106,3 +108,5 @@ TEST(OvenReferenceFile, OvensReadTheirZonesWithTheRepairsOfTheirSchema)
         EXPECT_EQ(oven.GetCount(), c.schema >= 8 ? 10 : fresh.GetCount());
     }
 }
+
+}  // namespace oven_reference_test

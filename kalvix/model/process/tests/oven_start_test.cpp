@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace oven_start_test {
+
 using namespace model_a;
 
 TEST(OvenStart, SchemaOneDistanceLoadsAsDoubleAndStoresAsSchemaTwo)
@@ -112,3 +114,5 @@ TEST(OvenStart, ClockTimesCompareWithinHalfASecond)
     b.SetClockTime(invalidB);
     EXPECT_FALSE(a.IsEqual(b));
 }
+
+}  // namespace oven_start_test

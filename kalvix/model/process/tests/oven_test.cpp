@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace oven_test {
+
 using namespace model_a;
 
 namespace {
@@ -610,3 +612,5 @@ TEST(Oven, ZoneSettingsOfARecipeSetZonesAndTimedFlags)
     EXPECT_EQ(oven.GetOvenTypeCode(), 4);
     EXPECT_DOUBLE_EQ(oven.GetScale(), 1.0);
 }
+
+}  // namespace oven_test

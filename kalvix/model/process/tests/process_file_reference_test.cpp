@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace process_file_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -78,3 +80,5 @@ TEST(ProcessFileReferenceFile, PartsAreReadFromTheirSubStorages)
     EXPECT_EQ(process.GetRecipe()->GetIndexTime().GetMilliseconds(), 45000);
     EXPECT_EQ(process.GetProduct(), nullptr);
 }
+
+}  // namespace process_file_reference_test

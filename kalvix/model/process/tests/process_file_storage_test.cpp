@@ -31,6 +31,8 @@
 #include <string>
 #include <typeinfo>
 
+namespace process_file_storage_test {
+
 namespace {
 
 using model_a::ArchiveBytes;
@@ -643,3 +645,5 @@ TEST(ProcessFileAlarms, ProbeSelectionsAgainstARunsProbeCount)
 }
 
 }  // namespace
+
+}  // namespace process_file_storage_test

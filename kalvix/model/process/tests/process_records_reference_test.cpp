@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace process_records_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -120,3 +122,5 @@ TEST(ProcessRecordsReferenceFile, LineSpeedPositionsAreZeroBeforeSchemaTwo)
         EXPECT_DOUBLE_EQ(speed.GetSpeed(1), 0.025);
     }
 }
+
+}  // namespace process_records_reference_test

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace product_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -71,3 +73,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, ProductReferenceFile, ::testing::Values(1, 5,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace product_reference_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace product_test {
+
 using namespace model_a;
 
 namespace {
@@ -422,3 +424,5 @@ TEST(ProductLimits, FixedPlausibilityRanges)
     EXPECT_DOUBLE_EQ(limits.GetMaximumSlope(), 2.0);
     EXPECT_DOUBLE_EQ(limits.GetMinimumSlope(), -2.0);
 }
+
+}  // namespace product_test

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace record_round_trip_test {
+
 using namespace model_a;
 
 namespace {
@@ -164,3 +166,5 @@ TEST(RecordRoundTrip, StoreLoadStoreGivesTheSameBytes)
         EXPECT_TRUE(first.count("Record\\ClassData"));
     }
 }
+
+}  // namespace record_round_trip_test

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace settings_round_trip_test {
+
 namespace {
 
 struct RecordCase {
@@ -134,3 +136,5 @@ TEST(SettingsRecords, RoundTripThroughCompoundFileIsByteExact)
 }
 
 }  // namespace
+
+}  // namespace settings_round_trip_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace stored_bytes_test {
+
 using namespace model_a;
 
 namespace {
@@ -182,3 +184,5 @@ TEST(StoredBytes, ProductFileComesBackByteForByte)
     ASSERT_TRUE(StoreChild(dir.File("again.prd"), product, "Product"));
     EXPECT_EQ(DumpFile(dir.File("again.prd")), tree);
 }
+
+}  // namespace stored_bytes_test

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+namespace tolerance_curve_oven_settings_test {
+
 namespace {
 
 CDegreesC C(double v)
@@ -132,3 +134,5 @@ TEST(ToleranceCurveFromOvenSettings, TooFewZonesOrNoSetUpBuildNothing)
 }
 
 } // namespace
+
+}  // namespace tolerance_curve_oven_settings_test

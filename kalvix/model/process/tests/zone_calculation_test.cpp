@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zone_calculation_test {
+
 using namespace model_b;
 
 namespace {
@@ -109,3 +111,5 @@ TEST(ZoneCalculation, RangesAndEquality)
 }
 
 }  // namespace
+
+}  // namespace zone_calculation_test

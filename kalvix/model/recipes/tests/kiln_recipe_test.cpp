@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <memory>
 
+namespace kiln_recipe_test {
+
 namespace {
 
 // A kiln oven of 20 inner zones of 1000 mm (20000 mm), scale 2.0 and count 10.
@@ -145,3 +147,5 @@ TEST(KilnRecipe, CopiesClonesAndComparisonKeepTheKind)
 }
 
 }  // namespace
+
+}  // namespace kiln_recipe_test

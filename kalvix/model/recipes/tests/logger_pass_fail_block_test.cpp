@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace logger_pass_fail_block_test {
+
 namespace {
 
 using Block = CLoggerPassFailBlock;
@@ -121,3 +123,5 @@ TEST(LoggerPassFailBlock, OlderLayoutAndProbeCounts)
 }
 
 }  // namespace
+
+}  // namespace logger_pass_fail_block_test

@@ -16,6 +16,8 @@
 
 #include <string>
 
+namespace oven_pass_fail_parameters_test {
+
 namespace {
 
 using Block = CLoggerPassFailBlock;
@@ -193,3 +195,5 @@ TEST(OvenPassFailRecord, StoredWithAndWithoutRecipe)
 }
 
 }  // namespace
+
+}  // namespace oven_pass_fail_parameters_test

@@ -9,6 +9,8 @@
 #include <memory>
 #include <typeinfo>
 
+namespace recipe_kinds_test {
+
 namespace {
 
 TEST(RecipeKinds, EveryKindClonesAsItselfAndOnlyEqualsItsOwnKind)
@@ -46,3 +48,5 @@ TEST(RecipeKinds, SolarRecipeHasNoOvenStartAndResultMasksByType)
 }
 
 }  // namespace
+
+}  // namespace recipe_kinds_test

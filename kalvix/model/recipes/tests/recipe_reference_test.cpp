@@ -16,6 +16,8 @@
 #include <ostream>
 #include <string>
 
+namespace recipe_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -217,3 +219,5 @@ TEST(RecipeReferenceFile, SubRecordsAreReadFromTheirPlacesBesideTheRecord)
     ASSERT_EQ(recipe.GetOvenSettings().GetZoneCount(), 2);
     EXPECT_EQ(recipe.GetOvenSettings().IsZoneHeated(0), 0);
 }
+
+}  // namespace recipe_reference_test

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace recipe_test {
+
 namespace {
 
 CDegreesC C(double v)
@@ -402,3 +404,5 @@ TEST(RecipeQueries, LineSpeedSegmentMergesEntriesAtTheSameEnd)
 }
 
 }  // namespace
+
+}  // namespace recipe_test

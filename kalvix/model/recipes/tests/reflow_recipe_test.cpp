@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace reflow_recipe_test {
+
 namespace {
 
 CDegreesC C(double v)
@@ -179,3 +181,5 @@ TEST(ReflowRecipe, ProfileZoneTimeWindowAtTheFirstLineSpeed)
 }
 
 }  // namespace
+
+}  // namespace reflow_recipe_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace target_profile_test {
+
 using namespace model_b;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(TargetProfile, OlderRegionSchemasAndClassRecords)
 }
 
 }  // namespace
+
+}  // namespace target_profile_test

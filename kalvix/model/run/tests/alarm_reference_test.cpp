@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace alarm_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -61,3 +63,5 @@ INSTANTIATE_TEST_SUITE_P(HandLaid, AlarmReferenceFile, ::testing::Values(1, 2, 3
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
+
+}  // namespace alarm_reference_test

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace alarm_test {
+
 namespace {
 
 using model_a::ArchiveBytes;
@@ -255,3 +257,5 @@ TEST(AlarmRecord, AuditTrailExtraCarriesAnAlarm)
 }
 
 }  // namespace
+
+}  // namespace alarm_test

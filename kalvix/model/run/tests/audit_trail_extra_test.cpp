@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace audit_trail_extra_test {
+
 using namespace model_b;
 
 namespace {
@@ -168,3 +170,5 @@ TEST(VersionInfo, SavesAndFirmware)
 }
 
 }  // namespace
+
+}  // namespace audit_trail_extra_test

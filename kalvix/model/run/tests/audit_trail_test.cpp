@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace audit_trail_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_a::ScratchDir;
@@ -320,3 +322,5 @@ TEST(AuditTrail, PlainArchiveCannotHoldEntries)
         },
         std::runtime_error);
 }
+
+}  // namespace audit_trail_test

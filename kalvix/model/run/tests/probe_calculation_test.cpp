@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace probe_calculation_test {
+
 namespace {
 
 using model_a::ArchiveBytes;
@@ -26,3 +28,5 @@ TEST(ProbeCalculation, ReadsItsListWithAllProbesAsZero)
 }
 
 }  // namespace
+
+}  // namespace probe_calculation_test

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace run_records_test {
+
 using namespace parameters_fixture;
 
 // ---------------------------------------------------------------------------
@@ -268,3 +270,5 @@ TEST(ProcessOptimisation, ListsRoundTripAndOrderMatters)
 
     EXPECT_EQ(LoadFromBytes(back, Truncated(bytes, 4)), CArchiveException::endOfFile);
 }
+
+}  // namespace run_records_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vekfile_calculation_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_b::FromBytes;
@@ -76,3 +78,5 @@ TEST(VekfileCalculation, StoresIndexAndZoomOnly)
 
     EXPECT_FALSE(FromBytes(ArchiveBytes().Class("CVekfileCalculation", 1).I32(7).Class("CZoom", 1).I64(1).bytes, back));
 }
+
+}  // namespace vekfile_calculation_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vekfile_overlay_parameters_test {
+
 using model_a::ArchiveBytes;
 using model_a::Bytes;
 using model_a::ScratchDir;
@@ -293,3 +295,5 @@ TEST(VekfileOverlayParameters, RewriteInPlaceKeepsStoredCopies)
     EXPECT_EQ(FirstValue(back.GetProbeResult(2)), 30.0);
     EXPECT_EQ(back.GetProbeResult(2)->GetProbeNumber(), 3);
 }
+
+}  // namespace vekfile_overlay_parameters_test

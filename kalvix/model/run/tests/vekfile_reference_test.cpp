@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 
+namespace vekfile_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -213,3 +215,5 @@ TEST(VekfileReferenceFile, CurrentRecordReadsItsProbeTraceFromTheCompoundFile)
     EXPECT_EQ(probe->GetSampleCount(), 2);   // the edited values are the active ones
     EXPECT_EQ(probe->GetProbeFlags(), 0x10);
 }
+
+}  // namespace vekfile_reference_test

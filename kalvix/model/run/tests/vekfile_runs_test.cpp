@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vekfile_runs_test {
+
 using namespace vekfile_test;
 
 namespace {
@@ -685,3 +687,5 @@ TEST(VekfileRuns, CompatibilityAndSingleProbeChecks)
     overlay->GetProbeResult(0)->SetEnabled(1);
     EXPECT_FALSE(run.IsOnlyProbeNumberEnabled(run.GetProbeResult(0)));
 }
+
+}  // namespace vekfile_runs_test

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vekfile_store_test {
+
 using namespace model_a;
 using namespace vekfile_test;
 
@@ -704,3 +706,5 @@ TEST(VekfileStore, ResetParametersOwnedOrLoadedInPlace)
     EXPECT_NE(copy.m_pResetParameters, owned.m_pResetParameters);
     EXPECT_EQ(copy.m_bOwnsResetParameters, 1);
 }
+
+}  // namespace vekfile_store_test

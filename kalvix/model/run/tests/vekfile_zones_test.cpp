@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace vekfile_zones_test {
+
 namespace {
 
 using vekfile_test::MakeProbe;
@@ -727,3 +729,5 @@ TEST(VekfileZones, LineSpeedZoneCalculationsAndProcessOptimisation)
 }
 
 } // namespace
+
+}  // namespace vekfile_zones_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace furnace_class_test {
+
 using namespace model_b;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(FurnaceClass, StoredForm)
 }
 
 }  // namespace
+
+}  // namespace furnace_class_test

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace furnace_survey_parameters_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -370,3 +372,5 @@ TEST(FurnaceSurveyParameters, CopiesAndComparisons)
     CAnalysisParameters other;
     EXPECT_FALSE(p.IsEqual(&other));
 }
+
+}  // namespace furnace_survey_parameters_test

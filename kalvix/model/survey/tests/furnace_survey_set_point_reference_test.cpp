@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace furnace_survey_set_point_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -41,3 +43,5 @@ TEST(FurnaceSurveySetPointReferenceFile, EverySchemaReadsItsFieldsAndDerivesTheR
                   s >= 6 ? 120000 : fresh.GetStabilisationTime().GetMilliseconds());
     }
 }
+
+}  // namespace furnace_survey_set_point_reference_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace furnace_survey_set_point_test {
+
 using namespace parameters_fixture;
 
 namespace {
@@ -336,3 +338,5 @@ TEST(FurnaceSurveyVekfileDetails, PairsNeedBothStrings)
     const CFurnaceSurveyVekfileDetails copy(details);
     EXPECT_EQ(copy.m_items, details.m_items);
 }
+
+}  // namespace furnace_survey_set_point_test

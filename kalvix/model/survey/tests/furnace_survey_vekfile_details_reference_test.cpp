@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace furnace_survey_vekfile_details_reference_test {
+
 using archive_bytes::ReadHexFile;
 using archive_bytes::ReadWholeRecord;
 using archive_bytes::RecordRead;
@@ -39,3 +41,5 @@ TEST(FurnaceSurveyVekfileDetailsReferenceFile, EverySchemaReadsItsFieldsAndKeeps
         EXPECT_EQ(details.GetInstructions(), CString(s >= 5 ? "Follow the steps" : ""));
     }
 }
+
+}  // namespace furnace_survey_vekfile_details_reference_test

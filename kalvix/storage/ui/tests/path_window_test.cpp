@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+namespace path_window_test {
+
 namespace {
 
 QApplication& App()
@@ -91,3 +93,5 @@ TEST(PathWindow, FolderChooserGoesThroughTheReplaceableChooser)
     EXPECT_EQ(std::string(BrowseForFolder(nullptr, "", "Pick")), "");
     SetFolderChooser(previous);
 }
+
+}  // namespace path_window_test
