@@ -14,7 +14,7 @@
 #   instead of once per source. KALVIX_UNITY=OFF builds every source on its own,
 #   which shows a missing include that a batch hides.
 option(KALVIX_UNITY "Unity build in batches of KALVIX_UNITY_BATCH sources" ON)
-set(KALVIX_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(KALVIX_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 option(KALVIX_PCH "Precompiled headers" ON)
 function(kalvix_fast_build name)
   cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
@@ -28,7 +28,7 @@ function(kalvix_fast_build name)
     endif()
     get_target_property(automoc ${name} AUTOMOC)
     if(automoc)
-      list(APPEND headers <QtWidgets/QtWidgets>)
+      list(APPEND headers <QtCore/QString> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication> <QtWidgets/QWidget>)
     endif()
     target_precompile_headers(${name} PRIVATE ${headers})
   endif()
