@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -35,7 +36,7 @@ enum MessageId {
 
 // Least-squares slope of value against time over first..last; unset pairs
 // are left out.
-bool RegressionSlope(const std::vector<double>& times, const std::vector<double>& values, int first, int last,
+bool RegressionSlope(const std::vector<double>& times, std::span<const double> values, int first, int last,
                      double& slope)
 {
     if (first < 0 || last < first || last >= static_cast<int>(values.size()))
@@ -47,7 +48,7 @@ bool RegressionSlope(const std::vector<double>& times, const std::vector<double>
 
 // Offset from first of the first highest valid value in first..last; -1
 // when there is none.
-int HighestOffset(const std::vector<double>& values, int first, int last)
+int HighestOffset(std::span<const double> values, int first, int last)
 {
     int best = -1;
     double highest = -kLargestDouble;
@@ -71,7 +72,7 @@ int HighestOffset(const std::vector<double>& values, int first, int last)
 class SlidingFit
 {
 public:
-    SlidingFit(const std::vector<double>& times, const std::vector<double>& values) : m_times(times), m_values(values)
+    SlidingFit(const std::vector<double>& times, std::span<const double> values) : m_times(times), m_values(values)
     {
     }
 
@@ -127,7 +128,7 @@ private:
     static constexpr int kAnchorWindows = 3;
 
     const std::vector<double>& m_times;
-    const std::vector<double>& m_values;
+    std::span<const double> m_values;
     int m_first = 0;
     int m_last = -1;
     int m_anchorLast = -1;
@@ -318,7 +319,8 @@ private:
 struct CSlopeAnalysisResults::ProbeTrace
 {
     std::vector<double> times;
-    std::vector<double> values;
+    // The probe's stored values (not a copy).
+    std::span<const double> values;
     int lastSample = -1;
     bool singleSegment = false;
     // The interval of a single-interval trace, ms.
@@ -347,10 +349,11 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
     // segment to the first.
     const int sampleCount = trace.GetSampleCount();
     const CMeasurements* measurements = trace.GetMeasurements();
+    // The values are read where they are stored.
     if (sampleCount > 0)
-        samples.values.assign(measurements->GetValuePointer(0), measurements->GetValuePointer(0) + sampleCount);
+        samples.values = std::span<const double>(measurements->GetValuePointer(0), static_cast<size_t>(sampleCount));
     else
-        samples.values.clear();
+        samples.values = std::span<const double>();
     samples.times.assign(samples.values.size(), kUnsetValue);
     const int segmentCount = trace.GetSampleIntervalCount();
     int end = sampleCount;
