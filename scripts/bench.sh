@@ -29,7 +29,10 @@ OUT="$WORK/lines.txt"
 run() {   # run <label> <command...>: lines tagged with the label
   local label=$1
   shift
-  "${PIN[@]}" "$@" | sed "s/^/$label /" | tee -a "$OUT"
+  # A program that exits non-zero (a missed figure, or an error) is noted as
+  # a failure, and the other programs and the table still run.
+  "${PIN[@]}" "$@" | sed "s/^/$label /" | tee -a "$OUT" ||
+    echo "$label bench=$(basename "$1")_exit result=fail" | tee -a "$OUT"
 }
 
 # Debian's interpreter: python3-numpy is installed for it.

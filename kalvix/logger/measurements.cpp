@@ -75,6 +75,14 @@ void CMeasurements::SetSize(int count)
     m_values.resize(static_cast<std::size_t>(count), 0.0);
 }
 
+void CMeasurements::SetSizeForOverwrite(int count)
+{
+    if (count < 0)
+        count = 0;
+    Reserve(static_cast<std::size_t>(count));
+    m_values.resize(static_cast<std::size_t>(count));
+}
+
 void CMeasurements::Append(double value)
 {
     Reserve(m_values.size() + 1);

@@ -6,6 +6,8 @@
 
 #include "kalvix/foundation/maths/unset.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The lowest marker value; every value at or above it holds no reading.
@@ -15,6 +17,34 @@ constexpr double kMeasurementNoValueAtTime = kUnsetNoValueAtTime;
 
 // 1 when the value is a reading (below kUnsetNoReading).
 int IsValidMeasurement(double value);
+
+// The allocator of the value store: a value added by resizing is left
+// unset (not zeroed) unless a fill value is given, so a buffer that is
+// written in full right after is not touched twice.
+template <class T>
+class CMeasurementAllocator : public std::allocator<T>
+{
+public:
+    template <class U>
+    struct rebind {
+        using other = CMeasurementAllocator<U>;
+    };
+
+    CMeasurementAllocator() noexcept = default;
+    template <class U>
+    CMeasurementAllocator(const CMeasurementAllocator<U>&) noexcept
+    {
+    }
+
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args)
+    {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(at)) U;
+        else
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 class CMeasurements
 {
@@ -34,6 +64,10 @@ public:
     void SetValue(int index, double value);
     // New values are 0.
     void SetSize(int count);
+    // New values are left unset: for a caller that writes every one of them.
+    void SetSizeForOverwrite(int count);
+    // Exchanges the values (and their storage) with other.
+    void Swap(CMeasurements& other) noexcept { m_values.swap(other.m_values); }
 
     void Append(double value);
     void Append(const double* values, int count);
@@ -62,7 +96,7 @@ public:
 private:
     void Reserve(std::size_t count);
 
-    std::vector<double> m_values;
+    std::vector<double, CMeasurementAllocator<double>> m_values;
 };
 
 // What measurement correction offers the traces: it rewrites the values of

@@ -1,5 +1,7 @@
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 
+#include "kalvix/logger/measurements.h"
+
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
@@ -27,12 +29,21 @@ CMilliseconds ProbeOrigin(const CVekfile* run, int index, const CProbeResult& tr
     return origin;
 }
 
-// Calls visit(value, time) for every sample of a segment inside zoom, in
-// order, and answers whether the segment had any. Times are relative to
-// origin.
-template <class Visit>
-bool ForSegmentSamples(const CProbeResult& trace, int segment, const CMilliseconds& origin, const CZoom& zoom,
-                       Visit visit)
+// The samples of a segment inside zoom: values[0..count-1] (those past the
+// stored values left out: stored is how many of them are there), the time
+// of the first relative to origin and the interval.
+struct AreaSegmentStretch
+{
+    const double* values = nullptr;
+    long long count = 0;
+    long long stored = 0;
+    long long time = 0;
+    long long interval = 0;
+};
+
+// False when the segment has no sample inside zoom.
+bool FindAreaSegmentStretch(const CProbeResult& trace, int segment, const CMilliseconds& origin, const CZoom& zoom,
+                            AreaSegmentStretch& stretch)
 {
     const CSampleInterval* piece = trace.GetSampleIntervalSegment(segment);
     if (piece == nullptr)
@@ -53,11 +64,49 @@ bool ForSegmentSamples(const CProbeResult& trace, int segment, const CMillisecon
                                                 first, last) ||
         last < first)
         return false;
-    const long long interval = piece->GetInterval().GetMilliseconds();
-    long long time = (piece->GetStartTime() - origin).GetMilliseconds() + first * interval;
-    for (long long i = first; i <= last && i < count; ++i, time += interval)
-        visit(trace.GetValue(static_cast<unsigned>(firstIndex + i)), time, interval);
+    stretch.interval = piece->GetInterval().GetMilliseconds();
+    stretch.time = (piece->GetStartTime() - origin).GetMilliseconds() + first * stretch.interval;
+    const long long stop = last < count - 1 ? last : count - 1;
+    stretch.count = stop >= first ? stop - first + 1 : 0;
+    const CMeasurements* measurements = trace.GetMeasurements();
+    const long long values = measurements != nullptr ? measurements->GetCount() : 0;
+    const long long from = firstIndex + first;
+    stretch.stored = from >= values ? 0 : (values - from < stretch.count ? values - from : stretch.count);
+    stretch.values = stretch.stored > 0 ? measurements->GetValuePointer(static_cast<int>(from)) : nullptr;
     return true;
+}
+
+// Calls visit(value, time, interval) for every sample of a segment inside
+// zoom, in order, and answers whether the segment had any. Times are
+// relative to origin.
+template <class Visit>
+bool ForSegmentSamples(const CProbeResult& trace, int segment, const CMilliseconds& origin, const CZoom& zoom,
+                       Visit visit)
+{
+    AreaSegmentStretch stretch;
+    if (!FindAreaSegmentStretch(trace, segment, origin, zoom, stretch))
+        return false;
+    long long time = stretch.time;
+    for (long long i = 0; i < stretch.count; ++i, time += stretch.interval)
+        visit(i < stretch.stored ? stretch.values[i] : kSampleOutside, time, stretch.interval);
+    return true;
+}
+
+// The lowest of values[0..count-1] below start (a NaN never counts); four
+// running minima side by side keep the comparisons independent.
+double AreaLowestValue(const double* values, long long count, double start)
+{
+    double lowest[4] = {start, start, start, start};
+    long long i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int lane = 0; lane < 4; ++lane)
+            lowest[lane] = values[i + lane] < lowest[lane] ? values[i + lane] : lowest[lane];
+    for (; i < count; ++i)
+        lowest[0] = values[i] < lowest[0] ? values[i] : lowest[0];
+    double minimum = lowest[0];
+    for (int lane = 1; lane < 4; ++lane)
+        minimum = lowest[lane] < minimum ? lowest[lane] : minimum;
+    return minimum;
 }
 
 struct Acceptance
@@ -127,11 +176,12 @@ double CAreaUnderCurveAnalysisResults::FindMinimum(double start, const CVekfile*
         if (trace == nullptr)
             continue;
         const CMilliseconds origin = ProbeOrigin(run, static_cast<int>(index), *trace, aligned);
-        for (int s = 0; s < trace->GetSampleIntervalCount(); ++s)
-            ForSegmentSamples(*trace, s, origin, zoom, [&minimum](double value, long long, long long) {
-                if (value < minimum)
-                    minimum = value;
-            });
+        // Samples past the stored values read as outside: never lower.
+        for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
+            AreaSegmentStretch stretch;
+            if (FindAreaSegmentStretch(*trace, s, origin, zoom, stretch))
+                minimum = AreaLowestValue(stretch.values, stretch.stored, minimum);
+        }
     }
     return minimum;
 }

@@ -157,6 +157,23 @@ const CProbeResult* CF0AnalysisResults::GetDecimalReductionTrace(int probe, int 
     return m_reductionTraces.GetAt(probe, set);
 }
 
+namespace {
+
+// The trace starts afresh but keeps the storage of its values (emptied), so
+// that calculating again does not take new memory for every trace.
+void F0ResetKeepingStorage(CProbeResult& trace)
+{
+    CMeasurements kept;
+    if (CMeasurements* values = trace.GetMeasurements())
+        kept.Swap(*values);
+    kept.RemoveAll();
+    trace = CProbeResult();
+    if (CMeasurements* values = trace.GetMeasurements())
+        values->Swap(kept);
+}
+
+} // namespace
+
 void CF0AnalysisResults::ResizeTables(int probes, int windows, int sets)
 {
     if (!ResetTableEntries(probes, windows, sets)) {
@@ -170,8 +187,8 @@ void CF0AnalysisResults::ResizeTables(int probes, int windows, int sets)
     m_reductionTraces.SetSize(probes, sets);
     for (int a = 0; a < probes; ++a) {
         for (int c = 0; c < sets; ++c) {
-            *m_fTraces.GetAt(a, c) = CProbeResult();
-            *m_reductionTraces.GetAt(a, c) = CProbeResult();
+            F0ResetKeepingStorage(*m_fTraces.GetAt(a, c));
+            F0ResetKeepingStorage(*m_reductionTraces.GetAt(a, c));
         }
     }
 }
@@ -195,15 +212,23 @@ void FollowTimeBase(CProbeResult& trace, const CProbeResult& probe, bool rebuilt
         trace.AddSampleInterval(probe.GetSampleIntervalSegment(k));
 }
 
-void SizeTrace(CProbeResult& trace, int count, int first, bool clearBefore)
+// Sizes the trace to count values. The calculation writes written..count-1
+// itself: of the values added, those before written are 0 (before first
+// kUnsetValue when clearBefore), the others are left for the calculation.
+void SizeTrace(CProbeResult& trace, int count, int first, int written, bool clearBefore)
 {
     CMeasurements* values = trace.GetMeasurements();
     if (values == nullptr)
         return;
-    values->SetSize(count);
+    const int kept = values->GetCount() < count ? values->GetCount() : count;
+    values->SetSizeForOverwrite(count);
+    double* data = count > 0 ? values->GetValuePointer(0) : nullptr;
+    const int zeroTo = written < count ? (written > kept ? written : kept) : count;
+    for (int i = kept; i < zeroTo; ++i)
+        data[i] = 0.0;
     if (clearBefore)
         for (int i = 0; i < first && i < count; ++i)
-            values->SetValue(i, kUnsetValue);
+            data[i] = kUnsetValue;
 }
 
 } // namespace
@@ -279,8 +304,16 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
             input.reductionTrace = m_reductionTraces.GetAt(p, s);
             if (input.fTrace != nullptr)
                 FollowTimeBase(*input.fTrace, *trace, rebuilt);
-            if (input.reductionTrace != nullptr)
+            if (input.reductionTrace != nullptr) {
                 FollowTimeBase(*input.reductionTrace, *trace, rebuilt);
+                // Without decimal reductions among the items the trace
+                // holds no values.
+                if ((flags & flagDecimalReductions) == 0) {
+                    if (CMeasurements* values = input.reductionTrace->GetMeasurements())
+                        values->RemoveAll();
+                    input.reductionTrace = nullptr;
+                }
+            }
 
             for (int w = 0; w < static_cast<int>(windows.size()); ++w) {
                 CF0Result entry;
@@ -327,10 +360,12 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
         return 0;
     const bool clearBefore = in.windowIndex == 0 && !in.live;
     if (last >= 0) {
+        // The loop below writes first..last, or nothing without a z value.
+        const int written = in.z > 0.0 ? (first > 0 ? first : 0) : last + 1;
         if (in.fTrace != nullptr)
-            SizeTrace(*in.fTrace, last + 1, first, clearBefore);
+            SizeTrace(*in.fTrace, last + 1, first, written, clearBefore);
         if (in.reductionTrace != nullptr)
-            SizeTrace(*in.reductionTrace, last + 1, first, clearBefore);
+            SizeTrace(*in.reductionTrace, last + 1, first, written, clearBefore);
     }
 
     const bool reductions = (in.flags & flagDecimalReductions) != 0;

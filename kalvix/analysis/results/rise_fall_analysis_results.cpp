@@ -154,6 +154,108 @@ struct CRiseFallAnalysisResults::SearchState
     bool inValley = false;
     double valley = kLargestDouble;
     CMilliseconds valleyTime{0};
+
+    // Continues from the state an entry of a live run kept.
+    void ContinueFrom(const CRiseFallResult& entry, const Points& points)
+    {
+        previous = points.back().m_nState;
+        firstPending = false;
+        highest = entry.GetHighestValue();
+        highestTime = entry.GetHighestTime();
+        dipRecorded = entry.IsDipRecorded() != 0;
+        dip = entry.GetDipValue();
+        dipTime = entry.GetDipTime();
+        inValley = entry.IsInValley() != 0;
+        valley = entry.GetValleyValue();
+        valleyTime = entry.GetValleyTime();
+    }
+
+    // Keeps the highest value, the dip and the valley for the next part.
+    void KeepIn(CRiseFallResult& entry) const
+    {
+        entry.SetHighest(highest, highestTime);
+        entry.SetDip(dipRecorded ? 1 : 0, dip, dipTime);
+        entry.SetValley(inValley ? 1 : 0, valley, valleyTime);
+    }
+
+    // Where sample lies against low..high. The bounds count by the state
+    // before: from below, low is within and high above; from within, both
+    // bounds are outside; from above, high is within and low below.
+    int Classify(double sample, double low, double high) const
+    {
+        if (firstPending)
+            return sample < low     ? CRiseFallSearch::stateBelow
+                   : sample <= high ? CRiseFallSearch::stateWithin
+                                    : CRiseFallSearch::stateAbove;
+        if (previous == CRiseFallSearch::stateBelow)
+            return sample < low      ? CRiseFallSearch::stateBelow
+                   : sample >= high ? CRiseFallSearch::stateAbove
+                                    : CRiseFallSearch::stateWithin;
+        if (previous == CRiseFallSearch::stateWithin)
+            return sample <= low     ? CRiseFallSearch::stateBelow
+                   : sample >= high ? CRiseFallSearch::stateAbove
+                                    : CRiseFallSearch::stateWithin;
+        return sample <= low    ? CRiseFallSearch::stateBelow
+               : sample > high ? CRiseFallSearch::stateAbove
+                               : CRiseFallSearch::stateWithin;
+    }
+
+    // Adds a search point where the state changes (and for the first
+    // sample).
+    void TakeState(double sample, const CMilliseconds& time, double low, double high, Points& points)
+    {
+        const int state = Classify(sample, low, high);
+        if (firstPending || state != previous) {
+            CRiseFallSearch point;
+            point.m_nState = state;
+            point.m_time = time;
+            point.m_dValue = sample;
+            points.push_back(point);
+        }
+        firstPending = false;
+        previous = state;
+    }
+
+    // The dip before the highest value and the valley after it: a new
+    // highest value closes an open valley (the lower of it and the dip
+    // so far becomes the dip); a lower one opens or deepens the valley.
+    void TakeTurns(double sample, const CMilliseconds& time)
+    {
+        const bool hasHighest = highest != -kLargestDouble;
+        if (sample > highest) {
+            if (inValley) {
+                if (!dipRecorded || dip > valley) {
+                    dip = valley;
+                    dipTime = valleyTime;
+                }
+                dipRecorded = true;
+            } else if (!dipRecorded && hasHighest) {
+                dip = highest;
+                dipTime = highestTime;
+                dipRecorded = true;
+            }
+            inValley = false;
+        } else if (sample < highest) {
+            if (inValley) {
+                if (sample < valley) {
+                    valley = sample;
+                    valleyTime = time;
+                }
+            } else if (hasHighest) {
+                inValley = true;
+                valley = sample;
+                valleyTime = time;
+            }
+        }
+    }
+
+    void TakeHighest(double sample, const CMilliseconds& time)
+    {
+        if (sample > highest) {
+            highest = sample;
+            highestTime = time;
+        }
+    }
 };
 
 // A rise or a fall decided among the search points: its two ends, whether
@@ -283,18 +385,8 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
     Points& points = entry->GetSearchPoints();
 
     SearchState s;
-    if (continuing && !points.empty()) {
-        s.previous = points.back().m_nState;
-        s.firstPending = false;
-        s.highest = entry->GetHighestValue();
-        s.highestTime = entry->GetHighestTime();
-        s.dipRecorded = entry->IsDipRecorded() != 0;
-        s.dip = entry->GetDipValue();
-        s.dipTime = entry->GetDipTime();
-        s.inValley = entry->IsInValley() != 0;
-        s.valley = entry->GetValleyValue();
-        s.valleyTime = entry->GetValleyTime();
-    }
+    if (continuing && !points.empty())
+        s.ContinueFrom(*entry, points);
 
     // Phase 1: where each sample lies against the range, and the highest
     // value with the dips and valleys before it.
@@ -313,78 +405,19 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
         CMilliseconds time = runStart - start + CMilliseconds(first * interval.GetMilliseconds());
         for (long long k = first; k <= last && k < length; ++k, time += interval) {
             const double sample = values[k];
-            if (riseItems || fallItems) {
-                int state = CRiseFallSearch::stateWithin;
-                if (s.firstPending) {
-                    state = sample < low    ? CRiseFallSearch::stateBelow
-                            : sample <= high ? CRiseFallSearch::stateWithin
-                                             : CRiseFallSearch::stateAbove;
-                } else if (s.previous == CRiseFallSearch::stateBelow) {
-                    state = sample < low     ? CRiseFallSearch::stateBelow
-                            : sample >= high ? CRiseFallSearch::stateAbove
-                                             : CRiseFallSearch::stateWithin;
-                } else if (s.previous == CRiseFallSearch::stateWithin) {
-                    state = sample <= low    ? CRiseFallSearch::stateBelow
-                            : sample >= high ? CRiseFallSearch::stateAbove
-                                             : CRiseFallSearch::stateWithin;
-                } else {
-                    state = sample <= low   ? CRiseFallSearch::stateBelow
-                            : sample > high ? CRiseFallSearch::stateAbove
-                                            : CRiseFallSearch::stateWithin;
-                }
-                if (s.firstPending || state != s.previous) {
-                    CRiseFallSearch point;
-                    point.m_nState = state;
-                    point.m_time = time;
-                    point.m_dValue = sample;
-                    points.push_back(point);
-                }
-                s.firstPending = false;
-                s.previous = state;
-            }
-            const bool hasHighest = s.highest != -kLargestDouble;
-            if (peaks) {
-                if (sample > s.highest) {
-                    if (s.inValley) {
-                        if (!s.dipRecorded || s.dip > s.valley) {
-                            s.dip = s.valley;
-                            s.dipTime = s.valleyTime;
-                        }
-                        s.dipRecorded = true;
-                    } else if (!s.dipRecorded && hasHighest) {
-                        s.dip = s.highest;
-                        s.dipTime = s.highestTime;
-                        s.dipRecorded = true;
-                    }
-                    s.inValley = false;
-                } else if (sample < s.highest) {
-                    if (s.inValley) {
-                        if (sample < s.valley) {
-                            s.valley = sample;
-                            s.valleyTime = time;
-                        }
-                    } else if (hasHighest) {
-                        s.inValley = true;
-                        s.valley = sample;
-                        s.valleyTime = time;
-                    }
-                }
-            }
-            if (sample > s.highest) {
-                s.highest = sample;
-                s.highestTime = time;
-            }
+            if (riseItems || fallItems)
+                s.TakeState(sample, time, low, high, points);
+            if (peaks)
+                s.TakeTurns(sample, time);
+            s.TakeHighest(sample, time);
         }
     }
 
     const RangeCrossing rise = riseItems ? FindRise(points, s, low, high, peaks) : RangeCrossing();
     const RangeCrossing fall = fallItems ? FindFall(points, s, low, high, peaks) : RangeCrossing();
     StoreCrossings(*entry, rise, fall);
-    if (continuing) {
-        entry->SetHighest(s.highest, s.highestTime);
-        entry->SetDip(s.dipRecorded ? 1 : 0, s.dip, s.dipTime);
-        entry->SetValley(s.inValley ? 1 : 0, s.valley, s.valleyTime);
-    }
+    if (continuing)
+        s.KeepIn(*entry);
     return 1;
 }
 

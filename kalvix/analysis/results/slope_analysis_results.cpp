@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -35,7 +36,7 @@ enum SlopeMessageId {
 
 // Least-squares slope of value against time over first..last; unset pairs
 // are left out.
-bool RegressionSlope(const std::vector<double>& times, const std::vector<double>& values, int first, int last,
+bool RegressionSlope(const std::vector<double>& times, std::span<const double> values, int first, int last,
                      double& slope)
 {
     if (first < 0 || last < first || last >= static_cast<int>(values.size()))
@@ -47,7 +48,7 @@ bool RegressionSlope(const std::vector<double>& times, const std::vector<double>
 
 // Offset from first of the first highest valid value in first..last; -1
 // when there is none.
-int HighestOffset(const std::vector<double>& values, int first, int last)
+int HighestOffset(std::span<const double> values, int first, int last)
 {
     int best = -1;
     double highest = -kLargestDouble;
@@ -71,7 +72,7 @@ int HighestOffset(const std::vector<double>& values, int first, int last)
 class SlidingFit
 {
 public:
-    SlidingFit(const std::vector<double>& times, const std::vector<double>& values) : m_times(times), m_values(values)
+    SlidingFit(const std::vector<double>& times, std::span<const double> values) : m_times(times), m_values(values)
     {
     }
 
@@ -127,7 +128,7 @@ private:
     static constexpr int kAnchorWindows = 3;
 
     const std::vector<double>& m_times;
-    const std::vector<double>& m_values;
+    std::span<const double> m_values;
     int m_first = 0;
     int m_last = -1;
     int m_anchorLast = -1;
@@ -138,6 +139,48 @@ private:
     double m_sumXX = 0.0;
     int m_invalid = 0;
 };
+
+// The least-squares slopes over windows of a fixed number of samples m that
+// move on one sample at a time along samples evenly spaced in time (a trace
+// of a single interval h). With offsets c_j = j - (m - 1) / 2 from the
+// window's middle the slope is sum(c_j * y_j) / (h * sum(c_j^2)), and
+// sum(c_j^2) = m (m^2 - 1) / 12: only the sums of y_j and of j * y_j are
+// kept, each updated in constant time as the window moves. Values enter
+// relative to the first value of the stretch, and the sums are made afresh
+// for every stretch so that rounding does not build up. Returns false when
+// a sample of the stretch has no time or value (the caller fits those
+// windows one by one).
+bool EvenSlopeStretch(const double* times, const double* values, int windows, int m, double interval,
+                      double* slopes)
+{
+    const int samples = windows + m - 1;
+    for (int i = 0; i < samples; ++i)
+        if (IsInvalidValue(times[i]) || IsInvalidValue(values[i]))
+            return false;
+    const double count = static_cast<double>(m);
+    const double middle = (count - 1.0) / 2.0;
+    const double scale = 12.0 / (interval * count * (count * count - 1.0));
+    const double anchor = values[0];
+    double sumY = 0.0;
+    double sumJY = 0.0;
+    for (int j = 0; j < m; ++j) {
+        const double y = values[j] - anchor;
+        sumY += y;
+        sumJY += static_cast<double>(j) * y;
+    }
+    slopes[0] = (sumJY - middle * sumY) * scale;
+    const double newest = count - 1.0;
+    for (int p = 1; p < windows; ++p) {
+        const double out = values[p - 1] - anchor;
+        const double in = values[p + m - 1] - anchor;
+        // sum j*y over the next window: every offset one less, the leaving
+        // value gone (it had offset 0), the new one at offset m - 1.
+        sumJY += (out + newest * in) - sumY;
+        sumY += in - out;
+        slopes[p] = (sumJY - middle * sumY) * scale;
+    }
+    return true;
+}
 
 // The slopes of a slide, gathered a stretch at a time and searched for the
 // steepest: the first position of the highest positive slope (from the
@@ -153,6 +196,22 @@ public:
     {
     }
 
+    // The slopes and times of n positions in a row.
+    void AddMany(const double* slopes, const double* times, int n)
+    {
+        while (n > 0) {
+            const int take = n < kStretch - m_count ? n : kStretch - m_count;
+            std::copy(slopes, slopes + take, m_slopes + m_count);
+            std::copy(times, times + take, m_times + m_count);
+            m_count += take;
+            slopes += take;
+            times += take;
+            n -= take;
+            if (m_count == kStretch)
+                Flush();
+        }
+    }
+
     void Add(double slope, double time)
     {
         m_slopes[m_count] = slope;
@@ -165,19 +224,21 @@ public:
     {
         if (m_count == 0)
             return;
+        // The highest and lowest slope first, the position only when it
+        // beats the steepest so far.
         if (m_slide.rising) {
-            const int at = FirstHighest(m_slopes);
-            if (at >= 0 && m_slopes[at] > 0.0 && m_slopes[at] > m_maxima.rise) {
+            const double highest = Extreme<true>(m_slopes);
+            if (highest > 0.0 && highest > m_maxima.rise) {
+                const int at = FirstEqual(m_slopes, highest);
                 m_maxima.rise = m_slopes[at];
                 m_maxima.riseTime = static_cast<long long>(m_times[at]);
                 m_maxima.riseFound = true;
             }
         }
         if (m_slide.falling) {
-            for (int k = 0; k < m_count; ++k)
-                m_work[k] = -m_slopes[k];
-            const int at = FirstHighest(m_work);
-            if (at >= 0 && m_slopes[at] < 0.0 && m_slopes[at] < m_maxima.fall) {
+            const double lowest = Extreme<false>(m_slopes);
+            if (lowest < 0.0 && lowest < m_maxima.fall) {
+                const int at = FirstEqual(m_slopes, lowest);
                 m_maxima.fall = m_slopes[at];
                 m_maxima.fallTime = static_cast<long long>(m_times[at]);
                 m_maxima.fallFound = true;
@@ -197,6 +258,38 @@ public:
 
 private:
     static constexpr int kStretch = 1024;
+
+    // The highest (or lowest) value; a NaN never counts, -infinity (or
+    // +infinity) when there is none. Four running extremes side by side
+    // keep the comparisons independent of each other.
+    template <bool kHighest>
+    double Extreme(const double* values) const
+    {
+        const double none = kHighest ? -std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::infinity();
+        double e[4] = {none, none, none, none};
+        int k = 0;
+        for (; k + 4 <= m_count; k += 4)
+            for (int lane = 0; lane < 4; ++lane) {
+                const double v = values[k + lane];
+                e[lane] = (kHighest ? v > e[lane] : v < e[lane]) ? v : e[lane];
+            }
+        for (; k < m_count; ++k)
+            e[0] = (kHighest ? values[k] > e[0] : values[k] < e[0]) ? values[k] : e[0];
+        double best = e[0];
+        for (int lane = 1; lane < 4; ++lane)
+            best = (kHighest ? e[lane] > best : e[lane] < best) ? e[lane] : best;
+        return best;
+    }
+
+    // The first position holding value (which is there).
+    int FirstEqual(const double* values, double value) const
+    {
+        int k = 0;
+        while (k < m_count - 1 && !(values[k] == value))
+            ++k;
+        return k;
+    }
 
     // The first position of the highest value (a NaN never counts), else -1.
     int FirstHighest(const double* values) const
@@ -226,9 +319,12 @@ private:
 struct CSlopeAnalysisResults::ProbeTrace
 {
     std::vector<double> times;
-    std::vector<double> values;
+    // The probe's stored values (not a copy).
+    std::span<const double> values;
     int lastSample = -1;
     bool singleSegment = false;
+    // The interval of a single-interval trace, ms.
+    double interval = 0.0;
     int riseCount = 0;
     int fallCount = 0;
 };
@@ -253,10 +349,11 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
     // segment to the first.
     const int sampleCount = trace.GetSampleCount();
     const CMeasurements* measurements = trace.GetMeasurements();
+    // The values are read where they are stored.
     if (sampleCount > 0)
-        samples.values.assign(measurements->GetValuePointer(0), measurements->GetValuePointer(0) + sampleCount);
+        samples.values = std::span<const double>(measurements->GetValuePointer(0), static_cast<size_t>(sampleCount));
     else
-        samples.values.clear();
+        samples.values = std::span<const double>();
     samples.times.assign(samples.values.size(), kUnsetValue);
     const int segmentCount = trace.GetSampleIntervalCount();
     int end = sampleCount;
@@ -275,6 +372,7 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
     samples.lastSample = sampleCount - 1;
     const long long interval = segmentCount == 1 ? trace.GetSegmentInterval(0).GetMilliseconds() : 0;
     samples.singleSegment = segmentCount == 1 && interval > 0;
+    samples.interval = samples.singleSegment ? static_cast<double>(interval) : 0.0;
     samples.riseCount = samples.singleSegment ? static_cast<int>(riseWindow / interval) + 1 : 0;
     samples.fallCount = samples.singleSegment ? static_cast<int>(fallWindow / interval) + 1 : 0;
 }
@@ -585,6 +683,40 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
     const int lastCentre = slide.continuing || !samples.singleSegment ? lastSample : lastSample - half;
     SlidingFit fit(samples.times, samples.values);
     SlopeCandidates<SlideParameters, WindowMaxima> found(slide, maxima);
+
+    if (samples.singleSegment && slide.count >= 2) {
+        // Window c - offset .. c - offset + count - 1 at the time of sample
+        // c - shift: the centres whose window lies within the samples and
+        // the limit, stretch by stretch.
+        const int count = slide.count;
+        const int offset = slide.continuing ? count - 1 : half;
+        const int shift = slide.continuing ? half : 0;
+        const int reach = slide.continuing ? 0 : half;
+        int from = first;
+        from = std::max(from, offset);
+        from = std::max(from, shift);
+        int to = std::min(last, lastCentre);
+        to = std::min(to, lastAllowed - reach);
+        to = std::min(to, lastSample - (count - 1 - offset));
+        constexpr int kPositions = 1024;
+        double slopes[kPositions];
+        for (int c = from; c <= to; c += kPositions) {
+            const int n = std::min(kPositions, to - c + 1);
+            const double* times = samples.times.data() + (c - shift);
+            if (EvenSlopeStretch(samples.times.data() + (c - offset), samples.values.data() + (c - offset), n,
+                                 count, samples.interval, slopes)) {
+                found.AddMany(slopes, times, n);
+                continue;
+            }
+            for (int k = 0; k < n; ++k) {
+                double slope = 0.0;
+                if (fit.Slope(c + k - offset, c + k - offset + count - 1, slope))
+                    found.Add(slope, times[k]);
+            }
+        }
+        found.Flush();
+        return;
+    }
 
     for (int c = first; c <= last && c <= lastCentre; ++c) {
         int windowFirst = 0;
