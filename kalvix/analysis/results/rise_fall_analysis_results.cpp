@@ -13,6 +13,14 @@
 #include <cmath>
 #include <limits>
 
+// One end of a rise or a fall. Outside the unnamed namespace: the class's
+// own crossing record holds two of them.
+struct RiseFallPoint
+{
+    double value = 0.0;
+    CMilliseconds time;
+};
+
 namespace {
 
 constexpr short kWaveSolderType = 23;
@@ -36,12 +44,7 @@ bool SameValue(double a, double b)
     return std::fabs(a - b) < 1e-9;
 }
 
-// One end of a rise or a fall.
-struct Point
-{
-    double value = 0.0;
-    CMilliseconds time;
-};
+using Point = RiseFallPoint;
 
 Point At(const CRiseFallSearch& search)
 {

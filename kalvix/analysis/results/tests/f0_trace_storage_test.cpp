@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace f0_trace_storage_test {
+
 namespace {
 
 struct F0TraceStorageRun {
@@ -92,3 +94,5 @@ TEST(F0TraceStorage, ReductionTraceFollowsTheItemsAndRecalculatingGivesTheSameVa
 }
 
 } // namespace
+
+}  // namespace f0_trace_storage_test

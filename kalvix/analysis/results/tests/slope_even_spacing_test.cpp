@@ -17,6 +17,8 @@
 #include <cmath>
 #include <vector>
 
+namespace slope_even_spacing_test {
+
 namespace {
 
 struct SlopeEvenSpacingCase {
@@ -116,3 +118,5 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
 }
 
 } // namespace
+
+}  // namespace slope_even_spacing_test
