@@ -1,5 +1,6 @@
-// Audit-trail entries with an extra of every stored form, the version
-// information and the byte block of a run, laid out by hand (tests/data).
+// Audit-trail entries with an extra of every stored form, the trail that
+// keeps them in streams beside its record, the version information and the
+// byte block of a run, laid out by hand (tests/data).
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/audit_trail_extra.h"
@@ -49,6 +50,26 @@ TEST(AuditTrailReferenceFile, EntryWithAnExtraOfEveryStoredForm)
     EXPECT_EQ(alarm->GetText(), CString("too hot"));
     EXPECT_EQ(alarm->GetAnalysisType(), 12);
     EXPECT_DOUBLE_EQ(alarm->GetMeasuredValue(), 251.5);
+}
+
+TEST(AuditTrailReferenceFile, TrailReadsItsEntriesFromTheStreamsBesideIt)
+{
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("trail.vek");
+    archive_bytes::WriteReferenceStorage(path, {{"Record/ClassData", DataFile("audit_trail_schema1.hex")},
+                                                {"Record/AuditTrail0", DataFile("audit_trail_entry_schema1.hex")},
+                                                {"Record/AuditTrail1", DataFile("audit_trail_entry_schema1.hex")}});
+    CAuditTrail trail;
+    ASSERT_TRUE(model_a::LoadChild(path, trail));
+    ASSERT_EQ(trail.GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CAuditTrailEntry* entry = trail.GetEntry(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetUserName(), CString("alice"));
+        EXPECT_EQ(entry->GetEventCode(), 17);
+        EXPECT_EQ(entry->GetExtras().size(), 6u);
+    }
 }
 
 TEST(AuditTrailReferenceFile, VersionInformationAndByteBlock)
