@@ -39,6 +39,7 @@ t1=$(date +%s)
 
 export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 || status=$?
 t2=$(date +%s)

@@ -152,7 +152,7 @@ TEST(HwiResults, AWindowStartingWithUnsetSamplesTakesThePreviousWindowsValue)
     // Two inside zones: the first window holds the readings at 0 and 1 s,
     // the second those at 2 to 4 s, none of them set.
     HwiRun f({{800, 800, kUnsetValue, kUnsetValue, kUnsetValue, 700}});
-    f.run.file->SetOven(results_run::TimedOven({1, 1}), 0);
+    f.run.file->SetOven(results_run::TimedOven({1, 1}), 1);
     CZoneCalculation& zones = f.parameters->GetZoneCalculation();
     zones.SetCalculationType(CZoneCalculation::typeRanges);
     zones.ClearRanges();

@@ -105,7 +105,7 @@ TEST(RampUpResults, OnlyTheFirstLayerIsFilled)
     CZoneCalculation perZone;
     perZone.SetCalculationType(CZoneCalculation::typePerZone);
     f.parameters->SetZoneCalculation(perZone);
-    f.run.file->SetOven(results_run::TimedOven({1, 1}, 60000), 0);
+    f.run.file->SetOven(results_run::TimedOven({1, 1}, 60000), 1);
     ASSERT_EQ(f.analysis.Calculate(), 1);
     ASSERT_GT(f.results()->GetLayerCount(), 1);
     for (int layer = 1; layer < f.results()->GetLayerCount(); ++layer) {
