@@ -1,4 +1,4 @@
-// Report templates of schemas 1, 2 and 5 laid out by hand (tests/data) and
+// Report templates of schemas 1 to 5 laid out by hand (tests/data) and
 // read through the real reader field by field.
 #include "kalvix/reports/print_options.h"
 #include "kalvix/testing/hex_file.h"
@@ -73,7 +73,7 @@ TEST_P(PrintOptionsReferenceFile, ReadsEveryFieldAndKeepsWhatItsSchemaLacks)
     EXPECT_EQ(options.ExcludeDownloadTimeFromPrintout, s >= 5 ? 1 : fresh.ExcludeDownloadTimeFromPrintout);
 }
 
-INSTANTIATE_TEST_SUITE_P(HandLaid, PrintOptionsReferenceFile, ::testing::Values(1, 2, 5),
+INSTANTIATE_TEST_SUITE_P(HandLaid, PrintOptionsReferenceFile, ::testing::Values(1, 2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Schema" + std::to_string(info.param);
                          });
