@@ -4,6 +4,7 @@
 #include "kalvix/options/global_options.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/logger_types.h"
 
 #include <cstdio>
 
@@ -17,12 +18,6 @@ std::function<int(const CString&)>& QuestionHandler()
 {
     static std::function<int(const CString&)> handler;
     return handler;
-}
-
-// Loggers whose noise rejection can be chosen.
-bool IsVek21LoggerType(int type)
-{
-    return type == 10 || (type >= 15 && type <= 26);
 }
 
 std::string Frequency(int flag60Hz)
