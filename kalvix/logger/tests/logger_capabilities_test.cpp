@@ -6,23 +6,13 @@
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/packet_data.h"
 
-#include "platform/afx/exceptions.h"
+#include "kalvix/testing/invalid_argument.h"
 
 #include <gtest/gtest.h>
 
 namespace logger_capabilities_test {
 
-template <class F>
-bool RaisesInvalidArgument(F f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
+using kalvix::testing::RaisesInvalidArgument;
 
 CProbe MakeChannel(int measurementType, int probeType, bool enabled)
 {
