@@ -29,6 +29,13 @@ public:
 
     bool operator==(const CProbe& other) const;
     bool operator!=(const CProbe& other) const { return !(*this == other); }
+    // A null pointer or the probe itself changes nothing.
+    void CopyFrom(const CProbe* other)
+    {
+        if (other)
+            *this = *other;
+    }
+    bool IsEqual(const CProbe& other) const { return this == &other || *this == other; }
 
     int GetMeasurementType() const { return m_nMeasurementType; }
     void SetMeasurementType(int type) { m_nMeasurementType = type; }
@@ -48,6 +55,8 @@ public:
     // Every channel is in use when the channel set is 0.
     int IsInUse(int channelSet) const;
 
+    // Probe types 0 to 6 and 9 to 15.
+    bool IsStandardProbeType() const;
     // The channel records in every run again.
     void ResetMask() { m_nIntervalMask = 0xFFFF; }
     // The logger's own internal temperature channel (probe type 7).

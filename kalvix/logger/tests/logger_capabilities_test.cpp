@@ -74,6 +74,18 @@ TEST(ProbeChannels, EnabledAsksTheOverridableTestAndVariantAndMaskReset)
     plain.SetProbeVariant(3);
     EXPECT_EQ(plain.GetProbeVariant(), 3);
     EXPECT_EQ(plain.GetVariant(), 3);
+
+    CProbe copy;
+    copy.CopyFrom(nullptr);
+    EXPECT_FALSE(copy.IsEqual(plain));
+    copy.CopyFrom(&plain);
+    EXPECT_TRUE(copy.IsEqual(plain));
+    copy.SetLabel("tc1");
+    EXPECT_FALSE(copy.IsEqual(plain));
+    copy.SetProbeType(15);
+    EXPECT_TRUE(copy.IsStandardProbeType());
+    copy.SetProbeType(7);
+    EXPECT_FALSE(copy.IsStandardProbeType());
 }
 
 TEST(TriggerCapabilities, OneTestPerBit)
