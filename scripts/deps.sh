@@ -11,6 +11,7 @@ PACKAGES=(
   libgsf-1-dev libglib2.0-dev
   zlib1g-dev libpng-dev libjpeg-dev libgif-dev
   libboost-dev libcrypt-dev
+  libmsgpack-cxx-dev
   libgl-dev libglu1-mesa-dev
   python3 python3-olefile python3-numpy
   fonts-dejavu-core locales

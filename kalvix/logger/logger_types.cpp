@@ -108,3 +108,81 @@ bool IsLoggerType23Or25Or26(int type)
 {
     return type == 23 || type == 25 || type == 26;
 }
+
+int GetDefaultBatteryType(int type)
+{
+    switch (type) {
+    case 2: case 9: case 15: case 23: case 26:
+        return 15;
+    case 11: case 18: case 24:
+        return 11;
+    default:
+        return 12;
+    }
+}
+
+bool IsFirmwareAtLeast6(int type, double version)
+{
+    const bool family = type == 16 || type == 17 || type == 20 || type == 22 || type == 25;
+    return family && version >= 6.0;
+}
+
+int GetDefaultMemoryCapacity(int type, int probeCount)
+{
+    switch (type) {
+    case 10: return 949248;
+    case 16: case 22: return 576000;
+    case 17: case 20: return 288000;
+    case 18: return 192000;
+    case 19: return 327680;
+    case 21: return 60032;
+    case 25: case 26: return 25000;
+    case 15: case 23: case 24: return 130048;
+    case 7:
+        if (probeCount == 4)
+            return 3000;
+        if (probeCount == 6)
+            return 6000;
+        if (probeCount < 0)
+            return 0;
+        return 4 * (28672 / (2 * probeCount + 2));
+    case 9: case 11: case 12: case 14: return 57336;
+    default: return 57264;
+    }
+}
+
+void GetMemoryDumpRegion(unsigned& length, unsigned& start, int type, int fwMajor, int fwMinor, int which)
+{
+    length = 0;
+    start = 0;
+    if (which != kDumpExternalFlash && which != kDumpProcessorMemory)
+        return;
+    const bool flash = which == kDumpExternalFlash;
+    const auto set = [&](unsigned flashLength, unsigned flashStart, unsigned memLength, unsigned memStart) {
+        length = flash ? flashLength : memLength;
+        start = flash ? flashStart : memStart;
+    };
+    const bool newFirmware = IsFirmwareAtLeast6(type, fwMajor + fwMinor / 100.0);
+    switch (type) {
+    case 10: case 15:
+        set(0x200000, 0x400000, 0x20000, 0);
+        break;
+    case 16: case 17: case 20: case 22:
+        if (newFirmware)
+            set(0x800000, 0x80000000u, 0x80000, 0x80000);
+        else
+            set(0x400000, 0xF4000000u, 0x80000, 0xC8000000u);
+        break;
+    case 18: case 19:
+        set(0x400000, 0xF4000000u, 0x80000, 0xC8000000u);
+        break;
+    case 25:
+        set(0x800000, 0x60000000u, 0x80000, 0x80000);
+        break;
+    case 23: case 24: case 26:
+        set(0x2000000, 0x80000000u, 0x80000, 0x80000);
+        break;
+    default:
+        break;
+    }
+}

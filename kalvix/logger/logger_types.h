@@ -37,3 +37,22 @@ bool IsLoggerType10Or15Or21Or23To26(int type);
 bool IsNotOldCmLoggerType(int type);
 bool IsNotLoggerType23Or25Or26(int type);
 bool IsLoggerType23Or25Or26(int type);
+
+// The battery type assumed when no live one is known: 15 for types 2, 9, 15,
+// 23 and 26; 11 for 11, 18 and 24; 12 for all others.
+int GetDefaultBatteryType(int type);
+// True for types 16, 17, 20, 22 and 25 with a firmware version (major +
+// minor / 100) of 6 or more; false for every other type.
+bool IsFirmwareAtLeast6(int type, double version);
+// The memory capacity (readings per channel set) of a type when the logger
+// gives none. Probe counts are 0 or more.
+int GetDefaultMemoryCapacity(int type, int probeCount);
+
+// Memory regions a logger's memory dump reads when the logger names none.
+enum EMemoryDumpRegion {
+    kDumpExternalFlash = 0,
+    kDumpProcessorMemory = 2,
+};
+// Length and start address of a dump region; both 0 when the type has no
+// such region.
+void GetMemoryDumpRegion(unsigned& length, unsigned& start, int type, int fwMajor, int fwMinor, int which);

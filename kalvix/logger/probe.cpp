@@ -1,5 +1,7 @@
 #include "kalvix/logger/probe.h"
 
+#include "kalvix/logger/probe_profile.h"
+
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -44,6 +46,11 @@ int CProbe::IsIntervalMaskBitSet(int bit) const
     if (bit < 0 || bit > 31)
         return 0;
     return (m_nIntervalMask >> bit) & 1u;
+}
+
+bool CProbe::IsStandardProbeType() const
+{
+    return ::IsStandardProbeType(m_nProbeType);
 }
 
 int CProbe::IsInUse(int channelSet) const

@@ -1,0 +1,43 @@
+// The numbered message line the wizards show for each logger of a run, the
+// pictures of the measurement-offset list and a probe's colour from the
+// program's options.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/types.h"
+
+#include <vector>
+
+class CNumberedStaticText;
+class QImage;
+
+// Composes the message of a logger's step: the message string formatted with
+// the texts given (null = not given) or the argument; the number text and the
+// logger's colour from the program options' logger palette. False (nothing
+// produced) without options or logger colours.
+bool FormatLoggerStepMessage(int loggerNumber, UINT messageId, int argument, const char* text1, const char* text2,
+                             const char* text3, CString& message, CString& numberText, COLORREF& colour);
+
+struct SLoggerStepMessage {
+    CNumberedStaticText* control = nullptr;
+    int loggerNumber = 1;
+    UINT messageId = 0;
+    COLORREF background = 0;
+    int argument = 0;
+    const char* text1 = nullptr;
+    const char* text2 = nullptr;
+    const char* text3 = nullptr;
+};
+
+// Shows the message in the control: one item labelled with the logger's
+// number in the logger's colour, the message as the text, and the background
+// colour. Nothing changes when no message can be composed.
+void ShowLoggerStepMessage(const SLoggerStepMessage& step);
+
+// Appends the eight pictures of the measurement-offset list in list order
+// (an empty picture where one is missing); returns how many were found.
+int LoadOffsetProbeTypeBitmaps(std::vector<QImage>& pictures);
+
+// The colour of a probe in the program options' probe palette, no overlay;
+// 0 without options.
+COLORREF GetProbeColourByIndex(int probeIndex);
