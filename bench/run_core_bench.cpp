@@ -25,11 +25,13 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/statistics_traces.h"
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/analysis_parameters_file.h"
@@ -155,6 +157,12 @@ CReflowRecipe* MakeRecipe()
             range.SetHigh(200.0);
             riseFall->ClearRanges();
             riseFall->AddRange(range);
+        }
+        // F0 of the numpy reference: 121.1 degrees, z = 10 degrees, D = 1 min.
+        if (auto* f0 = dynamic_cast<CF0AnalysisParameters*>(parameters)) {
+            f0->SetReferenceTemperature(0, CDegreesC(121.1, kUnitCelsius));
+            f0->SetZValue(0, CDegreesC(10.0, kUnitCelsius));
+            f0->SetDValue(0, CMilliseconds(60000));
         }
         if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(parameters)) {
             slope->SetSlopePeriod(CMilliseconds(10000));
@@ -524,6 +532,7 @@ int Main(const Options& options)
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemory();
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
