@@ -7,7 +7,8 @@
 //   bench=<name> <key>=<value>... ms=<best> ratio_one_pass=<r> limit=<l> result=<pass|fail>
 // ms is the best of --repeat runs. The limit applies to the ratio named by
 // the line's basis key: ms / one pass (basis=one_pass), ms / reading the
-// file's bytes (basis=read_bytes), ms / writing them (basis=write_bytes), or
+// file's bytes (basis=read_bytes), ms / writing them durably, with fsync
+// (basis=write_bytes_synced), or
 // the peak memory / the readings' size (basis=readings, memory lines). A
 // limit of 0 means the line is informative only.
 //
@@ -406,7 +407,10 @@ int MeasureMemory(const Options& options)
     return 0;
 }
 
-double FileBytesMs(const std::string& path, bool write, std::size_t bytes, int repeat)
+// Reading the run file's bytes into memory, or writing as many bytes to a
+// new file: plain (write), or (synced) made durable with fsync the way a save
+// must before it replaces the file that was there.
+double FileBytesMs(const std::string& path, bool write, std::size_t bytes, int repeat, bool synced = false)
 {
     std::vector<char> buffer(bytes);
     const std::string copy = path + ".bytes";
@@ -433,6 +437,8 @@ double FileBytesMs(const std::string& path, bool write, std::size_t bytes, int r
                 break;
             done += static_cast<std::size_t>(n);
         }
+        if (synced)
+            fsync(fd);
         close(fd);
     });
     std::remove(copy.c_str());
@@ -477,12 +483,15 @@ int Main(const Options& options)
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         const auto bytes = static_cast<std::size_t>(in.tellg());
         const double writeMs = FileBytesMs(path, true, bytes, options.repeat);
+        const double syncedMs = FileBytesMs(path, true, bytes, options.repeat, true);
         const double readMs = FileBytesMs(path, false, bytes, options.repeat);
         const std::string sizeKey = "file_bytes=" + std::to_string(bytes) + " ";
         char ioKeys[96];
-        std::snprintf(ioKeys, sizeof ioKeys, "write_ms=%.3f ", writeMs);
+        // A save writes the file durably (fsync before it takes the name):
+        // the limit is against writing the bytes the same way.
+        std::snprintf(ioKeys, sizeof ioKeys, "write_ms=%.3f write_synced_ms=%.3f ", writeMs, syncedMs);
         if (Wanted(options, "save"))
-            Print(Line{"save", Keys(options, sizeKey + ioKeys), ms, onePass, "write_bytes", writeMs, 5.0});
+            Print(Line{"save", Keys(options, sizeKey + ioKeys), ms, onePass, "write_bytes_synced", syncedMs, 5.0});
         if (Wanted(options, "open")) {
             std::unique_ptr<CVekfile> opened;
             bool ok = true;

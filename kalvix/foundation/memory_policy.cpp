@@ -16,7 +16,9 @@ int KeepFreedMemory()
 #if defined(__GLIBC__)
     const int trim = mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
     const int mmap = mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
-    return trim == 1 && mmap == 1 ? 1 : 0;
+    // Blocks above that limit (a run file's bytes) come from the heap too.
+    const int mapped = mallopt(M_MMAP_MAX, 0);
+    return trim == 1 && mmap == 1 && mapped == 1 ? 1 : 0;
 #else
     return 0;
 #endif
