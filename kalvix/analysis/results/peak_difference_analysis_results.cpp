@@ -190,7 +190,12 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* values,
     return from;
 }
 
-const bool kPeakDifferenceWide = __builtin_cpu_supports("avx2") != 0;
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kPeakDifferenceWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 // The extremes across the probes at a stretch of time steps, each column
@@ -213,10 +218,10 @@ struct PeakDifferenceStretch
         std::fill(taken, taken + steps, 0.0);
     }
 
-    // StepExtremes::Take of every valid value, two steps at a time where
-    // the processor has vector instructions for doubles: selections
-    // instead of a branch per step. Stored samples (stored) hold no value
-    // where they are not below kSampleNoReading.
+    // StepExtremes::Take of every valid value, four steps at a time with
+    // selections instead of a branch per step where the processor has
+    // AVX2. Stored samples (stored) hold no value where they are not below
+    // kSampleNoReading.
     void Take(const double* values, int key, bool stored)
     {
         const double k = key;
@@ -224,36 +229,6 @@ struct PeakDifferenceStretch
 #if defined(__x86_64__) && defined(__GNUC__)
         if (kPeakDifferenceWide)
             from = PeakDifferenceTakeWide(values, k, stored, count, taken, minimum, minimumKey, maximum, maximumKey);
-#endif
-#if defined(__x86_64__)
-        const __m128d invalid = _mm_set1_pd(kUnsetInvalid);
-        const __m128d negativeInvalid = _mm_set1_pd(-kUnsetInvalid);
-        const __m128d zero = _mm_setzero_pd();
-        const __m128d one = _mm_set1_pd(1.0);
-        const __m128d keys = _mm_set1_pd(k);
-        // Stored samples: a value not below this is none (nor is a NaN).
-        const __m128d noReading = _mm_set1_pd(stored ? kSampleNoReading : kLargestDouble);
-        const __m128d noNumber = stored ? _mm_castsi128_pd(_mm_set1_epi32(-1)) : zero;
-        auto select = [](__m128d mask, __m128d a, __m128d b) {
-            return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
-        };
-        for (; from + 2 <= count; from += 2) {
-            const __m128d value = _mm_loadu_pd(values + from);
-            const __m128d low = _mm_load_pd(minimum + from);
-            const __m128d high = _mm_load_pd(maximum + from);
-            const __m128d count2 = _mm_load_pd(taken + from);
-            // Invalid: at or beyond kUnsetInvalid either way (a NaN is not).
-            __m128d out = _mm_or_pd(_mm_cmpge_pd(value, invalid), _mm_cmple_pd(value, negativeInvalid));
-            out = _mm_or_pd(out, _mm_and_pd(noNumber, _mm_cmpnlt_pd(value, noReading)));
-            const __m128d first = _mm_cmpeq_pd(count2, zero);
-            const __m128d lower = _mm_andnot_pd(out, _mm_or_pd(first, _mm_cmplt_pd(value, low)));
-            const __m128d higher = _mm_andnot_pd(out, _mm_or_pd(first, _mm_cmpgt_pd(value, high)));
-            _mm_store_pd(minimum + from, select(lower, value, low));
-            _mm_store_pd(minimumKey + from, select(lower, keys, _mm_load_pd(minimumKey + from)));
-            _mm_store_pd(maximum + from, select(higher, value, high));
-            _mm_store_pd(maximumKey + from, select(higher, keys, _mm_load_pd(maximumKey + from)));
-            _mm_store_pd(taken + from, _mm_add_pd(count2, _mm_andnot_pd(out, one)));
-        }
 #endif
         for (; from < count; ++from) {
             const double value = values[from];
