@@ -7,7 +7,8 @@
 //   bench=<name> <key>=<value>... ms=<best> ratio_one_pass=<r> limit=<l> result=<pass|fail>
 // ms is the best of --repeat runs. The limit applies to the ratio named by
 // the line's basis key: ms / one pass (basis=one_pass), ms / reading the
-// file's bytes (basis=read_bytes), ms / writing them (basis=write_bytes), or
+// file's bytes (basis=read_bytes), ms / writing them durably, with fsync
+// (basis=write_bytes_synced), or
 // the peak memory / the readings' size (basis=readings, memory lines). A
 // limit of 0 means the line is informative only.
 //
@@ -25,11 +26,13 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/statistics_traces.h"
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/analysis_parameters_file.h"
@@ -155,6 +158,12 @@ CReflowRecipe* MakeRecipe()
             range.SetHigh(200.0);
             riseFall->ClearRanges();
             riseFall->AddRange(range);
+        }
+        // F0 of the numpy reference: 121.1 degrees, z = 10 degrees, D = 1 min.
+        if (auto* f0 = dynamic_cast<CF0AnalysisParameters*>(parameters)) {
+            f0->SetReferenceTemperature(0, CDegreesC(121.1, kUnitCelsius));
+            f0->SetZValue(0, CDegreesC(10.0, kUnitCelsius));
+            f0->SetDValue(0, CMilliseconds(60000));
         }
         if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(parameters)) {
             slope->SetSlopePeriod(CMilliseconds(10000));
@@ -398,7 +407,10 @@ int MeasureMemory(const Options& options)
     return 0;
 }
 
-double FileBytesMs(const std::string& path, bool write, std::size_t bytes, int repeat)
+// Reading the run file's bytes into memory, or writing as many bytes to a
+// new file: plain (write), or (synced) made durable with fsync the way a save
+// must before it replaces the file that was there.
+double FileBytesMs(const std::string& path, bool write, std::size_t bytes, int repeat, bool synced = false)
 {
     std::vector<char> buffer(bytes);
     const std::string copy = path + ".bytes";
@@ -425,6 +437,8 @@ double FileBytesMs(const std::string& path, bool write, std::size_t bytes, int r
                 break;
             done += static_cast<std::size_t>(n);
         }
+        if (synced)
+            fsync(fd);
         close(fd);
     });
     std::remove(copy.c_str());
@@ -469,12 +483,15 @@ int Main(const Options& options)
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         const auto bytes = static_cast<std::size_t>(in.tellg());
         const double writeMs = FileBytesMs(path, true, bytes, options.repeat);
+        const double syncedMs = FileBytesMs(path, true, bytes, options.repeat, true);
         const double readMs = FileBytesMs(path, false, bytes, options.repeat);
         const std::string sizeKey = "file_bytes=" + std::to_string(bytes) + " ";
         char ioKeys[96];
-        std::snprintf(ioKeys, sizeof ioKeys, "write_ms=%.3f ", writeMs);
+        // A save writes the file durably (fsync before it takes the name):
+        // the limit is against writing the bytes the same way.
+        std::snprintf(ioKeys, sizeof ioKeys, "write_ms=%.3f write_synced_ms=%.3f ", writeMs, syncedMs);
         if (Wanted(options, "save"))
-            Print(Line{"save", Keys(options, sizeKey + ioKeys), ms, onePass, "write_bytes", writeMs, 5.0});
+            Print(Line{"save", Keys(options, sizeKey + ioKeys), ms, onePass, "write_bytes_synced", syncedMs, 5.0});
         if (Wanted(options, "open")) {
             std::unique_ptr<CVekfile> opened;
             bool ok = true;
@@ -524,6 +541,7 @@ int Main(const Options& options)
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemory();
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

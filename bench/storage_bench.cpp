@@ -4,6 +4,7 @@
 // measurement:
 //   bench=<name> <key>=<value>... ms=<best of 5> limit=<ms> result=<pass|fail>
 // Exits non-zero when a limit is missed.
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
@@ -153,6 +154,7 @@ double BestMs(const std::function<void()>& run)
 
 int main()
 {
+    KeepFreedMemory();
     std::string pattern = (std::filesystem::temp_directory_path() / "kalvix-storage-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");

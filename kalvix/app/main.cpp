@@ -2,6 +2,7 @@
 // version and the program folder it works from, and loads the language pack
 // from that folder.
 
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/registry/stored_classes.h"
 #include "platform/ui/kit_text.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
+    KeepFreedMemory();
     RegisterStoredClasses();
     const std::string folder = kalvix::win::ProgramFolderPath();
     std::printf("Kalvix %s\n", KALVIX_VERSION_TEXT);

@@ -231,6 +231,15 @@ void SizeTrace(CProbeResult& trace, int count, int first, int written, bool clea
             data[i] = kUnsetValue;
 }
 
+// The values of a trace that holds at least last + 1 of them, or null.
+double* F0TraceValues(CProbeResult* trace, int last)
+{
+    CMeasurements* values = trace != nullptr ? trace->GetMeasurements() : nullptr;
+    if (values == nullptr || last < 0 || values->GetCount() <= last)
+        return nullptr;
+    return values->GetValuePointer(0);
+}
+
 } // namespace
 
 int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, int probe, unsigned flags,
@@ -391,8 +400,10 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     // written, by index.
     const int valueCount = values->GetCount();
     const double* data = valueCount > 0 ? values->GetValuePointer(0) : nullptr;
-    CMeasurements* fValues = in.fTrace != nullptr ? in.fTrace->GetMeasurements() : nullptr;
-    CMeasurements* reductionValues = in.reductionTrace != nullptr ? in.reductionTrace->GetMeasurements() : nullptr;
+    // The traces were sized to last + 1 values above; each is written by
+    // index.
+    double* fValues = F0TraceValues(in.fTrace, last);
+    double* reductionValues = F0TraceValues(in.reductionTrace, last);
     CMilliseconds step;
     int stepEnd = -1;
     for (int i = first; i <= last; ++i) {
@@ -437,10 +448,10 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 }
             }
         }
-        if (fValues != nullptr)
-            fValues->SetValue(i, f);
-        if (reductionValues != nullptr)
-            reductionValues->SetValue(i, r);
+        if (fValues != nullptr && i >= 0)
+            fValues[i] = f;
+        if (reductionValues != nullptr && i >= 0)
+            reductionValues[i] = r;
     }
 
     entry.SetFTime(CMilliseconds(static_cast<long long>(f)));

@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr short kPeakDifferenceType = 6;
@@ -150,41 +154,96 @@ struct StepExtremes
     }
 };
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The vector loop of PeakDifferenceStretch::Take four steps at a time, for
+// processors with AVX2 (checked when the program runs). Returns the first
+// step it left to the caller.
+__attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* values, double key, bool stored, int count,
+                                                          double* taken, double* minimum, double* minimumKey,
+                                                          double* maximum, double* maximumKey)
+{
+    const __m256d invalid = _mm256_set1_pd(kUnsetInvalid);
+    const __m256d negativeInvalid = _mm256_set1_pd(-kUnsetInvalid);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d keys = _mm256_set1_pd(key);
+    const __m256d noReading = _mm256_set1_pd(stored ? kSampleNoReading : kLargestDouble);
+    const __m256d noNumber = stored ? _mm256_castsi256_pd(_mm256_set1_epi32(-1)) : zero;
+    int from = 0;
+    for (; from + 4 <= count; from += 4) {
+        const __m256d value = _mm256_loadu_pd(values + from);
+        const __m256d low = _mm256_load_pd(minimum + from);
+        const __m256d high = _mm256_load_pd(maximum + from);
+        const __m256d counted = _mm256_load_pd(taken + from);
+        __m256d out = _mm256_or_pd(_mm256_cmp_pd(value, invalid, _CMP_GE_OQ),
+                                   _mm256_cmp_pd(value, negativeInvalid, _CMP_LE_OQ));
+        out = _mm256_or_pd(out, _mm256_and_pd(noNumber, _mm256_cmp_pd(value, noReading, _CMP_NLT_UQ)));
+        const __m256d first = _mm256_cmp_pd(counted, zero, _CMP_EQ_OQ);
+        const __m256d lower = _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, low, _CMP_LT_OQ)));
+        const __m256d higher = _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, high, _CMP_GT_OQ)));
+        _mm256_store_pd(minimum + from, _mm256_blendv_pd(low, value, lower));
+        _mm256_store_pd(minimumKey + from, _mm256_blendv_pd(_mm256_load_pd(minimumKey + from), keys, lower));
+        _mm256_store_pd(maximum + from, _mm256_blendv_pd(high, value, higher));
+        _mm256_store_pd(maximumKey + from, _mm256_blendv_pd(_mm256_load_pd(maximumKey + from), keys, higher));
+        _mm256_store_pd(taken + from, _mm256_add_pd(counted, _mm256_andnot_pd(out, one)));
+    }
+    return from;
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kPeakDifferenceWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // The extremes across the probes at a stretch of time steps, each column
 // of StepExtremes in an array of its own.
 struct PeakDifferenceStretch
 {
     static constexpr int kSteps = 4096;
     int count = 0;
-    int taken[kSteps];
-    double minimum[kSteps];
-    int minimumKey[kSteps];
-    double maximum[kSteps];
-    int maximumKey[kSteps];
+    // Every column in doubles (counts and keys are whole numbers far below
+    // 2^53), so that a step's selections are all of one width.
+    alignas(32) double taken[kSteps];
+    alignas(32) double minimum[kSteps];
+    alignas(32) double minimumKey[kSteps];
+    alignas(32) double maximum[kSteps];
+    alignas(32) double maximumKey[kSteps];
 
     void Clear(int steps)
     {
         count = steps;
-        std::fill(taken, taken + steps, 0);
+        std::fill(taken, taken + steps, 0.0);
     }
 
-    // StepExtremes::Take of every valid value.
-    void Take(const double* values, int key)
+    // StepExtremes::Take of every valid value, four steps at a time with
+    // selections instead of a branch per step where the processor has
+    // AVX2. Stored samples (stored) hold no value where they are not below
+    // kSampleNoReading.
+    void Take(const double* values, int key, bool stored)
     {
-        for (int k = 0; k < count; ++k) {
-            const double value = values[k];
-            if (!IsValidValue(value))
+        const double k = key;
+        int from = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (kPeakDifferenceWide)
+            from = PeakDifferenceTakeWide(values, k, stored, count, taken, minimum, minimumKey, maximum, maximumKey);
+#endif
+        for (; from < count; ++from) {
+            const double value = values[from];
+            if (!IsValidValue(value) || (stored && !(value < kSampleNoReading)))
                 continue;
-            const bool first = taken[k] == 0;
-            if (first || value < minimum[k]) {
-                minimum[k] = value;
-                minimumKey[k] = key;
+            const bool first = taken[from] == 0.0;
+            if (first || value < minimum[from]) {
+                minimum[from] = value;
+                minimumKey[from] = k;
             }
-            if (first || value > maximum[k]) {
-                maximum[k] = value;
-                maximumKey[k] = key;
+            if (first || value > maximum[from]) {
+                maximum[from] = value;
+                maximumKey[from] = k;
             }
-            ++taken[k];
+            taken[from] += 1.0;
         }
     }
 
@@ -193,14 +252,14 @@ struct PeakDifferenceStretch
     {
         CMilliseconds u = first;
         for (int k = 0; k < count; ++k, u += step) {
-            if (taken[k] < 2 || !(maximum[k] - minimum[k] > best.difference))
+            if (taken[k] < 2.0 || !(maximum[k] - minimum[k] > best.difference))
                 continue;
             StepExtremes extremes;
-            extremes.count = taken[k];
+            extremes.count = static_cast<int>(taken[k]);
             extremes.minimum = minimum[k];
-            extremes.minimumKey = minimumKey[k];
+            extremes.minimumKey = static_cast<int>(minimumKey[k]);
             extremes.maximum = maximum[k];
-            extremes.maximumKey = maximumKey[k];
+            extremes.maximumKey = static_cast<int>(maximumKey[k]);
             extremes.OfferTo(best, u);
         }
     }
@@ -341,14 +400,14 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
         return 0;
 
     CZoom extent;
-    if (run->CalculateExtents(extent, instance))
+    if (run->CalculateTimeExtents(extent, instance))
         for (CZoom& w : windows)
             w.IntersectWith(&extent, true, false);
     if (runMode) {
         // The windows cover only the time common to all the runs.
         for (size_t r = 1; r < runs.size(); ++r) {
             CZoom overlayExtent;
-            if (runs[r]->CountEnabledProbes() > 0 && runs[r]->CalculateExtents(overlayExtent, instance))
+            if (runs[r]->CountEnabledProbes() > 0 && runs[r]->CalculateTimeExtents(overlayExtent, instance))
                 for (CZoom& w : windows)
                     w.IntersectWith(&overlayExtent, true, false);
         }
@@ -392,10 +451,12 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
                 const int count = static_cast<int>(std::min<long long>(PeakDifferenceStretch::kSteps, steps - from));
                 const CMilliseconds first = w.GetStartTime() + CMilliseconds(from * step.GetMilliseconds());
                 stretch.Clear(count);
-                run->ForEachProbeValuesAtTimes(first, step, count, true, 0, [&](int i, const double* values) {
-                    if (i < static_cast<int>(taking.size()) && taking[static_cast<size_t>(i)])
-                        stretch.Take(values, i);
-                });
+                run->ForEachProbeStoredValuesAtTimes(first, step, count, true, 0,
+                                                     [&](int i, const double* values, bool stored) {
+                                                         if (i < static_cast<int>(taking.size()) &&
+                                                             taking[static_cast<size_t>(i)])
+                                                             stretch.Take(values, i, stored);
+                                                     });
                 stretch.OfferTo(best, first, step);
             }
             if (best.found) {

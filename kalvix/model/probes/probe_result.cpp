@@ -29,7 +29,8 @@ CMeasurements* ReadMeasurements(CArchive& ar, unsigned count)
         unsigned done = 0;
         while (done < count) {
             const unsigned n = held ? count : (count - done < kReadSlice ? count - done : kReadSlice);
-            values->SetSize(static_cast<int>(done + n));
+            // Read over in full, or the read throws.
+            values->SetSizeForOverwrite(static_cast<int>(done + n));
             ar.ReadDoubles(values->GetValuePointer(static_cast<int>(done)), n);
             done += n;
         }

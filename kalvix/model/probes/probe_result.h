@@ -265,6 +265,14 @@ public:
     void LookupValuesAtSteps(const CMilliseconds& first, const CMilliseconds& step, int count,
                              const CMilliseconds& offset, int relative, int align, int allowExtrapolation,
                              double* values) const;
+    // Where every time of LookupValuesAtSteps falls on a sample of a
+    // single-segment trace, one interval apart and within the valid range:
+    // the stored samples of those times (count of them, in order), else
+    // null. A sample that is not below kSampleNoReading (a marker, or not a
+    // number) stands for a time without a value; the others are the values
+    // LookupValuesAtSteps gives.
+    const double* GetStoredValuesAtSteps(const CMilliseconds& first, const CMilliseconds& step, int count,
+                                         const CMilliseconds& offset, int relative, int align) const;
     int FindFirstTimeAtOrAbove(double level, CMilliseconds& time, int& index) const;
     int IsBetweenSamples(const CMilliseconds& time) const;
     int IsTimeInSegments(const CMilliseconds& time, int relative, int align) const;

@@ -193,6 +193,34 @@ void CProbeResult::LookupValuesAtSteps(const CMilliseconds& first, const CMillis
                 remainder = d % interval;
                 positioned = true;
             }
+            if (positioned && remainder == 0 && stepQuotient == 1 && stepRemainder == 0 &&
+                (m_nFirstValidCache == -1 || firstIndex + quotient >= m_nFirstValidCache)) {
+                // A step of one sample interval: the times that follow fall
+                // on the samples that follow, up to the end of the segment,
+                // of the values or of the valid ones. The readings are
+                // copied up to the first sample without one, which is then
+                // looked up like any other time.
+                const long long i0 = firstIndex + quotient;
+                long long stretch = std::min<long long>(count - j, (high - t) / stepMs + 1);
+                stretch = std::min(stretch, sampleCount - i0);
+                if (m_nLastValidCache != 0)
+                    stretch = std::min(stretch, m_nLastValidCache - i0 + 1);
+                long long k = 0;
+                for (; k < stretch; ++k) {
+                    const double v = samples[i0 + k];
+                    if (!(v < kSampleNoReading))
+                        break;
+                    values[j + k] = v;
+                }
+                if (k > 0) {
+                    // The loop goes on after the copied samples, positioned
+                    // on the last of them.
+                    j += static_cast<int>(k - 1);
+                    t += (k - 1) * stepMs;
+                    quotient += k - 1;
+                    continue;
+                }
+            }
             if (positioned && remainder == 0) {
                 const long long i = firstIndex + quotient;
                 if (i < sampleCount) {
@@ -213,6 +241,37 @@ void CProbeResult::LookupValuesAtSteps(const CMilliseconds& first, const CMillis
         if (LookupValueNearTime(CMilliseconds(t) + offset, value, isSample, index, allowExtrapolation, 0, 0))
             values[j] = value;
     }
+}
+
+const double* CProbeResult::GetStoredValuesAtSteps(const CMilliseconds& first, const CMilliseconds& step, int count,
+                                                   const CMilliseconds& offset, int relative, int align) const
+{
+    const CMeasurements* m = GetMeasurements();
+    const long long sampleCount = m ? m->GetCount() : 0;
+    if (m_segments.size() != 1 || sampleCount <= 0 || count <= 0)
+        return nullptr;
+    const long long interval = m_segments[0].GetInterval().GetMilliseconds();
+    if (interval <= 0 || step.GetMilliseconds() != interval)
+        return nullptr;
+    int f = 0;
+    int l = 0;
+    CMilliseconds s;
+    CMilliseconds e;
+    if (GetSegmentBounds(0, f, s, l, e, relative, align) == 0)
+        return nullptr;
+    const long long t0 = first.GetMilliseconds();
+    const long long tLast = t0 + (count - 1) * interval;
+    if (t0 < s.GetMilliseconds() || tLast > e.GetMilliseconds())
+        return nullptr;
+    const long long d = t0 + offset.GetMilliseconds() - m_segments[0].GetStartTime().GetMilliseconds();
+    if (d < 0 || d % interval != 0)
+        return nullptr;
+    const long long i0 = static_cast<long long>(m_segments[0].GetFirstSampleIndex()) + d / interval;
+    const long long iLast = i0 + count - 1;
+    if (iLast >= sampleCount || (m_nLastValidCache != 0 && iLast > m_nLastValidCache) ||
+        (m_nFirstValidCache != -1 && i0 < m_nFirstValidCache))
+        return nullptr;
+    return m->GetValuePointer(static_cast<int>(i0));
 }
 
 int CProbeResult::FindFirstTimeAtOrAbove(double level, CMilliseconds& time, int& index) const

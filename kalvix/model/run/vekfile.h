@@ -519,6 +519,13 @@ public:
     void ForEachProbeValuesAtTimes(const CMilliseconds& first, const CMilliseconds& step, int count, bool aligned,
                                    int lookupOption,
                                    const std::function<void(int index, const double* values)>& take) const;
+    // The same, where take is handed a probe's stored samples when the times
+    // fall on them one by one (stored true: a value not below
+    // kSampleNoReading stands for none, see
+    // CProbeResult::GetStoredValuesAtSteps), else the values as above.
+    void ForEachProbeStoredValuesAtTimes(
+        const CMilliseconds& first, const CMilliseconds& step, int count, bool aligned, int lookupOption,
+        const std::function<void(int index, const double* values, bool stored)>& take) const;
 
     // ----- conveyor positions and zone times -----
     // The run time at which the conveyor has carried the product a distance
@@ -593,6 +600,9 @@ public:
     // the probes of one measurement type.
     bool CalculateExtents(CZoom& zoom, int measurementType = 0, bool withRecipe = false,
                           bool withOverlays = false) const;
+    // The times of CalculateExtents without overlays, without reading a
+    // value (the zoom's values are those of a run without readings).
+    bool CalculateTimeExtents(CZoom& zoom, int measurementType = 0) const;
     void UpdateFullZoom(int ignored = 0, int measurementType = 0, bool withOverlays = false,
                         bool passToOverlays = false);
     void SetFullZoom(const CZoom& zoom) { m_zoomFull = zoom; }
@@ -761,6 +771,7 @@ public:
     std::vector<HDIB> m_aReportImages;
 
 private:
+    bool CalculateExtentsOf(CZoom& zoom, int measurementType, bool withOverlays, bool withValues) const;
     // Owned records and collections whose rows the stored form handles alike.
     enum class Rec {
         ProbeResults, Alarms, ResetParameters, Calculations, CalibrationDetails, OverlayParameters,

@@ -112,6 +112,16 @@ int CVekfile::GetAlignmentMode() const
 
 bool CVekfile::CalculateExtents(CZoom& zoom, int measurementType, bool /*withRecipe*/, bool withOverlays) const
 {
+    return CalculateExtentsOf(zoom, measurementType, withOverlays, true);
+}
+
+bool CVekfile::CalculateTimeExtents(CZoom& zoom, int measurementType) const
+{
+    return CalculateExtentsOf(zoom, measurementType, false, false);
+}
+
+bool CVekfile::CalculateExtentsOf(CZoom& zoom, int measurementType, bool withOverlays, bool withValues) const
+{
     long long start = CZoom::kEmptyStart;
     long long end = CZoom::kEmptyEnd;
     double low = CZoom::kEmptyLow;
@@ -128,7 +138,7 @@ bool CVekfile::CalculateExtents(CZoom& zoom, int measurementType, bool /*withRec
             if (last.GetMilliseconds() > end)
                 end = last.GetMilliseconds();
         }
-        if (probe->GetMeasurementType() == measurementType) {
+        if (withValues && probe->GetMeasurementType() == measurementType) {
             double highest = 0.0, lowest = 0.0;
             if (probe->GetRunsValueRange(highest, lowest)) {
                 if (lowest < low)

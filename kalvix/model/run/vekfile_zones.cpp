@@ -375,24 +375,51 @@ void CVekfile::ForEachProbeValuesAtTimes(const CMilliseconds& first, const CMill
                                          bool aligned, int lookupOption,
                                          const std::function<void(int index, const double* values)>& take) const
 {
+    std::vector<double> values;
+    ForEachProbeStoredValuesAtTimes(first, step, count, aligned, lookupOption,
+                                    [&](int index, const double* given, bool stored) {
+                                        if (!stored) {
+                                            take(index, given);
+                                            return;
+                                        }
+                                        values.resize(static_cast<std::size_t>(count));
+                                        for (int j = 0; j < count; ++j)
+                                            values[static_cast<std::size_t>(j)] =
+                                                given[j] < kSampleNoReading ? given[j] : kUnsetValue;
+                                        take(index, values.data());
+                                    });
+}
+
+void CVekfile::ForEachProbeStoredValuesAtTimes(
+    const CMilliseconds& first, const CMilliseconds& step, int count, bool aligned, int lookupOption,
+    const std::function<void(int index, const double* values, bool stored)>& take) const
+{
     std::vector<double> values(static_cast<std::size_t>(count > 0 ? count : 0));
     const CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
     const int align = product ? product->GetProbeAlignmentMode() : 1;
     for (std::size_t i = 0; i < m_aProbeResults.size(); ++i) {
-        std::fill(values.begin(), values.end(), kUnsetValue);
         const int index = static_cast<int>(i);
         const CProbeResult* probe = GetProbeResult(index, false, true);
-        if (probe && probe->IsEnabled() && count > 0) {
-            CMilliseconds offset(0);
-            CMilliseconds origin;
-            if (aligned && GetProbeTimeOffset(index, origin, false, false, false, true))
-                offset = origin;
-            probe->LookupValuesAtSteps(first, step, count, offset, aligned ? 1 : 0, align, lookupOption, values.data());
-            for (double& v : values)
-                if (v == kSampleNoValue)
-                    v = kUnsetValue;
+        if (!probe || !probe->IsEnabled() || count <= 0) {
+            std::fill(values.begin(), values.end(), kUnsetValue);
+            take(index, values.data(), false);
+            continue;
         }
-        take(index, values.data());
+        CMilliseconds offset(0);
+        CMilliseconds origin;
+        if (aligned && GetProbeTimeOffset(index, origin, false, false, false, true))
+            offset = origin;
+        const int relative = aligned ? 1 : 0;
+        if (const double* stored = probe->GetStoredValuesAtSteps(first, step, count, offset, relative, align)) {
+            take(index, stored, true);
+            continue;
+        }
+        // The look-up writes every value.
+        probe->LookupValuesAtSteps(first, step, count, offset, relative, align, lookupOption, values.data());
+        for (double& v : values)
+            if (v == kSampleNoValue)
+                v = kUnsetValue;
+        take(index, values.data(), false);
     }
 }
 

@@ -11,9 +11,12 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/logger/sample_interval.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,6 +121,136 @@ TEST(PeakDifferenceResults, ProbesOfOneRunGiveTheStepOfTheLargestSpread)
         EXPECT_DOUBLE_EQ(value, c.difference);
         EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
         EXPECT_EQ(f.run->GetAlarmCount(), 0);
+    }
+}
+
+// Runs of many samples, where the readings are taken a stretch at a time and
+// many probes at once: the result equals the step-by-step search over every
+// probe's value at each time, on readings with markers, samples that are
+// not a number, equal values in several probes, a probe whose every sample
+// is a segment of its own and a probe on an uneven time base.
+TEST(PeakDifferenceResults, LongRunsGiveTheStepByStepResult)
+{
+    constexpr int kSamples = 9000;   // more than one stretch of steps
+    auto readings = [](int probe) {
+        std::vector<double> values;
+        std::uint64_t state = 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(probe + 1);
+        for (int s = 0; s < kSamples; ++s) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            values.push_back(100.0 + static_cast<double>(state >> 40) / 1e5);
+        }
+        return values;
+    };
+    auto segmentPerSample = [](CProbeResult* probe, const std::vector<long long>& times) {
+        probe->RemoveAllSegments();
+        for (size_t i = 0; i + 1 < times.size(); ++i)
+            probe->AddSampleInterval(CSampleInterval(CMilliseconds(times[i + 1] - times[i]), static_cast<unsigned>(i),
+                                                     CMilliseconds(times[i])));
+        probe->AddSampleInterval(CSampleInterval(CMilliseconds(1000), static_cast<unsigned>(times.size() - 1),
+                                                 CMilliseconds(times.back())));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::vector<double>>&)> values;
+        std::function<void(TestRun&)> setup;
+        long long step;   // the smallest interval of any probe
+    };
+    const Case cases[] = {
+        {"readings a second apart", nullptr, nullptr, 1000},
+        {"markers, not-a-number samples and equal values",
+         [](std::vector<std::vector<double>>& probes) {
+             for (int s = 0; s < kSamples; s += 7)
+                 probes[static_cast<size_t>(s % 5)][static_cast<size_t>(s)] =
+                     s % 3 == 0 ? kSampleNoReading : s % 3 == 1 ? kUnsetBrokenConnection : std::nan("");
+             for (int s = 0; s < kSamples; s += 11)
+                 probes[2][static_cast<size_t>(s)] = probes[4][static_cast<size_t>(s)];
+             for (int s = 4000; s < 4100; ++s)
+                 probes[1][static_cast<size_t>(s)] = kSampleNoReading;
+             // The widest spread, where the first probe has no number.
+             probes[3][6000] = 1000.0;
+             probes[0][6000] = std::nan("");
+         },
+         nullptr, 1000},
+        {"a segment per sample, and uneven intervals",
+         [](std::vector<std::vector<double>>& probes) { probes[0][100] = kSampleNoReading; },
+         [&](TestRun& run) {
+             std::vector<long long> even;
+             std::vector<long long> uneven;
+             for (long long s = 0; s < kSamples; ++s) {
+                 even.push_back(s * 1000);
+                 uneven.push_back(s * 1000 + (s % 4 == 1 ? 300 : s % 4 == 3 ? -250 : 0));
+             }
+             segmentPerSample(run->GetProbeResult(0), even);
+             segmentPerSample(run->GetProbeResult(3), uneven);
+             for (int p = 0; p < run->GetProbeCount(); ++p)
+                 run->GetProbeResult(p)->InvalidateCache();
+         },
+         700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<double>> probes;
+        for (int p = 0; p < 5; ++p)
+            probes.push_back(readings(p));
+        if (c.values)
+            c.values(probes);
+        PeakRun f(probes);
+        // The whole run is the window.
+        f.run->SetFullZoom(CZoom(CMilliseconds(0), CMilliseconds(kSamples * 1000LL), -1000.0, 1000.0));
+        if (c.setup)
+            c.setup(f.run);
+
+        // Step by step: every probe's value at each step, the first of
+        // equal extremes keeping its place.
+        double best = -kLargestDouble;
+        long long bestTime = -1;
+        double bestMinimum = 0.0;
+        double bestMaximum = 0.0;
+        int bestMinimumProbe = 0;
+        int bestMaximumProbe = 0;
+        for (long long t = 0; t <= (kSamples - 1) * 1000LL; t += c.step) {
+            int taken = 0;
+            double low = 0.0;
+            double high = 0.0;
+            int lowProbe = 0;
+            int highProbe = 0;
+            for (int p = 0; p < f.run->GetProbeCount(); ++p) {
+                double value = 0.0;
+                int sample = 0;
+                int isSample = 0;
+                if (!f.run->GetProbeValueAtTime(p, CMilliseconds(t), value, sample, isSample, false, true, 0) ||
+                    !IsValidValue(value))
+                    continue;
+                if (taken == 0 || value < low) {
+                    low = value;
+                    lowProbe = p + 1;
+                }
+                if (taken == 0 || value > high) {
+                    high = value;
+                    highProbe = p + 1;
+                }
+                ++taken;
+            }
+            if (taken >= 2 && high - low > best) {
+                best = high - low;
+                bestTime = t;
+                bestMinimum = low;
+                bestMaximum = high;
+                bestMinimumProbe = lowProbe;
+                bestMaximumProbe = highProbe;
+            }
+        }
+
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        const CPeakDifferenceResult* r = f.cell();
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->IsValid());
+        EXPECT_EQ(r->GetPeakDifference(), best);
+        EXPECT_EQ(r->GetTime().GetMilliseconds(), bestTime);
+        EXPECT_EQ(r->GetMinimumValue(), bestMinimum);
+        EXPECT_EQ(r->GetMaximumValue(), bestMaximum);
+        EXPECT_EQ(r->GetMinimumProbe(), bestMinimumProbe);
+        EXPECT_EQ(r->GetMaximumProbe(), bestMaximumProbe);
     }
 }
 

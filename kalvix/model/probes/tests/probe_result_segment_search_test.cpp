@@ -231,6 +231,18 @@ std::vector<Case> Cases()
                      {{1000, 0, 5000}, {1000, 3, 1000}, {500, 5, 9000}}, 0, 0});
     // One segment.
     cases.push_back({"one segment", {1, 2, kGap, 4, 5, 6}, {{2000, 0, 3000}}, 1000, 0});
+    // One segment a second apart, read a sample a step: samples without a
+    // reading at the start, in runs inside and at the end; the samples on
+    // the steps, and (shifted by 300 ms) between them.
+    {
+        Case c{"one segment, a second apart", {}, {{1000, 0, 0}}, 1000, 0};
+        for (int i = 0; i < 24; ++i)
+            c.values.push_back(i == 0 || i == 7 || i == 8 || i == 15 || i == 23 ? kGap : 20.0 + i * (i % 3));
+        cases.push_back(c);
+        c.name = "one segment, a second apart, shifted";
+        c.alignment = 300;
+        cases.push_back(c);
+    }
     return cases;
 }
 
@@ -324,8 +336,9 @@ TEST(ProbeResultSegmentSearch, ChangedSegmentsAreSearchedAfresh)
 // gives, on every case above and around the edges of each trace.
 TEST(ProbeResultSegmentSearch, ValuesAtStepsMatchOneLookUpPerTime)
 {
+    int storedStretches = 0;
     for (const Case& c : Cases()) {
-        for (const long long step : {50LL, 250LL, 1000LL, 3000LL}) {
+        for (const long long step : {50LL, 250LL, 1000LL, 2000LL, 3000LL}) {
             SCOPED_TRACE(c.name + " step " + std::to_string(step));
             const CProbeResult t = Make(c.values, c.segments, c.startTime, c.alignment);
             const CProbeResult reference = Make(c.values, c.segments, c.startTime, c.alignment);
@@ -345,8 +358,27 @@ TEST(ProbeResultSegmentSearch, ValuesAtStepsMatchOneLookUpPerTime)
                     expected = value;
                 EXPECT_EQ(values[static_cast<size_t>(j)], expected) << "time " << at.GetMilliseconds();
             }
+            // The stored samples, where the times fall on them one by one,
+            // stand for the same values over every stretch of the steps.
+            for (int from = 0; from < count; ++from) {
+                for (const int length : {1, 2, 5, count - from}) {
+                    if (length < 1 || from + length > count)
+                        continue;
+                    const CMilliseconds at(first.GetMilliseconds() + from * step);
+                    const double* stored = t.GetStoredValuesAtSteps(at, CMilliseconds(step), length, offset, 1, 1);
+                    if (stored == nullptr)
+                        continue;
+                    ++storedStretches;
+                    for (int k = 0; k < length; ++k) {
+                        const double v = stored[k] < kSampleNoReading ? stored[k] : kSampleNoValue;
+                        EXPECT_EQ(v, values[static_cast<size_t>(from + k)]) << "time " << at.GetMilliseconds() + k * step;
+                    }
+                }
+            }
         }
     }
+    // The one-second cases read their samples straight.
+    EXPECT_GT(storedStretches, 0);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// How the process keeps the memory it frees. A run's traces are arrays of
+// megabytes that analyses take and give back again and again; by default the
+// C library hands such blocks straight back to the system and every new one
+// is faulted in page by page, which makes the calculations grow faster than
+// the readings. Called once at the start of a program's main, before any
+// other thread starts.
+
+// Large blocks come from the heap and freed memory stays with the process
+// for the next allocation (up to the limits in memory_policy.cpp).
+// Returns 1 when the C library took the settings.
+int KeepFreedMemory();
