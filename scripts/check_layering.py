@@ -27,7 +27,7 @@ LAYERS = {
     "kalvix/foundation": ["kalvix/foundation/maths", "platform/afx", "platform/win"],
     "kalvix/storage": ["kalvix/foundation", "platform/storage"],
     "kalvix/logger": ["kalvix/foundation", "kalvix/storage"],
-    "kalvix/comms": ["kalvix/foundation"],
+    "kalvix/comms": ["kalvix/foundation", "kalvix/logger"],
     "kalvix/controls": ["kalvix/foundation"],
     "kalvix/model": ["kalvix/logger", "kalvix/storage"],
     "kalvix/analysis": ["kalvix/model", "kalvix/logger", "kalvix/comms"],
