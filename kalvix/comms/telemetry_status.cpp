@@ -19,54 +19,6 @@ CTelemetryStatus::CTelemetryStatus(const CDegreesC& internal)
     m_MaxInternalTemperature = internal;
 }
 
-CTelemetryStatus& CTelemetryStatus::operator=(const CTelemetryStatus& other)
-{
-    if (this == &other)
-        return *this;
-    m_nBatteryLevel = other.m_nBatteryLevel;
-    m_nCondition = other.m_nCondition;
-    m_InternalTemperature = other.m_InternalTemperature;
-    m_MaxInternalTemperature = other.m_MaxInternalTemperature;
-    m_lMissedPackets = other.m_lMissedPackets;
-    m_lBadFrames = other.m_lBadFrames;
-    m_lBadRadioFrames = other.m_lBadRadioFrames;
-    m_lBadLengths = other.m_lBadLengths;
-    m_lRadioCountFirst = other.m_lRadioCountFirst;
-    m_lRadioCountSecond = other.m_lRadioCountSecond;
-    m_lLatePackets = other.m_lLatePackets;
-    m_lReceivedPackets = other.m_lReceivedPackets;
-    m_nMemoryUsed = other.m_nMemoryUsed;
-    m_dwRateStartTick = other.m_dwRateStartTick;
-    m_nLoggerStatus = other.m_nLoggerStatus;
-    m_TemperatureLimit = other.m_TemperatureLimit;
-    m_bTemperatureLimitKnown = other.m_bTemperatureLimitKnown;
-    m_nCmFlags = other.m_nCmFlags;
-    m_byDisplayFlags = other.m_byDisplayFlags;
-    m_wStatusWord = other.m_wStatusWord;
-    m_lSequenceId = other.m_lSequenceId;
-    m_nPacketState = other.m_nPacketState;
-    m_nCmStateValue = other.m_nCmStateValue;
-    m_byLoggerSetting = other.m_byLoggerSetting;
-    m_LastPacketTime = other.m_LastPacketTime;
-    m_nLoggerState = other.m_nLoggerState;
-    m_lNewlyMissed = other.m_lNewlyMissed;
-    m_lQueuedPackets = other.m_lQueuedPackets;
-    m_nFrameLayout = other.m_nFrameLayout;
-    m_strMessage = other.m_strMessage;
-    m_lExpectedPackets = other.m_lExpectedPackets;
-    m_nLastLoggerWord = other.m_nLastLoggerWord;
-    m_wTransmitter = other.m_wTransmitter;
-    m_nRunIndex = other.m_nRunIndex;
-    m_FirstProbeMask[0] = other.m_FirstProbeMask[0];
-    m_FirstProbeMask[1] = other.m_FirstProbeMask[1];
-    m_StartTime = other.m_StartTime;
-    m_FirstPacketDate = other.m_FirstPacketDate;
-    m_SequenceWindow = other.m_SequenceWindow;
-    m_nLastRpc = other.m_nLastRpc;
-    std::memcpy(m_LoggerInfo, other.m_LoggerInfo, sizeof m_LoggerInfo);
-    return *this;
-}
-
 void CTelemetryStatus::Reset()
 {
     m_nBatteryLevel = kBatteryUnknown;

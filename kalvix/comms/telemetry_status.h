@@ -36,7 +36,8 @@ public:
     CTelemetryStatus();
     explicit CTelemetryStatus(const CDegreesC& internal);
     CTelemetryStatus(const CTelemetryStatus& other) = default;
-    CTelemetryStatus& operator=(const CTelemetryStatus& other);
+    // Copies every member, the sequence window and the logger image too.
+    CTelemetryStatus& operator=(const CTelemetryStatus& other) = default;
     ~CTelemetryStatus() override = default;
 
     // Starts a new telemetry run (see the members for what it keeps).

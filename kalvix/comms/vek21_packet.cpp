@@ -3,6 +3,7 @@
 #include "kalvix/comms/packet_checks.h"
 #include "kalvix/comms/vek21_wire.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -321,78 +322,68 @@ const unsigned char* CVek21Packet::GetChecksumData() const
     return m_pPacket && m_lPacketLength > 6 ? m_pPacket + 6 : nullptr;
 }
 
+int CVek21Packet::RewriteHeaderField(long minimumLength, long offset, const unsigned char* bytes, long count)
+{
+    if (!m_pPacket || !bytes || m_lPacketLength < minimumLength)
+        return 0;
+    std::memcpy(m_pPacket + offset, bytes, static_cast<size_t>(count));
+    return Finalise(m_pPacket[1]);
+}
+
+// Commands: frames over 15 bytes; responses: over 16.
 int CVek21Packet::SetCommandAccess(unsigned char access)
 {
-    if (!m_pPacket || m_lPacketLength <= 15)
-        return 0;
-    m_pPacket[6] = access;
-    return Finalise(m_pPacket[1]);
+    return RewriteHeaderField(16, 6, &access, 1);
 }
 
 int CVek21Packet::SetCommandName(const char* name)
 {
     unsigned char bytes[4];
-    if (!m_pPacket || m_lPacketLength <= 15 || !NameFromText(name, bytes))
-        return 0;
-    std::memcpy(m_pPacket + 2, bytes, 4);
-    return Finalise(m_pPacket[1]);
+    return NameFromText(name, bytes) ? RewriteHeaderField(16, 2, bytes, 4) : 0;
 }
 
 int CVek21Packet::SetCommandCode(std::uint32_t code)
 {
-    if (!m_pPacket || m_lPacketLength <= 15)
-        return 0;
-    WriteNameCode(code, m_pPacket + 2);
-    return Finalise(m_pPacket[1]);
+    unsigned char bytes[4];
+    WriteNameCode(code, bytes);
+    return RewriteHeaderField(16, 2, bytes, 4);
 }
 
 int CVek21Packet::SetCommandDataLength(long n)
 {
-    if (!m_pPacket || n < 0 || m_lPacketLength <= 15 || m_lPacketLength < n + 16)
-        return 0;
-    Vek21WriteDecimal(n, m_pPacket + 7, 3);
-    return Finalise(m_pPacket[1]);
+    unsigned char digits[3];
+    Vek21WriteDecimal(n, digits, 3);
+    return n < 0 ? 0 : RewriteHeaderField(std::max(16L, n + 16), 7, digits, 3);
 }
 
 int CVek21Packet::SetResponseAccess(unsigned char access)
 {
-    if (!m_pPacket || m_lPacketLength <= 16)
-        return 0;
-    m_pPacket[7] = access;
-    return Finalise(m_pPacket[1]);
+    return RewriteHeaderField(17, 7, &access, 1);
 }
 
 int CVek21Packet::SetResponseStatus(unsigned char status)
 {
-    if (!m_pPacket || m_lPacketLength <= 16)
-        return 0;
-    m_pPacket[2] = status;
-    return Finalise(m_pPacket[1]);
+    return RewriteHeaderField(17, 2, &status, 1);
 }
 
 int CVek21Packet::SetResponseName(const char* name)
 {
     unsigned char bytes[4];
-    if (!m_pPacket || m_lPacketLength <= 16 || !NameFromText(name, bytes))
-        return 0;
-    std::memcpy(m_pPacket + 3, bytes, 4);
-    return Finalise(m_pPacket[1]);
+    return NameFromText(name, bytes) ? RewriteHeaderField(17, 3, bytes, 4) : 0;
 }
 
 int CVek21Packet::SetResponseCode(std::uint32_t code)
 {
-    if (!m_pPacket || m_lPacketLength <= 16)
-        return 0;
-    WriteNameCode(code, m_pPacket + 3);
-    return Finalise(m_pPacket[1]);
+    unsigned char bytes[4];
+    WriteNameCode(code, bytes);
+    return RewriteHeaderField(17, 3, bytes, 4);
 }
 
 int CVek21Packet::SetResponseDataLength(long n)
 {
-    if (!m_pPacket || n < 0 || m_lPacketLength <= 16 || m_lPacketLength < n + 17)
-        return 0;
-    Vek21WriteDecimal(n, m_pPacket + 8, 3);
-    return Finalise(m_pPacket[1]);
+    unsigned char digits[3];
+    Vek21WriteDecimal(n, digits, 3);
+    return n < 0 ? 0 : RewriteHeaderField(std::max(17L, n + 17), 8, digits, 3);
 }
 
 // ------------------------------------------------- commands and responses

@@ -90,6 +90,9 @@ protected:
     unsigned char* NewFrame(long length);
     void CopyFrame(const CVek21Packet& other);
     void ClearFrame();
+    // Copies count bytes to offset in a frame of at least minimumLength
+    // bytes and finalises; 0 when the frame is shorter.
+    int RewriteHeaderField(long minimumLength, long offset, const unsigned char* bytes, long count);
     void Invalidate() { m_bValidityKnown = 0; }
     // Finalise of a short frame: "[", letter, hex CRC of bytes 1 to length - 7, "]]".
     int FinaliseShort(unsigned char type);
