@@ -71,7 +71,10 @@ SVek21EscapedRange EscapedRangeOf(CVek21Packet& packet)
         range.first = header;
         range.count = length - header - 6;
     }
-    if (range.count < 0)
+    // A frame shorter than its kind's header and trailer has nothing escaped.
+    if (range.first > length)
+        range.first = length;
+    if (range.count < 0 || range.first + range.count > length)
         range.count = 0;
     return range;
 }
@@ -330,60 +333,80 @@ int CVek21Packet::RewriteHeaderField(long minimumLength, long offset, const unsi
     return Finalise(m_pPacket[1]);
 }
 
-// Commands: frames over 15 bytes; responses: over 16.
+// Where the header fields of commands and responses stand: frames shorter
+// than the minimum (16 and 17 bytes) have no such fields.
+struct SVek21HeaderLayout {
+    long minimumLength;
+    long nameOffset;
+    long accessOffset;
+    long lengthOffset;
+};
+constexpr SVek21HeaderLayout kVek21CommandHeader = {16, 2, 6, 7};
+constexpr SVek21HeaderLayout kVek21ResponseHeader = {17, 3, 7, 8};
+
+int CVek21Packet::SetHeaderName(const SVek21HeaderLayout& layout, const unsigned char* name)
+{
+    return name ? RewriteHeaderField(layout.minimumLength, layout.nameOffset, name, 4) : 0;
+}
+
+int CVek21Packet::SetHeaderDataLength(const SVek21HeaderLayout& layout, long n)
+{
+    if (n < 0)
+        return 0;
+    unsigned char digits[3];
+    Vek21WriteDecimal(n, digits, 3);
+    return RewriteHeaderField(std::max(layout.minimumLength, n + layout.minimumLength), layout.lengthOffset, digits, 3);
+}
+
 int CVek21Packet::SetCommandAccess(unsigned char access)
 {
-    return RewriteHeaderField(16, 6, &access, 1);
+    return RewriteHeaderField(kVek21CommandHeader.minimumLength, kVek21CommandHeader.accessOffset, &access, 1);
 }
 
 int CVek21Packet::SetCommandName(const char* name)
 {
     unsigned char bytes[4];
-    return NameFromText(name, bytes) ? RewriteHeaderField(16, 2, bytes, 4) : 0;
+    return SetHeaderName(kVek21CommandHeader, NameFromText(name, bytes) ? bytes : nullptr);
 }
 
 int CVek21Packet::SetCommandCode(std::uint32_t code)
 {
     unsigned char bytes[4];
     WriteNameCode(code, bytes);
-    return RewriteHeaderField(16, 2, bytes, 4);
+    return SetHeaderName(kVek21CommandHeader, bytes);
 }
 
 int CVek21Packet::SetCommandDataLength(long n)
 {
-    unsigned char digits[3];
-    Vek21WriteDecimal(n, digits, 3);
-    return n < 0 ? 0 : RewriteHeaderField(std::max(16L, n + 16), 7, digits, 3);
+    return SetHeaderDataLength(kVek21CommandHeader, n);
 }
 
 int CVek21Packet::SetResponseAccess(unsigned char access)
 {
-    return RewriteHeaderField(17, 7, &access, 1);
+    return RewriteHeaderField(kVek21ResponseHeader.minimumLength, kVek21ResponseHeader.accessOffset, &access, 1);
 }
 
 int CVek21Packet::SetResponseStatus(unsigned char status)
 {
-    return RewriteHeaderField(17, 2, &status, 1);
+    return RewriteHeaderField(kVek21ResponseHeader.minimumLength, 2, &status, 1);
 }
 
 int CVek21Packet::SetResponseName(const char* name)
 {
     unsigned char bytes[4];
-    return NameFromText(name, bytes) ? RewriteHeaderField(17, 3, bytes, 4) : 0;
+    return SetHeaderName(kVek21ResponseHeader, NameFromText(name, bytes) ? bytes : nullptr);
 }
 
 int CVek21Packet::SetResponseCode(std::uint32_t code)
 {
     unsigned char bytes[4];
     WriteNameCode(code, bytes);
-    return RewriteHeaderField(17, 3, bytes, 4);
+    return SetHeaderName(kVek21ResponseHeader, bytes);
 }
 
 int CVek21Packet::SetResponseDataLength(long n)
 {
-    unsigned char digits[3];
-    Vek21WriteDecimal(n, digits, 3);
-    return n < 0 ? 0 : RewriteHeaderField(std::max(17L, n + 17), 8, digits, 3);
+    return SetHeaderDataLength(kVek21ResponseHeader, n);
 }
 
 // ------------------------------------------------- commands and responses
@@ -655,6 +678,8 @@ unsigned char* CVek21TelemetryPacket::GetTelemetryData(int normalise)
     if (!m_pPacket || m_lPacketLength < 3)
         return nullptr;
     unsigned char* data = m_pPacket + 3;
+    // The fix reinterprets bytes the check already covered as received, so
+    // the cached validity stays and the CRC is not recomputed.
     if (normalise && !m_bNormalised) {
         const long available = GetAvailableDataLength();
         if (IsReducedTelemetry()) {

@@ -27,6 +27,7 @@ constexpr long kVek21RadioPayloadLength = 25;
 constexpr long kVek21MaxShortData = 32;
 
 bool IsVek21PacketType(unsigned char letter);
+struct SVek21HeaderLayout;
 
 class CVek21Packet
 {
@@ -93,6 +94,8 @@ protected:
     // Copies count bytes to offset in a frame of at least minimumLength
     // bytes and finalises; 0 when the frame is shorter.
     int RewriteHeaderField(long minimumLength, long offset, const unsigned char* bytes, long count);
+    int SetHeaderName(const SVek21HeaderLayout& layout, const unsigned char* name);
+    int SetHeaderDataLength(const SVek21HeaderLayout& layout, long n);
     void Invalidate() { m_bValidityKnown = 0; }
     // Finalise of a short frame: "[", letter, hex CRC of bytes 1 to length - 7, "]]".
     int FinaliseShort(unsigned char type);

@@ -501,6 +501,21 @@ TEST(Vek21Radio, ValidationCodes)
     EXPECT_EQ(FrameOf(back), FrameOf(good));
 }
 
+TEST(Vek21Wire, FramesShorterThanTheirHeaderPassUnchanged)
+{
+    // Seven bytes of an unknown kind (a 10-byte header) and a long command
+    // cut short: nothing to escape, nothing read past the frame.
+    const std::vector<std::vector<unsigned char>> frames = {{'[', '0', 'R', 0, '3', ']', ']'},
+                                                            Bytes("{CINFOR0}}")};
+    for (const auto& frame : frames) {
+        auto bytes = frame;
+        CVek21Command packet(bytes.data(), static_cast<long>(bytes.size()), 1);
+        EXPECT_EQ(Vek21EscapeForSend(&packet), frame);
+        Vek21Unescape(&packet);
+        EXPECT_EQ(FrameOf(packet), frame);
+    }
+}
+
 TEST(Vek21Packet, BorrowedFramesAndCopies)
 {
     auto bytes = Bytes("[QZZZZ]]");
