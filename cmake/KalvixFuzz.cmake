@@ -1,6 +1,7 @@
 # The storage fuzz targets (platform/storage/fuzz): arbitrary bytes opened as
 # a compound file, as a document through the structured-storage layer, and as
-# a document through the document store.
+# a document through the document store. The frames target (kalvix/comms/fuzz)
+# reads arbitrary bytes as logger frames and radio pieces.
 #
 # KALVIX_FUZZ=ON (with clang; scripts/fuzz.sh configures build-fuzz/ so) builds
 # them as libFuzzer programs <name>_fuzzer, everything instrumented with
@@ -10,21 +11,31 @@
 set(KALVIX_FUZZ_DIR ${PROJECT_SOURCE_DIR}/platform/storage/fuzz)
 set(KALVIX_FUZZ_CORPUS ${KALVIX_FUZZ_DIR}/corpus)
 
+# kalvix_fuzz_target(name source [DIR folder] libraries...): the source and
+# its corpus/ folder sit in DIR (default the storage fuzz folder).
 function(kalvix_fuzz_target name source)
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  set(dir ${KALVIX_FUZZ_DIR})
+  set(corpus ${KALVIX_FUZZ_CORPUS})
+  if(ARG_DIR)
+    set(dir ${ARG_DIR})
+    set(corpus ${ARG_DIR}/corpus)
+  endif()
   if(KALVIX_FUZZ)
-    add_executable(${name}_fuzzer ${KALVIX_FUZZ_DIR}/${source})
+    add_executable(${name}_fuzzer ${dir}/${source})
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     set(program ${name}_fuzzer)
   else()
-    add_executable(${name}_fuzz_replay ${KALVIX_FUZZ_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    add_executable(${name}_fuzz_replay ${dir}/${source} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
     target_compile_options(${name}_fuzz_replay PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS})
-    add_test(NAME ${name}_fuzz_corpus COMMAND ${name}_fuzz_replay ${KALVIX_FUZZ_CORPUS})
+    add_test(NAME ${name}_fuzz_corpus COMMAND ${name}_fuzz_replay ${corpus})
     set(program ${name}_fuzz_replay)
   endif()
   target_include_directories(${program} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${program} PRIVATE ${ARGN})
+  target_link_libraries(${program} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
 endfunction()
 
 kalvix_fuzz_target(storage compound_fuzzer.cc platform_storage)
 kalvix_fuzz_target(structured structured_fuzzer.cc kalvix_storage)
 kalvix_fuzz_target(store store_fuzzer.cc kalvix_storage)
+kalvix_fuzz_target(frames frames_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/comms/fuzz kalvix_comms)

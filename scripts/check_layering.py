@@ -45,6 +45,7 @@ LAYERS = {
     "kalvix/testing": ["kalvix/storage"],
     # The fuzz targets are tools over the storage layers they feed.
     "platform/storage/fuzz": ["platform/storage", "kalvix/storage"],
+    "kalvix/comms/fuzz": ["kalvix/comms"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.

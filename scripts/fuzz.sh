@@ -9,6 +9,9 @@
 #   scripts/fuzz.sh store [seconds]       the same bytes opened as a document
 #                                         through the document store, stored
 #                                         classes and records read
+#   scripts/fuzz.sh frames [seconds]      arbitrary bytes read as logger frames
+#                                         of every kind and as radio pieces
+#                                         handed to the reassembly
 #
 # The targets are CMake targets (cmake/KalvixFuzz.cmake): this script configures
 # build-fuzz/ with clang and KALVIX_FUZZ=ON (everything built with
@@ -26,13 +29,14 @@ target="${1:-}"
 seconds="${2:-60}"
 
 case "$target" in
-  storage|structured|store) ;;
+  storage|structured|store|frames) ;;
   *)
-    echo "usage: $0 storage|structured|store [seconds]" >&2
+    echo "usage: $0 storage|structured|store|frames [seconds]" >&2
     exit 2
     ;;
 esac
 seeds="$here/platform/storage/fuzz/corpus"
+[ "$target" = frames ] && seeds="$here/kalvix/comms/fuzz/corpus"
 suppressions="$here/platform/storage/fuzz/lsan.supp"
 
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing" >&2; exit 1; }
