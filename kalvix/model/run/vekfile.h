@@ -47,6 +47,15 @@ class CRunCheck;
 class CAnalysis;
 class CAnalysisParameters;
 class CMillimeters;
+class CTriggerQuantity;
+class CProfileShape;
+
+// True when the first valid value lies farther from the series' maximum
+// than from its minimum.
+bool IsRisingSeries(const double* values, int count);
+// The speed probes of a wave-solder probe layout (layout 0 with 6 probes or
+// layout 1); other combinations leave the outputs alone.
+void GetWaveSolderProbeLayout(int layout, int probeCount, int& first, int& contacts, int& second);
 
 class CVekfile : public CObject
 {
@@ -316,6 +325,24 @@ public:
     }
     int GetAlertCount(bool withOverlays = false) const;
     void SetWaveSolderProbeLayout(int layout, int probeCount);
+
+    // ----- wave-solder contacts -----
+    // Per counted temperature probe the first- and second-contact start
+    // samples and fast flags; per window slot (from probe 3 on a wave
+    // machine, oven type 3) the contact windows. With no second contact
+    // anywhere the second-contact lists come back empty.
+    bool DetectWaveContacts(std::vector<int>& firstStarts, std::vector<int>& secondStarts,
+                            std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,
+                            std::vector<int>& fastFlags) const;
+    // The detection and the conveyor speed (9e15 when unknown); false
+    // without recipe, oven or wave-solder analysis parameters.
+    bool GetWaveSolderContacts(std::vector<int>& firstStarts, std::vector<int>& secondStarts,
+                               std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,
+                               std::vector<int>& fastFlags, double& speed) const;
+    bool GetWaveContactStarts(std::vector<int>& starts, double& speed, std::vector<int>& fastFlags,
+                              bool useSecondContact) const;
+    bool IsWaveSolderRun() const;
+    bool IsWaveSolderProbe(int index) const;
     bool IsRunFlagSet(int bit) const { return bit >= 0 && bit < 32 && ((m_dwRunFlags >> bit) & 1u) != 0; }
     void SetRunFlag(int bit, bool on);
     bool GetNotesPointAt(int index, double& x, double& y) const;
@@ -601,6 +628,70 @@ public:
     bool SetOvenStartOffset(const CMilliseconds& newStart, bool toOverlays = true, bool toToleranceCurves = false,
                             bool withAnalyses = false);
     void SetStartTimes(const CMilliseconds& time);
+
+    // ----- oven start, trigger and shifting the run in time -----
+    // The trigger quantity of the reset parameters (0, 0 when the trigger
+    // types are all alike); none without reset parameters or out of range.
+    const CTriggerQuantity* GetTriggerQuantity(int definition, int quantity) const;
+    // True without reset parameters; else exactly one trigger type (8 never
+    // counts) over every quantity of every definition.
+    bool HasSingleTriggerType() const;
+    bool IsSamplingModeOneOrTwo() const;
+    // The logger's first trigger (type 2 for direction 0, type 1 otherwise)
+    // as the oven start; the run's reset parameters or else the given ones.
+    bool ApplyTriggerAsOvenStart(int direction, const CResetParameters* parameters);
+    // The earliest time an enabled probe reaches the level (searching from
+    // the first sample forwards or from the last backwards) becomes the start.
+    bool SetOvenStartAtLevel(double level, bool forward, bool toOverlays = true, bool toToleranceCurves = false,
+                             bool withAnalyses = false);
+    // Every probe resampled to the smallest sample interval of the run.
+    void ResampleAllProbes();
+    // Subtracts the shift from the run's timed items: saved zooms, the user
+    // zoom in zoom mode 3, memos of the run and the recipe, slope markers and
+    // (with analyses) the windows of area-under-curve parameters.
+    bool ShiftTimedItems(const CMilliseconds& shift, bool withAnalyses);
+    // ShiftTimedItems by (first start time - start); nothing for an overlay.
+    bool ShiftTimedItemsToStart(const CMilliseconds& start, bool withAnalyses);
+    // Conveyor time for a distance (mm) and distance for a time; 0 without
+    // a line speed.
+    CMilliseconds DistanceToDuration(double distance) const;
+    double DurationToDistance(const CMilliseconds& time) const;
+    // 0 or more moves the oven start; a negative offset is added to every
+    // probe's alignment offset and switches the product's alignment on.
+    void ApplyTimeOffset(const CMilliseconds& offset);
+    // Pads every probe with not-set samples to the run's time range (fillGap
+    // bridges a gap of less than one interval with one sample), then takes
+    // the second probe's start time as the oven start. A limit above 0 stops
+    // the padding where a probe would need more samples; result is then 0.
+    bool PadProbes(bool fillGap, int limit, int* result);
+    // Drops the segments that start at or beyond a probe's last sample.
+    void RemoveTrailingSegments(bool withOverlays);
+
+    // ----- alignment searches -----
+    // The greatest common divisor of the base intervals of the probes of a
+    // measurement type (8: all), the record's interval folded in; true when
+    // positive.
+    bool GetCommonSampleInterval(CMilliseconds& interval, int measurementType,
+                                 const CSampleInterval* extra = nullptr) const;
+    int GetFirstProbeWithSamples() const;
+    int GetProbeWithMostValues() const;
+    // The oven-start offset that lays the other run's probe on this run's
+    // probe (smallest mean absolute difference); 0 when none was found.
+    CMilliseconds CalculateAlignmentOffset(const CVekfile* other, bool direction, int probeIndex,
+                                           int otherProbeIndex);
+    // Aligns probes 1 .. n - 1 to probe 0 by their shape.
+    void AutoAlignProbesByShape();
+    // Moves this run's oven start so that its probe shapes line up with the
+    // other run's.
+    void AlignToRunByProfileShape(CVekfile* other);
+    // Per probe index: the fitted time, the step time and the shape; the
+    // direction used (1 rising).
+    int AnalyseProbeShapes(double& earliest, std::vector<double>& fittedTimes, std::vector<double>& stepTimes,
+                           std::vector<CProfileShape>& shapes) const;
+    static bool FindStep(const double* values, int count, int& index, double stepFraction, double endFraction,
+                         int runLength, int direction);
+    static bool FindStepStart(const double* values, int count, bool rising, double stepThreshold,
+                              double endThreshold, int runLength, int& index);
     CMilliseconds GetFirstStartTime() const;
     int GetStopReason() const { return m_nStopReason; }
     static CString StopReasonText(int code);
@@ -789,6 +880,8 @@ private:
     void SyncOverlays();
     // The alignment mode the run's probe times are read with.
     int GetAlignmentMode() const;
+    // The earliest time a probe other than types 7 and 17 crosses the level.
+    bool GetEarliestCrossingTime(double level, CMilliseconds& time, bool rising, bool aligned) const;
 
     // Shared by the destructor and the assignment: frees what the run owns.
     void ReleaseOwned(bool forAssignment);
