@@ -49,10 +49,17 @@ class CAnalysisParameters;
 class CMillimeters;
 class CTriggerQuantity;
 class CProfileShape;
+struct SProbeKey;
 
 // True when the first valid value lies farther from the series' maximum
 // than from its minimum.
 bool IsRisingSeries(const double* values, int count);
+// Custom axis units: a value onto the units' own scale and back; false
+// (value unchanged) without units or while they are off.
+bool ToCustomUnits(double& value, const CAxisCustomUnits* units);
+bool FromCustomUnits(double& value, const CAxisCustomUnits* units);
+// A diagnostic line to the program's trace.
+void WriteDebugLine(const CString& text);
 // The speed probes of a wave-solder probe layout (layout 0 with 6 probes or
 // layout 1); other combinations leave the outputs alone.
 void GetWaveSolderProbeLayout(int layout, int probeCount, int& first, int& contacts, int& second);
@@ -605,10 +612,24 @@ public:
     void SetRunType(int type) { m_nRunType = type; }
     bool IsFurnaceSurveyRun() const { return m_nRunType == 1; }
     bool IsRealTime() const { return m_bRealTime != 0; }
+    // A nonzero value also marks the run as telemetry; with toOverlays 0
+    // clears every overlay, a nonzero value sets the multi-logger ones.
+    void SetRealTime(int value, bool toOverlays);
+    // On: run type 1 with fresh survey details; off: run type 0. With
+    // toOverlays the multi-logger overlays take the run type.
+    void SetFurnaceSurveyRun(bool on, bool toOverlays);
+    // The run keeps the parameters without owning them (owned ones it held
+    // are deleted); passing the held object changes nothing.
+    void SetResetParameters(CResetParameters* parameters);
+    CResetParameters* GetResetParameters() const { return m_pResetParameters; }
+    // Takes ownership; passing the held object changes nothing.
+    void ReplaceTelemetryParameters(CRax21* parameters);
     void SetHasFilename(int on) { m_bHasFilename = on; }
     void SetKeepFilenameOnLoad(int on) { m_bKeepFilenameOnLoad = on; }
     CProcessFile* GetProcessFile() const { return m_pProcessFile; }
-    void SetProcessFile(CProcessFile* file) { m_pProcessFile = file; }
+    // Deletes the held file when it differs (not for an overlay or a
+    // borrowed file), keeps the given one and passes it to the overlays.
+    void SetProcessFile(CProcessFile* file, bool refresh = false);
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     const CZoom& GetUserZoom() const { return m_zoomUser; }
@@ -666,6 +687,59 @@ public:
     bool PadProbes(bool fillGap, int limit, int* result);
     // Drops the segments that start at or beyond a probe's last sample.
     void RemoveTrailingSegments(bool withOverlays);
+
+    // ----- texts -----
+    // The signed-in user's name in upper case (empty when unknown).
+    static CString GetUserName();
+    // The part of the logger text between its first two hyphens, after the
+    // number prefix text; the whole text without two hyphens.
+    CString GetLoggerSerialText() const;
+    // The probe numbers of a correction (kind 1: the first of every set) as
+    // ranges "1-3", "5" joined by the list separator; only numbers the run
+    // has, and within [lowest, highest] unless either is negative.
+    static CString GetCorrectionProbeListText(const CMeasurementCorrection* correction, int kind, CVekfile* run,
+                                              bool prefix, bool filterSet, int setIndex, int lowest, int highest);
+    // Stretches the probes of a curve's overlay parameters in time by the
+    // ratio of the curve's line speed to this run's.
+    static bool ScaleCurveToLineSpeed(CVekfile* curve, double curveSpeed, double runSpeed);
+
+    // ----- probe operations -----
+    bool IsProbeEnabledState(int probeNumber, int state, bool withOverlays) const;
+    bool HasEnabledProbeOfType(int measurementType, bool searchOverlays, bool excludeSpecial,
+                               bool multiLoggerOnly) const;
+    bool IsOnlyEnabledProbe(const CProbeResult* probe) const;
+    bool MatchesBasicProbeInfo(const std::vector<SProbeKey>& list) const;
+    // For a probe of measurement type 3, the probe before it; -1 / none else.
+    int GetPairedTemperatureIndex(int index) const;
+    CProbeResult* GetPairedTemperatureProbe(int index) const;
+    int GetSmoothingFactor(int index) const;
+    void SetSmoothingFactor(int index, int value);
+    // With a local index the product's probe-map entry takes the label too.
+    void SetProbeLabel(int index, const CString& label, bool global = false, bool runOrder = true);
+    // Exchanges the data of two probes; label, number, enabled flag, start
+    // and alignment stay with the place. Audit entry 11.
+    bool SwapProbes(int a, int b);
+    // Smooths probe i over factors[i] times the smallest interval, from the
+    // unsmoothed backups; audit entry 17 (all equal) or one 9 per probe.
+    void ApplySmoothing(const std::vector<int>* factors, int displayUnit);
+    void GetSmoothedValues(int index, double* values, int count, const CMilliseconds& window) const;
+    void ConvertProbeDataKelvinToCelsius();
+    void EnsureEditedCopies();
+    void DropEditedCopies();
+    // Probes take their backups' data; the backups are deleted.
+    void RestoreFromBackups();
+    // False for a negative index; appends past the end.
+    bool InsertProbeResult(int index, CProbeResult* probe);
+    // Probes from an index on numbered from firstNumber upwards.
+    void RenumberProbes(int firstIndex, int firstNumber);
+    CVekfile* FindRunOfProbeNumber(int probeNumber);
+    int ProbeMapLacksLabels() const;
+    // The product's probe map made to match the run's probes by number.
+    void SyncProbeMap();
+    void CopyProbeLabels(bool toProbes);
+    // Makes the run a wave-solder run (oven type, probe layout, process file).
+    void MakeWaveSolderRun();
+    int TakeWaveUpgradeFlag();
 
     // ----- alignment searches -----
     // The greatest common divisor of the base intervals of the probes of a
