@@ -688,6 +688,82 @@ public:
     // Drops the segments that start at or beyond a probe's last sample.
     void RemoveTrailingSegments(bool withOverlays);
 
+    // ----- attributes and owned records -----
+    CString GetSurveyNotes() const { return m_strSurveyNotes; }
+    void SetSurveyNotes(const CString& s) { m_strSurveyNotes = s; }
+    int GetHasFilename() const { return m_bHasFilename; }
+    int GetKeepFilenameOnLoad() const { return m_bKeepFilenameOnLoad; }
+    int GetLoggerType() const { return m_nLoggerType; }
+    void SetLoggerType(int code) { m_nLoggerType = code; }
+    void SetIsOverlay(int value) { m_bIsOverlay = value; }
+    void SetNoiseRejection(int flag) { m_nNoiseRejection = flag ? 1 : 0; }
+    void SetRunFlagBit1(bool on) { SetRunFlag(1, on); }
+    void SetOverlayMode(int value)
+    {
+        if (m_nOverlayMode != value)
+            m_nOverlayMode = value;
+    }
+    void SetReserved2(int value) { m_nReserved2 = value; }
+    void SetReserved3(int value) { m_nReserved3 = value; }
+    void SetReadingCount(int count, int high)
+    {
+        m_nReadingCount = count;
+        m_nReadingCountHigh = high;
+    }
+    long long GetReadingCount() const
+    {
+        return static_cast<long long>((static_cast<unsigned long long>(static_cast<unsigned>(m_nReadingCountHigh))
+                                       << 32) |
+                                      static_cast<unsigned>(m_nReadingCount));
+    }
+    void SetOwnsResetParameters(int owns) { m_bOwnsResetParameters = owns; }
+    bool IsSourceType0() const { return m_nSourceType == 0; }
+    bool IsSourceType1() const { return m_nSourceType == 1; }
+    bool IsSourceType2() const { return m_nSourceType == 2; }
+    bool IsSourceType3() const { return m_nSourceType == 3; }
+    bool IsSourceType4() const { return m_nSourceType == 4; }
+    bool HasSourceType() const { return m_nSourceType != 0; }
+    CSlopeMarker* GetSlopeMarker(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_aSlopeMarkers.size())
+                   ? m_aSlopeMarkers[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    int GetSlopeMarkerCount() const { return static_cast<int>(m_aSlopeMarkers.size()); }
+    CString GetSourceFileName(int index) const
+    {
+        return index >= 0 && index < m_astrSourceFiles.GetSize() ? m_astrSourceFiles.GetAt(index) : CString();
+    }
+    // Nothing for no list or an empty one; else the file names of the runs.
+    void SetSourceFileNames(const std::vector<const CVekfile*>* runs);
+    // Each deletes the record held when another is given, then keeps it.
+    void SetAuditTrail(CAuditTrail* trail);
+    void SetFurnaceSurveyDetails(CFurnaceSurveyVekfileDetails* details);
+    void SetOwnToleranceCurve(CVekfile* curve);
+    // Puts the pointer at the index without deleting the old one.
+    bool SetProbeResultAt(int index, CProbeResult* probe);
+    void RestoreProductProbeMap();
+    // Memo colours (the run's, then the recipe's) saved and set to black or
+    // white for printing, and given back afterwards.
+    void PrepareMemoColoursForPrinting();
+    void RestoreMemoColours();
+    // Like AddOverlay at a given slot (0 to 9): a run already there is
+    // deleted; -1 without curve or for another slot.
+    int AddOverlayAt(int slot, CVekfile* curve, bool recalculate);
+    // Every probe's alignment offset set to (or moved by) the time, the
+    // overlay parameters' copies too; alignment switched on.
+    void SetProbeAlignmentOffsets(const CMilliseconds& time, bool add);
+    // Removes the probes without data or intervals (alarm and alert probe
+    // indices follow) and open trailing segments; the number removed.
+    int RemoveEmptyProbes();
+    // Adds an offset to the enabled temperature probes, within one zone's
+    // window when the oven has three zones or more.
+    void AddTemperatureOffset(double offset, int zone);
+    // The given units, except that a measurement type the run has keeps the
+    // run's own.
+    void MergeAxisCustomUnits(const std::vector<CAxisCustomUnits*>& units);
+    const CAxisCustomUnits* FindAxisCustomUnits(int measurementType) const;
+
     // ----- texts -----
     // The signed-in user's name in upper case (empty when unknown).
     static CString GetUserName();
@@ -762,6 +838,15 @@ public:
     // direction used (1 rising).
     int AnalyseProbeShapes(double& earliest, std::vector<double>& fittedTimes, std::vector<double>& stepTimes,
                            std::vector<CProfileShape>& shapes) const;
+    // Probe-map X positions from shape groups (general runs) and from the
+    // wave contacts (wave-solder runs).
+    void ComputeProbePositions();
+    void ComputeWaveProbePositions();
+    // Per examined probe the sample where its rise starts; the count.
+    int DetectProbeStartIndices(std::vector<int>& starts, bool ordinaryOnly, bool excludeSpecial) const;
+    // The probes' alignment offsets from their map positions and the line
+    // speed (positions computed first when the product asks for it).
+    void ApplyProbePositions();
     static bool FindStep(const double* values, int count, int& index, double stepFraction, double endFraction,
                          int runLength, int direction);
     static bool FindStepStart(const double* values, int count, bool rising, double stepThreshold,

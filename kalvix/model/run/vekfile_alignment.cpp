@@ -8,6 +8,7 @@
 #include "kalvix/foundation/maths/peak_search.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/curves/profile_shape.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"

@@ -3,6 +3,7 @@
 // logger's trigger as a start, padding and trimming of the probes' times.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/logger/measurements.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"

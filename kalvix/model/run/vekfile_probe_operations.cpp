@@ -4,11 +4,13 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/audit_trail_extra.h"
 
 #include <algorithm>

@@ -5,11 +5,14 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/foundation/millimeters.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/alarm.h"
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
@@ -273,6 +276,106 @@ TEST(RunUtilities, WaveSolderRunAndDebugLines)
     SetDebugOutputSink(nullptr);
     EXPECT_NE(captured.find("first"), std::string::npos);
     EXPECT_NE(captured.find("second"), std::string::npos);
+}
+
+TEST(RunAttributes, MemoColoursForPrintingAndBack)
+{
+    MappedRun mapped(1);
+    CVekfile& run = mapped.run;
+    CMemo pointer;
+    pointer.SetMemoType(1);
+    pointer.SetColour(0x123456);
+    pointer.SetSecondColour(0x654321);
+    CMemo note;
+    note.SetColour(0x00FF00);
+    run.AddMemo(pointer);
+    run.AddMemo(note);
+    CMemo recipeMemo;
+    recipeMemo.SetColour(0x0000FF);
+    run.GetProcessFile()->GetRecipe()->AddMemo(recipeMemo);
+
+    run.PrepareMemoColoursForPrinting();
+    ASSERT_EQ(run.m_adwSavedMemoColours.size(), 3u);
+    ASSERT_EQ(run.m_adwSavedMemoSymbols.size(), 3u);
+    EXPECT_EQ(run.GetMemo(0)->GetColour(), 0u);
+    EXPECT_EQ(run.GetMemo(1)->GetColour(), 0xFFFFFFu);
+    EXPECT_EQ(run.GetMemo(0)->GetSecondColour(), 0u);
+    EXPECT_EQ(run.GetProcessFile()->GetRecipe()->GetMemo(0)->GetColour(), 0xFFFFFFu);
+    run.RestoreMemoColours();
+    EXPECT_EQ(run.GetMemo(0)->GetColour(), 0x123456u);
+    EXPECT_EQ(run.GetMemo(0)->GetSecondColour(), 0x654321u);
+    EXPECT_EQ(run.GetProcessFile()->GetRecipe()->GetMemo(0)->GetColour(), 0x0000FFu);
+}
+
+TEST(RunAttributes, EmptyProbesGoAndAlarmsFollow)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));
+    CProbeResult* empty = MakeProbe(2);
+    empty->GetSampleIntervalSegment(0)->SetInterval(CMilliseconds(0));
+    run.AddProbeResult(empty);
+    run.AddProbeResult(MakeProbe(3));
+    CAlarm alarm;
+    alarm.m_nProbe = 2;
+    run.AddAlarm(alarm);
+    EXPECT_EQ(run.RemoveEmptyProbes(), 1);
+    ASSERT_EQ(run.GetProbeCount(), 2);
+    EXPECT_EQ(run.GetProbeResult(1)->GetProbeNumber(), 3);
+    EXPECT_EQ(run.GetAlarm(0)->m_nProbe, 1);
+}
+
+TEST(RunAttributes, AlignmentOffsetsOverlaySlotsAndOwnedRecords)
+{
+    MappedRun mapped(2);
+    CVekfile& run = mapped.run;
+    run.SetProbeAlignmentOffsets(CMilliseconds(300), false);
+    run.SetProbeAlignmentOffsets(CMilliseconds(200), true);
+    EXPECT_EQ(run.GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), 500);
+    EXPECT_EQ(mapped.product->GetProbeAlignmentMode(), 1);
+
+    CVekfile refused;
+    EXPECT_EQ(run.AddOverlayAt(10, &refused, false), -1);
+    auto* overlay = new CVekfile;
+    ASSERT_EQ(run.AddOverlayAt(2, overlay, false), 2);
+    EXPECT_EQ(run.GetOverlay(2), overlay);
+    EXPECT_EQ(run.IsOverlayVisible(2), 1);
+    EXPECT_EQ(run.AddOverlayAt(2, new CVekfile, false), 2);
+
+    auto* trail = new CAuditTrail;
+    run.SetAuditTrail(trail);
+    run.SetAuditTrail(trail);
+    EXPECT_EQ(run.m_pAuditTrail, trail);
+
+    run.SetReadingCount(5, 1);
+    EXPECT_EQ(run.GetReadingCount(), (1LL << 32) + 5);
+    run.SetRunFlag(32, true);
+    EXPECT_EQ(run.m_dwRunFlags, 0u);
+}
+
+TEST(ProbePositions, OffsetsFromTheMapPositionsAndTheLineSpeed)
+{
+    MappedRun mapped(3);
+    CVekfile& run = mapped.run;
+    for (double x : {100.0, 0.0, 300.0}) {
+        CProbeMapEntry entry;
+        entry.SetX(CMillimeters(x, kLengthMillimeters));
+        mapped.product->AddProbeMapEntry(entry);
+    }
+    mapped.product->SetProbeAlignmentMode(1);
+    run.GetProcessFile()->GetRecipe()->GetLineSpeed().SetFirstSpeed(0.01);   // 10 mm/s
+    run.ApplyProbePositions();
+    EXPECT_EQ(run.GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 10000);
+    EXPECT_EQ(run.GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), 0);
+    EXPECT_EQ(run.GetProbeResult(2)->GetAlignmentOffset().GetMilliseconds(), 30000);
+
+    // Without the product asking for positions nothing is aligned.
+    MappedRun plain(1);
+    CProbeMapEntry entry;
+    entry.SetX(CMillimeters(500.0, kLengthMillimeters));
+    plain.product->AddProbeMapEntry(entry);
+    plain.run.GetProbeResult(0)->SetAlignmentOffset(CMilliseconds(1234));
+    plain.run.ApplyProbePositions();
+    EXPECT_EQ(plain.run.GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 1234);
 }
 
 }  // namespace vekfile_probe_operations_test
