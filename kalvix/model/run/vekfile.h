@@ -58,6 +58,10 @@ bool IsRisingSeries(const double* values, int count);
 // (value unchanged) without units or while they are off.
 bool ToCustomUnits(double& value, const CAxisCustomUnits* units);
 bool FromCustomUnits(double& value, const CAxisCustomUnits* units);
+// A process file whose recipe has a file and whose oven has a zone inside;
+// one whose oven and recipe both have files.
+bool HasRecipeFileAndZones(const CProcessFile* file);
+bool HasRecipeAndOvenFiles(const CProcessFile* file);
 // A diagnostic line to the program's trace.
 void WriteDebugLine(const CString& text);
 // The speed probes of a wave-solder probe layout (layout 0 with 6 probes or
@@ -775,6 +779,33 @@ public:
     // has, and within [lowest, highest] unless either is negative.
     static CString GetCorrectionProbeListText(const CMeasurementCorrection* correction, int kind, CVekfile* run,
                                               bool prefix, bool filterSet, int setIndex, int lowest, int highest);
+    // For a multi-logger member the lists of every member's correction of
+    // the kind, joined; else this run's.
+    CString GetCorrectionsText(int kind, bool prefix);
+    // Logger types 10 and 15 only, and not the codes 71 to 73.
+    int GetLoggerErrorCode() const;
+    // The first saved zoom equal to the given one; -1 when none.
+    int FindSavedZoom(const CZoom* zoom) const;
+    const CZoom& GetThirdZoom() const { return m_zoomThird; }
+    const CZoom& GetFourthZoom() const { return m_zoomFourth; }
+    const CMilliseconds& GetCursorTime() const { return m_tCursor; }
+    int GetCursorValue() const { return m_nCursorValue; }
+    bool HasStartDateTime() const { return static_cast<double>(m_dtStart) >= 1.0; }
+    int GetTelemetryRxCount() const { return static_cast<int>(m_anTelemetryRx.size()); }
+    int GetTelemetryRx(int index) const
+    {
+        return index >= 0 && index < GetTelemetryRxCount() ? m_anTelemetryRx[static_cast<std::size_t>(index)] : 0;
+    }
+    CProbeResult* GetBackupProbeResult(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_aBackupProbeResults.size())
+                   ? m_aBackupProbeResults[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    // The correction's probe sets renumbered from the run's first probe
+    // number (the logger measurement offsets without one); 0 when there is
+    // nothing to match.
+    int MatchCorrectionProbeNumbers(CMeasurementCorrection* correction);
     // Stretches the probes of a curve's overlay parameters in time by the
     // ratio of the curve's line speed to this run's.
     static bool ScaleCurveToLineSpeed(CVekfile* curve, double curveSpeed, double runSpeed);
@@ -813,6 +844,12 @@ public:
     // The product's probe map made to match the run's probes by number.
     void SyncProbeMap();
     void CopyProbeLabels(bool toProbes);
+    // Every alarm probe selection of the recipe drops the probe index; the
+    // indices after it move down one.
+    void RemoveProbeFromAlarmSelections(int index);
+    // Removes the derived probes (their map entries and alarm selections
+    // too for a run that is no overlay); 1 when any was removed.
+    int RemoveDerivedProbes(bool withOverlays);
     // Makes the run a wave-solder run (oven type, probe layout, process file).
     void MakeWaveSolderRun();
     int TakeWaveUpgradeFlag();

@@ -31,16 +31,6 @@ bool IsAlignValue(double v)
     return std::fabs(v) < kAlignUnset;
 }
 
-long long AlignGcd(long long a, long long b)
-{
-    while (b != 0) {
-        const long long r = a % b;
-        a = b;
-        b = r;
-    }
-    return a < 0 ? -a : a;
-}
-
 // The values of a probe as one plain series (the edited copy when present).
 std::vector<double> SeriesOf(const CProbeResult& probe)
 {
@@ -60,6 +50,24 @@ std::vector<double> SmoothedSeriesOf(const CProbeResult& probe, const CMilliseco
     return values;
 }
 
+// The mean absolute difference of the pairs added; none when no pair was.
+struct MeanDifference {
+    double sum = 0.0;
+    long long count = 0;
+    void Add(double a, double b)
+    {
+        sum += std::fabs(a - b);
+        ++count;
+    }
+    bool Mean(double& mean) const
+    {
+        if (count == 0)
+            return false;
+        mean = sum / static_cast<double>(count);
+        return true;
+    }
+};
+
 // Mean absolute difference of the pairs a[i], b[i - shift]: pairs where
 // either value is exactly 0 are passed over, pairs of valid values count.
 // False when no pair counted: such a trial compared nothing and must never
@@ -70,22 +78,14 @@ bool ShiftMismatch(const std::vector<double>& a, const std::vector<double>& b, l
     const long long nb = static_cast<long long>(b.size());
     long long ia = shift > 0 ? shift : 0;
     long long ib = shift < 0 ? -shift : 0;
-    double sum = 0.0;
-    long long count = 0;
+    MeanDifference difference;
     for (; ia < na && ib < nb; ++ia, ++ib) {
         const double va = a[static_cast<std::size_t>(ia)];
         const double vb = b[static_cast<std::size_t>(ib)];
-        if (va == 0.0 || vb == 0.0)
-            continue;
-        if (IsAlignValue(va) && IsAlignValue(vb)) {
-            sum += std::fabs(va - vb);
-            ++count;
-        }
+        if (va != 0.0 && vb != 0.0 && IsAlignValue(va) && IsAlignValue(vb))
+            difference.Add(va, vb);
     }
-    if (count == 0)
-        return false;
-    mean = sum / static_cast<double>(count);
-    return true;
+    return difference.Mean(mean);
 }
 
 // The value of a probe t milliseconds after its first sample.
@@ -228,9 +228,10 @@ bool CVekfile::GetCommonSampleInterval(CMilliseconds& interval, int measurementT
             continue;
         CMilliseconds base;
         if (probe->GetBaseSampleInterval(base) && base.GetMilliseconds() > 0)
-            common = AlignGcd(common, base.GetMilliseconds());
+            common = common == 0 ? base.GetMilliseconds() : CalcGreatestCommonDivisor(CMilliseconds(common), base);
         if (extra && extra->GetInterval().GetMilliseconds() > 0)
-            common = AlignGcd(common, extra->GetInterval().GetMilliseconds());
+            common = common == 0 ? extra->GetInterval().GetMilliseconds()
+                                 : CalcGreatestCommonDivisor(CMilliseconds(common), extra->GetInterval());
     }
     interval = CMilliseconds(common);
     return common > 0;
@@ -340,19 +341,13 @@ CMilliseconds CVekfile::CalculateAlignmentOffset(const CVekfile* other, bool dir
             const long long s = s0 - p * step;
             long long tA = s > 0 ? s : 0;
             long long tB = s < 0 ? -s : 0;
-            double sum = 0.0;
-            long long count = 0;
+            MeanDifference difference;
             for (; tA < nA * dA && tB < nB * dB; tA += step, tB += step) {
                 double va = 0.0, vb = 0.0;
-                if (AlignValueAfterStart(*a, tA, va) && AlignValueAfterStart(*b, tB, vb)) {
-                    sum += std::fabs(va - vb);
-                    ++count;
-                }
+                if (AlignValueAfterStart(*a, tA, va) && AlignValueAfterStart(*b, tB, vb))
+                    difference.Add(va, vb);
             }
-            if (count == 0)
-                return false;
-            mean = sum / static_cast<double>(count);
-            return true;
+            return difference.Mean(mean);
         };
         auto coarse = [&](long long p, double& mean) { return trial(p, mean); };
         if (!TwoPassSearch(window, false, coarse, trial, bestPosition))

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +62,66 @@ void ShiftMemo(CMemo& memo, const CMilliseconds& shift)
 {
     memo.m_positionTime -= shift;
     memo.m_endTime -= shift;
+}
+
+// Bridges a gap of less than one interval (r) before the probe's first
+// recorded sample, n padded samples of interval i lying in front of it.
+void BridgeLeadingGap(CProbeResult& probe, long long n, long long i, long long r)
+{
+    const double one = kPadUnset;
+    if (CMeasurements* raw = probe.GetRawMeasurements(); raw && raw->GetCount() > 0)
+        raw->InsertAt(0, &one, 1);
+    if (CMeasurements* edited = probe.GetEditedMeasurements(); edited && edited->GetCount() > 0)
+        edited->InsertAt(0, &one, 1);
+    const CSampleInterval bridge(CMilliseconds(r), static_cast<unsigned>(n), CMilliseconds(n * i));
+    const CSampleInterval resume(CMilliseconds(i), static_cast<unsigned>(n + 1), CMilliseconds(n * i + r));
+    for (const auto& [index, segment] : {std::pair{1, &bridge}, std::pair{2, &resume}}) {
+        if (index < probe.GetSampleIntervalCount())
+            probe.InsertSegment(index, segment, 0);
+        else
+            probe.AddSampleInterval(segment);
+    }
+    for (int s = 3; s < probe.GetSampleIntervalCount(); ++s) {
+        CSampleInterval* later = probe.GetSampleIntervalSegment(s);
+        later->SetStartTime(later->GetStartTime() + CMilliseconds(r));
+        later->SetFirstSampleIndex(later->GetFirstSampleIndex() + 1);
+    }
+    probe.SetStartTime(probe.GetStartTime() + CMilliseconds(r));
+    probe.InvalidateCache();
+    int firstIndex = 0, length = 0;
+    probe.GetDataRange(0, firstIndex, length);
+}
+
+// Pads a probe with not-set samples to the run's time range; false (and
+// nothing padded at that end) when it would take more than the limit.
+bool PadProbeToRange(CProbeResult& probe, const CMilliseconds& runStart, const CMilliseconds& runEnd, bool fillGap,
+                     int limit)
+{
+    CMilliseconds start, end;
+    if (!probe.GetTimeRange(start, end, 1, 0))
+        return true;
+    auto count = [](long long span, long long interval) { return span > 0 && interval > 0 ? span / interval : 0; };
+    const long long first = probe.GetSegmentInterval(0).GetMilliseconds();
+    const long long gap = start.GetMilliseconds() - runStart.GetMilliseconds();
+    const long long n = count(gap, first);
+    if (limit > 0 && n > limit)
+        return false;
+    if (n > 0) {
+        std::vector<double> unset(static_cast<std::size_t>(n), kPadUnset);
+        probe.PrependValues(unset.data(), probe.HasEditedMeasurements() ? unset.data() : nullptr,
+                            static_cast<int>(n), 1);
+        probe.SetStartTime(probe.GetStartTime() + CMilliseconds(n * first));
+        if (fillGap && gap - n * first > 0)
+            BridgeLeadingGap(probe, n, first, gap - n * first);
+    }
+    const long long last = probe.GetSegmentInterval(probe.GetSampleIntervalCount() - 1).GetMilliseconds();
+    probe.GetTimeRange(start, end, 1, 0);
+    const long long m = count(runEnd.GetMilliseconds() - end.GetMilliseconds(), last);
+    if (limit > 0 && m > limit)
+        return false;
+    for (long long k = 0; k < m; ++k)
+        probe.AppendValue(kPadUnset);
+    return true;
 }
 
 } // namespace
@@ -341,64 +402,11 @@ bool CVekfile::PadProbes(bool fillGap, int limit, int* result)
     bool stopped = false;
     if (!m_aProbeResults.empty() && GetCombinedTimeRange(runStart, runEnd, false)) {
         for (CProbeResult* probe : m_aProbeResults) {
-            CMilliseconds start, end;
-            if (stopped || !probe || !probe->GetTimeRange(start, end, 1, 0))
-                continue;
-            const long long first = probe->GetSegmentInterval(0).GetMilliseconds();
-            const long long gap = start.GetMilliseconds() - runStart.GetMilliseconds();
-            if (gap > 0 && first > 0) {
-                const long long n = gap / first;
-                if (limit > 0 && n > limit) {
-                    if (result)
-                        *result = 0;
-                    stopped = true;
-                    continue;
-                }
-                if (n > 0) {
-                    std::vector<double> unset(static_cast<std::size_t>(n), kPadUnset);
-                    probe->PrependValues(unset.data(), probe->HasEditedMeasurements() ? unset.data() : nullptr,
-                                         static_cast<int>(n), 1);
-                    probe->SetStartTime(probe->GetStartTime() + CMilliseconds(n * first));
-                    const long long r = gap - n * first;
-                    if (fillGap && r > 0) {
-                        const double one = kPadUnset;
-                        if (CMeasurements* raw = probe->GetRawMeasurements(); raw && raw->GetCount() > 0)
-                            raw->InsertAt(0, &one, 1);
-                        if (CMeasurements* edited = probe->GetEditedMeasurements(); edited && edited->GetCount() > 0)
-                            edited->InsertAt(0, &one, 1);
-                        const CSampleInterval bridge(CMilliseconds(r), static_cast<unsigned>(n),
-                                                     CMilliseconds(n * first));
-                        const CSampleInterval resume(CMilliseconds(first), static_cast<unsigned>(n + 1),
-                                                     CMilliseconds(n * first + r));
-                        probe->InsertSegment(1, &bridge, 0);
-                        probe->InsertSegment(2, &resume, 0);
-                        for (int s = 3; s < probe->GetSampleIntervalCount(); ++s) {
-                            CSampleInterval* later = probe->GetSampleIntervalSegment(s);
-                            later->SetStartTime(later->GetStartTime() + CMilliseconds(r));
-                            later->SetFirstSampleIndex(later->GetFirstSampleIndex() + 1);
-                        }
-                        probe->SetStartTime(probe->GetStartTime() + CMilliseconds(r));
-                        probe->InvalidateCache();
-                        int firstIndex = 0, length = 0;
-                        probe->GetDataRange(0, firstIndex, length);
-                    }
-                }
-            }
-            const long long last =
-                probe->GetSegmentInterval(probe->GetSampleIntervalCount() - 1).GetMilliseconds();
-            CMilliseconds newStart, newEnd;
-            probe->GetTimeRange(newStart, newEnd, 1, 0);
-            const long long tail = runEnd.GetMilliseconds() - newEnd.GetMilliseconds();
-            if (tail > 0 && last > 0) {
-                const long long m = tail / last;
-                if (limit > 0 && m > limit) {
-                    if (result)
-                        *result = 0;
-                    stopped = true;
-                    continue;
-                }
-                for (long long k = 0; k < m; ++k)
-                    probe->AppendValue(kPadUnset);
+            if (probe && !PadProbeToRange(*probe, runStart, runEnd, fillGap, limit)) {
+                if (result)
+                    *result = 0;
+                stopped = true;
+                break;
             }
         }
     }

@@ -5,11 +5,14 @@
 
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/audit_trail_extra.h"
 
@@ -425,4 +428,53 @@ int CVekfile::TakeWaveUpgradeFlag()
         return 0;
     SetRunFlag(1, false);
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Removing probes and the selections that name them by index
+
+void CVekfile::RemoveProbeFromAlarmSelections(int index)
+{
+    CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    for (int p = 0; recipe && p < recipe->GetAnalysisParametersCount(); ++p) {
+        CAnalysisParameters* parameters = recipe->GetAnalysisParameters(p);
+        for (int a = 0; parameters && a < parameters->GetAlarmParametersCount(); ++a) {
+            CAlarmParameters* alarm = parameters->GetAlarmParameters(a);
+            CAlarmProbes* selection = alarm ? alarm->GetProbes() : nullptr;
+            if (!selection || selection->IsAllProbes())
+                continue;
+            // The selection keeps pointing at the same probes: the removed
+            // one leaves it and those after it move down one place.
+            std::vector<int> kept;
+            for (int probe : selection->GetProbes())
+                if (probe != index)
+                    kept.push_back(probe > index ? probe - 1 : probe);
+            selection->RemoveAll();
+            for (int probe : kept)
+                selection->AddProbe(probe);
+        }
+    }
+}
+
+int CVekfile::RemoveDerivedProbes(bool withOverlays)
+{
+    int removed = 0;
+    CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    for (int i = static_cast<int>(m_aProbeResults.size()) - 1; i >= 0; --i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (!probe || !probe->IsDerived())
+            continue;
+        if (!m_bIsOverlay) {
+            if (product && i < product->GetProbeMapEntryCount())
+                product->RemoveProbeMapEntry(i);
+            RemoveProbeFromAlarmSelections(i);
+        }
+        RemoveProbeResult(i);
+        removed = 1;
+    }
+    if (withOverlays)
+        for (CVekfile* overlay : m_aOverlays)
+            if (overlay && overlay->RemoveDerivedProbes(false))
+                removed = 1;
+    return removed;
 }

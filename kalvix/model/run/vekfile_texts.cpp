@@ -9,7 +9,9 @@
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
@@ -226,4 +228,77 @@ void CVekfile::SetRealTime(int value, bool toOverlays)
     for (CVekfile* overlay : m_aOverlays)
         if (overlay && (value == 0 || overlay->IsMultiLoggerRun()))
             overlay->SetRealTime(value, false);
+}
+
+// ---------------------------------------------------------------------------
+// Further texts and accessors
+
+CString CVekfile::GetCorrectionsText(int kind, bool prefix)
+{
+    if (!IsMultiLoggerRun()) {
+        const CMeasurementCorrection* correction = GetCorrection(kind);
+        return correction ? GetCorrectionProbeListText(correction, kind, this, prefix, false, 0, -1, -1) : CString();
+    }
+    const CString separator = ResourceText(kListSeparatorText) + CString(" ");
+    CString text;
+    const int runs = GetRunCount(false);
+    for (int r = 0; r < runs; ++r) {
+        CVekfile* member = GetRunByIndex(r, false);
+        const CMeasurementCorrection* correction = member ? member->GetCorrection(kind) : nullptr;
+        if (!member || !member->IsMultiLoggerRun() || !correction)
+            continue;
+        const CString part = GetCorrectionProbeListText(correction, kind, member, prefix, false, 0, -1, -1);
+        if (part.IsEmpty())
+            continue;
+        if (!text.IsEmpty())
+            text += separator;
+        text += part;
+    }
+    return text;
+}
+
+int CVekfile::GetLoggerErrorCode() const
+{
+    if (m_nLoggerType != 10 && m_nLoggerType != 15)
+        return 0;
+    return m_wLastError == 71 || m_wLastError == 72 || m_wLastError == 73 ? 0 : m_wLastError;
+}
+
+int CVekfile::FindSavedZoom(const CZoom* zoom) const
+{
+    if (!zoom)
+        return -1;
+    for (int i = 0; i < static_cast<int>(m_aSavedZooms.size()); ++i)
+        if (m_aSavedZooms[static_cast<std::size_t>(i)] == *zoom)
+            return i;
+    return -1;
+}
+
+int CVekfile::MatchCorrectionProbeNumbers(CMeasurementCorrection* correction)
+{
+    if (!correction)
+        correction = m_pLoggerMeasurementOffsets;
+    const CProbeResult* first = GetProbeResult(0);
+    if (!correction || !first || correction->GetCorrectionProbesCount() == 0)
+        return 0;
+    const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(0);
+    if (set && set->GetProbeCount() > 0 && static_cast<int>(set->GetProbe(0)) == first->GetProbeNumber())
+        return 1;
+    unsigned next = static_cast<unsigned>(first->GetProbeNumber());
+    for (int s = 0; s < correction->GetCorrectionProbesCount(); ++s)
+        if (CMeasurementCorrectionProbes* group = correction->GetCorrectionProbes(s))
+            group->RenumberProbes(next);
+    return 1;
+}
+
+bool HasRecipeFileAndZones(const CProcessFile* file)
+{
+    return file && file->GetRecipe() && !file->GetRecipe()->GetFilePath().IsEmpty() && file->GetOven() &&
+           file->GetOven()->GetZoneCount(0, 1) >= 1;
+}
+
+bool HasRecipeAndOvenFiles(const CProcessFile* file)
+{
+    return file && file->GetOven() && file->GetRecipe() && !file->GetOven()->GetFilePath().IsEmpty() &&
+           !file->GetRecipe()->GetFilePath().IsEmpty();
 }

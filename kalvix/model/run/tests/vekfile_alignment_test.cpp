@@ -2,6 +2,7 @@
 // contacts of a run.
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -260,6 +261,30 @@ TEST(RunTimes, PaddingToTheRunsTimeRange)
         EXPECT_EQ(late->GetSampleCount(), c.expectedSamples);
         EXPECT_EQ(result, c.expectedResult);
     }
+}
+
+TEST(RunTimes, AGapOfLessThanOneIntervalIsBridged)
+{
+    CVekfile run;
+    run.AddProbeResult(TraceProbe(1, 1000, 30, Bell(5000.0)));
+    CProbeResult* late = TraceProbe(2, 1000, 10, Bell(5000.0));
+    late->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(10500));
+    run.AddProbeResult(late);
+    int result = 1;
+    run.PadProbes(true, 0, &result);
+    EXPECT_EQ(result, 1);
+    ASSERT_GE(late->GetSampleIntervalCount(), 3);
+    EXPECT_GE(late->GetValue(10), 8.9e15);
+    EXPECT_LT(late->GetValue(11), 8.9e15);
+    const CSampleInterval* bridge = late->GetSampleIntervalSegment(1);
+    EXPECT_EQ(bridge->GetInterval().GetMilliseconds(), 500);
+    EXPECT_EQ(bridge->GetStartTime().GetMilliseconds(), 10000);
+    EXPECT_EQ(bridge->GetFirstSampleIndex(), 10u);
+    const CSampleInterval* resume = late->GetSampleIntervalSegment(2);
+    EXPECT_EQ(resume->GetInterval().GetMilliseconds(), 1000);
+    EXPECT_EQ(resume->GetStartTime().GetMilliseconds(), 10500);
+    EXPECT_EQ(resume->GetFirstSampleIndex(), 11u);
+    EXPECT_EQ(late->GetStartTime().GetMilliseconds(), 10500);
 }
 
 TEST(RunTimes, NegativeTimeOffsetMovesTheAlignment)

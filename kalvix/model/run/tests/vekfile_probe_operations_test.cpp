@@ -7,6 +7,8 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
@@ -376,6 +378,57 @@ TEST(ProbePositions, OffsetsFromTheMapPositionsAndTheLineSpeed)
     plain.run.GetProbeResult(0)->SetAlignmentOffset(CMilliseconds(1234));
     plain.run.ApplyProbePositions();
     EXPECT_EQ(plain.run.GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 1234);
+}
+
+TEST(RunTexts, AccessorsWithARule)
+{
+    struct Case {
+        int loggerType;
+        unsigned short error;
+        int expected;
+    };
+    const Case cases[] = {{10, 5, 5}, {15, 72, 0}, {15, 70, 70}, {13, 5, 0}};
+    for (const Case& c : cases) {
+        CVekfile run;
+        run.m_nLoggerType = c.loggerType;
+        run.m_wLastError = c.error;
+        EXPECT_EQ(run.GetLoggerErrorCode(), c.expected);
+    }
+
+    CVekfile run;
+    const CZoom first(CMilliseconds(0), CMilliseconds(1000), 0.0, 10.0);
+    const CZoom second(CMilliseconds(500), CMilliseconds(1000), 0.0, 10.0);
+    run.AddSavedZoom(first);
+    run.AddSavedZoom(second);
+    EXPECT_EQ(run.FindSavedZoom(&second), 1);
+    EXPECT_EQ(run.FindSavedZoom(nullptr), -1);
+    EXPECT_FALSE(run.HasStartDateTime());
+
+    // Corrections numbered from 1 follow a run whose probes start at 5.
+    run.AddProbeResult(MakeProbe(5));
+    auto* correction = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(1);
+    set.AddProbe(2);
+    correction->AddCorrectionProbes(&set);
+    run.m_pLoggerMeasurementOffsets = correction;
+    EXPECT_EQ(run.MatchCorrectionProbeNumbers(nullptr), 1);
+    EXPECT_EQ(correction->GetCorrectionProbes(0)->GetProbe(0), 5u);
+    EXPECT_EQ(correction->GetCorrectionProbes(0)->GetProbe(1), 6u);
+    EXPECT_EQ(run.GetCorrectionsText(1, false), CString("5"));
+    EXPECT_EQ(run.GetCorrectionsText(0, false), CString());
+}
+
+TEST(ProbeNumbers, RemovingAProbeKeepsAlarmSelectionsOnTheirProbes)
+{
+    MappedRun mapped(4);
+    auto* parameters = new CAnalysisParameters;
+    auto* alarm = new CAlarmParameters;
+    alarm->SetProbesFromMask(0b1011, 4);   // probes 0, 1 and 3
+    parameters->AddAlarmParameters(alarm);
+    mapped.run.GetProcessFile()->GetRecipe()->AddAnalysisParameters(parameters);
+    mapped.run.RemoveProbeFromAlarmSelections(1);
+    EXPECT_EQ(alarm->GetProbes()->GetProbes(), (std::vector<int>{0, 2}));
 }
 
 }  // namespace vekfile_probe_operations_test
