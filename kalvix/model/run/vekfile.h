@@ -68,6 +68,16 @@ void WriteDebugLine(const CString& text);
 // layout 1); other combinations leave the outputs alone.
 void GetWaveSolderProbeLayout(int layout, int probeCount, int& first, int& contacts, int& second);
 
+// Deletes the record held when another is given, then keeps the given one;
+// passing the held record changes nothing.
+template <class Record>
+void ReplaceOwnedRecord(Record*& held, Record* given)
+{
+    if (given != held)
+        delete held;
+    held = given;
+}
+
 class CVekfile : public CObject
 {
     DECLARE_SERIAL(CVekfile)

@@ -98,23 +98,17 @@ void CVekfile::SetSourceFileNames(const std::vector<const CVekfile*>* runs)
 
 void CVekfile::SetAuditTrail(CAuditTrail* trail)
 {
-    if (trail != m_pAuditTrail)
-        delete m_pAuditTrail;
-    m_pAuditTrail = trail;
+    ReplaceOwnedRecord(m_pAuditTrail, trail);
 }
 
 void CVekfile::SetFurnaceSurveyDetails(CFurnaceSurveyVekfileDetails* details)
 {
-    if (details != m_pFurnaceSurveyDetails)
-        delete m_pFurnaceSurveyDetails;
-    m_pFurnaceSurveyDetails = details;
+    ReplaceOwnedRecord(m_pFurnaceSurveyDetails, details);
 }
 
 void CVekfile::SetOwnToleranceCurve(CVekfile* curve)
 {
-    if (curve != m_pToleranceCurve)
-        delete m_pToleranceCurve;
-    m_pToleranceCurve = curve;
+    ReplaceOwnedRecord(m_pToleranceCurve, curve);
 }
 
 bool CVekfile::SetProbeResultAt(int index, CProbeResult* probe)

@@ -194,10 +194,7 @@ void CVekfile::SetResetParameters(CResetParameters* parameters)
 
 void CVekfile::ReplaceTelemetryParameters(CRax21* parameters)
 {
-    if (parameters == m_pTelemetryParameters)
-        return;
-    delete m_pTelemetryParameters;
-    m_pTelemetryParameters = parameters;
+    ReplaceOwnedRecord(m_pTelemetryParameters, parameters);
 }
 
 void CVekfile::SetFurnaceSurveyRun(bool on, bool toOverlays)
