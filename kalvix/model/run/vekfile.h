@@ -854,6 +854,14 @@ public:
     // The product's probe map made to match the run's probes by number.
     void SyncProbeMap();
     void CopyProbeLabels(bool toProbes);
+    // The probe map made to match the probes, the probes take its labels by
+    // number, then the probe positions are applied.
+    void CopyLabelsFromProbeMap();
+    // False without reset parameters; else whether the file's alarm probes
+    // lie within the logger's channels.
+    bool AreAlarmProbesWithinLogger(const CProcessFile* file) const;
+    // Alarm probes of the file beyond the logger's channels are reset.
+    void CheckAlarmProbesAgainstResetParameters(CProcessFile* file) const;
     // Every alarm probe selection of the recipe drops the probe index; the
     // indices after it move down one.
     void RemoveProbeFromAlarmSelections(int index);

@@ -7,6 +7,8 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
@@ -477,4 +479,35 @@ int CVekfile::RemoveDerivedProbes(bool withOverlays)
             if (overlay && overlay->RemoveDerivedProbes(false))
                 removed = 1;
     return removed;
+}
+
+void CVekfile::CopyLabelsFromProbeMap()
+{
+    CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return;
+    const int saved = m_bShowBaseRun;
+    m_bShowBaseRun = 1;
+    SyncProbeMap();
+    for (CProbeResult* probe : m_aProbeResults) {
+        const CProbeMapEntry* entry =
+            probe && probe->GetProbeNumber() != 0 ? product->FindProbeMapEntry(probe->GetProbeNumber()) : nullptr;
+        if (entry)
+            probe->SetLabel(entry->GetLabel());
+    }
+    ApplyProbePositions();
+    m_bShowBaseRun = saved;
+}
+
+bool CVekfile::AreAlarmProbesWithinLogger(const CProcessFile* file) const
+{
+    if (!m_pResetParameters || !file)
+        return false;
+    return file->AreAlarmProbesWithin(m_pResetParameters->GetProbeProfile()->GetProbeCount()) != 0;
+}
+
+void CVekfile::CheckAlarmProbesAgainstResetParameters(CProcessFile* file) const
+{
+    if (m_pResetParameters && file)
+        file->ResetAlarmProbesBeyond(m_pResetParameters->GetProbeProfile()->GetProbeCount());
 }

@@ -431,4 +431,20 @@ TEST(ProbeNumbers, RemovingAProbeKeepsAlarmSelectionsOnTheirProbes)
     EXPECT_EQ(alarm->GetProbes()->GetProbes(), (std::vector<int>{0, 2}));
 }
 
+TEST(ProbeNumbers, LabelsComeFromTheProbeMapByNumber)
+{
+    MappedRun mapped(2);
+    for (const char* label : {"front", "back"}) {
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(mapped.product->GetProbeMapEntryCount() + 1);
+        entry.SetLabel(CString(label));
+        mapped.product->AddProbeMapEntry(entry);
+    }
+    mapped.run.CopyLabelsFromProbeMap();
+    EXPECT_EQ(mapped.run.GetProbeLabel(0), CString("front"));
+    EXPECT_EQ(mapped.run.GetProbeLabel(1), CString("back"));
+    EXPECT_EQ(mapped.run.m_bShowBaseRun, 1);
+    EXPECT_EQ(mapped.run.ProbeMapLacksLabels(), 0);
+}
+
 }  // namespace vekfile_probe_operations_test
