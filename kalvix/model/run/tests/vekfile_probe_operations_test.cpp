@@ -17,6 +17,7 @@
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 #include "platform/win/user_name.h"
@@ -445,6 +446,27 @@ TEST(ProbeNumbers, LabelsComeFromTheProbeMapByNumber)
     EXPECT_EQ(mapped.run.GetProbeLabel(1), CString("back"));
     EXPECT_EQ(mapped.run.m_bShowBaseRun, 1);
     EXPECT_EQ(mapped.run.ProbeMapLacksLabels(), 0);
+}
+
+TEST(CurveScaling, ACurveAtTwiceTheRunsSpeedIsStretchedTwofold)
+{
+    CVekfile curve;
+    curve.AddProbeResult(MakeProbe(1, 0, 2, 10));
+    curve.m_pOverlayParameters = new CVekfileOverlayParameters;
+    CProbeResult copy(*curve.GetProbeResult(0));
+    copy.SetStartTime(CMilliseconds(1000));
+    copy.SetAlignmentOffset(CMilliseconds(340));
+    curve.m_pOverlayParameters->AddProbeResult(copy);
+
+    ASSERT_TRUE(CVekfile::ScaleCurveToLineSpeed(&curve, 1.0, 1.0));
+    EXPECT_EQ(curve.m_pOverlayParameters->GetProbeResult(0)->GetSampleCount(), 10);
+
+    ASSERT_TRUE(CVekfile::ScaleCurveToLineSpeed(&curve, 2.0, 1.0));
+    const CProbeResult* scaled = curve.m_pOverlayParameters->GetProbeResult(0);
+    EXPECT_EQ(scaled->GetStartTime().GetMilliseconds(), 2000);
+    EXPECT_EQ(scaled->GetAlignmentOffset().GetMilliseconds(), 700);
+    EXPECT_EQ(scaled->GetSegmentInterval(0).GetMilliseconds(), 1000);
+    EXPECT_EQ(scaled->GetSampleCount(), 19);
 }
 
 }  // namespace vekfile_probe_operations_test
