@@ -679,11 +679,16 @@ public:
     // the first sample forwards or from the last backwards) becomes the start.
     bool SetOvenStartAtLevel(double level, bool forward, bool toOverlays = true, bool toToleranceCurves = false,
                              bool withAnalyses = false);
+    // A wave-solder file (oven type 3 or 5) switches its product's probe
+    // alignment on, its parameter saying whether the oven types differ;
+    // another file's wave-solder parameters forget their reference time.
+    void AdoptProcessFileAlignment(CProcessFile* file) const;
     // Every probe resampled to the smallest sample interval of the run.
     void ResampleAllProbes();
     // Subtracts the shift from the run's timed items: saved zooms, the user
     // zoom in zoom mode 3, memos of the run and the recipe, slope markers and
-    // (with analyses) the windows of area-under-curve parameters.
+    // (with analyses) the windows of area-under-curve parameters, and the
+    // reference time of wave-solder parameters when it is set.
     bool ShiftTimedItems(const CMilliseconds& shift, bool withAnalyses);
     // ShiftTimedItems by (first start time - start); nothing for an overlay.
     bool ShiftTimedItemsToStart(const CMilliseconds& start, bool withAnalyses);

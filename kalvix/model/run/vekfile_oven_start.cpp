@@ -10,6 +10,8 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -206,14 +208,16 @@ bool CVekfile::ShiftTimedItems(const CMilliseconds& shift, bool withAnalyses)
     for (int i = 0; i < recipe->GetMemoCount(); ++i)
         if (CMemo* memo = recipe->GetMemo(i))
             ShiftMemo(*memo, shift);
-    if (withAnalyses) {
-        for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
-            auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->GetAnalysisParameters(i));
-            if (!area)
-                continue;
+    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
+        CAnalysisParameters* parameters = recipe->GetAnalysisParameters(i);
+        auto* area = withAnalyses ? dynamic_cast<CAreaUnderCurveAnalysisParameters*>(parameters) : nullptr;
+        if (area) {
             area->SetStartTime(area->GetStartTime() - shift);
             area->SetEndTime(area->GetEndTime() - shift);
         }
+        auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(parameters);
+        if (wave && wave->m_referenceTime.GetMilliseconds() != 0)
+            wave->m_referenceTime = wave->m_referenceTime - shift;
     }
     return true;
 }
@@ -362,6 +366,23 @@ void CVekfile::ResampleAllProbes()
         probe->Resample(step, 1);
         probe->SetStartTime(start);
     }
+}
+
+void CVekfile::AdoptProcessFileAlignment(CProcessFile* file) const
+{
+    const COven* ownOven = m_pProcessFile ? m_pProcessFile->GetOven() : nullptr;
+    if (!ownOven || !m_pProcessFile->GetProduct() || !file || !file->GetOven() || !file->GetProduct())
+        return;
+    const int type = file->GetOven()->GetOvenTypeCode();
+    if (type == 3 || type == 5) {
+        file->GetProduct()->SetProbeAlignmentMode(1);
+        file->GetProduct()->SetProbeAlignmentParameter(type != ownOven->GetOvenTypeCode() ? 1 : 0);
+        return;
+    }
+    CRecipe* recipe = file->GetRecipe();
+    for (int i = 0; recipe && i < recipe->GetAnalysisParametersCount(); ++i)
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->GetAnalysisParameters(i)))
+            wave->m_referenceTime = CMilliseconds(0);
 }
 
 // ---------------------------------------------------------------------------

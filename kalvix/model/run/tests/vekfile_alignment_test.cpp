@@ -4,6 +4,7 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -380,6 +381,23 @@ TEST(WaveContacts, WaveMachineKeepsWindowsFromTheFourthProbe)
     for (int j = 0; j < 3; ++j)
         EXPECT_GT(machine.first[static_cast<std::size_t>(j)], 0);
     EXPECT_EQ(machine.fast[3], 1);
+}
+
+TEST(RunOvenStart, AdoptingTheAlignmentOfAWaveSolderFile)
+{
+    WaveRun run(0);
+    WaveRun wave(3);
+    run.run.AdoptProcessFileAlignment(wave.run.GetProcessFile());
+    const CProduct* product = wave.run.GetProcessFile()->GetProduct();
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 1);
+
+    WaveRun plain(0);
+    auto* parameters = new CWaveSolderAnalysisParameters;
+    parameters->m_referenceTime = CMilliseconds(4000);
+    plain.run.GetProcessFile()->GetRecipe()->AddAnalysisParameters(parameters);
+    run.run.AdoptProcessFileAlignment(plain.run.GetProcessFile());
+    EXPECT_EQ(parameters->m_referenceTime.GetMilliseconds(), 0);
 }
 
 }  // namespace vekfile_alignment_test
