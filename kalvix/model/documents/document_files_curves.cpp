@@ -34,8 +34,9 @@ CString StoredCurveKind(CVekStore* store)
 // The curve no longer points at a process file of the document.
 void DropProcessFile(CToleranceCurve* curve)
 {
-    curve->SetProcessFileOwned(true);
+    curve->SetProcessFileOwned(false);   // let go without deleting
     curve->SetProcessFile(nullptr);
+    curve->SetProcessFileOwned(true);
 }
 
 int ReadCurve(CVekStore* store, CToleranceCurve* curve, const CString& storedKind)

@@ -679,8 +679,9 @@ template <class Curve>
 Curve* WithoutProcessFile(Curve* curve)
 {
     if (curve) {
-        curve->SetProcessFileOwned(true);
+        curve->SetProcessFileOwned(false);   // let go without deleting
         curve->SetProcessFile(nullptr);
+        curve->SetProcessFileOwned(true);
     }
     return curve;
 }

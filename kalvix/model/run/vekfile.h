@@ -47,6 +47,36 @@ class CRunCheck;
 class CAnalysis;
 class CAnalysisParameters;
 class CMillimeters;
+class CTriggerQuantity;
+class CProfileShape;
+struct SProbeKey;
+
+// True when the first valid value lies farther from the series' maximum
+// than from its minimum.
+bool IsRisingSeries(const double* values, int count);
+// Custom axis units: a value onto the units' own scale and back; false
+// (value unchanged) without units or while they are off.
+bool ToCustomUnits(double& value, const CAxisCustomUnits* units);
+bool FromCustomUnits(double& value, const CAxisCustomUnits* units);
+// A process file whose recipe has a file and whose oven has a zone inside;
+// one whose oven and recipe both have files.
+bool HasRecipeFileAndZones(const CProcessFile* file);
+bool HasRecipeAndOvenFiles(const CProcessFile* file);
+// A diagnostic line to the program's trace.
+void WriteDebugLine(const CString& text);
+// The speed probes of a wave-solder probe layout (layout 0 with 6 probes or
+// layout 1); other combinations leave the outputs alone.
+void GetWaveSolderProbeLayout(int layout, int probeCount, int& first, int& contacts, int& second);
+
+// Deletes the record held when another is given, then keeps the given one;
+// passing the held record changes nothing.
+template <class Record>
+void ReplaceOwnedRecord(Record*& held, Record* given)
+{
+    if (given != held)
+        delete held;
+    held = given;
+}
 
 class CVekfile : public CObject
 {
@@ -316,6 +346,24 @@ public:
     }
     int GetAlertCount(bool withOverlays = false) const;
     void SetWaveSolderProbeLayout(int layout, int probeCount);
+
+    // ----- wave-solder contacts -----
+    // Per counted temperature probe the first- and second-contact start
+    // samples and fast flags; per window slot (from probe 3 on a wave
+    // machine, oven type 3) the contact windows. With no second contact
+    // anywhere the second-contact lists come back empty.
+    bool DetectWaveContacts(std::vector<int>& firstStarts, std::vector<int>& secondStarts,
+                            std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,
+                            std::vector<int>& fastFlags) const;
+    // The detection and the conveyor speed (9e15 when unknown); false
+    // without recipe, oven or wave-solder analysis parameters.
+    bool GetWaveSolderContacts(std::vector<int>& firstStarts, std::vector<int>& secondStarts,
+                               std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,
+                               std::vector<int>& fastFlags, double& speed) const;
+    bool GetWaveContactStarts(std::vector<int>& starts, double& speed, std::vector<int>& fastFlags,
+                              bool useSecondContact) const;
+    bool IsWaveSolderRun() const;
+    bool IsWaveSolderProbe(int index) const;
     bool IsRunFlagSet(int bit) const { return bit >= 0 && bit < 32 && ((m_dwRunFlags >> bit) & 1u) != 0; }
     void SetRunFlag(int bit, bool on);
     bool GetNotesPointAt(int index, double& x, double& y) const;
@@ -585,10 +633,24 @@ public:
     void SetRunType(int type) { m_nRunType = type; }
     bool IsFurnaceSurveyRun() const { return m_nRunType == 1; }
     bool IsRealTime() const { return m_bRealTime != 0; }
+    // A nonzero value also marks the run as telemetry; with toOverlays 0
+    // clears every overlay, a nonzero value sets the multi-logger ones.
+    void SetRealTime(int value, bool toOverlays);
+    // On: run type 1 with fresh survey details; off: run type 0. With
+    // toOverlays the multi-logger overlays take the run type.
+    void SetFurnaceSurveyRun(bool on, bool toOverlays);
+    // The run keeps the parameters without owning them (owned ones it held
+    // are deleted); passing the held object changes nothing.
+    void SetResetParameters(CResetParameters* parameters);
+    CResetParameters* GetResetParameters() const { return m_pResetParameters; }
+    // Takes ownership; passing the held object changes nothing.
+    void ReplaceTelemetryParameters(CRax21* parameters);
     void SetHasFilename(int on) { m_bHasFilename = on; }
     void SetKeepFilenameOnLoad(int on) { m_bKeepFilenameOnLoad = on; }
     CProcessFile* GetProcessFile() const { return m_pProcessFile; }
-    void SetProcessFile(CProcessFile* file) { m_pProcessFile = file; }
+    // Deletes the held file when it differs (not for an overlay or a
+    // borrowed file), keeps the given one and passes it to the overlays.
+    void SetProcessFile(CProcessFile* file, bool refresh = false);
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     const CZoom& GetUserZoom() const { return m_zoomUser; }
@@ -611,6 +673,254 @@ public:
     bool SetOvenStartOffset(const CMilliseconds& newStart, bool toOverlays = true, bool toToleranceCurves = false,
                             bool withAnalyses = false);
     void SetStartTimes(const CMilliseconds& time);
+
+    // ----- oven start, trigger and shifting the run in time -----
+    // The trigger quantity of the reset parameters (0, 0 when the trigger
+    // types are all alike); none without reset parameters or out of range.
+    const CTriggerQuantity* GetTriggerQuantity(int definition, int quantity) const;
+    // True without reset parameters; else exactly one trigger type (8 never
+    // counts) over every quantity of every definition.
+    bool HasSingleTriggerType() const;
+    bool IsSamplingModeOneOrTwo() const;
+    // The logger's first trigger (type 2 for direction 0, type 1 otherwise)
+    // as the oven start; the run's reset parameters or else the given ones.
+    bool ApplyTriggerAsOvenStart(int direction, const CResetParameters* parameters);
+    // The earliest time an enabled probe reaches the level (searching from
+    // the first sample forwards or from the last backwards) becomes the start.
+    bool SetOvenStartAtLevel(double level, bool forward, bool toOverlays = true, bool toToleranceCurves = false,
+                             bool withAnalyses = false);
+    // A wave-solder file (oven type 3 or 5) switches its product's probe
+    // alignment on, its parameter saying whether the oven types differ;
+    // another file's wave-solder parameters forget their reference time.
+    void AdoptProcessFileAlignment(CProcessFile* file) const;
+    // Every probe resampled to the smallest sample interval of the run.
+    void ResampleAllProbes();
+    // Subtracts the shift from the run's timed items: saved zooms, the user
+    // zoom in zoom mode 3, memos of the run and the recipe, slope markers and
+    // (with analyses) the windows of area-under-curve parameters, and the
+    // reference time of wave-solder parameters when it is set.
+    bool ShiftTimedItems(const CMilliseconds& shift, bool withAnalyses);
+    // ShiftTimedItems by (first start time - start); nothing for an overlay.
+    bool ShiftTimedItemsToStart(const CMilliseconds& start, bool withAnalyses);
+    // Conveyor time for a distance (mm) and distance for a time; 0 without
+    // a line speed.
+    CMilliseconds DistanceToDuration(double distance) const;
+    double DurationToDistance(const CMilliseconds& time) const;
+    // 0 or more moves the oven start; a negative offset is added to every
+    // probe's alignment offset and switches the product's alignment on.
+    void ApplyTimeOffset(const CMilliseconds& offset);
+    // Pads every probe with not-set samples to the run's time range (fillGap
+    // bridges a gap of less than one interval with one sample), then takes
+    // the second probe's start time as the oven start. A limit above 0 stops
+    // the padding where a probe would need more samples; result is then 0.
+    bool PadProbes(bool fillGap, int limit, int* result);
+    // Drops the segments that start at or beyond a probe's last sample.
+    void RemoveTrailingSegments(bool withOverlays);
+
+    // ----- attributes and owned records -----
+    CString GetSurveyNotes() const { return m_strSurveyNotes; }
+    void SetSurveyNotes(const CString& s) { m_strSurveyNotes = s; }
+    int GetHasFilename() const { return m_bHasFilename; }
+    int GetKeepFilenameOnLoad() const { return m_bKeepFilenameOnLoad; }
+    int GetLoggerType() const { return m_nLoggerType; }
+    void SetLoggerType(int code) { m_nLoggerType = code; }
+    void SetIsOverlay(int value) { m_bIsOverlay = value; }
+    void SetNoiseRejection(int flag) { m_nNoiseRejection = flag ? 1 : 0; }
+    void SetRunFlagBit1(bool on) { SetRunFlag(1, on); }
+    void SetOverlayMode(int value)
+    {
+        if (m_nOverlayMode != value)
+            m_nOverlayMode = value;
+    }
+    void SetReserved2(int value) { m_nReserved2 = value; }
+    void SetReserved3(int value) { m_nReserved3 = value; }
+    void SetReadingCount(int count, int high)
+    {
+        m_nReadingCount = count;
+        m_nReadingCountHigh = high;
+    }
+    long long GetReadingCount() const
+    {
+        return static_cast<long long>((static_cast<unsigned long long>(static_cast<unsigned>(m_nReadingCountHigh))
+                                       << 32) |
+                                      static_cast<unsigned>(m_nReadingCount));
+    }
+    void SetOwnsResetParameters(int owns) { m_bOwnsResetParameters = owns; }
+    bool IsSourceType0() const { return m_nSourceType == 0; }
+    bool IsSourceType1() const { return m_nSourceType == 1; }
+    bool IsSourceType2() const { return m_nSourceType == 2; }
+    bool IsSourceType3() const { return m_nSourceType == 3; }
+    bool IsSourceType4() const { return m_nSourceType == 4; }
+    bool HasSourceType() const { return m_nSourceType != 0; }
+    CSlopeMarker* GetSlopeMarker(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_aSlopeMarkers.size())
+                   ? m_aSlopeMarkers[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    int GetSlopeMarkerCount() const { return static_cast<int>(m_aSlopeMarkers.size()); }
+    CString GetSourceFileName(int index) const
+    {
+        return index >= 0 && index < m_astrSourceFiles.GetSize() ? m_astrSourceFiles.GetAt(index) : CString();
+    }
+    // Nothing for no list or an empty one; else the file names of the runs.
+    void SetSourceFileNames(const std::vector<const CVekfile*>* runs);
+    // Each deletes the record held when another is given, then keeps it.
+    void SetAuditTrail(CAuditTrail* trail);
+    void SetFurnaceSurveyDetails(CFurnaceSurveyVekfileDetails* details);
+    void SetOwnToleranceCurve(CVekfile* curve);
+    // Puts the pointer at the index without deleting the old one.
+    bool SetProbeResultAt(int index, CProbeResult* probe);
+    void RestoreProductProbeMap();
+    // Memo colours (the run's, then the recipe's) saved and set to black or
+    // white for printing, and given back afterwards.
+    void PrepareMemoColoursForPrinting();
+    void RestoreMemoColours();
+    // Like AddOverlay at a given slot (0 to 9): a run already there is
+    // deleted; -1 without curve or for another slot.
+    int AddOverlayAt(int slot, CVekfile* curve, bool recalculate);
+    // Every probe's alignment offset set to (or moved by) the time, the
+    // overlay parameters' copies too; alignment switched on.
+    void SetProbeAlignmentOffsets(const CMilliseconds& time, bool add);
+    // Removes the probes without data or intervals (alarm and alert probe
+    // indices follow) and open trailing segments; the number removed.
+    int RemoveEmptyProbes();
+    // Adds an offset to the enabled temperature probes, within one zone's
+    // window when the oven has three zones or more.
+    void AddTemperatureOffset(double offset, int zone);
+    // The given units, except that a measurement type the run has keeps the
+    // run's own.
+    void MergeAxisCustomUnits(const std::vector<CAxisCustomUnits*>& units);
+    const CAxisCustomUnits* FindAxisCustomUnits(int measurementType) const;
+
+    // ----- texts -----
+    // The signed-in user's name in upper case (empty when unknown).
+    static CString GetUserName();
+    // The part of the logger text between its first two hyphens, after the
+    // number prefix text; the whole text without two hyphens.
+    CString GetLoggerSerialText() const;
+    // The probe numbers of a correction (kind 1: the first of every set) as
+    // ranges "1-3", "5" joined by the list separator; only numbers the run
+    // has, and within [lowest, highest] unless either is negative.
+    static CString GetCorrectionProbeListText(const CMeasurementCorrection* correction, int kind, CVekfile* run,
+                                              bool prefix, bool filterSet, int setIndex, int lowest, int highest);
+    // For a multi-logger member the lists of every member's correction of
+    // the kind, joined; else this run's.
+    CString GetCorrectionsText(int kind, bool prefix);
+    // Logger types 10 and 15 only, and not the codes 71 to 73.
+    int GetLoggerErrorCode() const;
+    // The first saved zoom equal to the given one; -1 when none.
+    int FindSavedZoom(const CZoom* zoom) const;
+    const CZoom& GetThirdZoom() const { return m_zoomThird; }
+    const CZoom& GetFourthZoom() const { return m_zoomFourth; }
+    const CMilliseconds& GetCursorTime() const { return m_tCursor; }
+    int GetCursorValue() const { return m_nCursorValue; }
+    bool HasStartDateTime() const { return static_cast<double>(m_dtStart) >= 1.0; }
+    int GetTelemetryRxCount() const { return static_cast<int>(m_anTelemetryRx.size()); }
+    int GetTelemetryRx(int index) const
+    {
+        return index >= 0 && index < GetTelemetryRxCount() ? m_anTelemetryRx[static_cast<std::size_t>(index)] : 0;
+    }
+    CProbeResult* GetBackupProbeResult(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_aBackupProbeResults.size())
+                   ? m_aBackupProbeResults[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    // The correction's probe sets renumbered from the run's first probe
+    // number (the logger measurement offsets without one); 0 when there is
+    // nothing to match.
+    int MatchCorrectionProbeNumbers(CMeasurementCorrection* correction);
+    // Stretches the probes of a curve's overlay parameters in time by the
+    // ratio of the curve's line speed to this run's.
+    static bool ScaleCurveToLineSpeed(CVekfile* curve, double curveSpeed, double runSpeed);
+
+    // ----- probe operations -----
+    bool IsProbeEnabledState(int probeNumber, int state, bool withOverlays) const;
+    bool HasEnabledProbeOfType(int measurementType, bool searchOverlays, bool excludeSpecial,
+                               bool multiLoggerOnly) const;
+    bool IsOnlyEnabledProbe(const CProbeResult* probe) const;
+    bool MatchesBasicProbeInfo(const std::vector<SProbeKey>& list) const;
+    // For a probe of measurement type 3, the probe before it; -1 / none else.
+    int GetPairedTemperatureIndex(int index) const;
+    CProbeResult* GetPairedTemperatureProbe(int index) const;
+    int GetSmoothingFactor(int index) const;
+    void SetSmoothingFactor(int index, int value);
+    // With a local index the product's probe-map entry takes the label too.
+    void SetProbeLabel(int index, const CString& label, bool global = false, bool runOrder = true);
+    // Exchanges the data of two probes; label, number, enabled flag, start
+    // and alignment stay with the place. Audit entry 11.
+    bool SwapProbes(int a, int b);
+    // Smooths probe i over factors[i] times the smallest interval, from the
+    // unsmoothed backups; audit entry 17 (all equal) or one 9 per probe.
+    void ApplySmoothing(const std::vector<int>* factors, int displayUnit);
+    void GetSmoothedValues(int index, double* values, int count, const CMilliseconds& window) const;
+    void ConvertProbeDataKelvinToCelsius();
+    void EnsureEditedCopies();
+    void DropEditedCopies();
+    // Probes take their backups' data; the backups are deleted.
+    void RestoreFromBackups();
+    // False for a negative index; appends past the end.
+    bool InsertProbeResult(int index, CProbeResult* probe);
+    // Probes from an index on numbered from firstNumber upwards.
+    void RenumberProbes(int firstIndex, int firstNumber);
+    CVekfile* FindRunOfProbeNumber(int probeNumber);
+    int ProbeMapLacksLabels() const;
+    // The product's probe map made to match the run's probes by number.
+    void SyncProbeMap();
+    void CopyProbeLabels(bool toProbes);
+    // The probe map made to match the probes, the probes take its labels by
+    // number, then the probe positions are applied.
+    void CopyLabelsFromProbeMap();
+    // False without reset parameters; else whether the file's alarm probes
+    // lie within the logger's channels.
+    bool AreAlarmProbesWithinLogger(const CProcessFile* file) const;
+    // Alarm probes of the file beyond the logger's channels are reset.
+    void CheckAlarmProbesAgainstResetParameters(CProcessFile* file) const;
+    // Every alarm probe selection of the recipe drops the probe index; the
+    // indices after it move down one.
+    void RemoveProbeFromAlarmSelections(int index);
+    // Removes the derived probes (their map entries and alarm selections
+    // too for a run that is no overlay); 1 when any was removed.
+    int RemoveDerivedProbes(bool withOverlays);
+    // Makes the run a wave-solder run (oven type, probe layout, process file).
+    void MakeWaveSolderRun();
+    int TakeWaveUpgradeFlag();
+
+    // ----- alignment searches -----
+    // The greatest common divisor of the base intervals of the probes of a
+    // measurement type (8: all), the record's interval folded in; true when
+    // positive.
+    bool GetCommonSampleInterval(CMilliseconds& interval, int measurementType,
+                                 const CSampleInterval* extra = nullptr) const;
+    int GetFirstProbeWithSamples() const;
+    int GetProbeWithMostValues() const;
+    // The oven-start offset that lays the other run's probe on this run's
+    // probe (smallest mean absolute difference); 0 when none was found.
+    CMilliseconds CalculateAlignmentOffset(const CVekfile* other, bool direction, int probeIndex,
+                                           int otherProbeIndex);
+    // Aligns probes 1 .. n - 1 to probe 0 by their shape.
+    void AutoAlignProbesByShape();
+    // Moves this run's oven start so that its probe shapes line up with the
+    // other run's.
+    void AlignToRunByProfileShape(CVekfile* other);
+    // Per probe index: the fitted time, the step time and the shape; the
+    // direction used (1 rising).
+    int AnalyseProbeShapes(double& earliest, std::vector<double>& fittedTimes, std::vector<double>& stepTimes,
+                           std::vector<CProfileShape>& shapes) const;
+    // Probe-map X positions from shape groups (general runs) and from the
+    // wave contacts (wave-solder runs).
+    void ComputeProbePositions();
+    void ComputeWaveProbePositions();
+    // Per examined probe the sample where its rise starts; the count.
+    int DetectProbeStartIndices(std::vector<int>& starts, bool ordinaryOnly, bool excludeSpecial) const;
+    // The probes' alignment offsets from their map positions and the line
+    // speed (positions computed first when the product asks for it).
+    void ApplyProbePositions();
+    static bool FindStep(const double* values, int count, int& index, double stepFraction, double endFraction,
+                         int runLength, int direction);
+    static bool FindStepStart(const double* values, int count, bool rising, double stepThreshold,
+                              double endThreshold, int runLength, int& index);
     CMilliseconds GetFirstStartTime() const;
     int GetStopReason() const { return m_nStopReason; }
     static CString StopReasonText(int code);
@@ -800,6 +1110,8 @@ private:
     void SyncOverlays();
     // The alignment mode the run's probe times are read with.
     int GetAlignmentMode() const;
+    // The earliest time a probe other than types 7 and 17 crosses the level.
+    bool GetEarliestCrossingTime(double level, CMilliseconds& time, bool rising, bool aligned) const;
 
     // Shared by the destructor and the assignment: frees what the run owns.
     void ReleaseOwned(bool forAssignment);

@@ -206,78 +206,15 @@ void CVekfile::SetStartTimes(const CMilliseconds& time)
         m_aStartTimes.push_back(time);
     else
         m_aStartTimes.front() = time;
-    for (CProbeResult* probe : m_aProbeResults)
-        if (probe)
-            probe->SetStartTime(time);
+    for (std::size_t i = 0; i < m_aProbeResults.size(); ++i) {
+        if (m_aProbeResults[i])
+            m_aProbeResults[i]->SetStartTime(time);
+        CProbeResult* copy = m_bIsOverlay ? OverlayParameterProbe(static_cast<int>(i)) : nullptr;
+        if (copy)
+            copy->SetStartTime(time);
+    }
 }
 
-namespace {
-// The greatest common divisor of the temperature probes' sample intervals.
-long long CommonTemperatureInterval(const CVekfile& run)
-{
-    long long common = 0;
-    for (const CProbeResult* probe : run.m_aProbeResults) {
-        if (!probe || probe->GetMeasurementType() != 0)
-            continue;
-        CMilliseconds interval;
-        if (!probe->GetCommonInterval(interval) || interval.GetMilliseconds() <= 0)
-            continue;
-        long long a = common, b = interval.GetMilliseconds();
-        while (b != 0) {
-            const long long r = a % b;
-            a = b;
-            b = r;
-        }
-        common = a;
-    }
-    return common;
-}
-
-long long RoundToMultiple(long long value, long long step)
-{
-    if (step <= 0)
-        return value;
-    const long long magnitude = value < 0 ? -value : value;
-    const long long rounded = (magnitude + step / 2) / step * step;
-    return value < 0 ? -rounded : rounded;
-}
-} // namespace
-
-bool CVekfile::SetOvenStartOffset(const CMilliseconds& newStart, bool toOverlays, bool /*toToleranceCurves*/,
-                                  bool /*withAnalyses*/)
-{
-    const CMilliseconds old = GetFirstStartTime();
-    if (!m_bIsOverlay && toOverlays) {
-        for (CVekfile* overlay : m_aOverlays) {
-            if (!overlay)
-                continue;
-            const long long rounded =
-                RoundToMultiple(newStart.GetMilliseconds(), CommonTemperatureInterval(*overlay));
-            const CMilliseconds delta(rounded - old.GetMilliseconds());
-            overlay->SetOvenStartOffset(overlay->GetFirstStartTime() + delta, false, false, false);
-        }
-    }
-    SetStartTimes(newStart);
-    if (m_bIsOverlay)
-        return true;
-    // Time-stamped items keep their place relative to the new start.
-    const CMilliseconds shift = GetFirstStartTime() - old;
-    if (shift.GetMilliseconds() == 0)
-        return true;
-    for (CZoom& zoom : m_aSavedZooms) {
-        zoom.SetStartTime(zoom.GetStartTime() - shift);
-        zoom.SetEndTime(zoom.GetEndTime() - shift);
-    }
-    if (m_nZoomMode == 3) {
-        m_zoomUser.SetStartTime(m_zoomUser.GetStartTime() - shift);
-        m_zoomUser.SetEndTime(m_zoomUser.GetEndTime() - shift);
-    }
-    for (CMemo& memo : m_aMemos) {
-        memo.m_positionTime -= shift;
-        memo.m_endTime -= shift;
-    }
-    return true;
-}
 
 // ---------------------------------------------------------------------------
 // Probe counts and look-ups

@@ -269,8 +269,7 @@ TEST(SimplifiedVariantTransfer, NothingMovesWithoutVariantRunProcessFileOrRecipe
         SmallRun small;
         if (m == kProcessFile)
         {
-            delete small.run.GetProcessFile();
-            small.run.SetProcessFile(nullptr);
+            small.run.SetProcessFile(nullptr);   // the run deletes the file it owns
         }
         if (m == kRecipe)
             small.run.GetProcessFile()->SetRecipe(nullptr, 1);

@@ -1,0 +1,472 @@
+// Probe operations, texts, custom units, owned objects and small utilities
+// of a run.
+#include "kalvix/foundation/debug_trace.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/foundation/millimeters.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/model/tests/vekfile_fixture.h"
+#include "platform/win/user_name.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace vekfile_probe_operations_test {
+
+using vekfile_test::MakeProbe;
+
+CString Text(unsigned id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+struct MappedRun {
+    CVekfile run;
+    CProduct* product = new CProduct;
+    COven* oven = new COven;
+    explicit MappedRun(int probes, int ovenType = 0)
+    {
+        auto* file = new CProcessFile;
+        file->m_pOven = oven;
+        file->m_pProduct = product;
+        file->m_pRecipe = new CRecipe;
+        oven->SetOvenTypeCode(ovenType);
+        run.SetProcessFile(file);
+        for (int n = 1; n <= probes; ++n)
+            run.AddProbeResult(MakeProbe(n, 0, 2, 30));
+    }
+};
+
+TEST(ProbeSwap, MovesTheDataOnlyAndIsAudited)
+{
+    MappedRun mapped(6);
+    CVekfile& run = mapped.run;
+    for (int i = 0; i < 6; ++i) {
+        CProbeResult* probe = run.GetProbeResult(i);
+        probe->SetLabel(CString(std::string("L" + std::to_string(i)).c_str()));
+        probe->SetAlignmentOffset(CMilliseconds(100 * i));
+    }
+    run.GetProbeResult(5)->SetEnabled(0);
+    const double dataOf5 = run.GetProbeResult(5)->GetValue(3);
+
+    ASSERT_TRUE(run.SwapProbes(2, 5));
+    const CProbeResult* at2 = run.GetProbeResult(2);
+    EXPECT_EQ(at2->GetValue(3), dataOf5);
+    EXPECT_EQ(at2->GetLabel(), CString("L2"));
+    EXPECT_EQ(at2->GetProbeNumber(), 3);
+    EXPECT_EQ(at2->IsEnabled(), 1);
+    EXPECT_EQ(at2->GetAlignmentOffset().GetMilliseconds(), 200);
+    EXPECT_EQ(run.GetProbeResult(5)->IsEnabled(), 0);
+    EXPECT_EQ(run.GetProbeResult(5)->GetProbeNumber(), 6);
+
+    ASSERT_NE(run.m_pAuditTrail, nullptr);
+    ASSERT_EQ(run.m_pAuditTrail->GetCount(), 1);
+    const CAuditTrailEntry* entry = run.m_pAuditTrail->GetEntry(0);
+    EXPECT_EQ(entry->GetEventCode(), 11);
+    ASSERT_EQ(entry->GetExtras().size(), 2u);
+    EXPECT_EQ(entry->GetExtras()[0].GetInteger(), 3);
+    EXPECT_EQ(entry->GetExtras()[1].GetInteger(), 6);
+
+    // An index past the last probe is refused and leaves no entry.
+    EXPECT_FALSE(run.SwapProbes(2, 6));
+    EXPECT_TRUE(run.SwapProbes(1, 1));
+    EXPECT_EQ(run.m_pAuditTrail->GetCount(), 1);
+}
+
+TEST(ProbeSmoothing, SmoothsFromTheBackupsAndAuditsEachFactor)
+{
+    CVekfile run;
+    for (int n = 1; n <= 3; ++n) {
+        CProbeResult* probe = MakeProbe(n, 0, 2, 40);
+        for (int i = 0; i < 40; i += 2)
+            probe->GetRawMeasurements()->SetValue(i, 100.0);
+        run.AddProbeResult(probe);
+    }
+    const double before0 = run.GetProbeResult(0)->GetValue(5);
+    const double before1 = run.GetProbeResult(1)->GetValue(5);
+    const std::vector<int> factors{0, 3, 3};
+    run.ApplySmoothing(&factors, 0);
+    EXPECT_EQ(run.GetProbeResult(0)->GetValue(5), before0);
+    EXPECT_NE(run.GetProbeResult(1)->GetValue(5), before1);
+    EXPECT_EQ(run.GetSmoothingFactor(2), 3);
+    ASSERT_NE(run.m_pAuditTrail, nullptr);
+    ASSERT_EQ(run.m_pAuditTrail->GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const CAuditTrailEntry* entry = run.m_pAuditTrail->GetEntry(i);
+        EXPECT_EQ(entry->GetEventCode(), 9);
+        EXPECT_EQ(entry->GetExtras()[0].GetInteger(), i + 1);
+        EXPECT_EQ(entry->GetExtras()[1].GetInteger(), factors[static_cast<std::size_t>(i)]);
+    }
+    // Equal factors of 0 take the smoothing back: one entry 17.
+    const std::vector<int> none{0, 0, 0};
+    run.ApplySmoothing(&none, 0);
+    EXPECT_EQ(run.GetProbeResult(1)->GetValue(5), before1);
+    EXPECT_EQ(run.m_pAuditTrail->GetEntry(3)->GetEventCode(), 17);
+    EXPECT_EQ(run.m_pAuditTrail->GetCount(), 4);
+}
+
+TEST(RunTexts, SmallCases)
+{
+    CVekfile run;
+    run.SetLoggerName(CString("A-123-B"));
+    EXPECT_EQ(run.GetLoggerSerialText(), Text(33065) + CString("123"));
+    run.SetLoggerName(CString("A-123"));
+    EXPECT_EQ(run.GetLoggerSerialText(), CString("A-123"));
+
+    CMeasurementCorrection correction;
+    CMeasurementCorrectionProbes set;
+    for (unsigned n : {1u, 2u, 3u, 5u, 7u, 8u})
+        set.AddProbe(n);
+    correction.AddCorrectionProbes(&set);
+    const CString separator = Text(33064) + CString(" ");
+    EXPECT_EQ(CVekfile::GetCorrectionProbeListText(&correction, 0, nullptr, false, false, 0, -1, -1),
+              CString("1-3") + separator + CString("5") + separator + CString("7-8"));
+    EXPECT_EQ(CVekfile::GetCorrectionProbeListText(&correction, 1, nullptr, false, false, 0, -1, -1), CString("1"));
+    EXPECT_EQ(CVekfile::GetCorrectionProbeListText(nullptr, 0, nullptr, false, false, 0, -1, -1), CString());
+    CMeasurementCorrection full;
+    CMeasurementCorrectionProbes all;
+    for (unsigned n = 1; n <= 8; ++n)
+        all.AddProbe(n);
+    full.AddCorrectionProbes(&all);
+    EXPECT_EQ(CVekfile::GetCorrectionProbeListText(&full, 0, nullptr, false, false, 0, 3, 6), CString("3-6"));
+
+    std::string login = kalvix::win::GetLoginUserName();
+    std::transform(login.begin(), login.end(), login.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_EQ(CVekfile::GetUserName(), CString(login.c_str()));
+}
+
+TEST(RunTexts, CustomUnitsBothWays)
+{
+    CAxisCustomUnits units;
+    units.SensorType = 3;   // humidity: 0 to 100
+    units.Use = 1;
+    units.Min = 32.0;
+    units.Max = 212.0;
+    double value = 50.0;
+    ASSERT_TRUE(ToCustomUnits(value, &units));
+    EXPECT_DOUBLE_EQ(value, 122.0);
+    ASSERT_TRUE(FromCustomUnits(value, &units));
+    EXPECT_DOUBLE_EQ(value, 50.0);
+    units.Use = 0;
+    EXPECT_FALSE(ToCustomUnits(value, &units));
+    EXPECT_FALSE(ToCustomUnits(value, nullptr));
+}
+
+TEST(RunTimes, SnappingToTheSampleGrid)
+{
+    struct Case {
+        bool up, down;
+        long long expected;
+    };
+    const Case cases[] = {{false, false, 1500}, {false, true, 1000}, {true, false, 1500}};
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1, 0, 2, 10, 500));
+    for (const Case& c : cases) {
+        CMilliseconds time(1250);
+        run.SnapTimeToProbeSample(time, c.up, c.down, 0);
+        EXPECT_EQ(time.GetMilliseconds(), c.expected);
+    }
+}
+
+TEST(OwnedObjects, PassingTheHeldObjectChangesNothing)
+{
+    CVekfile run;
+    auto* telemetry = new CRax21;
+    run.ReplaceTelemetryParameters(telemetry);
+    run.ReplaceTelemetryParameters(telemetry);
+    EXPECT_EQ(run.m_pTelemetryParameters, telemetry);
+
+    auto* parameters = new CResetParameters;
+    run.SetResetParameters(parameters);
+    run.m_bOwnsResetParameters = 1;
+    run.SetResetParameters(parameters);
+    EXPECT_EQ(run.GetResetParameters(), parameters);
+    EXPECT_EQ(run.m_bOwnsResetParameters, 1);
+
+    HDIB picture = model_a::MakePicture(4, 4, 7);
+    run.SetNotesImage(picture);
+    run.SetNotesImage(picture);
+    EXPECT_EQ(run.GetNotesImage(), picture);
+    EXPECT_EQ(model_a::PixelsOf(run.GetNotesImage()), model_a::PixelsOf(picture));
+}
+
+TEST(OwnedObjects, RulesOfTheSetters)
+{
+    // An overlay never deletes the process file it points at.
+    auto file = std::make_unique<CProcessFile>();
+    CVekfile base;
+    auto* overlay = new CVekfile;
+    base.AddOverlay(overlay);
+    overlay->m_bIsOverlay = 1;
+    overlay->SetProcessFile(file.get());
+    overlay->SetProcessFile(nullptr);
+    EXPECT_EQ(overlay->GetProcessFile(), nullptr);
+
+    CVekfile survey;
+    survey.SetFurnaceSurveyRun(true, false);
+    EXPECT_EQ(survey.GetRunType(), 1);
+    CFurnaceSurveyVekfileDetails* details = survey.m_pFurnaceSurveyDetails;
+    ASSERT_NE(details, nullptr);
+    survey.SetFurnaceSurveyRun(false, false);
+    EXPECT_EQ(survey.GetRunType(), 0);
+    EXPECT_EQ(survey.m_pFurnaceSurveyDetails, details);
+
+    CVekfile live;
+    live.SetRealTime(1, false);
+    EXPECT_TRUE(live.IsRealTime());
+    EXPECT_EQ(live.m_bTelemetry, 1);
+}
+
+TEST(ProbeNumbers, InsertingRenumberingAndTheProbeMap)
+{
+    MappedRun mapped(3, 3);
+    CVekfile& run = mapped.run;
+    EXPECT_FALSE(run.InsertProbeResult(-1, nullptr));
+    ASSERT_TRUE(run.InsertProbeResult(1, MakeProbe(9)));
+    run.RenumberProbes(1, 2);
+    EXPECT_EQ(run.GetProbeResult(1)->GetProbeNumber(), 2);
+    EXPECT_EQ(run.GetProbeResult(3)->GetProbeNumber(), 4);
+    EXPECT_EQ(run.FindRunOfProbeNumber(0), nullptr);
+    EXPECT_EQ(run.FindRunOfProbeNumber(4), &run);
+
+    // Map numbers 1, 3, 2 for probes 1, 2, 3: entry 1 goes, then the map is
+    // filled up for the probes after it.
+    run.RemoveProbeResult(3);
+    for (int n : {1, 3, 2}) {
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(n);
+        mapped.product->AddProbeMapEntry(entry);
+    }
+    run.SyncProbeMap();
+    ASSERT_EQ(mapped.product->GetProbeMapEntryCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mapped.product->GetProbeMapEntry(i)->GetProbeNumber(), i + 1);
+
+    run.SetProbeLabel(1, CString("middle"));
+    EXPECT_EQ(mapped.product->GetProbeMapEntry(1)->GetLabel(), CString("middle"));
+}
+
+TEST(RunUtilities, WaveSolderRunAndDebugLines)
+{
+    MappedRun mapped(4, 3);
+    mapped.run.MakeWaveSolderRun();
+    EXPECT_EQ(mapped.oven->GetOvenTypeCode(), 5);
+    EXPECT_EQ(mapped.run.GetRunType(), 2);
+
+    static std::string captured;
+    captured.clear();
+    SetDebugOutputSink([](const char* text) { captured += text; });
+    WriteDebugLine(CString("first"));
+    WriteDebugLine(CString("second"));
+    SetDebugOutputSink(nullptr);
+    EXPECT_NE(captured.find("first"), std::string::npos);
+    EXPECT_NE(captured.find("second"), std::string::npos);
+}
+
+TEST(RunAttributes, MemoColoursForPrintingAndBack)
+{
+    MappedRun mapped(1);
+    CVekfile& run = mapped.run;
+    CMemo pointer;
+    pointer.SetMemoType(1);
+    pointer.SetColour(0x123456);
+    pointer.SetSecondColour(0x654321);
+    CMemo note;
+    note.SetColour(0x00FF00);
+    run.AddMemo(pointer);
+    run.AddMemo(note);
+    CMemo recipeMemo;
+    recipeMemo.SetColour(0x0000FF);
+    run.GetProcessFile()->GetRecipe()->AddMemo(recipeMemo);
+
+    run.PrepareMemoColoursForPrinting();
+    ASSERT_EQ(run.m_adwSavedMemoColours.size(), 3u);
+    ASSERT_EQ(run.m_adwSavedMemoSymbols.size(), 3u);
+    EXPECT_EQ(run.GetMemo(0)->GetColour(), 0u);
+    EXPECT_EQ(run.GetMemo(1)->GetColour(), 0xFFFFFFu);
+    EXPECT_EQ(run.GetMemo(0)->GetSecondColour(), 0u);
+    EXPECT_EQ(run.GetProcessFile()->GetRecipe()->GetMemo(0)->GetColour(), 0xFFFFFFu);
+    run.RestoreMemoColours();
+    EXPECT_EQ(run.GetMemo(0)->GetColour(), 0x123456u);
+    EXPECT_EQ(run.GetMemo(0)->GetSecondColour(), 0x654321u);
+    EXPECT_EQ(run.GetProcessFile()->GetRecipe()->GetMemo(0)->GetColour(), 0x0000FFu);
+}
+
+TEST(RunAttributes, EmptyProbesGoAndAlarmsFollow)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));
+    CProbeResult* empty = MakeProbe(2);
+    empty->GetSampleIntervalSegment(0)->SetInterval(CMilliseconds(0));
+    run.AddProbeResult(empty);
+    run.AddProbeResult(MakeProbe(3));
+    CAlarm alarm;
+    alarm.m_nProbe = 2;
+    run.AddAlarm(alarm);
+    EXPECT_EQ(run.RemoveEmptyProbes(), 1);
+    ASSERT_EQ(run.GetProbeCount(), 2);
+    EXPECT_EQ(run.GetProbeResult(1)->GetProbeNumber(), 3);
+    EXPECT_EQ(run.GetAlarm(0)->m_nProbe, 1);
+}
+
+TEST(RunAttributes, AlignmentOffsetsOverlaySlotsAndOwnedRecords)
+{
+    MappedRun mapped(2);
+    CVekfile& run = mapped.run;
+    run.SetProbeAlignmentOffsets(CMilliseconds(300), false);
+    run.SetProbeAlignmentOffsets(CMilliseconds(200), true);
+    EXPECT_EQ(run.GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), 500);
+    EXPECT_EQ(mapped.product->GetProbeAlignmentMode(), 1);
+
+    CVekfile refused;
+    EXPECT_EQ(run.AddOverlayAt(10, &refused, false), -1);
+    auto* overlay = new CVekfile;
+    ASSERT_EQ(run.AddOverlayAt(2, overlay, false), 2);
+    EXPECT_EQ(run.GetOverlay(2), overlay);
+    EXPECT_EQ(run.IsOverlayVisible(2), 1);
+    EXPECT_EQ(run.AddOverlayAt(2, new CVekfile, false), 2);
+
+    auto* trail = new CAuditTrail;
+    run.SetAuditTrail(trail);
+    run.SetAuditTrail(trail);
+    EXPECT_EQ(run.m_pAuditTrail, trail);
+
+    run.SetReadingCount(5, 1);
+    EXPECT_EQ(run.GetReadingCount(), (1LL << 32) + 5);
+    run.SetRunFlag(32, true);
+    EXPECT_EQ(run.m_dwRunFlags, 0u);
+}
+
+TEST(ProbePositions, OffsetsFromTheMapPositionsAndTheLineSpeed)
+{
+    MappedRun mapped(3);
+    CVekfile& run = mapped.run;
+    for (double x : {100.0, 0.0, 300.0}) {
+        CProbeMapEntry entry;
+        entry.SetX(CMillimeters(x, kLengthMillimeters));
+        mapped.product->AddProbeMapEntry(entry);
+    }
+    mapped.product->SetProbeAlignmentMode(1);
+    run.GetProcessFile()->GetRecipe()->GetLineSpeed().SetFirstSpeed(0.01);   // 10 mm/s
+    run.ApplyProbePositions();
+    EXPECT_EQ(run.GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 10000);
+    EXPECT_EQ(run.GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), 0);
+    EXPECT_EQ(run.GetProbeResult(2)->GetAlignmentOffset().GetMilliseconds(), 30000);
+
+    // Without the product asking for positions nothing is aligned.
+    MappedRun plain(1);
+    CProbeMapEntry entry;
+    entry.SetX(CMillimeters(500.0, kLengthMillimeters));
+    plain.product->AddProbeMapEntry(entry);
+    plain.run.GetProbeResult(0)->SetAlignmentOffset(CMilliseconds(1234));
+    plain.run.ApplyProbePositions();
+    EXPECT_EQ(plain.run.GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), 1234);
+}
+
+TEST(RunTexts, AccessorsWithARule)
+{
+    struct Case {
+        int loggerType;
+        unsigned short error;
+        int expected;
+    };
+    const Case cases[] = {{10, 5, 5}, {15, 72, 0}, {15, 70, 70}, {13, 5, 0}};
+    for (const Case& c : cases) {
+        CVekfile run;
+        run.m_nLoggerType = c.loggerType;
+        run.m_wLastError = c.error;
+        EXPECT_EQ(run.GetLoggerErrorCode(), c.expected);
+    }
+
+    CVekfile run;
+    const CZoom first(CMilliseconds(0), CMilliseconds(1000), 0.0, 10.0);
+    const CZoom second(CMilliseconds(500), CMilliseconds(1000), 0.0, 10.0);
+    run.AddSavedZoom(first);
+    run.AddSavedZoom(second);
+    EXPECT_EQ(run.FindSavedZoom(&second), 1);
+    EXPECT_EQ(run.FindSavedZoom(nullptr), -1);
+    EXPECT_FALSE(run.HasStartDateTime());
+
+    // Corrections numbered from 1 follow a run whose probes start at 5.
+    run.AddProbeResult(MakeProbe(5));
+    auto* correction = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(1);
+    set.AddProbe(2);
+    correction->AddCorrectionProbes(&set);
+    run.m_pLoggerMeasurementOffsets = correction;
+    EXPECT_EQ(run.MatchCorrectionProbeNumbers(nullptr), 1);
+    EXPECT_EQ(correction->GetCorrectionProbes(0)->GetProbe(0), 5u);
+    EXPECT_EQ(correction->GetCorrectionProbes(0)->GetProbe(1), 6u);
+    EXPECT_EQ(run.GetCorrectionsText(1, false), CString("5"));
+    EXPECT_EQ(run.GetCorrectionsText(0, false), CString());
+}
+
+TEST(ProbeNumbers, RemovingAProbeKeepsAlarmSelectionsOnTheirProbes)
+{
+    MappedRun mapped(4);
+    auto* parameters = new CAnalysisParameters;
+    auto* alarm = new CAlarmParameters;
+    alarm->SetProbesFromMask(0b1011, 4);   // probes 0, 1 and 3
+    parameters->AddAlarmParameters(alarm);
+    mapped.run.GetProcessFile()->GetRecipe()->AddAnalysisParameters(parameters);
+    mapped.run.RemoveProbeFromAlarmSelections(1);
+    EXPECT_EQ(alarm->GetProbes()->GetProbes(), (std::vector<int>{0, 2}));
+}
+
+TEST(ProbeNumbers, LabelsComeFromTheProbeMapByNumber)
+{
+    MappedRun mapped(2);
+    for (const char* label : {"front", "back"}) {
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(mapped.product->GetProbeMapEntryCount() + 1);
+        entry.SetLabel(CString(label));
+        mapped.product->AddProbeMapEntry(entry);
+    }
+    mapped.run.CopyLabelsFromProbeMap();
+    EXPECT_EQ(mapped.run.GetProbeLabel(0), CString("front"));
+    EXPECT_EQ(mapped.run.GetProbeLabel(1), CString("back"));
+    EXPECT_EQ(mapped.run.m_bShowBaseRun, 1);
+    EXPECT_EQ(mapped.run.ProbeMapLacksLabels(), 0);
+}
+
+TEST(CurveScaling, ACurveAtTwiceTheRunsSpeedIsStretchedTwofold)
+{
+    CVekfile curve;
+    curve.AddProbeResult(MakeProbe(1, 0, 2, 10));
+    curve.m_pOverlayParameters = new CVekfileOverlayParameters;
+    CProbeResult copy(*curve.GetProbeResult(0));
+    copy.SetStartTime(CMilliseconds(1000));
+    copy.SetAlignmentOffset(CMilliseconds(340));
+    curve.m_pOverlayParameters->AddProbeResult(copy);
+
+    ASSERT_TRUE(CVekfile::ScaleCurveToLineSpeed(&curve, 1.0, 1.0));
+    EXPECT_EQ(curve.m_pOverlayParameters->GetProbeResult(0)->GetSampleCount(), 10);
+
+    ASSERT_TRUE(CVekfile::ScaleCurveToLineSpeed(&curve, 2.0, 1.0));
+    const CProbeResult* scaled = curve.m_pOverlayParameters->GetProbeResult(0);
+    EXPECT_EQ(scaled->GetStartTime().GetMilliseconds(), 2000);
+    EXPECT_EQ(scaled->GetAlignmentOffset().GetMilliseconds(), 700);
+    EXPECT_EQ(scaled->GetSegmentInterval(0).GetMilliseconds(), 1000);
+    EXPECT_EQ(scaled->GetSampleCount(), 19);
+}
+
+}  // namespace vekfile_probe_operations_test

@@ -1,0 +1,513 @@
+// Operations on single probes of a run: enabled state, labels, exchanging
+// two probes whose cables were swapped, smoothing, paired channels, unit
+// conversion, numbering and the ties to the product's probe map.
+#include "kalvix/model/run/vekfile.h"
+
+#include "kalvix/logger/measurements.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/audit_trail_extra.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <memory>
+
+namespace {
+
+// The attributes that stay with a probe's place when two probes exchange
+// their data.
+struct ProbePlace {
+    CString label;
+    int number = 0;
+    int enabled = 1;
+    CMilliseconds start;
+    CMilliseconds alignment;
+
+    explicit ProbePlace(const CProbeResult& probe)
+        : label(probe.GetLabel()), number(probe.GetProbeNumber()), enabled(probe.IsEnabled()),
+          start(probe.GetStartTime()), alignment(probe.GetAlignmentOffset())
+    {
+    }
+    void ApplyTo(CProbeResult& probe) const
+    {
+        probe.SetLabel(label);
+        probe.SetProbeNumber(number);
+        probe.SetEnabled(enabled);
+        probe.SetStartTime(start);
+        probe.SetAlignmentOffset(alignment);
+    }
+};
+
+bool SwapProbeData(std::vector<CProbeResult*>& list, int a, int b)
+{
+    const int n = static_cast<int>(list.size());
+    if (a < 0 || b < 0 || a >= n || b >= n || !list[static_cast<std::size_t>(a)] ||
+        !list[static_cast<std::size_t>(b)])
+        return false;
+    if (a == b)
+        return true;
+    CProbeResult*& atA = list[static_cast<std::size_t>(a)];
+    CProbeResult*& atB = list[static_cast<std::size_t>(b)];
+    const ProbePlace placeA(*atA);
+    const ProbePlace placeB(*atB);
+    std::swap(atA, atB);
+    placeA.ApplyTo(*atA);
+    placeB.ApplyTo(*atB);
+    return true;
+}
+
+std::vector<CAuditTrailExtra> IntegerExtras(std::initializer_list<int> values)
+{
+    std::vector<CAuditTrailExtra> extras;
+    for (int value : values) {
+        std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeInteger(value));
+        extras.push_back(*extra);
+    }
+    return extras;
+}
+
+void KelvinToCelsius(CMeasurements* values)
+{
+    if (!values)
+        return;
+    for (int i = 0; i < values->GetCount(); ++i) {
+        const double v = values->GetValue(i);
+        if (v < 8999999999999990.0)
+            values->SetValue(i, v - 273.15);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// State and lookups
+
+bool CVekfile::IsProbeEnabledState(int probeNumber, int state, bool withOverlays) const
+{
+    const CProbeResult* probe = probeNumber != 0 ? FindProbeByNumber(probeNumber) : nullptr;
+    if (!probe || probe->IsEnabled() != state)
+        return false;
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            const CProbeResult* other =
+                overlay && IsOverlayVisible(i) ? overlay->FindProbeByNumber(probeNumber) : nullptr;
+            if (other && other->IsEnabled() != state)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CVekfile::HasEnabledProbeOfType(int measurementType, bool searchOverlays, bool excludeSpecial,
+                                     bool multiLoggerOnly) const
+{
+    if (m_bShowBaseRun) {
+        for (const CProbeResult* probe : m_aProbeResults) {
+            if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != measurementType)
+                continue;
+            if (excludeSpecial && (probe->GetProbeType() == 7 || probe->GetProbeType() == 17))
+                continue;
+            return true;
+        }
+    }
+    if (!searchOverlays)
+        return false;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (overlay && IsOverlayVisible(i) && (!multiLoggerOnly || overlay->IsMultiLoggerRun()) &&
+            overlay->HasEnabledProbeOfType(measurementType, false, excludeSpecial, false))
+            return true;
+    }
+    return false;
+}
+
+bool CVekfile::IsOnlyEnabledProbe(const CProbeResult* probe) const
+{
+    const int count = GetProbeCount(false, true);
+    for (int g = 0; g < count; ++g) {
+        const CProbeResult* other = GetProbeResultGlobal(g, true);
+        if (other && other != probe && other->IsEnabled())
+            return false;
+    }
+    return true;
+}
+
+bool CVekfile::MatchesBasicProbeInfo(const std::vector<SProbeKey>& list) const
+{
+    if (list.size() != m_aProbeResults.size())
+        return false;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!m_aProbeResults[i] || !(m_aProbeResults[i]->GetProbeKey() == list[i]))
+            return false;
+    return true;
+}
+
+int CVekfile::GetPairedTemperatureIndex(int index) const
+{
+    const CProbeResult* probe = index > 0 ? GetProbeResult(index) : nullptr;
+    return probe && probe->GetMeasurementType() == 3 ? index - 1 : -1;
+}
+
+CProbeResult* CVekfile::GetPairedTemperatureProbe(int index) const
+{
+    const int paired = GetPairedTemperatureIndex(index);
+    return paired >= 0 ? GetProbeResult(paired) : nullptr;
+}
+
+int CVekfile::GetSmoothingFactor(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_anSmoothingFactors.size())
+               ? m_anSmoothingFactors[static_cast<std::size_t>(index)]
+               : 0;
+}
+
+void CVekfile::SetSmoothingFactor(int index, int value)
+{
+    if (index >= 0 && index < static_cast<int>(m_anSmoothingFactors.size()))
+        m_anSmoothingFactors[static_cast<std::size_t>(index)] = value;
+}
+
+// ---------------------------------------------------------------------------
+// Changes
+
+void CVekfile::SetProbeLabel(int index, const CString& label, bool global, bool runOrder)
+{
+    CProbeResult* probe = global ? GetProbeResultGlobal(index, runOrder) : GetProbeResult(index);
+    if (!probe)
+        return;
+    probe->SetLabel(label);
+    CProduct* product = !global && m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (CProbeMapEntry* entry = product ? product->GetProbeMapEntry(index) : nullptr)
+        entry->SetLabel(label);
+}
+
+bool CVekfile::SwapProbes(int a, int b)
+{
+    if (!SwapProbeData(m_aProbeResults, a, b))
+        return false;
+    if (a == b)
+        return true;
+    if (!m_aBackupProbeResults.empty())
+        SwapProbeData(m_aBackupProbeResults, a, b);
+    const std::vector<CAuditTrailExtra> extras =
+        IntegerExtras({m_aProbeResults[static_cast<std::size_t>(a)]->GetProbeNumber(),
+                       m_aProbeResults[static_cast<std::size_t>(b)]->GetProbeNumber()});
+    if (EnsureAuditTrail())
+        m_pAuditTrail->AddEntry(11, GetUserName(), &extras);
+    return true;
+}
+
+void CVekfile::ApplySmoothing(const std::vector<int>* factors, int displayUnit)
+{
+    if (!factors)
+        return;
+    RestoreFromBackups();
+    if (m_aBackupProbeResults.empty() || !m_aBackupProbeResults.front()) {
+        // The unsmoothed data is kept beside the probes so that smoothing
+        // can be changed or taken back later.
+        for (const CProbeResult* probe : m_aProbeResults) {
+            m_aBackupProbeResults.push_back(probe ? new CProbeResult(*probe) : nullptr);
+            m_anSmoothingFactors.push_back(0);
+        }
+    }
+    CMilliseconds interval;
+    GetSmallestProbeInterval(interval);
+    m_anSmoothingFactors.resize(factors->size(), 0);
+    const std::size_t count = std::min(factors->size(), m_aProbeResults.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const int factor = (*factors)[i];
+        CProbeResult* probe = m_aProbeResults[i];
+        if (factor > 0 && probe && interval.GetMilliseconds() != kNoInterval) {
+            probe->Smooth(CMilliseconds(factor * interval.GetMilliseconds()));
+            if (m_bRoundValues)
+                probe->RoundValues(displayUnit);
+        }
+        m_anSmoothingFactors[i] = factor;
+    }
+    if (!EnsureAuditTrail() || factors->empty())
+        return;
+    const bool allEqual = std::all_of(factors->begin(), factors->end(), [&](int f) { return f == factors->front(); });
+    if (allEqual) {
+        const std::vector<CAuditTrailExtra> extras = IntegerExtras({factors->front()});
+        m_pAuditTrail->AddEntry(17, GetUserName(), &extras);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::vector<CAuditTrailExtra> extras =
+            IntegerExtras({m_aProbeResults[i] ? m_aProbeResults[i]->GetProbeNumber() : 0, (*factors)[i]});
+        m_pAuditTrail->AddEntry(9, GetUserName(), &extras);
+    }
+}
+
+void CVekfile::GetSmoothedValues(int index, double* values, int count, const CMilliseconds& window) const
+{
+    const CProbeResult* probe = GetProbeResult(index);
+    if (probe && values && count > 0)
+        probe->SmoothInto(values, count, window);
+}
+
+void CVekfile::ConvertProbeDataKelvinToCelsius()
+{
+    for (CProbeResult* probe : m_aProbeResults) {
+        if (!probe)
+            continue;
+        KelvinToCelsius(probe->GetRawMeasurements());
+        KelvinToCelsius(probe->GetEditedMeasurements());
+        probe->InvalidateCache();
+    }
+}
+
+void CVekfile::EnsureEditedCopies()
+{
+    for (auto* list : {&m_aProbeResults, &m_aBackupProbeResults})
+        for (CProbeResult* probe : *list)
+            if (probe && !probe->HasEditedMeasurements())
+                probe->CreateEditedCopy();
+}
+
+void CVekfile::DropEditedCopies()
+{
+    for (auto* list : {&m_aProbeResults, &m_aBackupProbeResults})
+        for (CProbeResult* probe : *list)
+            if (probe)
+                probe->DiscardEditedMeasurements();
+}
+
+void CVekfile::RestoreFromBackups()
+{
+    if (m_aBackupProbeResults.empty())
+        return;
+    for (std::size_t i = 0; i < m_aProbeResults.size() && i < m_aBackupProbeResults.size(); ++i)
+        if (m_aProbeResults[i] && m_aBackupProbeResults[i])
+            m_aProbeResults[i]->CopyData(m_aBackupProbeResults[i]);
+    DeleteBackupProbeResults();
+}
+
+// ---------------------------------------------------------------------------
+// Numbers and the probe map
+
+bool CVekfile::InsertProbeResult(int index, CProbeResult* probe)
+{
+    if (index < 0)
+        return false;
+    if (index < static_cast<int>(m_aProbeResults.size()))
+        m_aProbeResults.insert(m_aProbeResults.begin() + index, probe);
+    else
+        m_aProbeResults.push_back(probe);
+    return true;
+}
+
+void CVekfile::RenumberProbes(int firstIndex, int firstNumber)
+{
+    int number = firstNumber;
+    for (int i = std::max(firstIndex, 0); i < static_cast<int>(m_aProbeResults.size()); ++i)
+        if (CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)])
+            probe->SetProbeNumber(number++);
+}
+
+CVekfile* CVekfile::FindRunOfProbeNumber(int probeNumber)
+{
+    if (probeNumber == 0)
+        return nullptr;
+    if (FindProbeIndex(probeNumber) >= 0)
+        return this;
+    if (!IsMultiLoggerRun())
+        return nullptr;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        CVekfile* overlay = GetOverlay(i);
+        if (overlay && IsOverlayVisible(i) && overlay->IsMultiLoggerRun() && overlay->FindProbeIndex(probeNumber) >= 0)
+            return overlay;
+    }
+    return nullptr;
+}
+
+int CVekfile::ProbeMapLacksLabels() const
+{
+    const CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return 0;
+    const bool probeLabel = std::any_of(m_aProbeResults.begin(), m_aProbeResults.end(),
+                                        [](const CProbeResult* p) { return p && !p->GetLabel().IsEmpty(); });
+    if (!probeLabel)
+        return 0;
+    for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+        if (!product->GetProbeMapEntry(i)->GetLabel().IsEmpty())
+            return 0;
+    return 1;
+}
+
+void CVekfile::SyncProbeMap()
+{
+    CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return;
+    const int probes = static_cast<int>(m_aProbeResults.size());
+    for (int i = 0; i < probes && i < product->GetProbeMapEntryCount(); ++i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (probe && product->GetProbeMapEntry(i)->GetProbeNumber() != probe->GetProbeNumber())
+            product->RemoveProbeMapEntry(i);
+    }
+    for (int i = product->GetProbeMapEntryCount(); i < probes; ++i) {
+        CProbeMapEntry entry;
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        entry.SetProbeNumber(probe ? probe->GetProbeNumber() : 0);
+        product->AddProbeMapEntry(entry);
+    }
+    while (product->GetProbeMapEntryCount() > probes)
+        product->RemoveProbeMapEntry(product->GetProbeMapEntryCount() - 1);
+}
+
+void CVekfile::CopyProbeLabels(bool toProbes)
+{
+    CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return;
+    auto copy = [&](CProbeResult* probe, CProbeMapEntry* entry) {
+        if (toProbes)
+            probe->SetLabel(entry->GetLabel());
+        else
+            entry->SetLabel(probe->GetLabel());
+    };
+    const int shared = std::min(product->GetProbeMapEntryCount(), static_cast<int>(m_aProbeResults.size()));
+    for (int i = 0; i < shared; ++i)
+        if (CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)])
+            copy(probe, product->GetProbeMapEntry(i));
+    if (!IsMultiLoggerRun())
+        return;
+    for (int o = 0; o < static_cast<int>(m_aOverlays.size()); ++o) {
+        CVekfile* overlay = GetOverlay(o);
+        if (!overlay || !overlay->IsMultiLoggerRun())
+            continue;
+        const int offset = overlay->GetProbeIndexOffset(false);
+        for (int i = 0;; ++i) {
+            CProbeResult* probe = overlay->GetProbeResult(i);
+            CProbeMapEntry* entry = product->GetProbeMapEntry(offset + i);
+            if (!probe || !entry)
+                break;
+            copy(probe, entry);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Small run utilities
+
+void CVekfile::MakeWaveSolderRun()
+{
+    if (!m_pProcessFile)
+        return;
+    const int saved = m_bShowBaseRun;
+    m_bShowBaseRun = 1;
+    const int n = CountProbesOfType(0);
+    m_bShowBaseRun = saved;
+    if (COven* oven = m_pProcessFile->GetOven()) {
+        const int type = oven->GetOvenTypeCode();
+        if (type != 3 && type != 5)
+            oven->SetOvenTypeCode(n < 6 ? 5 : 3);
+        else if (type == 3 && n < 6)
+            oven->SetOvenTypeCode(5);
+    }
+    if (n > 0 && m_nWaveProbeLayout == 0 && n != 6)
+        SetWaveSolderProbeLayout(1, n);
+    m_pProcessFile->SetUpWaveSolder();
+    m_nRunType = 2;
+}
+
+int CVekfile::TakeWaveUpgradeFlag()
+{
+    if (m_nRunType != 2 || !IsRunFlagSet(1))
+        return 0;
+    SetRunFlag(1, false);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Removing probes and the selections that name them by index
+
+void CVekfile::RemoveProbeFromAlarmSelections(int index)
+{
+    CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    for (int p = 0; recipe && p < recipe->GetAnalysisParametersCount(); ++p) {
+        CAnalysisParameters* parameters = recipe->GetAnalysisParameters(p);
+        for (int a = 0; parameters && a < parameters->GetAlarmParametersCount(); ++a) {
+            CAlarmParameters* alarm = parameters->GetAlarmParameters(a);
+            CAlarmProbes* selection = alarm ? alarm->GetProbes() : nullptr;
+            if (!selection || selection->IsAllProbes())
+                continue;
+            // The selection keeps pointing at the same probes: the removed
+            // one leaves it and those after it move down one place.
+            std::vector<int> kept;
+            for (int probe : selection->GetProbes())
+                if (probe != index)
+                    kept.push_back(probe > index ? probe - 1 : probe);
+            selection->RemoveAll();
+            for (int probe : kept)
+                selection->AddProbe(probe);
+        }
+    }
+}
+
+int CVekfile::RemoveDerivedProbes(bool withOverlays)
+{
+    int removed = 0;
+    CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    for (int i = static_cast<int>(m_aProbeResults.size()) - 1; i >= 0; --i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (!probe || !probe->IsDerived())
+            continue;
+        if (!m_bIsOverlay) {
+            if (product && i < product->GetProbeMapEntryCount())
+                product->RemoveProbeMapEntry(i);
+            RemoveProbeFromAlarmSelections(i);
+        }
+        RemoveProbeResult(i);
+        removed = 1;
+    }
+    if (withOverlays)
+        for (CVekfile* overlay : m_aOverlays)
+            if (overlay && overlay->RemoveDerivedProbes(false))
+                removed = 1;
+    return removed;
+}
+
+void CVekfile::CopyLabelsFromProbeMap()
+{
+    CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return;
+    const int saved = m_bShowBaseRun;
+    m_bShowBaseRun = 1;
+    SyncProbeMap();
+    for (CProbeResult* probe : m_aProbeResults) {
+        const CProbeMapEntry* entry =
+            probe && probe->GetProbeNumber() != 0 ? product->FindProbeMapEntry(probe->GetProbeNumber()) : nullptr;
+        if (entry)
+            probe->SetLabel(entry->GetLabel());
+    }
+    ApplyProbePositions();
+    m_bShowBaseRun = saved;
+}
+
+bool CVekfile::AreAlarmProbesWithinLogger(const CProcessFile* file) const
+{
+    if (!m_pResetParameters || !file)
+        return false;
+    return file->AreAlarmProbesWithin(m_pResetParameters->GetProbeProfile()->GetProbeCount()) != 0;
+}
+
+void CVekfile::CheckAlarmProbesAgainstResetParameters(CProcessFile* file) const
+{
+    if (m_pResetParameters && file)
+        file->ResetAlarmProbesBeyond(m_pResetParameters->GetProbeProfile()->GetProbeCount());
+}
