@@ -23,6 +23,7 @@ LAYERS = {
     "platform/gpc": ["platform/afx"],
     "platform/storage": ["platform/afx"],
     "platform/ui": ["platform/afx", "platform/win"],
+    "platform/gridkit": ["platform/ui"],
     "kalvix/foundation/maths": ["platform/afx", "platform/gpc"],
     "kalvix/foundation": ["kalvix/foundation/maths", "platform/afx", "platform/win"],
     "kalvix/storage": ["kalvix/foundation", "platform/storage"],
@@ -52,7 +53,7 @@ TARGETS = {
     "kalvix/foundation/maths": "kalvix_maths",
 }
 
-QT_UNITS = {"platform/ui", "kalvix/ui", "kalvix/app"}
+QT_UNITS = {"platform/ui", "platform/gridkit", "grid", "kalvix/ui", "kalvix/app"}
 TEST_HELPERS = "kalvix/testing"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
