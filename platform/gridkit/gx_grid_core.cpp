@@ -1214,12 +1214,6 @@ BOOL CGXGridCore::ProcessKeys(void*, UINT message, UINT key, UINT repeat, UINT f
     case VK_DELETE:
         if (active)
             return control->KeyPressed(WM_KEYDOWN, key, repeat, flags);
-        if (key == VK_DELETE && m_bHasCurrentCell && !m_bReadOnly) {
-            CGXRange block;
-            if (GetSelectedBlock(block))
-                ClearCells(block, FALSE);
-            return TRUE;
-        }
         if (key == VK_BACK && StartEditing()) {
             control->SetCurrentText(CString());
             return TRUE;
@@ -1353,7 +1347,7 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
     for (ROWCOL c = std::max(m_nLeftCol, m_nFrozenCols + 1); c <= right; ++c)
         cols.push_back(c);
 
-    CPen gridPen(PS_SOLID, 1, RGB(192, 192, 192));
+    CPen gridPen(PS_SOLID, 1, GXResolveColor(m_gridLineColour));
     CGXStyle style;
     int usedRight = 0, usedBottom = 0;
     for (ROWCOL r : rows) {

@@ -237,6 +237,8 @@ public:
     BOOL IsReadOnly() const { return m_bReadOnly; }
     void SetGridLines(BOOL show, UINT flags = GX_UPDATENOW);
     BOOL GetGridLines() const { return m_bGridLines; }
+    void SetGridLineColor(COLORREF colour) { m_gridLineColour = colour; }
+    COLORREF GetGridLineColor() const { return m_gridLineColour; }
     virtual void SetScrollBarMode(int mode) { m_nScrollMode = mode; }
     int GetScrollBarMode() const { return m_nScrollMode; }
     void SetSpecialMode(WORD mode) { m_nSpecialMode = mode; }
@@ -307,6 +309,7 @@ protected:
     bool m_bPendingRedraw = false;
     int m_nUpdates = 0;
 
+    COLORREF m_gridLineColour = RGB(192, 192, 192);
     BOOL m_bReadOnly = FALSE, m_bGridLines = TRUE, m_bUndo = TRUE, m_bTooltips = FALSE;
     BOOL m_bMoveRows = TRUE, m_bMoveCols = TRUE, m_bRowHeaderMark = TRUE, m_bColHeaderMark = TRUE;
     int m_nScrollMode = GX_SCROLL_AUTO;
