@@ -298,3 +298,25 @@ void ReportRefusedEntry(CGXGrid* grid, const CString& message)
         grid->TransferCurrentCell(FALSE, GX_UPDATENOW, TRUE);
     }
 }
+
+int BeginEditCheck(CGXControl& control, CGXGrid* grid, CString& text, CGXStyle& style)
+{
+    if (!grid)
+        return 0;
+    if (!grid->GetValidate())
+        return 1;
+    control.GetCurrentText(text);
+    style = grid->LookupStyleRowCol(control.m_nRow, control.m_nCol);
+    return -1;
+}
+
+bool BeginEditStore(CGXControl& control, CGXGrid* grid, CString& text, CGXStyle& style)
+{
+    if (!grid || !grid->GetInternational())
+        return false;
+    control.GetCurrentText(text);
+    control.SetActive(FALSE);
+    control.SetModify(FALSE);
+    style = grid->LookupStyleRowCol(control.m_nRow, control.m_nCol);
+    return true;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDC;
+class CGXControl;
 class CGXStyle;
 class CGXGrid;
 class QWidget;
@@ -51,3 +52,11 @@ CString LoadGridString(UINT id);
 // A refused entry: while the user leaves the cell, the message is shown and
 // the move abandoned; otherwise a beep and the stored value comes back.
 void ReportRefusedEntry(CGXGrid* grid, const CString& message);
+
+// The start of an edit cell's check of the typed text: 0 without a grid, 1
+// when the grid accepts any text; otherwise -1 with the text to check (the
+// edit's while it is active, else the stored value) and the cell's style.
+int BeginEditCheck(CGXControl& control, CGXGrid* grid, CString& text, CGXStyle& style);
+// The start of storing an edit: false without a grid; otherwise the edited
+// text and the cell's style, with the control no longer editing.
+bool BeginEditStore(CGXControl& control, CGXGrid* grid, CString& text, CGXStyle& style);

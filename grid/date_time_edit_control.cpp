@@ -111,14 +111,11 @@ void CGXDateTimeEditControl::OnWinIniChange(ROWCOL row, ROWCOL col)
 BOOL CGXDateTimeEditControl::OnValidate()
 {
     CGXGrid* grid = GridX();
-    if (!grid)
-        return FALSE;
-    if (!grid->GetValidate())
-        return TRUE;
     CString text;
-    GetCurrentText(text);
+    CGXStyle style;
+    if (const int early = BeginEditCheck(*this, grid, text, style); early >= 0)
+        return early;
     CInternational* intl = grid->GetInternational();
-    const CGXStyle style = grid->LookupStyleRowCol(m_nRow, m_nCol);
     if (!style.GetIncludeUserAttribute(GX_UA_DATETIME_MODE))
         return TRUE;
     const bool isDate = TextToInt(style.GetUserAttribute(GX_UA_DATETIME_MODE)) == 1;
@@ -161,13 +158,10 @@ void CGXDateTimeEditControl::DisplayInvalidDateTime(BOOL isDate)
 BOOL CGXDateTimeEditControl::Store()
 {
     CGXGrid* grid = GridX();
-    if (!grid || !grid->GetInternational())
-        return FALSE;
     CString text;
-    GetCurrentText(text);
-    SetActive(FALSE);
-    SetModify(FALSE);
-    CGXStyle style = grid->LookupStyleRowCol(m_nRow, m_nCol);
+    CGXStyle style;
+    if (!BeginEditStore(*this, grid, text, style))
+        return FALSE;
     CInternational* intl = grid->GetInternational();
     std::uint16_t status = 0;
     int a = 0, b = 0, c = 0;

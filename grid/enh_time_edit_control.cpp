@@ -128,14 +128,11 @@ void CGXEnhTimeEditControl::OnWinIniChange(ROWCOL row, ROWCOL col)
 BOOL CGXEnhTimeEditControl::OnValidate()
 {
     CGXGrid* grid = GridX();
-    if (!grid)
-        return FALSE;
-    if (!grid->GetValidate())
-        return TRUE;
     CString text;
-    GetCurrentText(text);
+    CGXStyle style;
+    if (const int early = BeginEditCheck(*this, grid, text, style); early >= 0)
+        return early;
     CInternational* intl = grid->GetInternational();
-    const CGXStyle style = grid->LookupStyleRowCol(m_nRow, m_nCol);
     const int type = GetTimeType(style);
     if (!style.GetIncludeUserAttribute(GX_UA_TIME_FLAGS))
         return TRUE;
@@ -184,13 +181,10 @@ void CGXEnhTimeEditControl::DisplayRangeError(long long low, long long high, int
 BOOL CGXEnhTimeEditControl::Store()
 {
     CGXGrid* grid = GridX();
-    if (!grid || !grid->GetInternational())
-        return FALSE;
     CString text;
-    GetCurrentText(text);
-    SetActive(FALSE);
-    SetModify(FALSE);
-    CGXStyle style = grid->LookupStyleRowCol(m_nRow, m_nCol);
+    CGXStyle style;
+    if (!BeginEditStore(*this, grid, text, style))
+        return FALSE;
     DWORD h = 0, m = 0, s = 0, ms = 0;
     BOOL negative = FALSE;
     if (!GetTime(text, h, m, s, ms, negative, GetTimeType(style)))

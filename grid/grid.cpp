@@ -38,6 +38,18 @@ constexpr WORD kUserAttributes[] = {50250, 50251, 50252, 50253, 50254, 50255, 50
                                     50259, 50260, 50264, 50265, 50277, 50266, 50267, 50268, 50269, 50270, 50271,
                                     50272, 50273, 50274, 50275, 50276, 50278, 50279, 50280, 50281, 50289, 50284,
                                     50285, 50290, 50257, 50286, 50287, 50288, 50291, 50292};
+// The library's cell types: each grid gets its own object of each, owned by
+// the kit.
+struct SCellType
+{
+    WORD id;
+    CGXControl* (*make)(CGXGrid* grid, WORD id);
+};
+const SCellType kCellTypes[] = {
+    {GX_IDS_CTRL_NUMBEREDIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXNumberEditControl(g, id); }},
+    {GX_IDS_CTRL_DATETIMEEDIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXDateTimeEditControl(g, id); }},
+    {GX_IDS_CTRL_ENHTIMEEDIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXEnhTimeEditControl(g, id); }},
+};
 } // namespace
 
 void CGXGrid::SetSystemLocaleSettings(const CLocaleSettings& settings)
@@ -63,9 +75,8 @@ BOOL CGXGrid::Create(DWORD style, const CRect& rect, QWidget* parent, UINT id)
 void CGXGrid::Initialize()
 {
     OnGridInitialUpdate();
-    RegisterControl(GX_IDS_CTRL_NUMBEREDIT, new CGXNumberEditControl(this, GX_IDS_CTRL_NUMBEREDIT));
-    RegisterControl(GX_IDS_CTRL_DATETIMEEDIT, new CGXDateTimeEditControl(this, GX_IDS_CTRL_DATETIMEEDIT));
-    RegisterControl(GX_IDS_CTRL_ENHTIMEEDIT, new CGXEnhTimeEditControl(this, GX_IDS_CTRL_ENHTIMEEDIT));
+    for (const SCellType& type : kCellTypes)
+        RegisterControl(type.id, type.make(this, type.id));
     for (WORD id : kUserAttributes)
         GetStylesMap()->AddUserAttribute(id, LoadGridString(id));
     EnableUndo(FALSE);

@@ -613,50 +613,37 @@ void CGXGrid::ResizeToFitCols(DWORD cols, int height)
     ResizeIntelligently(rect);
 }
 
-DWORD CGXGrid::GetRowsInClientRect(const CRect& rect) const
+namespace {
+// How many rows (columns) after the header fit below the limit: a row that
+// crosses the edge, or ends on it, does not count. Frozen rows come first,
+// so counting from row 1 takes them in their order.
+template <class Size>
+DWORD CountFitting(int limit, DWORD count, Size size)
 {
-    const int limit = std::max(0, rect.Height());
-    int sum = CGXGridCore::GetRowHeight(0);
+    int sum = size(0);
     if (sum >= limit)
         return 0;
     DWORD added = 0;
-    auto add = [&](DWORD r) {
-        sum += CGXGridCore::GetRowHeight(r);
+    for (DWORD i = 1; i <= count; ++i) {
+        sum += size(i);
         if (sum >= limit)
-            return false;
+            return added;
         ++added;
-        return true;
-    };
-    for (DWORD r = 1; r <= m_nFrozenRows && r <= m_nRows; ++r)
-        if (!add(r))
-            return added;
-    for (DWORD r = m_nFrozenRows + 1; r <= m_nRows; ++r)
-        if (!add(r))
-            return added;
-    return m_nRows;
+    }
+    return count;
+}
+} // namespace
+
+DWORD CGXGrid::GetRowsInClientRect(const CRect& rect) const
+{
+    return CountFitting(std::max(0, rect.Height()), m_nRows,
+                        [this](DWORD r) { return CGXGridCore::GetRowHeight(r); });
 }
 
 DWORD CGXGrid::GetColsInClientRect(const CRect& rect) const
 {
-    const int limit = std::max(0, rect.Width());
-    int sum = CGXGridCore::GetColWidth(0);
-    if (sum >= limit)
-        return 0;
-    DWORD added = 0;
-    auto add = [&](DWORD c) {
-        sum += CGXGridCore::GetColWidth(c);
-        if (sum >= limit)
-            return false;
-        ++added;
-        return true;
-    };
-    for (DWORD c = 1; c <= m_nFrozenCols && c <= m_nCols; ++c)
-        if (!add(c))
-            return added;
-    for (DWORD c = m_nFrozenCols + 1; c <= m_nCols; ++c)
-        if (!add(c))
-            return added;
-    return m_nCols;
+    return CountFitting(std::max(0, rect.Width()), m_nCols,
+                        [this](DWORD c) { return CGXGridCore::GetColWidth(c); });
 }
 
 void CGXGrid::GetRowColForRect(const CRect& input, DWORD& rows, DWORD& cols)

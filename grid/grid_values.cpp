@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <type_traits>
 
 // --- getters ------------------------------------------------------------------------------
 
@@ -31,32 +33,53 @@ void CGXGrid::GetCellCStringValues(DWORD row, DWORD col, CString& text, CString&
         second = style.GetUserAttribute(GX_UA_SPLIT_TEXT);
 }
 
-long CGXGrid::GetCellLongValue(DWORD row, DWORD col, int& error, int international)
+namespace {
+// The integer readings: the locale's notation (thousands separators allowed)
+// for number edits or when asked, else the run-time library's.
+template <class T>
+bool ReadCellInteger(CGXGrid* grid, const CGXStyle& style, int international, T& out)
 {
-    error = TRUE;
-    const CGXStyle style = LookupStyleRowCol(row, col);
     // The standard style carries an empty value: an empty text is no number.
     if (!style.GetIncludeValue() || style.GetValue().IsEmpty())
-        return 0;
+        return false;
     const CString& text = style.GetValue();
+    constexpr bool isSigned = std::is_signed_v<T>;
     if (style.GetControl() == GX_IDS_CTRL_NUMBEREDIT || international) {
-        CInternational* intl = GetInternational();
+        CInternational* intl = grid->GetInternational();
         int digits = 0, status = 0;
         if (!intl->IsNumberText(text.view(), &digits, kNumGroup))
-            return 0;
-        const long long value = intl->StringToLong(text.view(), kNumGroup, &status);
-        if (status != 0 || value < INT32_MIN || value > INT32_MAX)
-            return 0;
-        error = FALSE;
-        return static_cast<long>(value);
+            return false;
+        long long value = 0;
+        if constexpr (isSigned)
+            value = intl->StringToLong(text.view(), kNumGroup, &status);
+        else
+            value = static_cast<long long>(intl->StringToUnsignedLong(text.view(), kNumGroup, &status));
+        if (status != 0 || value < static_cast<long long>(std::numeric_limits<T>::min()) ||
+            value > static_cast<long long>(std::numeric_limits<T>::max()))
+            return false;
+        out = static_cast<T>(value);
+        return true;
     }
     char* end = nullptr;
     errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
-        return 0;
-    error = FALSE;
-    return value;
+    long long value = 0;
+    if constexpr (isSigned)
+        value = std::strtol(text, &end, 10);
+    else
+        value = static_cast<long long>(std::strtoul(text, &end, 10));
+    if (*end != '\0' || errno == ERANGE || value < static_cast<long long>(std::numeric_limits<T>::min()) ||
+        value > static_cast<long long>(std::numeric_limits<T>::max()))
+        return false;
+    out = static_cast<T>(value);
+    return true;
+}
+} // namespace
+
+long CGXGrid::GetCellLongValue(DWORD row, DWORD col, int& error, int international)
+{
+    std::int32_t value = 0;
+    error = ReadCellInteger(this, LookupStyleRowCol(row, col), international, value) ? FALSE : TRUE;
+    return error ? 0 : value;
 }
 
 int CGXGrid::GetCellIntValue(DWORD row, DWORD col, int& error, int international)
@@ -87,29 +110,9 @@ WORD CGXGrid::GetCellWordValue(DWORD row, DWORD col, int& error, int internation
 
 DWORD CGXGrid::GetCellDWordValue(DWORD row, DWORD col, int& error, int international)
 {
-    error = TRUE;
-    const CGXStyle style = LookupStyleRowCol(row, col);
-    if (!style.GetIncludeValue() || style.GetValue().IsEmpty())
-        return 0;
-    const CString& text = style.GetValue();
-    if (style.GetControl() == GX_IDS_CTRL_NUMBEREDIT || international) {
-        CInternational* intl = GetInternational();
-        int digits = 0, status = 0;
-        if (!intl->IsNumberText(text.view(), &digits, kNumGroup))
-            return 0;
-        const unsigned long long value = intl->StringToUnsignedLong(text.view(), kNumGroup, &status);
-        if (status != 0 || value > 0xFFFFFFFFull)
-            return 0;
-        error = FALSE;
-        return static_cast<DWORD>(value);
-    }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (*end != '\0' || errno == ERANGE || value > 0xFFFFFFFFul)
-        return 0;
-    error = FALSE;
-    return static_cast<DWORD>(value);
+    DWORD value = 0;
+    error = ReadCellInteger(this, LookupStyleRowCol(row, col), international, value) ? FALSE : TRUE;
+    return error ? 0 : value;
 }
 
 UINT CGXGrid::GetCellUIntValue(DWORD row, DWORD col, int& error, int international)

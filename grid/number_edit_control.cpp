@@ -14,6 +14,14 @@ int NumberTypeOf(const CGXStyle& style)
 {
     return TextToInt(style.GetUserAttribute(GX_UA_NUMBER_TYPE));
 }
+
+// A style a number can be rendered into: the number edit's id, its flags and
+// its type.
+bool IsRenderableNumberStyle(const CGXGrid* grid, const CGXStyle& style)
+{
+    return grid && style.GetControl() == GX_IDS_CTRL_NUMBEREDIT && style.GetIncludeUserAttribute(GX_UA_NUMBER_FLAGS) &&
+           style.GetIncludeUserAttribute(GX_UA_NUMBER_TYPE);
+}
 } // namespace
 
 CGXNumberEditControl::CGXNumberEditControl(CGXGrid* grid, WORD id) : CGXEditControl(grid, id)
@@ -52,8 +60,7 @@ void CGXNumberEditControl::Init(ROWCOL row, ROWCOL col)
 void CGXNumberEditControl::FormatNumber(ROWCOL row, ROWCOL col, CGXStyle& style, long value, UINT flags)
 {
     CGXGrid* grid = GridX();
-    if (!grid || style.GetControl() != GX_IDS_CTRL_NUMBEREDIT || !style.GetIncludeUserAttribute(GX_UA_NUMBER_FLAGS) ||
-        !style.GetIncludeUserAttribute(GX_UA_NUMBER_TYPE))
+    if (!IsRenderableNumberStyle(grid, style))
         return;
     const int type = NumberTypeOf(style);
     if (type == GX_NUMBER_FLOAT || type == GX_NUMBER_DOUBLE)
@@ -71,8 +78,7 @@ void CGXNumberEditControl::FormatNumber(ROWCOL row, ROWCOL col, CGXStyle& style,
                                         UINT flags)
 {
     CGXGrid* grid = GridX();
-    if (!grid || style.GetControl() != GX_IDS_CTRL_NUMBEREDIT || !style.GetIncludeUserAttribute(GX_UA_NUMBER_FLAGS) ||
-        !style.GetIncludeUserAttribute(GX_UA_NUMBER_TYPE))
+    if (!IsRenderableNumberStyle(grid, style))
         return;
     const int type = NumberTypeOf(style);
     if (type == GX_NUMBER_SHORT || type == GX_NUMBER_LONG)
@@ -149,16 +155,11 @@ BOOL CGXNumberEditControl::ValuesEqual(CGXGrid* grid, const CString& a, const CS
 BOOL CGXNumberEditControl::OnValidate()
 {
     CGXGrid* grid = GridX();
-    if (!grid)
-        return FALSE;
-    if (!grid->GetValidate())
-        return TRUE;
     CString text;
-    GetCurrentText(text);
+    CGXStyle style;
+    if (const int early = BeginEditCheck(*this, grid, text, style); early >= 0)
+        return early;
     CInternational* intl = grid->GetInternational();
-    if (!intl)
-        return FALSE;
-    const CGXStyle style = grid->LookupStyleRowCol(m_nRow, m_nCol);
     if (!style.GetIncludeUserAttribute(GX_UA_NUMBER_FLAGS) || !style.GetIncludeUserAttribute(GX_UA_NUMBER_TYPE))
         return TRUE;
     int digits = 0;
@@ -246,13 +247,10 @@ void CGXNumberEditControl::DisplayOutOfRangeError(const CString& minimum, const 
 BOOL CGXNumberEditControl::Store()
 {
     CGXGrid* grid = GridX();
-    if (!grid || !grid->GetInternational())
-        return FALSE;
     CString text;
-    GetCurrentText(text);
-    SetActive(FALSE);
-    SetModify(FALSE);
-    CGXStyle style = grid->LookupStyleRowCol(m_nRow, m_nCol);
+    CGXStyle style;
+    if (!BeginEditStore(*this, grid, text, style))
+        return FALSE;
     const int type = NumberTypeOf(style);
     CInternational* intl = grid->GetInternational();
     int status = 0;

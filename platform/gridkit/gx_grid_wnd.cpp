@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 
 #include <map>
@@ -159,12 +160,26 @@ BOOL CGXGridWnd::SetColCount(ROWCOL count, UINT flags)
 void CGXGridWnd::UpdateScrollBars()
 {
     m_bSyncingScroll = true;
+    // Whether the bars are needed is judged on the whole area inside the
+    // frame, so that a bar shown before does not keep itself.
+    int contentWidth = 0, contentHeight = 0;
+    for (ROWCOL r = 0; r <= m_nRows; ++r)
+        contentHeight += GetRowHeight(r);
+    for (ROWCOL c = 0; c <= m_nCols; ++c)
+        contentWidth += GetColWidth(c);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int areaWidth = width() - 2 * frameWidth(), areaHeight = height() - 2 * frameWidth();
+    bool needV = contentHeight > areaHeight;
+    const bool needH = contentWidth > areaWidth - (needV ? bar : 0);
+    needV = contentHeight > areaHeight - (needH ? bar : 0);
     const ROWCOL firstRow = m_nFrozenRows + 1, firstCol = m_nFrozenCols + 1;
     verticalScrollBar()->setRange(static_cast<int>(firstRow),
-                                  static_cast<int>(std::max(firstRow, CalcTopRowFromBottomRow(m_nRows))));
+                                  needV ? static_cast<int>(std::max(firstRow, CalcTopRowFromBottomRow(m_nRows)))
+                                        : static_cast<int>(firstRow));
     verticalScrollBar()->setPageStep(std::max<int>(1, static_cast<int>(CalcBottomRow()) - static_cast<int>(m_nTopRow)));
     verticalScrollBar()->setValue(static_cast<int>(m_nTopRow));
-    horizontalScrollBar()->setRange(static_cast<int>(firstCol), static_cast<int>(std::max(firstCol, m_nCols)));
+    horizontalScrollBar()->setRange(static_cast<int>(firstCol),
+                                    needH ? static_cast<int>(std::max(firstCol, m_nCols)) : static_cast<int>(firstCol));
     horizontalScrollBar()->setPageStep(
         std::max<int>(1, static_cast<int>(CalcRightCol()) - static_cast<int>(m_nLeftCol)));
     horizontalScrollBar()->setValue(static_cast<int>(m_nLeftCol));

@@ -82,7 +82,7 @@ CGXStyle::CGXStyle(const CGXStyle& o)
     : m_value(o.m_value), m_valueType(o.m_valueType), m_control(o.m_control), m_textColour(o.m_textColour),
       m_interior(o.m_interior), m_font(o.m_font ? std::make_unique<CGXFont>(*o.m_font) : nullptr),
       m_hAlign(o.m_hAlign), m_vAlign(o.m_vAlign), m_frame(o.m_frame), m_enabled(o.m_enabled),
-      m_readOnly(o.m_readOnly), m_wrap(o.m_wrap), m_border(o.m_border), m_baseStyle(o.m_baseStyle),
+      m_readOnly(o.m_readOnly), m_wrap(o.m_wrap), m_border(o.m_border), m_baseStyle(o.m_baseStyle), m_choices(o.m_choices),
       m_user(o.m_user ? std::make_unique<std::vector<std::pair<WORD, CString>>>(*o.m_user) : nullptr)
 {
 }
@@ -215,6 +215,7 @@ void CGXStyle::ChangeStyle(const CGXStyle& o, GXModifyType mt)
     MergeOptional(m_wrap, o.m_wrap, mt);
     MergeOptional(m_border, o.m_border, mt);
     MergeOptional(m_baseStyle, o.m_baseStyle, mt);
+    MergeOptional(m_choices, o.m_choices, mt);
     if (o.m_font) {
         if (mt == gxExclude) {
             if (m_font) {
@@ -241,7 +242,7 @@ void CGXStyle::ChangeStyle(const CGXStyle& o, GXModifyType mt)
 BOOL CGXStyle::IsEmpty() const
 {
     return !m_value && !m_control && !m_textColour && !m_interior && !GetIncludeFont() && !m_hAlign &&
-           !m_vAlign && !m_frame && !m_enabled && !m_readOnly && !m_wrap && !m_border && !m_baseStyle &&
+           !m_vAlign && !m_frame && !m_enabled && !m_readOnly && !m_wrap && !m_border && !m_baseStyle && !m_choices &&
            (!m_user || m_user->empty());
 }
 
@@ -252,7 +253,7 @@ bool CGXStyle::operator==(const CGXStyle& o) const
            m_textColour == o.m_textColour && m_interior == o.m_interior && fontsEqual && m_hAlign == o.m_hAlign &&
            m_vAlign == o.m_vAlign && m_frame == o.m_frame && m_enabled == o.m_enabled &&
            m_readOnly == o.m_readOnly && m_wrap == o.m_wrap && m_border == o.m_border &&
-           m_baseStyle == o.m_baseStyle && GetUserAttributes() == o.GetUserAttributes();
+           m_baseStyle == o.m_baseStyle && m_choices == o.m_choices && GetUserAttributes() == o.GetUserAttributes();
 }
 
 // --- styles map -----------------------------------------------------------------

@@ -194,6 +194,11 @@ public:
     BOOL GetIncludeBorders() const { return m_border.has_value(); }
     CGXPen GetBorders() const { return m_border.value_or(CGXPen()); }
 
+    // The choices of a list cell, one a line.
+    CGXStyle& SetChoiceList(const CString& choices) { m_choices = choices; return *this; }
+    BOOL GetIncludeChoiceList() const { return m_choices.has_value(); }
+    CString GetChoiceList() const { return m_choices.value_or(CString()); }
+
     CGXStyle& SetBaseStyle(WORD id) { m_baseStyle = id; return *this; }
     BOOL GetIncludeBaseStyle() const { return m_baseStyle.has_value(); }
     WORD GetBaseStyle() const { return m_baseStyle.value_or(0); }
@@ -227,6 +232,7 @@ private:
     std::optional<bool> m_enabled, m_readOnly, m_wrap;
     std::optional<CGXPen> m_border;
     std::optional<WORD> m_baseStyle;
+    std::optional<CString> m_choices;
     std::unique_ptr<std::vector<std::pair<WORD, CString>>> m_user;   // sorted by id
 };
 
