@@ -20,7 +20,18 @@
 #include <cstring>
 #include <vector>
 
+#include <time.h>
+
 namespace {
+// The processor time of this thread: what a paint costs whatever else the
+// machine runs.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
@@ -105,17 +116,20 @@ int main(int argc, char** argv)
     std::printf("bench=grid_fill rows=%d cols=%d total_ms=%.1f\n", rows, cols, fillMs);
 
     QImage screen(1920, 1080, QImage::Format_RGB32);
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     auto paint = [&] {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         {
             CDC dc(&screen);
             grid.OnGridDraw(&dc, CRect(0, 0, 1920, 1080));
         }
+        cpuFrames.push_back(ThreadCpuMs() - cpuStart);
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     };
     paint();   // the first screen warms the font caches
     frames.clear();
+    cpuFrames.clear();
     for (int i = 0; i < steps; ++i) {
         grid.SetTopRow(grid.GetTopRow() + 3, GX_NOUPDATE);
         if (i % 10 == 9)
@@ -129,8 +143,9 @@ int main(int argc, char** argv)
     const double median = Percentile(frames, 0.5), p95 = Percentile(frames, 0.95),
                  worst = *std::max_element(frames.begin(), frames.end());
     const bool pass = p95 < limit;
-    std::printf("bench=grid_paint rows=%d cols=%d width=1920 height=1080 frames=%zu median_ms=%.2f p95_ms=%.2f "
-                "max_ms=%.2f limit_ms=%.0f result=%s\n",
-                rows, cols, frames.size(), median, p95, worst, limit, pass ? "pass" : "fail");
+    std::printf("bench=grid_paint rows=%d cols=%d width=1920 height=1080 frames=%zu cpu_p95_ms=%.2f median_ms=%.2f "
+                "p95_ms=%.2f max_ms=%.2f limit_ms=%.0f result=%s\n",
+                rows, cols, frames.size(), Percentile(cpuFrames, 0.95), median, p95, worst, limit,
+                pass ? "pass" : "fail");
     return pass ? 0 : 1;
 }

@@ -118,8 +118,18 @@ TEST_F(GoldenScreen, ThemedScreenOfMixedCells)
     grid->ResizeToFit(8, 6);
     grid->show();
     grid->SetCurrentCell(2, 2);
+    const QImage screen = grid->RenderToImage();
+    // The bands themselves are fixed: every second data row, the coloured cell kept.
+    auto inside = [&](DWORD row, DWORD col) {
+        const CRect rect = grid->CalcRectFromRowCol(row, col);
+        return screen.pixel(rect.right - 4, rect.top + 2);
+    };
+    EXPECT_EQ(inside(1, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(inside(2, 1), qRgb(225, 235, 250));
+    EXPECT_EQ(inside(3, 1), qRgb(255, 200, 200));
+    EXPECT_EQ(inside(4, 3), qRgb(225, 235, 250));
     const kalvix::ui::test::SGoldenResult result =
-        kalvix::ui::test::CompareWithGolden(grid->RenderToImage(), KALVIX_TEST_DATA_DIR "/themed_grid.png");
+        kalvix::ui::test::CompareWithGolden(screen, KALVIX_TEST_DATA_DIR "/themed_grid.png");
     EXPECT_TRUE(result.passed) << result.message;
     CGXGrid::SetupTheme(0, 0, 0);
 }

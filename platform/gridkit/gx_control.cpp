@@ -19,17 +19,16 @@ namespace {
 // Fonts made for drawing, kept by their description.
 CFont* StyleFontFor(const CGXStyle& style)
 {
-    static std::map<std::string, std::unique_ptr<CFont>> cache;
-    const LOGFONT lf = style.GetFont().GetLogFont();
-    std::string key(lf.lfFaceName);
-    key += '|' + std::to_string(lf.lfHeight) + '|' + std::to_string(lf.lfWeight) + '|' +
-           std::to_string(lf.lfItalic) + std::to_string(lf.lfUnderline);
-    auto& slot = cache[key];
-    if (!slot) {
-        slot = std::make_unique<CFont>();
-        slot->CreateFontIndirect(&lf);
-    }
-    return slot.get();
+    static std::vector<std::pair<CGXFont, std::unique_ptr<CFont>>> cache;
+    const CGXFont font = style.GetFont();
+    for (auto& [known, made] : cache)
+        if (known == font)
+            return made.get();
+    const LOGFONT lf = font.GetLogFont();
+    auto made = std::make_unique<CFont>();
+    made->CreateFontIndirect(&lf);
+    cache.emplace_back(font, std::move(made));
+    return cache.back().second.get();
 }
 } // namespace
 
@@ -139,8 +138,9 @@ BOOL CGXControl::KeyPressed(UINT, UINT, UINT, UINT) { return FALSE; }
 void CGXControl::DrawBackground(CDC* dc, const CRect& rect, const CGXStyle& style)
 {
     const CGXBrush brush = style.GetInterior();
-    if (brush.GetStyle() != GXBS_NULL)
-        dc->FillSolidRect(&rect, brush.GetColor());
+    const COLORREF colour = brush.GetColor();
+    if (brush.GetStyle() != GXBS_NULL && !(m_pGrid && m_pGrid->IsBackgroundPrefilled(colour)))
+        dc->FillSolidRect(&rect, colour);
     CGXDrawingAndFormatting::Draw3dFrame(dc, rect, style.GetDraw3dFrame());
 }
 

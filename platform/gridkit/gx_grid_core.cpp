@@ -1347,7 +1347,12 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
     for (ROWCOL c = std::max(m_nLeftCol, m_nFrozenCols + 1); c <= right; ++c)
         cols.push_back(c);
 
-    CPen gridPen(PS_SOLID, 1, GXResolveColor(m_gridLineColour));
+    const COLORREF lineColour = GXResolveColor(m_gridLineColour);
+    // The standard interior first, in one step; cells of that colour then
+    // leave their background as it is.
+    m_prefilledColour = standard.GetInterior().GetColor();
+    dc->FillSolidRect(&clip, m_prefilledColour);
+    m_bPrefilled = standard.GetInterior().GetStyle() == GXBS_SOLID;
     CGXStyle style;
     int usedRight = 0, usedBottom = 0;
     for (ROWCOL r : rows) {
@@ -1381,13 +1386,10 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
             }
             if (r > 0 && c > 0 && m_selection.IsCellInList(r, c) && !IsCurrentCell(r, c))
                 DrawInvertCell(dc, r, c, inner);
-            if (m_bGridLines) {
-                CPen* old = dc->SelectObject(&gridPen);
-                dc->MoveTo(rect.left, rect.bottom - 1);
-                dc->LineTo(rect.right, rect.bottom - 1);
-                dc->MoveTo(rect.right - 1, rect.top);
-                dc->LineTo(rect.right - 1, rect.bottom);
-                dc->SelectObject(old);
+            if (m_bGridLines && !m_covered.empty()) {
+                // Merged cells: each cell draws its own bottom and right line.
+                dc->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, lineColour);
+                dc->FillSolidRect(rect.right - 1, rect.top, 1, rect.Height(), lineColour);
             }
             if (IsCurrentCell(r, c) && r > 0 && c > 0) {
                 CRect frame = inner;
@@ -1398,6 +1400,20 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
             }
         }
     }
+    // Without merged cells the lines run the whole width and height at once.
+    if (m_bGridLines && m_covered.empty()) {
+        for (ROWCOL r : rows)
+            if (GetRowHeight(r) > 0) {
+                const CRect rc = CalcRectFromRowCol(r, 0);
+                dc->FillSolidRect(0, rc.bottom - 1, usedRight, 1, lineColour);
+            }
+        for (ROWCOL c : cols)
+            if (GetColWidth(c) > 0) {
+                const CRect rc = CalcRectFromRowCol(0, c);
+                dc->FillSolidRect(rc.right - 1, 0, 1, usedBottom, lineColour);
+            }
+    }
+    m_bPrefilled = false;
     // What lies beyond the last row and column.
     const COLORREF beyond = GetSysColor(COLOR_APPWORKSPACE);
     if (usedRight < m_clientWidth)

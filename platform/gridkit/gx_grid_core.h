@@ -211,6 +211,9 @@ public:
 
     // --- drawing ------------------------------------------------------------------
     virtual void OnGridDraw(CDC* dc, const CRect& clip);
+    // While the grid paints: TRUE when the area already has this colour, so
+    // a cell of that interior need not fill itself.
+    BOOL IsBackgroundPrefilled(COLORREF colour) const { return m_bPrefilled && colour == m_prefilledColour; }
     virtual void DrawInvertCell(CDC* dc, ROWCOL row, ROWCOL col, CRect rect);
     // Holds repaints back; returns the previous state.
     BOOL LockUpdate(BOOL lock = TRUE);
@@ -305,6 +308,8 @@ protected:
     ROWCOL m_captureRow = 0, m_captureCol = 0;
     UINT m_keyState = 0;
 
+    bool m_bPrefilled = false;
+    COLORREF m_prefilledColour = 0;
     BOOL m_bLockUpdate = FALSE;
     bool m_bPendingRedraw = false;
     int m_nUpdates = 0;
