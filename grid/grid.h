@@ -411,6 +411,16 @@ public:
     void SetVerticalAlignment(DWORD align, BOOL all);
     void SetTextFormatting(UINT bits, BOOL all);
     void SetFont(const CGXFont& font, BOOL all);
+    BOOL GetCellBorder(DWORD row, DWORD col, GXBorderType side, int& width, COLORREF& colour) const;
+    BOOL GetBorder(GXBorderType side, int& width, COLORREF& colour) const;
+    void SetCellBorder(DWORD row, DWORD col, GXBorderType side, int width, COLORREF colour, BOOL clearFirst);
+    void SetCellsBorder(DWORD top, DWORD left, DWORD bottom, DWORD right, GXBorderType side, int width,
+                        COLORREF colour, BOOL clearFirst);
+    void SetSelectionBorder(GXBorderType side, int width, COLORREF colour, BOOL clearFirst);
+    void RemoveCellsBorder(DWORD top, DWORD left, DWORD bottom, DWORD right);
+    void RemoveSelectionBorder();
+    void SetBorder(GXBorderType side, int width, COLORREF colour, BOOL all);
+    void RemoveBorder();
     void SetHorzGridLines(BOOL on);
     void SetVertGridLines(BOOL on);
     BOOL GetHorzGridLines() const { return GetGridLines(); }

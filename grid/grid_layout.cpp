@@ -482,6 +482,91 @@ void CGXGrid::SetFont(const CGXFont& font, BOOL all)
     SetOnWholeGrid(this, CGXStyle().SetFont(font), all);
 }
 
+// --- borders -------------------------------------------------------------------------------------
+
+namespace {
+BOOL ReadBorder(const CGXStyle& style, GXBorderType side, int& width, COLORREF& colour)
+{
+    if (!style.GetIncludeBorders(side))
+        return FALSE;
+    const CGXPen pen = style.GetBorders(side);
+    width = pen.GetWidth();
+    colour = pen.GetColor();
+    return TRUE;
+}
+CGXStyle NullBorders()
+{
+    return CGXStyle().SetBorders(gxBorderAll, CGXPen(GX_PS_NULL, 0, 0));
+}
+} // namespace
+
+BOOL CGXGrid::GetCellBorder(DWORD row, DWORD col, GXBorderType side, int& width, COLORREF& colour) const
+{
+    return ReadBorder(LookupStyleRowCol(row, col), side, width, colour);
+}
+
+BOOL CGXGrid::GetBorder(GXBorderType side, int& width, COLORREF& colour) const
+{
+    return ReadBorder(GetStylesMap()->GetStandardStyle(), side, width, colour);
+}
+
+void CGXGrid::SetCellBorder(DWORD row, DWORD col, GXBorderType side, int width, COLORREF colour, BOOL clearFirst)
+{
+    SetCellsBorder(row, col, row, col, side, width, colour, clearFirst);
+}
+
+void CGXGrid::SetCellsBorder(DWORD top, DWORD left, DWORD bottom, DWORD right, GXBorderType side, int width,
+                             COLORREF colour, BOOL clearFirst)
+{
+    const CGXRange block(top, left, bottom, right);
+    if (clearFirst) {
+        const CGXStyle none = NullBorders();
+        SetStyleRange(block, &none, gxOverride, 0, nullptr, GX_NOUPDATE, 0);
+    }
+    const CGXStyle pen = CGXStyle().SetBorders(side, CGXPen(0, width, colour));
+    SetStyleRange(block, &pen, gxOverride, 0, nullptr, GX_NOUPDATE, 0);
+    RedrawRowCol(block, GX_UPDATENOW);
+}
+
+void CGXGrid::SetSelectionBorder(GXBorderType side, int width, COLORREF colour, BOOL clearFirst)
+{
+    DWORD t = 0, l = 0, b = 0, r = 0;
+    if (GetCellSelection(t, l, b, r))
+        SetCellsBorder(t, l, b, r, side, width, colour, clearFirst);
+}
+
+void CGXGrid::RemoveCellsBorder(DWORD top, DWORD left, DWORD bottom, DWORD right)
+{
+    StoreBlockStyle(top, left, bottom, right, NullBorders());
+}
+
+void CGXGrid::RemoveSelectionBorder()
+{
+    DWORD t = 0, l = 0, b = 0, r = 0;
+    if (GetCellSelection(t, l, b, r))
+        RemoveCellsBorder(t, l, b, r);
+}
+
+void CGXGrid::SetBorder(GXBorderType side, int width, COLORREF colour, BOOL all)
+{
+    const CGXStyle pen = CGXStyle().SetBorders(side, CGXPen(0, width, colour));
+    GetStylesMap()->GetStandardStyle().ChangeStyle(pen, gxOverride);
+    if (all) {
+        const CGXRange whole(0, 0, m_nRows, m_nCols);
+        const CGXStyle none = NullBorders();
+        SetStyleRange(whole, &none, gxOverride, 0, nullptr, GX_NOUPDATE, 0);
+        SetStyleRange(whole, &pen, gxOverride, 0, nullptr, GX_NOUPDATE, 0);
+    }
+    Redraw(GX_UPDATENOW);
+}
+
+void CGXGrid::RemoveBorder()
+{
+    const CGXStyle none = NullBorders();
+    GetStylesMap()->GetStandardStyle().ChangeStyle(none, gxOverride);
+    SetStyleRange(CGXRange(0, 0, m_nRows, m_nCols), &none, gxOverride, 0, nullptr, GX_UPDATENOW, 0);
+}
+
 void CGXGrid::SetHorzGridLines(BOOL on)
 {
     SetGridLines(on);

@@ -190,4 +190,27 @@ TEST_F(GridValuesTest, FormattingChangesOnlyItsAttribute)
     EXPECT_EQ(id, GX_IDS_CTRL_STATIC);
 }
 
+TEST_F(GridValuesTest, BordersAreDrawnPerSideAndRemovedWithNullPens)
+{
+    grid->SetCellsBorder(2, 2, 3, 3, gxBorderBottom, 2, RGB(200, 0, 0), TRUE);
+    int width = 0;
+    COLORREF colour = 0;
+    ASSERT_TRUE(grid->GetCellBorder(3, 3, gxBorderBottom, width, colour));
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(colour, RGB(200, 0, 0));
+    ASSERT_TRUE(grid->GetCellBorder(3, 3, gxBorderTop, width, colour));   // cleared first: a null pen
+    EXPECT_EQ(width, 0);
+    EXPECT_FALSE(grid->GetCellBorder(1, 1, gxBorderTop, width, colour));
+    grid->show();
+    QImage image = grid->RenderToImage();
+    const CRect cell = grid->CalcRectFromRowCol(3, 3);
+    // The border lies along the cell's inside bottom, above the grid line.
+    EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.bottom - 2), qRgb(200, 0, 0));
+    EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.bottom - 3), qRgb(200, 0, 0));
+    EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.top + 1), qRgb(255, 255, 255));
+    grid->RemoveCellsBorder(2, 2, 3, 3);
+    image = grid->RenderToImage();
+    EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.bottom - 2), qRgb(255, 255, 255));
+}
+
 } // namespace grid_values_test

@@ -238,9 +238,13 @@ TEST_F(GridWindowTest, DialogGridIsFilledEditedByKeysAndReadBack)
     long long ms = 0;
     ASSERT_TRUE(made->GetCellTimeValue(1, 3, ms));
     EXPECT_EQ(ms, 5400000);
-    // The dialog's exchange validates the grid.
+    // The dialog's exchange validates the grid: a refused entry fails it.
     CDataExchange dx(&dialog, TRUE);
     EXPECT_NO_THROW(DDV_Grid(&dx, made));
+    made->SetCurrentCell(1, 1);
+    SendText(made, "abc");
+    EXPECT_THROW(DDV_Grid(&dx, made), kalvix::ui::DataExchangeFailure);
+    EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("12,345"));   // the old value stays
 }
 
 } // namespace grid_window_test

@@ -142,6 +142,22 @@ void CGXControl::DrawBackground(CDC* dc, const CRect& rect, const CGXStyle& styl
     if (brush.GetStyle() != GXBS_NULL && !(m_pGrid && m_pGrid->IsBackgroundPrefilled(colour)))
         dc->FillSolidRect(&rect, colour);
     CGXDrawingAndFormatting::Draw3dFrame(dc, rect, style.GetDraw3dFrame());
+    // Borders: a solid line of the pen's width along each side that has one.
+    for (int side = 0; side < 4; ++side) {
+        const auto type = static_cast<GXBorderType>(side);
+        if (!style.GetIncludeBorders(type))
+            continue;
+        const CGXPen pen = style.GetBorders(type);
+        if (pen.GetStyle() == GX_PS_NULL || pen.GetWidth() <= 0)
+            continue;
+        const int w = std::min<int>(pen.GetWidth(), std::min(rect.Width(), rect.Height()));
+        switch (type) {
+        case gxBorderLeft: dc->FillSolidRect(rect.left, rect.top, w, rect.Height(), pen.GetColor()); break;
+        case gxBorderRight: dc->FillSolidRect(rect.right - w, rect.top, w, rect.Height(), pen.GetColor()); break;
+        case gxBorderTop: dc->FillSolidRect(rect.left, rect.top, rect.Width(), w, pen.GetColor()); break;
+        default: dc->FillSolidRect(rect.left, rect.bottom - w, rect.Width(), w, pen.GetColor()); break;
+        }
+    }
 }
 
 CRect CGXControl::GetCellRect(const CRect& rect, const CGXStyle& style) const

@@ -82,7 +82,7 @@ CGXStyle::CGXStyle(const CGXStyle& o)
     : m_value(o.m_value), m_valueType(o.m_valueType), m_control(o.m_control), m_textColour(o.m_textColour),
       m_interior(o.m_interior), m_font(o.m_font ? std::make_unique<CGXFont>(*o.m_font) : nullptr),
       m_hAlign(o.m_hAlign), m_vAlign(o.m_vAlign), m_frame(o.m_frame), m_enabled(o.m_enabled),
-      m_readOnly(o.m_readOnly), m_wrap(o.m_wrap), m_border(o.m_border), m_baseStyle(o.m_baseStyle), m_choices(o.m_choices),
+      m_readOnly(o.m_readOnly), m_wrap(o.m_wrap), m_borders{o.m_borders[0], o.m_borders[1], o.m_borders[2], o.m_borders[3]}, m_baseStyle(o.m_baseStyle), m_choices(o.m_choices),
       m_user(o.m_user ? std::make_unique<std::vector<std::pair<WORD, CString>>>(*o.m_user) : nullptr)
 {
 }
@@ -125,6 +125,17 @@ CGXStyle& CGXStyle::SetIncludeValue(BOOL include)
         m_value.reset();
     else if (!m_value)
         m_value = CString();
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetBorders(GXBorderType side, const CGXPen& pen)
+{
+    if (side == gxBorderAll) {
+        for (auto& border : m_borders)
+            border = pen;
+    } else {
+        m_borders[side] = pen;
+    }
     return *this;
 }
 
@@ -213,7 +224,8 @@ void CGXStyle::ChangeStyle(const CGXStyle& o, GXModifyType mt)
     MergeOptional(m_enabled, o.m_enabled, mt);
     MergeOptional(m_readOnly, o.m_readOnly, mt);
     MergeOptional(m_wrap, o.m_wrap, mt);
-    MergeOptional(m_border, o.m_border, mt);
+    for (int side = 0; side < 4; ++side)
+        MergeOptional(m_borders[side], o.m_borders[side], mt);
     MergeOptional(m_baseStyle, o.m_baseStyle, mt);
     MergeOptional(m_choices, o.m_choices, mt);
     if (o.m_font) {
@@ -242,7 +254,7 @@ void CGXStyle::ChangeStyle(const CGXStyle& o, GXModifyType mt)
 BOOL CGXStyle::IsEmpty() const
 {
     return !m_value && !m_control && !m_textColour && !m_interior && !GetIncludeFont() && !m_hAlign &&
-           !m_vAlign && !m_frame && !m_enabled && !m_readOnly && !m_wrap && !m_border && !m_baseStyle && !m_choices &&
+           !m_vAlign && !m_frame && !m_enabled && !m_readOnly && !m_wrap && !m_borders[0] && !m_borders[1] && !m_borders[2] && !m_borders[3] && !m_baseStyle && !m_choices &&
            (!m_user || m_user->empty());
 }
 
@@ -252,7 +264,7 @@ bool CGXStyle::operator==(const CGXStyle& o) const
     return m_value == o.m_value && (!m_value || m_valueType == o.m_valueType) && m_control == o.m_control &&
            m_textColour == o.m_textColour && m_interior == o.m_interior && fontsEqual && m_hAlign == o.m_hAlign &&
            m_vAlign == o.m_vAlign && m_frame == o.m_frame && m_enabled == o.m_enabled &&
-           m_readOnly == o.m_readOnly && m_wrap == o.m_wrap && m_border == o.m_border &&
+           m_readOnly == o.m_readOnly && m_wrap == o.m_wrap && std::equal(std::begin(m_borders), std::end(m_borders), std::begin(o.m_borders)) &&
            m_baseStyle == o.m_baseStyle && m_choices == o.m_choices && GetUserAttributes() == o.GetUserAttributes();
 }
 

@@ -116,6 +116,10 @@ private:
     COLORREF m_colour = GXSYSCOLOR(8);
 };
 
+// The sides of a cell's border.
+enum GXBorderType { gxBorderLeft = 0, gxBorderRight = 1, gxBorderTop = 2, gxBorderBottom = 3, gxBorderAll = 4 };
+inline constexpr int GX_PS_NULL = 5;   // a pen that draws nothing
+
 // Alignments (the DT_ bits of DrawText).
 inline constexpr DWORD GX_LEFT = 0, GX_CENTER = 1, GX_RIGHT = 2;
 inline constexpr DWORD GX_TOP = 0, GX_VCENTER = 4, GX_BOTTOM = 8;
@@ -190,9 +194,13 @@ public:
     CGXStyle& SetWrapText(BOOL wrap) { m_wrap = wrap != FALSE; return *this; }
     BOOL GetIncludeWrapText() const { return m_wrap.has_value(); }
     BOOL GetWrapText() const { return m_wrap.value_or(false); }
-    CGXStyle& SetBorders(const CGXPen& pen) { m_border = pen; return *this; }
-    BOOL GetIncludeBorders() const { return m_border.has_value(); }
-    CGXPen GetBorders() const { return m_border.value_or(CGXPen()); }
+    // Borders per side; gxBorderAll sets all four.
+    CGXStyle& SetBorders(GXBorderType side, const CGXPen& pen);
+    BOOL GetIncludeBorders(GXBorderType side) const { return side < gxBorderAll && m_borders[side].has_value(); }
+    CGXPen GetBorders(GXBorderType side) const
+    {
+        return side < gxBorderAll ? m_borders[side].value_or(CGXPen()) : CGXPen();
+    }
 
     // The choices of a list cell, one a line.
     CGXStyle& SetChoiceList(const CString& choices) { m_choices = choices; return *this; }
@@ -230,7 +238,7 @@ private:
     std::optional<DWORD> m_hAlign, m_vAlign;
     std::optional<int> m_frame;
     std::optional<bool> m_enabled, m_readOnly, m_wrap;
-    std::optional<CGXPen> m_border;
+    std::optional<CGXPen> m_borders[4];
     std::optional<WORD> m_baseStyle;
     std::optional<CString> m_choices;
     std::unique_ptr<std::vector<std::pair<WORD, CString>>> m_user;   // sorted by id
