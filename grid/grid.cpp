@@ -625,6 +625,13 @@ BOOL CGXGrid::GetSelectedBlock(DWORD& top, DWORD& left, DWORD& bottom, DWORD& ri
     return GetCellSelection(top, left, bottom, right);
 }
 
+void CGXGrid::WithSelectedBlock(const std::function<void(DWORD, DWORD, DWORD, DWORD)>& apply)
+{
+    DWORD top = 0, left = 0, bottom = 0, right = 0;
+    if (GetCellSelection(top, left, bottom, right))
+        apply(top, left, bottom, right);
+}
+
 void CGXGrid::SetCellSelection(DWORD top, DWORD left, DWORD bottom, DWORD right, BOOL makeCurrent)
 {
     CGXRangeList* list = GetSelectionList();

@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 class CLocaleFormatter;
@@ -487,6 +488,8 @@ protected:
     // Applies a style to every cell of a block in override mode.
     void StoreBlockStyle(DWORD top, DWORD left, DWORD bottom, DWORD right, const CGXStyle& style);
     BOOL GetSelectedBlock(DWORD& top, DWORD& left, DWORD& bottom, DWORD& right) const;
+    // Runs apply on the selected block; nothing without a selection.
+    void WithSelectedBlock(const std::function<void(DWORD, DWORD, DWORD, DWORD)>& apply);
     void ReinitCurrentCell();
     // Re-renders the edit cells of a block from their raw values.
     void ReformatEditCells(DWORD top, DWORD left, DWORD bottom, DWORD right, bool datesAndTimes);

@@ -191,9 +191,7 @@ void CGXGrid::ClearEntireGrid(UINT what)
 
 void CGXGrid::ClearSelection(UINT what)
 {
-    DWORD top = 0, left = 0, bottom = 0, right = 0;
-    if (GetCellSelection(top, left, bottom, right))
-        ClearCells(top, left, bottom, right, what);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { ClearCells(t, l, b, r, what); });
 }
 
 // --- formatting -----------------------------------------------------------------------------------
@@ -344,9 +342,7 @@ void CGXGrid::SetCellsBackgroundColor(DWORD top, DWORD left, DWORD bottom, DWORD
 
 void CGXGrid::SetSelectionBackgroundColor(COLORREF colour)
 {
-    DWORD t = 0, l = 0, b = 0, r = 0;
-    if (GetCellSelection(t, l, b, r))
-        SetCellsBackgroundColor(t, l, b, r, colour);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { SetCellsBackgroundColor(t, l, b, r, colour); });
 }
 
 void CGXGrid::SetCellTextColor(DWORD row, DWORD col, COLORREF colour)
@@ -361,9 +357,7 @@ void CGXGrid::SetCellsTextColor(DWORD top, DWORD left, DWORD bottom, DWORD right
 
 void CGXGrid::SetSelectionTextColor(COLORREF colour)
 {
-    DWORD t = 0, l = 0, b = 0, r = 0;
-    if (GetCellSelection(t, l, b, r))
-        SetCellsTextColor(t, l, b, r, colour);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { SetCellsTextColor(t, l, b, r, colour); });
 }
 
 void CGXGrid::SetCellsTextColorGrayed(DWORD top, DWORD left, DWORD bottom, DWORD right)
@@ -383,9 +377,7 @@ void CGXGrid::SetCellsFont(DWORD top, DWORD left, DWORD bottom, DWORD right, con
 
 void CGXGrid::SetSelectionFont(const CGXFont& font)
 {
-    DWORD t = 0, l = 0, b = 0, r = 0;
-    if (GetCellSelection(t, l, b, r))
-        SetCellsFont(t, l, b, r, font);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { SetCellsFont(t, l, b, r, font); });
 }
 
 void CGXGrid::SetCellTextFormatting(DWORD row, DWORD col, UINT bits)
@@ -400,9 +392,7 @@ void CGXGrid::SetCellsTextFormatting(DWORD top, DWORD left, DWORD bottom, DWORD 
 
 void CGXGrid::SetSelectionTextFormatting(UINT bits)
 {
-    DWORD t = 0, l = 0, b = 0, r = 0;
-    if (GetCellSelection(t, l, b, r))
-        SetCellsTextFormatting(t, l, b, r, bits);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { SetCellsTextFormatting(t, l, b, r, bits); });
 }
 
 void CGXGrid::SetCellHorizontalAlignment(DWORD row, DWORD col, DWORD align)
@@ -417,9 +407,7 @@ void CGXGrid::SetCellsHorizontalAlignment(DWORD top, DWORD left, DWORD bottom, D
 
 void CGXGrid::SetSelectionHorizontalAlignment(DWORD align)
 {
-    DWORD t = 0, l = 0, b = 0, r = 0;
-    if (GetCellSelection(t, l, b, r))
-        SetCellsHorizontalAlignment(t, l, b, r, align);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { SetCellsHorizontalAlignment(t, l, b, r, align); });
 }
 
 void CGXGrid::SetCellVerticalAlignment(DWORD row, DWORD col, DWORD align)
@@ -434,9 +422,7 @@ void CGXGrid::SetCellsVerticalAlignment(DWORD top, DWORD left, DWORD bottom, DWO
 
 void CGXGrid::SetSelectionVerticalAlignment(DWORD align)
 {
-    DWORD t = 0, l = 0, b = 0, r = 0;
-    if (GetCellSelection(t, l, b, r))
-        SetCellsVerticalAlignment(t, l, b, r, align);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { SetCellsVerticalAlignment(t, l, b, r, align); });
 }
 
 namespace {
@@ -530,9 +516,7 @@ void CGXGrid::SetCellsBorder(DWORD top, DWORD left, DWORD bottom, DWORD right, G
 
 void CGXGrid::SetSelectionBorder(GXBorderType side, int width, COLORREF colour, BOOL clearFirst)
 {
-    DWORD t = 0, l = 0, b = 0, r = 0;
-    if (GetCellSelection(t, l, b, r))
-        SetCellsBorder(t, l, b, r, side, width, colour, clearFirst);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { SetCellsBorder(t, l, b, r, side, width, colour, clearFirst); });
 }
 
 void CGXGrid::RemoveCellsBorder(DWORD top, DWORD left, DWORD bottom, DWORD right)
@@ -542,9 +526,7 @@ void CGXGrid::RemoveCellsBorder(DWORD top, DWORD left, DWORD bottom, DWORD right
 
 void CGXGrid::RemoveSelectionBorder()
 {
-    DWORD t = 0, l = 0, b = 0, r = 0;
-    if (GetCellSelection(t, l, b, r))
-        RemoveCellsBorder(t, l, b, r);
+    WithSelectedBlock([&](DWORD t, DWORD l, DWORD b, DWORD r) { RemoveCellsBorder(t, l, b, r); });
 }
 
 void CGXGrid::SetBorder(GXBorderType side, int width, COLORREF colour, BOOL all)

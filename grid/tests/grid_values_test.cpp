@@ -176,6 +176,15 @@ TEST_F(GridValuesTest, FormattingChangesOnlyItsAttribute)
     ASSERT_TRUE(grid->GetCellTextColor(1, 1, colour));
     EXPECT_EQ(colour, RGB(0, 128, 0));
 
+    grid->SetSelectionBackgroundColor(RGB(1, 1, 1));   // no selection, no current cell: nothing
+    EXPECT_FALSE(grid->GetCellBackgroundColor(4, 4, colour) && colour == RGB(1, 1, 1));
+    grid->SetCellSelection(4, 3, 5, 4, FALSE);
+    grid->SetSelectionBackgroundColor(RGB(1, 1, 1));
+    ASSERT_TRUE(grid->GetCellBackgroundColor(5, 3, colour));
+    EXPECT_EQ(colour, RGB(1, 1, 1));
+    ASSERT_TRUE(grid->GetCellBackgroundColor(3, 3, colour));
+    EXPECT_NE(colour, RGB(1, 1, 1));
+
     grid->SetBackgroundColor(RGB(9, 9, 9), TRUE);   // the headers too
     ASSERT_TRUE(grid->GetCellBackgroundColor(0, 1, colour));
     EXPECT_EQ(colour, RGB(9, 9, 9));
