@@ -444,6 +444,15 @@ public:
     BOOL GetVisibleCols(DWORD& first, DWORD& last) const;
     BOOL SetBottomRow(DWORD row, UINT flags = GX_UPDATENOW);
     void GetBorderSizes(int& cx, int& cy) const;
+    CRect GetWindowRectRelativeToParent() const;
+    virtual void ShowFormulaBar(BOOL show);
+
+protected:
+    BOOL IsVerticalScrollBarNeeded(const CRect& rect) const;
+    BOOL IsHorizontalScrollBarNeeded(const CRect& rect) const;
+    CRect GetGridRectWithNoTitles() const;
+
+public:
 
     // --- themes ------------------------------------------------------------------------------
     static void SetupTheme(int on, DWORD bandColour, DWORD lineColour);

@@ -2,6 +2,8 @@
 // the banded theme.
 #include "grid/grid.h"
 
+#include "grid/cell_routines.h"
+
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/sys_colors.h"
 
@@ -584,22 +586,8 @@ int ScrollBarExtent(const QWidget* widget)
 void CGXGrid::ResizeIntelligently(const CRect& rect)
 {
     int w = rect.Width(), h = rect.Height();
-    const bool autoBars = GetScrollBarMode() == GX_SCROLL_AUTO;
-    // The vertical bar is needed when rows lie below the rectangle.
-    auto rowsBelow = [&] {
-        int sum = 0;
-        for (DWORD r = 0; r <= m_nRows; ++r)
-            sum += CGXGridCore::GetRowHeight(r);
-        return sum + 1 > rect.Height();
-    };
-    auto colsRight = [&] {
-        int sum = 0;
-        for (DWORD c = 0; c <= m_nCols; ++c)
-            sum += CGXGridCore::GetColWidth(c);
-        return sum + 1 > rect.Width();
-    };
-    const bool vertical = autoBars && rowsBelow();
-    const bool horizontal = autoBars && colsRight();
+    const bool vertical = IsVerticalScrollBarNeeded(rect);
+    const bool horizontal = IsHorizontalScrollBarNeeded(rect);
     if (vertical)
         w += ScrollBarExtent(this);
     if (horizontal)
@@ -609,6 +597,67 @@ void CGXGrid::ResizeIntelligently(const CRect& rect)
     Resize(static_cast<UINT>(std::max(w, 0)), static_cast<UINT>(std::max(h, 0)));
     SetClientSize(rect.Width(), rect.Height());
     UpdateScrollBars();
+}
+
+namespace {
+// Whether the rows (columns) from 0 and then from the first shown one to the
+// last fit into the extent, and their whole size from 0 to the last.
+template <class Size>
+bool LastFits(int extent, DWORD first, DWORD count, Size size, int& whole)
+{
+    int shown = size(0);
+    for (DWORD i = first; i <= count; ++i)
+        shown += size(i);
+    whole = 0;
+    for (DWORD i = 0; i <= count; ++i)
+        whole += size(i);
+    return shown < extent;
+}
+} // namespace
+
+BOOL CGXGrid::IsVerticalScrollBarNeeded(const CRect& rect) const
+{
+    if (GetScrollBarMode() != GX_SCROLL_AUTO)
+        return FALSE;
+    int whole = 0;
+    const bool fits = LastFits(rect.Height(), GetTopRow(), m_nRows,
+                               [this](DWORD r) { return CGXGridCore::GetRowHeight(r); }, whole);
+    if (GetTopRow() <= m_nFrozenRows + 1)
+        return !fits;
+    return rect.Height() < whole;
+}
+
+BOOL CGXGrid::IsHorizontalScrollBarNeeded(const CRect& rect) const
+{
+    if (GetScrollBarMode() != GX_SCROLL_AUTO)
+        return FALSE;
+    int whole = 0;
+    const bool fits = LastFits(rect.Width(), GetLeftCol(), m_nCols,
+                               [this](DWORD c) { return CGXGridCore::GetColWidth(c); }, whole);
+    if (GetLeftCol() <= m_nFrozenCols + 1)
+        return !fits;
+    return rect.Width() < whole;
+}
+
+CRect CGXGrid::GetGridRectWithNoTitles() const
+{
+    CRect rect = GetGridRect();
+    rect.left += CGXGridCore::GetColWidth(0);
+    rect.top += CGXGridCore::GetRowHeight(0);
+    return rect;
+}
+
+CRect CGXGrid::GetWindowRectRelativeToParent() const
+{
+    return CalcWindowRectInParent(this);
+}
+
+void CGXGrid::ShowFormulaBar(BOOL show)
+{
+    if (show)
+        move(pos());   // its current place in the parent
+    else
+        move(0, 0);
 }
 
 void CGXGrid::ResizeToFit(DWORD rows, DWORD cols)

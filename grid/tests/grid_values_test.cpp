@@ -110,6 +110,15 @@ TEST_F(GridValuesTest, ResizeToFitCountsTheRowsARectangleHolds)
     (void)by;
     EXPECT_EQ(grid->GetRowsInClientRect(CRect(0, 0, 100, rowHeight - 1)), 0u);
 
+    // No rows or columns: the header cell, the frame and both bars.
+    grid->ResizeToFit(0, 0);
+    EXPECT_EQ(grid->height(), rowHeight + 1 + frame + bar);
+    EXPECT_EQ(grid->width(), grid->CGXGridCore::GetColWidth(0) + 1 + frame + bar);
+    // A rectangle larger than the content: all of it, and no bars.
+    grid->ResizeToFitRect(CRect(0, 0, 3000, 3000));
+    EXPECT_EQ(grid->height(), 11 * rowHeight + 1 + frame);
+    EXPECT_EQ(grid->width(), width + 1 + frame);
+
     grid->SetClientSize(600, rowHeight * 11 + 1);
     grid->SetTopRow(5);
     grid->SetBottomRow(3);
