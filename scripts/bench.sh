@@ -3,6 +3,7 @@
 # each pinned to one core, and prints:
 #   - every line of every *_bench program under bench/;
 #   - the run core beside numpy on the same readings (ratio project/numpy);
+#   - the grid's screen paints (grid_bench: 95th percentile under 16 ms);
 #   - the peak memory of opening a run file and running every analysis;
 #   - the scaling series 50k / 200k / 800k samples per probe with the growth
 #     of every operation per step.
@@ -50,9 +51,13 @@ echo "== peak memory: opening the run file and every analysis"
 run core "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK" --memory
 rm -f "$WORK"/*.vek
 
+echo "== grid: 10000 x 40 cells in a 1920 x 1080 viewport, 200 scroll steps"
+run grid "$BUILD_DIR/bench/grid_bench" --rows 10000 --cols 40 --steps 200
+
 for program in "$BUILD_DIR"/bench/*_bench; do
   [ -x "$program" ] || continue
   [ "$(basename "$program")" = run_core_bench ] && continue
+  [ "$(basename "$program")" = grid_bench ] && continue
   echo "== $(basename "$program")"
   run other "$program"
 done
@@ -79,8 +84,9 @@ for label, text in lines:
     f = fields(text)
     name = f["bench"]
     if f.get("result") == "fail":
-        failed.append("%s %s (%s %s > limit %s)" % (label, name, f.get("basis", ""),
-                                                  f.get("ratio_basis", ""), f.get("limit")))
+        failed.append("%s %s (%s %s%s > limit %s)" % (label, name, f.get("basis", ""),
+                                                    f.get("ratio_basis", ""), f.get("p95_ms", ""),
+                                                    f.get("limit", f.get("limit_ms"))))
     if label == "core":
         core[name] = f
         scale.setdefault(name, {})[int(f["samples"])] = float(f["ms"])

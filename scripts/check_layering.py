@@ -23,6 +23,7 @@ LAYERS = {
     "platform/gpc": ["platform/afx"],
     "platform/storage": ["platform/afx"],
     "platform/ui": ["platform/afx", "platform/win"],
+    "platform/gridkit": ["platform/ui"],
     "kalvix/foundation/maths": ["platform/afx", "platform/gpc"],
     "kalvix/foundation": ["kalvix/foundation/maths", "platform/afx", "platform/win"],
     "kalvix/storage": ["kalvix/foundation", "platform/storage"],
@@ -39,7 +40,9 @@ LAYERS = {
                        "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
     # Window code of the main program (every kalvix/*/ui folder) and the
     # program itself sit on everything.
-    "kalvix/ui": ["kalvix/options", "kalvix/registry", "kalvix/storage", "platform/ui"],
+    # The grid extension library, on the grid kit.
+    "grid": ["kalvix/foundation", "platform/gridkit"],
+    "kalvix/ui": ["kalvix/options", "kalvix/registry", "kalvix/storage", "grid", "platform/ui"],
     "kalvix/app": ["kalvix/ui"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],
@@ -51,9 +54,10 @@ LAYERS = {
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.
 TARGETS = {
     "kalvix/foundation/maths": "kalvix_maths",
+    "grid": "kalvix_grid",
 }
 
-QT_UNITS = {"platform/ui", "kalvix/ui", "kalvix/app"}
+QT_UNITS = {"platform/ui", "platform/gridkit", "grid", "kalvix/ui", "kalvix/app"}
 TEST_HELPERS = "kalvix/testing"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -95,7 +99,7 @@ def unit_of(path):
 
 
 def source_files(root):
-    for top in ("platform", "kalvix"):
+    for top in ("platform", "kalvix", "grid"):
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs[:] = sorted(d for d in dirs if not d.startswith("."))
             for name in sorted(files):
@@ -121,7 +125,7 @@ def check_includes(root, allowed):
                     if QT_HEADER.match(target) and unit not in QT_UNITS:
                         problems.append(f"{where}: Qt header <{target}> outside window code")
                     continue
-                if not target.startswith(("kalvix/", "platform/")):
+                if not target.startswith(("kalvix/", "platform/", "grid/")):
                     continue   # beside the file
                 target_unit, target_is_test = unit_of(target)
                 if target_unit is None:
@@ -153,7 +157,7 @@ def check_links(root):
     """The link lines of the directory libraries against the table."""
     problems = []
     by_target = {target_name(u): u for u in LAYERS}
-    for cmake in ("platform/CMakeLists.txt", "kalvix/CMakeLists.txt"):
+    for cmake in ("platform/CMakeLists.txt", "kalvix/CMakeLists.txt", "CMakeLists.txt"):
         path = os.path.join(root, cmake)
         if not os.path.exists(path):
             continue

@@ -1214,12 +1214,12 @@ int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format)
     if (qtext.isEmpty())
         lines.clear();
 
-    int maxWidth = 0;
-    for (const QString& line : lines)
-        maxWidth = std::max(maxWidth, fm.horizontalAdvance(line));
     const int totalHeight = static_cast<int>(lines.size()) * lineHeight;
 
     if (format & DT_CALCRECT) {
+        int maxWidth = 0;
+        for (const QString& line : lines)
+            maxWidth = std::max(maxWidth, fm.horizontalAdvance(line));
         rect->right = rect->left + maxWidth;
         rect->bottom = rect->top + totalHeight;
         return totalHeight;
@@ -1250,8 +1250,10 @@ int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format)
     const QColor textColour = ToQColor(m_impl->s.text);
     const QColor bkColour = ToQColor(m_impl->s.bk);
     int y = top;
+    // Measuring shapes the text again: only where the width is used.
+    const bool needWidth = (format & (DT_CENTER | DT_RIGHT)) || m_impl->s.bkMode == OPAQUE;
     for (const QString& line : lines) {
-        const int width = fm.horizontalAdvance(line);
+        const int width = needWidth ? fm.horizontalAdvance(line) : 0;
         int x = rect->left;
         if (format & DT_CENTER)
             x = rect->left + (rectWidth - width) / 2;

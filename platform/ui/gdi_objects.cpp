@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 CGdiObject::~CGdiObject() = default;
 
@@ -235,7 +237,38 @@ int QtWeight(LONG weight)
 
 } // namespace
 
+namespace {
+QFont MakeQFont(const LOGFONT& lf);
+
+// Fonts already made, so that painting the same font again finds the font
+// Qt resolved before (a new QFont would be resolved afresh every time).
+struct SMadeFont
+{
+    LOGFONT logFont;
+    QFont appFont;   // the application font the font was made on
+    QFont font;
+};
+} // namespace
+
 QFont CFont::ToQFont(const LOGFONT& lf)
+{
+    // Kept until the process ends and never destroyed: Qt's font tables may
+    // be gone by the time static objects are.
+    static auto* made = new std::vector<SMadeFont>;
+    static std::mutex lock;
+    const QFont appFont;
+    std::lock_guard<std::mutex> guard(lock);
+    for (const SMadeFont& entry : *made)
+        if (std::memcmp(&entry.logFont, &lf, sizeof lf) == 0 && entry.appFont == appFont)
+            return entry.font;
+    if (made->size() >= 32)
+        made->erase(made->begin());
+    made->push_back({lf, appFont, MakeQFont(lf)});
+    return made->back().font;
+}
+
+namespace {
+QFont MakeQFont(const LOGFONT& lf)
 {
     QFont font;
     const QString face = kalvix::ui::ToQString(
@@ -269,6 +302,7 @@ QFont CFont::ToQFont(const LOGFONT& lf)
     }
     return font;
 }
+} // namespace
 
 // ---------------------------------------------------------------- CBitmap
 

@@ -5,6 +5,7 @@
 // zone pages, and the dependent check boxes of the customisation pages.
 #pragma once
 
+#include "kalvix/foundation/grid_interfaces.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
@@ -49,18 +50,6 @@ COLORREF ZoneMarkerColour(BOOL heated);
 // unheated zones empty and not counted.
 std::vector<CString> HeatedZoneNumbers(const std::vector<bool>& heated);
 
-// A grid of check-box cells as the customisation pages use it (the grid
-// extension library's grid implements it).
-class ICheckBoxGrid
-{
-public:
-    virtual ~ICheckBoxGrid() = default;
-    virtual int GetRowCount() const = 0;
-    virtual BOOL IsExtendedCheckBox(int row, int column) const = 0;
-    virtual void SetCheck(int row, int column, int state) = 0;
-    virtual void SetCellTextColor(int row, int column, COLORREF colour) = 0;
-    virtual void EnableCells(int top, int left, int bottom, int right, BOOL enable) = 0;
-};
 // Enables or disables (unchecking and greying) the extended check boxes in
 // the rows right below a parent check box, up to the first other cell.
 void EnableCheckBoxesBelow(ICheckBoxGrid* grid, int parentRow, int column, BOOL enable);

@@ -7,6 +7,7 @@
 // application registers at start-up.
 #pragma once
 
+#include "kalvix/foundation/grid_interfaces.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/gdi_types.h"
 #include "platform/afx/types.h"
@@ -18,29 +19,6 @@ class QWidget;
 
 inline constexpr UINT IDS_GRID_FACE_NAME = 510;
 inline constexpr int kMarkerControlId = 50208;
-
-// A grid window that takes a font for its cells (without it, the window's
-// own font is set).
-class IGridFontTarget
-{
-public:
-    virtual ~IGridFontTarget() = default;
-    virtual void SetGridFont(const LOGFONT& font) = 0;
-};
-
-// Rows, columns and cells of a grid.
-class IGridLayout
-{
-public:
-    virtual ~IGridLayout() = default;
-    virtual int GetColCount() const = 0;
-    virtual int GetRowCount() const = 0;
-    virtual int GetColWidth(int column) const = 0;
-    virtual BOOL SetColWidth(int column, int width) = 0;  // FALSE when refused
-    virtual int GetRowHeight(int row) const = 0;
-    virtual BOOL SetRowHeight(int row, int height) = 0;
-    virtual CString GetCellText(int row, int column) const = 0;
-};
 
 // The marker cells of the zone grids.
 struct SMarkerCellStyle {

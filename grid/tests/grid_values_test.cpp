@@ -1,0 +1,234 @@
+#include "grid/tests/grid_test_fixture.h"
+#include "platform/ui/sys_colors.h"
+
+#include <QStyle>
+
+namespace grid_values_test {
+using kalvix::grid::test::GridFixture;
+
+class GridValuesTest : public GridFixture
+{
+protected:
+    void SetUp() override
+    {
+        grid->SetRowCount(20);
+        grid->SetColCount(4);
+    }
+};
+
+TEST_F(GridValuesTest, GettersConvertTextAndReportFailure)
+{
+    struct Case
+    {
+        const char* text;
+        bool international;
+        long longValue;
+        bool longError;
+    };
+    const Case cases[] = {
+        {nullptr, false, 0, true},     // an empty cell
+        {"12abc", false, 0, true},
+        {"1,234", false, 0, true},     // separators only with the international flag
+        {"1,234", true, 1234, false},
+        {" 42", false, 42, false},
+        {"-17", false, -17, false},
+    };
+    for (const Case& c : cases) {
+        grid->ClearCellsAll(1, 1, 1, 1);
+        if (c.text)
+            grid->SetCellValue(1, 1, c.text);
+        int error = -1;
+        EXPECT_EQ(grid->GetCellLongValue(1, 1, error, c.international), c.longValue) << (c.text ? c.text : "empty");
+        EXPECT_EQ(error != 0, c.longError) << (c.text ? c.text : "empty");
+    }
+    int error = FALSE;
+    EXPECT_EQ(grid->GetCellDoubleValue(2, 1, error), 0.0);
+    EXPECT_TRUE(error);
+    EXPECT_EQ(grid->GetCellCStringValue(2, 1), CString(""));
+
+    grid->SetCellValue(1, 1, "40000");
+    EXPECT_EQ(grid->GetCellShortValue(1, 1, error), 0);
+    EXPECT_TRUE(error);
+    grid->SetCellValue(1, 1, "-1");
+    EXPECT_EQ(grid->GetCellWordValue(1, 1, error), 65535);
+    EXPECT_FALSE(error);
+    grid->SetCellValue(1, 1, "1e-40");
+    EXPECT_EQ(grid->GetCellFloatValue(1, 1, error), 0.0f);
+    EXPECT_TRUE(error);
+    grid->SetCellValue(1, 1, "0");
+    EXPECT_EQ(grid->GetCellFloatValue(1, 1, error), 0.0f);
+    EXPECT_FALSE(error);
+    grid->SetCellValue(1, 1, 2.5);
+    EXPECT_EQ(grid->GetCellDoubleValue(1, 1, error), 2.5);
+    EXPECT_EQ(grid->LookupStyleRowCol(1, 1).GetValueType(), GX_VT_NUMERIC);
+}
+
+TEST_F(GridValuesTest, DeletingRowsKeepsTheCurrentCellSensible)
+{
+    struct Case
+    {
+        DWORD rows, current, expected;
+    };
+    const Case cases[] = {{20, 8, 8}, {10, 9, 7}, {20, 4, 3}, {10, 10, 7}};
+    for (const Case& c : cases) {
+        grid->SetRowCount(c.rows);
+        grid->SetCurrentCell(c.current, 2);
+        if (c.current == c.rows)
+            grid->DeleteRows(8, 10);   // the last three rows
+        else
+            grid->DeleteRows(3, 5);
+        ROWCOL row = 0, col = 0;
+        ASSERT_TRUE(grid->GetCurrentCell(row, col));
+        EXPECT_EQ(row, c.expected) << c.rows << "/" << c.current;
+        EXPECT_EQ(col, 2u);
+        grid->ResetCurrentCell(FALSE);
+    }
+    EXPECT_TRUE(grid->AddRows(0));
+}
+
+TEST_F(GridValuesTest, ResizeToFitCountsTheRowsARectangleHolds)
+{
+    grid->SetRowCount(10);
+    grid->SetColCount(3);
+    const int rowHeight = grid->GetDefaultRowHeight();
+    // Room for the header and four rows (the fifth crosses the edge).
+    const CRect rect(0, 0, 1000, rowHeight * 5 + rowHeight / 2);
+    DWORD rows = 0, cols = 0;
+    grid->GetRowColForRect(rect, rows, cols);
+    EXPECT_EQ(rows, 4u);
+    EXPECT_EQ(cols, 3u);
+    grid->ResizeToFit(5, 3, rect, GX_MAXIMUM_ROWS);
+    int bx = 0, by = 0;
+    const int frame = 2 * grid->frameWidth();
+    const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid.get());
+    int width = 0;
+    for (DWORD c = 0; c <= 3; ++c)
+        width += grid->CGXGridCore::GetColWidth(c);
+    EXPECT_EQ(grid->height(), 5 * rowHeight + 1 + frame);
+    EXPECT_EQ(grid->width(), width + 1 + frame + bar);   // rows lie below: a vertical bar
+    (void)bx;
+    (void)by;
+    EXPECT_EQ(grid->GetRowsInClientRect(CRect(0, 0, 100, rowHeight - 1)), 0u);
+
+    // No rows or columns: the header cell, the frame and both bars.
+    grid->ResizeToFit(0, 0);
+    EXPECT_EQ(grid->height(), rowHeight + 1 + frame + bar);
+    EXPECT_EQ(grid->width(), grid->CGXGridCore::GetColWidth(0) + 1 + frame + bar);
+    // A rectangle larger than the content: all of it, and no bars.
+    grid->ResizeToFitRect(CRect(0, 0, 3000, 3000));
+    EXPECT_EQ(grid->height(), 11 * rowHeight + 1 + frame);
+    EXPECT_EQ(grid->width(), width + 1 + frame);
+
+    grid->SetClientSize(600, rowHeight * 11 + 1);
+    grid->SetTopRow(5);
+    grid->SetBottomRow(3);
+    EXPECT_EQ(grid->GetTopRow(), 1u);
+}
+
+TEST_F(GridValuesTest, ThemesBandNormalRowsAndKeepColouredCells)
+{
+    grid->SetRowCount(6);
+    grid->SetColCount(2);
+    const COLORREF band = RGB(220, 230, 240), red = RGB(255, 0, 0), white = RGB(255, 255, 255);
+    CGXGrid::SetupTheme(0, band, RGB(1, 2, 3));
+    grid->ApplyTheme(28);
+    EXPECT_TRUE(grid->IsThemeApplied());   // off, yet marked applied
+    COLORREF colour = 0;
+    grid->GetCellBackgroundColor(2, 1, colour);
+    EXPECT_EQ(colour, white);
+
+    CGXGrid::SetupTheme(1, band, RGB(1, 2, 3));
+    grid->SetCellBackgroundColor(4, 2, red);
+    grid->ApplyTheme(28);
+    auto bandOf = [&](DWORD row, DWORD col) {
+        COLORREF c = 0;
+        grid->GetCellBackgroundColor(row, col, c);
+        return c;
+    };
+    EXPECT_EQ(bandOf(1, 1), white);
+    EXPECT_EQ(bandOf(2, 1), band);
+    EXPECT_EQ(bandOf(3, 1), white);
+    EXPECT_EQ(bandOf(4, 1), band);
+    EXPECT_EQ(bandOf(4, 2), red);   // coloured by the program: kept
+    EXPECT_EQ(grid->GetGridLineColor(), RGB(1, 2, 3));
+    EXPECT_FALSE(grid->GetCellBackgroundColorForTheme(1, 1, colour, 28));
+    EXPECT_EQ(colour, white);
+    EXPECT_TRUE(grid->GetCellBackgroundColorForTheme(2, 1, colour, 28));
+    EXPECT_EQ(colour, band);
+
+    // One inserted row re-bands the rows below it.
+    grid->InsertRows(2, 1);
+    EXPECT_EQ(bandOf(2, 1), band);
+    EXPECT_EQ(bandOf(3, 1), white);   // was row 2, banded before
+    EXPECT_EQ(bandOf(4, 1), band);
+    EXPECT_EQ(bandOf(5, 2), red);
+    CGXGrid::SetupTheme(0, 0, 0);
+}
+
+TEST_F(GridValuesTest, FormattingChangesOnlyItsAttribute)
+{
+    grid->SetCellValue(1, 1, "v");
+    grid->SetCellTextColor(1, 1, RGB(0, 128, 0));
+    grid->SetCellsHorizontalAlignment(1, 1, 1, 1, 5);   // not an alignment: left
+    DWORD align = 9;
+    ASSERT_TRUE(grid->GetCellHorizontalAlignment(1, 1, align));
+    EXPECT_EQ(align, GX_LEFT);
+    grid->SetCellsTextFormatting(1, 1, 1, 1, 3);
+    UINT bits = 0;
+    ASSERT_TRUE(grid->GetCellTextFormatting(1, 1, bits));
+    EXPECT_EQ(bits, 3u);
+    grid->SetCellsTextFormatting(1, 1, 1, 1, 0);
+    ASSERT_TRUE(grid->GetCellTextFormatting(1, 1, bits));
+    EXPECT_EQ(bits, 0u);
+    EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString("v"));
+    COLORREF colour = 0;
+    ASSERT_TRUE(grid->GetCellTextColor(1, 1, colour));
+    EXPECT_EQ(colour, RGB(0, 128, 0));
+
+    grid->SetSelectionBackgroundColor(RGB(1, 1, 1));   // no selection, no current cell: nothing
+    EXPECT_FALSE(grid->GetCellBackgroundColor(4, 4, colour) && colour == RGB(1, 1, 1));
+    grid->SetCellSelection(4, 3, 5, 4, FALSE);
+    grid->SetSelectionBackgroundColor(RGB(1, 1, 1));
+    ASSERT_TRUE(grid->GetCellBackgroundColor(5, 3, colour));
+    EXPECT_EQ(colour, RGB(1, 1, 1));
+    ASSERT_TRUE(grid->GetCellBackgroundColor(3, 3, colour));
+    EXPECT_NE(colour, RGB(1, 1, 1));
+
+    grid->SetBackgroundColor(RGB(9, 9, 9), TRUE);   // the headers too
+    ASSERT_TRUE(grid->GetCellBackgroundColor(0, 1, colour));
+    EXPECT_EQ(colour, RGB(9, 9, 9));
+
+    grid->MakeCellAHeader(2, 2, "H");
+    ASSERT_TRUE(grid->GetCellBackgroundColor(2, 2, colour));
+    EXPECT_EQ(colour, GetSysColor(COLOR_BTNFACE));
+    DWORD id = 0;
+    EXPECT_FALSE(grid->GetControlID(3, 3, id));
+    grid->MakeAllCellsStatic(FALSE);
+    EXPECT_TRUE(grid->GetControlID(3, 3, id));
+    EXPECT_EQ(id, GX_IDS_CTRL_STATIC);
+}
+
+TEST_F(GridValuesTest, BordersAreDrawnPerSideAndRemovedWithNullPens)
+{
+    grid->SetCellsBorder(2, 2, 3, 3, gxBorderBottom, 2, RGB(200, 0, 0), TRUE);
+    int width = 0;
+    COLORREF colour = 0;
+    ASSERT_TRUE(grid->GetCellBorder(3, 3, gxBorderBottom, width, colour));
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(colour, RGB(200, 0, 0));
+    ASSERT_TRUE(grid->GetCellBorder(3, 3, gxBorderTop, width, colour));   // cleared first: a null pen
+    EXPECT_EQ(width, 0);
+    EXPECT_FALSE(grid->GetCellBorder(1, 1, gxBorderTop, width, colour));
+    grid->show();
+    QImage image = grid->RenderToImage();
+    const CRect cell = grid->CalcRectFromRowCol(3, 3);
+    // The border lies along the cell's inside bottom, above the grid line.
+    EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.bottom - 2), qRgb(200, 0, 0));
+    EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.bottom - 3), qRgb(200, 0, 0));
+    EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.top + 1), qRgb(255, 255, 255));
+    grid->RemoveCellsBorder(2, 2, 3, 3);
+    image = grid->RenderToImage();
+    EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.bottom - 2), qRgb(255, 255, 255));
+}
+
+} // namespace grid_values_test

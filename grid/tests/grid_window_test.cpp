@@ -1,0 +1,250 @@
+#include "grid/tests/grid_test_fixture.h"
+#include "platform/gridkit/tests/grid_test_input.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
+
+#include <QPointer>
+
+namespace grid_window_test {
+using kalvix::grid::test::GridFixture;
+
+// What the parent saw: each notification in order.
+struct SSeen
+{
+    UINT msg;
+    std::vector<DWORD> fields;
+};
+
+class GridWindowTest : public GridFixture
+{
+protected:
+    void Listen(std::function<LRESULT(UINT, void*)> answer = nullptr)
+    {
+        QObject::connect(grid.get(), &CGXGrid::notification,
+                         [this, answer](UINT msg, WPARAM, void* record, LRESULT* result) {
+                             SSeen entry{msg, {}};
+                             if (msg == GXN_COLWIDTHCHANGING) {
+                                 auto* r = static_cast<GX_SIZECHANGE*>(record);
+                                 entry.fields = {r->nFirst, r->nLast};
+                                 for (DWORD i = 0; i <= r->nLast - r->nFirst; ++i)
+                                     entry.fields.push_back(static_cast<DWORD>(r->pSizes[i]));
+                             }
+                             seen.push_back(entry);
+                             if (answer)
+                                 *result = answer(msg, record);
+                         });
+    }
+    std::vector<SSeen> seen;
+    int Count(UINT msg) const
+    {
+        return static_cast<int>(std::count_if(seen.begin(), seen.end(), [msg](const SSeen& s) { return s.msg == msg; }));
+    }
+};
+
+TEST_F(GridWindowTest, NewGridHasTheDocumentedDefaults)
+{
+    CGXGrid fresh;
+    EXPECT_EQ(fresh.GetUserOptions(), 0x1FFFu);
+    EXPECT_EQ(fresh.GetNotifications(), 0u);
+    EXPECT_EQ(fresh.GetFormatCellsFlags(), 31);
+    EXPECT_EQ(fresh.GetThemeMask(), 3);
+    EXPECT_TRUE(fresh.IsCutEnabled() && fresh.IsCopyEnabled() && fresh.IsPasteEnabled());
+    EXPECT_TRUE(fresh.GetValidate());
+    EXPECT_TRUE(fresh.GetCreatedInternational());   // none made yet
+
+    fresh.SetUserOption(GXUO_INSERTROWS, FALSE);
+    fresh.SetUserOption(GXUO_INSERTROWS, FALSE);   // already off: unchanged
+    EXPECT_EQ(fresh.GetUserOptions(), 0x1FEFu);
+    fresh.EnableAllNotifications(TRUE);
+    EXPECT_EQ(fresh.GetNotifications(), 0x2FFFFu);
+    EXPECT_FALSE(fresh.IsNotificationEnabled(GXNB_ENTERKEY));
+    // Initialize: selection flags 239, no undo, no moving of rows.
+    EXPECT_EQ(grid->GetAllowSelection(), 0xEF);
+    EXPECT_FALSE(grid->IsUndoEnabled());
+    EXPECT_FALSE(grid->IsMoveRowsEnabled());
+    EXPECT_NE(grid->GetRegisteredControl(GX_IDS_CTRL_NUMBEREDIT), nullptr);
+    EXPECT_TRUE(grid->GetStylesMap()->IsUserAttributeRegistered(50292));
+    EXPECT_FALSE(grid->GetStylesMap()->IsUserAttributeRegistered(50282));
+    EXPECT_EQ(grid->GetStylesMap()->GetUserAttributeOrder()[7], 50261);
+}
+
+TEST_F(GridWindowTest, InitialisingTwiceKeepsOneWindowClassAndRegistryGridsDieWithTheirDialog)
+{
+    const int classes = kalvix::gridkit::GetWindowClassCount();
+    GXInitialize();
+    GXInitialize();
+    EXPECT_EQ(kalvix::gridkit::GetWindowClassCount(), classes);
+    EXPECT_TRUE(kalvix::gridkit::IsWindowClassRegistered("CGXGrid"));
+
+    auto* dialog = new CDialog(100);
+    QPointer<QWidget> made = kalvix::gridkit::CreateWindowOfClass("CGXGrid", dialog, 1200);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(dialog->GetDlgItem(1200), made.data());
+    EXPECT_NE(qobject_cast<CGXGrid*>(made.data()), nullptr);
+
+    auto* created = new CGXGrid;
+    QPointer<CGXGrid> createdWatch(created);
+    created->Create(0, CRect(0, 0, 100, 80), dialog, 1201);
+    EXPECT_TRUE(created->IsCreatedByCreate());
+    delete dialog;
+    EXPECT_TRUE(made.isNull());           // went with its dialog
+    ASSERT_FALSE(createdWatch.isNull());  // still its creator's
+    EXPECT_EQ(created->parentWidget(), nullptr);
+    delete created;
+}
+
+TEST_F(GridWindowTest, AVetoedMoveKeepsTheCellAndSendsNoChangedNotification)
+{
+    grid->SetRowCount(5);
+    grid->SetColCount(5);
+    grid->SetCurrentCell(1, 1);
+    grid->EnableNotification(GXNB_CURRENTCELLCHANGING | GXNB_CURRENTCELLCHANGED, TRUE);
+    Listen([](UINT msg, void* record) -> LRESULT {
+        if (msg == GXN_CURRENTCELLCHANGING) {
+            auto* change = static_cast<GX_CHANGECELL*>(record);
+            if (change->nNewRow == 3) {
+                change->bAllow = FALSE;
+                return 1;
+            }
+        }
+        return 0;
+    });
+    EXPECT_FALSE(grid->SetCurrentCell(3, 2));
+    EXPECT_TRUE(grid->IsCurrentCell(1, 1));
+    EXPECT_EQ(Count(GXN_CURRENTCELLCHANGED), 0);
+    EXPECT_TRUE(grid->SetCurrentCell(2, 2));
+    EXPECT_EQ(Count(GXN_CURRENTCELLCHANGING), 2);
+    EXPECT_EQ(Count(GXN_CURRENTCELLCHANGED), 1);
+}
+
+TEST_F(GridWindowTest, ResizingOneColumnOfAWholeColumnSelectionReportsTheBlock)
+{
+    grid->SetRowCount(5);
+    grid->SetColCount(6);
+    grid->SetColWidth(3, 3, 80);
+    grid->EnableNotification(GXNB_COLWIDTHCHANGING, TRUE);
+    Listen([](UINT, void* record) -> LRESULT {
+        static_cast<GX_SIZECHANGE*>(record)->bAllow = FALSE;
+        return 1;
+    });
+    grid->GetSelectionList()->AddTail(CGXRange().SetCols(2, 4));
+    EXPECT_FALSE(grid->OnTrackColWidthEnd(3, 120));   // refused
+    ASSERT_EQ(seen.size(), 1u);
+    const std::vector<DWORD> expected = {2, 4, 64, 80, 64};
+    EXPECT_EQ(seen[0].fields, expected);
+    EXPECT_EQ(grid->CGXGridCore::GetColWidth(3), 80);
+}
+
+TEST_F(GridWindowTest, DeleteClearsPlainCellsButNotStaticOnesAndGoesToTheEditor)
+{
+    grid->SetRowCount(3);
+    grid->SetColCount(3);
+    grid->SetCellValue(1, 1, "plain");
+    grid->MakeCellStatic(1, 2, "static");
+    grid->MakeCellANumberEdit(1, 3, 0, GX_NUMBER_LONG);
+    grid->SetCellValue(1, 3, 7L);
+    grid->EnableNotification(GXNB_CELLSDELETED, TRUE);
+    Listen();
+    grid->SetCellSelection(1, 1, 1, 3, FALSE);
+    grid->SetCurrentCell(1, 1);
+    Press(VK_DELETE);
+    EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString(""));
+    EXPECT_EQ(grid->GetCellCStringValue(1, 2), CString("static"));
+    EXPECT_EQ(grid->GetCellCStringValue(1, 3), CString("7"));   // number cells only when asked
+    EXPECT_EQ(Count(GXN_CELLSDELETED), 1);
+
+    // While the cell is edited, Delete edits the text.
+    grid->SetCellValue(2, 1, "abc");
+    grid->SetCurrentCell(2, 1);
+    Press(VK_F2);
+    Press(VK_HOME);
+    Press(VK_DELETE);
+    Press(VK_RETURN);
+    EXPECT_EQ(grid->GetCellCStringValue(2, 1), CString("bc"));
+    // Shift+Delete is left to the kit, which clears nothing.
+    grid->SetCellValue(3, 1, "keep");
+    grid->SetCurrentCell(3, 1);
+    grid->SetKeyState(MK_SHIFT);
+    Press(VK_DELETE);
+    grid->SetKeyState(0);
+    EXPECT_EQ(grid->GetCellCStringValue(3, 1), CString("keep"));
+}
+
+TEST_F(GridWindowTest, AMaximumRowForSelectionRefusesRowsBelowIt)
+{
+    grid->SetRowCount(8);
+    grid->SetColCount(2);
+    grid->SetMaxRowForSelection(5);
+    EXPECT_TRUE(grid->SetCurrentCell(5, 1));
+    EXPECT_FALSE(grid->CanSelectCurrentCell(TRUE, 6, 1, 5, 1));
+    EXPECT_FALSE(grid->SetCurrentCell(6, 1));
+    EXPECT_FALSE(grid->OnStartSelection(6, 1, 0, CPoint()));
+    EXPECT_TRUE(grid->IsCurrentCell(5, 1));
+}
+
+TEST_F(GridWindowTest, StoreHooksNotifyTheParent)
+{
+    grid->SetRowCount(5);
+    grid->SetColCount(2);
+    grid->EnableAllNotifications(TRUE);
+    Listen();
+    grid->InsertRows(2, 1);
+    grid->DeleteRows(2, 3);
+    grid->HideRows(1, 1);
+    grid->SetCellValue(1, 1, "x");
+    EXPECT_EQ(Count(GXN_ROWSCHANGED), 2);
+    EXPECT_EQ(Count(GXN_ROWHIDDEN), 1);
+    EXPECT_GE(Count(GXN_STYLECHANGED), 1);
+}
+
+TEST_F(GridWindowTest, DialogGridIsFilledEditedByKeysAndReadBack)
+{
+    CDialog dialog(200);
+    auto* made = qobject_cast<CGXGrid*>(kalvix::gridkit::CreateWindowOfClass("CGXGrid", &dialog, 1300));
+    ASSERT_NE(made, nullptr);
+    made->Initialize();
+    made->resize(400, 200);
+    made->SetRowCount(3);
+    made->SetColCount(3);
+    made->MakeCellANumberEdit(1, 1, GX_NUMBER_THOUSANDS, GX_NUMBER_LONG);
+    made->MakeCellADateTime(1, 2, 1);
+    made->MakeCellATime(1, 3, 0, 3);
+    made->SetCellValue(1, 1, 10L);
+    CGXDate date(1, 2, 2026);
+    made->SetCellValue(1, 2, &date);
+    made->SetCellValue(1, 3, 60000LL, 0LL, 0LL);
+    dialog.show();
+
+    using kalvix::gridkit::test::SendKey;
+    using kalvix::gridkit::test::SendText;
+    made->SetCurrentCell(1, 1);
+    SendText(made, "12345");
+    SendKey(made, Qt::Key_Right);   // the caret moves inside the edit
+    SendKey(made, Qt::Key_Tab);     // leaves the cell: stored
+    SendText(made, "04/07/2026");
+    SendKey(made, Qt::Key_Tab);
+    SendText(made, "01:30:00");
+    SendKey(made, Qt::Key_Return);
+
+    int error = TRUE;
+    EXPECT_EQ(made->GetCellLongValue(1, 1, error), 12345);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("12,345"));
+    CGXDate read;
+    ASSERT_TRUE(made->GetCellDateValue(1, 2, read));
+    EXPECT_EQ(read.day, 4);
+    EXPECT_EQ(read.month, 7);
+    EXPECT_EQ(read.year, 2026);
+    long long ms = 0;
+    ASSERT_TRUE(made->GetCellTimeValue(1, 3, ms));
+    EXPECT_EQ(ms, 5400000);
+    // The dialog's exchange validates the grid: a refused entry fails it.
+    CDataExchange dx(&dialog, TRUE);
+    EXPECT_NO_THROW(DDV_Grid(&dx, made));
+    made->SetCurrentCell(1, 1);
+    SendText(made, "abc");
+    EXPECT_THROW(DDV_Grid(&dx, made), kalvix::ui::DataExchangeFailure);
+    EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("12,345"));   // the old value stays
+}
+
+} // namespace grid_window_test

@@ -1,0 +1,16 @@
+// Measuring the texts of a grid in its font, so that a caller can size a
+// column to its widest content, and the time type of a time display format.
+#pragma once
+
+#include "platform/afx/types.h"
+
+class CGXGrid;
+
+// The widest text of a column over rows 0 to the row count, in pixels; 0
+// without a grid.
+int CalcGridColumnTextWidth(CGXGrid* grid, DWORD column);
+// One cell's text in the grid's font, bold when asked; 0 for an empty text.
+int CalcGridCellTextWidth(CGXGrid* grid, DWORD row, DWORD column, BOOL bold);
+// The program's time display format as the time type of the grid's time
+// cells: 1 to 5 stay, everything else is 0.
+int TimeFormatToGridTimeType(int format);

@@ -1,0 +1,580 @@
+#include "platform/gridkit/gx_control.h"
+
+#include "platform/gridkit/gx_grid_core.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+// --- drawing helpers ------------------------------------------------------------------
+
+namespace {
+// Fonts made for drawing, kept by their description.
+CFont* StyleFontFor(const CGXStyle& style)
+{
+    static std::vector<std::pair<CGXFont, std::unique_ptr<CFont>>> cache;
+    const CGXFont font = style.GetFont();
+    for (auto& [known, made] : cache)
+        if (known == font)
+            return made.get();
+    const LOGFONT lf = font.GetLogFont();
+    auto made = std::make_unique<CFont>();
+    made->CreateFontIndirect(&lf);
+    cache.emplace_back(font, std::move(made));
+    return cache.back().second.get();
+}
+} // namespace
+
+int CGXDrawingAndFormatting::DrawText(CDC* dc, const CString& text, RECT* rect, UINT format)
+{
+    return dc->DrawText(text, rect, format | DT_NOPREFIX);
+}
+
+std::vector<CString> CGXDrawingAndFormatting::BreakLines(CDC* dc, const CString& text, int width)
+{
+    std::vector<CString> lines;
+    CString line;
+    int start = 0;
+    const std::string& s = text.str();
+    auto flush = [&] {
+        lines.push_back(line);
+        line.Empty();
+    };
+    while (start <= static_cast<int>(s.size())) {
+        size_t end = s.find_first_of(" \n", start);
+        if (end == std::string::npos)
+            end = s.size();
+        const CString word(s.substr(start, end - start));
+        CString candidate = line.IsEmpty() ? word : line + " " + word;
+        if (!line.IsEmpty() && dc->GetTextExtent(candidate).cx > width) {
+            flush();
+            candidate = word;
+        }
+        line = candidate;
+        if (end < s.size() && s[end] == '\n')
+            flush();
+        start = static_cast<int>(end) + 1;
+    }
+    if (!line.IsEmpty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+void CGXDrawingAndFormatting::Draw3dFrame(CDC* dc, const CRect& rect, int frame)
+{
+    if (frame == GX_FRAME_NORMAL)
+        return;
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
+    if (frame == GX_FRAME_RAISED)
+        dc->Draw3dRect(&rect, light, dark);
+    else
+        dc->Draw3dRect(&rect, dark, light);
+}
+
+void CGXDrawingAndFormatting::SelectStyleFont(CDC* dc, const CGXStyle& style)
+{
+    dc->SelectObject(StyleFontFor(style));
+}
+
+UINT CGXDrawingAndFormatting::GetFormatBits(const CGXStyle& style)
+{
+    UINT bits = style.GetHorizontalAlignment() & 3;
+    const DWORD v = style.GetVerticalAlignment();
+    bits |= (v == GX_VCENTER || v == 1) ? DT_VCENTER : (v == GX_BOTTOM || v == 2) ? DT_BOTTOM : DT_TOP;
+    bits |= style.GetWrapText() ? DT_WORDBREAK : DT_SINGLELINE;
+    return bits;
+}
+
+// --- the control base ------------------------------------------------------------------------
+
+const CGXControlClass CGXControl::ctrlCGXControl = {"CGXControl", nullptr};
+
+CGXControl::CGXControl(CGXGridCore* grid, WORD id) : m_pGrid(grid), m_nId(id)
+{
+}
+
+CGXControl::~CGXControl() = default;
+
+BOOL CGXControl::IsKindOf(const CGXControlClass* cls) const
+{
+    for (const CGXControlClass* c = GetControlClass(); c; c = c->m_pfnGetBaseClass ? c->m_pfnGetBaseClass() : nullptr)
+        if (c == cls)
+            return TRUE;
+    return FALSE;
+}
+
+void CGXControl::Init(ROWCOL row, ROWCOL col)
+{
+    SetCurrentCell(row, col);
+}
+
+BOOL CGXControl::GetCurrentText(CString& text) const
+{
+    text = m_pGrid ? m_pGrid->GetValueRowCol(m_nRow, m_nCol) : CString();
+    return TRUE;
+}
+
+void CGXControl::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*)
+{
+    DrawBackground(dc, rect, style);
+    DrawStyleText(dc, GetCellRect(rect, style), style, style.GetValue());
+}
+
+BOOL CGXControl::MouseMove(UINT, CPoint, UINT) { return FALSE; }
+BOOL CGXControl::LButtonDown(UINT, CPoint, UINT) { return FALSE; }
+BOOL CGXControl::LButtonUp(UINT, CPoint, UINT) { return FALSE; }
+BOOL CGXControl::LButtonDblClk(UINT, CPoint) { return FALSE; }
+BOOL CGXControl::RButtonDown(UINT, CPoint, UINT) { return FALSE; }
+BOOL CGXControl::RButtonUp(UINT, CPoint, UINT) { return FALSE; }
+BOOL CGXControl::KeyPressed(UINT, UINT, UINT, UINT) { return FALSE; }
+
+void CGXControl::DrawBackground(CDC* dc, const CRect& rect, const CGXStyle& style)
+{
+    const CGXBrush brush = style.GetInterior();
+    const COLORREF colour = brush.GetColor();
+    if (brush.GetStyle() != GXBS_NULL && !(m_pGrid && m_pGrid->IsBackgroundPrefilled(colour)))
+        dc->FillSolidRect(&rect, colour);
+    CGXDrawingAndFormatting::Draw3dFrame(dc, rect, style.GetDraw3dFrame());
+    // Borders: a solid line of the pen's width along each side that has one.
+    for (int side = 0; side < 4; ++side) {
+        const auto type = static_cast<GXBorderType>(side);
+        if (!style.GetIncludeBorders(type))
+            continue;
+        const CGXPen pen = style.GetBorders(type);
+        if (pen.GetStyle() == GX_PS_NULL || pen.GetWidth() <= 0)
+            continue;
+        const int w = std::min<int>(pen.GetWidth(), std::min(rect.Width(), rect.Height()));
+        switch (type) {
+        case gxBorderLeft: dc->FillSolidRect(rect.left, rect.top, w, rect.Height(), pen.GetColor()); break;
+        case gxBorderRight: dc->FillSolidRect(rect.right - w, rect.top, w, rect.Height(), pen.GetColor()); break;
+        case gxBorderTop: dc->FillSolidRect(rect.left, rect.top, rect.Width(), w, pen.GetColor()); break;
+        default: dc->FillSolidRect(rect.left, rect.bottom - w, rect.Width(), w, pen.GetColor()); break;
+        }
+    }
+}
+
+CRect CGXControl::GetCellRect(const CRect& rect, const CGXStyle& style) const
+{
+    CRect inner = rect;
+    if (style.GetDraw3dFrame() != GX_FRAME_NORMAL)
+        inner.DeflateRect(1, 1);
+    inner.DeflateRect(2, 1);
+    return inner;
+}
+
+void CGXControl::DrawStyleText(CDC* dc, const CRect& rect, const CGXStyle& style, const CString& text)
+{
+    if (text.IsEmpty())
+        return;
+    CGdiObject* oldFont = dc->GetCurrentFont();
+    CGXDrawingAndFormatting::SelectStyleFont(dc, style);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(IsCellEnabled(style) ? style.GetTextColor() : GetSysColor(COLOR_GRAYTEXT));
+    CRect r = rect;
+    CGXDrawingAndFormatting::DrawText(dc, text, &r, CGXDrawingAndFormatting::GetFormatBits(style));
+    if (oldFont)
+        dc->SelectObject(oldFont);
+}
+
+BOOL CGXControl::IsCellEnabled(const CGXStyle& style) const
+{
+    return style.GetEnabled();
+}
+
+// --- static and header -----------------------------------------------------------------------
+
+GRID_IMPLEMENT_CONTROL(CGXStatic, CGXControl)
+GRID_IMPLEMENT_CONTROL(CGXHeader, CGXStatic)
+GRID_IMPLEMENT_CONTROL(CGXPushbutton, CGXControl)
+GRID_IMPLEMENT_CONTROL(CGXEditControl, CGXControl)
+GRID_IMPLEMENT_CONTROL(CGXSpinEdit, CGXEditControl)
+
+void CGXStatic::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*)
+{
+    DrawBackground(dc, rect, style);
+    DrawStyleText(dc, GetCellRect(rect, style), style, style.GetValue());
+}
+
+void CGXHeader::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard)
+{
+    CGXStyle drawn = style;
+    CGXGridCore* grid = Grid();
+    ROWCOL curRow = 0, curCol = 0;
+    if (grid && grid->GetCurrentCell(curRow, curCol)) {
+        const bool mark = (col == 0 && row == curRow && row > 0 && grid->GetRowHeaderMarksCurrentCell()) ||
+                          (row == 0 && col == curCol && col > 0 && grid->GetColHeaderMarksCurrentCell());
+        if (mark)
+            drawn.SetFont(CGXFont().SetBold(TRUE)).SetDraw3dFrame(GX_FRAME_INSET);
+    }
+    CGXStatic::Draw(dc, rect, row, col, drawn, standard);
+}
+
+// --- push button ---------------------------------------------------------------------------------
+
+void CGXPushbutton::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle*)
+{
+    dc->FillSolidRect(&rect, style.GetInterior().GetColor());
+    CRect face = rect;
+    face.DeflateRect(1, 1);
+    const bool pressed = m_bPressed && row == m_pressRow && col == m_pressCol;
+    dc->FillSolidRect(&face, GetSysColor(COLOR_BTNFACE));
+    CGXDrawingAndFormatting::Draw3dFrame(dc, face, pressed ? GX_FRAME_INSET : GX_FRAME_RAISED);
+    CGXStyle centred = style;
+    centred.SetHorizontalAlignment(GX_CENTER).SetVerticalAlignment(GX_VCENTER).SetTextColor(
+        style.GetIncludeTextColor() ? style.GetTextColorNA() : GXSYSCOLOR(COLOR_BTNTEXT));
+    CRect text = face;
+    if (pressed)
+        text.OffsetRect(1, 1);
+    DrawStyleText(dc, text, centred, style.GetValue());
+}
+
+BOOL CGXPushbutton::LButtonDown(UINT, CPoint, UINT)
+{
+    m_bPressed = TRUE;
+    m_pressRow = m_nRow;
+    m_pressCol = m_nCol;
+    if (Grid())
+        Grid()->RedrawRowCol(m_nRow, m_nCol);
+    return TRUE;
+}
+
+BOOL CGXPushbutton::MouseMove(UINT flags, CPoint pt, UINT)
+{
+    if (!Grid() || !(flags & MK_LBUTTON) || m_pressRow == 0)
+        return TRUE;
+    const BOOL inside = Grid()->CalcRectFromRowCol(m_pressRow, m_pressCol).PtInRect(pt);
+    if (inside != m_bPressed) {
+        m_bPressed = inside;
+        Grid()->RedrawRowCol(m_pressRow, m_pressCol);
+    }
+    return TRUE;
+}
+
+BOOL CGXPushbutton::LButtonUp(UINT, CPoint pt, UINT)
+{
+    const ROWCOL row = m_pressRow, col = m_pressCol;
+    const BOOL wasPressed = m_bPressed;
+    m_bPressed = FALSE;
+    m_pressRow = m_pressCol = 0;
+    if (!Grid())
+        return TRUE;
+    Grid()->RedrawRowCol(row, col);
+    if (wasPressed && Grid()->CalcRectFromRowCol(row, col).PtInRect(pt))
+        Grid()->OnClickedButtonRowCol(row, col);
+    return TRUE;
+}
+
+// --- edit -----------------------------------------------------------------------------------------
+
+CGXEditControl::CGXEditControl(CGXGridCore* grid, WORD id) : CGXControl(grid, id)
+{
+}
+
+CGXEditControl::~CGXEditControl()
+{
+    delete m_pEdit;   // no-op when its window already went with the grid
+}
+
+void CGXEditControl::Init(ROWCOL row, ROWCOL col)
+{
+    CGXControl::Init(row, col);
+    m_bActive = FALSE;
+    m_bModified = FALSE;
+    m_text = m_pGrid ? m_pGrid->GetValueRowCol(row, col) : CString();
+    m_caret = m_selStart = m_selEnd = m_text.GetLength();
+    Hide();
+}
+
+void CGXEditControl::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard)
+{
+    if (m_bActive && m_pGrid && m_pGrid->IsCurrentCell(row, col)) {
+        // The line edit over the cell shows the text being edited; without a
+        // window the text is drawn here.
+        CGXStyle shown = style;
+        shown.SetValue(m_text);
+        if (!m_pEdit)
+            CGXControl::Draw(dc, rect, row, col, shown, standard);
+        else
+            DrawBackground(dc, rect, style);
+        return;
+    }
+    CGXControl::Draw(dc, rect, row, col, style, standard);
+}
+
+void CGXEditControl::SetActive(BOOL active)
+{
+    if (active == m_bActive)
+        return;
+    m_bActive = active;
+    if (active)
+        ShowEditWindow();
+    else
+        Hide();
+}
+
+BOOL CGXEditControl::GetCurrentText(CString& text) const
+{
+    if (!m_bActive && !m_bModified)
+        return CGXControl::GetCurrentText(text);
+    text = m_text;
+    return TRUE;
+}
+
+void CGXEditControl::SetCurrentText(const CString& text)
+{
+    m_text = text;
+    const int limit = m_pGrid ? m_pGrid->GetMaxTextLength() : 0;
+    if (limit > 0 && m_text.GetLength() > limit)
+        m_text.Truncate(limit);
+    m_caret = m_selStart = m_selEnd = m_text.GetLength();
+    m_bModified = TRUE;
+    SyncEditWindow();
+}
+
+void CGXEditControl::SetSel(int start, int end)
+{
+    const int length = m_text.GetLength();
+    if (end < 0 || end > length)
+        end = length;
+    start = std::clamp(start, 0, length);
+    m_selStart = std::min(start, end);
+    m_selEnd = std::max(start, end);
+    m_caret = end;
+    SyncEditWindow();
+}
+
+void CGXEditControl::ReplaceSelection(const CString& text)
+{
+    std::string s = m_text.str();
+    s.replace(m_selStart, m_selEnd - m_selStart, text.str());
+    const int limit = m_pGrid ? m_pGrid->GetMaxTextLength() : 0;
+    if (limit > 0 && static_cast<int>(s.size()) > limit)
+        return;
+    m_text = CString(s);
+    m_caret = m_selStart + text.GetLength();
+    m_selStart = m_selEnd = m_caret;
+    m_bModified = TRUE;
+}
+
+BOOL CGXEditControl::KeyPressed(UINT message, UINT key, UINT, UINT)
+{
+    if (!m_bActive)
+        return FALSE;
+    const int length = m_text.GetLength();
+    if (message == WM_CHAR) {
+        ReplaceSelection(CString(static_cast<char>(key)));
+        SyncEditWindow();
+        return TRUE;
+    }
+    switch (key) {
+    case VK_BACK:
+        if (m_selStart == m_selEnd && m_selStart > 0)
+            --m_selStart;
+        ReplaceSelection(CString());
+        break;
+    case VK_DELETE:
+        if (m_selStart == m_selEnd && m_selEnd < length)
+            ++m_selEnd;
+        ReplaceSelection(CString());
+        break;
+    case VK_LEFT:
+        if (m_caret == 0)
+            return FALSE;
+        m_caret = m_selStart = m_selEnd = m_caret - 1;
+        break;
+    case VK_RIGHT:
+        if (m_caret >= length)
+            return FALSE;
+        m_caret = m_selStart = m_selEnd = m_caret + 1;
+        break;
+    case VK_HOME:
+        m_caret = m_selStart = m_selEnd = 0;
+        break;
+    case VK_END:
+        m_caret = m_selStart = m_selEnd = length;
+        break;
+    default:
+        return FALSE;
+    }
+    SyncEditWindow();
+    return TRUE;
+}
+
+BOOL CGXEditControl::Store()
+{
+    if (!m_pGrid)
+        return FALSE;
+    CGXStyle style;
+    style.SetValue(m_text);
+    m_bActive = FALSE;
+    m_bModified = FALSE;
+    Hide();
+    return m_pGrid->SetStyleRange(CGXRange(m_nRow, m_nCol), &style, gxOverride, 0, nullptr, GX_UPDATENOW, 0);
+}
+
+void CGXEditControl::Reset()
+{
+    m_bActive = FALSE;
+    m_bModified = FALSE;
+    Hide();
+}
+
+void CGXEditControl::Hide()
+{
+    if (m_pEdit)
+        m_pEdit->hide();
+}
+
+void CGXEditControl::ShowEditWindow()
+{
+    QWidget* parent = m_pGrid ? m_pGrid->GetGridWidget() : nullptr;
+    if (!parent)
+        return;
+    if (!m_pEdit || m_pEdit->parentWidget() != parent) {
+        delete m_pEdit;
+        m_pEdit = new QLineEdit(parent);
+        // The grid keeps the keyboard and hands keys to the control.
+        m_pEdit->setFocusPolicy(Qt::NoFocus);
+        m_pEdit->setFrame(false);
+        QObject::connect(m_pEdit, &QObject::destroyed, [this] { m_pEdit = nullptr; });
+    }
+    UpdateEditWindow();
+    SyncEditWindow();
+    m_pEdit->show();
+}
+
+void CGXEditControl::UpdateEditWindow()
+{
+    if (!m_pEdit || !m_pGrid)
+        return;
+    const CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
+    const LOGFONT lf = style.GetFont().GetLogFont();
+    m_pEdit->setFont(CFont::ToQFont(lf));
+    CRect rect = m_pGrid->CalcRectFromRowCol(m_nRow, m_nCol);
+    rect.DeflateRect(2, 2, 3, 3);
+    m_pEdit->setGeometry(kalvix::ui::ToQRect(rect));
+    const DWORD align = style.GetHorizontalAlignment();
+    m_pEdit->setAlignment((align == GX_RIGHT ? Qt::AlignRight : align == GX_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
+                          Qt::AlignVCenter);
+}
+
+void CGXEditControl::SyncEditWindow()
+{
+    if (!m_pEdit)
+        return;
+    const QString text = kalvix::ui::ToQString(m_text);
+    if (m_pEdit->text() != text)
+        m_pEdit->setText(text);
+    if (m_selStart != m_selEnd)
+        m_pEdit->setSelection(m_selStart, m_selEnd - m_selStart);
+    else
+        m_pEdit->setCursorPosition(m_caret);
+}
+
+// --- spin edit ------------------------------------------------------------------------------------------
+
+void CGXSpinEdit::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard)
+{
+    CRect text = rect;
+    text.right -= kArrowWidth;
+    CGXEditControl::Draw(dc, text, row, col, style, standard);
+    CRect up(rect.right - kArrowWidth, rect.top, rect.right, rect.top + rect.Height() / 2);
+    CRect down(up.left, up.bottom, rect.right, rect.bottom);
+    for (const CRect& r : {up, down}) {
+        dc->FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+        CGXDrawingAndFormatting::Draw3dFrame(dc, r, GX_FRAME_RAISED);
+    }
+    // The arrows: small filled triangles.
+    CBrush arrow(GetSysColor(COLOR_BTNTEXT));
+    CPen pen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    CBrush* oldBrush = dc->SelectObject(&arrow);
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int cx = up.CenterPoint().x;
+    const POINT upPts[3] = {{cx - 3, up.CenterPoint().y + 1}, {cx + 3, up.CenterPoint().y + 1}, {cx, up.CenterPoint().y - 2}};
+    const POINT downPts[3] = {{cx - 3, down.CenterPoint().y - 1}, {cx + 3, down.CenterPoint().y - 1},
+                              {cx, down.CenterPoint().y + 2}};
+    dc->Polygon(upPts, 3);
+    dc->Polygon(downPts, 3);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+BOOL CGXSpinEdit::LButtonDown(UINT flags, CPoint pt, UINT hit)
+{
+    if (!m_pGrid)
+        return FALSE;
+    const CRect rect = m_pGrid->CalcRectFromRowCol(m_nRow, m_nCol);
+    if (pt.x >= rect.right - kArrowWidth - 1 && !m_pGrid->IsReadOnlyCell(m_nRow, m_nCol)) {
+        Step(pt.y < rect.top + rect.Height() / 2 ? 1 : -1);
+        return TRUE;
+    }
+    return CGXEditControl::LButtonDown(flags, pt, hit);
+}
+
+BOOL CGXSpinEdit::KeyPressed(UINT message, UINT key, UINT repeat, UINT flags)
+{
+    if (message == WM_KEYDOWN && (key == VK_UP || key == VK_DOWN) && m_bActive) {
+        Step(key == VK_UP ? 1 : -1);
+        return TRUE;
+    }
+    return CGXEditControl::KeyPressed(message, key, repeat, flags);
+}
+
+void CGXSpinEdit::Step(int delta)
+{
+    if (!m_pGrid)
+        return;
+    CString text;
+    GetCurrentText(text);
+    long value = std::strtol(text, nullptr, 10) + delta;
+    const CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
+    if (style.GetIncludeUserAttribute(kMinimumAttribute))
+        value = std::max(value, std::atol(style.GetUserAttribute(kMinimumAttribute)));
+    if (style.GetIncludeUserAttribute(kMaximumAttribute))
+        value = std::min(value, std::atol(style.GetUserAttribute(kMaximumAttribute)));
+    CString next;
+    next.Format("%ld", value);
+    if (m_bActive) {
+        SetCurrentText(next);
+        return;
+    }
+    CGXStyle changed;
+    changed.SetValue(next);
+    m_pGrid->SetStyleRange(CGXRange(m_nRow, m_nCol), &changed, gxOverride, 0, nullptr, GX_UPDATENOW, 0);
+}
+
+// --- factory ---------------------------------------------------------------------------------------------
+
+void CGXControlFactory::RegisterAllControls(CGXGridCore* grid)
+{
+    grid->RegisterControl(GX_IDS_CTRL_EDIT, new CGXEditControl(grid));
+    grid->RegisterControl(GX_IDS_CTRL_STATIC, new CGXStatic(grid));
+    grid->RegisterControl(GX_IDS_CTRL_PUSHBTN, new CGXPushbutton(grid));
+    grid->RegisterControl(GX_IDS_CTRL_SPINEDIT, new CGXSpinEdit(grid));
+    grid->RegisterControl(GX_IDS_CTRL_HEADER, new CGXHeader(grid));
+}
+
+namespace {
+std::unique_ptr<CGXControlFactory>& KitFactory()
+{
+    static std::unique_ptr<CGXControlFactory> factory = std::make_unique<CGXControlFactory>();
+    return factory;
+}
+} // namespace
+
+void GXInit(CGXControlFactory* factory)
+{
+    KitFactory().reset(factory ? factory : new CGXControlFactory);
+}
+
+CGXControlFactory* GXGetControlFactory()
+{
+    return KitFactory().get();
+}

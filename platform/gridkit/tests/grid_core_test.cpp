@@ -1,0 +1,288 @@
+#include "platform/gridkit/gx_grid_core.h"
+#include "platform/gridkit/gx_grid_wnd.h"
+#include "platform/gridkit/tests/grid_test_input.h"
+#include "platform/ui/sys_colors.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+namespace grid_core_test {
+
+// A core that counts its store hooks and repaints.
+class CCountingCore : public CGXGridCore
+{
+public:
+    CCountingCore()
+    {
+        OnGridInitialUpdate();
+        SetClientSize(600, 400);
+    }
+    BOOL StoreInsertRows(ROWCOL row, ROWCOL count, int flags) override
+    {
+        ++insertRows;
+        return CGXGridCore::StoreInsertRows(row, count, flags);
+    }
+    BOOL StoreRemoveRows(ROWCOL from, ROWCOL to, int flags) override
+    {
+        ++removeRows;
+        return CGXGridCore::StoreRemoveRows(from, to, flags);
+    }
+    BOOL StoreHideRow(ROWCOL row, BOOL hide) override
+    {
+        ++hideRow;
+        return CGXGridCore::StoreHideRow(row, hide);
+    }
+    BOOL StoreStyleRowCol(ROWCOL row, ROWCOL col, const CGXStyle* style, GXModifyType mt, int type) override
+    {
+        ++storeStyle;
+        return CGXGridCore::StoreStyleRowCol(row, col, style, mt, type);
+    }
+    int insertRows = 0, removeRows = 0, hideRow = 0, storeStyle = 0;
+};
+
+// A control that logs the events routed to it.
+class CLoggingControl : public CGXStatic
+{
+public:
+    using CGXStatic::CGXStatic;
+    BOOL LButtonDown(UINT, CPoint, UINT) override { return Log("down"); }
+    BOOL MouseMove(UINT, CPoint, UINT) override { return Log("move"); }
+    BOOL LButtonUp(UINT, CPoint, UINT) override { return Log("up"); }
+    BOOL Log(const char* what)
+    {
+        CString entry;
+        entry.Format("%s %lu,%lu", what, static_cast<unsigned long>(m_nRow), static_cast<unsigned long>(m_nCol));
+        log.push_back(entry);
+        return TRUE;
+    }
+    std::vector<CString> log;
+};
+
+TEST(GridCoreStyles, CellRowColumnAndBaseComposeInThatOrder)
+{
+    CCountingCore grid;
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    CGXStyle standard;
+    standard.SetTextColor(RGB(1, 1, 1)).SetHorizontalAlignment(GX_RIGHT).SetDraw3dFrame(GX_FRAME_INSET)
+        .SetUserAttribute(50000, "base");
+    grid.SetStyleRange(CGXRange().SetTable(), standard);
+    grid.SetStyleRange(CGXRange().SetCols(2), CGXStyle().SetTextColor(RGB(3, 3, 3)).SetHorizontalAlignment(GX_CENTER)
+                                                  .SetUserAttribute(50000, "column"));
+    grid.SetStyleRange(CGXRange().SetRows(2), CGXStyle().SetTextColor(RGB(2, 2, 2)));
+    grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetValue("cell"));
+
+    const CGXStyle cell = grid.LookupStyleRowCol(2, 2);
+    EXPECT_EQ(cell.GetValue(), CString("cell"));
+    EXPECT_EQ(cell.GetTextColor(), RGB(2, 2, 2));              // the row before the column
+    EXPECT_EQ(cell.GetHorizontalAlignment(), GX_CENTER);         // the column before the base
+    EXPECT_EQ(cell.GetDraw3dFrame(), GX_FRAME_INSET);            // the base fills the rest
+    EXPECT_EQ(cell.GetUserAttribute(50000), CString("column"));
+    EXPECT_EQ(grid.LookupStyleRowCol(1, 1).GetTextColor(), RGB(1, 1, 1));
+    // Headers stand on the header style: the kit's header control.
+    EXPECT_EQ(grid.LookupStyleRowCol(0, 1).GetControl(), GX_IDS_CTRL_HEADER);
+    EXPECT_EQ(grid.LookupStyleRowCol(1, 1).GetControl(), GX_IDS_CTRL_EDIT);
+}
+
+TEST(GridCoreStyles, ModifyTypesKeepOrReplaceAttributes)
+{
+    CCountingCore grid;
+    grid.SetRowCount(2);
+    grid.SetColCount(2);
+    const CGXRange cell(1, 1);
+    grid.SetStyleRange(cell, CGXStyle().SetValue("12").SetTextColor(RGB(9, 0, 0)).SetUserAttribute(50251, "2"));
+
+    grid.SetStyleRange(cell, CGXStyle().SetValue("13"), gxOverride);
+    const CGXStyle* stored = grid.GetStoredStyle(1, 1);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetValue(), CString("13"));
+    EXPECT_TRUE(stored->GetIncludeTextColor());
+    EXPECT_EQ(stored->GetUserAttribute(50251), CString("2"));
+
+    grid.SetStyleRange(cell, CGXStyle().SetValue("99").SetControl(52513), gxApplyNew);
+    EXPECT_EQ(grid.GetStoredStyle(1, 1)->GetValue(), CString("13"));
+    EXPECT_EQ(grid.GetStoredStyle(1, 1)->GetControl(), 52513);
+
+    grid.SetStyleRange(cell, CGXStyle().SetTextColor(0), gxExclude);
+    EXPECT_FALSE(grid.GetStoredStyle(1, 1)->GetIncludeTextColor());
+
+    grid.SetStyleRange(cell, CGXStyle().SetValue("only"), gxCopy);
+    EXPECT_FALSE(grid.GetStoredStyle(1, 1)->GetIncludeUserAttribute(50251));
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), CString("only"));
+}
+
+TEST(GridCoreStyles, ColoursKeepTheKitEncoding)
+{
+    struct Case { COLORREF stored; COLORREF read; };
+    const Case cases[] = {
+        {RGB(10, 20, 30), RGB(10, 20, 30)},
+        {GXSYSCOLOR(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE)},
+        {GXSYSCOLOR(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOWTEXT)},
+        {0x01000080, 0x01000080},   // type bits kept
+        {0xFF123456, 0x03123456},   // top byte 255: a plain colour, type 3
+        {0x40ABCDEF, 0x00ABCDEF},   // top byte 64: a plain colour
+    };
+    for (const Case& c : cases) {
+        CGXStyle style;
+        style.SetTextColor(c.stored).SetInterior(c.stored);
+        EXPECT_EQ(style.GetTextColorNA(), c.stored);
+        EXPECT_EQ(style.GetTextColor(), c.read) << std::hex << c.stored;
+        EXPECT_EQ(style.GetInterior().GetColor(), c.read) << std::hex << c.stored;
+    }
+    EXPECT_TRUE(GXIsSystemColor(GXSYSCOLOR(0)));
+    EXPECT_EQ(GXSYSCOLOR(0) >> 24, 254u);
+    EXPECT_EQ(GXSYSCOLOR(COLOR_MENUBAR) >> 24, 224u);
+}
+
+TEST(GridCoreRows, InsertingRowsMovesStylesAndCallsEachHookOnce)
+{
+    CCountingCore grid;
+    grid.SetRowCount(5);
+    grid.SetColCount(2);
+    grid.SetStyleRange(CGXRange(3, 1), CGXStyle().SetValue("three"));
+    grid.SetRowHeight(3, 3, 33);
+    grid.SetCurrentCell(4, 2);
+
+    ASSERT_TRUE(grid.InsertRows(2, 2));
+    EXPECT_EQ(grid.insertRows, 1);
+    EXPECT_EQ(grid.GetRowCount(), 7u);
+    EXPECT_EQ(grid.GetValueRowCol(5, 1), CString("three"));
+    EXPECT_EQ(grid.GetValueRowCol(3, 1), CString(""));
+    EXPECT_EQ(grid.GetRowHeight(5), 33);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid.GetCurrentCell(row, col));
+    EXPECT_EQ(row, 6u);
+
+    ASSERT_TRUE(grid.RemoveRows(2, 3));
+    EXPECT_EQ(grid.removeRows, 1);
+    EXPECT_EQ(grid.GetValueRowCol(3, 1), CString("three"));
+
+    grid.HideRows(1, 2);
+    EXPECT_EQ(grid.hideRow, 2);   // once per row
+    EXPECT_EQ(grid.GetRowHeight(1), 0);
+    EXPECT_FALSE(grid.InsertRows(0, 1));   // the header row stays
+}
+
+TEST(GridCoreDrawing, AnUpdateLockGivesOneRepaint)
+{
+    CCountingCore grid;
+    grid.SetRowCount(10);
+    grid.SetColCount(4);
+    const int before = grid.GetUpdateCount();
+    const BOOL old = grid.LockUpdate(TRUE);
+    for (ROWCOL r = 1; r <= 10; ++r)
+        grid.SetValueRange(CGXRange(r, 1), "x");
+    EXPECT_EQ(grid.GetUpdateCount(), before);
+    grid.LockUpdate(old);
+    grid.Redraw();
+    EXPECT_EQ(grid.GetUpdateCount(), before + 1);
+    // Without the lock every cell repaints on its own; flag 0 repaints nothing.
+    grid.SetValueRange(CGXRange(1, 1), "y");
+    grid.SetValueRange(CGXRange(1, 1), "z", gxOverride, GX_NOUPDATE);
+    EXPECT_EQ(grid.GetUpdateCount(), before + 2);
+}
+
+TEST(GridCoreMouse, APressCapturesTheMouseForTheCellsControl)
+{
+    CCountingCore grid;
+    grid.SetRowCount(4);
+    grid.SetColCount(4);
+    auto* logger = new CLoggingControl(&grid, 60000);
+    grid.RegisterControl(60000, logger);
+    grid.SetStyleRange(CGXRange(2, 2), CGXStyle().SetControl(60000));
+    const CPoint inCell = grid.CalcRectFromRowCol(2, 2).CenterPoint();
+    const CPoint elsewhere = grid.CalcRectFromRowCol(3, 3).CenterPoint();
+
+    grid.OnGridMouseMove(0, inCell);   // hover: routed without capture
+    grid.OnGridLButtonDown(MK_LBUTTON, inCell);
+    ROWCOL row = 0, col = 0;
+    EXPECT_TRUE(grid.GetCaptureCell(row, col));
+    grid.OnGridMouseMove(MK_LBUTTON, elsewhere);   // still the pressed cell's
+    grid.OnGridLButtonUp(0, elsewhere);
+    EXPECT_FALSE(grid.GetCaptureCell(row, col));
+    const std::vector<CString> expected = {"move 2,2", "down 2,2", "move 2,2", "up 2,2"};
+    EXPECT_EQ(logger->log, expected);
+    EXPECT_TRUE(grid.IsCurrentCell(2, 2));
+}
+
+TEST(GridCoreMouse, HitTestFindsSizingBoundariesInTheHeaders)
+{
+    CCountingCore grid;
+    grid.SetRowCount(4);
+    grid.SetColCount(4);
+    const CRect col2 = grid.CalcRectFromRowCol(0, 2);
+    const CRect row2 = grid.CalcRectFromRowCol(2, 0);
+    ROWCOL row = 0, col = 0;
+    EXPECT_EQ(grid.HitTest(CPoint(col2.right - 1, 5), &row, &col), GX_VERTLINE);
+    EXPECT_EQ(col, 2u);
+    EXPECT_EQ(grid.HitTest(CPoint(5, row2.bottom - 1), &row, &col), GX_HORZLINE);
+    EXPECT_EQ(row, 2u);
+    EXPECT_EQ(grid.HitTest(grid.CalcRectFromRowCol(2, 2).CenterPoint()), GX_CELLHIT);
+    EXPECT_EQ(grid.HitTest(CPoint(5000, 5)), GX_NOHIT);
+
+    // A drag on a boundary sets the width from the column's left edge.
+    grid.OnGridLButtonDown(MK_LBUTTON, CPoint(col2.right - 1, 5));
+    grid.OnGridLButtonUp(0, CPoint(col2.left + 100, 5));
+    EXPECT_EQ(grid.GetColWidth(2), 100);
+    grid.SetTrackColWidth(8);   // sizing off
+    grid.OnGridLButtonDown(MK_LBUTTON, CPoint(grid.CalcRectFromRowCol(0, 2).right - 1, 5));
+    grid.OnGridLButtonUp(0, CPoint(col2.left + 30, 5));
+    EXPECT_EQ(grid.GetColWidth(2), 100);
+}
+
+TEST(GridCoreKeys, TypingEditsTheCurrentCellAndEnterStoresIt)
+{
+    CCountingCore grid;
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    grid.SetValueRange(CGXRange(1, 1), "old");
+    grid.SetCurrentCell(1, 1);
+    for (char ch : std::string("new"))
+        grid.ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
+    grid.ProcessKeys(nullptr, WM_KEYDOWN, VK_BACK);
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), CString("old"));
+    grid.ProcessKeys(nullptr, WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), CString("ne"));
+
+    // Escape drops an edit; moving away stores one.
+    grid.ProcessKeys(nullptr, WM_CHAR, 'x');
+    grid.ProcessKeys(nullptr, WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), CString("ne"));
+    grid.ProcessKeys(nullptr, WM_CHAR, 'y');
+    grid.ProcessKeys(nullptr, WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), CString("y"));
+    EXPECT_TRUE(grid.IsCurrentCell(2, 1));
+
+    // A read-only grid does not start an edit.
+    grid.SetReadOnly(TRUE);
+    EXPECT_FALSE(grid.ProcessKeys(nullptr, WM_CHAR, 'z'));
+}
+
+TEST(GridWindow, PaintsStyledCellsAndFollowsKeys)
+{
+    kalvix::ui::test::App();
+    CGXGridWnd grid;
+    grid.OnGridInitialUpdate();
+    grid.resize(300, 200);
+    grid.SetRowCount(20);
+    grid.SetColCount(5);
+    grid.SetStyleRange(CGXRange(1, 1), CGXStyle().SetInterior(RGB(255, 0, 0)));
+    grid.show();
+    const QImage image = grid.RenderToImage();
+    const CRect cell = grid.CalcRectFromRowCol(1, 1);
+    EXPECT_EQ(image.pixel(cell.left + 5, cell.top + 5), qRgb(255, 0, 0));
+    const CRect plain = grid.CalcRectFromRowCol(2, 2);
+    EXPECT_EQ(image.pixel(plain.left + 5, plain.top + 5), qRgb(255, 255, 255));
+
+    grid.SetCurrentCell(1, 1);
+    kalvix::gridkit::test::SendText(&grid, "42");
+    kalvix::gridkit::test::SendKey(&grid, Qt::Key_Return);
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), CString("42"));
+    // Moving down past the bottom scrolls the rows.
+    for (int i = 0; i < 15; ++i)
+        kalvix::gridkit::test::SendKey(&grid, Qt::Key_Down);
+    EXPECT_TRUE(grid.IsCurrentCell(16, 1));
+    EXPECT_GT(grid.GetTopRow(), 1u);
+}
+
+} // namespace grid_core_test
