@@ -39,8 +39,8 @@ LAYERS = {
                        "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
     # Window code of the main program (every kalvix/*/ui folder) and the
     # program itself sit on everything.
-    "kalvix/ui": ["kalvix/options", "kalvix/registry", "kalvix/storage", "platform/ui"],
-    "kalvix/app": ["kalvix/ui"],
+    "kalvix/app": ["kalvix/options", "kalvix/registry"],
+    "kalvix/ui": ["kalvix/app", "kalvix/options", "kalvix/registry", "kalvix/storage", "platform/ui"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],
     # The fuzz targets are tools over the storage layers they feed.
@@ -52,7 +52,7 @@ TARGETS = {
     "kalvix/foundation/maths": "kalvix_maths",
 }
 
-QT_UNITS = {"platform/ui", "kalvix/ui", "kalvix/app"}
+QT_UNITS = {"platform/ui", "kalvix/ui"}
 TEST_HELPERS = "kalvix/testing"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
