@@ -39,8 +39,9 @@ LAYERS = {
                        "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
     # Window code of the main program (every kalvix/*/ui folder) and the
     # program itself sit on everything.
+    "kalvix/analysisui": ["kalvix/analysis"],
     "kalvix/app": ["kalvix/options", "kalvix/registry"],
-    "kalvix/ui": ["kalvix/app", "kalvix/options", "kalvix/registry", "kalvix/storage", "platform/ui"],
+    "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/options", "kalvix/registry", "kalvix/storage", "platform/ui"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],
     # The fuzz targets are tools over the storage layers they feed.

@@ -6,7 +6,7 @@
 #include <string>
 
 // Product families of the installation.
-enum EProductFamily : int {
+enum EInstallationFamily : int {
     kProductOven = 2,
     kProductReflow = 3,
     kProductKiln = 4,

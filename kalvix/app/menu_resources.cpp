@@ -34,10 +34,8 @@ CMenuBar MainMenu(const CMenuMaker& m)
 {
     CMenuBar bar;
     bar.popups.push_back(CMenuMaker::P("&File", {
-        m.C(ID_FILE_OPEN, "&Open Run..."), m.C(32870, "Open &Setup File..."),
-        m.C(ID_FILE_CLOSE, "&Close Run"), m.C(ID_FILE_CLOSE_ALL, "Close A&ll Runs"), m.S(),
-        m.C(ID_FILE_SAVE, "&Save Run"), m.C(ID_FILE_SAVE_AS, "Save Run &As..."),
-        m.C(ID_FILE_SAVE_ALL, "Save All &Runs"), m.S(),
+        m.C(32785, "&Open Run..."), m.C(32855, "&Close Run"), m.C(32880, "Close A&ll Runs"), m.S(),
+        m.C(ID_FILE_SAVE, "&Save Run"), m.C(32795, "Save Run &As..."), m.C(32870, "Save All &Runs"), m.S(),
         CMenuMaker::P("&Import", {m.C(32971, "Import Text File..."), m.C(32895, "Import Legacy Run...")}),
         CMenuMaker::P("&Export", {m.C(32826, "Export Results..."), m.C(32827, "Export Readings...")}), m.S(),
         m.C(ID_FILE_PRINT_DIRECT, "&Print..."), m.S(),
@@ -60,8 +58,7 @@ CMenuBar MainMenu(const CMenuMaker& m)
         m.C(32774, "Re&cipe..."), m.C(32775, "&Tolerance Curve..."), m.C(32776, "Process &Wizard..."),
         m.C(32823, "Oven Wi&zard..."), m.C(32788, "Product Wizard..."), m.C(32789, "Recipe Wizard..."),
         m.C(32790, "Tolerance Curve Wizard..."), m.C(32796, "Edit Process File..."),
-        m.C(32866, "Edit Oven..."), m.C(32871, "Edit Product..."), m.C(32891, "Edit Recipe..."), m.S(),
-        CMenuMaker::P("&Adjust", {m.C(32785, "&Adjust Run...")})}));
+        m.C(32866, "Edit Oven..."), m.C(32891, "Edit Recipe..."), m.S(), m.C(32871, "&Zone Lengths...")}));
     bar.popups.push_back(CMenuMaker::P("&View", {
         m.C(32806, "&Graph"), m.C(32936, "&Table"), m.C(32935, "&Overview"), m.C(32816, "&Analysis"), m.S(),
         m.C(32817, "Reflow &Summary"), m.C(32818, "&Peak"), m.C(32819, "&Time Above Liquidus"),

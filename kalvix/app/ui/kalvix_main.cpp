@@ -1,17 +1,21 @@
-// Kalvix main program. Until the application shell exists it reports its
-// version and the program folder it works from, and loads the language pack
-// from that folder.
-
+// Kalvix main program: the application object starts the program and shows
+// the main window; the event loop runs until the window closes.
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/registry/stored_classes.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/language_pack.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/win/program_folder.h"
 
-#include <QString>
+#include "kalvix/app/ui/main_frame.h"
 
+#include <QApplication>
+#include <QTimer>
+
+#include <clocale>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -21,35 +25,45 @@ void ConnectStringTable()
     kalvix::ui::CLanguagePack::SetConsumer([](std::string_view tsv, std::string* error) {
         return CStringTable::Instance().LoadTsv(tsv, error);
     });
-    kalvix::ui::SetTextSource([](UINT id, std::string& text) {
-        return CStringTable::Instance().Lookup(id, text);
-    });
-}
-
-QString StartLanguage()
-{
-    const char* chosen = std::getenv("KALVIX_LANGUAGE");
-    return chosen && *chosen ? QString::fromLocal8Bit(chosen) : QStringLiteral("en");
+    kalvix::ui::SetTextSource([](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Kalvix %s\n", KALVIX_VERSION_TEXT);
+            return 0;
+        }
+    QApplication application(argc, argv);
+    // Numbers in files and settings are always read and written in C.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Kalvix"));
     RegisterStoredClasses();
-    const std::string folder = kalvix::win::ProgramFolderPath();
-    std::printf("Kalvix %s\n", KALVIX_VERSION_TEXT);
-    std::printf("Program folder: %s\n", folder.c_str());
-
     ConnectStringTable();
-    const QString language = StartLanguage();
-    QString error;
-    if (kalvix::ui::CLanguagePack::Load(QString::fromLocal8Bit(folder.c_str()), language, &error))
-        std::printf("Language: %s (%zu texts)\n", language.toLocal8Bit().constData(),
-                    CStringTable::Instance().Size());
-    else
-        std::printf("Language pack not loaded: %s\n", error.toLocal8Bit().constData());
-    return 0;
+
+    std::vector<CString> arguments;
+    for (const QString& argument : application.arguments().mid(1))
+        arguments.push_back(kalvix::ui::ToCString(argument));
+    CKalvixApp app(kalvix::win::ProgramFolderPath());
+    const BOOL started = app.InitInstance(arguments);
+    int code = 1;
+    if (started) {
+        // Test and benchmark runs: close after the first paint.
+        const char* quit = std::getenv("KALVIX_QUIT_AFTER_MS");
+        if (quit != nullptr && *quit)
+            QTimer::singleShot(std::atoi(quit), &application, [&app] {
+                const char* grab = std::getenv("KALVIX_GRAB");
+                if (app.GetMainFrame() && grab != nullptr && *grab)
+                    app.GetMainFrame()->grab().save(QString::fromLocal8Bit(grab));
+                if (app.GetMainFrame())
+                    app.GetMainFrame()->close();
+                QApplication::quit();
+            });
+        code = application.exec();
+    }
+    app.ExitInstance();
+    return started ? code : 0;
 }
