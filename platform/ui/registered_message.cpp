@@ -91,6 +91,23 @@ LRESULT SendMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)
     return event.m_result;
 }
 
+void SendMessageToDescendants(QObject* window, UINT message, WPARAM wParam, LPARAM lParam, bool deep)
+{
+    if (!window)
+        return;
+    // A handler may add or remove children: walk a snapshot, and skip what
+    // was deleted meanwhile.
+    const QObjectList children = window->children();
+    std::vector<QPointer<QObject>> guarded(children.begin(), children.end());
+    for (const QPointer<QObject>& child : guarded) {
+        if (!child || !child->isWidgetType())
+            continue;
+        SendMessage(child, message, wParam, lParam);
+        if (deep && child)
+            SendMessageToDescendants(child, message, wParam, lParam, true);
+    }
+}
+
 BOOL PostMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!target)

@@ -6,7 +6,12 @@
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 
+#include "platform/ui/registered_message.h"
+
 #include <QHeaderView>
+#include <QPointer>
+
+#include <map>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +46,51 @@ void CAnalysisView::RefreshPages()
                                                 kalvix::ui::ToQString(run->GetProbeLabel(p)), peak});
     }
     addTopLevelItems(rows);
+}
+
+namespace {
+
+std::map<WPARAM, QPointer<QWidget>>& BakeChartGraphs()
+{
+    static std::map<WPARAM, QPointer<QWidget>> graphs;
+    return graphs;
+}
+
+} // namespace
+
+UINT BakeChartCopyMessage()
+{
+    static const UINT message = RegisterWindowMessage("Analysis View: Bake Chart Copy");
+    return message;
+}
+
+WPARAM RegisterBakeChartGraph(QWidget* graph)
+{
+    static WPARAM next = 1;
+    auto& graphs = BakeChartGraphs();
+    // Forget the charts that are gone.
+    for (auto it = graphs.begin(); it != graphs.end();)
+        it = it->second.isNull() ? graphs.erase(it) : std::next(it);
+    for (const auto& [token, known] : graphs)
+        if (known == graph)
+            return token;
+    const WPARAM token = next++;
+    graphs[token] = graph;
+    return token;
+}
+
+QWidget* FindBakeChartGraph(WPARAM token)
+{
+    const auto& graphs = BakeChartGraphs();
+    const auto it = graphs.find(token);
+    return it == graphs.end() ? nullptr : it->second.data();
+}
+
+BOOL PostBakeChartCopy(QObject* mainView, QWidget* graph)
+{
+    if (mainView == nullptr || graph == nullptr)
+        return FALSE;
+    return PostMessage(mainView, BakeChartCopyMessage(), RegisterBakeChartGraph(graph), 0);
 }
 
 int GetComboFontHeight()

@@ -3,6 +3,8 @@
 // analysis kinds take its place when they land.
 #pragma once
 
+#include "platform/afx/types.h"
+
 #include <QTreeWidget>
 
 #include <functional>
@@ -25,6 +27,16 @@ public:
 private:
     std::function<const CVekfile*()> m_runSource;
 };
+
+// "Analysis View: Bake Chart Copy" asks the main view to copy a page's bake
+// chart. The message carries a token of the chart, not the chart itself:
+// the page (and its chart) may be gone by the time the message arrives.
+UINT BakeChartCopyMessage();
+WPARAM RegisterBakeChartGraph(QWidget* graph);
+// The chart of a token; null when it was deleted (or never registered).
+QWidget* FindBakeChartGraph(WPARAM token);
+// Posts the request for the chart to the main view.
+BOOL PostBakeChartCopy(QObject* mainView, QWidget* graph);
 
 // The combo-box font height: string 24140, outside 5..22 it becomes 10.
 int GetComboFontHeight();

@@ -135,9 +135,15 @@ QString CKalvixApp::FindRunningInstance()
 
 void CKalvixApp::PassFileToRunningInstance(const QString& other, const CString& path)
 {
-    // The running program comes to the front and opens the file.
+    // The running program comes to the front and opens the file: the text
+    // "KALVIX-" and the path, with its terminating zero.
+    if (m_frame)
+        m_frame->hide();
     kalvix::ui::PostMessageTo(other, SKalvixMessages::Get().activate, 0, 0);
-    CKalvixInterface::SendFileToWindow(other, path);
+    std::string text = std::string("KALVIX-") + static_cast<const char*>(path);
+    text.push_back('\0');
+    LRESULT result = 0;
+    kalvix::ui::SendCopyData(other, 0, text, 2000, &result);
 }
 
 int CKalvixApp::GetDisplayBitsPerPixel()

@@ -1,6 +1,7 @@
 // Kalvix main program: the application object starts the program and shows
 // the main window; the event loop runs until the window closes.
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/registry/stored_classes.h"
 #include "platform/ui/kit_text.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/win/program_folder.h"
 
+#include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 
 #include <QApplication>
@@ -36,6 +38,11 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Kalvix %s\n", KALVIX_VERSION_TEXT);
             return 0;
+        } else if (std::strcmp(argv[i], "--probe-colour") == 0 && i + 1 < argc) {
+            // The colour a probe is drawn in, for checks of screenshots.
+            const COLORREF colour = CProbeColors().GetProbeColour(std::atoi(argv[i + 1]), -1);
+            std::printf("#%02X%02X%02X\n", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+            return 0;
         }
     QApplication application(argc, argv);
     // Numbers in files and settings are always read and written in C.
@@ -63,6 +70,14 @@ int main(int argc, char** argv)
                 QApplication::quit();
             });
         code = application.exec();
+    }
+    // Test runs ask which runs were open at the end.
+    if (const char* report = std::getenv("KALVIX_REPORT_OPEN_RUNS"); report != nullptr && *report && app.GetDocument()) {
+        if (std::FILE* out = std::fopen(report, "w")) {
+            for (int i = 0; i < app.GetDocument()->GetEntryCount(); ++i)
+                std::fprintf(out, "%s\n", static_cast<const char*>(app.GetDocument()->GetEntry(i)->GetPath()));
+            std::fclose(out);
+        }
     }
     app.ExitInstance();
     return started ? code : 0;

@@ -2,6 +2,10 @@
 
 #include "kalvix/analysisui/ui/analysis_view.h"
 
+#include "platform/ui/registered_message.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,6 +39,15 @@ CKalvixView::CKalvixView(CKalvixDoc* document, QWidget* parent)
     m_analysis->SetRunSource([this]() -> const CVekfile* { return m_document ? m_document->GetVekfile() : nullptr; });
     if (m_document)
         m_document->AddView(this);
+    m_copyBakeChart = [](QWidget* graph) { QApplication::clipboard()->setPixmap(graph->grab()); };
+    // A chart that went away before the request arrived is left alone.
+    kalvix::ui::OnWindowMessage(this, BakeChartCopyMessage(), [this](CWindowMessageEvent& event) -> LRESULT {
+        QWidget* graph = FindBakeChartGraph(event.m_wParam);
+        if (graph == nullptr || !m_copyBakeChart)
+            return 0;
+        m_copyBakeChart(graph);
+        return 1;
+    });
 }
 
 CKalvixView::~CKalvixView()

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CAnalysisView;
 
 // What the main view does on a hint.
@@ -29,6 +31,8 @@ public:
     void OnUpdate(int hint, const SHintFlag* flag) override;
     // The close preparation before the main window closes.
     void PrepareToClose();
+    // Copies a bake chart (to the clipboard unless replaced).
+    std::function<void(QWidget* graph)> m_copyBakeChart;
 
 private:
     CKalvixDoc* m_document;

@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -451,6 +452,14 @@ void CMainFrame::RegisterMessages()
         return 1;
     });
     OnWindowMessage(this, TabClickedMessage(), [this](CWindowMessageEvent&) { return OnTabClicked(); });
+    OnWindowMessage(this, RegisterWindowMessage("Prediction: Status"),
+                    [this](CWindowMessageEvent& event) { return OnPredictionStatus(event.m_wParam); });
+    OnWindowMessage(this, RegisterWindowMessage("Prediction: Complete"),
+                    [this](CWindowMessageEvent&) { return OnPredictionComplete(); });
+    OnWindowMessage(this, RegisterWindowMessage("Prediction: Aborted"),
+                    [this](CWindowMessageEvent&) { return OnPredictionAborted(); });
+    OnWindowMessage(this, RegisterWindowMessage("Prediction: Error"),
+                    [this](CWindowMessageEvent&) { return OnPredictionError(); });
     OnWindowMessage(this, WM_COPYDATA,
                     [this](CWindowMessageEvent& event) -> LRESULT { return OnCopyData(event.m_data); });
 }
@@ -459,6 +468,46 @@ bool CMainFrame::StartInterfaceServer()
 {
     m_server = std::make_unique<CKalvixInterfaceServer>(this);
     return m_server->Start();
+}
+
+LRESULT CMainFrame::OnPredictionStatus(WPARAM value)
+{
+    CString text;
+    text.Format(static_cast<const char*>(Text(1291).IsEmpty() ? CString("%d") : Text(1291)), static_cast<int>(value));
+    statusBar()->showMessage(kalvix::ui::ToQString(text));
+    return 0;
+}
+
+LRESULT CMainFrame::OnPredictionComplete()
+{
+    setEnabled(true);
+    if (m_onPredictionEvent)
+        m_onPredictionEvent(0);
+    return 0;
+}
+
+LRESULT CMainFrame::OnPredictionAborted()
+{
+    // The worker may be waiting in its send of this very message: joining it
+    // here would wait for ever. It is only asked to stop, and joined once
+    // this handler has returned and the worker could go on.
+    if (IPredictionWorker* worker = m_predictionWorker) {
+        worker->RequestStop();
+        m_predictionWorker = nullptr;
+        QTimer::singleShot(0, this, [worker] { worker->Join(); });
+    }
+    setEnabled(true);
+    if (m_onPredictionEvent)
+        m_onPredictionEvent(1);
+    return 0;
+}
+
+LRESULT CMainFrame::OnPredictionError()
+{
+    setEnabled(true);
+    if (m_onPredictionEvent)
+        m_onPredictionEvent(2);
+    return 0;
 }
 
 LRESULT CMainFrame::OnTabClicked()

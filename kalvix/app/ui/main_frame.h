@@ -24,6 +24,18 @@ class CWindowMessageEvent;
 class QLabel;
 class QToolBar;
 
+// The worker thread of a reflow prediction as the frame sees it. The worker
+// sends its messages and waits in the send until the frame has handled them.
+class IPredictionWorker
+{
+public:
+    virtual ~IPredictionWorker() = default;
+    // Asks the worker to stop; returns at once.
+    virtual void RequestStop() = 0;
+    // Waits for the worker to end.
+    virtual void Join() = 0;
+};
+
 // What the frame needs from the application.
 struct SFrameContext
 {
@@ -90,6 +102,15 @@ public:
     // Listens for the running program's messages from other processes.
     bool StartInterfaceServer();
 
+    // --- a running prediction
+    void SetPredictionWorker(IPredictionWorker* worker) { m_predictionWorker = worker; }
+    IPredictionWorker* GetPredictionWorker() const { return m_predictionWorker; }
+    LRESULT OnPredictionStatus(WPARAM value);
+    LRESULT OnPredictionComplete();
+    LRESULT OnPredictionAborted();
+    LRESULT OnPredictionError();
+    std::function<void(int event)> m_onPredictionEvent;   // 0 complete, 1 aborted, 2 error
+
     // Geometry kept in the options.
     void SaveFrameState();
     // Hooks for the device change and the document's logger commands.
@@ -119,4 +140,5 @@ private:
     bool m_developerMenuShown = false;
     std::unique_ptr<CKalvixInterfaceServer> m_server;
     std::unique_ptr<IDocumentView> m_graphAdapter;
+    IPredictionWorker* m_predictionWorker = nullptr;
 };
