@@ -321,6 +321,7 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     m_document->SetOptions(m_options.get());
     m_document->SetProductFamily(m_profile.productFamily);
     m_document->SetProductTitle(GetProductName(TRUE));
+    m_document->SetCustomizeableFeatures(m_features.get());
     m_commandLine = ParseCommandLine(arguments);
 
     // 16: one running program at a time; a file goes to the one that runs.
@@ -368,6 +369,8 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     LoadMainMenu(GetMainMenuId());
     Trace("title");
     m_document->SetFrameTitle(CString());
+    m_document->CreateViewDataParameters();
+    m_document->BuildAnalysisCatalogue();
     Trace("show");
     m_frame->RestoreBarsAndMenus();
     if (m_showWindow)

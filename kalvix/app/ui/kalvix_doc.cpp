@@ -1,6 +1,10 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/analysisui/view_data_analysis_parameters.h"
+#include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/run/vekfile.h"
@@ -83,6 +87,45 @@ CKalvixDoc::~CKalvixDoc()
     for (CFileManager& entry : m_files)
         delete entry.GetObject();
     m_files.clear();
+}
+
+int CKalvixDoc::BuildAnalysisCatalogue()
+{
+    SCatalogueOptions options;
+    if (m_options != nullptr) {
+        options.showPuForFo = m_options->GetShowPuForFo() != 0;
+        options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
+        options.repeatLastValidTemp = m_options->GetRepeatLastValidTempForTimeAboveCalcs() != 0;
+    }
+    m_catalogue = std::make_unique<CAnalysisCatalogue>();
+    m_catalogue->Build(m_productFamily, options);
+    return 1;
+}
+
+int CKalvixDoc::AddDefaultAnalyses(CVekfile* run)
+{
+    // Without a catalogue (a document made for one task) runs keep what they hold.
+    if (!m_catalogue)
+        return run != nullptr ? 1 : 0;
+    return m_catalogue->AddDefaultAnalyses(run, m_features, false);
+}
+
+void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    if (run->GetProcessFile() == nullptr)
+        run->SetProcessFile(run->CreateProcessFile());
+    CProcessFile* process = run->GetProcessFile();
+    if (process != nullptr && process->GetOven() == nullptr)
+        process->SetOven(new COven, 0);
+}
+
+void CKalvixDoc::CreateViewDataParameters()
+{
+    m_viewData = std::make_unique<CViewDataAnalysisParameters>();
+    if (m_options != nullptr && m_options->GetNewGridTheme())
+        m_viewData->SetGridTheme(true, 15790320, 14867413);
 }
 
 void CKalvixDoc::RegisterCommands()
@@ -426,6 +469,11 @@ int CKalvixDoc::OpenVekfile(const CString& path)
     if (!LoadRunFile(run, path, error)) {
         if (!error.IsEmpty())
             AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        CloseEntry(-1, TRUE, FALSE);
+        return 0;
+    }
+    SetUpProcessFileDefaults(run);
+    if (!AddDefaultAnalyses(run)) {
         CloseEntry(-1, TRUE, FALSE);
         return 0;
     }

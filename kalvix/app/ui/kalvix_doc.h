@@ -16,6 +16,7 @@ class CVekfile;
 class CGlobalOptions;
 class CResultsSet;
 class CViewDataAnalysisParameters;
+class CAnalysisCatalogue;
 class CCustomizeableFeatures;
 class QWidget;
 
@@ -94,6 +95,19 @@ public:
     void SetProductFamily(int family) { m_productFamily = family; }
     int GetProductFamily() const { return m_productFamily; }
     void SetProductTitle(const CString& title) { m_productTitle = title; }
+    void SetCustomizeableFeatures(CCustomizeableFeatures* features) { m_features = features; }
+
+    // --- the analyses every run receives
+    // Builds the catalogue for the product family from the options.
+    int BuildAnalysisCatalogue();
+    CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
+    // 0 when the run cannot take its analyses (see CAnalysisCatalogue).
+    int AddDefaultAnalyses(CVekfile* run);
+    // A run without a process file or oven gets empty ones, so that its set-up
+    // and analyses can be attached.
+    void SetUpProcessFileDefaults(CVekfile* run);
+    void CreateViewDataParameters();
+    CViewDataAnalysisParameters* GetViewDataParameters() const { return m_viewData.get(); }
 
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
@@ -175,6 +189,9 @@ private:
     int m_productFamily = 2;
     CString m_productTitle;
     std::vector<IDocumentView*> m_views;
+    CCustomizeableFeatures* m_features = nullptr;
+    std::unique_ptr<CAnalysisCatalogue> m_catalogue;
+    std::unique_ptr<CViewDataAnalysisParameters> m_viewData;
 
     std::vector<CFileManager> m_files;
     int m_nCurrent = -1;

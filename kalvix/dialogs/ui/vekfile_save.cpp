@@ -135,14 +135,10 @@ bool LoadVekfile(CVekfile* run, const CString& path, int showErrors, CString* er
     if (run == nullptr)
         return false;
     try {
-        if (!IsStoredClassFile(path, 0, "CVekfile", kVekfileStoragePath)) {
-            if (error)
-                error->Format("%s is not a run file or cannot be read.", static_cast<const char*>(path));
-            return false;
-        }
+        // One read of the file: the loader checks the stored class itself.
         if (!LoadStoredObject(run, path, "CVekfile", kVekfileStoragePath, showErrors)) {
             if (error)
-                error->Format("The run file %s could not be read.", static_cast<const char*>(path));
+                error->Format("%s is not a run file or cannot be read.", static_cast<const char*>(path));
             return false;
         }
     } catch (...) {
