@@ -5,14 +5,11 @@
 // Lines as the other benchmarks print them:
 //   bench=<name> ... ms=<time> limit=<ms> result=<pass|fail>
 // Options: --probes N (40), --samples N (200000), --dir PATH (/tmp).
+#include "kalvix/app/sample_run.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/logger/measurements.h"
-#include "kalvix/model/documents/document_files.h"
-#include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/registry/stored_classes.h"
 #include "platform/ui/kit_text.h"
@@ -51,26 +48,11 @@ void Print(const char* name, const std::string& keys, double ms, double limit)
 
 std::string WriteLargeRun(const std::string& folder, int probes, int samples)
 {
-    auto run = std::make_unique<CVekfile>(0);
-    const CZoom whole(CMilliseconds(0), CMilliseconds((samples - 1) * 1000LL), 0.0, 300.0);
-    run->SetFullZoom(whole);
-    run->SetUserZoom(whole);
-    for (int p = 0; p < probes; ++p) {
-        auto* probe = new CProbeResult(p + 1);
-        probe->SetMeasurementType(0);
-        probe->SetProbeType(2);
-        probe->SetData(nullptr, 0, CMilliseconds(1000), 0);
-        CMeasurements* values = probe->GetRawMeasurements();
-        for (int i = 0; i < samples; ++i)
-            values->Append(25.0 + 200.0 * std::sin(3.14159 * i / samples) + 0.01 * p);
-        probe->InvalidateCache();
-        run->AddProbeResult(probe);
-    }
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        probes, samples, [samples](int p, int i) { return 25.0 + 200.0 * std::sin(3.14159 * i / samples) + 0.01 * p; },
+        true);
     const std::string path = folder + "/main_window_bench_large.vek";
-    run->SetFilename(path.c_str());
-    if (!SaveStoredObject(run.get(), path.c_str(), ".vek", "Vekfiles\\Vekfile0"))
-        return std::string();
-    return path;
+    return WriteSampleRun(run.get(), path.c_str()) ? path : std::string();
 }
 
 } // namespace

@@ -8,18 +8,7 @@ constexpr const char* kProfileSection = "INSTALLATION";
 
 bool IsKnownFamily(int family)
 {
-    switch (family) {
-    case kProductOven:
-    case kProductReflow:
-    case kProductKiln:
-    case kProductFurnace:
-    case kProductFood:
-    case kProductAmbrel:
-    case kProductSolar:
-        return true;
-    default:
-        return false;
-    }
+    return FamilyKeepsCustomisation(family) || family == kProductAmbrel || family == kProductSolar;
 }
 
 } // namespace
@@ -81,6 +70,20 @@ bool SInstallationProfile::Write(const std::string& path) const
     CIniFile ini(path);
     return ini.WriteInt(kProfileSection, "ProductFamily", productFamily) != 0
            && ini.WriteInt(kProfileSection, "StartupMode", startupMode) != 0;
+}
+
+bool FamilyKeepsCustomisation(int family)
+{
+    switch (family) {
+    case kProductOven:
+    case kProductReflow:
+    case kProductKiln:
+    case kProductFurnace:
+    case kProductFood:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int IndustryOfFamily(int family)

@@ -48,6 +48,10 @@ struct SInstallationProfile
 // The profile file's name in the program folder.
 inline constexpr const char* kInstallationProfileFile = "Installation.ini";
 
+// Whether the family keeps the user's customisation in the settings file
+// (oven, reflow, kiln, furnace and food).
+bool FamilyKeepsCustomisation(int family);
+
 // The industry of the per-industry resources for a family: oven and Ambrel
 // line 0, reflow 1, kiln 2, furnace 3, food 4, solar 5.
 int IndustryOfFamily(int family);

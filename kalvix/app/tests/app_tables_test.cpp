@@ -44,6 +44,10 @@ TEST(InstallationProfile, FamiliesGiveMenusNamesIndustriesAndLimits)
         EXPECT_EQ(limits.maxLineSpeed, row.maxSpeed) << row.family;
         EXPECT_EQ(limits.maxTimeMs, 604800000LL);
     }
+    for (int family : {kProductOven, kProductReflow, kProductKiln, kProductFurnace, kProductFood})
+        EXPECT_TRUE(FamilyKeepsCustomisation(family));
+    EXPECT_FALSE(FamilyKeepsCustomisation(kProductSolar));
+    EXPECT_FALSE(FamilyKeepsCustomisation(kProductAmbrel));
     // A mode the family does not offer falls back to the standard start.
     EXPECT_EQ(SInstallationProfile::ForFamily(kProductOven, 2).startupMode, 0);
 }

@@ -217,17 +217,9 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
     m_options->Load();
     m_features = std::make_unique<CCustomizeableFeatures>(m_profile.productFamily, m_options->GetShowPuForFo() != 0);
     m_features->BuildDefaults();
-    switch (m_profile.productFamily) {
-    case kProductOven:
-    case kProductReflow:
-    case kProductKiln:
-    case kProductFurnace:
-    case kProductFood:
+    if (FamilyKeepsCustomisation(m_profile.productFamily)) {
         m_features->SetIniFile(path);
         m_features->Load();
-        break;
-    default:
-        break;
     }
     return TRUE;
 }
@@ -445,18 +437,8 @@ int CKalvixApp::ExitInstance()
             Trace("options save failed");
             AfxMessageBox(1996u, MB_OK);
         }
-        switch (m_profile.productFamily) {
-        case kProductOven:
-        case kProductReflow:
-        case kProductKiln:
-        case kProductFurnace:
-        case kProductFood:
-            if (m_features)
-                m_features->Save();
-            break;
-        default:
-            break;
-        }
+        if (m_features && FamilyKeepsCustomisation(m_profile.productFamily))
+            m_features->Save();
     }
     Trace("debug save");
     if (m_debug)

@@ -2,6 +2,7 @@
 // Helpers of the main window's tests: run files on disk, a scratch folder,
 // a fake frame for the document and a view that records the hints.
 
+#include "kalvix/app/sample_run.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
@@ -51,30 +52,17 @@ private:
 // A run of probes with a rising trace each; overlays copies of it.
 inline std::unique_ptr<CVekfile> MakeRun(int probes, int samples, int overlays = 0)
 {
-    auto run = std::make_unique<CVekfile>(0);
-    const CZoom whole(CMilliseconds(0), CMilliseconds((samples - 1) * 1000LL), 0.0, 300.0);
-    run->SetFullZoom(whole);
-    run->SetUserZoom(whole);
-    for (int p = 0; p < probes; ++p) {
-        auto* probe = new CProbeResult(p + 1);
-        probe->SetMeasurementType(0);
-        probe->SetProbeType(2);
-        probe->SetData(nullptr, 0, CMilliseconds(1000), 0);
-        for (int i = 0; i < samples; ++i)
-            probe->GetRawMeasurements()->Append(20.0 + i * (1.0 + p) / samples * 100.0);
-        probe->InvalidateCache();
-        run->AddProbeResult(probe);
-    }
+    auto rising = [samples](int p, int i) { return 20.0 + i * (1.0 + p) / samples * 100.0; };
+    std::unique_ptr<CVekfile> run = MakeSampleRun(probes, samples, rising, false);
     for (int o = 0; o < overlays; ++o)
-        run->AddOverlay(MakeRun(probes, samples).release());
+        run->AddOverlay(MakeSampleRun(probes, samples, rising, false).release());
     return run;
 }
 
 inline std::string WriteRunFile(const std::string& path, int probes = 3, int samples = 50, int overlays = 0)
 {
     std::unique_ptr<CVekfile> run = MakeRun(probes, samples, overlays);
-    run->SetFilename(path.c_str());
-    EXPECT_TRUE(SaveStoredObject(run.get(), path.c_str(), ".vek", "Vekfiles\\Vekfile0"));
+    EXPECT_TRUE(WriteSampleRun(run.get(), path.c_str()));
     return path;
 }
 
