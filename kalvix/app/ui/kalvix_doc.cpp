@@ -663,7 +663,112 @@ BOOL CKalvixDoc::CanCloseFrame()
     return QuerySaveAll() != 0;
 }
 
-void CKalvixDoc::CloseEditTools()
+BOOL CKalvixDoc::OpenEditTool(ERunEditTool kind, std::unique_ptr<IRunEditTool> tool)
 {
-    // No run-editing tool is open in this build of the document.
+    if (kind < 0 || kind >= kToolCount || m_tools[kind] || !tool)
+        return FALSE;
+    m_tools[kind] = std::move(tool);
+    if (kind == kToolOvenStart)
+        m_bOvenStartToolOpen = true;
+    if (kind == kToolZoneLengths)
+        m_bZoneLengthToolOpen = true;
+    if (m_frame != nullptr)
+        m_frame->EnableRunTabs(FALSE);
+    return TRUE;
+}
+
+BOOL CKalvixDoc::IsEditToolOpen() const
+{
+    return std::any_of(std::begin(m_tools), std::end(m_tools), [](const auto& tool) { return tool != nullptr; });
+}
+
+void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL markModified, BOOL redraw, int index)
+{
+    if (run == nullptr)
+        return;
+    // The run model's recalculation of the run's results plugs in here.
+    if (recalculate)
+        ++m_recalculations;
+    if (markModified)
+        UpdateEntryTitle(TRUE, index);
+    if (redraw)
+        UpdateAllViews(kHintRedraw);
+}
+
+void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    CWaitCursorScope wait;
+    if (m_frame != nullptr)
+        m_frame->EnableRunTabs(TRUE);
+    bool changed = false;
+    bool continueDownload = false;
+    int closed = -1;
+    for (int kind = 0; kind < kToolCount && closed < 0; ++kind)
+        if (m_tools[kind])
+            closed = kind;
+    if (closed < 0)
+        return;
+    std::unique_ptr<IRunEditTool> tool = std::move(m_tools[closed]);
+    SHintFlag flag{discard ? 64u : 128u};
+    switch (closed) {
+    case kToolOvenStart:
+        continueDownload = tool->ContinuesDownload();
+        m_bOvenStartToolOpen = false;
+        UpdateAllViews(kHintEditToolClosed, &flag);
+        changed = true;
+        break;
+    case kToolProbeAlignment:
+        changed = tool->IsChanged();
+        if (changed && discard)
+            tool->Restore();
+        break;
+    case kToolOverlayAlignment:
+        if (tool->IsChanged()) {
+            if (discard) {
+                tool->Restore();
+                RecalculateAndRedraw(run, TRUE, FALSE, TRUE, m_nCurrent);
+                UpdateEntryTitle(tool->WasEntryModified(), m_nCurrent);
+            } else {
+                if (m_options == nullptr || !m_options->GetCalculateWhenAdjustingOverlayAlignment())
+                    RecalculateAndRedraw(run, TRUE, TRUE, TRUE, m_nCurrent);
+                UpdateEntryTitle(TRUE, m_nCurrent);
+            }
+        }
+        return;
+    case kToolToleranceCurves:
+        changed = tool->IsChanged();
+        if (changed && discard)
+            tool->Restore();
+        if (!changed)
+            UpdateAllViews(kHintCurveEditingEnded);
+        break;
+    case kToolZoneLengths:
+        if (discard) {
+            tool->Restore();
+            RecalculateAndRedraw(run, FALSE, FALSE, FALSE, m_nCurrent);
+        } else {
+            RecalculateAndRedraw(run, TRUE, FALSE, FALSE, m_nCurrent);
+            UpdateEntryTitle(TRUE, m_nCurrent);
+        }
+        m_bZoneLengthToolOpen = false;
+        UpdateAllViews(kHintEditToolClosed, &flag);
+        UpdateAllViews(kHintRedraw);
+        return;
+    default:
+        break;
+    }
+    if (discard) {
+        if ((closed == kToolProbeAlignment || closed == kToolToleranceCurves) && changed)
+            RecalculateAndRedraw(run, TRUE, FALSE, TRUE, m_nCurrent);
+    } else {
+        if (closed == kToolOvenStart && m_applyOvenStart)
+            m_applyOvenStart(run, mode);
+        if (changed)
+            RecalculateAndRedraw(run, TRUE, TRUE, TRUE, m_nCurrent);
+    }
+    if (continueDownload && m_continueDownload)
+        m_continueDownload();
 }

@@ -69,6 +69,31 @@ public:
     virtual bool HasGraphView() const = 0;
     virtual QWidget* GetWindow() = 0;
     virtual void SetWindowTitle(const CString& title) = 0;
+    virtual void EnableRunTabs(BOOL) {}
+};
+
+// A modeless tool that edits the current run while the graph shows it.
+class IRunEditTool
+{
+public:
+    virtual ~IRunEditTool() = default;
+    // Whether the user changed something since the tool opened.
+    virtual bool IsChanged() const = 0;
+    // Puts back what the tool changed.
+    virtual void Restore() = 0;
+    // The entry's modified mark when the tool opened (overlay alignment).
+    virtual bool WasEntryModified() const { return false; }
+    // The oven-start tool asks the download to go on after it closes.
+    virtual bool ContinuesDownload() const { return false; }
+};
+
+enum ERunEditTool : int {
+    kToolOvenStart = 0,
+    kToolProbeAlignment,
+    kToolOverlayAlignment,
+    kToolToleranceCurves,
+    kToolZoneLengths,
+    kToolCount
 };
 
 // View hints.
@@ -79,7 +104,7 @@ enum EViewHint : int {
     kHintEditToolClosed = 12,
     kHintPredictionLeft = 13,
     kHintAdded = 25,
-    kHintOvenStartClosed = 38,
+    kHintCurveEditingEnded = 38,
 };
 
 class CKalvixDoc : public CCmdTarget
@@ -172,8 +197,23 @@ public:
     static bool LoadRunFile(CVekfile* run, const CString& path, CString& error);
     void RecalculateOpenedRun(CVekfile* run);
 
-    // Edit tools: closed before most commands (their changes discarded).
-    void CloseEditTools();
+    // --- the run-editing tools
+    // The tool takes the document's ownership; the run tabs are disabled
+    // while it is open. FALSE when a tool of the kind is open already.
+    BOOL OpenEditTool(ERunEditTool kind, std::unique_ptr<IRunEditTool> tool);
+    BOOL IsEditToolOpen() const;
+    bool IsEditToolOpen(ERunEditTool kind) const { return m_tools[kind] != nullptr; }
+    // Ends the open tool: discard puts its changes back (Cancel, and every
+    // command before it starts), keeping leaves them (OK; mode is the
+    // oven-start tool's method).
+    void CloseEditTools(BOOL discard = TRUE, int mode = -1);
+    // The recalculation of the current run after an edit, and where the kept
+    // oven-start values reach the run: one place each, so that the run
+    // model's operations plug in here.
+    void RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL markModified, BOOL redraw, int index);
+    int GetRecalculationCount() const { return m_recalculations; }
+    std::function<void(CVekfile* run, int mode)> m_applyOvenStart;
+    std::function<void()> m_continueDownload;
 
     static constexpr int kMaxOverlaysKept = 10;
 
@@ -204,4 +244,7 @@ private:
     bool m_bAnalysisToolOpen1 = false;
     bool m_bAnalysisToolOpen2 = false;
     bool m_bOvenStartToolOpen = false;
+    bool m_bZoneLengthToolOpen = false;
+    std::unique_ptr<IRunEditTool> m_tools[kToolCount];
+    int m_recalculations = 0;
 };

@@ -17,7 +17,7 @@ EViewReaction ReactionToHint(int hint)
     case kHintDownloaded:
     case kHintAdded:
     case kHintEditToolClosed:
-    case kHintOvenStartClosed:
+    case kHintCurveEditingEnded:
         return EViewReaction::RefreshAll;
     case kHintClosing:
     case kHintPredictionLeft:

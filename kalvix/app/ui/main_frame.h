@@ -86,7 +86,7 @@ public:
     void SetWindowTitle(const CString& title) override;
     int GetRunTabCount() const;
     void SetRunTabLoggerMark(int index, int number);
-    void EnableRunTabs(BOOL enable);
+    void EnableRunTabs(BOOL enable) override;
     void RefreshRunTabs();
     CVantrelTabControl* GetRunTabStrip(int index = 0) const;
     // " " + [prefix + " - "] + name shortened to max(5, 28 - prefix length) + " ".

@@ -271,4 +271,92 @@ TEST_F(DocumentTest, SaveAsAsksForANameAndAFailedSaveKeepsTheFile)
     EXPECT_EQ(std::filesystem::file_size(target), size);
 }
 
+
+// A tool that records what the document asked of it.
+class FakeTool : public IRunEditTool
+{
+public:
+    FakeTool(bool changed, bool wasModified = false) : m_changed(changed), m_wasModified(wasModified) {}
+    bool IsChanged() const override { return m_changed; }
+    void Restore() override { ++*restored; }
+    bool WasEntryModified() const override { return m_wasModified; }
+    std::shared_ptr<int> restored = std::make_shared<int>(0);
+
+private:
+    bool m_changed;
+    bool m_wasModified;
+};
+
+class HintFlags : public IDocumentView
+{
+public:
+    std::vector<std::pair<int, DWORD>> seen;
+    void OnUpdate(int hint, const SHintFlag* flag) override { seen.emplace_back(hint, flag ? flag->flags : 0); }
+    bool Saw(int hint, DWORD flags) const
+    {
+        return std::find(seen.begin(), seen.end(), std::make_pair(hint, flags)) != seen.end();
+    }
+};
+
+TEST_F(DocumentTest, ClosingTheEditTools)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    HintFlags hints;
+    doc.AddView(&hints);
+
+    // Nothing open: nothing happens.
+    doc.CloseEditTools();
+    EXPECT_TRUE(hints.seen.empty());
+
+    // The oven-start tool: hint 12 with 64 when discarding, 128 when kept.
+    for (BOOL discard : {TRUE, FALSE}) {
+        hints.seen.clear();
+        int applied = -2;
+        doc.m_applyOvenStart = [&applied](CVekfile*, int mode) { applied = mode; };
+        ASSERT_TRUE(doc.OpenEditTool(kToolOvenStart, std::make_unique<FakeTool>(true)));
+        EXPECT_TRUE(doc.IsOvenStartToolOpen());
+        EXPECT_FALSE(doc.OpenEditTool(kToolOvenStart, std::make_unique<FakeTool>(true)));
+        doc.CloseEditTools(discard, 3);
+        EXPECT_FALSE(doc.IsOvenStartToolOpen());
+        EXPECT_TRUE(hints.Saw(kHintEditToolClosed, discard ? 64 : 128));
+        EXPECT_EQ(applied, discard ? -2 : 3);
+        EXPECT_EQ(doc.IsEntryModified(0), !discard);
+        doc.UpdateEntryTitle(FALSE, 0);
+    }
+
+    // The tolerance-curve editor unchanged: hint 38 and no recalculation.
+    hints.seen.clear();
+    const int before = doc.GetRecalculationCount();
+    doc.OpenEditTool(kToolToleranceCurves, std::make_unique<FakeTool>(false));
+    doc.CloseEditTools(TRUE);
+    EXPECT_TRUE(hints.Saw(kHintCurveEditingEnded, 0));
+    EXPECT_EQ(doc.GetRecalculationCount(), before);
+    // Changed and cancelled: put back and recalculated, not marked.
+    auto curves = std::make_unique<FakeTool>(true);
+    const std::shared_ptr<int> restored = curves->restored;
+    doc.OpenEditTool(kToolToleranceCurves, std::move(curves));
+    doc.CloseEditTools(TRUE);
+    EXPECT_EQ(*restored, 1);
+    EXPECT_EQ(doc.GetRecalculationCount(), before + 1);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+
+    // The overlay alignment cancelled after changes: the earlier mark returns.
+    doc.UpdateEntryTitle(TRUE, 0);
+    doc.OpenEditTool(kToolOverlayAlignment, std::make_unique<FakeTool>(true, false));
+    doc.CloseEditTools(TRUE);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+
+    // The zone lengths kept: marked, hint 12 with 128, then 1.
+    hints.seen.clear();
+    doc.OpenEditTool(kToolZoneLengths, std::make_unique<FakeTool>(true));
+    doc.CloseEditTools(FALSE);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    ASSERT_GE(hints.seen.size(), 2u);
+    EXPECT_EQ(hints.seen[hints.seen.size() - 2], std::make_pair(int(kHintEditToolClosed), DWORD(128)));
+    EXPECT_EQ(hints.seen.back().first, int(kHintRedraw));
+    EXPECT_FALSE(doc.IsEditToolOpen());
+    doc.RemoveView(&hints);
+}
+
 }  // namespace kalvix_doc_test
