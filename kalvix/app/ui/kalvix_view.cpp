@@ -6,25 +6,33 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QTimer>
 #include <QVBoxLayout>
 
-EViewReaction ReactionToHint(int hint)
+EViewReaction ReactionToHint(int hint, const SHintFlag* flag, bool hasRun)
 {
     switch (hint) {
-    case 0:
-    case kHintRedraw:
-    case kHintDownloaded:
-    case kHintAdded:
-    case kHintEditToolClosed:
-    case kHintCurveEditingEnded:
-        return EViewReaction::RefreshAll;
-    case kHintClosing:
-    case kHintPredictionLeft:
+    case 1:
+    case 4:
+        return hasRun ? EViewReaction::ShowRun : EViewReaction::ClearPages;
+    case 2:
+        if (!hasRun || (flag != nullptr && (flag->flags & 0x4u) != 0))
+            return EViewReaction::Nothing;
+        return EViewReaction::ShowRun;
+    case 5:
+    case 9:
+    case 18:
+        return EViewReaction::RebuildKeepPage;
+    case 10:
+    case 25:
+    case 30:
+    case 31:
+    case 32:
         return EViewReaction::ClearPages;
-    case 34:
-    case 39:
-        return EViewReaction::RefreshResults;
+    case 11:
+        // With a hint value and a run the pages stay.
+        return flag != nullptr && flag->flags != 0 && hasRun ? EViewReaction::Nothing : EViewReaction::ClearPages;
+    case 33:
+        return hasRun ? EViewReaction::ShowRun : EViewReaction::Nothing;
     default:
         return EViewReaction::Nothing;
     }
@@ -58,17 +66,14 @@ CKalvixView::~CKalvixView()
 
 void CKalvixView::OnUpdate(int hint, const SHintFlag* flag)
 {
-    (void)flag;
-    switch (ReactionToHint(hint)) {
-    case EViewReaction::RefreshAll:
-    case EViewReaction::RefreshResults:
+    const bool hasRun = m_document != nullptr && m_document->GetVekfile() != nullptr;
+    switch (ReactionToHint(hint, flag, hasRun)) {
+    case EViewReaction::ShowRun:
+    case EViewReaction::RebuildKeepPage:
         m_analysis->RefreshPages();
         break;
     case EViewReaction::ClearPages:
-        // The entry is still there: the rows go now, the next current entry's
-        // rows come once the close has finished.
         m_analysis->clear();
-        QTimer::singleShot(0, this, [this] { m_analysis->RefreshPages(); });
         break;
     case EViewReaction::Nothing:
         break;

@@ -13,11 +13,12 @@ class CAnalysisView;
 // What the main view does on a hint.
 enum class EViewReaction {
     Nothing,
-    RefreshAll,       // rebuild the pages of the current run
-    ClearPages,       // an entry is going away
-    RefreshResults,   // the results changed, the layout did not
+    ShowRun,          // show the current run (its pages made anew)
+    ClearPages,       // the pages go (an entry is added, closed, or live)
+    RebuildKeepPage,  // the results changed: rebuild, keeping the page
 };
-EViewReaction ReactionToHint(int hint);
+// flag: the hint's flag word, null when the hint has none.
+EViewReaction ReactionToHint(int hint, const SHintFlag* flag, bool hasRun);
 
 class CKalvixView : public QWidget, public IDocumentView
 {

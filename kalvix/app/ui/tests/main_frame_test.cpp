@@ -195,12 +195,29 @@ TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
 
 TEST(MainViewHints, Reactions)
 {
-    EXPECT_EQ(ReactionToHint(1), EViewReaction::RefreshAll);
-    EXPECT_EQ(ReactionToHint(25), EViewReaction::RefreshAll);
-    EXPECT_EQ(ReactionToHint(11), EViewReaction::ClearPages);
-    EXPECT_EQ(ReactionToHint(13), EViewReaction::ClearPages);
-    EXPECT_EQ(ReactionToHint(34), EViewReaction::RefreshResults);
-    EXPECT_EQ(ReactionToHint(77), EViewReaction::Nothing);
+    const SHintFlag value{8};
+    const SHintFlag keepPages{4};
+    struct Row
+    {
+        int hint;
+        const SHintFlag* flag;
+        bool hasRun;
+        EViewReaction reaction;
+    };
+    const Row rows[] = {
+        {1, nullptr, true, EViewReaction::ShowRun},        {1, nullptr, false, EViewReaction::ClearPages},
+        {2, nullptr, true, EViewReaction::ShowRun},        {2, &keepPages, true, EViewReaction::Nothing},
+        {4, nullptr, true, EViewReaction::ShowRun},        {9, nullptr, true, EViewReaction::RebuildKeepPage},
+        {5, nullptr, false, EViewReaction::RebuildKeepPage}, {25, nullptr, true, EViewReaction::ClearPages},
+        {10, nullptr, true, EViewReaction::ClearPages},    {11, nullptr, true, EViewReaction::ClearPages},
+        {11, &value, true, EViewReaction::Nothing},        {11, &value, false, EViewReaction::ClearPages},
+        {30, nullptr, true, EViewReaction::ClearPages},    {33, nullptr, true, EViewReaction::ShowRun},
+        {33, nullptr, false, EViewReaction::Nothing},      {13, nullptr, true, EViewReaction::Nothing},
+        {0, nullptr, true, EViewReaction::Nothing},        {34, nullptr, true, EViewReaction::Nothing},
+        {38, nullptr, true, EViewReaction::Nothing},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ReactionToHint(row.hint, row.flag, row.hasRun), row.reaction) << row.hint;
 }
 
 
