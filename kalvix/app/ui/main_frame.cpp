@@ -4,6 +4,7 @@
 #include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/window_message_names.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/graph/ui/graph_view.h"
@@ -28,6 +29,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -58,7 +60,7 @@ int ScreenHeight()
 
 UINT TabClickedMessage()
 {
-    static const UINT message = RegisterWindowMessage("KALVIX: Tab Clicked");
+    static const UINT message = RegisterWindowMessage(std::string(kMsgTabClicked).c_str());
     return message;
 }
 
@@ -452,13 +454,17 @@ void CMainFrame::RegisterMessages()
         return 1;
     });
     OnWindowMessage(this, TabClickedMessage(), [this](CWindowMessageEvent&) { return OnTabClicked(); });
-    OnWindowMessage(this, RegisterWindowMessage("Prediction: Status"),
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()),
+                    [this](CWindowMessageEvent&) { return OnShowTrayIcon(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgHideTrayIcon).c_str()),
+                    [this](CWindowMessageEvent&) { return OnHideTrayIcon(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionStatus).c_str()),
                     [this](CWindowMessageEvent& event) { return OnPredictionStatus(event.m_wParam); });
-    OnWindowMessage(this, RegisterWindowMessage("Prediction: Complete"),
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionComplete).c_str()),
                     [this](CWindowMessageEvent&) { return OnPredictionComplete(); });
-    OnWindowMessage(this, RegisterWindowMessage("Prediction: Aborted"),
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionAborted).c_str()),
                     [this](CWindowMessageEvent&) { return OnPredictionAborted(); });
-    OnWindowMessage(this, RegisterWindowMessage("Prediction: Error"),
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionError).c_str()),
                     [this](CWindowMessageEvent&) { return OnPredictionError(); });
     OnWindowMessage(this, WM_COPYDATA,
                     [this](CWindowMessageEvent& event) -> LRESULT { return OnCopyData(event.m_data); });
@@ -468,6 +474,31 @@ bool CMainFrame::StartInterfaceServer()
 {
     m_server = std::make_unique<CKalvixInterfaceServer>(this);
     return m_server->Start();
+}
+
+LRESULT CMainFrame::OnShowTrayIcon()
+{
+    // The frame waits for the prediction; its cancel window stays usable.
+    setEnabled(false);
+    if (m_tray == nullptr) {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return -1;
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        CString tip;
+        tip.Format(static_cast<const char*>(Text(961).IsEmpty() ? CString("Predictions found: %d") : Text(961)), 0);
+        m_tray->setToolTip(kalvix::ui::ToQString(tip));
+    }
+    if (!m_tray->isVisible())
+        m_tray->show();
+    return 1;
+}
+
+LRESULT CMainFrame::OnHideTrayIcon()
+{
+    if (m_tray == nullptr)
+        return 0;
+    m_tray->hide();
+    return 1;
 }
 
 LRESULT CMainFrame::OnPredictionStatus(WPARAM value)
@@ -481,6 +512,7 @@ LRESULT CMainFrame::OnPredictionStatus(WPARAM value)
 LRESULT CMainFrame::OnPredictionComplete()
 {
     setEnabled(true);
+    OnHideTrayIcon();
     if (m_onPredictionEvent)
         m_onPredictionEvent(0);
     return 0;
@@ -497,6 +529,7 @@ LRESULT CMainFrame::OnPredictionAborted()
         QTimer::singleShot(0, this, [worker] { worker->Join(); });
     }
     setEnabled(true);
+    OnHideTrayIcon();
     if (m_onPredictionEvent)
         m_onPredictionEvent(1);
     return 0;

@@ -105,6 +105,10 @@ public:
     // --- a running prediction
     void SetPredictionWorker(IPredictionWorker* worker) { m_predictionWorker = worker; }
     IPredictionWorker* GetPredictionWorker() const { return m_predictionWorker; }
+    // The tray icon while a prediction runs: -1 when it cannot be made (no
+    // tray, as on the offscreen platform), 0 when it is not there, else 1.
+    LRESULT OnShowTrayIcon();
+    LRESULT OnHideTrayIcon();
     LRESULT OnPredictionStatus(WPARAM value);
     LRESULT OnPredictionComplete();
     LRESULT OnPredictionAborted();
@@ -141,4 +145,5 @@ private:
     std::unique_ptr<CKalvixInterfaceServer> m_server;
     std::unique_ptr<IDocumentView> m_graphAdapter;
     IPredictionWorker* m_predictionWorker = nullptr;
+    class QSystemTrayIcon* m_tray = nullptr;
 };

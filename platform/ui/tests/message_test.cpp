@@ -38,6 +38,17 @@ TEST(RegisteredMessage, NumbersFollowTheNameOnly)
     EXPECT_EQ(RegisterWindowMessage("KALVIX: 208B5670-45E9-11d4-AB31-008029661662"), 0xEA7Eu);
 }
 
+TEST(RegisteredMessage, NamesThatFoldOntoOneNumberGetTwo)
+{
+    // These two names hash to the same number.
+    const UINT first = RegisterWindowMessage("Prediction: Error");
+    const UINT second = RegisterWindowMessage("CSampledDownloadProgressDlg: Start Sampled Download");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(RegisterWindowMessage("PREDICTION: ERROR"), first);
+    EXPECT_EQ(RegisterWindowMessage("CSampledDownloadProgressDlg: Start Sampled Download"), second);
+    EXPECT_EQ(GetRegisteredMessageName(second), CString("CSampledDownloadProgressDlg: Start Sampled Download"));
+}
+
 TEST(RegisteredMessage, BroadcastGoesDepthFirstBelowTheWindow)
 {
     kalvix::ui::test::App();

@@ -2,6 +2,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/window_message_names.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
@@ -18,6 +19,7 @@
 #include <QToolBar>
 
 #include <atomic>
+#include <set>
 #include <chrono>
 #include <thread>
 
@@ -191,6 +193,28 @@ TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
     EXPECT_FALSE(ini->ReadString("Toolbar State-Bar0", "Id", value));
     frame->SaveFrameState();
     EXPECT_TRUE(ini->ReadString("Toolbar State-Summary", "Bars", value));
+}
+
+TEST_F(MainFrameTest, TrayIconWithoutATray)
+{
+    // The offscreen platform has no tray: the icon cannot be made.
+    EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str())), -1);
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgHideTrayIcon).c_str())), 0);
+    // A prediction error leaves the frame enabled again.
+    SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionError).c_str()));
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+TEST(WindowMessageNames, EveryNameHasANumberOfItsOwn)
+{
+    std::set<UINT> numbers;
+    for (std::string_view name : kWindowMessageNames) {
+        const UINT number = RegisterWindowMessage(std::string(name).c_str());
+        EXPECT_GE(number, 0xC000u) << name;
+        EXPECT_TRUE(numbers.insert(number).second) << name;
+    }
+    EXPECT_EQ(numbers.size(), kWindowMessageNames.size());
 }
 
 TEST(MainViewHints, Reactions)
