@@ -15,6 +15,7 @@ PACKAGES=(
   python3 python3-olefile python3-numpy
   fonts-dejavu-core locales
   xvfb x11-utils imagemagick
+  libudev-dev
 )
 
 missing=()

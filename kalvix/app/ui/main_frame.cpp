@@ -12,6 +12,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/command.h"
+#include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
@@ -454,6 +455,8 @@ void CMainFrame::RegisterMessages()
         return 1;
     });
     OnWindowMessage(this, TabClickedMessage(), [this](CWindowMessageEvent&) { return OnTabClicked(); });
+    OnWindowMessage(this, WM_DEVICECHANGE,
+                    [this](CWindowMessageEvent& event) { return OnDeviceChange(event.m_wParam); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()),
                     [this](CWindowMessageEvent&) { return OnShowTrayIcon(); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgHideTrayIcon).c_str()),
@@ -472,8 +475,18 @@ void CMainFrame::RegisterMessages()
 
 bool CMainFrame::StartInterfaceServer()
 {
+    m_devices = std::make_unique<CDeviceChangeMonitor>(this);
+    m_devices->Start();
     m_server = std::make_unique<CKalvixInterfaceServer>(this);
     return m_server->Start();
+}
+
+LRESULT CMainFrame::OnDeviceChange(WPARAM event)
+{
+    (void)event;
+    if (m_document != nullptr && m_onDeviceChange)
+        m_onDeviceChange();
+    return TRUE;
 }
 
 LRESULT CMainFrame::OnShowTrayIcon()

@@ -18,6 +18,7 @@ class CGlobalDebugOptions;
 class CGlobalOptions;
 class CGraphView;
 class CKalvixInterfaceServer;
+class CDeviceChangeMonitor;
 class CKalvixView;
 class CVantrelTabControl;
 class CWindowMessageEvent;
@@ -99,8 +100,11 @@ public:
     // The hand-over of a file: "KALVIX-" + path in the first bytes of the
     // payload (read up to a zero byte, never past the payload).
     BOOL OnCopyData(const std::string& payload);
-    // Listens for the running program's messages from other processes.
+    // Listens for the running program's messages from other processes, and
+    // for devices that come and go.
     bool StartInterfaceServer();
+    // WM_DEVICECHANGE: the document's device-change handling; TRUE.
+    LRESULT OnDeviceChange(WPARAM event);
 
     // --- a running prediction
     void SetPredictionWorker(IPredictionWorker* worker) { m_predictionWorker = worker; }
@@ -143,6 +147,7 @@ private:
     CMenuBar m_menu;
     bool m_developerMenuShown = false;
     std::unique_ptr<CKalvixInterfaceServer> m_server;
+    std::unique_ptr<CDeviceChangeMonitor> m_devices;
     std::unique_ptr<IDocumentView> m_graphAdapter;
     IPredictionWorker* m_predictionWorker = nullptr;
     class QSystemTrayIcon* m_tray = nullptr;

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/registered_message.h"
@@ -193,6 +194,26 @@ TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
     EXPECT_FALSE(ini->ReadString("Toolbar State-Bar0", "Id", value));
     frame->SaveFrameState();
     EXPECT_TRUE(ini->ReadString("Toolbar State-Summary", "Bars", value));
+}
+
+TEST_F(MainFrameTest, DeviceChangesReachTheDocument)
+{
+    int changes = 0;
+    frame->m_onDeviceChange = [&changes] { ++changes; };
+    EXPECT_EQ(SendMessage(frame.get(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL), TRUE);
+    EXPECT_EQ(SendMessage(frame.get(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE), TRUE);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(CDeviceChangeMonitor::EventOfAction("add"), DBT_DEVICEARRIVAL);
+    EXPECT_EQ(CDeviceChangeMonitor::EventOfAction("remove"), DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(CDeviceChangeMonitor::EventOfAction("change"), DBT_DEVNODES_CHANGED);
+    EXPECT_EQ(CDeviceChangeMonitor::EventOfAction(nullptr), DBT_DEVNODES_CHANGED);
+    // Where the kernel's events can be read the monitor runs; elsewhere the
+    // program goes on without it.
+    CDeviceChangeMonitor monitor(frame.get());
+    const bool started = monitor.Start();
+    EXPECT_EQ(started, monitor.IsRunning());
+    monitor.Stop();
+    EXPECT_FALSE(monitor.IsRunning());
 }
 
 TEST_F(MainFrameTest, TrayIconWithoutATray)
