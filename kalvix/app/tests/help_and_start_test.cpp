@@ -1,6 +1,7 @@
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/startup_checks.h"
+#include "kalvix/app/tool_zoom.h"
 #include "kalvix/app/tests/app_test_folder.h"
 
 namespace help_and_start_test {
@@ -72,6 +73,23 @@ TEST(StartupChecks, CommandLineVerbsAndPriority)
     EXPECT_EQ(CommsPriorityFromOption(-3), 0);
     EXPECT_EQ(CommsPriorityFromOption(-2), -2);
     EXPECT_EQ(CommsPriorityFromOption(2), 2);
+}
+
+TEST(ToolZoom, RoomAroundTheExtents)
+{
+    struct Row
+    {
+        double low, high, fittedLow, fittedHigh;
+    };
+    // 1.5 degrees: 3 % and one more degree each side; 100 degrees: 3 each side.
+    const Row rows[] = {{20.0, 21.5, 18.955, 22.545}, {100.0, 200.0, 97.0, 203.0}, {5.0, 5.0, 4.0, 6.0}};
+    for (const Row& row : rows) {
+        const SToolZoom zoom = FitZoomForTool(SToolZoom{10000, 70000, row.low, row.high});
+        EXPECT_NEAR(zoom.low, row.fittedLow, 1e-9) << row.low;
+        EXPECT_NEAR(zoom.high, row.fittedHigh, 1e-9) << row.high;
+        EXPECT_EQ(zoom.startMs, 8000);
+        EXPECT_EQ(zoom.endMs, 70000);
+    }
 }
 
 }  // namespace help_and_start_test

@@ -3,6 +3,8 @@
 #include "kalvix/analysisui/view_data_analysis_parameters.h"
 #include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/tool_zoom.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/app/menu_model.h"
@@ -661,6 +663,34 @@ BOOL CKalvixDoc::CanCloseFrame()
     if (m_bBusy)
         return FALSE;
     return QuerySaveAll() != 0;
+}
+
+void CKalvixDoc::ZoomForTool(BOOL fit, BOOL force)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    if (fit) {
+        CZoom extents;
+        if (!run->CalculateExtents(extents))
+            return;
+        SToolZoom in;
+        in.startMs = extents.GetStartTime().GetMilliseconds();
+        in.endMs = extents.GetEndTime().GetMilliseconds();
+        in.low = extents.GetLowValue();
+        in.high = extents.GetHighValue();
+        const SToolZoom out = FitZoomForTool(in);
+        run->SetUserZoom(CZoom(CMilliseconds(out.startMs), CMilliseconds(out.endMs), out.low, out.high));
+        run->SetZoomMode(3);
+        UpdateAllViews(2);
+        return;
+    }
+    const long long first = run->GetFirstStartTime().GetMilliseconds();
+    const CZoom& user = run->GetUserZoom();
+    if (force || first <= user.GetStartTime().GetMilliseconds() || first >= user.GetEndTime().GetMilliseconds()) {
+        run->SetZoomMode(0);
+        UpdateAllViews(kHintRedraw);
+    }
 }
 
 BOOL CKalvixDoc::OpenEditTool(ERunEditTool kind, std::unique_ptr<IRunEditTool> tool)

@@ -213,6 +213,10 @@ public:
     void RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL markModified, BOOL redraw, int index);
     int GetRecalculationCount() const { return m_recalculations; }
     std::function<void(CVekfile* run, int mode)> m_applyOvenStart;
+    // Brings the current run into view for a tool: fit, the extents with
+    // room around them (zoom mode 3, hint 2); else, when forced or the run's
+    // first start lies outside the user zoom, the whole run.
+    void ZoomForTool(BOOL fit, BOOL force);
     std::function<void()> m_continueDownload;
 
     static constexpr int kMaxOverlaysKept = 10;

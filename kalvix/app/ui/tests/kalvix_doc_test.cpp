@@ -359,4 +359,19 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     doc.RemoveView(&hints);
 }
 
+TEST_F(DocumentTest, ZoomForAToolFitsTheRun)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    view.hints.clear();
+    doc.ZoomForTool(TRUE, FALSE);
+    CVekfile* run = doc.GetVekfile();
+    EXPECT_EQ(run->GetZoomMode(), 3);
+    EXPECT_EQ(view.Count(2), 1);
+    EXPECT_EQ(run->GetUserZoom().GetStartTime().GetMilliseconds(), -2000);
+    // Forced back to the whole run.
+    doc.ZoomForTool(FALSE, TRUE);
+    EXPECT_EQ(run->GetZoomMode(), 0);
+}
+
 }  // namespace kalvix_doc_test
