@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
 #include "kalvix/analysisui/view_data_analysis_parameters.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/tool_zoom.h"
@@ -451,9 +452,13 @@ bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error)
 
 void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
 {
-    // The run's own recalculation (zooms, overlays, results) plugs in here;
-    // the run keeps the zooms it was stored with until then.
-    (void)run;
+    // The results of the run's analyses. The run's own recalculation (zooms,
+    // overlays, derived probes) joins here with the run model's.
+    if (run == nullptr)
+        return;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        if (CResultsSet* set = run->GetResultsSet(i))
+            set->CalculateAll();
 }
 
 CString CKalvixDoc::StoredNameOf(const CVekfile* run, const CString& path) const
