@@ -42,8 +42,10 @@ LAYERS = {
     # program itself sit on everything.
     # The grid extension library, on the grid kit.
     "grid": ["kalvix/foundation", "platform/gridkit"],
-    "kalvix/ui": ["kalvix/options", "kalvix/registry", "kalvix/storage", "grid", "platform/ui"],
-    "kalvix/app": ["kalvix/ui"],
+    "kalvix/analysisui": ["kalvix/analysis"],
+    "kalvix/app": ["kalvix/options", "kalvix/registry"],
+    "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/options", "kalvix/registry", "kalvix/storage", "grid",
+                  "platform/ui"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],
     # The fuzz targets are tools over the storage layers they feed.
@@ -57,7 +59,7 @@ TARGETS = {
     "grid": "kalvix_grid",
 }
 
-QT_UNITS = {"platform/ui", "platform/gridkit", "grid", "kalvix/ui", "kalvix/app"}
+QT_UNITS = {"platform/ui", "platform/gridkit", "grid", "kalvix/ui"}
 TEST_HELPERS = "kalvix/testing"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -15,6 +15,8 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev
   python3 python3-olefile python3-numpy
   fonts-dejavu-core locales
+  xvfb x11-utils imagemagick
+  libudev-dev
 )
 
 missing=()

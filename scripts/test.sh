@@ -42,6 +42,11 @@ export LC_ALL=C.UTF-8
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 || status=$?
+# The main window on a virtual X display, the sample run open; the
+# screenshot stays in $BUILD_DIR/artifacts.
+if [ "$BUILD_DIR" = build ]; then
+  scripts/xvfb_check.sh "$BUILD_DIR" || status=$?
+fi
 t2=$(date +%s)
 
 echo "Build time: $((t1 - t0)) s"

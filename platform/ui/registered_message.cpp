@@ -60,9 +60,21 @@ UINT RegisterWindowMessage(LPCTSTR name)
         hash ^= static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(*p)));
         hash *= 16777619u;
     }
-    const UINT message = 0xC000u + (hash % 0x4000u);
-    Names().emplace(message, name);
-    return message;
+    UINT message = 0xC000u + (hash % 0x4000u);
+    // Two names that fold onto one number would reach each other's
+    // handlers: a later name takes the next free number instead. A name
+    // registered again keeps the number it got.
+    for (UINT tries = 0; tries < 0x4000u; ++tries) {
+        const auto it = Names().find(message);
+        if (it == Names().end()) {
+            Names().emplace(message, name);
+            return message;
+        }
+        if (CString(it->second.c_str()).CompareNoCase(name) == 0)
+            return message;
+        message = message == 0xFFFFu ? 0xC000u : message + 1;
+    }
+    return 0;
 }
 
 CString GetRegisteredMessageName(UINT message)
@@ -89,6 +101,23 @@ LRESULT SendMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)
     CWindowMessageEvent event(message, wParam, lParam);
     QCoreApplication::sendEvent(target, &event);
     return event.m_result;
+}
+
+void SendMessageToDescendants(QObject* window, UINT message, WPARAM wParam, LPARAM lParam, bool deep)
+{
+    if (!window)
+        return;
+    // A handler may add or remove children: walk a snapshot, and skip what
+    // was deleted meanwhile.
+    const QObjectList children = window->children();
+    std::vector<QPointer<QObject>> guarded(children.begin(), children.end());
+    for (const QPointer<QObject>& child : guarded) {
+        if (!child || !child->isWidgetType())
+            continue;
+        SendMessage(child, message, wParam, lParam);
+        if (deep && child)
+            SendMessageToDescendants(child, message, wParam, lParam, true);
+    }
 }
 
 BOOL PostMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam)

@@ -48,6 +48,11 @@ public:
 LRESULT SendMessage(QObject* target, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Queues a message for the object's thread; FALSE for a null target.
 BOOL PostMessage(QObject* target, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Sends a message to every widget below a window, depth first: a child and
+// everything below it before the child's next sibling; with deep false only
+// the direct children. The window itself gets nothing.
+void SendMessageToDescendants(QObject* window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                              bool deep = true);
 
 namespace kalvix::ui {
 

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,50 @@ TEST(RegisteredMessage, NumbersFollowTheNameOnly)
     EXPECT_STREQ(GetRegisteredMessageName(a).GetString(), "KALVIX: Read Can Do Comms");
     // Pinned: another process, or another build, must come to the same number.
     EXPECT_EQ(RegisterWindowMessage("KALVIX: 208B5670-45E9-11d4-AB31-008029661662"), 0xEA7Eu);
+}
+
+TEST(RegisteredMessage, NamesThatFoldOntoOneNumberGetTwo)
+{
+    // These two names hash to the same number.
+    const UINT first = RegisterWindowMessage("Prediction: Error");
+    const UINT second = RegisterWindowMessage("CSampledDownloadProgressDlg: Start Sampled Download");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(RegisterWindowMessage("PREDICTION: ERROR"), first);
+    EXPECT_EQ(RegisterWindowMessage("CSampledDownloadProgressDlg: Start Sampled Download"), second);
+    EXPECT_EQ(GetRegisteredMessageName(second), CString("CSampledDownloadProgressDlg: Start Sampled Download"));
+}
+
+TEST(RegisteredMessage, BroadcastGoesDepthFirstBelowTheWindow)
+{
+    kalvix::ui::test::App();
+    const UINT note = RegisterWindowMessage("Test: Broadcast");
+    QWidget top;
+    auto* a = new QWidget(&top);
+    auto* a1 = new QWidget(a);
+    auto* a11 = new QWidget(a1);
+    auto* b = new QWidget(&top);
+    auto* b1 = new QWidget(b);
+    QObject notAWidget(&top);
+    std::vector<QObject*> order;
+    for (QObject* w : std::initializer_list<QObject*>{&top, a, a1, a11, b, b1, &notAWidget})
+        kalvix::ui::OnWindowMessage(w, note, [&order, w](CWindowMessageEvent&) {
+            order.push_back(w);
+            return LRESULT(0);
+        });
+    SendMessageToDescendants(&top, note);
+    EXPECT_EQ(order, (std::vector<QObject*>{a, a1, a11, b, b1}));
+    order.clear();
+    SendMessageToDescendants(&top, note, 0, 0, false);
+    EXPECT_EQ(order, (std::vector<QObject*>{a, b}));
+    // A handler that deletes a later sibling: the walk skips it.
+    order.clear();
+    kalvix::ui::OnWindowMessage(a, note, [&order, a, b](CWindowMessageEvent&) {
+        order.push_back(a);
+        delete b;
+        return LRESULT(0);
+    });
+    SendMessageToDescendants(&top, note);
+    EXPECT_EQ(order, (std::vector<QObject*>{a, a1, a11}));
 }
 
 TEST(RegisteredMessage, SendReturnsTheResultAndPostWaitsForTheLoop)

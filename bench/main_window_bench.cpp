@@ -1,0 +1,122 @@
+// Speed of the main window: from the start of the program to the first paint
+// of the main window with the sample run open (limit 1 s), and opening a run
+// of 40 probes x 200,000 readings into the open window (limit 3 s).
+//
+// Lines as the other benchmarks print them:
+//   bench=<name> ... ms=<time> limit=<ms> result=<pass|fail>
+// Options: --probes N (40), --samples N (200000), --dir PATH (/tmp).
+#include "kalvix/app/sample_run.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/registry/stored_classes.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/language_pack.h"
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_start = Clock::now();
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void Print(const char* name, const std::string& keys, double ms, double limit)
+{
+    std::printf("bench=%s %sbasis=ms ratio_basis=%.1f ms=%.1f ratio_one_pass=0 limit=%g result=%s\n", name,
+                keys.c_str(), ms, ms, limit, ms <= limit ? "pass" : "fail");
+    std::fflush(stdout);
+}
+
+std::string WriteLargeRun(const std::string& folder, int probes, int samples)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        probes, samples, [samples](int p, int i) { return 25.0 + 200.0 * std::sin(3.14159 * i / samples) + 0.01 * p; },
+        true);
+    const std::string path = folder + "/main_window_bench_large.vek";
+    return WriteSampleRun(run.get(), path.c_str()) ? path : std::string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int probes = 40;
+    int samples = 200000;
+    std::string dir = "/tmp";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--probes") == 0)
+            probes = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--samples") == 0)
+            samples = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--dir") == 0)
+            dir = argv[i + 1];
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::string runtime = dir + "/kalvix-bench-runtime-" + std::to_string(getpid());
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("KALVIX_RUNTIME_DIR", runtime.c_str(), 1);
+    kalvix::ui::CScopedMessageBoxHandler quiet([](const kalvix::ui::SMessageBoxRequest& request) {
+        std::fprintf(stderr, "message: %s\n", request.text);
+        return IDOK;
+    });
+
+    // 1. Start to first paint, the sample open.
+    int qtArgc = 1;
+    char name[] = "main_window_bench";
+    char* qtArgv[] = {name, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");
+    RegisterStoredClasses();
+    kalvix::ui::CLanguagePack::SetConsumer(
+        [](std::string_view tsv, std::string* error) { return CStringTable::Instance().LoadTsv(tsv, error); });
+    kalvix::ui::SetTextSource([](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); });
+    const std::string program = KALVIX_PROGRAM_DIR;
+    const std::string sample = program + "/Samples/Sample Oven Run.vek";
+    CKalvixApp app(program);
+    if (!app.InitInstance({CString(sample.c_str())}) || app.GetDocument()->GetEntryCount() != 1) {
+        std::fprintf(stderr, "the main window did not start with the sample\n");
+        return 1;
+    }
+    app.GetMainFrame()->grab();
+    Print("main_window_first_paint", "probes=6 ", MsSince(g_start), 1000.0);
+
+    // 2. A large run opened into the running window.
+    const std::string large = WriteLargeRun(dir, probes, samples);
+    if (large.empty()) {
+        std::fprintf(stderr, "cannot write the large run\n");
+        return 1;
+    }
+    const Clock::time_point open = Clock::now();
+    const int opened = app.GetDocument()->OpenVekfile(large.c_str());
+    app.GetMainFrame()->grab();
+    const double ms = MsSince(open);
+    std::filesystem::remove(large);
+    std::filesystem::remove_all(runtime);
+    if (!opened) {
+        std::fprintf(stderr, "the large run did not open\n");
+        return 1;
+    }
+    Print("main_window_open_large_run",
+          "probes=" + std::to_string(probes) + " samples=" + std::to_string(samples) + " ", ms, 3000.0);
+    return 0;
+}

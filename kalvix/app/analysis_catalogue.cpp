@@ -1,0 +1,262 @@
+#include "kalvix/app/analysis_catalogue.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+
+namespace {
+
+constexpr unsigned kAll = CAnalysis::kAllFlags;
+
+std::unique_ptr<CResultsSet> NewSet(int nameId, int kind, int category)
+{
+    auto set = std::make_unique<CResultsSet>();
+    set->SetNameId(nameId);
+    set->SetKind(kind);
+    set->SetCategory(category);
+    return set;
+}
+
+void AddTo(CResultsSet& set, CAnalysis&& analysis, int nameId, unsigned flags, int descriptionId = 0)
+{
+    if (nameId != 0)
+        analysis.SetNameId(nameId);
+    if (descriptionId != 0)
+        analysis.SetDescriptionId(descriptionId);
+    analysis.SetFlags(flags);
+    analysis.SetEnabled(1);
+    set.AddAnalysis(&analysis);
+}
+
+bool Offers(int family, std::initializer_list<int> families)
+{
+    for (int f : families)
+        if (f == family)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CAnalysisCatalogue::CAnalysisCatalogue() = default;
+CAnalysisCatalogue::~CAnalysisCatalogue() = default;
+
+void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
+{
+    m_sets.clear();
+    m_productFamily = family;
+    const bool all = Offers(family, {kProductOven, kProductReflow, kProductKiln, kProductFurnace, kProductFood,
+                                     kProductSolar});
+    auto plain = [this](int setName, CAnalysis&& analysis, int analysisName, unsigned flags, int subTitle = 0) {
+        auto set = NewSet(setName, 0, 0);
+        AddTo(*set, std::move(analysis), analysisName, flags, subTitle);
+        m_sets.push_back(std::move(set));
+    };
+    if (family == kProductSolar) {
+        CSolarAnalysis solar;
+        solar.SetType(28);
+        plain(1704, std::move(solar), 0, 0);
+        CSolarAnalysis uniformity;
+        uniformity.SetType(27);
+        plain(1714, std::move(uniformity), 1714, 3);
+    }
+    if (family == kProductReflow) {
+        plain(1411, CReflowMarquonAnalysis(), 1413, 7);
+        m_sets.push_back(NewSet(1051, 1, 1));
+        m_sets.push_back(NewSet(1051, 1, 7));
+        auto wave = NewSet(171, 0, 4);
+        AddTo(*wave, CWaveSolderAnalysis(), 171, kAll, 171);
+        m_sets.push_back(std::move(wave));
+    }
+    if (family == kProductOven) {
+        plain(605, CBakeChartAnalysis(), 605, 3);
+        plain(2610, CVantrelValueAnalysis(), 2611, options.repeatLastValidTemp ? 1u : 0u);
+    }
+    if (family == kProductFood) {
+        auto f0 = NewSet(options.showPuForFo ? 565 : 2637, 0, 0);
+        AddTo(*f0, CF0Analysis(), options.showPuForFo ? 567 : 2638, kAll);
+        CF0Analysis cook;
+        cook.SetType(24);
+        AddTo(*f0, std::move(cook), 2758, options.showF0CookValue ? 1u : 0u);
+        m_sets.push_back(std::move(f0));
+    }
+    if (family == kProductKiln) {
+        plain(322, CQIAnalysis(), 331, kAll);
+        plain(324, CHWIAnalysis(), 333, kAll);
+    }
+    if (Offers(family, {kProductFood, kProductKiln, kProductOven}))
+        plain(2640, CHumidityAnalysis(), 2639, options.repeatLastValidTemp ? kAll : (kAll & ~4u));
+    if (family == kProductFood)
+        m_sets.push_back(NewSet(148, 1, 3));
+    if (family == kProductFurnace)
+        m_sets.push_back(NewSet(745, 1, 6));
+    if (all) {
+        const bool wide = family == kProductReflow || (family == kProductFurnace && options.brenholdExport);
+        plain(499, CMaximumMinimumAnalysis(), 400, wide ? 95u : 31u);
+        plain(500, CTimeAtMeasurementAnalysis(), 401, options.repeatLastValidTemp ? 35u : 3u);
+    }
+    if (family == kProductOven)
+        plain(1641, CRampUpAnalysis(), 1641, kAll);
+    if (all) {
+        const unsigned riseFall = family == kProductReflow                                     ? 127u
+                                  : (family == kProductSolar || family == kProductFurnace) ? 111u
+                                                                                             : 15u;
+        plain(501, CRiseFallAnalysis(), 402, riseFall);
+        plain(502, CSlopeAnalysis(), 403, 7);
+        plain(503, CPeakDifferenceAnalysis(), 404, kAll);
+    }
+    if (family == kProductFurnace) {
+        auto survey = NewSet(1202, 0, 2);
+        AddTo(*survey, CFurnaceSurveyAnalysis(), 1203, 127);
+        m_sets.push_back(std::move(survey));
+    }
+    if (family == kProductOven)
+        plain(1642, CTemperatureDifferenceAnalysis(), 1642, kAll);
+    if (all)
+        plain(945, CAreaUnderCurveAnalysis(), 947, kAll);
+}
+
+CResultsSet* CAnalysisCatalogue::GetSet(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_sets[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int CAnalysisCatalogue::FindCategory(int category) const
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_sets[static_cast<size_t>(i)]->GetCategory() == category)
+            return i;
+    return -1;
+}
+
+int CAnalysisCatalogue::FindSet(int kind, int category, unsigned type) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const CResultsSet& set = *m_sets[static_cast<size_t>(i)];
+        if (set.GetKind() != kind || set.GetCategory() != category)
+            continue;
+        if (kind == 1)
+            return i;
+        if (kind == 0 && static_cast<unsigned>(set.GetAnalysisType(0)) == (type & 0xFFFFu))
+            return i;
+    }
+    return -1;
+}
+
+int CAnalysisCatalogue::BuildChillResultsSet(CVekfile* run, CResultsSet* set) const
+{
+    if (run == nullptr || set == nullptr)
+        return 0;
+    CRiseFallAnalysis chill;
+    AddTo(*set, std::move(chill), 0, m_productFamily == kProductReflow ? 26u : 10u, 148);
+    return 1;
+}
+
+int CAnalysisCatalogue::BuildZavResultsSet(CVekfile* run, CResultsSet* set) const
+{
+    if (run == nullptr || set == nullptr)
+        return 0;
+    CMaximumMinimumAnalysis maxMin;
+    maxMin.SetNameId(400);
+    maxMin.SetFlags(1);
+    maxMin.SetEnabled(0);
+    set->AddAnalysis(&maxMin);
+    CTimeAtMeasurementAnalysis timeAt;
+    timeAt.SetNameId(401);
+    timeAt.SetFlags(1);
+    timeAt.SetEnabled(0);
+    set->AddAnalysis(&timeAt);
+    return 1;
+}
+
+int CAnalysisCatalogue::BuildSolarResultsSet(CVekfile* run, CResultsSet* set) const
+{
+    if (run == nullptr || set == nullptr || run->GetProcessFile() == nullptr
+        || run->GetProcessFile()->GetOven() == nullptr || run->GetProcessFile()->GetRecipe() == nullptr)
+        return 0;
+    return 1;
+}
+
+int CAnalysisCatalogue::AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures* features, bool isPredictionRun) const
+{
+    if (run == nullptr || features == nullptr)
+        return 0;
+    const CProcessFile* process = run->GetProcessFile();
+    const COven* oven = process != nullptr ? process->GetOven() : nullptr;
+    if (oven == nullptr)
+        return 0;
+    const CVekfile* base = run->IsOverlay() ? run->GetBaseRun() : run;
+    if (base == nullptr)
+        return 0;
+    const int runType = base->GetRunType();
+    const int ovenType = oven->GetOvenTypeCode();
+    const bool bakeChartShown = features->IsAnalysisShown(0, 0, 11) != 0;
+    run->DeleteResultsSets();
+
+    for (const std::unique_ptr<CResultsSet>& prototype : m_sets) {
+        const int kind = prototype->GetKind();
+        const int category = prototype->GetCategory();
+        const int type = prototype->GetAnalysisType(0);
+        bool use = true;
+        if (category == 1 || category == 5) {
+            switch (runType) {
+            case 0: case 3: case 4: case 5: case 6: case 7: case 9: case 10: use = true; break;
+            case 8: use = !isPredictionRun; break;
+            default: use = false; break;
+            }
+        }
+        if (category == 7)
+            use = use && runType == 8 && isPredictionRun;
+        if (category == 4)
+            use = use && runType == 2;
+        if (type == 11) {
+            CAnalysis* bake = prototype->GetAnalysis(0);
+            bake->SetFlags(bakeChartShown ? (bake->GetFlags() | 1u) : (bake->GetFlags() & ~1u));
+        } else if (type == 17) {
+            use = runType == 6 || runType == 7;
+        } else if (type == 27) {
+            use = ovenType == 8 || ovenType == 9;
+        } else if (type == 28) {
+            use = use && ovenType != 0;
+        }
+        if (runType == 11 && m_productFamily == kProductOven && type != 7)
+            use = false;
+        if (runType == 11 && m_productFamily == kProductFood && type != 10)
+            use = false;
+        if (!use || !features->IsAnalysisShown(kind, category, static_cast<unsigned>(type)))
+            continue;
+
+        // The set is filled first and added only when its builder could fill
+        // it: a set that cannot calculate has no place in the run.
+        CResultsSet set(*prototype);
+        int built = 1;
+        switch (category) {
+        case 1:
+        case 5:
+        case 7:
+            // The reflow sets are built from the run's zones by the run
+            // model's reflow builder; without it they are left out.
+            built = 0;
+            break;
+        case 3: built = BuildChillResultsSet(run, &set); break;
+        case 6: built = BuildZavResultsSet(run, &set); break;
+        default:
+            if (category == 0 && type == 28)
+                built = BuildSolarResultsSet(run, &set);
+            break;
+        }
+        if (!built)
+            continue;
+        run->AddResultsSet(set);
+        if (CResultsSet* added = run->GetResultsSet(run->GetResultsSetCount() - 1))
+            added->SetVekfile(run);
+    }
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (!AddDefaultAnalyses(run->GetOverlay(i), features, false))
+            return 0;
+    return 1;
+}

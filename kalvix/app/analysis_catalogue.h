@@ -1,0 +1,53 @@
+// The analysis catalogue of the document: one prototype results set per
+// analysis kind the installation offers, and the default analyses every run
+// receives from it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class CCustomizeableFeatures;
+class CResultsSet;
+class CVekfile;
+
+struct SCatalogueOptions
+{
+    bool showPuForFo = false;
+    bool showF0CookValue = false;
+    bool repeatLastValidTemp = false;
+    bool brenholdExport = false;
+};
+
+class CAnalysisCatalogue
+{
+public:
+    CAnalysisCatalogue();
+    ~CAnalysisCatalogue();
+    CAnalysisCatalogue(const CAnalysisCatalogue&) = delete;
+    CAnalysisCatalogue& operator=(const CAnalysisCatalogue&) = delete;
+
+    // The catalogue of a product family, in its fixed order.
+    void Build(int productFamily, const SCatalogueOptions& options);
+    int GetCount() const { return static_cast<int>(m_sets.size()); }
+    CResultsSet* GetSet(int index) const;
+    // First set of the category; -1 when none.
+    int FindCategory(int category) const;
+    // Kind 0 matches kind, category and the first analysis' type; kind 1
+    // kind and category alone; other kinds nothing.
+    int FindSet(int kind, int category, unsigned type) const;
+
+    // Replaces the run's results sets by the catalogue sets that suit it and
+    // the customisation shows, then does the same for every overlay. A set
+    // whose builder cannot fill it is left out. 0 when the run is null, there
+    // is no customisation, the run has no oven, or an overlay fails.
+    int AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures* features, bool isPredictionRun) const;
+
+    // The builders of the combined sets that are built per run; 1 when filled.
+    int BuildChillResultsSet(CVekfile* run, CResultsSet* set) const;
+    int BuildZavResultsSet(CVekfile* run, CResultsSet* set) const;
+    int BuildSolarResultsSet(CVekfile* run, CResultsSet* set) const;
+
+private:
+    int m_productFamily = 0;
+    std::vector<std::unique_ptr<CResultsSet>> m_sets;
+};

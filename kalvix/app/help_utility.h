@@ -1,0 +1,41 @@
+// Context help: a dialog's resource id gives a topic name ("HIDD_..."), the
+// alias file beside the help file maps the name to a topic of the help file,
+// and the viewer shows it (the help file's contents when nothing is mapped).
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+class CHelpUtility
+{
+public:
+    // helpFile: the full path of the help file; productFamily picks the
+    // family-dependent topic names.
+    CHelpUtility(const CString& helpFile, int productFamily);
+
+    // Reads the first "Kalvix*.ali" file in the help file's folder that
+    // opens; TRUE when one was read.
+    BOOL LoadAliases();
+    CString GetTopicName(UINT dialogId) const;
+    // TRUE when a topic was found and shown; else the contents are shown.
+    BOOL ShowDialogHelp(UINT dialogId);
+    void ShowTopic(const CString& topic);
+    void ShowDefaultTopic();
+    bool LookupAlias(const CString& name, CString& topic) const;
+
+    // How help is shown: the help file and a topic (empty: the contents).
+    using Viewer = std::function<void(const CString& helpFile, const CString& topic)>;
+    static Viewer SetViewer(Viewer viewer);
+
+private:
+    CString m_helpFile;
+    int m_productFamily;
+    std::map<std::string, std::string> m_aliases;
+};
+
+// The dialog ids of the correction-factor dialogs' help.
+UINT GetThermocoupleCorrectionHelpId(int productFamily, bool zavSurveyActive, bool veradazActive);
+UINT GetLoggerCorrectionFileHelpId(int productFamily);

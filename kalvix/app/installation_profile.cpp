@@ -1,0 +1,120 @@
+#include "kalvix/app/installation_profile.h"
+
+#include "kalvix/foundation/ini_file.h"
+
+namespace {
+
+constexpr const char* kProfileSection = "INSTALLATION";
+
+bool IsKnownFamily(int family)
+{
+    return FamilyKeepsCustomisation(family) || family == kProductAmbrel || family == kProductSolar;
+}
+
+} // namespace
+
+bool SInstallationProfile::FamilyOffersMode(int family, int startupMode)
+{
+    if (startupMode == kStartupStandard)
+        return true;
+    if (family == kProductReflow)
+        return startupMode == kStartupReflowSurvey;
+    if (family == kProductFurnace)
+        return startupMode == kStartupZavSurvey || startupMode == kStartupVeradaz;
+    return false;
+}
+
+SInstallationProfile SInstallationProfile::ForFamily(int family, int startupMode)
+{
+    SInstallationProfile profile;
+    profile.productFamily = family;
+    profile.startupMode = FamilyOffersMode(family, startupMode) ? startupMode : kStartupStandard;
+    switch (family) {
+    case kProductOven: profile.mainMenuId = 3261; profile.productNameId = 1643; break;
+    case kProductReflow:
+        profile.mainMenuId = profile.startupMode == kStartupReflowSurvey ? 3254 : 148;
+        profile.productNameId = 2007;
+        break;
+    case kProductKiln: profile.mainMenuId = 3017; profile.productNameId = 320; break;
+    // The furnace menu is chosen at run time from the start-up state.
+    case kProductFurnace: profile.mainMenuId = 747; profile.productNameId = 1186; break;
+    case kProductFood: profile.mainMenuId = 3011; profile.productNameId = 2636; break;
+    case kProductAmbrel: profile.mainMenuId = 3012; profile.productNameId = 2641; break;
+    case kProductSolar: profile.mainMenuId = 3263; profile.productNameId = 1703; break;
+    default: return ForFamily(kProductOven, kStartupStandard);
+    }
+    return profile;
+}
+
+SInstallationProfile SInstallationProfile::Read(const std::string& path, std::string* error)
+{
+    CIniFile ini(path);
+    int family = kProductOven;
+    int mode = kStartupStandard;
+    if (!ini.ReadInt(kProfileSection, "ProductFamily", family)) {
+        if (error)
+            *error = "no product family in " + path;
+        return ForFamily(kProductOven);
+    }
+    ini.ReadInt(kProfileSection, "StartupMode", mode);
+    if (!IsKnownFamily(family)) {
+        if (error)
+            *error = "unknown product family " + std::to_string(family) + " in " + path;
+        return ForFamily(kProductOven);
+    }
+    return ForFamily(family, mode);
+}
+
+bool SInstallationProfile::Write(const std::string& path) const
+{
+    CIniFile ini(path);
+    return ini.WriteInt(kProfileSection, "ProductFamily", productFamily) != 0
+           && ini.WriteInt(kProfileSection, "StartupMode", startupMode) != 0;
+}
+
+bool FamilyKeepsCustomisation(int family)
+{
+    switch (family) {
+    case kProductOven:
+    case kProductReflow:
+    case kProductKiln:
+    case kProductFurnace:
+    case kProductFood:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int IndustryOfFamily(int family)
+{
+    switch (family) {
+    case kProductReflow: return 1;
+    case kProductKiln: return 2;
+    case kProductFurnace: return 3;
+    case kProductFood: return 4;
+    case kProductSolar: return 5;
+    default: return 0;
+    }
+}
+
+SProductLimits ProductLimitsOfFamily(int family)
+{
+    SProductLimits limits;
+    switch (family) {
+    case kProductReflow:
+        limits.minLineSpeed = 1.66667e-5;
+        break;
+    case kProductOven:
+    case kProductAmbrel:
+        limits.minTemperatureC = -190.0;
+        limits.maxTemperatureC = 1370.0;
+        break;
+    case kProductKiln:
+        limits.maxLineSpeed = 0.166;
+        break;
+    default:
+        break;
+    }
+    return limits;
+}

@@ -1,0 +1,69 @@
+// What the installation fixes for the whole product: the product family, the
+// start-up mode, the main menu and the product name, and the value limits
+// and industry that follow from the family.
+#pragma once
+
+#include <string>
+
+// Product families of the installation.
+enum EInstallationFamily : int {
+    kProductOven = 2,
+    kProductReflow = 3,
+    kProductKiln = 4,
+    kProductFurnace = 5,
+    kProductFood = 6,
+    kProductAmbrel = 7,
+    kProductSolar = 10,
+};
+
+// Start-up modes of the installation.
+enum EStartupMode : int {
+    kStartupStandard = 0,
+    kStartupZavSurvey = 1,
+    kStartupReflowSurvey = 2,
+    kStartupVeradaz = 3,
+};
+
+struct SInstallationProfile
+{
+    int productFamily = kProductOven;
+    int startupMode = kStartupStandard;
+    unsigned mainMenuId = 3261;
+    unsigned productNameId = 1643;
+
+    // The profile of a family and start-up mode: the menu and name ids of the
+    // family. A start-up mode the family does not offer becomes 0.
+    static SInstallationProfile ForFamily(int family, int startupMode = kStartupStandard);
+    // Whether the family offers the start-up mode.
+    static bool FamilyOffersMode(int family, int startupMode);
+
+    // Reads the profile file ("Installation.ini", section [INSTALLATION],
+    // keys "ProductFamily" and "StartupMode"). A missing file or an unknown
+    // family gives the oven profile; error (when given) says why.
+    static SInstallationProfile Read(const std::string& path, std::string* error = nullptr);
+    // Writes the family and mode; false when the file cannot be written.
+    bool Write(const std::string& path) const;
+};
+
+// The profile file's name in the program folder.
+inline constexpr const char* kInstallationProfileFile = "Installation.ini";
+
+// Whether the family keeps the user's customisation in the settings file
+// (oven, reflow, kiln, furnace and food).
+bool FamilyKeepsCustomisation(int family);
+
+// The industry of the per-industry resources for a family: oven and Ambrel
+// line 0, reflow 1, kiln 2, furnace 3, food 4, solar 5.
+int IndustryOfFamily(int family);
+
+// The limits of values the user types, by product family.
+struct SProductLimits
+{
+    double minTemperatureC = -273.0;
+    double maxTemperatureC = 2000.0;
+    double minLineSpeed = 1.666667e-5;
+    double maxLineSpeed = 16.666666667;
+    long long minTimeMs = 0;
+    long long maxTimeMs = 604800000LL;   // 7 days
+};
+SProductLimits ProductLimitsOfFamily(int family);

@@ -1,1 +1,0 @@
-// The window library needs at least one source until its first window exists.

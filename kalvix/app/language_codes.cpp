@@ -1,0 +1,128 @@
+#include "kalvix/app/language_codes.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+struct SLanguageRow
+{
+    const char* tag;
+    const char* letters;
+    const char* systemNames[3];
+};
+
+// By code 0 ... 14.
+constexpr std::array<SLanguageRow, 15> kLanguages{{
+    {"KalvixZH", "CN", {"CHS", "ZHI", nullptr}},
+    {"KalvixCS", "CS", {"CSY", nullptr, nullptr}},
+    {"KalvixEN", "EN", {nullptr, nullptr, nullptr}},
+    {"KalvixES", "ES", {nullptr, nullptr, nullptr}},
+    {"KalvixFR", "FR", {nullptr, nullptr, nullptr}},
+    {"KalvixDE", "GE", {nullptr, nullptr, nullptr}},
+    {"KalvixIT", "IT", {nullptr, nullptr, nullptr}},
+    {"KalvixJA", "JP", {"JPN", nullptr, nullptr}},
+    {"KalvixKO", "KO", {"KOR", nullptr, nullptr}},
+    {"KalvixPL", "PL", {"PLK", nullptr, nullptr}},
+    {"KalvixPT", "PT", {nullptr, nullptr, nullptr}},
+    {"KalvixRU", "RU", {"RUS", nullptr, nullptr}},
+    {"KalvixSK", "SK", {"SKY", nullptr, nullptr}},
+    {"KalvixVN", "VN", {"VIT", nullptr, nullptr}},
+    {"KalvixZT", "ZT", {"CHT", "ZHH", "ZHM"}},
+}};
+
+bool ValidCode(int code)
+{
+    return code >= 0 && code < static_cast<int>(kLanguages.size());
+}
+
+} // namespace
+
+int LanguageCodeFromText(CString text)
+{
+    text.MakeUpper();
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        if (text == kLanguages[i].letters)
+            return static_cast<int>(i);
+    return kLanguageNone;
+}
+
+CString LanguageCodeToText(int code)
+{
+    return ValidCode(code) ? CString(kLanguages[static_cast<size_t>(code)].letters) : CString();
+}
+
+CString LanguageTagOfCode(int code)
+{
+    return ValidCode(code) ? CString(kLanguages[static_cast<size_t>(code)].tag) : CString();
+}
+
+int LanguageCodeFromTag(const CString& tag)
+{
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        if (tag == kLanguages[i].tag)
+            return static_cast<int>(i);
+    return kLanguageNone;
+}
+
+int LanguageCodeFromSystemAbbreviation(const CString& abbreviation)
+{
+    CString upper = abbreviation;
+    upper.MakeUpper();
+    for (size_t i = 0; i < kLanguages.size(); ++i)
+        for (const char* name : kLanguages[i].systemNames)
+            if (name != nullptr && upper == name)
+                return static_cast<int>(i);
+    return kLanguageEnglish;
+}
+
+bool IsLatinLanguage(int code)
+{
+    return (code >= 2 && code <= 6) || code == 10;
+}
+
+CString LanguagePackName(int code, int installedCode)
+{
+    const CString letters = LanguageCodeToText(code);
+    if (code == installedCode || letters.IsEmpty())
+        return CString("Langpack");
+    return CString("Langpack_") + letters;
+}
+
+SLanguageFontSettings LanguageFontSettings(int code, int systemCode)
+{
+    SLanguageFontSettings settings;
+    switch (code) {
+    case 0: case 1: case 9: case 11: case 13: case 14:
+        settings.changesGrid = true;
+        break;
+    case 7:
+        settings.changesGrid = true;
+        settings.gridFontFlag = 1;
+        settings.gridFontHeight = -12;
+        break;
+    case 8: case 12:
+        settings.changesGrid = true;
+        settings.gridFontFlag = 1;
+        break;
+    default:
+        if (IsLatinLanguage(code)) {
+            settings.changesGrid = true;
+            switch (systemCode) {
+            case 0: case 1: case 7: case 8: case 9: case 11: case 12: case 14:
+                settings.gridFontFlag = 1;
+                settings.degreeSymbolAllowed = systemCode != kLanguageJapanese;
+                break;
+            default:
+                break;
+            }
+        }
+        break;
+    }
+    return settings;
+}
+
+bool IsLatinLanguageOverAsianLibrary(int currentCode, int installedCode, int installedCharSet)
+{
+    return currentCode != installedCode && installedCharSet > 1 && IsLatinLanguage(currentCode);
+}

@@ -1,0 +1,232 @@
+#include "kalvix/app/menu_model.h"
+
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+
+#include <algorithm>
+
+SMenuItem SMenuItem::Command(UINT id, const CString& text)
+{
+    SMenuItem item;
+    item.id = id;
+    item.text = text;
+    return item;
+}
+
+SMenuItem SMenuItem::Separator()
+{
+    return SMenuItem();
+}
+
+SMenuItem SMenuItem::Popup(const CString& text, std::vector<SMenuItem> items)
+{
+    SMenuItem item;
+    item.popup = true;
+    item.text = text;
+    item.items = std::move(items);
+    return item;
+}
+
+namespace {
+
+std::vector<SMenuItem>* ItemsAt(CMenuBar* bar, int top, int position, int subPosition)
+{
+    if (bar == nullptr || top < 0 || top >= static_cast<int>(bar->popups.size()))
+        return nullptr;
+    std::vector<SMenuItem>* items = &bar->popups[static_cast<size_t>(top)].items;
+    if (subPosition == -1)
+        return items;
+    if (position < 0 || position >= static_cast<int>(items->size()) || !(*items)[static_cast<size_t>(position)].popup)
+        return nullptr;
+    return &(*items)[static_cast<size_t>(position)].items;
+}
+
+void TidySeparators(std::vector<SMenuItem>& items)
+{
+    if (items.size() == 1 && items[0].IsSeparator()) {
+        items.clear();
+        return;
+    }
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+        const size_t at = static_cast<size_t>(i);
+        if (!items[at].IsSeparator())
+            continue;
+        const bool first = i == 0;
+        const bool last = at + 1 == items.size();
+        const bool doubled = at + 1 < items.size() && items[at + 1].IsSeparator();
+        if (first || last || doubled)
+            items.erase(items.begin() + i);
+    }
+}
+
+} // namespace
+
+BOOL FindMenuCommand(const CMenuBar* bar, UINT command, int* top, int* position, int* subPosition)
+{
+    *top = *position = *subPosition = -1;
+    if (bar == nullptr)
+        return FALSE;
+    for (size_t t = 0; t < bar->popups.size(); ++t) {
+        const std::vector<SMenuItem>& items = bar->popups[t].items;
+        for (size_t p = 0; p < items.size(); ++p) {
+            if (!items[p].popup) {
+                if (items[p].id == command && command != 0) {
+                    *top = static_cast<int>(t);
+                    *position = static_cast<int>(p);
+                    return TRUE;
+                }
+                continue;
+            }
+            for (size_t s = 0; s < items[p].items.size(); ++s) {
+                const SMenuItem& sub = items[p].items[s];
+                if (!sub.popup && sub.id == command && command != 0) {
+                    *top = static_cast<int>(t);
+                    *position = static_cast<int>(p);
+                    *subPosition = static_cast<int>(s);
+                    return TRUE;
+                }
+            }
+        }
+    }
+    return FALSE;
+}
+
+void RemoveMenuItemAt(CMenuBar* bar, int top, int position, int subPosition)
+{
+    std::vector<SMenuItem>* items = ItemsAt(bar, top, position, subPosition);
+    const int at = subPosition == -1 ? position : subPosition;
+    if (items != nullptr && at >= 0 && at < static_cast<int>(items->size()))
+        items->erase(items->begin() + at);
+}
+
+void InsertMenuCommandAt(CMenuBar* bar, int top, int position, int subPosition, UINT command, const CString& text)
+{
+    std::vector<SMenuItem>* items = ItemsAt(bar, top, position, subPosition);
+    const int at = subPosition == -1 ? position : subPosition;
+    if (items != nullptr && at >= 0 && at <= static_cast<int>(items->size()))
+        items->insert(items->begin() + at, SMenuItem::Command(command, text));
+}
+
+void TidyMenu(CMenuBar* bar, const std::function<CString(UINT)>& textOf)
+{
+    if (bar == nullptr)
+        return;
+    for (int t = static_cast<int>(bar->popups.size()) - 1; t >= 0; --t) {
+        std::vector<SMenuItem>& items = bar->popups[static_cast<size_t>(t)].items;
+        TidySeparators(items);
+        for (int p = static_cast<int>(items.size()) - 1; p >= 0; --p)
+            if (items[static_cast<size_t>(p)].popup)
+                TidySeparators(items[static_cast<size_t>(p)].items);
+    }
+    for (int t = static_cast<int>(bar->popups.size()) - 1; t >= 0; --t) {
+        std::vector<SMenuItem>& items = bar->popups[static_cast<size_t>(t)].items;
+        if (items.empty()) {
+            bar->popups.erase(bar->popups.begin() + t);
+            continue;
+        }
+        for (int p = static_cast<int>(items.size()) - 1; p >= 0; --p) {
+            SMenuItem& item = items[static_cast<size_t>(p)];
+            if (!item.popup)
+                continue;
+            if (item.items.empty()) {
+                items.erase(items.begin() + p);
+            } else if (item.items.size() == 1 && !item.items[0].popup
+                       && (item.items[0].id == 32780 || item.items[0].id == 32785)) {
+                const UINT id = item.items[0].id;
+                item = SMenuItem::Command(id, textOf ? textOf(id == 32780 ? 1990 : 1989) : item.text);
+            }
+        }
+    }
+}
+
+namespace {
+
+void RemoveCommand(CMenuBar* bar, UINT command)
+{
+    int top, position, sub;
+    if (FindMenuCommand(bar, command, &top, &position, &sub))
+        RemoveMenuItemAt(bar, top, position, sub);
+}
+
+// Every occurrence (a command can stand in more than one menu).
+void RemoveCommandEverywhere(CMenuBar* bar, UINT command)
+{
+    int top, position, sub;
+    while (FindMenuCommand(bar, command, &top, &position, &sub))
+        RemoveMenuItemAt(bar, top, position, sub);
+}
+
+void InsertBefore(CMenuBar* bar, UINT before, UINT command, const CString& text)
+{
+    int top, position, sub;
+    if (FindMenuCommand(bar, before, &top, &position, &sub))
+        InsertMenuCommandAt(bar, top, position, sub, command, text);
+}
+
+} // namespace
+
+void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& t)
+{
+    if (bar == nullptr)
+        return;
+    auto text = [&t](UINT id) { return t.textOf ? t.textOf(id) : CString(); };
+    const int family = t.productFamily;
+    if (!t.loggerToolBarSupported)
+        RemoveCommand(bar, 32961);
+    if (!t.useNewTelemetrySystem)
+        RemoveCommand(bar, 32962);
+    if (t.enableScannerImport && family != kProductAmbrel) {
+        int top, position, sub;
+        if (FindMenuCommand(bar, 32971, &top, &position, &sub) && sub != -1)
+            InsertMenuCommandAt(bar, top, position, sub + 1, 32931, text(5653));
+        InsertBefore(bar, 32895, 32999, text(5654));
+    }
+    if (t.features != nullptr) {
+        CCustomizeableFeatures& features = *t.features;
+        for (int i = 0; i < features.GetFeatureCount(); ++i)
+            if (!features.GetFeature(i)->m_bShown)
+                for (UINT id : features.GetFeature(i)->m_aCommandIds)
+                    RemoveCommandEverywhere(bar, id);
+        for (int i = 0; i < features.GetAnalysisCount(); ++i)
+            if (!features.GetAnalysis(i)->m_bShown)
+                for (UINT id : features.GetAnalysis(i)->m_aCommandIds)
+                    RemoveCommandEverywhere(bar, id);
+        if (!features.IsFeatureShown(962) && !features.IsFeatureShown(2422))
+            RemoveCommand(bar, 32984);
+    }
+    if (family == kProductOven)
+        RemoveCommand(bar, 32974);
+    if (t.profileAdjustedTemperature) {
+        InsertBefore(bar, t.veradazActive ? 32900 : 32780, 1730, text(1761));
+        InsertBefore(bar, 32785, 1731, text(1762));
+    }
+    if (!t.languagePacksPresent)
+        RemoveCommand(bar, 32864);
+    RemoveCommand(bar, 32973);
+    const bool c = t.zavSurveyActive;
+    const bool s = t.veradazActive;
+    if (family == kProductSolar || family == kProductAmbrel)
+        RemoveCommand(bar, 32998);
+    if (family == kProductReflow || family == kProductSolar || c || s)
+        RemoveCommand(bar, 32976);
+    if (family != kProductAmbrel)
+        RemoveCommand(bar, 32770);
+    if (family == kProductAmbrel || c || s) {
+        RemoveCommand(bar, 32826);
+        RemoveCommand(bar, 32827);
+    }
+    if (family == kProductReflow || family == kProductSolar)
+        RemoveCommand(bar, 32977);
+    if (family == kProductKiln || family == kProductFood || family == kProductAmbrel || c || s)
+        RemoveCommand(bar, 32892);
+    if (family == kProductFood || c)
+        RemoveCommand(bar, 32987);
+    if (family == kProductReflow) {
+        int top, position, sub;
+        if (FindMenuCommand(bar, ID_APP_ABOUT, &top, &position, &sub)) {
+            RemoveMenuItemAt(bar, top, position, sub);
+            InsertMenuCommandAt(bar, top, position, sub, ID_APP_ABOUT, text(2871));
+        }
+    }
+    TidyMenu(bar, t.textOf);
+}

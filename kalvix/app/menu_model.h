@@ -1,0 +1,84 @@
+// The menus of the main program as plain data: a bar of top-level popups
+// whose items are commands, separators (id 0) or nested popups. The menu bar
+// of the main frame is made from it, and the application tailors it for the
+// installation before it is shown.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+#include <functional>
+#include <vector>
+
+class CCustomizeableFeatures;
+
+struct SMenuItem
+{
+    UINT id = 0;            // 0 for separators and popups
+    CString text;
+    bool popup = false;
+    std::vector<SMenuItem> items;   // a popup's items
+
+    static SMenuItem Command(UINT id, const CString& text);
+    static SMenuItem Separator();
+    static SMenuItem Popup(const CString& text, std::vector<SMenuItem> items);
+    bool IsSeparator() const { return !popup && id == 0; }
+};
+
+struct CMenuBar
+{
+    std::vector<SMenuItem> popups;   // the top-level popups
+};
+
+// Searches the top-level popups, their items and one further level of
+// popups. All three outputs are -1 first; FALSE without a bar or a hit.
+BOOL FindMenuCommand(const CMenuBar* bar, UINT command, int* top, int* position, int* subPosition);
+void RemoveMenuItemAt(CMenuBar* bar, int top, int position, int subPosition);
+void InsertMenuCommandAt(CMenuBar* bar, int top, int position, int subPosition, UINT command,
+                         const CString& text);
+// Removes leading, trailing, lone and doubled separators, empty popups, and
+// replaces a nested popup holding only 32780 or 32785 by that command.
+// textOf gives the text of a string id (1989, 1990).
+void TidyMenu(CMenuBar* bar, const std::function<CString(UINT)>& textOf);
+
+// What the tailoring of the main menu looks at.
+struct SMenuTailoring
+{
+    int productFamily = 2;
+    bool zavSurveyActive = false;     // C
+    bool veradazActive = false;       // S
+    bool loggerToolBarSupported = true;
+    bool useNewTelemetrySystem = true;
+    bool enableScannerImport = false;
+    bool profileAdjustedTemperature = false;
+    bool languagePacksPresent = false;   // a "Langpack_*" file in the program folder
+    CCustomizeableFeatures* features = nullptr;
+    std::function<CString(UINT)> textOf;
+};
+void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& tailoring);
+
+// The menu resources by id (every main menu id, the developer menu 743 and
+// the real-time menu 3005). An unknown id gives an empty bar.
+CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf);
+// Whether a menu id is one of the menus LoadMenuResource knows.
+bool IsMenuResource(UINT id);
+
+// Command ids the frame and the document handle.
+inline constexpr UINT ID_FILE_NEW = 57600;
+inline constexpr UINT ID_FILE_OPEN = 57601;
+inline constexpr UINT ID_FILE_CLOSE = 57602;
+inline constexpr UINT ID_FILE_SAVE = 57603;
+inline constexpr UINT ID_FILE_SAVE_AS = 57604;
+inline constexpr UINT ID_FILE_PRINT = 57607;
+inline constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+inline constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+inline constexpr UINT ID_APP_ABOUT = 57664;
+inline constexpr UINT ID_APP_EXIT = 57665;
+inline constexpr UINT ID_HELP_FINDER = 57667;
+inline constexpr UINT ID_CONTEXT_HELP = 57669;
+inline constexpr UINT ID_HELP = 57670;
+inline constexpr UINT ID_DEFAULT_HELP = 57671;
+inline constexpr UINT ID_OPEN_RUN_FILES = 32785;
+inline constexpr UINT ID_SAVE_RUN_AS = 32795;
+inline constexpr UINT ID_SAVE_ALL_RUNS = 32870;
+inline constexpr UINT ID_CLOSE_RUN = 32855;
+inline constexpr UINT ID_CLOSE_ALL_RUNS = 32880;

@@ -1,0 +1,17 @@
+// Runs made by the program itself: the build's sample run, the runs of the
+// benchmarks and of the window tests. One reading a second per probe.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class CVekfile;
+
+// probes probes of samples readings each, reading(probe, sample) giving the
+// value; with an oven of four heated zones spanning the run when asked.
+std::unique_ptr<CVekfile> MakeSampleRun(int probes, int samples, const std::function<double(int, int)>& reading,
+                                        bool withOven);
+// The build's sample: an oven profile, each probe a little later and cooler.
+double SampleOvenReading(int probe, int sample, int samples);
+// Writes a run to a run file; false when it cannot be written.
+bool WriteSampleRun(CVekfile* run, const char* path);

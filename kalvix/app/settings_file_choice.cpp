@@ -1,0 +1,97 @@
+#include "kalvix/app/settings_file_choice.h"
+
+#include "platform/win/drive_type.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::string UpperCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string LogOnName()
+{
+    if (const char* name = std::getenv("USER"); name && *name)
+        return name;
+    if (const char* name = getlogin(); name && *name)
+        return name;
+    return "USER";
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+SSettingsFileSystem SSettingsFileSystem::Real()
+{
+    namespace fs = std::filesystem;
+    SSettingsFileSystem real;
+    real.driveType = [](const std::string& folder) { return kalvix::win::VtlGetDriveType(folder); };
+    real.userName = LogOnName;
+    real.exists = [](const std::string& path) {
+        std::error_code ec;
+        return fs::exists(path, ec);
+    };
+    real.isReadWrite = [](const std::string& path) { return access(path.c_str(), R_OK | W_OK) == 0; };
+    real.rename = [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; };
+    real.copy = [](const std::string& from, const std::string& to) {
+        std::error_code ec;
+        fs::create_directories(fs::path(to).parent_path(), ec);
+        return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+    };
+    real.preparePerUserFile = [](const std::string&) {};
+    return real;
+}
+
+SSettingsFileChoice ChooseSettingsFile(const std::string& programFolder, const SSettingsFileSystem& fs)
+{
+    SSettingsFileChoice choice;
+    const std::string folder = programFolder + "/";
+    const char drive = fs.driveType ? fs.driveType(folder) : 'H';
+    if (drive == 'U') {
+        choice.errorId = 2592;
+        return choice;
+    }
+    if (drive == 'N') {
+        choice.perUser = true;
+        choice.path = folder + "Users/" + UpperCase(fs.userName ? fs.userName() : LogOnName()) + ".ini";
+        const bool present = fs.exists(choice.path);
+        if (!present || !fs.isReadWrite(choice.path)) {
+            // A file that is there but cannot be used is kept aside, never
+            // overwritten: it may hold the user's settings.
+            if (present) {
+                const std::string aside = choice.path + ".unusable";
+                if (!fs.rename(choice.path, aside)) {
+                    choice.errorId = 2593;
+                    return choice;
+                }
+                choice.setAside = aside;
+            }
+            if (!fs.copy(folder + kNetworkTemplateFile, choice.path)) {
+                choice.errorId = 2593;
+                return choice;
+            }
+            choice.copiedTemplate = true;
+            if (fs.preparePerUserFile)
+                fs.preparePerUserFile(choice.path);
+        }
+    } else {
+        choice.path = folder + kMainOptionsFile;
+    }
+    choice.usersFile = FolderOf(choice.path) + kUsersFile;
+    choice.ok = true;
+    return choice;
+}

@@ -1,0 +1,30 @@
+// Small decisions of the program's start: the communications priority read
+// from the options, the display colour-depth check and the command line.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+#include <vector>
+
+// "CommsPriority": a value outside -2..2 reads as 0 (the manager's default).
+int CommsPriorityFromOption(int value);
+
+struct SColourDepthVerdict
+{
+    bool ok = true;          // the start goes on to a running program
+    UINT textId = 0;         // 0: no message
+    UINT captionId = 0;
+};
+// Below 8 bits per pixel the program ends (1386 / 1388); from 8 to 15 the
+// reflow family is warned with 1390, food and kiln with 2682 (caption 1392).
+SColourDepthVerdict CheckColourDepth(int bitsPerPixel, int productFamily);
+
+struct SCommandLine
+{
+    CString fileName;     // a file to open (empty for none or a verb)
+    CString verb;         // "KALVIX-Reset" or "KALVIX-Download"
+    bool openFile = false;
+};
+// The first argument that is not an option; the two verbs are matched
+// exactly (a file "kalvix-reset" is a file).
+SCommandLine ParseCommandLine(const std::vector<CString>& arguments);

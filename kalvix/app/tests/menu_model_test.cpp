@@ -1,0 +1,147 @@
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/menu_model.h"
+
+namespace menu_model_test {
+
+CString TextOf(UINT id)
+{
+    return CString("S") + CString(std::to_string(id).c_str());
+}
+
+bool Has(const CMenuBar& bar, UINT id)
+{
+    int t, p, s;
+    return FindMenuCommand(&bar, id, &t, &p, &s) != 0;
+}
+
+std::vector<UINT> Ids(const std::vector<SMenuItem>& items)
+{
+    std::vector<UINT> ids;
+    for (const SMenuItem& item : items)
+        ids.push_back(item.popup ? 1u : item.id);
+    return ids;
+}
+
+TEST(MenuModel, FindRemoveInsertAcrossNestedPopups)
+{
+    CMenuBar bar;
+    bar.popups.push_back(SMenuItem::Popup("A", {SMenuItem::Command(10, "x"),
+                                               SMenuItem::Popup("N", {SMenuItem::Command(20, "y")})}));
+    int t, p, s;
+    ASSERT_TRUE(FindMenuCommand(&bar, 20, &t, &p, &s));
+    EXPECT_EQ(t, 0);
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(s, 0);
+    InsertMenuCommandAt(&bar, t, p, s, 21, "z");
+    EXPECT_EQ(Ids(bar.popups[0].items[1].items), (std::vector<UINT>{21, 20}));
+    RemoveMenuItemAt(&bar, t, p, 1);
+    EXPECT_FALSE(Has(bar, 20));
+    EXPECT_FALSE(FindMenuCommand(&bar, 99, &t, &p, &s));
+    EXPECT_EQ(t, -1);
+    EXPECT_FALSE(FindMenuCommand(nullptr, 10, &t, &p, &s));
+}
+
+TEST(MenuModel, TidyMenuSeparatorsAndPopups)
+{
+    CMenuBar bar;
+    bar.popups.push_back(SMenuItem::Popup("A", {SMenuItem::Separator(), SMenuItem::Command(1, "A"), SMenuItem::Separator(),
+                                               SMenuItem::Separator(), SMenuItem::Command(2, "B"),
+                                               SMenuItem::Separator()}));
+    bar.popups.push_back(SMenuItem::Popup("Lone", {SMenuItem::Separator()}));
+    bar.popups.push_back(SMenuItem::Popup("Nested", {SMenuItem::Popup("Empty", {}),
+                                                    SMenuItem::Popup("One", {SMenuItem::Command(32780, "e")}),
+                                                    SMenuItem::Popup("Other", {SMenuItem::Command(32785, "a")})}));
+    TidyMenu(&bar, TextOf);
+    ASSERT_EQ(bar.popups.size(), 2u);
+    EXPECT_EQ(Ids(bar.popups[0].items), (std::vector<UINT>{1, 0, 2}));
+    ASSERT_EQ(bar.popups[1].items.size(), 2u);
+    EXPECT_EQ(bar.popups[1].items[0].id, 32780u);
+    EXPECT_EQ(bar.popups[1].items[0].text, CString("S1990"));
+    EXPECT_EQ(bar.popups[1].items[1].text, CString("S1989"));
+}
+
+TEST(MenuModel, EveryMainMenuHoldsTheTailoredCommands)
+{
+    for (UINT id : {3261u, 148u, 3254u, 3017u, 747u, 754u, 3021u, 3011u, 3012u, 3263u}) {
+        const CMenuBar bar = LoadMenuResource(id, TextOf);
+        for (UINT command : {32961u, 32962u, 32971u, 32895u, 32974u, 32780u, 32785u, 32900u, 32864u, 32973u, 32998u,
+                             32976u, 32770u, 32826u, 32827u, 32977u, 32892u, 32987u, 32984u, 57664u})
+            EXPECT_TRUE(Has(bar, command)) << id << ": " << command;
+    }
+    EXPECT_TRUE(LoadMenuResource(1, TextOf).popups.empty());
+    EXPECT_FALSE(LoadMenuResource(743, TextOf).popups.empty());
+}
+
+TEST(MenuModel, TailoringByFamilyAndStartupState)
+{
+    struct Row
+    {
+        int family;
+        bool c, s;
+        std::vector<UINT> removed;
+        std::vector<UINT> kept;
+    };
+    const std::vector<Row> rows = {
+        {kProductOven, false, false, {32974, 32770, 32973, 32864}, {32998, 32976, 32826, 32977, 32892, 32987}},
+        {kProductReflow, false, false, {32976, 32977, 32770}, {32974, 32998, 32892, 32987}},
+        {kProductSolar, false, false, {32998, 32976, 32977, 32770}, {32892}},
+        {kProductAmbrel, false, false, {32998, 32826, 32827, 32892}, {32770, 32976}},
+        {kProductKiln, false, false, {32892}, {32987}},
+        {kProductFood, false, false, {32892, 32987}, {32976}},
+        {kProductFurnace, true, false, {32976, 32826, 32827, 32892, 32987}, {32977}},
+        {kProductFurnace, false, true, {32976, 32826, 32827, 32892}, {32987}},
+    };
+    for (const Row& row : rows) {
+        CMenuBar bar = LoadMenuResource(3261, TextOf);
+        SMenuTailoring t;
+        t.productFamily = row.family;
+        t.zavSurveyActive = row.c;
+        t.veradazActive = row.s;
+        t.textOf = TextOf;
+        TailorMainMenu(&bar, t);
+        for (UINT id : row.removed)
+            EXPECT_FALSE(Has(bar, id)) << row.family << " " << row.c << row.s << ": " << id;
+        for (UINT id : row.kept)
+            EXPECT_TRUE(Has(bar, id)) << row.family << " " << row.c << row.s << ": " << id;
+    }
+}
+
+TEST(MenuModel, TailoringOptionsFeaturesAndAbout)
+{
+    CCustomizeableFeatures features(kProductReflow);
+    features.BuildDefaults();
+    features.SetFeatureShown(962, 0);
+    features.SetFeatureShown(2422, 0);
+    features.SetFeatureShown(2705, 0);
+    CMenuBar bar = LoadMenuResource(148, TextOf);
+    SMenuTailoring t;
+    t.productFamily = kProductReflow;
+    t.loggerToolBarSupported = false;
+    t.useNewTelemetrySystem = false;
+    t.enableScannerImport = true;
+    t.profileAdjustedTemperature = true;
+    t.languagePacksPresent = true;
+    t.features = &features;
+    t.textOf = TextOf;
+    TailorMainMenu(&bar, t);
+    for (UINT id : {32961u, 32962u, 32944u, 32877u, 32967u, 32984u})
+        EXPECT_FALSE(Has(bar, id)) << id;
+    for (UINT id : {32931u, 32999u, 1730u, 1731u, 32864u})
+        EXPECT_TRUE(Has(bar, id)) << id;
+    int top, position, sub;
+    ASSERT_TRUE(FindMenuCommand(&bar, 32931, &top, &position, &sub));
+    EXPECT_EQ(bar.popups[top].items[position].items[sub - 1].id, 32971u);
+    ASSERT_TRUE(FindMenuCommand(&bar, 57664, &top, &position, &sub));
+    EXPECT_EQ(bar.popups[top].items[position].text, CString("S2871"));
+    // No popup keeps a separator at an end or two in a row.
+    for (const SMenuItem& popup : bar.popups) {
+        ASSERT_FALSE(popup.items.empty());
+        EXPECT_FALSE(popup.items.front().IsSeparator());
+        EXPECT_FALSE(popup.items.back().IsSeparator());
+        for (size_t i = 1; i < popup.items.size(); ++i)
+            EXPECT_FALSE(popup.items[i].IsSeparator() && popup.items[i - 1].IsSeparator());
+    }
+}
+
+}  // namespace menu_model_test

@@ -1,0 +1,575 @@
+#include "kalvix/app/ui/kalvix_app.h"
+
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/global_debug_options.h"
+#include "kalvix/app/help_utility.h"
+#include "kalvix/app/language_codes.h"
+#include "kalvix/app/menu_model.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/ini_file.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
+#include "platform/ui/kalvix_interface.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/language_pack.h"
+#include "platform/ui/message_port.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QScreen>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+CKalvixApp* g_app = nullptr;
+
+std::string CurrentFolder()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" : std::string("./");
+}
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(programFolder)
+{
+    g_app = this;
+    RegisterCommands();
+}
+
+CKalvixApp::~CKalvixApp()
+{
+    // The frame and the document go first: they refer to the services.
+    m_frame.reset();
+    m_document.reset();
+    SetVekfileSaveOptions(nullptr);
+    SetDebugOutputOptions(nullptr);
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CKalvixApp* CKalvixApp::GetApp()
+{
+    return g_app;
+}
+
+CString CKalvixApp::Text(UINT id) const
+{
+    return kalvix::ui::LoadKitString(id);
+}
+
+void CKalvixApp::RegisterCommands()
+{
+    OnCommand(ID_APP_EXIT, [this] {
+        if (m_frame)
+            m_frame->close();
+    });
+    OnCommand(ID_APP_ABOUT, [this] {
+        CString text;
+        text.Format("%s\n%s", static_cast<const char*>(GetProductName(TRUE)), KALVIX_VERSION_TEXT);
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    });
+    auto help = [this] {
+        if (m_help)
+            m_help->ShowDefaultTopic();
+    };
+    OnCommand(ID_HELP_FINDER, help);
+    OnCommand(ID_HELP, help);
+    OnCommand(57666, help);
+}
+
+// ---------------------------------------------------------------------------
+// Seams
+
+bool CKalvixApp::LoadLanguagePack(const CString& packName)
+{
+    std::string language = m_installedPack;
+    const std::string name = static_cast<const char*>(packName);
+    if (name.rfind("Langpack_", 0) == 0)
+        language = LowerCase(name.substr(9));
+    return kalvix::ui::CLanguagePack::Load(QString::fromStdString(m_programFolder), QString::fromStdString(language));
+}
+
+bool CKalvixApp::CreateUnitsFormatter()
+{
+    m_formatter = std::make_unique<CUnitsFormatter>();
+    return m_formatter != nullptr;
+}
+
+bool CKalvixApp::CreateCommsManager()
+{
+    // The communications manager joins here with the logger subsystem; its
+    // priority comes from "CommsPriority" (CommsPriorityFromOption).
+    return true;
+}
+
+SSettingsFileSystem CKalvixApp::SettingsFileSystem()
+{
+    return SSettingsFileSystem::Real();
+}
+
+QString CKalvixApp::FindRunningInstance()
+{
+    if (!CKalvixInterface::IsProgramRunning(FALSE))
+        return QString();
+    return CKalvixInterface::FindRunningWindow(QString());
+}
+
+void CKalvixApp::PassFileToRunningInstance(const QString& other, const CString& path)
+{
+    // The running program comes to the front and opens the file: the text
+    // "KALVIX-" and the path, with its terminating zero.
+    if (m_frame)
+        m_frame->hide();
+    kalvix::ui::PostMessageTo(other, SKalvixMessages::Get().activate, 0, 0);
+    std::string text = std::string("KALVIX-") + static_cast<const char*>(path);
+    text.push_back('\0');
+    LRESULT result = 0;
+    kalvix::ui::SendCopyData(other, 0, text, 2000, &result);
+}
+
+int CKalvixApp::GetDisplayBitsPerPixel()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 0;
+}
+
+CString CKalvixApp::GetSystemLanguageAbbreviation()
+{
+    const QLocale locale = QLocale::system();
+    switch (locale.language()) {
+    case QLocale::Japanese: return "JPN";
+    case QLocale::Korean: return "KOR";
+    case QLocale::Chinese: return locale.script() == QLocale::TraditionalChineseScript ? "CHT" : "CHS";
+    case QLocale::Czech: return "CSY";
+    case QLocale::Polish: return "PLK";
+    case QLocale::Russian: return "RUS";
+    case QLocale::Slovak: return "SKY";
+    case QLocale::Vietnamese: return "VIT";
+    default: return "ENU";
+    }
+}
+
+bool CKalvixApp::SaveGlobalOptions()
+{
+    return m_options && m_options->Save() != 0;
+}
+
+void CKalvixApp::RunCommandLineVerb(const CString& verb)
+{
+    // The logger reset and download commands of the document run here.
+    (void)verb;
+}
+
+void CKalvixApp::ShowMainWindow(bool show)
+{
+    if (!m_frame)
+        return;
+    if (!show) {
+        m_frame->hide();
+        return;
+    }
+    SWindowPlace place;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (m_options && m_options->GetMaintainApplicationPosition()
+        && FitRememberedWindow(m_options->GetApplicationPositionLeft(), m_options->GetApplicationPositionTop(),
+                               m_options->GetApplicationPositionRight(), m_options->GetApplicationPositionBottom(),
+                               work.right() + 1, work.bottom() + 1, place)) {
+        m_frame->setGeometry(place.left, place.top, place.width, place.height);
+        m_frame->showNormal();
+    } else {
+        m_frame->resize(std::min(1280, work.width()), std::min(860, work.height()));
+        m_frame->showMaximized();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+SSettingsFileChoice CKalvixApp::ChooseSettingsFile()
+{
+    return ::ChooseSettingsFile(m_programFolder, SettingsFileSystem());
+}
+
+BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
+{
+    m_options = std::make_unique<CGlobalOptions>(m_profile.productFamily);
+    m_options->SetIniFile(path);
+    m_options->Load();
+    m_features = std::make_unique<CCustomizeableFeatures>(m_profile.productFamily, m_options->GetShowPuForFo() != 0);
+    m_features->BuildDefaults();
+    if (FamilyKeepsCustomisation(m_profile.productFamily)) {
+        m_features->SetIniFile(path);
+        m_features->Load();
+    }
+    return TRUE;
+}
+
+void CKalvixApp::SetProductLimits()
+{
+    const SProductLimits limits = ProductLimitsOfFamily(m_profile.productFamily);
+    CProductLimits* target = m_formatter ? m_formatter->GetProductLimits() : nullptr;
+    if (target == nullptr)
+        return;
+    target->SetMinimumTemperature(limits.minTemperatureC);
+    target->SetMaximumTemperature(limits.maxTemperatureC);
+    target->SetMinimumLineSpeed(limits.minLineSpeed);
+    target->SetMaximumLineSpeed(limits.maxLineSpeed);
+    target->SetMinimumTime(limits.minTimeMs);
+    target->SetMaximumTime(limits.maxTimeMs);
+}
+
+BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
+{
+    // 2-3: the installation's language pack; its tag names its language.
+    m_profile = SInstallationProfile::Read(m_programFolder + "/" + kInstallationProfileFile);
+    {
+        CIniFile profile(m_programFolder + "/" + kInstallationProfileFile);
+        std::string language = "en";
+        profile.ReadString("INSTALLATION", "Language", language);
+        m_installedPack = LowerCase(language);
+    }
+    Trace("resources");
+    if (!LoadLanguagePack("Langpack")) {
+        AfxMessageBox(kResourceLibraryMissingText, MB_OK);
+        return FALSE;
+    }
+    m_libraryLanguage = GetResourceLibraryLanguage();
+    m_currentLanguage = m_libraryLanguage;
+    if (m_libraryLanguage == kLanguageJapanese || m_libraryLanguage == kLanguageVietnamese)
+        m_libraryCharSet = 128;
+
+    // 4-5: the folders.
+    m_startFolder = CurrentFolder();
+    if (chdir(m_programFolder.c_str()) != 0)
+        m_startFolder = m_programFolder + "/";
+
+    // 6
+    Trace("units");
+    if (!CreateUnitsFormatter()) {
+        AfxMessageBox(1551u, MB_OK);
+        return FALSE;
+    }
+    // 7
+    Trace("settings");
+    const SSettingsFileChoice choice = ChooseSettingsFile();
+    if (!choice.ok) {
+        AfxMessageBox(choice.errorId, MB_OK);
+        return FALSE;
+    }
+    m_settingsFile = choice.path;
+    if (!LoadGlobalOptions(choice.path) || !m_options) {
+        AfxMessageBox(1551u, MB_OK);
+        return FALSE;
+    }
+    SetVekfileSaveOptions(m_options.get());
+    // 8
+    Trace("language");
+    SetLanguage(m_options->GetCurrentlySelectedLanguage());
+    // 9
+    Trace("limits");
+    SetProductLimits();
+    if (m_formatter)
+        m_formatter->SetShowDegreeSymbol(m_options->GetShowDegreesSymbol() != 0 && m_options->GetDegreeSymbolPossible());
+    // 10
+    Trace("debug");
+    m_debug = std::make_unique<CGlobalDebugOptions>();
+    m_debug->SetIniFile(choice.path);
+    m_debug->Load();
+    SetDebugOutputOptions(m_debug.get());
+    // 12
+    Trace("comms");
+    if (!CreateCommsManager()) {
+        AfxMessageBox(1551u, MB_OK);
+        return FALSE;
+    }
+    if (!m_users) {
+        m_users = std::make_unique<CUsersManager>();
+        m_users->SetFilePath(CString(choice.usersFile.c_str()));
+        m_users->LoadIfFileSet();
+    }
+    // 14-15: the document and its views; the command line.
+    Trace("templates");
+    m_document = std::make_unique<CKalvixDoc>();
+    m_document->SetOptions(m_options.get());
+    m_document->SetProductFamily(m_profile.productFamily);
+    m_document->SetProductTitle(GetProductName(TRUE));
+    m_document->SetCustomizeableFeatures(m_features.get());
+    m_commandLine = ParseCommandLine(arguments);
+
+    // 16: one running program at a time; a file goes to the one that runs.
+    Trace("instance");
+    QString other;
+    CString handOver;
+    if (m_commandLine.openFile) {
+        other = FindRunningInstance();
+        if (!other.isEmpty()) {
+            handOver = m_commandLine.fileName;
+            m_commandLine.fileName.Empty();
+            m_commandLine.openFile = false;
+        }
+    } else if (m_commandLine.verb.IsEmpty()) {
+        // A plain start still marks the program as running.
+        FindRunningInstance();
+    }
+
+    // 18: the standard start: the main window.
+    Trace("frame");
+    SFrameContext context;
+    context.options = m_options.get();
+    context.features = m_features.get();
+    context.debugOptions = m_debug.get();
+    context.productFamily = m_profile.productFamily;
+    context.startupMode = m_profile.startupMode;
+    context.zavSurveyActive = m_zavSurveyActive;
+    context.veradazActive = m_veradazActive;
+    context.textOf = [this](UINT id) { return Text(id); };
+    m_frame = std::make_unique<CMainFrame>(m_document.get(), context);
+    if (m_frame->OnCreate() != 0) {
+        AfxMessageBox(1551u, MB_OK);
+        return FALSE;
+    }
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
+
+    // 19
+    if (!handOver.IsEmpty()) {
+        Trace("hand over");
+        PassFileToRunningInstance(other, handOver);
+        return FALSE;
+    }
+    // 21-23
+    Trace("menu");
+    LoadMainMenu(GetMainMenuId());
+    Trace("title");
+    m_document->SetFrameTitle(CString());
+    m_document->CreateViewDataParameters();
+    m_document->BuildAnalysisCatalogue();
+    Trace("show");
+    m_frame->RestoreBarsAndMenus();
+    if (m_showWindow)
+        ShowMainWindow(true);
+    m_frame->StartInterfaceServer();
+    // 27
+    Trace("help");
+    CreateHelpUtility();
+    // 28
+    Trace("open");
+    if (!m_commandLine.openFile || !OpenDocumentFile(m_commandLine.fileName))
+        if (m_commandLine.openFile == false)
+            m_document->ReopenFilesAtStartup(m_options->GetStartupNumberFiles());
+    // 31
+    Trace("colour depth");
+    const BOOL result = CheckDisplayColourDepth();
+    // 33
+    if (!m_commandLine.verb.IsEmpty()) {
+        Trace("verb");
+        RunCommandLineVerb(m_commandLine.verb);
+    }
+    return result;
+}
+
+BOOL CKalvixApp::OpenDocumentFile(const CString& path)
+{
+    if (!m_options || !m_document)
+        return FALSE;
+    return m_document->OpenFromOutside(path);
+}
+
+BOOL CKalvixApp::CheckDisplayColourDepth()
+{
+    if (!m_frame)
+        return TRUE;
+    const SColourDepthVerdict verdict = CheckColourDepth(GetDisplayBitsPerPixel(), m_profile.productFamily);
+    if (verdict.textId != 0) {
+        kalvix::ui::SMessageBoxRequest request;
+        const std::string text = static_cast<const char*>(Text(verdict.textId));
+        const std::string caption = static_cast<const char*>(Text(verdict.captionId));
+        request.text = text.c_str();
+        request.caption = caption.c_str();
+        request.type = MB_OK;
+        kalvix::ui::ShowMessageBoxRequest(request);
+    }
+    return verdict.ok ? TRUE : FALSE;
+}
+
+void CKalvixApp::CreateHelpUtility()
+{
+    m_help.reset();
+    if (!m_options)
+        return;
+    CString folder = m_options->GetHelpDir();
+    if (folder.IsEmpty()) {
+        folder = CString(m_startFolder.c_str());
+        m_options->SetHelpDir(folder);
+    }
+    std::string path = static_cast<const char*>(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += static_cast<const char*>(GetHelpFileName());
+    m_help = std::make_unique<CHelpUtility>(CString(path.c_str()), m_profile.productFamily);
+    m_help->LoadAliases();
+}
+
+int CKalvixApp::ExitInstance()
+{
+    Trace("exit");
+    if (m_options) {
+        if (!SaveGlobalOptions()) {
+            Trace("options save failed");
+            AfxMessageBox(1996u, MB_OK);
+        }
+        if (m_features && FamilyKeepsCustomisation(m_profile.productFamily))
+            m_features->Save();
+    }
+    Trace("debug save");
+    if (m_debug)
+        m_debug->Save();
+    Trace("release");
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Language
+
+int CKalvixApp::GetResourceLibraryLanguage() const
+{
+    return LanguageCodeFromTag(Text(kLanguageTagStringId));
+}
+
+BOOL CKalvixApp::IsJapaneseResourceLibrary() const
+{
+    return Text(kLanguageTagStringId) == "KalvixJA";
+}
+
+BOOL CKalvixApp::IsLatinLanguageOverAsianLibrary() const
+{
+    return ::IsLatinLanguageOverAsianLibrary(m_currentLanguage, m_libraryLanguage, m_libraryCharSet);
+}
+
+void CKalvixApp::ApplyLanguageFontSettings(int code)
+{
+    if (!m_options)
+        return;
+    const SLanguageFontSettings settings =
+        LanguageFontSettings(code, LanguageCodeFromSystemAbbreviation(GetSystemLanguageAbbreviation()));
+    if (settings.changesGrid) {
+        m_options->SetGridFontFlag(settings.gridFontFlag);
+        m_options->SetGridFontHeight(settings.gridFontHeight);
+    }
+    m_options->SetDegreeSymbolPossible(settings.degreeSymbolAllowed ? 1 : 0);
+    if (m_formatter)
+        m_formatter->SetShowDegreeSymbol(m_options->GetShowDegreesSymbol() != 0 && settings.degreeSymbolAllowed);
+}
+
+void CKalvixApp::SetLanguage(int code)
+{
+    if (code == kLanguageNone) {
+        ApplyLanguageFontSettings(m_currentLanguage);
+        return;
+    }
+    if (!m_formatter || !m_options)
+        return;
+    if (code != m_currentLanguage) {
+        if (!LoadLanguagePack(LanguagePackName(code, m_libraryLanguage))) {
+            // The pack that is loaded stays.
+            AfxMessageBox(kResourceLibraryMissingText, MB_OK);
+            return;
+        }
+        m_currentLanguage = code;
+    }
+    ApplyLanguageFontSettings(code);
+    if (m_frame) {
+        LoadMainMenu(GetMainMenuId());
+        m_frame->RefreshRunTabs();
+        m_frame->BuildMainToolbar(FALSE);
+    }
+    if (m_document) {
+        m_document->SetProductTitle(GetProductName(TRUE));
+        m_document->SetFrameTitle(CString());
+        m_document->UpdateAllViews(kHintRedraw);
+    }
+    if (m_help)
+        CreateHelpUtility();
+}
+
+CString CKalvixApp::GetHelpFileName() const
+{
+    UINT id = kLanguageTagStringId;
+    if (m_zavSurveyActive)
+        id = 1521;
+    else if (m_veradazActive)
+        id = 2834;
+    return Text(id) + ".chm";
+}
+
+UINT CKalvixApp::GetMainMenuId() const
+{
+    if (!m_options)
+        return 0;
+    if (m_profile.productFamily == kProductFurnace)
+        return m_zavSurveyActive ? 3021 : m_veradazActive ? 754 : 747;
+    return m_profile.mainMenuId;
+}
+
+bool CKalvixApp::LanguagePacksPresent() const
+{
+    // The packs beside the installed one.
+    const QStringList languages =
+        kalvix::ui::CLanguagePack::AvailableLanguages(QString::fromStdString(m_programFolder));
+    for (const QString& language : languages)
+        if (language.toStdString() != m_installedPack)
+            return true;
+    return false;
+}
+
+void CKalvixApp::LoadMainMenu(UINT id)
+{
+    if (!m_frame)
+        return;
+    auto textOf = [this](UINT textId) { return Text(textId); };
+    CMenuBar menu = LoadMenuResource(id, textOf);
+    SMenuTailoring tailoring;
+    tailoring.productFamily = m_profile.productFamily;
+    tailoring.zavSurveyActive = m_zavSurveyActive;
+    tailoring.veradazActive = m_veradazActive;
+    if (m_options) {
+        tailoring.loggerToolBarSupported = m_options->GetLoggerToolBarSupported() != 0;
+        tailoring.useNewTelemetrySystem = m_options->GetNewTelemetrySystem() != 0;
+    }
+    tailoring.languagePacksPresent = LanguagePacksPresent();
+    tailoring.features = m_features.get();
+    tailoring.textOf = textOf;
+    if (m_options)
+        TailorMainMenu(&menu, tailoring);
+    m_frame->SetMainMenu(menu);
+}
+
+CString CKalvixApp::GetProductName(BOOL full) const
+{
+    if (!full)
+        return "Kalvix";
+    UINT id = m_profile.productNameId;
+    if (m_profile.productFamily == kProductFurnace)
+        id = m_zavSurveyActive ? 1523 : m_veradazActive ? 1522 : id;
+    const CString name = Text(id);
+    return name.IsEmpty() ? CString("Kalvix") : name;
+}

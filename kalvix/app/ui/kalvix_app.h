@@ -1,0 +1,138 @@
+// The application object: starts the program (settings file, language pack,
+// services, single instance, main window, the file of the command line),
+// owns the program-wide services, and ends it again in a fixed order.
+#pragma once
+
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/settings_file_choice.h"
+#include "kalvix/app/startup_checks.h"
+#include "platform/afx/afxstring.h"
+#include "platform/ui/command.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCustomizeableFeatures;
+class CGlobalDebugOptions;
+class CGlobalOptions;
+class CHelpUtility;
+class CKalvixDoc;
+class CMainFrame;
+class CProductLimits;
+class CUnitsFormatter;
+class CUsersManager;
+
+// The text of string 10, compiled into the program: shown when no language
+// pack can be loaded.
+inline constexpr const char* kResourceLibraryMissingText =
+    "The resource DLL could not be loaded.  Please reinstall the software.  If this problem persists, contact "
+    "Vantrel.";
+
+class CKalvixApp : public CCmdTarget
+{
+public:
+    // programFolder without a trailing separator.
+    explicit CKalvixApp(const std::string& programFolder);
+    ~CKalvixApp() override;
+    CKalvixApp(const CKalvixApp&) = delete;
+    CKalvixApp& operator=(const CKalvixApp&) = delete;
+
+    // The running application (null before one is made).
+    static CKalvixApp* GetApp();
+
+    BOOL InitInstance(const std::vector<CString>& arguments);
+    int ExitInstance();
+
+    // --- accessors: null before start-up made the service
+    CKalvixDoc* GetDocument() const { return m_document.get(); }
+    CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    CGlobalOptions* GetGlobalOptions() const { return m_options.get(); }
+    CCustomizeableFeatures* GetCustomizeableFeatures() const { return m_features.get(); }
+    CUnitsFormatter* GetUnitsFormatter() const { return m_formatter.get(); }
+    CUsersManager* GetUsersManager() const { return m_users.get(); }
+    CGlobalDebugOptions* GetDebugOptions() const { return m_debug.get(); }
+    CHelpUtility* GetHelpUtility() const { return m_help.get(); }
+    CString GetProgramFolder() const { return CString(m_programFolder.c_str()); }
+    const SInstallationProfile& GetProfile() const { return m_profile; }
+    const std::string& GetSettingsFile() const { return m_settingsFile; }
+    CString GetProductName(BOOL full) const;
+
+    // --- language
+    int GetResourceLibraryLanguage() const;
+    int GetCurrentLanguage() const { return m_currentLanguage; }
+    int GetLibraryLanguage() const { return m_libraryLanguage; }
+    void ApplyLanguageFontSettings(int code);
+    void SetLanguage(int code);
+    BOOL IsJapaneseResourceLibrary() const;
+    BOOL IsLatinLanguageOverAsianLibrary() const;
+    CString GetHelpFileName() const;
+    UINT GetMainMenuId() const;
+    void LoadMainMenu(UINT id);
+    bool LanguagePacksPresent() const;
+
+    // --- start-up steps
+    SSettingsFileChoice ChooseSettingsFile();
+    BOOL LoadGlobalOptions(const std::string& path);
+    void SetProductLimits();
+    void CreateHelpUtility();
+    BOOL CheckDisplayColourDepth();
+    // A path from outside (the command line, a drop): opened or switched to.
+    BOOL OpenDocumentFile(const CString& path);
+    const SCommandLine& GetCommandLine() const { return m_commandLine; }
+
+    // The names of the start-up and shutdown steps as they ran (tests).
+    const std::vector<std::string>& GetTrace() const { return m_trace; }
+    bool IsZavSurveyActive() const { return m_zavSurveyActive; }
+    bool IsVeradazActive() const { return m_veradazActive; }
+    // Whether the main window is to be shown (false in tests that only build it).
+    void SetShowMainWindow(bool show) { m_showWindow = show; }
+
+protected:
+    // Seams of the environment; tests replace them.
+    virtual bool LoadLanguagePack(const CString& packName);
+    virtual bool CreateUnitsFormatter();
+    virtual bool CreateCommsManager();
+    virtual SSettingsFileSystem SettingsFileSystem();
+    // The main window of another running instance, or empty.
+    virtual QString FindRunningInstance();
+    virtual void PassFileToRunningInstance(const QString& other, const CString& path);
+    virtual int GetDisplayBitsPerPixel();
+    virtual CString GetSystemLanguageAbbreviation();
+    virtual bool SaveGlobalOptions();
+    virtual void RunCommandLineVerb(const CString& verb);
+    virtual void ShowMainWindow(bool show);
+
+    void Trace(const char* step) { m_trace.emplace_back(step); }
+
+private:
+    void RegisterCommands();
+    CString Text(UINT id) const;
+
+    std::string m_programFolder;
+    std::string m_startFolder;
+    std::string m_settingsFile;
+    SInstallationProfile m_profile;
+    std::string m_installedPack;   // the language folder of "Langpack"
+    SCommandLine m_commandLine;
+    std::vector<std::string> m_trace;
+
+    std::unique_ptr<CUnitsFormatter> m_formatter;
+    std::unique_ptr<CProductLimits> m_limits;
+    std::unique_ptr<CGlobalOptions> m_options;
+    std::unique_ptr<CCustomizeableFeatures> m_features;
+    std::unique_ptr<CGlobalDebugOptions> m_debug;
+    std::unique_ptr<CUsersManager> m_users;
+    std::unique_ptr<CHelpUtility> m_help;
+    std::unique_ptr<CKalvixDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+
+    int m_currentLanguage = 99;
+    int m_libraryLanguage = 99;
+    int m_libraryCharSet = 1;
+    bool m_zavSurveyActive = false;
+    bool m_veradazActive = false;
+    bool m_showWindow = true;
+};

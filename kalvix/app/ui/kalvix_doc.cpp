@@ -1,0 +1,809 @@
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/analysisui/view_data_analysis_parameters.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/app/analysis_catalogue.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/tool_zoom.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/app/menu_model.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <filesystem>
+
+namespace {
+
+// The wait cursor for the life of the object.
+class CWaitCursorScope
+{
+public:
+    CWaitCursorScope()
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
+    }
+    ~CWaitCursorScope()
+    {
+        if (m_set)
+            QApplication::restoreOverrideCursor();
+    }
+    CWaitCursorScope(const CWaitCursorScope&) = delete;
+    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
+
+private:
+    bool m_set = false;
+};
+
+std::string PathText(const CString& path)
+{
+    return static_cast<const char*>(path);
+}
+
+CString FileNameOf(const CString& path)
+{
+    return CString(std::filesystem::path(PathText(path)).filename().string().c_str());
+}
+
+CString FileTitleOf(const CString& path)
+{
+    return CString(std::filesystem::path(PathText(path)).stem().string().c_str());
+}
+
+CString FolderOf(const CString& path)
+{
+    const std::string text = PathText(path);
+    const size_t slash = text.find_last_of('/');
+    return slash == std::string::npos ? CString() : CString(text.substr(0, slash + 1).c_str());
+}
+
+CString Formatted(UINT id, const CString& argument)
+{
+    CString text;
+    text.Format(static_cast<const char*>(kalvix::ui::LoadKitString(id)), static_cast<const char*>(argument));
+    return text;
+}
+
+} // namespace
+
+CFileManager::CFileManager(const CString& path, CObject* object)
+    : m_path(path), m_object(object), m_added(COleDateTime::GetCurrentTime())
+{
+}
+
+CKalvixDoc::CKalvixDoc()
+{
+    RegisterCommands();
+}
+
+CKalvixDoc::~CKalvixDoc()
+{
+    for (CFileManager& entry : m_files)
+        delete entry.GetObject();
+    m_files.clear();
+}
+
+int CKalvixDoc::BuildAnalysisCatalogue()
+{
+    SCatalogueOptions options;
+    if (m_options != nullptr) {
+        options.showPuForFo = m_options->GetShowPuForFo() != 0;
+        options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
+        options.repeatLastValidTemp = m_options->GetRepeatLastValidTempForTimeAboveCalcs() != 0;
+    }
+    m_catalogue = std::make_unique<CAnalysisCatalogue>();
+    m_catalogue->Build(m_productFamily, options);
+    return 1;
+}
+
+int CKalvixDoc::AddDefaultAnalyses(CVekfile* run)
+{
+    // Without a catalogue (a document made for one task) runs keep what they hold.
+    if (!m_catalogue)
+        return run != nullptr ? 1 : 0;
+    return m_catalogue->AddDefaultAnalyses(run, m_features, false);
+}
+
+void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    if (run->GetProcessFile() == nullptr)
+        run->SetProcessFile(run->CreateProcessFile());
+    CProcessFile* process = run->GetProcessFile();
+    if (process != nullptr && process->GetOven() == nullptr)
+        process->SetOven(new COven, 0);
+}
+
+void CKalvixDoc::CreateViewDataParameters()
+{
+    m_viewData = std::make_unique<CViewDataAnalysisParameters>();
+    if (m_options != nullptr && m_options->GetNewGridTheme())
+        m_viewData->SetGridTheme(true, 15790320, 14867413);
+}
+
+void CKalvixDoc::RegisterCommands()
+{
+    OnCommand(32785, [this] { OpenFilesFromDialog(m_productFamily == kProductReflow ? 14 : 0); });
+    OnCommand(ID_FILE_OPEN, [this] { OpenFilesFromDialog(0); });
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 9,
+                   [this](UINT id) { OpenRecentFile(static_cast<int>(id - ID_FILE_MRU_FILE1)); });
+    auto saveCurrent = [this] {
+        CloseEditTools();
+        if (GetVekfile() != nullptr)
+            SaveCurrentVekfile(FALSE, 12);
+    };
+    OnCommand(ID_FILE_SAVE, saveCurrent);
+    OnCommand(32798, saveCurrent);
+    for (UINT id : {ID_FILE_SAVE_AS, 32795u, 32954u, 32832u})
+        OnCommand(id, [this] {
+            CloseEditTools();
+            if (GetVekfile() != nullptr)
+                SaveCurrentVekfile(TRUE, 12);
+        });
+    auto saveAll = [this] {
+        CloseEditTools();
+        SaveAll();
+    };
+    OnCommand(ID_SAVE_ALL_RUNS, saveAll);
+    auto closeCurrent = [this] {
+        CloseEditTools();
+        CloseEntry(-1, TRUE, FALSE);
+    };
+    OnCommand(ID_CLOSE_RUN, closeCurrent);
+    OnCommand(ID_FILE_CLOSE, closeCurrent);
+    auto closeAll = [this] {
+        CloseEditTools();
+        UpdateAllViews(kHintPredictionLeft);
+        CloseAllEntries();
+    };
+    OnCommand(ID_CLOSE_ALL_RUNS, closeAll);
+    auto needsRun = [this](CCmdUI* ui) { ui->Enable(GetVekfile() != nullptr && !m_bBusy); };
+    for (UINT id : {ID_FILE_SAVE, 32798u, ID_FILE_SAVE_AS, 32795u, 32954u, 32832u, 32855u, ID_FILE_CLOSE})
+        OnUpdateCommand(id, needsRun);
+    auto needsEntries = [this](CCmdUI* ui) { ui->Enable(!m_files.empty() && !m_bBusy); };
+    for (UINT id : {ID_SAVE_ALL_RUNS, ID_CLOSE_ALL_RUNS})
+        OnUpdateCommand(id, needsEntries);
+}
+
+void CKalvixDoc::AddView(IDocumentView* view)
+{
+    if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CKalvixDoc::RemoveView(IDocumentView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CKalvixDoc::UpdateAllViews(int hint, const SHintFlag* flag)
+{
+    const std::vector<IDocumentView*> views = m_views;
+    for (IDocumentView* view : views)
+        view->OnUpdate(hint, flag);
+}
+
+// ---------------------------------------------------------------------------
+// Entries
+
+CFileManager* CKalvixDoc::GetEntry(int index)
+{
+    return index >= 0 && index < GetEntryCount() ? &m_files[static_cast<size_t>(index)] : nullptr;
+}
+
+CObject* CKalvixDoc::GetCurrentObject() const
+{
+    return m_nCurrent >= 0 && m_nCurrent < GetEntryCount() ? m_files[static_cast<size_t>(m_nCurrent)].GetObject()
+                                                          : nullptr;
+}
+
+CString CKalvixDoc::GetCurrentPath() const
+{
+    return m_nCurrent >= 0 && m_nCurrent < GetEntryCount() ? m_files[static_cast<size_t>(m_nCurrent)].GetPath()
+                                                          : CString();
+}
+
+void CKalvixDoc::SetCurrentPath(const CString& path)
+{
+    if (CFileManager* entry = GetEntry(m_nCurrent))
+        entry->SetPath(path);
+}
+
+CVekfile* CKalvixDoc::GetVekfile(WORD logger, int index) const
+{
+    if (index < 0)
+        index = m_nCurrent;
+    if (index < 0 || index >= GetEntryCount())
+        return nullptr;
+    auto* run = dynamic_cast<CVekfile*>(m_files[static_cast<size_t>(index)].GetObject());
+    if (run == nullptr)
+        return nullptr;
+    if (logger == 0)
+        return run;
+    if (IsTransmitterIgnored(logger))
+        return nullptr;
+    // A run of one logger answers for any logger number.
+    return run;
+}
+
+CVekfile* CKalvixDoc::GetEntryRun(int index) const
+{
+    if (index == -1)
+        return GetVekfile(0, -1);
+    if (index < 0 || index >= GetEntryCount())
+        return nullptr;
+    return GetVekfile(0, index);
+}
+
+bool CKalvixDoc::FindOpenFile(const CString& path, int* index) const
+{
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (m_files[static_cast<size_t>(i)].GetPath() == path) {
+            if (index)
+                *index = i;
+            return true;
+        }
+    return false;
+}
+
+BOOL CKalvixDoc::SetCurrentEntry(int index)
+{
+    if (m_frame == nullptr || !m_frame->HasGraphView())
+        return FALSE;
+    CloseEditTools();
+    if (index < 0 || index >= GetEntryCount())
+        return FALSE;
+    if (index == m_nCurrent)
+        return TRUE;
+    m_nCurrent = index;
+    m_frame->SelectRunTab(index, FALSE);
+    UpdateAllViews(kHintRedraw);
+    const CFileManager& entry = m_files[static_cast<size_t>(index)];
+    if (!entry.GetPath().IsEmpty()) {
+        const CVekfile* run = GetVekfile(0, index);
+        AddToRecentFiles(entry.GetPath(), run ? run->GetFilename() : entry.GetPath());
+    }
+    return TRUE;
+}
+
+CVekfile* CKalvixDoc::AddVekfile(const CVekfile* copyFrom)
+{
+    CWaitCursorScope wait;
+    auto* run = new CVekfile(0);
+    CString path;
+    if (copyFrom != nullptr) {
+        *run = *copyFrom;
+        path = copyFrom->GetFilename();
+    }
+    AppendEntry(path, run);
+    m_nCurrent = GetEntryCount() - 1;
+    return run;
+}
+
+void CKalvixDoc::AppendEntry(const CString& path, CObject* object)
+{
+    m_files.emplace_back(path, object);
+}
+
+void CKalvixDoc::RemoveEntry(int index)
+{
+    if (index >= 0 && index < GetEntryCount())
+        m_files.erase(m_files.begin() + index);
+}
+
+bool CKalvixDoc::IsEntryModified(int index) const
+{
+    return index >= 0 && index < GetEntryCount() && m_files[static_cast<size_t>(index)].IsModified();
+}
+
+bool CKalvixDoc::RunCountsForSaving(const CVekfile* run) const
+{
+    const int type = run->GetRunType();
+    return m_productFamily == kProductFurnace || (type != 4 && type != 5);
+}
+
+int CKalvixDoc::SaveRun(CVekfile* run, BOOL saveAs, int fileKind)
+{
+    return SaveVekfileVerified(run, saveAs, 1, fileKind, m_frame ? m_frame->GetWindow() : nullptr, 1);
+}
+
+int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified)
+{
+    if (m_frame == nullptr)
+        return 0;
+    CWaitCursorScope wait;
+    if (index == -1)
+        index = m_nCurrent;
+    if (index < 0 || index >= GetEntryCount())
+        return 0;
+    CFileManager& entry = m_files[static_cast<size_t>(index)];
+    if (auto* run = dynamic_cast<CVekfile*>(entry.GetObject()); run != nullptr && RunCountsForSaving(run)
+                                                                 && entry.IsModified()) {
+        const CString name = run->GetFilename();
+        const CString text = name.IsEmpty() ? Formatted(1001, kalvix::ui::LoadKitString(149)) : Formatted(1001, name);
+        switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            if (!SaveRun(run, entry.GetPath().IsEmpty(), 12))
+                return 0;
+            AddToRecentFiles(run->GetFilename(), run->GetFilename());
+            break;
+        case IDNO:
+            UpdateEntryTitle(FALSE, index);
+            break;
+        default:
+            return 0;
+        }
+    }
+    UpdateAllViews(kHintClosing);
+    delete m_files[static_cast<size_t>(index)].GetObject();
+    RemoveEntry(index);
+    m_frame->RemoveRunTab(index);
+
+    if (m_nCurrent >= index)
+        --m_nCurrent;
+    if (m_nCurrent == -1 && GetEntryCount() > 0)
+        m_nCurrent = 0;
+    m_nCurrent = std::min(m_nCurrent, GetEntryCount() - 1);
+    if (m_nCurrent < 0)
+        UpdateAllViews(kHintClosing);
+    if (m_nCurrent >= 0 && (selectNext || (selectNextIfModified && IsEntryModified(m_nCurrent)))) {
+        const int remembered = m_nCurrent;
+        m_nCurrent = -1;
+        SetCurrentEntry(remembered);
+    }
+    return 1;
+}
+
+void CKalvixDoc::CloseAllEntries()
+{
+    if (m_frame == nullptr)
+        return;
+    for (int n = GetEntryCount() - 1; n >= 0; --n) {
+        m_nCurrent = n;
+        if (!CloseEntry(-1, FALSE, TRUE)) {
+            m_frame->SelectRunTab(n, FALSE);
+            SHintFlag flag{32};
+            UpdateAllViews(kHintRedraw, &flag);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Modified state and tabs
+
+CString CKalvixDoc::GetRunTabSuffix(const CVekfile* run) const
+{
+    if (run == nullptr)
+        return CString();
+    const int type = run->GetRunType();
+    if ((type == 6 || type == 7) && m_productFamily == kProductReflow)
+        return kalvix::ui::LoadKitString(1417);
+    if (type == 11 && (m_productFamily == kProductOven || m_productFamily == kProductFood))
+        return kalvix::ui::LoadKitString(1048);
+    return CString();
+}
+
+void CKalvixDoc::UpdateEntryTitle(BOOL modified, int index)
+{
+    if (index == -1)
+        index = m_nCurrent;
+    CFileManager* entry = GetEntry(index);
+    if (entry == nullptr)
+        return;
+    entry->SetModified(modified != FALSE);
+    const auto* run = dynamic_cast<const CVekfile*>(entry->GetObject());
+    CString caption = FileTitleOf(run != nullptr && !run->GetFilename().IsEmpty() ? run->GetFilename() : entry->GetPath());
+    if (caption.IsEmpty())
+        caption = kalvix::ui::LoadKitString(149);
+    if (modified)
+        caption += "*";
+    if (m_frame != nullptr)
+        m_frame->SetRunTabTextAll(index, caption, GetRunTabSuffix(run));
+}
+
+void CKalvixDoc::SetFrameTitle(const CString& title)
+{
+    if (m_frame == nullptr)
+        return;
+    CString caption = m_productTitle;
+    if (!title.IsEmpty())
+        caption += CString("  :  ") + title;
+    m_frame->SetWindowTitle(caption);
+}
+
+// ---------------------------------------------------------------------------
+// Ignored transmitters
+
+bool CKalvixDoc::IsTransmitterIgnored(WORD id) const
+{
+    return std::any_of(m_ignored.begin(), m_ignored.end(), [id](const auto& e) { return e.first == id; });
+}
+
+void CKalvixDoc::IgnoreTransmitter(WORD id, int value)
+{
+    if (!IsTransmitterIgnored(id))
+        m_ignored.emplace_back(id, value);
+}
+
+int CKalvixDoc::CountIgnoredTransmitters(int value) const
+{
+    return static_cast<int>(
+        std::count_if(m_ignored.begin(), m_ignored.end(), [value](const auto& e) { return e.second == value; }));
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error)
+{
+    return LoadVekfile(run, path, 0, &error);
+}
+
+void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
+{
+    // The results of the run's analyses. The run's own recalculation (zooms,
+    // overlays, derived probes) joins here with the run model's.
+    if (run == nullptr)
+        return;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        if (CResultsSet* set = run->GetResultsSet(i))
+            set->CalculateAll();
+}
+
+CString CKalvixDoc::StoredNameOf(const CVekfile* run, const CString& path) const
+{
+    const CString stored = run->GetFilename();
+    return stored.IsEmpty() ? path : stored;
+}
+
+int CKalvixDoc::OpenVekfile(const CString& path)
+{
+    if (m_options == nullptr || m_frame == nullptr)
+        return 0;
+    CVekfile* run = AddVekfile(nullptr);
+    CString error;
+    if (!LoadRunFile(run, path, error)) {
+        if (!error.IsEmpty())
+            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        CloseEntry(-1, TRUE, FALSE);
+        return 0;
+    }
+    SetUpProcessFileDefaults(run);
+    if (!AddDefaultAnalyses(run)) {
+        CloseEntry(-1, TRUE, FALSE);
+        return 0;
+    }
+    const CString stored = StoredNameOf(run, path);
+    const int index = m_frame->AddRunTab(FileTitleOf(stored), GetRunTabSuffix(run), TRUE, TRUE, -1);
+    if (index >= 0)
+        m_nCurrent = index;
+    m_files[static_cast<size_t>(m_nCurrent)].SetPath(stored);
+    UpdateAllViews(kHintAdded);
+
+    run->DeleteOverlays(kMaxOverlaysKept);
+    RecalculateOpenedRun(run);
+    SHintFlag flag{32};
+    UpdateAllViews(kHintRedraw, run->GetZoomMode() != 0 ? nullptr : &flag);
+    UpdateAllViews(0);
+
+    // A moved file keeps its name but takes the folder it was opened from.
+    const CString name = FolderOf(path) + FileNameOf(stored);
+    run->SetFilename(name);
+    m_files[static_cast<size_t>(m_nCurrent)].SetPath(name);
+    AddToRecentFiles(path, name);
+    return 1;
+}
+
+int CKalvixDoc::OpenFileByKind(const CString& path)
+{
+    return OpenVekfile(path);
+}
+
+BOOL CKalvixDoc::OpenFromOutside(const CString& path)
+{
+    if (IsAnyAnalysisToolOpen() || m_bOvenStartToolOpen)
+        return FALSE;
+    if (IsRealTimeModeActive() && (m_options == nullptr || !m_options->GetAllowMultipleFilesInRealTime()))
+        return FALSE;
+    int index = -1;
+    if (FindOpenFile(path, &index))
+        return SetCurrentEntry(index);
+    return OpenFileByKind(path) != 0;
+}
+
+void CKalvixDoc::OpenFilesFromDialog(int kind)
+{
+    (void)kind;
+    CloseEditTools();
+    CFileDialog dialog(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                       "Run files (*.vek)|*.vek|All files (*.*)|*.*||", m_frame ? m_frame->GetWindow() : nullptr);
+    if (m_options != nullptr)
+        dialog.SetInitialFolder(m_options->GetLastVekfileDir().IsEmpty() ? m_options->GetVekfileDir()
+                                                                          : m_options->GetLastVekfileDir());
+    if (dialog.DoModal() != IDOK)
+        return;
+    CWaitCursorScope wait;
+    const std::vector<CString>& paths = dialog.GetPathNames();
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+        int index = -1;
+        if (FindOpenFile(*it, &index))
+            SetCurrentEntry(index);
+        else
+            OpenVekfile(*it);
+    }
+}
+
+void CKalvixDoc::OpenRecentFile(int index)
+{
+    CloseEditTools();
+    if (m_options == nullptr)
+        return;
+    const CString path = m_options->GetRecentFilePath(index);
+    if (path.IsEmpty())
+        return;
+    int open = -1;
+    if (FindOpenFile(path, &open))
+        SetCurrentEntry(open);
+    else
+        OpenFileByKind(path);
+}
+
+int CKalvixDoc::ReopenFilesAtStartup(int count)
+{
+    if (m_options == nullptr)
+        return 0;
+    std::vector<CString> paths;
+    for (int i = 0; i < count; ++i) {
+        const CString path = m_options->GetRecentFilePath(i);
+        if (!path.IsEmpty())
+            paths.push_back(path);
+    }
+    int opened = 0;
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+        std::error_code ec;
+        if (std::filesystem::exists(PathText(*it), ec) && !FindOpenFile(*it, nullptr))
+            opened += OpenVekfile(*it);
+    }
+    return opened;
+}
+
+int CKalvixDoc::AddToRecentFiles(const CString& path, const CString& name)
+{
+    if (m_options == nullptr)
+        return 0;
+    m_options->AddRecentFile(path, name);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+int CKalvixDoc::SaveCurrentVekfile(BOOL saveAs, int fileKind)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return 0;
+    if (GetCurrentPath().IsEmpty())
+        saveAs = TRUE;
+    if (!SaveRun(run, saveAs, fileKind))
+        return 0;
+    if (fileKind > 11) {
+        SetCurrentPath(run->GetFilename());
+        UpdateEntryTitle(FALSE, m_nCurrent);
+        UpdateAllViews(kHintRedraw);
+        AddToRecentFiles(run->GetFilename(), run->GetFilename());
+    }
+    return 1;
+}
+
+int CKalvixDoc::SaveAll()
+{
+    if (m_frame == nullptr)
+        return 0;
+    bool any = false;
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        auto* run = dynamic_cast<CVekfile*>(m_files[static_cast<size_t>(i)].GetObject());
+        if (run == nullptr || !RunCountsForSaving(run))
+            continue;
+        if (!SaveRun(run, FALSE, 12))
+            continue;
+        m_files[static_cast<size_t>(i)].SetPath(run->GetFilename());
+        AddToRecentFiles(run->GetFilename(), run->GetFilename());
+        UpdateEntryTitle(FALSE, i);
+        any = true;
+    }
+    if (any)
+        UpdateAllViews(kHintRedraw);
+    return 1;
+}
+
+int CKalvixDoc::QuerySaveAll()
+{
+    if (m_frame == nullptr)
+        return 0;
+    if (IsRealTimeModeActive())
+        return 0;
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        auto* run = dynamic_cast<CVekfile*>(m_files[static_cast<size_t>(i)].GetObject());
+        if (run == nullptr || !RunCountsForSaving(run) || !m_files[static_cast<size_t>(i)].IsModified())
+            continue;
+        const CString name = run->GetFilename();
+        std::error_code ec;
+        CString text;
+        if (name.IsEmpty())
+            text = Formatted(1001, kalvix::ui::LoadKitString(149));
+        else if (!FolderOf(name).IsEmpty() && !std::filesystem::exists(PathText(name), ec))
+            text = Formatted(1828, name);
+        else
+            text = Formatted(1001, name);
+        switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            if (!SaveRun(run, FALSE, 12))
+                return 0;
+            AddToRecentFiles(run->GetFilename(), run->GetFilename());
+            UpdateEntryTitle(FALSE, i);
+            break;
+        case IDNO:
+            break;
+        default:
+            return 0;
+        }
+    }
+    return 1;
+}
+
+BOOL CKalvixDoc::CanCloseFrame()
+{
+    if (m_bBusy)
+        return FALSE;
+    return QuerySaveAll() != 0;
+}
+
+void CKalvixDoc::ZoomForTool(BOOL fit, BOOL force)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    if (fit) {
+        CZoom extents;
+        if (!run->CalculateExtents(extents))
+            return;
+        SToolZoom in;
+        in.startMs = extents.GetStartTime().GetMilliseconds();
+        in.endMs = extents.GetEndTime().GetMilliseconds();
+        in.low = extents.GetLowValue();
+        in.high = extents.GetHighValue();
+        const SToolZoom out = FitZoomForTool(in);
+        run->SetUserZoom(CZoom(CMilliseconds(out.startMs), CMilliseconds(out.endMs), out.low, out.high));
+        run->SetZoomMode(3);
+        UpdateAllViews(2);
+        return;
+    }
+    const long long first = run->GetFirstStartTime().GetMilliseconds();
+    const CZoom& user = run->GetUserZoom();
+    if (force || first <= user.GetStartTime().GetMilliseconds() || first >= user.GetEndTime().GetMilliseconds()) {
+        run->SetZoomMode(0);
+        UpdateAllViews(kHintRedraw);
+    }
+}
+
+BOOL CKalvixDoc::OpenEditTool(ERunEditTool kind, std::unique_ptr<IRunEditTool> tool)
+{
+    if (kind < 0 || kind >= kToolCount || m_tools[kind] || !tool)
+        return FALSE;
+    m_tools[kind] = std::move(tool);
+    if (kind == kToolOvenStart)
+        m_bOvenStartToolOpen = true;
+    if (kind == kToolZoneLengths)
+        m_bZoneLengthToolOpen = true;
+    if (m_frame != nullptr)
+        m_frame->EnableRunTabs(FALSE);
+    return TRUE;
+}
+
+BOOL CKalvixDoc::IsEditToolOpen() const
+{
+    return std::any_of(std::begin(m_tools), std::end(m_tools), [](const auto& tool) { return tool != nullptr; });
+}
+
+void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL markModified, BOOL redraw, int index)
+{
+    if (run == nullptr)
+        return;
+    // The run model's recalculation of the run's results plugs in here.
+    if (recalculate)
+        ++m_recalculations;
+    if (markModified)
+        UpdateEntryTitle(TRUE, index);
+    if (redraw)
+        UpdateAllViews(kHintRedraw);
+}
+
+void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    CWaitCursorScope wait;
+    if (m_frame != nullptr)
+        m_frame->EnableRunTabs(TRUE);
+    bool changed = false;
+    bool continueDownload = false;
+    int closed = -1;
+    for (int kind = 0; kind < kToolCount && closed < 0; ++kind)
+        if (m_tools[kind])
+            closed = kind;
+    if (closed < 0)
+        return;
+    std::unique_ptr<IRunEditTool> tool = std::move(m_tools[closed]);
+    SHintFlag flag{discard ? 64u : 128u};
+    switch (closed) {
+    case kToolOvenStart:
+        continueDownload = tool->ContinuesDownload();
+        m_bOvenStartToolOpen = false;
+        UpdateAllViews(kHintEditToolClosed, &flag);
+        changed = true;
+        break;
+    case kToolProbeAlignment:
+        changed = tool->IsChanged();
+        if (changed && discard)
+            tool->Restore();
+        break;
+    case kToolOverlayAlignment:
+        if (tool->IsChanged()) {
+            if (discard) {
+                tool->Restore();
+                RecalculateAndRedraw(run, TRUE, FALSE, TRUE, m_nCurrent);
+                UpdateEntryTitle(tool->WasEntryModified(), m_nCurrent);
+            } else {
+                if (m_options == nullptr || !m_options->GetCalculateWhenAdjustingOverlayAlignment())
+                    RecalculateAndRedraw(run, TRUE, TRUE, TRUE, m_nCurrent);
+                UpdateEntryTitle(TRUE, m_nCurrent);
+            }
+        }
+        return;
+    case kToolToleranceCurves:
+        changed = tool->IsChanged();
+        if (changed && discard)
+            tool->Restore();
+        if (!changed)
+            UpdateAllViews(kHintCurveEditingEnded);
+        break;
+    case kToolZoneLengths:
+        if (discard) {
+            tool->Restore();
+            RecalculateAndRedraw(run, FALSE, FALSE, FALSE, m_nCurrent);
+        } else {
+            RecalculateAndRedraw(run, TRUE, FALSE, FALSE, m_nCurrent);
+            UpdateEntryTitle(TRUE, m_nCurrent);
+        }
+        m_bZoneLengthToolOpen = false;
+        UpdateAllViews(kHintEditToolClosed, &flag);
+        UpdateAllViews(kHintRedraw);
+        return;
+    default:
+        break;
+    }
+    if (discard) {
+        if ((closed == kToolProbeAlignment || closed == kToolToleranceCurves) && changed)
+            RecalculateAndRedraw(run, TRUE, FALSE, TRUE, m_nCurrent);
+    } else {
+        if (closed == kToolOvenStart && m_applyOvenStart)
+            m_applyOvenStart(run, mode);
+        if (changed)
+            RecalculateAndRedraw(run, TRUE, TRUE, TRUE, m_nCurrent);
+    }
+    if (continueDownload && m_continueDownload)
+        m_continueDownload();
+}

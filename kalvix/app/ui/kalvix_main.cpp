@@ -1,0 +1,86 @@
+// Kalvix main program: the application object starts the program and shows
+// the main window; the event loop runs until the window closes.
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/memory_policy.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/registry/stored_classes.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/language_pack.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/win/program_folder.h"
+
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The kit's texts and the language packs both go through the string table.
+void ConnectStringTable()
+{
+    kalvix::ui::CLanguagePack::SetConsumer([](std::string_view tsv, std::string* error) {
+        return CStringTable::Instance().LoadTsv(tsv, error);
+    });
+    kalvix::ui::SetTextSource([](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    KeepFreedMemory();
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Kalvix %s\n", KALVIX_VERSION_TEXT);
+            return 0;
+        } else if (std::strcmp(argv[i], "--probe-colour") == 0 && i + 1 < argc) {
+            // The colour a probe is drawn in, for checks of screenshots.
+            const COLORREF colour = CProbeColors().GetProbeColour(std::atoi(argv[i + 1]), -1);
+            std::printf("#%02X%02X%02X\n", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+            return 0;
+        }
+    QApplication application(argc, argv);
+    // Numbers in files and settings are always read and written in C.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Kalvix"));
+    RegisterStoredClasses();
+    ConnectStringTable();
+
+    std::vector<CString> arguments;
+    for (const QString& argument : application.arguments().mid(1))
+        arguments.push_back(kalvix::ui::ToCString(argument));
+    CKalvixApp app(kalvix::win::ProgramFolderPath());
+    const BOOL started = app.InitInstance(arguments);
+    int code = 1;
+    if (started) {
+        // Test and benchmark runs: close after the first paint.
+        const char* quit = std::getenv("KALVIX_QUIT_AFTER_MS");
+        if (quit != nullptr && *quit)
+            QTimer::singleShot(std::atoi(quit), &application, [&app] {
+                const char* grab = std::getenv("KALVIX_GRAB");
+                if (app.GetMainFrame() && grab != nullptr && *grab)
+                    app.GetMainFrame()->grab().save(QString::fromLocal8Bit(grab));
+                if (app.GetMainFrame())
+                    app.GetMainFrame()->close();
+                QApplication::quit();
+            });
+        code = application.exec();
+    }
+    // Test runs ask which runs were open at the end.
+    if (const char* report = std::getenv("KALVIX_REPORT_OPEN_RUNS"); report != nullptr && *report && app.GetDocument()) {
+        if (std::FILE* out = std::fopen(report, "w")) {
+            for (int i = 0; i < app.GetDocument()->GetEntryCount(); ++i)
+                std::fprintf(out, "%s\n", static_cast<const char*>(app.GetDocument()->GetEntry(i)->GetPath()));
+            std::fclose(out);
+        }
+    }
+    app.ExitInstance();
+    return started ? code : 0;
+}

@@ -1,0 +1,671 @@
+#include "kalvix/app/ui/main_frame.h"
+
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/global_debug_options.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/window_message_names.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/ini_file.h"
+#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/command.h"
+#include "platform/ui/device_monitor.h"
+#include "platform/ui/kalvix_interface.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+constexpr const char* kCopyDataPrefix = "KALVIX-";
+constexpr const char* kToolbarStateSummary = "Toolbar State-Summary";
+constexpr const char* kToolbarStateBar = "Toolbar State-Bar%d";
+constexpr const char* kMainToolbarName = "MainToolbar";
+
+// The graph view follows the document through this adapter.
+class CGraphViewAdapter : public IDocumentView
+{
+public:
+    explicit CGraphViewAdapter(CGraphView* view) : m_view(view) {}
+    void OnUpdate(int hint, const SHintFlag*) override { m_view->OnDocumentUpdate(hint); }
+
+private:
+    CGraphView* m_view;
+};
+
+int ScreenHeight()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() : 0;
+}
+
+UINT TabClickedMessage()
+{
+    static const UINT message = RegisterWindowMessage(std::string(kMsgTabClicked).c_str());
+    return message;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CKalvixDoc* document, const SFrameContext& context, QWidget* parent)
+    : CSDIFrameWnd(parent), m_document(document), m_context(context)
+{
+    setObjectName(QStringLiteral("KalvixMainFrame"));
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_document != nullptr) {
+        if (m_graphAdapter)
+            m_document->RemoveView(m_graphAdapter.get());
+        if (m_document->GetFrame() == this)
+            m_document->SetFrame(nullptr);
+    }
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, nullptr);
+}
+
+CString CMainFrame::Text(UINT id) const
+{
+    return m_context.textOf ? m_context.textOf(id) : kalvix::ui::LoadKitString(id);
+}
+
+int CMainFrame::OnCreate()
+{
+    if (m_context.options == nullptr || m_context.features == nullptr || m_document == nullptr)
+        return -1;
+    m_graphView = new CGraphView;
+    m_graphView->SetRunSource([this]() -> const CVekfile* { return m_document->GetVekfile(); });
+    m_kalvixView = new CKalvixView(m_document);
+    if (!OnCreateClient({{m_graphView, 0, 0, 0}, {m_kalvixView, 0, 1, 0}}))
+        return -1;
+    m_graphAdapter = std::make_unique<CGraphViewAdapter>(m_graphView);
+    m_document->AddView(m_graphAdapter.get());
+    m_document->SetFrame(this);
+
+    if (QSplitter* splitter = GetSplitter(0)) {
+        const int height = std::max(ScreenHeight(), 600);
+        const int lower = SplitterLowerPaneHeight(m_context.options->GetSplitterBarPosition(), height);
+        splitter->setSizes({std::max(height - lower, 1), std::max(lower, 1)});
+    }
+
+    // One strip of run tabs over the graph view, hidden while it is empty.
+    auto* strip = new CVantrelTabControl(m_graphView);
+    strip->setObjectName(QStringLiteral("RunTabs"));
+    strip->SetClickHandler([this](bool right, const QPoint& point) {
+        if (!right) {
+            SendMessage(this, TabClickedMessage());
+            return;
+        }
+        QMenu menu(this);
+        menu.addAction(CCommandRouter::Instance().Action(32855, Text(1161)));
+        menu.exec(point);
+    });
+    strip->hide();
+    m_strips.push_back(strip);
+
+    m_toolbar = addToolBar(QStringLiteral("Main"));
+    m_toolbar->setObjectName(QString::fromLatin1(kMainToolbarName));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    m_statusPane = new QLabel;
+    m_statusPane->setObjectName(QStringLiteral("StatusPane321"));
+    m_statusPane->setFixedWidth(320);
+    statusBar()->addPermanentWidget(m_statusPane);
+    statusBar()->showMessage(kalvix::ui::ToQString(Text(0xE000 + 1)));
+
+    setWindowTitle(QString());
+    setAcceptDrops(true);
+    RegisterMessages();
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Document, m_document);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+void CMainFrame::SetMainMenu(const CMenuBar& menu)
+{
+    m_menu = menu;
+    m_developerMenuShown = false;
+    RebuildMenuBar();
+}
+
+void CMainFrame::RebuildMenuBar()
+{
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    CCommandRouter& router = CCommandRouter::Instance();
+    std::function<void(QMenu*, const std::vector<SMenuItem>&)> fill = [&](QMenu* menu,
+                                                                           const std::vector<SMenuItem>& items) {
+        for (const SMenuItem& item : items) {
+            if (item.popup) {
+                fill(menu->addMenu(kalvix::ui::ToQString(item.text)), item.items);
+            } else if (item.IsSeparator()) {
+                menu->addSeparator();
+            } else if (item.id == ID_FILE_MRU_FILE1) {
+                // The recent files stand here; the list is read each time the
+                // menu opens.
+                QAction* anchor = menu->addSeparator();
+                anchor->setVisible(false);
+                anchor->setObjectName(QStringLiteral("RecentFiles"));
+                connect(menu, &QMenu::aboutToShow, this, [this, menu, anchor] {
+                    for (QAction* action : menu->actions())
+                        if (action->property("recent").toBool())
+                            menu->removeAction(action);
+                    if (m_context.options == nullptr)
+                        return;
+                    const std::vector<CString>& names = m_context.options->GetRecentFileNames();
+                    const std::vector<CString>& paths = m_context.options->GetRecentFilePaths();
+                    for (size_t i = 0; i < paths.size() && i < 8; ++i) {
+                        if (paths[i].IsEmpty())
+                            continue;
+                        const CString name = i < names.size() && !names[i].IsEmpty() ? names[i] : paths[i];
+                        QAction* recent = CCommandRouter::Instance().Action(ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
+                        recent->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(kalvix::ui::ToQString(name)));
+                        recent->setProperty("recent", true);
+                        menu->insertAction(anchor, recent);
+                    }
+                });
+            } else {
+                QAction* action = router.Action(item.id, item.text);
+                action->setText(kalvix::ui::ToQString(item.text));
+                menu->addAction(action);
+            }
+        }
+    };
+    for (const SMenuItem& popup : m_menu.popups) {
+        QMenu* menu = bar->addMenu(kalvix::ui::ToQString(popup.text));
+        fill(menu, popup.items);
+        router.AttachMenu(menu);
+    }
+}
+
+void CMainFrame::RefreshRecentFiles()
+{
+    RebuildMenuBar();
+}
+
+void CMainFrame::SetDeveloperMenu(BOOL show)
+{
+    if (m_context.options == nullptr)
+        return;
+    if (!show) {
+        if (m_developerMenuShown && m_menu.popups.size() >= 2) {
+            m_menu.popups.erase(m_menu.popups.end() - 2);
+            m_developerMenuShown = false;
+            RebuildMenuBar();
+        }
+        return;
+    }
+    if (m_developerMenuShown)
+        return;
+    m_developerMenuShown = true;
+    const CMenuBar developer = LoadMenuResource(743, m_context.textOf);
+    if (!developer.popups.empty()) {
+        SMenuItem popup = developer.popups.front();
+        const CString title = Text(782);
+        if (!title.IsEmpty())
+            popup.text = title;
+        const auto at = m_menu.popups.empty() ? m_menu.popups.end() : m_menu.popups.end() - 1;
+        m_menu.popups.insert(at, popup);
+    }
+    RebuildMenuBar();
+}
+
+// ---------------------------------------------------------------------------
+// Toolbars
+
+void CMainFrame::BuildMainToolbar(BOOL withCaptions)
+{
+    if (m_toolbar == nullptr || m_context.options == nullptr || m_context.features == nullptr)
+        return;
+    SToolbarContext context;
+    context.productFamily = m_context.productFamily;
+    context.startupMode = m_context.startupMode;
+    context.zavSurveyActive = m_context.zavSurveyActive;
+    context.veradazActive = m_context.veradazActive;
+    context.useNewTelemetrySystem = m_context.options->GetNewTelemetrySystem() != 0;
+    context.largeButtons = m_context.options->GetLargeToolbarButtons() != 0;
+    context.features = m_context.features;
+    m_toolbarEntries = BuildMainToolbarEntries(context);
+    const SToolbarSizes sizes = MainToolbarSizes(context.largeButtons, withCaptions != FALSE);
+    m_toolbar->hide();
+    m_toolbar->clear();
+    m_toolbar->setIconSize(QSize(sizes.imageWidth, sizes.imageHeight));
+    CCommandRouter& router = CCommandRouter::Instance();
+    for (const SToolbarEntry& entry : m_toolbarEntries) {
+        if (entry.kind == 1) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        // Without its bitmap a button shows its caption.
+        const CString caption = entry.captionId != 0 ? Text(entry.captionId) : CString();
+        QAction* action = router.HasAction(entry.command) ? router.Action(entry.command)
+                                                          : router.Action(entry.command, caption);
+        if (action->text().isEmpty())
+            action->setText(QString::number(entry.command));
+        m_toolbar->addAction(action);
+    }
+    m_toolbar->show();
+}
+
+void CMainFrame::RestoreBarsAndMenus()
+{
+    SetDeveloperMenu(m_context.debugOptions != nullptr && m_context.debugOptions->GetShowDeveloperMenu());
+    BuildMainToolbar(FALSE);
+    CIniFile* ini = m_context.options != nullptr ? m_context.options->GetIniFile() : nullptr;
+    if (ini == nullptr)
+        return;
+    std::vector<std::string> bars;
+    ini->ReadList(kToolbarStateSummary, "Bars", bars);
+    std::string state;
+    const bool named = !bars.empty();
+    const bool valid = named && std::all_of(bars.begin(), bars.end(), [this](const std::string& bar) {
+        return findChild<QToolBar*>(QString::fromStdString(bar)) != nullptr;
+    });
+    if (valid && ini->ReadString(kToolbarStateSummary, "State", state)) {
+        restoreState(QByteArray::fromHex(QByteArray::fromStdString(state)));
+        return;
+    }
+    if (!named)
+        return;
+    // A state naming a bar this frame does not have is deleted.
+    ini->DeleteSection(kToolbarStateSummary);
+    for (int i = 0;; ++i) {
+        char section[64];
+        std::snprintf(section, sizeof section, kToolbarStateBar, i);
+        if (!ini->DeleteSection(section))
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Run tabs
+
+CString CMainFrame::BuildRunTabText(const CString& name, const CString& prefix)
+{
+    CString shortened = name;
+    CompactText(shortened, std::max(5, 28 - prefix.GetLength()));
+    CString text(" ");
+    if (!prefix.IsEmpty())
+        text += prefix + " - ";
+    return text + shortened + " ";
+}
+
+int CMainFrame::AddRunTab(const CString& name, const CString& prefix, BOOL select, BOOL showGraph, int position)
+{
+    int n = -1;
+    for (CVantrelTabControl* strip : m_strips) {
+        n = strip->count();
+        const int at = strip->InsertTab(position, BuildRunTabText(name, prefix));
+        if (select)
+            strip->SelectTab(at);
+        if (strip->isHidden()) {
+            strip->setGeometry(0, 0, m_graphView->width(), strip->sizeHint().height());
+            strip->show();
+            strip->raise();
+            m_graphView->SetTopMargin(strip->sizeHint().height());
+        }
+    }
+    if (showGraph && m_graphView != nullptr)
+        SwitchToView(m_graphView);
+    return n;
+}
+
+void CMainFrame::RemoveRunTab(int index)
+{
+    for (CVantrelTabControl* strip : m_strips) {
+        if (index < 0 || index >= strip->count())
+            continue;
+        strip->DeleteTab(index);
+        if (strip->count() == 0) {
+            strip->hide();
+            m_graphView->SetTopMargin(0);
+        }
+    }
+}
+
+void CMainFrame::SelectRunTab(int index, BOOL showGraph)
+{
+    for (CVantrelTabControl* strip : m_strips)
+        if (index < strip->count() && strip->GetSelected() != index) {
+            strip->SelectTab(index);
+            strip->repaint();
+        }
+    if (showGraph && m_graphView != nullptr)
+        SwitchToView(m_graphView);
+}
+
+void CMainFrame::SetRunTabTextAll(int index, const CString& name, const CString& prefix)
+{
+    const CString text = BuildRunTabText(name, prefix);
+    for (CVantrelTabControl* strip : m_strips)
+        if (index >= 0 && index < strip->count() && strip->GetTabText(index) != text) {
+            strip->SetTabText(index, text);
+            strip->update();
+        }
+}
+
+void CMainFrame::SetWindowTitle(const CString& title)
+{
+    setWindowTitle(kalvix::ui::ToQString(title));
+}
+
+int CMainFrame::GetRunTabCount() const
+{
+    return m_strips.empty() ? 0 : m_strips.front()->count();
+}
+
+CVantrelTabControl* CMainFrame::GetRunTabStrip(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_strips.size()) ? m_strips[static_cast<size_t>(index)] : nullptr;
+}
+
+void CMainFrame::SetRunTabLoggerMark(int index, int number)
+{
+    if (m_context.options == nullptr || m_document == nullptr || index < -1)
+        return;
+    for (CVantrelTabControl* strip : m_strips) {
+        const int first = index == -1 ? 0 : index;
+        const int last = index == -1 ? strip->count() - 1 : index;
+        if (index >= strip->count())
+            continue;
+        for (int i = first; i <= last; ++i) {
+            STabItemRecord* record = strip->GetItemRecord(i);
+            if (record == nullptr)
+                continue;
+            if (number == -1 || index == -1) {
+                record->markKind = 2;
+                record->markNumber = 0;
+                continue;
+            }
+            // The loggers of a run share one tab here: a plain mark.
+            record->markKind = 0;
+            record->markNumber = number;
+            record->markWidth = 15;
+        }
+        strip->update();
+    }
+}
+
+void CMainFrame::EnableRunTabs(BOOL enable)
+{
+    for (CVantrelTabControl* strip : m_strips) {
+        strip->SetDisabledLook(!enable);
+        strip->setEnabled(enable != FALSE);
+    }
+}
+
+void CMainFrame::RefreshRunTabs()
+{
+    for (CVantrelTabControl* strip : m_strips)
+        strip->RefreshFont();
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void CMainFrame::RegisterMessages()
+{
+    const SKalvixMessages& messages = SKalvixMessages::Get();
+    using kalvix::ui::OnWindowMessage;
+    const UINT identity = messages.identity;
+    OnWindowMessage(this, identity, [identity](CWindowMessageEvent&) { return static_cast<LRESULT>(identity); });
+    OnWindowMessage(this, messages.canActivate, [this](CWindowMessageEvent&) { return OnReadCanActivate(); });
+    OnWindowMessage(this, messages.canDoComms, [this](CWindowMessageEvent&) { return OnReadCanDoComms(); });
+    OnWindowMessage(this, messages.startReset, [this](CWindowMessageEvent&) -> LRESULT {
+        if (m_document == nullptr)
+            return 0;
+        if (m_onStartReset)
+            m_onStartReset();
+        return 1;
+    });
+    OnWindowMessage(this, messages.startDownload, [this](CWindowMessageEvent&) -> LRESULT {
+        if (m_document == nullptr)
+            return 0;
+        if (m_onStartDownload)
+            m_onStartDownload();
+        return 1;
+    });
+    OnWindowMessage(this, messages.activate, [this](CWindowMessageEvent&) -> LRESULT {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+        return 1;
+    });
+    OnWindowMessage(this, TabClickedMessage(), [this](CWindowMessageEvent&) { return OnTabClicked(); });
+    OnWindowMessage(this, WM_DEVICECHANGE,
+                    [this](CWindowMessageEvent& event) { return OnDeviceChange(event.m_wParam); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()),
+                    [this](CWindowMessageEvent&) { return OnShowTrayIcon(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgHideTrayIcon).c_str()),
+                    [this](CWindowMessageEvent&) { return OnHideTrayIcon(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionStatus).c_str()),
+                    [this](CWindowMessageEvent& event) { return OnPredictionStatus(event.m_wParam); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionComplete).c_str()),
+                    [this](CWindowMessageEvent&) { return OnPredictionComplete(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionAborted).c_str()),
+                    [this](CWindowMessageEvent&) { return OnPredictionAborted(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionError).c_str()),
+                    [this](CWindowMessageEvent&) { return OnPredictionError(); });
+    OnWindowMessage(this, WM_COPYDATA,
+                    [this](CWindowMessageEvent& event) -> LRESULT { return OnCopyData(event.m_data); });
+}
+
+bool CMainFrame::StartInterfaceServer()
+{
+    m_devices = std::make_unique<CDeviceChangeMonitor>(this);
+    m_devices->Start();
+    m_server = std::make_unique<CKalvixInterfaceServer>(this);
+    return m_server->Start();
+}
+
+LRESULT CMainFrame::OnDeviceChange(WPARAM event)
+{
+    (void)event;
+    if (m_document != nullptr && m_onDeviceChange)
+        m_onDeviceChange();
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnShowTrayIcon()
+{
+    // The frame waits for the prediction; its cancel window stays usable.
+    setEnabled(false);
+    if (m_tray == nullptr) {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            return -1;
+        m_tray = new QSystemTrayIcon(windowIcon(), this);
+        CString tip;
+        tip.Format(static_cast<const char*>(Text(961).IsEmpty() ? CString("Predictions found: %d") : Text(961)), 0);
+        m_tray->setToolTip(kalvix::ui::ToQString(tip));
+    }
+    if (!m_tray->isVisible())
+        m_tray->show();
+    return 1;
+}
+
+LRESULT CMainFrame::OnHideTrayIcon()
+{
+    if (m_tray == nullptr)
+        return 0;
+    m_tray->hide();
+    return 1;
+}
+
+LRESULT CMainFrame::OnPredictionStatus(WPARAM value)
+{
+    CString text;
+    text.Format(static_cast<const char*>(Text(1291).IsEmpty() ? CString("%d") : Text(1291)), static_cast<int>(value));
+    statusBar()->showMessage(kalvix::ui::ToQString(text));
+    return 0;
+}
+
+LRESULT CMainFrame::OnPredictionComplete()
+{
+    setEnabled(true);
+    OnHideTrayIcon();
+    if (m_onPredictionEvent)
+        m_onPredictionEvent(0);
+    return 0;
+}
+
+LRESULT CMainFrame::OnPredictionAborted()
+{
+    // The worker may be waiting in its send of this very message: joining it
+    // here would wait for ever. It is only asked to stop, and joined once
+    // this handler has returned and the worker could go on.
+    if (IPredictionWorker* worker = m_predictionWorker) {
+        worker->RequestStop();
+        m_predictionWorker = nullptr;
+        QTimer::singleShot(0, this, [worker] { worker->Join(); });
+    }
+    setEnabled(true);
+    OnHideTrayIcon();
+    if (m_onPredictionEvent)
+        m_onPredictionEvent(1);
+    return 0;
+}
+
+LRESULT CMainFrame::OnPredictionError()
+{
+    setEnabled(true);
+    if (m_onPredictionEvent)
+        m_onPredictionEvent(2);
+    return 0;
+}
+
+LRESULT CMainFrame::OnTabClicked()
+{
+    if (m_document == nullptr)
+        return -1;
+    const CVantrelTabControl* strip = GetRunTabStrip(0);
+    const int selected = strip != nullptr ? strip->GetSelected() : 0;
+    if (selected == -1)
+        return -1;
+    m_document->SetCurrentEntry(selected);
+    return 0;
+}
+
+LRESULT CMainFrame::OnReadCanActivate()
+{
+    return std::any_of(m_toolbarEntries.begin(), m_toolbarEntries.end(),
+                       [](const SToolbarEntry& e) { return e.kind == 0; })
+               ? 1
+               : 0;
+}
+
+LRESULT CMainFrame::OnReadCanDoComms()
+{
+    if (m_document == nullptr || m_document->IsLoggerBusy())
+        return 0;
+    // A modal dialog disables the main window.
+    if (!isEnabled() || QApplication::activeModalWidget() != nullptr)
+        return 0;
+    return 1;
+}
+
+BOOL CMainFrame::OnCopyData(const std::string& payload)
+{
+    // The text ends at its zero byte, and never later than the payload.
+    const size_t end = payload.find('\0');
+    const std::string text = payload.substr(0, end == std::string::npos ? payload.size() : end);
+    if (text.compare(0, std::char_traits<char>::length(kCopyDataPrefix), kCopyDataPrefix) != 0)
+        return FALSE;
+    if (m_document == nullptr)
+        return TRUE;
+    const CString path(text.substr(std::char_traits<char>::length(kCopyDataPrefix)).c_str());
+    if (m_document->IsAnyAnalysisToolOpen() || m_document->IsOvenStartToolOpen())
+        return FALSE;
+    if (m_document->IsRealTimeModeActive()
+        && !(m_context.options != nullptr && m_context.options->GetAllowMultipleFilesInRealTime()
+             && m_context.productFamily != kProductAmbrel))
+        return FALSE;
+    if (m_context.productFamily == kProductAmbrel && m_document->GetVekfile() != nullptr)
+        return FALSE;
+    int index = -1;
+    if (m_document->FindOpenFile(path, &index))
+        m_document->SetCurrentEntry(index);
+    else
+        m_document->OpenVekfile(path);
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Closing and geometry
+
+void CMainFrame::SaveFrameState()
+{
+    if (m_context.options == nullptr)
+        return;
+    if (QSplitter* splitter = GetSplitter(0)) {
+        const QList<int> sizes = splitter->sizes();
+        if (!sizes.isEmpty())
+            m_context.options->SetSplitterBarPosition(SplitterUpperShare(sizes.front(), ScreenHeight()));
+    }
+    if (isVisible() && m_context.options->GetMaintainApplicationPosition()) {
+        const bool plain = !isMinimized() && !isMaximized();
+        const QRect r = geometry();
+        m_context.options->SetApplicationPositionLeft(plain ? r.left() : 0);
+        m_context.options->SetApplicationPositionTop(plain ? r.top() : 0);
+        m_context.options->SetApplicationPositionRight(plain ? r.right() + 1 : 0);
+        m_context.options->SetApplicationPositionBottom(plain ? r.bottom() + 1 : 0);
+    }
+    if (CIniFile* ini = m_context.options->GetIniFile()) {
+        ini->WriteString(kToolbarStateSummary, "Bars", kMainToolbarName);
+        ini->WriteString(kToolbarStateSummary, "State", saveState().toHex().toStdString());
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_document != nullptr && !m_document->CanCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    SaveFrameState();
+    if (m_kalvixView != nullptr)
+        m_kalvixView->PrepareToClose();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (m_document == nullptr)
+        return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            m_document->OpenFromOutside(kalvix::ui::ToCString(url.toLocalFile()));
+    event->acceptProposedAction();
+}

@@ -1,0 +1,154 @@
+// The main window: menus made from the installation's menu, the main toolbar
+// built at run time, the status bar, the graph view above the main view in a
+// splitter, the run tabs over the graph view, and the messages addressed to
+// the running program (from the device manager and a second start).
+#pragma once
+
+#include "kalvix/app/main_toolbar_layout.h"
+#include "kalvix/app/menu_model.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/graph/ui/sdi_frame_wnd.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CCustomizeableFeatures;
+class CGlobalDebugOptions;
+class CGlobalOptions;
+class CGraphView;
+class CKalvixInterfaceServer;
+class CDeviceChangeMonitor;
+class CKalvixView;
+class CVantrelTabControl;
+class CWindowMessageEvent;
+class QLabel;
+class QToolBar;
+
+// The worker thread of a reflow prediction as the frame sees it. The worker
+// sends its messages and waits in the send until the frame has handled them.
+class IPredictionWorker
+{
+public:
+    virtual ~IPredictionWorker() = default;
+    // Asks the worker to stop; returns at once.
+    virtual void RequestStop() = 0;
+    // Waits for the worker to end.
+    virtual void Join() = 0;
+};
+
+// What the frame needs from the application.
+struct SFrameContext
+{
+    CGlobalOptions* options = nullptr;
+    CCustomizeableFeatures* features = nullptr;
+    CGlobalDebugOptions* debugOptions = nullptr;
+    int productFamily = 2;
+    int startupMode = 0;
+    bool zavSurveyActive = false;
+    bool veradazActive = false;
+    std::function<CString(UINT)> textOf;
+};
+
+class CMainFrame : public CSDIFrameWnd, public IRunTabHost
+{
+    Q_OBJECT
+public:
+    CMainFrame(CKalvixDoc* document, const SFrameContext& context, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The creation steps: -1 without options or customisation.
+    int OnCreate();
+    CKalvixDoc* GetDocument() const { return m_document; }
+    CGraphView* GetGraphView() const { return m_graphView; }
+    CKalvixView* GetKalvixView() const { return m_kalvixView; }
+    QLabel* GetStatusPane() const { return m_statusPane; }
+
+    // --- menus
+    void SetMainMenu(const CMenuBar& menu);
+    const CMenuBar& GetMainMenu() const { return m_menu; }
+    void SetDeveloperMenu(BOOL show);
+    bool IsDeveloperMenuShown() const { return m_developerMenuShown; }
+    void RefreshRecentFiles();
+
+    // --- toolbars
+    void BuildMainToolbar(BOOL withCaptions);
+    const std::vector<SToolbarEntry>& GetToolbarEntries() const { return m_toolbarEntries; }
+    QToolBar* GetMainToolbar() const { return m_toolbar; }
+    void RestoreBarsAndMenus();
+
+    // --- run tabs
+    int AddRunTab(const CString& name, const CString& prefix, BOOL select, BOOL showGraph, int position) override;
+    void RemoveRunTab(int index) override;
+    void SelectRunTab(int index, BOOL showGraph) override;
+    void SetRunTabTextAll(int index, const CString& name, const CString& prefix) override;
+    bool HasGraphView() const override { return m_graphView != nullptr; }
+    QWidget* GetWindow() override { return this; }
+    void SetWindowTitle(const CString& title) override;
+    int GetRunTabCount() const;
+    void SetRunTabLoggerMark(int index, int number);
+    void EnableRunTabs(BOOL enable) override;
+    void RefreshRunTabs();
+    CVantrelTabControl* GetRunTabStrip(int index = 0) const;
+    // " " + [prefix + " - "] + name shortened to max(5, 28 - prefix length) + " ".
+    static CString BuildRunTabText(const CString& name, const CString& prefix);
+
+    // --- messages
+    LRESULT OnTabClicked();
+    LRESULT OnReadCanActivate();
+    LRESULT OnReadCanDoComms();
+    // The hand-over of a file: "KALVIX-" + path in the first bytes of the
+    // payload (read up to a zero byte, never past the payload).
+    BOOL OnCopyData(const std::string& payload);
+    // Listens for the running program's messages from other processes, and
+    // for devices that come and go.
+    bool StartInterfaceServer();
+    // WM_DEVICECHANGE: the document's device-change handling; TRUE.
+    LRESULT OnDeviceChange(WPARAM event);
+
+    // --- a running prediction
+    void SetPredictionWorker(IPredictionWorker* worker) { m_predictionWorker = worker; }
+    IPredictionWorker* GetPredictionWorker() const { return m_predictionWorker; }
+    // The tray icon while a prediction runs: -1 when it cannot be made (no
+    // tray, as on the offscreen platform), 0 when it is not there, else 1.
+    LRESULT OnShowTrayIcon();
+    LRESULT OnHideTrayIcon();
+    LRESULT OnPredictionStatus(WPARAM value);
+    LRESULT OnPredictionComplete();
+    LRESULT OnPredictionAborted();
+    LRESULT OnPredictionError();
+    std::function<void(int event)> m_onPredictionEvent;   // 0 complete, 1 aborted, 2 error
+
+    // Geometry kept in the options.
+    void SaveFrameState();
+    // Hooks for the device change and the document's logger commands.
+    std::function<void()> m_onDeviceChange;
+    std::function<void()> m_onStartReset;
+    std::function<void()> m_onStartDownload;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void RegisterMessages();
+    void RebuildMenuBar();
+    CString Text(UINT id) const;
+
+    CKalvixDoc* m_document;
+    SFrameContext m_context;
+    CGraphView* m_graphView = nullptr;
+    CKalvixView* m_kalvixView = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QLabel* m_statusPane = nullptr;
+    std::vector<CVantrelTabControl*> m_strips;
+    std::vector<SToolbarEntry> m_toolbarEntries;
+    CMenuBar m_menu;
+    bool m_developerMenuShown = false;
+    std::unique_ptr<CKalvixInterfaceServer> m_server;
+    std::unique_ptr<CDeviceChangeMonitor> m_devices;
+    std::unique_ptr<IDocumentView> m_graphAdapter;
+    IPredictionWorker* m_predictionWorker = nullptr;
+    class QSystemTrayIcon* m_tray = nullptr;
+};

@@ -1,0 +1,257 @@
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QImage>
+#include <QMenuBar>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace app_startup_test {
+
+using namespace app_ui_fixture;
+
+// The application with its environment replaced.
+class FakeApp : public CKalvixApp
+{
+public:
+    using CKalvixApp::CKalvixApp;
+    bool packPresent = true;
+    char drive = 'H';
+    int bitsPerPixel = 24;
+    bool saveFails = false;
+    std::vector<std::string> packsLoaded;
+
+protected:
+    bool LoadLanguagePack(const CString& name) override
+    {
+        packsLoaded.emplace_back(static_cast<const char*>(name));
+        if (!packPresent)
+            return false;
+        CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE" : "KalvixEN");
+        return true;
+    }
+    SSettingsFileSystem SettingsFileSystem() override
+    {
+        SSettingsFileSystem fs = SSettingsFileSystem::Real();
+        fs.driveType = [this](const std::string&) { return drive; };
+        return fs;
+    }
+    QString FindRunningInstance() override { return QString(); }
+    int GetDisplayBitsPerPixel() override { return bitsPerPixel; }
+    bool SaveGlobalOptions() override
+    {
+        Trace(saveFails ? "options save refused" : "options saved");
+        return !saveFails;
+    }
+    void ShowMainWindow(bool) override {}
+};
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    StartupTest()
+        : m_texts({{149, "Untitled"}, {24459, "~"}}),
+          m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.emplace_back(request.text);
+              return IDOK;
+          })
+    {
+        char buffer[4096];
+        m_cwd = getcwd(buffer, sizeof buffer) ? buffer : "/";
+        // Socket paths must stay short: the runtime folder is not in the
+        // scratch folder.
+        char pattern[] = "/tmp/kxrt-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_runtime = made ? made : folder.Path("runtime");
+        ::setenv("KALVIX_RUNTIME_DIR", m_runtime.c_str(), 1);
+        SetFamily(kProductOven);
+    }
+    ~StartupTest() override
+    {
+        if (chdir(m_cwd.c_str()) != 0)
+            std::abort();
+        std::error_code ec;
+        std::filesystem::remove_all(m_runtime, ec);
+    }
+    void SetFamily(int family)
+    {
+        std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << family << "\n";
+    }
+    std::vector<std::string> Steps(const FakeApp& app) const { return app.GetTrace(); }
+
+    ScratchFolder folder;
+    CScopedStringTable m_texts;
+    kalvix::ui::CScopedMessageBoxHandler m_boxes;
+    std::vector<std::string> messages;
+    std::string m_cwd;
+    std::string m_runtime;
+};
+
+TEST_F(StartupTest, StepsInOrderAndShutdown)
+{
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    const std::vector<std::string> expected = {"resources", "units", "settings", "language", "limits",
+                                               "debug", "comms", "templates", "instance", "frame",
+                                               "menu", "title", "show", "help", "open", "colour depth"};
+    EXPECT_EQ(app.GetTrace(), expected);
+    EXPECT_EQ(app.GetSettingsFile(), folder.Path("Vantrel.ini"));
+    ASSERT_NE(app.GetMainFrame(), nullptr);
+    EXPECT_FALSE(app.GetMainFrame()->menuBar()->actions().isEmpty());
+    EXPECT_EQ(app.GetMainFrame()->OnReadCanActivate(), 1);
+    // Help: the folder defaults to the start folder; the file follows the tag.
+    EXPECT_EQ(app.GetHelpFileName(), CString("KalvixEN.chm"));
+    EXPECT_FALSE(app.GetGlobalOptions()->GetHelpDir().IsEmpty());
+    app.saveFails = true;
+    app.ExitInstance();
+    const std::vector<std::string>& trace = app.GetTrace();
+    const auto refused = std::find(trace.begin(), trace.end(), "options save refused");
+    ASSERT_NE(refused, trace.end());
+    EXPECT_NE(std::find(refused, trace.end(), "debug save"), trace.end());   // shutdown goes on
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(StartupTest, FailureExits)
+{
+    {
+        FakeApp app(folder.Folder());
+        app.packPresent = false;
+        EXPECT_FALSE(app.InitInstance({}));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "The resource DLL could not be loaded.  Please reinstall the software.  If this "
+                               "problem persists, contact Vantrel.");
+        EXPECT_EQ(app.GetTrace(), std::vector<std::string>{"resources"});
+    }
+    messages.clear();
+    {
+        CScopedStringTable texts({{2592, "drive?"}, {367, "KalvixEN"}});
+        FakeApp app(folder.Folder());
+        app.drive = 'U';
+        EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(messages, std::vector<std::string>{"drive?"});
+        EXPECT_EQ(app.GetMainFrame(), nullptr);
+    }
+    messages.clear();
+    {
+        // A network installation without a template cannot make the user's file.
+        CScopedStringTable texts({{2593, "copy?"}, {367, "KalvixEN"}});
+        FakeApp app(folder.Folder());
+        app.drive = 'N';
+        EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(messages, std::vector<std::string>{"copy?"});
+    }
+}
+
+TEST_F(StartupTest, NetworkInstallationCopiesTheTemplate)
+{
+    std::ofstream(folder.Path("NetVantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+    FakeApp app(folder.Folder());
+    app.drive = 'N';
+    ASSERT_TRUE(app.InitInstance({}));
+    const char* user = std::getenv("USER");
+    std::string name = user && *user ? user : "USER";
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(app.GetSettingsFile(), folder.Path("Users/" + name + ".ini"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("Users/" + name + ".ini")));
+}
+
+TEST_F(StartupTest, ColourDepth)
+{
+    struct Row
+    {
+        int family, bits;
+        BOOL result;
+        const char* message;
+    };
+    const Row rows[] = {
+        {kProductOven, 7, FALSE, "1386"}, {kProductReflow, 12, TRUE, "1390"}, {kProductFood, 8, TRUE, "2682"},
+        {kProductKiln, 15, TRUE, "2682"}, {kProductOven, 12, TRUE, nullptr}, {kProductReflow, 16, TRUE, nullptr},
+    };
+    for (const Row& row : rows) {
+        CScopedStringTable texts({{1386, "1386"}, {1390, "1390"}, {2682, "2682"}, {367, "KalvixEN"}});
+        SetFamily(row.family);
+        messages.clear();
+        FakeApp app(folder.Folder());
+        app.bitsPerPixel = row.bits;
+        EXPECT_EQ(app.InitInstance({}), row.result) << row.family << "/" << row.bits;
+        // The steps after the check still ran: the window exists.
+        EXPECT_NE(app.GetMainFrame(), nullptr);
+        if (row.message == nullptr)
+            EXPECT_TRUE(messages.empty()) << row.family << "/" << row.bits;
+        else
+            EXPECT_EQ(messages, std::vector<std::string>{row.message}) << row.family << "/" << row.bits;
+        if (chdir(m_cwd.c_str()) != 0)
+            FAIL();
+    }
+}
+
+TEST_F(StartupTest, LanguageSwitches)
+{
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.GetCurrentLanguage(), 2);
+    app.SetLanguage(5);
+    EXPECT_EQ(app.packsLoaded.back(), "Langpack_GE");
+    EXPECT_EQ(app.GetCurrentLanguage(), 5);
+    EXPECT_EQ(app.GetHelpFileName(), CString("KalvixDE.chm"));
+    app.SetLanguage(2);
+    EXPECT_EQ(app.packsLoaded.back(), "Langpack");
+    // 99 only applies the font settings.
+    const size_t loads = app.packsLoaded.size();
+    app.SetLanguage(99);
+    EXPECT_EQ(app.packsLoaded.size(), loads);
+    // A pack that fails keeps the one in use.
+    app.packPresent = false;
+    app.SetLanguage(7);
+    EXPECT_EQ(app.GetCurrentLanguage(), 2);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
+{
+    const std::string run = WriteRunFile(folder.Path("Oven Profile.vek"), 6, 120);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(900, 700);
+    frame->show();
+    QApplication::processEvents();
+
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    EXPECT_EQ(doc->GetCurrentIndex(), 0);
+    EXPECT_EQ(doc->GetCurrentPath(), CString(run.c_str()));
+    EXPECT_EQ(doc->GetVekfile()->GetProbeCount(), 6);
+    EXPECT_EQ(frame->GetRunTabStrip()->GetTabText(0), CString(" Oven Profile "));
+    EXPECT_EQ(app.GetGlobalOptions()->GetRecentFilePath(0), CString(run.c_str()));
+    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->topLevelItemCount(), 6);
+
+    const QImage shot = frame->grab().toImage();
+    EXPECT_FALSE(frame->menuBar()->actions().isEmpty());
+    const QColor first = kalvix::ui::ToQColor(frame->GetGraphView()->GetProbeColour(0));
+    const QPoint offset = frame->GetGraphView()->mapTo(frame, QPoint(0, 0));
+    const QImage graph = shot.copy(QRect(offset, frame->GetGraphView()->size()));
+    int matching = 0;
+    for (int y = 0; y < graph.height(); ++y)
+        for (int x = 0; x < graph.width(); ++x)
+            if (graph.pixelColor(x, y).rgb() == first.rgb())
+                ++matching;
+    EXPECT_GT(matching, 50);
+    frame->hide();
+}
+
+}  // namespace app_startup_test

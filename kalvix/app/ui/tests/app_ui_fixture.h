@@ -1,0 +1,116 @@
+#pragma once
+// Helpers of the main window's tests: run files on disk, a scratch folder,
+// a fake frame for the document and a view that records the hints.
+
+#include "kalvix/app/sample_run.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace app_ui_fixture {
+
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        m_dir = std::filesystem::temp_directory_path() / ("kalvix-appui-" + std::to_string(getpid()) + "-" + name);
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Folder() const { return m_dir.string(); }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+// A run of probes with a rising trace each; overlays copies of it.
+inline std::unique_ptr<CVekfile> MakeRun(int probes, int samples, int overlays = 0)
+{
+    auto rising = [samples](int p, int i) { return 20.0 + i * (1.0 + p) / samples * 100.0; };
+    std::unique_ptr<CVekfile> run = MakeSampleRun(probes, samples, rising, false);
+    for (int o = 0; o < overlays; ++o)
+        run->AddOverlay(MakeSampleRun(probes, samples, rising, false).release());
+    return run;
+}
+
+inline std::string WriteRunFile(const std::string& path, int probes = 3, int samples = 50, int overlays = 0)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(probes, samples, overlays);
+    EXPECT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+    return path;
+}
+
+// The main frame as the document sees it.
+class FakeFrame : public IRunTabHost
+{
+public:
+    struct Tab
+    {
+        CString name, prefix;
+    };
+    std::vector<Tab> tabs;
+    int selected = -1;
+    bool graphView = true;
+    CString title;
+    QWidget window;
+
+    int AddRunTab(const CString& name, const CString& prefix, BOOL select, BOOL, int position) override
+    {
+        const int n = static_cast<int>(tabs.size());
+        const int at = position >= 0 && position < n ? position : n;
+        tabs.insert(tabs.begin() + at, Tab{name, prefix});
+        if (select)
+            selected = at;
+        return n;
+    }
+    void RemoveRunTab(int index) override
+    {
+        if (index >= 0 && index < static_cast<int>(tabs.size()))
+            tabs.erase(tabs.begin() + index);
+    }
+    void SelectRunTab(int index, BOOL) override { selected = index; }
+    void SetRunTabTextAll(int index, const CString& name, const CString& prefix) override
+    {
+        if (index >= 0 && index < static_cast<int>(tabs.size()))
+            tabs[static_cast<size_t>(index)] = Tab{name, prefix};
+    }
+    bool HasGraphView() const override { return graphView; }
+    QWidget* GetWindow() override { return &window; }
+    void SetWindowTitle(const CString& text) override { title = text; }
+};
+
+class RecordingView : public IDocumentView
+{
+public:
+    std::vector<int> hints;
+    void OnUpdate(int hint, const SHintFlag*) override { hints.push_back(hint); }
+    int Count(int hint) const { return static_cast<int>(std::count(hints.begin(), hints.end(), hint)); }
+};
+
+}  // namespace app_ui_fixture

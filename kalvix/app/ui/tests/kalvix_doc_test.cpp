@@ -1,0 +1,377 @@
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+
+namespace kalvix_doc_test {
+
+using namespace app_ui_fixture;
+
+// A document with a fake frame, options in a scratch folder and a view that
+// records the hints; message boxes answer from a queue.
+class DocumentTest : public ::testing::Test
+{
+protected:
+    DocumentTest()
+        : m_texts({{149, "Untitled"}, {1001, "Save %s?"}, {1828, "Gone %s?"}, {2033, "Verify %s?"}}),
+          m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.emplace_back(request.text);
+              if (answers.empty())
+                  return IDCANCEL;
+              const int answer = answers.front();
+              answers.erase(answers.begin());
+              return answer;
+          })
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+        SetVekfileSaveOptions(&options);
+    }
+    ~DocumentTest() override
+    {
+        doc.SetFrame(nullptr);
+        SetVekfileSaveOptions(nullptr);
+    }
+
+    // Runs in memory with names, appended as entries.
+    void AddRuns(int count, int type = 0)
+    {
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+            run->SetRunType(type);
+            const std::string path = folder.Path("run" + std::to_string(doc.GetEntryCount()) + ".vek");
+            run->SetFilename(path.c_str());
+            doc.AppendEntry(path.c_str(), run.release());
+            frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        }
+    }
+
+    ScratchFolder folder;
+    CScopedStringTable m_texts;
+    kalvix::ui::CScopedMessageBoxHandler m_boxes;
+    std::vector<std::string> messages;
+    std::vector<int> answers;
+    CGlobalOptions options{kProductOven};
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+};
+
+TEST_F(DocumentTest, GetVekfileRules)
+{
+    EXPECT_EQ(doc.GetVekfile(), nullptr);
+    AddRuns(2);
+    EXPECT_EQ(doc.GetVekfile(0, 5), nullptr);
+    EXPECT_EQ(doc.GetVekfile(), nullptr);   // nothing current yet
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    EXPECT_EQ(doc.GetVekfile(), doc.GetVekfile(0, 1));
+    EXPECT_NE(doc.GetVekfile(0, 0), doc.GetVekfile(0, 1));
+    doc.IgnoreTransmitter(7, 6);
+    doc.IgnoreTransmitter(7, 6);
+    EXPECT_EQ(doc.CountIgnoredTransmitters(6), 1);
+    EXPECT_EQ(doc.GetVekfile(7, -1), nullptr);
+    EXPECT_EQ(doc.GetVekfile(8, -1), doc.GetVekfile());
+    EXPECT_TRUE(doc.SetCurrentEntry(1));   // already current: nothing to do
+    frame.graphView = false;
+    EXPECT_FALSE(doc.SetCurrentEntry(0));
+}
+
+TEST_F(DocumentTest, ClosingKeepsTheCurrentObject)
+{
+    AddRuns(5);
+    ASSERT_TRUE(doc.SetCurrentEntry(4));
+    CVekfile* current = doc.GetVekfile();
+    EXPECT_EQ(doc.CloseEntry(2, TRUE, FALSE), 1);
+    EXPECT_EQ(doc.GetCurrentIndex(), 3);
+    EXPECT_EQ(doc.GetVekfile(), current);
+    EXPECT_EQ(frame.tabs.size(), 4u);
+    // Closing the current entry when it is the last one: the new last.
+    EXPECT_EQ(doc.CloseEntry(-1, FALSE, FALSE), 1);
+    EXPECT_EQ(doc.GetCurrentIndex(), 2);
+    // Closing entry 2 while 2 is current makes 1 current.
+    EXPECT_EQ(doc.CloseEntry(2, TRUE, FALSE), 1);
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    EXPECT_EQ(doc.CloseEntry(9, TRUE, FALSE), 0);
+}
+
+TEST_F(DocumentTest, ClosingTheOnlyEntryLeavesNoneAndHintsTwice)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    view.hints.clear();
+    EXPECT_EQ(doc.CloseEntry(-1, TRUE, FALSE), 1);
+    EXPECT_EQ(doc.GetCurrentIndex(), -1);
+    EXPECT_EQ(view.Count(kHintClosing), 2);
+    EXPECT_TRUE(frame.tabs.empty());
+    EXPECT_EQ(doc.CloseEntry(-1, TRUE, FALSE), 0);
+}
+
+TEST_F(DocumentTest, ClosingAsksToSaveChangedRuns)
+{
+    struct Row
+    {
+        int family, type;
+        bool modified, emptyName;
+        std::vector<int> answers;
+        int closed;
+        const char* message;   // nullptr: no question
+    };
+    const std::vector<Row> rows = {
+        {kProductOven, 0, false, false, {}, 1, nullptr},
+        {kProductOven, 4, true, false, {}, 1, nullptr},    // types 4 and 5 close unasked outside furnace
+        {kProductOven, 5, true, false, {}, 1, nullptr},
+        {kProductFurnace, 5, true, false, {IDNO}, 1, "Save "},
+        {kProductOven, 0, true, false, {IDCANCEL}, 0, "Save "},
+        {kProductOven, 0, true, false, {IDNO}, 1, "Save "},
+        {kProductOven, 0, true, true, {IDNO}, 1, "Save Untitled?"},
+    };
+    for (const Row& row : rows) {
+        CKalvixDoc document;
+        FakeFrame fake;
+        document.SetFrame(&fake);
+        document.SetOptions(&options);
+        document.SetProductFamily(row.family);
+        std::unique_ptr<CVekfile> run = MakeRun(1, 5);
+        run->SetRunType(row.type);
+        run->SetFilename(row.emptyName ? "" : folder.Path("a.vek").c_str());
+        const CString name = run->GetFilename();
+        document.AppendEntry(name, run.release());
+        fake.AddRunTab("a", "", TRUE, FALSE, -1);
+        document.UpdateEntryTitle(row.modified, 0);
+        messages.clear();
+        answers = row.answers;
+        EXPECT_EQ(document.CloseEntry(0, TRUE, FALSE), row.closed) << row.family << "/" << row.type;
+        if (row.message == nullptr) {
+            EXPECT_TRUE(messages.empty()) << row.family << "/" << row.type;
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind(row.message, 0), 0u) << messages[0];
+        }
+        EXPECT_EQ(document.GetEntryCount(), row.closed ? 0 : 1);
+        document.SetFrame(nullptr);
+    }
+}
+
+TEST_F(DocumentTest, ModifiedMarkOnTheTab)
+{
+    AddRuns(1);
+    doc.UpdateEntryTitle(TRUE, 0);
+    EXPECT_EQ(frame.tabs[0].name, CString("run0*"));
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    doc.UpdateEntryTitle(FALSE, 0);
+    EXPECT_EQ(frame.tabs[0].name, CString("run0"));
+}
+
+TEST_F(DocumentTest, QuerySaveAllAsksAboutAMissingFile)
+{
+    AddRuns(1);
+    doc.UpdateEntryTitle(TRUE, 0);
+    answers = {IDNO};
+    EXPECT_EQ(doc.QuerySaveAll(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Gone ", 0), 0u);
+    answers = {IDCANCEL};
+    EXPECT_EQ(doc.QuerySaveAll(), 0);
+}
+
+TEST_F(DocumentTest, OpeningAFileOnceAndSwitchingToIt)
+{
+    const std::string a = WriteRunFile(folder.Path("a.vek"), 4, 30);
+    const std::string b = WriteRunFile(folder.Path("b.vek"), 2, 30);
+    ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
+    ASSERT_EQ(doc.OpenVekfile(b.c_str()), 1);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    EXPECT_EQ(frame.tabs[0].name, CString("a"));
+    EXPECT_EQ(view.Count(kHintAdded), 2);
+    EXPECT_TRUE(doc.OpenFromOutside(a.c_str()));
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetCurrentIndex(), 0);
+    EXPECT_EQ(doc.GetVekfile()->GetProbeCount(), 4);
+    EXPECT_EQ(doc.GetCurrentPath(), CString(a.c_str()));
+    EXPECT_EQ(options.GetRecentFilePath(0), CString(a.c_str()));
+    // While the oven-start tool is open, paths from outside are refused.
+    doc.SetOvenStartToolOpen(true);
+    EXPECT_FALSE(doc.OpenFromOutside(b.c_str()));
+}
+
+TEST_F(DocumentTest, AMovedFileKeepsItsNameInItsNewFolder)
+{
+    const std::string stored = WriteRunFile(folder.Path("original.vek"));
+    std::filesystem::create_directories(folder.Path("moved"));
+    const std::string moved = folder.Path("moved/renamed.vek");
+    std::filesystem::rename(stored, moved);
+    ASSERT_EQ(doc.OpenVekfile(moved.c_str()), 1);
+    EXPECT_EQ(doc.GetVekfile()->GetFilename(), CString(folder.Path("moved/original.vek").c_str()));
+}
+
+TEST_F(DocumentTest, DamagedFilesAreRefusedAndLeaveNoEntry)
+{
+    const std::string junk = folder.Path("junk.vek");
+    std::ofstream(junk) << "not a compound file";
+    EXPECT_EQ(doc.OpenVekfile(junk.c_str()), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+    EXPECT_EQ(doc.GetCurrentIndex(), -1);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(doc.OpenVekfile(folder.Path("missing.vek").c_str()), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+    EXPECT_TRUE(frame.tabs.empty());
+}
+
+TEST_F(DocumentTest, TwelveOverlaysKeepTen)
+{
+    const std::string path = WriteRunFile(folder.Path("overlays.vek"), 1, 10, 12);
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    EXPECT_EQ(doc.GetVekfile()->GetOverlayCount(), 10);
+}
+
+TEST_F(DocumentTest, SaveAllWritesEveryRunButSurveysOutsideFurnace)
+{
+    AddRuns(2);
+    AddRuns(1, 4);
+    EXPECT_EQ(doc.SaveAll(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("run0.vek")));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("run1.vek")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("run2.vek")));
+    doc.SetProductFamily(kProductFurnace);
+    EXPECT_EQ(doc.SaveAll(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("run2.vek")));
+    // What was saved opens again with its probes.
+    CKalvixDoc again;
+    FakeFrame other;
+    again.SetFrame(&other);
+    again.SetOptions(&options);
+    ASSERT_EQ(again.OpenVekfile(folder.Path("run0.vek").c_str()), 1);
+    EXPECT_EQ(again.GetVekfile()->GetProbeCount(), 2);
+    again.SetFrame(nullptr);
+}
+
+TEST_F(DocumentTest, SaveAsAsksForANameAndAFailedSaveKeepsTheFile)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    const std::string target = folder.Path("chosen.vek");
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(target.c_str());
+            return true;
+        });
+    ASSERT_EQ(doc.SaveCurrentVekfile(TRUE, 12), 1);
+    EXPECT_EQ(doc.GetCurrentPath(), CString(target.c_str()));
+    const auto size = std::filesystem::file_size(target);
+    // A save into a folder that cannot be made fails and changes nothing.
+    doc.GetVekfile()->SetFilename("/proc/no/such/folder/x.vek");
+    EXPECT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 0);
+    EXPECT_EQ(std::filesystem::file_size(target), size);
+}
+
+
+// A tool that records what the document asked of it.
+class FakeTool : public IRunEditTool
+{
+public:
+    FakeTool(bool changed, bool wasModified = false) : m_changed(changed), m_wasModified(wasModified) {}
+    bool IsChanged() const override { return m_changed; }
+    void Restore() override { ++*restored; }
+    bool WasEntryModified() const override { return m_wasModified; }
+    std::shared_ptr<int> restored = std::make_shared<int>(0);
+
+private:
+    bool m_changed;
+    bool m_wasModified;
+};
+
+class HintFlags : public IDocumentView
+{
+public:
+    std::vector<std::pair<int, DWORD>> seen;
+    void OnUpdate(int hint, const SHintFlag* flag) override { seen.emplace_back(hint, flag ? flag->flags : 0); }
+    bool Saw(int hint, DWORD flags) const
+    {
+        return std::find(seen.begin(), seen.end(), std::make_pair(hint, flags)) != seen.end();
+    }
+};
+
+TEST_F(DocumentTest, ClosingTheEditTools)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    HintFlags hints;
+    doc.AddView(&hints);
+
+    // Nothing open: nothing happens.
+    doc.CloseEditTools();
+    EXPECT_TRUE(hints.seen.empty());
+
+    // The oven-start tool: hint 12 with 64 when discarding, 128 when kept.
+    for (BOOL discard : {TRUE, FALSE}) {
+        hints.seen.clear();
+        int applied = -2;
+        doc.m_applyOvenStart = [&applied](CVekfile*, int mode) { applied = mode; };
+        ASSERT_TRUE(doc.OpenEditTool(kToolOvenStart, std::make_unique<FakeTool>(true)));
+        EXPECT_TRUE(doc.IsOvenStartToolOpen());
+        EXPECT_FALSE(doc.OpenEditTool(kToolOvenStart, std::make_unique<FakeTool>(true)));
+        doc.CloseEditTools(discard, 3);
+        EXPECT_FALSE(doc.IsOvenStartToolOpen());
+        EXPECT_TRUE(hints.Saw(kHintEditToolClosed, discard ? 64 : 128));
+        EXPECT_EQ(applied, discard ? -2 : 3);
+        EXPECT_EQ(doc.IsEntryModified(0), !discard);
+        doc.UpdateEntryTitle(FALSE, 0);
+    }
+
+    // The tolerance-curve editor unchanged: hint 38 and no recalculation.
+    hints.seen.clear();
+    const int before = doc.GetRecalculationCount();
+    doc.OpenEditTool(kToolToleranceCurves, std::make_unique<FakeTool>(false));
+    doc.CloseEditTools(TRUE);
+    EXPECT_TRUE(hints.Saw(kHintCurveEditingEnded, 0));
+    EXPECT_EQ(doc.GetRecalculationCount(), before);
+    // Changed and cancelled: put back and recalculated, not marked.
+    auto curves = std::make_unique<FakeTool>(true);
+    const std::shared_ptr<int> restored = curves->restored;
+    doc.OpenEditTool(kToolToleranceCurves, std::move(curves));
+    doc.CloseEditTools(TRUE);
+    EXPECT_EQ(*restored, 1);
+    EXPECT_EQ(doc.GetRecalculationCount(), before + 1);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+
+    // The overlay alignment cancelled after changes: the earlier mark returns.
+    doc.UpdateEntryTitle(TRUE, 0);
+    doc.OpenEditTool(kToolOverlayAlignment, std::make_unique<FakeTool>(true, false));
+    doc.CloseEditTools(TRUE);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+
+    // The zone lengths kept: marked, hint 12 with 128, then 1.
+    hints.seen.clear();
+    doc.OpenEditTool(kToolZoneLengths, std::make_unique<FakeTool>(true));
+    doc.CloseEditTools(FALSE);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    ASSERT_GE(hints.seen.size(), 2u);
+    EXPECT_EQ(hints.seen[hints.seen.size() - 2], std::make_pair(int(kHintEditToolClosed), DWORD(128)));
+    EXPECT_EQ(hints.seen.back().first, int(kHintRedraw));
+    EXPECT_FALSE(doc.IsEditToolOpen());
+    doc.RemoveView(&hints);
+}
+
+TEST_F(DocumentTest, ZoomForAToolFitsTheRun)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    view.hints.clear();
+    doc.ZoomForTool(TRUE, FALSE);
+    CVekfile* run = doc.GetVekfile();
+    EXPECT_EQ(run->GetZoomMode(), 3);
+    EXPECT_EQ(view.Count(2), 1);
+    EXPECT_EQ(run->GetUserZoom().GetStartTime().GetMilliseconds(), -2000);
+    // Forced back to the whole run.
+    doc.ZoomForTool(FALSE, TRUE);
+    EXPECT_EQ(run->GetZoomMode(), 0);
+}
+
+}  // namespace kalvix_doc_test

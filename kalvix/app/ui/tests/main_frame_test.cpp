@@ -1,0 +1,353 @@
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/window_message_names.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/ini_file.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/device_monitor.h"
+#include "platform/ui/kalvix_interface.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/registered_message.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QToolBar>
+
+#include <atomic>
+#include <set>
+#include <chrono>
+#include <thread>
+
+namespace main_frame_test {
+
+using namespace app_ui_fixture;
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    MainFrameTest()
+        : m_texts({{149, "Untitled"}, {24459, "~"}, {1001, "Save %s?"}}),
+          m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.emplace_back(request.text);
+              return IDNO;
+          })
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        features.BuildDefaults();
+        doc.SetOptions(&options);
+        SFrameContext context;
+        context.options = &options;
+        context.features = &features;
+        frame = std::make_unique<CMainFrame>(&doc, context);
+        EXPECT_EQ(frame->OnCreate(), 0);
+    }
+    ~MainFrameTest() override
+    {
+        frame.reset();
+    }
+
+    ScratchFolder folder;
+    CScopedStringTable m_texts;
+    kalvix::ui::CScopedMessageBoxHandler m_boxes;
+    std::vector<std::string> messages;
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
+    CKalvixDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(MainFrameTest, CreationNeedsOptionsAndCustomisation)
+{
+    CKalvixDoc other;
+    CMainFrame bare(&other, SFrameContext());
+    EXPECT_EQ(bare.OnCreate(), -1);
+}
+
+TEST_F(MainFrameTest, RunTabsInsertSelectAndMark)
+{
+    EXPECT_EQ(frame->AddRunTab("a", "", TRUE, FALSE, -1), 0);
+    EXPECT_EQ(frame->AddRunTab("b", "", TRUE, FALSE, -1), 1);
+    EXPECT_EQ(frame->AddRunTab("c", "", TRUE, FALSE, -1), 2);
+    // Inserting at 0 into three tabs answers the count before the insertion.
+    EXPECT_EQ(frame->AddRunTab("d", "", FALSE, FALSE, 0), 3);
+    CVantrelTabControl* strip = frame->GetRunTabStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetTabText(0), CString(" d "));
+    EXPECT_EQ(frame->GetRunTabCount(), 4);
+    EXPECT_FALSE(strip->isHidden());
+    frame->SetRunTabLoggerMark(1, 5);
+    EXPECT_EQ(strip->GetItemRecord(1)->markKind, 0);
+    frame->SetRunTabLoggerMark(-1, 5);
+    for (int i = 0; i < strip->count(); ++i) {
+        EXPECT_EQ(strip->GetItemRecord(i)->markKind, 2);
+        EXPECT_EQ(strip->GetItemRecord(i)->markNumber, 0);
+    }
+    frame->SetRunTabLoggerMark(-2, 5);   // nothing
+    for (int i = 3; i >= 0; --i)
+        frame->RemoveRunTab(i);
+    EXPECT_TRUE(strip->isHidden());
+}
+
+TEST_F(MainFrameTest, TabCaptionsAreShortenedInTheMiddle)
+{
+    EXPECT_EQ(CMainFrame::BuildRunTabText("Oven", ""), CString(" Oven "));
+    EXPECT_EQ(CMainFrame::BuildRunTabText("Oven", "Logger 2"), CString(" Logger 2 - Oven "));
+    // 28 characters at most: 11 first, the marker, 13 last.
+    EXPECT_EQ(CMainFrame::BuildRunTabText("abcdefghijklmnopqrstuvwxyz0123456789", ""),
+              CString(" abcdefghijk~xyz0123456789 "));
+    // A long prefix still leaves 5.
+    EXPECT_EQ(CMainFrame::BuildRunTabText("abcdefgh", "0123456789012345678901234567"), CString(" 0123456789012345678901234567 - ~h "));
+}
+
+TEST_F(MainFrameTest, MessagesOfTheRunningProgram)
+{
+    const SKalvixMessages& m = SKalvixMessages::Get();
+    EXPECT_EQ(SendMessage(frame.get(), m.identity), static_cast<LRESULT>(m.identity));
+    // No buttons before the toolbar is built.
+    EXPECT_EQ(SendMessage(frame.get(), m.canActivate), 0);
+    frame->BuildMainToolbar(FALSE);
+    EXPECT_EQ(SendMessage(frame.get(), m.canActivate), 1);
+    EXPECT_EQ(SendMessage(frame.get(), m.canDoComms), 1);
+    doc.SetBusy(true);
+    EXPECT_EQ(SendMessage(frame.get(), m.canDoComms), 0);
+    doc.SetBusy(false);
+    // Under a modal dialog the program cannot talk to a logger.
+    LRESULT underModal = -1;
+    QDialog modal;
+    QTimer::singleShot(0, [&] {
+        underModal = SendMessage(frame.get(), m.canDoComms);
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_EQ(underModal, 0);
+}
+
+TEST_F(MainFrameTest, CopyDataHandOver)
+{
+    const std::string path = WriteRunFile(folder.Path("handed.vek"), 2, 20);
+    using namespace std::string_literals;
+    struct Row
+    {
+        std::string payload;
+        BOOL taken;
+        int entries;
+    };
+    const std::vector<Row> rows = {
+        {"kalvix-" + path + '\0', FALSE, 0},           // the prefix is exact
+        {"OTHER" + path + '\0', FALSE, 0},
+        {"KALVIX-" + path + '\0', TRUE, 1},
+        {"KALVIX-" + path + '\0', TRUE, 1},            // open already: only switched to
+        {"KALVIX-" + path + "\0garbage"s, TRUE, 1},    // the text ends at its zero
+        {"KALVIX-"s + '\0', TRUE, 1},                  // an empty path goes on and fails to open
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(frame->OnCopyData(row.payload), row.taken) << row.payload;
+        EXPECT_EQ(doc.GetEntryCount(), row.entries) << row.payload;
+    }
+    // A payload without a zero is read to its end and no further.
+    const std::string unterminated = "KALVIX-" + path;
+    EXPECT_TRUE(frame->OnCopyData(unterminated));
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    // Delivered as a window message too.
+    CWindowMessageEvent event(WM_COPYDATA, 0, 0);
+    event.m_data = "KALVIX-" + path + '\0';
+    QApplication::sendEvent(frame.get(), &event);
+    EXPECT_EQ(event.m_result, TRUE);
+}
+
+TEST_F(MainFrameTest, TabClicksSwitchTheCurrentRun)
+{
+    const std::string a = WriteRunFile(folder.Path("a.vek"));
+    const std::string b = WriteRunFile(folder.Path("b.vek"));
+    ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
+    ASSERT_EQ(doc.OpenVekfile(b.c_str()), 1);
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    frame->GetRunTabStrip()->SelectTab(0);
+    EXPECT_EQ(frame->OnTabClicked(), 0);
+    EXPECT_EQ(doc.GetCurrentIndex(), 0);
+    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->topLevelItemCount(), 3);
+}
+
+TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
+{
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+    const size_t popups = frame->GetMainMenu().popups.size();
+    frame->SetDeveloperMenu(TRUE);
+    frame->SetDeveloperMenu(TRUE);
+    EXPECT_EQ(frame->GetMainMenu().popups.size(), popups + 1);
+    frame->SetDeveloperMenu(FALSE);
+    EXPECT_EQ(frame->GetMainMenu().popups.size(), popups);
+
+    // A saved state naming a bar the frame does not have is deleted.
+    CIniFile* ini = options.GetIniFile();
+    ini->WriteString("Toolbar State-Summary", "Bars", "MainToolbar,NoSuchBar");
+    ini->WriteString("Toolbar State-Bar0", "Id", "59392");
+    frame->RestoreBarsAndMenus();
+    std::string value;
+    EXPECT_FALSE(ini->ReadString("Toolbar State-Summary", "Bars", value));
+    EXPECT_FALSE(ini->ReadString("Toolbar State-Bar0", "Id", value));
+    frame->SaveFrameState();
+    EXPECT_TRUE(ini->ReadString("Toolbar State-Summary", "Bars", value));
+}
+
+TEST_F(MainFrameTest, DeviceChangesReachTheDocument)
+{
+    int changes = 0;
+    frame->m_onDeviceChange = [&changes] { ++changes; };
+    EXPECT_EQ(SendMessage(frame.get(), WM_DEVICECHANGE, DBT_DEVICEARRIVAL), TRUE);
+    EXPECT_EQ(SendMessage(frame.get(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE), TRUE);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(CDeviceChangeMonitor::EventOfAction("add"), DBT_DEVICEARRIVAL);
+    EXPECT_EQ(CDeviceChangeMonitor::EventOfAction("remove"), DBT_DEVICEREMOVECOMPLETE);
+    EXPECT_EQ(CDeviceChangeMonitor::EventOfAction("change"), DBT_DEVNODES_CHANGED);
+    EXPECT_EQ(CDeviceChangeMonitor::EventOfAction(nullptr), DBT_DEVNODES_CHANGED);
+    // Where the kernel's events can be read the monitor runs; elsewhere the
+    // program goes on without it.
+    CDeviceChangeMonitor monitor(frame.get());
+    const bool started = monitor.Start();
+    EXPECT_EQ(started, monitor.IsRunning());
+    monitor.Stop();
+    EXPECT_FALSE(monitor.IsRunning());
+}
+
+TEST_F(MainFrameTest, TrayIconWithoutATray)
+{
+    // The offscreen platform has no tray: the icon cannot be made.
+    EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str())), -1);
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgHideTrayIcon).c_str())), 0);
+    // A prediction error leaves the frame enabled again.
+    SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionError).c_str()));
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+TEST(WindowMessageNames, EveryNameHasANumberOfItsOwn)
+{
+    std::set<UINT> numbers;
+    for (std::string_view name : kWindowMessageNames) {
+        const UINT number = RegisterWindowMessage(std::string(name).c_str());
+        EXPECT_GE(number, 0xC000u) << name;
+        EXPECT_TRUE(numbers.insert(number).second) << name;
+    }
+    EXPECT_EQ(numbers.size(), kWindowMessageNames.size());
+}
+
+TEST(MainViewHints, Reactions)
+{
+    const SHintFlag value{8};
+    const SHintFlag keepPages{4};
+    struct Row
+    {
+        int hint;
+        const SHintFlag* flag;
+        bool hasRun;
+        EViewReaction reaction;
+    };
+    const Row rows[] = {
+        {1, nullptr, true, EViewReaction::ShowRun},        {1, nullptr, false, EViewReaction::ClearPages},
+        {2, nullptr, true, EViewReaction::ShowRun},        {2, &keepPages, true, EViewReaction::Nothing},
+        {4, nullptr, true, EViewReaction::ShowRun},        {9, nullptr, true, EViewReaction::RebuildKeepPage},
+        {5, nullptr, false, EViewReaction::RebuildKeepPage}, {25, nullptr, true, EViewReaction::ClearPages},
+        {10, nullptr, true, EViewReaction::ClearPages},    {11, nullptr, true, EViewReaction::ClearPages},
+        {11, &value, true, EViewReaction::Nothing},        {11, &value, false, EViewReaction::ClearPages},
+        {30, nullptr, true, EViewReaction::ClearPages},    {33, nullptr, true, EViewReaction::ShowRun},
+        {33, nullptr, false, EViewReaction::Nothing},      {13, nullptr, true, EViewReaction::Nothing},
+        {0, nullptr, true, EViewReaction::Nothing},        {34, nullptr, true, EViewReaction::Nothing},
+        {38, nullptr, true, EViewReaction::Nothing},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ReactionToHint(row.hint, row.flag, row.hasRun), row.reaction) << row.hint;
+}
+
+
+// A prediction worker whose thread sends "Prediction: Aborted" to the frame
+// and waits in the send, as the prediction does.
+class FakeWorker : public IPredictionWorker
+{
+public:
+    explicit FakeWorker(QObject* frame)
+    {
+        m_thread = std::thread([this, frame] {
+            QMetaObject::invokeMethod(
+                frame, [frame] { SendMessage(frame, RegisterWindowMessage("Prediction: Aborted")); },
+                Qt::BlockingQueuedConnection);
+            while (!m_stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_ended = true;
+        });
+    }
+    ~FakeWorker() override
+    {
+        if (m_thread.joinable())
+            m_thread.detach();
+    }
+    void RequestStop() override { m_stop = true; }
+    void Join() override
+    {
+        // A join that cannot finish is reported, not waited for.
+        for (int i = 0; i < 3000 && !m_ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (m_ended) {
+            m_thread.join();
+            joined = true;
+        }
+    }
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_ended{false};
+    bool joined = false;
+
+private:
+    std::thread m_thread;
+};
+
+TEST(MainFrameFaults, AnAbortedPredictionIsJoinedAfterItsMessage)
+{
+    ScratchFolder folder;
+    CGlobalOptions options(kProductOven);
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CCustomizeableFeatures features(kProductOven);
+    CKalvixDoc doc;
+    SFrameContext context;
+    context.options = &options;
+    context.features = &features;
+    CMainFrame frame(&doc, context);
+    ASSERT_EQ(frame.OnCreate(), 0);
+    std::vector<int> events;
+    frame.m_onPredictionEvent = [&events](int event) { events.push_back(event); };
+    frame.setEnabled(false);
+    FakeWorker worker(&frame);
+    frame.SetPredictionWorker(&worker);
+    for (int i = 0; i < 500 && !worker.joined; ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(worker.joined);
+    EXPECT_EQ(events, std::vector<int>{1});
+    EXPECT_TRUE(frame.isEnabled());
+    EXPECT_EQ(frame.GetPredictionWorker(), nullptr);
+}
+
+TEST(MainFrameFaults, BakeChartCopyOfAGraphThatIsGoneIsIgnored)
+{
+    CKalvixDoc doc;
+    CKalvixView view(&doc);
+    std::vector<QWidget*> copied;
+    view.m_copyBakeChart = [&copied](QWidget* graph) { copied.push_back(graph); };
+    auto* graph = new QWidget;
+    ASSERT_TRUE(PostBakeChartCopy(&view, graph));
+    QApplication::processEvents();
+    EXPECT_EQ(copied, std::vector<QWidget*>{graph});
+    ASSERT_TRUE(PostBakeChartCopy(&view, graph));
+    delete graph;
+    QApplication::processEvents();
+    EXPECT_EQ(copied.size(), 1u);
+    EXPECT_EQ(FindBakeChartGraph(12345), nullptr);
+}
+
+}  // namespace main_frame_test

@@ -1,0 +1,110 @@
+// The real program in processes of its own, with a private runtime folder
+// and a program folder copied from the build's: a second start with a file
+// hands the file to the first and ends without a window of its own.
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace second_start_test {
+
+using namespace app_ui_fixture;
+
+class SecondStartTest : public ::testing::Test
+{
+protected:
+    SecondStartTest()
+    {
+        namespace fs = std::filesystem;
+        const fs::path source(KALVIX_PROGRAM_DIR);
+        program = folder.Path("program");
+        fs::create_directories(program);
+        fs::copy_file(source / "Kalvix", fs::path(program) / "Kalvix");
+        fs::copy(source / "Langpack", fs::path(program) / "Langpack", fs::copy_options::recursive);
+        fs::copy_file(source / "Installation.ini", fs::path(program) / "Installation.ini");
+        std::ofstream(program + "/Vantrel.ini") << "[MISC]\nStartupNumberFiles=0\nShowWizardsOnStartup=0\n";
+        // A socket path must stay short: the runtime folder is not in the
+        // scratch folder.
+        char pattern[] = "/tmp/kxrt-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        runtime = made ? made : folder.Path("runtime");
+    }
+    ~SecondStartTest() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(runtime, ec);
+    }
+
+    QProcessEnvironment Environment(int quitAfterMs, const std::string& report) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KALVIX_RUNTIME_DIR", QString::fromStdString(runtime));
+        env.insert("KALVIX_QUIT_AFTER_MS", QString::number(quitAfterMs));
+        env.insert("KALVIX_REPORT_OPEN_RUNS", QString::fromStdString(report));
+        return env;
+    }
+
+    bool WaitForSocket(int timeoutMs) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            for (const auto& entry : std::filesystem::directory_iterator(runtime))
+                if (entry.path().extension() == ".sock")
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    ScratchFolder folder;
+    std::string program;
+    std::string runtime;
+};
+
+TEST_F(SecondStartTest, AFileGoesToTheRunningProgram)
+{
+    const std::string run = WriteRunFile(folder.Path("handed over.vek"));
+    QProcess first;
+    first.setProcessEnvironment(Environment(6000, folder.Path("first.txt")));
+    first.start(QString::fromStdString(program + "/Kalvix"), QStringList());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    if (!WaitForSocket(10000)) {
+        first.kill();
+        first.waitForFinished(2000);
+        FAIL() << "the first program did not come up: " << first.readAllStandardError().toStdString();
+    }
+
+    QProcess second;
+    second.setProcessEnvironment(Environment(6000, folder.Path("second.txt")));
+    second.start(QString::fromStdString(program + "/Kalvix"), {QString::fromStdString(run)});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    // It ends at once, long before its own quit timer, without a window.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(5000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(Read(folder.Path("second.txt")), "");
+
+    if (!first.waitForFinished(15000)) {
+        first.kill();
+        first.waitForFinished(2000);
+        FAIL() << "the first program did not end";
+    }
+    EXPECT_EQ(Read(folder.Path("first.txt")), run + "\n");
+}
+
+}  // namespace second_start_test

@@ -1,0 +1,164 @@
+#include "kalvix/dialogs/ui/vekfile_save.h"
+
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
+
+#include <filesystem>
+
+namespace {
+
+CGlobalOptions* g_saveOptions = nullptr;
+
+CString FolderOfPath(const CString& path)
+{
+    const std::string text = static_cast<const char*>(path);
+    const size_t slash = text.find_last_of('/');
+    return slash == std::string::npos ? CString() : CString(text.substr(0, slash + 1).c_str());
+}
+
+CString ExtensionOf(const CString& path)
+{
+    const std::string text = static_cast<const char*>(path);
+    const size_t slash = text.find_last_of('/');
+    const size_t dot = text.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return CString();
+    return CString(text.substr(dot).c_str());
+}
+
+CString WithoutExtension(const CString& path)
+{
+    const CString extension = ExtensionOf(path);
+    return path.Left(path.GetLength() - extension.GetLength());
+}
+
+bool VerifySavedRun(const CString& path)
+{
+    try {
+        if (!IsStoredClassFile(path, 0, "CVekfile", kVekfileStoragePath))
+            return false;
+        CVekfile check(0);
+        check.SetLoadMask(CVekfile::loadProbeResults);
+        check.SetLoadMask2(0);
+        if (!LoadStoredObject(&check, path, "CVekfile", kVekfileStoragePath, 0))
+            return false;
+        return check.GetProbeCount(true) > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+void SetVekfileSaveOptions(CGlobalOptions* options)
+{
+    g_saveOptions = options;
+}
+
+int PromptSaveVekfileName(CString& path, int runType, QWidget* parent)
+{
+    (void)runType;
+    const CString initial = path.IsEmpty() ? kalvix::ui::LoadKitString(149) : path;
+    CFileDialog dialog(FALSE, "vek", initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       "Run files (*.vek)|*.vek|All files (*.*)|*.*||", parent);
+    if (g_saveOptions != nullptr && FolderOfPath(initial).IsEmpty())
+        dialog.SetInitialFolder(g_saveOptions->GetVekfileDir());
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    path = dialog.GetPathName();
+    return 1;
+}
+
+int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QWidget* parent)
+{
+    if (run == nullptr || g_saveOptions == nullptr)
+        return 0;
+    CString path = run->GetFilename();
+    const int type = saveType < 12 ? saveType : run->GetRunType();
+    const bool ask = FolderOfPath(path).IsEmpty() || path.IsEmpty() || path == kalvix::ui::LoadKitString(149)
+                     || forcePrompt != 0;
+    if (ask && !PromptSaveVekfileName(path, type, parent))
+        return 0;
+    const CString extension = ExtensionOf(path);
+    if (extension.IsEmpty() || extension.CompareNoCase(".vek") == 0)
+        path = WithoutExtension(path) + ".vek";
+    const CString folder = FolderOfPath(path);
+    std::error_code ec;
+    if (!folder.IsEmpty() && !std::filesystem::exists(static_cast<const char*>(folder), ec)
+        && !std::filesystem::create_directory(static_cast<const char*>(folder), ec))
+        return 0;
+    const int previousType = run->GetRunType();
+    if (saveType < 12)
+        run->SetRunType(saveType);
+    // The store writes a new file beside the old one and puts it in place
+    // only when the whole run was written, so a failed save loses nothing.
+    const int saved = SaveStoredObject(run, path, ExtensionOf(path), kVekfileStoragePath);
+    if (saveType < 12)
+        run->SetRunType(previousType);
+    if (!saved) {
+        if (showErrors) {
+            CString text;
+            text.Format("The run could not be saved to %s.", static_cast<const char*>(path));
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        }
+        return 0;
+    }
+    run->SetFilename(path);
+    run->SetKeepFilenameOnLoad(0);
+    return 1;
+}
+
+int SaveVekfileVerified(CVekfile* run, int forcePrompt, int showErrors, int saveType, QWidget* parent, int verify)
+{
+    if (run == nullptr || g_saveOptions == nullptr)
+        return 0;
+    for (;;) {
+        const int saved = SaveVekfile(run, forcePrompt, showErrors, saveType, parent);
+        if (!saved || !verify || !g_saveOptions->GetVerifySavingOfVekfiles())
+            return saved;
+        if (VerifySavedRun(run->GetFilename()))
+            return 1;
+        CString text;
+        text.Format(static_cast<const char*>(kalvix::ui::LoadKitString(2033)),
+                    static_cast<const char*>(run->GetFilename()));
+        if (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION) != IDYES)
+            return 0;
+    }
+}
+
+bool LoadVekfile(CVekfile* run, const CString& path, int showErrors, CString* error)
+{
+    if (run == nullptr)
+        return false;
+    try {
+        // One read of the file: the loader checks the stored class itself.
+        if (!LoadStoredObject(run, path, "CVekfile", kVekfileStoragePath, showErrors)) {
+            if (error)
+                error->Format("%s is not a run file or cannot be read.", static_cast<const char*>(path));
+            return false;
+        }
+    } catch (...) {
+        if (error)
+            error->Format("The run file %s is damaged.", static_cast<const char*>(path));
+        return false;
+    }
+    // The stored file name stays: the caller decides the name the run takes.
+    return true;
+}
+
+CVekfile* OpenVekfile(const CString& path, int showErrors)
+{
+    auto* run = new CVekfile(0);
+    CString error;
+    if (!LoadVekfile(run, path, showErrors, &error)) {
+        if (showErrors && !error.IsEmpty())
+            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        delete run;
+        return nullptr;
+    }
+    return run;
+}

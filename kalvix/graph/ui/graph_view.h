@@ -1,0 +1,38 @@
+// The main temperature-against-time view. This view draws each probe of the
+// current run as a line in its probe colour over the run's full zoom; the
+// chart of the graph library takes its place when it lands.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class CVekfile;
+class CProbeColors;
+
+class CGraphView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CGraphView(QWidget* parent = nullptr);
+    ~CGraphView() override;
+
+    // Where the view finds the run to draw (the document's current run).
+    void SetRunSource(std::function<const CVekfile*()> source) { m_runSource = std::move(source); }
+    // A document hint: every hint redraws the view.
+    void OnDocumentUpdate(int hint);
+    // The probe colours (the options' palette when given, else the default).
+    void SetProbeColors(const CProbeColors* colors) { m_colors = colors; }
+    COLORREF GetProbeColour(int probe) const;
+    // The plot area inside the widget (the strip of run tabs is above it).
+    QRect PlotRect() const;
+    void SetTopMargin(int pixels);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<const CVekfile*()> m_runSource;
+    const CProbeColors* m_colors = nullptr;
+    int m_topMargin = 0;
+};
