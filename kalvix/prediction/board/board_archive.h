@@ -11,14 +11,15 @@
 namespace board_archive
 {
 
-// A stored count; a negative one, or one whose elements (at least
-// minBytesEach each) the rest of the stream cannot hold, is damage.
+// A stored count (0 for a negative one); one whose elements (at least
+// minBytesEach each) the rest of the stream cannot hold is damage.
 inline int ReadCount(CArchive& ar, int minBytesEach)
 {
     int count = 0;
     ar >> count;
-    if (count < 0 ||
-        static_cast<ULONGLONG>(count) * static_cast<ULONGLONG>(minBytesEach < 1 ? 1 : minBytesEach) > ar.GetBytesLeft())
+    if (count < 0)
+        return 0;
+    if (static_cast<ULONGLONG>(count) * static_cast<ULONGLONG>(minBytesEach < 1 ? 1 : minBytesEach) > ar.GetBytesLeft())
         AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
     return count;
 }

@@ -1,6 +1,7 @@
 #include "kalvix/prediction/board/entity_properties.h"
 
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/prediction/board/board_archive.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -70,12 +71,8 @@ void CEntityProperties::SerializeFields(CArchive& ar)
         return;
     }
     ar >> m_materialId >> m_emissivity >> m_density >> m_conductivity;
-    int count = 0;
-    ar >> count;
-    // Points stored by other writers are read past; a count the stream
-    // cannot hold is damage.
-    if (count < 0 || static_cast<ULONGLONG>(count) * CSpecificHeatCapacity::kStoredSize > ar.GetBytesLeft())
-        AfxThrowArchiveException(CArchiveException::genericException);
+    // Points stored by other writers are read past.
+    const int count = board_archive::ReadCount(ar, CSpecificHeatCapacity::kStoredSize);
     for (int i = 0; i < count; ++i)
     {
         CSpecificHeatCapacity dropped;
