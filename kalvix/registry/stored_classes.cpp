@@ -8,6 +8,7 @@
 #include "kalvix/analysis/curves/cab_furnace_survey_tolerance_curve.h"
 #include "kalvix/model/documents/model_classes.h"
 #include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/nodes/node_holder.h"
 #include "platform/afx/object.h"
 
 #include <mutex>
@@ -37,6 +38,9 @@ CRuntimeClass* const kStoredClasses[] = {
     RUNTIME_CLASS(CViaKeepout),
     RUNTIME_CLASS(CBoardPointSpecification),
     RUNTIME_CLASS(CEntityProperties),
+    RUNTIME_CLASS(CNodeHolder),
+    RUNTIME_CLASS(CLogicalNode),
+    RUNTIME_CLASS(CGraphicalNode),
 };
 
 }  // namespace
