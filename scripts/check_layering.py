@@ -31,7 +31,7 @@ LAYERS = {
     "kalvix/controls": ["kalvix/foundation"],
     "kalvix/model": ["kalvix/logger", "kalvix/storage"],
     "kalvix/analysis": ["kalvix/model", "kalvix/logger", "kalvix/comms"],
-    "kalvix/prediction": ["kalvix/storage"],
+    "kalvix/prediction": ["kalvix/model"],
     "kalvix/registry": ["kalvix/model", "kalvix/analysis", "kalvix/prediction"],
     "kalvix/graph": ["kalvix/controls", "kalvix/model", "kalvix/analysis"],
     "kalvix/reports": ["kalvix/logger", "kalvix/model"],

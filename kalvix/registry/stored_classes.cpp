@@ -9,6 +9,7 @@
 #include "kalvix/model/documents/model_classes.h"
 #include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/nodes/node_holder.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/afx/object.h"
 
 #include <mutex>
@@ -41,6 +42,7 @@ CRuntimeClass* const kStoredClasses[] = {
     RUNTIME_CLASS(CNodeHolder),
     RUNTIME_CLASS(CLogicalNode),
     RUNTIME_CLASS(CGraphicalNode),
+    RUNTIME_CLASS(CNodedPcb),
 };
 
 }  // namespace

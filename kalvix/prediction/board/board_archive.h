@@ -35,4 +35,14 @@ template <class T> std::unique_ptr<T> ReadOwned(CArchive& ar)
     return std::unique_ptr<T>(static_cast<T*>(object));
 }
 
+// The same, null allowed.
+template <class T> std::unique_ptr<T> ReadOwnedOrNull(CArchive& ar)
+{
+    BOOL created = FALSE;
+    CObject* object = ar.ReadObject(T::GetThisClass(), &created);
+    if (object && !created)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    return std::unique_ptr<T>(static_cast<T*>(object));
+}
+
 }  // namespace board_archive
