@@ -1,6 +1,6 @@
 # The storage fuzz targets (platform/storage/fuzz): arbitrary bytes opened as
 # a compound file, as a document through the structured-storage layer, and as
-# a document through the document store.
+# a document through the document store; and the IDF target of the boards.
 #
 # KALVIX_FUZZ=ON (with clang; scripts/fuzz.sh configures build-fuzz/ so) builds
 # them as libFuzzer programs <name>_fuzzer, everything instrumented with
@@ -28,3 +28,9 @@ endfunction()
 kalvix_fuzz_target(storage compound_fuzzer.cc platform_storage)
 kalvix_fuzz_target(structured structured_fuzzer.cc kalvix_storage)
 kalvix_fuzz_target(store store_fuzzer.cc kalvix_storage)
+
+# The IDF readers (kalvix/prediction/fuzz): a board file and its library file,
+# the board stored and reloaded and built into nodes.
+set(KALVIX_FUZZ_DIR ${PROJECT_SOURCE_DIR}/kalvix/prediction/fuzz)
+set(KALVIX_FUZZ_CORPUS ${KALVIX_FUZZ_DIR}/corpus)
+kalvix_fuzz_target(idf idf_fuzzer.cc kalvix_prediction)

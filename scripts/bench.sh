@@ -50,6 +50,8 @@ echo "== peak memory: opening the run file and every analysis"
 run core "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK" --memory
 rm -f "$WORK"/*.vek
 
+# The other programs (storage_bench, board_build_bench, ...) print their own
+# lines with their limits.
 for program in "$BUILD_DIR"/bench/*_bench; do
   [ -x "$program" ] || continue
   [ "$(basename "$program")" = run_core_bench ] && continue

@@ -9,6 +9,10 @@
 #   scripts/fuzz.sh store [seconds]       the same bytes opened as a document
 #                                         through the document store, stored
 #                                         classes and records read
+#   scripts/fuzz.sh idf [seconds]         an IDF board and library file (first
+#                                         byte the reader settings, a NUL between
+#                                         the files) read, stored, reloaded and
+#                                         built into thermal nodes
 #
 # The targets are CMake targets (cmake/KalvixFuzz.cmake): this script configures
 # build-fuzz/ with clang and KALVIX_FUZZ=ON (everything built with
@@ -26,13 +30,13 @@ target="${1:-}"
 seconds="${2:-60}"
 
 case "$target" in
-  storage|structured|store) ;;
+  storage|structured|store) seeds="$here/platform/storage/fuzz/corpus" ;;
+  idf) seeds="$here/kalvix/prediction/fuzz/corpus" ;;
   *)
-    echo "usage: $0 storage|structured|store [seconds]" >&2
+    echo "usage: $0 storage|structured|store|idf [seconds]" >&2
     exit 2
     ;;
 esac
-seeds="$here/platform/storage/fuzz/corpus"
 suppressions="$here/platform/storage/fuzz/lsan.supp"
 
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing" >&2; exit 1; }
