@@ -131,28 +131,35 @@ void CKnownComponents::Load(const char* path)
 
 void CKnownComponents::Save(const char* path) const
 {
-    if (m_components.empty() || !path)
+    if (m_components.empty() || !path || !*path)
         return;
+    std::string text;
+    char numbers[128];
+    for (const auto& component : m_components)
+    {
+        std::snprintf(numbers, sizeof numbers, ",%f,%d\r\n", component->GetHeight().GetMillimeters(),
+                      component->GetMaterialClass());
+        text += QuotedPartNumber(component->GetPartNumber().str()) + numbers;
+    }
+    // Written beside the file and put in its place once complete, so a
+    // failed write leaves the old list as it was.
+    const std::string temporary = std::string(path) + ".new";
     try
     {
         CFile file;
-        if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
+        if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
             return;
-        std::string text;
-        char numbers[128];
-        for (const auto& component : m_components)
-        {
-            std::snprintf(numbers, sizeof numbers, ",%f,%d\r\n", component->GetHeight().GetMillimeters(),
-                          component->GetMaterialClass());
-            text += QuotedPartNumber(component->GetPartNumber().str()) + numbers;
-        }
         file.Write(text.data(), static_cast<UINT>(text.size()));
         file.Close();
     }
     catch (CFileException* e)
     {
         e->Delete();
+        std::remove(temporary.c_str());
+        return;
     }
+    if (std::rename(temporary.c_str(), path) != 0)
+        std::remove(temporary.c_str());
 }
 
 int CKnownComponents::CompareNames(const CBasicComponent& a, const CBasicComponent& b)

@@ -302,8 +302,6 @@ BOOL CNodeHolder::RasteriseComponents(CPcb* board, int side)
         m_orientation = board->GetOrientation();
         if (definition->GetPointCount() == 0)
             continue;
-        // Only the part the last component drew needs clearing.
-        canvas.ClearRows(0, canvas.GetHeight() - 1);
         long long rect[4];
         const int mirror = side == 2 ? 1 : 0;
         if (!DrawEntity(canvas, ox, oy, rotation, *definition, true, 0, mirror, true, rect))
@@ -312,6 +310,15 @@ BOOL CNodeHolder::RasteriseComponents(CPcb* board, int side)
         if (definition->GetCutoutPointCount(0) > 0)
             DrawEntity(canvas, ox, oy, rotation, *definition, false, 0, mirror, false, unused);
         ComputeComponentCoverage(canvas, board, placement, side, rect);
+        // The next component starts on black: only the rows this one can
+        // have drawn are cleared (its points lie inside the rectangle).
+        const double top = ToDevice(0, static_cast<double>(rect[1])).second;
+        const double bottom = ToDevice(0, static_cast<double>(rect[3])).second;
+        if (std::isfinite(top) && std::isfinite(bottom))
+            canvas.ClearRows(static_cast<int>(std::max(-2.0, std::floor(top))) - 2,
+                             static_cast<int>(std::min(canvas.GetHeight() + 2.0, std::ceil(bottom))) + 2);
+        else
+            canvas.ClearRows(0, canvas.GetHeight() - 1);
     }
     return TRUE;
 }
