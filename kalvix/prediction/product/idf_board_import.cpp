@@ -2,6 +2,9 @@
 
 #include "kalvix/prediction/idf/idf_file.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/stored_class.h"
+#include "kalvix/storage/vek_store.h"
+#include "platform/afx/exceptions.h"
 
 #include <cfloat>
 #include <cmath>
@@ -108,4 +111,28 @@ int ImportIdfIntoNodedPcb(CNodedPcb* nodedPcb, const char* boardPath, double req
     nodedPcb->SetFileName(boardPath);
     nodedPcb->SetFilePath(boardPath);
     return 1;
+}
+
+int LoadNodedPcbFile(CNodedPcb* nodedPcb, const char* path)
+{
+    // The root storage of product files.
+    static constexpr const char* kProductRoot = "Product";
+    if (!nodedPcb || !path || !*path)
+        return 0;
+    try
+    {
+        CVekStore store(path);
+        if (!store.Open(0))
+            return 0;
+        int read = 0;
+        if (IsStoredClass(&store, "CProduct", kProductRoot))
+            read = store.ReadObject(nodedPcb, nullptr, kProductRoot) ? 1 : 0;
+        store.Close();
+        return read;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        return 0;
+    }
 }

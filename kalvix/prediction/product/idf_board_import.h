@@ -25,6 +25,13 @@ int ImportIdfIntoNodedPcb(CNodedPcb* nodedPcb, const char* boardPath, double req
 // The node size the import uses for a board of width x height mm.
 double ChooseImportNodeSize(double requested, double width, double height, double fineGridLimit);
 
+// Reads a product file into a noded board. A product file names its
+// product's own class record first (CProduct, the base), so the general
+// product loader reads a derived record through a plain product; a noded
+// board reads the whole record itself (a plain product gives a noded board
+// without node model). 1 when read.
+int LoadNodedPcbFile(CNodedPcb* nodedPcb, const char* path);
+
 // String ids of the import's messages.
 enum : unsigned
 {

@@ -1,5 +1,6 @@
 // The import of IDF files into a noded board, the noded board's probes and
 // storage, and the automatic probe placement.
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/testing/archive_bytes.h"
 #include "platform/afx/archive.h"
@@ -231,6 +232,74 @@ TEST(NodedPcb, DamagedNodePartIsDroppedAndTheProductKept)
     EXPECT_EQ(back->GetNodeHolder(), nullptr);
     EXPECT_EQ(back->GetPcb(), nullptr);
     EXPECT_EQ(back->IsNodeModelEnabled(), 0);
+}
+
+// A folder of its own for written files.
+struct Folder
+{
+    Folder()
+    {
+        path = std::filesystem::temp_directory_path() / ("kalvix_noded_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string File(const char* name) const { return (path / name).string(); }
+    std::filesystem::path path;
+};
+
+TEST(IdfBoardImport, LargeBoardsGetTheGridTheImportSizes)
+{
+    Folder folder;
+    std::ofstream(folder.File("big.emn"), std::ios::binary)
+        << ".HEADER\r\nBOARD_FILE 3.0 x 2026/12/01 1\r\nbig MM\r\n.END_HEADER\r\n.BOARD_OUTLINE\r\n1.6\r\n"
+           "0 0 0 0\r\n0 300 0 0\r\n0 300 200 0\r\n0 0 200 0\r\n0 0 0 0\r\n.END_BOARD_OUTLINE\r\n";
+    std::ofstream(folder.File("big.emp"), std::ios::binary)
+        << ".HEADER\r\nLIBRARY_FILE 3.0 x 2026/12/01 1\r\n.END_HEADER\r\n";
+    Imported imported(folder.File("big.emn"));
+    ASSERT_EQ(imported.ok, 1);
+    int rows = 0;
+    int columns = 0;
+    imported.pcb.GetGridSize(rows, columns);
+    EXPECT_EQ(rows, 76);
+    EXPECT_EQ(columns, 51);
+    Imported coarse(folder.File("big.emn"), 4, 250);
+    coarse.pcb.GetGridSize(rows, columns);
+    EXPECT_EQ(rows, 31);
+}
+
+TEST(NodedPcb, TheSampleBoardSavedInAProductFileReopensTheSame)
+{
+    Imported imported(kData + "sample_board.emn");
+    ASSERT_EQ(imported.ok, 1);
+    imported.pcb.SetNodeModelEnabled(1);
+    imported.pcb.RebuildNodeModel();
+    for (int i = 0; i < 3; ++i)
+        imported.pcb.AddProbeMapEntry(CProbeMapEntry());
+    ASSERT_TRUE(imported.pcb.PlaceProbesAutomatically());
+    Folder folder;
+    const std::string path = folder.File("board.prd");
+    ASSERT_EQ(SaveProduct(&imported.pcb, path.c_str()), 1);
+    CNodedPcb reopened;
+    ASSERT_EQ(LoadNodedPcbFile(&reopened, path.c_str()), 1);
+    ASSERT_NE(reopened.GetNodeHolder(), nullptr);
+    int rows = 0;
+    int columns = 0;
+    reopened.GetGridSize(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            EXPECT_DOUBLE_EQ(reopened.GetNode(r, c)->GetTotalMass()->GetGrams(),
+                             imported.pcb.GetNode(r, c)->GetTotalMass()->GetGrams());
+    ASSERT_EQ(reopened.GetProbeNodeCount(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        int r0 = 0;
+        int c0 = 0;
+        int r1 = 0;
+        int c1 = 0;
+        imported.pcb.GetProbeNode(i, r0, c0);
+        reopened.GetProbeNode(i, r1, c1);
+        EXPECT_EQ(std::pair(r0, c0), std::pair(r1, c1)) << i;
+    }
 }
 
 std::set<std::pair<int, int>> ProbeNodes(const CNodedPcb& pcb)
