@@ -84,6 +84,8 @@ public:
     int GetNodePixelWidth() const { return m_nodePixelWidth; }
     int GetOrientation() const { return m_orientation; }
     int GetDisplayBlockSize() const { return m_blockSize; }
+    int GetDisplayBlocksPerRow() const { return m_blocksPerRow; }
+    int GetDisplayBlocksPerColumn() const { return m_blocksPerColumn; }
     BOOL IsNodeOnBoard(int row, int column) const;
     BOOL HasComponentsInAnyNode(const CPcb* pcb) const;
     void SetBuildParameters(CPcb* board, int mode, int withTop, int withBottom);

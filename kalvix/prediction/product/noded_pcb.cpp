@@ -371,6 +371,65 @@ BOOL CNodedPcb::FindProbeMassRange(int& lightest, int& nearestMean, int& heavies
     return lightest >= 0 && nearestMean >= 0 && heaviest >= 0 ? TRUE : FALSE;
 }
 
+BOOL CNodedPcb::FindProbeNearestMeanMass(int& i) const
+{
+    int lightest = -1;
+    int heaviest = -1;
+    FindProbeMassRange(lightest, i, heaviest);
+    return i >= 0 ? TRUE : FALSE;
+}
+
+CLogicalNode* CNodedPcb::GetNodeBefore(int row, int column) const
+{
+    return column == 0 ? nullptr : GetNode(row, column - 1);
+}
+
+CLogicalNode* CNodedPcb::GetNodeAbove(int row, int column) const
+{
+    return row == 0 ? nullptr : GetNode(row - 1, column);
+}
+
+BOOL CNodedPcb::HasNodeComponents() const
+{
+    if (GetProbeMapEntryCount() == 0)
+        return FALSE;
+    if (m_board && !m_board->HasComponentData())
+        return TRUE;
+    return m_board && m_grid ? m_grid->HasComponentsInAnyNode(m_board) : FALSE;
+}
+
+BOOL CNodedPcb::GetDisplayBlockInfo(int& blocksPerRow, int& blocksPerColumn, int& blockSize) const
+{
+    blocksPerRow = blocksPerColumn = blockSize = 0;
+    if (!m_grid)
+        return FALSE;
+    blocksPerRow = m_grid->GetDisplayBlocksPerRow();
+    blocksPerColumn = m_grid->GetDisplayBlocksPerColumn();
+    blockSize = m_grid->GetDisplayBlockSize();
+    return TRUE;
+}
+
+BOOL CNodedPcb::NodeToDisplayBlock(int row, int column, int& blockRow, int& blockColumn) const
+{
+    blockRow = blockColumn = 0;
+    return m_grid ? m_grid->NodeToDisplayBlock(row, column, blockRow, blockColumn) : FALSE;
+}
+
+BOOL CNodedPcb::DisplayBlockIndexToNode(int index, int& row, int& column) const
+{
+    row = column = 0;
+    return m_grid ? m_grid->DisplayBlockIndexToNode(index, row, column) : FALSE;
+}
+
+void CNodedPcb::MoveProbe(int i, const CMillimeters& x, const CMillimeters& y)
+{
+    CMillimeters oldX;
+    CMillimeters oldY;
+    CMillimeters z;
+    if (GetProbePosition(i, oldX, oldY, z))
+        SetProbePosition(i, x, y, z);
+}
+
 void CNodedPcb::SetNodeHolder(CNodeHolder* grid)
 {
     if (m_ownsGrid && m_grid != grid)

@@ -86,7 +86,18 @@ public:
     double GetDefaultEmissivity() const override { return 0.9; }
     BOOL PositionToNode(const CMillimeters& x, const CMillimeters& y, int& row, int& column) const override;
     BOOL FindProbeWithLargestMass(int& i) const;
+    BOOL FindProbeNearestMeanMass(int& i) const;
     BOOL FindProbeMassRange(int& lightest, int& nearestMean, int& heaviest) const;
+    // Neighbours of a node; NULL outside the grid.
+    CLogicalNode* GetNodeBefore(int row, int column) const;
+    CLogicalNode* GetNodeAfter(int row, int column) const { return GetNode(row, column + 1); }
+    CLogicalNode* GetNodeBelow(int row, int column) const { return GetNode(row + 1, column); }
+    CLogicalNode* GetNodeAbove(int row, int column) const;
+    BOOL HasNodeComponents() const;
+    BOOL GetDisplayBlockInfo(int& blocksPerRow, int& blocksPerColumn, int& blockSize) const;
+    BOOL NodeToDisplayBlock(int row, int column, int& blockRow, int& blockColumn) const;
+    BOOL DisplayBlockIndexToNode(int index, int& row, int& column) const;
+    void MoveProbe(int i, const CMillimeters& x, const CMillimeters& y);
 
     CNodeHolder* GetNodeHolder() const { return m_grid; }
     CPcb* GetPcb() const { return m_board; }

@@ -190,6 +190,19 @@ TEST(NodedPcb, ProbesMapToNodesAndBack)
     pcb.MapNodesToProbes(FALSE);
     EXPECT_DOUBLE_EQ(pcb.GetProbeMapEntry(0)->GetX().GetMillimeters(), 95);
     EXPECT_EQ(pcb.SetProbePosition(5, x, y, CMillimeters()), 2);
+    pcb.MoveProbe(1, CMillimeters(100 - 25, kLengthMillimeters), CMillimeters(15, kLengthMillimeters));
+    pcb.GetProbeNode(1, row, column);
+    EXPECT_EQ(std::pair(row, column), std::pair(2, 1));
+    EXPECT_EQ(pcb.GetNodeAbove(0, 0), nullptr);
+    EXPECT_EQ(pcb.GetNodeBelow(0, 0), pcb.GetNode(1, 0));
+    pcb.GetNode(2, 1)->GetTotalMass()->SetGrams(9);
+    int heaviest = -1;
+    ASSERT_TRUE(pcb.FindProbeWithLargestMass(heaviest));
+    EXPECT_EQ(heaviest, 1);
+    int lightest = -1;
+    int nearest = -1;
+    ASSERT_TRUE(pcb.FindProbeMassRange(lightest, nearest, heaviest));
+    EXPECT_EQ(lightest, 0);
 
     // Two probes on one node with a fitted run: the spread gives columns 0, 1.
     pcb.SetProbePosition(1, x, y, CMillimeters());
