@@ -12,6 +12,13 @@ namespace
 // The k leftmost bits of a byte (entry 0 the whole byte).
 constexpr std::uint8_t kLeftMasks[8] = {0xFF, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE};
 
+// A coordinate as a pixel index, kept within reach of the picture so that
+// far-away outline points convert safely.
+int PixelIndex(double value, int size)
+{
+    return static_cast<int>(std::clamp(value, -2.0, static_cast<double>(size) + 2.0));
+}
+
 int StrideOf(int width)
 {
     return static_cast<int>(((static_cast<std::int64_t>(width) + 31) / 32) * 4);
@@ -104,8 +111,8 @@ std::pair<int, int> CBitmapBuffer::FillPolygon(const std::vector<std::pair<doubl
     }
     if (!std::isfinite(minY) || !std::isfinite(maxY))
         return {1, 0};
-    const int first = std::max(0, static_cast<int>(std::floor(minY - 0.5)));
-    const int last = std::min(m_height - 1, static_cast<int>(std::ceil(maxY - 0.5)));
+    const int first = std::max(0, PixelIndex(std::floor(minY - 0.5), m_height));
+    const int last = std::min(m_height - 1, PixelIndex(std::ceil(maxY - 0.5), m_height));
     std::vector<double> crossings;
     int touchedFirst = 1;
     int touchedLast = 0;
@@ -131,8 +138,10 @@ std::pair<int, int> CBitmapBuffer::FillPolygon(const std::vector<std::pair<doubl
             // Pixels whose centre x + 0.5 lies in [left, right).
             const double left = std::max(crossings[k], -1.0);
             const double right = std::min(crossings[k + 1], static_cast<double>(m_width) + 1.0);
-            const int x0 = static_cast<int>(std::ceil(left - 0.5));
-            const int x1 = static_cast<int>(std::ceil(right - 0.5)) - 1;
+            if (!(left <= right))
+                continue;
+            const int x0 = PixelIndex(std::ceil(left - 0.5), m_width);
+            const int x1 = PixelIndex(std::ceil(right - 0.5), m_width) - 1;
             if (x0 > x1)
                 continue;
             FillSpan(y, x0, x1, white);
@@ -157,8 +166,8 @@ std::pair<int, int> CBitmapBuffer::FillEllipse(double left, double top, double r
     const double ry = (bottom - top) / 2.0;
     if (!(rx > 0.0) || !(ry > 0.0) || !std::isfinite(cx) || !std::isfinite(cy))
         return {1, 0};
-    const int first = std::max(0, static_cast<int>(std::floor(top)));
-    const int last = std::min(m_height - 1, static_cast<int>(std::ceil(bottom)));
+    const int first = std::max(0, PixelIndex(std::floor(top), m_height));
+    const int last = std::min(m_height - 1, PixelIndex(std::ceil(bottom), m_height));
     int touchedFirst = 1;
     int touchedLast = 0;
     for (int y = first; y <= last; ++y)
@@ -167,8 +176,8 @@ std::pair<int, int> CBitmapBuffer::FillEllipse(double left, double top, double r
         if (dy * dy >= 1.0)
             continue;
         const double half = rx * std::sqrt(1.0 - dy * dy);
-        const int x0 = static_cast<int>(std::ceil(cx - half - 0.5));
-        const int x1 = static_cast<int>(std::ceil(cx + half - 0.5)) - 1;
+        const int x0 = PixelIndex(std::ceil(cx - half - 0.5), m_width);
+        const int x1 = PixelIndex(std::ceil(cx + half - 0.5), m_width) - 1;
         if (x0 > x1)
             continue;
         FillSpan(y, x0, x1, white);

@@ -51,6 +51,10 @@ BOOL CNodeHolder::ChooseBitmapScale()
 {
     RefreshGridShape();
     m_displayCellSize = m_cellSize;
+    // Cells of a stored grid are checked: they size the picture.
+    for (double cell : {m_cellSize.GetWidth(), m_cellSize.GetHeight()})
+        if (!(cell > 0.0) || cell > 1.0e6)
+            return FALSE;
     const long long width = static_cast<long long>(m_gridRows) * static_cast<int>(m_cellSize.GetWidth() * 100);
     const long long height = static_cast<long long>(m_gridColumns) * static_cast<int>(m_cellSize.GetHeight() * 100);
     const long long extent = std::max(width, height);
@@ -314,9 +318,10 @@ BOOL CNodeHolder::RasteriseComponents(CPcb* board, int side)
         // have drawn are cleared (its points lie inside the rectangle).
         const double top = ToDevice(0, static_cast<double>(rect[1])).second;
         const double bottom = ToDevice(0, static_cast<double>(rect[3])).second;
+        const double rows = canvas.GetHeight();
         if (std::isfinite(top) && std::isfinite(bottom))
-            canvas.ClearRows(static_cast<int>(std::max(-2.0, std::floor(top))) - 2,
-                             static_cast<int>(std::min(canvas.GetHeight() + 2.0, std::ceil(bottom))) + 2);
+            canvas.ClearRows(static_cast<int>(std::clamp(std::floor(top), -2.0, rows + 2.0)) - 2,
+                             static_cast<int>(std::clamp(std::ceil(bottom), -2.0, rows + 2.0)) + 2);
         else
             canvas.ClearRows(0, canvas.GetHeight() - 1);
     }
