@@ -1,7 +1,8 @@
 # The storage fuzz targets (platform/storage/fuzz): arbitrary bytes opened as
 # a compound file, as a document through the structured-storage layer, and as
 # a document through the document store. The frames target (kalvix/comms/fuzz)
-# reads arbitrary bytes as logger frames and radio pieces.
+# reads arbitrary bytes as logger frames and radio pieces; the idf target
+# (kalvix/prediction/fuzz) reads IDF boards.
 #
 # KALVIX_FUZZ=ON (with clang; scripts/fuzz.sh configures build-fuzz/ so) builds
 # them as libFuzzer programs <name>_fuzzer, everything instrumented with
@@ -39,3 +40,6 @@ kalvix_fuzz_target(storage compound_fuzzer.cc platform_storage)
 kalvix_fuzz_target(structured structured_fuzzer.cc kalvix_storage)
 kalvix_fuzz_target(store store_fuzzer.cc kalvix_storage)
 kalvix_fuzz_target(frames frames_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/comms/fuzz kalvix_comms)
+# The IDF readers: a board file and its library file, the board stored and
+# reloaded and built into nodes.
+kalvix_fuzz_target(idf idf_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/prediction/fuzz kalvix_prediction)

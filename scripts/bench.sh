@@ -54,6 +54,8 @@ rm -f "$WORK"/*.vek
 echo "== grid: 10000 x 40 cells in a 1920 x 1080 viewport, 200 scroll steps"
 run grid "$BUILD_DIR/bench/grid_bench" --rows 10000 --cols 40 --steps 200
 
+# The other programs (storage_bench, board_build_bench, ...) print their own
+# lines with their limits.
 for program in "$BUILD_DIR"/bench/*_bench; do
   [ -x "$program" ] || continue
   [ "$(basename "$program")" = run_core_bench ] && continue

@@ -12,6 +12,10 @@
 #   scripts/fuzz.sh frames [seconds]      arbitrary bytes read as logger frames
 #                                         of every kind and as radio pieces
 #                                         handed to the reassembly
+#   scripts/fuzz.sh idf [seconds]         an IDF board and library file (first
+#                                         byte the reader settings, a NUL between
+#                                         the files) read, stored, reloaded and
+#                                         built into thermal nodes
 #
 # The targets are CMake targets (cmake/KalvixFuzz.cmake): this script configures
 # build-fuzz/ with clang and KALVIX_FUZZ=ON (everything built with
@@ -29,14 +33,14 @@ target="${1:-}"
 seconds="${2:-60}"
 
 case "$target" in
-  storage|structured|store|frames) ;;
+  storage|structured|store) seeds="$here/platform/storage/fuzz/corpus" ;;
+  frames) seeds="$here/kalvix/comms/fuzz/corpus" ;;
+  idf) seeds="$here/kalvix/prediction/fuzz/corpus" ;;
   *)
-    echo "usage: $0 storage|structured|store|frames [seconds]" >&2
+    echo "usage: $0 storage|structured|store|frames|idf [seconds]" >&2
     exit 2
     ;;
 esac
-seeds="$here/platform/storage/fuzz/corpus"
-[ "$target" = frames ] && seeds="$here/kalvix/comms/fuzz/corpus"
 suppressions="$here/platform/storage/fuzz/lsan.supp"
 
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing" >&2; exit 1; }

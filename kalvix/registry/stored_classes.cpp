@@ -7,13 +7,16 @@
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysis/curves/cab_furnace_survey_tolerance_curve.h"
 #include "kalvix/model/documents/model_classes.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/nodes/node_holder.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/afx/object.h"
 
 #include <mutex>
 
 namespace {
 
-// The stored classes of the analysis side. When a class is added there with
+// The stored classes of the analysis side and of the boards. When a class is added there with
 // IMPLEMENT_SERIAL or IMPLEMENT_DYNCREATE, add it here too (classes of the
 // model and below go to kalvix/model/documents/model_classes.cpp); the
 // stored-classes test checks both lists against the sources.
@@ -21,6 +24,25 @@ CRuntimeClass* const kStoredClasses[] = {
     RUNTIME_CLASS(CBakeChartToleranceCurve),
     RUNTIME_CLASS(CCABFurnaceSurveyToleranceCurve),
     RUNTIME_CLASS(CCureToleranceAdditionalParameters),
+    // Boards of the reflow prediction.
+    RUNTIME_CLASS(CPcb),
+    RUNTIME_CLASS(CEntity),
+    RUNTIME_CLASS(CBoardOutline),
+    RUNTIME_CLASS(CComponentPlacement),
+    RUNTIME_CLASS(CComponentDefinition),
+    RUNTIME_CLASS(CDrilledHole),
+    RUNTIME_CLASS(CPlaceRegion),
+    RUNTIME_CLASS(CRouteOutline),
+    RUNTIME_CLASS(CRouteKeepout),
+    RUNTIME_CLASS(CPlaceKeepout),
+    RUNTIME_CLASS(CPlaceOutline),
+    RUNTIME_CLASS(CViaKeepout),
+    RUNTIME_CLASS(CBoardPointSpecification),
+    RUNTIME_CLASS(CEntityProperties),
+    RUNTIME_CLASS(CNodeHolder),
+    RUNTIME_CLASS(CLogicalNode),
+    RUNTIME_CLASS(CGraphicalNode),
+    RUNTIME_CLASS(CNodedPcb),
 };
 
 }  // namespace

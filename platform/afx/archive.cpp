@@ -661,6 +661,13 @@ void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
+    return ReadObject(pClassRefRequested, nullptr);
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested, BOOL* pbCreated)
+{
+    if (pbCreated)
+        *pbCreated = FALSE;
     CheckLoading();
     UINT nSchema = 0;
     DWORD obTag = 0;
@@ -696,6 +703,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         throw;
     }
     m_nObjectSchema = nSchemaSave;
+    if (pbCreated)
+        *pbCreated = TRUE;
     return pOb;
 }
 

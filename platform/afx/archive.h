@@ -86,6 +86,10 @@ public:
 
     // Objects and classes.
     CObject* ReadObject(const CRuntimeClass* pClass);
+    // The same; *pbCreated tells whether the object was made by this read
+    // (FALSE for a reference to an object read before, or null), so that a
+    // reader that owns what it reads never takes one object twice.
+    CObject* ReadObject(const CRuntimeClass* pClass, BOOL* pbCreated);
     void WriteObject(const CObject* pOb);
     CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
                              DWORD* pObTag = nullptr);

@@ -7,7 +7,7 @@
 // trapezoid integral of it divided by the D value gives the reductions.
 #pragma once
 
-#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/foundation/c2d_array.h"
 #include "kalvix/analysis/results/table_analysis_results.h"
 #include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"

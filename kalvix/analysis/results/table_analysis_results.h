@@ -10,7 +10,7 @@
 #pragma once
 
 #include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/foundation/c2d_array.h"
 #include "kalvix/analysis/c3d_array.h"
 
 #include <type_traits>

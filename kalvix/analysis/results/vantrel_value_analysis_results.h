@@ -8,7 +8,7 @@
 // low one below it.
 #pragma once
 
-#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/foundation/c2d_array.h"
 #include "kalvix/analysis/results/table_analysis_results.h"
 #include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"

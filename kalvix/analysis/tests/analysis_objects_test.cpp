@@ -3,7 +3,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/analysis_results.h"
-#include "kalvix/analysis/c2d_array.h"
+#include "kalvix/foundation/c2d_array.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/analysis/result.h"
 #include "kalvix/analysis/results_set.h"

@@ -39,7 +39,7 @@ struct StoredName
 // The folders whose stored classes the model names: its own and those below
 // it. Higher subsystems (reports, graphs, windows, the program) register
 // their own classes; tests and ui/ folders are not in the core libraries.
-constexpr const char* kRegisteredFolders[] = {"foundation", "storage", "logger", "analysis", "model"};
+constexpr const char* kRegisteredFolders[] = {"foundation", "storage", "logger", "analysis", "model", "prediction"};
 
 bool OutsideRegisteredFolders(const fs::path& relative)
 {

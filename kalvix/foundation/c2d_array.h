@@ -1,6 +1,8 @@
-// A table of rows by columns of result entries held by value. Each row is
-// one array of default-constructed entries; cells are copied in and out
-// with the entry's CopyFrom.
+// A table of rows by columns. C2DArray<T> holds result entries by value:
+// each row is one array of default-constructed entries; cells are copied in
+// and out with the entry's CopyFrom. C2DArray<T*> holds pointers it does
+// not own (the holder of the table deletes what they point to): new cells
+// are null.
 #pragma once
 
 #include "platform/afx/object.h"
@@ -92,6 +94,65 @@ public:
 
 private:
     std::vector<std::unique_ptr<T[]>> m_rows;
+    int m_nRows = 0;
+    int m_nColumns = 0;
+};
+
+template <class T>
+class C2DArray<T*> : public CObject
+{
+public:
+    C2DArray() = default;
+    C2DArray(const C2DArray&) = delete;
+    C2DArray& operator=(const C2DArray&) = delete;
+    ~C2DArray() override = default;
+
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nColumns; }
+
+    // Nothing when either count is 0 or negative; otherwise the overlapping
+    // block keeps its pointers and every other cell is null.
+    void SetSize(int rows, int columns)
+    {
+        if (rows <= 0 || columns <= 0)
+            return;
+        std::vector<std::vector<T*>> fresh(static_cast<size_t>(rows),
+                                           std::vector<T*>(static_cast<size_t>(columns), nullptr));
+        const int keepRows = rows < m_nRows ? rows : m_nRows;
+        const int keepColumns = columns < m_nColumns ? columns : m_nColumns;
+        for (int r = 0; r < keepRows; ++r)
+            for (int c = 0; c < keepColumns; ++c)
+                fresh[static_cast<size_t>(r)][static_cast<size_t>(c)] = m_rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        m_rows = std::move(fresh);
+        m_nRows = rows;
+        m_nColumns = columns;
+    }
+
+    void RemoveAll()
+    {
+        m_rows.clear();
+        m_nRows = 0;
+        m_nColumns = 0;
+    }
+
+    // Null outside the table.
+    T* GetAt(int row, int column) const
+    {
+        if (row < 0 || column < 0 || row >= m_nRows || column >= m_nColumns)
+            return nullptr;
+        return m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    }
+
+    // Out-of-range cells are ignored.
+    void SetAt(int row, int column, T* pointer)
+    {
+        if (row < 0 || column < 0 || row >= m_nRows || column >= m_nColumns)
+            return;
+        m_rows[static_cast<size_t>(row)][static_cast<size_t>(column)] = pointer;
+    }
+
+private:
+    std::vector<std::vector<T*>> m_rows;
     int m_nRows = 0;
     int m_nColumns = 0;
 };
