@@ -1,6 +1,7 @@
 #include "kalvix/analysis/results_set.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/foundation/string_table.h"
@@ -216,6 +217,25 @@ public:
     CAnalysis* FindAnalysis(const CResultsSet& set, int type, int category, int instance) const override
     {
         return set.GetCategory() == category ? set.FindAnalysis(type, instance) : nullptr;
+    }
+    int Calculate(CResultsSet& set) const override { return set.CalculateAll(); }
+    int GetFirstAnalysisType(const CResultsSet& set) const override { return set.GetAnalysisType(0); }
+    void Attach(CResultsSet& set, CVekfile* run) const override { set.SetVekfile(run); }
+    void Clear(CResultsSet& set) const override { set.Clear(); }
+    int GetPassFailStatus(const CResultsSet& set) const override { return set.GetPassFailStatus(); }
+    void SetAnalysesWindow(CResultsSet& set, const CZoom* window) const override
+    {
+        for (int i = 0; i < set.GetAnalysisCount(); ++i)
+            if (CAnalysis* analysis = set.GetAnalysis(i))
+                analysis->SetWindow(window);
+    }
+    bool GetReflowSurveyStatus(const CResultsSet& set, int& status) const override
+    {
+        const CAnalysis* first = set.GetAnalysisCount() > 0 ? set.GetAnalysis(0) : nullptr;
+        if (first == nullptr || first->GetType() != CReflowMarquonAnalysis::kType || first->GetResults() == nullptr)
+            return false;
+        status = first->GetResults()->GetPassFailStatus();
+        return true;
     }
 };
 

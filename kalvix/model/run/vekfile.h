@@ -152,6 +152,13 @@ public:
     void DeleteResultsSets();
     // This run's sets become copies of the source's, in order.
     void CopyResultsSetsListFrom(const CVekfile& source);
+    // Clears the sets (and, for every type, the list) or attaches them to
+    // this run again, only those whose first analysis has the type with
+    // oneType; then the same on the visible overlays. 0 (no overlay touched)
+    // without results sets.
+    int ResetResultsSets(bool clear, bool oneType, int analysisType);
+    // Every analysis calculates over its own copy of the zoom; none drops it.
+    void SetAnalysesZoom(const CZoom* zoom);
     int AddStartTime(const CMilliseconds& time);
     int AddTelemetryReceiver(int receiver);
     void AddNotesPair(double x, double y);
@@ -159,6 +166,14 @@ public:
     // Takes ownership of the run and shows it over this one; -1 (the run stays
     // the caller's) for none or when the run already has its ten overlays.
     int AddOverlay(CVekfile* overlay, bool recalculate = false);
+    // Stretches the overlay-parameter copies of a curve's probes by the
+    // ratio of its line speed to this run's (the curve's own speed first).
+    bool ScaleCurveToLineSpeed(CVekfile* curve, double curveSpeed, double runSpeed);
+    // How many of runCount runs show the probe number.
+    int CountRunsWithProbe(int runCount, int probeNumber) const;
+    // The base run and each compared overlay have the same probes.
+    bool HaveSameProbes() const;
+    bool AllLoggersNamed() const;
     int AddAlarm(const CAlarm& alarm);
     int AddAlert(const CAlarm& alert);
     int AddCalculation(const CVekfileCalculation& calculation);
@@ -520,6 +535,77 @@ public:
                                    int lookupOption,
                                    const std::function<void(int index, const double* values)>& take) const;
 
+    // ----- time ranges, zooms and axis settings -----
+    // Earliest start and latest end over the probes (each probe's range with
+    // the two options); probeIndex = the probe with the latest end. False
+    // when nothing valid was found.
+    bool GetProbesTimeRange(CMilliseconds& start, CMilliseconds& end, int& probeIndex, bool relative, bool aligned,
+                            bool enabledOnly) const;
+    // The same over the run and its overlays (visible ones, multi-logger
+    // members only, as asked); the overlay index of the latest end or -1.
+    bool GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool relative, bool aligned,
+                              bool enabledOnly, bool withOverlays, bool visibleOnly, int* probeIndex = nullptr,
+                              int* overlayIndex = nullptr, bool multiLoggerOnly = false) const;
+    // Latest start and earliest end over the temperature probes.
+    void GetCommonTimeWindow(CMilliseconds& start, CMilliseconds& end, bool enabledOnly) const;
+    bool GetEarliestSampleTimeAt(int sample, CMilliseconds& time) const;
+    const CSampleInterval* GetProbeSampleIntervalSegment(int probeIndex, int segment) const;
+    static bool IsZoomSet(const CZoom* zoom)
+    {
+        return zoom && (zoom->GetStartTime().GetMilliseconds() != 0 || zoom->GetEndTime().GetMilliseconds() != 0);
+    }
+    // On this run and all its overlays.
+    void SetThirdZoom(const CZoom& zoom);
+    // Nothing for an index beyond the last saved zoom.
+    void SetSavedZoom(int index, const CZoom& zoom);
+    void SetCursorTime(const CMilliseconds& time, int value);
+    CMilliseconds GetCursorTime() const { return m_tCursor; }
+    int GetCursorValue() const { return m_nCursorValue; }
+    void SetRealTimeViewFixed(int value, bool withOverlays);
+    void GetAxisPair(double& low, double& high) const
+    {
+        low = m_dAxisLow;
+        high = m_dAxisHigh;
+    }
+    void SetAxisPair(double low, double high)
+    {
+        m_dAxisLow = low;
+        m_dAxisHigh = high;
+    }
+    // The measurement type to show: the given one when the run (with its
+    // overlays) has enabled probes of it, else the first of 3 to 7 that has,
+    // else 8 (also without run).
+    static int GetDisplayMeasurementType(const CVekfile* run, int measurementType);
+
+    // ----- run calculation and derived probes -----
+    // Recalculates the run: its results sets (only those whose first
+    // analysis has the type with oneType), with withOverlays its visible
+    // overlays, the tolerance-curve alarms, the run status and the reception
+    // statistics. 1 when every calculation succeeded.
+    int CalculateRun(bool withOverlays, bool oneType, int analysisType);
+    void UpdateTelemetryStatistics();
+    // Builds a probe for every active derived-probe definition; 1.
+    int CalculateDerivedProbes();
+    // The mean of the selected temperature probes; none as the definition
+    // takes every probe and replaces an earlier mean probe.
+    void AddMeanProbe(const CVirtualProbeCalculationParameters* definition);
+    // One rate-of-change probe per selected temperature probe; 0 without
+    // definition or product.
+    int AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters* definition);
+    // The spread of the selected temperature probes; 1 when added.
+    int AddMaximumDifferenceProbe(const CVirtualProbeCalculationParameters* definition);
+    // The mean of probes i and j over the zoom (caller owns it; not added to
+    // the run), resampled to targetCount points unless that is 0.
+    static CProbeResult* CreateMidlineProbe(const CVekfile* run, int i, int j, bool shift, int targetCount,
+                                            const CZoom* zoom);
+    // Plain copies of every probe, once: nothing when backups exist.
+    void CreateBackups();
+    // A furnace survey whose recipe's survey parameters have a set point.
+    bool IsFurnaceSurveyWithSetPoints() const;
+    // Keeps the recipe's alarm probe selections pointing at the same probes
+    // when a probe is inserted at the index (negative: appended).
+    void ShiftAlarmProbeSelections(int insertAt);
+
     // ----- conveyor positions and zone times -----
     // The run time at which the conveyor has carried the product a distance
     // from the oven entry, at the recipe's line speeds, whole milliseconds;
@@ -585,9 +671,11 @@ public:
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     const CZoom& GetUserZoom() const { return m_zoomUser; }
-    void SetUserZoom(const CZoom& zoom) { m_zoomUser = zoom; }
+    // The user zoom (and zoom mode 3), on this run and all its overlays.
+    void SetUserZoom(const CZoom& zoom);
     int GetZoomMode() const { return m_nZoomMode; }
-    void SetZoomMode(int mode) { m_nZoomMode = mode; }
+    // On this run and all its overlays.
+    void SetZoomMode(int mode);
     const CZoom& GetFullZoom() const { return m_zoomFull; }
     // The extents of the run (and of its visible overlays when asked) over
     // the probes of one measurement type.
@@ -595,7 +683,29 @@ public:
                           bool withOverlays = false) const;
     void UpdateFullZoom(int ignored = 0, int measurementType = 0, bool withOverlays = false,
                         bool passToOverlays = false);
-    void SetFullZoom(const CZoom& zoom) { m_zoomFull = zoom; }
+    // ----- extents, process zoom and analysis windows -----
+    // The extents raised to the recipe's highest inner set temperature;
+    // true when that raised the adjusted zoom.
+    bool CalculateExtentsToRecipeMaximum(CZoom& extents, CZoom& adjusted, int measurementType,
+                                         bool withOverlays) const;
+    // One probe's extents; false for an index beyond the probes or an empty slot.
+    bool GetProbeExtents(CZoom& zoom, int probeIndex) const;
+    // The recipe's selected tolerance curves widen the zoom (the high by a
+    // twentieth more).
+    void ExtendZoomForToleranceCurves(CZoom& zoom) const;
+    // The window of the run that lies in the process (m_zoomThird).
+    void UpdateProcessZoom(bool useProcessEnd);
+    const CZoom& GetProcessZoom() const { return m_zoomThird; }
+    // With reset, every zoom starts again from the full extent (zoom mode 0);
+    // then the results sets are attached again and the run recalculated.
+    void ResetZoomAndRecalculate(bool reset, bool withOverlays);
+    // The window the analyses of this run calculate over; none (or a new
+    // zoom the caller owns).
+    CZoom* GetAnalysisZoom(bool useRecipeMaximum, bool withOverlays, bool keepFull);
+    // Calculates the base run and each visible overlay over its own window.
+    void CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull);
+    // On this run and all its overlays.
+    void SetFullZoom(const CZoom& zoom);
     // Moves the run's start time (and, when asked, its overlays' on their own
     // sample grid); time-stamped items follow for a run that is no overlay.
     bool SetOvenStartOffset(const CMilliseconds& newStart, bool toOverlays = true, bool toToleranceCurves = false,
@@ -800,4 +910,10 @@ private:
 
     void LoadBody(CArchive& ar, unsigned schema);
     int m_bSavedByOldVersion = 0;
+
+    // Extents.
+    void WidenToRecipeSetTemperatures(double& low, double& high) const;
+    // Run calculation.
+    int CalculateOwnResultsSets(bool oneType, int analysisType);
+    void AddToleranceCurveAlarms();
 };

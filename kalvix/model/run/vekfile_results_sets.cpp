@@ -60,3 +60,38 @@ CAnalysis* CVekfile::FindAnalysis(int type, int category, int instance) const
     }
     return nullptr;
 }
+
+int CVekfile::ResetResultsSets(bool clear, bool oneType, int analysisType)
+{
+    if (m_aResultsSets.empty())
+        return 0;
+    const CResultsSetKeeper& keeper = Keeper();
+    for (CResultsSet* set : m_aResultsSets) {
+        if (!set)
+            continue;
+        if (oneType && static_cast<short>(keeper.GetFirstAnalysisType(*set)) != static_cast<short>(analysisType))
+            continue;
+        if (clear)
+            keeper.Clear(*set);
+        else
+            keeper.Attach(*set, this);
+    }
+    if (clear && !oneType) {
+        DeleteResultsSets();
+        m_aResultsSets.shrink_to_fit();
+    }
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i)
+        if (CVekfile* overlay = GetOverlay(i); overlay && IsOverlayVisible(i))
+            overlay->ResetResultsSets(clear, oneType, analysisType);
+    return 1;
+}
+
+void CVekfile::SetAnalysesZoom(const CZoom* zoom)
+{
+    if (m_aResultsSets.empty())
+        return;
+    const CResultsSetKeeper& keeper = Keeper();
+    for (CResultsSet* set : m_aResultsSets)
+        if (set)
+            keeper.SetAnalysesWindow(*set, zoom);
+}
