@@ -237,6 +237,29 @@ public:
         status = first->GetResults()->GetPassFailStatus();
         return true;
     }
+    int GetKind(const CResultsSet& set) const override { return set.GetKind(); }
+    int GetCategory(const CResultsSet& set) const override { return set.GetCategory(); }
+    CAnalysis* FindFirstOfType(const CResultsSet& set, int type) const override
+    {
+        for (int i = 0; i < set.GetAnalysisCount(); ++i) {
+            CAnalysis* analysis = set.GetAnalysis(i);
+            if (analysis && analysis->GetType() == static_cast<short>(type))
+                return analysis;
+        }
+        return nullptr;
+    }
+    unsigned GetFlags(const CAnalysis& analysis) const override { return analysis.GetFlags(); }
+    void SetFlags(CAnalysis& analysis, unsigned flags) const override { analysis.SetFlags(flags); }
+    CAnalysisResults* GetResults(const CAnalysis& analysis) const override { return analysis.GetResults(); }
+    bool ReportsResults(const CResultsSet& set) const override
+    {
+        for (int i = 0; i < set.GetAnalysisCount(); ++i) {
+            const CAnalysis* analysis = set.GetAnalysis(i);
+            if (analysis && analysis->IsEnabled() && analysis->GetResults() && analysis->GetResults()->HasResults())
+                return true;
+        }
+        return false;
+    }
 };
 
 const CAnalysisResultsSetKeeper g_resultsSetKeeper;

@@ -124,4 +124,40 @@ TEST(VekfileCalculateRunWithResults, SavedReopenedAndRecalculatedRunGivesTheSame
     EXPECT_EQ(reopened.m_nRunStatus, built->m_nRunStatus);
 }
 
+TEST(VekfileCalculateRunWithResults, SetsFoundByKindCategoryAndFirstAnalysisType)
+{
+    TestRun r;
+    r.Add(Trace(1, {20.0, 80.0, 40.0}));
+    CResultsSet combined;
+    combined.SetKind(1);
+    combined.SetCategory(3);
+    CResultsSet other = MaximumMinimumSet();
+    other.SetKind(2);
+    other.SetCategory(3);
+    CResultsSet first = MaximumMinimumSet();
+    first.SetCategory(3);
+    r->AddResultsSet(other);
+    r->AddResultsSet(first);
+    r->AddResultsSet(first);
+    r->AddResultsSet(combined);
+    r->ResetResultsSets(false, false, 99);
+
+    int index = -1;
+    EXPECT_EQ(r->FindResultsSet(2, 3, CMaximumMinimumAnalysis::kType), nullptr);
+    EXPECT_EQ(r->FindResultsSet(0, 3, CMaximumMinimumAnalysis::kType, &index), r->GetResultsSet(1));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(r->FindResultsSet(0, 3, CF0Analysis::kType), nullptr);
+    EXPECT_EQ(r->FindResultsSet(1, 3, 0, &index), r->GetResultsSet(3));
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(r->FindResultsSetByCategory(3), r->GetResultsSet(0));
+
+    EXPECT_EQ(r->GetResultsSetStatus(9, false), 2);   // no such set
+    r->CalculateRun(false, false, 99);
+    EXPECT_NE(r->GetAnalysisResults(0, 3, CMaximumMinimumAnalysis::kType), nullptr);
+    EXPECT_EQ(r->GetAnalysisResults(0, 3, CF0Analysis::kType), nullptr);
+    r->SetAnalysisFlags(3, CMaximumMinimumAnalysis::kType, 0, 0x5u, false);
+    EXPECT_EQ(r->GetAnalysisFlags(CMaximumMinimumAnalysis::kType, 3, 0), 0x5u);
+    EXPECT_TRUE(r->HasAnalysisOutput());
+}
+
 }  // namespace vekfile_calculate_run_test

@@ -6,6 +6,7 @@
 #pragma once
 
 class CAnalysis;
+class CAnalysisResults;
 class CResultsSet;
 class CVekfile;
 class CZoom;
@@ -37,6 +38,17 @@ public:
     // The status of a reflow-survey set (first analysis of type 17 with
     // results): false when the set is none such.
     virtual bool GetReflowSurveyStatus(const CResultsSet& set, int& status) const = 0;
+
+    // What the run's queries read of a set and its analyses.
+    virtual int GetKind(const CResultsSet& set) const = 0;
+    virtual int GetCategory(const CResultsSet& set) const = 0;
+    // The set's first analysis of the type (any instance), or null.
+    virtual CAnalysis* FindFirstOfType(const CResultsSet& set, int type) const = 0;
+    virtual unsigned GetFlags(const CAnalysis& analysis) const = 0;
+    virtual void SetFlags(CAnalysis& analysis, unsigned flags) const = 0;
+    virtual CAnalysisResults* GetResults(const CAnalysis& analysis) const = 0;
+    // Whether an analysis of the set is active and reports results.
+    virtual bool ReportsResults(const CResultsSet& set) const = 0;
 };
 
 // The keeper is not owned; null removes it.

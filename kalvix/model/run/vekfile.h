@@ -46,6 +46,7 @@ class CCalCertInfo;
 class CRunCheck;
 class CAnalysis;
 class CAnalysisParameters;
+class CAnalysisResults;
 class CMillimeters;
 
 class CVekfile : public CObject
@@ -159,6 +160,31 @@ public:
     int ResetResultsSets(bool clear, bool oneType, int analysisType);
     // Every analysis calculates over its own copy of the zoom; none drops it.
     void SetAnalysesZoom(const CZoom* zoom);
+    // The first set of the kind (0 one analysis type, 1 combined) and
+    // category; a kind-0 set only when its first analysis has the type.
+    CResultsSet* FindResultsSet(int kind, int category, int analysisType, int* index = nullptr) const;
+    CResultsSet* FindResultsSetByCategory(int category) const;
+    // The run's sets become copies of the given ones.
+    void ReplaceResultsSets(const std::vector<CResultsSet*>& sets);
+    // The results of the first analysis of the type in the set found.
+    CAnalysisResults* GetAnalysisResults(int kind, int category, int analysisType) const;
+    unsigned GetAnalysisFlags(int analysisType, int category, int instance) const;
+    // With withOverlays on every overlay too (one level).
+    void SetAnalysisFlags(int category, int analysisType, int instance, unsigned flags, bool withOverlays);
+    // The status of the set at the index (2 without one), combined with the
+    // visible overlays' sets at the same index.
+    int GetResultsSetStatus(int index, bool withOverlays) const;
+    // 0 when a set failed or, with toleranceAlarm, the recipe's tolerance
+    // alarm is on and the run has alarms; else 2.
+    int GetResultsStatus(bool toleranceAlarm) const;
+    // An alarm of the kind (for the probe index unless negative, in the
+    // state when asked); with searchOverlays the multi-logger members too.
+    bool HasAlarm(int kind, bool searchOverlays, int probeIndex, bool checkState, int state) const;
+    // False for an index beyond the last record.
+    bool SetAlarm(int index, const CAlarm& alarm);
+    bool SetAlert(int index, const CAlarm& alert);
+    // Whether a report has more to show than the traces.
+    bool HasAnalysisOutput() const;
     int AddStartTime(const CMilliseconds& time);
     int AddTelemetryReceiver(int receiver);
     void AddNotesPair(double x, double y);
@@ -598,6 +624,11 @@ public:
     // the run), resampled to targetCount points unless that is 0.
     static CProbeResult* CreateMidlineProbe(const CVekfile* run, int i, int j, bool shift, int targetCount,
                                             const CZoom* zoom);
+    // A run on a wave machine with a wave-solder recipe and product becomes
+    // a wave-solder run (run type 2); a contact-sensor machine with too few
+    // probes for it becomes a wave-solder machine. Other set-ups stop being
+    // wave-solder runs.
+    void DetectWaveSolderRun();
     // Plain copies of every probe, once: nothing when backups exist.
     void CreateBackups();
     // A furnace survey whose recipe's survey parameters have a set point.

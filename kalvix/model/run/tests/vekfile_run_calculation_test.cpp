@@ -10,7 +10,11 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/alarm.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
@@ -462,6 +466,124 @@ TEST(VekfileTimeRanges, ProbesAndOverlaysWithTheLatestEnd)
     EXPECT_EQ(overlayIndex, -1);   // only a strictly later end moves them
     EXPECT_EQ(CVekfile::GetDisplayMeasurementType(nullptr, 0), 8);
     EXPECT_EQ(CVekfile::GetDisplayMeasurementType(&run, 0), 0);
+}
+
+TEST(VekfileSmallCases, AlarmSelectionsFollowAnInsertedProbe)
+{
+    struct Case {
+        int insertAt;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {{-1, {1, 0, 1, 0}}, {1, {1, 0, 0, 1}}, {0, {0, 1, 0, 1}}};
+    for (const Case& c : cases) {
+        SetUpRun r;
+        for (int n : {1, 2, 3})
+            r->AddProbeResult(MakeProbe(n));
+        auto* parameters = new CAnalysisParameters;
+        auto* rule = new CAlarmParameters;
+        rule->SetProbesFromMask(0b101, 3);
+        parameters->AddAlarmParameters(rule);
+        auto* all = new CAlarmParameters;   // "all probes" stays as it is
+        all->GetProbes()->SelectAll();
+        parameters->AddAlarmParameters(all);
+        r.recipe->AddAnalysisParameters(parameters);
+        r->ShiftAlarmProbeSelections(c.insertAt);
+        const CAlarmProbes* probes = rule->GetProbes();
+        std::vector<int> flags;
+        for (int k = 0; k < 4; ++k)
+            flags.push_back(probes->IncludesProbe(k) ? 1 : 0);
+        EXPECT_EQ(flags, c.expected) << c.insertAt;
+        EXPECT_TRUE(all->GetProbes()->IsAllProbes());
+    }
+}
+
+TEST(VekfileSmallCases, WaveSolderRunDetectedFromItsSetUp)
+{
+    struct Case {
+        const char* name;
+        int ovenType, recipeType, productType, probes, runType;
+        int expectOven, expectRunType;
+    };
+    const Case cases[] = {
+        {"contact sensors, four probes", 3, 7, 1, 4, 0, 5, 2},
+        {"contact sensors, six probes", 3, 7, 1, 6, 0, 3, 2},
+        {"wave machine, recipe 11, product 2", 5, 11, 2, 8, 0, 5, 2},
+        {"reflow oven", 1, 7, 1, 4, 2, 1, 0},
+        {"other recipe", 3, 1, 1, 4, 2, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SetUpRun r;
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(c.ovenType);
+        r.file->SetOven(oven, 1);
+        r.recipe->SetRecipeType(c.recipeType);
+        r.product->SetProductType(c.productType);
+        for (int n = 1; n <= c.probes; ++n)
+            r->AddProbeResult(MakeProbe(n));
+        r->SetRunType(c.runType);
+        r->DetectWaveSolderRun();
+        EXPECT_EQ(r->GetRunType(), c.expectRunType) << c.name;
+        EXPECT_EQ(r.file->GetOven()->GetOvenTypeCode(), c.expectOven) << c.name;
+    }
+}
+
+TEST(VekfileSmallCases, BackupsOnceAndSurveySetPoints)
+{
+    SetUpRun r;
+    r->AddProbeResult(MakeProbe(1));
+    r->AddProbeResult(MakeProbe(2));
+    r->CreateBackups();
+    ASSERT_TRUE(r->HasBackupProbeResults());
+    EXPECT_EQ(r->m_aBackupProbeResults.size(), 2u);
+    EXPECT_EQ(r->m_anSmoothingFactors, std::vector<int>({0, 0}));
+    EXPECT_DOUBLE_EQ(r->m_aBackupProbeResults[1]->GetValue(0), r->GetProbeResult(1)->GetValue(0));
+    EXPECT_NE(r->m_aBackupProbeResults[1], r->GetProbeResult(1));
+    r->AddProbeResult(MakeProbe(3));
+    r->CreateBackups();   // backups exist: nothing changes
+    EXPECT_EQ(r->m_aBackupProbeResults.size(), 2u);
+
+    EXPECT_FALSE(r->IsFurnaceSurveyWithSetPoints());
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    r.recipe->AddAnalysisParameters(survey);
+    r->SetRunType(1);
+    EXPECT_FALSE(r->IsFurnaceSurveyWithSetPoints());
+    survey->AddSetPoint(CFurnaceSurveyAnalysisSetPoint());
+    EXPECT_TRUE(r->IsFurnaceSurveyWithSetPoints());
+    EXPECT_TRUE(r->HasAnalysisOutput());
+    r->SetRunType(0);
+    EXPECT_FALSE(r->IsFurnaceSurveyWithSetPoints());
+}
+
+TEST(VekfileSmallCases, AlarmLookupStopsAtTheFirstMatch)
+{
+    CVekfile run(0);
+    CAlarm alarm;
+    alarm.SetSource(5);
+    alarm.SetWarning(1);
+    alarm.m_nProbe = 2;
+    run.AddAlarm(alarm);
+    EXPECT_TRUE(run.HasAlarm(5, false, -1, false, 0));
+    EXPECT_TRUE(run.HasAlarm(5, false, 2, true, 1));
+    EXPECT_FALSE(run.HasAlarm(5, false, 1, false, 0));
+    EXPECT_FALSE(run.HasAlarm(5, false, 2, true, 0));
+    EXPECT_FALSE(run.HasAlarm(4, false, -1, false, 0));
+
+    CVekfile* member = MakeRunWithProbes({1});
+    member->m_bMultiLogger = 1;
+    CAlarm other = alarm;
+    other.SetSource(6);
+    member->AddAlarm(other);
+    run.AddOverlay(member);
+    run.SetOverlayVisible(0, 0);   // hidden members are searched too
+    EXPECT_FALSE(run.HasAlarm(6, false, -1, false, 0));
+    EXPECT_TRUE(run.HasAlarm(6, true, -1, false, 0));
+
+    CAlarm replaced;
+    replaced.SetSource(7);
+    EXPECT_TRUE(run.SetAlarm(0, replaced));
+    EXPECT_EQ(run.GetAlarm(0)->GetSource(), 7);
+    EXPECT_FALSE(run.SetAlarm(1, replaced));
+    EXPECT_FALSE(run.SetAlert(0, replaced));
 }
 
 }  // namespace vekfile_run_calculation_test
