@@ -26,19 +26,25 @@ bool NamesClassOrBase(const CRuntimeClass* pClass, const char* className)
     return false;
 }
 
+// The stream's leading bytes; false when it cannot be read.
+bool ReadLeadingBytes(CStructuredStorage* pStorage, const char* streamPath, CHackMemFile& file)
+{
+    try {
+        return pStorage->ReadStreamToFile(streamPath, &file, kLeadingBytes) != 0;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
 // Whether a class record of the name stands anywhere in the stream's
 // leading bytes: a kind that stores its base record first writes its own
 // class record after the base's fields.
 bool ContainsClassRecord(CStructuredStorage* pStorage, const char* streamPath, const char* className)
 {
     CHackMemFile file;
-    try {
-        if (!pStorage->ReadStreamToFile(streamPath, &file, kLeadingBytes))
-            return false;
-    } catch (CException* e) {
-        e->Delete();
+    if (!ReadLeadingBytes(pStorage, streamPath, file))
         return false;
-    }
     const BYTE* data = file.GetBuffer();
     const ULONGLONG size = file.GetLength();
     const std::size_t length = std::strlen(className);
@@ -60,13 +66,8 @@ std::vector<CString> ReadLeadingClassNames(CStructuredStorage* pStorage, const c
     if (!pStorage || !streamPath)
         return names;
     CHackMemFile file;
-    try {
-        if (!pStorage->ReadStreamToFile(streamPath, &file, kLeadingBytes))
-            return names;
-    } catch (CException* e) {
-        e->Delete();
+    if (!ReadLeadingBytes(pStorage, streamPath, file))
         return names;
-    }
     const BYTE* data = file.GetBuffer();
     const ULONGLONG size = file.GetLength();
     ULONGLONG pos = 0;

@@ -82,31 +82,40 @@ int EarliestProbe(const CVekfile& run, int count)
     return index;
 }
 
-// Adds the probe-map entry of a new derived probe numbered `number` (the
-// mean and maximum-difference builders).
+// Places a probe-map entry for a new derived probe numbered `number`, at
+// the position of the map entry at `from` (when there is one): inserted at
+// `at` while the map reaches beyond it, else appended; the alarm selections
+// follow.
+void PlaceProbeMapEntry(CVekfile& run, CProduct& product, int from, int number, int at)
+{
+    CProbeMapEntry entry;
+    if (const CProbeMapEntry* source = product.GetProbeMapEntry(from)) {
+        entry.SetX(source->GetX());
+        entry.SetY(source->GetY());
+        entry.SetZ(source->GetZ());
+    }
+    entry.SetProbeNumber(number);
+    if (at < product.GetProbeMapEntryCount()) {
+        product.InsertProbeMapEntry(at, entry);
+        run.ShiftAlarmProbeSelections(at);
+    } else {
+        product.AddProbeMapEntry(entry);
+        run.ShiftAlarmProbeSelections(-1);
+    }
+}
+
+// The probe-map entry of a new mean or maximum-difference probe: only for a
+// run that is no overlay, and only while the map holds no more entries than
+// the run has probes.
 void AddDerivedProbeMapEntry(CVekfile& run, int count, int earliest, int number)
 {
     CProduct* product = RunProduct(run);
     if (run.IsOverlay() || !product)
         return;
-    const int m = product->GetProbeMapEntryCount();
     const int o = run.IsMultiLoggerRun() ? run.CountMultiLoggerProbes(false) : run.GetProbeCount();
-    if (m >= o + 1)
+    if (product->GetProbeMapEntryCount() >= o + 1)
         return;
-    CProbeMapEntry entry;
-    if (const CProbeMapEntry* at = product->GetProbeMapEntry(earliest)) {
-        entry.SetX(at->GetX());
-        entry.SetY(at->GetY());
-        entry.SetZ(at->GetZ());
-    }
-    entry.SetProbeNumber(number);
-    if (count < m) {
-        product->InsertProbeMapEntry(count, entry);
-        run.ShiftAlarmProbeSelections(count);
-    } else {
-        product->AddProbeMapEntry(entry);
-        run.ShiftAlarmProbeSelections(-1);
-    }
+    PlaceProbeMapEntry(run, *product, earliest, number, count);
 }
 
 // Walks the run's combined time range in the new probe's steps: take(t) is
@@ -411,21 +420,7 @@ int CVekfile::AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters*
             delete slope;
             continue;
         }
-        CProbeMapEntry entry;
-        if (const CProbeMapEntry* at = product->GetProbeMapEntry(b)) {
-            entry.SetX(at->GetX());
-            entry.SetY(at->GetY());
-            entry.SetZ(at->GetZ());
-        }
-        entry.SetProbeNumber(number);
-        const int o = GetProbeCount();
-        if (o < product->GetProbeMapEntryCount()) {
-            product->InsertProbeMapEntry(o, entry);
-            ShiftAlarmProbeSelections(o);
-        } else {
-            product->AddProbeMapEntry(entry);
-            ShiftAlarmProbeSelections(-1);
-        }
+        PlaceProbeMapEntry(*this, *product, b, number, GetProbeCount());
         slope->InvalidateCache();
         AddProbeResult(slope);
         ++number;
