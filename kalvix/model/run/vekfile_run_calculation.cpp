@@ -56,12 +56,17 @@ bool IsSelected(const CVirtualProbeCalculationParameters* definition, int index)
     return !definition || definition->GetProbeEntry(index) != 0;
 }
 
-// The new probe's probe part and time base from the template, no values.
-void TakeTemplate(CDerivedProbeResult& probe, const CProbeResult& source)
+// A new derived probe: the probe part and time base of the template (no
+// values), its measurement type and kind, marked calculated.
+void StartDerivedProbe(CDerivedProbeResult& probe, const CProbeResult& source, int measurementType, int kind)
 {
     probe.SetCopyOption(1);
     probe.CProbeResult::CopyFrom(&source);
     probe.SetCopyOption(0);
+    probe.SetMeasurementType(measurementType);
+    probe.SetStoredSetting2(0);
+    probe.SetDerivedKind(kind);
+    probe.SetCalculated(1);
 }
 
 // The probe whose start (relative, aligned as the run says) is the
@@ -320,11 +325,7 @@ void CVekfile::AddMeanProbe(const CVirtualProbeCalculationParameters* definition
         return;
 
     auto* mean = new CMeanDerivedProbeResult(0);
-    TakeTemplate(*mean, *source);
-    mean->SetMeasurementType(0);
-    mean->SetStoredSetting2(0);
-    mean->SetDerivedKind(CDerivedProbeResult::kindMean);
-    mean->SetCalculated(1);
+    StartDerivedProbe(*mean, *source, 0, CDerivedProbeResult::kindMean);
     mean->SetLabel(CString(LoadStringText(kMeanProbeLabel).c_str()));
 
     const int number = GetProbeNumber(n - 1, false, true) + 1;
@@ -362,11 +363,7 @@ int CVekfile::AddMaximumDifferenceProbe(const CVirtualProbeCalculationParameters
 
     const int n = GetProbeCount();
     auto* spread = new CMaximumPeakDifferenceDerivedProbeResult(0);
-    TakeTemplate(*spread, *source);
-    spread->SetMeasurementType(7);
-    spread->SetStoredSetting2(0);
-    spread->SetDerivedKind(CDerivedProbeResult::kindMaximumPeakDifference);
-    spread->SetCalculated(1);
+    StartDerivedProbe(*spread, *source, 7, CDerivedProbeResult::kindMaximumPeakDifference);
     spread->SetLabel(CString());
 
     const int number = GetProbeNumber(n - 1, false, true) + 1;
@@ -406,12 +403,8 @@ int CVekfile::AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters*
         if (!source || source->IsDerived() || source->GetMeasurementType() != 0 || !IsSelected(definition, b))
             continue;
         auto* slope = new CFirstDerivativeDerivedProbeResult(0);
-        TakeTemplate(*slope, *source);
-        slope->SetMeasurementType(4);
-        slope->SetStoredSetting2(0);
-        slope->SetDerivedKind(CDerivedProbeResult::kindFirstDerivative);
+        StartDerivedProbe(*slope, *source, 4, CDerivedProbeResult::kindFirstDerivative);
         slope->AddSourceIndex(b, 0);
-        slope->SetCalculated(1);
         slope->SetAlignmentOffset(source->GetAlignmentOffset());
         slope->SetStartTime(source->GetStartTime());
         slope->SetProbeNumber(number);
