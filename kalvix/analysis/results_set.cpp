@@ -2,6 +2,7 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/analysis_plateau_measures.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/foundation/string_table.h"
@@ -263,6 +264,7 @@ public:
 };
 
 const CAnalysisResultsSetKeeper g_resultsSetKeeper;
-const bool g_resultsSetKeeperInstalled = (SetResultsSetKeeper(&g_resultsSetKeeper), true);
+const bool g_resultsSetKeeperInstalled =
+    (SetResultsSetKeeper(&g_resultsSetKeeper), InstallAnalysisPlateauMeasures(), true);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/storage/vek_store.h"
 #include "kalvix/testing/model_a_fixture.h"
 
@@ -158,6 +159,23 @@ TEST(VekfileCalculateRunWithResults, SetsFoundByKindCategoryAndFirstAnalysisType
     r->SetAnalysisFlags(3, CMaximumMinimumAnalysis::kType, 0, 0x5u, false);
     EXPECT_EQ(r->GetAnalysisFlags(CMaximumMinimumAnalysis::kType, 3, 0), 0x5u);
     EXPECT_TRUE(r->HasAnalysisOutput());
+}
+
+TEST(VekfileCalculateRunWithResults, PlateauWindowFromTheAnalyses)
+{
+    TestRun r;
+    r.file->SetProduct(new CProduct);
+    std::vector<double> values;
+    for (int t = 0; t < 180; ++t)
+        values.push_back(t < 60 ? 20.0 + 3.0 * t : t <= 120 ? 200.0 : 200.0 - 3.0 * (t - 120));
+    r.Add(Trace(1, values));
+    r.Add(Trace(2, values));
+    CMilliseconds start, end;
+    r->FindPlateauWindow(start, end);
+    EXPECT_GE(start.GetMilliseconds(), 55000);
+    EXPECT_LE(start.GetMilliseconds(), 65000);
+    EXPECT_GE(end.GetMilliseconds(), 115000);
+    EXPECT_LE(end.GetMilliseconds(), 125000);
 }
 
 }  // namespace vekfile_calculate_run_test

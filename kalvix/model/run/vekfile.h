@@ -735,6 +735,13 @@ public:
     CZoom* GetAnalysisZoom(bool useRecipeMaximum, bool withOverlays, bool keepFull);
     // Calculates the base run and each visible overlay over its own window.
     void CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull);
+    // The window during which the probes of the run (and its multi-logger
+    // members) stay within 15 degrees below their mean peak, on the sample
+    // grid; nothing without product.
+    void FindPlateauWindow(CMilliseconds& start, CMilliseconds& end);
+    // Solar batch recipes: the solar parameters' window becomes the plateau
+    // when forced or while it is not set.
+    void SetDefaultPlateauWindow(bool force);
     // On this run and all its overlays.
     void SetFullZoom(const CZoom& zoom);
     // Moves the run's start time (and, when asked, its overlays' on their own

@@ -7,7 +7,9 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/plateau_measures.h"
 
 #include <cmath>
 #include <memory>
@@ -282,4 +284,47 @@ void CVekfile::CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull)
     }
     for (CVekfile* run : runs)
         run->SetAnalysesZoom(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Plateau window
+
+void CVekfile::FindPlateauWindow(CMilliseconds& start, CMilliseconds& end)
+{
+    if (!m_pProcessFile || !m_pProcessFile->GetProduct())
+        return;
+    const CPlateauMeasures* measures = GetPlateauMeasures();
+    const int shown = m_bShowBaseRun;
+    m_bShowBaseRun = 1;
+    std::vector<CVekfile*> runs{this};
+    for (CVekfile* overlay : m_aOverlays)
+        if (overlay && overlay->m_bMultiLogger)
+            runs.push_back(overlay);
+    double first = 0.0, last = 0.0;
+    if (measures) {
+        const double peak = measures->MeanMaximum(runs);
+        measures->MeanRiseAndFallTimes(runs, peak - 15.0, peak, first, last);
+    }
+    m_bShowBaseRun = shown;
+    if (last < first)
+        last = first + 1000.0;
+    CZoom window(CMilliseconds(static_cast<long long>(std::llround(first))),
+                 CMilliseconds(static_cast<long long>(std::llround(last))), 0.0, 0.0);
+    SnapZoomToSampleInterval(&window, 0);
+    start = window.GetStartTime();
+    end = window.GetEndTime();
+}
+
+void CVekfile::SetDefaultPlateauWindow(bool force)
+{
+    CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    if (!recipe || !IsSolarBatchRecipeType(recipe->GetRecipeType()))
+        return;
+    auto* solar = dynamic_cast<CSolarAnalysisParameters*>(
+        recipe->FindAnalysisParameters(CSolarAnalysisParameters::kTypeCode, 0));
+    if (!solar)
+        return;
+    if (!force && (solar->StartTime.GetMilliseconds() != 0 || solar->EndTime.GetMilliseconds() != 0))
+        return;
+    FindPlateauWindow(solar->StartTime, solar->EndTime);
 }

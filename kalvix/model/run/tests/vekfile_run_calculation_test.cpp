@@ -13,7 +13,9 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/plateau_measures.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
@@ -584,6 +586,87 @@ TEST(VekfileSmallCases, AlarmLookupStopsAtTheFirstMatch)
     EXPECT_EQ(run.GetAlarm(0)->GetSource(), 7);
     EXPECT_FALSE(run.SetAlarm(1, replaced));
     EXPECT_FALSE(run.SetAlert(0, replaced));
+}
+
+namespace {
+
+// Measures with fixed answers; they note the band they were asked about.
+class FixedPlateauMeasures final : public CPlateauMeasures
+{
+public:
+    double MeanMaximum(const std::vector<CVekfile*>& runs) const override
+    {
+        runCount = static_cast<int>(runs.size());
+        return 200.0;
+    }
+    void MeanRiseAndFallTimes(const std::vector<CVekfile*>&, double low, double high, double& start,
+                              double& end) const override
+    {
+        bandLow = low;
+        bandHigh = high;
+        start = rise;
+        end = fall;
+    }
+    double rise = 0.0;
+    double fall = 0.0;
+    mutable int runCount = 0;
+    mutable double bandLow = 0.0;
+    mutable double bandHigh = 0.0;
+};
+
+struct InstalledMeasures {
+    const CPlateauMeasures* saved = GetPlateauMeasures();
+    explicit InstalledMeasures(const CPlateauMeasures* measures) { SetPlateauMeasures(measures); }
+    ~InstalledMeasures() { SetPlateauMeasures(saved); }
+};
+
+}  // namespace
+
+TEST(VekfileExtents, PlateauWindowBetweenTheMeanRiseAndFallTimes)
+{
+    FixedPlateauMeasures measures;
+    InstalledMeasures installed(&measures);
+    struct Case {
+        double rise, fall;
+        long long start, end;
+    };
+    const Case cases[] = {{60000.0, 50000.0, 60000, 61000}, {30000.0, 90000.0, 30000, 90000}};
+    for (const Case& c : cases) {
+        SetUpRun r;
+        r->AddProbeResult(Values(1, std::vector<double>(200, 100.0)));
+        CVekfile* member = MakeRunWithProbes({1});
+        member->m_bMultiLogger = 1;
+        r->AddOverlay(member);
+        r->AddOverlay(MakeRunWithProbes({1}));
+        r->m_bShowBaseRun = 0;   // counted as shown during the search
+        measures.rise = c.rise;
+        measures.fall = c.fall;
+        CMilliseconds start, end;
+        r->FindPlateauWindow(start, end);
+        EXPECT_EQ(start.GetMilliseconds(), c.start);
+        EXPECT_EQ(end.GetMilliseconds(), c.end);
+        EXPECT_EQ(measures.runCount, 2);   // the run and its multi-logger member
+        EXPECT_DOUBLE_EQ(measures.bandLow, 185.0);
+        EXPECT_DOUBLE_EQ(measures.bandHigh, 200.0);
+        EXPECT_EQ(r->m_bShowBaseRun, 0);
+    }
+
+    // Solar batch recipes take the window while theirs is not set.
+    SetUpRun r;
+    r->AddProbeResult(Values(1, std::vector<double>(200, 100.0)));
+    r.recipe->SetRecipeType(14);
+    auto* solar = new CSolarAnalysisParameters;
+    r.recipe->AddAnalysisParameters(solar);
+    measures.rise = 30000.0;
+    measures.fall = 90000.0;
+    r->SetDefaultPlateauWindow(false);
+    EXPECT_EQ(solar->StartTime, CMilliseconds(30000));
+    EXPECT_EQ(solar->EndTime, CMilliseconds(90000));
+    measures.rise = 40000.0;
+    r->SetDefaultPlateauWindow(false);
+    EXPECT_EQ(solar->StartTime, CMilliseconds(30000));
+    r->SetDefaultPlateauWindow(true);
+    EXPECT_EQ(solar->StartTime, CMilliseconds(40000));
 }
 
 }  // namespace vekfile_run_calculation_test
