@@ -3,6 +3,7 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/process/process_file.h"
 
 namespace {
@@ -185,4 +186,30 @@ int CVekfile::GetDisplayMeasurementType(const CVekfile* run, int measurementType
         if (run->CountProbesOfType(type, true, true) > 0)
             return type;
     return 8;
+}
+
+void GetDefaultAxisRange(int measurementType, double& low, double& high, int unitsCode,
+                         const CAxisCustomUnits* customUnits)
+{
+    switch (measurementType) {
+    case 3:
+        low = 0.0;
+        high = (unitsCode == 0 || unitsCode == 2) ? 100.0 : (unitsCode == 1 || unitsCode == 3) ? 1000000.0 : 1000.0;
+        break;
+    case 4:
+        low = -10.0;
+        high = 10.0;
+        break;
+    case 5:
+    case 6:
+        low = customUnits ? customUnits->Min : 0.0;
+        high = customUnits ? customUnits->Max : (measurementType == 5 ? 11000.0 : 24000.0);
+        break;
+    case 7:
+        low = -2000.0;
+        high = 2000.0;
+        break;
+    default:
+        break;
+    }
 }
