@@ -19,11 +19,11 @@ TEST(FurnaceSurveyVekfileDetailsReferenceFile, EverySchemaReadsItsFieldsAndKeeps
         SCOPED_TRACE(s);
         CFurnaceSurveyVekfileDetails details;
         details.m_strText8 = CString("held");
-        ASSERT_EQ(ReadWholeRecord(ReadHexFile(std::string(KALVIX_SOURCE_DIR) +
-                                              "/kalvix/model/survey/tests/data/furnace_survey_vekfile_details_schema" +
-                                              std::to_string(s) + ".hex"),
-                                  details),
-                  RecordRead::Whole);
+        std::string path(KALVIX_SOURCE_DIR);
+        path += "/kalvix/model/survey/tests/data/furnace_survey_vekfile_details_schema";
+        path += std::to_string(s);
+        path += ".hex";
+        ASSERT_EQ(ReadWholeRecord(ReadHexFile(path), details), RecordRead::Whole);
         EXPECT_EQ(details.m_strText1, CString("t1"));
         EXPECT_EQ(details.m_strText3, CString("t3"));
         EXPECT_DOUBLE_EQ(details.m_surveyTemperature.GetCelsius(), 850.0);
