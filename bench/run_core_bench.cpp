@@ -1,7 +1,8 @@
 // Speed of the run core on a synthetic survey: building a run, saving and
 // opening it through the document functions, every analysis kind over the
-// whole run and the statistics and envelope traces, each against one plain
-// pass over the same readings in memory.
+// whole run, the run's own calculation with every kind in one results set,
+// and the statistics and envelope traces, each against one plain pass over
+// the same readings in memory.
 //
 // Every measurement prints one line:
 //   bench=<name> <key>=<value>... ms=<best> ratio_one_pass=<r> limit=<l> result=<pass|fail>
@@ -26,6 +27,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -520,6 +522,26 @@ int Main(const Options& options)
                                [&] { result = analysis->Calculate(); });
         Print(Line{kind.name, Keys(options, "calculated=" + std::to_string(result) + " "), ms, onePass,
                    "one_pass", onePass, kind.limit});
+    }
+    if (Wanted(options, "calculate_run")) {
+        // The run's own calculation with one results set of every kind: the
+        // limit is the sum of the kinds' own.
+        CResultsSet set;
+        double limit = 0.0;
+        for (const Kind& kind : Kinds()) {
+            std::unique_ptr<CAnalysis> analysis(kind.make(run.get()));
+            set.AddAnalysis(analysis.get());
+            limit += kind.limit;
+        }
+        run->AddResultsSet(set);
+        run->ResetResultsSets(false, false, 99);
+        int result = 0;
+        const double ms = Best(options.repeat, nullptr, [&] { result = run->CalculateRun(true, false, 99); });
+        run->DeleteResultsSets();
+        Print(Line{"calculate_run",
+                   Keys(options, "analyses=" + std::to_string(set.GetAnalysisCount()) +
+                                     " calculated=" + std::to_string(result) + " "),
+                   ms, onePass, "one_pass", onePass, limit});
     }
     if (Wanted(options, "statistics_traces")) {
         size_t count = 0;

@@ -1,6 +1,8 @@
 #include "kalvix/analysis/results_set.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/analysis_plateau_measures.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/foundation/string_table.h"
@@ -217,9 +219,52 @@ public:
     {
         return set.GetCategory() == category ? set.FindAnalysis(type, instance) : nullptr;
     }
+    int Calculate(CResultsSet& set) const override { return set.CalculateAll(); }
+    int GetFirstAnalysisType(const CResultsSet& set) const override { return set.GetAnalysisType(0); }
+    void Attach(CResultsSet& set, CVekfile* run) const override { set.SetVekfile(run); }
+    void Clear(CResultsSet& set) const override { set.Clear(); }
+    int GetPassFailStatus(const CResultsSet& set) const override { return set.GetPassFailStatus(); }
+    void SetAnalysesWindow(CResultsSet& set, const CZoom* window) const override
+    {
+        for (int i = 0; i < set.GetAnalysisCount(); ++i)
+            if (CAnalysis* analysis = set.GetAnalysis(i))
+                analysis->SetWindow(window);
+    }
+    bool GetReflowSurveyStatus(const CResultsSet& set, int& status) const override
+    {
+        const CAnalysis* first = set.GetAnalysisCount() > 0 ? set.GetAnalysis(0) : nullptr;
+        if (first == nullptr || first->GetType() != CReflowMarquonAnalysis::kType || first->GetResults() == nullptr)
+            return false;
+        status = first->GetResults()->GetPassFailStatus();
+        return true;
+    }
+    int GetKind(const CResultsSet& set) const override { return set.GetKind(); }
+    int GetCategory(const CResultsSet& set) const override { return set.GetCategory(); }
+    CAnalysis* FindFirstOfType(const CResultsSet& set, int type) const override
+    {
+        for (int i = 0; i < set.GetAnalysisCount(); ++i) {
+            CAnalysis* analysis = set.GetAnalysis(i);
+            if (analysis && analysis->GetType() == static_cast<short>(type))
+                return analysis;
+        }
+        return nullptr;
+    }
+    unsigned GetFlags(const CAnalysis& analysis) const override { return analysis.GetFlags(); }
+    void SetFlags(CAnalysis& analysis, unsigned flags) const override { analysis.SetFlags(flags); }
+    CAnalysisResults* GetResults(const CAnalysis& analysis) const override { return analysis.GetResults(); }
+    bool ReportsResults(const CResultsSet& set) const override
+    {
+        for (int i = 0; i < set.GetAnalysisCount(); ++i) {
+            const CAnalysis* analysis = set.GetAnalysis(i);
+            if (analysis && analysis->IsEnabled() && analysis->GetResults() && analysis->GetResults()->HasResults())
+                return true;
+        }
+        return false;
+    }
 };
 
 const CAnalysisResultsSetKeeper g_resultsSetKeeper;
-const bool g_resultsSetKeeperInstalled = (SetResultsSetKeeper(&g_resultsSetKeeper), true);
+const bool g_resultsSetKeeperInstalled =
+    (SetResultsSetKeeper(&g_resultsSetKeeper), InstallAnalysisPlateauMeasures(), true);
 
 }  // namespace

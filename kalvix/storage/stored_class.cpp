@@ -26,6 +26,38 @@ bool NamesClassOrBase(const CRuntimeClass* pClass, const char* className)
     return false;
 }
 
+// The stream's leading bytes; false when it cannot be read.
+bool ReadLeadingBytes(CStructuredStorage* pStorage, const char* streamPath, CHackMemFile& file)
+{
+    try {
+        return pStorage->ReadStreamToFile(streamPath, &file, kLeadingBytes) != 0;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+// Whether a class record of the name stands anywhere in the stream's
+// leading bytes: a kind that stores its base record first writes its own
+// class record after the base's fields.
+bool ContainsClassRecord(CStructuredStorage* pStorage, const char* streamPath, const char* className)
+{
+    CHackMemFile file;
+    if (!ReadLeadingBytes(pStorage, streamPath, file))
+        return false;
+    const BYTE* data = file.GetBuffer();
+    const ULONGLONG size = file.GetLength();
+    const std::size_t length = std::strlen(className);
+    if (!data || length == 0 || length > 0xFFFE)
+        return false;
+    for (ULONGLONG pos = 0; pos + 6 + length <= size; ++pos) {
+        if (ReadWord(data + pos) == kNewClassTag && ReadWord(data + pos + 4) == length &&
+            std::memcmp(data + pos + 6, className, length) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<CString> ReadLeadingClassNames(CStructuredStorage* pStorage, const char* streamPath)
@@ -34,13 +66,8 @@ std::vector<CString> ReadLeadingClassNames(CStructuredStorage* pStorage, const c
     if (!pStorage || !streamPath)
         return names;
     CHackMemFile file;
-    try {
-        if (!pStorage->ReadStreamToFile(streamPath, &file, kLeadingBytes))
-            return names;
-    } catch (CException* e) {
-        e->Delete();
+    if (!ReadLeadingBytes(pStorage, streamPath, file))
         return names;
-    }
     const BYTE* data = file.GetBuffer();
     const ULONGLONG size = file.GetLength();
     ULONGLONG pos = 0;
@@ -70,11 +97,13 @@ int IsStoredClass(CVekStore* pStore, const char* className, const char* rootPath
         // Aliases map an older stored name to the current class.
         const CRuntimeClass* own = CRuntimeClass::FromName(names.front());
         if (!own)
-            return 0;
+            return ContainsClassRecord(pStore->GetRootStorage(), streamPath, className) ? 1 : 0;
         if (NamesClassOrBase(own, className))
             return 1;
         const CRuntimeClass* wanted = CRuntimeClass::FromName(className);
-        return wanted && own->IsDerivedFrom(wanted) ? 1 : 0;
+        if (wanted && own->IsDerivedFrom(wanted))
+            return 1;
+        return ContainsClassRecord(pStore->GetRootStorage(), streamPath, className) ? 1 : 0;
     }
     CRuntimeClass found{};
     if (!pStore->ReadClassInfo(&found, nullptr, rootPath) || !found.m_lpszClassName)

@@ -7,7 +7,10 @@
 
 #include <functional>
 
+class CBakeChartAnalysisParameters;
 class CFurnaceClassSpecification;
+class CFurnaceSurveyAnalysisParameters;
+class CMeasurementCorrection;
 class COven;
 class CObject;
 class COvenPassFailParameters;
@@ -16,6 +19,7 @@ class CProduct;
 class CRecipe;
 class CReflowRecipe;
 class CToleranceCurve;
+class CVekfile;
 class CVekStore;
 
 // Where the functions send their messages (text and message-box style).
@@ -52,6 +56,27 @@ int SaveFurnaceClassSpecification(CFurnaceClassSpecification* specification, CSt
 // whose four limits are copies of its ideal; the curve keeps no process file.
 int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages);
 int SaveToleranceCurve(CToleranceCurve* curve, CString path);
+// Run files: every message only with the messages flag, and each message
+// shown is also left in errorText (unchanged when none is shown). The run
+// takes the path as its file name unless it keeps its own.
+int LoadVekfile(CVekfile* run, CString path, CString& errorText, int messages);
+// Bake-chart parameters keep the path of the file they were read from or
+// written to.
+int LoadBakeChartAnalysisParameters(CBakeChartAnalysisParameters* parameters, CString path, int messages,
+                                    int readOnlyWarning);
+int SaveBakeChartAnalysisParameters(CBakeChartAnalysisParameters* parameters, CString path);
+// Thermocouple and logger correction factors: one record kind, told apart
+// by the extension; either load function reads both.
+int LoadMeasurementCorrection(CMeasurementCorrection* correction, CString path, int messages);
+int LoadMeasurementCorrectionFile(CMeasurementCorrection* correction, CString path, int messages);
+int SaveMeasurementCorrection(CMeasurementCorrection* correction, CString path);
+int SaveLoggerCorrectionFactors(CMeasurementCorrection* correction, CString path);
+int LoadFurnaceSurveyAnalysisParameters(CFurnaceSurveyAnalysisParameters* parameters, CString path);
+int SaveFurnaceSurveyAnalysisParameters(CFurnaceSurveyAnalysisParameters* parameters, CString path);
+// A template holds survey parameters; without the set-point flags the
+// caller's set points stay (load) or none are written (save).
+int LoadFurnaceSurveyTemplate(CFurnaceSurveyAnalysisParameters* parameters, CString path, int loadSetPoints);
+int SaveFurnaceSurveyTemplate(CFurnaceSurveyAnalysisParameters* parameters, CString path, int includeSetPoints);
 int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages,
                      int unused = 1);
 int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath);
@@ -65,6 +90,7 @@ int IsProductFile(CString path, int messages);
 int IsNodedPcbFile(CString path, int messages);
 int IsProcessFile(CString path, int messages);
 int IsRecipeFile(CString path, int messages);
+int IsVekfile(CString path, int messages);
 int IsStoredClassFile(CString path, int messages, CString className, CString rootPath);
 
 // The text of a failed store operation for the user.

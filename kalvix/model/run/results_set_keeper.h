@@ -6,7 +6,10 @@
 #pragma once
 
 class CAnalysis;
+class CAnalysisResults;
 class CResultsSet;
+class CVekfile;
+class CZoom;
 
 class CResultsSetKeeper
 {
@@ -17,6 +20,35 @@ public:
     // The analysis of the type and instance in the set when the set is of
     // the category, or null.
     virtual CAnalysis* FindAnalysis(const CResultsSet& set, int type, int category, int instance) const = 0;
+
+    // What the run's calculation asks of a set.
+    // Calculates every analysis of the set; 1 when all succeeded.
+    virtual int Calculate(CResultsSet& set) const = 0;
+    // The 16-bit type of the set's first analysis (99 for none).
+    virtual int GetFirstAnalysisType(const CResultsSet& set) const = 0;
+    // Attaches the set and its analyses to the run.
+    virtual void Attach(CResultsSet& set, CVekfile* run) const = 0;
+    // Empties the set.
+    virtual void Clear(CResultsSet& set) const = 0;
+    // 0 failed, 1 in between, 2 passed.
+    virtual int GetPassFailStatus(const CResultsSet& set) const = 0;
+    // Every analysis of the set calculates over a copy of the window (none:
+    // over its usual span again).
+    virtual void SetAnalysesWindow(CResultsSet& set, const CZoom* window) const = 0;
+    // The status of a reflow-survey set (first analysis of type 17 with
+    // results): false when the set is none such.
+    virtual bool GetReflowSurveyStatus(const CResultsSet& set, int& status) const = 0;
+
+    // What the run's queries read of a set and its analyses.
+    virtual int GetKind(const CResultsSet& set) const = 0;
+    virtual int GetCategory(const CResultsSet& set) const = 0;
+    // The set's first analysis of the type (any instance), or null.
+    virtual CAnalysis* FindFirstOfType(const CResultsSet& set, int type) const = 0;
+    virtual unsigned GetFlags(const CAnalysis& analysis) const = 0;
+    virtual void SetFlags(CAnalysis& analysis, unsigned flags) const = 0;
+    virtual CAnalysisResults* GetResults(const CAnalysis& analysis) const = 0;
+    // Whether an analysis of the set is active and reports results.
+    virtual bool ReportsResults(const CResultsSet& set) const = 0;
 };
 
 // The keeper is not owned; null removes it.

@@ -46,6 +46,7 @@ class CCalCertInfo;
 class CRunCheck;
 class CAnalysis;
 class CAnalysisParameters;
+class CAnalysisResults;
 class CMillimeters;
 class CTriggerQuantity;
 class CProfileShape;
@@ -182,6 +183,38 @@ public:
     void DeleteResultsSets();
     // This run's sets become copies of the source's, in order.
     void CopyResultsSetsListFrom(const CVekfile& source);
+    // Clears the sets (and, for every type, the list) or attaches them to
+    // this run again, only those whose first analysis has the type with
+    // oneType; then the same on the visible overlays. 0 (no overlay touched)
+    // without results sets.
+    int ResetResultsSets(bool clear, bool oneType, int analysisType);
+    // Every analysis calculates over its own copy of the zoom; none drops it.
+    void SetAnalysesZoom(const CZoom* zoom);
+    // The first set of the kind (0 one analysis type, 1 combined) and
+    // category; a kind-0 set only when its first analysis has the type.
+    CResultsSet* FindResultsSet(int kind, int category, int analysisType, int* index = nullptr) const;
+    CResultsSet* FindResultsSetByCategory(int category) const;
+    // The run's sets become copies of the given ones.
+    void ReplaceResultsSets(const std::vector<CResultsSet*>& sets);
+    // The results of the first analysis of the type in the set found.
+    CAnalysisResults* GetAnalysisResults(int kind, int category, int analysisType) const;
+    unsigned GetAnalysisFlags(int analysisType, int category, int instance) const;
+    // With withOverlays on every overlay too (one level).
+    void SetAnalysisFlags(int category, int analysisType, int instance, unsigned flags, bool withOverlays);
+    // The status of the set at the index (2 without one), combined with the
+    // visible overlays' sets at the same index.
+    int GetResultsSetStatus(int index, bool withOverlays) const;
+    // 0 when a set failed or, with toleranceAlarm, the recipe's tolerance
+    // alarm is on and the run has alarms; else 2.
+    int GetResultsStatus(bool toleranceAlarm) const;
+    // An alarm of the kind (for the probe index unless negative, in the
+    // state when asked); with searchOverlays the multi-logger members too.
+    bool HasAlarm(int kind, bool searchOverlays, int probeIndex, bool checkState, int state) const;
+    // False for an index beyond the last record.
+    bool SetAlarm(int index, const CAlarm& alarm);
+    bool SetAlert(int index, const CAlarm& alert);
+    // Whether a report has more to show than the traces.
+    bool HasAnalysisOutput() const;
     int AddStartTime(const CMilliseconds& time);
     int AddTelemetryReceiver(int receiver);
     void AddNotesPair(double x, double y);
@@ -189,6 +222,14 @@ public:
     // Takes ownership of the run and shows it over this one; -1 (the run stays
     // the caller's) for none or when the run already has its ten overlays.
     int AddOverlay(CVekfile* overlay, bool recalculate = false);
+    // Stretches the overlay-parameter copies of a curve's probes by the
+    // ratio of its line speed to this run's (the curve's own speed first).
+    bool ScaleCurveToLineSpeed(CVekfile* curve, double curveSpeed, double runSpeed);
+    // How many of runCount runs show the probe number.
+    int CountRunsWithProbe(int runCount, int probeNumber) const;
+    // The base run and each compared overlay have the same probes.
+    bool HaveSameProbes() const;
+    bool AllLoggersNamed() const;
     int AddAlarm(const CAlarm& alarm);
     int AddAlert(const CAlarm& alert);
     int AddCalculation(const CVekfileCalculation& calculation);
@@ -575,6 +616,82 @@ public:
         const CMilliseconds& first, const CMilliseconds& step, int count, bool aligned, int lookupOption,
         const std::function<void(int index, const double* values, bool stored)>& take) const;
 
+    // ----- time ranges, zooms and axis settings -----
+    // Earliest start and latest end over the probes (each probe's range with
+    // the two options); probeIndex = the probe with the latest end. False
+    // when nothing valid was found.
+    bool GetProbesTimeRange(CMilliseconds& start, CMilliseconds& end, int& probeIndex, bool relative, bool aligned,
+                            bool enabledOnly) const;
+    // The same over the run and its overlays (visible ones, multi-logger
+    // members only, as asked); the overlay index of the latest end or -1.
+    bool GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool relative, bool aligned,
+                              bool enabledOnly, bool withOverlays, bool visibleOnly, int* probeIndex = nullptr,
+                              int* overlayIndex = nullptr, bool multiLoggerOnly = false) const;
+    // Latest start and earliest end over the temperature probes.
+    void GetCommonTimeWindow(CMilliseconds& start, CMilliseconds& end, bool enabledOnly) const;
+    bool GetEarliestSampleTimeAt(int sample, CMilliseconds& time) const;
+    const CSampleInterval* GetProbeSampleIntervalSegment(int probeIndex, int segment) const;
+    static bool IsZoomSet(const CZoom* zoom)
+    {
+        return zoom && (zoom->GetStartTime().GetMilliseconds() != 0 || zoom->GetEndTime().GetMilliseconds() != 0);
+    }
+    // On this run and all its overlays.
+    void SetThirdZoom(const CZoom& zoom);
+    // Nothing for an index beyond the last saved zoom.
+    void SetSavedZoom(int index, const CZoom& zoom);
+    void SetCursorTime(const CMilliseconds& time, int value);
+    CMilliseconds GetCursorTime() const { return m_tCursor; }
+    int GetCursorValue() const { return m_nCursorValue; }
+    void SetRealTimeViewFixed(int value, bool withOverlays);
+    void GetAxisPair(double& low, double& high) const
+    {
+        low = m_dAxisLow;
+        high = m_dAxisHigh;
+    }
+    void SetAxisPair(double low, double high)
+    {
+        m_dAxisLow = low;
+        m_dAxisHigh = high;
+    }
+    // The measurement type to show: the given one when the run (with its
+    // overlays) has enabled probes of it, else the first of 3 to 7 that has,
+    // else 8 (also without run).
+    static int GetDisplayMeasurementType(const CVekfile* run, int measurementType);
+
+    // ----- run calculation and derived probes -----
+    // Recalculates the run: its results sets (only those whose first
+    // analysis has the type with oneType), with withOverlays its visible
+    // overlays, the tolerance-curve alarms, the run status and the reception
+    // statistics. 1 when every calculation succeeded.
+    int CalculateRun(bool withOverlays, bool oneType, int analysisType);
+    void UpdateTelemetryStatistics();
+    // Builds a probe for every active derived-probe definition; 1.
+    int CalculateDerivedProbes();
+    // The mean of the selected temperature probes; none as the definition
+    // takes every probe and replaces an earlier mean probe.
+    void AddMeanProbe(const CVirtualProbeCalculationParameters* definition);
+    // One rate-of-change probe per selected temperature probe; 0 without
+    // definition or product.
+    int AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters* definition);
+    // The spread of the selected temperature probes; 1 when added.
+    int AddMaximumDifferenceProbe(const CVirtualProbeCalculationParameters* definition);
+    // The mean of probes i and j over the zoom (caller owns it; not added to
+    // the run), resampled to targetCount points unless that is 0.
+    static CProbeResult* CreateMidlineProbe(const CVekfile* run, int i, int j, bool shift, int targetCount,
+                                            const CZoom* zoom);
+    // A run on a wave machine with a wave-solder recipe and product becomes
+    // a wave-solder run (run type 2); a contact-sensor machine with too few
+    // probes for it becomes a wave-solder machine. Other set-ups stop being
+    // wave-solder runs.
+    void DetectWaveSolderRun();
+    // Plain copies of every probe, once: nothing when backups exist.
+    void CreateBackups();
+    // A furnace survey whose recipe's survey parameters have a set point.
+    bool IsFurnaceSurveyWithSetPoints() const;
+    // Keeps the recipe's alarm probe selections pointing at the same probes
+    // when a probe is inserted at the index (negative: appended).
+    void ShiftAlarmProbeSelections(int insertAt);
+
     // ----- conveyor positions and zone times -----
     // The run time at which the conveyor has carried the product a distance
     // from the oven entry, at the recipe's line speeds, whole milliseconds;
@@ -654,9 +771,11 @@ public:
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     const CZoom& GetUserZoom() const { return m_zoomUser; }
-    void SetUserZoom(const CZoom& zoom) { m_zoomUser = zoom; }
+    // The user zoom (and zoom mode 3), on this run and all its overlays.
+    void SetUserZoom(const CZoom& zoom);
     int GetZoomMode() const { return m_nZoomMode; }
-    void SetZoomMode(int mode) { m_nZoomMode = mode; }
+    // On this run and all its overlays.
+    void SetZoomMode(int mode);
     const CZoom& GetFullZoom() const { return m_zoomFull; }
     // The extents of the run (and of its visible overlays when asked) over
     // the probes of one measurement type.
@@ -667,7 +786,36 @@ public:
     bool CalculateTimeExtents(CZoom& zoom, int measurementType = 0) const;
     void UpdateFullZoom(int ignored = 0, int measurementType = 0, bool withOverlays = false,
                         bool passToOverlays = false);
-    void SetFullZoom(const CZoom& zoom) { m_zoomFull = zoom; }
+    // ----- extents, process zoom and analysis windows -----
+    // The extents raised to the recipe's highest inner set temperature;
+    // true when that raised the adjusted zoom.
+    bool CalculateExtentsToRecipeMaximum(CZoom& extents, CZoom& adjusted, int measurementType,
+                                         bool withOverlays) const;
+    // One probe's extents; false for an index beyond the probes or an empty slot.
+    bool GetProbeExtents(CZoom& zoom, int probeIndex) const;
+    // The recipe's selected tolerance curves widen the zoom (the high by a
+    // twentieth more).
+    void ExtendZoomForToleranceCurves(CZoom& zoom) const;
+    // The window of the run that lies in the process (m_zoomThird).
+    void UpdateProcessZoom(bool useProcessEnd);
+    const CZoom& GetProcessZoom() const { return m_zoomThird; }
+    // With reset, every zoom starts again from the full extent (zoom mode 0);
+    // then the results sets are attached again and the run recalculated.
+    void ResetZoomAndRecalculate(bool reset, bool withOverlays);
+    // The window the analyses of this run calculate over; none (or a new
+    // zoom the caller owns).
+    CZoom* GetAnalysisZoom(bool useRecipeMaximum, bool withOverlays, bool keepFull);
+    // Calculates the base run and each visible overlay over its own window.
+    void CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull);
+    // The window during which the probes of the run (and its multi-logger
+    // members) stay within 15 degrees below their mean peak, on the sample
+    // grid; nothing without product.
+    void FindPlateauWindow(CMilliseconds& start, CMilliseconds& end);
+    // Solar batch recipes: the solar parameters' window becomes the plateau
+    // when forced or while it is not set.
+    void SetDefaultPlateauWindow(bool force);
+    // On this run and all its overlays.
+    void SetFullZoom(const CZoom& zoom);
     // Moves the run's start time (and, when asked, its overlays' on their own
     // sample grid); time-stamped items follow for a run that is no overlay.
     bool SetOvenStartOffset(const CMilliseconds& newStart, bool toOverlays = true, bool toToleranceCurves = false,
@@ -1123,4 +1271,17 @@ private:
 
     void LoadBody(CArchive& ar, unsigned schema);
     int m_bSavedByOldVersion = 0;
+
+    // Extents.
+    void WidenToRecipeSetTemperatures(double& low, double& high) const;
+    // Run calculation.
+    int CalculateOwnResultsSets(bool oneType, int analysisType);
+    void AddToleranceCurveAlarms();
 };
+
+// The default range of the value axis of a measurement type: humidity 0 to
+// 100 (units code 0 or 2), 1000000 (1 or 3) or 1000; rates -10 to 10; types
+// 5 and 6 the custom units' range (0 to 11000 and 0 to 24000 without);
+// spreads -2000 to 2000. Other types leave low and high as they are.
+void GetDefaultAxisRange(int measurementType, double& low, double& high, int unitsCode,
+                         const CAxisCustomUnits* customUnits);

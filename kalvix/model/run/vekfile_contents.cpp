@@ -1,6 +1,7 @@
 // Records added to a run one at a time, and the lists of analysis records
 // that dialogs and the calculations edit.
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/results_set_keeper.h"
 
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/run/custom_units.h"
@@ -360,5 +361,11 @@ int CVekfile::GetRunStatus() const
                 status = 1;
         }
     }
+    // A reflow operator-mode run also takes the status of its survey.
+    if (m_nRunType == 7 && status != 0)
+        if (const CResultsSetKeeper* keeper = GetResultsSetKeeper())
+            for (const CResultsSet* set : m_aResultsSets)
+                if (set && keeper->GetReflowSurveyStatus(*set, status))
+                    break;
     return status;
 }

@@ -244,11 +244,15 @@ void CVekfile::SyncOverlays()
         if (!overlay)
             continue;
         overlay->m_pProcessFile = m_pProcessFile;
+        overlay->m_bProcessFileBorrowed = 1;
         overlay->m_nZoomMode = m_nZoomMode;
         overlay->m_zoomUser = m_zoomUser;
         overlay->m_zoomFull = m_zoomFull;
         overlay->m_zoomThird = m_zoomThird;
+        // Replaced rather than appended, so that repeated calls never
+        // multiply the overlay's saved zooms (they are not stored).
         overlay->m_aSavedZooms = m_aSavedZooms;
+        overlay->SyncOverlays();
     }
 }
 

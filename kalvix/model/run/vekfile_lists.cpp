@@ -57,61 +57,6 @@ void CVekfile::AddNotesPair(double x, double y)
     m_adNotesY.push_back(y);
 }
 
-int CVekfile::AddOverlay(CVekfile* overlay, bool /*recalculate*/)
-{
-    if (!overlay || static_cast<int>(m_aOverlays.size()) >= kMaxOverlays)
-        return -1;
-    // The overlay keeps how it was set up: line speed, alignment mode and a
-    // copy of each probe, filled once.
-    if (CProcessFile* own = overlay->m_pProcessFile) {
-        if (!overlay->m_pOverlayParameters)
-            overlay->m_pOverlayParameters = new CVekfileOverlayParameters;
-        CVekfileOverlayParameters* parameters = overlay->m_pOverlayParameters;
-        if (parameters->ProbeCopiesPresent() == 1) {
-            const int count = overlay->GetProbeCount();
-            for (int i = 0; i < count; ++i) {
-                const CProbeResult* probe = overlay->GetProbeResult(i);
-                CProbeResult* copy = parameters->GetProbeResult(i);
-                if (probe && copy) {
-                    copy->SetProbeNumber(probe->GetProbeNumber());
-                    copy->SetEnabled(probe->IsEnabled());
-                }
-            }
-        } else {
-            if (own->GetRecipe())
-                parameters->SetLineSpeed(own->GetRecipe()->GetLineSpeed());
-            if (own->GetProduct())
-                parameters->SetProbeAlignmentMode(own->GetProduct()->GetProbeAlignmentMode());
-            for (const CProbeResult* probe : overlay->m_aProbeResults)
-                if (probe)
-                    parameters->AddProbeResult(*probe);
-            parameters->SetProbeCopiesPresent(1);
-        }
-    }
-    // The overlay shows on this run's set-up: a process file of its own
-    // that it owns is given up for the shared one.
-    if (overlay->m_pProcessFile != m_pProcessFile)
-        overlay->ReleaseProcessFile();
-    overlay->m_pProcessFile = m_pProcessFile;
-    overlay->m_bProcessFileBorrowed = 1;
-    overlay->m_bIsOverlay = 1;
-    overlay->m_zoomUser = m_zoomUser;
-    overlay->m_nZoomMode = 3;
-    overlay->m_aMemos.clear();
-    overlay->m_aMemos.shrink_to_fit();
-    overlay->ClearRecord(Rec::SlopeMarkers);
-    overlay->m_pBaseRun = this;
-
-    int index = static_cast<int>(m_aOverlays.size());
-    if (overlay->m_bMultiLogger && !m_aOverlays.empty() && m_aOverlays.back() && !m_aOverlays.back()->m_bMultiLogger)
-        index -= 1;
-    m_aOverlays.insert(m_aOverlays.begin() + index, overlay);
-    if (static_cast<int>(m_abOverlayVisible.size()) < index)
-        m_abOverlayVisible.resize(static_cast<std::size_t>(index), 1);
-    m_abOverlayVisible.insert(m_abOverlayVisible.begin() + index, 1);
-    return index;
-}
-
 void CVekfile::MarkProbeNumbers(std::vector<int>& flags, int measurementType) const
 {
     for (const CProbeResult* probe : m_aProbeResults) {

@@ -110,7 +110,7 @@ int CVekfile::GetAlignmentMode() const
     return 0;
 }
 
-bool CVekfile::CalculateExtents(CZoom& zoom, int measurementType, bool /*withRecipe*/, bool withOverlays) const
+bool CVekfile::CalculateExtents(CZoom& zoom, int measurementType, bool withRecipe, bool withOverlays) const
 {
     return CalculateExtentsOf(zoom, measurementType, withOverlays, true);
 }
@@ -168,17 +168,21 @@ bool CVekfile::CalculateExtentsOf(CZoom& zoom, int measurementType, bool withOve
         }
     }
 
+    if (withRecipe)
+        WidenToRecipeSetTemperatures(low, high);
+
+    zoom.Set(CMilliseconds(start), CMilliseconds(end), low, high);
     if (!m_bIsOverlay) {
-        if (IsInvalidValue(low))
-            low = 0.0;
-        if (IsInvalidValue(high))
-            high = 0.0;
-        if (std::abs(high - low) < 1e-9) {
-            low -= 1.0;
-            high += 1.0;
+        if (IsInvalidValue(zoom.GetLowValue()))
+            zoom.SetLowValue(0.0);
+        if (IsInvalidValue(zoom.GetHighValue()))
+            zoom.SetHighValue(0.0);
+        ExtendZoomForToleranceCurves(zoom);
+        if (std::abs(zoom.GetHighValue() - zoom.GetLowValue()) < 1e-9) {
+            zoom.SetLowValue(zoom.GetLowValue() - 1.0);
+            zoom.SetHighValue(zoom.GetHighValue() + 1.0);
         }
     }
-    zoom.Set(CMilliseconds(start), CMilliseconds(end), low, high);
     return true;
 }
 

@@ -3,6 +3,10 @@
 // made and freed by the keeper the analysis side installs.
 #include "kalvix/model/run/results_set_keeper.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 
 #include <stdexcept>
 
@@ -59,4 +63,200 @@ CAnalysis* CVekfile::FindAnalysis(int type, int category, int instance) const
             return analysis;
     }
     return nullptr;
+}
+
+int CVekfile::ResetResultsSets(bool clear, bool oneType, int analysisType)
+{
+    if (m_aResultsSets.empty())
+        return 0;
+    const CResultsSetKeeper& keeper = Keeper();
+    for (CResultsSet* set : m_aResultsSets) {
+        if (!set)
+            continue;
+        if (oneType && static_cast<short>(keeper.GetFirstAnalysisType(*set)) != static_cast<short>(analysisType))
+            continue;
+        if (clear)
+            keeper.Clear(*set);
+        else
+            keeper.Attach(*set, this);
+    }
+    if (clear && !oneType) {
+        DeleteResultsSets();
+        m_aResultsSets.shrink_to_fit();
+    }
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i)
+        if (CVekfile* overlay = GetOverlay(i); overlay && IsOverlayVisible(i))
+            overlay->ResetResultsSets(clear, oneType, analysisType);
+    return 1;
+}
+
+void CVekfile::SetAnalysesZoom(const CZoom* zoom)
+{
+    if (m_aResultsSets.empty())
+        return;
+    const CResultsSetKeeper& keeper = Keeper();
+    for (CResultsSet* set : m_aResultsSets)
+        if (set)
+            keeper.SetAnalysesWindow(*set, zoom);
+}
+
+// ---------------------------------------------------------------------------
+// Looking sets and analyses up
+
+CResultsSet* CVekfile::FindResultsSet(int kind, int category, int analysisType, int* index) const
+{
+    if (kind != 0 && kind != 1)
+        return nullptr;
+    const CResultsSetKeeper* keeper = GetResultsSetKeeper();
+    if (!keeper)
+        return nullptr;
+    for (int i = 0; i < static_cast<int>(m_aResultsSets.size()); ++i) {
+        CResultsSet* set = m_aResultsSets[static_cast<std::size_t>(i)];
+        if (!set || keeper->GetKind(*set) != kind || keeper->GetCategory(*set) != category)
+            continue;
+        if (kind == 0 &&
+            static_cast<short>(keeper->GetFirstAnalysisType(*set)) != static_cast<short>(analysisType))
+            continue;
+        if (index)
+            *index = i;
+        return set;
+    }
+    return nullptr;
+}
+
+CResultsSet* CVekfile::FindResultsSetByCategory(int category) const
+{
+    const CResultsSetKeeper* keeper = GetResultsSetKeeper();
+    if (!keeper)
+        return nullptr;
+    for (CResultsSet* set : m_aResultsSets)
+        if (set && keeper->GetCategory(*set) == category)
+            return set;
+    return nullptr;
+}
+
+void CVekfile::ReplaceResultsSets(const std::vector<CResultsSet*>& sets)
+{
+    DeleteResultsSets();
+    m_aResultsSets.shrink_to_fit();
+    m_aResultsSets.reserve(sets.size());
+    for (const CResultsSet* set : sets)
+        m_aResultsSets.push_back(set ? Keeper().Copy(*set) : nullptr);
+}
+
+CAnalysisResults* CVekfile::GetAnalysisResults(int kind, int category, int analysisType) const
+{
+    const CResultsSet* set = FindResultsSet(kind, category, analysisType);
+    if (!set)
+        return nullptr;
+    const CAnalysis* analysis = Keeper().FindFirstOfType(*set, analysisType);
+    return analysis ? Keeper().GetResults(*analysis) : nullptr;
+}
+
+unsigned CVekfile::GetAnalysisFlags(int analysisType, int category, int instance) const
+{
+    const CAnalysis* analysis = FindAnalysis(analysisType, category, instance);
+    return analysis ? Keeper().GetFlags(*analysis) : 0u;
+}
+
+void CVekfile::SetAnalysisFlags(int category, int analysisType, int instance, unsigned flags, bool withOverlays)
+{
+    if (CAnalysis* analysis = FindAnalysis(analysisType, category, instance))
+        Keeper().SetFlags(*analysis, flags);
+    if (withOverlays)
+        for (CVekfile* overlay : m_aOverlays)
+            if (overlay)
+                overlay->SetAnalysisFlags(category, analysisType, instance, flags, false);
+}
+
+// ---------------------------------------------------------------------------
+// Status
+
+int CVekfile::GetResultsSetStatus(int index, bool withOverlays) const
+{
+    const CResultsSet* set = GetResultsSet(index);
+    const int own = set ? Keeper().GetPassFailStatus(*set) : 2;
+    if (own == 0)
+        return 0;
+    int status = own;
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (!overlay || !IsOverlayVisible(i))
+                continue;
+            const int other = overlay->GetResultsSetStatus(index, false);
+            if (other == 0)
+                return 0;
+            if (other == 1)
+                status = 1;
+        }
+    }
+    return status;
+}
+
+int CVekfile::GetResultsStatus(bool toleranceAlarm) const
+{
+    for (const CResultsSet* set : m_aResultsSets)
+        if (set && Keeper().GetPassFailStatus(*set) == 0)
+            return 0;
+    if (toleranceAlarm) {
+        const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+        if (recipe && recipe->IsToleranceAlarmEnabled() && GetAlarmCount() > 0)
+            return 0;
+    }
+    return 2;
+}
+
+// ---------------------------------------------------------------------------
+// Alarms
+
+bool CVekfile::HasAlarm(int kind, bool searchOverlays, int probeIndex, bool checkState, int state) const
+{
+    for (const CAlarm* alarm : m_aAlarms) {
+        if (!alarm || alarm->GetSource() != kind)
+            continue;
+        if (probeIndex >= 0 && alarm->m_nProbe != probeIndex)
+            continue;
+        if (checkState && alarm->GetWarning() != state)
+            continue;
+        return true;
+    }
+    if (searchOverlays)
+        for (const CVekfile* overlay : m_aOverlays)
+            if (overlay && overlay->m_bMultiLogger && overlay->HasAlarm(kind, false, probeIndex, checkState, state))
+                return true;
+    return false;
+}
+
+bool CVekfile::SetAlarm(int index, const CAlarm& alarm)
+{
+    if (index < 0 || index >= static_cast<int>(m_aAlarms.size()) || !m_aAlarms[static_cast<std::size_t>(index)])
+        return false;
+    *m_aAlarms[static_cast<std::size_t>(index)] = alarm;
+    return true;
+}
+
+bool CVekfile::SetAlert(int index, const CAlarm& alert)
+{
+    if (index < 0 || index >= static_cast<int>(m_aAlerts.size()) || !m_aAlerts[static_cast<std::size_t>(index)])
+        return false;
+    *m_aAlerts[static_cast<std::size_t>(index)] = alert;
+    return true;
+}
+
+bool CVekfile::HasAnalysisOutput() const
+{
+    if (IsFurnaceSurveyWithSetPoints() || m_bHasExtraResults)
+        return true;
+    for (const CAlarm* alarm : m_aAlarms)
+        if (alarm && alarm->GetWarning() == 1)
+            return true;
+    if (const CResultsSetKeeper* keeper = GetResultsSetKeeper())
+        for (const CResultsSet* set : m_aResultsSets)
+            if (set && keeper->ReportsResults(*set))
+                return true;
+    if (m_bIsOverlay)
+        return false;
+    const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    return recipe && recipe->GetToleranceCurveCount(1) > 0;
 }

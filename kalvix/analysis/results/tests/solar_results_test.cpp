@@ -271,8 +271,8 @@ TEST(SolarResults, CalculationWindowComesFromTheParametersOrTheRun)
         CSolarAnalysisParameters parameters;
         parameters.StartTime = CMilliseconds(c.start);
         parameters.EndTime = CMilliseconds(c.end);
-        run->SetZoomMode(c.zoomMode);
         run->SetUserZoom(CZoom(CMilliseconds(c.userStart), CMilliseconds(c.userEnd), 0.0, 100.0));
+        run->SetZoomMode(c.zoomMode);
         CZoom window(CMilliseconds(1), CMilliseconds(2), -5.0, 5.0);
         EXPECT_EQ(parameters.GetCalculationWindow(run.get(), window), 1);
         EXPECT_EQ(window.GetStartTime().GetMilliseconds(), c.expectStart);

@@ -1,0 +1,172 @@
+// Run files and parameter documents loaded and saved by name.
+#include "kalvix/model/documents/document_files.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/storage/vek_store.h"
+#include "kalvix/testing/model_a_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace document_files_runs_test {
+
+using namespace model_a;
+
+namespace {
+
+class RunDocuments : public ::testing::Test
+{
+protected:
+    RunDocuments()
+        : m_texts({{24305, "Could not read the file."},
+                   {24310, "%1 holds no run."},
+                   {24345, "%1 was not found."},
+                   {24446, ".tcf"},
+                   {24461, ".bcp"},
+                   {24468, ".lcf"},
+                   {24381, ".fsp"}})
+    {
+        SetDocumentMessageHandler([this](const CString& text, unsigned) { m_messages.push_back(text.GetString()); });
+    }
+    ~RunDocuments() override { SetDocumentMessageHandler(nullptr); }
+
+    // A run file holding the run at its usual place.
+    void WriteRun(CVekfile& run, const std::string& path)
+    {
+        CVekStore store(path.c_str());
+        ASSERT_NE(store.Create(), 0);
+        ASSERT_NE(store.GetRootStorage()->CreatePath("Vekfiles"), 0);
+        ASSERT_NE(store.WriteObject(&run, nullptr, "Vekfiles\\Vekfile0"), 0);
+        ASSERT_NE(store.Close(), 0);
+    }
+
+    CScopedStringTable m_texts;
+    std::vector<std::string> m_messages;
+    ScratchDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(RunDocuments, MissingRunFileLeavesItsMessageOnlyWhenAsked)
+{
+    const std::string path = m_dir.File("missing.vek");
+    CVekfile run(0);
+    CString error("before");
+    EXPECT_EQ(LoadVekfile(&run, CString(path.c_str()), error, 0), 0);
+    EXPECT_EQ(error, CString("before"));
+    EXPECT_TRUE(m_messages.empty());
+
+    EXPECT_EQ(LoadVekfile(&run, CString(path.c_str()), error, 1), 0);
+    const std::string expected = path + " was not found.";
+    EXPECT_EQ(std::string(error.GetString()), expected);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], expected);
+    EXPECT_EQ(LoadVekfile(nullptr, CString(path.c_str()), error, 1), 0);
+}
+
+TEST_F(RunDocuments, RunFileLoadsWithItsPathAsFileNameAndOtherFilesAreRefused)
+{
+    const std::string path = m_dir.File("run.vek");
+    CVekfile written(0);
+    auto* probe = new CProbeResult(1);
+    const double values[] = {20.0, 30.0, 40.0};
+    probe->SetData(values, 3, CMilliseconds(1000), 0);
+    written.AddProbeResult(probe);
+    written.SetFilename(CString("stored.vek"));
+    WriteRun(written, path);
+    EXPECT_EQ(IsVekfile(CString(path.c_str()), 0), 1);
+
+    CVekfile run(0);
+    CString error;
+    ASSERT_EQ(LoadVekfile(&run, CString(path.c_str()), error, 1), 1);
+    EXPECT_EQ(run.GetFilename(), CString(path.c_str()));
+    ASSERT_EQ(run.GetProbeCount(), 1);
+    EXPECT_DOUBLE_EQ(run.GetProbeResult(0)->GetValue(2), 40.0);
+    EXPECT_TRUE(error.IsEmpty());
+
+    // A run that keeps its file name keeps the one stored with it.
+    CVekfile keeps(0);
+    keeps.SetKeepFilenameOnLoad(1);
+    ASSERT_EQ(LoadVekfile(&keeps, CString(path.c_str()), error, 1), 1);
+    EXPECT_EQ(keeps.GetFilename(), CString("stored.vek"));
+
+    // A file of another kind: refused, with its message only when asked.
+    const std::string other = m_dir.File("params.bcp");
+    CBakeChartAnalysisParameters parameters;
+    ASSERT_EQ(SaveBakeChartAnalysisParameters(&parameters, CString(other.c_str())), 1);
+    m_messages.clear();
+    EXPECT_EQ(LoadVekfile(&run, CString(other.c_str()), error, 0), 0);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(LoadVekfile(&run, CString(other.c_str()), error, 1), 0);
+    EXPECT_EQ(std::string(error.GetString()), other + " holds no run.");
+    EXPECT_EQ(IsVekfile(CString(other.c_str()), 0), 0);
+}
+
+TEST_F(RunDocuments, SavedParameterFilesTakeTheirExtensionAndKeepTheWrittenPath)
+{
+    const std::string base = m_dir.File("cure");
+    CBakeChartAnalysisParameters parameters;
+    ASSERT_EQ(SaveBakeChartAnalysisParameters(&parameters, CString(base.c_str())), 1);
+    EXPECT_TRUE(std::filesystem::exists(base + ".bcp"));
+    EXPECT_EQ(std::string(parameters.GetFilePath().GetString()), base + ".bcp");
+    CBakeChartAnalysisParameters back;
+    ASSERT_EQ(LoadBakeChartAnalysisParameters(&back, CString((base + ".bcp").c_str()), 1, 0), 1)
+        << (m_messages.empty() ? "" : m_messages.back());
+    EXPECT_EQ(std::string(back.GetFilePath().GetString()), base + ".bcp");
+
+    // Both correction-file kinds hold the same record; either load reads both.
+    CMeasurementCorrection correction;
+    ASSERT_EQ(SaveMeasurementCorrection(&correction, CString((base + ".xyz").c_str())), 1);
+    ASSERT_EQ(SaveLoggerCorrectionFactors(&correction, CString(base.c_str())), 1);
+    for (const char* extension : {".tcf", ".lcf"}) {
+        CMeasurementCorrection loaded;
+        const std::string path = base + extension;
+        ASSERT_EQ(LoadMeasurementCorrectionFile(&loaded, CString(path.c_str()), 1), 1)
+            << extension << (m_messages.empty() ? "" : m_messages.back());
+        EXPECT_EQ(std::string(loaded.GetFilePath().GetString()), path);
+    }
+}
+
+TEST_F(RunDocuments, SurveyTemplateKeepsTheCallersSetPointsUnlessAsked)
+{
+    const std::string path = m_dir.File("survey.tpl");
+    CFurnaceSurveyAnalysisParameters written;
+    written.AddSetPoint(CFurnaceSurveyAnalysisSetPoint());
+    written.AddSetPoint(CFurnaceSurveyAnalysisSetPoint());
+    ASSERT_EQ(SaveFurnaceSurveyTemplate(&written, CString(path.c_str()), 1), 1);
+    EXPECT_EQ(written.GetSetPointCount(), 2);
+
+    CFurnaceSurveyAnalysisParameters caller;
+    caller.AddSetPoint(CFurnaceSurveyAnalysisSetPoint());
+    ASSERT_EQ(LoadFurnaceSurveyTemplate(&caller, CString(path.c_str()), 0), 1);
+    EXPECT_EQ(caller.GetSetPointCount(), 1);
+    ASSERT_EQ(LoadFurnaceSurveyTemplate(&caller, CString(path.c_str()), 1), 1);
+    EXPECT_EQ(caller.GetSetPointCount(), 2);
+
+    // Saved without set points, a template brings none.
+    ASSERT_EQ(SaveFurnaceSurveyTemplate(&written, CString(path.c_str()), 0), 1);
+    EXPECT_EQ(written.GetSetPointCount(), 2);
+    CFurnaceSurveyAnalysisParameters empty;
+    ASSERT_EQ(LoadFurnaceSurveyTemplate(&empty, CString(path.c_str()), 1), 1);
+    EXPECT_EQ(empty.GetSetPointCount(), 0);
+
+    // The parameters file of their own: the class check finds the record's
+    // own class after the fields of its base record.
+    const std::string file = m_dir.File("survey");
+    ASSERT_EQ(SaveFurnaceSurveyAnalysisParameters(&written, CString(file.c_str())), 1);
+    CFurnaceSurveyAnalysisParameters loaded;
+    ASSERT_EQ(LoadFurnaceSurveyAnalysisParameters(&loaded, CString((file + ".fsp").c_str())), 1);
+    EXPECT_EQ(loaded.GetSetPointCount(), 2);
+    CBakeChartAnalysisParameters other;
+    m_messages.clear();
+    EXPECT_EQ(LoadBakeChartAnalysisParameters(&other, CString((file + ".fsp").c_str()), 0, 0), 0);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+}  // namespace document_files_runs_test

@@ -1,0 +1,696 @@
+// Calculating a run without analyses: derived probes, tolerance-curve
+// alarms, run status, extents and the process zoom, overlays and the small
+// counts the calculation leans on.
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/derived_probe_result.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/plateau_measures.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
+#include "kalvix/model/tests/vekfile_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace vekfile_run_calculation_test {
+
+using namespace vekfile_test;
+
+namespace {
+
+constexpr double kNoValue = 9e15;
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+CProbeResult* Values(int number, const std::vector<double>& values, long long interval = 1000, int type = 0)
+{
+    auto* probe = new CProbeResult(number);
+    probe->SetMeasurementType(type);
+    probe->SetProbeType(2);
+    probe->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(interval), 0);
+    return probe;
+}
+
+// A run with a product and a recipe (owned by the run).
+struct SetUpRun {
+    std::unique_ptr<CVekfile> run = std::make_unique<CVekfile>(0);
+    CProcessFile* file = new CProcessFile;
+    CRecipe* recipe = new CRecipe;
+    CProduct* product = new CProduct;
+    SetUpRun()
+    {
+        file->SetProduct(product);
+        file->SetRecipe(recipe, 0);
+        run->SetProcessFile(file);
+    }
+    CVekfile* operator->() { return run.get(); }
+};
+
+// A flat band at 100 °C over 0 to 10 s, inner ±5 °C, outer ±10 °C.
+CToleranceCurve* FlatBand()
+{
+    std::unique_ptr<CProbeResult> ideal(Values(0, std::vector<double>(11, 100.0)));
+    const CDegreesC five(5.0, kUnitCelsius), ten(10.0, kUnitCelsius);
+    return new CToleranceCurve(ideal.get(), 11, five, five, ten, ten, nullptr);
+}
+
+CVirtualProbeCalculationParameters Selection(std::vector<int> flags, int kind)
+{
+    CVirtualProbeCalculationParameters definition;
+    definition.m_probeSelection = std::move(flags);
+    definition.m_nEnabled = 1;
+    definition.m_nKind = kind;
+    return definition;
+}
+
+}  // namespace
+
+TEST(VekfileDerivedProbes, MeanAndSpreadOfTheSelectedTemperatureProbes)
+{
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {100.0, kNoValue, 50.0}));
+    r->AddProbeResult(Values(2, {104.0, kNoValue, 60.0}));
+    r->AddProbeResult(Values(3, {kNoValue, kNoValue, 70.0}));
+
+    const auto all = Selection({1, 1, 1}, CVirtualProbeCalculationParameters::kindMean);
+    r->AddMeanProbe(&all);
+    ASSERT_EQ(r->GetProbeCount(), 4);
+    const auto* mean = dynamic_cast<const CDerivedProbeResult*>(r->GetProbeResult(3));
+    ASSERT_NE(mean, nullptr);
+    EXPECT_EQ(mean->GetDerivedKind(), CDerivedProbeResult::kindMean);
+    EXPECT_EQ(mean->GetProbeNumber(), 4);
+    EXPECT_EQ(mean->IsCalculated(), 1);
+    EXPECT_EQ(mean->GetLabel(), CString(LoadStringText(33099).c_str()));
+    ASSERT_EQ(mean->GetSampleCount(), 3);
+    EXPECT_DOUBLE_EQ(mean->GetValue(0), 102.0);   // the invalid probe is left out
+    EXPECT_EQ(mean->GetValue(1), kLargest);       // no probe has a value
+    EXPECT_DOUBLE_EQ(mean->GetValue(2), 60.0);
+
+    // The mean probe itself is not selected by the spread definition.
+    const auto first3 = Selection({1, 1, 1, 0}, CVirtualProbeCalculationParameters::kindMaximumPeakDifference);
+    EXPECT_EQ(r->AddMaximumDifferenceProbe(&first3), 1);
+    const auto* spread = dynamic_cast<const CDerivedProbeResult*>(r->GetProbeResult(4));
+    ASSERT_NE(spread, nullptr);
+    EXPECT_EQ(spread->GetMeasurementType(), 7);
+    EXPECT_EQ(spread->GetDerivedKind(), CDerivedProbeResult::kindMaximumPeakDifference);
+    EXPECT_EQ(spread->GetProbeNumber(), 5);
+    ASSERT_EQ(spread->GetSampleCount(), 3);
+    EXPECT_DOUBLE_EQ(spread->GetValue(0), 4.0);
+    EXPECT_EQ(spread->GetValue(1), kLargest);
+    EXPECT_DOUBLE_EQ(spread->GetValue(2), 20.0);
+    const int lowest[] = {0, -1, 0};
+    const int highest[] = {1, -1, 2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(spread->GetSourceProbe(i, 0), lowest[i]) << i;
+        EXPECT_EQ(spread->GetSourceProbe(i, 1), highest[i]) << i;
+    }
+
+    // Refusals: no definition, one probe selected, no product.
+    EXPECT_EQ(r->AddMaximumDifferenceProbe(nullptr), 0);
+    const auto one = Selection({1, 0, 0}, CVirtualProbeCalculationParameters::kindMaximumPeakDifference);
+    EXPECT_EQ(r->AddMaximumDifferenceProbe(&one), 0);
+    CVekfile bare(0);
+    bare.AddProbeResult(Values(1, {1.0}));
+    bare.AddProbeResult(Values(2, {2.0}));
+    EXPECT_EQ(bare.AddMaximumDifferenceProbe(&all), 0);
+    bare.AddMeanProbe(&all);
+    EXPECT_EQ(bare.GetProbeCount(), 2);
+    EXPECT_EQ(r->GetProbeCount(), 5);
+}
+
+TEST(VekfileDerivedProbes, RebuiltMeanProbeReplacesTheEarlierOneAndKeepsItsSwitch)
+{
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {10.0, 20.0}));
+    r->AddProbeResult(Values(2, {30.0, 40.0}));
+    // The stored parameters only switch the mean probe on.
+    r->m_pMeanProbeParameters = new CVirtualProbeCalculationMeanParameters;
+    r->AddMeanProbe(nullptr);
+    r->AddMeanProbe(nullptr);
+    ASSERT_EQ(r->GetProbeCount(), 3);
+    EXPECT_DOUBLE_EQ(r->GetProbeResult(2)->GetValue(1), 30.0);
+    EXPECT_EQ(r->GetProbeResult(2)->GetProbeNumber(), 3);
+
+    // A switched-off mean probe is rebuilt switched off, without values.
+    r->GetProbeResult(2)->SetEnabled(0);
+    r->CalculateRun(false, false, 99);
+    ASSERT_EQ(r->GetProbeCount(), 3);
+    EXPECT_EQ(r->GetProbeResult(2)->IsEnabled(), 0);
+    EXPECT_EQ(r->GetProbeResult(2)->GetSampleCount(), 0);
+}
+
+TEST(VekfileDerivedProbes, DefinitionsBuildOnlyTheirActiveProbes)
+{
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {10.0, 20.0, 30.0, 40.0}));
+    r->AddProbeResult(Values(2, {30.0, 40.0, 50.0, 60.0}));
+    auto* slope = new CVirtualProbeCalculationFDParameters;
+    slope->m_probeSelection = {0, 1};
+    slope->m_nEnabled = 1;
+    slope->m_derivativePeriod = CMilliseconds(2000);
+    auto* inactive = new CVirtualProbeCalculationMeanParameters;
+    inactive->m_probeSelection = {1, 1};
+    inactive->m_nEnabled = 0;
+    r->m_aDerivedProbeParameters = {slope, inactive};
+    EXPECT_EQ(r->CalculateDerivedProbes(), 1);
+    ASSERT_EQ(r->GetProbeCount(), 3);
+    const auto* derivative = dynamic_cast<const CDerivedProbeResult*>(r->GetProbeResult(2));
+    ASSERT_NE(derivative, nullptr);
+    EXPECT_EQ(derivative->GetMeasurementType(), 4);
+    EXPECT_EQ(derivative->GetDerivedKind(), CDerivedProbeResult::kindFirstDerivative);
+    EXPECT_EQ(derivative->GetSourceProbe(0, 0), 1);
+    EXPECT_EQ(derivative->GetProbeNumber(), 3);
+    // Every new probe gets its place in the probe map.
+    EXPECT_EQ(r.product->GetProbeMapEntryCount(), 1);
+    EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetProbeNumber(), 3);
+}
+
+TEST(VekfileDerivedProbes, MidlineOfTwoTracesAndItsResampling)
+{
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {10.0, 20.0, 30.0}));
+    r->AddProbeResult(Values(2, {30.0, 40.0}));
+    const CZoom zoom(CMilliseconds(0), CMilliseconds(2000), 0.0, 100.0);
+    std::unique_ptr<CProbeResult> midline(CVekfile::CreateMidlineProbe(r.run.get(), 0, 1, false, 0, &zoom));
+    ASSERT_NE(midline, nullptr);
+    ASSERT_EQ(midline->GetSampleCount(), 3);
+    EXPECT_DOUBLE_EQ(midline->GetValue(0), 20.0);
+    EXPECT_DOUBLE_EQ(midline->GetValue(1), 30.0);
+    EXPECT_EQ(midline->GetValue(2), kNoValue);   // only one probe has data here
+
+    const CZoom ten(CMilliseconds(0), CMilliseconds(10000), 0.0, 100.0);
+    std::unique_ptr<CProbeResult> resampled(CVekfile::CreateMidlineProbe(r.run.get(), 0, 1, false, 51, &ten));
+    ASSERT_NE(resampled, nullptr);
+    EXPECT_EQ(resampled->GetSampleCount(), 51);
+    EXPECT_EQ(resampled->GetSegmentInterval(0), CMilliseconds(200));
+
+    EXPECT_EQ(CVekfile::CreateMidlineProbe(r.run.get(), 0, 5, false, 0, &zoom), nullptr);
+    EXPECT_EQ(CVekfile::CreateMidlineProbe(r.run.get(), 0, 1, false, 0, nullptr), nullptr);
+}
+
+TEST(VekfileCalculateRun, ProbeOutsideTheSelectedAlarmCurveRaisesOneAlarm)
+{
+    SetUpRun r;
+    std::vector<double> outside(11, 100.0);
+    outside[4] = 125.0;
+    r->AddProbeResult(Values(1, std::vector<double>(11, 100.0)));
+    r->AddProbeResult(Values(2, outside));
+    r->AddProbeResult(Values(3, outside));
+    r->GetProbeResult(2)->SetEnabled(0);   // disabled probes raise nothing
+    for (int i = 0; i < 3; ++i)
+        r.recipe->AddToleranceCurve(FlatBand());
+    r.recipe->SetToleranceCurveSelected(2, 1);
+    r.recipe->SetToleranceAlarmEnabled(1);
+    r.recipe->SetToleranceAlarmCurve(2);
+
+    for (int pass = 0; pass < 2; ++pass) {   // a second calculation replaces the alarm
+        EXPECT_EQ(r->CalculateRun(false, false, 99), 1);
+        ASSERT_EQ(r->GetAlarmCount(), 1) << pass;
+        const CAlarm* alarm = r->GetAlarm(0);
+        EXPECT_EQ(alarm->GetSource(), 0);
+        EXPECT_EQ(alarm->GetWarning(), 0);
+        EXPECT_EQ(alarm->GetAnalysisType(), 13);
+        EXPECT_EQ(alarm->GetTextCode(), 33032);
+        EXPECT_EQ(alarm->m_nProbe, 1);
+        EXPECT_DOUBLE_EQ(alarm->GetMeasuredValue(), 3.0);
+        EXPECT_EQ(r->m_nRunStatus, 0);
+    }
+
+    // An unselected curve raises nothing.
+    r.recipe->SetToleranceCurveSelected(2, 0);
+    r->CalculateRun(false, false, 99);
+    EXPECT_EQ(r->GetAlarmCount(), 0);
+    EXPECT_EQ(r->m_nRunStatus, 2);
+
+    // A hidden base run raises no alarm but still takes its status.
+    r.recipe->SetToleranceCurveSelected(2, 1);
+    r->m_bShowBaseRun = 0;
+    CAlarm check;   // a run-check alarm stays
+    r->AddAlarm(check);
+    r->m_nRunStatus = 7;
+    r->CalculateRun(false, false, 99);
+    EXPECT_EQ(r->CountAlarmsOfKind(0, false), 0);
+    EXPECT_EQ(r->CountAlarmsOfKind(1, false), 1);
+    EXPECT_EQ(r->m_nRunStatus, 2);   // alarms of a hidden run are not counted
+}
+
+TEST(VekfileCalculateRun, TelemetryStatisticsWithoutMissedSamples)
+{
+    CVekfile run(0);
+    run.AddProbeResult(Values(1, {1.0, 2.0, 3.0}));
+    run.m_bTelemetry = 1;
+    run.m_nMissedSamples = 9;
+    run.m_dMissedPercent = 12.5;
+    run.UpdateTelemetryStatistics();
+    EXPECT_EQ(run.m_nMissedSamples, 0);
+    EXPECT_DOUBLE_EQ(run.m_dMissedPercent, 12.5);
+    run.m_bRealTime = 1;   // live runs keep their figures
+    run.m_nMissedSamples = 9;
+    run.UpdateTelemetryStatistics();
+    EXPECT_EQ(run.m_nMissedSamples, 9);
+}
+
+TEST(VekfileStatus, RunStatusAndIndexWithinType)
+{
+    struct Case {
+        const char* name;
+        int runType;
+        std::vector<std::pair<int, int>> alarms;   // kind, state
+        int status;
+    };
+    const Case cases[] = {
+        {"ordinary, no alarm", 0, {}, 2},
+        {"ordinary, any alarm", 0, {{1, 2}}, 0},
+        {"type 5, kind-1 alarms in states 1 and 2", 5, {{1, 1}, {1, 2}}, 1},
+        {"type 5, kind-1 alarm in state 0", 5, {{1, 2}, {1, 0}}, 0},
+        {"type 5, an alarm of kind 2", 5, {{1, 1}, {2, 1}}, 0},
+        {"type 7, any alarm", 7, {{1, 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.SetRunType(c.runType);
+        for (const auto& [kind, state] : c.alarms) {
+            CAlarm alarm;
+            alarm.SetSource(kind);
+            alarm.SetWarning(state);
+            run.AddAlarm(alarm);
+        }
+        EXPECT_EQ(run.GetRunStatus(), c.status) << c.name;
+    }
+
+    CVekfile run(0);
+    for (int type : {0, 3, 0, 0})
+        run.AddProbeResult(MakeProbe(run.GetProbeCount() + 1, type));
+    EXPECT_EQ(run.GetIndexWithinType(3, 0, false), 2);
+    EXPECT_EQ(run.GetIndexWithinType(0, 3, false), 0);
+    EXPECT_EQ(run.GetIndexWithinType(1, 3, false), 0);
+}
+
+TEST(VekfileExtents, ValueRangeOfProbesAndSelectedCurves)
+{
+    CVekfile empty(0);
+    CZoom zoom;
+    EXPECT_TRUE(empty.CalculateExtents(zoom));
+    EXPECT_EQ(zoom.GetStartTime().GetMilliseconds(), 2147483647LL);
+    EXPECT_EQ(zoom.GetEndTime().GetMilliseconds(), -2147483648LL);
+    EXPECT_DOUBLE_EQ(zoom.GetLowValue(), -1.0);
+    EXPECT_DOUBLE_EQ(zoom.GetHighValue(), 1.0);
+
+    CVekfile flat(0);
+    flat.AddProbeResult(Values(1, {25.0, 25.0, 25.0}));
+    flat.CalculateExtents(zoom);
+    EXPECT_DOUBLE_EQ(zoom.GetLowValue(), 24.0);
+    EXPECT_DOUBLE_EQ(zoom.GetHighValue(), 26.0);
+    EXPECT_EQ(zoom.GetEndTime().GetMilliseconds(), 2000);
+
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {20.0, 100.0}));
+    r.recipe->AddToleranceCurve(FlatBand());
+    r.recipe->GetToleranceCurve(0)->SetFullZoom(CZoom(CMilliseconds(0), CMilliseconds(10), 10.0, 250.0));
+    r.recipe->SetToleranceCurveSelected(0, 0);
+    r->CalculateExtents(zoom);
+    EXPECT_DOUBLE_EQ(zoom.GetHighValue(), 100.0);   // not selected
+    r.recipe->SetToleranceCurveSelected(0, 1);
+    r->CalculateExtents(zoom);
+    EXPECT_DOUBLE_EQ(zoom.GetHighValue(), 262.5);
+    EXPECT_DOUBLE_EQ(zoom.GetLowValue(), 10.0);
+
+    CZoom one;
+    EXPECT_TRUE(flat.GetProbeExtents(one, 0));
+    EXPECT_DOUBLE_EQ(one.GetHighValue(), 26.0);
+    EXPECT_FALSE(flat.GetProbeExtents(one, 1));
+}
+
+TEST(VekfileExtents, ProcessZoomOfAFlatRunFallsBackToTheFullSpan)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double low, high;
+    };
+    const Case cases[] = {
+        {"within 20 to 21", {20.0, 21.0, 20.5, 20.0, 21.0}, 0.0, 300.0},
+        {"rising to 100", {20.0, 60.0, 100.0, 60.0, 20.0}, 20.0, 102.0},
+    };
+    for (const Case& c : cases) {
+        SetUpRun r;
+        r->AddProbeResult(Values(1, c.values));
+        r->UpdateProcessZoom(false);
+        const CZoom& process = r->GetProcessZoom();
+        EXPECT_EQ(process.GetStartTime().GetMilliseconds(), 0) << c.name;
+        EXPECT_EQ(process.GetEndTime().GetMilliseconds(), 4000) << c.name;
+        EXPECT_DOUBLE_EQ(process.GetLowValue(), c.low) << c.name;
+        EXPECT_DOUBLE_EQ(process.GetHighValue(), c.high) << c.name;
+    }
+}
+
+TEST(VekfileOverlays, TheEleventhIsRefusedAndMultiLoggerMembersStayAhead)
+{
+    CVekfile base(0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(base.AddOverlay(MakeRunWithProbes({1})), i);
+    std::unique_ptr<CVekfile> eleventh(MakeRunWithProbes({1}));
+    EXPECT_EQ(base.AddOverlay(eleventh.get()), -1);
+    EXPECT_EQ(base.GetOverlayCount(), 10);
+    EXPECT_EQ(base.m_abOverlayVisible.size(), 10u);
+    EXPECT_EQ(base.AddOverlay(nullptr), -1);
+
+    CVekfile run(0);
+    CVekfile* ordinary = MakeRunWithProbes({1});
+    ASSERT_EQ(run.AddOverlay(ordinary), 0);
+    run.SetOverlayVisible(0, 0);
+    CVekfile* member = MakeRunWithProbes({1});
+    member->m_bMultiLogger = 1;
+    EXPECT_EQ(run.AddOverlay(member), 0);
+    EXPECT_EQ(run.GetOverlay(0), member);
+    EXPECT_EQ(run.GetOverlay(1), ordinary);
+    EXPECT_EQ(run.IsOverlayVisible(0), 1);
+    EXPECT_EQ(run.IsOverlayVisible(1), 0);   // the flag moves with its overlay
+}
+
+TEST(VekfileOverlays, CurveAtHalfTheRunsLineSpeedIsStretchedTwice)
+{
+    SetUpRun r;
+    CLineSpeed slow;
+    slow.SetSpeed(0, 0.5);
+    r.recipe->SetLineSpeed(slow);
+    r->AddProbeResult(Values(1, {1.0}));
+
+    auto* curve = new CVekfile(0);
+    auto* own = new CProcessFile;
+    auto* ownRecipe = new CRecipe;
+    CLineSpeed fast;
+    fast.SetSpeed(0, 1.0);
+    ownRecipe->SetLineSpeed(fast);
+    own->SetRecipe(ownRecipe, 0);
+    own->SetProduct(new CProduct);
+    curve->SetProcessFile(own);
+    CProbeResult* trace = Values(1, std::vector<double>(11, 50.0));
+    trace->SetStartTime(CMilliseconds(1040));
+    trace->SetAlignmentOffset(CMilliseconds(520));
+    curve->AddProbeResult(trace);
+
+    ASSERT_EQ(r->AddOverlay(curve), 0);
+    const CProbeResult* copy = curve->m_pOverlayParameters->GetProbeResult(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetStartTime(), CMilliseconds(2100));        // 2080 to the next 100 ms
+    EXPECT_EQ(copy->GetAlignmentOffset(), CMilliseconds(1000));  // 1040 likewise
+    EXPECT_EQ(copy->GetSampleCount(), 21);
+    EXPECT_EQ(copy->GetSegmentInterval(0), CMilliseconds(1000));
+    CMilliseconds last;
+    ASSERT_TRUE(copy->CalculateSampleTime(20, last));
+    EXPECT_EQ(last, CMilliseconds(20000));
+    EXPECT_EQ(curve->GetProcessFile(), r->GetProcessFile());
+    EXPECT_EQ(curve->GetZoomMode(), 3);
+    // The run's own probe is untouched.
+    EXPECT_EQ(curve->GetProbeResult(0)->GetSampleCount(), 11);
+}
+
+TEST(VekfileZooms, ZoomsReachOverlaysOfOverlays)
+{
+    CVekfile base(0);
+    base.AddSavedZoom(CZoom(CMilliseconds(0), CMilliseconds(5), 0.0, 1.0));
+    CVekfile* middle = MakeRunWithProbes({1});
+    base.AddOverlay(middle);
+    CVekfile* inner = MakeRunWithProbes({1});
+    middle->AddOverlay(inner);
+    const CZoom user(CMilliseconds(10000), CMilliseconds(20000), 0.0, 100.0);
+    base.SetUserZoom(user);
+    base.SetFullZoom(CZoom(CMilliseconds(0), CMilliseconds(30000), 0.0, 200.0));
+    base.SetThirdZoom(CZoom(CMilliseconds(1000), CMilliseconds(2000), 0.0, 300.0));
+    base.SetCursorTime(CMilliseconds(1234), 5);
+    for (const CVekfile* run : {static_cast<const CVekfile*>(&base), static_cast<const CVekfile*>(middle),
+                                static_cast<const CVekfile*>(inner)}) {
+        EXPECT_EQ(run->GetUserZoom(), user);
+        EXPECT_EQ(run->GetZoomMode(), 3);
+        EXPECT_EQ(run->GetFullZoom().GetEndTime(), CMilliseconds(30000));
+        EXPECT_EQ(run->GetProcessZoom().GetHighValue(), 300.0);
+        EXPECT_EQ(run->GetCursorTime(), CMilliseconds(1234));
+    }
+    base.SetZoomMode(1);
+    EXPECT_EQ(inner->GetZoomMode(), 1);
+    base.SetSavedZoom(1, user);   // beyond the last: nothing
+    EXPECT_EQ(base.GetSavedZoomCount(), 1);
+    EXPECT_EQ(base.GetZoomForMode(true, 7), nullptr);
+}
+
+TEST(VekfileTimeRanges, ProbesAndOverlaysWithTheLatestEnd)
+{
+    CVekfile run(0);
+    CMilliseconds start, end;
+    int probe = 5;
+    EXPECT_FALSE(run.GetProbesTimeRange(start, end, probe, true, false, false));
+    EXPECT_EQ(start.GetMilliseconds(), 315360000000LL);
+    EXPECT_EQ(end.GetMilliseconds(), 0);
+    EXPECT_EQ(probe, -1);
+
+    run.AddProbeResult(Values(1, {1.0, 2.0, 3.0}));
+    run.AddProbeResult(Values(2, {1.0, 2.0, 3.0, 4.0}));
+    CVekfile* overlay = MakeRunWithProbes({1});   // 4 samples: same end
+    run.AddOverlay(overlay);
+    int overlayIndex = 9;
+    EXPECT_TRUE(run.GetCombinedTimeRange(start, end, true, false, false, true, true, &probe, &overlayIndex));
+    EXPECT_EQ(end, CMilliseconds(3000));
+    EXPECT_EQ(probe, 1);
+    EXPECT_EQ(overlayIndex, -1);   // only a strictly later end moves them
+    EXPECT_EQ(CVekfile::GetDisplayMeasurementType(nullptr, 0), 8);
+    EXPECT_EQ(CVekfile::GetDisplayMeasurementType(&run, 0), 0);
+}
+
+TEST(VekfileSmallCases, AlarmSelectionsFollowAnInsertedProbe)
+{
+    struct Case {
+        int insertAt;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {{-1, {1, 0, 1, 0}}, {1, {1, 0, 0, 1}}, {0, {0, 1, 0, 1}}};
+    for (const Case& c : cases) {
+        SetUpRun r;
+        for (int n : {1, 2, 3})
+            r->AddProbeResult(MakeProbe(n));
+        auto* parameters = new CAnalysisParameters;
+        auto* rule = new CAlarmParameters;
+        rule->SetProbesFromMask(0b101, 3);
+        parameters->AddAlarmParameters(rule);
+        auto* all = new CAlarmParameters;   // "all probes" stays as it is
+        all->GetProbes()->SelectAll();
+        parameters->AddAlarmParameters(all);
+        r.recipe->AddAnalysisParameters(parameters);
+        r->ShiftAlarmProbeSelections(c.insertAt);
+        const CAlarmProbes* probes = rule->GetProbes();
+        std::vector<int> flags;
+        for (int k = 0; k < 4; ++k)
+            flags.push_back(probes->IncludesProbe(k) ? 1 : 0);
+        EXPECT_EQ(flags, c.expected) << c.insertAt;
+        EXPECT_TRUE(all->GetProbes()->IsAllProbes());
+    }
+}
+
+TEST(VekfileSmallCases, WaveSolderRunDetectedFromItsSetUp)
+{
+    struct Case {
+        const char* name;
+        int ovenType, recipeType, productType, probes, runType;
+        int expectOven, expectRunType;
+    };
+    const Case cases[] = {
+        {"contact sensors, four probes", 3, 7, 1, 4, 0, 5, 2},
+        {"contact sensors, six probes", 3, 7, 1, 6, 0, 3, 2},
+        {"wave machine, recipe 11, product 2", 5, 11, 2, 8, 0, 5, 2},
+        {"reflow oven", 1, 7, 1, 4, 2, 1, 0},
+        {"other recipe", 3, 1, 1, 4, 2, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SetUpRun r;
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(c.ovenType);
+        r.file->SetOven(oven, 1);
+        r.recipe->SetRecipeType(c.recipeType);
+        r.product->SetProductType(c.productType);
+        for (int n = 1; n <= c.probes; ++n)
+            r->AddProbeResult(MakeProbe(n));
+        r->SetRunType(c.runType);
+        r->DetectWaveSolderRun();
+        EXPECT_EQ(r->GetRunType(), c.expectRunType) << c.name;
+        EXPECT_EQ(r.file->GetOven()->GetOvenTypeCode(), c.expectOven) << c.name;
+    }
+}
+
+TEST(VekfileSmallCases, BackupsOnceAndSurveySetPoints)
+{
+    SetUpRun r;
+    r->AddProbeResult(MakeProbe(1));
+    r->AddProbeResult(MakeProbe(2));
+    r->CreateBackups();
+    ASSERT_TRUE(r->HasBackupProbeResults());
+    EXPECT_EQ(r->m_aBackupProbeResults.size(), 2u);
+    EXPECT_EQ(r->m_anSmoothingFactors, std::vector<int>({0, 0}));
+    EXPECT_DOUBLE_EQ(r->m_aBackupProbeResults[1]->GetValue(0), r->GetProbeResult(1)->GetValue(0));
+    EXPECT_NE(r->m_aBackupProbeResults[1], r->GetProbeResult(1));
+    r->AddProbeResult(MakeProbe(3));
+    r->CreateBackups();   // backups exist: nothing changes
+    EXPECT_EQ(r->m_aBackupProbeResults.size(), 2u);
+
+    EXPECT_FALSE(r->IsFurnaceSurveyWithSetPoints());
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    r.recipe->AddAnalysisParameters(survey);
+    r->SetRunType(1);
+    EXPECT_FALSE(r->IsFurnaceSurveyWithSetPoints());
+    survey->AddSetPoint(CFurnaceSurveyAnalysisSetPoint());
+    EXPECT_TRUE(r->IsFurnaceSurveyWithSetPoints());
+    EXPECT_TRUE(r->HasAnalysisOutput());
+    r->SetRunType(0);
+    EXPECT_FALSE(r->IsFurnaceSurveyWithSetPoints());
+}
+
+TEST(VekfileSmallCases, AlarmLookupStopsAtTheFirstMatch)
+{
+    CVekfile run(0);
+    CAlarm alarm;
+    alarm.SetSource(5);
+    alarm.SetWarning(1);
+    alarm.m_nProbe = 2;
+    run.AddAlarm(alarm);
+    EXPECT_TRUE(run.HasAlarm(5, false, -1, false, 0));
+    EXPECT_TRUE(run.HasAlarm(5, false, 2, true, 1));
+    EXPECT_FALSE(run.HasAlarm(5, false, 1, false, 0));
+    EXPECT_FALSE(run.HasAlarm(5, false, 2, true, 0));
+    EXPECT_FALSE(run.HasAlarm(4, false, -1, false, 0));
+
+    CVekfile* member = MakeRunWithProbes({1});
+    member->m_bMultiLogger = 1;
+    CAlarm other = alarm;
+    other.SetSource(6);
+    member->AddAlarm(other);
+    run.AddOverlay(member);
+    run.SetOverlayVisible(0, 0);   // hidden members are searched too
+    EXPECT_FALSE(run.HasAlarm(6, false, -1, false, 0));
+    EXPECT_TRUE(run.HasAlarm(6, true, -1, false, 0));
+
+    CAlarm replaced;
+    replaced.SetSource(7);
+    EXPECT_TRUE(run.SetAlarm(0, replaced));
+    EXPECT_EQ(run.GetAlarm(0)->GetSource(), 7);
+    EXPECT_FALSE(run.SetAlarm(1, replaced));
+    EXPECT_FALSE(run.SetAlert(0, replaced));
+}
+
+namespace {
+
+// Measures with fixed answers; they note the band they were asked about.
+class FixedPlateauMeasures final : public CPlateauMeasures
+{
+public:
+    double MeanMaximum(const std::vector<CVekfile*>& runs) const override
+    {
+        runCount = static_cast<int>(runs.size());
+        return 200.0;
+    }
+    void MeanRiseAndFallTimes(const std::vector<CVekfile*>&, double low, double high, double& start,
+                              double& end) const override
+    {
+        bandLow = low;
+        bandHigh = high;
+        start = rise;
+        end = fall;
+    }
+    double rise = 0.0;
+    double fall = 0.0;
+    mutable int runCount = 0;
+    mutable double bandLow = 0.0;
+    mutable double bandHigh = 0.0;
+};
+
+struct InstalledMeasures {
+    const CPlateauMeasures* saved = GetPlateauMeasures();
+    explicit InstalledMeasures(const CPlateauMeasures* measures) { SetPlateauMeasures(measures); }
+    ~InstalledMeasures() { SetPlateauMeasures(saved); }
+};
+
+}  // namespace
+
+TEST(VekfileExtents, PlateauWindowBetweenTheMeanRiseAndFallTimes)
+{
+    FixedPlateauMeasures measures;
+    InstalledMeasures installed(&measures);
+    struct Case {
+        double rise, fall;
+        long long start, end;
+    };
+    const Case cases[] = {{60000.0, 50000.0, 60000, 61000}, {30000.0, 90000.0, 30000, 90000}};
+    for (const Case& c : cases) {
+        SetUpRun r;
+        r->AddProbeResult(Values(1, std::vector<double>(200, 100.0)));
+        CVekfile* member = MakeRunWithProbes({1});
+        member->m_bMultiLogger = 1;
+        r->AddOverlay(member);
+        r->AddOverlay(MakeRunWithProbes({1}));
+        r->m_bShowBaseRun = 0;   // counted as shown during the search
+        measures.rise = c.rise;
+        measures.fall = c.fall;
+        CMilliseconds start, end;
+        r->FindPlateauWindow(start, end);
+        EXPECT_EQ(start.GetMilliseconds(), c.start);
+        EXPECT_EQ(end.GetMilliseconds(), c.end);
+        EXPECT_EQ(measures.runCount, 2);   // the run and its multi-logger member
+        EXPECT_DOUBLE_EQ(measures.bandLow, 185.0);
+        EXPECT_DOUBLE_EQ(measures.bandHigh, 200.0);
+        EXPECT_EQ(r->m_bShowBaseRun, 0);
+    }
+
+    // Solar batch recipes take the window while theirs is not set.
+    SetUpRun r;
+    r->AddProbeResult(Values(1, std::vector<double>(200, 100.0)));
+    r.recipe->SetRecipeType(14);
+    auto* solar = new CSolarAnalysisParameters;
+    r.recipe->AddAnalysisParameters(solar);
+    measures.rise = 30000.0;
+    measures.fall = 90000.0;
+    r->SetDefaultPlateauWindow(false);
+    EXPECT_EQ(solar->StartTime, CMilliseconds(30000));
+    EXPECT_EQ(solar->EndTime, CMilliseconds(90000));
+    measures.rise = 40000.0;
+    r->SetDefaultPlateauWindow(false);
+    EXPECT_EQ(solar->StartTime, CMilliseconds(30000));
+    r->SetDefaultPlateauWindow(true);
+    EXPECT_EQ(solar->StartTime, CMilliseconds(40000));
+}
+
+TEST(VekfileTimeRanges, DefaultAxisRangeByMeasurementType)
+{
+    CAxisCustomUnits custom;
+    custom.Min = 4.0;
+    custom.Max = 20.0;
+    struct Case {
+        int type, units;
+        const CAxisCustomUnits* custom;
+        double low, high;
+    };
+    const Case cases[] = {
+        {3, 0, nullptr, 0, 100},     {3, 3, nullptr, 0, 1000000}, {3, 5, nullptr, 0, 1000},
+        {4, 0, nullptr, -10, 10},    {5, 0, nullptr, 0, 11000},   {6, 0, nullptr, 0, 24000},
+        {6, 0, &custom, 4, 20},      {7, 0, nullptr, -2000, 2000}, {0, 0, nullptr, -7, 7},
+    };
+    for (const Case& c : cases) {
+        double low = -7.0, high = 7.0;
+        GetDefaultAxisRange(c.type, low, high, c.units, c.custom);
+        EXPECT_DOUBLE_EQ(low, c.low) << c.type << " " << c.units;
+        EXPECT_DOUBLE_EQ(high, c.high) << c.type << " " << c.units;
+    }
+}
+
+}  // namespace vekfile_run_calculation_test
