@@ -222,9 +222,6 @@ public:
     // Takes ownership of the run and shows it over this one; -1 (the run stays
     // the caller's) for none or when the run already has its ten overlays.
     int AddOverlay(CVekfile* overlay, bool recalculate = false);
-    // Stretches the overlay-parameter copies of a curve's probes by the
-    // ratio of its line speed to this run's (the curve's own speed first).
-    bool ScaleCurveToLineSpeed(CVekfile* curve, double curveSpeed, double runSpeed);
     // How many of runCount runs show the probe number.
     int CountRunsWithProbe(int runCount, int probeNumber) const;
     // The base run and each compared overlay have the same probes.

@@ -12,15 +12,6 @@
 
 #include <cmath>
 
-namespace {
-
-long long RoundToHundred(double ms)
-{
-    return static_cast<long long>(std::llround(ms / 100.0)) * 100;
-}
-
-}  // namespace
-
 int CVekfile::AddOverlay(CVekfile* overlay, bool recalculate)
 {
     if (!overlay || static_cast<int>(m_aOverlays.size()) >= kMaxOverlays)
@@ -85,38 +76,6 @@ int CVekfile::AddOverlay(CVekfile* overlay, bool recalculate)
         m_abOverlayVisible.resize(static_cast<std::size_t>(index), 1);
     m_abOverlayVisible.insert(m_abOverlayVisible.begin() + index, 1);
     return index;
-}
-
-bool CVekfile::ScaleCurveToLineSpeed(CVekfile* curve, double curveSpeed, double runSpeed)
-{
-    if (!curve || !curve->m_pOverlayParameters || curve->m_bMultiLogger)
-        return true;
-    const double a = curveSpeed == 0.0 ? runSpeed : curveSpeed;
-    const double b = runSpeed;
-    if (std::abs(a - b) < 1e-9 || b == 0.0)
-        return true;
-    const double f = a / b;
-    const int count = curve->GetProbeCount();
-    for (int i = 0; i < count; ++i) {
-        CProbeResult* probe = curve->m_pOverlayParameters->GetProbeResult(i);
-        const CSampleInterval* first = probe ? probe->GetSampleIntervalSegment(0) : nullptr;
-        if (!first)
-            continue;
-        const double start = static_cast<double>(probe->GetStartTime().GetMilliseconds());
-        const double alignment = static_cast<double>(probe->GetAlignmentOffset().GetMilliseconds());
-        probe->SetStartTime(CMilliseconds());
-        probe->SetAlignmentOffset(CMilliseconds());
-        const CSampleInterval former = *first;
-        const long long interval =
-            static_cast<long long>(static_cast<double>(former.GetInterval().GetMilliseconds()) * b / a);
-        if (interval > 0) {
-            probe->Resample(CMilliseconds(interval), 1);
-            probe->SetSegment(0, former);
-        }
-        probe->SetStartTime(CMilliseconds(RoundToHundred(start * f)));
-        probe->SetAlignmentOffset(CMilliseconds(RoundToHundred(alignment * f)));
-    }
-    return true;
 }
 
 int CVekfile::CountRunsWithProbe(int runCount, int probeNumber) const

@@ -152,10 +152,13 @@ bool CVekfile::ScaleCurveToLineSpeed(CVekfile* curve, double curveSpeed, double 
         probe->SetStartTime(CMilliseconds(0));
         probe->SetAlignmentOffset(CMilliseconds(0));
         const CSampleInterval segment = *probe->GetSampleIntervalSegment(0);
-        const long long interval = segment.GetInterval().GetMilliseconds();
-        probe->Resample(CMilliseconds(static_cast<long long>(static_cast<double>(interval) * runSpeed / a)), 1);
-        if (probe->GetSampleIntervalCount() > 0)
-            probe->SetSegment(0, segment);
+        const long long interval = static_cast<long long>(
+            static_cast<double>(segment.GetInterval().GetMilliseconds()) * runSpeed / a);
+        if (interval > 0) {
+            probe->Resample(CMilliseconds(interval), 1);
+            if (probe->GetSampleIntervalCount() > 0)
+                probe->SetSegment(0, segment);
+        }
         probe->InvalidateCache();
         probe->SetStartTime(CMilliseconds(RoundTo100(static_cast<double>(start) * factor)));
         probe->SetAlignmentOffset(CMilliseconds(RoundTo100(static_cast<double>(alignment) * factor)));
