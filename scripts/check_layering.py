@@ -23,6 +23,7 @@ LAYERS = {
     "platform/gpc": ["platform/afx"],
     "platform/storage": ["platform/afx"],
     "platform/ui": ["platform/afx", "platform/win"],
+    "platform/chart": ["platform/afx", "platform/win", "platform/ui"],
     "kalvix/foundation/maths": ["platform/afx", "platform/gpc"],
     "kalvix/foundation": ["kalvix/foundation/maths", "platform/afx", "platform/win"],
     "kalvix/storage": ["kalvix/foundation", "platform/storage"],
@@ -39,7 +40,8 @@ LAYERS = {
                        "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
     # Window code of the main program (every kalvix/*/ui folder) and the
     # program itself sit on everything.
-    "kalvix/ui": ["kalvix/options", "kalvix/registry", "kalvix/storage", "platform/ui"],
+    "kalvix/ui": ["kalvix/options", "kalvix/registry", "kalvix/storage", "platform/ui",
+                  "platform/chart"],
     "kalvix/app": ["kalvix/ui"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],
@@ -52,7 +54,7 @@ TARGETS = {
     "kalvix/foundation/maths": "kalvix_maths",
 }
 
-QT_UNITS = {"platform/ui", "kalvix/ui", "kalvix/app"}
+QT_UNITS = {"platform/ui", "platform/chart", "kalvix/ui", "kalvix/app"}
 TEST_HELPERS = "kalvix/testing"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

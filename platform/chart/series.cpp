@@ -1,0 +1,481 @@
+#include "platform/chart/series.h"
+
+#include "platform/ui/qt_convert.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// --- the point store and its index ----------------------------------------
+
+void ChartSeriesState::Clear()
+{
+    x.clear();
+    y.clear();
+    z.clear();
+    colours.clear();
+    kinds.clear();
+    labels.clear();
+    cuts.clear();
+    blockMin.clear();
+    blockMax.clear();
+    xSorted = true;
+}
+
+void ChartSeriesState::Add(double px, double py, COLORREF colour, unsigned char kind)
+{
+    const size_t index = x.size();
+    if (index > 0 && px < x.back())
+        xSorted = false;
+    if (colour == clNone && kind == Normal)
+        kind = BreakBefore;
+    x.push_back(px);
+    y.push_back(py);
+    colours.push_back(colour);
+    kinds.push_back(kind);
+    if (index > 0 && (kind != Normal || kinds[index - 1] == Null))
+        cuts.push_back(index);
+    if (index % kBlock == 0) {
+        blockMin.push_back(std::numeric_limits<double>::infinity());
+        blockMax.push_back(-std::numeric_limits<double>::infinity());
+    }
+    if (kind != Null && std::isfinite(py)) {
+        double& lo = blockMin.back();
+        double& hi = blockMax.back();
+        lo = std::min(lo, py);
+        hi = std::max(hi, py);
+    }
+}
+
+void ChartSeriesState::SetPointColour(size_t index, COLORREF colour)
+{
+    if (index >= x.size())
+        return;
+    colours[index] = colour;
+    const unsigned char wanted = colour == clNone ? BreakBefore : Normal;
+    if (kinds[index] != Null && kinds[index] != wanted) {
+        kinds[index] = wanted;
+        RebuildIndex();
+    }
+}
+
+void ChartSeriesState::RebuildIndex()
+{
+    cuts.clear();
+    blockMin.assign((x.size() + kBlock - 1) / kBlock, std::numeric_limits<double>::infinity());
+    blockMax.assign(blockMin.size(), -std::numeric_limits<double>::infinity());
+    xSorted = true;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (i > 0 && x[i] < x[i - 1])
+            xSorted = false;
+        if (i > 0 && (kinds[i] != Normal || kinds[i - 1] == Null))
+            cuts.push_back(i);
+        if (kinds[i] != Null && std::isfinite(y[i])) {
+            blockMin[i / kBlock] = std::min(blockMin[i / kBlock], y[i]);
+            blockMax[i / kBlock] = std::max(blockMax[i / kBlock], y[i]);
+        }
+    }
+}
+
+bool ChartSeriesState::RangeMinMax(size_t first, size_t last, double& lo, double& hi) const
+{
+    lo = std::numeric_limits<double>::infinity();
+    hi = -lo;
+    last = std::min(last, x.size());
+    size_t i = first;
+    auto scan = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (kinds[k] == Null || !std::isfinite(y[k]))
+                continue;
+            lo = std::min(lo, y[k]);
+            hi = std::max(hi, y[k]);
+        }
+    };
+    // The partial block at the front, the whole blocks, the partial block at the end.
+    const size_t firstWhole = (i + kBlock - 1) / kBlock;
+    const size_t endWhole = last / kBlock;
+    if (firstWhole >= endWhole) {
+        scan(i, last);
+    } else {
+        scan(i, firstWhole * kBlock);
+        for (size_t b = firstWhole; b < endWhole; ++b) {
+            lo = std::min(lo, blockMin[b]);
+            hi = std::max(hi, blockMax[b]);
+        }
+        scan(endWhole * kBlock, last);
+    }
+    return lo <= hi;
+}
+
+size_t ChartSeriesState::LowerBound(double value) const
+{
+    return static_cast<size_t>(std::lower_bound(x.begin(), x.end(), value) - x.begin());
+}
+
+bool ChartSeriesState::Extent(double& xMin, double& xMax, double& yMin, double& yMax) const
+{
+    bool any = false;
+    xMin = yMin = std::numeric_limits<double>::infinity();
+    xMax = yMax = -xMin;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (kinds[i] == Null || !std::isfinite(x[i]) || !std::isfinite(y[i]))
+            continue;
+        any = true;
+        xMin = std::min(xMin, x[i]);
+        xMax = std::max(xMax, x[i]);
+        yMin = std::min(yMin, y[i]);
+        yMax = std::max(yMax, y[i]);
+    }
+    return any;
+}
+
+// --- the handle -------------------------------------------------------------
+
+CTPen CTSeries::GetLinePen() const
+{
+    if (!m_state)
+        return CTPen::Empty();
+    return CTPen(m_state->linePen);
+}
+
+CTPen CTSeries::GetOutlinePen() const
+{
+    if (!m_state || m_state->seriesClass != scLine)
+        return CTPen::Empty();
+    return CTPen(m_state->outlinePen);
+}
+
+double CTSeries::GetXValue(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->Count() ? m_state->x[index] : 0.0;
+}
+
+double CTSeries::GetYValue(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->Count() ? m_state->y[index] : 0.0;
+}
+
+double CTSeries::GetZValue(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->z.size() ? m_state->z[index] : 0.0;
+}
+
+COLORREF CTSeries::GetPointColor(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->Count() ? m_state->colours[index] : 0;
+}
+
+BOOL CTSeries::IsNull(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->Count() &&
+           m_state->kinds[index] == ChartSeriesState::Null;
+}
+
+void CTSeries::SetPointColor(long index, COLORREF colour)
+{
+    if (m_state && index >= 0)
+        m_state->SetPointColour(static_cast<size_t>(index), colour);
+}
+
+long CTSeries::AddXY(double x, double y, const std::string& label, COLORREF colour)
+{
+    if (!m_state)
+        return -1;
+    m_state->Add(x, y, colour, ChartSeriesState::Normal);
+    if (!label.empty()) {
+        m_state->labels.resize(m_state->Count());
+        m_state->labels.back() = label;
+    }
+    return static_cast<long>(m_state->Count()) - 1;
+}
+
+long CTSeries::AddNullXY(double x, double y, const std::string& label)
+{
+    if (!m_state)
+        return -1;
+    m_state->Add(x, y, clNone, ChartSeriesState::Null);
+    if (!label.empty()) {
+        m_state->labels.resize(m_state->Count());
+        m_state->labels.back() = label;
+    }
+    return static_cast<long>(m_state->Count()) - 1;
+}
+
+long CTSeries::AddXYZ(double x, double y, double z, COLORREF colour)
+{
+    if (!m_state)
+        return -1;
+    m_state->z.resize(m_state->Count());
+    m_state->Add(x, y, colour, ChartSeriesState::Normal);
+    m_state->z.push_back(z);
+    return static_cast<long>(m_state->Count()) - 1;
+}
+
+void CTSeries::AddArray(long count, const double* yValues, const double* xValues)
+{
+    if (!m_state || count <= 0 || !yValues)
+        return;
+    m_state->x.reserve(m_state->Count() + count);
+    m_state->y.reserve(m_state->Count() + count);
+    m_state->colours.reserve(m_state->Count() + count);
+    m_state->kinds.reserve(m_state->Count() + count);
+    for (long i = 0; i < count; ++i)
+        m_state->Add(xValues ? xValues[i] : static_cast<double>(m_state->Count()), yValues[i], clTeeColor,
+                     ChartSeriesState::Normal);
+}
+
+void CTSeries::Delete(long index)
+{
+    if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())
+        return;
+    auto& s = *m_state;
+    s.x.erase(s.x.begin() + index);
+    s.y.erase(s.y.begin() + index);
+    s.colours.erase(s.colours.begin() + index);
+    s.kinds.erase(s.kinds.begin() + index);
+    if (static_cast<size_t>(index) < s.z.size())
+        s.z.erase(s.z.begin() + index);
+    if (static_cast<size_t>(index) < s.labels.size())
+        s.labels.erase(s.labels.begin() + index);
+    s.RebuildIndex();
+}
+
+long CTSeries::LocateX(double x) const
+{
+    if (!m_state)
+        return -1;
+    const auto& s = *m_state;
+    if (s.xSorted) {
+        size_t i = s.LowerBound(x);
+        return i < s.Count() && s.x[i] == x ? static_cast<long>(i) : -1;
+    }
+    for (size_t i = 0; i < s.Count(); ++i)
+        if (s.x[i] == x)
+            return static_cast<long>(i);
+    return -1;
+}
+
+namespace {
+
+double ExtentOf(const ChartSeriesState* s, int which)
+{
+    double v[4];
+    if (!s || !s->Extent(v[0], v[1], v[2], v[3]))
+        return 0.0;
+    return v[which];
+}
+
+} // namespace
+
+double CTSeries::MinXValue() const { return ExtentOf(m_state.get(), 0); }
+double CTSeries::MaxXValue() const { return ExtentOf(m_state.get(), 1); }
+double CTSeries::MinYValue() const { return ExtentOf(m_state.get(), 2); }
+double CTSeries::MaxYValue() const { return ExtentOf(m_state.get(), 3); }
+
+// --- drawing ------------------------------------------------------------------
+
+namespace {
+
+constexpr double kPixelLimit = 1 << 24;
+
+int SeriesPixel(double px)
+{
+    if (!std::isfinite(px))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(px, -kPixelLimit, kPixelLimit)));
+}
+
+Qt::PenStyle SeriesPenStyle(int style)
+{
+    switch (style) {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+QPen SeriesLinePen(const ChartSeriesState& s)
+{
+    if (!s.linePen->visible)
+        return QPen(Qt::NoPen);
+    QPen pen(kalvix::ui::ToQColor(s.colour));
+    pen.setWidth(std::max(1, s.linePen->width));
+    pen.setStyle(SeriesPenStyle(s.linePen->style));
+    pen.setCapStyle(s.linePen->endStyle == 1 ? Qt::FlatCap : Qt::RoundCap);
+    return pen;
+}
+
+// The index range of the points that may reach the plot horizontally.
+void VisibleRange(const ChartSeriesState& s, const ChartAxisMap& h, size_t& first, size_t& last)
+{
+    first = 0;
+    last = s.Count();
+    if (!s.xSorted || last == 0)
+        return;
+    const double a = std::min(h.minimum, h.maximum), b = std::max(h.minimum, h.maximum);
+    first = s.LowerBound(a);
+    if (first > 0)
+        --first;
+    last = std::min(s.Count(), static_cast<size_t>(std::upper_bound(s.x.begin(), s.x.end(), b) - s.x.begin()) + 1);
+}
+
+bool IsCut(const ChartSeriesState& s, size_t index)
+{
+    return std::binary_search(s.cuts.begin(), s.cuts.end(), index);
+}
+
+void DrawLineSegments(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                      const ChartAxisMap& v, size_t first, size_t last)
+{
+    auto cut = std::lower_bound(s.cuts.begin(), s.cuts.end(), first + 1);
+    for (size_t i = first + 1; i < last; ++i) {
+        if (cut != s.cuts.end() && *cut == i) {
+            ++cut;
+            continue;
+        }
+        painter.drawLine(QPoint(SeriesPixel(h.ToPixel(s.x[i - 1])), SeriesPixel(v.ToPixel(s.y[i - 1]))),
+                         QPoint(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i]))));
+    }
+}
+
+// Per pixel column: the connection from the previous column's last point to
+// this column's first point, then one vertical stroke over the lowest and
+// highest value of every unbroken run of points inside the column.
+void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                       const ChartAxisMap& v, size_t first, size_t last)
+{
+    auto point = [&](size_t k) {
+        return QPoint(SeriesPixel(h.ToPixel(s.x[k])), SeriesPixel(v.ToPixel(s.y[k])));
+    };
+    size_t i = first;
+    while (i < last) {
+        const int column = SeriesPixel(h.ToPixel(s.x[i]));
+        size_t end = std::min(last, s.LowerBound(h.ToValue(column + 0.5)));
+        if (end <= i)
+            end = i + 1;
+        size_t runStart = i;
+        auto cut = std::upper_bound(s.cuts.begin(), s.cuts.end(), i);
+        while (runStart < end) {
+            size_t runEnd = end;
+            if (cut != s.cuts.end() && *cut < end)
+                runEnd = *cut++;
+            const bool connected = runStart == i && runStart > 0 && !IsCut(s, runStart);
+            if (connected)
+                painter.drawLine(point(runStart - 1), point(runStart));
+            double lo, hi;
+            if (runEnd - runStart >= 2 && s.RangeMinMax(runStart, runEnd, lo, hi))
+                painter.drawLine(QPoint(column, SeriesPixel(v.ToPixel(hi))), QPoint(column, SeriesPixel(v.ToPixel(lo))));
+            runStart = runEnd;
+        }
+        i = end;
+    }
+}
+
+void DrawBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+              const QRect& plot, size_t first, size_t last)
+{
+    const size_t n = std::max<size_t>(1, last - first);
+    const int width = std::max(1, static_cast<int>(plot.width() * 0.7 / static_cast<double>(n)));
+    const int base = SeriesPixel(v.ToPixel(std::clamp(0.0, std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum))));
+    painter.setPen(QPen(Qt::black));
+    for (size_t i = first; i < last; ++i) {
+        if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
+            continue;
+        const COLORREF c = s.colours[i] == clTeeColor ? s.colour : s.colours[i];
+        const int cx = SeriesPixel(h.ToPixel(s.x[i]));
+        const int top = SeriesPixel(v.ToPixel(s.y[i]));
+        painter.setBrush(kalvix::ui::ToQColor(c));
+        painter.drawRect(QRect(QPoint(cx - width / 2, std::min(top, base)), QPoint(cx - width / 2 + width - 1, std::max(top, base))));
+    }
+}
+
+void DrawPoints(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+                size_t first, size_t last)
+{
+    const int r = std::max(1, s.pointerSize);
+    for (size_t i = first; i < last; ++i) {
+        if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
+            continue;
+        const COLORREF c = s.colours[i] == clTeeColor ? s.colour : s.colours[i];
+        painter.setPen(QPen(kalvix::ui::ToQColor(c)));
+        painter.setBrush(kalvix::ui::ToQColor(c));
+        const QPoint p(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i])));
+        painter.drawRect(QRect(p.x() - r, p.y() - r, 2 * r, 2 * r));
+    }
+}
+
+void DrawShape(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v)
+{
+    if (s.Count() < 2)
+        return;
+    const QPoint a(SeriesPixel(h.ToPixel(s.x[0])), SeriesPixel(v.ToPixel(s.y[0])));
+    const QPoint b(SeriesPixel(h.ToPixel(s.x[1])), SeriesPixel(v.ToPixel(s.y[1])));
+    if (s.brush->style == bsClear)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(QBrush(kalvix::ui::ToQColor(s.brush->colour),
+                                s.brush->style == bsHatch ? Qt::DiagCrossPattern : Qt::SolidPattern));
+    QPen pen(kalvix::ui::ToQColor(s.linePen->colour));
+    if (!s.linePen->visible)
+        pen = QPen(Qt::NoPen);
+    painter.setPen(pen);
+    painter.drawRect(QRect(a, b).normalized());
+}
+
+} // namespace
+
+void DrawChartSeries(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                     const ChartAxisMap& v, const QRect& plot)
+{
+    if (!s.active || s.Count() == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(plot);
+    size_t first, last;
+    VisibleRange(s, h, first, last);
+    switch (s.seriesClass) {
+    case scLine:
+    case scFastLine: {
+        painter.setPen(SeriesLinePen(s));
+        const int width = std::max(1, plot.width());
+        if (!s.xSorted || h.inverted || last - first <= static_cast<size_t>(2 * width))
+            DrawLineSegments(painter, s, h, v, first, last);
+        else
+            DrawLineDecimated(painter, s, h, v, first, last);
+        break;
+    }
+    case scBar:
+        DrawBars(painter, s, h, v, plot, first, last);
+        break;
+    case scPoint:
+        DrawPoints(painter, s, h, v, first, last);
+        break;
+    case scShape:
+        DrawShape(painter, s, h, v);
+        break;
+    default:
+        break;   // surfaces and colour grids are drawn by the chart's 3-D pass
+    }
+    painter.restore();
+}
+
+void DrawChartSeriesAllSegments(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                                const ChartAxisMap& v, const QRect& plot)
+{
+    if (!s.active || s.Count() == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(plot);
+    painter.setPen(SeriesLinePen(s));
+    DrawLineSegments(painter, s, h, v, 0, s.Count());
+    painter.restore();
+}
