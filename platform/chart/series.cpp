@@ -4,11 +4,13 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QLine>
 #include <QRect>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 // --- the point store and its index ----------------------------------------
 
@@ -334,15 +336,18 @@ bool IsCut(const ChartSeriesState& s, size_t index)
 void DrawLineSegments(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
                       const ChartAxisMap& v, size_t first, size_t last)
 {
+    std::vector<QLine> lines;
+    lines.reserve(last - first);
     auto cut = std::lower_bound(s.cuts.begin(), s.cuts.end(), first + 1);
     for (size_t i = first + 1; i < last; ++i) {
         if (cut != s.cuts.end() && *cut == i) {
             ++cut;
             continue;
         }
-        painter.drawLine(QPoint(SeriesPixel(h.ToPixel(s.x[i - 1])), SeriesPixel(v.ToPixel(s.y[i - 1]))),
-                         QPoint(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i]))));
+        lines.emplace_back(QPoint(SeriesPixel(h.ToPixel(s.x[i - 1])), SeriesPixel(v.ToPixel(s.y[i - 1]))),
+                           QPoint(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i]))));
     }
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 // Per pixel column: the connection from the previous column's last point to
@@ -354,6 +359,7 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
     auto point = [&](size_t k) {
         return QPoint(SeriesPixel(h.ToPixel(s.x[k])), SeriesPixel(v.ToPixel(s.y[k])));
     };
+    std::vector<QLine> lines;
     size_t i = first;
     while (i < last) {
         const int column = SeriesPixel(h.ToPixel(s.x[i]));
@@ -368,14 +374,15 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
                 runEnd = *cut++;
             const bool connected = runStart == i && runStart > 0 && !IsCut(s, runStart);
             if (connected)
-                painter.drawLine(point(runStart - 1), point(runStart));
+                lines.emplace_back(point(runStart - 1), point(runStart));
             double lo, hi;
             if (runEnd - runStart >= 2 && s.RangeMinMax(runStart, runEnd, lo, hi))
-                painter.drawLine(QPoint(column, SeriesPixel(v.ToPixel(hi))), QPoint(column, SeriesPixel(v.ToPixel(lo))));
+                lines.emplace_back(QPoint(column, SeriesPixel(v.ToPixel(hi))), QPoint(column, SeriesPixel(v.ToPixel(lo))));
             runStart = runEnd;
         }
         i = end;
     }
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
 void DrawBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
