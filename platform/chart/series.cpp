@@ -23,8 +23,10 @@ void ChartSeriesState::Clear()
     kinds.clear();
     labels.clear();
     cuts.clear();
-    blockMin.clear();
-    blockMax.clear();
+    for (int level = 0; level < kLevels; ++level) {
+        levelMin[level].clear();
+        levelMax[level].clear();
+    }
     xSorted = true;
 }
 
@@ -41,15 +43,17 @@ void ChartSeriesState::Add(double px, double py, COLORREF colour, unsigned char 
     kinds.push_back(kind);
     if (index > 0 && (kind != Normal || kinds[index - 1] == Null))
         cuts.push_back(index);
-    if (index % kBlock == 0) {
-        blockMin.push_back(std::numeric_limits<double>::infinity());
-        blockMax.push_back(-std::numeric_limits<double>::infinity());
-    }
-    if (kind != Null && std::isfinite(py)) {
-        double& lo = blockMin.back();
-        double& hi = blockMax.back();
-        lo = std::min(lo, py);
-        hi = std::max(hi, py);
+    const bool drawn = kind != Null && std::isfinite(py);
+    for (int level = 0; level < kLevels; ++level) {
+        const size_t block = index >> (kFanShift * (level + 1));
+        if (block >= levelMin[level].size()) {
+            levelMin[level].push_back(std::numeric_limits<double>::infinity());
+            levelMax[level].push_back(-std::numeric_limits<double>::infinity());
+        }
+        if (drawn) {
+            levelMin[level][block] = std::min(levelMin[level][block], py);
+            levelMax[level][block] = std::max(levelMax[level][block], py);
+        }
     }
 }
 
@@ -68,18 +72,23 @@ void ChartSeriesState::SetPointColour(size_t index, COLORREF colour)
 void ChartSeriesState::RebuildIndex()
 {
     cuts.clear();
-    blockMin.assign((x.size() + kBlock - 1) / kBlock, std::numeric_limits<double>::infinity());
-    blockMax.assign(blockMin.size(), -std::numeric_limits<double>::infinity());
+    for (int level = 0; level < kLevels; ++level) {
+        const size_t shift = kFanShift * (level + 1);
+        levelMin[level].assign((x.size() + (size_t(1) << shift) - 1) >> shift, std::numeric_limits<double>::infinity());
+        levelMax[level].assign(levelMin[level].size(), -std::numeric_limits<double>::infinity());
+    }
     xSorted = true;
     for (size_t i = 0; i < x.size(); ++i) {
         if (i > 0 && x[i] < x[i - 1])
             xSorted = false;
         if (i > 0 && (kinds[i] != Normal || kinds[i - 1] == Null))
             cuts.push_back(i);
-        if (kinds[i] != Null && std::isfinite(y[i])) {
-            blockMin[i / kBlock] = std::min(blockMin[i / kBlock], y[i]);
-            blockMax[i / kBlock] = std::max(blockMax[i / kBlock], y[i]);
-        }
+        if (kinds[i] != Null && std::isfinite(y[i]))
+            for (int level = 0; level < kLevels; ++level) {
+                const size_t block = i >> (kFanShift * (level + 1));
+                levelMin[level][block] = std::min(levelMin[level][block], y[i]);
+                levelMax[level][block] = std::max(levelMax[level][block], y[i]);
+            }
     }
 }
 
@@ -97,18 +106,37 @@ bool ChartSeriesState::RangeMinMax(size_t first, size_t last, double& lo, double
             hi = std::max(hi, y[k]);
         }
     };
-    // The partial block at the front, the whole blocks, the partial block at the end.
-    const size_t firstWhole = (i + kBlock - 1) / kBlock;
-    const size_t endWhole = last / kBlock;
-    if (firstWhole >= endWhole) {
+    // Points up to the first whole block at each end, then the blocks of
+    // each level up to the first whole block of the level above.
+    constexpr size_t fan = size_t(1) << kFanShift;
+    auto roundUp = [](size_t v) { return (v + fan - 1) & ~(fan - 1); };
+    size_t from = roundUp(i), to = last & ~(fan - 1);
+    if (from >= to) {
         scan(i, last);
-    } else {
-        scan(i, firstWhole * kBlock);
-        for (size_t b = firstWhole; b < endWhole; ++b) {
-            lo = std::min(lo, blockMin[b]);
-            hi = std::max(hi, blockMax[b]);
+        return lo <= hi;
+    }
+    scan(i, from);
+    scan(to, last);
+    from >>= kFanShift;
+    to >>= kFanShift;
+    for (int level = 0; level < kLevels && from < to; ++level) {
+        const std::vector<double>& mins = levelMin[level];
+        const std::vector<double>& maxs = levelMax[level];
+        auto take = [&](size_t a, size_t b) {
+            for (size_t k = a; k < b; ++k) {
+                lo = std::min(lo, mins[k]);
+                hi = std::max(hi, maxs[k]);
+            }
+        };
+        const size_t up = roundUp(from), down = to & ~(fan - 1);
+        if (level == kLevels - 1 || up >= down) {
+            take(from, to);
+            break;
         }
-        scan(endWhole * kBlock, last);
+        take(from, up);
+        take(down, to);
+        from = up >> kFanShift;
+        to = down >> kFanShift;
     }
     return lo <= hi;
 }
@@ -328,6 +356,49 @@ void VisibleRange(const ChartSeriesState& s, const ChartAxisMap& h, size_t& firs
     last = std::min(s.Count(), static_cast<size_t>(std::upper_bound(s.x.begin(), s.x.end(), b) - s.x.begin()) + 1);
 }
 
+// The first index in [from, last) whose x is at or above the value. The
+// columns of a redraw advance through the points by about `expected` points
+// each, so the search looks there first and narrows the range by
+// interpolation: evenly sampled traces need one or two reads, and every
+// search stays near the previous one (and in the cache) instead of bisecting
+// the whole series.
+size_t AdvanceLowerBound(const std::vector<double>& xs, size_t from, size_t last, double value, size_t expected)
+{
+    if (from >= last || xs[from] >= value)
+        return from;
+    // xs[lo] < value; the answer lies in (lo, hi].
+    size_t lo = from;
+    size_t hi = std::min(last, from + std::max<size_t>(expected, 1));
+    size_t step = std::max<size_t>(expected, 1);
+    while (hi < last && xs[hi] < value) {
+        lo = hi;
+        step *= 2;
+        hi = std::min(last, hi + step);
+    }
+    // Interpolate while the range is long.
+    while (hi - lo > 16) {
+        const size_t top = hi < last ? hi : last - 1;
+        const double span = xs[top] - xs[lo];
+        size_t guess = lo + 1;
+        if (span > 0 && std::isfinite(span))
+            guess = lo + static_cast<size_t>(std::clamp((value - xs[lo]) / span, 0.0, 1.0) * static_cast<double>(top - lo));
+        guess = std::clamp(guess, lo + 1, hi - 1);
+        if (xs[guess] < value)
+            lo = guess;
+        else
+            hi = guess;
+        if (hi - lo > 16) {
+            // Keep the range shrinking fast when the samples are uneven.
+            const size_t mid = lo + (hi - lo) / 2;
+            if (xs[mid] < value)
+                lo = mid;
+            else
+                hi = mid;
+        }
+    }
+    return static_cast<size_t>(std::lower_bound(xs.begin() + lo + 1, xs.begin() + hi, value) - xs.begin());
+}
+
 bool IsCut(const ChartSeriesState& s, size_t index)
 {
     return std::binary_search(s.cuts.begin(), s.cuts.end(), index);
@@ -360,10 +431,25 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
         return QPoint(SeriesPixel(h.ToPixel(s.x[k])), SeriesPixel(v.ToPixel(s.y[k])));
     };
     std::vector<QLine> lines;
+    // Points per column: the data two columns ahead is fetched early, as
+    // long series do not fit in the cache.
+    const size_t ahead = 2 * std::max<size_t>(1, (last - first) / static_cast<size_t>(std::max(1.0, std::fabs(h.endPx - h.startPx))));
     size_t i = first;
     while (i < last) {
         const int column = SeriesPixel(h.ToPixel(s.x[i]));
-        size_t end = std::min(last, s.LowerBound(h.ToValue(column + 0.5)));
+        size_t end = AdvanceLowerBound(s.x, i, last, h.ToValue(column + 0.5), ahead / 2);
+        if (end + ahead < last) {
+            __builtin_prefetch(&s.x[end + ahead]);
+            __builtin_prefetch(&s.y[end + ahead]);
+            __builtin_prefetch(&s.kinds[end + ahead]);
+            for (int level = 0; level < 2; ++level) {
+                const size_t block = (end + ahead) >> (ChartSeriesState::kFanShift * (level + 1));
+                if (block < s.levelMin[level].size()) {
+                    __builtin_prefetch(&s.levelMin[level][block]);
+                    __builtin_prefetch(&s.levelMax[level][block]);
+                }
+            }
+        }
         if (end <= i)
             end = i + 1;
         size_t runStart = i;

@@ -57,10 +57,12 @@ struct ChartSeriesState
     std::vector<size_t> cuts;
     bool xSorted = true;
 
-    // The min/max index over the y values: per block of kBlock points the
+    // The min/max index over the y values: level L holds, per block of
+    // 8^(L+1) points, the lowest and highest y of the points that are drawn.
     // lowest and highest y of the points that are drawn.
-    static constexpr size_t kBlock = 64;
-    std::vector<double> blockMin, blockMax;
+    static constexpr int kLevels = 4;
+    static constexpr int kFanShift = 3;   // 8 entries per block
+    std::vector<double> levelMin[kLevels], levelMax[kLevels];
 
     void Clear();
     size_t Count() const { return x.size(); }
