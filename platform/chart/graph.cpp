@@ -949,25 +949,13 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
 
 namespace {
 
-Qt::PenStyle GraphPenStyle(int style)
-{
-    switch (style) {
-    case psDash: return Qt::DashLine;
-    case psDot: return Qt::DotLine;
-    case psDashDot: return Qt::DashDotLine;
-    case psDashDotDot: return Qt::DashDotDotLine;
-    case psClear: return Qt::NoPen;
-    default: return Qt::SolidLine;
-    }
-}
-
 QPen GraphPen(const ChartPenState& p)
 {
     if (!p.visible)
         return QPen(Qt::NoPen);
     QPen pen(kalvix::ui::ToQColor(p.colour));
     pen.setWidth(std::max(1, p.width));
-    pen.setStyle(GraphPenStyle(p.style));
+    pen.setStyle(ChartQtPenStyle(p.style));
     return pen;
 }
 

@@ -211,11 +211,11 @@ void CTSeries::SetPointColor(long index, COLORREF colour)
         m_state->SetPointColour(static_cast<size_t>(index), colour);
 }
 
-long CTSeries::AddXY(double x, double y, const std::string& label, COLORREF colour)
+long CTSeries::AddLabelled(double x, double y, const std::string& label, COLORREF colour, unsigned char kind)
 {
     if (!m_state)
         return -1;
-    m_state->Add(x, y, colour, ChartSeriesState::Normal);
+    m_state->Add(x, y, colour, kind);
     if (!label.empty()) {
         m_state->labels.resize(m_state->Count());
         m_state->labels.back() = label;
@@ -223,16 +223,14 @@ long CTSeries::AddXY(double x, double y, const std::string& label, COLORREF colo
     return static_cast<long>(m_state->Count()) - 1;
 }
 
+long CTSeries::AddXY(double x, double y, const std::string& label, COLORREF colour)
+{
+    return AddLabelled(x, y, label, colour, ChartSeriesState::Normal);
+}
+
 long CTSeries::AddNullXY(double x, double y, const std::string& label)
 {
-    if (!m_state)
-        return -1;
-    m_state->Add(x, y, clNone, ChartSeriesState::Null);
-    if (!label.empty()) {
-        m_state->labels.resize(m_state->Count());
-        m_state->labels.back() = label;
-    }
-    return static_cast<long>(m_state->Count()) - 1;
+    return AddLabelled(x, y, label, clNone, ChartSeriesState::Null);
 }
 
 long CTSeries::AddXYZ(double x, double y, double z, COLORREF colour)
@@ -319,7 +317,9 @@ int SeriesPixel(double px)
     return static_cast<int>(std::lround(std::clamp(px, -kPixelLimit, kPixelLimit)));
 }
 
-Qt::PenStyle SeriesPenStyle(int style)
+} // namespace
+
+Qt::PenStyle ChartQtPenStyle(int style)
 {
     switch (style) {
     case psDash: return Qt::DashLine;
@@ -331,13 +331,15 @@ Qt::PenStyle SeriesPenStyle(int style)
     }
 }
 
+namespace {
+
 QPen SeriesLinePen(const ChartSeriesState& s)
 {
     if (!s.linePen->visible)
         return QPen(Qt::NoPen);
     QPen pen(kalvix::ui::ToQColor(s.colour));
     pen.setWidth(std::max(1, s.linePen->width));
-    pen.setStyle(SeriesPenStyle(s.linePen->style));
+    pen.setStyle(ChartQtPenStyle(s.linePen->style));
     pen.setCapStyle(s.linePen->endStyle == 1 ? Qt::FlatCap : Qt::RoundCap);
     return pen;
 }

@@ -9,6 +9,8 @@
 #include "platform/chart/axis.h"
 #include "platform/chart/chart_values.h"
 
+#include <Qt>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,8 +133,12 @@ public:
     double MaxXValue() const;
 
 private:
+    long AddLabelled(double x, double y, const std::string& label, COLORREF colour, unsigned char kind);
     std::shared_ptr<ChartSeriesState> m_state;
 };
+
+// The Qt pen style of a chart pen style.
+Qt::PenStyle ChartQtPenStyle(int style);
 
 // Draws a series into the plot rectangle through the two axis mappings.
 void DrawChartSeries(QPainter& painter, const ChartSeriesState& series,

@@ -310,19 +310,30 @@ int CGPluginUtils::BuildSeriesName(const CProbeResult* probe, const char* nameFo
     return 1;
 }
 
+namespace {
+
+// The series of the plug-in named by the override, else by the probe.
+bool FindNamedSeries(CGraphPlugin* plugin, const CProbeResult* probe, const char* nameFormat,
+                     const std::string& prefix, const std::string& nameOverride, CTSeries& series)
+{
+    if (!plugin)
+        return false;
+    std::string name = nameOverride;
+    if (name.empty() && !CGPluginUtils::BuildSeriesName(probe, nameFormat, name, prefix))
+        return false;
+    return plugin->PiGetSeries(name, series) != FALSE;
+}
+
+} // namespace
+
 int CGPluginUtils::FillSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, double origin, const char* nameFormat,
                                     const std::string& prefix, CMemberPtrBase* xConverter,
                                     CMemberPtrBase* valueConverter, COLORREF colour, int penWidth,
                                     CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
                                     const std::string& nameOverride, COLORREF outlineColour)
 {
-    if (!plugin)
-        return 0;
-    std::string name = nameOverride;
-    if (name.empty() && !BuildSeriesName(probe, nameFormat, name, prefix))
-        return 0;
     CTSeries series;
-    if (!plugin->PiGetSeries(name, series))
+    if (!FindNamedSeries(plugin, probe, nameFormat, prefix, nameOverride, series))
         return 0;
     return FillSeries(plugin, probe, origin, series, xConverter, valueConverter, colour, penWidth, partner, auxiliary,
                       penStyle, outlineColour);
@@ -333,13 +344,8 @@ int CGPluginUtils::AppendSeriesByName(CGraphPlugin* plugin, CProbeResult* probe,
                                       CMemberPtrBase* valueConverter, CProbeResult* partner,
                                       CProbeResult* auxiliary, const std::string& nameOverride)
 {
-    if (!plugin)
-        return 0;
-    std::string name = nameOverride;
-    if (name.empty() && !BuildSeriesName(probe, nameFormat, name, prefix))
-        return 0;
     CTSeries series;
-    if (!plugin->PiGetSeries(name, series))
+    if (!FindNamedSeries(plugin, probe, nameFormat, prefix, nameOverride, series))
         return 0;
     return AppendSeries(plugin, probe, origin, series, xConverter, valueConverter, partner, auxiliary);
 }

@@ -123,79 +123,62 @@ void CGProbeResult::RemoveSeries()
         PiRemoveAllSeries();
 }
 
+void CGProbeResult::GetFillInputs(CProbeResult*& probe, double& origin, CProbeResult*& partner) const
+{
+    probe = GetProbe();
+    CMilliseconds offset(0);
+    if (!m_noAlignment)
+        m_run->GetProbeTimeOffset(m_probeIndex, offset, false, false, true, true);
+    origin = static_cast<double>(offset.GetMilliseconds());
+    // A humidity probe reads its partner, the probe just before it.
+    partner = nullptr;
+    if (probe && probe->GetMeasurementType() == 3 && m_probeIndex > 0)
+        partner = m_run->GetProbeResult(m_probeIndex - 1, true);
+}
+
 void CGProbeResult::FillSeries()
 {
     if (!IsValid())
         return;
-    CProbeResult* probe = GetProbe();
-    CMilliseconds origin(0);
-    if (!m_noAlignment)
-        m_run->GetProbeTimeOffset(m_probeIndex, origin, false, false, true, true);
+    CProbeResult* probe;
+    CProbeResult* partner;
+    double origin;
+    GetFillInputs(probe, origin, partner);
     const int width = m_mode == 1 && m_emphasis ? m_penWidth * 2 : m_penWidth;
-    CProbeResult* partner = nullptr;
-    if (probe && probe->GetMeasurementType() == 3 && m_probeIndex > 0)
-        partner = m_run->GetProbeResult(m_probeIndex - 1, true);
-    CGPluginUtils::FillSeriesByName(this, probe, static_cast<double>(origin.GetMilliseconds()), m_nameFormat.c_str(),
-                                    m_namePrefix, m_callbacks[2], m_callbacks[3], m_colour, width, partner, nullptr,
-                                    m_penStyle, m_nameOverride, m_outlineColour);
+    CGPluginUtils::FillSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, m_callbacks[2],
+                                    m_callbacks[3], m_colour, width, partner, nullptr, m_penStyle, m_nameOverride,
+                                    m_outlineColour);
 }
 
 void CGProbeResult::AppendNewSamples()
 {
     if (!IsValid())
         return;
-    CProbeResult* probe = GetProbe();
-    CMilliseconds origin(0);
-    if (!m_noAlignment)
-        m_run->GetProbeTimeOffset(m_probeIndex, origin, false, false, true, true);
-    CProbeResult* partner = nullptr;
-    if (probe && probe->GetMeasurementType() == 3 && m_probeIndex > 0)
-        partner = m_run->GetProbeResult(m_probeIndex - 1, true);
-    CGPluginUtils::AppendSeriesByName(this, probe, static_cast<double>(origin.GetMilliseconds()), m_nameFormat.c_str(),
-                                      m_namePrefix, m_callbacks[2], m_callbacks[3], partner, nullptr, m_nameOverride);
+    CProbeResult* probe;
+    CProbeResult* partner;
+    double origin;
+    GetFillInputs(probe, origin, partner);
+    CGPluginUtils::AppendSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, m_callbacks[2],
+                                      m_callbacks[3], partner, nullptr, m_nameOverride);
 }
 
-void CGProbeResult::SetProbeIndex(int index)
+template <class T>
+void CGProbeResult::Rebuild(T& field, T value, bool onlyWhenValid)
 {
-    if (index == m_probeIndex)
+    if (field == value)
         return;
-    RemoveSeries();
-    m_probeIndex = index;
-    CreateSeries();
-}
-
-void CGProbeResult::SetMode(int mode)
-{
-    if (mode == m_mode)
-        return;
-    RemoveSeries();
-    m_mode = mode;
-    CreateSeries();
-}
-
-void CGProbeResult::SetEmphasis(BOOL emphasis)
-{
-    if (emphasis == m_emphasis)
-        return;
-    const BOOL valid = IsValid();
-    if (valid)
+    const bool rebuild = !onlyWhenValid || IsValid();
+    if (rebuild)
         RemoveSeries();
-    m_emphasis = emphasis;
-    if (valid)
+    field = value;
+    if (rebuild)
         CreateSeries();
 }
 
-void CGProbeResult::SetNoTimeAlignment(BOOL noAlignment)
-{
-    if (noAlignment == m_noAlignment)
-        return;
-    const BOOL valid = IsValid();
-    if (valid)
-        RemoveSeries();
-    m_noAlignment = noAlignment;
-    if (valid)
-        CreateSeries();
-}
+void CGProbeResult::SetProbeIndex(int index) { Rebuild(m_probeIndex, index, false); }
+void CGProbeResult::SetMode(int mode) { Rebuild(m_mode, mode, false); }
+void CGProbeResult::SetEmphasis(BOOL emphasis) { Rebuild(m_emphasis, emphasis, true); }
+void CGProbeResult::SetNoTimeAlignment(BOOL noAlignment) { Rebuild(m_noAlignment, noAlignment, true); }
 
 void CGProbeResult::SetRun(CVekfile* run)
 {

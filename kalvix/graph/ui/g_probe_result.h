@@ -74,6 +74,12 @@ public:
     static BOOL IsFastLineSeries();
 
 private:
+    // The probe, the time origin and the humidity partner of a fill.
+    void GetFillInputs(CProbeResult*& probe, double& origin, CProbeResult*& partner) const;
+    // Stores the value and rebuilds the series when it changed.
+    template <class T>
+    void Rebuild(T& field, T value, bool onlyWhenValid);
+
     CVekfile* m_run = nullptr;
     CProcessFile* m_processFile = nullptr;
     int m_mode = 0;

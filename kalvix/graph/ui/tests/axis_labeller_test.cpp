@@ -2,7 +2,7 @@
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
 
-#include "kalvix/graph/ui/tests/graph_ui_test_app.h"
+#include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
 
@@ -17,7 +17,7 @@ class LabellerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kalvix::graph::test::App();
+        kalvix::ui::test::App();
         graph.resize(900, 400);
         graph.AttachPlugin(&owner);
         CTSeries s = graph.GetSeries(owner.PiAddSeries("trace", scLine));
@@ -33,7 +33,7 @@ protected:
         record.mostLabels = 10;
         record.smallestStep = 1.0;
     }
-    struct AppFirst { AppFirst() { kalvix::graph::test::App(); } } appFirst;
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
     CGraphPlugin owner;
     CAxisLabeller labeller;

@@ -1,5 +1,5 @@
 #include "kalvix/graph/ui/g_axes.h"
-#include "kalvix/graph/ui/tests/graph_ui_test_app.h"
+#include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ class GAxesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kalvix::graph::test::App();
+        kalvix::ui::test::App();
         graph.resize(800, 500);
         ASSERT_TRUE(graph.AttachPlugin(&axes));
         axes.PiAddSeries("trace", scLine);
@@ -24,7 +24,7 @@ protected:
         s.AddXY(600000, 30);
         graph.GetPicture();
     }
-    struct AppFirst { AppFirst() { kalvix::graph::test::App(); } } appFirst;
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
     CGAxes axes;
 };

@@ -1,5 +1,5 @@
 #include "kalvix/graph/ui/g_legend.h"
-#include "kalvix/graph/ui/tests/graph_ui_test_app.h"
+#include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
                 lit.push_back(x);
         return lit;
     }
-    struct AppFirst { AppFirst() { kalvix::graph::test::App(); } } appFirst;
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
     CGLegend legend;
     RectOwner owner;

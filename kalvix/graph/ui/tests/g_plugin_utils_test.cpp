@@ -1,6 +1,6 @@
 #include "kalvix/graph/ui/g_plugin_utils.h"
 #include "kalvix/graph/ui/g_probe_result.h"
-#include "kalvix/graph/ui/tests/graph_ui_test_app.h"
+#include "platform/ui/tests/test_app.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
@@ -50,7 +50,7 @@ protected:
                 breaks.push_back(i);
         return breaks;
     }
-    struct AppFirst { AppFirst() { kalvix::graph::test::App(); } } appFirst;
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
     CGraphPlugin plugin;
     CTSeries series;

@@ -1,6 +1,6 @@
 #include "kalvix/graph/ui/timer.h"
 
-#include "kalvix/graph/ui/tests/graph_ui_test_app.h"
+#include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,8 +48,8 @@ void TimerTestPump(int ms)
 class TimerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { kalvix::graph::test::App(); }
-    struct AppFirst { AppFirst() { kalvix::graph::test::App(); } } appFirst;
+    void SetUp() override { kalvix::ui::test::App(); }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     QWidget mainWindow;
     TickCounter counter;
 };
