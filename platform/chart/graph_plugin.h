@@ -110,6 +110,10 @@ public:
     virtual int DoOnKeyPress(CGraph* chart, long key);
     virtual int DoOnKeyUp(CGraph* chart, long key, long shift);
 
+protected:
+    // A derived plug-in names its own type.
+    void SetTypeText(const char* type) { m_type = type ? type : ""; }
+
 private:
     friend class CGraph;
     std::string m_type;
