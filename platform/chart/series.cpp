@@ -526,8 +526,10 @@ void DrawShape(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap&
 
 } // namespace
 
-void DrawChartSeries(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
-                     const ChartAxisMap& v, const QRect& plot)
+namespace {
+
+void DrawChartSeriesWith(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+                         const QRect& plot, bool decimate)
 {
     if (!s.active || s.Count() == 0)
         return;
@@ -541,7 +543,7 @@ void DrawChartSeries(QPainter& painter, const ChartSeriesState& s, const ChartAx
     case scFastLine: {
         painter.setPen(SeriesLinePen(s));
         const int width = std::max(1, plot.width());
-        if (!s.xSorted || h.inverted || last - first <= static_cast<size_t>(2 * width))
+        if (!decimate || !s.xSorted || h.inverted || last - first <= static_cast<size_t>(2 * width))
             DrawLineSegments(painter, s, h, v, first, last);
         else
             DrawLineDecimated(painter, s, h, v, first, last);
@@ -562,15 +564,16 @@ void DrawChartSeries(QPainter& painter, const ChartSeriesState& s, const ChartAx
     painter.restore();
 }
 
+} // namespace
+
+void DrawChartSeries(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                     const ChartAxisMap& v, const QRect& plot)
+{
+    DrawChartSeriesWith(painter, s, h, v, plot, true);
+}
+
 void DrawChartSeriesAllSegments(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
                                 const ChartAxisMap& v, const QRect& plot)
 {
-    if (!s.active || s.Count() == 0)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setClipRect(plot);
-    painter.setPen(SeriesLinePen(s));
-    DrawLineSegments(painter, s, h, v, 0, s.Count());
-    painter.restore();
+    DrawChartSeriesWith(painter, s, h, v, plot, false);
 }
