@@ -444,7 +444,9 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
             __builtin_prefetch(&s.x[end + ahead]);
             __builtin_prefetch(&s.y[end + ahead]);
             __builtin_prefetch(&s.kinds[end + ahead]);
-            for (int level = 0; level < 2; ++level) {
+            if (end + ahead + 8 < last)
+                __builtin_prefetch(&s.y[end + ahead + 8]);
+            for (int level = 0; level < ChartSeriesState::kLevels; ++level) {
                 const size_t block = (end + ahead) >> (ChartSeriesState::kFanShift * (level + 1));
                 if (block < s.levelMin[level].size()) {
                     __builtin_prefetch(&s.levelMin[level][block]);
