@@ -61,7 +61,8 @@ for program in "$BUILD_DIR"/bench/*_bench; do
   [ "$(basename "$program")" = run_core_bench ] && continue
   [ "$(basename "$program")" = grid_bench ] && continue
   echo "== $(basename "$program")"
-  run other "$program"
+  # The chart benchmark draws offscreen.
+  QT_QPA_PLATFORM=offscreen run other "$program"
 done
 
 if [ "${BENCH_SCALING:-1}" != 0 ]; then

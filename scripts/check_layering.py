@@ -24,6 +24,7 @@ LAYERS = {
     "platform/storage": ["platform/afx"],
     "platform/ui": ["platform/afx", "platform/win"],
     "platform/gridkit": ["platform/ui"],
+    "platform/chart": ["platform/afx", "platform/win", "platform/ui"],
     "kalvix/foundation/maths": ["platform/afx", "platform/gpc"],
     "kalvix/foundation": ["kalvix/foundation/maths", "platform/afx", "platform/win"],
     "kalvix/storage": ["kalvix/foundation", "platform/storage"],
@@ -46,7 +47,7 @@ LAYERS = {
     "kalvix/analysisui": ["kalvix/analysis"],
     "kalvix/app": ["kalvix/options", "kalvix/registry"],
     "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/options", "kalvix/registry", "kalvix/storage", "grid",
-                  "platform/ui"],
+                  "platform/ui", "platform/chart"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],
     # The fuzz targets are tools over the storage layers they feed.
@@ -60,7 +61,7 @@ TARGETS = {
     "grid": "kalvix_grid",
 }
 
-QT_UNITS = {"platform/ui", "platform/gridkit", "grid", "kalvix/ui"}
+QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui"}
 TEST_HELPERS = "kalvix/testing"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -1,0 +1,67 @@
+// The legend plug-in: draws the chart's legend itself inside the rectangle
+// the chart reserves, one row per series with a line sample in the series'
+// pen style and colour and the title shortened to fit. Moving the mouse over
+// a row highlights that series (twice as wide, drawn on top).
+#pragma once
+
+#include "kalvix/foundation/member_ptr.h"
+#include "platform/chart/graph_plugin.h"
+
+#include <string>
+#include <vector>
+
+class CVekfile;
+
+class CGLegend : public CGraphPlugin
+{
+public:
+    CGLegend();
+    ~CGLegend() override;
+
+    void SetLegendRectCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_rectCallback, callback); }
+    void SetNotifyCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_notifyCallback, callback); }
+    void SetLegendVisible(BOOL visible);
+    BOOL IsLegendVisible() const { return m_shown; }
+    void ClearHighlight();
+    long GetHighlightedSeries() const { return m_highlighted; }
+    const CRect& GetLegendRect() const { return m_rect; }
+    int GetRowHeight() const { return m_rowHeight; }
+
+    BOOL OnAttach(CGraph* graph) override;
+    int DoOnAfterDraw(CGraph* chart) override;
+    int DoOnBeforeDrawAxes(CGraph* chart) override;
+    int DoOnBeforeDrawSeries(CGraph* chart) override;
+    int DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* right, long* bottom) override;
+    int DoOnGetLegendText(CGraph* chart, long legendStyle, long index, std::string* text) override;
+    int DoOnMouseMove(CGraph* chart, long shift, long x, long y) override;
+    virtual int DrawLegend(CGraph* chart);
+
+    // A line sample from x0 to x1 at height y in the pen style (0 solid,
+    // 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot), every piece cut at x1.
+    static void DrawLineSample(CGraph* chart, int style, long x0, long x1, long y);
+    // The title shortened, with the ellipsis text, to fit the width.
+    static std::string FitText(CGraph* chart, const std::string& text, long limit);
+
+    // Set by the creator.
+    CVekfile* m_run = nullptr;
+    BOOL m_hoverHighlight = FALSE;
+    BOOL m_pointSymbols = FALSE;
+    BOOL m_roundedFrame = FALSE;
+    BOOL m_seriesColours = TRUE;
+
+private:
+    long FindTopLineSeries(CGraph* chart) const;
+    void BuildSeriesOrder(CGraph* chart);
+    void DrawSeriesLegend(CGraph* chart);
+
+    CMemberPtrBase* m_rectCallback = nullptr;
+    CMemberPtrBase* m_notifyCallback = nullptr;
+    CRect m_rect;
+    BOOL m_shown = TRUE;
+    int m_rowHeight = 0;
+    long m_highlighted = -1;
+    long m_savedWidth = 1;
+    long m_savedOutlineWidth = 1;
+    long m_topLine = -1;
+    std::vector<long> m_order;
+};

@@ -1,0 +1,114 @@
+#include "kalvix/graph/ui/g_legend.h"
+#include "platform/ui/tests/test_app.h"
+#include "platform/chart/graph.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace g_legend_test {
+
+namespace {
+
+// Puts the legend at a fixed place, 100 pixels wide.
+struct RectOwner
+{
+    int OnRect(int count, va_list args)
+    {
+        if (count != 5)
+            return 0;
+        va_arg(args, CGraph*);
+        long* left = va_arg(args, long*);
+        long* top = va_arg(args, long*);
+        long* right = va_arg(args, long*);
+        long* bottom = va_arg(args, long*);
+        *left = 600;
+        *right = 700;
+        *top = 20;
+        *bottom = 200;
+        return 1;
+    }
+};
+
+class GLegendTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        graph.resize(800, 400);
+        ASSERT_TRUE(graph.AttachPlugin(&legend));
+        for (const char* name : {"Probe1", "Probe2"}) {
+            CTSeries s = graph.GetSeries(legend.PiAddSeries(name, scLine));
+            s.SetColor(RGB(255, 0, 0));
+            s.AddXY(0, 0);
+            s.AddXY(10, 10);
+        }
+        legend.SetLegendRectCallback(new CMemberPtr<RectOwner>(&owner, &RectOwner::OnRect));
+    }
+    std::vector<int> LitColumns(const QImage& image, int y, int from, int to) const
+    {
+        std::vector<int> lit;
+        for (int x = from; x < to; ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                lit.push_back(x);
+        return lit;
+    }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
+    CGraph graph;
+    CGLegend legend;
+    RectOwner owner;
+};
+
+TEST_F(GLegendTest, AHundredPixelLegendDrawsTwentyTwoPixelSamples)
+{
+    const QImage& picture = graph.GetPicture();
+    ASSERT_GT(legend.GetRowHeight(), 0);
+    const int y = 20 + legend.GetRowHeight() / 2 + 1;
+    const auto lit = LitColumns(picture, y, 601, 630);   // the title starts at 631
+    ASSERT_FALSE(lit.empty());
+    EXPECT_EQ(lit.front(), 605);
+    EXPECT_EQ(lit.back(), 626);
+    EXPECT_EQ(lit.size(), 22u);
+    EXPECT_EQ(picture.pixel(610, y), qRgb(255, 0, 0));
+}
+
+TEST_F(GLegendTest, DashDotSampleLightsItsPieces)
+{
+    graph.GetPicture();
+    struct Case { int style; std::vector<int> pieces; };
+    const Case cases[] = {
+        {psDashDot, {0, 1, 2, 3, 4, 12, 13, 21, 22, 23, 24, 25}},
+        {psDot, {0, 1, 9, 10, 18, 19, 27, 28}},
+    };
+    int y = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        CGLegend::DrawLineSample(&graph, c.style, 100, 130, y);
+        std::vector<int> lit;
+        for (int x : LitColumns(graph.GetPicture(), y, 90, 140))
+            lit.push_back(x - 100);
+        EXPECT_EQ(lit, c.pieces);
+        y += 10;
+    }
+}
+
+TEST_F(GLegendTest, HoveringARowHighlightsItsSeriesAndLeavingRestoresIt)
+{
+    legend.m_hoverHighlight = TRUE;
+    graph.GetPicture();
+    const int h = legend.GetRowHeight();
+    legend.DoOnMouseMove(&graph, 0, 650, 20 + 2);
+    EXPECT_EQ(legend.GetHighlightedSeries(), 0);
+    // The first series is now drawn last, twice as wide.
+    EXPECT_EQ(graph.GetSeries(1).GetTitle(), "Probe1");
+    EXPECT_EQ(graph.GetSeries(1).GetLinePen().GetWidth(), 2);
+    legend.DoOnMouseMove(&graph, 0, 10, 10);
+    EXPECT_EQ(legend.GetHighlightedSeries(), -1);
+    EXPECT_EQ(graph.GetSeries(0).GetTitle(), "Probe1");
+    EXPECT_EQ(graph.GetSeries(0).GetLinePen().GetWidth(), 1);
+    (void)h;
+}
+
+} // namespace
+
+} // namespace g_legend_test

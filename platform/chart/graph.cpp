@@ -1,0 +1,1204 @@
+#include "platform/chart/graph.h"
+
+#include "platform/afx/afxstring.h"
+#include "platform/chart/graph_internal.h"
+#include "platform/chart/graph_plugin.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// --- canvas state ----------------------------------------------------------------
+
+void CGraph::CanvasState::Select(CDC& dc)
+{
+    auto newPen = std::make_unique<CPen>(pen->visible ? pen->style : PS_NULL, std::max(1, pen->width), pen->colour);
+    auto newBrush = std::make_unique<CBrush>();
+    if (brush->style == bsClear) {
+        LOGBRUSH lb{BS_NULL, 0, 0};
+        newBrush->CreateBrushIndirect(&lb);
+    } else if (brush->style == bsHatch) {
+        newBrush->CreateHatchBrush(HS_DIAGCROSS, brush->colour);
+    } else {
+        newBrush->CreateSolidBrush(brush->colour);
+    }
+    auto newFont = std::make_unique<CFont>();
+    newFont->CreateFont(-std::max(1, font->height), 0, 0, 0, font->bold ? FW_BOLD : 400, font->italic ? 1 : 0, 0, 0,
+                        font->charSet, 0, 0, 0, 0, font->name.c_str());
+    dc.SelectObject(newPen.get());
+    dc.SelectObject(newBrush.get());
+    dc.SelectObject(newFont.get());
+    dc.SetTextColor(font->colour);
+    dc.SetBkColor(backColour);
+    dc.SetBkMode(backMode);
+    gdiPen = std::move(newPen);
+    gdiBrush = std::move(newBrush);
+    gdiFont = std::move(newFont);
+}
+
+void CGraph::CanvasState::Touched(CGraph& graph)
+{
+    if (!renderDC)
+        graph.update();
+}
+
+// --- construction ------------------------------------------------------------------
+
+CGraph::CGraph(QWidget* parent)
+    : QWidget(parent), m_canvas(std::make_unique<CanvasState>()),
+      m_titleFont(std::make_shared<ChartFontState>()), m_legendFont(std::make_shared<ChartFontState>()),
+      m_legendFrame(std::make_shared<ChartPenState>())
+{
+    for (int code = 0; code < kChartAxisCount; ++code) {
+        m_axes[code] = std::make_shared<ChartAxisState>();
+        m_axes[code]->code = code;
+        m_axes[code]->horizontal = code == atTop || code == atBottom;
+        m_axes[code]->gridPen->colour = RGB(192, 192, 192);
+        m_axes[code]->gridPen->style = psDot;
+    }
+    m_axes[atTop]->visible = false;
+    m_axes[atRight]->visible = false;
+    m_axes[atDepth]->visible = false;
+    m_axes[atCustom]->visible = false;
+    m_titleFont->height = 13;
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, [this] { DispatchHook([this](CGraphPlugin* p) { return p->DoOnTimer(this); }); });
+}
+
+CGraph::~CGraph()
+{
+    // Plug-ins outlive the chart only as unattached objects.
+    const auto plugins = m_plugins;
+    for (CGraphPlugin* plugin : plugins)
+        DetachPlugin(plugin);
+    m_canvas->pictureDC.reset();
+}
+
+// --- plug-ins -------------------------------------------------------------------
+
+BOOL CGraph::AttachPlugin(CGraphPlugin* plugin)
+{
+    if (!plugin || plugin->m_graph)
+        return FALSE;
+    m_plugins.push_back(plugin);
+    plugin->m_graph = this;
+    BOOL accepted = FALSE;
+    try {
+        accepted = plugin->OnAttach(this);
+    } catch (...) {
+        accepted = FALSE;
+    }
+    if (!accepted) {
+        plugin->m_graph = nullptr;
+        std::erase(m_plugins, plugin);
+        return FALSE;
+    }
+    Repaint();
+    return TRUE;
+}
+
+BOOL CGraph::DetachPlugin(CGraphPlugin* plugin)
+{
+    auto it = std::find(m_plugins.begin(), m_plugins.end(), plugin);
+    if (it == m_plugins.end())
+        return FALSE;
+    try {
+        plugin->OnDetach(this);
+    } catch (...) {
+    }
+    if (m_grab == plugin)
+        m_grab = nullptr;
+    // Its series go with it.
+    for (long i = GetSeriesCount() - 1; i >= 0; --i)
+        if (m_series[i]->owner == plugin)
+            m_series.erase(m_series.begin() + i);
+    const long index = static_cast<long>(std::find(m_plugins.begin(), m_plugins.end(), plugin) - m_plugins.begin());
+    m_plugins.erase(m_plugins.begin() + index);
+    plugin->m_graph = nullptr;
+    for (long i = index; i < GetNumberOfPlugins(); ++i) {
+        try {
+            m_plugins[i]->OnIndexChanged(i);
+        } catch (...) {
+        }
+    }
+    Repaint();
+    return TRUE;
+}
+
+CGraphPlugin* CGraph::GetPlugin(long index) const
+{
+    return index >= 0 && index < GetNumberOfPlugins() ? m_plugins[index] : nullptr;
+}
+
+CGraphPlugin* CGraph::FindPlugin(const char* type) const
+{
+    for (CGraphPlugin* p : m_plugins)
+        if (p->IsType(type))
+            return p;
+    return nullptr;
+}
+
+long CGraph::CountPlugins(const char* type) const
+{
+    return static_cast<long>(std::count_if(m_plugins.begin(), m_plugins.end(), [type](CGraphPlugin* p) { return p->IsType(type); }));
+}
+
+void CGraph::RefreshAllPlugins(const char* type, BOOL redraw, BOOL rescale)
+{
+    const auto plugins = m_plugins;
+    for (CGraphPlugin* p : plugins) {
+        if (type && !p->IsType(type))
+            continue;
+        try {
+            p->Refresh(redraw, rescale);
+        } catch (...) {
+        }
+    }
+    Repaint();
+}
+
+void CGraph::RefreshChart()
+{
+    RefreshAllPlugins(nullptr, TRUE, FALSE);
+}
+
+int CGraph::DispatchHook(const std::function<int(CGraphPlugin*)>& hook, bool stopAtTakeOver)
+{
+    int result = 0;
+    const auto plugins = m_plugins;   // a hook may detach plug-ins
+    for (CGraphPlugin* p : plugins) {
+        if (std::find(m_plugins.begin(), m_plugins.end(), p) == m_plugins.end())
+            continue;
+        int answer = 0;
+        try {
+            answer = hook(p);
+        } catch (...) {
+            answer = 0;   // a failed step never reaches the chart
+        }
+        result = std::max(result, answer);
+        if (stopAtTakeOver && answer == 2)
+            break;
+    }
+    return result;
+}
+
+// --- series ------------------------------------------------------------------------
+
+CTSeries CGraph::GetSeries(long index) const
+{
+    return index >= 0 && index < GetSeriesCount() ? CTSeries(m_series[index]) : CTSeries();
+}
+
+long CGraph::GetSeriesIndex(const ChartSeriesState* series) const
+{
+    for (long i = 0; i < GetSeriesCount(); ++i)
+        if (m_series[i].get() == series)
+            return i;
+    return -1;
+}
+
+long CGraph::AddSeries(const CGraphPlugin* owner, const std::string& name, long seriesClass)
+{
+    switch (seriesClass) {
+    case scLine: case scBar: case scPoint: case scFastLine: case scShape: case scSurface: case scColorGrid:
+        break;
+    default:
+        return -1;
+    }
+    const long existing = FindSeries(owner, name);
+    if (existing >= 0)
+        return m_series[existing]->seriesClass == seriesClass ? existing : -1;
+    auto s = std::make_shared<ChartSeriesState>();
+    s->seriesClass = static_cast<int>(seriesClass);
+    s->title = name;
+    s->owner = owner;
+    static const COLORREF kDefaultColours[] = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(255, 255, 0), RGB(0, 0, 255),
+                                               RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 0, 255), RGB(0, 128, 128)};
+    s->colour = kDefaultColours[m_series.size() % 8];
+    m_series.push_back(std::move(s));
+    return GetSeriesCount() - 1;
+}
+
+long CGraph::FindSeries(const CGraphPlugin* owner, const std::string& name) const
+{
+    for (long i = 0; i < GetSeriesCount(); ++i)
+        if (m_series[i]->owner == owner && m_series[i]->title == name)
+            return i;
+    return -1;
+}
+
+BOOL CGraph::RemoveSeries(long index)
+{
+    if (index < 0 || index >= GetSeriesCount())
+        return FALSE;
+    m_series.erase(m_series.begin() + index);
+    return TRUE;
+}
+
+BOOL CGraph::ExchangeSeries(long first, long second)
+{
+    if (first < 0 || second < 0 || first >= GetSeriesCount() || second >= GetSeriesCount())
+        return FALSE;
+    std::swap(m_series[first], m_series[second]);
+    return TRUE;
+}
+
+// --- axes ----------------------------------------------------------------------------
+
+CTAxis CGraph::GetAxis(long code) const
+{
+    return code >= 0 && code < kChartAxisCount ? CTAxis(m_axes[code]) : CTAxis();
+}
+
+BOOL CGraph::GetChartBox(CTRect& box, long& frontDepth, long& backDepth) const
+{
+    box.Set(m_plot.left, m_plot.top, m_plot.right, m_plot.bottom);
+    frontDepth = 0;
+    backDepth = m_aspect.view3D ? GetDepthSize() : 0;
+    return TRUE;
+}
+
+BOOL CGraph::GetVisibleLimits(double& right, double& left, double& top, double& bottom,
+                              double& depthFront, double& depthBack) const
+{
+    right = m_axes[atBottom]->maximum;
+    left = m_axes[atBottom]->minimum;
+    top = m_axes[atLeft]->maximum;
+    bottom = m_axes[atLeft]->minimum;
+    depthFront = m_axes[atDepth]->minimum;
+    depthBack = m_axes[atDepth]->maximum;
+    return TRUE;
+}
+
+double CGraph::GetAxisScalesMin(long code) const
+{
+    return code >= 0 && code < kChartAxisCount ? m_axes[code]->minimum : 0.0;
+}
+
+double CGraph::GetAxisScalesMax(long code) const
+{
+    return code >= 0 && code < kChartAxisCount ? m_axes[code]->maximum : 0.0;
+}
+
+void CGraph::Rescale()
+{
+    AutoScaleAxes();
+}
+
+void CGraph::AutoScaleAxes()
+{
+    double lo[kChartAxisCount], hi[kChartAxisCount];
+    bool any[kChartAxisCount] = {};
+    for (int a = 0; a < kChartAxisCount; ++a) {
+        lo[a] = std::numeric_limits<double>::infinity();
+        hi[a] = -lo[a];
+    }
+    for (const auto& s : m_series) {
+        if (!s->active || s->Count() == 0)
+            continue;
+        double x0, x1, y0, y1;
+        if (s->seriesClass == scSurface || s->seriesClass == scColorGrid) {
+            if (!s->Extent(x0, x1, y0, y1))
+                continue;
+            if (!s->z.empty()) {
+                auto [zlo, zhi] = std::minmax_element(s->z.begin(), s->z.end());
+                lo[atDepth] = std::min(lo[atDepth], *zlo);
+                hi[atDepth] = std::max(hi[atDepth], *zhi);
+                any[atDepth] = true;
+            }
+        } else if (s->xSorted) {
+            // Ends of a sorted series, the y extent from the min/max index.
+            size_t n = s->Count();
+            size_t first = 0, last = n;
+            while (first < n && s->kinds[first] == ChartSeriesState::Null) ++first;
+            while (last > first && s->kinds[last - 1] == ChartSeriesState::Null) --last;
+            if (first >= last || !s->RangeMinMax(first, last, y0, y1))
+                continue;
+            x0 = s->x[first];
+            x1 = s->x[last - 1];
+        } else if (!s->Extent(x0, x1, y0, y1)) {
+            continue;
+        }
+        const int h = s->horizontalAxis, v = s->verticalAxis;
+        lo[h] = std::min(lo[h], x0); hi[h] = std::max(hi[h], x1); any[h] = true;
+        lo[v] = std::min(lo[v], y0); hi[v] = std::max(hi[v], y1); any[v] = true;
+    }
+    for (int a = 0; a < kChartAxisCount; ++a) {
+        auto& axis = *m_axes[a];
+        if (!axis.automatic || !any[a])
+            continue;
+        axis.minimum = lo[a];
+        axis.maximum = hi[a];
+        if (axis.maximum <= axis.minimum) {
+            axis.minimum -= 1;
+            axis.maximum += 1;
+        }
+    }
+}
+
+// --- zoom, scroll and grabs -------------------------------------------------------
+
+void CGraph::ZoomRect(const CRect& pixels)
+{
+    if (m_zoomSaved.empty()) {
+        std::vector<SavedAxis> saved;
+        for (const auto& a : m_axes)
+            saved.push_back({a->automatic, a->minimum, a->maximum});
+        m_zoomSaved.push_back(std::move(saved));
+    }
+    CRect r = pixels;
+    r.NormalizeRect();
+    for (const auto& a : m_axes) {
+        if (a->code == atDepth)
+            continue;
+        CTAxis axis(a);
+        double v0, v1;
+        if (a->horizontal) {
+            v0 = axis.CalcPosPoint(r.left);
+            v1 = axis.CalcPosPoint(r.right);
+        } else {
+            v0 = axis.CalcPosPoint(r.bottom);
+            v1 = axis.CalcPosPoint(r.top);
+        }
+        a->automatic = false;
+        a->minimum = std::min(v0, v1);
+        a->maximum = std::max(v0, v1);
+    }
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnZoom(this); });
+    Repaint();
+}
+
+void CGraph::UndoZoom()
+{
+    if (!m_zoomSaved.empty()) {
+        const auto& saved = m_zoomSaved.front();
+        for (int a = 0; a < kChartAxisCount; ++a) {
+            m_axes[a]->automatic = saved[a].automatic;
+            m_axes[a]->minimum = saved[a].minimum;
+            m_axes[a]->maximum = saved[a].maximum;
+        }
+        m_zoomSaved.clear();
+    }
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnUndoZoom(this); });
+    Repaint();
+}
+
+void CGraph::ChartStopMouse()
+{
+    m_stopMouse = true;
+    EndDrag();
+}
+
+void CGraph::EndDrag()
+{
+    if (m_rubberDrawn)
+        DrawRubberRect();   // inverted twice: gone
+    m_drag = Drag::None;
+}
+
+BOOL CGraph::GrabMouseEvents(CGraphPlugin* plugin)
+{
+    if (!plugin || plugin->m_graph != this)
+        return FALSE;
+    if (m_grab && m_grab != plugin)
+        return FALSE;
+    m_grab = plugin;
+    return TRUE;
+}
+
+void CGraph::ReleaseMouseEvents(CGraphPlugin* plugin)
+{
+    if (m_grab == plugin)
+        m_grab = nullptr;
+}
+
+void CGraph::DrawRubberRect()
+{
+    CDC* dc = GetCanvasDC();
+    if (!dc)
+        return;
+    const int oldRop = dc->SetROP2(R2_NOT);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc->SelectObject(&pen);
+    LOGBRUSH lb{BS_NULL, 0, 0};
+    CBrush hollow;
+    hollow.CreateBrushIndirect(&lb);
+    CBrush* oldBrush = dc->SelectObject(&hollow);
+    const QRect r = QRect(m_dragStart, m_dragNow).normalized();
+    dc->Rectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+    dc->SetROP2(oldRop);
+    m_rubberDrawn = !m_rubberDrawn;
+    update();
+}
+
+bool CGraph::HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) const
+{
+    for (long i = GetSeriesCount() - 1; i >= 0; --i) {
+        const auto& s = *m_series[i];
+        if (!s.active || s.Count() == 0)
+            continue;
+        const ChartAxisMap h = CTAxis(m_axes[s.horizontalAxis]).GetMap();
+        const ChartAxisMap v = CTAxis(m_axes[s.verticalAxis]).GetMap();
+        size_t first = 0, last = s.Count();
+        if (s.xSorted) {
+            const double a = h.ToValue(x - 4), b = h.ToValue(x + 4);
+            first = s.LowerBound(std::min(a, b));
+            if (first > 0) --first;
+            last = std::min(s.Count(), s.LowerBound(std::max(a, b)) + 1);
+        }
+        for (size_t k = first; k < last; ++k) {
+            if (s.kinds[k] == ChartSeriesState::Null)
+                continue;
+            const double px = h.ToPixel(s.x[k]), py = v.ToPixel(s.y[k]);
+            if (std::fabs(px - x) <= 3 && std::fabs(py - y) <= 3) {
+                seriesIndex = i;
+                valueIndex = static_cast<long>(k);
+                return true;
+            }
+            // On the segment to the next point.
+            if (s.IsLineClass() && k + 1 < s.Count() && s.kinds[k + 1] == ChartSeriesState::Normal) {
+                const double qx = h.ToPixel(s.x[k + 1]), qy = v.ToPixel(s.y[k + 1]);
+                const double dx = qx - px, dy = qy - py, len2 = dx * dx + dy * dy;
+                const double t = len2 > 0 ? std::clamp(((x - px) * dx + (y - py) * dy) / len2, 0.0, 1.0) : 0.0;
+                const double ex = px + t * dx - x, ey = py + t * dy - y;
+                if (ex * ex + ey * ey <= 9) {
+                    seriesIndex = i;
+                    valueIndex = static_cast<long>(t < 0.5 ? k : k + 1);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void CGraph::ChartMouseDown(long button, long shift, long x, long y)
+{
+    m_stopMouse = false;
+    long seriesIndex, valueIndex;
+    if (m_legendVisible && m_legendRect.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickLegend(this, button, shift, x, y); });
+    else if (HitTestSeries(x, y, seriesIndex, valueIndex))
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickSeries(this, seriesIndex, valueIndex, button, shift, x, y); });
+    else if (!m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickBackground(this, button, shift, x, y); });
+    const int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseDown(this, button, shift, x, y); }, true);
+    if (answer == 2 || m_stopMouse || m_grab)
+        return;
+    const bool inPlot = m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y)));
+    if (button == 1 && m_zoomEnabled && inPlot) {
+        m_drag = Drag::Zoom;
+        m_dragStart = m_dragNow = QPoint(static_cast<int>(x), static_cast<int>(y));
+    } else if (button == 2 && m_scrollEnabled && inPlot) {
+        m_drag = Drag::Scroll;
+        m_dragStart = m_dragNow = QPoint(static_cast<int>(x), static_cast<int>(y));
+    }
+}
+
+void CGraph::ChartMouseMove(long shift, long x, long y)
+{
+    m_stopMouse = false;
+    if (m_grab) {
+        CGraphPlugin* holder = m_grab;
+        try {
+            holder->DoOnMouseMove(this, shift, x, y);
+        } catch (...) {
+        }
+        return;
+    }
+    const int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseMove(this, shift, x, y); }, true);
+    if (answer == 2 || m_stopMouse) {
+        EndDrag();
+        return;
+    }
+    const QPoint now(static_cast<int>(x), static_cast<int>(y));
+    if (m_drag == Drag::Zoom) {
+        if (m_rubberDrawn)
+            DrawRubberRect();
+        m_dragNow = now;
+        if (m_dragNow.x() > m_dragStart.x() && m_dragNow.y() > m_dragStart.y())
+            DrawRubberRect();
+    } else if (m_drag == Drag::Scroll) {
+        const QPoint delta = now - m_dragNow;
+        m_dragNow = now;
+        bool moved = false;
+        for (const auto& a : m_axes) {
+            if (a->code == atDepth)
+                continue;
+            CTAxis axis(a);
+            const int d = a->horizontal ? delta.x() : delta.y();
+            if (d == 0)
+                continue;
+            const int from = a->horizontal ? axis.GetIStartPos() : axis.GetIStartPos();
+            double shiftBy = axis.CalcPosPoint(from) - axis.CalcPosPoint(from + d);
+            double mn = a->minimum + shiftBy, mx = a->maximum + shiftBy;
+            BOOL allow = TRUE;
+            DispatchHook([&](CGraphPlugin* p) { return p->DoOnAllowScroll(this, a->code, &mn, &mx, &allow); });
+            if (!allow)
+                continue;
+            a->automatic = false;
+            a->minimum = mn;
+            a->maximum = mx;
+            moved = true;
+        }
+        if (moved) {
+            DispatchHook([this](CGraphPlugin* p) { return p->DoOnScroll(this); });
+            Repaint();
+        }
+    }
+}
+
+void CGraph::ChartMouseUp(long button, long shift, long x, long y)
+{
+    m_stopMouse = false;
+    if (m_grab) {
+        CGraphPlugin* holder = m_grab;
+        try {
+            holder->DoOnMouseUp(this, button, shift, x, y);
+        } catch (...) {
+        }
+        EndDrag();
+        return;
+    }
+    const int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseUp(this, button, shift, x, y); }, true);
+    const Drag drag = m_drag;
+    const QPoint start = m_dragStart;
+    EndDrag();
+    if (answer == 2 || m_stopMouse)
+        return;
+    if (drag == Drag::Zoom) {
+        const QPoint end(static_cast<int>(x), static_cast<int>(y));
+        if (end.x() > start.x() + 3 && end.y() > start.y() + 3)
+            ZoomRect(CRect(start.x(), start.y(), end.x(), end.y()));
+        else if (end.x() < start.x() - 3 || end.y() < start.y() - 3)
+            UndoZoom();
+    }
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnClick(this); });
+}
+
+void CGraph::ChartKeyDown(long key, long shift)
+{
+    DispatchHook([&](CGraphPlugin* p) { return p->DoOnKeyDown(this, key, shift); }, true);
+}
+
+namespace {
+
+long GraphButtonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 3;
+    default: return 0;
+    }
+}
+
+long GraphShiftState(Qt::KeyboardModifiers m)
+{
+    long s = 0;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::AltModifier) s |= 2;
+    if (m & Qt::ControlModifier) s |= 4;
+    return s;
+}
+
+long GraphVirtualKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_End: return 35;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    default: return key >= 0x20 && key <= 0x5A ? key : 0;
+    }
+}
+
+} // namespace
+
+void CGraph::mousePressEvent(QMouseEvent* e)
+{
+    ChartMouseDown(GraphButtonCode(e->button()), GraphShiftState(e->modifiers()), e->x(), e->y());
+}
+
+void CGraph::mouseMoveEvent(QMouseEvent* e)
+{
+    ChartMouseMove(GraphShiftState(e->modifiers()), e->x(), e->y());
+}
+
+void CGraph::mouseReleaseEvent(QMouseEvent* e)
+{
+    ChartMouseUp(GraphButtonCode(e->button()), GraphShiftState(e->modifiers()), e->x(), e->y());
+}
+
+void CGraph::mouseDoubleClickEvent(QMouseEvent*)
+{
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnDblClick(this); });
+}
+
+void CGraph::keyPressEvent(QKeyEvent* e)
+{
+    ChartKeyDown(GraphVirtualKey(e->key()), GraphShiftState(e->modifiers()));
+    if (!e->text().isEmpty()) {
+        const long ch = e->text().at(0).unicode();
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnKeyPress(this, ch); }, true);
+    }
+}
+
+void CGraph::keyReleaseEvent(QKeyEvent* e)
+{
+    const long key = GraphVirtualKey(e->key()), shift = GraphShiftState(e->modifiers());
+    DispatchHook([&](CGraphPlugin* p) { return p->DoOnKeyUp(this, key, shift); }, true);
+}
+
+void CGraph::enterEvent(QEvent*)
+{
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnEnter(this); });
+}
+
+void CGraph::leaveEvent(QEvent*)
+{
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnExit(this); });
+}
+
+// --- legend, titles, margins, tools ----------------------------------------------
+
+std::vector<long> CGraph::LegendEntries() const
+{
+    std::vector<long> entries;
+    for (long i = 0; i < GetSeriesCount(); ++i)
+        if (m_series[i]->active && m_series[i]->showInLegend)
+            entries.push_back(i);
+    return entries;
+}
+
+long CGraph::GetLegendClicked(long x, long y) const
+{
+    if (!m_legendVisible || !m_legendRect.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
+        return -1;
+    const auto entries = LegendEntries();
+    if (entries.empty())
+        return -1;
+    const int rowHeight = std::max(1, static_cast<int>(m_legendRect.Height() / entries.size()));
+    const long row = (y - m_legendRect.top) / rowHeight;
+    return row >= 0 && row < static_cast<long>(entries.size()) ? entries[row] : -1;
+}
+
+void CGraph::SetTitleText(long line, const std::string& text)
+{
+    if (line < 0 || line > 16)
+        return;
+    if (static_cast<size_t>(line) >= m_titles.size())
+        m_titles.resize(line + 1);
+    m_titles[line] = text;
+}
+
+std::string CGraph::GetTitleText(long line) const
+{
+    return line >= 0 && static_cast<size_t>(line) < m_titles.size() ? m_titles[line] : std::string();
+}
+
+void CGraph::SetMargins(long left, long top, long right, long bottom)
+{
+    m_margins = CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+}
+
+long CGraph::AddTool(long toolClass)
+{
+    if (toolClass != tcCursor && toolClass != tcColorLine && toolClass != tcAnnotation)
+        return -1;
+    auto t = std::make_shared<ChartToolState>();
+    t->toolClass = toolClass;
+    m_tools.push_back(std::move(t));
+    return GetToolCount() - 1;
+}
+
+CTTool CGraph::GetTool(long index) const
+{
+    return index >= 0 && index < GetToolCount() ? CTTool(m_tools[index]) : CTTool();
+}
+
+BOOL CGraph::RemoveTool(long index)
+{
+    if (index < 0 || index >= GetToolCount())
+        return FALSE;
+    m_tools.erase(m_tools.begin() + index);
+    return TRUE;
+}
+
+// --- 3-D --------------------------------------------------------------------------------
+
+long CGraph::GetDepthSize() const
+{
+    if (!m_aspect.view3D)
+        return 0;
+    return std::max(0L, static_cast<long>(std::lround(std::min(m_plot.Width(), m_plot.Height()) * m_aspect.chart3DPercent / 100.0)));
+}
+
+QPointF CGraph::Project(double x, double y, double z) const
+{
+    if (!m_aspect.view3D)
+        return QPointF(x, y);
+    // Rotation about the vertical axis and elevation about the horizontal one,
+    // around the plot's centre; perspective shrinks what lies further back.
+    const double cx = (m_plot.left + m_plot.right) / 2.0, cy = (m_plot.top + m_plot.bottom) / 2.0;
+    const double cz = GetDepthSize() / 2.0;
+    const double rot = m_aspect.orthogonal ? 0.0 : (m_aspect.rotation - 360) * M_PI / 180.0;
+    const double elev = m_aspect.orthogonal ? 0.0 : (m_aspect.elevation - 360) * M_PI / 180.0;
+    double px = x - cx, py = y - cy, pz = z - cz;
+    double rx = px * std::cos(rot) - pz * std::sin(rot);
+    double rz = px * std::sin(rot) + pz * std::cos(rot);
+    double ry = py * std::cos(elev) - rz * std::sin(elev);
+    double rz2 = py * std::sin(elev) + rz * std::cos(elev);
+    if (m_aspect.orthogonal) {
+        // The orthogonal view: depth moves right and up by the same amount.
+        rx += pz;
+        ry -= pz;
+        rz2 = 0;
+    }
+    double scale = m_aspect.zoom / 100.0;
+    if (!m_aspect.orthogonal && m_aspect.perspective > 0) {
+        const double distance = std::max(1.0, (m_plot.Width() + m_plot.Height()) * 100.0 / m_aspect.perspective);
+        scale *= distance / std::max(1.0, distance + rz2);
+    }
+    return QPointF(cx + rx * scale + m_aspect.horizOffset, cy + ry * scale + m_aspect.vertOffset);
+}
+
+// --- canvas, cursor, timer ------------------------------------------------------------
+
+CDC* CGraph::GetCanvasDC()
+{
+    if (m_canvas->renderDC)
+        return m_canvas->renderDC;
+    if (m_dirty || m_picture.isNull())
+        GetPicture();
+    if (m_picture.isNull())
+        return nullptr;
+    if (!m_canvas->pictureDC)
+        m_canvas->pictureDC = std::make_unique<CDC>(&m_picture);
+    return m_canvas->pictureDC.get();
+}
+
+void CGraph::SetChartCursor(long code)
+{
+    m_cursorCode = code;
+    switch (code) {
+    case crSizeWE: setCursor(Qt::SizeHorCursor); break;
+    case crSizeNS: setCursor(Qt::SizeVerCursor); break;
+    case crSizeAll: setCursor(Qt::SizeAllCursor); break;
+    case crHandPoint: setCursor(Qt::PointingHandCursor); break;
+    case crCross: setCursor(Qt::CrossCursor); break;
+    default: unsetCursor(); break;
+    }
+}
+
+void CGraph::SetTimerInterval(long ms)
+{
+    m_timerInterval = std::max(1L, ms);
+    m_timer->setInterval(static_cast<int>(m_timerInterval));
+}
+
+void CGraph::SetTimerEnabled(BOOL enabled)
+{
+    if (enabled)
+        m_timer->start(static_cast<int>(m_timerInterval));
+    else
+        m_timer->stop();
+}
+
+BOOL CGraph::GetTimerEnabled() const
+{
+    return m_timer->isActive();
+}
+
+// --- drawing ---------------------------------------------------------------------
+
+void CGraph::Repaint()
+{
+    m_dirty = true;
+    update();
+}
+
+const QImage& CGraph::GetPicture()
+{
+    const QSize size(std::max(1, width()), std::max(1, height()));
+    if (m_dirty || m_picture.size() != size) {
+        m_canvas->pictureDC.reset();
+        if (m_picture.size() != size)
+            m_picture = QImage(size, QImage::Format_RGB32);
+        m_dirty = false;
+        QPainter painter(&m_picture);
+        Render(painter, QRect(QPoint(0, 0), size), FALSE);
+    } else if (m_canvas->pictureDC) {
+        m_canvas->pictureDC->Flush();
+    }
+    return m_picture;
+}
+
+void CGraph::paintEvent(QPaintEvent*)
+{
+    const QImage& picture = GetPicture();
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture);
+}
+
+void CGraph::resizeEvent(QResizeEvent*)
+{
+    m_dirty = true;
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnResize(this); });
+}
+
+void CGraph::Layout(QPainter& painter, const QRect& rect)
+{
+    m_chartRect = CRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    QFont labelFont(QString::fromStdString(m_axes[atLeft]->labelsFont->name));
+    labelFont.setPixelSize(std::max(1, m_axes[atLeft]->labelsFont->height));
+    const QFontMetrics fm(labelFont);
+    const int textHeight = fm.height();
+    int left = m_chartRect.left + m_margins.left;
+    int top = m_chartRect.top + m_margins.top;
+    int right = m_chartRect.right - m_margins.right;
+    int bottom = m_chartRect.bottom - m_margins.bottom;
+    for (const auto& t : m_titles)
+        if (!t.empty())
+            top += m_titleFont->height + 4;
+    // The legend.
+    m_legendRect = CRect();
+    const auto entries = LegendEntries();
+    if (m_legendVisible && !entries.empty()) {
+        QFont legendFont(QString::fromStdString(m_legendFont->name));
+        legendFont.setPixelSize(std::max(1, m_legendFont->height));
+        const QFontMetrics lm(legendFont);
+        int textWidth = 0;
+        for (long i : entries)
+            textWidth = std::max(textWidth, lm.horizontalAdvance(QString::fromStdString(m_series[i]->title)));
+        const int rowHeight = lm.height() + 2;
+        const int w = textWidth + 30, h = rowHeight * static_cast<int>(entries.size()) + 6;
+        if (m_legendAlignment == laLeft) {
+            m_legendRect = CRect(left, top, left + w, top + h);
+            left += w + 8;
+        } else if (m_legendAlignment == laTop) {
+            m_legendRect = CRect(left, top, left + w, top + h);
+            top += h + 4;
+        } else if (m_legendAlignment == laBottom) {
+            m_legendRect = CRect(left, bottom - h, left + w, bottom);
+            bottom -= h + 4;
+        } else {
+            m_legendRect = CRect(right - w, top, right, top + h);
+            right -= w + 8;
+        }
+        long l = m_legendRect.left, t = m_legendRect.top, r = m_legendRect.right, b = m_legendRect.bottom;
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendRect(this, &l, &t, &r, &b); });
+        m_legendRect = CRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
+    }
+    const int labelWidth = fm.horizontalAdvance(QStringLiteral("-00000.0")) + 6;
+    auto reserve = [&](int code) {
+        const auto& a = *m_axes[code];
+        if (!a.visible)
+            return 4;
+        int size = a.labelsVisible ? (a.horizontal ? textHeight + 6 : labelWidth) : 4;
+        if (!a.title.empty())
+            size += textHeight + 4;
+        return size;
+    };
+    left += reserve(atLeft);
+    right -= reserve(atRight);
+    top += m_axes[atTop]->visible ? reserve(atTop) : textHeight / 2;
+    bottom -= reserve(atBottom);
+    if (m_aspect.view3D) {
+        const int depth = static_cast<int>(std::lround(std::min(right - left, bottom - top) * m_aspect.chart3DPercent / 100.0));
+        right -= depth;
+        top += depth;
+    }
+    if (right <= left) right = left + 1;
+    if (bottom <= top) bottom = top + 1;
+    m_plot = CRect(left, top, right, bottom);
+    for (const auto& a : m_axes) {
+        if (a->horizontal) {
+            a->startPx = left;
+            a->endPx = right - 1;
+            a->positionPx = a->code == atTop ? top : bottom;
+        } else {
+            a->startPx = top;
+            a->endPx = bottom - 1;
+            a->positionPx = a->code == atRight ? right : left;
+        }
+    }
+    (void)painter;
+}
+
+namespace {
+
+QPen GraphPen(const ChartPenState& p)
+{
+    if (!p.visible)
+        return QPen(Qt::NoPen);
+    QPen pen(kalvix::ui::ToQColor(p.colour));
+    pen.setWidth(std::max(1, p.width));
+    pen.setStyle(ChartQtPenStyle(p.style));
+    return pen;
+}
+
+QFont GraphFont(const ChartFontState& f)
+{
+    QFont font(QString::fromStdString(f.name));
+    font.setPixelSize(std::max(1, f.height));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return font;
+}
+
+// A label step of 1, 2 or 5 times a power of ten giving about `count` labels.
+double GraphNiceStep(double range, int count)
+{
+    if (!(range > 0) || count <= 0)
+        return 1;
+    const double raw = range / count;
+    const double p = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (raw <= m * p)
+            return m * p;
+    return 10 * p;
+}
+
+} // namespace
+
+void CGraph::DrawAxisLabels(QPainter& painter, int code)
+{
+    auto& a = *m_axes[code];
+    CTAxis axis(m_axes[code]);
+    const double lo = std::min(a.minimum, a.maximum), hi = std::max(a.minimum, a.maximum);
+    painter.setFont(GraphFont(*a.labelsFont));
+    const QFontMetrics fm(painter.fontMetrics());
+    auto drawLabel = [&](double value) {
+        std::string text = axis.FormatValue(value);
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetAxisLabel(this, code, -1, -1, &text); });
+        const int pos = axis.CalcPosValue(value);
+        if (a.gridVisible && (code == atLeft || code == atBottom || code == atRight || code == atTop)) {
+            painter.setPen(GraphPen(*a.gridPen));
+            if (a.horizontal)
+                painter.drawLine(pos, m_plot.top, pos, m_plot.bottom - 1);
+            else
+                painter.drawLine(m_plot.left, pos, m_plot.right - 1, pos);
+        }
+        if (!a.labelsVisible || text.empty())
+            return;
+        painter.setPen(kalvix::ui::ToQColor(a.labelsFont->colour));
+        const QString q = QString::fromStdString(text);
+        const int w = fm.horizontalAdvance(q);
+        if (code == atBottom)
+            painter.drawText(pos - w / 2, m_plot.bottom + 4 + fm.ascent(), q);
+        else if (code == atTop)
+            painter.drawText(pos - w / 2, m_plot.top - 4 - fm.descent(), q);
+        else if (code == atLeft || code == atCustom)
+            painter.drawText(m_plot.left - 4 - w, pos + fm.ascent() / 2, q);
+        else
+            painter.drawText(m_plot.right + 4, pos + fm.ascent() / 2, q);
+    };
+    // Labels the plug-ins give, else evenly stepped ones.
+    double value = lo;
+    BOOL more = TRUE;
+    const int given = DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetNextAxisLabel(this, code, 0, &value, &more); });
+    if (given) {
+        for (long index = 0; index < 1000 && more; ) {
+            if (value >= lo - 1e-9 * (hi - lo) && value <= hi + 1e-9 * (hi - lo))
+                drawLabel(value);
+            ++index;
+            more = FALSE;
+            DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetNextAxisLabel(this, code, index, &value, &more); });
+        }
+        return;
+    }
+    const int span = std::abs(a.endPx - a.startPx);
+    const int labelsWanted = std::max(2, span / (a.horizontal ? 80 : 40));
+    const double step = a.increment > 0 && (hi - lo) / a.increment < 1000 ? a.increment : GraphNiceStep(hi - lo, labelsWanted);
+    for (double v = std::ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9; v += step)
+        drawLabel(v);
+}
+
+void CGraph::DrawAxes(QPainter& painter)
+{
+    for (int code : {atLeft, atRight, atTop, atBottom, atCustom}) {
+        const auto& a = *m_axes[code];
+        if (!a.visible)
+            continue;
+        DrawAxisLabels(painter, code);
+        painter.setPen(GraphPen(*a.axisPen));
+        if (a.horizontal)
+            painter.drawLine(m_plot.left, a.positionPx, m_plot.right - 1, a.positionPx);
+        else
+            painter.drawLine(a.positionPx == m_plot.right ? m_plot.right - 1 : a.positionPx, m_plot.top,
+                             a.positionPx == m_plot.right ? m_plot.right - 1 : a.positionPx, m_plot.bottom - 1);
+        if (!a.title.empty()) {
+            painter.setFont(GraphFont(*a.titleFont));
+            painter.setPen(kalvix::ui::ToQColor(a.titleFont->colour));
+            const QString q = QString::fromStdString(a.title);
+            const QFontMetrics fm(painter.fontMetrics());
+            if (a.horizontal) {
+                const int y = code == atBottom ? m_chartRect.bottom - m_margins.bottom - fm.descent() - 1
+                                               : m_plot.top - 2 * fm.height();
+                painter.drawText((m_plot.left + m_plot.right - fm.horizontalAdvance(q)) / 2, y, q);
+            } else {
+                painter.save();
+                const int x = code == atRight ? m_chartRect.right - m_margins.right - fm.descent()
+                                              : m_chartRect.left + m_margins.left + fm.ascent();
+                painter.translate(x, (m_plot.top + m_plot.bottom) / 2);
+                painter.rotate(-90);
+                painter.drawText(-fm.horizontalAdvance(q) / 2, 0, q);
+                painter.restore();
+            }
+        }
+    }
+}
+
+void CGraph::DrawSeriesAll(QPainter& painter)
+{
+    const QRect plot(m_plot.left, m_plot.top, m_plot.Width(), m_plot.Height());
+    for (long i = 0; i < GetSeriesCount(); ++i) {
+        const auto& s = m_series[i];
+        if (!s->active)
+            continue;
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesBeforeDrawValues(this, i); });
+        DrawChartSeries(painter, *s, CTAxis(m_axes[s->horizontalAxis]).GetMap(), CTAxis(m_axes[s->verticalAxis]).GetMap(), plot);
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesAfterDrawValues(this, i); });
+    }
+}
+
+void CGraph::DrawTools(QPainter& painter)
+{
+    for (const auto& t : m_tools) {
+        if (!t->active)
+            continue;
+        if (t->toolClass == tcCursor || t->toolClass == tcColorLine) {
+            CTAxis axis(m_axes[t->axis]);
+            const int pos = axis.CalcPosValue(t->value);
+            painter.setPen(GraphPen(*t->pen));
+            if (axis.GetHorizontal()) {
+                if (pos >= m_plot.left && pos < m_plot.right)
+                    painter.drawLine(pos, m_plot.top, pos, m_plot.bottom - 1);
+            } else if (pos >= m_plot.top && pos < m_plot.bottom) {
+                painter.drawLine(m_plot.left, pos, m_plot.right - 1, pos);
+            }
+        } else if (t->toolClass == tcAnnotation && !t->text.empty()) {
+            painter.setFont(GraphFont(*t->font));
+            const QFontMetrics fm(painter.fontMetrics());
+            const QString q = QString::fromStdString(t->text);
+            const QRect box(static_cast<int>(t->left), static_cast<int>(t->top), fm.horizontalAdvance(q) + 6, fm.height() + 4);
+            painter.setPen(Qt::black);
+            painter.setBrush(t->brush->style == bsClear ? QBrush(Qt::NoBrush) : QBrush(kalvix::ui::ToQColor(t->brush->colour)));
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+            painter.setPen(kalvix::ui::ToQColor(t->font->colour));
+            painter.drawText(box, Qt::AlignCenter, q);
+        }
+    }
+}
+
+void CGraph::DrawLegend(QPainter& painter)
+{
+    const auto entries = LegendEntries();
+    if (!m_legendVisible || entries.empty() || m_legendRect.IsRectEmpty())
+        return;
+    const QRect box(m_legendRect.left, m_legendRect.top, m_legendRect.Width(), m_legendRect.Height());
+    if (m_legendShadow > 0)
+        painter.fillRect(box.translated(static_cast<int>(m_legendShadow), static_cast<int>(m_legendShadow)), Qt::darkGray);
+    painter.fillRect(box, Qt::white);
+    if (m_legendFrame->visible) {
+        painter.setPen(GraphPen(*m_legendFrame));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+    painter.setFont(GraphFont(*m_legendFont));
+    const QFontMetrics fm(painter.fontMetrics());
+    const int rowHeight = std::max(1, (m_legendRect.Height() - 6) / static_cast<int>(entries.size()));
+    for (size_t row = 0; row < entries.size(); ++row) {
+        const long i = entries[row];
+        std::string text = m_series[i]->title;
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendText(this, 0, static_cast<long>(row), &text); });
+        long x = m_legendRect.left + 24, y = m_legendRect.top + 3 + static_cast<long>(row) * rowHeight, xColour = m_legendRect.left + 4;
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendPos(this, static_cast<long>(row), &x, &y, &xColour); });
+        QPen pen(kalvix::ui::ToQColor(m_series[i]->colour));
+        pen.setWidth(std::max(1, m_series[i]->linePen->width));
+        painter.setPen(pen);
+        const int mid = static_cast<int>(y) + rowHeight / 2;
+        painter.drawLine(static_cast<int>(xColour), mid, static_cast<int>(xColour) + 15, mid);
+        painter.setPen(kalvix::ui::ToQColor(m_legendFont->colour));
+        painter.drawText(static_cast<int>(x), static_cast<int>(y) + fm.ascent(), QString::fromStdString(text));
+    }
+}
+
+void CGraph::DrawTitles(QPainter& painter)
+{
+    painter.setFont(GraphFont(*m_titleFont));
+    painter.setPen(kalvix::ui::ToQColor(m_titleFont->colour));
+    int y = m_chartRect.top + m_margins.top;
+    for (const auto& t : m_titles) {
+        if (t.empty())
+            continue;
+        painter.drawText(QRect(m_chartRect.left, y, m_chartRect.Width(), m_titleFont->height + 4), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromStdString(t));
+        y += m_titleFont->height + 4;
+    }
+}
+
+void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
+{
+    if (m_rendering)
+        return;
+    m_rendering = true;
+    m_printing = printing ? TRUE : FALSE;
+    m_rubberDrawn = false;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setClipRect(rect);
+    CDC renderDC(&painter);
+    CDC* previousDC = m_canvas->renderDC;
+    m_canvas->renderDC = &renderDC;
+
+    AutoScaleAxes();
+    Layout(painter, rect);
+    // Panel and walls.
+    painter.fillRect(rect, kalvix::ui::ToQColor(m_panelColour));
+    if (m_drawBorder) {
+        painter.setPen(kalvix::ui::ToQColor(m_borderColour));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    const QRect plot(m_plot.left, m_plot.top, m_plot.Width(), m_plot.Height());
+    painter.fillRect(plot, kalvix::ui::ToQColor(m_wallColour));
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawChart(this); });
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawAxes(this); });
+    DrawAxes(painter);
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawSeries(this); });
+    DrawSeriesAll(painter);
+    DrawTools(painter);
+    DrawLegend(painter);
+    DrawTitles(painter);
+    DispatchHook([this](CGraphPlugin* p) { return p->DoOnAfterDraw(this); });
+
+    renderDC.Flush();
+    m_canvas->renderDC = previousDC;
+    painter.restore();
+    m_printing = FALSE;
+    m_rendering = false;
+}

@@ -1,0 +1,325 @@
+// The chart window. CGraph draws the whole chart into a retained picture
+// through one Render (painter, rectangle, printing), which printing reuses;
+// paintEvent only copies the picture, so plug-ins may draw inverted rubber
+// lines into it between renders. A render runs: panel and walls,
+// BeforeDrawChart, BeforeDrawAxes, axes and grid, BeforeDrawSeries, series,
+// tools, legend and titles, AfterDraw. Every event goes to the attached
+// plug-ins in list order; a plug-in that answers a mouse or key event with 2
+// takes it over. Built in: drag zoom (left button, down and right; a drag up
+// or left undoes the zoom), scrolling with the right button, chart cursors,
+// a chart timer.
+#pragma once
+
+#include "platform/afx/geometry.h"
+#include "platform/chart/axis.h"
+#include "platform/chart/canvas.h"
+#include "platform/chart/chart_values.h"
+#include "platform/chart/series.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDC;
+class CGraphPlugin;
+class QTimer;
+
+// Chart cursor codes.
+inline constexpr long crDefault = 0;
+inline constexpr long crCross = -3;
+inline constexpr long crSizeNS = -7;
+inline constexpr long crSizeWE = -9;
+inline constexpr long crHandPoint = -21;
+inline constexpr long crSizeAll = -22;
+
+// Legend positions.
+inline constexpr long laLeft = 0;
+inline constexpr long laRight = 1;
+inline constexpr long laTop = 2;
+inline constexpr long laBottom = 3;
+
+// Tool classes.
+inline constexpr long tcCursor = 0;
+inline constexpr long tcColorLine = 6;
+inline constexpr long tcAnnotation = 10;
+
+struct ChartToolState
+{
+    long toolClass = tcCursor;
+    bool active = true;
+    int axis = atBottom;           // cursor and colour line: the axis of the value
+    double value = 0;
+    std::shared_ptr<ChartPenState> pen = std::make_shared<ChartPenState>();
+    std::string text;              // annotation
+    long left = 0, top = 0;        // annotation position (pixels)
+    std::shared_ptr<ChartFontState> font = std::make_shared<ChartFontState>();
+    std::shared_ptr<ChartBrushState> brush = std::make_shared<ChartBrushState>();
+};
+
+class CTTool
+{
+public:
+    CTTool() = default;
+    explicit CTTool(std::shared_ptr<ChartToolState> state) : m_state(std::move(state)) {}
+    bool IsEmpty() const { return !m_state; }
+    ChartToolState* GetState() const { return m_state.get(); }
+    long GetToolClass() const { return m_state ? m_state->toolClass : -1; }
+    BOOL GetActive() const { return m_state && m_state->active; }
+    void SetActive(BOOL a) { if (m_state) m_state->active = a != 0; }
+    double GetValue() const { return m_state ? m_state->value : 0; }
+    void SetValue(double v) { if (m_state) m_state->value = v; }
+    long GetAxis() const { return m_state ? m_state->axis : -1; }
+    void SetAxis(long a) { if (m_state && a >= 0 && a < kChartAxisCount) m_state->axis = static_cast<int>(a); }
+    CTPen GetPen() const { return CTPen(m_state ? m_state->pen : nullptr); }
+    CTFont GetFont() const { return CTFont(m_state ? m_state->font : nullptr); }
+    CTBrush GetBrush() const { return CTBrush(m_state ? m_state->brush : nullptr); }
+    std::string GetText() const { return m_state ? m_state->text : std::string(); }
+    void SetText(const std::string& t) { if (m_state) m_state->text = t; }
+    void SetPosition(long left, long top) { if (m_state) { m_state->left = left; m_state->top = top; } }
+    long GetLeft() const { return m_state ? m_state->left : 0; }
+    long GetTop() const { return m_state ? m_state->top : 0; }
+
+private:
+    std::shared_ptr<ChartToolState> m_state;
+};
+
+// The 3-D view: the aspect of the chart and the options of its 3-D editor.
+struct ChartAspect
+{
+    bool view3D = false;
+    bool orthogonal = true;
+    int chart3DPercent = 15;
+    int rotation = 345;
+    int elevation = 345;
+    int perspective = 15;
+    int zoom = 100;
+    int horizOffset = 0;
+    int vertOffset = 0;
+    int tilt = 0;
+    bool zoomText = true;
+    // Stored only: the OpenGL options and light of the chart's 3-D editor.
+    bool openGL = false;
+    int lightX = 0, lightY = 0, lightZ = 0;
+    int shininess = 0;
+};
+
+class CGraph : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CGraph(QWidget* parent = nullptr);
+    ~CGraph() override;
+
+    // --- plug-ins --------------------------------------------------------------
+    // Lists the plug-in and calls its OnAttach; a plug-in that answers 0 is
+    // not kept. Returns nonzero when attached.
+    BOOL AttachPlugin(CGraphPlugin* plugin);
+    // Calls OnDetach and unlists it; the creator deletes it.
+    BOOL DetachPlugin(CGraphPlugin* plugin);
+    long GetNumberOfPlugins() const { return static_cast<long>(m_plugins.size()); }
+    CGraphPlugin* GetPlugin(long index) const;
+    // The first plug-in of that type (compared without case), else null.
+    CGraphPlugin* FindPlugin(const char* type) const;
+    long CountPlugins(const char* type) const;
+    // Refreshes the plug-ins of that type (every plug-in for null).
+    void RefreshAllPlugins(const char* type = nullptr, BOOL redraw = TRUE, BOOL rescale = FALSE);
+
+    // --- series ------------------------------------------------------------------
+    long GetSeriesCount() const { return static_cast<long>(m_series.size()); }
+    CTSeries GetSeries(long index) const;
+    long GetSeriesIndex(const ChartSeriesState* series) const;
+    long AddSeries(const CGraphPlugin* owner, const std::string& name, long seriesClass);
+    long FindSeries(const CGraphPlugin* owner, const std::string& name) const;
+    BOOL RemoveSeries(long index);
+    BOOL ExchangeSeries(long first, long second);
+
+    // --- axes -------------------------------------------------------------------
+    CTAxis GetAxis(long code) const;
+    // Left, right, top, bottom and the plot's value ranges at the last layout.
+    BOOL GetChartBox(CTRect& box, long& frontDepth, long& backDepth) const;
+    BOOL GetVisibleLimits(double& right, double& left, double& top, double& bottom,
+                          double& depthFront, double& depthBack) const;
+    // The plot rectangle (right and bottom exclusive) of the last layout.
+    CRect GetPlotRect() const { return m_plot; }
+    CRect GetChartRect() const { return m_chartRect; }
+    double GetAxisScalesMin(long code) const;
+    double GetAxisScalesMax(long code) const;
+    // Scales the automatic axes to the active series now.
+    void Rescale();
+
+    // --- zoom and scroll ----------------------------------------------------
+    BOOL GetZoomEnabled() const { return m_zoomEnabled; }
+    void SetZoomEnabled(BOOL e) { m_zoomEnabled = e != 0; }
+    BOOL GetScrollEnabled() const { return m_scrollEnabled; }
+    void SetScrollEnabled(BOOL e) { m_scrollEnabled = e != 0; }
+    // Zooms to a pixel rectangle of the plot (as a drag would).
+    void ZoomRect(const CRect& pixels);
+    void UndoZoom();
+    BOOL IsZoomed() const { return !m_zoomSaved.empty(); }
+    // Cancels the chart's own mouse handling (zoom or scroll) of the current
+    // mouse event.
+    void ChartStopMouse();
+
+    // --- mouse grabs ----------------------------------------------------------
+    BOOL GrabMouseEvents(CGraphPlugin* plugin);
+    void ReleaseMouseEvents(CGraphPlugin* plugin);
+    CGraphPlugin* GetMouseHolder() const { return m_grab; }
+
+    // --- legend ---------------------------------------------------------------
+    BOOL GetLegendVisible() const { return m_legendVisible; }
+    void SetLegendVisible(BOOL v) { m_legendVisible = v != 0; }
+    long GetLegendAlignment() const { return m_legendAlignment; }
+    void SetLegendAlignment(long a) { m_legendAlignment = a; }
+    CRect GetLegendRect() const { return m_legendRect; }
+    long GetLegendShadowSize() const { return m_legendShadow; }
+    void SetLegendShadowSize(long s) { m_legendShadow = s; }
+    BOOL GetLegendFrameVisible() const { return m_legendFrame->visible; }
+    void SetLegendFrameVisible(BOOL v) { m_legendFrame->visible = v != 0; }
+    CTFont GetLegendFont() const { return CTFont(m_legendFont); }
+    // The series index of the legend entry at the pixel, -1 when none.
+    long GetLegendClicked(long x, long y) const;
+
+    // --- titles, panel, margins ---------------------------------------------
+    void SetTitleText(long line, const std::string& text);
+    std::string GetTitleText(long line) const;
+    CTFont GetTitleFont() const { return CTFont(m_titleFont); }
+    COLORREF GetPanelColor() const { return m_panelColour; }
+    void SetPanelColor(COLORREF c) { m_panelColour = c; }
+    COLORREF GetBackWallColor() const { return m_wallColour; }
+    void SetBackWallColor(COLORREF c) { m_wallColour = c; }
+    void SetMargins(long left, long top, long right, long bottom);
+    long GetMarginLeft() const { return m_margins.left; }
+    long GetMarginTop() const { return m_margins.top; }
+    long GetMarginRight() const { return m_margins.right; }
+    long GetMarginBottom() const { return m_margins.bottom; }
+    // The border the program's graphs draw around the chart.
+    void SetDrawBorder(BOOL draw) { m_drawBorder = draw != 0; }
+    void SetBorderColor(COLORREF colour) { m_borderColour = colour; }
+
+    // --- tools ------------------------------------------------------------------
+    long AddTool(long toolClass);
+    CTTool GetTool(long index) const;
+    long GetToolCount() const { return static_cast<long>(m_tools.size()); }
+    BOOL RemoveTool(long index);
+
+    // --- 3-D ----------------------------------------------------------------------
+    ChartAspect& GetAspect() { return m_aspect; }
+    const ChartAspect& GetAspect() const { return m_aspect; }
+    // A point of the chart's 3-D space (pixels, depth in pixels) on the screen.
+    QPointF Project(double x, double y, double z) const;
+    long GetDepthSize() const;
+
+    // --- canvas, cursor, timer -------------------------------------------
+    CTCanvas GetCanvas() { return CTCanvas(this); }
+    CDC* GetCanvasDC();
+    long GetChartCursor() const { return m_cursorCode; }
+    void SetChartCursor(long code);
+    void SetTimerInterval(long ms);
+    long GetTimerInterval() const { return m_timerInterval; }
+    void SetTimerEnabled(BOOL enabled);
+    BOOL GetTimerEnabled() const;
+
+    // --- drawing ------------------------------------------------------------
+    // Draws the whole chart into the rectangle of the painter's device.
+    void Render(QPainter& painter, const QRect& rect, BOOL printing);
+    // Prints into a page rectangle: Render with the printing state set.
+    void Print(QPainter& painter, const QRect& pageRect) { Render(painter, pageRect, TRUE); }
+    BOOL GetPrinting() const { return m_printing; }
+    // Marks the picture for a new render and schedules a paint.
+    void Repaint();
+    // The retained picture, rendered now when it is out of date.
+    const QImage& GetPicture();
+    // Calls every plug-in's OnRefresh and repaints.
+    void RefreshChart();
+
+    // Maps a hook over the plug-ins in order; each answer combines by the
+    // highest. With stopAtTakeOver, a 2 ends the walk.
+    int DispatchHook(const std::function<int(CGraphPlugin*)>& hook, bool stopAtTakeOver = false);
+
+    // Mouse and key input as the chart receives it (the widget's events call
+    // these; tests may too). Buttons: 1 left, 2 right, 3 middle; shift: 1 Shift,
+    // 2 Alt, 4 Ctrl.
+    void ChartMouseDown(long button, long shift, long x, long y);
+    void ChartMouseMove(long shift, long x, long y);
+    void ChartMouseUp(long button, long shift, long x, long y);
+    void ChartKeyDown(long key, long shift);
+
+    // Series hit-test: the series and point index under the pixel, false when none.
+    bool HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) const;
+
+    // Canvas state shared by every CTCanvas of this chart.
+    struct CanvasState;
+    CanvasState& GetCanvasState() { return *m_canvas; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void Layout(QPainter& painter, const QRect& rect);
+    void AutoScaleAxes();
+    void DrawAxes(QPainter& painter);
+    void DrawAxisLabels(QPainter& painter, int code);
+    void DrawSeriesAll(QPainter& painter);
+    void DrawTools(QPainter& painter);
+    void DrawLegend(QPainter& painter);
+    void DrawTitles(QPainter& painter);
+    void DrawRubberRect();
+    void EndDrag();
+    std::vector<long> LegendEntries() const;
+
+    std::vector<CGraphPlugin*> m_plugins;
+    std::vector<std::shared_ptr<ChartSeriesState>> m_series;
+    std::shared_ptr<ChartAxisState> m_axes[kChartAxisCount];
+    std::vector<std::shared_ptr<ChartToolState>> m_tools;
+    std::unique_ptr<CanvasState> m_canvas;
+
+    QImage m_picture;
+    bool m_dirty = true;
+    bool m_rendering = false;
+    BOOL m_printing = FALSE;
+    CRect m_chartRect;
+    CRect m_plot;
+    CRect m_legendRect;
+    CRect m_margins{5, 5, 5, 5};
+    std::vector<std::string> m_titles;
+    std::shared_ptr<ChartFontState> m_titleFont;
+    std::shared_ptr<ChartFontState> m_legendFont;
+    std::shared_ptr<ChartPenState> m_legendFrame;
+    bool m_legendVisible = true;
+    long m_legendAlignment = laRight;
+    long m_legendShadow = 3;
+    COLORREF m_panelColour = RGB(255, 255, 255);
+    COLORREF m_wallColour = RGB(255, 255, 255);
+    bool m_drawBorder = false;
+    COLORREF m_borderColour = RGB(0, 0, 0);
+    ChartAspect m_aspect;
+
+    // Mouse.
+    CGraphPlugin* m_grab = nullptr;
+    bool m_stopMouse = false;
+    enum class Drag { None, Zoom, Scroll } m_drag = Drag::None;
+    QPoint m_dragStart, m_dragNow;
+    bool m_rubberDrawn = false;
+    bool m_zoomEnabled = true;
+    bool m_scrollEnabled = true;
+    struct SavedAxis { bool automatic; double minimum, maximum; };
+    std::vector<std::vector<SavedAxis>> m_zoomSaved;
+
+    long m_cursorCode = crDefault;
+    QTimer* m_timer = nullptr;
+    long m_timerInterval = 1000;
+};

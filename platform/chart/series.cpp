@@ -1,0 +1,581 @@
+#include "platform/chart/series.h"
+
+#include "platform/ui/qt_convert.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QLine>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+// --- the point store and its index ----------------------------------------
+
+void ChartSeriesState::Clear()
+{
+    x.clear();
+    y.clear();
+    z.clear();
+    colours.clear();
+    kinds.clear();
+    labels.clear();
+    cuts.clear();
+    for (int level = 0; level < kLevels; ++level) {
+        levelMin[level].clear();
+        levelMax[level].clear();
+    }
+    xSorted = true;
+}
+
+void ChartSeriesState::Add(double px, double py, COLORREF colour, unsigned char kind)
+{
+    const size_t index = x.size();
+    if (index > 0 && px < x.back())
+        xSorted = false;
+    if (colour == clNone && kind == Normal)
+        kind = BreakBefore;
+    x.push_back(px);
+    y.push_back(py);
+    colours.push_back(colour);
+    kinds.push_back(kind);
+    if (index > 0 && (kind != Normal || kinds[index - 1] == Null))
+        cuts.push_back(index);
+    const bool drawn = kind != Null && std::isfinite(py);
+    for (int level = 0; level < kLevels; ++level) {
+        const size_t block = index >> (kFanShift * (level + 1));
+        if (block >= levelMin[level].size()) {
+            levelMin[level].push_back(std::numeric_limits<double>::infinity());
+            levelMax[level].push_back(-std::numeric_limits<double>::infinity());
+        }
+        if (drawn) {
+            levelMin[level][block] = std::min(levelMin[level][block], py);
+            levelMax[level][block] = std::max(levelMax[level][block], py);
+        }
+    }
+}
+
+void ChartSeriesState::SetPointColour(size_t index, COLORREF colour)
+{
+    if (index >= x.size())
+        return;
+    colours[index] = colour;
+    const unsigned char wanted = colour == clNone ? BreakBefore : Normal;
+    if (kinds[index] != Null && kinds[index] != wanted) {
+        kinds[index] = wanted;
+        RebuildIndex();
+    }
+}
+
+void ChartSeriesState::RebuildIndex()
+{
+    cuts.clear();
+    for (int level = 0; level < kLevels; ++level) {
+        const size_t shift = kFanShift * (level + 1);
+        levelMin[level].assign((x.size() + (size_t(1) << shift) - 1) >> shift, std::numeric_limits<double>::infinity());
+        levelMax[level].assign(levelMin[level].size(), -std::numeric_limits<double>::infinity());
+    }
+    xSorted = true;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (i > 0 && x[i] < x[i - 1])
+            xSorted = false;
+        if (i > 0 && (kinds[i] != Normal || kinds[i - 1] == Null))
+            cuts.push_back(i);
+        if (kinds[i] != Null && std::isfinite(y[i]))
+            for (int level = 0; level < kLevels; ++level) {
+                const size_t block = i >> (kFanShift * (level + 1));
+                levelMin[level][block] = std::min(levelMin[level][block], y[i]);
+                levelMax[level][block] = std::max(levelMax[level][block], y[i]);
+            }
+    }
+}
+
+bool ChartSeriesState::RangeMinMax(size_t first, size_t last, double& lo, double& hi) const
+{
+    lo = std::numeric_limits<double>::infinity();
+    hi = -lo;
+    last = std::min(last, x.size());
+    size_t i = first;
+    auto scan = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (kinds[k] == Null || !std::isfinite(y[k]))
+                continue;
+            lo = std::min(lo, y[k]);
+            hi = std::max(hi, y[k]);
+        }
+    };
+    // Points up to the first whole block at each end, then the blocks of
+    // each level up to the first whole block of the level above.
+    constexpr size_t fan = size_t(1) << kFanShift;
+    auto roundUp = [](size_t v) { return (v + fan - 1) & ~(fan - 1); };
+    size_t from = roundUp(i), to = last & ~(fan - 1);
+    if (from >= to) {
+        scan(i, last);
+        return lo <= hi;
+    }
+    scan(i, from);
+    scan(to, last);
+    from >>= kFanShift;
+    to >>= kFanShift;
+    for (int level = 0; level < kLevels && from < to; ++level) {
+        const std::vector<double>& mins = levelMin[level];
+        const std::vector<double>& maxs = levelMax[level];
+        auto take = [&](size_t a, size_t b) {
+            for (size_t k = a; k < b; ++k) {
+                lo = std::min(lo, mins[k]);
+                hi = std::max(hi, maxs[k]);
+            }
+        };
+        const size_t up = roundUp(from), down = to & ~(fan - 1);
+        if (level == kLevels - 1 || up >= down) {
+            take(from, to);
+            break;
+        }
+        take(from, up);
+        take(down, to);
+        from = up >> kFanShift;
+        to = down >> kFanShift;
+    }
+    return lo <= hi;
+}
+
+size_t ChartSeriesState::LowerBound(double value) const
+{
+    return static_cast<size_t>(std::lower_bound(x.begin(), x.end(), value) - x.begin());
+}
+
+bool ChartSeriesState::Extent(double& xMin, double& xMax, double& yMin, double& yMax) const
+{
+    bool any = false;
+    xMin = yMin = std::numeric_limits<double>::infinity();
+    xMax = yMax = -xMin;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (kinds[i] == Null || !std::isfinite(x[i]) || !std::isfinite(y[i]))
+            continue;
+        any = true;
+        xMin = std::min(xMin, x[i]);
+        xMax = std::max(xMax, x[i]);
+        yMin = std::min(yMin, y[i]);
+        yMax = std::max(yMax, y[i]);
+    }
+    return any;
+}
+
+// --- the handle -------------------------------------------------------------
+
+CTPen CTSeries::GetLinePen() const
+{
+    if (!m_state)
+        return CTPen::Empty();
+    return CTPen(m_state->linePen);
+}
+
+CTPen CTSeries::GetOutlinePen() const
+{
+    if (!m_state || m_state->seriesClass != scLine)
+        return CTPen::Empty();
+    return CTPen(m_state->outlinePen);
+}
+
+double CTSeries::GetXValue(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->Count() ? m_state->x[index] : 0.0;
+}
+
+double CTSeries::GetYValue(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->Count() ? m_state->y[index] : 0.0;
+}
+
+double CTSeries::GetZValue(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->z.size() ? m_state->z[index] : 0.0;
+}
+
+COLORREF CTSeries::GetPointColor(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->Count() ? m_state->colours[index] : 0;
+}
+
+BOOL CTSeries::IsNull(long index) const
+{
+    return m_state && index >= 0 && static_cast<size_t>(index) < m_state->Count() &&
+           m_state->kinds[index] == ChartSeriesState::Null;
+}
+
+void CTSeries::SetPointColor(long index, COLORREF colour)
+{
+    if (m_state && index >= 0)
+        m_state->SetPointColour(static_cast<size_t>(index), colour);
+}
+
+long CTSeries::AddLabelled(double x, double y, const std::string& label, COLORREF colour, unsigned char kind)
+{
+    if (!m_state)
+        return -1;
+    m_state->Add(x, y, colour, kind);
+    if (!label.empty()) {
+        m_state->labels.resize(m_state->Count());
+        m_state->labels.back() = label;
+    }
+    return static_cast<long>(m_state->Count()) - 1;
+}
+
+long CTSeries::AddXY(double x, double y, const std::string& label, COLORREF colour)
+{
+    return AddLabelled(x, y, label, colour, ChartSeriesState::Normal);
+}
+
+long CTSeries::AddNullXY(double x, double y, const std::string& label)
+{
+    return AddLabelled(x, y, label, clNone, ChartSeriesState::Null);
+}
+
+long CTSeries::AddXYZ(double x, double y, double z, COLORREF colour)
+{
+    if (!m_state)
+        return -1;
+    m_state->z.resize(m_state->Count());
+    m_state->Add(x, y, colour, ChartSeriesState::Normal);
+    m_state->z.push_back(z);
+    return static_cast<long>(m_state->Count()) - 1;
+}
+
+void CTSeries::AddArray(long count, const double* yValues, const double* xValues)
+{
+    if (!m_state || count <= 0 || !yValues)
+        return;
+    m_state->x.reserve(m_state->Count() + count);
+    m_state->y.reserve(m_state->Count() + count);
+    m_state->colours.reserve(m_state->Count() + count);
+    m_state->kinds.reserve(m_state->Count() + count);
+    for (long i = 0; i < count; ++i)
+        m_state->Add(xValues ? xValues[i] : static_cast<double>(m_state->Count()), yValues[i], clTeeColor,
+                     ChartSeriesState::Normal);
+}
+
+void CTSeries::Delete(long index)
+{
+    if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())
+        return;
+    auto& s = *m_state;
+    s.x.erase(s.x.begin() + index);
+    s.y.erase(s.y.begin() + index);
+    s.colours.erase(s.colours.begin() + index);
+    s.kinds.erase(s.kinds.begin() + index);
+    if (static_cast<size_t>(index) < s.z.size())
+        s.z.erase(s.z.begin() + index);
+    if (static_cast<size_t>(index) < s.labels.size())
+        s.labels.erase(s.labels.begin() + index);
+    s.RebuildIndex();
+}
+
+long CTSeries::LocateX(double x) const
+{
+    if (!m_state)
+        return -1;
+    const auto& s = *m_state;
+    if (s.xSorted) {
+        size_t i = s.LowerBound(x);
+        return i < s.Count() && s.x[i] == x ? static_cast<long>(i) : -1;
+    }
+    for (size_t i = 0; i < s.Count(); ++i)
+        if (s.x[i] == x)
+            return static_cast<long>(i);
+    return -1;
+}
+
+namespace {
+
+double ExtentOf(const ChartSeriesState* s, int which)
+{
+    double v[4];
+    if (!s || !s->Extent(v[0], v[1], v[2], v[3]))
+        return 0.0;
+    return v[which];
+}
+
+} // namespace
+
+double CTSeries::MinXValue() const { return ExtentOf(m_state.get(), 0); }
+double CTSeries::MaxXValue() const { return ExtentOf(m_state.get(), 1); }
+double CTSeries::MinYValue() const { return ExtentOf(m_state.get(), 2); }
+double CTSeries::MaxYValue() const { return ExtentOf(m_state.get(), 3); }
+
+// --- drawing ------------------------------------------------------------------
+
+namespace {
+
+constexpr double kPixelLimit = 1 << 24;
+
+int SeriesPixel(double px)
+{
+    if (!std::isfinite(px))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(px, -kPixelLimit, kPixelLimit)));
+}
+
+} // namespace
+
+Qt::PenStyle ChartQtPenStyle(int style)
+{
+    switch (style) {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+namespace {
+
+QPen SeriesLinePen(const ChartSeriesState& s)
+{
+    if (!s.linePen->visible)
+        return QPen(Qt::NoPen);
+    QPen pen(kalvix::ui::ToQColor(s.colour));
+    pen.setWidth(std::max(1, s.linePen->width));
+    pen.setStyle(ChartQtPenStyle(s.linePen->style));
+    pen.setCapStyle(s.linePen->endStyle == 1 ? Qt::FlatCap : Qt::RoundCap);
+    return pen;
+}
+
+// The index range of the points that may reach the plot horizontally.
+void VisibleRange(const ChartSeriesState& s, const ChartAxisMap& h, size_t& first, size_t& last)
+{
+    first = 0;
+    last = s.Count();
+    if (!s.xSorted || last == 0)
+        return;
+    const double a = std::min(h.minimum, h.maximum), b = std::max(h.minimum, h.maximum);
+    first = s.LowerBound(a);
+    if (first > 0)
+        --first;
+    last = std::min(s.Count(), static_cast<size_t>(std::upper_bound(s.x.begin(), s.x.end(), b) - s.x.begin()) + 1);
+}
+
+// The first index in [from, last) whose x is at or above the value. The
+// columns of a redraw advance through the points by about `expected` points
+// each, so the search looks there first and narrows the range by
+// interpolation: evenly sampled traces need one or two reads, and every
+// search stays near the previous one (and in the cache) instead of bisecting
+// the whole series.
+size_t AdvanceLowerBound(const std::vector<double>& xs, size_t from, size_t last, double value, size_t expected)
+{
+    if (from >= last || xs[from] >= value)
+        return from;
+    // xs[lo] < value; the answer lies in (lo, hi].
+    size_t lo = from;
+    size_t hi = std::min(last, from + std::max<size_t>(expected, 1));
+    size_t step = std::max<size_t>(expected, 1);
+    while (hi < last && xs[hi] < value) {
+        lo = hi;
+        step *= 2;
+        hi = std::min(last, hi + step);
+    }
+    // Interpolate while the range is long.
+    while (hi - lo > 16) {
+        const size_t top = hi < last ? hi : last - 1;
+        const double span = xs[top] - xs[lo];
+        size_t guess = lo + 1;
+        if (span > 0 && std::isfinite(span))
+            guess = lo + static_cast<size_t>(std::clamp((value - xs[lo]) / span, 0.0, 1.0) * static_cast<double>(top - lo));
+        guess = std::clamp(guess, lo + 1, hi - 1);
+        if (xs[guess] < value)
+            lo = guess;
+        else
+            hi = guess;
+        if (hi - lo > 16) {
+            // Keep the range shrinking fast when the samples are uneven.
+            const size_t mid = lo + (hi - lo) / 2;
+            if (xs[mid] < value)
+                lo = mid;
+            else
+                hi = mid;
+        }
+    }
+    return static_cast<size_t>(std::lower_bound(xs.begin() + lo + 1, xs.begin() + hi, value) - xs.begin());
+}
+
+bool IsCut(const ChartSeriesState& s, size_t index)
+{
+    return std::binary_search(s.cuts.begin(), s.cuts.end(), index);
+}
+
+void DrawLineSegments(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                      const ChartAxisMap& v, size_t first, size_t last)
+{
+    std::vector<QLine> lines;
+    lines.reserve(last - first);
+    auto cut = std::lower_bound(s.cuts.begin(), s.cuts.end(), first + 1);
+    for (size_t i = first + 1; i < last; ++i) {
+        if (cut != s.cuts.end() && *cut == i) {
+            ++cut;
+            continue;
+        }
+        lines.emplace_back(QPoint(SeriesPixel(h.ToPixel(s.x[i - 1])), SeriesPixel(v.ToPixel(s.y[i - 1]))),
+                           QPoint(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i]))));
+    }
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+// Per pixel column: the connection from the previous column's last point to
+// this column's first point, then one vertical stroke over the lowest and
+// highest value of every unbroken run of points inside the column.
+void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                       const ChartAxisMap& v, size_t first, size_t last)
+{
+    auto point = [&](size_t k) {
+        return QPoint(SeriesPixel(h.ToPixel(s.x[k])), SeriesPixel(v.ToPixel(s.y[k])));
+    };
+    std::vector<QLine> lines;
+    // Points per column: the data two columns ahead is fetched early, as
+    // long series do not fit in the cache.
+    const size_t ahead = 2 * std::max<size_t>(1, (last - first) / static_cast<size_t>(std::max(1.0, std::fabs(h.endPx - h.startPx))));
+    size_t i = first;
+    while (i < last) {
+        const int column = SeriesPixel(h.ToPixel(s.x[i]));
+        size_t end = AdvanceLowerBound(s.x, i, last, h.ToValue(column + 0.5), ahead / 2);
+        if (end + ahead < last) {
+            __builtin_prefetch(&s.x[end + ahead]);
+            __builtin_prefetch(&s.y[end + ahead]);
+            __builtin_prefetch(&s.kinds[end + ahead]);
+            if (end + ahead + 8 < last)
+                __builtin_prefetch(&s.y[end + ahead + 8]);
+            for (int level = 0; level < ChartSeriesState::kLevels; ++level) {
+                const size_t block = (end + ahead) >> (ChartSeriesState::kFanShift * (level + 1));
+                if (block < s.levelMin[level].size()) {
+                    __builtin_prefetch(&s.levelMin[level][block]);
+                    __builtin_prefetch(&s.levelMax[level][block]);
+                }
+            }
+        }
+        if (end <= i)
+            end = i + 1;
+        size_t runStart = i;
+        auto cut = std::upper_bound(s.cuts.begin(), s.cuts.end(), i);
+        while (runStart < end) {
+            size_t runEnd = end;
+            if (cut != s.cuts.end() && *cut < end)
+                runEnd = *cut++;
+            const bool connected = runStart == i && runStart > 0 && !IsCut(s, runStart);
+            if (connected)
+                lines.emplace_back(point(runStart - 1), point(runStart));
+            double lo, hi;
+            if (runEnd - runStart >= 2 && s.RangeMinMax(runStart, runEnd, lo, hi))
+                lines.emplace_back(QPoint(column, SeriesPixel(v.ToPixel(hi))), QPoint(column, SeriesPixel(v.ToPixel(lo))));
+            runStart = runEnd;
+        }
+        i = end;
+    }
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+void DrawBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+              const QRect& plot, size_t first, size_t last)
+{
+    const size_t n = std::max<size_t>(1, last - first);
+    const int width = std::max(1, static_cast<int>(plot.width() * 0.7 / static_cast<double>(n)));
+    const int base = SeriesPixel(v.ToPixel(std::clamp(0.0, std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum))));
+    painter.setPen(QPen(Qt::black));
+    for (size_t i = first; i < last; ++i) {
+        if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
+            continue;
+        const COLORREF c = s.colours[i] == clTeeColor ? s.colour : s.colours[i];
+        const int cx = SeriesPixel(h.ToPixel(s.x[i]));
+        const int top = SeriesPixel(v.ToPixel(s.y[i]));
+        painter.setBrush(kalvix::ui::ToQColor(c));
+        painter.drawRect(QRect(QPoint(cx - width / 2, std::min(top, base)), QPoint(cx - width / 2 + width - 1, std::max(top, base))));
+    }
+}
+
+void DrawPoints(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+                size_t first, size_t last)
+{
+    const int r = std::max(1, s.pointerSize);
+    for (size_t i = first; i < last; ++i) {
+        if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
+            continue;
+        const COLORREF c = s.colours[i] == clTeeColor ? s.colour : s.colours[i];
+        painter.setPen(QPen(kalvix::ui::ToQColor(c)));
+        painter.setBrush(kalvix::ui::ToQColor(c));
+        const QPoint p(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i])));
+        painter.drawRect(QRect(p.x() - r, p.y() - r, 2 * r, 2 * r));
+    }
+}
+
+void DrawShape(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v)
+{
+    if (s.Count() < 2)
+        return;
+    const QPoint a(SeriesPixel(h.ToPixel(s.x[0])), SeriesPixel(v.ToPixel(s.y[0])));
+    const QPoint b(SeriesPixel(h.ToPixel(s.x[1])), SeriesPixel(v.ToPixel(s.y[1])));
+    if (s.brush->style == bsClear)
+        painter.setBrush(Qt::NoBrush);
+    else
+        painter.setBrush(QBrush(kalvix::ui::ToQColor(s.brush->colour),
+                                s.brush->style == bsHatch ? Qt::DiagCrossPattern : Qt::SolidPattern));
+    QPen pen(kalvix::ui::ToQColor(s.linePen->colour));
+    if (!s.linePen->visible)
+        pen = QPen(Qt::NoPen);
+    painter.setPen(pen);
+    painter.drawRect(QRect(a, b).normalized());
+}
+
+} // namespace
+
+namespace {
+
+void DrawChartSeriesWith(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+                         const QRect& plot, bool decimate)
+{
+    if (!s.active || s.Count() == 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(plot);
+    size_t first, last;
+    VisibleRange(s, h, first, last);
+    switch (s.seriesClass) {
+    case scLine:
+    case scFastLine: {
+        painter.setPen(SeriesLinePen(s));
+        const int width = std::max(1, plot.width());
+        if (!decimate || !s.xSorted || h.inverted || last - first <= static_cast<size_t>(2 * width))
+            DrawLineSegments(painter, s, h, v, first, last);
+        else
+            DrawLineDecimated(painter, s, h, v, first, last);
+        break;
+    }
+    case scBar:
+        DrawBars(painter, s, h, v, plot, first, last);
+        break;
+    case scPoint:
+        DrawPoints(painter, s, h, v, first, last);
+        break;
+    case scShape:
+        DrawShape(painter, s, h, v);
+        break;
+    default:
+        break;   // surfaces and colour grids are drawn by the chart's 3-D pass
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void DrawChartSeries(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                     const ChartAxisMap& v, const QRect& plot)
+{
+    DrawChartSeriesWith(painter, s, h, v, plot, true);
+}
+
+void DrawChartSeriesAllSegments(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h,
+                                const ChartAxisMap& v, const QRect& plot)
+{
+    DrawChartSeriesWith(painter, s, h, v, plot, false);
+}

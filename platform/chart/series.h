@@ -1,0 +1,151 @@
+// Chart series: the points a plug-in adds and their drawing. Line and fast
+// line series draw decimated: every point is entered into a min/max index when
+// it is added, and a redraw looks up, per pixel column, the lowest and highest
+// value of the points in that column, so a redraw costs about the plot width
+// rather than the point count. Points of colour clNone and null points keep
+// their gaps.
+#pragma once
+
+#include "platform/chart/axis.h"
+#include "platform/chart/chart_values.h"
+
+#include <Qt>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+// Series classes.
+inline constexpr int scLine = 0;
+inline constexpr int scBar = 1;
+inline constexpr int scPoint = 4;
+inline constexpr int scFastLine = 6;
+inline constexpr int scShape = 7;
+inline constexpr int scSurface = 13;
+inline constexpr int scColorGrid = 30;
+
+class CGraphPlugin;
+
+struct ChartSeriesState
+{
+    // How a point breaks the line around it.
+    enum PointKind : unsigned char { Normal = 0, BreakBefore = 1, Null = 2 };
+
+    int seriesClass = scLine;
+    std::string title;
+    const CGraphPlugin* owner = nullptr;
+    bool active = true;
+    bool showInLegend = true;
+    COLORREF colour = RGB(255, 0, 0);
+    int horizontalAxis = atBottom;
+    int verticalAxis = atLeft;
+    std::shared_ptr<ChartPenState> linePen = std::make_shared<ChartPenState>();
+    std::shared_ptr<ChartPenState> outlinePen = [] {
+        auto p = std::make_shared<ChartPenState>();
+        p->visible = false;
+        return p;
+    }();
+    std::shared_ptr<ChartBrushState> brush = std::make_shared<ChartBrushState>();
+    int pointerSize = 3;
+
+    std::vector<double> x, y, z;
+    std::vector<COLORREF> colours;        // per point, clTeeColor: the series colour
+    std::vector<unsigned char> kinds;     // PointKind per point
+    std::vector<std::string> labels;      // only filled when a label was given
+    // Indices i where the segment (i - 1, i) is not drawn, ascending.
+    std::vector<size_t> cuts;
+    bool xSorted = true;
+
+    // The min/max index over the y values: level L holds, per block of
+    // 8^(L+1) points, the lowest and highest y of the points that are drawn.
+    // lowest and highest y of the points that are drawn.
+    static constexpr int kLevels = 4;
+    static constexpr int kFanShift = 3;   // 8 entries per block
+    std::vector<double> levelMin[kLevels], levelMax[kLevels];
+
+    void Clear();
+    size_t Count() const { return x.size(); }
+    void Add(double px, double py, COLORREF colour, unsigned char kind);
+    void SetPointColour(size_t index, COLORREF colour);
+    void RebuildIndex();
+    // Lowest and highest drawn y over [first, last); false when none is drawn.
+    bool RangeMinMax(size_t first, size_t last, double& lo, double& hi) const;
+    // Index of the first point with x >= value (x sorted).
+    size_t LowerBound(double value) const;
+    bool IsLineClass() const { return seriesClass == scLine || seriesClass == scFastLine; }
+    // Lowest and highest x and y of the drawn points; false without any.
+    bool Extent(double& xMin, double& xMax, double& yMin, double& yMax) const;
+};
+
+// A handle on a series of a chart. An empty handle (no such series) ignores
+// changes and reads zeros.
+class CTSeries
+{
+public:
+    CTSeries() = default;
+    explicit CTSeries(std::shared_ptr<ChartSeriesState> state) : m_state(std::move(state)) {}
+    bool IsEmpty() const { return !m_state; }
+    ChartSeriesState* GetState() const { return m_state.get(); }
+
+    long GetSeriesClass() const { return m_state ? m_state->seriesClass : -1; }
+    std::string GetTitle() const { return m_state ? m_state->title : std::string(); }
+    void SetTitle(const std::string& t) { if (m_state) m_state->title = t; }
+    BOOL GetActive() const { return m_state && m_state->active; }
+    void SetActive(BOOL a) { if (m_state) m_state->active = a != 0; }
+    BOOL GetShowInLegend() const { return m_state && m_state->showInLegend; }
+    void SetShowInLegend(BOOL s) { if (m_state) m_state->showInLegend = s != 0; }
+    COLORREF GetColor() const { return m_state ? m_state->colour : 0; }
+    void SetColor(COLORREF c) { if (m_state) m_state->colour = c; }
+    long GetHorizontalAxis() const { return m_state ? m_state->horizontalAxis : atBottom; }
+    void SetHorizontalAxis(long a) { if (m_state && (a == atTop || a == atBottom)) m_state->horizontalAxis = static_cast<int>(a); }
+    long GetVerticalAxis() const { return m_state ? m_state->verticalAxis : atLeft; }
+    void SetVerticalAxis(long a) { if (m_state && (a == atLeft || a == atRight || a == atCustom)) m_state->verticalAxis = static_cast<int>(a); }
+    CTPen GetLinePen() const;
+    CTPen GetOutlinePen() const;
+    CTBrush GetBrush() const { return CTBrush(m_state ? m_state->brush : nullptr); }
+    long GetPointerSize() const { return m_state ? m_state->pointerSize : 0; }
+    void SetPointerSize(long s) { if (m_state) m_state->pointerSize = static_cast<int>(s); }
+
+    long GetCount() const { return m_state ? static_cast<long>(m_state->Count()) : 0; }
+    double GetXValue(long index) const;
+    double GetYValue(long index) const;
+    double GetZValue(long index) const;
+    COLORREF GetPointColor(long index) const;
+    BOOL IsNull(long index) const;
+    void SetPointColor(long index, COLORREF colour);
+    void Clear() { if (m_state) m_state->Clear(); }
+    // Adds a point; returns its index (-1 on an empty handle).
+    long AddXY(double x, double y, const std::string& label = {}, COLORREF colour = clTeeColor);
+    long AddNullXY(double x, double y, const std::string& label = {});
+    long AddXYZ(double x, double y, double z, COLORREF colour = clTeeColor);
+    // Adds count points at once: the y values and the x values.
+    void AddArray(long count, const double* yValues, const double* xValues);
+    void Delete(long index);
+    // Index of the point with exactly that x value, -1 when none.
+    long LocateX(double x) const;
+    // Lowest and highest y of the drawn points.
+    double MinYValue() const;
+    double MaxYValue() const;
+    double MinXValue() const;
+    double MaxXValue() const;
+
+private:
+    long AddLabelled(double x, double y, const std::string& label, COLORREF colour, unsigned char kind);
+    std::shared_ptr<ChartSeriesState> m_state;
+};
+
+// The Qt pen style of a chart pen style.
+Qt::PenStyle ChartQtPenStyle(int style);
+
+// Draws a series into the plot rectangle through the two axis mappings.
+void DrawChartSeries(QPainter& painter, const ChartSeriesState& series,
+                     const ChartAxisMap& horizontal, const ChartAxisMap& vertical,
+                     const QRect& plot);
+// Line drawing with every segment (no decimation): the reference the decimated
+// drawing is measured against.
+void DrawChartSeriesAllSegments(QPainter& painter, const ChartSeriesState& series,
+                                const ChartAxisMap& horizontal, const ChartAxisMap& vertical,
+                                const QRect& plot);

@@ -1,0 +1,335 @@
+#include "platform/chart/graph.h"
+#include "platform/chart/graph_plugin.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace graph_test {
+
+namespace {
+
+// A plug-in that writes every hook it receives into a shared log and answers
+// mouse events as told.
+class LoggingPlugin : public CGraphPlugin
+{
+public:
+    LoggingPlugin(std::vector<std::string>* log, std::string tag) : CGraphPlugin("CLogging"), m_log(log), m_tag(std::move(tag)) {}
+
+    BOOL attachAnswer = TRUE;
+    int mouseDownAnswer = 0;
+    bool stopMouse = false;
+    bool throwOnDraw = false;
+
+    BOOL OnAttach(CGraph*) override { Log("attach"); return attachAnswer; }
+    void OnDetach(CGraph*) override { Log("detach"); }
+    int DoOnBeforeDrawChart(CGraph*) override { Log("BeforeDrawChart"); return 0; }
+    int DoOnBeforeDrawAxes(CGraph*) override { Log("BeforeDrawAxes"); return 0; }
+    int DoOnBeforeDrawSeries(CGraph*) override
+    {
+        Log("BeforeDrawSeries");
+        if (throwOnDraw)
+            throw std::runtime_error("drawing failed");
+        return 0;
+    }
+    int DoOnAfterDraw(CGraph*) override { Log("AfterDraw"); return 0; }
+    int DoOnMouseDown(CGraph* chart, long, long, long, long) override
+    {
+        Log("MouseDown");
+        if (stopMouse)
+            chart->ChartStopMouse();
+        return mouseDownAnswer;
+    }
+    int DoOnMouseMove(CGraph*, long, long, long) override { Log("MouseMove"); return 0; }
+    int DoOnMouseUp(CGraph*, long, long, long, long) override { Log("MouseUp"); return 0; }
+    int DoOnZoom(CGraph*) override { Log("Zoom"); return 0; }
+    int DoOnUndoZoom(CGraph*) override { Log("UndoZoom"); return 0; }
+
+private:
+    void Log(const std::string& what) { m_log->push_back(m_tag + ":" + what); }
+    std::vector<std::string>* m_log;
+    std::string m_tag;
+};
+
+class GraphTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        graph.resize(400, 300);
+    }
+    // One series of a plug-in, 0..100 on both axes.
+    void AddDiagonal(CGraphPlugin& plugin)
+    {
+        CTSeries s = graph.GetSeries(plugin.PiAddSeries("diagonal", scLine));
+        s.AddXY(0, 0);
+        s.AddXY(100, 100);
+    }
+    // The application exists before the chart does.
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
+    std::vector<std::string> log;
+    CGraph graph;
+};
+
+TEST_F(GraphTest, RenderCallsTheDrawingHooksInOrderForEveryPluginInListOrder)
+{
+    LoggingPlugin a(&log, "a"), b(&log, "b");
+    ASSERT_TRUE(graph.AttachPlugin(&a));
+    ASSERT_TRUE(graph.AttachPlugin(&b));
+    log.clear();
+    graph.Repaint();
+    graph.GetPicture();
+    const std::vector<std::string> expected = {
+        "a:BeforeDrawChart", "b:BeforeDrawChart", "a:BeforeDrawAxes", "b:BeforeDrawAxes",
+        "a:BeforeDrawSeries", "b:BeforeDrawSeries", "a:AfterDraw", "b:AfterDraw"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(GraphTest, AHookThatThrowsDoesNotStopTheRender)
+{
+    LoggingPlugin a(&log, "a"), b(&log, "b");
+    a.throwOnDraw = true;
+    graph.AttachPlugin(&a);
+    graph.AttachPlugin(&b);
+    log.clear();
+    graph.Repaint();
+    graph.GetPicture();
+    EXPECT_EQ(log.back(), "b:AfterDraw");
+}
+
+TEST_F(GraphTest, AttachAnsweredZeroIsRefusedAndDetachUnlists)
+{
+    LoggingPlugin refused(&log, "r"), kept(&log, "k");
+    refused.attachAnswer = FALSE;
+    EXPECT_FALSE(graph.AttachPlugin(&refused));
+    EXPECT_FALSE(refused.IsAttached());
+    EXPECT_EQ(graph.GetNumberOfPlugins(), 0);
+    EXPECT_TRUE(graph.AttachPlugin(&kept));
+    EXPECT_EQ(kept.GetAttachedGraph(), &graph);
+    EXPECT_EQ(graph.GetPlugin(0), &kept);
+    EXPECT_EQ(graph.FindPlugin("clogging"), &kept);   // type without case
+    EXPECT_TRUE(graph.DetachPlugin(&kept));
+    EXPECT_FALSE(kept.IsAttached());
+    EXPECT_EQ(graph.GetNumberOfPlugins(), 0);
+    EXPECT_EQ(log.back(), "k:detach");
+}
+
+TEST_F(GraphTest, OneNameInTwoPluginsGivesTwoSeries)
+{
+    LoggingPlugin a(&log, "a"), b(&log, "b");
+    graph.AttachPlugin(&a);
+    graph.AttachPlugin(&b);
+    const long ia = a.PiAddSeries("Probe 1", scLine);
+    const long ib = b.PiAddSeries("Probe 1", scFastLine);
+    EXPECT_GE(ia, 0);
+    EXPECT_GE(ib, 0);
+    EXPECT_NE(ia, ib);
+    EXPECT_EQ(graph.GetSeriesCount(), 2);
+    EXPECT_EQ(a.PiGetSeriesIndex("Probe 1"), ia);
+    EXPECT_EQ(b.PiGetSeriesIndex("Probe 1"), ib);
+    EXPECT_LT(a.PiAddSeries("bad class", 99), 0);
+    CTSeries s;
+    EXPECT_TRUE(b.PiGetSeries("Probe 1", s));
+    EXPECT_EQ(s.GetSeriesClass(), scFastLine);
+    EXPECT_TRUE(a.PiRemoveSeries("Probe 1"));
+    EXPECT_EQ(graph.GetSeriesCount(), 1);
+    EXPECT_EQ(b.PiGetSeriesIndex("Probe 1"), 0);
+    graph.DetachPlugin(&b);   // its series go with it
+    EXPECT_EQ(graph.GetSeriesCount(), 0);
+}
+
+TEST_F(GraphTest, MouseDownAnsweredTwoStopsTheBuiltInZoom)
+{
+    LoggingPlugin taker(&log, "t"), later(&log, "l");
+    graph.AttachPlugin(&taker);
+    graph.AttachPlugin(&later);
+    AddDiagonal(taker);
+    graph.GetPicture();
+    const CRect plot = graph.GetPlotRect();
+    struct Case { int answer; bool stop; bool zoomed; };
+    for (const Case& c : {Case{2, false, false}, Case{0, true, false}, Case{1, false, true}}) {
+        SCOPED_TRACE(c.answer);
+        graph.UndoZoom();
+        taker.mouseDownAnswer = c.answer;
+        taker.stopMouse = c.stop;
+        log.clear();
+        graph.ChartMouseDown(1, 0, plot.left + 10, plot.top + 10);
+        graph.ChartMouseMove(0, plot.left + 100, plot.top + 100);
+        graph.ChartMouseUp(1, 0, plot.left + 100, plot.top + 100);
+        EXPECT_EQ(graph.IsZoomed(), c.zoomed);
+        // A take-over ends the walk: the later plug-in does not see the press.
+        const bool laterSawDown = std::find(log.begin(), log.end(), "l:MouseDown") != log.end();
+        EXPECT_EQ(laterSawDown, c.answer != 2);
+    }
+}
+
+TEST_F(GraphTest, DragZoomsAndADragUpLeftUndoes)
+{
+    LoggingPlugin a(&log, "a");
+    graph.AttachPlugin(&a);
+    AddDiagonal(a);
+    graph.GetPicture();
+    const CRect plot = graph.GetPlotRect();
+    const double before = graph.GetAxis(atBottom).GetMaximum();
+    graph.ChartMouseDown(1, 0, plot.left, plot.top);
+    graph.ChartMouseMove(0, (plot.left + plot.right) / 2, plot.bottom - 1);
+    graph.ChartMouseUp(1, 0, (plot.left + plot.right) / 2, plot.bottom - 1);
+    EXPECT_TRUE(graph.IsZoomed());
+    EXPECT_NEAR(graph.GetAxis(atBottom).GetMaximum(), before / 2, 1.0);
+    graph.ChartMouseDown(1, 0, plot.left + 50, plot.top + 50);
+    graph.ChartMouseUp(1, 0, plot.left + 10, plot.top + 10);
+    EXPECT_FALSE(graph.IsZoomed());
+    EXPECT_TRUE(graph.GetAxis(atBottom).GetAutomatic());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:Zoom"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:UndoZoom"), 1);
+}
+
+TEST_F(GraphTest, AGrabRoutesMovesAndTheReleaseToTheHolderOnly)
+{
+    LoggingPlugin holder(&log, "h"), other(&log, "o");
+    graph.AttachPlugin(&other);
+    graph.AttachPlugin(&holder);
+    ASSERT_TRUE(holder.PiGrabMouseEvents());
+    EXPECT_FALSE(other.PiGrabMouseEvents());
+    log.clear();
+    graph.ChartMouseMove(0, 10, 10);
+    graph.ChartMouseUp(1, 0, 10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"h:MouseMove", "h:MouseUp"}));
+    holder.PiReleaseMouseEvents();
+    log.clear();
+    graph.ChartMouseMove(0, 10, 10);
+    EXPECT_EQ(log, (std::vector<std::string>{"o:MouseMove", "h:MouseMove"}));
+}
+
+TEST_F(GraphTest, ValuesAndPixelsRoundTripOnFourAxes)
+{
+    graph.GetAxis(atLeft).SetMinMax(-50, 250);
+    graph.GetAxis(atRight).SetMinMax(0, 100);
+    graph.GetAxis(atTop).SetMinMax(1000, 2000);
+    graph.GetAxis(atBottom).SetMinMax(0, 600000);
+    graph.GetAxis(atRight).SetVisible(TRUE);
+    graph.GetAxis(atTop).SetVisible(TRUE);
+    graph.GetPicture();
+    const CRect plot = graph.GetPlotRect();
+    struct Case { int axis; double value; };
+    for (const Case& c : {Case{atLeft, 100}, Case{atRight, 37.5}, Case{atTop, 1234}, Case{atBottom, 300000}}) {
+        SCOPED_TRACE(c.axis);
+        CTAxis axis = graph.GetAxis(c.axis);
+        const long px = axis.CalcPosValue(c.value);
+        const double perPixel = (axis.GetMaximum() - axis.GetMinimum()) / (axis.GetIEndPos() - axis.GetIStartPos());
+        EXPECT_NEAR(axis.CalcPosPoint(px), c.value, perPixel);
+        EXPECT_EQ(axis.CalcPosValue(axis.CalcPosPoint(px)), px);
+    }
+    // Ends of the axes at the plot's edges; values grow upwards on vertical axes.
+    EXPECT_EQ(graph.GetAxis(atBottom).CalcPosValue(0), plot.left);
+    EXPECT_EQ(graph.GetAxis(atLeft).CalcPosValue(-50), plot.bottom - 1);
+    EXPECT_EQ(graph.GetAxis(atLeft).CalcPosValue(250), plot.top);
+}
+
+// Records the printing state and the box while drawing.
+class PrintProbe : public CGraphPlugin
+{
+public:
+    BOOL printingSeen = FALSE;
+    CTRect box;
+    int DoOnAfterDraw(CGraph* chart) override
+    {
+        printingSeen = chart->GetPrinting();
+        long front, back;
+        chart->GetChartBox(box, front, back);
+        return 0;
+    }
+};
+
+TEST_F(GraphTest, PrintingDrawsIntoTheGivenRectangleWithThePrintingStateSet)
+{
+    PrintProbe probe;
+    graph.AttachPlugin(&probe);
+    graph.SetPanelColor(RGB(0, 0, 255));
+    QImage page(600, 500, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        graph.Print(painter, QRect(100, 50, 300, 200));
+    }
+    EXPECT_TRUE(probe.printingSeen);
+    EXPECT_FALSE(graph.GetPrinting());
+    EXPECT_GE(probe.box.GetLeft(), 100);
+    EXPECT_LE(probe.box.GetRight(), 400);
+    EXPECT_GE(probe.box.GetTop(), 50);
+    EXPECT_LE(probe.box.GetBottom(), 250);
+    EXPECT_EQ(page.pixel(99, 49), qRgb(255, 255, 255));    // outside: untouched
+    EXPECT_EQ(page.pixel(101, 51), qRgb(0, 0, 255));      // the panel
+    EXPECT_EQ(page.pixel(400, 250), qRgb(255, 255, 255));
+    graph.GetPicture();
+    EXPECT_FALSE(probe.printingSeen);
+}
+
+TEST_F(GraphTest, AnInvertedFrameDrawnTwiceLeavesThePictureUnchanged)
+{
+    LoggingPlugin a(&log, "a");
+    graph.AttachPlugin(&a);
+    AddDiagonal(a);
+    const QImage before = graph.GetPicture().copy();
+    CTCanvas canvas = graph.GetCanvas();
+    for (int pass = 0; pass < 2; ++pass) {
+        CDC* dc = canvas.GetHandleDC();
+        ASSERT_NE(dc, nullptr);
+        const int oldRop = dc->SetROP2(R2_NOT);
+        dc->MoveTo(20, 20);
+        dc->LineTo(300, 20);
+        dc->LineTo(300, 200);
+        dc->LineTo(20, 200);
+        dc->LineTo(20, 20);
+        dc->SetROP2(oldRop);
+        if (pass == 0) {
+            EXPECT_NE(graph.GetPicture(), before);
+        }
+    }
+    EXPECT_EQ(graph.GetPicture(), before);
+}
+
+TEST_F(GraphTest, ChartCursorsAndTimer)
+{
+    for (long code : {crDefault, crSizeWE, crSizeAll}) {
+        graph.SetChartCursor(code);
+        EXPECT_EQ(graph.GetChartCursor(), code);
+    }
+    EXPECT_EQ(graph.cursor().shape(), Qt::SizeAllCursor);
+    graph.SetTimerInterval(250);
+    graph.SetTimerEnabled(TRUE);
+    EXPECT_TRUE(graph.GetTimerEnabled());
+    graph.SetTimerEnabled(FALSE);
+    EXPECT_FALSE(graph.GetTimerEnabled());
+}
+
+TEST_F(GraphTest, LegendListsActiveSeriesAndFindsTheClickedEntry)
+{
+    LoggingPlugin a(&log, "a");
+    graph.AttachPlugin(&a);
+    for (const char* name : {"one", "two", "three"}) {
+        CTSeries s = graph.GetSeries(a.PiAddSeries(name, scLine));
+        s.AddXY(0, 1);
+        s.AddXY(1, 2);
+    }
+    graph.GetSeries(1).SetActive(FALSE);
+    graph.GetPicture();
+    const CRect legend = graph.GetLegendRect();
+    ASSERT_FALSE(legend.IsRectEmpty());
+    EXPECT_GT(legend.left, graph.GetPlotRect().right);
+    EXPECT_EQ(graph.GetLegendClicked(legend.left + 5, legend.top + 4), 0);
+    EXPECT_EQ(graph.GetLegendClicked(legend.left + 5, legend.bottom - 4), 2);
+    EXPECT_EQ(graph.GetLegendClicked(legend.left - 5, legend.top + 4), -1);
+}
+
+} // namespace
+
+} // namespace graph_test

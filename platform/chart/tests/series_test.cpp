@@ -1,0 +1,156 @@
+#include "platform/chart/series.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace series_test {
+
+namespace {
+
+// The lowest and highest lit row of every column, -1 for an empty column.
+struct ColumnExtent { int top = -1, bottom = -1; };
+
+std::vector<ColumnExtent> LitColumns(const QImage& image)
+{
+    std::vector<ColumnExtent> columns(image.width());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                if (columns[x].top < 0)
+                    columns[x].top = y;
+                columns[x].bottom = y;
+            }
+    return columns;
+}
+
+ChartAxisMap SeriesTestMap(double lo, double hi, int start, int end, bool vertical)
+{
+    ChartAxisMap m;
+    m.minimum = lo;
+    m.maximum = hi;
+    m.startPx = start;
+    m.endPx = end;
+    m.vertical = vertical;
+    return m;
+}
+
+template <class Draw>
+QImage DrawInto(const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v, Draw draw)
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    draw(painter, s, h, v, QRect(0, 0, 400, 300));
+    return image;
+}
+
+class SeriesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { kalvix::ui::test::App(); }
+};
+
+TEST_F(SeriesTest, DecimatedDrawingLightsWhatEverySegmentLightsWithinOnePixel)
+{
+    for (int seriesClass : {scLine, scFastLine}) {
+        SCOPED_TRACE(seriesClass);
+        ChartSeriesState s;
+        s.seriesClass = seriesClass;
+        s.colour = RGB(0, 0, 0);
+        CTSeries series(std::shared_ptr<ChartSeriesState>(&s, [](ChartSeriesState*) {}));
+        uint32_t seed = 12345;
+        std::vector<double> xs(200000), ys(200000);
+        for (size_t i = 0; i < xs.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            xs[i] = static_cast<double>(i);
+            ys[i] = 100 + 60 * std::sin(i / 9000.0) + ((seed >> 8) % 2000) / 50.0 - 20 + (i % 50000 == 7 ? 80 : 0);
+        }
+        series.AddArray(static_cast<long>(xs.size()), ys.data(), xs.data());
+        series.SetPointColor(120000, clNone);   // one break
+        const ChartAxisMap h = SeriesTestMap(0, 199999, 0, 399, false);
+        const ChartAxisMap v = SeriesTestMap(0, 250, 0, 299, true);
+        const auto decimated = LitColumns(DrawInto(s, h, v, DrawChartSeries));
+        const auto full = LitColumns(DrawInto(s, h, v, DrawChartSeriesAllSegments));
+        for (int x = 0; x < 400; ++x) {
+            SCOPED_TRACE(x);
+            ASSERT_EQ(decimated[x].top < 0, full[x].top < 0);
+            EXPECT_NEAR(decimated[x].top, full[x].top, 1);
+            EXPECT_NEAR(decimated[x].bottom, full[x].bottom, 1);
+        }
+    }
+}
+
+TEST_F(SeriesTest, BreakAndNullPointsKeepTheirGaps)
+{
+    // A flat line at y = 50 with no samples over 38..40 and 68..72: a break
+    // point (colour clNone) at 40 and a null point at 70. The segment into
+    // the break and both segments around the null are not drawn.
+    for (bool many : {false, true}) {
+        SCOPED_TRACE(many);
+        auto state = std::make_shared<ChartSeriesState>();
+        state->colour = RGB(0, 0, 0);
+        CTSeries s(state);
+        const int perUnit = many ? 2000 : 1;   // many points per column take the decimated path
+        for (int i = 0; i <= 100 * perUnit; ++i) {
+            const double x = static_cast<double>(i) / perUnit;
+            if (i == 40 * perUnit)
+                s.AddXY(x, 50, {}, clNone);
+            else if (i == 70 * perUnit)
+                s.AddNullXY(x, 50);
+            else if ((x > 38 && x < 40) || (x > 68 && x < 72))
+                continue;
+            else
+                s.AddXY(x, 50);
+        }
+        const ChartAxisMap h = SeriesTestMap(0, 100, 0, 399, false);
+        const ChartAxisMap v = SeriesTestMap(0, 100, 0, 299, true);
+        const QImage image = DrawInto(*state, h, v, DrawChartSeries);
+        const int row = static_cast<int>(std::lround(v.ToPixel(50)));
+        auto lit = [&](double x) { return image.pixel(static_cast<int>(std::lround(h.ToPixel(x))), row) != qRgb(255, 255, 255); };
+        EXPECT_TRUE(lit(20));
+        EXPECT_FALSE(lit(39));   // into the break: a gap
+        EXPECT_TRUE(lit(55));    // out of the break: drawn
+        EXPECT_FALSE(lit(69));   // around the null: gaps
+        EXPECT_FALSE(lit(71));
+        EXPECT_TRUE(lit(90));
+    }
+}
+
+TEST_F(SeriesTest, PointStoreAndLookUps)
+{
+    auto state = std::make_shared<ChartSeriesState>();
+    CTSeries s(state);
+    const double ys[] = {5, 1, 9, 3};
+    const double xs[] = {0, 10, 20, 30};
+    s.AddArray(4, ys, xs);
+    EXPECT_EQ(s.GetCount(), 4);
+    EXPECT_EQ(s.LocateX(20), 2);
+    EXPECT_EQ(s.LocateX(21), -1);
+    EXPECT_EQ(s.MinYValue(), 1);
+    EXPECT_EQ(s.MaxYValue(), 9);
+    s.AddNullXY(40, 100);
+    EXPECT_TRUE(s.IsNull(4));
+    EXPECT_EQ(s.MaxYValue(), 9);    // a null point is no value
+    s.Delete(1);
+    EXPECT_EQ(s.MinYValue(), 3);
+    EXPECT_EQ(s.GetXValue(1), 20);
+    CTSeries empty;
+    EXPECT_EQ(empty.GetCount(), 0);
+    EXPECT_EQ(empty.AddXY(1, 1), -1);
+    EXPECT_TRUE(empty.GetLinePen().IsEmpty());
+    empty.GetLinePen().SetWidth(3);   // ignored
+    // The line pen of a line series reaches the series.
+    s.GetLinePen().SetWidth(4);
+    EXPECT_EQ(state->linePen->width, 4);
+}
+
+} // namespace
+
+} // namespace series_test
