@@ -637,8 +637,6 @@ public:
     // Nothing for an index beyond the last saved zoom.
     void SetSavedZoom(int index, const CZoom& zoom);
     void SetCursorTime(const CMilliseconds& time, int value);
-    CMilliseconds GetCursorTime() const { return m_tCursor; }
-    int GetCursorValue() const { return m_nCursorValue; }
     void SetRealTimeViewFixed(int value, bool withOverlays);
     void GetAxisPair(double& low, double& high) const
     {
@@ -1226,7 +1224,8 @@ public:
     std::vector<HDIB> m_aReportImages;
 
 private:
-    bool CalculateExtentsOf(CZoom& zoom, int measurementType, bool withOverlays, bool withValues) const;
+    bool CalculateExtentsOf(CZoom& zoom, int measurementType, bool withRecipe, bool withOverlays,
+                            bool withValues) const;
     // Owned records and collections whose rows the stored form handles alike.
     enum class Rec {
         ProbeResults, Alarms, ResetParameters, Calculations, CalibrationDetails, OverlayParameters,

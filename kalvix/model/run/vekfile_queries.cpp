@@ -112,15 +112,16 @@ int CVekfile::GetAlignmentMode() const
 
 bool CVekfile::CalculateExtents(CZoom& zoom, int measurementType, bool withRecipe, bool withOverlays) const
 {
-    return CalculateExtentsOf(zoom, measurementType, withOverlays, true);
+    return CalculateExtentsOf(zoom, measurementType, withRecipe, withOverlays, true);
 }
 
 bool CVekfile::CalculateTimeExtents(CZoom& zoom, int measurementType) const
 {
-    return CalculateExtentsOf(zoom, measurementType, false, false);
+    return CalculateExtentsOf(zoom, measurementType, false, false, false);
 }
 
-bool CVekfile::CalculateExtentsOf(CZoom& zoom, int measurementType, bool withOverlays, bool withValues) const
+bool CVekfile::CalculateExtentsOf(CZoom& zoom, int measurementType, bool withRecipe, bool withOverlays,
+                                  bool withValues) const
 {
     long long start = CZoom::kEmptyStart;
     long long end = CZoom::kEmptyEnd;

@@ -1,6 +1,6 @@
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
-#include "platform/ui/tests/image_compare.h"
+#include "platform/ui/tests/golden_image.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +45,9 @@ TEST(GoldenTest, MainChartPicture)
     const long note = graph.AddTool(tcAnnotation);
     graph.GetTool(note).SetText("Peak");
     graph.GetTool(note).SetPosition(560, 240);
-    std::string why;
-    EXPECT_TRUE(kalvix::ui::test::MatchesGolden(graph.GetPicture(), KALVIX_TEST_DATA_DIR "/main_chart.png", 60, 0.02, &why))
-        << why;
+    const auto result = kalvix::ui::test::CompareWithGolden(graph.GetPicture(),
+                                                            QStringLiteral(KALVIX_TEST_DATA_DIR "/main_chart.png"));
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 } // namespace
