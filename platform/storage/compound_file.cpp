@@ -182,33 +182,6 @@ bool FileExists(const std::string& path)
 }
 
 // The file's bytes in a block of its own (not filled first).
-bool ReadWholeFile(int fd, std::unique_ptr<std::uint8_t[]>* out, std::size_t* size, StgStatus* status)
-{
-    struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size < 0) {
-        *status = STG_E_READFAULT;
-        return false;
-    }
-    *size = static_cast<std::size_t>(st.st_size);
-    out->reset(new (std::nothrow) std::uint8_t[*size ? *size : 1]);
-    if (!*out) {
-        *status = STG_E_INSUFFICIENTMEMORY;
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < *size) {
-        const ssize_t n = pread(fd, out->get() + done, *size - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *status = STG_E_READFAULT;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int* err)
 {
     std::size_t done = 0;
@@ -890,13 +863,7 @@ StgStatus CCompoundStorage::OpenDocfile(const char* path, std::uint32_t mode, CC
         return status;
     }
     doc->onDisk = true;
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
-    if (!ReadWholeFile(doc->lockFd, &bytes, &size, &status)) {
-        doc->Discard();
-        return status;
-    }
-    status = StgParseTree(bytes.get(), size, &doc->root);
+    status = StgParseFile(doc->lockFd, doc->path.c_str(), &doc->root);
     if (StgFailed(status)) {
         doc->Discard();
         return status;

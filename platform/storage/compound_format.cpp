@@ -4,6 +4,7 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
+#include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -12,11 +13,16 @@
 #include <gsf/gsf-utils.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <new>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +75,9 @@ struct Budget
     // Stream bytes still acceptable: every stream's sectors lie inside the
     // file, so a sound file never holds more stream bytes than its own size.
     std::uint64_t remaining;
+    // Stream bytes are read into the tree's own buffers (a file) instead of
+    // handed out by the input (memory).
+    bool readInto;
 };
 
 StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
@@ -98,14 +107,21 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
                 status = STG_E_DOCFILECORRUPT;
             } else {
                 budget.remaining -= static_cast<std::uint64_t>(size);
-                // Read in one piece: libgsf hands out the bytes of a stream
-                // whose sectors follow each other in place, so that they are
-                // copied once, into the tree.
-                const guint8* bytes = size > 0 ? gsf_input_read(child, static_cast<size_t>(size), nullptr) : nullptr;
-                if (size > 0 && !bytes)
-                    status = STG_E_READFAULT;
-                else if (size > 0)
-                    sub->data.assign(bytes, bytes + size);
+                // Read in one piece. From memory, libgsf hands out the bytes
+                // of a stream whose sectors follow each other in place, so
+                // that they are copied once, into the tree; from a file they
+                // are read straight into the tree.
+                if (size > 0 && budget.readInto) {
+                    sub->data.resize(static_cast<std::size_t>(size));
+                    if (!gsf_input_read(child, static_cast<size_t>(size), sub->data.data()))
+                        status = STG_E_READFAULT;
+                } else if (size > 0) {
+                    const guint8* bytes = gsf_input_read(child, static_cast<size_t>(size), nullptr);
+                    if (!bytes)
+                        status = STG_E_READFAULT;
+                    else
+                        sub->data.assign(bytes, bytes + size);
+                }
             }
         }
         g_object_unref(child);
@@ -117,6 +133,31 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
         node.children.push_back(std::move(sub));
     }
     return STG_S_OK;
+}
+
+StgStatus ParseInput(GsfInput* input, std::uint64_t size, bool readInto, std::shared_ptr<StgNode>* root)
+{
+    GError* error = nullptr;
+    GsfInfile* infile = gsf_infile_msole_new(input, &error);
+    if (error)
+        g_error_free(error);
+    StgStatus status = STG_E_DOCFILECORRUPT;
+    if (infile) {
+        try {
+            auto tree = std::make_shared<StgNode>();
+            tree->type = STGTY_STORAGE;
+            tree->name = "Root Entry";
+            gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(infile), tree->clsid);
+            Budget budget{size, readInto};
+            status = ReadChildren(infile, *tree, 0, budget);
+            if (status == STG_S_OK)
+                *root = std::move(tree);
+        } catch (const std::bad_alloc&) {
+            status = STG_E_INSUFFICIENTMEMORY;
+        }
+        g_object_unref(infile);
+    }
+    return status;
 }
 
 StgStatus WriteChildren(GsfOutfile* out, const StgNode& node)
@@ -249,26 +290,50 @@ StgStatus StgParseTree(const std::uint8_t* data, std::size_t size, std::shared_p
     GsfInput* input = gsf_input_memory_new(data, static_cast<gsf_off_t>(size), FALSE);
     if (!input)
         return STG_E_INSUFFICIENTMEMORY;
-    GError* error = nullptr;
-    GsfInfile* infile = gsf_infile_msole_new(input, &error);
-    if (error)
-        g_error_free(error);
-    StgStatus status = STG_E_DOCFILECORRUPT;
-    if (infile) {
-        try {
-            auto tree = std::make_shared<StgNode>();
-            tree->type = STGTY_STORAGE;
-            tree->name = "Root Entry";
-            gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(infile), tree->clsid);
-            Budget budget{size};
-            status = ReadChildren(infile, *tree, 0, budget);
-            if (status == STG_S_OK)
-                *root = std::move(tree);
-        } catch (const std::bad_alloc&) {
-            status = STG_E_INSUFFICIENTMEMORY;
-        }
-        g_object_unref(infile);
+    const StgStatus status = ParseInput(input, size, false, root);
+    g_object_unref(input);
+    return status;
+}
+
+StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root)
+{
+    std::uint8_t head[sizeof kSignature];
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = pread(fd, head + got, sizeof head - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return STG_E_READFAULT;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
+    if (!StgHasSignature(head, got))
+        return STG_E_INVALIDHEADER;
+    InitGsf();
+    // A descriptor of its own, closed with the input; it reads from the start
+    // whatever the caller's descriptor did before.
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return STG_E_READFAULT;
+    std::FILE* file = fdopen(own, "rb");
+    if (!file) {
+        ::close(own);
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        std::fclose(file);
+        return STG_E_READFAULT;
+    }
+    const long size = std::ftell(file);
+    std::rewind(file);
+    GsfInput* input = size >= 0 ? gsf_input_stdio_new_FILE(name ? name : "", file, FALSE) : nullptr;
+    if (!input) {
+        std::fclose(file);
+        return size >= 0 ? STG_E_INSUFFICIENTMEMORY : STG_E_READFAULT;
+    }
+    const StgStatus status = ParseInput(input, static_cast<std::uint64_t>(size), true, root);
     g_object_unref(input);
     return status;
 }

@@ -71,6 +71,9 @@ std::u16string StgUtf8ToUtf16(const std::string& utf8);
 // written file's directory holds each storage's elements as a red-black tree
 // in directory order.
 StgStatus StgParseTree(const std::uint8_t* data, std::size_t size, std::shared_ptr<StgNode>* root);
+// The same from an open file, read from its start: the streams' bytes go
+// straight from the file into the tree.
+StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root);
 StgStatus StgSerializeTree(const StgNode& root, std::vector<std::uint8_t>* out);
 bool StgHasSignature(const std::uint8_t* data, std::size_t size);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
+#include <list>
 #include <map>
 #include <sstream>
 #include <sys/file.h>
@@ -77,6 +78,36 @@ TEST(CompoundFile, WrittenTreeReadsBackWithEveryStreamSize)
     EXPECT_EQ(GetStream(zones.p, "Zone0"), tree.at("Vekfiles/Vekfile0/Zones/Zone0"));
     EXPECT_EQ(GetStream(zones.p, "Zone1"), tree.at("Vekfiles/Vekfile0/Zones/Zone1"));
     EXPECT_EQ(GetStream(zones.p, "Zone2"), tree.at("Vekfiles/Vekfile0/Zones/Zone2"));
+}
+
+// A file on disk is read straight into the tree; the same bytes held in
+// memory must give the same streams, whatever their size.
+TEST(CompoundFile, FileAndMemoryReadTheSameStreams)
+{
+    TempDir dir;
+    const std::string path = dir.File("run.vek");
+    WriteSampleTree(path);
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+
+    StorageRef fromFile, fromMemory;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &fromFile.p), STG_S_OK);
+    ASSERT_EQ(CCompoundStorage::OpenMemory(bytes.data(), bytes.size(), &fromMemory.p), STG_S_OK);
+    for (const auto& [name, expected] : SampleTree()) {
+        SCOPED_TRACE(name);
+        std::list<StorageRef> held;
+        CCompoundStorage* at[2] = {fromFile.p, fromMemory.p};
+        std::string rest = name;
+        for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
+            const std::string part = rest.substr(0, slash);
+            for (CCompoundStorage*& storage : at) {
+                held.emplace_back();
+                ASSERT_EQ(storage->OpenStorage(part.c_str(), kRead, &held.back().p), STG_S_OK);
+                storage = held.back().p;
+            }
+        }
+        EXPECT_EQ(GetStream(at[0], rest.c_str()), expected);
+        EXPECT_EQ(GetStream(at[1], rest.c_str()), expected);
+    }
 }
 
 // Lists a compound file with an independent reader (Debian's python3-olefile):
