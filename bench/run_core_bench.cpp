@@ -25,6 +25,7 @@
 //                     (run in a process of its own)
 //   --only NAMES      comma-separated measurement names to run (all)
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/app/sample_run.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
@@ -121,24 +122,6 @@ std::vector<std::vector<double>> MakeReadings(int probes, int samples)
     return readings;
 }
 
-// An oven of four heated zones between two outside ones, spanning the run.
-COven* MakeOven(long long runMs)
-{
-    auto* oven = new COven;
-    oven->SetOvenTypeCode(1);
-    CZone outside;
-    outside.SetInsideOven(0);
-    oven->AddZone(outside);
-    for (int z = 0; z < 4; ++z) {
-        CZone zone;
-        zone.SetHeated(1);
-        zone.SetDuration(CMilliseconds(runMs / 5));
-        oven->AddZone(zone);
-    }
-    oven->AddZone(outside);
-    return oven;
-}
-
 // A recipe holding parameters of every analysis kind; the time-at level is
 // 180 degrees, the rise/fall range 50 to 200 degrees and the slope window
 // 10 s.
@@ -189,7 +172,7 @@ std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readi
     const int samples = readings.empty() ? 0 : static_cast<int>(readings[0].size());
     const long long runMs = samples * kIntervalMs;
     auto* file = new CProcessFile;
-    file->SetOven(MakeOven(runMs), 0);
+    file->SetOven(MakeSampleOven(runMs, 5), 0);
     file->SetRecipe(MakeRecipe(), 0);
     run->SetProcessFile(file);
     run->SetFullZoom(WholeRun(runMs));

@@ -15,7 +15,9 @@ namespace {
 
 constexpr long long kSampleIntervalMs = 1000;
 
-COven* MakeSampleOven(long long runMs)
+} // namespace
+
+COven* MakeSampleOven(long long runMs, int zoneShare)
 {
     auto* oven = new COven;
     oven->SetOvenTypeCode(1);
@@ -25,14 +27,12 @@ COven* MakeSampleOven(long long runMs)
     for (int z = 0; z < 4; ++z) {
         CZone zone;
         zone.SetHeated(1);
-        zone.SetDuration(CMilliseconds(runMs / 6));
+        zone.SetDuration(CMilliseconds(runMs / zoneShare));
         oven->AddZone(zone);
     }
     oven->AddZone(outside);
     return oven;
 }
-
-} // namespace
 
 std::unique_ptr<CVekfile> MakeSampleRun(int probes, int samples, const std::function<double(int, int)>& reading,
                                         bool withOven)
@@ -41,7 +41,7 @@ std::unique_ptr<CVekfile> MakeSampleRun(int probes, int samples, const std::func
     const long long runMs = (samples > 1 ? samples - 1 : 1) * kSampleIntervalMs;
     if (withOven) {
         auto* file = new CProcessFile;
-        file->SetOven(MakeSampleOven(runMs), 0);
+        file->SetOven(MakeSampleOven(runMs, 6), 0);
         file->SetRecipe(new COvenRecipe, 0);
         run->SetProcessFile(file);
     }

@@ -5,7 +5,12 @@
 #include <functional>
 #include <memory>
 
+class COven;
 class CVekfile;
+
+// An oven of four heated zones, each runMs / zoneShare long, between two
+// outside ones.
+COven* MakeSampleOven(long long runMs, int zoneShare);
 
 // probes probes of samples readings each, reading(probe, sample) giving the
 // value; with an oven of four heated zones spanning the run when asked.
