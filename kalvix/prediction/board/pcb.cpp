@@ -21,6 +21,16 @@ template <class T> T* AtIndex(const std::vector<std::unique_ptr<T>>& list, int i
     return list[static_cast<std::size_t>(index)].get();
 }
 
+// Removes and deletes the entity at index: FALSE when the slot holds none;
+// an index outside the list raises the invalid-argument exception.
+template <class T> BOOL DeleteAtIndex(std::vector<std::unique_ptr<T>>& list, int index)
+{
+    if (!AtIndex(list, index))
+        return FALSE;
+    list.erase(list.begin() + index);
+    return TRUE;
+}
+
 template <class T> void CloneList(std::vector<std::unique_ptr<T>>& target, const std::vector<std::unique_ptr<T>>& source)
 {
     target.clear();
@@ -244,6 +254,46 @@ BOOL CPcb::DeleteComponentPlacement(int index)
             entry.first = nullptr;
     m_componentPlacements.erase(m_componentPlacements.begin() + index);
     return TRUE;
+}
+
+BOOL CPcb::DeleteBoardOutline(int index)
+{
+    return DeleteAtIndex(m_boardOutlines, index);
+}
+
+BOOL CPcb::DeleteDrilledHole(int index)
+{
+    return DeleteAtIndex(m_drilledHoles, index);
+}
+
+BOOL CPcb::DeletePlaceOutline(int index)
+{
+    return DeleteAtIndex(m_placeOutlines, index);
+}
+
+BOOL CPcb::DeleteRouteKeepout(int index)
+{
+    return DeleteAtIndex(m_routeKeepouts, index);
+}
+
+BOOL CPcb::DeleteRouteOutline(int index)
+{
+    return DeleteAtIndex(m_routeOutlines, index);
+}
+
+BOOL CPcb::DeleteViaKeepout(int index)
+{
+    return DeleteAtIndex(m_viaKeepouts, index);
+}
+
+BOOL CPcb::DeletePlaceKeepout(int index)
+{
+    return DeleteAtIndex(m_placeKeepouts, index);
+}
+
+BOOL CPcb::DeletePlaceRegion(int index)
+{
+    return DeleteAtIndex(m_placeRegions, index);
 }
 
 CDrilledHole* CPcb::GetDrilledHole(int index) const

@@ -80,6 +80,15 @@ public:
     CPlaceKeepout* GetPlaceKeepout(int index) const;
     int GetPlaceRegionCount() const { return static_cast<int>(m_placeRegions.size()); }
     CPlaceRegion* GetPlaceRegion(int index) const;
+    // The other collections delete by index as the placements do.
+    BOOL DeleteBoardOutline(int index);
+    BOOL DeleteDrilledHole(int index);
+    BOOL DeletePlaceOutline(int index);
+    BOOL DeleteRouteKeepout(int index);
+    BOOL DeleteRouteOutline(int index);
+    BOOL DeleteViaKeepout(int index);
+    BOOL DeletePlaceKeepout(int index);
+    BOOL DeletePlaceRegion(int index);
     // Every entity of the nine collections, in their order.
     std::vector<const CEntity*> GetAllEntities() const;
 

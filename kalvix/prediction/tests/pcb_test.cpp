@@ -238,6 +238,47 @@ TEST(Pcb, CopiesAreIndependent)
     EXPECT_EQ(constructed.GetDrilledHoleCount(), 1);
 }
 
+TEST(Pcb, EveryEntityCollectionDeletesByIndex)
+{
+    struct Collection {
+        const char* name;
+        int (CPcb::*count)() const;
+        BOOL (CPcb::*remove)(int);
+    };
+    const Collection collections[] = {
+        {"board outlines", &CPcb::GetBoardOutlineCount, &CPcb::DeleteBoardOutline},
+        {"drilled holes", &CPcb::GetDrilledHoleCount, &CPcb::DeleteDrilledHole},
+        {"place outlines", &CPcb::GetPlaceOutlineCount, &CPcb::DeletePlaceOutline},
+        {"route keep-outs", &CPcb::GetRouteKeepoutCount, &CPcb::DeleteRouteKeepout},
+        {"route outlines", &CPcb::GetRouteOutlineCount, &CPcb::DeleteRouteOutline},
+        {"via keep-outs", &CPcb::GetViaKeepoutCount, &CPcb::DeleteViaKeepout},
+        {"place keep-outs", &CPcb::GetPlaceKeepoutCount, &CPcb::DeletePlaceKeepout},
+        {"place regions", &CPcb::GetPlaceRegionCount, &CPcb::DeletePlaceRegion},
+    };
+    for (const Collection& c : collections) {
+        SCOPED_TRACE(c.name);
+        auto pcb = SampleBoard();
+        const int before = (pcb.get()->*c.count)();
+        // Past the end and below zero: the invalid-argument exception, the
+        // collection untouched.
+        for (int bad : {before, -1}) {
+            bool thrown = false;
+            try {
+                (pcb.get()->*c.remove)(bad);
+            } catch (CInvalidArgException* e) {
+                thrown = true;
+                e->Delete();
+            }
+            EXPECT_TRUE(thrown) << bad;
+        }
+        EXPECT_EQ((pcb.get()->*c.count)(), before);
+        if (before > 0) {
+            EXPECT_TRUE((pcb.get()->*c.remove)(0));
+            EXPECT_EQ((pcb.get()->*c.count)(), before - 1);
+        }
+    }
+}
+
 struct TempFile
 {
     TempFile() : path((std::filesystem::temp_directory_path() / ("kalvix_components_" + std::to_string(::getpid()) +
