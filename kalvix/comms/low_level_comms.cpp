@@ -306,26 +306,37 @@ int CLowLevelComms::WaitForThreads(int ms)
     return WAIT_TIMEOUT;
 }
 
+CLowLevelComms::ThreadWait CLowLevelComms::WaitForRun(const ThreadRun& run, int fd, int timeoutMs, int& failures,
+                                                      short& revents)
+{
+    pollfd fds[2] = {{run.doneFd, POLLIN, 0}, {fd, POLLIN, 0}};
+    const int ready = poll(fds, 2, timeoutMs);
+    if (ready < 0) {
+        if (errno == EINTR)
+            return ThreadWait::kIdle;
+        RecordError(errno);
+        return ++failures >= 3 ? ThreadWait::kStop : ThreadWait::kIdle;
+    }
+    if (ready == 0)
+        return ThreadWait::kIdle;
+    if (fds[0].revents != 0)
+        return ThreadWait::kStop;
+    revents = fds[1].revents;
+    return ThreadWait::kReady;
+}
+
 void CLowLevelComms::ReaderProc(std::shared_ptr<ThreadRun> run)
 {
     char buffer[kPortReadSize];
     int failures = 0;
     while (!IsStopping(*run)) {
-        pollfd fds[2] = {{run->doneFd, POLLIN, 0}, {m_fd, POLLIN, 0}};
-        const int ready = poll(fds, 2, 5000);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            RecordError(errno);
-            if (++failures >= 3)
-                break;
-            continue;
-        }
-        if (ready == 0)
-            continue;
-        if (fds[0].revents != 0)
+        short revents = 0;
+        const ThreadWait wait = WaitForRun(*run, m_fd, 5000, failures, revents);
+        if (wait == ThreadWait::kStop)
             break;
-        if (fds[1].revents & POLLIN) {
+        if (wait == ThreadWait::kIdle)
+            continue;
+        if (revents & POLLIN) {
             ssize_t n;
             {
                 CSingleLock lock(&m_portLock, TRUE);
@@ -335,7 +346,7 @@ void CLowLevelComms::ReaderProc(std::shared_ptr<ThreadRun> run)
                 WriteToRingBuffer(buffer, static_cast<int>(n), *run);
             else if (n < 0 && errno != EAGAIN && errno != EINTR)
                 RecordError(errno);
-        } else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        } else if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
             // The other end went away: look again after a pause rather than
             // spinning on the hang-up.
             pollfd done = {run->doneFd, POLLIN, 0};
@@ -356,21 +367,13 @@ void CLowLevelComms::WriterProc(std::shared_ptr<ThreadRun> run)
     m_bQueueReady = true;
     int failures = 0;
     while (!IsStopping(*run)) {
-        pollfd fds[2] = {{run->doneFd, POLLIN, 0}, {m_writeRequestFd, POLLIN, 0}};
-        const int ready = poll(fds, 2, 10000);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            RecordError(errno);
-            if (++failures >= 3)
-                break;
-            continue;
-        }
-        if (ready == 0)
-            continue;
-        if (fds[0].revents != 0)
+        short revents = 0;
+        const ThreadWait wait = WaitForRun(*run, m_writeRequestFd, 10000, failures, revents);
+        if (wait == ThreadWait::kStop)
             break;
-        if (fds[1].revents != 0) {
+        if (wait == ThreadWait::kIdle)
+            continue;
+        if (revents != 0) {
             DrainEventFd(m_writeRequestFd);
             ProcessWriteQueue();
         }

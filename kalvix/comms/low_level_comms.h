@@ -135,6 +135,10 @@ protected:
     };
 
     BOOL WriteToRingBuffer(const char* data, int length, const ThreadRun& run);
+    // One wait of a reader or writer thread on its run's thread-done signal
+    // and its own descriptor; the third failed wait stops the thread.
+    enum class ThreadWait { kStop, kIdle, kReady };
+    ThreadWait WaitForRun(const ThreadRun& run, int fd, int timeoutMs, int& failures, short& revents);
     bool IsStopping(const ThreadRun& run) const { return m_bStop.load() || run.done.load(); }
     void RecordError(int error);
     void ReaderProc(std::shared_ptr<ThreadRun> run);

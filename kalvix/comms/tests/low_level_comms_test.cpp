@@ -311,6 +311,21 @@ TEST_F(PtyTransport, ThreadsStopAndStartAgain)
     EXPECT_TRUE(WaitForBytes(2));
 }
 
+TEST_F(PtyTransport, ThreadsThatOutliveAStopAreLeftToEndAndTheTransportRestarts)
+{
+    ConnectTransport();
+    // No time to end: the threads are neither killed nor waited for.
+    const int stopped = comms->WaitForThreads(0);
+    EXPECT_TRUE(stopped == static_cast<int>(WAIT_TIMEOUT) || stopped == 0) << stopped;
+    EXPECT_FALSE(comms->AreThreadsRunning());
+    EXPECT_EQ(comms->StartThreadsIfStopped(), 1);
+    SendFromLogger("again");
+    EXPECT_TRUE(WaitForBytes(5));
+    EXPECT_EQ(comms->SendPacket("ok", 2), 1);
+    EXPECT_EQ(ReadAtLogger(2), "ok");
+    EXPECT_EQ(comms->Disconnect(), 1);
+}
+
 struct FixedHook : ICommsDataHook {
     void GetData(CLowLevelComms*, std::vector<char>& data) override { data.assign({'a', 'b', 'c'}); }
 };
