@@ -55,30 +55,15 @@ int CEventSocket::CreateSocket(int& fd)
 
 int CEventSocket::ConnectTo(DWORD address, int port, int maxWaitMs, int idleSeconds)
 {
-    auto lock = TakeLock();
-    if (!m_entries.empty())
-        return kSocketIsConnected;
-    int fd = -1;
-    if (const int error = CreateSocket(fd))
-        return error;
-    const sockaddr_in a = MakeAddress(address, port);
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) < 0 && errno != EINPROGRESS) {
-        const int error = SocketErrorFromErrno(errno);
-        close(fd);
-        return error;
-    }
-    Entry& e = m_entries.emplace_back();
-    e.fd = fd;
-    e.peer = address;
-    e.connecting = true;
-    e.lastActivity = GetTickCount64();
-    m_state = kSocketConnecting;
-    m_idleLimit = static_cast<unsigned long long>(std::max(idleSeconds, 0)) * 1000;
-    m_maxWait = maxWaitMs;
-    return 0;
+    return OpenFirstSocket(address, port, maxWaitMs, idleSeconds, false);
 }
 
 int CEventSocket::Listen(DWORD address, int port, int maxWaitMs, int idleSeconds)
+{
+    return OpenFirstSocket(address, port, maxWaitMs, idleSeconds, true);
+}
+
+int CEventSocket::OpenFirstSocket(DWORD address, int port, int maxWaitMs, int idleSeconds, bool listening)
 {
     auto lock = TakeLock();
     if (!m_entries.empty())
@@ -86,19 +71,28 @@ int CEventSocket::Listen(DWORD address, int port, int maxWaitMs, int idleSeconds
     int fd = -1;
     if (const int error = CreateSocket(fd))
         return error;
-    const int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const sockaddr_in a = MakeAddress(address, port);
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) < 0 || listen(fd, 64) < 0) {
+    const auto* where = reinterpret_cast<const sockaddr*>(&a);
+    bool failed;
+    if (listening) {
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        failed = bind(fd, where, sizeof a) < 0 || listen(fd, 64) < 0;
+    } else {
+        failed = connect(fd, where, sizeof a) < 0 && errno != EINPROGRESS;
+    }
+    if (failed) {
         const int error = SocketErrorFromErrno(errno);
         close(fd);
         return error;
     }
     Entry& e = m_entries.emplace_back();
     e.fd = fd;
-    e.listening = true;
+    e.peer = listening ? 0 : address;
+    e.listening = listening;
+    e.connecting = !listening;
     e.lastActivity = GetTickCount64();
-    m_state = kSocketListening;
+    m_state = listening ? kSocketListening : kSocketConnecting;
     m_idleLimit = static_cast<unsigned long long>(std::max(idleSeconds, 0)) * 1000;
     m_maxWait = maxWaitMs;
     return 0;

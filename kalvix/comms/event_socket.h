@@ -63,6 +63,8 @@ private:
     // Wakes a ProcessEvents waiting with the lock held and takes the lock.
     std::unique_lock<std::mutex> TakeLock();
     int CreateSocket(int& fd);
+    // Connects (client) or binds and listens (server) the first socket.
+    int OpenFirstSocket(DWORD address, int port, int maxWaitMs, int idleSeconds, bool listening);
     void RemoveEntry(size_t index);
     int IdleCheck();
 
