@@ -1,0 +1,346 @@
+// The serial transport run against a pseudo-terminal: the test keeps the
+// master end and plays the logger; the transport opens the slave through
+// the port table.
+#include "kalvix/comms/low_level_comms.h"
+#include "kalvix/comms/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace low_level_comms_test {
+
+constexpr int kTestPort = 7;
+
+// A pseudo-terminal pair whose slave is COM port kTestPort.
+class PtyTransport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const char* slave = ptsname(master);
+        ASSERT_NE(slave, nullptr);
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        SetSerialDevicePath(kTestPort, slave);
+    }
+    void TearDown() override
+    {
+        comms.reset();
+        SetSerialDevicePath(kTestPort, "");
+        SetCommsMessagePump(nullptr);
+        if (master >= 0)
+            close(master);
+    }
+
+    void ConnectTransport()
+    {
+        ASSERT_EQ(comms->Connect(kTestPort, 0, 0, nullptr, nullptr), 1);
+        ASSERT_TRUE(comms->IsConnected());
+        ASSERT_TRUE(comms->IsCommsEnabled());
+        ASSERT_TRUE(comms->AreThreadsRunning());
+    }
+
+    void SendFromLogger(const std::string& bytes)
+    {
+        ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    // Waits (at most two seconds) until the transport holds n bytes.
+    bool WaitForBytes(int n)
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (comms->GetBytesAvailable() < n && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return comms->GetBytesAvailable() >= n;
+    }
+
+    // What the logger end receives within two seconds, up to n bytes.
+    std::string ReadAtLogger(size_t n)
+    {
+        std::string got;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (got.size() < n && std::chrono::steady_clock::now() < limit) {
+            pollfd fd = {master, POLLIN, 0};
+            if (poll(&fd, 1, 50) > 0) {
+                char buffer[256];
+                const ssize_t r = read(master, buffer, sizeof buffer);
+                if (r > 0)
+                    got.append(buffer, static_cast<size_t>(r));
+            }
+        }
+        return got;
+    }
+
+    int master = -1;
+    std::unique_ptr<CLowLevelComms> comms = std::make_unique<CLowLevelComms>();
+};
+
+TEST_F(PtyTransport, GetPacketDeliversPacketLengthOrWhatCameWithinTheTimeout)
+{
+    ConnectTransport();
+    comms->SetPacketTimeout(200);
+    char buffer[256];
+    int count = -1;
+
+    SendFromLogger(std::string(40, 'a'));
+    ASSERT_TRUE(WaitForBytes(40));
+    EXPECT_EQ(comms->GetPacket(buffer, &count, 0, nullptr, 5), 0);
+    EXPECT_EQ(count, 40);
+    EXPECT_EQ(comms->GetBytesAvailable(), 0);
+
+    SendFromLogger(std::string(100, 'b') + std::string(50, 'c'));
+    ASSERT_TRUE(WaitForBytes(150));
+    EXPECT_EQ(comms->GetPacket(buffer, &count, 0, nullptr, 5), 1);
+    EXPECT_EQ(count, 100);
+    EXPECT_EQ(std::string(buffer, 100), std::string(100, 'b'));
+    EXPECT_EQ(comms->GetBytesAvailable(), 50);
+
+    EXPECT_EQ(comms->ReadWithSettings(50, buffer, 100, nullptr, 1), 50);
+    EXPECT_EQ(comms->GetPacketLength(), 100);
+    EXPECT_EQ(comms->GetPacketTimeout(), 200);
+}
+
+// Counts its calls; after `after` calls it sets the cancel flag or reports
+// the application quitting.
+struct CancellingPump : ICommsMessagePump {
+    bool PumpWaitingMessage() override
+    {
+        if (++calls < after)
+            return true;
+        if (cancelFlag != nullptr)
+            *cancelFlag = 1;
+        return !quit;
+    }
+    int calls = 0;
+    int after = 3;
+    int* cancelFlag = nullptr;
+    bool quit = false;
+};
+
+TEST_F(PtyTransport, AWaitWithoutLimitEndsOnCancelQuitOrDisabledComms)
+{
+    ConnectTransport();
+    comms->SetPacketTimeout(-1);
+    const struct {
+        const char* name;
+        bool quit;
+        bool disable;
+    } cases[] = {{"cancel flag", false, false}, {"quit", true, false}, {"comms disabled", false, true}};
+    for (const auto& c : cases) {
+        int cancel = 0;
+        CancellingPump pump;
+        pump.quit = c.quit;
+        pump.cancelFlag = c.quit || c.disable ? nullptr : &cancel;
+        SetCommsMessagePump(&pump);
+        std::thread disabler;
+        if (c.disable)
+            disabler = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                comms->DisableComms();
+            });
+        char buffer[128];
+        int count = -1;
+        EXPECT_EQ(comms->GetPacket(buffer, &count, 0, &cancel, 2), 0) << c.name;
+        EXPECT_EQ(count, 0) << c.name;
+        if (!c.disable) {
+            EXPECT_EQ(pump.calls, 3) << c.name;
+        }
+        if (disabler.joinable())
+            disabler.join();
+        comms->EnableComms();
+        SetCommsMessagePump(nullptr);
+    }
+}
+
+TEST_F(PtyTransport, SentBytesReachThePort)
+{
+    ConnectTransport();
+    EXPECT_EQ(comms->SendPacket("[QSTAT]", 7), 1);
+    EXPECT_EQ(comms->SendXon(), 1);
+    EXPECT_EQ(ReadAtLogger(8), std::string("[QSTAT]\x11"));
+
+    comms->DisableComms();
+    EXPECT_EQ(comms->SendPacket("x", 1), 0);
+}
+
+TEST_F(PtyTransport, PurgeOneEmptiesTheRingPurgeZeroAlsoTheWritesAndPort)
+{
+    ConnectTransport();
+    SendFromLogger("0123456789");
+    ASSERT_TRUE(WaitForBytes(10));
+    EXPECT_EQ(comms->Purge(1), 0);
+    EXPECT_EQ(comms->GetBytesAvailable(), 0);
+
+    SendFromLogger("abc");
+    ASSERT_TRUE(WaitForBytes(3));
+    EXPECT_EQ(comms->Purge(0), 1);
+    EXPECT_EQ(comms->GetBytesAvailable(), 0);
+    // The writer still serves after an abort.
+    EXPECT_EQ(comms->SendPacket("ok", 2), 1);
+    EXPECT_EQ(ReadAtLogger(2), "ok");
+
+    comms->Disconnect();
+    EXPECT_EQ(comms->Purge(0), 0);
+}
+
+TEST_F(PtyTransport, SettingsReconnectWhenConnectedAndAreOnlyStoredOtherwise)
+{
+    EXPECT_EQ(comms->SetupCommunicationsPort(19200, 0, 1, 2, 8, 0), 1);
+    EXPECT_FALSE(comms->IsConnected());
+    EXPECT_EQ(comms->GetPortSettings().GetBaudRate(), 19200);
+
+    ConnectTransport();
+    const struct {
+        int baud, stopBits, flow;
+        speed_t speed;
+        bool twoStops, rtsCts, xonXoff;
+    } cases[] = {{19200, 2, 0, B19200, true, true, false},
+                 {115200, 0, 1, B115200, false, false, true},
+                 {9600, 0, 2, B9600, false, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(comms->SetupCommunicationsPort(c.baud, 0, 1, c.stopBits, 8, c.flow), 1);
+        ASSERT_TRUE(comms->IsConnected()) << c.baud;
+        termios tio{};
+        ASSERT_EQ(tcgetattr(master, &tio), 0);
+        EXPECT_EQ(cfgetospeed(&tio), c.speed) << c.baud;
+        EXPECT_EQ((tio.c_cflag & CSTOPB) != 0, c.twoStops) << c.baud;
+        EXPECT_EQ((tio.c_cflag & CRTSCTS) != 0, c.rtsCts) << c.baud;
+        EXPECT_EQ((tio.c_iflag & IXON) != 0, c.xonXoff) << c.baud;
+    }
+    // Still serving after the reconnects.
+    SendFromLogger("zz");
+    EXPECT_TRUE(WaitForBytes(2));
+}
+
+TEST(SerialTermios, BuildsTheTerminalSettingsOfAPort)
+{
+    const struct {
+        int baud, byteSize, stopBits, flow;
+        BYTE parity;
+        bool ok;
+        speed_t speed;
+        tcflag_t size, cflagSet, cflagClear, iflagSet, iflagClear;
+    } cases[] = {
+        {9600, 8, 0, 2, kParityNone, true, B9600, CS8, 0, CSTOPB | PARENB | CRTSCTS, 0, IXON | IXOFF},
+        {19200, 7, 2, 1, kParityEven, true, B19200, CS7, CSTOPB | PARENB, PARODD | CRTSCTS, IXON | IXOFF | INPCK, 0},
+        {57600, 7, 1, 0, kParityOdd, true, B57600, CS7, CSTOPB | PARENB | PARODD | CRTSCTS, CMSPAR, INPCK, IXON},
+        {115200, 8, 0, 2, kParityMark, true, B115200, CS8, PARENB | PARODD | CMSPAR, CSTOPB, 0, 0},
+        {38400, 5, 0, 2, kParitySpace, true, B38400, CS5, PARENB | CMSPAR, PARODD, 0, 0},
+        {12345, 8, 0, 2, kParityNone, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CPortInformation settings;
+        settings.SetBaudRate(c.baud);
+        settings.SetByteSize(c.byteSize);
+        settings.SetStopBits(c.stopBits);
+        settings.SetFlowControl(c.flow);
+        termios tio{};
+        tio.c_cflag = CSTOPB | CRTSCTS;  // leftovers the builder must clear when not asked for
+        tio.c_iflag = IXON;
+        const termios before = tio;
+        ASSERT_EQ(BuildSerialTermios(settings, c.parity, tio), c.ok) << c.baud;
+        if (!c.ok) {
+            EXPECT_EQ(tio.c_cflag, before.c_cflag);
+            continue;
+        }
+        EXPECT_EQ(cfgetospeed(&tio), c.speed) << c.baud;
+        EXPECT_EQ(cfgetispeed(&tio), c.speed) << c.baud;
+        EXPECT_EQ(tio.c_cflag & CSIZE, c.size) << c.baud;
+        EXPECT_EQ(tio.c_cflag & c.cflagSet, c.cflagSet) << c.baud;
+        EXPECT_EQ(tio.c_cflag & c.cflagClear, 0u) << c.baud;
+        EXPECT_EQ(tio.c_iflag & c.iflagSet, c.iflagSet) << c.baud;
+        EXPECT_EQ(tio.c_iflag & c.iflagClear, 0u) << c.baud;
+        EXPECT_EQ(tio.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_EQ(tio.c_cc[VSTART], 0x11);
+        EXPECT_EQ(tio.c_cc[VSTOP], 0x13);
+    }
+}
+
+TEST_F(PtyTransport, AFailedConnectRecordsTheErrorAndLeavesNothingOpen)
+{
+    const int connected = CLowLevelComms::TransportsConnected();
+    SetSerialDevicePath(kTestPort, "/nonexistent/tty");
+    EXPECT_EQ(comms->Connect(kTestPort, 0, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(comms->IsConnected());
+    EXPECT_FALSE(comms->AreThreadsRunning());
+    EXPECT_EQ(comms->GetLastErrorCode(), CErrorCode::Compose(0, ENOENT));
+    EXPECT_EQ(CLowLevelComms::TransportsConnected(), connected);
+    char buffer[4];
+    int count = -1;
+    EXPECT_EQ(comms->GetPacket(buffer, &count, 0, nullptr, 0), 0);
+    EXPECT_EQ(comms->Disconnect(), 0);
+    EXPECT_EQ(comms->WaitForThreads(100), -1);
+}
+
+TEST_F(PtyTransport, AReaderWaitingOnAFullRingStillStops)
+{
+    ConnectTransport();
+    const std::vector<char> fill(65536, 'f');
+    ASSERT_EQ(comms->GetRingBuffer()->Write(fill.data(), 65536), 65536);
+    SendFromLogger("more");  // the reader now waits for room that never comes
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(comms->Disconnect(), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(comms->AreThreadsRunning());
+}
+
+TEST_F(PtyTransport, ThreadsStopAndStartAgain)
+{
+    ConnectTransport();
+    EXPECT_EQ(comms->StartThreadsIfStopped(), 0);
+    EXPECT_EQ(comms->StopThreadsIfRunning(), 0);
+    EXPECT_FALSE(comms->AreThreadsRunning());
+    EXPECT_EQ(comms->StopThreadsIfRunning(), 0);
+    EXPECT_EQ(comms->StartThreadsIfStopped(), 1);
+    SendFromLogger("hi");
+    EXPECT_TRUE(WaitForBytes(2));
+}
+
+TEST_F(PtyTransport, ThreadsThatOutliveAStopAreLeftToEndAndTheTransportRestarts)
+{
+    ConnectTransport();
+    // No time to end: the threads are neither killed nor waited for.
+    const int stopped = comms->WaitForThreads(0);
+    EXPECT_TRUE(stopped == static_cast<int>(WAIT_TIMEOUT) || stopped == 0) << stopped;
+    EXPECT_FALSE(comms->AreThreadsRunning());
+    EXPECT_EQ(comms->StartThreadsIfStopped(), 1);
+    SendFromLogger("again");
+    EXPECT_TRUE(WaitForBytes(5));
+    EXPECT_EQ(comms->SendPacket("ok", 2), 1);
+    EXPECT_EQ(ReadAtLogger(2), "ok");
+    EXPECT_EQ(comms->Disconnect(), 1);
+}
+
+struct FixedHook : ICommsDataHook {
+    void GetData(CLowLevelComms*, std::vector<char>& data) override { data.assign({'a', 'b', 'c'}); }
+};
+
+TEST(LowLevelComms, ADataHookMakesTheTransportVirtual)
+{
+    CLowLevelComms comms;
+    EXPECT_EQ(comms.UsesRingBuffer(), 1);
+    comms.SetDataHook(std::make_unique<FixedHook>());
+    EXPECT_EQ(comms.UsesRingBuffer(), 0);
+    EXPECT_EQ(comms.Connect(3, 0, 0, nullptr, nullptr), 1);
+    char buffer[8];
+    int count = 0;
+    EXPECT_EQ(comms.GetPacket(buffer, &count, 0, nullptr, 0), 1);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(count)), "abc");
+}
+
+}  // namespace low_level_comms_test
