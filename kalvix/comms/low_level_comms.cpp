@@ -58,10 +58,16 @@ CLowLevelComms::ThreadRun::ThreadRun() : doneFd(eventfd(0, EFD_CLOEXEC | EFD_NON
 
 CLowLevelComms::ThreadRun::~ThreadRun()
 {
-    if (reader.joinable())
-        reader.join();
-    if (writer.joinable())
-        writer.join();
+    // The last holder may be one of the run's own threads on its way out: a
+    // thread cannot join itself, so it is let go.
+    for (std::thread* thread : {&reader, &writer}) {
+        if (!thread->joinable())
+            continue;
+        if (thread->get_id() == std::this_thread::get_id())
+            thread->detach();
+        else
+            thread->join();
+    }
     if (doneFd >= 0)
         close(doneFd);
 }
@@ -243,6 +249,11 @@ int CLowLevelComms::StartThreads()
 {
     if (m_pDataHook)
         return 1;
+    // Threads left running by an earlier stop were told to leave; new ones
+    // start only once they have, so no old reader takes the new run's bytes.
+    for (const std::shared_ptr<ThreadRun>& old : m_lingering)
+        if (old->readerEnded.Lock(2000))
+            old->writerEnded.Lock(2000);
     JoinEndedThreads();
     m_bQueueReady = false;
     auto run = std::make_shared<ThreadRun>();
@@ -266,7 +277,15 @@ int CLowLevelComms::StartThreads()
 void CLowLevelComms::JoinEndedThreads()
 {
     std::erase_if(m_lingering, [](const std::shared_ptr<ThreadRun>& run) {
-        return run->readerEnded.IsSet() && run->writerEnded.IsSet();
+        if (!run->readerEnded.IsSet() || !run->writerEnded.IsSet())
+            return false;
+        // Both have said they are done: join them here, so the run is never
+        // freed from one of its own threads.
+        if (run->reader.joinable())
+            run->reader.join();
+        if (run->writer.joinable())
+            run->writer.join();
+        return true;
     });
 }
 
