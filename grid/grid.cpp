@@ -227,6 +227,45 @@ void CGXGrid::EnableNotification(DWORD bits, BOOL on)
 LRESULT CGXGrid::SendNotificationMessage(UINT msg, WPARAM id, void* record)
 {
     LRESULT result = 0;
+    switch (msg) {
+    case GXN_CURRENTCELLCHANGING:
+    case GXN_CURRENTCELLCHANGED:
+        emit currentCellNotification(msg, id, static_cast<GX_CHANGECELL*>(record), &result);
+        break;
+    case GXN_LBUTTONCLICKED:
+    case GXN_RBUTTONCLICKED:
+    case GXN_LBUTTONDBLCLK:
+    case GXN_RBUTTONDBLCLK:
+        emit mouseNotification(msg, id, static_cast<GX_MOUSE*>(record), &result);
+        break;
+    case GXN_DATACHANGE:
+        emit dataChangeNotification(msg, id, static_cast<GX_DATACHANGE*>(record), &result);
+        break;
+    case GXN_COLWIDTHCHANGING:
+    case GXN_ROWHEIGHTCHANGING:
+        emit sizeChangeNotification(msg, id, static_cast<GX_SIZECHANGE*>(record), &result);
+        break;
+    case GXN_BUTTONCLICKED:
+        emit buttonNotification(msg, id, static_cast<GX_BUTTON*>(record), &result);
+        break;
+    case GXN_STYLECHANGED:
+        emit styleChangeNotification(msg, id, static_cast<GX_STYLECHANGE*>(record), &result);
+        break;
+    case GXN_ROWSCHANGED:
+    case GXN_COLSCHANGED:
+        emit rowsColsNotification(msg, id, static_cast<GX_ROWSCOLS*>(record), &result);
+        break;
+    case GXN_ROWHIDDEN:
+    case GXN_COLHIDDEN:
+        emit hideNotification(msg, id, static_cast<GX_HIDE*>(record), &result);
+        break;
+    case GXN_ENTERKEY:
+    case GXN_CELLSDELETED:
+        emit keyNotification(msg, id, static_cast<GX_KEY*>(record), &result);
+        break;
+    default:
+        break;
+    }
     emit notification(msg, id, record, &result);
     return result;
 }

@@ -163,6 +163,24 @@ TEST_F(EditCellsTest, DatesKeepTheirRawDayMonthYear)
     ASSERT_TRUE(grid->GetCellTimeValue(2, 1, read));
     EXPECT_EQ(read.seconds, 30u);
     EXPECT_EQ(read.milliseconds, 0u);
+    // A value text with a fraction of a second gives its milliseconds.
+    struct FractionCase
+    {
+        const char* text;
+        bool ok;
+        DWORD seconds, milliseconds;
+    };
+    const FractionCase fractions[] = {
+        {"10:20:31.25", true, 31, 250}, {"10:20:31.0075", true, 31, 7}, {"10:20:31.x", false, 0, 0}};
+    for (const FractionCase& c : fractions) {
+        grid->SetCellValue(2, 1, c.text);
+        CGXTime fraction;
+        EXPECT_EQ(grid->GetCellTimeValue(2, 1, fraction) != FALSE, c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(fraction.seconds, c.seconds) << c.text;
+            EXPECT_EQ(fraction.milliseconds, c.milliseconds) << c.text;
+        }
+    }
     CGXDate none;
     EXPECT_FALSE(grid->GetCellDateValue(2, 1, none));
 }
