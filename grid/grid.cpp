@@ -431,7 +431,7 @@ BOOL CGXGrid::OnTrackColWidthEnd(ROWCOL col, int width)
     const int height = GetGridRect().Height();
     const BOOL ok = CGXGridWnd::OnTrackColWidthEnd(col, width);
     if (m_bSnapCols)
-        QMetaObject::invokeMethod(this, [this, height] { ResizeToFitCols(m_nCols, height); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, height] { OnResizeToFitCols(0, height); }, Qt::QueuedConnection);
     return ok;
 }
 
@@ -442,8 +442,20 @@ BOOL CGXGrid::OnTrackRowHeightEnd(ROWCOL row, int height)
     const int width = GetGridRect().Width();
     const BOOL ok = CGXGridWnd::OnTrackRowHeightEnd(row, height);
     if (m_bSnapRows)
-        QMetaObject::invokeMethod(this, [this, width] { ResizeToFitRows(m_nRows, width); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, width] { OnResizeToFitRows(0, width); }, Qt::QueuedConnection);
     return ok;
+}
+
+LRESULT CGXGrid::OnResizeToFitCols(WPARAM, LPARAM lParam)
+{
+    ResizeToFitCols(m_nCols, static_cast<int>(lParam));
+    return 1;
+}
+
+LRESULT CGXGrid::OnResizeToFitRows(WPARAM, LPARAM lParam)
+{
+    ResizeToFitRows(m_nRows, static_cast<int>(lParam));
+    return 1;
 }
 
 // --- mouse ----------------------------------------------------------------------------------------
@@ -830,11 +842,13 @@ void CGXGrid::SetMode(WORD mode)
 {
     SetSpecialMode(mode);
     if (mode & 3) {
+        SetCurrentCellDisplay(1);
         ROWCOL row = 0, col = 0;
         if (GetCurrentCell(row, col))
             RedrawRowCol(row, col, GX_UPDATENOW);
     } else {
         CGXGridCore::ClearSelection(GX_UPDATENOW);
+        SetCurrentCellDisplay(2);
     }
 }
 

@@ -522,7 +522,10 @@ protected:
     void ReinitCurrentCell();
     // Re-renders the edit cells of a block from their raw values.
     void ReformatEditCells(DWORD top, DWORD left, DWORD bottom, DWORD right, bool datesAndTimes);
-    void ResizeAfterSnap(bool rows);
+    // The snap after a drag, posted to the grid itself: lParam is the grid
+    // rectangle's height (columns) or width (rows) before the change.
+    LRESULT OnResizeToFitCols(WPARAM wParam, LPARAM lParam);
+    LRESULT OnResizeToFitRows(WPARAM wParam, LPARAM lParam);
 
     BOOL m_bShowCurrentCell = TRUE, m_bRowSizing = TRUE, m_bColSizing = TRUE;
     BOOL m_bCut = TRUE, m_bCopy = TRUE, m_bPaste = TRUE;

@@ -254,6 +254,29 @@ TEST_F(GridValuesTest, HorizontalAndVerticalGridLinesAreSeparateSettings)
     }
 }
 
+TEST_F(GridValuesTest, ListBoxModesShowTheCurrentCellInverted)
+{
+    grid->show();
+    grid->SetCurrentCell(2, 2);
+    const CRect cell = grid->CalcRectFromRowCol(2, 2);
+    const CPoint centre = cell.CenterPoint();
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    struct Case
+    {
+        WORD mode;
+        bool inverted;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, true}, Case{4, false}}) {
+        grid->SetCellSelection(3, 1, 3, 3, FALSE);
+        grid->SetMode(c.mode);
+        EXPECT_EQ(grid->IsMode(c.mode), c.mode != 0);
+        const QImage image = grid->RenderToImage();
+        EXPECT_EQ(image.pixel(centre.x, centre.y) != white, c.inverted) << c.mode;
+        EXPECT_EQ(image.pixel(cell.left, centre.y) == black, !c.inverted) << c.mode;   // the active frame
+        EXPECT_EQ(grid->GetSelectionList()->IsEmpty() != FALSE, !c.inverted) << c.mode;   // cleared outside them
+    }
+}
+
 class CSizingGrid : public CGXGrid
 {
 public:

@@ -1396,7 +1396,8 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
                 control->SetCurrentCell(r, c);
                 control->Draw(dc, inner, r, c, style, &standard);
             }
-            if (r > 0 && c > 0 && m_selection.IsCellInList(r, c) && !IsCurrentCell(r, c))
+            const bool invertedCurrent = m_nCurrentCellDisplay == 1 && IsCurrentCell(r, c);
+            if (r > 0 && c > 0 && (invertedCurrent || (m_selection.IsCellInList(r, c) && !IsCurrentCell(r, c))))
                 DrawInvertCell(dc, r, c, inner);
             if (!m_covered.empty()) {
                 // Merged cells: each cell draws its own bottom and right line.
@@ -1405,7 +1406,7 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
                 if (m_bVertGridLines)
                     dc->FillSolidRect(rect.right - 1, rect.top, 1, rect.Height(), lineColour);
             }
-            if (IsCurrentCell(r, c) && r > 0 && c > 0) {
+            if (IsCurrentCell(r, c) && !invertedCurrent && r > 0 && c > 0) {
                 CRect frame = inner;
                 CBrush black(RGB(0, 0, 0));
                 dc->FrameRect(&frame, &black);

@@ -252,6 +252,10 @@ public:
     int GetScrollBarMode() const { return m_nScrollMode; }
     void SetSpecialMode(WORD mode) { m_nSpecialMode = mode; }
     WORD GetSpecialMode() const { return m_nSpecialMode; }
+    // How the current cell looks: 1 inverted like a selected cell (list
+    // boxes), 2 framed as the active control (the default).
+    void SetCurrentCellDisplay(int option) { m_nCurrentCellDisplay = option; }
+    int GetCurrentCellDisplay() const { return m_nCurrentCellDisplay; }
     void EnableUndo(BOOL enable) { m_bUndo = enable; }
     BOOL IsUndoEnabled() const { return m_bUndo; }
     void SetTrackRowHeight(WORD flags) { m_nTrackRowHeight = flags; }
@@ -325,6 +329,7 @@ protected:
     BOOL m_bMoveRows = TRUE, m_bMoveCols = TRUE, m_bRowHeaderMark = TRUE, m_bColHeaderMark = TRUE;
     int m_nScrollMode = GX_SCROLL_AUTO;
     WORD m_nSpecialMode = 0;
+    int m_nCurrentCellDisplay = 2;
     WORD m_nTrackRowHeight = 0xB2, m_nTrackColWidth = 0xB2;
     int m_nMaxTextLength = 0;
 };
