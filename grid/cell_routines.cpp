@@ -145,6 +145,17 @@ void InvertColor(COLORREF& colour)
     colour = RGB(255 - GetRValue(colour), 255 - GetGValue(colour), 255 - GetBValue(colour));
 }
 
+std::unique_ptr<CBitmap> CopyBitmap(const CBitmap* bitmap)
+{
+    BITMAP info{};
+    if (!bitmap || !bitmap->GetBitmap(&info) || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return nullptr;
+    auto copy = std::make_unique<CBitmap>();
+    if (!copy->CreateFromImage(bitmap->Image()))
+        return nullptr;
+    return copy;
+}
+
 CRect CalcWindowRectInParent(const QWidget* window)
 {
     if (!window || !window->parentWidget())

@@ -8,8 +8,10 @@
 #include "platform/afx/types.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CBitmap;
 class CDC;
 class CGXControl;
 class CGXStyle;
@@ -29,6 +31,9 @@ bool IsMaskBitSet(DWORD low, DWORD high, int bit);
 std::uint64_t SetMaskBit(std::uint64_t mask, int bit, int state);
 void InvertColor(COLORREF& colour);
 CRect CalcWindowRectInParent(const QWidget* window);
+// A new bitmap of the same size and depth holding the same pixels; null
+// when there is no bitmap or it holds no picture.
+std::unique_ptr<CBitmap> CopyBitmap(const CBitmap* bitmap);
 
 // The grey box a probe number is shown in.
 void MeasureCellNumberBox(CDC* dc, const CString& number, CRect& rect);

@@ -227,6 +227,45 @@ void CGXGrid::EnableNotification(DWORD bits, BOOL on)
 LRESULT CGXGrid::SendNotificationMessage(UINT msg, WPARAM id, void* record)
 {
     LRESULT result = 0;
+    switch (msg) {
+    case GXN_CURRENTCELLCHANGING:
+    case GXN_CURRENTCELLCHANGED:
+        emit currentCellNotification(msg, id, static_cast<GX_CHANGECELL*>(record), &result);
+        break;
+    case GXN_LBUTTONCLICKED:
+    case GXN_RBUTTONCLICKED:
+    case GXN_LBUTTONDBLCLK:
+    case GXN_RBUTTONDBLCLK:
+        emit mouseNotification(msg, id, static_cast<GX_MOUSE*>(record), &result);
+        break;
+    case GXN_DATACHANGE:
+        emit dataChangeNotification(msg, id, static_cast<GX_DATACHANGE*>(record), &result);
+        break;
+    case GXN_COLWIDTHCHANGING:
+    case GXN_ROWHEIGHTCHANGING:
+        emit sizeChangeNotification(msg, id, static_cast<GX_SIZECHANGE*>(record), &result);
+        break;
+    case GXN_BUTTONCLICKED:
+        emit buttonNotification(msg, id, static_cast<GX_BUTTON*>(record), &result);
+        break;
+    case GXN_STYLECHANGED:
+        emit styleChangeNotification(msg, id, static_cast<GX_STYLECHANGE*>(record), &result);
+        break;
+    case GXN_ROWSCHANGED:
+    case GXN_COLSCHANGED:
+        emit rowsColsNotification(msg, id, static_cast<GX_ROWSCOLS*>(record), &result);
+        break;
+    case GXN_ROWHIDDEN:
+    case GXN_COLHIDDEN:
+        emit hideNotification(msg, id, static_cast<GX_HIDE*>(record), &result);
+        break;
+    case GXN_ENTERKEY:
+    case GXN_CELLSDELETED:
+        emit keyNotification(msg, id, static_cast<GX_KEY*>(record), &result);
+        break;
+    default:
+        break;
+    }
     emit notification(msg, id, record, &result);
     return result;
 }
@@ -392,7 +431,7 @@ BOOL CGXGrid::OnTrackColWidthEnd(ROWCOL col, int width)
     const int height = GetGridRect().Height();
     const BOOL ok = CGXGridWnd::OnTrackColWidthEnd(col, width);
     if (m_bSnapCols)
-        QMetaObject::invokeMethod(this, [this, height] { ResizeToFitCols(m_nCols, height); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, height] { OnResizeToFitCols(0, height); }, Qt::QueuedConnection);
     return ok;
 }
 
@@ -403,8 +442,20 @@ BOOL CGXGrid::OnTrackRowHeightEnd(ROWCOL row, int height)
     const int width = GetGridRect().Width();
     const BOOL ok = CGXGridWnd::OnTrackRowHeightEnd(row, height);
     if (m_bSnapRows)
-        QMetaObject::invokeMethod(this, [this, width] { ResizeToFitRows(m_nRows, width); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, width] { OnResizeToFitRows(0, width); }, Qt::QueuedConnection);
     return ok;
+}
+
+LRESULT CGXGrid::OnResizeToFitCols(WPARAM, LPARAM lParam)
+{
+    ResizeToFitCols(m_nCols, static_cast<int>(lParam));
+    return 1;
+}
+
+LRESULT CGXGrid::OnResizeToFitRows(WPARAM, LPARAM lParam)
+{
+    ResizeToFitRows(m_nRows, static_cast<int>(lParam));
+    return 1;
 }
 
 // --- mouse ----------------------------------------------------------------------------------------
@@ -791,11 +842,13 @@ void CGXGrid::SetMode(WORD mode)
 {
     SetSpecialMode(mode);
     if (mode & 3) {
+        SetCurrentCellDisplay(1);
         ROWCOL row = 0, col = 0;
         if (GetCurrentCell(row, col))
             RedrawRowCol(row, col, GX_UPDATENOW);
     } else {
         CGXGridCore::ClearSelection(GX_UPDATENOW);
+        SetCurrentCellDisplay(2);
     }
 }
 

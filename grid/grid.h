@@ -250,7 +250,19 @@ public:
     virtual BOOL SetupCurrentCell(DWORD row, DWORD col, GX_CHANGECELL* record);
 
 signals:
-    // Every notification: the message, the grid's id and the record.
+    // One signal per record type, sent at once: the message, the grid's id,
+    // the record (alive only during the call) and the answer the grid reads
+    // back (1 with the record's allow flag cleared vetoes a change).
+    void currentCellNotification(UINT msg, WPARAM id, GX_CHANGECELL* record, LRESULT* result);
+    void mouseNotification(UINT msg, WPARAM id, GX_MOUSE* record, LRESULT* result);
+    void dataChangeNotification(UINT msg, WPARAM id, GX_DATACHANGE* record, LRESULT* result);
+    void sizeChangeNotification(UINT msg, WPARAM id, GX_SIZECHANGE* record, LRESULT* result);
+    void buttonNotification(UINT msg, WPARAM id, GX_BUTTON* record, LRESULT* result);
+    void styleChangeNotification(UINT msg, WPARAM id, GX_STYLECHANGE* record, LRESULT* result);
+    void rowsColsNotification(UINT msg, WPARAM id, GX_ROWSCOLS* record, LRESULT* result);
+    void hideNotification(UINT msg, WPARAM id, GX_HIDE* record, LRESULT* result);
+    void keyNotification(UINT msg, WPARAM id, GX_KEY* record, LRESULT* result);
+    // Every notification once more, untyped, after its typed signal.
     void notification(UINT msg, WPARAM id, void* record, LRESULT* result);
 
 public:
@@ -424,8 +436,12 @@ public:
     void RemoveBorder();
     void SetHorzGridLines(BOOL on);
     void SetVertGridLines(BOOL on);
-    BOOL GetHorzGridLines() const { return GetGridLines(); }
-    BOOL GetVertGridLines() const { return GetGridLines(); }
+    using CGXGridCore::GetHorzGridLines;
+    using CGXGridCore::GetVertGridLines;
+    // The parent's font for the whole grid (FALSE when the parent has none
+    // of its own), or only its size for the standard font.
+    BOOL UseParentFont();
+    BOOL UseParentFontSize();
 
     // --- sizing to fit -----------------------------------------------------------------------
     virtual void Resize(UINT cx, UINT cy);
@@ -448,6 +464,10 @@ public:
     virtual void ShowFormulaBar(BOOL show);
 
 protected:
+    BOOL CalcVisibleRows(DWORD start, UINT mode, CRect rect, BOOL header, DWORD& first, DWORD& last) const;
+    BOOL CalcVisibleCols(DWORD start, CRect rect, BOOL header, DWORD& first, DWORD& last) const;
+    // Grows (add) or shrinks a client size by the window's frame on each side.
+    void AdjustSizeForBorders(int& cx, int& cy, BOOL horzScrollBar, BOOL vertScrollBar, BOOL add) const;
     BOOL IsVerticalScrollBarNeeded(const CRect& rect) const;
     BOOL IsHorizontalScrollBarNeeded(const CRect& rect) const;
     CRect GetGridRectWithNoTitles() const;
@@ -502,7 +522,10 @@ protected:
     void ReinitCurrentCell();
     // Re-renders the edit cells of a block from their raw values.
     void ReformatEditCells(DWORD top, DWORD left, DWORD bottom, DWORD right, bool datesAndTimes);
-    void ResizeAfterSnap(bool rows);
+    // The snap after a drag, posted to the grid itself: lParam is the grid
+    // rectangle's height (columns) or width (rows) before the change.
+    LRESULT OnResizeToFitCols(WPARAM wParam, LPARAM lParam);
+    LRESULT OnResizeToFitRows(WPARAM wParam, LPARAM lParam);
 
     BOOL m_bShowCurrentCell = TRUE, m_bRowSizing = TRUE, m_bColSizing = TRUE;
     BOOL m_bCut = TRUE, m_bCopy = TRUE, m_bPaste = TRUE;

@@ -553,12 +553,53 @@ void CGXGrid::RemoveBorder()
 
 void CGXGrid::SetHorzGridLines(BOOL on)
 {
-    SetGridLines(on);
+    CGXGridCore::SetHorzGridLines(on);
 }
 
 void CGXGrid::SetVertGridLines(BOOL on)
 {
-    SetGridLines(on);
+    CGXGridCore::SetVertGridLines(on);
+}
+
+// --- parent fonts -------------------------------------------------------------------------------------
+
+namespace {
+// The font the parent was given, if any (the application's default does not count).
+bool ParentFont(const QWidget* grid, CGXFont& font)
+{
+    const QWidget* parent = grid->parentWidget();
+    if (!parent || !parent->testAttribute(Qt::WA_SetFont))
+        return false;
+    const QFont qfont = parent->font();
+    font = CGXFont().SetFaceName(CString(qfont.family().toUtf8().constData())).SetSize(qfont.pointSize());
+    return true;
+}
+} // namespace
+
+BOOL CGXGrid::UseParentFont()
+{
+    CGXFont parent;
+    if (!ParentFont(this, parent))
+        return FALSE;
+    const QFont qfont = parentWidget()->font();
+    CGXFont whole = parent;
+    whole.SetWeight(qfont.weight() >= QFont::Bold ? 700 : 400).SetItalic(qfont.italic()).SetUnderline(qfont.underline());
+    SetFont(whole, FALSE);
+    const CGXStyle faceAndSize = CGXStyle().SetFont(parent);
+    SetStyleRange(CGXRange(0, 0, m_nRows, m_nCols), &faceAndSize, gxOverride, 0, nullptr, GX_UPDATENOW, 0);
+    return TRUE;
+}
+
+BOOL CGXGrid::UseParentFontSize()
+{
+    CGXFont parent;
+    CGXStyle& standard = GetStylesMap()->GetStandardStyle();
+    if (!ParentFont(this, parent) || !standard.GetIncludeFont())
+        return FALSE;
+    CGXFont font = standard.GetFont();
+    font.SetSize(parent.GetSize());
+    SetFont(font, TRUE);
+    return TRUE;
 }
 
 // --- sizing to fit ----------------------------------------------------------------------------------
@@ -592,11 +633,20 @@ void CGXGrid::ResizeIntelligently(const CRect& rect)
         w += ScrollBarExtent(this);
     if (horizontal)
         h += ScrollBarExtent(this);
-    w += 2 * frameWidth();
-    h += 2 * frameWidth();
+    AdjustSizeForBorders(w, h, horizontal, vertical, TRUE);
     Resize(static_cast<UINT>(std::max(w, 0)), static_cast<UINT>(std::max(h, 0)));
     SetClientSize(rect.Width(), rect.Height());
     UpdateScrollBars();
+}
+
+// The frame of the scroll area stands for the window border; dialog frames
+// and sizing frames do not exist on a grid here.
+void CGXGrid::AdjustSizeForBorders(int& cx, int& cy, BOOL, BOOL, BOOL add) const
+{
+    const int s = add ? 1 : -1;
+    const int frame = frameWidth();
+    cx += 2 * s * frame;
+    cy += 2 * s * frame;
 }
 
 namespace {
@@ -796,11 +846,23 @@ void CGXGrid::GetRowColForRect(const CRect& input, DWORD& rows, DWORD& cols)
     }
 }
 
-BOOL CGXGrid::GetVisibleRows(DWORD& first, DWORD& last) const
+BOOL CGXGrid::CalcVisibleRows(DWORD start, UINT mode, CRect rect, BOOL header, DWORD& first, DWORD& last) const
 {
-    const int room = GetGridRect().Height() - 1;
-    int sum = CGXGridCore::GetRowHeight(0);
-    first = GetTopRow();
+    const int room = rect.Height() - 1;
+    const int headerHeight = header ? CGXGridCore::GetRowHeight(0) : 0;
+    first = start;
+    if (mode == 1) {
+        // Upwards from start as far as the rows fill the room.
+        int sum = headerHeight;
+        start = std::min(start, m_nRows);
+        DWORD row = start, topAdded = start + 1;
+        while (sum < room && row > 0) {
+            sum += CGXGridCore::GetRowHeight(row);
+            topAdded = row--;
+        }
+        first = (row > 0 || sum >= room) ? std::min(topAdded + 1, std::max<DWORD>(start, 1)) : 1;
+    }
+    int sum = headerHeight;
     last = first;
     for (DWORD r = first; r <= m_nRows && sum < room; ++r) {
         sum += CGXGridCore::GetRowHeight(r);
@@ -809,17 +871,27 @@ BOOL CGXGrid::GetVisibleRows(DWORD& first, DWORD& last) const
     return sum == room;
 }
 
-BOOL CGXGrid::GetVisibleCols(DWORD& first, DWORD& last) const
+BOOL CGXGrid::CalcVisibleCols(DWORD start, CRect rect, BOOL header, DWORD& first, DWORD& last) const
 {
-    const int room = GetGridRect().Width() - 1;
-    int sum = CGXGridCore::GetColWidth(0);
-    first = GetLeftCol();
+    const int room = rect.Width() - 1;
+    int sum = header ? CGXGridCore::GetColWidth(0) : 0;
+    first = start;
     last = first;
     for (DWORD c = first; c <= m_nCols && sum < room; ++c) {
         sum += CGXGridCore::GetColWidth(c);
         last = c;
     }
     return sum == room;
+}
+
+BOOL CGXGrid::GetVisibleRows(DWORD& first, DWORD& last) const
+{
+    return CalcVisibleRows(GetTopRow(), 3, GetGridRect(), TRUE, first, last);
+}
+
+BOOL CGXGrid::GetVisibleCols(DWORD& first, DWORD& last) const
+{
+    return CalcVisibleCols(GetLeftCol(), GetGridRect(), TRUE, first, last);
 }
 
 BOOL CGXGrid::SetBottomRow(DWORD row, UINT flags)

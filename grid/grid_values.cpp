@@ -530,12 +530,13 @@ BOOL CGXGrid::GetCellTimeValue(DWORD row, DWORD col, CGXTime& time)
 {
     if (!IsTimeEdit(row, col))
         return FALSE;
-    int hour = 0, minute = 0, second = 0;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
     std::uint16_t status = 0;
-    if (!GetInternational()->ParseTimeOfDay(GetCellCStringValue(row, col).view(), hour, minute, second, status))
+    if (!GetInternational()->ParseTimeOfDayEx(GetCellCStringValue(row, col).view(), hour, minute, second,
+                                              millisecond, status, 0))
         return FALSE;
-    // The cell keeps whole seconds.
-    time = CGXTime(static_cast<DWORD>(hour), static_cast<DWORD>(minute), static_cast<DWORD>(second), 0);
+    time = CGXTime(static_cast<DWORD>(hour), static_cast<DWORD>(minute), static_cast<DWORD>(second),
+                   static_cast<DWORD>(millisecond));
     return TRUE;
 }
 

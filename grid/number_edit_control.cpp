@@ -4,6 +4,10 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/units/locale_formatter.h"
 
+#include "platform/ui/gdi_objects.h"
+
+#include <QFontMetrics>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -275,4 +279,15 @@ void CGXNumberEditControl::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, con
         return;
     }
     CGXEditControl::Draw(dc, rect, row, col, style, standardStyle);
+}
+
+DWORD CGXNumberEditControl::CalcEditStyle(CRect* formatRect, int& height)
+{
+    const DWORD bits = CGXEditControl::CalcEditStyle(formatRect, height);
+    if (formatRect && m_pGrid) {
+        const LOGFONT lf = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetFont().GetLogFont();
+        const int spare = height - QFontMetrics(CFont::ToQFont(lf)).height();
+        formatRect->top += spare % 2 != 0 ? spare / 2 : spare / 2 - 1;
+    }
+    return bits;
 }

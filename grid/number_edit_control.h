@@ -25,6 +25,8 @@ class CGXNumberEditControl : public CGXEditControl
     BOOL OnValidate() override;
     void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
               const CGXStyle* standardStyle) override;
+    // As the plain edit, with one line of text in the vertical middle.
+    DWORD CalcEditStyle(CRect* formatRect, int& height) override;
 
     virtual BOOL RangeValidate(CGXGrid* grid, const CGXStyle& style, const CString& text);
     virtual void FormatNumber(ROWCOL row, ROWCOL col, CGXStyle& style, long value, UINT flags);

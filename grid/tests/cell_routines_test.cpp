@@ -51,6 +51,31 @@ TEST(CellRoutines, ListsLinesAndMasks)
     EXPECT_EQ(TextToInt(" 12x"), 12);
 }
 
+TEST(CellRoutines, CopyBitmapGivesAnIndependentPictureOrNull)
+{
+    EXPECT_EQ(CopyBitmap(nullptr), nullptr);
+    CBitmap empty;
+    EXPECT_EQ(CopyBitmap(&empty), nullptr);
+
+    CBitmap source;
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    picture.setPixel(6, 4, qRgb(200, 100, 50));
+    ASSERT_TRUE(source.CreateFromImage(picture));
+    std::unique_ptr<CBitmap> copy = CopyBitmap(&source);
+    ASSERT_NE(copy, nullptr);
+    BITMAP a{}, b{};
+    source.GetBitmap(&a);
+    copy->GetBitmap(&b);
+    EXPECT_EQ(b.bmWidth, 7);
+    EXPECT_EQ(b.bmHeight, 5);
+    EXPECT_EQ(b.bmPlanes, a.bmPlanes);
+    EXPECT_EQ(b.bmBitsPixel, a.bmBitsPixel);
+    EXPECT_EQ(copy->Image().pixel(6, 4), qRgb(200, 100, 50));
+    source.Image().setPixel(6, 4, qRgb(0, 0, 0));   // the copy does not follow
+    EXPECT_EQ(copy->Image().pixel(6, 4), qRgb(200, 100, 50));
+}
+
 TEST(CellRoutines, NumberBoxSizeAndPixels)
 {
     kalvix::ui::test::App();

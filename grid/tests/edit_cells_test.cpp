@@ -3,6 +3,9 @@
 #include "grid/enh_time_edit_control.h"
 #include "grid/number_edit_control.h"
 #include "grid/tests/grid_test_fixture.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <QFontMetrics>
 
 namespace edit_cells_test {
 using kalvix::grid::test::GridFixture;
@@ -37,6 +40,31 @@ TEST_F(EditCellsTest, ShortCellsRefuseWhatDoesNotFitWithTheInvalidNumberMessage)
     EXPECT_TRUE(Enter(1, 1, "-300"));
     int error = TRUE;
     EXPECT_EQ(grid->GetCellShortValue(1, 1, error), -300);
+}
+
+TEST_F(EditCellsTest, NumberEditsCentreOneLineOfTextInTheCell)
+{
+    grid->MakeCellANumberEdit(1, 1, 0, GX_NUMBER_LONG);
+    grid->SetCellHorizontalAlignment(1, 1, GX_RIGHT);
+    auto* number = dynamic_cast<CGXEditControl*>(grid->GetRegisteredControl(50200));
+    auto* plain = dynamic_cast<CGXEditControl*>(grid->GetRegisteredControl(GX_IDS_CTRL_EDIT));
+    ASSERT_TRUE(number && plain);
+    number->SetCurrentCell(1, 1);
+    plain->SetCurrentCell(1, 1);
+    const int text = QFontMetrics(CFont::ToQFont(grid->LookupStyleRowCol(1, 1).GetFont().GetLogFont())).height();
+    // The spare height e = h - t moves the top by e / 2 when odd, e / 2 - 1 when even.
+    const int cases[][2] = {{0, -1}, {1, 0}, {2, 0}, {3, 1}, {6, 2}};
+    for (const auto& c : cases) {
+        int height = text + c[0];
+        CRect numberRect, plainRect;
+        const DWORD bits = number->CalcEditStyle(&numberRect, height);
+        EXPECT_EQ(bits, plain->CalcEditStyle(&plainRect, height)) << c[0];
+        EXPECT_TRUE(bits & GX_ES_RIGHT);
+        EXPECT_EQ(plainRect.top, 0);
+        EXPECT_EQ(numberRect.top, c[1]) << c[0];
+        EXPECT_EQ(numberRect.bottom, plainRect.bottom);
+        EXPECT_EQ(height, text + c[0]);
+    }
 }
 
 TEST_F(EditCellsTest, OutOfRangeFillsTheTemplateInItsOrder)
@@ -163,6 +191,24 @@ TEST_F(EditCellsTest, DatesKeepTheirRawDayMonthYear)
     ASSERT_TRUE(grid->GetCellTimeValue(2, 1, read));
     EXPECT_EQ(read.seconds, 30u);
     EXPECT_EQ(read.milliseconds, 0u);
+    // A value text with a fraction of a second gives its milliseconds.
+    struct FractionCase
+    {
+        const char* text;
+        bool ok;
+        DWORD seconds, milliseconds;
+    };
+    const FractionCase fractions[] = {
+        {"10:20:31.25", true, 31, 250}, {"10:20:31.0075", true, 31, 7}, {"10:20:31.x", false, 0, 0}};
+    for (const FractionCase& c : fractions) {
+        grid->SetCellValue(2, 1, c.text);
+        CGXTime fraction;
+        EXPECT_EQ(grid->GetCellTimeValue(2, 1, fraction) != FALSE, c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(fraction.seconds, c.seconds) << c.text;
+            EXPECT_EQ(fraction.milliseconds, c.milliseconds) << c.text;
+        }
+    }
     CGXDate none;
     EXPECT_FALSE(grid->GetCellDateValue(2, 1, none));
 }

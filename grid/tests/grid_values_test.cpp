@@ -1,6 +1,7 @@
 #include "grid/tests/grid_test_fixture.h"
 #include "platform/ui/sys_colors.h"
 
+#include <QCoreApplication>
 #include <QStyle>
 
 namespace grid_values_test {
@@ -229,6 +230,166 @@ TEST_F(GridValuesTest, BordersAreDrawnPerSideAndRemovedWithNullPens)
     grid->RemoveCellsBorder(2, 2, 3, 3);
     image = grid->RenderToImage();
     EXPECT_EQ(image.pixel(cell.CenterPoint().x, cell.bottom - 2), qRgb(255, 255, 255));
+}
+
+TEST_F(GridValuesTest, HorizontalAndVerticalGridLinesAreSeparateSettings)
+{
+    grid->SetGridLineColor(RGB(0, 0, 255));
+    grid->show();
+    const CRect cell = grid->CalcRectFromRowCol(2, 2);
+    const QRgb line = qRgb(0, 0, 255);
+    struct Case
+    {
+        BOOL horizontal, vertical;
+    };
+    for (const Case c : {Case{TRUE, TRUE}, Case{TRUE, FALSE}, Case{FALSE, TRUE}, Case{FALSE, FALSE}}) {
+        grid->SetHorzGridLines(c.horizontal);
+        grid->SetVertGridLines(c.vertical);
+        EXPECT_EQ(grid->GetHorzGridLines(), c.horizontal);
+        EXPECT_EQ(grid->GetVertGridLines(), c.vertical);
+        const QImage image = grid->RenderToImage();
+        const CPoint centre = cell.CenterPoint();
+        EXPECT_EQ(image.pixel(centre.x, cell.bottom - 1) == line, c.horizontal != FALSE);
+        EXPECT_EQ(image.pixel(cell.right - 1, centre.y) == line, c.vertical != FALSE);
+    }
+}
+
+TEST_F(GridValuesTest, ListBoxModesShowTheCurrentCellInverted)
+{
+    grid->show();
+    grid->SetCurrentCell(2, 2);
+    const CRect cell = grid->CalcRectFromRowCol(2, 2);
+    const CPoint centre = cell.CenterPoint();
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    struct Case
+    {
+        WORD mode;
+        bool inverted;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, true}, Case{4, false}}) {
+        grid->SetCellSelection(3, 1, 3, 3, FALSE);
+        grid->SetMode(c.mode);
+        EXPECT_EQ(grid->IsMode(c.mode), c.mode != 0);
+        const QImage image = grid->RenderToImage();
+        EXPECT_EQ(image.pixel(centre.x, centre.y) != white, c.inverted) << c.mode;
+        EXPECT_EQ(image.pixel(cell.left, centre.y) == black, !c.inverted) << c.mode;   // the active frame
+        EXPECT_EQ(grid->GetSelectionList()->IsEmpty() != FALSE, !c.inverted) << c.mode;   // cleared outside them
+    }
+}
+
+class CSizingGrid : public CGXGrid
+{
+public:
+    using CGXGrid::AdjustSizeForBorders;
+    using CGXGrid::CalcVisibleRows;
+};
+
+TEST_F(GridValuesTest, VisibleRowsCountUpwardsFromTheBottomInModeOne)
+{
+    CSizingGrid sizing;
+    sizing.Initialize();
+    sizing.SetRowCount(20);
+    sizing.SetColCount(2);
+    const int h = 20;
+    sizing.SetRowHeight(0, 20, h);
+    struct Case
+    {
+        DWORD start;
+        int height;
+        UINT mode;
+        DWORD first, last;
+        BOOL exact;
+    };
+    const Case cases[] = {
+        {10, 5 * h + 1, 1, 8, 11, TRUE},           // rows 7 to 10 fill the room: the row after 7 is first
+        {10, 5 * h + h / 2 + 1, 1, 7, 11, FALSE},  // row 6 crosses the top edge
+        {2, 10 * h + 1, 1, 1, 9, TRUE},            // row 0 reached before the room is full
+        {10, 5 * h + 1, 3, 10, 13, TRUE},          // any other mode counts down from start
+        {10, 5 * h + h / 2 + 1, 3, 10, 14, FALSE},
+    };
+    for (const Case& c : cases) {
+        DWORD first = 0, last = 0;
+        const BOOL exact = sizing.CalcVisibleRows(c.start, c.mode, CRect(0, 0, 300, c.height), TRUE, first, last);
+        EXPECT_EQ(first, c.first) << c.start << " " << c.height << " " << c.mode;
+        EXPECT_EQ(last, c.last) << c.start << " " << c.height << " " << c.mode;
+        EXPECT_EQ(exact, c.exact) << c.start << " " << c.height << " " << c.mode;
+    }
+
+    // The frame is the border: added on both sides, taken off again, nothing without one.
+    int cx = 100, cy = 50;
+    const int frame = sizing.frameWidth();
+    sizing.AdjustSizeForBorders(cx, cy, TRUE, TRUE, TRUE);
+    EXPECT_EQ(cx, 100 + 2 * frame);
+    EXPECT_EQ(cy, 50 + 2 * frame);
+    sizing.AdjustSizeForBorders(cx, cy, TRUE, TRUE, FALSE);
+    EXPECT_EQ(cx, 100);
+    sizing.setFrameShape(QFrame::NoFrame);
+    sizing.AdjustSizeForBorders(cx, cy, FALSE, FALSE, TRUE);
+    EXPECT_EQ(cx, 100);
+    EXPECT_EQ(cy, 50);
+}
+
+TEST_F(GridValuesTest, SnappingResizesTheWindowAfterADrag)
+{
+    grid->SetRowCount(3);
+    grid->SetColCount(3);
+    grid->ResizeToFit(3, 3);
+    const int width = grid->width(), height = grid->height();
+    grid->SetSnapOnResizeCols(TRUE);
+    ASSERT_TRUE(grid->OnTrackColWidthEnd(2, grid->CGXGridCore::GetColWidth(2) + 30));
+    EXPECT_EQ(grid->width(), width);   // the snap follows once the drag is over
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->width(), width + 30);
+    EXPECT_EQ(grid->height(), height);
+
+    grid->SetSnapOnResizeRows(TRUE);
+    ASSERT_TRUE(grid->OnTrackRowHeightEnd(1, grid->CGXGridCore::GetRowHeight(1) + 12));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->height(), height + 12);
+    EXPECT_EQ(grid->width(), width + 30);
+
+    // Without snapping the window keeps its size.
+    grid->SetSnapOnResizeCols(FALSE);
+    ASSERT_TRUE(grid->OnTrackColWidthEnd(1, grid->CGXGridCore::GetColWidth(1) + 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->width(), width + 30);
+}
+
+TEST_F(GridValuesTest, TheParentsFontServesTheGridOnlyWhenTheParentHasOne)
+{
+    QWidget parent;
+    auto* child = new CGXGrid(&parent);
+    child->Initialize();
+    child->SetRowCount(2);
+    child->SetColCount(2);
+    EXPECT_FALSE(child->UseParentFont());
+    EXPECT_FALSE(child->UseParentFontSize());
+
+    QFont font = parent.font();
+    font.setFamily("DejaVu Serif");
+    font.setPointSize(13);
+    font.setBold(true);
+    parent.setFont(font);
+    CGXFont cellFont;
+    cellFont.SetFaceName("DejaVu Sans").SetSize(8).SetItalic(TRUE);
+    child->SetCellFont(1, 1, cellFont);
+    ASSERT_TRUE(child->UseParentFont());
+    const CGXFont standard = child->GetStylesMap()->GetStandardStyle().GetFont();
+    EXPECT_EQ(standard.GetFaceName(), CString("DejaVu Serif"));
+    EXPECT_EQ(standard.GetSize(), 13);
+    EXPECT_TRUE(standard.GetBold());
+    CGXFont read;
+    ASSERT_TRUE(child->GetCellFont(1, 1, read));
+    EXPECT_EQ(read.GetFaceName(), CString("DejaVu Serif"));   // face and size only
+    EXPECT_EQ(read.GetSize(), 13);
+    EXPECT_TRUE(read.GetItalic());
+
+    font.setPointSize(9);
+    parent.setFont(font);
+    ASSERT_TRUE(child->UseParentFontSize());
+    ASSERT_TRUE(child->GetCellFont(2, 2, read));
+    EXPECT_EQ(read.GetSize(), 9);
+    EXPECT_EQ(read.GetFaceName(), CString("DejaVu Serif"));
 }
 
 } // namespace grid_values_test

@@ -99,16 +99,15 @@ TEST_F(GridWindowTest, AVetoedMoveKeepsTheCellAndSendsNoChangedNotification)
     grid->SetColCount(5);
     grid->SetCurrentCell(1, 1);
     grid->EnableNotification(GXNB_CURRENTCELLCHANGING | GXNB_CURRENTCELLCHANGED, TRUE);
-    Listen([](UINT msg, void* record) -> LRESULT {
-        if (msg == GXN_CURRENTCELLCHANGING) {
-            auto* change = static_cast<GX_CHANGECELL*>(record);
-            if (change->nNewRow == 3) {
-                change->bAllow = FALSE;
-                return 1;
-            }
-        }
-        return 0;
-    });
+    Listen();
+    // The veto comes through the typed signal; the untyped one still sees it all.
+    QObject::connect(grid.get(), &CGXGrid::currentCellNotification,
+                     [](UINT msg, WPARAM, GX_CHANGECELL* change, LRESULT* result) {
+                         if (msg == GXN_CURRENTCELLCHANGING && change->nNewRow == 3) {
+                             change->bAllow = FALSE;
+                             *result = 1;
+                         }
+                     });
     EXPECT_FALSE(grid->SetCurrentCell(3, 2));
     EXPECT_TRUE(grid->IsCurrentCell(1, 1));
     EXPECT_EQ(Count(GXN_CURRENTCELLCHANGED), 0);
@@ -195,6 +194,37 @@ TEST_F(GridWindowTest, StoreHooksNotifyTheParent)
     EXPECT_EQ(Count(GXN_ROWSCHANGED), 2);
     EXPECT_EQ(Count(GXN_ROWHIDDEN), 1);
     EXPECT_GE(Count(GXN_STYLECHANGED), 1);
+}
+
+TEST_F(GridWindowTest, EachRecordTypeHasItsOwnSignal)
+{
+    grid->SetRowCount(5);
+    grid->SetColCount(2);
+    grid->EnableAllNotifications(TRUE);
+    std::vector<std::vector<DWORD>> rows, hidden, styles;
+    QObject::connect(grid.get(), &CGXGrid::rowsColsNotification,
+                     [&rows](UINT msg, WPARAM, GX_ROWSCOLS* r, LRESULT*) {
+                         if (msg == GXN_ROWSCHANGED)
+                             rows.push_back({r->nFirst, r->nCount, r->nInserted});
+                     });
+    QObject::connect(grid.get(), &CGXGrid::hideNotification, [&hidden](UINT msg, WPARAM, GX_HIDE* r, LRESULT*) {
+        hidden.push_back({msg, r->nIndex, static_cast<DWORD>(r->bHidden)});
+    });
+    QObject::connect(grid.get(), &CGXGrid::styleChangeNotification,
+                     [&styles](UINT, WPARAM, GX_STYLECHANGE* r, LRESULT*) { styles.push_back({r->nRow, r->nCol}); });
+    int mouse = 0;
+    QObject::connect(grid.get(), &CGXGrid::mouseNotification, [&mouse](UINT, WPARAM, GX_MOUSE*, LRESULT*) { ++mouse; });
+    grid->InsertRows(2, 1);
+    grid->DeleteRows(2, 3);
+    grid->HideRows(1, 1);
+    grid->SetCellValue(4, 2, "x");
+    const std::vector<std::vector<DWORD>> expectedRows = {{2, 1, 1}, {2, 2, 0}};
+    EXPECT_EQ(rows, expectedRows);
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_EQ(hidden[0], (std::vector<DWORD>{GXN_ROWHIDDEN, 1, 1}));
+    ASSERT_FALSE(styles.empty());
+    EXPECT_EQ(styles.back(), (std::vector<DWORD>{4, 2}));
+    EXPECT_EQ(mouse, 0);   // no other record type was sent
 }
 
 TEST_F(GridWindowTest, DialogGridIsFilledEditedByKeysAndReadBack)

@@ -450,6 +450,27 @@ void CGXEditControl::ShowEditWindow()
     m_pEdit->show();
 }
 
+CRect CGXEditControl::GetEditRect() const
+{
+    if (!m_pGrid)
+        return CRect();
+    CRect rect = m_pGrid->CalcRectFromRowCol(m_nRow, m_nCol);
+    rect.DeflateRect(2, 2, 3, 3);
+    return rect;
+}
+
+DWORD CGXEditControl::CalcEditStyle(CRect* formatRect, int& height)
+{
+    DWORD bits = GX_ES_AUTOHSCROLL;
+    if (m_pGrid) {
+        const DWORD align = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetHorizontalAlignment();
+        bits |= align == GX_RIGHT ? GX_ES_RIGHT : align == GX_CENTER ? GX_ES_CENTER : GX_ES_LEFT;
+    }
+    if (formatRect)
+        *formatRect = CRect(0, 0, GetEditRect().Width(), height);
+    return bits;
+}
+
 void CGXEditControl::UpdateEditWindow()
 {
     if (!m_pEdit || !m_pGrid)
@@ -457,12 +478,17 @@ void CGXEditControl::UpdateEditWindow()
     const CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
     const LOGFONT lf = style.GetFont().GetLogFont();
     m_pEdit->setFont(CFont::ToQFont(lf));
-    CRect rect = m_pGrid->CalcRectFromRowCol(m_nRow, m_nCol);
-    rect.DeflateRect(2, 2, 3, 3);
+    const CRect rect = GetEditRect();
     m_pEdit->setGeometry(kalvix::ui::ToQRect(rect));
-    const DWORD align = style.GetHorizontalAlignment();
-    m_pEdit->setAlignment((align == GX_RIGHT ? Qt::AlignRight : align == GX_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
-                          Qt::AlignVCenter);
+    int height = rect.Height();
+    CRect format;
+    const DWORD bits = CalcEditStyle(&format, height);
+    const Qt::Alignment horizontal = (bits & GX_ES_RIGHT)    ? Qt::AlignRight
+                                     : (bits & GX_ES_CENTER) ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
+    m_pEdit->setAlignment(horizontal | Qt::AlignTop);
+    m_pEdit->setTextMargins(std::max(0, format.left), std::max(0, format.top),
+                            std::max(0, rect.Width() - format.right), std::max(0, height - format.bottom));
 }
 
 void CGXEditControl::SyncEditWindow()

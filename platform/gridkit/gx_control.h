@@ -177,6 +177,9 @@ protected:
 };
 
 // A one-line edit over the current cell.
+// Style bits of the edit window over a cell.
+inline constexpr DWORD GX_ES_LEFT = 0x0000, GX_ES_CENTER = 0x0001, GX_ES_RIGHT = 0x0002, GX_ES_AUTOHSCROLL = 0x0080;
+
 class CGXEditControl : public CGXControl
 {
     GRID_DECLARE_CONTROL(CGXEditControl)
@@ -200,6 +203,12 @@ class CGXEditControl : public CGXControl
     void Reset() override;
     void Hide() override;
     void UpdateEditWindow() override;
+    // The edit window's style bits for the current cell and the rectangle
+    // its text is laid out in (edit-window coordinates, one line from the
+    // top); height is the window's client height.
+    virtual DWORD CalcEditStyle(CRect* formatRect, int& height);
+    // The current cell's rectangle the edit window covers.
+    CRect GetEditRect() const;
     // The line edit shown over the cell (null without a grid window).
     QLineEdit* GetEditWindow() const { return m_pEdit; }
 

@@ -1318,7 +1318,19 @@ CSize CGXGridCore::GetTextExtentInStyle(const CString& text, const CGXStyle& sty
 
 void CGXGridCore::SetGridLines(BOOL show, UINT flags)
 {
-    m_bGridLines = show;
+    m_bHorzGridLines = m_bVertGridLines = show;
+    Redraw(flags);
+}
+
+void CGXGridCore::SetHorzGridLines(BOOL show, UINT flags)
+{
+    m_bHorzGridLines = show;
+    Redraw(flags);
+}
+
+void CGXGridCore::SetVertGridLines(BOOL show, UINT flags)
+{
+    m_bVertGridLines = show;
     Redraw(flags);
 }
 
@@ -1376,22 +1388,25 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
             if (!control)
                 control = GetRegisteredControl(GX_IDS_CTRL_STATIC);
             CRect inner = rect;
-            if (m_bGridLines) {
+            if (m_bVertGridLines)
                 inner.right -= 1;
+            if (m_bHorzGridLines)
                 inner.bottom -= 1;
-            }
             if (control) {
                 control->SetCurrentCell(r, c);
                 control->Draw(dc, inner, r, c, style, &standard);
             }
-            if (r > 0 && c > 0 && m_selection.IsCellInList(r, c) && !IsCurrentCell(r, c))
+            const bool invertedCurrent = m_nCurrentCellDisplay == 1 && IsCurrentCell(r, c);
+            if (r > 0 && c > 0 && (invertedCurrent || (m_selection.IsCellInList(r, c) && !IsCurrentCell(r, c))))
                 DrawInvertCell(dc, r, c, inner);
-            if (m_bGridLines && !m_covered.empty()) {
+            if (!m_covered.empty()) {
                 // Merged cells: each cell draws its own bottom and right line.
-                dc->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, lineColour);
-                dc->FillSolidRect(rect.right - 1, rect.top, 1, rect.Height(), lineColour);
+                if (m_bHorzGridLines)
+                    dc->FillSolidRect(rect.left, rect.bottom - 1, rect.Width(), 1, lineColour);
+                if (m_bVertGridLines)
+                    dc->FillSolidRect(rect.right - 1, rect.top, 1, rect.Height(), lineColour);
             }
-            if (IsCurrentCell(r, c) && r > 0 && c > 0) {
+            if (IsCurrentCell(r, c) && !invertedCurrent && r > 0 && c > 0) {
                 CRect frame = inner;
                 CBrush black(RGB(0, 0, 0));
                 dc->FrameRect(&frame, &black);
@@ -1401,14 +1416,14 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
         }
     }
     // Without merged cells the lines run the whole width and height at once.
-    if (m_bGridLines && m_covered.empty()) {
+    if (m_covered.empty()) {
         for (ROWCOL r : rows)
-            if (GetRowHeight(r) > 0) {
+            if (m_bHorzGridLines && GetRowHeight(r) > 0) {
                 const CRect rc = CalcRectFromRowCol(r, 0);
                 dc->FillSolidRect(0, rc.bottom - 1, usedRight, 1, lineColour);
             }
         for (ROWCOL c : cols)
-            if (GetColWidth(c) > 0) {
+            if (m_bVertGridLines && GetColWidth(c) > 0) {
                 const CRect rc = CalcRectFromRowCol(0, c);
                 dc->FillSolidRect(rc.right - 1, 0, 1, usedBottom, lineColour);
             }

@@ -238,14 +238,24 @@ public:
     // --- settings -------------------------------------------------------------------
     void SetReadOnly(BOOL readOnly) { m_bReadOnly = readOnly; }
     BOOL IsReadOnly() const { return m_bReadOnly; }
+    // Both kinds of grid lines at once, or the horizontal (between rows) and
+    // vertical (between columns) ones apart.
     void SetGridLines(BOOL show, UINT flags = GX_UPDATENOW);
-    BOOL GetGridLines() const { return m_bGridLines; }
+    BOOL GetGridLines() const { return m_bHorzGridLines || m_bVertGridLines; }
+    void SetHorzGridLines(BOOL show, UINT flags = GX_UPDATENOW);
+    void SetVertGridLines(BOOL show, UINT flags = GX_UPDATENOW);
+    BOOL GetHorzGridLines() const { return m_bHorzGridLines; }
+    BOOL GetVertGridLines() const { return m_bVertGridLines; }
     void SetGridLineColor(COLORREF colour) { m_gridLineColour = colour; }
     COLORREF GetGridLineColor() const { return m_gridLineColour; }
     virtual void SetScrollBarMode(int mode) { m_nScrollMode = mode; }
     int GetScrollBarMode() const { return m_nScrollMode; }
     void SetSpecialMode(WORD mode) { m_nSpecialMode = mode; }
     WORD GetSpecialMode() const { return m_nSpecialMode; }
+    // How the current cell looks: 1 inverted like a selected cell (list
+    // boxes), 2 framed as the active control (the default).
+    void SetCurrentCellDisplay(int option) { m_nCurrentCellDisplay = option; }
+    int GetCurrentCellDisplay() const { return m_nCurrentCellDisplay; }
     void EnableUndo(BOOL enable) { m_bUndo = enable; }
     BOOL IsUndoEnabled() const { return m_bUndo; }
     void SetTrackRowHeight(WORD flags) { m_nTrackRowHeight = flags; }
@@ -315,10 +325,11 @@ protected:
     int m_nUpdates = 0;
 
     COLORREF m_gridLineColour = RGB(192, 192, 192);
-    BOOL m_bReadOnly = FALSE, m_bGridLines = TRUE, m_bUndo = TRUE, m_bTooltips = FALSE;
+    BOOL m_bReadOnly = FALSE, m_bHorzGridLines = TRUE, m_bVertGridLines = TRUE, m_bUndo = TRUE, m_bTooltips = FALSE;
     BOOL m_bMoveRows = TRUE, m_bMoveCols = TRUE, m_bRowHeaderMark = TRUE, m_bColHeaderMark = TRUE;
     int m_nScrollMode = GX_SCROLL_AUTO;
     WORD m_nSpecialMode = 0;
+    int m_nCurrentCellDisplay = 2;
     WORD m_nTrackRowHeight = 0xB2, m_nTrackColWidth = 0xB2;
     int m_nMaxTextLength = 0;
 };

@@ -779,6 +779,30 @@ bool CLocaleFormatter::ParseTimeOfDayChecked(std::string_view text, int& hour, i
     return ParseTimeOfDay(text, hour, minute, second, status);
 }
 
+bool CLocaleFormatter::ParseTimeOfDayEx(std::string_view text, int& hour, int& minute, int& second,
+                                        int& millisecond, std::uint16_t& status, int) const
+{
+    millisecond = 0;
+    if (GetDecimalSeparator() == GetTimeSeparator())   // no fraction can be told apart
+        return ParseTimeOfDay(text, hour, minute, second, status);
+    const std::size_t lastField = text.rfind(GetTimeSeparator());
+    const std::size_t point = text.find(GetDecimalSeparator(), lastField == std::string_view::npos ? 0 : lastField);
+    if (point == std::string_view::npos)
+        return ParseTimeOfDay(text, hour, minute, second, status);
+    const std::string_view fraction = text.substr(point + 1);
+    int scale = 100;
+    for (const char c : fraction) {
+        if (c < '0' || c > '9') {
+            hour = minute = second = 0;
+            status = kTimeBadFraction;
+            return false;
+        }
+        millisecond += (c - '0') * scale;   // digits past the third are dropped
+        scale /= 10;
+    }
+    return ParseTimeOfDay(text.substr(0, point), hour, minute, second, status);
+}
+
 bool ParseDurationByPicture(std::string_view text, std::string_view picture, int timeFormat, long long& hour,
                             long long& minute, int& second, int& millisecond, std::uint16_t& status,
                             int fractionDigits, int decimalMinutesDigits, int decimalHoursDigits)

@@ -171,6 +171,11 @@ public:
     bool ParseTimeOfDay(std::string_view text, int& hour, int& minute, int& second, std::uint16_t& status) const;
     bool ParseTimeOfDayChecked(std::string_view text, int& hour, int& minute, int& second,
                                std::uint16_t& status) const;
+    // A time of day whose seconds may carry a fraction after the decimal
+    // separator (up to three digits are read as milliseconds). flag is
+    // reserved and 0.
+    bool ParseTimeOfDayEx(std::string_view text, int& hour, int& minute, int& second, int& millisecond,
+                          std::uint16_t& status, int flag = 0) const;
     bool ParseDurationByType(std::string_view text, int timeFormat, long long& hour, long long& minute,
                              int& second, int& millisecond, std::uint16_t& status) const;
     int CountTimeFractionDigits(std::string_view text) const;
