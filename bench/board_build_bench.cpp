@@ -6,6 +6,7 @@
 //
 // Options: --dir <folder> for the generated files (default: the temporary
 // folder).
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/prediction/idf/idf_file.h"
 #include "kalvix/prediction/nodes/node_holder.h"
 
@@ -63,6 +64,8 @@ void WriteBoard(const std::string& board, const std::string& library)
 
 int main(int argc, char** argv)
 {
+    // The program keeps freed memory as the real one does.
+    KeepFreedMemory();
     std::string dir = std::filesystem::temp_directory_path().string();
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--dir") == 0)

@@ -3,6 +3,7 @@
 // measurement:
 //   bench=<name> <key>=<value>... median_ms=<m> p95_ms=<p> max_ms=<x> limit_ms=<l> result=<pass|fail>
 // Exits 1 when a limit is missed. Runs offscreen.
+#include "kalvix/foundation/memory_policy.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
 
@@ -74,6 +75,8 @@ bool Report(const char* name, const std::string& keys, const Timing& t, double l
 
 int main(int argc, char** argv)
 {
+    // The program keeps freed memory as the real one does.
+    KeepFreedMemory();
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 //
 //   grid_bench [--rows N] [--cols N] [--steps N]
 // Prints one line per measurement and exits 1 when a limit is missed.
+#include "kalvix/foundation/memory_policy.h"
 #include "grid/date_time_edit_control.h"
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
@@ -42,6 +43,8 @@ double Percentile(std::vector<double> values, double p)
 
 int main(int argc, char** argv)
 {
+    // The program keeps freed memory as the real one does.
+    KeepFreedMemory();
     int rows = 10000, cols = 40, steps = 200;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--rows"))

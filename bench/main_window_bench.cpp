@@ -5,6 +5,7 @@
 // Lines as the other benchmarks print them:
 //   bench=<name> ... ms=<time> limit=<ms> result=<pass|fail>
 // Options: --probes N (40), --samples N (200000), --dir PATH (/tmp).
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/app/sample_run.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -59,6 +60,8 @@ std::string WriteLargeRun(const std::string& folder, int probes, int samples)
 
 int main(int argc, char** argv)
 {
+    // The program keeps freed memory as the real one does.
+    KeepFreedMemory();
     int probes = 40;
     int samples = 200000;
     std::string dir = "/tmp";
