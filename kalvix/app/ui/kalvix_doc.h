@@ -195,7 +195,16 @@ public:
     // --- the loading and recalculation of a run: one place each, so that
     // the run model's own operations plug in here.
     static bool LoadRunFile(CVekfile* run, const CString& path, CString& error);
+    // A run just opened: at most kMaxOverlaysKept overlays, the full zoom
+    // (or the zoom it was saved with) and its results; hints 1 and 0.
     void RecalculateOpenedRun(CVekfile* run);
+    // The zooms (with recalculate: the full zoom, then the process zoom when
+    // asked and longer than 0 ms, else the full zoom unless keepZoom and a
+    // zoom mode other than 0), the results sets of the category (all with
+    // byCategory 0) unless a live run without force, and with update the
+    // run's results. 0 for no run.
+    int RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
+                           int category, BOOL update, BOOL keepZoom, BOOL force);
 
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled

@@ -11,13 +11,24 @@ namespace kalvix_doc_test {
 
 using namespace app_ui_fixture;
 
+// The questions of the document and the loader's messages about files that
+// cannot be read.
+CStringTable::Texts DocumentTexts()
+{
+    CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1828, "Gone %s?"}, {2033, "Verify %s?"},
+                              {24310, "%1 holds no run."}, {24311, "%1 is damaged."}};
+    for (std::uint32_t id = 24343; id <= 24376; ++id)
+        texts[id] = "Cannot read %1.";
+    return texts;
+}
+
 // A document with a fake frame, options in a scratch folder and a view that
 // records the hints; message boxes answer from a queue.
 class DocumentTest : public ::testing::Test
 {
 protected:
     DocumentTest()
-        : m_texts({{149, "Untitled"}, {1001, "Save %s?"}, {1828, "Gone %s?"}, {2033, "Verify %s?"}}),
+        : m_texts(DocumentTexts()),
           m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
               messages.emplace_back(request.text);
               if (answers.empty())
@@ -104,7 +115,7 @@ TEST_F(DocumentTest, ClosingTheOnlyEntryLeavesNoneAndHintsTwice)
 {
     AddRuns(1);
     doc.SetCurrentEntry(0);
-    view.hints.clear();
+    view.Clear();
     EXPECT_EQ(doc.CloseEntry(-1, TRUE, FALSE), 1);
     EXPECT_EQ(doc.GetCurrentIndex(), -1);
     EXPECT_EQ(view.Count(kHintClosing), 2);
@@ -359,11 +370,71 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     doc.RemoveView(&hints);
 }
 
+// An opened run shows its whole extent (hint 1 with flag 32, then hint 0)
+// unless it was saved with a zoom of its own, which it keeps (hint 1 alone).
+TEST_F(DocumentTest, AnOpenedRunShowsTheZoomItWasSavedWith)
+{
+    struct Case
+    {
+        int mode;
+        unsigned flag;
+    };
+    for (const Case& c : {Case{0, 32u}, Case{3, 0u}}) {
+        SCOPED_TRACE(c.mode);
+        std::unique_ptr<CVekfile> stored = MakeRun(2, 40);
+        stored->UpdateFullZoom();
+        const CZoom own(CMilliseconds(5000), CMilliseconds(9000), 30.0, 60.0);
+        if (c.mode != 0) {
+            stored->SetUserZoom(own);
+            stored->SetZoomMode(c.mode);
+        }
+        const std::string path = folder.Path("zoom" + std::to_string(c.mode) + ".vek");
+        ASSERT_TRUE(WriteSampleRun(stored.get(), path.c_str()));
+        view.Clear();
+        ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+        CVekfile* run = doc.GetVekfile();
+        EXPECT_EQ(run->GetZoomMode(), c.mode);
+        const CZoom& shown = run->GetUserZoom();
+        const CZoom& expected = c.mode == 0 ? run->GetFullZoom() : own;
+        EXPECT_EQ(shown.GetStartTime().GetMilliseconds(), expected.GetStartTime().GetMilliseconds());
+        EXPECT_EQ(shown.GetEndTime().GetMilliseconds(), expected.GetEndTime().GetMilliseconds());
+        EXPECT_GT(run->GetFullZoom().GetDuration().GetMilliseconds(), 0);
+        ASSERT_GE(view.hints.size(), 2u);
+        EXPECT_EQ(view.hints[view.hints.size() - 2], kHintRedraw);
+        EXPECT_EQ(view.flags[view.flags.size() - 2], c.flag);
+        EXPECT_EQ(view.hints.back(), 0);
+    }
+}
+
+// The zoom a recalculation chooses: the process zoom only when it lasts,
+// the zoom of the user only when kept; nothing for no run.
+TEST_F(DocumentTest, RecalculationChoosesTheZoomShown)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    CVekfile* run = doc.GetVekfile();
+    EXPECT_EQ(doc.RecalculateVekfile(nullptr, TRUE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE), 0);
+    // A process zoom of 0 ms: the full zoom is shown.
+    ASSERT_EQ(run->GetProcessZoom().GetDuration().GetMilliseconds(), 0);
+    run->SetUserZoom(CZoom(CMilliseconds(1000), CMilliseconds(2000), 0.0, 1.0));
+    EXPECT_EQ(doc.RecalculateVekfile(run, TRUE, TRUE, 1, 0, 99, TRUE, FALSE, FALSE), 1);
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_EQ(run->GetUserZoom().GetEndTime().GetMilliseconds(), run->GetFullZoom().GetEndTime().GetMilliseconds());
+    // A zoom of the user survives when kept, not otherwise.
+    run->SetUserZoom(CZoom(CMilliseconds(1000), CMilliseconds(2000), 0.0, 1.0));
+    doc.RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
+    EXPECT_EQ(run->GetZoomMode(), 3);
+    EXPECT_EQ(run->GetUserZoom().GetEndTime().GetMilliseconds(), 2000);
+    doc.RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_NE(run->GetUserZoom().GetEndTime().GetMilliseconds(), 2000);
+}
+
 TEST_F(DocumentTest, ZoomForAToolFitsTheRun)
 {
     AddRuns(1);
     doc.SetCurrentEntry(0);
-    view.hints.clear();
+    view.Clear();
     doc.ZoomForTool(TRUE, FALSE);
     CVekfile* run = doc.GetVekfile();
     EXPECT_EQ(run->GetZoomMode(), 3);
