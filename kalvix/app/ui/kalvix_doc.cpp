@@ -8,6 +8,14 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/documents/document_files.h"
@@ -123,6 +131,33 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
     CProcessFile* process = run->GetProcessFile();
     if (process != nullptr && process->GetOven() == nullptr)
         process->SetOven(new COven, 0);
+}
+
+CRecipe* CKalvixDoc::CreateDefaultRecipe() const
+{
+    switch (m_productFamily) {
+    case kProductReflow:
+        return new CReflowRecipe;
+    case kProductFurnace:
+        return new CFurnaceRecipe;
+    case kProductOven:
+        return new COvenRecipe;
+    case kProductFood:
+        return new CFoodRecipe;
+    case kProductKiln:
+        return new CKilnRecipe;
+    case kProductSolar:
+        return new CSolarRecipe;
+    default:
+        return new CRecipe;
+    }
+}
+
+CProduct* CKalvixDoc::CreateDefaultProduct() const
+{
+    if (m_productFamily == kProductReflow)
+        return new CNodedPcb;
+    return new CProduct;
 }
 
 void CKalvixDoc::CreateViewDataParameters()

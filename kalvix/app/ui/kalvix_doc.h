@@ -13,6 +13,8 @@
 
 class CObject;
 class CVekfile;
+class CProduct;
+class CRecipe;
 class CGlobalOptions;
 class CResultsSet;
 class CViewDataAnalysisParameters;
@@ -131,6 +133,10 @@ public:
     // A run without a process file or oven gets empty ones, so that its set-up
     // and analyses can be attached.
     void SetUpProcessFileDefaults(CVekfile* run);
+    // An empty recipe and product of the classes of the installation's
+    // product kind; the caller owns them.
+    CRecipe* CreateDefaultRecipe() const;
+    CProduct* CreateDefaultProduct() const;
     void CreateViewDataParameters();
     CViewDataAnalysisParameters* GetViewDataParameters() const { return m_viewData.get(); }
 

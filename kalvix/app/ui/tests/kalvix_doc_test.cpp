@@ -3,6 +3,14 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -428,6 +436,35 @@ TEST_F(DocumentTest, RecalculationChoosesTheZoomShown)
     doc.RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
     EXPECT_EQ(run->GetZoomMode(), 0);
     EXPECT_NE(run->GetUserZoom().GetEndTime().GetMilliseconds(), 2000);
+}
+
+// Each product kind makes its own recipe class, reflow a board product; a
+// kind without a recipe class of its own the plain recipe.
+TEST_F(DocumentTest, DefaultRecipeAndProductFollowTheProductKind)
+{
+    struct Case
+    {
+        int family;
+        const CRuntimeClass* recipe;
+        const CRuntimeClass* product;
+    };
+    const Case cases[] = {
+        {kProductOven, RUNTIME_CLASS(COvenRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductReflow, RUNTIME_CLASS(CReflowRecipe), RUNTIME_CLASS(CNodedPcb)},
+        {kProductKiln, RUNTIME_CLASS(CKilnRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductFurnace, RUNTIME_CLASS(CFurnaceRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductFood, RUNTIME_CLASS(CFoodRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductSolar, RUNTIME_CLASS(CSolarRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductAmbrel, RUNTIME_CLASS(CRecipe), RUNTIME_CLASS(CProduct)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        const std::unique_ptr<CRecipe> recipe(doc.CreateDefaultRecipe());
+        const std::unique_ptr<CProduct> product(doc.CreateDefaultProduct());
+        EXPECT_EQ(recipe->GetRuntimeClass(), c.recipe);
+        EXPECT_EQ(product->GetRuntimeClass(), c.product);
+    }
 }
 
 TEST_F(DocumentTest, ZoomForAToolFitsTheRun)
