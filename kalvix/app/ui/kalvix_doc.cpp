@@ -517,6 +517,33 @@ int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProc
     return 1;
 }
 
+void CKalvixDoc::OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate)
+{
+    RecalculateVekfile(run, recalculate, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    if (run != nullptr && run->IsRealTime()) {
+        SHintFlag live{8192};
+        UpdateAllViews(kHintRedraw, &live);
+        UpdateAllViews(33);
+    } else {
+        SHintFlag flag{32};
+        UpdateAllViews(kHintRedraw, &flag);
+    }
+    if (m_nCurrent >= 0)
+        UpdateEntryTitle(TRUE, m_nCurrent);
+}
+
+void CKalvixDoc::RecalculateKindElevenRun(BOOL flag)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || run->GetRunType() != 11)
+        return;
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
+    const bool sets = run->GetResultsSetCount() > 0;
+    SHintFlag hint{flag ? (sets ? 768u : 800u) : (sets ? 2816u : 2848u)};
+    UpdateAllViews(9, &hint);
+}
+
 void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
 {
     if (run == nullptr)

@@ -211,6 +211,12 @@ public:
     // run's results. 0 for no run.
     int RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
                            int category, BOOL update, BOOL keepZoom, BOOL force);
+    // After the run's properties changed: recalculated, redrawn (a live run
+    // with flag 8192 and hint 33, else flag 32), the current entry marked.
+    void OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate);
+    // Only for a current run of type 11: marked, recalculated keeping its
+    // zoom, hint 9 whose flag tells the flag and whether it has results sets.
+    void RecalculateKindElevenRun(BOOL flag);
 
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled

@@ -438,6 +438,51 @@ TEST_F(DocumentTest, RecalculationChoosesTheZoomShown)
     EXPECT_NE(run->GetUserZoom().GetEndTime().GetMilliseconds(), 2000);
 }
 
+// A changed run is redrawn and marked: a live run with flag 8192 and hint 33.
+// A run of type 11 alone answers the type-11 recalculation, with hint 9's
+// flag by the caller's flag and the missing results sets.
+TEST_F(DocumentTest, ChangedRunsAreRecalculatedRedrawnAndMarked)
+{
+    AddRuns(2);
+    doc.SetCurrentEntry(1);
+    struct Case
+    {
+        bool live;
+        std::vector<std::pair<int, unsigned>> hints;
+    };
+    for (const Case& c : {Case{false, {{kHintRedraw, 32u}}}, Case{true, {{kHintRedraw, 8192u}, {33, 0u}}}}) {
+        SCOPED_TRACE(c.live);
+        CVekfile* run = doc.GetVekfile();
+        run->SetRealTime(c.live ? 1 : 0, false);
+        doc.UpdateEntryTitle(FALSE, 1);
+        view.Clear();
+        doc.OnVekfilePropertiesChanged(run, TRUE);
+        std::vector<std::pair<int, unsigned>> seen;
+        for (size_t i = 0; i < view.hints.size(); ++i)
+            if (view.hints[i] != 0)
+                seen.emplace_back(view.hints[i], view.flags[i]);
+        EXPECT_EQ(seen, c.hints);
+        EXPECT_TRUE(doc.IsEntryModified(1));
+        EXPECT_FALSE(doc.IsEntryModified(0));
+        run->SetRealTime(0, false);
+    }
+
+    doc.UpdateEntryTitle(FALSE, 1);
+    view.Clear();
+    doc.RecalculateKindElevenRun(TRUE);
+    EXPECT_EQ(view.Count(9), 0);
+    EXPECT_FALSE(doc.IsEntryModified(1));
+    doc.GetVekfile()->SetRunType(11);
+    ASSERT_EQ(doc.GetVekfile()->GetResultsSetCount(), 0);
+    for (const auto& [flag, expected] : {std::pair{TRUE, 800u}, std::pair{FALSE, 2848u}}) {
+        view.Clear();
+        doc.RecalculateKindElevenRun(flag);
+        ASSERT_EQ(view.hints, std::vector<int>{9});
+        EXPECT_EQ(view.flags.front(), expected);
+    }
+    EXPECT_TRUE(doc.IsEntryModified(1));
+}
+
 // Each product kind makes its own recipe class, reflow a board product; a
 // kind without a recipe class of its own the plain recipe.
 TEST_F(DocumentTest, DefaultRecipeAndProductFollowTheProductKind)
