@@ -8,8 +8,17 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
@@ -122,6 +131,33 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
     CProcessFile* process = run->GetProcessFile();
     if (process != nullptr && process->GetOven() == nullptr)
         process->SetOven(new COven, 0);
+}
+
+CRecipe* CKalvixDoc::CreateDefaultRecipe() const
+{
+    switch (m_productFamily) {
+    case kProductReflow:
+        return new CReflowRecipe;
+    case kProductFurnace:
+        return new CFurnaceRecipe;
+    case kProductOven:
+        return new COvenRecipe;
+    case kProductFood:
+        return new CFoodRecipe;
+    case kProductKiln:
+        return new CKilnRecipe;
+    case kProductSolar:
+        return new CSolarRecipe;
+    default:
+        return new CRecipe;
+    }
+}
+
+CProduct* CKalvixDoc::CreateDefaultProduct() const
+{
+    if (m_productFamily == kProductReflow)
+        return new CNodedPcb;
+    return new CProduct;
 }
 
 void CKalvixDoc::CreateViewDataParameters()
@@ -447,18 +483,86 @@ int CKalvixDoc::CountIgnoredTransmitters(int value) const
 
 bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error)
 {
-    return LoadVekfile(run, path, 0, &error);
+    // The loader leaves its message in the error text (no message handler is
+    // installed in the program); the caller shows it.
+    // A run keeps the file name stored in it: a moved file is found again
+    // by that name in the folder it was opened from.
+    run->SetKeepFilenameOnLoad(1);
+    return ::LoadVekfile(run, path, error, 1) != 0;
+}
+
+int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
+                                   int category, BOOL update, BOOL keepZoom, BOOL force)
+{
+    (void)first;
+    if (run == nullptr)
+        return 0;
+    if (recalculate) {
+        run->UpdateFullZoom(0, 0, true, true);
+        const CZoom& process = run->GetProcessZoom();
+        if (useProcessZoom && process.GetDuration().GetMilliseconds() > 0) {
+            run->SetUserZoom(process);
+            run->SetZoomMode(1);
+        } else if (!keepZoom || run->GetZoomMode() == 0) {
+            run->SetUserZoom(run->GetFullZoom());
+            run->SetZoomMode(0);
+        }
+    }
+    if (!run->IsRealTime() || force)
+        run->ResetResultsSets(false, byCategory != 0, category);
+    if (update) {
+        run->CalculateRun(true, byCategory != 0, category);
+        ++m_recalculations;
+    }
+    return 1;
+}
+
+void CKalvixDoc::OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate)
+{
+    RecalculateVekfile(run, recalculate, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    if (run != nullptr && run->IsRealTime()) {
+        SHintFlag live{8192};
+        UpdateAllViews(kHintRedraw, &live);
+        UpdateAllViews(33);
+    } else {
+        SHintFlag flag{32};
+        UpdateAllViews(kHintRedraw, &flag);
+    }
+    if (m_nCurrent >= 0)
+        UpdateEntryTitle(TRUE, m_nCurrent);
+}
+
+void CKalvixDoc::RecalculateKindElevenRun(BOOL flag)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || run->GetRunType() != 11)
+        return;
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
+    const bool sets = run->GetResultsSetCount() > 0;
+    SHintFlag hint{flag ? (sets ? 768u : 800u) : (sets ? 2816u : 2848u)};
+    UpdateAllViews(9, &hint);
 }
 
 void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
 {
-    // The results of the run's analyses. The run's own recalculation (zooms,
-    // overlays, derived probes) joins here with the run model's.
     if (run == nullptr)
         return;
-    for (int i = 0; i < run->GetResultsSetCount(); ++i)
-        if (CResultsSet* set = run->GetResultsSet(i))
-            set->CalculateAll();
+    run->DeleteOverlays(kMaxOverlaysKept);
+    const int mode = run->GetZoomMode();
+    const CZoom user = run->GetUserZoom();
+    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, FALSE, FALSE, FALSE);
+    if (mode != 0) {
+        run->SetUserZoom(user);
+        run->SetZoomMode(mode);
+        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+        UpdateAllViews(kHintRedraw);
+    } else {
+        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+        SHintFlag flag{32};
+        UpdateAllViews(kHintRedraw, &flag);
+    }
+    UpdateAllViews(0);
 }
 
 CString CKalvixDoc::StoredNameOf(const CVekfile* run, const CString& path) const
@@ -491,11 +595,7 @@ int CKalvixDoc::OpenVekfile(const CString& path)
     m_files[static_cast<size_t>(m_nCurrent)].SetPath(stored);
     UpdateAllViews(kHintAdded);
 
-    run->DeleteOverlays(kMaxOverlaysKept);
     RecalculateOpenedRun(run);
-    SHintFlag flag{32};
-    UpdateAllViews(kHintRedraw, run->GetZoomMode() != 0 ? nullptr : &flag);
-    UpdateAllViews(0);
 
     // A moved file keeps its name but takes the folder it was opened from.
     const CString name = FolderOf(path) + FileNameOf(stored);
@@ -721,11 +821,16 @@ void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL mark
 {
     if (run == nullptr)
         return;
-    // The run model's recalculation of the run's results plugs in here.
-    if (recalculate)
-        ++m_recalculations;
     if (markModified)
         UpdateEntryTitle(TRUE, index);
+    if (recalculate) {
+        // Every results set again, the full zoom with the overlays, the zoom
+        // shown kept; then the results.
+        run->ResetResultsSets(false, false, 99);
+        run->UpdateFullZoom(0, 0, true, true);
+        run->CalculateRun(true, false, 99);
+        ++m_recalculations;
+    }
     if (redraw)
         UpdateAllViews(kHintRedraw);
 }

@@ -13,6 +13,8 @@
 
 class CObject;
 class CVekfile;
+class CProduct;
+class CRecipe;
 class CGlobalOptions;
 class CResultsSet;
 class CViewDataAnalysisParameters;
@@ -131,6 +133,10 @@ public:
     // A run without a process file or oven gets empty ones, so that its set-up
     // and analyses can be attached.
     void SetUpProcessFileDefaults(CVekfile* run);
+    // An empty recipe and product of the classes of the installation's
+    // product kind; the caller owns them.
+    CRecipe* CreateDefaultRecipe() const;
+    CProduct* CreateDefaultProduct() const;
     void CreateViewDataParameters();
     CViewDataAnalysisParameters* GetViewDataParameters() const { return m_viewData.get(); }
 
@@ -195,7 +201,22 @@ public:
     // --- the loading and recalculation of a run: one place each, so that
     // the run model's own operations plug in here.
     static bool LoadRunFile(CVekfile* run, const CString& path, CString& error);
+    // A run just opened: at most kMaxOverlaysKept overlays, the full zoom
+    // (or the zoom it was saved with) and its results; hints 1 and 0.
     void RecalculateOpenedRun(CVekfile* run);
+    // The zooms (with recalculate: the full zoom, then the process zoom when
+    // asked and longer than 0 ms, else the full zoom unless keepZoom and a
+    // zoom mode other than 0), the results sets of the category (all with
+    // byCategory 0) unless a live run without force, and with update the
+    // run's results. 0 for no run.
+    int RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
+                           int category, BOOL update, BOOL keepZoom, BOOL force);
+    // After the run's properties changed: recalculated, redrawn (a live run
+    // with flag 8192 and hint 33, else flag 32), the current entry marked.
+    void OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate);
+    // Only for a current run of type 11: marked, recalculated keeping its
+    // zoom, hint 9 whose flag tells the flag and whether it has results sets.
+    void RecalculateKindElevenRun(BOOL flag);
 
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled

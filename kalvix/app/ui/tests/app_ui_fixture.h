@@ -109,7 +109,18 @@ class RecordingView : public IDocumentView
 {
 public:
     std::vector<int> hints;
-    void OnUpdate(int hint, const SHintFlag*) override { hints.push_back(hint); }
+    // The flag of each hint, 0 without one.
+    std::vector<unsigned> flags;
+    void OnUpdate(int hint, const SHintFlag* flag) override
+    {
+        hints.push_back(hint);
+        flags.push_back(flag != nullptr ? flag->flags : 0u);
+    }
+    void Clear()
+    {
+        hints.clear();
+        flags.clear();
+    }
     int Count(int hint) const { return static_cast<int>(std::count(hints.begin(), hints.end(), hint)); }
 };
 

@@ -3,6 +3,14 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -11,13 +19,24 @@ namespace kalvix_doc_test {
 
 using namespace app_ui_fixture;
 
+// The questions of the document and the loader's messages about files that
+// cannot be read.
+CStringTable::Texts DocumentTexts()
+{
+    CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1828, "Gone %s?"}, {2033, "Verify %s?"},
+                              {24310, "%1 holds no run."}, {24311, "%1 is damaged."}};
+    for (std::uint32_t id = 24343; id <= 24376; ++id)
+        texts[id] = "Cannot read %1.";
+    return texts;
+}
+
 // A document with a fake frame, options in a scratch folder and a view that
 // records the hints; message boxes answer from a queue.
 class DocumentTest : public ::testing::Test
 {
 protected:
     DocumentTest()
-        : m_texts({{149, "Untitled"}, {1001, "Save %s?"}, {1828, "Gone %s?"}, {2033, "Verify %s?"}}),
+        : m_texts(DocumentTexts()),
           m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
               messages.emplace_back(request.text);
               if (answers.empty())
@@ -104,7 +123,7 @@ TEST_F(DocumentTest, ClosingTheOnlyEntryLeavesNoneAndHintsTwice)
 {
     AddRuns(1);
     doc.SetCurrentEntry(0);
-    view.hints.clear();
+    view.Clear();
     EXPECT_EQ(doc.CloseEntry(-1, TRUE, FALSE), 1);
     EXPECT_EQ(doc.GetCurrentIndex(), -1);
     EXPECT_EQ(view.Count(kHintClosing), 2);
@@ -359,11 +378,145 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     doc.RemoveView(&hints);
 }
 
+// An opened run shows its whole extent (hint 1 with flag 32, then hint 0)
+// unless it was saved with a zoom of its own, which it keeps (hint 1 alone).
+TEST_F(DocumentTest, AnOpenedRunShowsTheZoomItWasSavedWith)
+{
+    struct Case
+    {
+        int mode;
+        unsigned flag;
+    };
+    for (const Case& c : {Case{0, 32u}, Case{3, 0u}}) {
+        SCOPED_TRACE(c.mode);
+        std::unique_ptr<CVekfile> stored = MakeRun(2, 40);
+        stored->UpdateFullZoom();
+        const CZoom own(CMilliseconds(5000), CMilliseconds(9000), 30.0, 60.0);
+        if (c.mode != 0) {
+            stored->SetUserZoom(own);
+            stored->SetZoomMode(c.mode);
+        }
+        const std::string path = folder.Path("zoom" + std::to_string(c.mode) + ".vek");
+        ASSERT_TRUE(WriteSampleRun(stored.get(), path.c_str()));
+        view.Clear();
+        ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+        CVekfile* run = doc.GetVekfile();
+        EXPECT_EQ(run->GetZoomMode(), c.mode);
+        const CZoom& shown = run->GetUserZoom();
+        const CZoom& expected = c.mode == 0 ? run->GetFullZoom() : own;
+        EXPECT_EQ(shown.GetStartTime().GetMilliseconds(), expected.GetStartTime().GetMilliseconds());
+        EXPECT_EQ(shown.GetEndTime().GetMilliseconds(), expected.GetEndTime().GetMilliseconds());
+        EXPECT_GT(run->GetFullZoom().GetDuration().GetMilliseconds(), 0);
+        ASSERT_GE(view.hints.size(), 2u);
+        EXPECT_EQ(view.hints[view.hints.size() - 2], kHintRedraw);
+        EXPECT_EQ(view.flags[view.flags.size() - 2], c.flag);
+        EXPECT_EQ(view.hints.back(), 0);
+    }
+}
+
+// The zoom a recalculation chooses: the process zoom only when it lasts,
+// the zoom of the user only when kept; nothing for no run.
+TEST_F(DocumentTest, RecalculationChoosesTheZoomShown)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    CVekfile* run = doc.GetVekfile();
+    EXPECT_EQ(doc.RecalculateVekfile(nullptr, TRUE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE), 0);
+    // A process zoom of 0 ms: the full zoom is shown.
+    ASSERT_EQ(run->GetProcessZoom().GetDuration().GetMilliseconds(), 0);
+    run->SetUserZoom(CZoom(CMilliseconds(1000), CMilliseconds(2000), 0.0, 1.0));
+    EXPECT_EQ(doc.RecalculateVekfile(run, TRUE, TRUE, 1, 0, 99, TRUE, FALSE, FALSE), 1);
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_EQ(run->GetUserZoom().GetEndTime().GetMilliseconds(), run->GetFullZoom().GetEndTime().GetMilliseconds());
+    // A zoom of the user survives when kept, not otherwise.
+    run->SetUserZoom(CZoom(CMilliseconds(1000), CMilliseconds(2000), 0.0, 1.0));
+    doc.RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
+    EXPECT_EQ(run->GetZoomMode(), 3);
+    EXPECT_EQ(run->GetUserZoom().GetEndTime().GetMilliseconds(), 2000);
+    doc.RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_NE(run->GetUserZoom().GetEndTime().GetMilliseconds(), 2000);
+}
+
+// A changed run is redrawn and marked: a live run with flag 8192 and hint 33.
+// A run of type 11 alone answers the type-11 recalculation, with hint 9's
+// flag by the caller's flag and the missing results sets.
+TEST_F(DocumentTest, ChangedRunsAreRecalculatedRedrawnAndMarked)
+{
+    AddRuns(2);
+    doc.SetCurrentEntry(1);
+    struct Case
+    {
+        bool live;
+        std::vector<std::pair<int, unsigned>> hints;
+    };
+    for (const Case& c : {Case{false, {{kHintRedraw, 32u}}}, Case{true, {{kHintRedraw, 8192u}, {33, 0u}}}}) {
+        SCOPED_TRACE(c.live);
+        CVekfile* run = doc.GetVekfile();
+        run->SetRealTime(c.live ? 1 : 0, false);
+        doc.UpdateEntryTitle(FALSE, 1);
+        view.Clear();
+        doc.OnVekfilePropertiesChanged(run, TRUE);
+        std::vector<std::pair<int, unsigned>> seen;
+        for (size_t i = 0; i < view.hints.size(); ++i)
+            if (view.hints[i] != 0)
+                seen.emplace_back(view.hints[i], view.flags[i]);
+        EXPECT_EQ(seen, c.hints);
+        EXPECT_TRUE(doc.IsEntryModified(1));
+        EXPECT_FALSE(doc.IsEntryModified(0));
+        run->SetRealTime(0, false);
+    }
+
+    doc.UpdateEntryTitle(FALSE, 1);
+    view.Clear();
+    doc.RecalculateKindElevenRun(TRUE);
+    EXPECT_EQ(view.Count(9), 0);
+    EXPECT_FALSE(doc.IsEntryModified(1));
+    doc.GetVekfile()->SetRunType(11);
+    ASSERT_EQ(doc.GetVekfile()->GetResultsSetCount(), 0);
+    for (const auto& [flag, expected] : {std::pair{TRUE, 800u}, std::pair{FALSE, 2848u}}) {
+        view.Clear();
+        doc.RecalculateKindElevenRun(flag);
+        ASSERT_EQ(view.hints, std::vector<int>{9});
+        EXPECT_EQ(view.flags.front(), expected);
+    }
+    EXPECT_TRUE(doc.IsEntryModified(1));
+}
+
+// Each product kind makes its own recipe class, reflow a board product; a
+// kind without a recipe class of its own the plain recipe.
+TEST_F(DocumentTest, DefaultRecipeAndProductFollowTheProductKind)
+{
+    struct Case
+    {
+        int family;
+        const CRuntimeClass* recipe;
+        const CRuntimeClass* product;
+    };
+    const Case cases[] = {
+        {kProductOven, RUNTIME_CLASS(COvenRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductReflow, RUNTIME_CLASS(CReflowRecipe), RUNTIME_CLASS(CNodedPcb)},
+        {kProductKiln, RUNTIME_CLASS(CKilnRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductFurnace, RUNTIME_CLASS(CFurnaceRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductFood, RUNTIME_CLASS(CFoodRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductSolar, RUNTIME_CLASS(CSolarRecipe), RUNTIME_CLASS(CProduct)},
+        {kProductAmbrel, RUNTIME_CLASS(CRecipe), RUNTIME_CLASS(CProduct)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        const std::unique_ptr<CRecipe> recipe(doc.CreateDefaultRecipe());
+        const std::unique_ptr<CProduct> product(doc.CreateDefaultProduct());
+        EXPECT_EQ(recipe->GetRuntimeClass(), c.recipe);
+        EXPECT_EQ(product->GetRuntimeClass(), c.product);
+    }
+}
+
 TEST_F(DocumentTest, ZoomForAToolFitsTheRun)
 {
     AddRuns(1);
     doc.SetCurrentEntry(0);
-    view.hints.clear();
+    view.Clear();
     doc.ZoomForTool(TRUE, FALSE);
     CVekfile* run = doc.GetVekfile();
     EXPECT_EQ(run->GetZoomMode(), 3);

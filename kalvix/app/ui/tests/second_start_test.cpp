@@ -107,4 +107,25 @@ TEST_F(SecondStartTest, AFileGoesToTheRunningProgram)
     EXPECT_EQ(Read(folder.Path("first.txt")), run + "\n");
 }
 
+// The sample run the build makes opens in the real program from the command
+// line, as the start script gives it.
+TEST_F(SecondStartTest, TheBuildsSampleOpens)
+{
+    const std::filesystem::path sample = std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek";
+    ASSERT_TRUE(std::filesystem::exists(sample));
+    const std::string run = folder.Path("Sample Oven Run.vek");
+    std::filesystem::copy_file(sample, run);
+    QProcess program_;
+    program_.setProcessEnvironment(Environment(1500, folder.Path("opened.txt")));
+    program_.start(QString::fromStdString(program + "/Kalvix"), {QString::fromStdString(run)});
+    ASSERT_TRUE(program_.waitForStarted(10000));
+    if (!program_.waitForFinished(20000)) {
+        program_.kill();
+        program_.waitForFinished(2000);
+        FAIL() << "the program did not end";
+    }
+    EXPECT_EQ(program_.exitCode(), 0) << program_.readAllStandardError().toStdString();
+    EXPECT_EQ(Read(folder.Path("opened.txt")), run + "\n");
+}
+
 }  // namespace second_start_test
