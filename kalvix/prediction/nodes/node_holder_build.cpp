@@ -14,14 +14,25 @@ namespace
 constexpr int kPixelScales[] = {500, 200, 100, 50};
 
 // A point turned counter-clockwise (y up) about a centre by whole degrees.
+// A drawing coordinate from a length: damaged boards can carry values far
+// beyond any board, which must not overflow the integer coordinates (they
+// are clamped well inside the range, so sums of a few stay exact).
+long long DrawingCoordinate(double value)
+{
+    constexpr double kLimit = 1e15;
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<long long>(std::clamp(value, -kLimit, kLimit));
+}
+
 void TurnPoint(long long& x, long long& y, double cx, double cy, double degrees)
 {
     const double c = CosDegrees(degrees, false);
     const double s = SinDegrees(degrees, false);
     const double dx = static_cast<double>(x) - cx;
     const double dy = static_cast<double>(y) - cy;
-    x = static_cast<long long>(std::floor(cx + dx * c - dy * s + 0.5));
-    y = static_cast<long long>(std::floor(cy + dx * s + dy * c + 0.5));
+    x = DrawingCoordinate(std::floor(cx + dx * c - dy * s + 0.5));
+    y = DrawingCoordinate(std::floor(cy + dx * s + dy * c + 0.5));
 }
 }  // namespace
 
@@ -117,8 +128,8 @@ BOOL CNodeHolder::IsPlacementOnSide(const CComponentPlacement* placement, int si
 void CNodeHolder::AddOutlinePoint(double x, double y, double rotation, double scale, long long ox, long long oy,
                                   int mirror, std::vector<std::pair<long long, long long>>& points) const
 {
-    long long px = static_cast<long long>(x * scale);
-    long long py = static_cast<long long>(y * scale);
+    long long px = DrawingCoordinate(x * scale);
+    long long py = DrawingCoordinate(y * scale);
     if (mirror)
     {
         py = -py;
@@ -153,8 +164,8 @@ bool CNodeHolder::DrawEntity(CBitmapBuffer& canvas, long long ox, long long oy, 
             continue;
         if (hole)
         {
-            long long lx = static_cast<long long>(x * 100);
-            long long ly = static_cast<long long>(y * 100);
+            long long lx = DrawingCoordinate(x * 100);
+            long long ly = DrawingCoordinate(y * 100);
             ToBitmapCoordinates(lx, ly);
             points.emplace_back(lx, ly);
             diameter = a;
@@ -202,7 +213,7 @@ bool CNodeHolder::DrawEntity(CBitmapBuffer& canvas, long long ox, long long oy, 
     }
     if (hole)
     {
-        const long long r = static_cast<long long>(diameter * 0.5 * 100);
+        const long long r = DrawingCoordinate(diameter * 0.5 * 100);
         const auto [left, top] = ToDevice(static_cast<double>(points[0].first - r), static_cast<double>(points[0].second + r));
         const auto [right, bottom] =
             ToDevice(static_cast<double>(points[0].first + r), static_cast<double>(points[0].second - r));
@@ -301,8 +312,8 @@ BOOL CNodeHolder::RasteriseComponents(CPcb* board, int side)
         double y = 0;
         double rotation = 0;
         placement->GetPoint(0, x, y, rotation);
-        const long long ox = static_cast<long long>(x);
-        const long long oy = static_cast<long long>(y);
+        const long long ox = DrawingCoordinate(x);
+        const long long oy = DrawingCoordinate(y);
         m_orientation = board->GetOrientation();
         if (definition->GetPointCount() == 0)
             continue;
