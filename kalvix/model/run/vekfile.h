@@ -659,6 +659,9 @@ public:
     // overlays, the tolerance-curve alarms, the run status and the reception
     // statistics. 1 when every calculation succeeded.
     int CalculateRun(bool withOverlays, bool oneType, int analysisType);
+    // Every results set's second pass (only the sets whose first analysis
+    // has the type, when asked); 1 when all succeeded.
+    int CalculateResultsSets(bool byType, int analysisType);
     void UpdateTelemetryStatistics();
     // Builds a probe for every active derived-probe definition; 1.
     int CalculateDerivedProbes();
@@ -824,6 +827,9 @@ public:
     // True without reset parameters; else exactly one trigger type (8 never
     // counts) over every quantity of every definition.
     bool HasSingleTriggerType() const;
+    // The number of distinct trigger types (no trigger not counted) in the
+    // trigger definition set at the index; 0 without it.
+    int CountTriggerTypes(int definitionSet) const;
     bool IsSamplingModeOneOrTwo() const;
     // The logger's first trigger (type 2 for direction 0, type 1 otherwise)
     // as the oven start; the run's reset parameters or else the given ones.
@@ -1007,11 +1013,20 @@ public:
     bool InsertProbeResult(int index, CProbeResult* probe);
     // Probes from an index on numbered from firstNumber upwards.
     void RenumberProbes(int firstIndex, int firstNumber);
+    // Shows (on) or hides the logger's built-in sensor of probe type 7 or 17
+    // as a probe after the ordinary ones, numbering the probes after it on.
+    void ToggleExtraProbe(bool on, int probeType);
     CVekfile* FindRunOfProbeNumber(int probeNumber);
     int ProbeMapLacksLabels() const;
     // The product's probe map made to match the run's probes by number.
     void SyncProbeMap();
     void CopyProbeLabels(bool toProbes);
+    // The probes take enabled state and label from the product's probe map
+    // entry of the same index.
+    void ApplyProbeMap();
+    // The probes (over the whole set of a multi-logger run) take their
+    // enabled state from the probe map; probes without an entry keep theirs.
+    void EnableProbesFromProbeMap();
     // The probe map made to match the probes, the probes take its labels by
     // number, then the probe positions are applied.
     void CopyLabelsFromProbeMap();
@@ -1271,7 +1286,8 @@ private:
     // Extents.
     void WidenToRecipeSetTemperatures(double& low, double& high) const;
     // Run calculation.
-    int CalculateOwnResultsSets(bool oneType, int analysisType);
+    int CalculateOwnResultsSets(bool oneType, int analysisType, bool secondPass);
+    void AdoptOverlay(CVekfile* overlay, bool recalculate);
     void AddToleranceCurveAlarms();
 };
 

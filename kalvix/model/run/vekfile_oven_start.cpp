@@ -244,6 +244,22 @@ bool CVekfile::HasSingleTriggerType() const
     return types.size() == 1;
 }
 
+int CVekfile::CountTriggerTypes(int definitionSet) const
+{
+    if (!m_pResetParameters || definitionSet < 0)
+        return 0;
+    const CTriggerDefinitions* definitions =
+        m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(definitionSet);
+    if (!definitions)
+        return 0;
+    std::set<int> types;
+    for (int q = 0; q < definitions->GetCount(); ++q)
+        if (const CTriggerQuantity* quantity = definitions->GetTriggerQuantity(q);
+            quantity && quantity->GetTriggerType() != 8)
+            types.insert(quantity->GetTriggerType());
+    return static_cast<int>(types.size());
+}
+
 const CTriggerQuantity* CVekfile::GetTriggerQuantity(int definition, int quantity) const
 {
     if (!m_pResetParameters)

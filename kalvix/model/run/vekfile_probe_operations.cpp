@@ -213,14 +213,9 @@ void CVekfile::ApplySmoothing(const std::vector<int>* factors, int displayUnit)
     if (!factors)
         return;
     RestoreFromBackups();
-    if (m_aBackupProbeResults.empty() || !m_aBackupProbeResults.front()) {
-        // The unsmoothed data is kept beside the probes so that smoothing
-        // can be changed or taken back later.
-        for (const CProbeResult* probe : m_aProbeResults) {
-            m_aBackupProbeResults.push_back(probe ? new CProbeResult(*probe) : nullptr);
-            m_anSmoothingFactors.push_back(0);
-        }
-    }
+    // The unsmoothed data is kept beside the probes so that smoothing can be
+    // changed or taken back later.
+    CreateBackups();
     CMilliseconds interval;
     GetSmallestProbeInterval(interval);
     m_anSmoothingFactors.resize(factors->size(), 0);
@@ -306,6 +301,55 @@ bool CVekfile::InsertProbeResult(int index, CProbeResult* probe)
     else
         m_aProbeResults.push_back(probe);
     return true;
+}
+
+void CVekfile::ToggleExtraProbe(bool on, int probeType)
+{
+    // The loggers of a multi-logger run switch together, each as a run of
+    // its own.
+    if (m_bMultiLogger) {
+        std::vector<CVekfile*> runs{this};
+        for (CVekfile* overlay : m_aOverlays)
+            runs.push_back(overlay);
+        for (CVekfile* run : runs) {
+            if (!run)
+                continue;
+            const int multi = run->m_bMultiLogger;
+            run->m_bMultiLogger = 0;
+            run->ToggleExtraProbe(on, probeType);
+            run->m_bMultiLogger = multi;
+        }
+        return;
+    }
+    (probeType == 17 ? m_bShowExtraProbe17 : m_bShowExtraProbe7) = on ? 1 : 0;
+    const int shown = FindNthProbeOfProbeType(1, probeType, true);
+    if (!on) {
+        if (shown < 0)
+            return;
+        RemoveProbeResult(shown);
+        const CProbeResult* before = shown > 0 ? GetProbeResult(shown - 1) : nullptr;
+        if (before && shown < static_cast<int>(m_aProbeResults.size()))
+            RenumberProbes(shown, before->GetProbeNumber() + 1);
+        return;
+    }
+    const CProbeResult* extra = GetNthProbeOfProbeType(1, probeType, false);
+    if (shown >= 0 || !extra || m_aProbeResults.empty())
+        return;
+    int place = GetLastOrdinaryProbeIndex(true) + 1;
+    if (probeType == 17 && m_bShowExtraProbe7)
+        ++place;
+    const CProbeResult* before = place > 0 && place <= static_cast<int>(m_aProbeResults.size())
+                                     ? m_aProbeResults[static_cast<std::size_t>(place - 1)]
+                                     : nullptr;
+    if (!before)
+        return;
+    auto* copy = new CProbeResult(*extra);
+    if (const CProbeResult* first = m_aProbeResults.front())
+        copy->SetStartTime(first->GetStartTime());
+    const int number = before->GetProbeNumber() + 1;
+    copy->SetProbeNumber(number);
+    InsertProbeResult(place, copy);
+    RenumberProbes(place + 1, number + 1);
 }
 
 void CVekfile::RenumberProbes(int firstIndex, int firstNumber)
@@ -397,6 +441,35 @@ void CVekfile::CopyProbeLabels(bool toProbes)
                 break;
             copy(probe, entry);
         }
+    }
+}
+
+void CVekfile::ApplyProbeMap()
+{
+    const CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return;
+    for (int i = 0; i < product->GetProbeMapEntryCount() && i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (!probe)
+            continue;
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+        probe->SetEnabled(entry->IsIntervalMaskBitSet(0) ? 1 : 0);
+        probe->SetLabel(entry->GetLabel());
+    }
+}
+
+void CVekfile::EnableProbesFromProbeMap()
+{
+    const CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return;
+    const bool multi = IsMultiLoggerRun();
+    const int probes = multi ? CountMultiLoggerProbes(false) : GetProbeCount();
+    for (int i = 0; i < probes && i < product->GetProbeMapEntryCount(); ++i) {
+        CProbeResult* probe = multi ? GetProbeResultGlobal(i, true, false, false, false, true) : GetProbeResult(i);
+        if (probe)
+            probe->SetEnabled(product->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0) ? 1 : 0);
     }
 }
 

@@ -176,11 +176,13 @@ void WriteDebugLine(const CString& text)
 // ---------------------------------------------------------------------------
 // Owned objects and settings that reach the overlays
 
-void CVekfile::SetProcessFile(CProcessFile* file, bool /*refresh*/)
+void CVekfile::SetProcessFile(CProcessFile* file, bool refresh)
 {
     if (!m_bIsOverlay && !m_bProcessFileBorrowed && m_pProcessFile != file)
         delete m_pProcessFile;
     m_pProcessFile = file;
+    if (refresh)
+        ApplyProbeMap();
     SyncOverlays();
 }
 
