@@ -13,6 +13,7 @@
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/process/memo.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/run/audit_trail.h"
@@ -27,6 +28,8 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vekfile_probe_operations_test {
 
@@ -467,6 +470,145 @@ TEST(CurveScaling, ACurveAtTwiceTheRunsSpeedIsStretchedTwofold)
     EXPECT_EQ(scaled->GetAlignmentOffset().GetMilliseconds(), 700);
     EXPECT_EQ(scaled->GetSegmentInterval(0).GetMilliseconds(), 1000);
     EXPECT_EQ(scaled->GetSampleCount(), 19);
+}
+
+TEST(ExtraProbes, BuiltInSensorsShownOnceAfterTheOrdinaryProbes)
+{
+    CVekfile run;
+    for (int n = 1; n <= 3; ++n)
+        run.AddProbeResult(MakeProbe(n));
+    run.GetProbeResult(0)->SetStartTime(CMilliseconds(500));
+    run.m_aExtraProbeResults.push_back(MakeProbe(40, 0, 7));
+    run.m_aExtraProbeResults.push_back(MakeProbe(41, 5, 17));
+    auto numbersAndTypes = [&] {
+        std::vector<std::pair<int, int>> seen;
+        for (int i = 0; i < run.GetProbeCount(); ++i)
+            seen.emplace_back(run.GetProbeResult(i)->GetProbeNumber(), run.GetProbeResult(i)->GetProbeType());
+        return seen;
+    };
+    using Seen = std::vector<std::pair<int, int>>;
+
+    run.ToggleExtraProbe(true, 7);
+    run.ToggleExtraProbe(true, 7);   // already shown: inserted once
+    EXPECT_EQ(numbersAndTypes(), (Seen{{1, 2}, {2, 2}, {3, 2}, {4, 7}}));
+    EXPECT_EQ(run.GetProbeResult(3)->GetStartTime().GetMilliseconds(), 500);
+    EXPECT_EQ(run.m_bShowExtraProbe7, 1);
+
+    run.ToggleExtraProbe(true, 17);   // after the shown type-7 sensor
+    EXPECT_EQ(numbersAndTypes(), (Seen{{1, 2}, {2, 2}, {3, 2}, {4, 7}, {5, 17}}));
+
+    run.ToggleExtraProbe(false, 7);   // the probes after it move down
+    EXPECT_EQ(numbersAndTypes(), (Seen{{1, 2}, {2, 2}, {3, 2}, {4, 17}}));
+    EXPECT_EQ(run.m_bShowExtraProbe7, 0);
+    EXPECT_EQ(run.m_aExtraProbeResults.size(), 2u);   // the extra list keeps its own
+
+    CVekfile empty;
+    empty.m_aExtraProbeResults.push_back(MakeProbe(40, 0, 7));
+    empty.ToggleExtraProbe(true, 7);
+    EXPECT_EQ(empty.GetProbeCount(), 0);
+}
+
+TEST(ExtraProbes, AMultiLoggerSetSwitchesEveryLogger)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));
+    run.m_aExtraProbeResults.push_back(MakeProbe(40, 0, 7));
+    auto* other = new CVekfile;
+    other->AddProbeResult(MakeProbe(2));
+    other->m_aExtraProbeResults.push_back(MakeProbe(41, 0, 7));
+    ASSERT_GE(run.AddOverlay(other), 0);
+    run.m_bMultiLogger = 1;
+    other->m_bMultiLogger = 1;
+    run.ToggleExtraProbe(true, 7);
+    EXPECT_EQ(run.GetProbeCount(), 2);
+    EXPECT_EQ(other->GetProbeCount(), 2);
+    EXPECT_EQ(other->GetProbeResult(1)->GetProbeNumber(), 3);
+    EXPECT_EQ(run.m_bMultiLogger, 1);
+    EXPECT_EQ(other->m_bMultiLogger, 1);
+}
+
+TEST(ProbeMap, ProbesTakeStateAndLabelFromTheMap)
+{
+    MappedRun mapped(3);
+    CVekfile& run = mapped.run;
+    for (const char* label : {"Top", "Middle"}) {
+        CProbeMapEntry entry;
+        entry.SetLabel(label);
+        mapped.product->AddProbeMapEntry(entry);
+    }
+    mapped.product->GetProbeMapEntry(1)->SetIntervalMaskBit(0, 0);
+    run.GetProbeResult(2)->SetLabel("Kept");
+
+    run.SetProcessFile(run.GetProcessFile(), false);   // no refresh: nothing taken
+    EXPECT_EQ(run.GetProbeResult(0)->GetLabel(), CString());
+    EXPECT_EQ(run.GetProbeResult(1)->IsEnabled(), 1);
+
+    run.SetProcessFile(run.GetProcessFile(), true);
+    EXPECT_EQ(run.GetProbeResult(0)->GetLabel(), CString("Top"));
+    EXPECT_EQ(run.GetProbeResult(1)->GetLabel(), CString("Middle"));
+    EXPECT_EQ(run.GetProbeResult(0)->IsEnabled(), 1);
+    EXPECT_EQ(run.GetProbeResult(1)->IsEnabled(), 0);
+    EXPECT_EQ(run.GetProbeResult(2)->GetLabel(), CString("Kept"));   // no entry of its own
+
+    MappedRun states(3);
+    for (int i = 0; i < 2; ++i)
+        states.product->AddProbeMapEntry(CProbeMapEntry());
+    states.product->GetProbeMapEntry(0)->SetIntervalMaskBit(0, 0);
+    states.run.GetProbeResult(2)->SetEnabled(0);
+    states.run.GetProbeResult(1)->SetLabel("Own");
+    states.run.EnableProbesFromProbeMap();
+    EXPECT_EQ(states.run.GetProbeResult(0)->IsEnabled(), 0);
+    EXPECT_EQ(states.run.GetProbeResult(1)->IsEnabled(), 1);
+    EXPECT_EQ(states.run.GetProbeResult(1)->GetLabel(), CString("Own"));   // labels stay
+    EXPECT_EQ(states.run.GetProbeResult(2)->IsEnabled(), 0);
+}
+
+TEST(RunAttributes, AnOverlayLaidAtASlotIsAdoptedLikeAnAppendedOne)
+{
+    for (bool recalculate : {false, true}) {
+        SCOPED_TRACE(recalculate);
+        MappedRun mapped(2);
+        auto* overlay = new CVekfile;
+        overlay->AddProbeResult(MakeProbe(1));
+        auto* own = new CProcessFile;
+        own->m_pRecipe = new CRecipe;
+        overlay->SetProcessFile(own);
+        overlay->AddMemo(CMemo());
+        overlay->m_nRunStatus = 9;
+        ASSERT_EQ(mapped.run.AddOverlayAt(1, overlay, recalculate), 1);
+        EXPECT_EQ(overlay->GetProcessFile(), mapped.run.GetProcessFile());
+        EXPECT_TRUE(overlay->IsOverlay());
+        EXPECT_EQ(overlay->GetMemoCount(), 0);
+        ASSERT_NE(overlay->m_pOverlayParameters, nullptr);   // its own set-up kept
+        EXPECT_EQ(overlay->m_nRunStatus, recalculate ? 2 : 9);
+    }
+}
+
+TEST(ProbePositions, AnOlderWaveSolderRunTakesThemOnItsFirstCalculation)
+{
+    struct Case {
+        int runType;
+        bool flag;
+        long long offset0;
+    };
+    const Case cases[] = {{2, true, 10000}, {2, false, 1234}, {0, true, 1234}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.runType << " " << c.flag);
+        MappedRun mapped(2);
+        for (double x : {100.0, 0.0}) {
+            CProbeMapEntry entry;
+            entry.SetX(CMillimeters(x, kLengthMillimeters));
+            mapped.product->AddProbeMapEntry(entry);
+        }
+        mapped.product->SetProbeAlignmentMode(1);
+        mapped.run.GetProcessFile()->GetRecipe()->GetLineSpeed().SetFirstSpeed(0.01);
+        mapped.run.GetProbeResult(0)->SetAlignmentOffset(CMilliseconds(1234));
+        mapped.run.m_nRunType = c.runType;
+        mapped.run.SetRunFlag(1, c.flag);
+        mapped.run.CalculateRun(false, false, 99);
+        EXPECT_EQ(mapped.run.GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), c.offset0);
+        EXPECT_EQ(mapped.run.IsRunFlagSet(1), c.flag && c.runType != 2);
+    }
 }
 
 }  // namespace vekfile_probe_operations_test
