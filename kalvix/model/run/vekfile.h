@@ -1024,6 +1024,13 @@ public:
     // The probes take enabled state and label from the product's probe map
     // entry of the same index.
     void ApplyProbeMap();
+    // Appends the number of every probe (0 for an empty entry), of the
+    // overlays too when asked; true when a nonzero number was appended.
+    bool GetProbeNumberList(std::vector<int>& list, bool clear, bool withOverlays) const;
+    // The corrections gain an entry for every probe number missing below
+    // the run's last one.
+    void FillCorrectionGaps();
+    void NormaliseCorrections();
     // The probes (over the whole set of a multi-logger run) take their
     // enabled state from the probe map; probes without an entry keep theirs.
     void EnableProbesFromProbeMap();

@@ -3,6 +3,7 @@
 // conversion, numbering and the ties to the product's probe map.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -442,6 +443,49 @@ void CVekfile::CopyProbeLabels(bool toProbes)
             copy(probe, entry);
         }
     }
+}
+
+bool CVekfile::GetProbeNumberList(std::vector<int>& list, bool clear, bool withOverlays) const
+{
+    if (clear)
+        list.clear();
+    bool any = false;
+    auto add = [&](const CVekfile& run) {
+        for (const CProbeResult* probe : run.m_aProbeResults) {
+            list.push_back(probe ? probe->GetProbeNumber() : 0);
+            any = any || list.back() != 0;
+        }
+    };
+    add(*this);
+    if (withOverlays)
+        for (const CVekfile* overlay : m_aOverlays)
+            if (overlay)
+                add(*overlay);
+    return any;
+}
+
+void CVekfile::FillCorrectionGaps()
+{
+    CMeasurementCorrection* corrections[] = {m_pProbeCalibrationOffsets, m_pLoggerMeasurementOffsets};
+    if (!corrections[0] && !corrections[1])
+        return;
+    std::vector<int> numbers;
+    GetProbeNumberList(numbers, true, false);
+    int expected = 1;
+    for (int number : numbers) {
+        for (; expected < number; ++expected)
+            for (CMeasurementCorrection* correction : corrections)
+                if (correction)
+                    correction->InsertProbe(static_cast<unsigned>(expected));
+        expected = std::max(expected, number + 1);
+    }
+}
+
+void CVekfile::NormaliseCorrections()
+{
+    for (CMeasurementCorrection* correction : {m_pProbeCalibrationOffsets, m_pLoggerMeasurementOffsets})
+        if (correction)
+            correction->Normalise();
 }
 
 void CVekfile::ApplyProbeMap()

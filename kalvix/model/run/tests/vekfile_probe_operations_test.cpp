@@ -611,4 +611,33 @@ TEST(ProbePositions, AnOlderWaveSolderRunTakesThemOnItsFirstCalculation)
     }
 }
 
+TEST(ProbeNumbers, CorrectionsCoverEveryNumberUpToTheLastProbe)
+{
+    CVekfile run;
+    for (int n : {1, 2, 5})
+        run.AddProbeResult(MakeProbe(n));
+    std::vector<int> numbers{7};
+    EXPECT_TRUE(run.GetProbeNumberList(numbers, false, false));
+    EXPECT_EQ(numbers, (std::vector<int>{7, 1, 2, 5}));
+
+    run.FillCorrectionGaps();   // no corrections: nothing to do
+    auto* calibration = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(1);
+    set.AddProbe(2);
+    set.AddProbe(5);
+    calibration->AddCorrectionProbes(&set);
+    run.m_pProbeCalibrationOffsets = calibration;
+    run.m_pLoggerMeasurementOffsets = new CMeasurementCorrection(*calibration);
+    run.FillCorrectionGaps();
+    run.NormaliseCorrections();
+    for (const CMeasurementCorrection* correction : {run.m_pProbeCalibrationOffsets, run.m_pLoggerMeasurementOffsets}) {
+        int index = -1;
+        for (unsigned n = 1; n <= 5; ++n)
+            EXPECT_TRUE(correction->FindCorrectionProbesForProbe(n, index)) << n;
+        EXPECT_FALSE(correction->FindCorrectionProbesForProbe(6, index));
+        EXPECT_EQ(correction->GetCorrectionProbesCount(), 3);
+    }
+}
+
 }  // namespace vekfile_probe_operations_test
