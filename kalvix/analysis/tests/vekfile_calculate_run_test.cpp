@@ -24,10 +24,12 @@ using results_run::Trace;
 
 namespace {
 
-// A set of one maximum/minimum analysis with its own parameters.
+// A set of one maximum/minimum analysis (or a kind built on it) with its
+// own parameters.
+template <class Analysis = CMaximumMinimumAnalysis>
 CResultsSet MaximumMinimumSet()
 {
-    CMaximumMinimumAnalysis analysis;
+    Analysis analysis;
     auto* parameters = new CMaximumMinimumAnalysisParameters;
     parameters->DeleteAlarmParameters();
     analysis.SetParameters(parameters);
@@ -96,14 +98,8 @@ struct RecordedRuns {
     RecordedRuns()
     {
         g_passLog = &log;
-        CRecordingAnalysis analysis;
-        auto* parameters = new CMaximumMinimumAnalysisParameters;
-        parameters->DeleteAlarmParameters();
-        analysis.SetParameters(parameters);
-        CResultsSet set;
-        set.AddAnalysis(&analysis);
         base.Add(Trace(1, {20.0, 80.0, 40.0}));
-        base->AddResultsSet(set);
+        base->AddResultsSet(MaximumMinimumSet<CRecordingAnalysis>());
         base->ResetResultsSets(false, false, 99);
         overlay = new CVekfile(0);
         overlay->AddProbeResult(Trace(1, {25.0, 85.0, 45.0}));

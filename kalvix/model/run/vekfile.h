@@ -43,6 +43,8 @@ class CLoggerStatistics;
 class COvenPassFailParameters;
 class CRax21;
 class CCalCertInfo;
+class CPacketData;
+class CZoneCalculation;
 class CRunCheck;
 class CAnalysis;
 class CAnalysisParameters;
@@ -993,6 +995,23 @@ public:
     // For a probe of measurement type 3, the probe before it; -1 / none else.
     int GetPairedTemperatureIndex(int index) const;
     CProbeResult* GetPairedTemperatureProbe(int index) const;
+    // The paired temperature probe's value at the time and, when the run
+    // names a reference probe, that probe's value (else the largest double);
+    // false when a value is missing.
+    bool GetPairedValueAtTime(int index, const CMilliseconds& time, double& value, double& reference) const;
+    // True when the packet has readings, all equal to each other and to the
+    // value.
+    static bool ReadingsEqual(const CPacketData& packet, double value);
+    // True when this run shows its overlays at their own line speed and a
+    // visible overlay was set up at a line speed other than the recipe's.
+    bool HasOverlayLineSpeedChange() const;
+    // The earliest time a probe (the logger's built-in sensors aside)
+    // crosses the temperature, less its alignment offset when asked and
+    // the product aligns probes; false (time 0) when none does.
+    bool GetEarliestTimeAtTemperature(double temperature, CMilliseconds& time, bool rising, bool aligned) const;
+    // The zone calculation of the recipe's analysis parameters of the type
+    // and instance; null without them.
+    CZoneCalculation* GetZoneCalculation(int analysisType, int instance) const;
     int GetSmoothingFactor(int index) const;
     void SetSmoothingFactor(int index, int value);
     // With a local index the product's probe-map entry takes the label too.
@@ -1277,7 +1296,6 @@ private:
     // The alignment mode the run's probe times are read with.
     int GetAlignmentMode() const;
     // The earliest time a probe other than types 7 and 17 crosses the level.
-    bool GetEarliestCrossingTime(double level, CMilliseconds& time, bool rising, bool aligned) const;
 
     // Shared by the destructor and the assignment: frees what the run owns.
     void ReleaseOwned(bool forAssignment);

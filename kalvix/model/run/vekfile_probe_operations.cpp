@@ -5,6 +5,7 @@
 
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -158,6 +159,40 @@ int CVekfile::GetPairedTemperatureIndex(int index) const
 {
     const CProbeResult* probe = index > 0 ? GetProbeResult(index) : nullptr;
     return probe && probe->GetMeasurementType() == 3 ? index - 1 : -1;
+}
+
+bool CVekfile::GetPairedValueAtTime(int index, const CMilliseconds& time, double& value, double& reference) const
+{
+    reference = DBL_MAX;
+    const CProbeResult* paired = GetPairedTemperatureProbe(index);
+    int sample = 0;
+    if (!paired || !paired->GetValueAtTime(time, value, sample))
+        return false;
+    if (m_nReferenceProbe == 0)
+        return true;
+    const int referenceIndex = FindProbeIndex(m_nReferenceProbe);
+    return referenceIndex >= 0 && GetProbeValueOnRunAxis(referenceIndex, time, reference);
+}
+
+bool CVekfile::ReadingsEqual(const CPacketData& packet, double value)
+{
+    const int count = packet.GetReadingCount();
+    double first = 0.0;
+    if (count < 1 || !packet.GetReading(0, &first) || first != value)
+        return false;
+    for (int i = 1; i < count; ++i) {
+        double reading = 0.0;
+        if (!packet.GetReading(i, &reading) || reading != first)
+            return false;
+    }
+    return true;
+}
+
+CZoneCalculation* CVekfile::GetZoneCalculation(int analysisType, int instance) const
+{
+    const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    CAnalysisParameters* parameters = recipe ? recipe->FindAnalysisParameters(analysisType, instance) : nullptr;
+    return parameters ? &parameters->GetZoneCalculation() : nullptr;
 }
 
 CProbeResult* CVekfile::GetPairedTemperatureProbe(int index) const

@@ -3,12 +3,14 @@
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <string>
 #include <utility>
 #include <vector>
@@ -638,6 +641,98 @@ TEST(ProbeNumbers, CorrectionsCoverEveryNumberUpToTheLastProbe)
         EXPECT_FALSE(correction->FindCorrectionProbesForProbe(6, index));
         EXPECT_EQ(correction->GetCorrectionProbesCount(), 3);
     }
+}
+
+TEST(RunQueries, PairedValuesPacketsAndZoneCalculations)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));      // 21, 31, 41, 51
+    run.AddProbeResult(MakeProbe(2, 3));   // humidity paired with probe 1
+    run.AddProbeResult(MakeProbe(3));      // 23, 33, 43, 53
+    double value = 0.0, reference = 0.0;
+    ASSERT_TRUE(run.GetPairedValueAtTime(1, CMilliseconds(2000), value, reference));
+    EXPECT_EQ(value, 41.0);
+    EXPECT_EQ(reference, DBL_MAX);   // no reference probe named
+    run.m_nReferenceProbe = 3;
+    ASSERT_TRUE(run.GetPairedValueAtTime(1, CMilliseconds(2000), value, reference));
+    EXPECT_EQ(reference, 43.0);
+    run.m_nReferenceProbe = 9;
+    EXPECT_FALSE(run.GetPairedValueAtTime(1, CMilliseconds(2000), value, reference));
+    EXPECT_FALSE(run.GetPairedValueAtTime(2, CMilliseconds(2000), value, reference));   // not humidity
+
+    const struct {
+        std::vector<double> readings;
+        double value;
+        bool equal;
+    } packets[] = {{{}, 0.0, false}, {{5.0, 5.0, 5.0}, 5.0, true}, {{5.0, 5.0, 6.0}, 5.0, false}, {{5.0}, 6.0, false}};
+    for (const auto& c : packets) {
+        CPacketData packet;
+        for (double r : c.readings)
+            packet.AddReading(r);
+        EXPECT_EQ(CVekfile::ReadingsEqual(packet, c.value), c.equal) << c.readings.size();
+    }
+
+    MappedRun mapped(1);
+    EXPECT_EQ(mapped.run.GetZoneCalculation(4, 0), nullptr);
+    EXPECT_EQ(run.GetZoneCalculation(4, 0), nullptr);   // no recipe
+}
+
+TEST(RunTimes, ASetSolarWindowMovesWithTheTimedItems)
+{
+    struct Case {
+        long long start, end;
+        bool withAnalyses;
+        long long movedStart, movedEnd;
+    };
+    const Case cases[] = {
+        {10000, 20000, true, 7000, 17000},
+        {10000, 20000, false, 10000, 20000},
+        {0, 20000, true, 0, 20000},   // not both set: the whole run, left alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.withAnalyses);
+        MappedRun mapped(1);
+        auto* solar = new CSolarAnalysisParameters;
+        solar->StartTime = CMilliseconds(c.start);
+        solar->EndTime = CMilliseconds(c.end);
+        mapped.run.GetProcessFile()->GetRecipe()->AddAnalysisParameters(solar);
+        EXPECT_TRUE(mapped.run.ShiftTimedItems(CMilliseconds(3000), c.withAnalyses));
+        EXPECT_EQ(solar->StartTime.GetMilliseconds(), c.movedStart);
+        EXPECT_EQ(solar->EndTime.GetMilliseconds(), c.movedEnd);
+    }
+}
+
+TEST(RunQueries, EarliestCrossingAndOverlayLineSpeeds)
+{
+    MappedRun mapped(3);   // probe n: 20 + n, 30 + n, 40 + n, ... each second
+    CVekfile& run = mapped.run;
+    run.GetProbeResult(2)->SetProbeType(7);   // built-in sensor: never counts
+    run.GetProbeResult(1)->SetAlignmentOffset(CMilliseconds(1500));
+    CMilliseconds time(99);
+    ASSERT_TRUE(run.GetEarliestTimeAtTemperature(35.0, time, true, false));
+    const long long plain = time.GetMilliseconds();
+    EXPECT_GT(plain, 0);
+    ASSERT_TRUE(run.GetEarliestTimeAtTemperature(35.0, time, true, true));
+    EXPECT_EQ(time.GetMilliseconds(), plain);   // the product does not align
+    mapped.product->SetProbeAlignmentMode(1);
+    ASSERT_TRUE(run.GetEarliestTimeAtTemperature(35.0, time, true, true));
+    EXPECT_LT(time.GetMilliseconds(), plain);   // probe 2 less its offset wins
+    EXPECT_FALSE(run.GetEarliestTimeAtTemperature(500.0, time, true, false));
+    EXPECT_EQ(time.GetMilliseconds(), 0);
+
+    auto* overlay = new CVekfile;
+    overlay->AddProbeResult(MakeProbe(1));
+    auto* own = new CProcessFile;
+    own->m_pRecipe = new CRecipe;
+    own->m_pRecipe->GetLineSpeed().SetFirstSpeed(0.02);
+    overlay->SetProcessFile(own);
+    run.GetProcessFile()->GetRecipe()->GetLineSpeed().SetFirstSpeed(0.01);
+    ASSERT_GE(run.AddOverlay(overlay), 0);
+    EXPECT_FALSE(run.HasOverlayLineSpeedChange());   // overlays not at their own speed
+    run.m_nOverlayMode = 1;
+    EXPECT_TRUE(run.HasOverlayLineSpeedChange());
+    run.SetOverlayVisible(0, 0);
+    EXPECT_FALSE(run.HasOverlayLineSpeedChange());
 }
 
 }  // namespace vekfile_probe_operations_test
