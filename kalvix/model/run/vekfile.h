@@ -330,6 +330,11 @@ public:
     bool FindMatchingBaseProbeOfOverlay(int overlayIndex, int probeIndex, int& baseIndex) const;
     bool AreAllMultiLoggerRunsLive() const;
     bool GetFirstAndLastEnabledProbes(int& firstNumber, int& lastNumber, int flagMask = 0) const;
+    // Over the loggers of a multi-logger set (run index -1: this run): the
+    // first enabled probe from the front, the last from the back; for other
+    // runs this run's answer. Always true.
+    bool GetFirstAndLastEnabledProbesAllRuns(int& firstNumber, int& firstRun, int& lastNumber, int& lastRun,
+                                             int flagMask = 0) const;
     int CountMultiLoggerProbes(bool shownOnly) const;
     int GetGlobalIndexOfType(int localIndex, int overlayIndex, int measurementType) const;
     CString GetProbeLabel(int index, bool global = false, bool runOrder = true) const;
@@ -421,6 +426,10 @@ public:
                                     const CZoom* zoom = nullptr, const CSampleInterval* extra = nullptr) const;
     void GetSmallestProbeInterval(CMilliseconds& interval) const;
     bool HasUniformSampleInterval() const;
+    // The run's uniform interval test and, with overlays (only visible ones
+    // when asked), every overlay's, their first probes having the same
+    // segment intervals as this run's.
+    bool HasUniformSampleIntervalAllRuns(bool withOverlays, bool visibleOnly) const;
     bool GetSampleRangeInZoom(const CProbeResult* probe, const CZoom& zoom, int alignMode, int& first,
                               int& last) const;
     bool HasFullZoom() const;

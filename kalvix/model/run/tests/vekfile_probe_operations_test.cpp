@@ -735,4 +735,56 @@ TEST(RunQueries, EarliestCrossingAndOverlayLineSpeeds)
     EXPECT_FALSE(run.HasOverlayLineSpeedChange());
 }
 
+TEST(RunQueries, FirstAndLastEnabledProbesOverTheLoggersOfASet)
+{
+    CVekfile run;
+    for (int n = 1; n <= 2; ++n)
+        run.AddProbeResult(MakeProbe(n));
+    auto* second = new CVekfile;
+    for (int n = 3; n <= 4; ++n)
+        second->AddProbeResult(MakeProbe(n));
+    auto* third = new CVekfile;
+    third->AddProbeResult(MakeProbe(5));
+    ASSERT_GE(run.AddOverlay(second), 0);
+    ASSERT_GE(run.AddOverlay(third), 0);
+    third->GetProbeResult(0)->SetEnabled(0);
+    int first = 0, firstRun = 9, last = 0, lastRun = 9;
+    EXPECT_TRUE(run.GetFirstAndLastEnabledProbesAllRuns(first, firstRun, last, lastRun));
+    EXPECT_EQ((std::vector<int>{first, firstRun, last, lastRun}), (std::vector<int>{1, -1, 2, -1}));   // no set
+
+    run.m_bMultiLogger = second->m_bMultiLogger = third->m_bMultiLogger = 1;
+    EXPECT_TRUE(run.GetFirstAndLastEnabledProbesAllRuns(first, firstRun, last, lastRun));
+    EXPECT_EQ((std::vector<int>{first, firstRun, last, lastRun}), (std::vector<int>{1, -1, 4, 0}));
+    run.m_bShowBaseRun = 0;
+    EXPECT_TRUE(run.GetFirstAndLastEnabledProbesAllRuns(first, firstRun, last, lastRun));
+    EXPECT_EQ((std::vector<int>{first, firstRun}), (std::vector<int>{3, 0}));
+}
+
+TEST(RunQueries, UniformIntervalsOverTheOverlays)
+{
+    struct Case {
+        const char* name;
+        long long overlayInterval;
+        bool visible;
+        bool withOverlays, visibleOnly, uniform;
+    };
+    const Case cases[] = {
+        {"same interval", 1000, true, true, false, true},
+        {"other interval", 2000, true, true, false, false},
+        {"other interval, run only", 2000, true, false, false, true},
+        {"other interval, hidden and skipped", 2000, false, true, true, true},
+        {"other interval, hidden but counted", 2000, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile run;
+        run.AddProbeResult(MakeProbe(1));
+        auto* overlay = new CVekfile;
+        overlay->AddProbeResult(MakeProbe(1, 0, 2, 4, c.overlayInterval));
+        ASSERT_GE(run.AddOverlay(overlay), 0);
+        run.SetOverlayVisible(0, c.visible ? 1 : 0);
+        EXPECT_EQ(run.HasUniformSampleIntervalAllRuns(c.withOverlays, c.visibleOnly), c.uniform);
+    }
+}
+
 }  // namespace vekfile_probe_operations_test
