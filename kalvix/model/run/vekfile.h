@@ -32,6 +32,9 @@ class CVekfileCalculation;
 class CSlopeMarker;
 class CAxisCustomUnits;
 class CProcessFile;
+class COven;
+class CProduct;
+class CRecipe;
 class CResetParameters;
 class CCalibrationDetails;
 class CVekfileOverlayParameters;
@@ -79,6 +82,13 @@ void ReplaceOwnedRecord(Record*& held, Record* given)
     if (given != held)
         delete held;
     held = given;
+}
+
+// The element at the index of a list of pointers; null outside it.
+template <class T>
+T* RunListElement(const std::vector<T*>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
 }
 
 class CVekfile : public CObject
@@ -774,11 +784,24 @@ public:
     void SetHasFilename(int on) { m_bHasFilename = on; }
     void SetKeepFilenameOnLoad(int on) { m_bKeepFilenameOnLoad = on; }
     CProcessFile* GetProcessFile() const { return m_pProcessFile; }
+    // The parts of the process file; null without one.
+    COven* GetOven() const;
+    CProduct* GetProduct() const;
+    CRecipe* GetRecipe() const;
+    int IsTelemetryRun() const { return m_bTelemetry; }
+    int IsRealTimeViewFixed() const { return m_bRealTimeViewFixed; }
+    int GetSourceFileCount() const { return static_cast<int>(m_astrSourceFiles.GetSize()); }
+    CAlarm* GetAlert(int index) const { return RunListElement(m_aAlerts, index); }
+    CVirtualProbeCalculationParameters* GetDerivedProbeParameters(int index) const
+    {
+        return RunListElement(m_aDerivedProbeParameters, index);
+    }
     // Deletes the held file when it differs (not for an overlay or a
     // borrowed file), keeps the given one and passes it to the overlays.
     void SetProcessFile(CProcessFile* file, bool refresh = false);
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
+    CMeasurementCorrection* GetLoggerMeasurementOffsets() const { return m_pLoggerMeasurementOffsets; }
     const CZoom& GetUserZoom() const { return m_zoomUser; }
     // The user zoom (and zoom mode 3), on this run and all its overlays.
     void SetUserZoom(const CZoom& zoom);

@@ -787,4 +787,25 @@ TEST(RunQueries, UniformIntervalsOverTheOverlays)
     }
 }
 
+TEST(RunTexts, AccessorsOfTheProcessFileAndTheLists)
+{
+    MappedRun mapped(1);
+    EXPECT_EQ(mapped.run.GetOven(), mapped.oven);
+    EXPECT_EQ(mapped.run.GetProduct(), mapped.product);
+    EXPECT_EQ(mapped.run.GetRecipe(), mapped.run.GetProcessFile()->GetRecipe());
+    CVekfile bare;
+    EXPECT_EQ(bare.GetOven(), nullptr);
+    EXPECT_EQ(bare.GetProduct(), nullptr);
+    EXPECT_EQ(bare.GetRecipe(), nullptr);
+    EXPECT_EQ(bare.GetAlert(0), nullptr);
+    EXPECT_EQ(bare.GetAlert(-1), nullptr);
+    EXPECT_EQ(bare.GetDerivedProbeParameters(0), nullptr);
+    EXPECT_EQ(bare.GetLoggerMeasurementOffsets(), nullptr);
+    bare.AddSourceFile("a.vek");
+    EXPECT_EQ(bare.GetSourceFileCount(), 1);
+    bare.m_bTelemetry = 1;
+    EXPECT_EQ(bare.IsTelemetryRun(), 1);
+    EXPECT_EQ(bare.IsRealTimeViewFixed(), 0);
+}
+
 }  // namespace vekfile_probe_operations_test
