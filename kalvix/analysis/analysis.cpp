@@ -52,6 +52,11 @@ void CAnalysis::CopyTo(CAnalysis* target) const
     target->SetResults(nullptr);
 }
 
+int CAnalysis::CalculateRunLevel()
+{
+    return 1;
+}
+
 int CAnalysis::Calculate()
 {
     if (m_pVekfile == nullptr || m_pResults == nullptr)

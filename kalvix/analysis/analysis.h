@@ -33,6 +33,9 @@ public:
     // Replaces the results object by the kind's own one (none for a kind
     // without a results class), passing it the instance.
     virtual void CreateResults();
+    // The pass over the run as a whole, after the overlays have calculated:
+    // 1 unless a kind that compares runs fails.
+    virtual int CalculateRunLevel();
 
     // Copies everything but the results; the target's results are dropped.
     void CopyTo(CAnalysis* target) const;

@@ -163,6 +163,15 @@ int CResultsSet::CalculateAll()
     return result;
 }
 
+int CResultsSet::CalculateRunLevel()
+{
+    int result = 1;
+    for (CAnalysis* analysis : m_analyses)
+        if (analysis == nullptr || !analysis->CalculateRunLevel())
+            result = 0;
+    return result;
+}
+
 int CResultsSet::GetPassFailStatus() const
 {
     int status = 2;
@@ -220,6 +229,7 @@ public:
         return set.GetCategory() == category ? set.FindAnalysis(type, instance) : nullptr;
     }
     int Calculate(CResultsSet& set) const override { return set.CalculateAll(); }
+    int CalculateSecondPass(CResultsSet& set) const override { return set.CalculateRunLevel(); }
     int GetFirstAnalysisType(const CResultsSet& set) const override { return set.GetAnalysisType(0); }
     void Attach(CResultsSet& set, CVekfile* run) const override { set.SetVekfile(run); }
     void Clear(CResultsSet& set) const override { set.Clear(); }

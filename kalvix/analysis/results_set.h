@@ -53,6 +53,9 @@ public:
 
     // 1 only when every analysis calculated; none is skipped after a failure.
     int CalculateAll();
+    // The second pass, after the overlays: every analysis's run-level pass;
+    // 1 only when all succeeded.
+    virtual int CalculateRunLevel();
     // 0 fail, 1 warning, 2 pass.
     int GetPassFailStatus() const;
     int HasAlarmChecks() const;

@@ -735,6 +735,46 @@ void CMeasurementCorrection::RemoveProbe(unsigned n)
     }
 }
 
+bool CMeasurementCorrection::InsertProbe(unsigned n)
+{
+    int found = -1;
+    if (n == 0 || FindCorrectionProbesForProbe(n, found))
+        return false;
+    std::size_t place = 0;
+    while (place < m_groups.size() &&
+           (m_groups[place].GetProbeCount() == 0 || m_groups[place].GetLowestProbe() < n))
+        ++place;
+    CMeasurementCorrectionProbes group;
+    group.AddProbe(n);
+    m_groups.insert(m_groups.begin() + static_cast<std::ptrdiff_t>(place), group);
+    return true;
+}
+
+void CMeasurementCorrection::Normalise()
+{
+    std::vector<unsigned> seen;
+    for (std::size_t i = 0; i < m_groups.size(); ++i) {
+        CMeasurementCorrectionProbes& group = m_groups[i];
+        std::vector<unsigned> own;
+        for (int k = 0; k < group.GetProbeCount(); ++k)
+            if (std::find(seen.begin(), seen.end(), group.GetProbe(k)) == seen.end() &&
+                std::find(own.begin(), own.end(), group.GetProbe(k)) == own.end())
+                own.push_back(group.GetProbe(k));
+        group.RemoveAllProbes();
+        for (unsigned probe : own) {
+            group.AddProbe(probe);
+            seen.push_back(probe);
+        }
+    }
+    m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
+                                  [](const CMeasurementCorrectionProbes& g) { return g.GetProbeCount() == 0; }),
+                   m_groups.end());
+    std::stable_sort(m_groups.begin(), m_groups.end(),
+                     [](const CMeasurementCorrectionProbes& a, const CMeasurementCorrectionProbes& b) {
+                         return a.GetLowestProbe() < b.GetLowestProbe();
+                     });
+}
+
 void CMeasurementCorrection::RemoveProbesAbove(unsigned limit)
 {
     if (limit == 0)

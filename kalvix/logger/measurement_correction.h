@@ -174,6 +174,14 @@ public:
     void RemoveProbe(unsigned n);
     void RemoveProbesAbove(unsigned limit);
     int RenumberProbes();
+    // Gives a probe that no set lists a set of its own (no set points, so
+    // no correction), placed before the first set of higher probes; false
+    // when a set already lists it or for 0.
+    bool InsertProbe(unsigned n);
+    // Every probe listed by one set only (the first that lists it, which is
+    // the one that corrects it), sets left empty dropped and the sets
+    // ordered by their lowest probe. Corrections stay the same.
+    void Normalise();
 
     void SetLowerLimit(double x);
     void SetUpperLimit(double x);

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vekfile_calculate_run_test {
 
@@ -21,10 +24,12 @@ using results_run::Trace;
 
 namespace {
 
-// A set of one maximum/minimum analysis with its own parameters.
+// A set of one maximum/minimum analysis (or a kind built on it) with its
+// own parameters.
+template <class Analysis = CMaximumMinimumAnalysis>
 CResultsSet MaximumMinimumSet()
 {
-    CMaximumMinimumAnalysis analysis;
+    Analysis analysis;
     auto* parameters = new CMaximumMinimumAnalysisParameters;
     parameters->DeleteAlarmParameters();
     analysis.SetParameters(parameters);
@@ -55,7 +60,90 @@ struct RunWithOverlay {
     }
 };
 
+// Records, in order, each calculation and each run-level pass, and by which
+// run; the run-level pass answers as told.
+struct PassLog {
+    std::vector<std::string> events;
+    int runLevelResult = 1;
+};
+PassLog* g_passLog = nullptr;
+
+class CRecordingAnalysis : public CMaximumMinimumAnalysis
+{
+public:
+    CAnalysis* Clone() const override { return new CRecordingAnalysis(*this); }
+    int Calculate() override
+    {
+        Log("calculate");
+        return CMaximumMinimumAnalysis::Calculate();
+    }
+    int CalculateRunLevel() override
+    {
+        Log("run level");
+        return g_passLog ? g_passLog->runLevelResult : 1;
+    }
+
+private:
+    void Log(const std::string& what) const
+    {
+        if (g_passLog)
+            g_passLog->events.push_back(what + (GetVekfile() && GetVekfile()->IsOverlay() ? " overlay" : " base"));
+    }
+};
+
+struct RecordedRuns {
+    PassLog log;
+    TestRun base;
+    CVekfile* overlay = nullptr;
+    RecordedRuns()
+    {
+        g_passLog = &log;
+        base.Add(Trace(1, {20.0, 80.0, 40.0}));
+        base->AddResultsSet(MaximumMinimumSet<CRecordingAnalysis>());
+        base->ResetResultsSets(false, false, 99);
+        overlay = new CVekfile(0);
+        overlay->AddProbeResult(Trace(1, {25.0, 85.0, 45.0}));
+        base->AddOverlay(overlay);
+        log.events.clear();
+    }
+    ~RecordedRuns() { g_passLog = nullptr; }
+};
+
 }  // namespace
+
+TEST(VekfileCalculateRunWithResults, RunLevelPassComesAfterTheOverlaysOnTheBaseRunOnly)
+{
+    using Events = std::vector<std::string>;
+    {
+        SCOPED_TRACE("with overlays");
+        RecordedRuns r;
+        EXPECT_EQ(r.base->CalculateRun(true, false, 99), 1);
+        EXPECT_EQ(r.log.events, (Events{"calculate base", "calculate overlay", "run level base"}));
+    }
+    {
+        SCOPED_TRACE("without overlays: no run-level pass");
+        RecordedRuns r;
+        EXPECT_EQ(r.base->CalculateRun(false, false, 99), 1);
+        EXPECT_EQ(r.log.events, (Events{"calculate base"}));
+    }
+    {
+        SCOPED_TRACE("a failing run-level pass fails the calculation");
+        RecordedRuns r;
+        r.log.runLevelResult = 0;
+        EXPECT_EQ(r.base->CalculateRun(true, false, 99), 0);
+        EXPECT_EQ(r.base->CalculateResultsSets(false, 99), 0);
+        EXPECT_EQ(r.base->CalculateResultsSets(true, 7), 1);   // no set of that type
+    }
+    {
+        SCOPED_TRACE("with analysis windows: the base run's pass once, after every run");
+        RecordedRuns r;
+        r.base->CalculateWithAnalysisZooms(false, false);
+        ASSERT_FALSE(r.log.events.empty());
+        EXPECT_EQ(r.log.events.back(), "run level base");
+        EXPECT_EQ(std::count(r.log.events.begin(), r.log.events.end(), "run level base"), 1);
+        EXPECT_EQ(std::count(r.log.events.begin(), r.log.events.end(), "run level overlay"), 0);
+    }
+}
 
 TEST(VekfileCalculateRunWithResults, OverlaysAndSetsCalculatedAsAsked)
 {

@@ -319,6 +319,36 @@ TEST(MeasurementCorrection, MergingAndProbeNumbers)
     EXPECT_EQ(ProbesOf(renumber.GetCorrectionProbes(1)), (std::vector<unsigned>{2}));
 }
 
+TEST(MeasurementCorrection, InsertingAndNormalisingKeepTheCorrections)
+{
+    CMeasurementCorrection correction;
+    const CMeasurementCorrectionProbes first = TwoPointGroup({5, 2});
+    const CMeasurementCorrectionProbes second = Group({{0.0, 3.0, 3.0}}, {1, 5});
+    correction.AddCorrectionProbes(&first);
+    correction.AddCorrectionProbes(&second);
+    auto sets = [&] {
+        std::vector<std::vector<unsigned>> out;
+        for (int i = 0; i < correction.GetCorrectionProbesCount(); ++i)
+            out.push_back(ProbesOf(correction.GetCorrectionProbes(i)));
+        return out;
+    };
+    using Sets = std::vector<std::vector<unsigned>>;
+    const double before1 = correction.CorrectValue(1, 50.0, false, true);
+    const double before5 = correction.CorrectValue(5, 50.0, false, true);
+
+    EXPECT_FALSE(correction.InsertProbe(2));   // already listed
+    EXPECT_FALSE(correction.InsertProbe(0));
+    EXPECT_TRUE(correction.InsertProbe(3));
+    EXPECT_TRUE(correction.InsertProbe(9));
+    EXPECT_EQ(sets(), (Sets{{5, 2}, {1, 5}, {3}, {9}}));
+    EXPECT_EQ(correction.CorrectValue(3, 50.0, false, true), 50.0);   // no set points: no correction
+
+    correction.Normalise();   // 5 stays with the set that corrects it
+    EXPECT_EQ(sets(), (Sets{{1}, {5, 2}, {3}, {9}}));
+    EXPECT_EQ(correction.CorrectValue(1, 50.0, false, true), before1);
+    EXPECT_EQ(correction.CorrectValue(5, 50.0, false, true), before5);
+}
+
 TEST(MeasurementCorrection, CoveredReferenceRange)
 {
     CMeasurementCorrection correction;

@@ -24,6 +24,9 @@ public:
     // What the run's calculation asks of a set.
     // Calculates every analysis of the set; 1 when all succeeded.
     virtual int Calculate(CResultsSet& set) const = 0;
+    // The set's second pass, which sees the overlays' results; 1 when all
+    // its analyses succeeded.
+    virtual int CalculateSecondPass(CResultsSet& set) const = 0;
     // The 16-bit type of the set's first analysis (99 for none).
     virtual int GetFirstAnalysisType(const CResultsSet& set) const = 0;
     // Attaches the set and its analyses to the run.

@@ -32,6 +32,9 @@ class CVekfileCalculation;
 class CSlopeMarker;
 class CAxisCustomUnits;
 class CProcessFile;
+class COven;
+class CProduct;
+class CRecipe;
 class CResetParameters;
 class CCalibrationDetails;
 class CVekfileOverlayParameters;
@@ -43,6 +46,8 @@ class CLoggerStatistics;
 class COvenPassFailParameters;
 class CRax21;
 class CCalCertInfo;
+class CPacketData;
+class CZoneCalculation;
 class CRunCheck;
 class CAnalysis;
 class CAnalysisParameters;
@@ -77,6 +82,13 @@ void ReplaceOwnedRecord(Record*& held, Record* given)
     if (given != held)
         delete held;
     held = given;
+}
+
+// The element at the index of a list of pointers; null outside it.
+template <class T>
+T* RunListElement(const std::vector<T*>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
 }
 
 class CVekfile : public CObject
@@ -328,6 +340,11 @@ public:
     bool FindMatchingBaseProbeOfOverlay(int overlayIndex, int probeIndex, int& baseIndex) const;
     bool AreAllMultiLoggerRunsLive() const;
     bool GetFirstAndLastEnabledProbes(int& firstNumber, int& lastNumber, int flagMask = 0) const;
+    // Over the loggers of a multi-logger set (run index -1: this run): the
+    // first enabled probe from the front, the last from the back; for other
+    // runs this run's answer. Always true.
+    bool GetFirstAndLastEnabledProbesAllRuns(int& firstNumber, int& firstRun, int& lastNumber, int& lastRun,
+                                             int flagMask = 0) const;
     int CountMultiLoggerProbes(bool shownOnly) const;
     int GetGlobalIndexOfType(int localIndex, int overlayIndex, int measurementType) const;
     CString GetProbeLabel(int index, bool global = false, bool runOrder = true) const;
@@ -419,6 +436,10 @@ public:
                                     const CZoom* zoom = nullptr, const CSampleInterval* extra = nullptr) const;
     void GetSmallestProbeInterval(CMilliseconds& interval) const;
     bool HasUniformSampleInterval() const;
+    // The run's uniform interval test and, with overlays (only visible ones
+    // when asked), every overlay's, their first probes having the same
+    // segment intervals as this run's.
+    bool HasUniformSampleIntervalAllRuns(bool withOverlays, bool visibleOnly) const;
     bool GetSampleRangeInZoom(const CProbeResult* probe, const CZoom& zoom, int alignMode, int& first,
                               int& last) const;
     bool HasFullZoom() const;
@@ -659,6 +680,9 @@ public:
     // overlays, the tolerance-curve alarms, the run status and the reception
     // statistics. 1 when every calculation succeeded.
     int CalculateRun(bool withOverlays, bool oneType, int analysisType);
+    // Every results set's second pass (only the sets whose first analysis
+    // has the type, when asked); 1 when all succeeded.
+    int CalculateResultsSets(bool byType, int analysisType);
     void UpdateTelemetryStatistics();
     // Builds a probe for every active derived-probe definition; 1.
     int CalculateDerivedProbes();
@@ -760,11 +784,24 @@ public:
     void SetHasFilename(int on) { m_bHasFilename = on; }
     void SetKeepFilenameOnLoad(int on) { m_bKeepFilenameOnLoad = on; }
     CProcessFile* GetProcessFile() const { return m_pProcessFile; }
+    // The parts of the process file; null without one.
+    COven* GetOven() const;
+    CProduct* GetProduct() const;
+    CRecipe* GetRecipe() const;
+    int IsTelemetryRun() const { return m_bTelemetry; }
+    int IsRealTimeViewFixed() const { return m_bRealTimeViewFixed; }
+    int GetSourceFileCount() const { return static_cast<int>(m_astrSourceFiles.GetSize()); }
+    CAlarm* GetAlert(int index) const { return RunListElement(m_aAlerts, index); }
+    CVirtualProbeCalculationParameters* GetDerivedProbeParameters(int index) const
+    {
+        return RunListElement(m_aDerivedProbeParameters, index);
+    }
     // Deletes the held file when it differs (not for an overlay or a
     // borrowed file), keeps the given one and passes it to the overlays.
     void SetProcessFile(CProcessFile* file, bool refresh = false);
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
+    CMeasurementCorrection* GetLoggerMeasurementOffsets() const { return m_pLoggerMeasurementOffsets; }
     const CZoom& GetUserZoom() const { return m_zoomUser; }
     // The user zoom (and zoom mode 3), on this run and all its overlays.
     void SetUserZoom(const CZoom& zoom);
@@ -824,6 +861,9 @@ public:
     // True without reset parameters; else exactly one trigger type (8 never
     // counts) over every quantity of every definition.
     bool HasSingleTriggerType() const;
+    // The number of distinct trigger types (no trigger not counted) in the
+    // trigger definition set at the index; 0 without it.
+    int CountTriggerTypes(int definitionSet) const;
     bool IsSamplingModeOneOrTwo() const;
     // The logger's first trigger (type 2 for direction 0, type 1 otherwise)
     // as the oven start; the run's reset parameters or else the given ones.
@@ -987,6 +1027,23 @@ public:
     // For a probe of measurement type 3, the probe before it; -1 / none else.
     int GetPairedTemperatureIndex(int index) const;
     CProbeResult* GetPairedTemperatureProbe(int index) const;
+    // The paired temperature probe's value at the time and, when the run
+    // names a reference probe, that probe's value (else the largest double);
+    // false when a value is missing.
+    bool GetPairedValueAtTime(int index, const CMilliseconds& time, double& value, double& reference) const;
+    // True when the packet has readings, all equal to each other and to the
+    // value.
+    static bool ReadingsEqual(const CPacketData& packet, double value);
+    // True when this run shows its overlays at their own line speed and a
+    // visible overlay was set up at a line speed other than the recipe's.
+    bool HasOverlayLineSpeedChange() const;
+    // The earliest time a probe (the logger's built-in sensors aside)
+    // crosses the temperature, less its alignment offset when asked and
+    // the product aligns probes; false (time 0) when none does.
+    bool GetEarliestTimeAtTemperature(double temperature, CMilliseconds& time, bool rising, bool aligned) const;
+    // The zone calculation of the recipe's analysis parameters of the type
+    // and instance; null without them.
+    CZoneCalculation* GetZoneCalculation(int analysisType, int instance) const;
     int GetSmoothingFactor(int index) const;
     void SetSmoothingFactor(int index, int value);
     // With a local index the product's probe-map entry takes the label too.
@@ -1007,11 +1064,27 @@ public:
     bool InsertProbeResult(int index, CProbeResult* probe);
     // Probes from an index on numbered from firstNumber upwards.
     void RenumberProbes(int firstIndex, int firstNumber);
+    // Shows (on) or hides the logger's built-in sensor of probe type 7 or 17
+    // as a probe after the ordinary ones, numbering the probes after it on.
+    void ToggleExtraProbe(bool on, int probeType);
     CVekfile* FindRunOfProbeNumber(int probeNumber);
     int ProbeMapLacksLabels() const;
     // The product's probe map made to match the run's probes by number.
     void SyncProbeMap();
     void CopyProbeLabels(bool toProbes);
+    // The probes take enabled state and label from the product's probe map
+    // entry of the same index.
+    void ApplyProbeMap();
+    // Appends the number of every probe (0 for an empty entry), of the
+    // overlays too when asked; true when a nonzero number was appended.
+    bool GetProbeNumberList(std::vector<int>& list, bool clear, bool withOverlays) const;
+    // The corrections gain an entry for every probe number missing below
+    // the run's last one.
+    void FillCorrectionGaps();
+    void NormaliseCorrections();
+    // The probes (over the whole set of a multi-logger run) take their
+    // enabled state from the probe map; probes without an entry keep theirs.
+    void EnableProbesFromProbeMap();
     // The probe map made to match the probes, the probes take its labels by
     // number, then the probe positions are applied.
     void CopyLabelsFromProbeMap();
@@ -1255,7 +1328,6 @@ private:
     // The alignment mode the run's probe times are read with.
     int GetAlignmentMode() const;
     // The earliest time a probe other than types 7 and 17 crosses the level.
-    bool GetEarliestCrossingTime(double level, CMilliseconds& time, bool rising, bool aligned) const;
 
     // Shared by the destructor and the assignment: frees what the run owns.
     void ReleaseOwned(bool forAssignment);
@@ -1271,7 +1343,8 @@ private:
     // Extents.
     void WidenToRecipeSetTemperatures(double& low, double& high) const;
     // Run calculation.
-    int CalculateOwnResultsSets(bool oneType, int analysisType);
+    int CalculateOwnResultsSets(bool oneType, int analysisType, bool secondPass);
+    void AdoptOverlay(CVekfile* overlay, bool recalculate);
     void AddToleranceCurveAlarms();
 };
 

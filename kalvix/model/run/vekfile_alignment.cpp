@@ -8,6 +8,7 @@
 #include "kalvix/foundation/maths/peak_search.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/curves/profile_shape.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -274,7 +275,23 @@ CMilliseconds CVekfile::CalculateAlignmentOffset(const CVekfile* other, bool dir
     ShowBaseRunScope shown(m_bShowBaseRun);
 
     const CProbeResult* a = GetProbeResult(probeIndex);
-    const CProbeResult* b = other->GetProbeResult(otherProbeIndex);
+    // A curve drawn as a band is compared through the line midway between its
+    // outer traces, over its full span moved to start at 0 (the curve keeps
+    // that span).
+    std::unique_ptr<CProbeResult> midline;
+    if (const auto* curve = dynamic_cast<const CToleranceCurve*>(other); curve && curve->GetCurveKind() == 2) {
+        auto* band = const_cast<CToleranceCurve*>(curve);
+        const CZoom& full = band->GetFullZoom();
+        CZoom span(full);
+        span.SetStartTime(CMilliseconds(0));
+        span.SetEndTime(full.GetDuration());
+        band->SetFullZoom(span);
+        midline.reset(CreateMidlineProbe(band, CToleranceCurve::traceOuterUpper, CToleranceCurve::traceOuterLower,
+                                         false, 0, &band->GetFullZoom()));
+        if (midline)
+            midline->GetBaseSampleInterval(intervalB);
+    }
+    const CProbeResult* b = midline ? midline.get() : other->GetProbeResult(otherProbeIndex);
     if (!a || a->GetUsableSampleCount() <= 0 || !b || b->GetUsableSampleCount() <= 0)
         return CMilliseconds(0);
 

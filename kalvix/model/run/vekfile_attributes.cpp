@@ -77,11 +77,11 @@ int CVekfile::AddOverlayAt(int slot, CVekfile* curve, bool recalculate)
     CVekfile*& place = m_aOverlays[static_cast<std::size_t>(slot)];
     if (place != curve)
         delete place;
-    place = curve;
+    place = nullptr;
+    AdoptOverlay(curve, recalculate);
+    m_aOverlays[static_cast<std::size_t>(slot)] = curve;
     m_abOverlayVisible[static_cast<std::size_t>(slot)] = 1;
-    curve->m_bIsOverlay = 1;
     curve->SetBaseRun(this);
-    (void)recalculate;
     SyncOverlays();
     return slot;
 }

@@ -282,6 +282,7 @@ void CVekfile::CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull)
             run->CalculateRun(false, false, 99);
         }
     }
+    base->CalculateResultsSets(false, 99);
     for (CVekfile* run : runs)
         run->SetAnalysesZoom(nullptr);
 }

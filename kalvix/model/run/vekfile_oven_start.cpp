@@ -13,6 +13,7 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -215,6 +216,12 @@ bool CVekfile::ShiftTimedItems(const CMilliseconds& shift, bool withAnalyses)
             area->SetStartTime(area->GetStartTime() - shift);
             area->SetEndTime(area->GetEndTime() - shift);
         }
+        // The solar window moves only when it is set (both 0: the whole run).
+        auto* solar = withAnalyses ? dynamic_cast<CSolarAnalysisParameters*>(parameters) : nullptr;
+        if (solar && solar->StartTime.GetMilliseconds() != 0 && solar->EndTime.GetMilliseconds() != 0) {
+            solar->StartTime = solar->StartTime - shift;
+            solar->EndTime = solar->EndTime - shift;
+        }
         auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(parameters);
         if (wave && wave->m_referenceTime.GetMilliseconds() != 0)
             wave->m_referenceTime = wave->m_referenceTime - shift;
@@ -244,6 +251,22 @@ bool CVekfile::HasSingleTriggerType() const
     return types.size() == 1;
 }
 
+int CVekfile::CountTriggerTypes(int definitionSet) const
+{
+    if (!m_pResetParameters || definitionSet < 0)
+        return 0;
+    const CTriggerDefinitions* definitions =
+        m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(definitionSet);
+    if (!definitions)
+        return 0;
+    std::set<int> types;
+    for (int q = 0; q < definitions->GetCount(); ++q)
+        if (const CTriggerQuantity* quantity = definitions->GetTriggerQuantity(q);
+            quantity && quantity->GetTriggerType() != 8)
+            types.insert(quantity->GetTriggerType());
+    return static_cast<int>(types.size());
+}
+
 const CTriggerQuantity* CVekfile::GetTriggerQuantity(int definition, int quantity) const
 {
     if (!m_pResetParameters)
@@ -269,7 +292,7 @@ bool CVekfile::IsSamplingModeOneOrTwo() const
     return mode == 1 || mode == 2;
 }
 
-bool CVekfile::GetEarliestCrossingTime(double level, CMilliseconds& time, bool rising, bool aligned) const
+bool CVekfile::GetEarliestTimeAtTemperature(double level, CMilliseconds& time, bool rising, bool aligned) const
 {
     const bool useAlignment = aligned && GetAlignmentMode() != 0;
     bool found = false;
@@ -306,7 +329,7 @@ bool CVekfile::ApplyTriggerAsOvenStart(int direction, const CResetParameters* gi
     CMilliseconds start(0);
     const int type = m_nLoggerType;
     if (type == 7 || (type >= 16 && type <= 20) || (type >= 22 && type <= 26)) {
-        if (!GetEarliestCrossingTime(level, start, rising, true))
+        if (!GetEarliestTimeAtTemperature(level, start, rising, true))
             return false;
     } else if (type != 15 && type != 21) {
         const CProbeResult* probe = GetProbeResult(0);

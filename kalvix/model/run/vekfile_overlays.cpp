@@ -12,10 +12,10 @@
 
 #include <cmath>
 
-int CVekfile::AddOverlay(CVekfile* overlay, bool recalculate)
+// What a run takes over when it is laid over this one: this run's set-up,
+// zoom and results sets, keeping a record of its own set-up first.
+void CVekfile::AdoptOverlay(CVekfile* overlay, bool recalculate)
 {
-    if (!overlay || static_cast<int>(m_aOverlays.size()) >= kMaxOverlays)
-        return -1;
     // The overlay keeps how it was set up: line speed, alignment mode and a
     // copy of each probe, filled once.
     if (CProcessFile* own = overlay->m_pProcessFile) {
@@ -67,6 +67,13 @@ int CVekfile::AddOverlay(CVekfile* overlay, bool recalculate)
     if (recalculate)
         overlay->CalculateRun(true, false, 99);
     overlay->m_pBaseRun = this;
+}
+
+int CVekfile::AddOverlay(CVekfile* overlay, bool recalculate)
+{
+    if (!overlay || static_cast<int>(m_aOverlays.size()) >= kMaxOverlays)
+        return -1;
+    AdoptOverlay(overlay, recalculate);
 
     int index = static_cast<int>(m_aOverlays.size());
     if (overlay->m_bMultiLogger && !m_aOverlays.empty() && m_aOverlays.back() && !m_aOverlays.back()->m_bMultiLogger)

@@ -3,7 +3,9 @@
 // conversion, numbering and the ties to the product's probe map.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -159,6 +161,40 @@ int CVekfile::GetPairedTemperatureIndex(int index) const
     return probe && probe->GetMeasurementType() == 3 ? index - 1 : -1;
 }
 
+bool CVekfile::GetPairedValueAtTime(int index, const CMilliseconds& time, double& value, double& reference) const
+{
+    reference = DBL_MAX;
+    const CProbeResult* paired = GetPairedTemperatureProbe(index);
+    int sample = 0;
+    if (!paired || !paired->GetValueAtTime(time, value, sample))
+        return false;
+    if (m_nReferenceProbe == 0)
+        return true;
+    const int referenceIndex = FindProbeIndex(m_nReferenceProbe);
+    return referenceIndex >= 0 && GetProbeValueOnRunAxis(referenceIndex, time, reference);
+}
+
+bool CVekfile::ReadingsEqual(const CPacketData& packet, double value)
+{
+    const int count = packet.GetReadingCount();
+    double first = 0.0;
+    if (count < 1 || !packet.GetReading(0, &first) || first != value)
+        return false;
+    for (int i = 1; i < count; ++i) {
+        double reading = 0.0;
+        if (!packet.GetReading(i, &reading) || reading != first)
+            return false;
+    }
+    return true;
+}
+
+CZoneCalculation* CVekfile::GetZoneCalculation(int analysisType, int instance) const
+{
+    const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    CAnalysisParameters* parameters = recipe ? recipe->FindAnalysisParameters(analysisType, instance) : nullptr;
+    return parameters ? &parameters->GetZoneCalculation() : nullptr;
+}
+
 CProbeResult* CVekfile::GetPairedTemperatureProbe(int index) const
 {
     const int paired = GetPairedTemperatureIndex(index);
@@ -213,14 +249,9 @@ void CVekfile::ApplySmoothing(const std::vector<int>* factors, int displayUnit)
     if (!factors)
         return;
     RestoreFromBackups();
-    if (m_aBackupProbeResults.empty() || !m_aBackupProbeResults.front()) {
-        // The unsmoothed data is kept beside the probes so that smoothing
-        // can be changed or taken back later.
-        for (const CProbeResult* probe : m_aProbeResults) {
-            m_aBackupProbeResults.push_back(probe ? new CProbeResult(*probe) : nullptr);
-            m_anSmoothingFactors.push_back(0);
-        }
-    }
+    // The unsmoothed data is kept beside the probes so that smoothing can be
+    // changed or taken back later.
+    CreateBackups();
     CMilliseconds interval;
     GetSmallestProbeInterval(interval);
     m_anSmoothingFactors.resize(factors->size(), 0);
@@ -306,6 +337,55 @@ bool CVekfile::InsertProbeResult(int index, CProbeResult* probe)
     else
         m_aProbeResults.push_back(probe);
     return true;
+}
+
+void CVekfile::ToggleExtraProbe(bool on, int probeType)
+{
+    // The loggers of a multi-logger run switch together, each as a run of
+    // its own.
+    if (m_bMultiLogger) {
+        std::vector<CVekfile*> runs{this};
+        for (CVekfile* overlay : m_aOverlays)
+            runs.push_back(overlay);
+        for (CVekfile* run : runs) {
+            if (!run)
+                continue;
+            const int multi = run->m_bMultiLogger;
+            run->m_bMultiLogger = 0;
+            run->ToggleExtraProbe(on, probeType);
+            run->m_bMultiLogger = multi;
+        }
+        return;
+    }
+    (probeType == 17 ? m_bShowExtraProbe17 : m_bShowExtraProbe7) = on ? 1 : 0;
+    const int shown = FindNthProbeOfProbeType(1, probeType, true);
+    if (!on) {
+        if (shown < 0)
+            return;
+        RemoveProbeResult(shown);
+        const CProbeResult* before = shown > 0 ? GetProbeResult(shown - 1) : nullptr;
+        if (before && shown < static_cast<int>(m_aProbeResults.size()))
+            RenumberProbes(shown, before->GetProbeNumber() + 1);
+        return;
+    }
+    const CProbeResult* extra = GetNthProbeOfProbeType(1, probeType, false);
+    if (shown >= 0 || !extra || m_aProbeResults.empty())
+        return;
+    int place = GetLastOrdinaryProbeIndex(true) + 1;
+    if (probeType == 17 && m_bShowExtraProbe7)
+        ++place;
+    const CProbeResult* before = place > 0 && place <= static_cast<int>(m_aProbeResults.size())
+                                     ? m_aProbeResults[static_cast<std::size_t>(place - 1)]
+                                     : nullptr;
+    if (!before)
+        return;
+    auto* copy = new CProbeResult(*extra);
+    if (const CProbeResult* first = m_aProbeResults.front())
+        copy->SetStartTime(first->GetStartTime());
+    const int number = before->GetProbeNumber() + 1;
+    copy->SetProbeNumber(number);
+    InsertProbeResult(place, copy);
+    RenumberProbes(place + 1, number + 1);
 }
 
 void CVekfile::RenumberProbes(int firstIndex, int firstNumber)
@@ -397,6 +477,78 @@ void CVekfile::CopyProbeLabels(bool toProbes)
                 break;
             copy(probe, entry);
         }
+    }
+}
+
+bool CVekfile::GetProbeNumberList(std::vector<int>& list, bool clear, bool withOverlays) const
+{
+    if (clear)
+        list.clear();
+    bool any = false;
+    auto add = [&](const CVekfile& run) {
+        for (const CProbeResult* probe : run.m_aProbeResults) {
+            list.push_back(probe ? probe->GetProbeNumber() : 0);
+            any = any || list.back() != 0;
+        }
+    };
+    add(*this);
+    if (withOverlays)
+        for (const CVekfile* overlay : m_aOverlays)
+            if (overlay)
+                add(*overlay);
+    return any;
+}
+
+void CVekfile::FillCorrectionGaps()
+{
+    CMeasurementCorrection* corrections[] = {m_pProbeCalibrationOffsets, m_pLoggerMeasurementOffsets};
+    if (!corrections[0] && !corrections[1])
+        return;
+    std::vector<int> numbers;
+    GetProbeNumberList(numbers, true, false);
+    int expected = 1;
+    for (int number : numbers) {
+        for (; expected < number; ++expected)
+            for (CMeasurementCorrection* correction : corrections)
+                if (correction)
+                    correction->InsertProbe(static_cast<unsigned>(expected));
+        expected = std::max(expected, number + 1);
+    }
+}
+
+void CVekfile::NormaliseCorrections()
+{
+    for (CMeasurementCorrection* correction : {m_pProbeCalibrationOffsets, m_pLoggerMeasurementOffsets})
+        if (correction)
+            correction->Normalise();
+}
+
+void CVekfile::ApplyProbeMap()
+{
+    const CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return;
+    for (int i = 0; i < product->GetProbeMapEntryCount() && i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        if (!probe)
+            continue;
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+        probe->SetEnabled(entry->IsIntervalMaskBitSet(0) ? 1 : 0);
+        probe->SetLabel(entry->GetLabel());
+    }
+}
+
+void CVekfile::EnableProbesFromProbeMap()
+{
+    const CProduct* product = m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+    if (!product)
+        return;
+    const bool multi = IsMultiLoggerRun();
+    const int probes = multi ? CountMultiLoggerProbes(false) : GetProbeCount();
+    for (int i = 0; i < probes && i < product->GetProbeMapEntryCount(); ++i) {
+        CProbeResult* probe = multi ? GetProbeResultGlobal(i, true, false, false, false, true) : GetProbeResult(i);
+        if (probe)
+            probe->SetEnabled(product->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0) ? 1 : 0);
     }
 }
 

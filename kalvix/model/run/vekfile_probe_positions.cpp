@@ -338,6 +338,7 @@ void CVekfile::ApplyProbePositions()
     const bool usePositions = usable && product->GetProbeAlignmentMode() != 0;
     if (!computed && !usePositions) {
         UpdateFullZoom();
+        UpdateProcessZoom(false);
         return;
     }
     std::vector<double> savedX;
@@ -372,4 +373,5 @@ void CVekfile::ApplyProbePositions()
     for (std::size_t i = 0; i < savedX.size(); ++i)
         SetMapX(*product, static_cast<int>(i), savedX[i]);
     UpdateFullZoom();
+    UpdateProcessZoom(false);
 }

@@ -7,6 +7,8 @@
 #include "kalvix/model/probes/probe_result.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 bool IsMember(const CVekfile* run)
@@ -459,6 +461,64 @@ bool CVekfile::GetFirstAndLastEnabledProbes(int& firstNumber, int& lastNumber, i
             break;
         }
     return first && last;
+}
+
+bool CVekfile::GetFirstAndLastEnabledProbesAllRuns(int& firstNumber, int& firstRun, int& lastNumber, int& lastRun,
+                                                   int flagMask) const
+{
+    firstRun = -1;
+    lastRun = -1;
+    if (!IsMultiLoggerRun()) {
+        GetFirstAndLastEnabledProbes(firstNumber, lastNumber, flagMask);
+        return true;
+    }
+    // The runs of the set in order, -1 for the base run.
+    std::vector<std::pair<int, const CVekfile*>> runs;
+    if (m_bShowBaseRun)
+        runs.emplace_back(-1, this);
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i)
+        if (const CVekfile* overlay = GetOverlay(i); overlay && IsOverlayVisible(i) && overlay->IsMultiLoggerRun())
+            runs.emplace_back(i, overlay);
+    for (const auto& [index, run] : runs) {
+        int first = 0, last = 0;
+        if (run->GetFirstAndLastEnabledProbes(first, last, flagMask)) {
+            firstNumber = first;
+            firstRun = index;
+            break;
+        }
+    }
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        int first = 0, last = 0;
+        if (it->second->GetFirstAndLastEnabledProbes(first, last, flagMask)) {
+            lastNumber = last;
+            lastRun = it->first;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CVekfile::HasUniformSampleIntervalAllRuns(bool withOverlays, bool visibleOnly) const
+{
+    if (!HasUniformSampleInterval())
+        return false;
+    if (!withOverlays)
+        return true;
+    const CProbeResult* reference = GetProbeResult(0);
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (!overlay || (visibleOnly && !IsOverlayVisible(i)))
+            continue;
+        const CProbeResult* first = overlay->GetProbeResult(0);
+        if (!reference || !first || first->GetSampleIntervalCount() != reference->GetSampleIntervalCount())
+            return false;
+        for (int k = 0; k < reference->GetSampleIntervalCount(); ++k)
+            if (first->GetSegmentInterval(k) != reference->GetSegmentInterval(k))
+                return false;
+        if (!overlay->HasUniformSampleInterval())
+            return false;
+    }
+    return true;
 }
 
 int CVekfile::CountMultiLoggerProbes(bool shownOnly) const

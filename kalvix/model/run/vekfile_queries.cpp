@@ -5,6 +5,7 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -558,4 +559,18 @@ CAnalysisParameters* CVekfile::FindAnalysisParameters(int type, int measurementT
     if (recipe == nullptr)
         return nullptr;
     return recipe->FindAnalysisParameters(type, measurementType);
+}
+
+bool CVekfile::HasOverlayLineSpeedChange() const
+{
+    const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+    if (m_bIsOverlay || m_nOverlayMode != 1 || !recipe)
+        return false;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (overlay && IsOverlayVisible(i) && overlay->m_pOverlayParameters &&
+            !(overlay->m_pOverlayParameters->GetLineSpeed() == recipe->GetLineSpeed()))
+            return true;
+    }
+    return false;
 }

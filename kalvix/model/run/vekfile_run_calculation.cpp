@@ -177,7 +177,7 @@ void SampleSelectedProbes(const CVekfile& run, int count, const CVirtualProbeCal
 // ---------------------------------------------------------------------------
 // The run's calculation
 
-int CVekfile::CalculateOwnResultsSets(bool oneType, int analysisType)
+int CVekfile::CalculateOwnResultsSets(bool oneType, int analysisType, bool secondPass)
 {
     const CResultsSetKeeper* keeper = GetResultsSetKeeper();
     if (!keeper)
@@ -190,22 +190,31 @@ int CVekfile::CalculateOwnResultsSets(bool oneType, int analysisType)
             continue;
         if (oneType && static_cast<short>(keeper->GetFirstAnalysisType(*set)) != static_cast<short>(analysisType))
             continue;
-        if (!keeper->Calculate(*set))
+        if (!(secondPass ? keeper->CalculateSecondPass(*set) : keeper->Calculate(*set)))
             result = 0;
     }
     return result;
 }
 
+int CVekfile::CalculateResultsSets(bool byType, int analysisType)
+{
+    return CalculateOwnResultsSets(byType, analysisType, true);
+}
+
 int CVekfile::CalculateRun(bool withOverlays, bool oneType, int analysisType)
 {
     RemoveAlarmsOfKind(0, oneType, analysisType);
-    // A wave-solder run whose probe positions must still be applied keeps its
-    // flag until the probe-position alignment runs it.
+    // An older wave-solder file takes its probe offsets from the probe map
+    // once, on its first calculation.
+    if (m_nRunType == 2 && IsRunFlagSet(1)) {
+        ApplyProbePositions();
+        SetRunFlag(1, false);
+    }
     if (m_pMeanProbeParameters)
         AddMeanProbe(nullptr);
 
     int result = 1;
-    if (m_bShowBaseRun && !CalculateOwnResultsSets(oneType, analysisType))
+    if (m_bShowBaseRun && !CalculateOwnResultsSets(oneType, analysisType, false))
         result = 0;
 
     if (withOverlays) {
@@ -214,6 +223,9 @@ int CVekfile::CalculateRun(bool withOverlays, bool oneType, int analysisType)
             if (overlay && IsOverlayVisible(i) && !overlay->CalculateRun(false, oneType, analysisType))
                 result = 0;
         }
+        // After the overlays, so that the sets see their results.
+        if (!m_bIsOverlay && !CalculateResultsSets(oneType, analysisType))
+            result = 0;
     }
 
     AddToleranceCurveAlarms();

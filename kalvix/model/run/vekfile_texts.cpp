@@ -176,11 +176,28 @@ void WriteDebugLine(const CString& text)
 // ---------------------------------------------------------------------------
 // Owned objects and settings that reach the overlays
 
-void CVekfile::SetProcessFile(CProcessFile* file, bool /*refresh*/)
+COven* CVekfile::GetOven() const
+{
+    return m_pProcessFile ? m_pProcessFile->GetOven() : nullptr;
+}
+
+CProduct* CVekfile::GetProduct() const
+{
+    return m_pProcessFile ? m_pProcessFile->GetProduct() : nullptr;
+}
+
+CRecipe* CVekfile::GetRecipe() const
+{
+    return m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
+}
+
+void CVekfile::SetProcessFile(CProcessFile* file, bool refresh)
 {
     if (!m_bIsOverlay && !m_bProcessFileBorrowed && m_pProcessFile != file)
         delete m_pProcessFile;
     m_pProcessFile = file;
+    if (refresh)
+        ApplyProbeMap();
     SyncOverlays();
 }
 

@@ -4,6 +4,7 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -67,6 +68,35 @@ TEST(OverlayAlignmentSearch, FindsTheShiftBetweenTwoTraces)
             RunOf({TraceProbe(1, c.intervalB, c.countB, [&](double t) { return shape(t + c.leadB); })}));
         EXPECT_EQ(a->CalculateAlignmentOffset(b.get(), true, 0, 0).GetMilliseconds(), c.expected);
         EXPECT_EQ(a->IsRealTime(), false);
+    }
+}
+
+TEST(OverlayAlignmentSearch, ABandCurveIsComparedThroughItsMidline)
+{
+    // The outer traces lie 10 °C either side of the shape 7 s early; the
+    // traces between them are flat and would give no alignment.
+    const auto shape = Bell(60000.0);
+    auto early = [&](double offset) { return [=](double t) { return shape(t + 7000.0) + offset; }; };
+    for (int kind : {2, 0}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<CVekfile> a(RunOf({TraceProbe(1, 1000, 120, shape)}));
+        a->SetStartTimes(CMilliseconds(5000));
+        auto curve = std::make_unique<CToleranceCurve>();
+        curve->SetCurveKind(kind);
+        curve->SetTrace(TraceProbe(0, 1000, 120, early(10.0)), CToleranceCurve::traceOuterUpper);
+        for (int position : {1, 2, 3})
+            curve->SetTrace(TraceProbe(0, 1000, 120, [](double) { return 25.0; }), position);
+        curve->SetTrace(TraceProbe(0, 1000, 120, early(-10.0)), CToleranceCurve::traceOuterLower);
+        curve->SetFullZoom(CZoom(CMilliseconds(3000), CMilliseconds(122000), 0.0, 300.0));
+        const long long offset = a->CalculateAlignmentOffset(curve.get(), true, 0, 2).GetMilliseconds();
+        if (kind == 2) {
+            EXPECT_EQ(offset, 5000 - 7000);
+            EXPECT_EQ(curve->GetFullZoom().GetStartTime().GetMilliseconds(), 0);
+            EXPECT_EQ(curve->GetFullZoom().GetEndTime().GetMilliseconds(), 119000);
+        } else {
+            EXPECT_NE(offset, 5000 - 7000);
+            EXPECT_EQ(curve->GetFullZoom().GetStartTime().GetMilliseconds(), 3000);
+        }
     }
 }
 
@@ -210,6 +240,21 @@ TEST(RunOvenStart, TriggerTypes)
     CVekfile bare;
     EXPECT_TRUE(bare.HasSingleTriggerType());
     EXPECT_EQ(bare.GetTriggerQuantity(0, 0), nullptr);
+}
+
+TEST(RunOvenStart, TriggerTypesCountedPerDefinitionSet)
+{
+    CVekfile run;
+    run.m_pResetParameters = TriggerParameters({{1, 1, 2, 8}, {8}, {3}}, 100.0);
+    run.m_bOwnsResetParameters = 1;
+    const struct {
+        int set;
+        int count;
+    } cases[] = {{0, 2}, {1, 0}, {2, 1}, {3, 0}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(run.CountTriggerTypes(c.set), c.count) << "set " << c.set;
+    CVekfile bare;
+    EXPECT_EQ(bare.CountTriggerTypes(0), 0);
 }
 
 TEST(RunOvenStart, TriggerAsOvenStart)

@@ -3,16 +3,19 @@
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/process/memo.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/run/audit_trail.h"
@@ -26,7 +29,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vekfile_probe_operations_test {
 
@@ -467,6 +473,339 @@ TEST(CurveScaling, ACurveAtTwiceTheRunsSpeedIsStretchedTwofold)
     EXPECT_EQ(scaled->GetAlignmentOffset().GetMilliseconds(), 700);
     EXPECT_EQ(scaled->GetSegmentInterval(0).GetMilliseconds(), 1000);
     EXPECT_EQ(scaled->GetSampleCount(), 19);
+}
+
+TEST(ExtraProbes, BuiltInSensorsShownOnceAfterTheOrdinaryProbes)
+{
+    CVekfile run;
+    for (int n = 1; n <= 3; ++n)
+        run.AddProbeResult(MakeProbe(n));
+    run.GetProbeResult(0)->SetStartTime(CMilliseconds(500));
+    run.m_aExtraProbeResults.push_back(MakeProbe(40, 0, 7));
+    run.m_aExtraProbeResults.push_back(MakeProbe(41, 5, 17));
+    auto numbersAndTypes = [&] {
+        std::vector<std::pair<int, int>> seen;
+        for (int i = 0; i < run.GetProbeCount(); ++i)
+            seen.emplace_back(run.GetProbeResult(i)->GetProbeNumber(), run.GetProbeResult(i)->GetProbeType());
+        return seen;
+    };
+    using Seen = std::vector<std::pair<int, int>>;
+
+    run.ToggleExtraProbe(true, 7);
+    run.ToggleExtraProbe(true, 7);   // already shown: inserted once
+    EXPECT_EQ(numbersAndTypes(), (Seen{{1, 2}, {2, 2}, {3, 2}, {4, 7}}));
+    EXPECT_EQ(run.GetProbeResult(3)->GetStartTime().GetMilliseconds(), 500);
+    EXPECT_EQ(run.m_bShowExtraProbe7, 1);
+
+    run.ToggleExtraProbe(true, 17);   // after the shown type-7 sensor
+    EXPECT_EQ(numbersAndTypes(), (Seen{{1, 2}, {2, 2}, {3, 2}, {4, 7}, {5, 17}}));
+
+    run.ToggleExtraProbe(false, 7);   // the probes after it move down
+    EXPECT_EQ(numbersAndTypes(), (Seen{{1, 2}, {2, 2}, {3, 2}, {4, 17}}));
+    EXPECT_EQ(run.m_bShowExtraProbe7, 0);
+    EXPECT_EQ(run.m_aExtraProbeResults.size(), 2u);   // the extra list keeps its own
+
+    CVekfile empty;
+    empty.m_aExtraProbeResults.push_back(MakeProbe(40, 0, 7));
+    empty.ToggleExtraProbe(true, 7);
+    EXPECT_EQ(empty.GetProbeCount(), 0);
+}
+
+TEST(ExtraProbes, AMultiLoggerSetSwitchesEveryLogger)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));
+    run.m_aExtraProbeResults.push_back(MakeProbe(40, 0, 7));
+    auto* other = new CVekfile;
+    other->AddProbeResult(MakeProbe(2));
+    other->m_aExtraProbeResults.push_back(MakeProbe(41, 0, 7));
+    ASSERT_GE(run.AddOverlay(other), 0);
+    run.m_bMultiLogger = 1;
+    other->m_bMultiLogger = 1;
+    run.ToggleExtraProbe(true, 7);
+    EXPECT_EQ(run.GetProbeCount(), 2);
+    EXPECT_EQ(other->GetProbeCount(), 2);
+    EXPECT_EQ(other->GetProbeResult(1)->GetProbeNumber(), 3);
+    EXPECT_EQ(run.m_bMultiLogger, 1);
+    EXPECT_EQ(other->m_bMultiLogger, 1);
+}
+
+TEST(ProbeMap, ProbesTakeStateAndLabelFromTheMap)
+{
+    MappedRun mapped(3);
+    CVekfile& run = mapped.run;
+    for (const char* label : {"Top", "Middle"}) {
+        CProbeMapEntry entry;
+        entry.SetLabel(label);
+        mapped.product->AddProbeMapEntry(entry);
+    }
+    mapped.product->GetProbeMapEntry(1)->SetIntervalMaskBit(0, 0);
+    run.GetProbeResult(2)->SetLabel("Kept");
+
+    run.SetProcessFile(run.GetProcessFile(), false);   // no refresh: nothing taken
+    EXPECT_EQ(run.GetProbeResult(0)->GetLabel(), CString());
+    EXPECT_EQ(run.GetProbeResult(1)->IsEnabled(), 1);
+
+    run.SetProcessFile(run.GetProcessFile(), true);
+    EXPECT_EQ(run.GetProbeResult(0)->GetLabel(), CString("Top"));
+    EXPECT_EQ(run.GetProbeResult(1)->GetLabel(), CString("Middle"));
+    EXPECT_EQ(run.GetProbeResult(0)->IsEnabled(), 1);
+    EXPECT_EQ(run.GetProbeResult(1)->IsEnabled(), 0);
+    EXPECT_EQ(run.GetProbeResult(2)->GetLabel(), CString("Kept"));   // no entry of its own
+
+    MappedRun states(3);
+    for (int i = 0; i < 2; ++i)
+        states.product->AddProbeMapEntry(CProbeMapEntry());
+    states.product->GetProbeMapEntry(0)->SetIntervalMaskBit(0, 0);
+    states.run.GetProbeResult(2)->SetEnabled(0);
+    states.run.GetProbeResult(1)->SetLabel("Own");
+    states.run.EnableProbesFromProbeMap();
+    EXPECT_EQ(states.run.GetProbeResult(0)->IsEnabled(), 0);
+    EXPECT_EQ(states.run.GetProbeResult(1)->IsEnabled(), 1);
+    EXPECT_EQ(states.run.GetProbeResult(1)->GetLabel(), CString("Own"));   // labels stay
+    EXPECT_EQ(states.run.GetProbeResult(2)->IsEnabled(), 0);
+}
+
+TEST(RunAttributes, AnOverlayLaidAtASlotIsAdoptedLikeAnAppendedOne)
+{
+    for (bool recalculate : {false, true}) {
+        SCOPED_TRACE(recalculate);
+        MappedRun mapped(2);
+        auto* overlay = new CVekfile;
+        overlay->AddProbeResult(MakeProbe(1));
+        auto* own = new CProcessFile;
+        own->m_pRecipe = new CRecipe;
+        overlay->SetProcessFile(own);
+        overlay->AddMemo(CMemo());
+        overlay->m_nRunStatus = 9;
+        ASSERT_EQ(mapped.run.AddOverlayAt(1, overlay, recalculate), 1);
+        EXPECT_EQ(overlay->GetProcessFile(), mapped.run.GetProcessFile());
+        EXPECT_TRUE(overlay->IsOverlay());
+        EXPECT_EQ(overlay->GetMemoCount(), 0);
+        ASSERT_NE(overlay->m_pOverlayParameters, nullptr);   // its own set-up kept
+        EXPECT_EQ(overlay->m_nRunStatus, recalculate ? 2 : 9);
+    }
+}
+
+TEST(ProbePositions, AnOlderWaveSolderRunTakesThemOnItsFirstCalculation)
+{
+    struct Case {
+        int runType;
+        bool flag;
+        long long offset0;
+    };
+    const Case cases[] = {{2, true, 10000}, {2, false, 1234}, {0, true, 1234}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.runType << " " << c.flag);
+        MappedRun mapped(2);
+        for (double x : {100.0, 0.0}) {
+            CProbeMapEntry entry;
+            entry.SetX(CMillimeters(x, kLengthMillimeters));
+            mapped.product->AddProbeMapEntry(entry);
+        }
+        mapped.product->SetProbeAlignmentMode(1);
+        mapped.run.GetProcessFile()->GetRecipe()->GetLineSpeed().SetFirstSpeed(0.01);
+        mapped.run.GetProbeResult(0)->SetAlignmentOffset(CMilliseconds(1234));
+        mapped.run.m_nRunType = c.runType;
+        mapped.run.SetRunFlag(1, c.flag);
+        mapped.run.CalculateRun(false, false, 99);
+        EXPECT_EQ(mapped.run.GetProbeResult(0)->GetAlignmentOffset().GetMilliseconds(), c.offset0);
+        EXPECT_EQ(mapped.run.IsRunFlagSet(1), c.flag && c.runType != 2);
+    }
+}
+
+TEST(ProbeNumbers, CorrectionsCoverEveryNumberUpToTheLastProbe)
+{
+    CVekfile run;
+    for (int n : {1, 2, 5})
+        run.AddProbeResult(MakeProbe(n));
+    std::vector<int> numbers{7};
+    EXPECT_TRUE(run.GetProbeNumberList(numbers, false, false));
+    EXPECT_EQ(numbers, (std::vector<int>{7, 1, 2, 5}));
+
+    run.FillCorrectionGaps();   // no corrections: nothing to do
+    auto* calibration = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(1);
+    set.AddProbe(2);
+    set.AddProbe(5);
+    calibration->AddCorrectionProbes(&set);
+    run.m_pProbeCalibrationOffsets = calibration;
+    run.m_pLoggerMeasurementOffsets = new CMeasurementCorrection(*calibration);
+    run.FillCorrectionGaps();
+    run.NormaliseCorrections();
+    for (const CMeasurementCorrection* correction : {run.m_pProbeCalibrationOffsets, run.m_pLoggerMeasurementOffsets}) {
+        int index = -1;
+        for (unsigned n = 1; n <= 5; ++n)
+            EXPECT_TRUE(correction->FindCorrectionProbesForProbe(n, index)) << n;
+        EXPECT_FALSE(correction->FindCorrectionProbesForProbe(6, index));
+        EXPECT_EQ(correction->GetCorrectionProbesCount(), 3);
+    }
+}
+
+TEST(RunQueries, PairedValuesPacketsAndZoneCalculations)
+{
+    CVekfile run;
+    run.AddProbeResult(MakeProbe(1));      // 21, 31, 41, 51
+    run.AddProbeResult(MakeProbe(2, 3));   // humidity paired with probe 1
+    run.AddProbeResult(MakeProbe(3));      // 23, 33, 43, 53
+    double value = 0.0, reference = 0.0;
+    ASSERT_TRUE(run.GetPairedValueAtTime(1, CMilliseconds(2000), value, reference));
+    EXPECT_EQ(value, 41.0);
+    EXPECT_EQ(reference, DBL_MAX);   // no reference probe named
+    run.m_nReferenceProbe = 3;
+    ASSERT_TRUE(run.GetPairedValueAtTime(1, CMilliseconds(2000), value, reference));
+    EXPECT_EQ(reference, 43.0);
+    run.m_nReferenceProbe = 9;
+    EXPECT_FALSE(run.GetPairedValueAtTime(1, CMilliseconds(2000), value, reference));
+    EXPECT_FALSE(run.GetPairedValueAtTime(2, CMilliseconds(2000), value, reference));   // not humidity
+
+    const struct {
+        std::vector<double> readings;
+        double value;
+        bool equal;
+    } packets[] = {{{}, 0.0, false}, {{5.0, 5.0, 5.0}, 5.0, true}, {{5.0, 5.0, 6.0}, 5.0, false}, {{5.0}, 6.0, false}};
+    for (const auto& c : packets) {
+        CPacketData packet;
+        for (double r : c.readings)
+            packet.AddReading(r);
+        EXPECT_EQ(CVekfile::ReadingsEqual(packet, c.value), c.equal) << c.readings.size();
+    }
+
+    MappedRun mapped(1);
+    EXPECT_EQ(mapped.run.GetZoneCalculation(4, 0), nullptr);
+    EXPECT_EQ(run.GetZoneCalculation(4, 0), nullptr);   // no recipe
+}
+
+TEST(RunTimes, ASetSolarWindowMovesWithTheTimedItems)
+{
+    struct Case {
+        long long start, end;
+        bool withAnalyses;
+        long long movedStart, movedEnd;
+    };
+    const Case cases[] = {
+        {10000, 20000, true, 7000, 17000},
+        {10000, 20000, false, 10000, 20000},
+        {0, 20000, true, 0, 20000},   // not both set: the whole run, left alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.withAnalyses);
+        MappedRun mapped(1);
+        auto* solar = new CSolarAnalysisParameters;
+        solar->StartTime = CMilliseconds(c.start);
+        solar->EndTime = CMilliseconds(c.end);
+        mapped.run.GetProcessFile()->GetRecipe()->AddAnalysisParameters(solar);
+        EXPECT_TRUE(mapped.run.ShiftTimedItems(CMilliseconds(3000), c.withAnalyses));
+        EXPECT_EQ(solar->StartTime.GetMilliseconds(), c.movedStart);
+        EXPECT_EQ(solar->EndTime.GetMilliseconds(), c.movedEnd);
+    }
+}
+
+TEST(RunQueries, EarliestCrossingAndOverlayLineSpeeds)
+{
+    MappedRun mapped(3);   // probe n: 20 + n, 30 + n, 40 + n, ... each second
+    CVekfile& run = mapped.run;
+    run.GetProbeResult(2)->SetProbeType(7);   // built-in sensor: never counts
+    run.GetProbeResult(1)->SetAlignmentOffset(CMilliseconds(1500));
+    CMilliseconds time(99);
+    ASSERT_TRUE(run.GetEarliestTimeAtTemperature(35.0, time, true, false));
+    const long long plain = time.GetMilliseconds();
+    EXPECT_GT(plain, 0);
+    ASSERT_TRUE(run.GetEarliestTimeAtTemperature(35.0, time, true, true));
+    EXPECT_EQ(time.GetMilliseconds(), plain);   // the product does not align
+    mapped.product->SetProbeAlignmentMode(1);
+    ASSERT_TRUE(run.GetEarliestTimeAtTemperature(35.0, time, true, true));
+    EXPECT_LT(time.GetMilliseconds(), plain);   // probe 2 less its offset wins
+    EXPECT_FALSE(run.GetEarliestTimeAtTemperature(500.0, time, true, false));
+    EXPECT_EQ(time.GetMilliseconds(), 0);
+
+    auto* overlay = new CVekfile;
+    overlay->AddProbeResult(MakeProbe(1));
+    auto* own = new CProcessFile;
+    own->m_pRecipe = new CRecipe;
+    own->m_pRecipe->GetLineSpeed().SetFirstSpeed(0.02);
+    overlay->SetProcessFile(own);
+    run.GetProcessFile()->GetRecipe()->GetLineSpeed().SetFirstSpeed(0.01);
+    ASSERT_GE(run.AddOverlay(overlay), 0);
+    EXPECT_FALSE(run.HasOverlayLineSpeedChange());   // overlays not at their own speed
+    run.m_nOverlayMode = 1;
+    EXPECT_TRUE(run.HasOverlayLineSpeedChange());
+    run.SetOverlayVisible(0, 0);
+    EXPECT_FALSE(run.HasOverlayLineSpeedChange());
+}
+
+TEST(RunQueries, FirstAndLastEnabledProbesOverTheLoggersOfASet)
+{
+    CVekfile run;
+    for (int n = 1; n <= 2; ++n)
+        run.AddProbeResult(MakeProbe(n));
+    auto* second = new CVekfile;
+    for (int n = 3; n <= 4; ++n)
+        second->AddProbeResult(MakeProbe(n));
+    auto* third = new CVekfile;
+    third->AddProbeResult(MakeProbe(5));
+    ASSERT_GE(run.AddOverlay(second), 0);
+    ASSERT_GE(run.AddOverlay(third), 0);
+    third->GetProbeResult(0)->SetEnabled(0);
+    int first = 0, firstRun = 9, last = 0, lastRun = 9;
+    EXPECT_TRUE(run.GetFirstAndLastEnabledProbesAllRuns(first, firstRun, last, lastRun));
+    EXPECT_EQ((std::vector<int>{first, firstRun, last, lastRun}), (std::vector<int>{1, -1, 2, -1}));   // no set
+
+    run.m_bMultiLogger = second->m_bMultiLogger = third->m_bMultiLogger = 1;
+    EXPECT_TRUE(run.GetFirstAndLastEnabledProbesAllRuns(first, firstRun, last, lastRun));
+    EXPECT_EQ((std::vector<int>{first, firstRun, last, lastRun}), (std::vector<int>{1, -1, 4, 0}));
+    run.m_bShowBaseRun = 0;
+    EXPECT_TRUE(run.GetFirstAndLastEnabledProbesAllRuns(first, firstRun, last, lastRun));
+    EXPECT_EQ((std::vector<int>{first, firstRun}), (std::vector<int>{3, 0}));
+}
+
+TEST(RunQueries, UniformIntervalsOverTheOverlays)
+{
+    struct Case {
+        const char* name;
+        long long overlayInterval;
+        bool visible;
+        bool withOverlays, visibleOnly, uniform;
+    };
+    const Case cases[] = {
+        {"same interval", 1000, true, true, false, true},
+        {"other interval", 2000, true, true, false, false},
+        {"other interval, run only", 2000, true, false, false, true},
+        {"other interval, hidden and skipped", 2000, false, true, true, true},
+        {"other interval, hidden but counted", 2000, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile run;
+        run.AddProbeResult(MakeProbe(1));
+        auto* overlay = new CVekfile;
+        overlay->AddProbeResult(MakeProbe(1, 0, 2, 4, c.overlayInterval));
+        ASSERT_GE(run.AddOverlay(overlay), 0);
+        run.SetOverlayVisible(0, c.visible ? 1 : 0);
+        EXPECT_EQ(run.HasUniformSampleIntervalAllRuns(c.withOverlays, c.visibleOnly), c.uniform);
+    }
+}
+
+TEST(RunTexts, AccessorsOfTheProcessFileAndTheLists)
+{
+    MappedRun mapped(1);
+    EXPECT_EQ(mapped.run.GetOven(), mapped.oven);
+    EXPECT_EQ(mapped.run.GetProduct(), mapped.product);
+    EXPECT_EQ(mapped.run.GetRecipe(), mapped.run.GetProcessFile()->GetRecipe());
+    CVekfile bare;
+    EXPECT_EQ(bare.GetOven(), nullptr);
+    EXPECT_EQ(bare.GetProduct(), nullptr);
+    EXPECT_EQ(bare.GetRecipe(), nullptr);
+    EXPECT_EQ(bare.GetAlert(0), nullptr);
+    EXPECT_EQ(bare.GetAlert(-1), nullptr);
+    EXPECT_EQ(bare.GetDerivedProbeParameters(0), nullptr);
+    EXPECT_EQ(bare.GetLoggerMeasurementOffsets(), nullptr);
+    bare.AddSourceFile("a.vek");
+    EXPECT_EQ(bare.GetSourceFileCount(), 1);
+    bare.m_bTelemetry = 1;
+    EXPECT_EQ(bare.IsTelemetryRun(), 1);
+    EXPECT_EQ(bare.IsRealTimeViewFixed(), 0);
 }
 
 }  // namespace vekfile_probe_operations_test
