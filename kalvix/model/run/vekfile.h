@@ -242,8 +242,14 @@ public:
     int AddAlarm(const CAlarm& alarm);
     int AddAlert(const CAlarm& alert);
     int AddCalculation(const CVekfileCalculation& calculation);
+    int GetCalculationCount() const { return static_cast<int>(m_aCalculations.size()); }
+    CVekfileCalculation* GetCalculation(int index) const;
     void AddSlopeMarker(const CSlopeMarker& marker);
     void AddCalCertInfo(CCalCertInfo* info);   // takes ownership
+    CCalCertInfo* GetCalCertInfo(int index) const;
+    // The certificate's serial number behind the number prefix; false and
+    // the empty text when there is no certificate at the index.
+    bool GetCalCertNumberText(int index, CString& text) const;
     // -1 when there is no probe at the index, else the probe's own result.
     int AddSampleInterval(int probeIndex, const CSampleInterval& interval);
     // A memo pointing at one sample of one probe; its index or -1.
@@ -422,6 +428,7 @@ public:
     bool IsRunFlagSet(int bit) const { return bit >= 0 && bit < 32 && ((m_dwRunFlags >> bit) & 1u) != 0; }
     void SetRunFlag(int bit, bool on);
     bool GetNotesPointAt(int index, double& x, double& y) const;
+    int GetNotesPointCount() const { return static_cast<int>(m_adNotesX.size()); }
 
     // ----- time, interval and extent queries -----
     // The end of interval searches that found nothing.
@@ -445,6 +452,9 @@ public:
     bool HasFullZoom() const;
     CMilliseconds GetRunDuration() const;
     void GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const;
+    // The same over the fourth zooms that are set and valid.
+    void GetCombinedFourthZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const;
+    bool HasFourthZoom() const;
     bool FitZoomValueRange(CZoom& zoom) const;
     virtual bool GetLineSpeed(double& speed, int index = 0, int overlayFlag = 0) const;
     int CountOvenZones(int kind) const;
@@ -779,6 +789,10 @@ public:
     // are deleted); passing the held object changes nothing.
     void SetResetParameters(CResetParameters* parameters);
     CResetParameters* GetResetParameters() const { return m_pResetParameters; }
+    CLoggerStatistics* GetLoggerStatistics() const { return m_pLoggerStatistics; }
+    CFurnaceSurveyVekfileDetails* GetFurnaceSurveyDetails() const { return m_pFurnaceSurveyDetails; }
+    CDegreesC GetLoggerInternalTemperature() const { return m_tempLoggerInternal; }
+    CString GetCorrectionText() const { return m_strCorrection; }
     // Takes ownership; passing the held object changes nothing.
     void ReplaceTelemetryParameters(CRax21* parameters);
     void SetHasFilename(int on) { m_bHasFilename = on; }
@@ -1024,6 +1038,8 @@ public:
                                bool multiLoggerOnly) const;
     bool IsOnlyEnabledProbe(const CProbeResult* probe) const;
     bool MatchesBasicProbeInfo(const std::vector<SProbeKey>& list) const;
+    // The list becomes the basic description of every probe; its size.
+    int GetBasicProbeInfos(std::vector<SProbeKey>& list) const;
     // For a probe of measurement type 3, the probe before it; -1 / none else.
     int GetPairedTemperatureIndex(int index) const;
     CProbeResult* GetPairedTemperatureProbe(int index) const;
@@ -1297,6 +1313,7 @@ public:
     std::vector<HDIB> m_aReportImages;
 
 private:
+    void CombineRunZooms(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly, bool fourth) const;
     bool CalculateExtentsOf(CZoom& zoom, int measurementType, bool withRecipe, bool withOverlays,
                             bool withValues) const;
     // Owned records and collections whose rows the stored form handles alike.

@@ -179,18 +179,24 @@ CMilliseconds CVekfile::GetRunDuration() const
     return HasFullZoom() ? m_zoomFull.GetDuration() : CMilliseconds();
 }
 
-void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const
+bool CVekfile::HasFourthZoom() const
+{
+    return m_zoomFourth.GetStartTime().GetMilliseconds() != CZoom::kEmptyStart &&
+           m_zoomFourth.GetEndTime().GetMilliseconds() != CZoom::kEmptyEnd && IsZoomValid(&m_zoomFourth);
+}
+
+void CVekfile::CombineRunZooms(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly, bool fourth) const
 {
     long long start = CZoom::kEmptyStart, end = CZoom::kEmptyEnd;
     double low = kUnsetInvalid, high = -kUnsetInvalid;
     auto widen = [&](const CVekfile* run) {
-        if (!run->HasFullZoom())
+        if (fourth ? !run->HasFourthZoom() : !run->HasFullZoom())
             return;
-        const CZoom& full = run->m_zoomFull;
-        start = std::min(start, full.GetStartTime().GetMilliseconds());
-        end = std::max(end, full.GetEndTime().GetMilliseconds());
-        low = std::min(low, full.GetLowValue());
-        high = std::max(high, full.GetHighValue());
+        const CZoom& part = fourth ? run->m_zoomFourth : run->m_zoomFull;
+        start = std::min(start, part.GetStartTime().GetMilliseconds());
+        end = std::max(end, part.GetEndTime().GetMilliseconds());
+        low = std::min(low, part.GetLowValue());
+        high = std::max(high, part.GetHighValue());
     };
     if ((!shownOnly || m_bShowBaseRun) && (!multiLoggerOnly || m_bMultiLogger))
         widen(this);
@@ -203,6 +209,16 @@ void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bo
         }
     }
     zoom.Set(CMilliseconds(start), CMilliseconds(end), low, high);
+}
+
+void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const
+{
+    CombineRunZooms(zoom, shownOnly, allRuns, multiLoggerOnly, false);
+}
+
+void CVekfile::GetCombinedFourthZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const
+{
+    CombineRunZooms(zoom, shownOnly, allRuns, multiLoggerOnly, true);
 }
 
 bool CVekfile::FitZoomValueRange(CZoom& zoom) const
