@@ -447,6 +447,13 @@ public:
     // when asked), every overlay's, their first probes having the same
     // segment intervals as this run's.
     bool HasUniformSampleIntervalAllRuns(bool withOverlays, bool visibleOnly) const;
+    // Every probe of this run (the base run only when counted) and of the
+    // included overlays has the segment intervals of the first probe.
+    // Multi-logger overlays are included with multiLogger (visible ones only
+    // with multiLoggerVisibleOnly), others with otherOverlays (all of them
+    // with allOtherOverlays, else visible ones).
+    bool HaveSameSampleIntervals(bool enabledOnly, bool otherOverlays, bool allOtherOverlays, bool multiLogger,
+                                 bool multiLoggerVisibleOnly) const;
     bool GetSampleRangeInZoom(const CProbeResult* probe, const CZoom& zoom, int alignMode, int& first,
                               int& last) const;
     bool HasFullZoom() const;
@@ -627,6 +634,12 @@ public:
     // One value per entry of the list (sized to the run's probes when
     // empty): kUnsetValue where the mask holds 0, the probe is disabled or has no
     // value. True when any value was found.
+    // Entry 0: this run's value of the probe with that number; entry i: that
+    // of overlay i - 1 when runMask[i] is 1 and runCounts[i] at least 1;
+    // kUnsetValue where there is none. True when any value was found.
+    bool GetProbeValueAtTimeAllRuns(int probeNumber, const CMilliseconds& time, std::vector<double>& values,
+                                    bool aligned, int lookupOption, const std::vector<int>& runMask,
+                                    const std::vector<int>& runCounts) const;
     bool GetProbeValuesAtTime(const CMilliseconds& time, std::vector<double>& values, bool aligned = false,
                               int lookupOption = 0, const std::vector<int>* mask = nullptr) const;
     // GetProbeValuesAtTime (without a mask) at the times first + j * step,
@@ -655,6 +668,16 @@ public:
     bool GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool relative, bool aligned,
                               bool enabledOnly, bool withOverlays, bool visibleOnly, int* probeIndex = nullptr,
                               int* overlayIndex = nullptr, bool multiLoggerOnly = false) const;
+    // This run's own time range, widened by every multi-logger overlay of a
+    // multi-logger member; the overlay index of the latest end, -1 for this
+    // run.
+    int GetLatestEndingRun(CMilliseconds& start, CMilliseconds& end) const;
+    // The probes' time range of this run (unless shownOnly and the base run
+    // is hidden) and of the visible multi-logger overlays of a member.
+    bool GetMultiLoggerTimeRange(CMilliseconds& start, CMilliseconds& end, bool shownOnly) const;
+    // A live run whose view is not fixed and whose user zoom reaches the end
+    // of the data (within one sample interval).
+    bool IsFollowingLiveData() const;
     // Latest start and earliest end over the temperature probes.
     void GetCommonTimeWindow(CMilliseconds& start, CMilliseconds& end, bool enabledOnly) const;
     bool GetEarliestSampleTimeAt(int sample, CMilliseconds& time) const;
