@@ -37,6 +37,9 @@ class CProduct;
 class CRecipe;
 class CResetParameters;
 class CCalibrationDetails;
+class COvenCreator;
+class CProductCreator;
+class CRecipeCreator;
 class CVekfileOverlayParameters;
 class CMeasurementCorrection;
 class CAuditTrail;
@@ -195,6 +198,11 @@ public:
     void DeleteResultsSets();
     // This run's sets become copies of the source's, in order.
     void CopyResultsSetsListFrom(const CVekfile& source);
+    // Clears the sets of this run and its visible overlays, then installs
+    // copies of the source's sets, attached to this run.
+    void CopyResultsSetsFrom(const CVekfile& source);
+    // Every overlay takes copies of this run's sets.
+    void CopyResultsSetsToOverlays();
     // Clears the sets (and, for every type, the list) or attaches them to
     // this run again, only those whose first analysis has the type with
     // oneType; then the same on the visible overlays. 0 (no overlay touched)
@@ -988,6 +996,13 @@ public:
     // Each deletes the record held when another is given, then keeps it.
     void SetAuditTrail(CAuditTrail* trail);
     void SetFurnaceSurveyDetails(CFurnaceSurveyVekfileDetails* details);
+    void SetCalibrationDetails(CCalibrationDetails* details);   // takes ownership
+    CCalibrationDetails* GetCalibrationDetails() const { return m_pCalibrationDetails; }
+    // The hooks that choose which oven, product and recipe objects are made;
+    // each replaces (and deletes) the hook held before.
+    static void SetOvenCreator(COvenCreator* creator);
+    static void SetProductCreator(CProductCreator* creator);
+    static void SetRecipeCreator(CRecipeCreator* creator);
     void SetOwnToleranceCurve(CVekfile* curve);
     // Puts the pointer at the index without deleting the old one.
     bool SetProbeResultAt(int index, CProbeResult* probe);

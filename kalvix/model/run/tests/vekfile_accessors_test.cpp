@@ -2,6 +2,9 @@
 // objects it hands out, certificate texts and the combined fourth zoom.
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/calibration_details.h"
+#include "kalvix/model/documents/creation_hooks.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/run/vekfile_calculation.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
@@ -110,6 +113,44 @@ TEST(VekfileAccessors, CombinedFourthZoomUsesFourthZoomsOnly)
     run.GetCombinedFourthZoom(fourth, false, true, true);
     EXPECT_EQ(fourth.GetStartTime().GetMilliseconds(), CZoom::kEmptyStart);
     EXPECT_EQ(fourth.GetEndTime().GetMilliseconds(), CZoom::kEmptyEnd);
+}
+
+TEST(VekfileAccessors, CalibrationDetailsAreOwnedAndReplaced)
+{
+    CVekfile run(0);
+    auto* first = new CCalibrationDetails;
+    run.SetCalibrationDetails(first);
+    EXPECT_EQ(run.GetCalibrationDetails(), first);
+    run.SetCalibrationDetails(first);   // the same object stays
+    EXPECT_EQ(run.GetCalibrationDetails(), first);
+    auto* second = new CCalibrationDetails;
+    run.SetCalibrationDetails(second);
+    EXPECT_EQ(run.GetCalibrationDetails(), second);
+    run.SetCalibrationDetails(nullptr);
+    EXPECT_EQ(run.GetCalibrationDetails(), nullptr);
+}
+
+struct CountingOvenCreator : COvenCreator {
+    int* alive;
+    COven* made = nullptr;
+    explicit CountingOvenCreator(int* counter) : alive(counter) { ++*alive; }
+    ~CountingOvenCreator() override { --*alive; }
+    COven* CreateOven() override { return made = new COven; }
+};
+
+TEST(VekfileAccessors, OvenCreatorHookIsUsedAndReplaced)
+{
+    int alive = 0;
+    auto* hook = new CountingOvenCreator(&alive);
+    CVekfile::SetOvenCreator(hook);
+    std::unique_ptr<COven> oven(CreateOven());
+    EXPECT_EQ(oven.get(), hook->made);
+    CVekfile::SetOvenCreator(new CountingOvenCreator(&alive));
+    EXPECT_EQ(alive, 1);   // the first hook was deleted
+    CVekfile::SetOvenCreator(nullptr);
+    EXPECT_EQ(alive, 0);
+    std::unique_ptr<COven> plain(CreateOven());
+    EXPECT_NE(plain, nullptr);
 }
 
 }  // namespace vekfile_accessors_test
