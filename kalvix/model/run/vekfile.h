@@ -471,6 +471,17 @@ public:
     void GetCombinedFourthZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const;
     bool HasFourthZoom() const;
     bool FitZoomValueRange(CZoom& zoom) const;
+    // A time of day on the start day becomes a run time: the time since the
+    // start date/time (milliseconds kept) less the first start time.
+    void TimeOfDayToRunTime(CMilliseconds& time) const;
+    // Lowers lowest and raises highest to the last sample values of the
+    // enabled temperature probes: of one run (0 this run, i overlay i - 1),
+    // or of this run and the shown runs of its multi-logger set, where the
+    // include list (by running probe index) and the zoom's value window can
+    // leave probes out and the mark list gets 1 for each probe used, else 0.
+    void GetFinalValueRange(double& lowest, double& highest, bool singleRun, int runIndex, bool valueWindow,
+                            const CZoom* zoom, bool mark, std::vector<int>* markList, bool include,
+                            const std::vector<int>* includeList) const;
     virtual bool GetLineSpeed(double& speed, int index = 0, int overlayFlag = 0) const;
     int CountOvenZones(int kind) const;
     // The conveyor position at a time from the recipe's line speed; zone

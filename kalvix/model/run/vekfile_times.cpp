@@ -221,6 +221,81 @@ void CVekfile::GetCombinedFourthZoom(CZoom& zoom, bool shownOnly, bool allRuns, 
     CombineRunZooms(zoom, shownOnly, allRuns, multiLoggerOnly, true);
 }
 
+void CVekfile::GetFinalValueRange(double& lowest, double& highest, bool singleRun, int runIndex, bool valueWindow,
+                                  const CZoom* zoom, bool mark, std::vector<int>* markList, bool include,
+                                  const std::vector<int>* includeList) const
+{
+    // The last sample of an enabled temperature probe, when it has one.
+    auto finalValue = [](const CProbeResult* probe, double& value) {
+        if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != 0 || probe->GetSampleCount() < 1)
+            return false;
+        value = probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1));
+        return true;
+    };
+    auto widen = [&](double value) {
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    };
+
+    if (singleRun) {
+        const CVekfile* run = nullptr;
+        if (runIndex <= 0)
+            run = m_bShowBaseRun ? this : nullptr;
+        else if (IsOverlayVisible(runIndex - 1))
+            run = GetOverlay(runIndex - 1);
+        if (!run)
+            return;
+        for (const CProbeResult* probe : run->m_aProbeResults) {
+            double value = 0.0;
+            if (finalValue(probe, value))
+                widen(value);
+        }
+        return;
+    }
+
+    int counter = 0;
+    auto walk = [&](const CVekfile& run, bool taken) {
+        const int count = static_cast<int>(run.m_aProbeResults.size());
+        if (!taken) {
+            counter += count;
+            return;
+        }
+        for (int i = 0; i < count; ++i, ++counter) {
+            bool used = false;
+            double value = 0.0;
+            const bool included = !include || !includeList ||
+                                  (counter < static_cast<int>(includeList->size()) &&
+                                   (*includeList)[static_cast<std::size_t>(counter)] != 0);
+            if (included && finalValue(run.m_aProbeResults[static_cast<std::size_t>(i)], value) &&
+                (!valueWindow || !zoom || (value >= zoom->GetLowValue() && value <= zoom->GetHighValue()))) {
+                widen(value);
+                used = true;
+            }
+            if (mark && markList)
+                markList->push_back(used ? 1 : 0);
+        }
+    };
+    walk(*this, m_bShowBaseRun != 0);
+    if (m_bMultiLogger) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (overlay)
+                walk(*overlay, overlay->m_bMultiLogger && IsOverlayVisible(i));
+        }
+    }
+}
+
+void CVekfile::TimeOfDayToRunTime(CMilliseconds& time) const
+{
+    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+    time.SplitHours(hours, minutes, seconds, milliseconds);
+    const COleDateTime onStartDay(m_dtStart.GetYear(), m_dtStart.GetMonth(), m_dtStart.GetDay(), hours % 24,
+                                  minutes, seconds);
+    const COleDateTimeSpan sinceStart = onStartDay - m_dtStart;
+    time.Set(sinceStart.GetHours(), sinceStart.GetMinutes(), sinceStart.GetSeconds(), milliseconds);
+    time -= GetFirstStartTime();
+}
+
 bool CVekfile::FitZoomValueRange(CZoom& zoom) const
 {
     bool any = false;

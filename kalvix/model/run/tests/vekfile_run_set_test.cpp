@@ -136,4 +136,66 @@ TEST(VekfileRunSet, FollowingLiveDataNeedsALiveUnfixedViewAtTheEnd)
     EXPECT_TRUE(empty.IsFollowingLiveData());   // no range yet
 }
 
+TEST(VekfileRunSet, FinalValueRangeOverTheShownMultiLoggerSet)
+{
+    // Last samples: base probes 1 and 2 end at 51 and 52, the overlay's
+    // probe 1 at 131 (first value 100).
+    RunSet set(4, 1000, 100.0);
+    set.base.m_bMultiLogger = set.overlay->m_bMultiLogger = 1;
+    double low = 1000.0, high = -1000.0;
+    set.base.GetFinalValueRange(low, high, false, 0, false, nullptr, false, nullptr, false, nullptr);
+    EXPECT_DOUBLE_EQ(low, 51.0);
+    EXPECT_DOUBLE_EQ(high, 131.0);
+
+    // The include list counts on across the runs; the mark list shows use.
+    const std::vector<int> include{0, 1, 1};
+    std::vector<int> marks;
+    low = 1000.0, high = -1000.0;
+    set.base.GetFinalValueRange(low, high, false, 0, false, nullptr, true, &marks, true, &include);
+    EXPECT_DOUBLE_EQ(low, 52.0);
+    EXPECT_EQ(marks, (std::vector<int>{0, 1, 1}));
+
+    // A value window of 0..100 leaves the overlay's probe out.
+    const CZoom window(CMilliseconds(0), CMilliseconds(1000), 0.0, 100.0);
+    low = 1000.0, high = -1000.0;
+    set.base.GetFinalValueRange(low, high, false, 0, true, &window, false, nullptr, false, nullptr);
+    EXPECT_DOUBLE_EQ(high, 52.0);
+
+    // One run: the overlay alone; a hidden base run gives nothing and the
+    // bounds stay.
+    low = 1000.0, high = -1000.0;
+    set.base.GetFinalValueRange(low, high, true, 1, false, nullptr, false, nullptr, false, nullptr);
+    EXPECT_DOUBLE_EQ(low, 131.0);
+    set.base.m_bShowBaseRun = 0;
+    low = 1000.0, high = -1000.0;
+    set.base.GetFinalValueRange(low, high, true, 0, false, nullptr, false, nullptr, false, nullptr);
+    EXPECT_DOUBLE_EQ(low, 1000.0);
+    EXPECT_DOUBLE_EQ(high, -1000.0);
+}
+
+TEST(VekfileRunSet, TimeOfDayBecomesTimeSinceTheStart)
+{
+    struct Case {
+        const char* name;
+        int hours, minutes, seconds, milliseconds;
+        long long firstStart;
+        long long expected;
+    };
+    const Case cases[] = {
+        {"after the start", 9, 30, 15, 250, 0, 5415250},
+        {"less the first start time", 9, 30, 15, 250, 1000, 5414250},
+        {"before the start", 7, 0, 0, 0, 0, -3600000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile run(0);
+        run.m_dtStart = COleDateTime(2026, 3, 14, 8, 0, 0);
+        run.m_aStartTimes.assign(1, CMilliseconds(c.firstStart));
+        CMilliseconds time;
+        time.Set(c.hours, c.minutes, c.seconds, c.milliseconds);
+        run.TimeOfDayToRunTime(time);
+        EXPECT_EQ(time.GetMilliseconds(), c.expected);
+    }
+}
+
 }  // namespace vekfile_run_set_test
