@@ -458,6 +458,44 @@ TEST(RunResultsSets, RunKeepsCopiesClearsThemAndCopiesThemWithTheRun)
     EXPECT_EQ(copy.GetResultsSetCount(), 2);   // the copy's sets are its own
 }
 
+TEST(RunResultsSets, CopiedSetsReplaceTheOldOnesAndBelongToTheirRun)
+{
+    CResultsSet first, second;
+    first.SetName(CString("first"));
+    second.SetName(CString("second"));
+
+    CVekfile base;
+    base.AddResultsSet(first);
+    base.AddResultsSet(second);
+    auto* overlay = new CVekfile;
+    overlay->AddResultsSet(first);
+    base.AddOverlay(overlay);
+    base.SetOverlayVisible(0, 1);
+
+    CVekfile target;
+    target.AddResultsSet(first);
+    target.CopyResultsSetsFrom(base);
+    ASSERT_EQ(target.GetResultsSetCount(), 2);
+    EXPECT_EQ(target.GetResultsSet(1)->GetName(), CString("second"));
+    EXPECT_NE(target.GetResultsSet(0), base.GetResultsSet(0));
+    EXPECT_EQ(target.GetResultsSet(0)->GetVekfile(), &target);
+
+    base.CopyResultsSetsToOverlays();
+    ASSERT_EQ(overlay->GetResultsSetCount(), 2);
+    EXPECT_EQ(overlay->GetResultsSet(1)->GetName(), CString("second"));
+    EXPECT_EQ(overlay->GetResultsSet(1)->GetVekfile(), overlay);
+
+    // Copying from a shown overlay keeps its sets although the overlays
+    // are cleared first; copying from itself keeps the run's sets.
+    overlay->ReplaceResultsSets({&first});
+    base.CopyResultsSetsFrom(*overlay);
+    ASSERT_EQ(base.GetResultsSetCount(), 1);
+    EXPECT_EQ(base.GetResultsSet(0)->GetName(), CString("first"));
+    base.CopyResultsSetsFrom(base);
+    ASSERT_EQ(base.GetResultsSetCount(), 1);
+    EXPECT_EQ(base.GetResultsSet(0)->GetName(), CString("first"));
+}
+
 TEST(ResultsSet, TabColourComesFromTheFirstAnalysisOrTheSetOptions)
 {
     int deleted = 0;

@@ -219,6 +219,20 @@ const CMemo* CVekfile::GetMemo(int index) const
     return &m_aMemos[static_cast<std::size_t>(index)];
 }
 
+CVekfileCalculation* CVekfile::GetCalculation(int index) const
+{
+    if (index < 0 || index >= GetCalculationCount())
+        return nullptr;
+    return m_aCalculations[static_cast<std::size_t>(index)];
+}
+
+CCalCertInfo* CVekfile::GetCalCertInfo(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_aCalCertInfo.size()))
+        return nullptr;
+    return m_aCalCertInfo[static_cast<std::size_t>(index)];
+}
+
 const CZoom* CVekfile::GetSavedZoom(int index) const
 {
     if (index < 0 || index >= GetSavedZoomCount())

@@ -37,6 +37,9 @@ class CProduct;
 class CRecipe;
 class CResetParameters;
 class CCalibrationDetails;
+class COvenCreator;
+class CProductCreator;
+class CRecipeCreator;
 class CVekfileOverlayParameters;
 class CMeasurementCorrection;
 class CAuditTrail;
@@ -195,6 +198,11 @@ public:
     void DeleteResultsSets();
     // This run's sets become copies of the source's, in order.
     void CopyResultsSetsListFrom(const CVekfile& source);
+    // Clears the sets of this run and its visible overlays, then installs
+    // copies of the source's sets, attached to this run.
+    void CopyResultsSetsFrom(const CVekfile& source);
+    // Every overlay takes copies of this run's sets.
+    void CopyResultsSetsToOverlays();
     // Clears the sets (and, for every type, the list) or attaches them to
     // this run again, only those whose first analysis has the type with
     // oneType; then the same on the visible overlays. 0 (no overlay touched)
@@ -242,8 +250,14 @@ public:
     int AddAlarm(const CAlarm& alarm);
     int AddAlert(const CAlarm& alert);
     int AddCalculation(const CVekfileCalculation& calculation);
+    int GetCalculationCount() const { return static_cast<int>(m_aCalculations.size()); }
+    CVekfileCalculation* GetCalculation(int index) const;
     void AddSlopeMarker(const CSlopeMarker& marker);
     void AddCalCertInfo(CCalCertInfo* info);   // takes ownership
+    CCalCertInfo* GetCalCertInfo(int index) const;
+    // The certificate's serial number behind the number prefix; false and
+    // the empty text when there is no certificate at the index.
+    bool GetCalCertNumberText(int index, CString& text) const;
     // -1 when there is no probe at the index, else the probe's own result.
     int AddSampleInterval(int probeIndex, const CSampleInterval& interval);
     // A memo pointing at one sample of one probe; its index or -1.
@@ -422,6 +436,7 @@ public:
     bool IsRunFlagSet(int bit) const { return bit >= 0 && bit < 32 && ((m_dwRunFlags >> bit) & 1u) != 0; }
     void SetRunFlag(int bit, bool on);
     bool GetNotesPointAt(int index, double& x, double& y) const;
+    int GetNotesPointCount() const { return static_cast<int>(m_adNotesX.size()); }
 
     // ----- time, interval and extent queries -----
     // The end of interval searches that found nothing.
@@ -440,12 +455,33 @@ public:
     // when asked), every overlay's, their first probes having the same
     // segment intervals as this run's.
     bool HasUniformSampleIntervalAllRuns(bool withOverlays, bool visibleOnly) const;
+    // Every probe of this run (the base run only when counted) and of the
+    // included overlays has the segment intervals of the first probe.
+    // Multi-logger overlays are included with multiLogger (visible ones only
+    // with multiLoggerVisibleOnly), others with otherOverlays (all of them
+    // with allOtherOverlays, else visible ones).
+    bool HaveSameSampleIntervals(bool enabledOnly, bool otherOverlays, bool allOtherOverlays, bool multiLogger,
+                                 bool multiLoggerVisibleOnly) const;
     bool GetSampleRangeInZoom(const CProbeResult* probe, const CZoom& zoom, int alignMode, int& first,
                               int& last) const;
     bool HasFullZoom() const;
     CMilliseconds GetRunDuration() const;
     void GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const;
+    // The same over the fourth zooms that are set and valid.
+    void GetCombinedFourthZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const;
+    bool HasFourthZoom() const;
     bool FitZoomValueRange(CZoom& zoom) const;
+    // A time of day on the start day becomes a run time: the time since the
+    // start date/time (milliseconds kept) less the first start time.
+    void TimeOfDayToRunTime(CMilliseconds& time) const;
+    // Lowers lowest and raises highest to the last sample values of the
+    // enabled temperature probes: of one run (0 this run, i overlay i - 1),
+    // or of this run and the shown runs of its multi-logger set, where the
+    // include list (by running probe index) and the zoom's value window can
+    // leave probes out and the mark list gets 1 for each probe used, else 0.
+    void GetFinalValueRange(double& lowest, double& highest, bool singleRun, int runIndex, bool valueWindow,
+                            const CZoom* zoom, bool mark, std::vector<int>* markList, bool include,
+                            const std::vector<int>* includeList) const;
     virtual bool GetLineSpeed(double& speed, int index = 0, int overlayFlag = 0) const;
     int CountOvenZones(int kind) const;
     // The conveyor position at a time from the recipe's line speed; zone
@@ -617,6 +653,12 @@ public:
     // One value per entry of the list (sized to the run's probes when
     // empty): kUnsetValue where the mask holds 0, the probe is disabled or has no
     // value. True when any value was found.
+    // Entry 0: this run's value of the probe with that number; entry i: that
+    // of overlay i - 1 when runMask[i] is 1 and runCounts[i] at least 1;
+    // kUnsetValue where there is none. True when any value was found.
+    bool GetProbeValueAtTimeAllRuns(int probeNumber, const CMilliseconds& time, std::vector<double>& values,
+                                    bool aligned, int lookupOption, const std::vector<int>& runMask,
+                                    const std::vector<int>& runCounts) const;
     bool GetProbeValuesAtTime(const CMilliseconds& time, std::vector<double>& values, bool aligned = false,
                               int lookupOption = 0, const std::vector<int>* mask = nullptr) const;
     // GetProbeValuesAtTime (without a mask) at the times first + j * step,
@@ -645,6 +687,16 @@ public:
     bool GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool relative, bool aligned,
                               bool enabledOnly, bool withOverlays, bool visibleOnly, int* probeIndex = nullptr,
                               int* overlayIndex = nullptr, bool multiLoggerOnly = false) const;
+    // This run's own time range, widened by every multi-logger overlay of a
+    // multi-logger member; the overlay index of the latest end, -1 for this
+    // run.
+    int GetLatestEndingRun(CMilliseconds& start, CMilliseconds& end) const;
+    // The probes' time range of this run (unless shownOnly and the base run
+    // is hidden) and of the visible multi-logger overlays of a member.
+    bool GetMultiLoggerTimeRange(CMilliseconds& start, CMilliseconds& end, bool shownOnly) const;
+    // A live run whose view is not fixed and whose user zoom reaches the end
+    // of the data (within one sample interval).
+    bool IsFollowingLiveData() const;
     // Latest start and earliest end over the temperature probes.
     void GetCommonTimeWindow(CMilliseconds& start, CMilliseconds& end, bool enabledOnly) const;
     bool GetEarliestSampleTimeAt(int sample, CMilliseconds& time) const;
@@ -779,6 +831,10 @@ public:
     // are deleted); passing the held object changes nothing.
     void SetResetParameters(CResetParameters* parameters);
     CResetParameters* GetResetParameters() const { return m_pResetParameters; }
+    CLoggerStatistics* GetLoggerStatistics() const { return m_pLoggerStatistics; }
+    CFurnaceSurveyVekfileDetails* GetFurnaceSurveyDetails() const { return m_pFurnaceSurveyDetails; }
+    CDegreesC GetLoggerInternalTemperature() const { return m_tempLoggerInternal; }
+    CString GetCorrectionText() const { return m_strCorrection; }
     // Takes ownership; passing the held object changes nothing.
     void ReplaceTelemetryParameters(CRax21* parameters);
     void SetHasFilename(int on) { m_bHasFilename = on; }
@@ -951,6 +1007,13 @@ public:
     // Each deletes the record held when another is given, then keeps it.
     void SetAuditTrail(CAuditTrail* trail);
     void SetFurnaceSurveyDetails(CFurnaceSurveyVekfileDetails* details);
+    void SetCalibrationDetails(CCalibrationDetails* details);   // takes ownership
+    CCalibrationDetails* GetCalibrationDetails() const { return m_pCalibrationDetails; }
+    // The hooks that choose which oven, product and recipe objects are made;
+    // each replaces (and deletes) the hook held before.
+    static void SetOvenCreator(COvenCreator* creator);
+    static void SetProductCreator(CProductCreator* creator);
+    static void SetRecipeCreator(CRecipeCreator* creator);
     void SetOwnToleranceCurve(CVekfile* curve);
     // Puts the pointer at the index without deleting the old one.
     bool SetProbeResultAt(int index, CProbeResult* probe);
@@ -1024,6 +1087,8 @@ public:
                                bool multiLoggerOnly) const;
     bool IsOnlyEnabledProbe(const CProbeResult* probe) const;
     bool MatchesBasicProbeInfo(const std::vector<SProbeKey>& list) const;
+    // The list becomes the basic description of every probe; its size.
+    int GetBasicProbeInfos(std::vector<SProbeKey>& list) const;
     // For a probe of measurement type 3, the probe before it; -1 / none else.
     int GetPairedTemperatureIndex(int index) const;
     CProbeResult* GetPairedTemperatureProbe(int index) const;
@@ -1297,6 +1362,7 @@ public:
     std::vector<HDIB> m_aReportImages;
 
 private:
+    void CombineRunZooms(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly, bool fourth) const;
     bool CalculateExtentsOf(CZoom& zoom, int measurementType, bool withRecipe, bool withOverlays,
                             bool withValues) const;
     // Owned records and collections whose rows the stored form handles alike.

@@ -4,8 +4,10 @@
 // alarm indices and recipe in step.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/logger/calibration_details.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -104,6 +106,26 @@ void CVekfile::SetAuditTrail(CAuditTrail* trail)
 void CVekfile::SetFurnaceSurveyDetails(CFurnaceSurveyVekfileDetails* details)
 {
     ReplaceOwnedRecord(m_pFurnaceSurveyDetails, details);
+}
+
+void CVekfile::SetCalibrationDetails(CCalibrationDetails* details)
+{
+    ReplaceOwnedRecord(m_pCalibrationDetails, details);
+}
+
+void CVekfile::SetOvenCreator(COvenCreator* creator)
+{
+    ::SetOvenCreator(creator);
+}
+
+void CVekfile::SetProductCreator(CProductCreator* creator)
+{
+    ::SetProductCreator(creator);
+}
+
+void CVekfile::SetRecipeCreator(CRecipeCreator* creator)
+{
+    ::SetRecipeCreator(creator);
 }
 
 void CVekfile::SetOwnToleranceCurve(CVekfile* curve)

@@ -155,6 +155,19 @@ bool CVekfile::MatchesBasicProbeInfo(const std::vector<SProbeKey>& list) const
     return true;
 }
 
+int CVekfile::GetBasicProbeInfos(std::vector<SProbeKey>& list) const
+{
+    // Empty entries keep their place so the list lines up with the probes.
+    list.clear();
+    for (const CProbeResult* probe : m_aProbeResults) {
+        SProbeKey key;
+        if (probe)
+            probe->GetBasicInfo(key);
+        list.push_back(key);
+    }
+    return static_cast<int>(list.size());
+}
+
 int CVekfile::GetPairedTemperatureIndex(int index) const
 {
     const CProbeResult* probe = index > 0 ? GetProbeResult(index) : nullptr;

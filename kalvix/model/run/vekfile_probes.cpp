@@ -521,6 +521,43 @@ bool CVekfile::HasUniformSampleIntervalAllRuns(bool withOverlays, bool visibleOn
     return true;
 }
 
+bool CVekfile::HaveSameSampleIntervals(bool enabledOnly, bool otherOverlays, bool allOtherOverlays,
+                                       bool multiLogger, bool multiLoggerVisibleOnly) const
+{
+    const CProbeResult* reference = GetProbeResult(0);
+    if (!reference)
+        return true;
+    auto sameAsReference = [&](const CProbeResult* probe) {
+        if (!probe || (enabledOnly && !probe->IsEnabled()))
+            return true;
+        if (probe->GetSampleIntervalCount() != reference->GetSampleIntervalCount())
+            return false;
+        for (int k = 0; k < reference->GetSampleIntervalCount(); ++k)
+            if (probe->GetSegmentInterval(k) != reference->GetSegmentInterval(k))
+                return false;
+        return true;
+    };
+    auto runMatches = [&](const CVekfile& run, int first) {
+        for (int i = first; i < static_cast<int>(run.m_aProbeResults.size()); ++i)
+            if (!sameAsReference(run.m_aProbeResults[static_cast<std::size_t>(i)]))
+                return false;
+        return true;
+    };
+    if ((!m_bMultiLogger || !multiLoggerVisibleOnly || m_bShowBaseRun) && !runMatches(*this, 1))
+        return false;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = GetOverlay(i);
+        if (!overlay)
+            continue;
+        const bool visible = IsOverlayVisible(i) != 0;
+        const bool included = overlay->m_bMultiLogger ? multiLogger && (!multiLoggerVisibleOnly || visible)
+                                                       : otherOverlays && (allOtherOverlays || visible);
+        if (included && !runMatches(*overlay, 0))
+            return false;
+    }
+    return true;
+}
+
 int CVekfile::CountMultiLoggerProbes(bool shownOnly) const
 {
     const CVekfile* base = SetBase();

@@ -54,6 +54,32 @@ void CVekfile::CopyResultsSetsListFrom(const CVekfile& source)
         m_aResultsSets.push_back(set != nullptr ? Keeper().Copy(*set) : nullptr);
 }
 
+void CVekfile::CopyResultsSetsFrom(const CVekfile& source)
+{
+    // Copies are taken first: the source may be this run or one of the
+    // overlays cleared below.
+    const CResultsSetKeeper& keeper = Keeper();
+    std::vector<CResultsSet*> copies;
+    copies.reserve(source.m_aResultsSets.size());
+    for (const CResultsSet* set : source.m_aResultsSets)
+        copies.push_back(set ? keeper.Copy(*set) : nullptr);
+    ResetResultsSets(true, false, 0);
+    ReplaceResultsSets(copies);
+    for (CResultsSet* set : copies)
+        if (set)
+            keeper.Delete(set);
+    for (CResultsSet* set : m_aResultsSets)
+        if (set)
+            keeper.Attach(*set, this);
+}
+
+void CVekfile::CopyResultsSetsToOverlays()
+{
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i)
+        if (CVekfile* overlay = GetOverlay(i))
+            overlay->CopyResultsSetsFrom(*this);
+}
+
 CAnalysis* CVekfile::FindAnalysis(int type, int category, int instance) const
 {
     for (const CResultsSet* set : m_aResultsSets) {

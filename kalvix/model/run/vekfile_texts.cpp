@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -55,6 +57,19 @@ CString CVekfile::GetLoggerSerialText() const
     if (second == std::string::npos)
         return m_strLogger;
     return ResourceText(kNumberPrefixText) + CString(logger.substr(first + 1, second - first - 1).c_str());
+}
+
+bool CVekfile::GetCalCertNumberText(int index, CString& text) const
+{
+    const CCalCertInfo* info = GetCalCertInfo(index);
+    if (!info) {
+        text = CString();
+        return false;
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", info->GetSerialNumber());
+    text = ResourceText(kNumberPrefixText) + CString(number);
+    return true;
 }
 
 CString CVekfile::GetCorrectionProbeListText(const CMeasurementCorrection* correction, int kind, CVekfile* run,

@@ -82,6 +82,66 @@ bool CVekfile::GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bo
     return start.GetMilliseconds() != kTimeRangeNoStart && start < end;
 }
 
+int CVekfile::GetLatestEndingRun(CMilliseconds& start, CMilliseconds& end) const
+{
+    GetCombinedTimeRange(start, end, true, true, false, false, false);
+    if (!m_bMultiLogger)
+        return -1;
+    int latest = -1;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        const CVekfile* overlay = m_aOverlays[static_cast<std::size_t>(i)];
+        if (!overlay || !overlay->m_bMultiLogger)
+            continue;
+        CMilliseconds a, b;
+        overlay->GetCombinedTimeRange(a, b, true, true, false, false, false);
+        if (a < start)
+            start = a;
+        if (b > end) {
+            end = b;
+            latest = i;
+        }
+    }
+    return latest;
+}
+
+bool CVekfile::GetMultiLoggerTimeRange(CMilliseconds& start, CMilliseconds& end, bool shownOnly) const
+{
+    bool any = false;
+    auto widen = [&](const CVekfile& run) {
+        CMilliseconds a, b;
+        int probe = -1;
+        if (!run.GetProbesTimeRange(a, b, probe, true, true, false))
+            return;
+        if (!any || a < start)
+            start = a;
+        if (!any || b > end)
+            end = b;
+        any = true;
+    };
+    if (!shownOnly || m_bShowBaseRun)
+        widen(*this);
+    if (m_bMultiLogger) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = m_aOverlays[static_cast<std::size_t>(i)];
+            if (overlay && overlay->m_bMultiLogger && IsOverlayVisible(i))
+                widen(*overlay);
+        }
+    }
+    return any;
+}
+
+bool CVekfile::IsFollowingLiveData() const
+{
+    if (!m_bRealTime || m_bRealTimeViewFixed != 0)
+        return false;
+    CMilliseconds start, end;
+    if (!GetMultiLoggerTimeRange(start, end, false))
+        return true;
+    CMilliseconds step;
+    GetSmallestSegmentInterval(step, 0);
+    return m_zoomUser.GetEndTime().GetMilliseconds() + step.GetMilliseconds() >= end.GetMilliseconds();
+}
+
 void CVekfile::GetCommonTimeWindow(CMilliseconds& start, CMilliseconds& end, bool enabledOnly) const
 {
     start = CMilliseconds(-2147483648LL);

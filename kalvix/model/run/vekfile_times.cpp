@@ -179,18 +179,24 @@ CMilliseconds CVekfile::GetRunDuration() const
     return HasFullZoom() ? m_zoomFull.GetDuration() : CMilliseconds();
 }
 
-void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const
+bool CVekfile::HasFourthZoom() const
+{
+    return m_zoomFourth.GetStartTime().GetMilliseconds() != CZoom::kEmptyStart &&
+           m_zoomFourth.GetEndTime().GetMilliseconds() != CZoom::kEmptyEnd && IsZoomValid(&m_zoomFourth);
+}
+
+void CVekfile::CombineRunZooms(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly, bool fourth) const
 {
     long long start = CZoom::kEmptyStart, end = CZoom::kEmptyEnd;
     double low = kUnsetInvalid, high = -kUnsetInvalid;
     auto widen = [&](const CVekfile* run) {
-        if (!run->HasFullZoom())
+        if (fourth ? !run->HasFourthZoom() : !run->HasFullZoom())
             return;
-        const CZoom& full = run->m_zoomFull;
-        start = std::min(start, full.GetStartTime().GetMilliseconds());
-        end = std::max(end, full.GetEndTime().GetMilliseconds());
-        low = std::min(low, full.GetLowValue());
-        high = std::max(high, full.GetHighValue());
+        const CZoom& part = fourth ? run->m_zoomFourth : run->m_zoomFull;
+        start = std::min(start, part.GetStartTime().GetMilliseconds());
+        end = std::max(end, part.GetEndTime().GetMilliseconds());
+        low = std::min(low, part.GetLowValue());
+        high = std::max(high, part.GetHighValue());
     };
     if ((!shownOnly || m_bShowBaseRun) && (!multiLoggerOnly || m_bMultiLogger))
         widen(this);
@@ -203,6 +209,91 @@ void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bo
         }
     }
     zoom.Set(CMilliseconds(start), CMilliseconds(end), low, high);
+}
+
+void CVekfile::GetCombinedFullZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const
+{
+    CombineRunZooms(zoom, shownOnly, allRuns, multiLoggerOnly, false);
+}
+
+void CVekfile::GetCombinedFourthZoom(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly) const
+{
+    CombineRunZooms(zoom, shownOnly, allRuns, multiLoggerOnly, true);
+}
+
+void CVekfile::GetFinalValueRange(double& lowest, double& highest, bool singleRun, int runIndex, bool valueWindow,
+                                  const CZoom* zoom, bool mark, std::vector<int>* markList, bool include,
+                                  const std::vector<int>* includeList) const
+{
+    // The last sample of an enabled temperature probe, when it has one.
+    auto finalValue = [](const CProbeResult* probe, double& value) {
+        if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != 0 || probe->GetSampleCount() < 1)
+            return false;
+        value = probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1));
+        return true;
+    };
+    auto widen = [&](double value) {
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    };
+
+    if (singleRun) {
+        const CVekfile* run = nullptr;
+        if (runIndex <= 0)
+            run = m_bShowBaseRun ? this : nullptr;
+        else if (IsOverlayVisible(runIndex - 1))
+            run = GetOverlay(runIndex - 1);
+        if (!run)
+            return;
+        for (const CProbeResult* probe : run->m_aProbeResults) {
+            double value = 0.0;
+            if (finalValue(probe, value))
+                widen(value);
+        }
+        return;
+    }
+
+    int counter = 0;
+    auto walk = [&](const CVekfile& run, bool taken) {
+        const int count = static_cast<int>(run.m_aProbeResults.size());
+        if (!taken) {
+            counter += count;
+            return;
+        }
+        for (int i = 0; i < count; ++i, ++counter) {
+            bool used = false;
+            double value = 0.0;
+            const bool included = !include || !includeList ||
+                                  (counter < static_cast<int>(includeList->size()) &&
+                                   (*includeList)[static_cast<std::size_t>(counter)] != 0);
+            if (included && finalValue(run.m_aProbeResults[static_cast<std::size_t>(i)], value) &&
+                (!valueWindow || !zoom || (value >= zoom->GetLowValue() && value <= zoom->GetHighValue()))) {
+                widen(value);
+                used = true;
+            }
+            if (mark && markList)
+                markList->push_back(used ? 1 : 0);
+        }
+    };
+    walk(*this, m_bShowBaseRun != 0);
+    if (m_bMultiLogger) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            const CVekfile* overlay = GetOverlay(i);
+            if (overlay)
+                walk(*overlay, overlay->m_bMultiLogger && IsOverlayVisible(i));
+        }
+    }
+}
+
+void CVekfile::TimeOfDayToRunTime(CMilliseconds& time) const
+{
+    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+    time.SplitHours(hours, minutes, seconds, milliseconds);
+    const COleDateTime onStartDay(m_dtStart.GetYear(), m_dtStart.GetMonth(), m_dtStart.GetDay(), hours % 24,
+                                  minutes, seconds);
+    const COleDateTimeSpan sinceStart = onStartDay - m_dtStart;
+    time.Set(sinceStart.GetHours(), sinceStart.GetMinutes(), sinceStart.GetSeconds(), milliseconds);
+    time -= GetFirstStartTime();
 }
 
 bool CVekfile::FitZoomValueRange(CZoom& zoom) const

@@ -347,6 +347,28 @@ bool CVekfile::GetProbeValueAtTimeByNumber(int probeNumber, const CMilliseconds&
     return GetProbeValueAtTime(index, time, value, sample, isSample, noCheck, aligned, lookupOption);
 }
 
+bool CVekfile::GetProbeValueAtTimeAllRuns(int probeNumber, const CMilliseconds& time, std::vector<double>& values,
+                                          bool aligned, int lookupOption, const std::vector<int>& runMask,
+                                          const std::vector<int>& runCounts) const
+{
+    values.assign(m_aOverlays.size() + 1, kUnsetValue);
+    bool any = false;
+    auto take = [&](const CVekfile& run, std::size_t at) {
+        double value = 0.0;
+        if (run.GetProbeValueAtTimeByNumber(probeNumber, time, value, false, aligned, lookupOption)) {
+            values[at] = value;
+            any = true;
+        }
+    };
+    take(*this, 0);
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const CVekfile* overlay = m_aOverlays[i - 1];
+        if (overlay && i < runMask.size() && runMask[i] == 1 && i < runCounts.size() && runCounts[i] >= 1)
+            take(*overlay, i);
+    }
+    return any;
+}
+
 bool CVekfile::GetProbeValuesAtTime(const CMilliseconds& time, std::vector<double>& values, bool aligned,
                                     int lookupOption, const std::vector<int>* mask) const
 {
