@@ -3,24 +3,13 @@
 #include "kalvix/model/run/interval_change.h"
 #include "kalvix/model/curves/profile_shape.h"
 #include "platform/afx/exceptions.h"
+#include "kalvix/testing/invalid_argument.h"
 
 #include <gtest/gtest.h>
 
 namespace profile_shape_test {
 
 namespace {
-
-template <class F>
-bool ThrowsInvalidArgument(F f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
 
 CProfileShape Shape(double value, std::uint32_t position, double slope, int samples = 101)
 {
@@ -68,7 +57,7 @@ TEST(ProfileShape, PointsAndGroups)
     std::uint32_t position = 9;
     double value = 9;
     EXPECT_FALSE(shape.GetPoint(2, position, value));
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { shape.GetPoint(-1, position, value); }));
+    EXPECT_TRUE(kalvix::testing::RaisesInvalidArgument([&] { shape.GetPoint(-1, position, value); }));
     EXPECT_EQ(shape.GetGroupMember(0), -1);
     shape.AddGroupMember(4);
     EXPECT_EQ(shape.GetGroupMember(0), 4);

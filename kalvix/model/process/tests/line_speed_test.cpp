@@ -4,6 +4,7 @@
 #include "kalvix/testing/model_b_fixture.h"
 #include "platform/afx/exceptions.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/testing/invalid_argument.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,6 @@ namespace line_speed_test {
 using namespace model_b;
 
 namespace {
-
-template <class F>
-bool ThrowsInvalidArgument(F f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
 
 CMillimeters Mm(double v)
 {
@@ -103,7 +92,7 @@ TEST(LineSpeed, CountsModesAndIndices)
     EXPECT_FALSE(line.SetSpeedAndPosition(2, 0.1, Mm(5)));
     EXPECT_DOUBLE_EQ(line.GetSpeed(7), 0.0);
     EXPECT_FALSE(line.SetSpeed(3, 0.2));
-    EXPECT_TRUE(ThrowsInvalidArgument([&] { line.GetSpeed(-1); }));
+    EXPECT_TRUE(kalvix::testing::RaisesInvalidArgument([&] { line.GetSpeed(-1); }));
 }
 
 struct SameSpeedsCase {

@@ -7,6 +7,7 @@
 #include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "platform/afx/exceptions.h"
+#include "kalvix/testing/invalid_argument.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +46,6 @@ CLineSpeed TwoSpeeds()
     return speed;
 }
 
-template <class F>
-bool ThrowsInvalidArg(F f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 TEST(VekfileOverlayParameters, ProbeCopyList)
@@ -90,9 +79,9 @@ TEST(VekfileOverlayParameters, ProbeCopyList)
     EXPECT_EQ(record.GetProbeResult(0)->GetProbeNumber(), 2);
     EXPECT_EQ(record.GetProbeResultCount(), 3);
 
-    EXPECT_TRUE(ThrowsInvalidArg([&] { record.GetProbeResult(-1); }));
-    EXPECT_TRUE(ThrowsInvalidArg([&] { record.SetProbeResult(-1, a); }));
-    EXPECT_TRUE(ThrowsInvalidArg([&] { record.RemoveProbeResult(-1); }));
+    EXPECT_TRUE(kalvix::testing::RaisesInvalidArgument([&] { record.GetProbeResult(-1); }));
+    EXPECT_TRUE(kalvix::testing::RaisesInvalidArgument([&] { record.SetProbeResult(-1, a); }));
+    EXPECT_TRUE(kalvix::testing::RaisesInvalidArgument([&] { record.RemoveProbeResult(-1); }));
 }
 
 TEST(VekfileOverlayParameters, CopiesAreDeepAndPlain)
