@@ -256,6 +256,7 @@ int CLowLevelComms::StartThreads()
             old->writerEnded.Lock(2000);
     JoinEndedThreads();
     m_bQueueReady = false;
+    m_bStop = 0;
     auto run = std::make_shared<ThreadRun>();
     m_pRun = run;
     try {
@@ -568,12 +569,16 @@ int CLowLevelComms::PumpMessages()
 int CLowLevelComms::GetPacket(char* buffer, int* count, int /*reserved*/, int* cancelFlag, int pollMs)
 {
     if (m_pDataHook) {
-        std::vector<char> data;
-        m_pDataHook->GetData(this, data);
-        if (!data.empty())
-            std::memcpy(buffer, data.data(), data.size());
+        char* data = nullptr;
+        int length = 0;
+        m_pDataHook->Invoke(kCommsDataRequest, this, &data, &length);
+        if (data == nullptr || length < 0)
+            length = 0;
+        if (length > 0 && buffer != nullptr)
+            std::memcpy(buffer, data, static_cast<size_t>(length));
+        delete[] data;
         if (count != nullptr)
-            *count = static_cast<int>(data.size());
+            *count = length;
         return 1;
     }
     int dummy = 0;
