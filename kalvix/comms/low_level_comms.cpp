@@ -210,12 +210,7 @@ void CLowLevelComms::ClosePort()
 int CLowLevelComms::SetupCommunicationsPort(int baud, int autobauding, int binary, int stopBits, int byteSize,
                                             int flowControl)
 {
-    m_portSettings.SetBaudRate(baud);
-    m_portSettings.SetAutobauding(autobauding);
-    m_portSettings.SetBinary(binary);
-    m_portSettings.SetStopBits(stopBits);
-    m_portSettings.SetByteSize(byteSize);
-    m_portSettings.SetFlowControl(flowControl);
+    m_portSettings.SetCommunicationSettings(baud, autobauding, binary, stopBits, byteSize, flowControl);
     if (m_bConnected) {
         const int port = m_port;
         Disconnect();

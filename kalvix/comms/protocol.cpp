@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int kTransportMakerCount = 3;
+constexpr int kProtocolTransportMakerCount = 3;
 
-std::array<std::atomic<TransportMaker>, kTransportMakerCount>& TransportMakers()
+std::array<std::atomic<TransportMaker>, kProtocolTransportMakerCount>& TransportMakers()
 {
-    static std::array<std::atomic<TransportMaker>, kTransportMakerCount> makers{};
+    static std::array<std::atomic<TransportMaker>, kProtocolTransportMakerCount> makers{};
     return makers;
 }
 
@@ -20,7 +20,7 @@ std::array<std::atomic<TransportMaker>, kTransportMakerCount>& TransportMakers()
 
 void SetTransportMaker(int type, TransportMaker maker)
 {
-    if (type >= 0 && type < kTransportMakerCount)
+    if (type >= 0 && type < kProtocolTransportMakerCount)
         TransportMakers()[static_cast<size_t>(type)] = maker;
 }
 
@@ -29,7 +29,7 @@ CLowLevelComms* CreateTransport(int type)
     // The USB and Bluetooth transports come through the table; everything
     // else, and a kind that could not be made, is a serial port.
     CLowLevelComms* transport = nullptr;
-    if (type >= 0 && type < kTransportMakerCount)
+    if (type >= 0 && type < kProtocolTransportMakerCount)
         if (const TransportMaker maker = TransportMakers()[static_cast<size_t>(type)].load())
             transport = maker();
     if (transport == nullptr) {
@@ -164,7 +164,7 @@ void CProtocol::SetTraceOptions(unsigned short bits)
 
 namespace {
 
-int SwapOption(int& option, int value)
+int SwapProtocolOption(int& option, int value)
 {
     const int previous = option;
     option = value;
@@ -175,22 +175,22 @@ int SwapOption(int& option, int value)
 
 int CProtocol::SetChannelOption(int value)
 {
-    return SwapOption(m_channelOption, value);
+    return SwapProtocolOption(m_channelOption, value);
 }
 
 int CProtocol::SetEventOption(int value)
 {
-    return SwapOption(m_eventOption, value);
+    return SwapProtocolOption(m_eventOption, value);
 }
 
 int CProtocol::SetEventModeOption(int value)
 {
-    return SwapOption(m_eventModeOption, value);
+    return SwapProtocolOption(m_eventModeOption, value);
 }
 
 int CProtocol::SetRetryOption(int value)
 {
-    return SwapOption(m_retryOption, value);
+    return SwapProtocolOption(m_retryOption, value);
 }
 
 void CProtocol::SetTelemetryTemperatureLimit(const CDegreesC& limit)
@@ -223,18 +223,23 @@ int CProtocol::OnTransportEvent(int count, va_list args)
     return 1;
 }
 
-int CProtocol::PumpMessages()
+int CProtocol::PumpMessagesUnless(const std::function<bool()>& cancelled)
 {
     ICommsMessagePump* pump = CommsMessagePump();
     if (pump == nullptr)
         return 1;
     while (pump->HasWaitingMessage()) {
-        if (m_bCancel == 1)
+        if (cancelled())
             return 0;
         if (!pump->PumpWaitingMessage())
             return 0;
     }
     return 1;
+}
+
+int CProtocol::PumpMessages()
+{
+    return PumpMessagesUnless([this] { return m_bCancel == 1; });
 }
 
 void CProtocol::ReportError(LONG code)

@@ -17,6 +17,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,8 @@ public:
     // message waits while the cancel flag is set (the message stays), or
     // when the application is quitting. 1 once none waits.
     int PumpMessages();
+    // The pumping of PumpMessages with the caller's cancel test.
+    static int PumpMessagesUnless(const std::function<bool()>& cancelled);
     void ReportError(LONG code);
 
     // ---- protocol operations, in their binding order

@@ -4,30 +4,17 @@
 
 #include "kalvix/foundation/debug_trace.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
-void TraceExchangedFrame(const char* label, CVek21Packet& packet)
+void TraceVek21ExchangedFrame(const char* label, CVek21Packet& packet)
 {
     DebugTrace("%s", label);
-    std::string line;
-    char hex[4];
-    const unsigned char* bytes = packet.GetPacket();
-    for (long i = 0; bytes != nullptr && i < packet.GetPacketLength(); ++i) {
-        std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
-        line += hex;
-        if (i % 16 == 15) {
-            DebugTrace("%s\n", line.c_str());
-            line.clear();
-        }
-    }
-    if (!line.empty())
-        DebugTrace("%s\n", line.c_str());
+    CVek21Protocol::TraceFrameBytes(packet.GetPacket(), packet.GetPacketLength(), packet.GetPacketLength());
 }
 
-bool IsQueryFrame(CVek21Packet& packet)
+bool IsVek21QueryFrame(CVek21Packet& packet)
 {
     return packet.GetPacketLength() == 8 && packet.GetType() == 'Q';
 }
@@ -45,7 +32,7 @@ int CVek21Protocol::ExchangePackets(CLowLevelComms* transport, CVek21Command& co
     if (transport == nullptr || !transport->IsConnected() || !command.IsValid())
         return 0;
 
-    const bool query = IsQueryFrame(command);
+    const bool query = IsVek21QueryFrame(command);
     int timeout = query ? kQueryTimeoutMs : kCommandTimeoutMs;
     if (transport->GetTransportKind() == kTransportBluetooth) {
         DebugTrace("Bluetooth so double timeout\n");
@@ -86,10 +73,10 @@ int CVek21Protocol::ExchangePackets(CLowLevelComms* transport, CVek21Command& co
         } else {
             Vek21Unescape(&scratch);
             answer.SetPacket(scratch.GetPacket(), scratch.GetPacketLength(), 1);
-            TraceExchangedFrame("ExchangePackets() ReceivePacket return:\n", answer);
+            TraceVek21ExchangedFrame("ExchangePackets() ReceivePacket return:\n", answer);
             if (!Vek21IsCompleteFrame(&answer)) {
                 err = kVek21InvalidResponse;
-                TraceExchangedFrame("CVek21Protcol::ExchangePackets() - Invalid response - aborted\n", answer);
+                TraceVek21ExchangedFrame("CVek21Protcol::ExchangePackets() - Invalid response - aborted\n", answer);
                 abort = true;
             }
             bool delayed = false;
@@ -99,7 +86,7 @@ int CVek21Protocol::ExchangePackets(CLowLevelComms* transport, CVek21Command& co
                     break;
                 CVek21Command poll("STAT", 'R', 0, nullptr);
                 DebugTrace("Sending Command: \r\n");
-                TraceExchangedFrame("", poll);
+                TraceVek21ExchangedFrame("", poll);
                 if (!SendFrame(transport, poll, &status)) {
                     err = kVek21SendFailed;
                     --tries;
@@ -115,10 +102,10 @@ int CVek21Protocol::ExchangePackets(CLowLevelComms* transport, CVek21Command& co
                 }
                 Vek21Unescape(&polled);
                 answer.SetPacket(polled.GetPacket(), polled.GetPacketLength(), 1);
-                TraceExchangedFrame("ReceivePacket return:\n", answer);
+                TraceVek21ExchangedFrame("ReceivePacket return:\n", answer);
                 if (!Vek21IsCompleteFrame(&answer)) {
                     err = kVek21InvalidResponse;
-                    TraceExchangedFrame(
+                    TraceVek21ExchangedFrame(
                         "CVek21Protcol::ExchangePackets() - Invalid response while busy waiting - aborted\n", answer);
                     abort = true;
                     break;
@@ -172,6 +159,11 @@ int CVek21Protocol::ResynchroniseLogger(CLowLevelComms* transport, int debugMask
     if (transport == nullptr || !transport->IsConnected())
         return 0;
     transport->SendXon();
+    return ExchangeQuery(transport, debugMask, supervisor);
+}
+
+int CVek21Protocol::ExchangeQuery(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor)
+{
     CVek21Command query;
     unsigned char text[] = "[QXXXX]]";
     query.SetPacket(text, 8, 1);

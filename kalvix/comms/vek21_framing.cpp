@@ -16,24 +16,8 @@
 
 namespace {
 
-// Hex dump of up to max bytes, 16 to a line, to the debug trace.
-void TraceFrameBytes(const unsigned char* bytes, long length, long max)
-{
-    const long shown = std::min(length, max);
-    std::string line;
-    char hex[4];
-    for (long i = 0; i < shown; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
-        line += hex;
-        if (i % 16 == 15 || i + 1 == shown) {
-            DebugTrace("%s\n", line.c_str());
-            line.clear();
-        }
-    }
-}
-
 // Every byte held, as a hex dump in the telemetry output file.
-void DumpRingBufferToTelemetryFile(CRingBuffer* ring)
+void DumpVek21RingToTelemetryFile(CRingBuffer* ring)
 {
     const int held = ring->GetCount();
     std::vector<char> bytes(static_cast<size_t>(std::max(held, 1)));
@@ -51,12 +35,12 @@ void DumpRingBufferToTelemetryFile(CRingBuffer* ring)
     WriteTextToTelemetryFile(text.c_str());
 }
 
-void TraceRingBuffer(CRingBuffer* ring)
+void TraceVek21RingBuffer(CRingBuffer* ring)
 {
     const int held = ring->GetCount();
     std::vector<unsigned char> bytes(static_cast<size_t>(std::max(held, 1)));
     const int got = ring->Peek(reinterpret_cast<char*>(bytes.data()), held);
-    TraceFrameBytes(bytes.data(), got, got);
+    CVek21Protocol::TraceFrameBytes(bytes.data(), got, got);
 }
 
 struct SFrameDelimiters {
@@ -66,13 +50,13 @@ struct SFrameDelimiters {
     bool shortFrame;
 };
 
-constexpr SFrameDelimiters kShortFrame = {'[', ']', "]]", true};
-constexpr SFrameDelimiters kLongFrame = {'{', '}', "}}", false};
+constexpr SFrameDelimiters kVek21ShortDelimiters = {'[', ']', "]]", true};
+constexpr SFrameDelimiters kVek21LongDelimiters = {'{', '}', "}}", false};
 
-enum class SearchStep { kFound, kNone, kAgain };
+enum class EVek21SearchStep { kFound, kNone, kAgain };
 
 // One pass of the search from a start byte at offset start.
-SearchStep SearchFrameFrom(CRingBuffer* ring, int held, int start, const SFrameDelimiters& kind, unsigned char** frame,
+EVek21SearchStep SearchVek21FrameFrom(CRingBuffer* ring, int held, int start, const SFrameDelimiters& kind, unsigned char** frame,
                            long* length, int debug)
 {
     char text[160];
@@ -104,7 +88,7 @@ SearchStep SearchFrameFrom(CRingBuffer* ring, int held, int start, const SFrameD
         else
             DebugTrace("Found EOFX: BOFX @ %d, EOFX @ %d, Len = %d, Packet = %.*s\n", start + begin, start + end,
                        static_cast<int>(size), shown, reinterpret_cast<const char*>(bytes));
-        TraceFrameBytes(bytes, size, 64);
+        CVek21Protocol::TraceFrameBytes(bytes, size, 64);
         if (kind.shortFrame && debug) {
             std::snprintf(text, sizeof text, "\r\nFound EOF: BOF @ %d, EOF @ %d, Len = %d, Packet = %.*s\r\n",
                           start + begin, start + end, static_cast<int>(size), shown,
@@ -113,12 +97,12 @@ SearchStep SearchFrameFrom(CRingBuffer* ring, int held, int start, const SFrameD
         }
         *frame = bytes;
         *length = size;
-        return SearchStep::kFound;
+        return EVek21SearchStep::kFound;
     }
     if (end >= 0) {
         // The end pair belongs to something before the start: drop that.
         ring->Discard(start);
-        return SearchStep::kAgain;
+        return EVek21SearchStep::kAgain;
     }
     if (debug) {
         if (kind.shortFrame)
@@ -126,11 +110,11 @@ SearchStep SearchFrameFrom(CRingBuffer* ring, int held, int start, const SFrameD
         else
             std::snprintf(text, sizeof text, "\r\nNo EOFX");
         WriteTextToTelemetryFile(text);
-        DumpRingBufferToTelemetryFile(ring);
+        DumpVek21RingToTelemetryFile(ring);
     }
     int single = -1;
     if (!ring->Find(&kind.end, 1, &single))
-        return SearchStep::kNone;
+        return EVek21SearchStep::kNone;
     if (single >= start) {
         char next = 0;
         if (single + 1 < held && ring->PeekAt(&next, 1, single + 1) == 1 && next != kind.end) {
@@ -142,7 +126,7 @@ SearchStep SearchFrameFrom(CRingBuffer* ring, int held, int start, const SFrameD
             else
                 DebugTrace("2x. Found BOFX @ %d, single EOFX @ %d, Flushing = %d\n", start, single, single + 1);
             ring->Discard(single + 1);
-            return SearchStep::kAgain;
+            return EVek21SearchStep::kAgain;
         }
         if (single + 1 >= held) {
             if (kind.shortFrame)
@@ -150,24 +134,24 @@ SearchStep SearchFrameFrom(CRingBuffer* ring, int held, int start, const SFrameD
             else
                 DebugTrace("3x. Found BOFX @ %d, single EOFX @ %d. No data beyond first EOFX.\n", start, single);
         }
-        return SearchStep::kNone;
+        return EVek21SearchStep::kNone;
     }
     if (kind.shortFrame)
         DebugTrace("1. Found BOF @ %d, single EOF @ %d, Flushing = %d\n", start, single, start);
     else
         DebugTrace("1x. Found BOFX @ %d, single EOFX @ %d, Flushing = %d\n", start, single, start);
     ring->Discard(start);
-    return SearchStep::kAgain;
+    return EVek21SearchStep::kAgain;
 }
 
-bool IsAnswerFrame(const unsigned char* frame, long length)
+bool IsVek21AnswerFrame(const unsigned char* frame, long length)
 {
     return length > 1 && (frame[1] == 'R' || frame[1] == 'Q');
 }
 
 // One frame search; an answer frame goes into the packet, anything else
 // found is dropped. True when an answer was stored.
-bool TakeAnswerFrame(CRingBuffer* ring, CVek21Packet& packet, int debug, CProtocolSupervisor* supervisor,
+bool TakeVek21AnswerFrame(CRingBuffer* ring, CVek21Packet& packet, int debug, CProtocolSupervisor* supervisor,
                      bool& foundAny)
 {
     unsigned char* frame = nullptr;
@@ -175,7 +159,7 @@ bool TakeAnswerFrame(CRingBuffer* ring, CVek21Packet& packet, int debug, CProtoc
     foundAny = CVek21Protocol::LookForPacketInRingBuffer(ring, &frame, &length, debug, supervisor) != 0;
     if (!foundAny)
         return false;
-    const bool answer = IsAnswerFrame(frame, length);
+    const bool answer = IsVek21AnswerFrame(frame, length);
     if (answer)
         packet.SetPacket(frame, length, 1);
     delete[] frame;
@@ -183,6 +167,21 @@ bool TakeAnswerFrame(CRingBuffer* ring, CVek21Packet& packet, int debug, CProtoc
 }
 
 }  // namespace
+
+void CVek21Protocol::TraceFrameBytes(const unsigned char* bytes, long length, long max)
+{
+    const long shown = bytes != nullptr ? std::min(length, max) : 0;
+    std::string line;
+    char hex[4];
+    for (long i = 0; i < shown; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
+        line += hex;
+        if (i % 16 == 15 || i + 1 == shown) {
+            DebugTrace("%s\n", line.c_str());
+            line.clear();
+        }
+    }
+}
 
 int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char** frame, long* length, int debug,
                                               CProtocolSupervisor* /*supervisor*/)
@@ -211,7 +210,7 @@ int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char**
         if (!haveShort && !haveLong) {
             if (debug) {
                 WriteTextToTelemetryFile("\r\nNo BOFs - just before purge");
-                DumpRingBufferToTelemetryFile(ring);
+                DumpVek21RingToTelemetryFile(ring);
             }
             ring->Discard(held);
             return 0;
@@ -219,12 +218,12 @@ int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char**
         const bool useLong = !haveShort || (haveLong && longStart < shortStart);
         if (!useLong && debug)
             WriteTextToTelemetryFile("\r\nFound BOF.");
-        const SearchStep step = useLong
-            ? SearchFrameFrom(ring, held, longStart, kLongFrame, frame, length, debug)
-            : SearchFrameFrom(ring, held, shortStart, kShortFrame, frame, length, debug);
-        if (step == SearchStep::kFound)
+        const EVek21SearchStep step = useLong
+            ? SearchVek21FrameFrom(ring, held, longStart, kVek21LongDelimiters, frame, length, debug)
+            : SearchVek21FrameFrom(ring, held, shortStart, kVek21ShortDelimiters, frame, length, debug);
+        if (step == EVek21SearchStep::kFound)
             return 1;
-        if (step == SearchStep::kNone)
+        if (step == EVek21SearchStep::kNone)
             return 0;
     }
 }
@@ -264,7 +263,7 @@ int CVek21Protocol::ReceivePacket(CLowLevelComms* transport, CVek21Packet& packe
                static_cast<int>(timeout));
     while (GetTickCount64() < deadline) {
         bool found = false;
-        if (TakeAnswerFrame(ring, packet, debug, supervisor, found)) {
+        if (TakeVek21AnswerFrame(ring, packet, debug, supervisor, found)) {
             result = kVek21Received;
             DebugTrace("CVek21Protocol::ReceivePacket success - RingBuffer still contains %ld bytes, free - %ld\n",
                        static_cast<long>(ring->GetCount()), static_cast<long>(ring->GetFree()));
@@ -287,10 +286,10 @@ int CVek21Protocol::ReceivePacket(CLowLevelComms* transport, CVek21Packet& packe
     if (transport->IsConnected() && ring != nullptr) {
         DebugTrace("CVek21Protocol::ReceivePacket - Failing. RingBuffer contains %ld bytes\n",
                    static_cast<long>(ring->GetCount()));
-        TraceRingBuffer(ring);
+        TraceVek21RingBuffer(ring);
         if (result == kVek21ReceiveTimedOut && ring->GetCount() > 17) {
             bool found = false;
-            if (TakeAnswerFrame(ring, packet, debug, supervisor, found)) {
+            if (TakeVek21AnswerFrame(ring, packet, debug, supervisor, found)) {
                 result = kVek21Received;
                 DebugTrace("CVek21Protocol::ReceivePacket Exit @ %u\n", GetTickCount());
                 return 1;
@@ -327,12 +326,5 @@ int CVek21Protocol::PingLogger()
     CLowLevelComms* transport = FirstTransport();
     if (transport == nullptr || !transport->IsConnected())
         return 0;
-    CVek21Command query;
-    unsigned char text[] = "[QXXXX]]";
-    query.SetPacket(text, 8, 1);
-    CVek21Response response;
-    int error = 0;
-    if (!ExchangePackets(transport, query, response, &error, 1, m_debugMask, m_pSupervisor))
-        return 0;
-    return response.IsValid() && response.GetType() == 'Q' ? 1 : 0;
+    return ExchangeQuery(transport, m_debugMask, m_pSupervisor);
 }

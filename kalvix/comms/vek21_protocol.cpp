@@ -1,11 +1,14 @@
 #include "kalvix/comms/vek21_protocol.h"
 
+#include "kalvix/comms/packet_checks.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/afx/exceptions.h"
 #include "platform/win/clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 std::atomic<int> CVek21Protocol::m_bStaticCancelOperation{0};
 std::atomic<int> CVek21Protocol::m_bDoubleNextTimeout{0};
@@ -89,12 +92,7 @@ void CVek21Protocol::StopTelemetryThread()
 int CVek21Protocol::SetupCommunicationsPort(int baud, int autobauding, int binary, int stopBits, int byteSize,
                                             int flowControl)
 {
-    m_portSettings.SetBaudRate(baud);
-    m_portSettings.SetAutobauding(autobauding);
-    m_portSettings.SetBinary(binary);
-    m_portSettings.SetStopBits(stopBits);
-    m_portSettings.SetByteSize(byteSize);
-    m_portSettings.SetFlowControl(flowControl);
+    m_portSettings.SetCommunicationSettings(baud, autobauding, binary, stopBits, byteSize, flowControl);
     return CProtocol::SetupCommunicationsPort(baud, autobauding, binary, stopBits, byteSize, flowControl);
 }
 
@@ -139,15 +137,9 @@ int CVek21Protocol::ExchangeCommand(CVek21Command& command, CVek21Response& resp
 
 int CVek21Protocol::PumpWaitingMessages()
 {
-    ICommsMessagePump* pump = CommsMessagePump();
-    if (pump == nullptr)
-        return 1;
-    while (pump->HasWaitingMessage()) {
-        if (m_bStaticCancelOperation == 1)
-            return 0;
-        if (!pump->PumpWaitingMessage())
-            return 0;
-    }
+    // A cancel ends the wait even when no message is waiting.
+    if (!PumpMessagesUnless([] { return m_bStaticCancelOperation == 1; }))
+        return 0;
     return m_bStaticCancelOperation == 1 ? 0 : 1;
 }
 
@@ -224,4 +216,51 @@ void CVek21Protocol::CopyProtocolState(const CVek21Protocol& from, CVek21Protoco
     to.m_receivers = from.m_receivers;
     std::copy(std::begin(from.m_telemetryStatistics), std::end(from.m_telemetryStatistics),
               to.m_telemetryStatistics);
+}
+
+void CVek21Protocol::TraceHexBytes(const unsigned char* bytes, int length, const char* label)
+{
+    if (bytes == nullptr)
+        return;
+    std::string decimal = label != nullptr ? label : "";
+    std::string hex = decimal;
+    char text[8];
+    for (int i = 0; i < length; ++i) {
+        const char* separator = i + 1 < length ? "," : "";
+        std::snprintf(text, sizeof text, "%d%s", bytes[i], separator);
+        decimal += text;
+        std::snprintf(text, sizeof text, "%02X%s", bytes[i], separator);
+        hex += text;
+    }
+    WriteTextToTelemetryFile((decimal + "\r\n").c_str());
+    WriteTextToTelemetryFile((hex + "\r\n").c_str());
+}
+
+CString CVek21Protocol::FormatLocalTime(std::int64_t time, const char* format)
+{
+    const std::time_t value = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (time < 0 || format == nullptr || localtime_r(&value, &local) == nullptr)
+        AfxThrowInvalidArgException();
+    char text[128];
+    const size_t n = std::strftime(text, sizeof text, format, &local);
+    return CString(std::string(text, n).c_str());
+}
+
+void CVek21Protocol::SplitProgramAddress(unsigned long address, long* sector, long* offset, unsigned long base)
+{
+    constexpr unsigned long kProgramSpan = 0x80000;
+    if (sector == nullptr || offset == nullptr)
+        return;
+    if (address < base || address - base >= kProgramSpan) {
+        *sector = -1;
+        return;
+    }
+    *sector = static_cast<long>((address - base) / 512);
+    *offset = static_cast<long>((address - base) % 512);
+}
+
+CString CVek21Protocol::GetDeviceName(CLowLevelComms* transport)
+{
+    return transport != nullptr ? CString(transport->GetDeviceName().c_str()) : CString();
 }

@@ -106,6 +106,9 @@ public:
                                int* error, int retry, int debugMask, CProtocolSupervisor* supervisor);
     // XON, then the query frame; 1 when the logger answered with a query.
     static int ResynchroniseLogger(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor);
+    // The query frame "[QXXXX]]" with its retries; 1 when a query frame came
+    // back.
+    static int ExchangeQuery(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor);
 
     // ---- framing
     // Takes one complete frame (still escaped) out of the ring; the caller
@@ -131,6 +134,8 @@ public:
     // Waits ms milliseconds of the tick count, pumping; ends early when the
     // pump reports a cancel.
     static void WaitPumping(DWORD ms);
+    // Hex dump of up to max bytes, 16 to a line, to the debug trace.
+    static void TraceFrameBytes(const unsigned char* bytes, long length, long max);
 
     // ---- options and state
     void SetKeepProcessCancelFlag(int keep) { m_bKeepProcessCancelFlag = keep; }
@@ -168,6 +173,19 @@ public:
     const SVek21TelemetryQueueEntry* PeekTelemetryQueue();
     int IsTelemetryQueueEmpty();
     CEvent& GetDataQueueEvent() { return m_dataQueueEvent; }
+
+    // ---- helpers the 21-series operations share
+    // Two lines to the telemetry output file: the bytes in decimal, then in
+    // hex, comma separated, each after the label; nothing without bytes.
+    static void TraceHexBytes(const unsigned char* bytes, int length, const char* label);
+    // The local time formatted with strftime (at most 127 characters); an
+    // invalid time raises the invalid-argument error.
+    static CString FormatLocalTime(std::int64_t time, const char* format);
+    // Sector (512 bytes) and offset of an address in the 512 KiB from base;
+    // sector -1 outside it (offset untouched). Nothing without outputs.
+    static void SplitProgramAddress(unsigned long address, long* sector, long* offset, unsigned long base);
+    static CString GetDeviceName(CLowLevelComms* transport);
+    using CProtocol::GetDeviceName;
 
     // Copies what a snapshot of the live protocol keeps: attributes, reading
     // mode, telemetry flags, channel tables, telemetry statuses (deep; the

@@ -249,6 +249,14 @@ void LoggerSimulator::HandleFrame(const std::string& wire, std::vector<std::stri
 
 std::string LoggerSimulator::AnswerData(const ReceivedCommand& command) const
 {
+    if (command.name == "DUMP" && command.access == 'R' && !m_answers.count(command.name)) {
+        // Run data: as many pattern bytes as the request asks for in
+        // decimal (64 without a number), at most one frame's worth.
+        long count = 64;
+        if (!command.data.empty() && !ParseNumber(command.data, 0, command.data.size(), 10, count))
+            count = 64;
+        return PatternBytes(static_cast<size_t>(std::min(count, 999L)));
+    }
     if (const auto own = m_answers.find(command.name); own != m_answers.end())
         return own->second;
     if (const auto persona = PersonaAnswers().find(command.name); persona != PersonaAnswers().end())

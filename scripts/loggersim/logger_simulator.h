@@ -66,7 +66,9 @@ public:
     // Lines the command line answers before its prompt.
     void SetCommandLineLines(const std::vector<std::string>& lines) { m_cliLines = lines; }
     // "vek21" (default: answers "LDET", "VPRO", "ERRO" and "STAT" as a
-    // type 16 logger, echoes the data of other commands) or "silent" (logs
+    // type 16 logger, "DUMP" 'R' with as many bytes of the run-data pattern
+    // as its data asks for in decimal, and echoes the data of other
+    // commands) or "silent" (logs
     // everything, answers nothing). False for an unknown persona.
     bool SetPersona(const std::string& persona);
 

@@ -4,6 +4,7 @@
 // to a logger on a cable. Every wait has a time-out.
 #include "kalvix/comms/serial_port.h"
 #include "kalvix/comms/vek21_protocol.h"
+#include "scripts/loggersim/logger_simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,11 @@ TEST_F(SimulatorOnPty, TheSerialTransportCarriesEveryKindOfExchange)
     ASSERT_EQ(response.GetDataLength(), 60);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.GetData()), 60), data);
 
+    // Run data with every byte value that needs escaping on the way back.
+    ASSERT_EQ(Exchange("DUMP", 'R', "300", response, error), 1);
+    ASSERT_EQ(response.GetDataLength(), 300);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.GetData()), 300), loggersim::PatternBytes(300));
+
     ASSERT_EQ(Exchange("SPLT", 'R', "piece by piece", response, error), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.GetData()), 14), "piece by piece");
 
@@ -157,7 +163,7 @@ TEST_F(SimulatorOnPty, TheSerialTransportCarriesEveryKindOfExchange)
     EXPECT_EQ(error, kVek21NoResponse);
     EXPECT_EQ(Exchange("QUIE", 'R', "", response, error, 0), 1);
 
-    const std::vector<std::string> expected = {"QUERY", "LDET", "ECHO", "SPLT", "BUSY", "STAT", "QUIE", "QUIE"};
+    const std::vector<std::string> expected = {"QUERY", "LDET", "ECHO", "DUMP", "SPLT", "BUSY", "STAT", "QUIE", "QUIE"};
     for (int i = 0; i < 100 && LoggedCommands().size() < expected.size(); ++i)
         usleep(10000);
     EXPECT_EQ(LoggedCommands(), expected);

@@ -1,13 +1,13 @@
 // The 21-series command exchange and command line against the in-process
 // logger simulator under the test clock: retries, busy polls and time-outs
 // take no real time.
+#include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "platform/win/clock.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,21 +16,6 @@ namespace vek21_exchange_test {
 using kalvix::win::FakeClock;
 using kalvix::win::ScopedTestClock;
 using loggersim::CommandFaults;
-
-// Runs an action at the nth look for waiting messages (a cancel button
-// pressed while the protocol waits).
-struct ActionPump : ICommsMessagePump {
-    bool PumpWaitingMessage() override { return true; }
-    bool HasWaitingMessage() override
-    {
-        if (++looks == at && action)
-            action();
-        return false;
-    }
-    int looks = 0;
-    int at = 0;
-    std::function<void()> action;
-};
 
 CSimulatedTransport* MakeSimulatedSerial()
 {
@@ -72,7 +57,7 @@ protected:
 
     FakeClock clock;
     ScopedTestClock useClock{&clock};
-    ActionPump pump;
+    CScriptedPump pump;
     std::unique_ptr<CVek21Protocol> protocol;
     CSimulatedTransport* transport = nullptr;
 };

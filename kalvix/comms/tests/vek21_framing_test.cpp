@@ -2,15 +2,17 @@
 // wait for a response and the bytes a frame goes out as. Reference frames
 // come from the logger simulator, which builds them with its own code.
 #include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21_wire.h"
 #include "platform/win/clock.h"
 #include "scripts/loggersim/logger_simulator.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
 namespace vek21_framing_test {
 
@@ -74,22 +76,6 @@ TEST(Vek21FrameSearch, NothingToSearch)
     EXPECT_EQ(CVek21Protocol::LookForPacketInRingBuffer(&disabled, &frame, &length, 0, nullptr), 0);
 }
 
-// Runs an action at the nth look for waiting messages: what a user or the
-// logger does while the protocol waits.
-struct ScriptedPump : ICommsMessagePump {
-    bool PumpWaitingMessage() override { return true; }
-    bool HasWaitingMessage() override
-    {
-        ++looks;
-        if (looks == at && action)
-            action();
-        return false;
-    }
-    int looks = 0;
-    int at = 0;
-    std::function<void()> action;
-};
-
 class Vek21Reception : public ::testing::Test
 {
 protected:
@@ -107,7 +93,7 @@ protected:
 
     FakeClock clock;
     ScopedTestClock useClock{&clock};
-    ScriptedPump pump;
+    CScriptedPump pump;
     CSimulatedTransport transport;
 };
 
@@ -182,6 +168,54 @@ TEST_F(Vek21Reception, FramesGoOutEscapedAndPaddedOffTheSixtyFourByteMark)
     int status = 0;
     EXPECT_EQ(CVek21Protocol::SendFrame(&transport, command, &status), 0);
     EXPECT_EQ(status, -1);
+}
+
+TEST(Vek21Grammar, TheSimulatorAndTheProgramReadEachOthersFrames)
+{
+    const std::string digits = "123456789";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(digits.data());
+    EXPECT_EQ(loggersim::FrameCheck(bytes, digits.size()), 0x6F91);
+    EXPECT_EQ(Vek21Crc(bytes, 9), 0x6F91);
+
+    std::string special;
+    for (const char c : std::string("\x11\x13\x18\x1B[]{}")) special += c;
+    const struct {
+        const char* name;
+        std::string data;
+        char start;
+    } cases[] = {
+        {"short with every special byte", special, '['},
+        {"32 bytes stay short", std::string(32, 's'), '['},
+        {"33 bytes make a long frame", std::string(33, 'l'), '{'},
+        {"long with special bytes", special + std::string(40, 'x') + special, '{'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string wire = loggersim::BuildResponse('A', "DUMP", 'R', c.data);
+        EXPECT_EQ(wire[0], c.start);
+        CVek21Response response;
+        response.SetPacket(reinterpret_cast<unsigned char*>(const_cast<char*>(wire.data())),
+                           static_cast<long>(wire.size()), 1);
+        Vek21Unescape(&response);
+        ASSERT_TRUE(response.IsValid());
+        ASSERT_EQ(response.GetDataLength(), static_cast<long>(c.data.size()));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.GetData()), c.data.size()), c.data);
+        EXPECT_EQ(loggersim::UnescapeBytes(loggersim::EscapeBytes(c.data)), c.data);
+    }
+}
+
+TEST(Vek21Grammar, TheSimulatorIgnoresWakeUpBytesAndAnswersTheQuery)
+{
+    loggersim::LoggerSimulator logger;
+    EXPECT_TRUE(logger.Receive("\x11ZZ").empty());
+    EXPECT_EQ(logger.CommandLog(), (std::vector<std::string>{"XON"}));
+    EXPECT_EQ(logger.Receive("[QXXXX]]"), (std::vector<std::string>{"[QZZZZ]]"}));
+    // A command whose check value is wrong gets no answer.
+    std::string command = "[CSTATR000";
+    command += "0000]]";
+    EXPECT_TRUE(logger.Receive(command).empty());
+    EXPECT_EQ(logger.CommandLog().back(), "BADCHECK");
+    EXPECT_FALSE(logger.SetPersona("unknown"));
 }
 
 }  // namespace vek21_framing_test

@@ -3,6 +3,7 @@
 // copies.
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/testing/invalid_argument.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,7 @@ TEST(Vek21Protocol, CancellingRaisesTheFlagsTheOptionAllowsAndStopsTheTransport)
         EXPECT_EQ(transport->GetStopFlag(), 1);
     }
     CVek21Protocol bare(nullptr, 1);
+    const std::unique_ptr<CLowLevelComms> taken(bare.GetTransport(0));
     bare.SetTransport(nullptr, 0);
     bare.CancelCommunication();
     EXPECT_EQ(bare.GetOperationCancel(), 1);
@@ -307,6 +309,40 @@ TEST(Vek21Protocol, ASnapshotCopiesTheStatusesDeeplyAndDropsItsOwn)
     snapshot.AddLostDevice("00:11");
     snapshot.AddLostDevice("00:12");
     EXPECT_EQ(snapshot.GetLostDeviceCount(), 2);
+}
+
+TEST(Vek21Protocol, ProgramAddressesSplitIntoSectorsWithinTheirSpan)
+{
+    const struct {
+        unsigned long address;
+        long sector;
+        long offset;
+    } cases[] = {
+        {0x10000, 0, 0}, {0x10000 + 513, 1, 1}, {0x10000 + 0x7FFFF, 1023, 511}, {0x10000 + 0x80000, -1, 77},
+        {0xFFFF, -1, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        long sector = 55;
+        long offset = 77;
+        CVek21Protocol::SplitProgramAddress(c.address, &sector, &offset, 0x10000);
+        EXPECT_EQ(sector, c.sector);
+        EXPECT_EQ(offset, c.offset);
+    }
+    CVek21Protocol::SplitProgramAddress(0x10000, nullptr, nullptr, 0x10000);
+}
+
+TEST(Vek21Protocol, LocalTimesFormatAndAnInvalidTimeIsRefused)
+{
+    std::tm noon{};
+    noon.tm_year = 121;
+    noon.tm_mon = 5;
+    noon.tm_mday = 3;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    const std::time_t time = std::mktime(&noon);
+    EXPECT_STREQ(CVek21Protocol::FormatLocalTime(time, "%Y-%m-%d %H").GetString(), "2021-06-03 12");
+    EXPECT_TRUE(kalvix::testing::RaisesInvalidArgument([] { CVek21Protocol::FormatLocalTime(-5, "%Y"); }));
 }
 
 }  // namespace vek21_protocol_test
