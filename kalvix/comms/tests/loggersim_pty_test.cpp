@@ -24,7 +24,7 @@ extern char** environ;
 
 namespace loggersim_pty_test {
 
-constexpr int kSimulatorPort = 9;
+constexpr int kSimulatorPort = 1;
 
 // The simulator program with its options; stopped by SIGTERM at the end.
 class SimulatorProcess

@@ -142,6 +142,7 @@ TEST_F(Vek21Reception, FramesGoOutEscapedAndPaddedOffTheSixtyFourByteMark)
     } cases[] = {
         // A long command is 20 bytes and its data: 44 data bytes make 64.
         {"a 64-byte command gets a pad byte", std::string(44, 'p')},
+        {"a 128-byte command gets a pad byte", std::string(108, 'q')},
         {"a payload 0x5D is escaped", std::string("a]b")},
     };
     for (auto& c : cases) {
@@ -152,10 +153,11 @@ TEST_F(Vek21Reception, FramesGoOutEscapedAndPaddedOffTheSixtyFourByteMark)
         ASSERT_EQ(CVek21Protocol::SendFrame(&transport, command, &status), 1);
         EXPECT_EQ(status, 0);
         const std::string& wire = transport.Writes().back();
-        if (c.data.size() == 44) {
-            EXPECT_EQ(wire.size(), 65u);
-            EXPECT_EQ(wire[64], '\0');
-            EXPECT_EQ(wire.substr(62, 2), "}}");
+        if (c.data.size() > 32) {
+            const size_t frame = c.data.size() + 20;
+            EXPECT_EQ(wire.size(), frame + 1);
+            EXPECT_EQ(wire[frame], '\0');
+            EXPECT_EQ(wire.substr(frame - 2, 2), "}}");
         } else {
             EXPECT_EQ(wire.substr(10, 4), std::string("a\x1B\x0D" "b"));
         }
