@@ -231,6 +231,19 @@ TEST_F(Vek21Exchange, TheCommandLineCollectsLinesUntilThePrompt)
     EXPECT_EQ(Logger().CommandLog().back(), "CLI:dir");
 }
 
+TEST_F(Vek21Exchange, APromptInLowerCaseCountsAsThePrompt)
+{
+    Logger().SetPersona("silent");
+    pump.at = 2;
+    pump.action = [&] { transport->Deliver("text\r\nlogger cli: "); };
+    std::vector<std::string> lines;
+    EXPECT_EQ(protocol->CLICommand("dir\r", 4, 1000, &lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"text\r\n", "logger cli:"}));
+    // Collecting stops at the prompt: what came after it in the same read is
+    // not made a line.
+    EXPECT_EQ(transport->GetBytesAvailable(), 0);
+}
+
 TEST_F(Vek21Exchange, ACommandLineWithoutAnAnswerEndsAtItsDeadline)
 {
     Logger().SetPersona("silent");
