@@ -556,7 +556,7 @@ int CLowLevelComms::Purge(int readOnly)
 int CLowLevelComms::PumpMessages()
 {
     ICommsMessagePump* pump = CommsMessagePump();
-    if (pump != nullptr && !pump->PumpWaitingMessage())
+    if (pump != nullptr && pump->HasWaitingMessage() && !pump->PumpWaitingMessage())
         return 0;
     return m_bCommsEnabled;
 }

@@ -30,9 +30,9 @@ public:
     // Handles one waiting message of the calling thread, if any. False when
     // the application is quitting (the pump has posted the quit again).
     virtual bool PumpWaitingMessage() = 0;
-    // Whether a message waits for the calling thread; a pump that cannot
-    // tell answers yes and lets PumpWaitingMessage find out.
-    virtual bool HasWaitingMessage() { return true; }
+    // Whether a message waits for the calling thread (the protocols pump
+    // while one does).
+    virtual bool HasWaitingMessage() = 0;
 };
 
 // Transport kinds, as the communications settings number them.

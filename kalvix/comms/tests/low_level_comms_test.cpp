@@ -116,6 +116,7 @@ TEST_F(PtyTransport, GetPacketDeliversPacketLengthOrWhatCameWithinTheTimeout)
 // Counts its calls; after `after` calls it sets the cancel flag or reports
 // the application quitting.
 struct CancellingPump : ICommsMessagePump {
+    bool HasWaitingMessage() override { return true; }
     bool PumpWaitingMessage() override
     {
         if (++calls < after)
