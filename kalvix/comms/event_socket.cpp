@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstring>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -387,6 +389,39 @@ int CEventSocket::GetAllConnectedSockets(SByteBuffer& sockets, SByteBuffer& addr
         addresses.Append(&e.peer, 4);
     }
     return 0;
+}
+
+int CEventSocket::GetLocalIPs(SByteBuffer& sockets, SByteBuffer& addresses)
+{
+    sockets.DeleteLeft(-1);
+    addresses.DeleteLeft(-1);
+    char host[500] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        return SocketErrorFromErrno(errno);
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int resolved = getaddrinfo(host, nullptr, &hints, &found);
+    if (resolved != 0)
+        return resolved == EAI_SYSTEM ? SocketErrorFromErrno(errno) : kSocketNetDown;
+    int count = 0;
+    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+        const auto* address = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+        const DWORD value = address->sin_addr.s_addr;
+        // The same address comes once per protocol kind: keep one.
+        bool seen = false;
+        for (int i = 0; i < count && !seen; ++i)
+            seen = std::memcmp(addresses.data() + i * 4, &value, 4) == 0;
+        if (seen)
+            continue;
+        const int32_t none = 0;
+        sockets.Append(&none, 4);
+        addresses.Append(&value, 4);
+        ++count;
+    }
+    freeaddrinfo(found);
+    return count > 0 ? 0 : kSocketNetDown;
 }
 
 int CEventSocket::GetSocketCount()

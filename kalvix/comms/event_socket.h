@@ -40,6 +40,10 @@ public:
     int Close();
     int DisconnectClient(int socket);
     int GetAllConnectedSockets(SByteBuffer& sockets, SByteBuffer& addresses);
+    // The host's own IPv4 addresses (network byte order, 4 bytes each) in
+    // addresses and a 0 per address in sockets; kSocketNetDown when the
+    // host name resolves to none, else 0 or the resolver's error.
+    static int GetLocalIPs(SByteBuffer& sockets, SByteBuffer& addresses);
     int GetSocketCount();
     int GetState();
     // The port a listening socket was bound to (a test binds port 0).

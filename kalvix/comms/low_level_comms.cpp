@@ -210,12 +210,7 @@ void CLowLevelComms::ClosePort()
 int CLowLevelComms::SetupCommunicationsPort(int baud, int autobauding, int binary, int stopBits, int byteSize,
                                             int flowControl)
 {
-    m_portSettings.SetBaudRate(baud);
-    m_portSettings.SetAutobauding(autobauding);
-    m_portSettings.SetBinary(binary);
-    m_portSettings.SetStopBits(stopBits);
-    m_portSettings.SetByteSize(byteSize);
-    m_portSettings.SetFlowControl(flowControl);
+    m_portSettings.SetCommunicationSettings(baud, autobauding, binary, stopBits, byteSize, flowControl);
     if (m_bConnected) {
         const int port = m_port;
         Disconnect();
@@ -256,6 +251,7 @@ int CLowLevelComms::StartThreads()
             old->writerEnded.Lock(2000);
     JoinEndedThreads();
     m_bQueueReady = false;
+    m_bStop = 0;
     auto run = std::make_shared<ThreadRun>();
     m_pRun = run;
     try {
@@ -560,7 +556,7 @@ int CLowLevelComms::Purge(int readOnly)
 int CLowLevelComms::PumpMessages()
 {
     ICommsMessagePump* pump = CommsMessagePump();
-    if (pump != nullptr && !pump->PumpWaitingMessage())
+    if (pump != nullptr && pump->HasWaitingMessage() && !pump->PumpWaitingMessage())
         return 0;
     return m_bCommsEnabled;
 }
@@ -568,12 +564,16 @@ int CLowLevelComms::PumpMessages()
 int CLowLevelComms::GetPacket(char* buffer, int* count, int /*reserved*/, int* cancelFlag, int pollMs)
 {
     if (m_pDataHook) {
-        std::vector<char> data;
-        m_pDataHook->GetData(this, data);
-        if (!data.empty())
-            std::memcpy(buffer, data.data(), data.size());
+        char* data = nullptr;
+        int length = 0;
+        m_pDataHook->Invoke(kCommsDataRequest, this, &data, &length);
+        if (data == nullptr || length < 0)
+            length = 0;
+        if (length > 0 && buffer != nullptr)
+            std::memcpy(buffer, data, static_cast<size_t>(length));
+        delete[] data;
         if (count != nullptr)
-            *count = static_cast<int>(data.size());
+            *count = length;
         return 1;
     }
     int dummy = 0;

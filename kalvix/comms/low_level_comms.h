@@ -9,6 +9,7 @@
 #include "kalvix/comms/port_information.h"
 #include "kalvix/comms/ring_buffer.h"
 #include "kalvix/foundation/error_code.h"
+#include "kalvix/foundation/member_ptr.h"
 #include "platform/win/sync.h"
 
 #include <atomic>
@@ -29,6 +30,16 @@ public:
     // Handles one waiting message of the calling thread, if any. False when
     // the application is quitting (the pump has posted the quit again).
     virtual bool PumpWaitingMessage() = 0;
+    // Whether a message waits for the calling thread (the protocols pump
+    // while one does).
+    virtual bool HasWaitingMessage() = 0;
+};
+
+// Transport kinds, as the communications settings number them.
+enum ETransportType {
+    kTransportUsb = 0,
+    kTransportBluetooth = 1,
+    kTransportSerial = 2,
 };
 
 // Installs the pump every transport wait uses; nullptr removes it. The
@@ -36,14 +47,11 @@ public:
 void SetCommsMessagePump(ICommsMessagePump* pump);
 ICommsMessagePump* CommsMessagePump();
 
-// A virtual transport's byte source: with a hook set, GetPacket delivers
-// what the hook hands out instead of reading the ring buffer.
-class ICommsDataHook
-{
-public:
-    virtual ~ICommsDataHook() = default;
-    virtual void GetData(CLowLevelComms* transport, std::vector<char>& data) = 0;
-};
+// A virtual transport's byte source is a data hook: a member-function
+// callback that GetPacket invokes with the count kCommsDataRequest followed by
+// the transport (CLowLevelComms*), a char** that receives a byte array
+// allocated with new[] (the transport frees it) and an int* for its length.
+constexpr int kCommsDataRequest = 3;
 
 // One queued write.
 struct CommsWriteRequest {
@@ -74,6 +82,8 @@ public:
                                         int flowControl);
     virtual int SendXon();
     virtual int IsReady() { return 1; }
+    // Which kind of transport this is (ETransportType).
+    virtual int GetTransportKind() const { return kTransportSerial; }
     virtual int UsesRingBuffer() { return m_pDataHook ? 0 : 1; }
     virtual CRingBuffer* GetRingBuffer() { return m_pRingBuffer.get(); }
     virtual int AreThreadsRunning();
@@ -100,10 +110,13 @@ public:
     LONG GetLastErrorCode() const { return m_lastError.GetCode(); }
     int GetBytesAvailable() { return m_pRingBuffer ? m_pRingBuffer->GetCount() : 0; }
     int ReadWithSettings(int length, char* buffer, int timeoutMs, int* cancelFlag, int pollMs);
-    void SetDataHook(std::unique_ptr<ICommsDataHook> hook) { m_pDataHook = std::move(hook); }
+    // Takes the callback; the hook it replaces is freed. Null makes the
+    // transport a real port again.
+    void SetDataHook(CMemberPtrBase* hook) { m_pDataHook.reset(hook); }
     const CPortInformation& GetPortSettings() const { return m_portSettings; }
     void SetParity(BYTE parity) { m_parity = parity; }
     int GetDeviceKind() const { return m_deviceKind; }
+    const std::string& GetDeviceName() const { return m_deviceName; }
 
     // Queues a request for the writer thread; null when the writer has no
     // queue (not running).
@@ -168,11 +181,15 @@ protected:
     std::deque<std::shared_ptr<CommsWriteRequest>> m_queue;
     CCriticalSection m_portLock;
     std::atomic<int> m_bStop{0};
-    std::unique_ptr<ICommsDataHook> m_pDataHook;
+    std::unique_ptr<CMemberPtrBase> m_pDataHook;
     // Whether setting DTR failed because the device has no modem lines (a
     // pseudo-terminal); not a failure of the connect.
     int m_dtrError = 0;
 
 public:
     int GetDtrError() const { return m_dtrError; }
+    // Tells the reader and writer threads to leave their loops (a cancel);
+    // the next start of the threads clears it.
+    void SetStopFlag(int stop) { m_bStop = stop; }
+    int GetStopFlag() const { return m_bStop.load(); }
 };

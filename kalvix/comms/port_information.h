@@ -27,6 +27,16 @@ public:
     // 0 hardware handshake, 1 XON/XOFF, 2 none.
     int GetFlowControl() const { return m_flowControl; }
     void SetFlowControl(int v) { m_flowControl = v; }
+    // The six settings a port is set up with, in that order.
+    void SetCommunicationSettings(int baud, int autobauding, int binary, int stopBits, int byteSize, int flowControl)
+    {
+        m_baudRate = baud;
+        m_autobauding = autobauding;
+        m_binary = binary;
+        m_stopBits = stopBits;
+        m_byteSize = byteSize;
+        m_flowControl = flowControl;
+    }
     int GetModeWord() const { return m_modeWord; }
     void SetModeWord(int v) { m_modeWord = v; }
 

@@ -1,9 +1,12 @@
 // libFuzzer target: arbitrary bytes taken as received 21-series frames of
 // every kind (unescaped, checked, read field by field, converted) and as a
 // stream of radio pieces handed to the reassembly, whose rebuilt frames are
-// read again as telemetry frames. Built by scripts/fuzz.sh only.
+// read again as telemetry frames; and as a received byte stream that the
+// frame search takes apart. Built by scripts/fuzz.sh only.
 #include "kalvix/comms/rax21_telemetry_manager.h"
+#include "kalvix/comms/ring_buffer.h"
 #include "kalvix/comms/vek21_packet.h"
+#include "kalvix/comms/vek21_protocol.h"
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int code = 0;
     radio.ValidateRax21(0, &code);
     radio.GetTelemetryFrameData();
+
+    // The same bytes as a received stream: each frame found leaves the ring
+    // shorter, so the searches end.
+    CRingBuffer ring(8192);
+    ring.SetEnabled(1);
+    ring.Write(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    for (;;) {
+        unsigned char* frame = nullptr;
+        long found = 0;
+        if (!CVek21Protocol::LookForPacketInRingBuffer(&ring, &frame, &found, 0, nullptr))
+            break;
+        CVek21Response framed(frame, found, 1);
+        ReadHeadered(framed);
+        delete[] frame;
+    }
 
     // The same bytes as radio pieces of 39 frame-data bytes each.
     CRax21TelemetryManager manager;

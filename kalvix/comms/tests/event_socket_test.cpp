@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +149,33 @@ TEST(EventSocket, TheSixtyThirdClientIsRefused)
         }
     }
     EXPECT_EQ(server.GetSocketCount(), 63);
+}
+
+TEST(EventSocket, LocalAddressesComeWithOneEmptySocketEachAndNoRepeats)
+{
+    SByteBuffer sockets;
+    SByteBuffer addresses;
+    sockets.Append("old!", 4);
+    const int result = CEventSocket::GetLocalIPs(sockets, addresses);
+    if (result != 0) {
+        // A host whose name resolves to nothing: the lists stay empty.
+        EXPECT_EQ(sockets.length(), 0u);
+        EXPECT_EQ(addresses.length(), 0u);
+        return;
+    }
+    ASSERT_GT(addresses.length(), 0u);
+    ASSERT_EQ(addresses.length() % 4, 0u);
+    EXPECT_EQ(sockets.length(), addresses.length());
+    std::vector<DWORD> seen;
+    for (uint32_t i = 0; i < addresses.length(); i += 4) {
+        DWORD address = 0;
+        std::memcpy(&address, addresses.data() + i, 4);
+        int32_t socket = -1;
+        std::memcpy(&socket, sockets.data() + i, 4);
+        EXPECT_EQ(socket, 0);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), address), 0);
+        seen.push_back(address);
+    }
 }
 
 }  // namespace event_socket_test

@@ -116,6 +116,7 @@ TEST_F(PtyTransport, GetPacketDeliversPacketLengthOrWhatCameWithinTheTimeout)
 // Counts its calls; after `after` calls it sets the cancel flag or reports
 // the application quitting.
 struct CancellingPump : ICommsMessagePump {
+    bool HasWaitingMessage() override { return true; }
     bool PumpWaitingMessage() override
     {
         if (++calls < after)
@@ -326,21 +327,36 @@ TEST_F(PtyTransport, ThreadsThatOutliveAStopAreLeftToEndAndTheTransportRestarts)
     EXPECT_EQ(comms->Disconnect(), 1);
 }
 
-struct FixedHook : ICommsDataHook {
-    void GetData(CLowLevelComms*, std::vector<char>& data) override { data.assign({'a', 'b', 'c'}); }
+// Hands out "abc" for every data request; other counts are not its calls.
+struct FixedSource {
+    int requests = 0;
+    int Deliver(int count, va_list args)
+    {
+        if (count != kCommsDataRequest)
+            return 0;
+        va_arg(args, CLowLevelComms*);
+        char** data = va_arg(args, char**);
+        int* length = va_arg(args, int*);
+        *data = new char[3]{'a', 'b', 'c'};
+        *length = 3;
+        ++requests;
+        return 1;
+    }
 };
 
 TEST(LowLevelComms, ADataHookMakesTheTransportVirtual)
 {
     CLowLevelComms comms;
     EXPECT_EQ(comms.UsesRingBuffer(), 1);
-    comms.SetDataHook(std::make_unique<FixedHook>());
+    FixedSource source;
+    comms.SetDataHook(new CMemberPtr<FixedSource>(&source, &FixedSource::Deliver));
     EXPECT_EQ(comms.UsesRingBuffer(), 0);
     EXPECT_EQ(comms.Connect(3, 0, 0, nullptr, nullptr), 1);
     char buffer[8];
     int count = 0;
     EXPECT_EQ(comms.GetPacket(buffer, &count, 0, nullptr, 0), 1);
     EXPECT_EQ(std::string(buffer, static_cast<size_t>(count)), "abc");
+    EXPECT_EQ(source.requests, 1);
 }
 
 }  // namespace low_level_comms_test

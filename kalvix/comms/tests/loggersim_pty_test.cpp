@@ -1,0 +1,183 @@
+// The real serial transport and the 21-series exchange against the logger
+// simulator program on a pseudo-terminal: the simulator is started with
+// posix_spawn, its slave becomes a COM port and the protocol talks to it as
+// to a logger on a cable. Every wait has a time-out.
+#include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/vek21_protocol.h"
+#include "scripts/loggersim/logger_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace loggersim_pty_test {
+
+constexpr int kSimulatorPort = 1;
+
+// The simulator program with its options; stopped by SIGTERM at the end.
+class SimulatorProcess
+{
+public:
+    explicit SimulatorProcess(const std::vector<std::string>& options)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> words = {KALVIX_LOGGERSIM};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        // The first line is the slave's path; give it five seconds.
+        std::string line;
+        char c = 0;
+        pollfd in = {out[0], POLLIN, 0};
+        while (m_pid > 0 && poll(&in, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        m_slave = line;
+    }
+    ~SimulatorProcess()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 500 && waitpid(m_pid, &status, WNOHANG) == 0; ++i)
+            usleep(10000);
+        if (waitpid(m_pid, &status, WNOHANG) == 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
+    }
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    const std::string& SlavePath() const { return m_slave; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_slave;
+};
+
+class SimulatorOnPty : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/loggersim_log_XXXXXX";
+        const int fd = mkstemp(pattern);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        logPath = pattern;
+        simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
+            "--log", logPath, "--busy", "BUSY=1", "--split", "SPLT", "--silent", "QUIE=1", "--cli-line",
+            "Logger file system"});
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kSimulatorPort, simulator->SlavePath());
+        protocol = std::make_unique<CVek21Protocol>(nullptr, 1);
+        ASSERT_EQ(protocol->Connect(kSimulatorPort, 0, nullptr), 1);
+    }
+    void TearDown() override
+    {
+        protocol.reset();
+        simulator.reset();
+        SetSerialDevicePath(kSimulatorPort, "");
+        std::remove(logPath.c_str());
+    }
+
+    int Exchange(const char* name, char access, const std::string& data, CVek21Response& response, int& error,
+                 int retry = 1)
+    {
+        CVek21Command command(name, access, static_cast<long>(data.size()),
+                              reinterpret_cast<const unsigned char*>(data.data()));
+        return protocol->ExchangeCommand(command, response, &error, retry);
+    }
+    std::vector<std::string> LoggedCommands() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream log(logPath);
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::string logPath;
+    std::unique_ptr<SimulatorProcess> simulator;
+    std::unique_ptr<CVek21Protocol> protocol;
+};
+
+TEST_F(SimulatorOnPty, TheSerialTransportCarriesEveryKindOfExchange)
+{
+    EXPECT_EQ(protocol->PingLogger(), 1);
+
+    CVek21Response response;
+    int error = 1;
+    ASSERT_EQ(Exchange("LDET", 'R', "", response, error), 1);
+    EXPECT_EQ(response.GetResponseName(), "LDET");
+    EXPECT_EQ(response.GetDataLength(), 99);
+
+    // A long command with bytes that must be escaped comes back as a long
+    // answer with the same data.
+    std::string data;
+    for (int i = 0; i < 60; ++i)
+        data += static_cast<char>("[]{}\x11\x13\x18\x1B" "ab"[i % 10]);
+    ASSERT_EQ(Exchange("ECHO", 'W', data, response, error), 1);
+    ASSERT_EQ(response.GetDataLength(), 60);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.GetData()), 60), data);
+
+    // Run data with every byte value that needs escaping on the way back.
+    ASSERT_EQ(Exchange("DUMP", 'R', "300", response, error), 1);
+    ASSERT_EQ(response.GetDataLength(), 300);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.GetData()), 300), loggersim::PatternBytes(300));
+
+    ASSERT_EQ(Exchange("SPLT", 'R', "piece by piece", response, error), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.GetData()), 14), "piece by piece");
+
+    ASSERT_EQ(Exchange("BUSY", 'R', "held", response, error), 1);
+    EXPECT_EQ(response.GetResponseName(), "BUSY");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(response.GetData()), 4), "held");
+
+    EXPECT_EQ(Exchange("QUIE", 'R', "", response, error, 0), 0);
+    EXPECT_EQ(error, kVek21NoResponse);
+    EXPECT_EQ(Exchange("QUIE", 'R', "", response, error, 0), 1);
+
+    const std::vector<std::string> expected = {"QUERY", "LDET", "ECHO", "DUMP", "SPLT", "BUSY", "STAT", "QUIE", "QUIE"};
+    for (int i = 0; i < 100 && LoggedCommands().size() < expected.size(); ++i)
+        usleep(10000);
+    EXPECT_EQ(LoggedCommands(), expected);
+}
+
+TEST_F(SimulatorOnPty, TheCommandLineIsEnteredAndLeft)
+{
+    EXPECT_EQ(protocol->LoggerCLIMode(1), 1);
+    std::vector<std::string> lines;
+    EXPECT_EQ(protocol->CLICommand("dir\r", 4, 2000, &lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Logger file system\r\n", "CLI:"}));
+    EXPECT_EQ(protocol->LoggerCLIMode(0), 0);
+    // Framed again afterwards.
+    EXPECT_EQ(protocol->PingLogger(), 1);
+}
+
+}  // namespace loggersim_pty_test

@@ -1,0 +1,355 @@
+#include "logger_simulator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace loggersim {
+
+namespace {
+
+constexpr char kEscape = 0x1B;
+constexpr char kXon = 0x11;
+const char* const kQueryAnswer = "[QZZZZ]]";
+const char* const kPrompt = "CLI:";
+
+bool IsSpecial(unsigned char byte)
+{
+    switch (byte) {
+    case 0x11: case 0x13: case 0x18: case 0x1B: case '[': case ']': case '{': case '}': return true;
+    default: return false;
+    }
+}
+
+std::string Hex4(std::uint16_t value)
+{
+    char text[5];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+std::string Decimal3(size_t value)
+{
+    char text[4];
+    std::snprintf(text, sizeof text, "%03u", static_cast<unsigned>(value % 1000));
+    return text;
+}
+
+std::uint16_t CheckOf(const std::string& bytes, size_t first, size_t count)
+{
+    return FrameCheck(reinterpret_cast<const std::uint8_t*>(bytes.data()) + first, count);
+}
+
+bool ParseNumber(const std::string& text, size_t first, size_t count, int base, long& value)
+{
+    if (first + count > text.size())
+        return false;
+    value = 0;
+    for (size_t i = first; i < first + count; ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        value = value * base + digit;
+    }
+    return true;
+}
+
+// The persona's answers: a 99-character "LDET" of a type 16 logger, the
+// protocol version, no error and a status word.
+const std::map<std::string, std::string>& PersonaAnswers()
+{
+    static const std::map<std::string, std::string> answers = {
+        {"LDET", "00016123456012201030100" + std::string(76, '0')},
+        {"VPRO", "01.22"},
+        {"ERRO", "000"},
+        {"STAT", "0040"},
+    };
+    return answers;
+}
+
+}  // namespace
+
+std::uint16_t FrameCheck(const std::uint8_t* bytes, size_t count)
+{
+    std::uint16_t crc = 0xFFFF;
+    for (size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0x8408) : static_cast<std::uint16_t>(crc >> 1);
+    }
+    return crc;
+}
+
+std::string EscapeBytes(const std::string& bytes)
+{
+    std::string wire;
+    for (const char c : bytes) {
+        if (IsSpecial(static_cast<unsigned char>(c))) {
+            wire += kEscape;
+            wire += static_cast<char>(c ^ 0x50);
+        } else {
+            wire += c;
+        }
+    }
+    return wire;
+}
+
+std::string UnescapeBytes(const std::string& bytes)
+{
+    std::string plain;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == kEscape && i + 1 < bytes.size())
+            plain += static_cast<char>(bytes[++i] ^ 0x50);
+        else
+            plain += bytes[i];
+    }
+    return plain;
+}
+
+std::string BuildResponse(char status, const std::string& name, char access, const std::string& data)
+{
+    std::string header = "R";
+    header += status;
+    header += name.substr(0, 4);
+    header += access;
+    header += Decimal3(data.size());
+    if (data.size() <= 32) {
+        const std::string checked = header + data;
+        return "[" + header + EscapeBytes(data) + Hex4(CheckOf(checked, 0, checked.size())) + "]]";
+    }
+    return "{" + header + Hex4(CheckOf(header, 0, header.size())) + EscapeBytes(data) +
+           Hex4(CheckOf(data, 0, data.size())) + "}}";
+}
+
+std::string PatternBytes(size_t count)
+{
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    return bytes;
+}
+
+LoggerSimulator::LoggerSimulator() = default;
+
+bool LoggerSimulator::SetPersona(const std::string& persona)
+{
+    if (persona == "vek21") {
+        m_silent = false;
+        return true;
+    }
+    if (persona == "silent") {
+        m_silent = true;
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> LoggerSimulator::Receive(const std::string& bytes)
+{
+    std::vector<std::string> writes;
+    for (const char c : bytes) {
+        if (m_commandLine) {
+            HandleCommandLineByte(c, writes);
+            continue;
+        }
+        m_pending += c;
+        TakeFrames(writes);
+    }
+    return writes;
+}
+
+void LoggerSimulator::TakeFrames(std::vector<std::string>& writes)
+{
+    for (;;) {
+        const size_t start = m_pending.find_first_of("[{");
+        if (start == std::string::npos) {
+            for (const char c : m_pending)
+                if (c == kXon)
+                    m_log.push_back("XON");
+            m_pending.clear();  // 'Z', pad bytes and other noise
+            return;
+        }
+        for (size_t i = 0; i < start; ++i)
+            if (m_pending[i] == kXon)
+                m_log.push_back("XON");
+        m_pending.erase(0, start);
+        const bool longFrame = m_pending[0] == '{';
+        const size_t end = m_pending.find(longFrame ? "}}" : "]]", 1);
+        if (end == std::string::npos)
+            return;
+        const std::string frame = m_pending.substr(0, end + 2);
+        m_pending.erase(0, end + 2);
+        if (frame == "[QSSSS]]") {
+            m_log.push_back("CLI");
+            m_commandLine = true;
+            m_cliInput.clear();
+            std::string answer;
+            for (const std::string& line : m_cliLines)
+                answer += line + "\r\n";
+            Emit(answer + kPrompt, false, writes);
+            // What follows the entry belongs to the command line.
+            const std::string rest = m_pending;
+            m_pending.clear();
+            for (const char c : rest)
+                HandleCommandLineByte(c, writes);
+            return;
+        }
+        HandleFrame(frame, writes);
+    }
+}
+
+void LoggerSimulator::HandleFrame(const std::string& wire, std::vector<std::string>& writes)
+{
+    if (wire.size() == 8 && wire[1] == 'Q') {
+        m_log.push_back("QUERY");
+        if (!m_silent && wire == "[QXXXX]]")
+            Emit(kQueryAnswer, false, writes);
+        return;
+    }
+    const bool longFrame = wire[0] == '{';
+    // Header and trailer are never escaped: only the payload is.
+    const size_t headerEnd = longFrame ? 14 : 10;
+    if (wire.size() < headerEnd + 6 || wire[1] != 'C') {
+        m_log.push_back("BADFRAME");
+        return;
+    }
+    const std::string header = wire.substr(1, 9);
+    const std::string data = UnescapeBytes(wire.substr(headerEnd, wire.size() - headerEnd - 6));
+    long length = 0;
+    long check = 0;
+    bool good = ParseNumber(header, 6, 3, 10, length) && static_cast<size_t>(length) == data.size() &&
+                ParseNumber(wire, wire.size() - 6, 4, 16, check);
+    if (good && longFrame) {
+        long headerCheck = 0;
+        good = ParseNumber(wire, 10, 4, 16, headerCheck) && headerCheck == CheckOf(header, 0, header.size()) &&
+               check == CheckOf(data, 0, data.size());
+    } else if (good) {
+        const std::string checked = header + data;
+        good = check == CheckOf(checked, 0, checked.size());
+    }
+    if (!good) {
+        m_log.push_back("BADCHECK");
+        return;
+    }
+    ReceivedCommand command;
+    command.name = header.substr(1, 4);
+    command.access = header[5];
+    command.data = data;
+    command.longFrame = longFrame;
+    m_log.push_back(command.name);
+    m_commands.push_back(command);
+    if (!m_silent)
+        HandleCommand(command, writes);
+}
+
+std::string LoggerSimulator::AnswerData(const ReceivedCommand& command) const
+{
+    if (command.name == "DUMP" && command.access == 'R' && !m_answers.count(command.name)) {
+        // Run data: as many pattern bytes as the request asks for in
+        // decimal (64 without a number), at most one frame's worth.
+        long count = 64;
+        if (!command.data.empty() && !ParseNumber(command.data, 0, command.data.size(), 10, count))
+            count = 64;
+        return PatternBytes(static_cast<size_t>(std::min(count, 999L)));
+    }
+    if (const auto own = m_answers.find(command.name); own != m_answers.end())
+        return own->second;
+    if (const auto persona = PersonaAnswers().find(command.name); persona != PersonaAnswers().end())
+        return persona->second;
+    return command.data;
+}
+
+void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<std::string>& writes)
+{
+    CommandFaults& faults = m_faults[command.name];
+    if (m_busy && command.name == "STAT") {
+        if (m_busyLeft > 0) {
+            --m_busyLeft;
+            Emit(BuildResponse('B', "STAT", 'R', ""), faults.splitWrites, writes);
+            return;
+        }
+        // The held answer travels inside the status answer: three data
+        // characters, then the response from its type byte up to its data
+        // (with the header check of a long frame), without check value and
+        // end bytes.
+        m_busy = false;
+        const std::string held = AnswerData(m_heldCommand);
+        std::string header = "RA";
+        header += m_heldCommand.name;
+        header += m_heldCommand.access;
+        header += Decimal3(held.size());
+        std::string carried = "000" + header;
+        if (held.size() > 32)
+            carried += Hex4(CheckOf(header, 0, header.size()));
+        carried += held;
+        Emit(BuildResponse('A', "STAT", 'R', carried), m_faults[m_heldCommand.name].splitWrites, writes);
+        return;
+    }
+    if (faults.silentSends > 0) {
+        --faults.silentSends;
+        return;
+    }
+    if (faults.busyAnswers > 0) {
+        m_busy = true;
+        m_busyLeft = faults.busyAnswers - 1;
+        faults.busyAnswers = 0;
+        m_heldCommand = command;
+        Emit(BuildResponse('B', command.name, command.access, ""), faults.splitWrites, writes);
+        return;
+    }
+    std::string reply;
+    if (faults.foreignAnswers > 0) {
+        --faults.foreignAnswers;
+        reply = BuildResponse('A', command.name == "ERRO" ? "VPRO" : "ERRO", 'R', "000");
+    } else if (const auto refusal = m_refusals.find(command.name); refusal != m_refusals.end()) {
+        reply = BuildResponse('N', command.name, command.access, Decimal3(static_cast<size_t>(refusal->second)));
+    } else {
+        reply = BuildResponse('A', command.name, command.access, AnswerData(command));
+    }
+    if (faults.damagedChecks > 0) {
+        --faults.damagedChecks;
+        // The last check digit before the end bytes goes wrong.
+        char& digit = reply[reply.size() - 3];
+        digit = digit == '0' ? '1' : '0';
+    }
+    Emit(reply, faults.splitWrites, writes);
+}
+
+void LoggerSimulator::HandleCommandLineByte(char byte, std::vector<std::string>& writes)
+{
+    if (byte != '\r' && byte != '\n') {
+        m_cliInput += byte;
+        return;
+    }
+    const std::string line = m_cliInput;
+    m_cliInput.clear();
+    if (line.empty())
+        return;  // the return after the entry, or a blank line
+    m_log.push_back("CLI:" + line);
+    if (line == "bye") {
+        m_commandLine = false;
+        Emit("Bye\r\n", false, writes);
+        return;
+    }
+    std::string answer;
+    for (const std::string& text : m_cliLines)
+        answer += text + "\r\n";
+    Emit(answer + kPrompt, false, writes);
+}
+
+void LoggerSimulator::Emit(const std::string& reply, bool split, std::vector<std::string>& writes) const
+{
+    if (!split) {
+        writes.push_back(reply);
+        return;
+    }
+    for (size_t i = 0; i < reply.size(); i += 5)
+        writes.push_back(reply.substr(i, 5));
+}
+
+}  // namespace loggersim

@@ -1,0 +1,107 @@
+#pragma once
+// A simulated 21-series logger for tests: bytes in, replies out. It parses
+// the frames it receives with its own parser, builder, escaping and check
+// value (written from the frame grammar, sharing nothing with the program,
+// so a framing fault of the program cannot hide behind common code), logs
+// every command and answers from a small persona. Faults can be scripted per
+// command: silence, a foreign answer, a damaged check value, replies split
+// into several writes, and a busy logger that answers 'B' for a while and
+// then hands the real answer inside the 'A' answer to a status poll.
+//
+// Outside frames it ignores XON (0x11) and 'Z'. "[QXXXX]]" is answered with
+// "[QZZZZ]]". "[QSSSS]]\r" enters the command line: it answers its scripted
+// lines and the prompt "CLI:"; every further line ending in '\r' is answered
+// the same way until "bye" leaves it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace loggersim {
+
+// CRC-16 with the reflected polynomial 0x8408, start 0xFFFF, no final
+// inversion.
+std::uint16_t FrameCheck(const std::uint8_t* bytes, size_t count);
+// The wire form of frame bytes: each of 11 13 18 1B 5B 5D 7B 7D becomes
+// 1B and the byte XOR 0x50.
+std::string EscapeBytes(const std::string& bytes);
+std::string UnescapeBytes(const std::string& bytes);
+// A response frame as the logger sends it (payload escaped).
+std::string BuildResponse(char status, const std::string& name, char access, const std::string& data);
+// The fixed pattern of run data: byte i is (i * 7 + 3) & 0xFF.
+std::string PatternBytes(size_t count);
+
+struct CommandFaults {
+    int silentSends = 0;     // the first k sends get no answer
+    int foreignAnswers = 0;  // the next k sends are answered for another command
+    int damagedChecks = 0;   // the next k answers carry a wrong check value
+    int busyAnswers = 0;     // 'B' this many times (the command, then the polls)
+    bool splitWrites = false;  // each answer in pieces of 5 bytes
+};
+
+// A command as the simulator received it.
+struct ReceivedCommand {
+    std::string name;
+    char access = 0;
+    std::string data;
+    bool longFrame = false;
+};
+
+class LoggerSimulator
+{
+public:
+    LoggerSimulator();
+
+    // Feeds received bytes; returns the writes the logger makes in answer,
+    // in order (an answer split into pieces is several writes).
+    std::vector<std::string> Receive(const std::string& bytes);
+
+    void SetFaults(const std::string& command, const CommandFaults& faults) { m_faults[command] = faults; }
+    // The answer data of a command (default: the persona's, else an echo of
+    // the command's data).
+    void SetAnswer(const std::string& command, const std::string& data) { m_answers[command] = data; }
+    // Refuses a command with a three-digit reason.
+    void SetRefusal(const std::string& command, int reason) { m_refusals[command] = reason; }
+    // Lines the command line answers before its prompt.
+    void SetCommandLineLines(const std::vector<std::string>& lines) { m_cliLines = lines; }
+    // "vek21" (default: answers "LDET", "VPRO", "ERRO" and "STAT" as a
+    // type 16 logger, "DUMP" 'R' with as many bytes of the run-data pattern
+    // as its data asks for in decimal, and echoes the data of other
+    // commands) or "silent" (logs
+    // everything, answers nothing). False for an unknown persona.
+    bool SetPersona(const std::string& persona);
+
+    // Every command in order: four-letter names of frames, "QUERY", "XON",
+    // "CLI" for the command-line entry, "CLI:<line>" for a line, "BADCHECK"
+    // for a frame whose check value failed.
+    const std::vector<std::string>& CommandLog() const { return m_log; }
+    const std::vector<ReceivedCommand>& Commands() const { return m_commands; }
+    bool InCommandLine() const { return m_commandLine; }
+
+private:
+    void TakeFrames(std::vector<std::string>& writes);
+    void HandleFrame(const std::string& frame, std::vector<std::string>& writes);
+    void HandleCommand(const ReceivedCommand& command, std::vector<std::string>& writes);
+    void HandleCommandLineByte(char byte, std::vector<std::string>& writes);
+    void Emit(const std::string& reply, bool split, std::vector<std::string>& writes) const;
+    std::string AnswerData(const ReceivedCommand& command) const;
+
+    std::string m_pending;
+    std::string m_cliInput;
+    bool m_commandLine = false;
+    std::map<std::string, CommandFaults> m_faults;
+    std::map<std::string, std::string> m_answers;
+    std::map<std::string, int> m_refusals;
+    std::vector<std::string> m_cliLines;
+    std::vector<std::string> m_log;
+    std::vector<ReceivedCommand> m_commands;
+    // A busy logger: the command whose answer is held back, and how many
+    // more 'B' answers come before it is handed over.
+    bool m_busy = false;
+    int m_busyLeft = 0;
+    ReceivedCommand m_heldCommand;
+    bool m_silent = false;
+};
+
+}  // namespace loggersim

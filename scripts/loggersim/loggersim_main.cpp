@@ -1,0 +1,170 @@
+// kalvix-loggersim: a simulated 21-series logger on a pseudo-terminal. It
+// opens a pseudo-terminal pair, prints the slave's path on one line of
+// standard output and serves the logger on the master until SIGTERM or
+// SIGINT. A serial transport opened on the slave talks to it as to a logger
+// on a serial cable.
+//
+//   kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]...
+//                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
+//                    [--busy CMD=K] [--split CMD]
+//
+// --log appends every command the logger receives, one a line.
+#include "logger_simulator.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnStopSignal(int)
+{
+    g_stop = 1;
+}
+
+bool ParseFault(const char* text, std::string& command, int& count)
+{
+    const char* equals = std::strchr(text, '=');
+    if (equals == nullptr || equals - text != 4)
+        return false;
+    command.assign(text, 4);
+    char* end = nullptr;
+    count = static_cast<int>(std::strtol(equals + 1, &end, 10));
+    return end != equals + 1 && *end == '\0' && count >= 0;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
+                 "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n");
+    return 2;
+}
+
+void WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return;
+        } else {
+            pollfd out = {fd, POLLOUT, 0};
+            poll(&out, 1, 100);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    loggersim::LoggerSimulator logger;
+    std::map<std::string, loggersim::CommandFaults> faults;
+    std::vector<std::string> cliLines;
+    std::string logPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        const char* value = argv[++i];
+        std::string command;
+        int count = 0;
+        if (option == "--persona") {
+            if (!logger.SetPersona(value))
+                return Usage();
+        } else if (option == "--log") {
+            logPath = value;
+        } else if (option == "--cli-line") {
+            cliLines.emplace_back(value);
+        } else if (option == "--split") {
+            if (std::strlen(value) != 4)
+                return Usage();
+            faults[value].splitWrites = true;
+        } else if (!ParseFault(value, command, count)) {
+            return Usage();
+        } else if (option == "--silent") {
+            faults[command].silentSends = count;
+        } else if (option == "--foreign") {
+            faults[command].foreignAnswers = count;
+        } else if (option == "--damage") {
+            faults[command].damagedChecks = count;
+        } else if (option == "--busy") {
+            faults[command].busyAnswers = count;
+        } else {
+            return Usage();
+        }
+    }
+    for (const auto& [command, fault] : faults)
+        logger.SetFaults(command, fault);
+    logger.SetCommandLineLines(cliLines);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("kalvix-loggersim: pseudo-terminal");
+        return 1;
+    }
+    const char* slavePath = ptsname(master);
+    if (slavePath == nullptr) {
+        std::perror("kalvix-loggersim: ptsname");
+        return 1;
+    }
+    // Hold the slave open ourselves, raw, so the master never sees a hang-up
+    // between two connections and nothing is echoed before one.
+    const int slave = open(slavePath, O_RDWR | O_NOCTTY);
+    if (slave >= 0) {
+        termios tio{};
+        if (tcgetattr(slave, &tio) == 0) {
+            cfmakeraw(&tio);
+            tcsetattr(slave, TCSANOW, &tio);
+        }
+    }
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGINT, OnStopSignal);
+    std::printf("%s\n", slavePath);
+    std::fflush(stdout);
+
+    FILE* log = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "a");
+    size_t logged = 0;
+    char buffer[4096];
+    while (!g_stop) {
+        pollfd in = {master, POLLIN, 0};
+        const int ready = poll(&in, 1, 100);
+        if (ready <= 0 || !(in.revents & POLLIN)) {
+            if (ready > 0)
+                usleep(20000);  // no reader on the slave side right now
+            continue;
+        }
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        for (const std::string& write : logger.Receive(std::string(buffer, static_cast<size_t>(n)))) {
+            WriteAll(master, write);
+            if (write.size() < 8)
+                usleep(2000);  // pieces of a split answer arrive apart
+        }
+        if (log != nullptr) {
+            for (; logged < logger.CommandLog().size(); ++logged)
+                std::fprintf(log, "%s\n", logger.CommandLog()[logged].c_str());
+            std::fflush(log);
+        }
+    }
+    if (log != nullptr)
+        std::fclose(log);
+    if (slave >= 0)
+        close(slave);
+    close(master);
+    return 0;
+}
