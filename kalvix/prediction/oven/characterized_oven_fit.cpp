@@ -90,16 +90,17 @@ BOOL CCharacterizedOven::PrepareArtefactRuns()
             return FALSE;
         int firstMarker = 0;
         int secondMarker = 0;
-        const bool marked = p0->FindEventMarkPair(firstMarker, secondMarker, 1, 0.0) != 0 &&
-                            secondMarker - firstMarker >= 2;
+        const bool marked = p0->FindEventMarkPair(firstMarker, secondMarker, 1, 0.0) != 0;
         if (!marked)
         {
             firstProcessed = false;
             continue;
         }
-        // A later run cut to the reference count of a run without markers
-        // would keep no sample at all.
+        // Every later run is cut to the reference count: without a reference
+        // from a first run with a usable marker pair it would keep nothing.
         if (!firstProcessed && !referenceFromMarkers)
+            return FALSE;
+        if (firstProcessed && secondMarker - firstMarker < 2)
             return FALSE;
         const int first = firstMarker + 1;
         const int last = secondMarker - 1;
