@@ -10,6 +10,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 
 #include <cmath>
@@ -95,53 +96,8 @@ inline std::unique_ptr<CVekfile> MakeRun(const COven& oven, CRecipe* recipe,
     return run;
 }
 
-// The artefact's traces from the sensor disc's balance: probe 0 the air,
-// probe 1 a disc heated by convection only (h), probe 2 a disc heated by
-// convection and by radiation from surfaces at radiant(t). Integrated with
-// fine fourth-order steps; t in seconds.
-inline std::vector<std::vector<double>> ArtefactTraces(const CSensor& sensor, int samples, double dt,
-                                                       const std::function<double(double)>& air,
-                                                       const std::function<double(double)>& h,
-                                                       const std::function<double(double)>& radiant, double start)
-{
-    std::vector<std::vector<double>> traces(3, std::vector<double>(static_cast<std::size_t>(samples)));
-    const double c = sensor.GetHeatCapacity();
-    const double a = sensor.GetSurfaceArea();
-    const double af = sensor.GetFaceArea();
-    const double e = sensor.GetEmissivity();
-    auto convective = [&](double t, double x) { return h(t) * a * (air(t) - x) / c; };
-    auto both = [&](double t, double x) {
-        const double tr = radiant(t) + kKelvin;
-        const double xk = x + kKelvin;
-        return (h(t) * a * (air(t) - x) + e * kSigma * af * (tr * tr * tr * tr - xk * xk * xk * xk)) / c;
-    };
-    double x1 = start;
-    double x2 = start;
-    const int fine = 20;
-    const double step = dt / fine;
-    for (int s = 0; s < samples; ++s)
-    {
-        const double t = s * dt;
-        traces[0][static_cast<std::size_t>(s)] = air(t);
-        traces[1][static_cast<std::size_t>(s)] = x1;
-        traces[2][static_cast<std::size_t>(s)] = x2;
-        for (int k = 0; k < fine; ++k)
-        {
-            const double u = t + k * step;
-            for (auto* pair : {&x1, &x2})
-            {
-                auto f = pair == &x1 ? std::function<double(double, double)>(convective)
-                                     : std::function<double(double, double)>(both);
-                const double k1 = f(u, *pair);
-                const double k2 = f(u + step / 2, *pair + step / 2 * k1);
-                const double k3 = f(u + step / 2, *pair + step / 2 * k2);
-                const double k4 = f(u + step, *pair + step * k3);
-                *pair += step / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
-            }
-        }
-    }
-    return traces;
-}
+// The artefact's traces from the sensor disc's balance (see sample_oven).
+using sample_oven::ArtefactTraces;
 
 // A characterised oven whose coefficient series are set directly: one
 // artefact run of the given sample count at dt ms and speed v mm/ms over the
