@@ -1,0 +1,127 @@
+// The predictor's list operations, profile measurements and small utility
+// operations.
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/tests/oven_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace predictor_operations_test
+{
+using namespace oven_fixture;
+
+TEST(PredictorOperations, HistoryKeepsTheLastTenAndListsOwnTheirRecipes)
+{
+    CPredictor predictor;
+    std::vector<CRecipe*> made;
+    for (int i = 0; i < 11; ++i)
+    {
+        made.push_back(MakeRecipe({100.0 + i}, 0.01));
+        predictor.AddToHistory(made.back());
+    }
+    ASSERT_EQ(predictor.GetRecipeHistory().size(), 10u);
+    EXPECT_EQ(predictor.GetRecipeHistory().front(), made[1]);
+    EXPECT_EQ(predictor.GetRecipeHistory().back(), made[10]);
+    predictor.AddRecipe(MakeRecipe({100}, 0.01), FALSE);
+    EXPECT_EQ(predictor.GetRecipe(-1), nullptr);
+    EXPECT_EQ(predictor.GetRecipe(1), nullptr);
+    EXPECT_NE(predictor.GetRecipe(0), nullptr);
+    // Replacing the product with the same pointer keeps it.
+    auto* product = new COneNodeProduct(200, 200, 0.9, [](double) { return 1.0; });
+    predictor.SetProduct(product);
+    predictor.SetProduct(product);
+    EXPECT_EQ(predictor.GetProduct()->GetProbeMapEntryCount(), 1);
+    predictor.SelectPredictionNodes(7, 0, 0);
+    EXPECT_EQ(predictor.GetPredictionNodeCount(), 0);
+    predictor.RequestStop();
+    EXPECT_EQ(predictor.IsStopRequested(), 1);
+}
+
+TEST(PredictorOperations, PeakAndTimeAbove)
+{
+    const auto twin = Series({20, 80, 50, 80, 30}, 1000);
+    double value = 0;
+    int index = -1;
+    ASSERT_TRUE(CPredictor::FindPeak(twin.get(), &value, &index));
+    EXPECT_EQ(value, 80);
+    EXPECT_EQ(index, 1);
+
+    struct Case
+    {
+        std::vector<double> trace;
+        double threshold;
+        double seconds;
+        int first;
+        int last;
+    };
+    const Case cases[] = {
+        {{20, 30, 40}, 100, 0, -1, -1},              // never reached: success, nothing
+        {{20, 120, 90, 130, 50}, 100, 3, 1, 3},      // a dip counts in the span
+        {{150, 150}, 150, 2, 0, 1},                  // at the threshold counts
+        {{20, 8999999999999999.0, 200}, 100, 1, 2, 2},  // not-set samples are skipped
+    };
+    for (const Case& c : cases)
+    {
+        const auto probe = Series(c.trace, 1000);
+        double seconds = -1;
+        int first = 0;
+        int last = 0;
+        ASSERT_TRUE(CPredictor::GetTimeAbove(probe.get(), c.threshold, &seconds, &first, &last));
+        EXPECT_EQ(seconds, c.seconds);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+    }
+    double seconds = 0;
+    int first = 0;
+    int last = 0;
+    EXPECT_FALSE(CPredictor::GetTimeAbove(nullptr, 100, &seconds, &first, &last));
+    EXPECT_FALSE(CPredictor::GetTimeAbove(twin.get(), 9e15, &seconds, &first, &last));
+}
+
+TEST(PredictorOperations, SetPointsAndUtilities)
+{
+    std::unique_ptr<CRecipe> recipe(MakeRecipe({150, 180, 210}, 0.01));
+    int count = 0;
+    std::unique_ptr<double[]> values(CPredictor::ReadSetPoints(recipe.get(), &count));
+    ASSERT_EQ(count, 5);
+    EXPECT_EQ(values[2], 180);
+    const double shorter[] = {25, 160, 25};
+    CPredictor::WriteSetPoints(recipe.get(), shorter, 3);
+    EXPECT_EQ(recipe->GetOvenSettings().GetZoneCount(), 3);
+    CDegreesC t;
+    EXPECT_TRUE(CPredictor::GetSetPoint(recipe.get(), 1, &t));
+    EXPECT_EQ(t.GetCelsius(), 160);
+    EXPECT_FALSE(CPredictor::GetSetPoint(recipe.get(), 2, &t));
+    EXPECT_EQ(CPredictor::ReadSetPoints(nullptr, &count), nullptr);
+
+    const int some[] = {-1, -1, 4};
+    int position = 0;
+    EXPECT_EQ(CPredictor::FindNextNonNegative(some, 3, &position), 4);
+    EXPECT_EQ(position, 2);
+    const int none[] = {-1, -2, -3};
+    position = 1;
+    EXPECT_EQ(CPredictor::FindNextNonNegative(none, 3, &position), -1);
+    position = 3;
+    EXPECT_EQ(CPredictor::FindNextNonNegative(some, 3, &position), -1);
+
+    std::unique_ptr<int[]> range(CPredictor::MakeIndexRange(3, 6, &count));
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(range[3], 6);
+
+    double step = 2;
+    CPredictor::ChooseStep(&step, -5, 10, 20, 15, 0);
+    EXPECT_EQ(step, -5);
+    step = -2;
+    CPredictor::ChooseStep(&step, 1, 30, 20, 40, 0);
+    EXPECT_EQ(step, 2);
+
+    COvenSettings settings(2);
+    settings.SetZoneTemperatures(0, CDegreesC(100, 1), CDegreesC(200, 1));
+    settings.SetZoneTemperatures(1, CDegreesC(0, 1), CDegreesC(-5, 1));
+    EXPECT_EQ(CPredictor::GetMeanSetTemperature(&settings, 0), 150);
+    EXPECT_EQ(CPredictor::GetMeanSetTemperature(&settings, 1), -5);
+    EXPECT_EQ(CPredictor::GetMeanSetTemperature(&settings, 4), 0);
+}
+
+}  // namespace predictor_operations_test
