@@ -2,6 +2,7 @@
 // aligned and characterised, the oven is saved and reopened, and the sample
 // board's probes are predicted for a recipe and for the same recipe with
 // one zone hotter.
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/idf_board_import.h"
@@ -32,9 +33,11 @@ TEST(PredictionRoad, ArtefactRunToPredictedBoardProbes)
     EXPECT_EQ(made->GetArtefactRun(0)->GetProbeResult(0)->GetSampleCount(), samples);
 
     model_a::ScratchDir dir;
-    ASSERT_TRUE(model_a::StoreChild(dir.File("sample.ovn"), *made));
+    const std::string path = dir.File("sample.ovn");
+    ASSERT_EQ(SaveOven(made.get(), path.c_str()), 1);
+    EXPECT_EQ(IsCharacterizedOvenFile(path.c_str(), 0), 1);
     CCharacterizedOven oven;
-    ASSERT_TRUE(model_a::LoadChild(dir.File("sample.ovn"), oven));
+    ASSERT_EQ(LoadOven(&oven, path.c_str(), 0, 0), 1);
     ASSERT_TRUE(oven.IsCharacterised());
     ASSERT_TRUE(oven.HasCoefficients());
     ASSERT_TRUE(oven.BuildMetaZones());
