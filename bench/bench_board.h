@@ -3,8 +3,24 @@
 // 300 x 200 mm board with 400 components on both sides and 60 drilled holes
 // (3876 nodes at 4 mm).
 
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+// The path stem of a benchmark's generated board files: in the folder of
+// the option --dir (default: the temporary folder), named after the
+// benchmark and the process.
+inline std::string BenchBoardStem(int argc, char** argv, const char* name)
+{
+    std::string dir = std::filesystem::temp_directory_path().string();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--dir") == 0)
+            dir = argv[i + 1];
+    return dir + "/" + name + "_" + std::to_string(::getpid());
+}
 
 inline void WriteBenchBoard(const std::string& board, const std::string& library)
 {

@@ -34,11 +34,7 @@ int main(int argc, char** argv)
 {
     // The program keeps freed memory as the real one does.
     KeepFreedMemory();
-    std::string dir = std::filesystem::temp_directory_path().string();
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--dir") == 0)
-            dir = argv[i + 1];
-    const std::string stem = dir + "/board_build_bench_" + std::to_string(::getpid());
+    const std::string stem = BenchBoardStem(argc, argv, "board_build_bench");
     const std::string board = stem + ".emn";
     const std::string library = stem + ".emp";
     WriteBenchBoard(board, library);

@@ -60,11 +60,7 @@ double BestMs(int repeats, F&& run)
 int main(int argc, char** argv)
 {
     KeepFreedMemory();
-    std::string dir = std::filesystem::temp_directory_path().string();
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--dir") == 0)
-            dir = argv[i + 1];
-    const std::string stem = dir + "/reflow_prediction_bench_" + std::to_string(::getpid());
+    const std::string stem = BenchBoardStem(argc, argv, "reflow_prediction_bench");
     const std::string boardPath = stem + ".emn";
     WriteBenchBoard(boardPath, stem + ".emp");
 

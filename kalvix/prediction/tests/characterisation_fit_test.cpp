@@ -99,7 +99,9 @@ TEST(CharacterisationFit, RecoversConvectionAndRadiantTemperature)
         }
         const double gap = traces[0][static_cast<std::size_t>(s)] - traces[1][static_cast<std::size_t>(s)];
         if (std::fabs(gap) > 3 && !NearEdge(s))
+        {
             EXPECT_NEAR(fixture.oven.GetConvectionCoefficient(s), 60, 60 * 0.02) << s;
+        }
     }
     // The radiant model at the run's own recipe gives the radiant temperature
     // back away from the zone edges.
@@ -145,7 +147,9 @@ TEST(CharacterisationFit, OneRunReproducesTheAirTraceAndTheAmbientBeforeTheEntra
         }
         // (the model is held at the ambient from below)
         if (traces[0][static_cast<std::size_t>(s)] >= ambient.GetCelsius())
+        {
             EXPECT_NEAR(air->GetValue(static_cast<unsigned>(s)), traces[0][static_cast<std::size_t>(s)], 1e-9) << s;
+        }
     }
     // Another recipe of the same zones scales the trace; a recipe of another
     // zone count gets no prediction.

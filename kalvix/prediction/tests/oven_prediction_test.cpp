@@ -33,9 +33,13 @@ TEST(OvenPrediction, AirStaysUnderTheFirstHeatedZoneBeforeIt)
     {
         const double t = air->GetValue(static_cast<unsigned>(s));
         if (s < entry)
+        {
             EXPECT_EQ(t, ambient.GetCelsius()) << s;
+        }
         else if (s <= first->GetLastSampleIndex())
+        {
             EXPECT_LE(t, 150) << s;
+        }
         EXPECT_LE(t, 250) << s;
     }
     EXPECT_GT(air->GetValue(kN - 1), 150);

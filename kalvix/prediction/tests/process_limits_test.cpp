@@ -80,7 +80,9 @@ TEST(ProcessLimits, PeakScores)
         int bits = -1;
         EXPECT_NEAR(limits.ScorePeak(CDegreesC(c.peak, 1), &bits), c.score, 1e-9) << c.peak;
         if (c.midPoint == 0 || c.bits == 0)
+        {
             EXPECT_EQ(bits, c.bits) << c.peak;
+        }
     }
 }
 
