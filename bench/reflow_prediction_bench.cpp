@@ -77,6 +77,9 @@ int main(int argc, char** argv)
         return 1;
     }
     board->SetOwnership(1, 1);
+    // Detailed heat capacity: the components of both sides in the nodes.
+    board->SetNodeModelEnabled(1);
+    board->RebuildNodeModel();
     int rows = 0;
     int columns = 0;
     board->GetGridSize(rows, columns);

@@ -146,6 +146,8 @@ std::vector<Case> RoadCases(const char* boardPath)
         return cases;
     }
     board->SetOwnership(1, 1);
+    board->SetNodeModelEnabled(1);
+    board->RebuildNodeModel();
     for (int i = 0; i < 3; ++i)
         board->AddProbeMapEntry(CProbeMapEntry());
     board->PlaceProbesAutomatically();

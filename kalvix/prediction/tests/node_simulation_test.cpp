@@ -3,6 +3,7 @@
 // form of the radiative balance, line speed, the first step, missing heat
 // capacity, the radiant series, and long steps split into sub-steps.
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,51 @@ TEST(NodeSimulation, LongStepsOfALightBoardStayBelowTheHottestAir)
     // It settles on the air in each zone.
     EXPECT_NEAR(p->GetValue(299) - kKelvin, 150, 0.5);
     EXPECT_NEAR(p->GetValue(599) - kKelvin, 240, 0.5);
+}
+
+}  // namespace node_simulation_test
+
+namespace node_simulation_test
+{
+
+// The masses a simulation reduces each node to give the board's own heat
+// capacity at every temperature, for grid nodes and explicit nodes.
+TEST(NodeSimulation, MaterialMassesGiveTheBoardsHeatCapacity)
+{
+    CNodedPcb board;
+    const std::string path = std::string(KALVIX_TEST_DATA_DIR) + "/idf/sample_board.emn";
+    ASSERT_EQ(ImportIdfIntoNodedPcb(&board, path.c_str(), 4, 0, 0, 0, 0), 1);
+    board.SetOwnership(1, 1);
+    board.SetNodeModelEnabled(1);
+    board.RebuildNodeModel();
+    int rows = 0;
+    int columns = 0;
+    board.GetGridSize(rows, columns);
+    std::vector<CNodeHolder::SHeatCapacityTerm> terms;
+    int withComponents = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            std::unique_ptr<CLogicalNode> made(board.MakeExplicitNode(r, c));
+            const CLogicalNode* nodes[] = {nullptr, made.get()};
+            for (const CLogicalNode* explicitNode : nodes)
+            {
+                if (!board.GetNodeHeatCapacityTerms(r, c, explicitNode, 0, terms))
+                {
+                    EXPECT_EQ(board.GetNodeHeatCapacity(r, c, CDegreesC(20, 1), explicitNode, 0), 0);
+                    continue;
+                }
+                withComponents += terms.size() > 1 ? 1 : 0;
+                for (double t : {-10.0, 20.0, 99.9, 150.0, 260.0, 400.0})
+                {
+                    const CDegreesC at(t, 1);
+                    ASSERT_NEAR(CNodeHolder::EvaluateHeatCapacity(terms, at),
+                                board.GetNodeHeatCapacity(r, c, at, explicitNode, 0), 1e-15)
+                        << r << " " << c << " " << t;
+                }
+            }
+        }
+    EXPECT_GT(withComponents, 0);
 }
 
 }  // namespace node_simulation_test

@@ -46,6 +46,9 @@ TEST(PredictionRoad, ArtefactRunToPredictedBoardProbes)
     auto* board = new CNodedPcb;
     ASSERT_EQ(ImportIdfIntoNodedPcb(board, kBoard.c_str(), 4, 0, 0, 0, 0), 1);
     board->SetOwnership(1, 1);
+    // The components on both sides in the node masses.
+    board->SetNodeModelEnabled(1);
+    ASSERT_TRUE(board->RebuildNodeModel());
     for (int i = 0; i < 3; ++i)
         board->AddProbeMapEntry(CProbeMapEntry());
     ASSERT_TRUE(board->PlaceProbesAutomatically());
