@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <memory>
 
 namespace predictor_operations_test
@@ -122,6 +123,56 @@ TEST(PredictorOperations, SetPointsAndUtilities)
     EXPECT_EQ(CPredictor::GetMeanSetTemperature(&settings, 0), 150);
     EXPECT_EQ(CPredictor::GetMeanSetTemperature(&settings, 1), -5);
     EXPECT_EQ(CPredictor::GetMeanSetTemperature(&settings, 4), 0);
+}
+
+}  // namespace predictor_operations_test
+
+namespace predictor_operations_test
+{
+
+// Zone lookups of a trace on a hand-set oven: 0 mm entry, three zones of
+// 500 mm at 7.8125 mm a sample (64 samples a zone).
+TEST(PredictorOperations, ZoneEndValuesAndPeakZone)
+{
+    auto oven = HandSetOven(0, {500, 500, 500}, {150, 200, 250}, 200, 500, 1.0 / 64);
+    CPredictor predictor;
+    predictor.SetOven(oven.get());
+    predictor.SetOwnsOven(0);
+    std::vector<double> trace(200);
+    for (int i = 0; i < 200; ++i)
+        trace[static_cast<std::size_t>(i)] = 300 + i;
+    trace[150] = 900;
+    for (int i = 180; i < 200; ++i)
+        trace[static_cast<std::size_t>(i)] = 20;
+    const auto probe = Series(trace, 500);
+    // Zone 1 ends at 500 mm: sample 64.
+    EXPECT_EQ(predictor.GetZoneEndValue(probe.get(), 1), 364);
+    EXPECT_EQ(predictor.GetZoneEndValue(probe.get(), 2), 300 + 128);
+    EXPECT_EQ(predictor.GetZoneEndValue(probe.get(), 9), DBL_MAX);
+    const auto shortTrace = Series({1, 2, 3}, 500);
+    EXPECT_EQ(predictor.GetZoneEndValue(shortTrace.get(), 2), 3);  // past the end: the last value
+    EXPECT_EQ(predictor.GetPeakZone(probe.get()), 3);
+    int first = 0;
+    int last = 0;
+    EXPECT_TRUE(predictor.GetThresholdZones(probe.get(), 400, &first, &last));
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(last, 3);
+    // Without bands the exit bands are not met.
+    EXPECT_FALSE(predictor.AreZoneExitBandsMet(probe.get()));
+    CVekfile run;
+    for (int p = 0; p < 4; ++p)
+    {
+        auto* copy = new CProbeResult(*probe);
+        copy->SetProbeNumber(p + 1);
+        run.AddProbeResult(copy);
+    }
+    EXPECT_FALSE(CPredictor::MakeRepresentativeRun(&run, 0, 1, 7, false));
+    EXPECT_EQ(run.GetProbeCount(), 4);
+    std::unique_ptr<CVekfile> three(CPredictor::MakeRepresentativeRun(&run, 3, 0, 2, false));
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->GetProbeCount(), 3);
+    EXPECT_EQ(CPredictor::MakeRepresentativeRun(&run, 3, 0, 2, true), &run);
+    EXPECT_EQ(run.GetProbeCount(), 3);
 }
 
 }  // namespace predictor_operations_test
