@@ -150,6 +150,8 @@ public:
     bool MakeRecipeFromTargets(CRecipe* recipe) const;
     void SelectPredictionNodes(int mode, int column, int row);
     double GetStartTemperatureAt(int column, int row, const std::vector<std::vector<CDegreesC>>* grid) const;
+    void NameProbesFromProbeMap(CVekfile* run) const;
+    void MarkProbe(int column, int row);
     static bool GetProbeAtNode(const CNodedProduct* board, int column, int row, int* probe);
     int GetNodeCount(const CNodedProduct* board) const;
     bool IsEasyMode() const { return m_searchMode == 1 || m_searchMode == 2; }

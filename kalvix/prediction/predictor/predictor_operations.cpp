@@ -1,6 +1,8 @@
 // The predictor's small operations: zone set-points as plain arrays, the
 // board nodes a simulation covers, and the utility steps of the searches.
 #include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -119,6 +121,25 @@ double CPredictor::GetStartTemperatureAt(int column, int row, const std::vector<
         blockColumn < static_cast<int>((*grid)[static_cast<std::size_t>(blockRow)].size()))
         return (*grid)[static_cast<std::size_t>(blockRow)][static_cast<std::size_t>(blockColumn)].GetCelsius();
     return m_startTemperature.GetCelsius();
+}
+
+void CPredictor::NameProbesFromProbeMap(CVekfile* run) const
+{
+    const int entries = m_product ? m_product->GetProbeMapEntryCount() : 0;
+    if (!run || entries <= 0 || run->GetProbeCount() != entries)
+        return;
+    for (int i = 0; i < entries; ++i)
+        if (CProbeResult* probe = run->GetProbeResult(i))
+            probe->SetLabel(m_product->GetProbeMapEntry(i)->GetLabel());
+}
+
+void CPredictor::MarkProbe(int column, int row)
+{
+    int probe = -1;
+    if (!m_product || !m_product->FindProbeAtNode(row, column, probe))
+        return;
+    if (CProbeMapEntry* entry = m_product->GetProbeMapEntry(probe))
+        entry->SetLabel(entry->GetLabel() + "*");
 }
 
 bool CPredictor::GetProbeAtNode(const CNodedProduct* board, int column, int row, int* probe)

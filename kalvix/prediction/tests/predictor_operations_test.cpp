@@ -33,6 +33,17 @@ TEST(PredictorOperations, HistoryKeepsTheLastTenAndListsOwnTheirRecipes)
     predictor.SetProduct(product);
     predictor.SetProduct(product);
     EXPECT_EQ(predictor.GetProduct()->GetProbeMapEntryCount(), 1);
+    // Marking the probe of a node twice appends two asterisks; the run's
+    // probes take the probe map's labels.
+    predictor.GetProduct()->GetProbeMapEntry(0)->SetLabel("TC1");
+    predictor.MarkProbe(0, 0);
+    predictor.MarkProbe(0, 0);
+    predictor.MarkProbe(5, 5);
+    EXPECT_EQ(predictor.GetProduct()->GetProbeMapEntry(0)->GetLabel(), CString("TC1**"));
+    CVekfile run;
+    run.AddProbeResult(new CProbeResult(1));
+    predictor.NameProbesFromProbeMap(&run);
+    EXPECT_EQ(run.GetProbeResult(0)->GetLabel(), CString("TC1**"));
     predictor.SelectPredictionNodes(7, 0, 0);
     EXPECT_EQ(predictor.GetPredictionNodeCount(), 0);
     predictor.RequestStop();
