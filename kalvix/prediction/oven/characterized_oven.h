@@ -75,6 +75,10 @@ public:
     virtual BOOL CreateSensor();
     virtual CProduct* CreateArtefactProduct() const;
     std::vector<CRecipe*>* CreateCharacterisationRecipes(const CRecipe* recipe) const;
+    // Programs a logger for an artefact run: probes enabled (only the first
+    // three with firstThreeOnly), the artefact sample interval (one list per
+    // probe with onePerProbe) and a clock trigger one minute from now.
+    BOOL PrepareResetParameters(CResetParameters* parameters, BOOL onePerProbe, BOOL firstThreeOnly) const;
 
     // Accessors.
     int IsCharacterised() const { return m_characterised; }

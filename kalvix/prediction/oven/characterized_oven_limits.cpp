@@ -1,6 +1,10 @@
 // The range of recipes a characterised oven can be trusted for: checking and
 // clamping recipes, the default recipe, the three recipes of a three-run
 // characterisation, and the artefact as a product.
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
@@ -169,4 +173,54 @@ CProduct* CCharacterizedOven::CreateArtefactProduct() const
     }
     product->SetProbeAlignmentMode(1);
     return product;
+}
+
+BOOL CCharacterizedOven::PrepareResetParameters(CResetParameters* parameters, BOOL onePerProbe,
+                                                BOOL firstThreeOnly) const
+{
+    if (!parameters)
+        return FALSE;
+    CProbeProfile* probes = parameters->GetProbeProfile();
+    const int count = probes->GetProbeCount();
+    unsigned mask = 0;
+    for (int i = 0; i < count && i < 32; ++i)
+        if (!firstThreeOnly || i < 3)
+            mask |= 1u << i;
+    probes->SetEnabledMask(mask);
+
+    const CSampleInterval interval(CMilliseconds(m_artefactSampleInterval), 0u, CMilliseconds(0));
+    CProbeSampleIntervals list;
+    list.AddInterval(interval);
+    CSampleProfile samples;
+    samples.AddProbeSampleIntervals(list);
+    if (onePerProbe)
+        for (int i = 1; i < count; ++i)
+            samples.AddProbeSampleIntervals(list);
+    samples.SetSamplingMode(0);
+    samples.m_nGroupSetting = onePerProbe ? 1 : 0;
+    parameters->SetSampleProfile(samples);
+
+    // A clock trigger one minute from now (seconds kept, the hour rolled
+    // over past minute 59).
+    CTriggerProfile triggers = *parameters->GetTriggerProfile();
+    if (triggers.GetCount() == 0)
+        triggers.AddTriggerDefinitions(CTriggerDefinitions());
+    CTriggerDefinitions definitions = *triggers.GetTriggerDefinitions(0);
+    while (definitions.GetCount() > 1)
+        definitions.RemoveTriggerQuantity(definitions.GetCount() - 1);
+    CTriggerQuantity quantity;
+    if (definitions.GetCount() == 1)
+        quantity = *definitions.GetTriggerQuantity(0);
+    quantity.SetTriggerType(4);
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    COleDateTime at(now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(), now.GetMinute(), now.GetSecond());
+    at = at + COleDateTimeSpan(0, 0, 1, 0);
+    quantity.SetTriggerTime(at);
+    if (definitions.GetCount() == 1)
+        definitions.SetTriggerQuantity(0, quantity);
+    else
+        definitions.AddTriggerQuantity(quantity);
+    triggers.SetTriggerDefinitionsAt(0, definitions);
+    parameters->SetTriggerProfile(triggers);
+    return TRUE;
 }

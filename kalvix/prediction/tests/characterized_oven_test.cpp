@@ -1,6 +1,10 @@
 // The characterised oven: its stored form, the sample axis and meta zones,
 // the sensor's heat balance, and the limits a recipe must keep.
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 #include "kalvix/storage/structured_storage.h"
@@ -350,6 +354,33 @@ TEST(CharacterizedOven, RecipeLimits)
     EXPECT_EQ(artefact->GetProbeMapEntryCount(), 6);
     EXPECT_DOUBLE_EQ(artefact->GetProbeMapEntry(3)->GetX().GetMillimeters(), 101.5);
     EXPECT_DOUBLE_EQ(artefact->GetLength().GetMillimeters(), 174);
+}
+
+TEST(CharacterizedOven, ProgramsTheLoggerForAnArtefactRun)
+{
+    CCharacterizedOven oven;
+    oven.SetSampleInterval(250);
+    CResetParameters parameters;
+    parameters.GetProbeProfile()->BuildDefaultProbes(6, 6);
+    parameters.GetProbeProfile()->SetEnabledMask(0);
+    ASSERT_TRUE(oven.PrepareResetParameters(&parameters, TRUE, TRUE));
+    EXPECT_EQ(parameters.GetProbeProfile()->GetEnabledMask(), 7u);
+    const CSampleProfile* samples = parameters.GetSampleProfile();
+    EXPECT_EQ(samples->GetCount(), 6);
+    EXPECT_EQ(samples->m_nGroupSetting, 1);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(5)->GetInterval(0)->GetInterval().GetMilliseconds(), 250);
+    const CTriggerDefinitions* triggers = parameters.GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_TRUE(triggers);
+    ASSERT_EQ(triggers->GetCount(), 1);
+    EXPECT_EQ(triggers->GetTriggerQuantity(0)->GetTriggerType(), 4);
+    const double ahead = (triggers->GetTriggerQuantity(0)->GetTriggerTime() - COleDateTime::GetCurrentTime()).GetTotalSeconds();
+    EXPECT_GT(ahead, 55);
+    EXPECT_LT(ahead, 61);
+
+    ASSERT_TRUE(oven.PrepareResetParameters(&parameters, FALSE, FALSE));
+    EXPECT_EQ(parameters.GetProbeProfile()->GetEnabledMask(), 63u);
+    EXPECT_EQ(parameters.GetSampleProfile()->GetCount(), 1);
+    EXPECT_FALSE(oven.PrepareResetParameters(nullptr, FALSE, FALSE));
 }
 
 }  // namespace characterized_oven_test
