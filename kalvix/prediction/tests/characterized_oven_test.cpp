@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -81,6 +82,28 @@ TEST(CharacterizedOven, StoresAndReloadsEveryStoredMember)
     EXPECT_EQ(header.GetZoneCount(), 4);
     EXPECT_EQ(header.GetArtefactRunCount(), 0);
     EXPECT_FALSE(header.GetSensor());
+
+    // Test-profile counts the file cannot hold are refused as damage: one
+    // more than the children stored, and one no stream could.
+    for (const int count : {3, 0x7FFFFFFF})
+    {
+        ASSERT_TRUE(model_a::StoreChild(dir.File("damaged"), *oven));
+        {
+            CStructuredStorage root(dir.File("damaged").c_str(), CStructuredStorage::modeReadWrite);
+            CStructuredStorage record("Record", &root);
+            auto bytes = model_a::ReadStream(record, "ClassData");
+            const std::string text = "\x0dreflow line 2";
+            auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+            ASSERT_NE(at, bytes.end());
+            const auto offset = static_cast<std::size_t>(at - bytes.begin()) - 4;
+            ASSERT_EQ(bytes[offset], 2);  // the stored count of two test profiles
+            for (int b = 0; b < 4; ++b)
+                bytes[offset + static_cast<std::size_t>(b)] = static_cast<unsigned char>(count >> (8 * b));
+            ASSERT_TRUE(model_a::WriteStream(record, "ClassData", bytes));
+        }
+        CCharacterizedOven damaged;
+        EXPECT_FALSE(model_a::LoadChild(dir.File("damaged"), damaged)) << count;
+    }
 
     std::unique_ptr<COven> clone(oven->Clone());
     EXPECT_EQ(clone->GetRuntimeClass(), RUNTIME_CLASS(COven));
