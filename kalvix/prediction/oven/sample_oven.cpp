@@ -8,6 +8,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -87,26 +88,38 @@ std::vector<std::vector<double>> ArtefactTraces(const CSensor& sensor, int sampl
     return traces;
 }
 
-CCharacterizedOven* CreateSampleOvenDescription()
+void SetLineZones(COven& oven, double entry, const std::vector<double>& inner, const std::vector<int>& unheated,
+                  double exit, double highest)
 {
-    auto* oven = new CCharacterizedOven;
-    oven->SetManufacturer("Kalvix");
-    oven->SetType("Sample reflow line, 10 heated and 2 cooling zones");
+    oven.RemoveZones(0);
     auto add = [&](double length, int heated, int inside) {
         CZone zone;
         zone.SetLength(CMillimeters(length, 0));
         zone.SetHeated(heated);
         zone.SetInsideOven(inside);
-        zone.SetFirstTemperature(CDegreesC(350, 1));
+        zone.SetFirstTemperature(CDegreesC(highest, 1));
         zone.SetSecondTemperature(CDegreesC(20, 1));
-        oven->AddZone(zone);
+        oven.AddZone(zone);
     };
-    add(kEntryLength, 0, 0);
-    for (int z = 0; z < kHeatedZones + kCoolingZones; ++z)
-        add(kZoneLength, z < kHeatedZones ? 1 : 0, 1);
-    add(0, 0, 0);
-    oven->RecalculateZonePositions();
-    oven->SetLength(oven->GetOverallLength(1, 1));
+    add(entry, 0, 0);
+    for (std::size_t i = 0; i < inner.size(); ++i)
+    {
+        const int number = static_cast<int>(i) + 1;
+        const bool heated = std::find(unheated.begin(), unheated.end(), number) == unheated.end();
+        add(inner[i], heated ? 1 : 0, 1);
+    }
+    add(exit, 0, 0);
+    oven.RecalculateZonePositions();
+    oven.SetLength(oven.GetOverallLength(1, 1));
+}
+
+CCharacterizedOven* CreateSampleOvenDescription()
+{
+    auto* oven = new CCharacterizedOven;
+    oven->SetManufacturer("Kalvix");
+    oven->SetType("Sample reflow line, 10 heated and 2 cooling zones");
+    SetLineZones(*oven, kEntryLength, std::vector<double>(kHeatedZones + kCoolingZones, kZoneLength),
+                 {kHeatedZones + 1, kHeatedZones + 2}, 0, 350);
     oven->CreateSensor();
     return oven;
 }

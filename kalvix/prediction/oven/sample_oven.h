@@ -11,6 +11,7 @@
 #include <vector>
 
 class CCharacterizedOven;
+class COven;
 class CRecipe;
 class CSensor;
 class CVekfile;
@@ -34,6 +35,11 @@ std::vector<std::vector<double>> ArtefactTraces(const CSensor& sensor, int sampl
                                                 const std::function<double(double)>& h,
                                                 const std::function<double(double)>& radiant, double start);
 
+// Replaces an oven's zones by an entry zone (entry mm, outside the oven),
+// inner zones of the given lengths (heated unless numbered, from 1, in
+// unheated; each allowing 20 degC up to highest) and an exit zone.
+void SetLineZones(COven& oven, double entry, const std::vector<double>& inner, const std::vector<int>& unheated,
+                  double exit, double highest);
 // The oven description (zones) without characterisation.
 CCharacterizedOven* CreateSampleOvenDescription();
 // The recipe the artefact run was made with (zone n + 1 offset by

@@ -28,28 +28,7 @@ constexpr double kKelvin = 273.15;
 inline void SetZones(COven& oven, double entry, const std::vector<double>& inner, const std::vector<int>& unheated = {},
                      double exit = 0)
 {
-    oven.RemoveZones(0);
-    auto add = [&](double length, int heated, int inside) {
-        CZone zone;
-        zone.SetLength(CMillimeters(length, 0));
-        zone.SetHeated(heated);
-        zone.SetInsideOven(inside);
-        zone.SetFirstTemperature(CDegreesC(500, 1));
-        zone.SetSecondTemperature(CDegreesC(20, 1));
-        oven.AddZone(zone);
-    };
-    add(entry, 0, 0);
-    for (std::size_t i = 0; i < inner.size(); ++i)
-    {
-        const int number = static_cast<int>(i) + 1;
-        bool heated = true;
-        for (int u : unheated)
-            heated = heated && u != number;
-        add(inner[i], heated ? 1 : 0, 1);
-    }
-    add(exit, 0, 0);
-    oven.RecalculateZonePositions();
-    oven.SetLength(oven.GetOverallLength(1, 1));
+    sample_oven::SetLineZones(oven, entry, inner, unheated, exit, 500);
 }
 
 // Sets a recipe's first line speed (a new recipe holds one already).
