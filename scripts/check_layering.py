@@ -35,6 +35,7 @@ LAYERS = {
     "kalvix/analysis": ["kalvix/model", "kalvix/logger", "kalvix/comms"],
     "kalvix/prediction": ["kalvix/model"],
     "kalvix/registry": ["kalvix/model", "kalvix/analysis", "kalvix/prediction"],
+    "kalvix/dialogs": ["kalvix/prediction"],
     "kalvix/graph": ["kalvix/controls", "kalvix/model", "kalvix/analysis"],
     "kalvix/reports": ["kalvix/logger", "kalvix/model"],
     "kalvix/workflows": ["kalvix/logger", "kalvix/reports"],

@@ -71,6 +71,10 @@ void CMeasurements::SetSize(int count)
 {
     if (count < 0)
         count = 0;
+    // An empty series sized once (a trace made whole) takes exactly its
+    // count; growing a series keeps the growth policy.
+    if (m_values.capacity() == 0)
+        m_values.reserve(static_cast<std::size_t>(count));
     Reserve(static_cast<std::size_t>(count));
     m_values.resize(static_cast<std::size_t>(count), 0.0);
 }

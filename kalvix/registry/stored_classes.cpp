@@ -9,6 +9,9 @@
 #include "kalvix/model/documents/model_classes.h"
 #include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/nodes/node_holder.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/predictor/prediction_tolerances.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/afx/object.h"
 
@@ -43,6 +46,12 @@ CRuntimeClass* const kStoredClasses[] = {
     RUNTIME_CLASS(CLogicalNode),
     RUNTIME_CLASS(CGraphicalNode),
     RUNTIME_CLASS(CNodedPcb),
+    // The reflow prediction.
+    RUNTIME_CLASS(CCharacterizedOven),
+    RUNTIME_CLASS(CSensor),
+    RUNTIME_CLASS(CMetaZone),
+    RUNTIME_CLASS(CPredictionTolerances),
+    RUNTIME_CLASS(CRecipePredictionProcessLimits),
 };
 
 }  // namespace

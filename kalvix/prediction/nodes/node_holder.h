@@ -116,6 +116,17 @@ public:
     double GetHeatCapacity(CPcb* board, int row, int column, const CDegreesC& t, const CLogicalNode* explicitNode,
                            int perArea) const;
     double GetExplicitHeatCapacity(CPcb* board, const CLogicalNode* node, const CDegreesC& t) const;
+    // The heat capacity of a node as masses (kg) of materials: C(t) is the
+    // sum of mass x specific heat of the material at t, one term per
+    // material. FALSE (no terms) where GetHeatCapacity gives 0.
+    struct SHeatCapacityTerm
+    {
+        double mass = 0;
+        const CEntityProperties* material = nullptr;
+    };
+    BOOL GetHeatCapacityTerms(CPcb* board, int row, int column, const CLogicalNode* explicitNode, int perArea,
+                              std::vector<SHeatCapacityTerm>& terms) const;
+    static double EvaluateHeatCapacity(const std::vector<SHeatCapacityTerm>& terms, const CDegreesC& t);
     CLogicalNode* MakeExplicitNode(CPcb* board, int row, int column) const;
     double GetMinimumArealMass(CPcb* board) const;
     double GetMaximumArealMass(CPcb* board) const;

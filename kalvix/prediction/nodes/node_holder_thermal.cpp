@@ -205,26 +205,57 @@ BOOL CNodeHolder::ComputeNodeMasses(CPcb* board)
     return any;
 }
 
-double CNodeHolder::GetHeatCapacity(CPcb* board, int row, int column, const CDegreesC& t,
-                                    const CLogicalNode* explicitNode, int perArea) const
+namespace
 {
+void AddHeatCapacityTerm(std::vector<CNodeHolder::SHeatCapacityTerm>& terms, const CEntityProperties* material,
+                         double mass)
+{
+    for (CNodeHolder::SHeatCapacityTerm& term : terms)
+        if (term.material == material)
+        {
+            term.mass += mass;
+            return;
+        }
+    terms.push_back({mass, material});
+}
+}  // namespace
+
+BOOL CNodeHolder::GetHeatCapacityTerms(CPcb* board, int row, int column, const CLogicalNode* explicitNode,
+                                       int perArea, std::vector<SHeatCapacityTerm>& terms) const
+{
+    terms.clear();
+    const CEntityProperties* laminate = board ? board->GetMaterial(0) : nullptr;
     if (explicitNode)
-        return GetExplicitHeatCapacity(board, explicitNode, t);
+    {
+        if (!laminate)
+            return FALSE;
+        AddHeatCapacityTerm(terms, laminate, explicitNode->GetBoardMass()->GetKilograms());
+        const CComponentPlacement* copy = explicitNode->GetPlacementCount(1) > 0   ? explicitNode->GetPlacement(1, 0)
+                                          : explicitNode->GetPlacementCount(2) > 0 ? explicitNode->GetPlacement(2, 0)
+                                                                                   : nullptr;
+        if (copy)
+        {
+            const PlacedPart part = PartOf(board, copy);
+            if (part.definition && part.material)
+                AddHeatCapacityTerm(terms, part.material, explicitNode->GetTopMass()->GetKilograms());
+        }
+        return TRUE;
+    }
     const CLogicalNode* node = GetNode(row, column);
-    if (!node || !board)
-        return 0;
-    const CEntityProperties* laminate = board->GetMaterial(0);
+    if (!node || !laminate)
+        return FALSE;
     if (board->HasComponentData() == 0 || (m_profileFitted && perArea))
     {
         double areal = 0;
-        if (!laminate || !node->GetArealMass(areal))
-            return 0;
-        return laminate->GetSpecificHeatAt(t) * areal;
+        if (!node->GetArealMass(areal))
+            return FALSE;
+        AddHeatCapacityTerm(terms, laminate, areal);
+        return TRUE;
     }
     double density = 0;
-    if (!laminate || !laminate->GetDensity(density))
-        return 0;
-    double capacity = node->GetBoardMass()->GetKilograms() * laminate->GetSpecificHeatAt(t);
+    if (!laminate->GetDensity(density))
+        return FALSE;
+    AddHeatCapacityTerm(terms, laminate, node->GetBoardMass()->GetKilograms());
     for (int side : {1, 2})
         for (int i = 0; i < node->GetPlacementCount(side); ++i)
         {
@@ -234,27 +265,30 @@ double CNodeHolder::GetHeatCapacity(CPcb* board, int row, int column, const CDeg
             double share = 0;
             if (!part.definition || !part.material || !part.material->GetDensity(rho) || !copy->GetComponentShare(share))
                 continue;
-            capacity += part.y * part.x * part.height * share / 100.0 / 1e9 * rho * part.material->GetSpecificHeatAt(t);
+            AddHeatCapacityTerm(terms, part.material, part.y * part.x * part.height * share / 100.0 / 1e9 * rho);
         }
+    return TRUE;
+}
+
+double CNodeHolder::EvaluateHeatCapacity(const std::vector<SHeatCapacityTerm>& terms, const CDegreesC& t)
+{
+    double capacity = 0;
+    for (const SHeatCapacityTerm& term : terms)
+        capacity += term.mass * term.material->GetSpecificHeatAt(t);
     return capacity;
+}
+
+double CNodeHolder::GetHeatCapacity(CPcb* board, int row, int column, const CDegreesC& t,
+                                    const CLogicalNode* explicitNode, int perArea) const
+{
+    std::vector<SHeatCapacityTerm> terms;
+    return GetHeatCapacityTerms(board, row, column, explicitNode, perArea, terms) ? EvaluateHeatCapacity(terms, t)
+                                                                                    : 0.0;
 }
 
 double CNodeHolder::GetExplicitHeatCapacity(CPcb* board, const CLogicalNode* node, const CDegreesC& t) const
 {
-    const CEntityProperties* laminate = board ? board->GetMaterial(0) : nullptr;
-    if (!laminate || !node)
-        return 0;
-    double capacity = node->GetBoardMass()->GetKilograms() * laminate->GetSpecificHeatAt(t);
-    const CComponentPlacement* copy = node->GetPlacementCount(1) > 0   ? node->GetPlacement(1, 0)
-                                      : node->GetPlacementCount(2) > 0 ? node->GetPlacement(2, 0)
-                                                                       : nullptr;
-    if (copy)
-    {
-        const PlacedPart part = PartOf(board, copy);
-        if (part.definition && part.material)
-            capacity += node->GetTopMass()->GetKilograms() * part.material->GetSpecificHeatAt(t);
-    }
-    return capacity;
+    return node ? GetHeatCapacity(board, 0, 0, t, node, 0) : 0.0;
 }
 
 CLogicalNode* CNodeHolder::MakeExplicitNode(CPcb* board, int row, int column) const

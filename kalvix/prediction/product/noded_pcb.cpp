@@ -219,6 +219,13 @@ double CNodedPcb::GetNodeHeatCapacity(int row, int column, const CDegreesC& t, c
     return m_grid ? m_grid->GetHeatCapacity(m_board, row, column, t, explicitNode, perArea) : 0.0;
 }
 
+BOOL CNodedPcb::GetNodeHeatCapacityTerms(int row, int column, const CLogicalNode* explicitNode, int perArea,
+                                         std::vector<CNodeHolder::SHeatCapacityTerm>& terms) const
+{
+    terms.clear();
+    return m_grid ? m_grid->GetHeatCapacityTerms(m_board, row, column, explicitNode, perArea, terms) : FALSE;
+}
+
 CLogicalNode* CNodedPcb::MakeExplicitNode(int row, int column) const
 {
     return m_grid ? m_grid->MakeExplicitNode(m_board, row, column) : nullptr;

@@ -39,6 +39,13 @@ public:
     virtual double GetNodeHeatCapacity(int row, int column, const CDegreesC& t, const CLogicalNode* explicitNode,
                                        int perArea) const = 0;
     virtual CLogicalNode* MakeExplicitNode(int, int) const { return nullptr; }
+    // The node's heat capacity as material masses (see CNodeHolder); FALSE
+    // when the product cannot give them (GetNodeHeatCapacity is then asked).
+    virtual BOOL GetNodeHeatCapacityTerms(int, int, const CLogicalNode*, int,
+                                          std::vector<CNodeHolder::SHeatCapacityTerm>&) const
+    {
+        return FALSE;
+    }
     virtual int HasComponentData() const { return 1; }
     virtual BOOL GetCellSize(CMillimetersSize& size) const = 0;
     virtual double GetDefaultEmissivity() const = 0;
@@ -78,6 +85,8 @@ public:
     double GetNodeHeatCapacity(int row, int column, const CDegreesC& t, const CLogicalNode* explicitNode,
                                int perArea) const override;
     CLogicalNode* MakeExplicitNode(int row, int column) const override;
+    BOOL GetNodeHeatCapacityTerms(int row, int column, const CLogicalNode* explicitNode, int perArea,
+                                  std::vector<CNodeHolder::SHeatCapacityTerm>& terms) const override;
     int HasComponentData() const override;
     int IsFitConsistent() const;
     void StoreProbeArealMasses();

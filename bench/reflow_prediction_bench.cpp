@@ -1,0 +1,128 @@
+// The node simulation of the reflow prediction on the sample characterised
+// oven (10 heated and 2 cooling zones, 885 steps of 500 ms: 442 s in the
+// oven) and the generated board of board_build_bench (3876 nodes at 4 mm,
+// 400 components, detailed heat capacity):
+//
+//   bench=reflow_prediction_probes points=12 ms=<best> factor=<442 s / ms> limit=4.4 result=<pass|fail>
+//   bench=reflow_prediction_board_map points=3876 ms=<best> factor=<...> limit=442 peak_mb=<above loaded>
+//         traces_mb=<values> mb_limit=<1.2 x traces> result=<pass|fail>
+//
+// Options: --dir <folder> for the generated board files (default: the
+// temporary folder).
+#include "bench/bench_board.h"
+#include "kalvix/foundation/memory_policy.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/oven/sample_oven.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr double kProcessMs = 442000;
+constexpr double kProbesLimitMs = kProcessMs / 100000;
+constexpr double kMapLimitMs = kProcessMs / 1000;
+
+double PeakMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024.0 / 1e6;  // MB
+}
+
+template <class F>
+double BestMs(int repeats, F&& run)
+{
+    double best = 1e300;
+    for (int i = 0; i < repeats; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        const auto stop = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(stop - start).count());
+    }
+    return best;
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    KeepFreedMemory();
+    const std::string stem = BenchBoardStem(argc, argv, "reflow_prediction_bench");
+    const std::string boardPath = stem + ".emn";
+    WriteBenchBoard(boardPath, stem + ".emp");
+
+    int code = 0;
+    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleCharacterizedOven(&code));
+    auto* board = new CNodedPcb;
+    const bool imported = ImportIdfIntoNodedPcb(board, boardPath.c_str(), 4, 0, 0, 0, 0) == 1;
+    std::filesystem::remove(boardPath);
+    std::filesystem::remove(stem + ".emp");
+    if (!oven || !imported)
+    {
+        std::printf("bench=reflow_prediction_probes result=fail\n");
+        delete board;
+        return 1;
+    }
+    board->SetOwnership(1, 1);
+    // Detailed heat capacity: the components of both sides in the nodes.
+    board->SetNodeModelEnabled(1);
+    board->RebuildNodeModel();
+    int rows = 0;
+    int columns = 0;
+    board->GetGridSize(rows, columns);
+    // Twelve probes spread over the board.
+    for (int i = 0; i < 12; ++i)
+        board->AddProbeMapEntry(CProbeMapEntry());
+    board->SetProbeNodeCount(12);
+    for (int i = 0; i < 12; ++i)
+        board->SetProbeNode(i, (i % 4) * rows / 4 + rows / 8, (i / 4) * columns / 3 + columns / 6);
+    board->GetNodeHolder()->SetDisplayBlockSize(1);
+
+    CPredictor predictor;
+    predictor.SetOven(oven.get());
+    predictor.SetOwnsOven(0);
+    predictor.SetProduct(board);
+    predictor.SetLineSpeed(sample_oven::kLineSpeed);
+    std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+
+    int points = 0;
+    const double probesMs = BestMs(20, [&] {
+        std::unique_ptr<CVekfile> run(
+            predictor.SimulateProfile(recipe.get(), 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+        points = run ? run->GetProbeCount() : 0;
+    });
+    const bool probesPass = points == 12 && probesMs <= kProbesLimitMs;
+    std::printf("bench=reflow_prediction_probes points=%d ms=%.3f factor=%.0f limit=%.1f result=%s\n", points,
+                probesMs, kProcessMs / probesMs, kProbesLimitMs, probesPass ? "pass" : "fail");
+
+    const double loadedMb = PeakMb();
+    int mapPoints = 0;
+    const int samples = oven->GetCoefficientSampleCount();
+    const double mapMs = BestMs(3, [&] {
+        std::unique_ptr<CVekfile> run(
+            predictor.SimulateProfile(recipe.get(), 2, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+        mapPoints = run ? run->GetProbeCount() : 0;
+    });
+    const double peakMb = PeakMb() - loadedMb;
+    const double tracesMb = static_cast<double>(rows) * columns * samples * sizeof(double) / 1e6;
+    const double mbLimit = 1.2 * tracesMb;
+    const bool mapPass = mapPoints == rows * columns && mapMs <= kMapLimitMs && peakMb <= mbLimit;
+    std::printf("bench=reflow_prediction_board_map points=%d ms=%.1f factor=%.0f limit=%.0f peak_mb=%.1f "
+                "traces_mb=%.1f mb_limit=%.1f result=%s\n",
+                mapPoints, mapMs, kProcessMs / mapMs, kMapLimitMs, peakMb, tracesMb, mbLimit,
+                mapPass ? "pass" : "fail");
+    return probesPass && mapPass ? 0 : 1;
+}

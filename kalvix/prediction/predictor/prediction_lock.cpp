@@ -1,0 +1,7 @@
+#include "kalvix/prediction/predictor/prediction_lock.h"
+
+std::mutex& GetPredictionLock()
+{
+    static std::mutex lock;
+    return lock;
+}

@@ -1,0 +1,236 @@
+#pragma once
+// CPredictor: the prediction engine object. It holds what one prediction
+// needs (the noded product, the characterised oven, the target profile, the
+// process limits, the recipe lists and the predicted runs) and the settings
+// that steer the node simulation and the recipe searches.
+//
+// Predicted runs hold kelvin; callers convert them to degrees Celsius.
+// Failures are BOOL results or absent objects, with LastError (facility
+// 1872) for the entry points.
+
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/error_code.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/object.h"
+
+#include <vector>
+
+class CCharacterizedOven;
+class CLogicalNode;
+class CNodedProduct;
+class COven;
+class COvenSettings;
+class CPredictionTolerances;
+class CProbeResult;
+class CRecipe;
+class CRecipePredictionProcessLimits;
+class CToleranceCurve;
+class CVekfile;
+
+class CPredictor : public CObject
+{
+public:
+    static constexpr DWORD kFacility = 1872;
+    static constexpr double kNotSet = 8999999999999999.0;
+    // Simulation flags.
+    static constexpr int UsePanelEmissivity = 1;
+    static constexpr int UseEffectiveHeaterTemperatures = 2;
+
+    CPredictor();
+    CPredictor(const CPredictor&) = delete;
+    CPredictor& operator=(const CPredictor&) = delete;
+    ~CPredictor() override;
+
+    // Virtual operations of the engine (the reflow predictor overrides most).
+    virtual BOOL IsValidProfile(const CProbeResult*) const { return TRUE; }
+    virtual BOOL IsProductUsable(const CNodedProduct* product) const;
+    virtual CRecipe* CloneRecipe(const CRecipe* recipe) const;
+    virtual BOOL FitProductToMeasuredRun() { return FALSE; }
+    virtual BOOL ResetProductFit() { return FALSE; }
+    virtual BOOL HasFitProfile() const { return FALSE; }
+    virtual void FineTune() {}
+    virtual double GetToleranceWeight() const { return 100.0; }
+    virtual CVekfile* CreatePredictionRun(const CRecipe* recipe, int probeCount, int sampleCount,
+                                          CNodedProduct* givenProduct);
+
+    // Node simulation (predictor_simulation.cpp).
+    CVekfile* SimulateProfile(const CRecipe* recipe, int selection, int row, int column, CNodedProduct* givenProduct,
+                              BOOL useGivenProductInRun, const CProbeResult* airSeries,
+                              const CProbeResult* radiantSeries, BOOL useRecipeSpeed);
+    double GetConvectionCoefficient(int step) const;
+    BOOL IsReady(BOOL needProduct) const;
+    double GetSpeedRatio(const CRecipe* recipe) const;
+    void ScaleRunToRecipeSpeed(CVekfile* run, const CRecipe* recipe) const;
+    BOOL GetRepresentativeProbes(int* lightest, int* average, int* heaviest);
+
+    // Lists.
+    void AddRecipe(CRecipe* recipe, BOOL notify);
+    void AddRecipes(const std::vector<CRecipe*>& list);
+    void AddScoredRecipe(CRecipe* recipe, double scoreOffset, BOOL notify);
+    void AddCandidate(CRecipe* recipe) { m_candidateRecipes.push_back(recipe); }
+    void InsertCandidate(int index, CRecipe* recipe);
+    void AddToHistory(CRecipe* recipe);
+    static void DeleteRecipeList(std::vector<CRecipe*>& list);
+    static void AppendClones(std::vector<CRecipe*>& target, const std::vector<CRecipe*>& source);
+    void DeleteTolerances();
+    void DeletePredictionNodes();
+    void DeletePredictedRuns();
+    void RequestStop();
+    int IsStopRequested() const;
+    virtual void NotifyMatchFound(int) {}
+
+    // Accessors.
+    int GetRecipeCount() const { return static_cast<int>(m_recipes.size()); }
+    CRecipe* GetRecipe(int index) const;
+    int GetSelectedRecipe() const { return m_selectedRecipe; }
+    CVekfile* GetPredictedRun() const { return m_predictedRun; }
+    BOOL HasPredictedRun() const { return m_selectedRecipe != -1 && m_predictedRun; }
+    CNodedProduct* GetProduct() const { return m_product; }
+    void SetProduct(CNodedProduct* product);
+    COven* GetOven() const { return m_oven; }
+    CCharacterizedOven* GetCharacterizedOven() const;
+    void SetOven(COven* oven) { m_oven = oven; }
+    int OwnsOven() const { return m_ownsOven; }
+    void SetOwnsOven(int owns) { m_ownsOven = owns; }
+    int GetProbeCount() const;
+    double GetLineSpeed() const { return m_lineSpeed; }
+    void SetLineSpeed(double speed) { m_lineSpeed = speed; }
+    const CDegreesC& GetStartTemperature() const { return m_startTemperature; }
+    void SetStartTemperature(const CDegreesC& t) { m_startTemperature = t; }
+    CString GetPredictionName() const { return m_predictionName; }
+    void SetPredictionName(const CString& name);
+    CString GetDescription() const { return m_description; }
+    void SetDescription(const CString& text) { m_description = text; }
+    int GetSimulationFlags() const { return m_simulationFlags; }
+    void SetSimulationFlags(int flags) { m_simulationFlags = flags; }
+    int GetIgnoreCompensation() const { return m_ignoreCompensation; }
+    void SetIgnoreCompensation(int ignore) { m_ignoreCompensation = ignore; }
+    int GetConvectionCoefficientOverride() const { return m_convectionOverride; }
+    void SetConvectionCoefficientOverride(int value) { m_convectionOverride = value; }
+    int GetSearchMode() const { return m_searchMode; }
+    void SetSearchMode(int mode) { m_searchMode = mode; }
+    const CDegreesC& GetLiquidusTemperature() const { return m_liquidusTemperature; }
+    void SetLiquidusTemperature(const CDegreesC& t) { m_liquidusTemperature = t; }
+    double GetMaximumZoneSettingDifference() const { return m_maximumZoneSettingDifference; }
+    void SetMaximumZoneSettingDifference(double value) { m_maximumZoneSettingDifference = value; }
+    CRecipePredictionProcessLimits* GetProcessLimits() const { return m_processLimits; }
+    void SetProcessLimits(CRecipePredictionProcessLimits* limits);
+    CToleranceCurve* GetIdealProfile() const { return m_idealProfile; }
+    void SetIdealProfile(CToleranceCurve* profile);
+    int GetPredictionToleranceCount() const { return static_cast<int>(m_tolerances.size()); }
+    CPredictionTolerances* GetPredictionTolerance(int i) const;
+    void AddPredictionTolerance(CPredictionTolerances* band) { m_tolerances.push_back(band); }
+    int GetPredictionNodeCount() const { return static_cast<int>(m_predictionNodes.size()); }
+    CLogicalNode* GetPredictionNode(int index) const;
+    const std::vector<CRecipe*>& GetRecipeHistory() const { return m_recipeHistory; }
+    const std::vector<CRecipe*>& GetScoredRecipes() const { return m_scoredRecipes; }
+    const std::vector<CRecipe*>& GetCandidateRecipes() const { return m_candidateRecipes; }
+    int GetModified() const { return m_modified; }
+    void SetModified(int modified) { m_modified = modified; }
+    LONG GetLastErrorValue() const { return m_lastError.GetCode(); }
+
+    // Profile measurements (predictor_measurements.cpp).
+    static bool FindPeak(const CProbeResult* probe, double* value, int* index);
+    static bool GetTimeAbove(const CProbeResult* probe, double threshold, double* seconds, int* first, int* last);
+    double GetZoneEndValue(const CProbeResult* probe, int zone) const;
+    int GetPeakZone(const CProbeResult* probe) const;
+    bool GetThresholdZones(const CProbeResult* probe, double threshold, int* firstZone, int* lastZone) const;
+    bool AreZoneExitBandsMet(const CProbeResult* probe) const;
+    static CVekfile* MakeRepresentativeRun(CVekfile* run, int first, int second, int third, bool inPlace);
+
+    // Set-points, prediction nodes and small operations
+    // (predictor_operations.cpp).
+    static double* ReadSetPoints(const CRecipe* recipe, int* count);
+    static void WriteSetPoints(CRecipe* recipe, const double* values, int count);
+    static bool GetSetPoint(const CRecipe* recipe, int zone, CDegreesC* value);
+    static void SetZoneSetPoint(CRecipe* recipe, int zone, const CDegreesC& value);
+    static void SetInnerZoneSetPoint(CRecipe* recipe, int zone, const CDegreesC& value);
+    static double GetMeanSetTemperature(const COvenSettings* settings, int zone);
+    bool MakeRecipeFromTargets(CRecipe* recipe) const;
+    void SelectPredictionNodes(int mode, int column, int row);
+    double GetStartTemperatureAt(int column, int row, const std::vector<std::vector<CDegreesC>>* grid) const;
+    void NameProbesFromProbeMap(CVekfile* run) const;
+    void MarkProbe(int column, int row);
+    static bool GetProbeAtNode(const CNodedProduct* board, int column, int row, int* probe);
+    int GetNodeCount(const CNodedProduct* board) const;
+    bool IsEasyMode() const { return m_searchMode == 1 || m_searchMode == 2; }
+    bool IsZoneStepLimitOn() const;
+    static int FindNextNonNegative(const int* values, int count, int* position);
+    static int* MakeIndexRange(int a, int b, int* count);
+    static void ChooseStep(double* step, double value, double x, double upper, double reference, double d);
+    int CopyRecipeScores(int max, std::vector<double>* scores) const;
+    void ClearOvenTestProfiles();
+    void RemoveOvenTestProfile(int index);
+
+protected:
+    // Per point of a simulation: its grid position.
+    struct SPoint
+    {
+        int row = 0;
+        int column = 0;
+    };
+    bool BuildPointList(const CNodedProduct* product, int selection, int row, int column,
+                        std::vector<SPoint>& points) const;
+
+    CNodedProduct* m_product = nullptr;
+    COven* m_oven = nullptr;
+    int m_ownsOven = 1;
+    CToleranceCurve* m_idealProfile = nullptr;
+    CToleranceCurve* m_scaledIdealProfile = nullptr;
+    double m_lineSpeed = 0;
+    std::vector<CRecipe*> m_candidateRecipes;
+    std::vector<CRecipe*> m_scoredRecipes;
+    std::vector<CRecipe*> m_recipes;
+    std::vector<CRecipe*> m_recipeHistory;
+    CDegreesC m_startTemperature{23.0, 1};
+    CString m_description;
+    CString m_predictionName;
+    std::vector<CPredictionTolerances*> m_tolerances;
+    double m_defaultEntryTolerance = 10;
+    double m_defaultExitTolerance = 10;
+    double m_peakMatchTolerance = 1.0;
+    int m_matchTargetToOven = 0;
+    int m_moveInvalidTargetPeak = 1;
+    int m_selectedRecipe = -1;
+    CVekfile* m_predictedRun = nullptr;
+    CVekfile* m_boardMapRun = nullptr;
+    CVekfile* m_sourceRun = nullptr;
+    CRecipe* m_baseRecipe = nullptr;
+    std::vector<double> m_probeFactors;
+    int m_stopRequested = 0;
+    int m_modified = 1;
+    CDegreesC m_liquidusTemperature;
+    double m_minimumSetTemperature = 20;
+    double m_maximumSetTemperature = 400;
+    double m_maximumZoneSettingDifference = 150;
+    int m_simulationFlags = UseEffectiveHeaterTemperatures;
+    int m_ignoreCompensation = 0;
+    int m_celsiusUnits = 1;
+    int m_metricUnits = 1;
+    int m_synchronous = 0;
+    std::vector<CLogicalNode*> m_predictionNodes;
+    int m_lightestProbe = -1;
+    int m_averageProbe = -1;
+    int m_heaviestProbe = -1;
+    int m_recipeSearchIterations = 100;
+    int m_convectionOverride = 0;
+    CErrorCode m_lastError;
+    CMilliseconds m_minimumTimeAboveLiquidus;
+    CMilliseconds m_maximumTimeAboveLiquidus;
+    CMilliseconds m_targetTimeAboveLiquidus;
+    CDegreesC m_minimumPeakTemperature;
+    CDegreesC m_targetPeakTemperature;
+    CDegreesC m_maximumPeakTemperature;
+    double m_highestRegionTemperature = 0;
+    double m_lowestRegionTemperature = 0;
+    int m_searchMode = 0;
+    CRecipePredictionProcessLimits* m_processLimits = nullptr;
+    int m_adjustmentResolution = 5;
+    int m_compensateVirtualSettings = 1;
+    int m_useLimitMidPoint = 1;
+    int m_searchMask = 0;
+    int m_filterRecipes = 1;
+    std::vector<double> m_zoneUpperLimits;
+    std::vector<double> m_zoneLowerLimits;
+};
