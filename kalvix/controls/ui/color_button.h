@@ -3,6 +3,7 @@
 // chosen palette colour back on the button).
 #pragma once
 
+#include "kalvix/controls/ui/color_bank_ctrl.h"
 #include "platform/afx/types.h"
 
 #include <QObject>
@@ -14,7 +15,6 @@
 class CBitmap;
 class CDC;
 class CProbeColors;
-class CSelectColorDlg;
 
 class CColorButton : public QWidget
 {

@@ -187,6 +187,17 @@ void CSpecialStatic::SetTooltip(const CString& text)
     setToolTip(QString());
 }
 
+CSize CSpecialStatic::MeasureText(const CString& text) const
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CDC dc(&scratch);
+    CFont* old = dc.SelectObject(m_pFont.get());
+    CRect measure(0, 0, 0, 0);
+    dc.DrawText(text, &measure, DT_NOPREFIX | DT_CALCRECT | DT_SINGLELINE);
+    dc.SelectObject(old);
+    return CSize(measure.Width(), measure.Height());
+}
+
 void CSpecialStatic::paintEvent(QPaintEvent*)
 {
     CPaintDC dc(this);
@@ -204,10 +215,9 @@ void CSpecialStatic::PaintTo(CDC* dc)
         return;
     CFont* oldFont = dc->SelectObject(m_pFont.get());
     const COLORREF oldBk = dc->SetBkColor(m_clrBackground);
-    CRect measure(0, 0, 0, 0);
-    dc->DrawText(m_strText, &measure, DT_NOPREFIX | DT_CALCRECT | DT_SINGLELINE);
-    const int tw = measure.Width();
-    const int th = measure.Height();
+    const CSize needed = MeasureText(m_strText);
+    const int tw = needed.cx;
+    const int th = needed.cy;
     // The label only grows.
     if (width() < tw + 6)
         resize(tw + 6, height() < th + 4 ? th + 4 : height());

@@ -98,6 +98,8 @@ public:
     // The window the tip keeps inside with border mode 1.
     void SetMainWindow(QWidget* window) { m_pMainWindow = window; }
     void PaintTo(CDC* target);
+    // The text's single-line size in the label's font.
+    CSize MeasureText(const CString& text) const;
 
     COLORREF m_clrBackground = 0xFFFFFF;
     COLORREF m_clrFrame = 0;

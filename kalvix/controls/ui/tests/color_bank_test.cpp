@@ -16,7 +16,7 @@ namespace color_bank_test {
 using kalvix::controls::test::Click;
 using kalvix::controls::test::Render;
 
-class ColorBank : public ::testing::Test
+class ColorBank : public kalvix::controls::test::CQtFixture
 {
 protected:
     void SetUp() override

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "platform/ui/dc.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
@@ -10,6 +13,14 @@
 #include <QWidget>
 
 namespace kalvix::controls::test {
+
+// A fixture whose widget members need the application before they are
+// made.
+class CQtFixture : public ::testing::Test
+{
+protected:
+    CQtFixture() { kalvix::ui::test::App(); }
+};
 
 // Delivers one mouse event. For a press or double click the held buttons
 // default to the button itself, for a release and a move to none.

@@ -3,6 +3,7 @@
 #include "kalvix/controls/ui/resizing_dialog.h"
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 
+#include "kalvix/controls/ui/tests/control_test_helpers.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QLayout>
@@ -14,7 +15,7 @@
 namespace dialog_bases_test {
 
 // A dialog 300 x 200 with one control per rule, each at (10, 10) 50 x 20.
-class ResizingDialogRules : public ::testing::Test
+class ResizingDialogRules : public kalvix::controls::test::CQtFixture
 {
 protected:
     void SetUp() override

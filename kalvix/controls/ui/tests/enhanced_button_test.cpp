@@ -161,7 +161,7 @@ TEST(EnhancedButton, RemovingADisabledMenuCommandTakesTheLastOccurrence)
 
 // A drop-down button with a menu source that offers the three logger
 // toolbar commands, and a handler that records where the menu opened.
-class EnhancedButtonDropDown : public ::testing::Test
+class EnhancedButtonDropDown : public kalvix::controls::test::CQtFixture
 {
 protected:
     void SetUp() override

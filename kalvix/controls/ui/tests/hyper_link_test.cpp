@@ -17,7 +17,7 @@ namespace hyper_link_test {
 using kalvix::controls::test::Click;
 using kalvix::controls::test::Mouse;
 
-class HyperLink : public ::testing::Test
+class HyperLink : public kalvix::controls::test::CQtFixture
 {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 // refusing data that is no live item of this process.
 #include "kalvix/controls/ui/ole_drag_drop.h"
 
+#include "kalvix/controls/ui/tests/control_test_helpers.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QMimeData>
@@ -44,7 +45,7 @@ struct SOwner {
     }
 };
 
-class DropTarget : public ::testing::Test
+class DropTarget : public kalvix::controls::test::CQtFixture
 {
 protected:
     void SetUp() override
