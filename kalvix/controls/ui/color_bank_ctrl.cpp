@@ -1,6 +1,7 @@
 #include "kalvix/controls/ui/color_bank_ctrl.h"
 
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/controls/ui/subclassed_button.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -167,19 +168,11 @@ void CColorBankCtrl::paintEvent(QPaintEvent*)
 
 void CColorBankCtrl::PaintTo(CDC* target)
 {
-    if (!m_pCache) {
-        m_pCache = std::make_unique<CBitmap>();
-        m_pCache->CreateCompatibleBitmap(target, std::max(width(), 1), std::max(height(), 1));
-        m_bNeedsRedraw = 1;
-    }
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap* old = memory.SelectObject(m_pCache.get());
-    if (m_bNeedsRedraw) {
-        const CRect all(0, 0, m_pCache->Width(), m_pCache->Height());
-        memory.FillSolidRect(&all, RGB(255, 255, 255));
+    PaintCached(target, m_pCache, m_bNeedsRedraw, width(), height(), [this](CDC* memory, int w, int h) {
+        const CRect all(0, 0, w, h);
+        memory->FillSolidRect(&all, RGB(255, 255, 255));
         CBrush white(RGB(255, 255, 255));
-        CBrush* oldBrush = memory.SelectObject(&white);
+        CBrush* oldBrush = memory->SelectObject(&white);
         int x = m_nGap;
         int y = m_nGap;
         for (int i = 0; i < PaletteSize(); ++i) {
@@ -187,24 +180,24 @@ void CColorBankCtrl::PaintTo(CDC* target)
             const COLORREF colour = m_pPalette->GetPaletteColour(i);
             if (i != m_nSelected) {
                 CPen pen(PS_SOLID, 1, RGB(0x8C, 0x8C, 0x8C));
-                CPen* oldPen = memory.SelectObject(&pen);
-                memory.Rectangle(&cell);
-                memory.SelectObject(oldPen);
+                CPen* oldPen = memory->SelectObject(&pen);
+                memory->Rectangle(&cell);
+                memory->SelectObject(oldPen);
                 CRect inner = cell;
                 inner.DeflateRect(1, 1);
-                memory.FillSolidRect(&inner, colour);
+                memory->FillSolidRect(&inner, colour);
             } else {
                 CPen pen(PS_SOLID, 3, RGB(0x1E, 0x1E, 0x1E));
-                CPen* oldPen = memory.SelectObject(&pen);
+                CPen* oldPen = memory->SelectObject(&pen);
                 CRect outer = cell;
                 outer.InflateRect(1, 1);
-                memory.Rectangle(&outer);
-                memory.SelectObject(oldPen);
+                memory->Rectangle(&outer);
+                memory->SelectObject(oldPen);
                 CRect inner = cell;
                 inner.DeflateRect(1, 1);
-                memory.FillSolidRect(&inner, RGB(255, 255, 255));
+                memory->FillSolidRect(&inner, RGB(255, 255, 255));
                 inner.DeflateRect(3, 3);
-                memory.FillSolidRect(&inner, colour);
+                memory->FillSolidRect(&inner, colour);
             }
             x += m_nCellWidth + m_nGap;
             if (m_nColumns > 0 && (i + 1) % m_nColumns == 0) {
@@ -212,12 +205,8 @@ void CColorBankCtrl::PaintTo(CDC* target)
                 y += m_nCellHeight + m_nGap;
             }
         }
-        memory.SelectObject(oldBrush);
-        m_bNeedsRedraw = 0;
-    }
-    memory.Flush();
-    target->BitBlt(0, 0, m_pCache->Width(), m_pCache->Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+        memory->SelectObject(oldBrush);
+    });
 }
 
 // --- CSelectColorDlg -------------------------------------------------------

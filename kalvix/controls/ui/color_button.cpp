@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/control_painting.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/registered_message.h"
@@ -39,38 +40,24 @@ void CColorButton::paintEvent(QPaintEvent*)
 
 void CColorButton::PaintTo(CDC* target)
 {
-    if (!m_pCache) {
-        m_pCache = std::make_unique<CBitmap>();
-        m_pCache->CreateCompatibleBitmap(target, std::max(width(), 1), std::max(height(), 1));
-        m_bNeedsRedraw = 1;
-    }
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap* old = memory.SelectObject(m_pCache.get());
-    if (m_bNeedsRedraw) {
-        const int w = m_pCache->Width();
-        const int h = m_pCache->Height();
+    PaintCached(target, m_pCache, m_bNeedsRedraw, width(), height(), [this](CDC* memory, int w, int h) {
         const CRect all(0, 0, w, h);
-        memory.FillSolidRect(&all, isEnabled() ? RGB(255, 255, 255) : RGB(0xC0, 0xC0, 0xC0));
+        memory->FillSolidRect(&all, isEnabled() ? RGB(255, 255, 255) : RGB(0xC0, 0xC0, 0xC0));
         if (m_bFocused) {
             CRect inner = all;
             inner.DeflateRect(1, 1);
-            memory.FillSolidRect(&inner, GetSysColor(COLOR_HIGHLIGHT));
+            memory->FillSolidRect(&inner, GetSysColor(COLOR_HIGHLIGHT));
         }
         CPen pen(PS_SOLID, 1, RGB(0xD5, 0xDB, 0xE2));
         CBrush white(RGB(255, 255, 255));
-        CPen* oldPen = memory.SelectObject(&pen);
-        CBrush* oldBrush = memory.SelectObject(&white);
-        memory.Rectangle(6, 4, w - 5, h - 3);
-        memory.SelectObject(oldPen);
-        memory.SelectObject(oldBrush);
+        CPen* oldPen = memory->SelectObject(&pen);
+        CBrush* oldBrush = memory->SelectObject(&white);
+        memory->Rectangle(6, 4, w - 5, h - 3);
+        memory->SelectObject(oldPen);
+        memory->SelectObject(oldBrush);
         const CRect swatch(7, 5, w - 6, h - 4);
-        memory.FillSolidRect(&swatch, m_colour);
-        m_bNeedsRedraw = 0;
-    }
-    memory.Flush();
-    target->BitBlt(0, 0, m_pCache->Width(), m_pCache->Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
+        memory->FillSolidRect(&swatch, m_colour);
+    });
 }
 
 void CColorButton::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #include "kalvix/controls/ui/enhanced_button.h"
 
+#include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/ui_font.h"
@@ -56,23 +57,6 @@ UINT EnhancedButtonMenuMessage(UINT command)
     default:
         return 0;
     }
-}
-
-// A polyline drawn with move-to and line-to in a pen of its own; the previous
-// pen comes back afterwards.
-void EnhancedButtonLines(CDC* dc, COLORREF colour, int width, std::initializer_list<POINT> points)
-{
-    CPen pen(PS_SOLID, width, colour);
-    CPen* old = dc->SelectObject(&pen);
-    bool first = true;
-    for (const POINT& p : points) {
-        if (first)
-            dc->MoveTo(p.x, p.y);
-        else
-            dc->LineTo(p.x, p.y);
-        first = false;
-    }
-    dc->SelectObject(old);
 }
 
 // The size of a text measured with DT_CALCRECT from an empty rectangle.
@@ -410,11 +394,8 @@ void CEnhancedButton::PaintTo(CDC* target)
     CRect enlarged = ClientRect();
     enlarged.right += 1;
     enlarged.bottom += 1;
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(target, enlarged.Width(), enlarged.Height());
-    CBitmap* oldBitmap = memory.SelectObject(&buffer);
+    COffscreenPaint paint(target, enlarged.Width(), enlarged.Height());
+    CDC& memory = *paint.DC();
     memory.FillSolidRect(&enlarged, m_clrBackground);
     const CRect face(1, 1, enlarged.right - 1, enlarged.bottom - 1);
     memory.FillSolidRect(&face, m_clrFace);
@@ -447,9 +428,6 @@ void CEnhancedButton::PaintTo(CDC* target)
             }
         }
     }
-    memory.Flush();
-    target->BitBlt(0, 0, enlarged.Width(), enlarged.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
 }
 
 void CEnhancedButton::DrawCentredText(CDC* dc, const CString& text, int dx, int dy)
@@ -505,9 +483,9 @@ private:
 int CEnhancedButton::DrawTextNormal(CDC* dc)
 {
     const CRect c = ClientRect();
-    EnhancedButtonLines(dc, m_clrHighlight, 0, {{c.left, c.top}, {c.left, c.bottom}});
-    EnhancedButtonLines(dc, m_clrHighlight, 0, {{c.left, c.top}, {c.right, c.top}});
-    EnhancedButtonLines(dc, m_clrEdge, 1, {{c.left + 1, c.bottom}, {c.right, c.bottom}, {c.right, c.top}});
+    DrawPenLines(dc, m_clrHighlight, 0, {{c.left, c.top}, {c.left, c.bottom}});
+    DrawPenLines(dc, m_clrHighlight, 0, {{c.left, c.top}, {c.right, c.top}});
+    DrawPenLines(dc, m_clrEdge, 1, {{c.left + 1, c.bottom}, {c.right, c.bottom}, {c.right, c.top}});
     {
         CEnhancedButtonFont font(dc, m_nFontHeight, m_strFontFace);
         dc->SetTextColor(m_clrText);
@@ -522,7 +500,7 @@ int CEnhancedButton::DrawTextNormal(CDC* dc)
 int CEnhancedButton::DrawTextPressed(CDC* dc)
 {
     const CRect c = ClientRect();
-    EnhancedButtonLines(dc, m_clrShadow, 0,
+    DrawPenLines(dc, m_clrShadow, 0,
                         {{c.left + 1, c.bottom - 1}, {c.left + 1, c.top + 1}, {c.right - 1, c.top + 1},
                          {c.right - 1, c.bottom - 1}, {c.left + 1, c.bottom - 1}});
     {
@@ -540,7 +518,7 @@ int CEnhancedButton::DrawTextLatched(CDC* dc)
 {
     const CRect c = ClientRect();
     if (m_bLatchedFrame)
-        EnhancedButtonLines(dc, m_clrShadow, 0,
+        DrawPenLines(dc, m_clrShadow, 0,
                             {{c.left + 1, c.bottom - 1}, {c.left + 1, c.top + 1}, {c.right - 1, c.top + 1},
                              {c.right - 1, c.bottom - 1}, {c.left + 1, c.bottom - 1}});
     CEnhancedButtonFont font(dc, m_nFontHeight, m_strFontFace);
@@ -554,8 +532,8 @@ int CEnhancedButton::DrawTextLatched(CDC* dc)
 int CEnhancedButton::DrawTextDisabled(CDC* dc)
 {
     const CRect c = ClientRect();
-    EnhancedButtonLines(dc, m_clrEdge, 0, {{c.left + 1, c.bottom}, {c.right, c.bottom}, {c.right, c.top}});
-    EnhancedButtonLines(dc, m_clrShadow, 1,
+    DrawPenLines(dc, m_clrEdge, 0, {{c.left + 1, c.bottom}, {c.right, c.bottom}, {c.right, c.top}});
+    DrawPenLines(dc, m_clrShadow, 1,
                         {{c.left, c.bottom - 1}, {c.right - 1, c.bottom - 1}, {c.right - 1, c.top - 1}});
     {
         CEnhancedButtonFont font(dc, m_nFontHeight, m_strFontFace);
@@ -711,14 +689,14 @@ int CEnhancedButton::DrawBitmapTextNormal(CDC* dc)
     AutoSize(bitmap, text, TRUE);
     CRect c = ClientRect();
     if (!m_bBadgeStyle)
-        EnhancedButtonLines(dc, m_clrEdge, 0,
+        DrawPenLines(dc, m_clrEdge, 0,
                             {{c.left, c.bottom - 1}, {c.left, c.top}, {c.right - 1, c.top},
                              {c.right - 1, c.bottom - 1}, {c.left, c.bottom - 1}});
     else
         c.left += 22;
-    EnhancedButtonLines(dc, m_clrHighlight, 0,
+    DrawPenLines(dc, m_clrHighlight, 0,
                         {{c.left + 1, c.bottom - 3}, {c.left + 1, c.top + 1}, {c.right - 2, c.top + 1}});
-    EnhancedButtonLines(dc, m_clrShadow, 1,
+    DrawPenLines(dc, m_clrShadow, 1,
                         {{c.left + 2, c.bottom - 2}, {c.right - 2, c.bottom - 2}, {c.right - 2, c.top + 1}});
     DrawBitmapTextContent(dc, bitmap, c, text, m_bBadgeStyle != 0, false);
     return 1;
@@ -735,17 +713,17 @@ int CEnhancedButton::DrawBitmapTextPressed(CDC* dc)
     CRect c = ClientRect();
     if (m_bBadgeStyle) {
         c.left += 22;
-        EnhancedButtonLines(dc, RGB(0x80, 0x80, 0x80), 1,
+        DrawPenLines(dc, RGB(0x80, 0x80, 0x80), 1,
                             {{c.left, c.bottom}, {c.left, c.top}, {c.right - 1, c.top}, {c.right - 1, c.bottom},
                              {c.left, c.bottom}});
-        EnhancedButtonLines(dc, RGB(0x80, 0x80, 0x80), 1,
+        DrawPenLines(dc, RGB(0x80, 0x80, 0x80), 1,
                             {{c.left + 1, c.bottom - 1}, {c.left + 1, c.top + 1}, {c.right - 2, c.top + 1},
                              {c.right - 2, c.bottom - 1}, {c.left + 1, c.bottom - 1}});
     } else {
-        EnhancedButtonLines(dc, m_clrEdge, 0,
+        DrawPenLines(dc, m_clrEdge, 0,
                             {{c.left, c.bottom - 1}, {c.left, c.top}, {c.right - 1, c.top},
                              {c.right - 1, c.bottom - 1}, {c.left, c.bottom - 1}});
-        EnhancedButtonLines(dc, m_clrShadow, 0,
+        DrawPenLines(dc, m_clrShadow, 0,
                             {{c.left + 1, c.bottom - 2}, {c.left + 1, c.top + 1}, {c.right - 2, c.top + 1},
                              {c.right - 2, c.bottom - 2}, {c.left + 1, c.bottom - 2}});
     }
@@ -765,22 +743,22 @@ int CEnhancedButton::DrawBitmapTextLatched(CDC* dc)
     if (m_bBadgeStyle) {
         CRect in = c;
         in.DeflateRect(3, 3);
-        EnhancedButtonLines(dc, RGB(0x80, 0x80, 0x80), 0,
+        DrawPenLines(dc, RGB(0x80, 0x80, 0x80), 0,
                             {{in.left - 1, in.bottom}, {in.left - 1, in.top}, {in.right + 1, in.top},
                              {in.right + 1, in.bottom}, {in.left - 1, in.bottom}});
         const int cx = (in.left + in.right) / 2;
         const int cy = (in.top + in.bottom) / 2;
         const CRect box(cx - 15, cy - 5, cx + 15, cy + 5);
-        EnhancedButtonLines(dc, m_clrHighlight, 0,
+        DrawPenLines(dc, m_clrHighlight, 0,
                             {{box.left, box.bottom - 1}, {box.left, box.top}, {box.right, box.top}});
-        EnhancedButtonLines(dc, m_clrShadow, 0,
+        DrawPenLines(dc, m_clrShadow, 0,
                             {{box.right, box.top + 1}, {box.right, box.bottom}, {box.left, box.bottom}});
         return 1;
     }
-    EnhancedButtonLines(dc, m_clrEdge, 0,
+    DrawPenLines(dc, m_clrEdge, 0,
                         {{c.left, c.bottom - 1}, {c.left, c.top}, {c.right - 1, c.top}, {c.right - 1, c.bottom - 1},
                          {c.left, c.bottom - 1}});
-    EnhancedButtonLines(dc, m_clrShadow, 0,
+    DrawPenLines(dc, m_clrShadow, 0,
                         {{c.left + 1, c.bottom - 2}, {c.left + 1, c.top + 1}, {c.right - 2, c.top + 1},
                          {c.right - 2, c.bottom - 2}, {c.left + 1, c.bottom - 2}});
     DrawBitmapTextContent(dc, bitmap, c, text, false, false);
@@ -795,9 +773,9 @@ int CEnhancedButton::DrawBitmapTextDisabled(CDC* dc)
     const CString text = StateText(StateDisabled);
     AutoSize(bitmap, text, TRUE);
     const CRect c = ClientRect();
-    EnhancedButtonLines(dc, m_clrHighlight, 0, {{c.left, c.bottom}, {c.left, c.top}, {c.right, c.top}});
-    EnhancedButtonLines(dc, m_clrEdge, 0, {{c.left + 1, c.bottom}, {c.right, c.bottom}, {c.right, c.top}});
-    EnhancedButtonLines(dc, m_clrShadow, 1,
+    DrawPenLines(dc, m_clrHighlight, 0, {{c.left, c.bottom}, {c.left, c.top}, {c.right, c.top}});
+    DrawPenLines(dc, m_clrEdge, 0, {{c.left + 1, c.bottom}, {c.right, c.bottom}, {c.right, c.top}});
+    DrawPenLines(dc, m_clrShadow, 1,
                         {{c.left + 1, c.bottom - 1}, {c.right - 1, c.bottom - 1}, {c.right - 1, c.top}});
     DrawBitmapTextContent(dc, bitmap, c, text, false, true);
     return 1;
@@ -876,8 +854,8 @@ void CEnhancedButton::DrawLabelBox(CDC* dc, const CRect& r)
 void CEnhancedButton::DrawDropDownPart(CDC* dc, const CRect& rect)
 {
     const int R = rect.right, T = rect.top, B = rect.bottom;
-    EnhancedButtonLines(dc, m_clrShadow, 1, {{R - 20, T + 4}, {R - 20, B - 4}});
-    EnhancedButtonLines(dc, m_clrHighlight, 0, {{R - 19, T + 4}, {R - 19, B - 4}});
+    DrawPenLines(dc, m_clrShadow, 1, {{R - 20, T + 4}, {R - 20, B - 4}});
+    DrawPenLines(dc, m_clrHighlight, 0, {{R - 19, T + 4}, {R - 19, B - 4}});
     if (m_pDropDownArrow) {
         const int w = m_pDropDownArrow->Width();
         const int h = m_pDropDownArrow->Height();

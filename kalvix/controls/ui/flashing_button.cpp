@@ -1,5 +1,8 @@
 #include "kalvix/controls/ui/flashing_button.h"
 
+#include "kalvix/controls/ui/control_painting.h"
+#include "kalvix/controls/ui/color_picker_combo.h"
+
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -134,11 +137,8 @@ void CFlashingButton::paintEvent(QPaintEvent*)
 void CFlashingButton::PaintTo(CDC* target)
 {
     const int L = 0, T = 0, R = width(), B = height();
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(target, std::max(R, 1), std::max(B, 1));
-    CBitmap* oldBitmap = memory.SelectObject(&buffer);
+    COffscreenPaint paint(target, std::max(R, 1), std::max(B, 1));
+    CDC& memory = *paint.DC();
     const SAppearanceInfo* look = m_bUseFixed ? &m_fixed : GetAppearance(m_nCurrent);
     if (look) {
         const CRect client(L, T, R, B);
@@ -191,7 +191,7 @@ void CFlashingButton::PaintTo(CDC* target)
             const COLORREF oldBk = memory.SetBkColor(look->clrBackground);
             const int oldMode = memory.SetBkMode(TRANSPARENT);
             if (m_bScrolling) {
-                const int textWidth = memory.GetTextExtent(look->strText).cx;
+                const int textWidth = MeasureTextExtent(&memory, look->strText).cx;
                 m_nScrollPosition += 1;
                 if (m_nScrollPosition == 0)
                     m_nScrollPosition = 1;
@@ -248,7 +248,4 @@ void CFlashingButton::PaintTo(CDC* target)
             memory.SelectObject(old);
         }
     }
-    memory.Flush();
-    target->BitBlt(0, 0, R, B, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
 }

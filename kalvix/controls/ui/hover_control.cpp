@@ -1,5 +1,6 @@
 #include "kalvix/controls/ui/hover_control.h"
 
+#include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
@@ -194,11 +195,8 @@ void CHoverControl::paintEvent(QPaintEvent*)
 void CHoverControl::PaintTo(CDC* target)
 {
     const int L = 0, T = 0, R = width(), B = height();
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(target, std::max(R, 1), std::max(B, 1));
-    CBitmap* oldBitmap = memory.SelectObject(&buffer);
+    COffscreenPaint paint(target, std::max(R, 1), std::max(B, 1));
+    CDC& memory = *paint.DC();
     if (m_pPicture) {
         const COLORREF fill = m_bHovering ? m_clrHoverBackground : m_clrBackground;
         const CRect client(L, T, R, B);
@@ -259,9 +257,6 @@ void CHoverControl::PaintTo(CDC* target)
         memory.SetTextColor(oldText);
         memory.SetBkColor(oldBk);
     }
-    memory.Flush();
-    target->BitBlt(0, 0, R, B, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
     if (m_pPicture)
         m_pPicture->update();
 }

@@ -1,5 +1,6 @@
 #include "kalvix/controls/ui/image_button.h"
 
+#include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
@@ -124,11 +125,8 @@ void CImageButton::paintEvent(QPaintEvent*)
 void CImageButton::PaintTo(CDC* target)
 {
     const int T = 0, R = width(), B = height();
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(target, std::max(R, 1), std::max(B, 1));
-    CBitmap* oldBitmap = memory.SelectObject(&buffer);
+    COffscreenPaint paint(target, std::max(R, 1), std::max(B, 1));
+    CDC& memory = *paint.DC();
     const CRect client(0, 0, R, B);
     memory.FillSolidRect(&client, m_clrFace);
     const CBitmap* picture = m_nIndex >= 0 && m_nIndex < GetImageCount() ? m_images[static_cast<size_t>(m_nIndex)] : nullptr;
@@ -157,9 +155,6 @@ void CImageButton::PaintTo(CDC* target)
             memory.SelectObject(oldFont);
         }
     }
-    memory.Flush();
-    target->BitBlt(0, 0, R, B, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
 }
 
 // --- CImageButtonBank ---------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "kalvix/controls/ui/probe_combo_box.h"
 
+#include "kalvix/controls/ui/control_painting.h"
+
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/probe_symbol.h"
@@ -16,11 +18,7 @@ namespace {
 
 std::unique_ptr<CFont> ComboFont(bool bold)
 {
-    auto font = std::make_unique<CFont>();
-    const int height = CEnhancedButton::FontHeightFromText(CString(LoadStringText(IDS_ENHBUTTON_FONT_HEIGHT).c_str()));
-    font->CreateFont(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, GetUICharSet(), OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, LoadStringText(IDS_ENHBUTTON_FONT_FACE).c_str());
-    return font;
+    return CreateControlFont(bold ? FW_BOLD : FW_NORMAL);
 }
 
 } // namespace

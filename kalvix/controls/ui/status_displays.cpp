@@ -1,5 +1,6 @@
 #include "kalvix/controls/ui/status_displays.h"
 
+#include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -238,17 +239,10 @@ void CHorzStatus::paintEvent(QPaintEvent*)
 void CHorzStatus::PaintTo(CDC* target)
 {
     const CRect C(0, 0, width(), height());
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(target, std::max(C.right, 1), std::max(C.bottom, 1));
-    CBitmap* oldBitmap = memory.SelectObject(&buffer);
+    COffscreenPaint paint(target, std::max(C.right, 1), std::max(C.bottom, 1));
+    CDC& memory = *paint.DC();
     if ((m_nFlags & HORZSTATUS_TEXT) && m_nFill == 0 && !m_pTextFont) {
-        m_pTextFont = std::make_unique<CFont>();
-        const int height =
-            CEnhancedButton::FontHeightFromText(CString(LoadStringText(IDS_ENHBUTTON_FONT_HEIGHT).c_str()));
-        m_pTextFont->CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GetUICharSet(), OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, LoadStringText(IDS_ENHBUTTON_FONT_FACE).c_str());
+        m_pTextFont = CreateControlFont(FW_NORMAL);
     }
     memory.FillSolidRect(&C, m_clrBackground);
     const bool tall = C.Height() >= m_nArrowHeight;
@@ -351,7 +345,4 @@ void CHorzStatus::PaintTo(CDC* target)
         memory.SelectObject(oldFont);
         m_bDrewText = true;
     }
-    memory.Flush();
-    target->BitBlt(0, 0, C.right, C.bottom, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
 }

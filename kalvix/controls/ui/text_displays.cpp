@@ -1,5 +1,6 @@
 #include "kalvix/controls/ui/text_displays.h"
 
+#include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -14,21 +15,6 @@
 #include <QMouseEvent>
 
 namespace {
-
-void TextDisplayLine(CDC* dc, COLORREF colour, std::initializer_list<POINT> points)
-{
-    CPen pen(PS_SOLID, 1, colour);
-    CPen* old = dc->SelectObject(&pen);
-    bool first = true;
-    for (const POINT& p : points) {
-        if (first)
-            dc->MoveTo(p.x, p.y);
-        else
-            dc->LineTo(p.x, p.y);
-        first = false;
-    }
-    dc->SelectObject(old);
-}
 
 void TextDisplayFrame(CDC* dc, const CRect& rect, COLORREF colour)
 {
@@ -72,19 +58,16 @@ void CSimpleTextControl::paintEvent(QPaintEvent*)
 void CSimpleTextControl::PaintTo(CDC* target)
 {
     const CRect C(0, 0, width(), height());
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(target, std::max(C.right, 1), std::max(C.bottom, 1));
-    CBitmap* oldBitmap = memory.SelectObject(&buffer);
+    COffscreenPaint paint(target, std::max(C.right, 1), std::max(C.bottom, 1));
+    CDC& memory = *paint.DC();
     memory.FillSolidRect(&C, m_clrBackground);
     if (m_nStyle & kDisplaySunkenStyle) {
-        TextDisplayLine(&memory, 0x000010, {{C.left, C.top}, {C.left, C.bottom}});
-        TextDisplayLine(&memory, 0x000010, {{C.left, C.top}, {C.right, C.top}});
-        TextDisplayLine(&memory, RGB(255, 255, 255), {{C.left, C.bottom - 1}, {C.right, C.bottom - 1}});
-        TextDisplayLine(&memory, RGB(255, 255, 255), {{C.right - 1, C.top}, {C.right - 1, C.bottom}});
+        DrawPenLines(&memory, 0x000010, 1, {{C.left, C.top}, {C.left, C.bottom}});
+        DrawPenLines(&memory, 0x000010, 1, {{C.left, C.top}, {C.right, C.top}});
+        DrawPenLines(&memory, RGB(255, 255, 255), 1, {{C.left, C.bottom - 1}, {C.right, C.bottom - 1}});
+        DrawPenLines(&memory, RGB(255, 255, 255), 1, {{C.right - 1, C.top}, {C.right - 1, C.bottom}});
     } else if (m_nStyle & kDisplayBorderStyles) {
-        TextDisplayLine(&memory, m_clrBorder,
+        DrawPenLines(&memory, m_clrBorder, 1,
                         {{0, C.top}, {C.right - 1, C.top}, {C.right - 1, C.bottom - 1}, {C.left, C.bottom - 1},
                          {C.left, C.top}});
     }
@@ -142,9 +125,6 @@ void CSimpleTextControl::PaintTo(CDC* target)
         memory.SelectObject(oldFont);
     }
     memory.SetTextColor(oldText);
-    memory.Flush();
-    target->BitBlt(0, 0, C.right, C.bottom, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
 }
 
 void CSimpleTextControl::mousePressEvent(QMouseEvent* event)
@@ -166,11 +146,7 @@ void CSimpleTextControl::mouseReleaseEvent(QMouseEvent* event)
 CSpecialStatic::CSpecialStatic(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_pFont = std::make_unique<CFont>();
-    const int height =
-        CEnhancedButton::FontHeightFromText(CString(LoadStringText(IDS_ENHBUTTON_FONT_HEIGHT).c_str()));
-    m_pFont->CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GetUICharSet(), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, 0, LoadStringText(IDS_ENHBUTTON_FONT_FACE).c_str());
+    m_pFont = CreateControlFont(FW_NORMAL);
 }
 
 CSpecialStatic::~CSpecialStatic() = default;
@@ -236,11 +212,11 @@ void CSpecialStatic::PaintTo(CDC* dc)
                 move(x() - (right - limit), y());
         }
     } else if (m_b3DBorder) {
-        TextDisplayLine(dc, 0x808080, {{C.left, C.bottom - 1}, {C.left, C.top}, {C.right, C.top}});
-        TextDisplayLine(dc, RGB(255, 255, 255), {{C.right, C.top}, {C.right, C.bottom}, {C.left - 1, C.bottom}});
+        DrawPenLines(dc, 0x808080, 1, {{C.left, C.bottom - 1}, {C.left, C.top}, {C.right, C.top}});
+        DrawPenLines(dc, RGB(255, 255, 255), 1, {{C.right, C.top}, {C.right, C.bottom}, {C.left - 1, C.bottom}});
         C.DeflateRect(1, 1);
-        TextDisplayLine(dc, 0, {{C.right - 1, C.top}, {C.left, C.top}, {C.left, C.bottom}});
-        TextDisplayLine(dc, 0xC0C0C0, {{C.left, C.bottom}, {C.right, C.bottom}, {C.right, C.top - 1}});
+        DrawPenLines(dc, 0, 1, {{C.right - 1, C.top}, {C.left, C.top}, {C.left, C.bottom}});
+        DrawPenLines(dc, 0xC0C0C0, 1, {{C.left, C.bottom}, {C.right, C.bottom}, {C.right, C.top - 1}});
     } else {
         TextDisplayFrame(dc, C, m_clrFrame);
     }
@@ -284,15 +260,9 @@ void CStaticBitmapDisplay::paintEvent(QPaintEvent*)
 void CStaticBitmapDisplay::PaintTo(CDC* target)
 {
     const CRect C(0, 0, width(), height());
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(target, std::max(C.right, 1), std::max(C.bottom, 1));
-    CBitmap* oldBitmap = memory.SelectObject(&buffer);
+    COffscreenPaint paint(target, std::max(C.right, 1), std::max(C.bottom, 1));
+    CDC& memory = *paint.DC();
     if (m_pPicture && m_bFramed)
         memory.FillSolidRect(&C, m_clrBackground);
     DrawBitmapInRect(&memory, m_pPicture, C, TRUE, m_bLightEdges, m_bFramed, m_clrFrame, nullptr, SRCCOPY);
-    memory.Flush();
-    target->BitBlt(0, 0, C.right, C.bottom, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
 }

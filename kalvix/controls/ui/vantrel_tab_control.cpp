@@ -1,5 +1,6 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 
+#include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/ui_font.h"
@@ -33,11 +34,7 @@ UINT TabClickedMessage()
 
 void TabLine(CDC* dc, COLORREF colour, int x1, int y1, int x2, int y2)
 {
-    CPen pen(PS_SOLID, 1, colour);
-    CPen* old = dc->SelectObject(&pen);
-    dc->MoveTo(x1, y1);
-    dc->LineTo(x2, y2);
-    dc->SelectObject(old);
+    DrawPenLines(dc, colour, 1, {{x1, y1}, {x2, y2}});
 }
 
 // A clock in a square: white face, black outline, two hands.
@@ -368,11 +365,9 @@ void CVantrelTabControl::PaintTo(CDC* target)
     if (C.IsRectEmpty())
         return;
     const int H = C.Height();
-    CDC memory;
-    memory.CreateCompatibleDC(target);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(target, C.right, C.bottom);
-    CBitmap* oldBitmap = memory.SelectObject(&buffer);
+    {
+    COffscreenPaint paint(target, C.right, C.bottom);
+    CDC& memory = *paint.DC();
     memory.FillSolidRect(&C, m_clrBackground);
     TabLine(&memory, m_clrLine, 0, 0, C.right, 0);
     TabLine(&memory, m_clrLine, 0, H - 1, C.right, H - 1);
@@ -398,12 +393,10 @@ void CVantrelTabControl::PaintTo(CDC* target)
     memory.SelectObject(oldFont);
     if (m_bDisabledLook) {
         memory.Flush();
-        QPainter painter(&buffer.Image());
+        QPainter painter(&paint.Picture().Image());
         painter.fillRect(kalvix::ui::ToQRect(C), QColor(128, 128, 128, 64));
     }
-    memory.Flush();
-    target->BitBlt(0, 0, C.right, C.bottom, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(oldBitmap);
+    }
     UpdateScrollState();
     if (m_pScrollBar)
         m_pScrollBar->raise();
