@@ -1,5 +1,12 @@
 #include "kalvix/controls/ui/numbered_static_text.h"
 
+#include "kalvix/controls/ui/control_painting.h"
+#include "kalvix/controls/ui/placeholder_text.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "platform/afx/gdi_types.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/sys_colors.h"
 
@@ -69,8 +76,30 @@ void CNumberedStaticText::SetBackgroundColour(COLORREF colour)
     update();
 }
 
+void CNumberedStaticText::PaintTo(CDC* dc)
+{
+    const CRect client(0, 0, width(), height());
+    dc->FillSolidRect(&client, m_background);
+    dc->SetBkColor(m_background);
+    std::vector<CString> texts;
+    std::vector<COLORREF> colours;
+    for (const SItem& item : m_items) {
+        texts.push_back(item.label);
+        colours.push_back(item.colour);
+    }
+    const std::unique_ptr<CFont> font = CreateControlFont(FW_NORMAL, FF_SWISS);
+    CFont* old = dc->SelectObject(font.get());
+    DrawPlaceholderText(m_text, texts, colours, dc, m_alignment & 3, client, m_background);
+    dc->SelectObject(old);
+}
+
 void CNumberedStaticText::paintEvent(QPaintEvent*)
 {
+    if (m_text.Find("<<") >= 0) {
+        CPaintDC dc(this);
+        PaintTo(&dc);
+        return;
+    }
     QPainter painter(this);
     painter.fillRect(rect(), kalvix::ui::ToQColor(m_background));
     const QFontMetrics metrics(font());

@@ -6,6 +6,8 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
+class CDC;
+
 #include <QWidget>
 #include <vector>
 
@@ -32,6 +34,16 @@ public:
     void SetBackgroundColour(COLORREF colour);
     COLORREF GetBackgroundColour() const { return m_background; }
 
+    // A text holding "<<n>>" placeholders shows item n's text in a box of
+    // its colour in their place (aligned by SetAlignment: SS_CENTER 1,
+    // SS_RIGHT 2); any other text follows the items' boxes.
+    void SetPlaceholderCount(int count) { SetItemCount(count); }
+    void SetPlaceholderText(int n, const CString& text) { SetItemText(n, text); }
+    void SetPlaceholderColour(int n, COLORREF colour) { SetItemColour(n, colour); }
+    void SetAlignment(UINT alignment) { m_alignment = alignment == 0 ? (m_alignment & ~1u) : (m_alignment | alignment); }
+    UINT GetAlignment() const { return m_alignment; }
+    void PaintTo(CDC* dc);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -45,4 +57,5 @@ private:
     std::vector<SItem> m_items;
     CString m_text;
     COLORREF m_background;
+    UINT m_alignment = 0;
 };

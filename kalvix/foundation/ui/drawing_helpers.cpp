@@ -188,30 +188,40 @@ void DrawWrappedTextFromResource(CDC* dc, const CRect& bounding, CFont* font, UI
     DrawWrappedText(dc, bounding, font, CString(LoadStringText(textId).c_str()), position);
 }
 
-BOOL LoadMappedBitmap(CBitmap* bitmap, UINT bitmapId)
+BOOL LoadBitmapWithColourMap(CBitmap* bitmap, UINT bitmapId, const SColourMap* maps, int count)
 {
     if (!bitmap)
         return FALSE;
     QImage image;
     if (!kalvix::ui::LoadBitmapResource(bitmapId, image))
         return FALSE;
-    struct Map {
-        QRgb from;
-        int to;
-    } const maps[] = {{qRgb(255, 0, 255), COLOR_BTNHIGHLIGHT},
-                      {qRgb(0, 255, 255), COLOR_BTNFACE},
-                      {qRgb(0, 255, 0), COLOR_BTNSHADOW}};
     for (int y = 0; y < image.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            for (const Map& m : maps)
-                if ((line[x] & 0xFFFFFF) == (m.from & 0xFFFFFF)) {
-                    COLORREF c = GetSysColor(m.to);
+            for (int i = 0; i < count; ++i) {
+                const COLORREF from = maps[i].from;
+                if ((line[x] & 0xFFFFFF) == (qRgb(GetRValue(from), GetGValue(from), GetBValue(from)) & 0xFFFFFF)) {
+                    const COLORREF c = maps[i].to;
                     line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
                     break;
                 }
+            }
     }
     return bitmap->CreateFromImage(image);
+}
+
+BOOL LoadMappedBitmap(CBitmap* bitmap, UINT bitmapId)
+{
+    const SColourMap maps[] = {{RGB(255, 0, 255), GetSysColor(COLOR_BTNHIGHLIGHT)},
+                               {RGB(0, 255, 255), GetSysColor(COLOR_BTNFACE)},
+                               {RGB(0, 255, 0), GetSysColor(COLOR_BTNSHADOW)}};
+    return LoadBitmapWithColourMap(bitmap, bitmapId, maps, 3);
+}
+
+BOOL LoadMappedBitmap(CBitmap* bitmap, UINT bitmapId, COLORREF colour1, COLORREF colour2, COLORREF colour3)
+{
+    const SColourMap maps[] = {{RGB(255, 0, 255), colour1}, {RGB(0, 255, 255), colour2}, {RGB(0, 255, 0), colour3}};
+    return LoadBitmapWithColourMap(bitmap, bitmapId, maps, 3);
 }
 
 void AppendPoints(std::vector<POINT>& points, const POINT* more, int count)

@@ -43,6 +43,17 @@ void DrawWrappedTextFromResource(CDC* dc, const CRect& bounding, CFont* font, UI
 // Loads a bitmap resource with magenta, cyan and green mapped to the button
 // highlight, face and shadow colours. FALSE when the id has no picture.
 BOOL LoadMappedBitmap(CBitmap* bitmap, UINT bitmapId);
+// The same with the three colours given: magenta, cyan and green become
+// colour 1, 2 and 3.
+BOOL LoadMappedBitmap(CBitmap* bitmap, UINT bitmapId, COLORREF colour1, COLORREF colour2, COLORREF colour3);
+// Loads a bitmap resource with each pixel of a map's from colour replaced by
+// its to colour (the first matching map wins). FALSE when the id has no
+// picture or there is no bitmap object.
+struct SColourMap {
+    COLORREF from;
+    COLORREF to;
+};
+BOOL LoadBitmapWithColourMap(CBitmap* bitmap, UINT bitmapId, const SColourMap* maps, int count);
 
 // Point lists for rounded outlines.
 void AppendPoints(std::vector<POINT>& points, const POINT* more, int count);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kalvix/foundation/member_ptr.h"
+#include "platform/afx/geometry.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <string>

@@ -1,0 +1,219 @@
+#include "kalvix/controls/ui/ole_drag_drop.h"
+
+#include "kalvix/foundation/ui/drag_cursor.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/geometry.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QWidget>
+
+#include <cstring>
+
+UINT RegisterClipboardFormat(LPCTSTR name)
+{
+    // Clipboard formats and window messages share the registered range.
+    return RegisterWindowMessage(name);
+}
+
+QString ClipboardFormatMimeType(UINT format)
+{
+    return QStringLiteral("application/x-kalvix-format;name=\"%1\"")
+        .arg(kalvix::ui::ToQString(GetRegisteredMessageName(format)));
+}
+
+// --- token registry ------------------------------------------------------------
+
+CDragTokenRegistry& CDragTokenRegistry::Instance()
+{
+    static CDragTokenRegistry registry;
+    return registry;
+}
+
+std::uint32_t CDragTokenRegistry::Register(void* item)
+{
+    if (!item)
+        return 0;
+    for (const auto& [token, known] : m_items)
+        if (known == item)
+            return token;
+    std::uint32_t token = m_next++;
+    if (token == 0)
+        token = m_next++;
+    m_items[token] = item;
+    return token;
+}
+
+void CDragTokenRegistry::Revoke(std::uint32_t token)
+{
+    m_items.erase(token);
+}
+
+void CDragTokenRegistry::RevokeItem(void* item)
+{
+    for (auto it = m_items.begin(); it != m_items.end();)
+        it = it->second == item ? m_items.erase(it) : std::next(it);
+}
+
+void* CDragTokenRegistry::Resolve(std::uint32_t token) const
+{
+    const auto it = m_items.find(token);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+QByteArray CDragTokenRegistry::Encode(std::uint32_t token)
+{
+    const std::int64_t pid = QCoreApplication::applicationPid();
+    QByteArray data(12, '\0');
+    std::memcpy(data.data(), &token, 4);
+    std::memcpy(data.data() + 4, &pid, 8);
+    return data;
+}
+
+void* CDragTokenRegistry::Decode(const QByteArray& data) const
+{
+    if (data.size() != 12)
+        return nullptr;
+    std::uint32_t token = 0;
+    std::int64_t pid = 0;
+    std::memcpy(&token, data.constData(), 4);
+    std::memcpy(&pid, data.constData() + 4, 8);
+    if (pid != QCoreApplication::applicationPid() || token == 0)
+        return nullptr;
+    return Resolve(token);
+}
+
+QMimeData* CreateDragData(UINT format, void* item)
+{
+    auto* data = new QMimeData;
+    data->setData(ClipboardFormatMimeType(format),
+                  CDragTokenRegistry::Encode(CDragTokenRegistry::Instance().Register(item)));
+    return data;
+}
+
+// --- drop source -------------------------------------------------------------------
+
+CCustomOleDropSource::CCustomOleDropSource() = default;
+CCustomOleDropSource::~CCustomOleDropSource() = default;
+
+void CCustomOleDropSource::SetCursors(const CBitmap* picture, COLORREF transparent)
+{
+    m_pCopyCursor = std::make_unique<QCursor>(CreateDragCursor(picture, transparent, TRUE, TRUE));
+    m_pMoveCursor = std::make_unique<QCursor>(CreateDragCursor(picture, transparent, FALSE, TRUE));
+    m_bDefaultCursors = 0;
+}
+
+long CCustomOleDropSource::GiveFeedback(DWORD effect)
+{
+    if (m_bDefaultCursors)
+        return 0;
+    const QCursor* cursor = nullptr;
+    if (effect == DROPEFFECT_COPY)
+        cursor = m_pCopyCursor.get();
+    else if (effect == DROPEFFECT_MOVE)
+        cursor = m_pMoveCursor.get();
+    if (!cursor)
+        return DRAGDROP_S_USEDEFAULTCURSORS;
+    m_pCurrent = cursor;
+    return 0;
+}
+
+// --- drop target -----------------------------------------------------------------------
+
+CCustomOleDropTarget::CCustomOleDropTarget() = default;
+
+CCustomOleDropTarget::~CCustomOleDropTarget()
+{
+    delete m_pDropCallback;
+    delete m_pDragOverCallback;
+}
+
+BOOL CCustomOleDropTarget::Register(QWidget* window)
+{
+    if (!window)
+        return FALSE;
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+    return TRUE;
+}
+
+void CCustomOleDropTarget::SetDragOverCallback(CMemberPtrBase* callback)
+{
+    ReplaceMemberPtr(m_pDragOverCallback, callback);
+}
+
+void CCustomOleDropTarget::SetDropCallback(CMemberPtrBase* callback)
+{
+    ReplaceMemberPtr(m_pDropCallback, callback);
+}
+
+void* CCustomOleDropTarget::ItemOf(const QMimeData* data) const
+{
+    if (!data || m_nFormat == 0)
+        return nullptr;
+    const QString type = ClipboardFormatMimeType(m_nFormat);
+    if (!data->hasFormat(type))
+        return nullptr;
+    return CDragTokenRegistry::Instance().Decode(data->data(type));
+}
+
+DWORD CCustomOleDropTarget::OnDragOver(const QMimeData* data, Qt::MouseButtons buttons,
+                                       Qt::KeyboardModifiers modifiers, const QPoint& point)
+{
+    DWORD effect = DROPEFFECT_NONE;
+    if (buttons & Qt::LeftButton)
+        effect = (modifiers & Qt::ControlModifier) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    if (void* item = ItemOf(data); item && m_pDragOverCallback) {
+        const POINT at{point.x(), point.y()};
+        m_pDragOverCallback->Invoke(4, this, m_nFormat, item, &at);
+    }
+    return effect;
+}
+
+DWORD CCustomOleDropTarget::OnDropEx(const QMimeData* data, DWORD defaultEffect, DWORD, const QPoint& point)
+{
+    void* item = ItemOf(data);
+    if (!item || !m_pDropCallback)
+        return DROPEFFECT_NONE;
+    const POINT at{point.x(), point.y()};
+    m_pDropCallback->Invoke(5, this, m_nFormat, item, defaultEffect, &at);
+    return defaultEffect;
+}
+
+bool CCustomOleDropTarget::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const DWORD effect = OnDragOver(drag->mimeData(), drag->mouseButtons(), drag->keyboardModifiers(), drag->pos());
+        if (effect == DROPEFFECT_NONE) {
+            drag->ignore();
+        } else {
+            drag->setDropAction(effect == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+            drag->accept();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const DWORD defaultEffect =
+            (drop->keyboardModifiers() & Qt::ControlModifier) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+        const DWORD effect = OnDropEx(drop->mimeData(), defaultEffect, DROPEFFECT_COPY | DROPEFFECT_MOVE, drop->pos());
+        if (effect == DROPEFFECT_NONE) {
+            drop->ignore();
+        } else {
+            drop->setDropAction(effect == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+            drop->accept();
+        }
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}

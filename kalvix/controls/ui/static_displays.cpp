@@ -1,0 +1,136 @@
+#include "kalvix/controls/ui/static_displays.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "platform/afx/gdi_types.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+bool ForwardKeyToParent(QWidget* widget, QKeyEvent* event)
+{
+    QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    if (!parent)
+        return false;
+    QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), event->nativeScanCode(),
+                   event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                   static_cast<ushort>(event->count()));
+    QApplication::sendEvent(parent, &copy);
+    return true;
+}
+
+// --- CStaticBitmap -----------------------------------------------------------------
+
+CStaticBitmap::CStaticBitmap(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CStaticBitmap::~CStaticBitmap() = default;
+
+int CStaticBitmap::SetBitmap(UINT id)
+{
+    if (id != 0 && id == m_nBitmapId)
+        return 1;
+    m_nBitmapId = id;
+    m_picture = QImage();
+    QImage image;
+    if (id != 0 && kalvix::ui::LoadBitmapResource(id, image))
+        m_picture = image;
+    ++m_nLoads;
+    update();
+    return 1;
+}
+
+void CStaticBitmap::paintEvent(QPaintEvent*)
+{
+    CPaintDC dc(this);
+    PaintTo(&dc);
+}
+
+void CStaticBitmap::PaintTo(CDC* target)
+{
+    if (m_picture.isNull())
+        return;
+    const CRect client(0, 0, width(), height());
+    const int oldMode = target->SetStretchBltMode(HALFTONE);
+    target->DrawImage(&client, m_picture);
+    target->SetStretchBltMode(oldMode);
+}
+
+// --- CSubclassedStatic -------------------------------------------------------------
+
+CSubclassedStatic::CSubclassedStatic(QWidget* parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CSubclassedStatic::~CSubclassedStatic() = default;
+
+void CSubclassedStatic::keyPressEvent(QKeyEvent* event)
+{
+    ForwardKeyToParent(this, event);
+    event->accept();
+}
+
+// --- CSimpleControlStatic ------------------------------------------------------------
+
+CSimpleControlStatic::CSimpleControlStatic(UINT bitmapId, QWidget* parent) : QWidget(parent), m_nBitmapId(bitmapId)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CSimpleControlStatic::~CSimpleControlStatic() = default;
+
+void CSimpleControlStatic::paintEvent(QPaintEvent*)
+{
+    CPaintDC dc(this);
+    PaintTo(&dc);
+}
+
+void CSimpleControlStatic::PaintTo(CDC* dc)
+{
+    const CRect c(0, 0, width(), height());
+    dc->FillSolidRect(&c, RGB(255, 255, 255));
+    {
+        CPen pen(PS_SOLID, 1, RGB(132, 130, 132));
+        CPen* oldPen = dc->SelectObject(&pen);
+        CBrush* oldBrush = static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH));
+        dc->Rectangle(c.left + 2, c.top + 2, c.right - 2, c.bottom - 2);
+        dc->SelectObject(oldPen);
+        dc->SelectObject(oldBrush);
+    }
+    int height = 0;
+    if (!ParseLeadingInt(LoadStringText(IDS_SIMPLE_CONTROL_FONT_HEIGHT).c_str(), height) || height < 8 || height > 30)
+        height = 10;
+    m_nFontHeight = height;
+    CFont font;
+    font.CreateFont(m_nFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, GetUICharSet(), OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, m_strFaceName.GetString());
+    CFont* oldFont = dc->SelectObject(&font);
+    int bw = 0;
+    CBitmap picture;
+    const SColourMap grey{RGB(0xC0, 0xC0, 0xC0), RGB(255, 255, 255)};
+    if (m_nBitmapId != 0 && LoadBitmapWithColourMap(&picture, m_nBitmapId, &grey, 1)) {
+        bw = picture.Width();
+        const int bh = picture.Height();
+        const int box = bw + 30;
+        BlitBitmap(dc, &picture, c.left + (box - bw) / 2, c.top + (c.Height() - bh) / 2, bw, bh);
+    }
+    CRect text(bw + 30, c.top, c.right - 10, c.bottom);
+    CRect measure = text;
+    dc->DrawText(m_strText, &measure, DT_CALCRECT | DT_WORDBREAK);
+    text.top = c.top + (c.Height() - measure.Height()) / 2;
+    text.bottom = text.top + measure.Height();
+    m_nTextLeft = text.left;
+    const COLORREF oldText = dc->SetTextColor(0);
+    const COLORREF oldBk = dc->SetBkColor(RGB(255, 255, 255));
+    dc->DrawText(m_strText, &text, DT_WORDBREAK);
+    dc->SetTextColor(oldText);
+    dc->SetBkColor(oldBk);
+    dc->SelectObject(oldFont);
+}

@@ -1,0 +1,411 @@
+// The enhanced button: its state machine under the mouse, the drop-down
+// part, the font height rule and the exact pixels of its faces; the probe
+// button's latched face and marker.
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/tests/control_test_helpers.h"
+
+#include "platform/ui/dc.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/registered_message.h"
+#include "platform/ui/sys_colors.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace enhanced_button_test {
+
+using kalvix::controls::test::Click;
+using kalvix::controls::test::Mouse;
+using kalvix::controls::test::Render;
+
+// Records the button's notifications in order: C click, D double click,
+// R right click.
+struct SSignalLog {
+    std::string events;
+    explicit SSignalLog(CEnhancedButton& button)
+    {
+        QObject::connect(&button, &CEnhancedButton::Clicked, [this](CEnhancedButton*, const QPoint&) { events += 'C'; });
+        QObject::connect(&button, &CEnhancedButton::DoubleClicked,
+                         [this](CEnhancedButton*, const QPoint&) { events += 'D'; });
+        QObject::connect(&button, &CEnhancedButton::RightClicked,
+                         [this](CEnhancedButton*, const QPoint&) { events += 'R'; });
+    }
+};
+
+TEST(EnhancedButton, ToggleClickedTwiceIsBackToNormal)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.resize(40, 20);
+    button.SetPushOnPushOff(1);
+    SSignalLog log(button);
+    Click(&button, QPoint(5, 5));
+    EXPECT_EQ(button.GetState(), 2);
+    EXPECT_EQ(button.IsLatched(), 1);
+    Click(&button, QPoint(5, 5));
+    EXPECT_EQ(button.GetState(), 0);
+    EXPECT_EQ(button.IsLatched(), 0);
+    EXPECT_EQ(log.events, "CC");
+}
+
+TEST(EnhancedButton, PressDragOutAndReleaseChangesNothing)
+{
+    kalvix::ui::test::App();
+    for (int startLatched : {0, 1}) {
+        CEnhancedButton button;
+        button.resize(40, 20);
+        button.SetPushOnPushOff(1);
+        if (startLatched)
+            button.SetState(2);
+        const int before = button.GetState();
+        SSignalLog log(button);
+        Mouse(&button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+        EXPECT_EQ(button.GetState(), 1);
+        Mouse(&button, QEvent::MouseMove, QPoint(60, 5), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(button.GetState(), before) << startLatched;
+        // Back inside a normal button presses again; a latched one stays up.
+        Mouse(&button, QEvent::MouseMove, QPoint(6, 5), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(button.GetState(), startLatched ? 2 : 1);
+        Mouse(&button, QEvent::MouseMove, QPoint(60, 5), Qt::NoButton, Qt::LeftButton);
+        Mouse(&button, QEvent::MouseButtonRelease, QPoint(60, 5), Qt::LeftButton);
+        EXPECT_EQ(button.GetState(), before) << startLatched;
+        EXPECT_EQ(log.events, "") << startLatched;
+    }
+}
+
+TEST(EnhancedButton, DoubleClickSignalsClickDoubleClickClick)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.resize(40, 20);
+    button.SetPushOnPushOff(1);
+    SSignalLog log(button);
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    Mouse(&button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
+    Mouse(&button, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(button.GetState(), 1);
+    Mouse(&button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
+    EXPECT_EQ(log.events, "CDC");
+    EXPECT_EQ(button.GetState(), 0);  // toggled twice
+}
+
+TEST(EnhancedButton, DisabledStateIsSilent)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.resize(40, 20);
+    button.SetPushOnPushOff(1);
+    button.SetState(3);
+    SSignalLog log(button);
+    Click(&button, QPoint(5, 5));
+    Mouse(&button, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton);
+    Mouse(&button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+    Mouse(&button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(button.GetState(), 3);
+    EXPECT_EQ(log.events, "");
+}
+
+TEST(EnhancedButton, RightReleaseSignalsRightClick)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.resize(40, 20);
+    SSignalLog log(button);
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+    Mouse(&button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(log.events, "R");
+    EXPECT_EQ(button.GetState(), 0);
+}
+
+TEST(EnhancedButton, SetStateKeepsTheLatchFlagInStep)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.SetState(2);
+    EXPECT_EQ(button.IsLatched(), 1);
+    button.SetState(1);
+    EXPECT_EQ(button.IsLatched(), 1);
+    button.SetState(0);
+    EXPECT_EQ(button.IsLatched(), 0);
+}
+
+TEST(EnhancedButton, FontHeightOutsideEightToTwentyIsTwelve)
+{
+    const struct {
+        const char* text;
+        int height;
+    } cases[] = {{"7", 12}, {"21", 12}, {"8", 8}, {"20", 20}, {"", 12}, {"tall", 12}, {"14pt", 14}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CEnhancedButton::FontHeightFromText(c.text), c.height) << c.text;
+}
+
+TEST(EnhancedButton, RemovingADisabledMenuCommandTakesTheLastOccurrence)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    for (UINT id : {5u, 7u, 5u, 9u})
+        button.AddDisabledMenuCommand(id);
+    button.RemoveDisabledMenuCommand(5);
+    EXPECT_EQ(button.GetDisabledMenuCommands(), (std::vector<UINT>{5, 7, 9}));
+    button.RemoveDisabledMenuCommand(4);
+    EXPECT_EQ(button.GetDisabledMenuCommands().size(), 3u);
+}
+
+// A drop-down button with a menu source that offers the three logger
+// toolbar commands, and a handler that records where the menu opened.
+class EnhancedButtonDropDown : public kalvix::controls::test::CQtFixture
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        m_previous = CEnhancedButton::SetMenuSource([](UINT id, QMenu& menu) {
+            if (id != 700)
+                return false;
+            for (UINT command : {ID_ENHBUTTON_DISCARD_DATA, ID_ENHBUTTON_STOP_DATA_COLLECTION, ID_ENHBUTTON_SAVE_VEKFILE})
+                menu.addAction(QString::number(command))->setData(command);
+            return true;
+        });
+        button.setGeometry(0, 0, 100, 30);
+        button.SetDropDown(1);
+        button.m_nDropDownMenuId = 700;
+    }
+    void TearDown() override
+    {
+        CEnhancedButton::SetMenuSource(std::move(m_previous));
+        CEnhancedButton::SetMainWindow(nullptr);
+        CEnhancedButton::SetDesktopWidthForTests(0);
+    }
+
+    CEnhancedButton button;
+    CEnhancedButton::MenuSource m_previous;
+};
+
+TEST_F(EnhancedButtonDropDown, ArrowPartStartsTwentyPixelsFromTheRight)
+{
+    int menus = 0;
+    kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu&, const QPoint&) -> QAction* {
+        ++menus;
+        return nullptr;
+    });
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(80, 10), Qt::LeftButton);  // right - 20
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(button.GetState(), 1);
+    Mouse(&button, QEvent::MouseButtonRelease, QPoint(80, 10), Qt::LeftButton);
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(81, 10), Qt::LeftButton);  // right - 19
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(button.GetState(), 0);
+    // A latched button never opens its menu.
+    button.SetState(2);
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(81, 10), Qt::LeftButton);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(button.GetState(), 1);
+}
+
+TEST_F(EnhancedButtonDropDown, MissingMenuShowsNothing)
+{
+    button.m_nDropDownMenuId = 701;
+    int menus = 0;
+    kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu&, const QPoint&) -> QAction* {
+        ++menus;
+        return nullptr;
+    });
+    EXPECT_NO_THROW(Mouse(&button, QEvent::MouseButtonPress, QPoint(90, 10), Qt::LeftButton));
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(button.GetState(), 0);
+}
+
+TEST_F(EnhancedButtonDropDown, CommandPostsItsRegisteredMessageWithTheBadgeNumber)
+{
+    QObject mainWindow;
+    CEnhancedButton::SetMainWindow(&mainWindow);
+    LPARAM received = -1;
+    const UINT message = RegisterWindowMessage(kEnhancedButtonStopDataCollection);
+    kalvix::ui::OnWindowMessage(&mainWindow, message, [&](CWindowMessageEvent& e) {
+        received = e.m_lParam;
+        return LRESULT(0);
+    });
+    button.m_nBadgeNumber = 4;
+    button.AddDisabledMenuCommand(ID_ENHBUTTON_SAVE_VEKFILE);
+    bool saveEnabled = true;
+    kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint&) -> QAction* {
+        for (QAction* action : menu.actions())
+            if (action->data().toUInt() == ID_ENHBUTTON_SAVE_VEKFILE)
+                saveEnabled = action->isEnabled();
+        QAction* stop = menu.actions().at(1);
+        stop->trigger();
+        return stop;
+    });
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(90, 10), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(&mainWindow);
+    EXPECT_FALSE(saveEnabled);
+    EXPECT_EQ(received, 4);
+}
+
+TEST_F(EnhancedButtonDropDown, MenuAlignsToTheButtonByItsPlaceOnTheDesktop)
+{
+    QPoint at;
+    int menuWidth = 0;
+    kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint& p) -> QAction* {
+        at = p;
+        menuWidth = menu.sizeHint().width();
+        return nullptr;
+    });
+    const QPoint origin = button.mapToGlobal(QPoint(0, 0));
+    // The button's left edge well left of 70 % of the desktop: left-aligned.
+    CEnhancedButton::SetDesktopWidthForTests(origin.x() + 1000);
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(90, 10), Qt::LeftButton);
+    EXPECT_EQ(at, QPoint(origin.x() + 22, origin.y() + 30));
+    // At 70 % or beyond: right-aligned under the button.
+    CEnhancedButton::SetDesktopWidthForTests(std::max(1, origin.x() * 10 / 7));
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(90, 10), Qt::LeftButton);
+    EXPECT_EQ(at.x() + menuWidth, origin.x() + 100);
+    EXPECT_EQ(at.y(), origin.y() + 30);
+}
+
+// --- faces -------------------------------------------------------------------
+
+TEST(EnhancedButtonFaces, NormalTextFaceHasItsHighlightTopLeftAndItsDarkEdgeClipped)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.resize(30, 20);
+    button.SetHighlightColour(RGB(255, 0, 0));
+    button.SetFaceColour(RGB(0, 0, 255));
+    button.SetEdgeColour(RGB(0, 255, 0));
+    const QImage image = Render(button);
+    for (int x = 0; x < 30; ++x)
+        EXPECT_EQ(image.pixel(x, 0), qRgb(255, 0, 0)) << x;
+    for (int y = 0; y < 20; ++y)
+        EXPECT_EQ(image.pixel(0, y), qRgb(255, 0, 0)) << y;
+    for (int x = 1; x < 30; ++x)
+        EXPECT_EQ(image.pixel(x, 19), qRgb(0, 0, 255)) << x;
+    for (int y = 1; y < 20; ++y)
+        EXPECT_EQ(image.pixel(29, y), qRgb(0, 0, 255)) << y;
+}
+
+TEST(EnhancedButtonFaces, PressedTextFaceFramesTheFaceInTheShadowColour)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.resize(30, 20);
+    button.SetShadowColour(RGB(10, 20, 30));
+    button.SetBackgroundColour(RGB(200, 200, 0));
+    button.SetState(1);
+    const QImage image = Render(button);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(200, 200, 0));   // the outermost pixel row
+    EXPECT_EQ(image.pixel(1, 1), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(29, 10), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(15, 19), qRgb(10, 20, 30));
+    EXPECT_EQ(image.pixel(1, 18), qRgb(10, 20, 30));
+}
+
+TEST(EnhancedButtonFaces, BitmapModeWithoutBitmapPaintsOnlyTheFill)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.resize(30, 20);
+    button.SetBitmapMode(1);
+    button.SetFaceColour(RGB(0, 0, 255));
+    button.SetBackgroundColour(RGB(0, 255, 0));
+    button.SetCaption("Text");
+    const QImage image = Render(button);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            ASSERT_EQ(image.pixel(x, y), x == 0 || y == 0 ? qRgb(0, 255, 0) : qRgb(0, 0, 255)) << x << "," << y;
+}
+
+TEST(EnhancedButtonFaces, BitmapFaceCentresItsBitmapAndSizesTheButton)
+{
+    kalvix::ui::test::App();
+    CEnhancedButton button;
+    button.resize(10, 10);
+    button.SetBitmapMode(1);
+    auto* bitmap = new CBitmap;
+    QImage picture(16, 12, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 255));
+    bitmap->CreateFromImage(picture);
+    button.SetBitmap(bitmap);
+    Render(button);  // the first paint grows the button to bitmap + margin
+    EXPECT_EQ(button.width(), 21);
+    EXPECT_EQ(button.height(), 17);
+    EXPECT_EQ(button.GetSizeLimit(), CRect(0, 0, 21, 17));
+    const QImage image = Render(button);
+    EXPECT_EQ(image.pixel(2, 2), qRgb(255, 0, 255));     // x = (21 - 16) / 2
+    EXPECT_EQ(image.pixel(17, 13), qRgb(255, 0, 255));
+    EXPECT_NE(image.pixel(1, 2), qRgb(255, 0, 255));
+    EXPECT_NE(image.pixel(18, 13), qRgb(255, 0, 255));
+}
+
+TEST(ProbeButton, LatchedFaceShowsTheRaisedSquareAndNoNumber)
+{
+    kalvix::ui::test::App();
+    CProbeButton button;
+    button.resize(30, 24);
+    button.SetCaption("12");
+    button.SetTextColour(RGB(255, 0, 0));
+    button.SetHighlightColour(RGB(255, 255, 255));
+    button.SetShadowColour(RGB(0, 0, 128));
+    EXPECT_EQ(button.GetTooltipText(), CString("Probe 12"));
+    EXPECT_EQ(button.GetPressedCaption(), CString("12"));
+    Click(&button, QPoint(5, 5));
+    ASSERT_EQ(button.GetState(), 2);
+    const QImage image = Render(button);
+    // l = 10, r = 20, t = 8, b = 16.
+    for (int y = 9; y <= 16; ++y)
+        EXPECT_EQ(image.pixel(10, y), qRgb(255, 255, 255)) << y;
+    for (int x = 10; x < 20; ++x)
+        EXPECT_EQ(image.pixel(x, 8), qRgb(255, 255, 255)) << x;
+    for (int y = 9; y <= 16; ++y)
+        EXPECT_EQ(image.pixel(20, y), qRgb(0, 0, 128)) << y;
+    for (int x = 11; x <= 20; ++x)
+        EXPECT_EQ(image.pixel(x, 17), qRgb(0, 0, 128)) << x;
+    int red = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 30; ++x)
+            red += qRed(image.pixel(x, y)) > 128 && qGreen(image.pixel(x, y)) < 100;
+    EXPECT_EQ(red, 0);
+    // Released again it shows its number in the probe colour.
+    Click(&button, QPoint(5, 5));
+    const QImage normal = Render(button);
+    red = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 30; ++x)
+            red += qRed(normal.pixel(x, y)) > 128 && qGreen(normal.pixel(x, y)) < 100;
+    EXPECT_GT(red, 0);
+}
+
+TEST(ProbeButton, MarkerTypeThreePutsNineDotsInTheCorner)
+{
+    kalvix::ui::test::App();
+    for (int type : {3, 2}) {
+        CProbeButton button;
+        button.resize(40, 24);
+        button.SetMarkerType(type);
+        const QImage image = Render(button);
+        std::vector<QPoint> black;
+        for (int y = 16; y < 24; ++y)
+            for (int x = 32; x < 40; ++x)
+                if (image.pixel(x, y) == qRgb(0, 0, 0))
+                    black.push_back(QPoint(x, y));
+        if (type != 3) {
+            EXPECT_TRUE(black.empty());
+            continue;
+        }
+        std::vector<QPoint> expected;
+        for (int y : {18, 20, 22})
+            for (int x : {34, 36, 38})
+                expected.push_back(QPoint(x, y));
+        EXPECT_EQ(black, expected);
+    }
+}
+
+}  // namespace enhanced_button_test

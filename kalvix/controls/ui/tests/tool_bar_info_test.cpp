@@ -1,0 +1,123 @@
+// Toolbar descriptions: the defaults their getters fill in, moving and
+// ignoring bad indexes, and building a toolbar from them.
+#include "kalvix/controls/ui/tool_bar_info.h"
+
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QAction>
+#include <QImage>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace tool_bar_info_test {
+
+CButtonInfo Button(int command, int smallId = 0)
+{
+    CButtonInfo button;
+    button.SetCommandId(command);
+    button.SetSmallBitmapId(smallId);
+    button.SetState(TBSTATE_ENABLED);
+    return button;
+}
+
+TEST(ToolBarInfo, MoveButtonToTheFrontSwapsAndToTheEnd)
+{
+    CToolBarInfo bar(20);
+    bar.SetButtonCount(0);
+    for (int id : {1, 2, 3})
+        bar.AddButton(Button(id));
+    EXPECT_EQ(bar.GetButtonCount(), 3);
+    bar.MoveButton(0, -1);
+    EXPECT_EQ(bar.GetButton(0)->GetCommandId(), 1);
+    bar.MoveButton(0, 2);
+    EXPECT_EQ(bar.GetButton(0)->GetCommandId(), 3);
+    EXPECT_EQ(bar.GetButton(2)->GetCommandId(), 1);
+    bar.MoveButton(0, 7);
+    EXPECT_EQ(bar.GetButton(2)->GetCommandId(), 3);
+    // Bad indexes are ignored rather than thrown.
+    EXPECT_EQ(bar.MoveButton(0, 3), 0);
+    EXPECT_EQ(bar.MoveButton(5, 0), 0);
+    EXPECT_EQ(bar.SetButton(3, Button(9)), 0);
+    EXPECT_EQ(bar.RemoveButton(-1), 0);
+    EXPECT_EQ(bar.GetButton(3), nullptr);
+    EXPECT_EQ(bar.GetButtonCount(), 3);
+}
+
+TEST(ToolBarInfo, LargeModeFallsBackToTheSmallPictureAndDoubledSizes)
+{
+    CToolBarInfo bar;
+    bar.SetSmallImageSize(16, 15);
+    bar.SetSmallButtonSize(23, 22);
+    bar.AddButton(Button(100, 700));
+    bar.AddButton(Button(101));
+    CButtonInfo separator;
+    separator.SetStyle(TBSTYLE_SEP);
+    bar.AddButton(separator);
+    const struct {
+        int small;
+        int index;
+        int id;
+    } cases[] = {{1, 0, 700}, {1, 1, 0}, {0, 0, 700}, {0, 2, 0}};
+    for (const auto& c : cases) {
+        bar.SetSmallButtons(c.small);
+        int id = -1;
+        CString file;
+        bar.ResolvePicture(c.index, id, file);
+        EXPECT_EQ(id, c.id) << c.small << " " << c.index;
+        EXPECT_TRUE(file.IsEmpty());
+    }
+    int w = 0, h = 0;
+    bar.GetLargeImageSize(w, h);
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 30);
+    bar.GetLargeButtonSize(w, h);
+    EXPECT_EQ(w, 46);
+    EXPECT_EQ(h, 44);
+    // The large picture's default was stored in the description.
+    EXPECT_EQ(bar.GetButton(0)->GetLargeBitmapId(), 700);
+    CButtonInfo copy = *bar.GetButton(0);
+    EXPECT_TRUE(copy == *bar.GetButton(0));
+    copy.SetTooltipText("open");
+    EXPECT_TRUE(copy != *bar.GetButton(0));
+}
+
+TEST(ToolBarInfo, BuildsTheBarsActions)
+{
+    kalvix::ui::test::App();
+    kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
+        if (id != 700)
+            return false;
+        image = QImage(16, 15, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return true;
+    });
+    CToolBarInfo bar;
+    bar.SetSmallImageSize(16, 15);
+    CButtonInfo open = Button(100, 700);
+    open.SetTooltipText("Open");
+    open.SetLabelText("Open a run");
+    bar.AddButton(open);
+    bar.AddButton(CButtonInfo());
+    bar.AddButton(Button(101));
+    bar.SetLabelMode(1);
+    QToolBar toolBar;
+    EXPECT_FALSE(bar.BuildToolBar(nullptr));
+    ASSERT_TRUE(bar.BuildToolBar(&toolBar));
+    const QList<QAction*> actions = toolBar.actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->toolTip(), QStringLiteral("Open"));
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Open a run"));
+    EXPECT_FALSE(actions[0]->icon().isNull());
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[2]->icon().isNull());
+    CToolBarInfo::EnableButtons(&toolBar, FALSE, {101});
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[2]->isEnabled());
+    // Building again starts from an empty bar.
+    ASSERT_TRUE(bar.BuildToolBar(&toolBar));
+    EXPECT_EQ(toolBar.actions().size(), 3);
+}
+
+}  // namespace tool_bar_info_test

@@ -1,0 +1,275 @@
+#include "kalvix/controls/ui/tool_bar_info.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QAction>
+#include <QImage>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+bool CButtonInfo::operator==(const CButtonInfo& o) const
+{
+    return m_nCommandId == o.m_nCommandId && m_nStyle == o.m_nStyle && m_nState == o.m_nState &&
+           m_nSmallBitmapId == o.m_nSmallBitmapId && m_strSmallBitmapFile == o.m_strSmallBitmapFile &&
+           m_nLargeBitmapId == o.m_nLargeBitmapId && m_strLargeBitmapFile == o.m_strLargeBitmapFile &&
+           m_nSpare == o.m_nSpare && m_strTooltip == o.m_strTooltip && m_nTooltipId == o.m_nTooltipId &&
+           m_strLabel == o.m_strLabel && m_nLabelId == o.m_nLabelId;
+}
+
+int CButtonInfo::GetLargeBitmapId()
+{
+    if (m_nLargeBitmapId == 0 && m_strLargeBitmapFile.IsEmpty())
+        m_nLargeBitmapId = m_nSmallBitmapId;
+    return m_nLargeBitmapId;
+}
+
+CString CButtonInfo::GetLargeBitmapFile()
+{
+    if (m_strLargeBitmapFile.IsEmpty())
+        m_strLargeBitmapFile = m_strSmallBitmapFile;
+    return m_strLargeBitmapFile;
+}
+
+CToolBarInfo::CToolBarInfo(int buttonCount) : m_nButtonCount(buttonCount) {}
+
+CToolBarInfo::~CToolBarInfo() = default;
+
+void CToolBarInfo::SetFloating(int style, int x, int y)
+{
+    m_nFloatStyle = style;
+    m_nFloatX = x;
+    m_nFloatY = y;
+}
+
+void CToolBarInfo::GetFloating(int& style, int& x, int& y) const
+{
+    style = m_nFloatStyle;
+    x = m_nFloatX;
+    y = m_nFloatY;
+}
+
+void CToolBarInfo::SetSmallImageSize(int width, int height)
+{
+    m_nSmallImage[0] = width;
+    m_nSmallImage[1] = height;
+}
+
+void CToolBarInfo::GetSmallImageSize(int& width, int& height) const
+{
+    width = m_nSmallImage[0];
+    height = m_nSmallImage[1];
+}
+
+void CToolBarInfo::SetSmallButtonSize(int width, int height)
+{
+    m_nSmallButton[0] = width;
+    m_nSmallButton[1] = height;
+}
+
+void CToolBarInfo::GetSmallButtonSize(int& width, int& height) const
+{
+    width = m_nSmallButton[0];
+    height = m_nSmallButton[1];
+}
+
+void CToolBarInfo::SetLargeImageSize(int width, int height)
+{
+    m_nLargeImage[0] = width;
+    m_nLargeImage[1] = height;
+}
+
+void CToolBarInfo::GetLargeImageSize(int& width, int& height)
+{
+    for (int i = 0; i < 2; ++i)
+        if (m_nLargeImage[i] == 0)
+            m_nLargeImage[i] = 2 * m_nSmallImage[i];
+    width = m_nLargeImage[0];
+    height = m_nLargeImage[1];
+}
+
+void CToolBarInfo::SetLargeButtonSize(int width, int height)
+{
+    m_nLargeButton[0] = width;
+    m_nLargeButton[1] = height;
+}
+
+void CToolBarInfo::GetLargeButtonSize(int& width, int& height)
+{
+    for (int i = 0; i < 2; ++i)
+        if (m_nLargeButton[i] == 0)
+            m_nLargeButton[i] = 2 * m_nSmallButton[i];
+    width = m_nLargeButton[0];
+    height = m_nLargeButton[1];
+}
+
+void CToolBarInfo::SetFirstText(const CString& text, int number)
+{
+    m_strFirst = text;
+    m_nFirst = number;
+}
+
+void CToolBarInfo::SetSecondText(const CString& text, int number)
+{
+    m_strSecond = text;
+    m_nSecond = number;
+}
+
+int CToolBarInfo::AddButton(const CButtonInfo& button)
+{
+    m_buttons.push_back(button);
+    ++m_nButtonCount;
+    return static_cast<int>(m_buttons.size()) - 1;
+}
+
+int CToolBarInfo::InsertButton(int index, const CButtonInfo& button)
+{
+    if (index < 0 || index > static_cast<int>(m_buttons.size()))
+        return 0;
+    m_buttons.insert(m_buttons.begin() + index, button);
+    ++m_nButtonCount;
+    return 1;
+}
+
+int CToolBarInfo::RemoveButton(int index)
+{
+    if (!IsValidButtonIndex(index))
+        return 0;
+    m_buttons.erase(m_buttons.begin() + index);
+    --m_nButtonCount;
+    return 1;
+}
+
+int CToolBarInfo::SetButtonCount(int count)
+{
+    m_buttons.resize(static_cast<size_t>(std::max(count, 0)));
+    m_nButtonCount = static_cast<int>(m_buttons.size());
+    return 1;
+}
+
+bool CToolBarInfo::IsValidButtonIndex(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_buttons.size());
+}
+
+CButtonInfo* CToolBarInfo::GetButton(int index)
+{
+    return IsValidButtonIndex(index) ? &m_buttons[static_cast<size_t>(index)] : nullptr;
+}
+
+int CToolBarInfo::SetButton(int index, const CButtonInfo& button)
+{
+    if (!IsValidButtonIndex(index))
+        return 0;
+    m_buttons[static_cast<size_t>(index)] = button;
+    return 1;
+}
+
+int CToolBarInfo::MoveButton(int from, int to)
+{
+    const int count = static_cast<int>(m_buttons.size());
+    if (!IsValidButtonIndex(from) || to == count || to < -1)
+        return 0;
+    if (to == -1) {
+        std::rotate(m_buttons.begin(), m_buttons.begin() + from, m_buttons.begin() + from + 1);
+    } else if (to < count) {
+        std::swap(m_buttons[static_cast<size_t>(from)], m_buttons[static_cast<size_t>(to)]);
+    } else {
+        std::rotate(m_buttons.begin() + from, m_buttons.begin() + from + 1, m_buttons.end());
+    }
+    return 1;
+}
+
+void CToolBarInfo::ResolvePicture(int index, int& bitmapId, CString& file)
+{
+    bitmapId = 0;
+    file = CString();
+    CButtonInfo* button = GetButton(index);
+    if (!button || button->GetCommandId() == 0)
+        return;
+    if (m_bSmallButtons) {
+        bitmapId = button->GetSmallBitmapId();
+        if (bitmapId == 0)
+            file = button->GetSmallBitmapFile();
+    } else {
+        bitmapId = button->GetLargeBitmapId();
+        if (bitmapId == 0)
+            file = button->GetLargeBitmapFile();
+    }
+}
+
+BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
+{
+    if (!toolBar)
+        return FALSE;
+    toolBar->clear();
+    int imageWidth = 0, imageHeight = 0, buttonWidth = 0, buttonHeight = 0;
+    if (m_bSmallButtons) {
+        GetSmallImageSize(imageWidth, imageHeight);
+        GetSmallButtonSize(buttonWidth, buttonHeight);
+    } else {
+        GetLargeImageSize(imageWidth, imageHeight);
+        GetLargeButtonSize(buttonWidth, buttonHeight);
+    }
+    if (imageWidth > 0 && imageHeight > 0)
+        toolBar->setIconSize(QSize(imageWidth, imageHeight));
+    toolBar->setToolButtonStyle(m_bLabelMode ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
+        CButtonInfo& button = m_buttons[static_cast<size_t>(i)];
+        if (button.GetCommandId() == 0 || (button.GetStyle() & TBSTYLE_SEP)) {
+            toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = toolBar->addAction(QString());
+        action->setData(button.GetCommandId());
+        action->setEnabled((button.GetState() & TBSTATE_ENABLED) != 0);
+        int bitmapId = 0;
+        CString file;
+        ResolvePicture(i, bitmapId, file);
+        QImage picture;
+        if (bitmapId != 0)
+            kalvix::ui::LoadBitmapResource(static_cast<UINT>(bitmapId), picture);
+        else if (!file.IsEmpty())
+            picture.load(kalvix::ui::ToQString(file));
+        if (!picture.isNull())
+            action->setIcon(QIcon(QPixmap::fromImage(picture)));
+        if (m_bLabelMode) {
+            CString label = button.GetLabelText();
+            if (label.IsEmpty() && button.GetLabelStringId() != 0)
+                label = CString(LoadStringText(static_cast<std::uint32_t>(button.GetLabelStringId())).c_str());
+            action->setText(kalvix::ui::ToQString(label));
+        }
+        CString tip = button.GetTooltipText();
+        if (tip.IsEmpty() && button.GetTooltipStringId() != 0)
+            tip = CString(LoadStringText(static_cast<std::uint32_t>(button.GetTooltipStringId())).c_str());
+        if (!tip.IsEmpty())
+            action->setToolTip(kalvix::ui::ToQString(tip));
+        if (buttonWidth > 0 && buttonHeight > 0)
+            if (QWidget* widget = toolBar->widgetForAction(action))
+                widget->setFixedSize(buttonWidth, buttonHeight);
+    }
+    toolBar->setVisible(m_bVisible != 0);
+    return TRUE;
+}
+
+void CToolBarInfo::EnableAllButtons(QToolBar* toolBar, BOOL enable)
+{
+    if (!toolBar)
+        return;
+    for (QAction* action : toolBar->actions())
+        if (!action->isSeparator())
+            action->setEnabled(enable != 0);
+}
+
+void CToolBarInfo::EnableButtons(QToolBar* toolBar, BOOL enable, const std::vector<int>& commands)
+{
+    if (!toolBar)
+        return;
+    for (QAction* action : toolBar->actions())
+        if (std::find(commands.begin(), commands.end(), action->data().toInt()) != commands.end())
+            action->setEnabled(enable != 0);
+}
