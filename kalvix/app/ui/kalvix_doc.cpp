@@ -6,6 +6,10 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/tool_zoom.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -129,8 +133,70 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
     if (run->GetProcessFile() == nullptr)
         run->SetProcessFile(run->CreateProcessFile());
     CProcessFile* process = run->GetProcessFile();
-    if (process != nullptr && process->GetOven() == nullptr)
+    if (process == nullptr)
+        return;
+    if (process->GetOven() == nullptr) {
         process->SetOven(new COven, 0);
+        process->SetOwnsOven(1);
+    }
+    if (process->GetRecipe() == nullptr) {
+        process->SetRecipe(CreateDefaultRecipe(), 0);
+        process->SetOwnsRecipe(1);
+    }
+    SetUpProcessFileDefaults(run, nullptr, false);
+}
+
+// ---------------------------------------------------------------------------
+// Run-model operations of the set-up
+
+long long CKalvixDoc::RunAdjustOvenStartTime(CVekfile* run, long long timeMs)
+{
+    // The start lies on the run's sample grid.
+    CMilliseconds time(timeMs);
+    run->SnapTimeToSampleStep(time, false, false, -1);
+    return time.GetMilliseconds();
+}
+
+void CKalvixDoc::RunDetectOvenStart(CVekfile* run, int direction, double outer, double inner, int count, int divisor)
+{
+    // The run model finds no oven start from its traces' gradients yet: the
+    // run keeps the start it has.
+    (void)run, (void)direction, (void)outer, (void)inner, (void)count, (void)divisor;
+}
+
+void CKalvixDoc::RunUpdateFromProcessFile(CVekfile* run)
+{
+    run->ApplyProbeMap();
+}
+
+void CKalvixDoc::RunAlignToleranceCurve(CVekfile* run, CToleranceCurve* curve)
+{
+    const CMilliseconds offset = run->CalculateAlignmentOffset(curve, true, 0, 0);
+    curve->SetOvenStartOffset(offset);
+}
+
+void CKalvixDoc::RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
+                                         const CProduct* product, int probes)
+{
+    if (wave->GetProbeInclusionCount() == probes)
+        return;
+    wave->ResetProbeInclusion(probes, 1);
+    for (int i = 0; i < probes; ++i) {
+        int enabled = 1;
+        if (run != nullptr && run->GetProbeCount() > 0)
+            enabled = run->IsProbeEnabled(i) ? 1 : 0;
+        else if (product != nullptr && product->GetProbeMapEntry(i) != nullptr)
+            enabled = product->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0) ? 1 : 0;
+        wave->SetProbeIncluded(i, enabled);
+    }
+}
+
+void CKalvixDoc::RunCarryBakeChartFileName(CRecipe* target, const CRecipe* edited)
+{
+    auto* mine = dynamic_cast<CBakeChartAnalysisParameters*>(target->FindAnalysisParameters(11, 0));
+    const auto* theirs = dynamic_cast<const CBakeChartAnalysisParameters*>(edited->FindAnalysisParameters(11, 0));
+    if (mine != nullptr && theirs != nullptr)
+        mine->SetFilePath(theirs->GetFilePath());
 }
 
 CRecipe* CKalvixDoc::CreateDefaultRecipe() const
@@ -203,6 +269,9 @@ void CKalvixDoc::RegisterCommands()
         CloseAllEntries();
     };
     OnCommand(ID_CLOSE_ALL_RUNS, closeAll);
+    OnCommand(32814, [this] { OnApplyProcessFile(); });
+    OnCommand(32805, [this] { OnEditProcessFile(); });
+    OnCommand(32796, [this] { OnSaveProcessFileAs(); });
     auto needsRun = [this](CCmdUI* ui) { ui->Enable(GetVekfile() != nullptr && !m_bBusy); };
     for (UINT id : {ID_FILE_SAVE, 32798u, ID_FILE_SAVE_AS, 32795u, 32954u, 32832u, 32855u, ID_FILE_CLOSE})
         OnUpdateCommand(id, needsRun);
@@ -607,7 +676,79 @@ int CKalvixDoc::OpenVekfile(const CString& path)
 
 int CKalvixDoc::OpenFileByKind(const CString& path)
 {
-    return OpenVekfile(path);
+    int kind = 0;
+    int opened = 0;
+    if (IsStoredClassFile(path, 0, "CTrendAnalysis", "TrendAnalysis")) {
+        kind = 11;
+        opened = m_openByKind.trendAnalysis ? m_openByKind.trendAnalysis(path) : 0;
+    } else if (IsVekfile(path, 0)) {
+        opened = OpenVekfile(path);
+    } else if (m_productFamily == kProductReflow && IsStoredClassFile(path, 0, "CPredictor", "Prediction")) {
+        kind = 6;
+        opened = m_openByKind.prediction ? m_openByKind.prediction(path) : 0;
+    } else if (m_options != nullptr && m_options->GetProfileAdjustedTemperature()
+               && IsStoredClassFile(path, 0, "CToleranceCurve", "ToleranceCurves\\ToleranceCurve0")) {
+        if (m_openByKind.profileAdjustedTemperature)
+            m_openByKind.profileAdjustedTemperature(path);
+        return 0;
+    } else {
+        // Not a file of any kind the program opens: the run loader says why
+        // (missing, damaged, no run in it) and nothing is opened.
+        return OpenVekfile(path);
+    }
+    if (opened) {
+        UpdateToolbarCommands();
+        // Runs keep their last folder in the options; the other kinds have
+        // no folder slot of their own.
+        if (kind == 0 && m_options != nullptr && m_options->GetRememberLastDirectory())
+            m_options->SetLastVekfileDir(FolderOf(path));
+    }
+    return opened;
+}
+
+bool CKalvixDoc::IsLiveEntry(int index) const
+{
+    if (index < 0)
+        return false;
+    return std::find(m_liveEntries.begin(), m_liveEntries.end(), index) != m_liveEntries.end();
+}
+
+bool CKalvixDoc::IsCurrentRunType4Or5() const
+{
+    const CVekfile* run = GetVekfile();
+    return run != nullptr && (run->GetRunType() == 4 || run->GetRunType() == 5);
+}
+
+void CKalvixDoc::UpdateToolbarCommands()
+{
+    if (!m_bRealTime || m_frame == nullptr)
+        return;
+    if (IsLiveEntry(m_nCurrent)) {
+        m_frame->SetToolbarCommands(0, {32806, 32936, 32819, 32820, 32782, 57608, 32938, 32805, 32830});
+        if (m_bMultiLogger)
+            m_frame->SetToolbarCommands(1, {32925});
+        return;
+    }
+    const CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    std::vector<UINT> first;
+    const bool kindEleven = run->GetRunType() == 11;
+    const bool survey = run->GetRunType() == 4 || run->GetRunType() == 5;
+    if (kindEleven)
+        first.push_back(32830);
+    if (survey)
+        first.push_back(57603);
+    if (m_bMultiLogger)
+        first.push_back(32925);
+    std::vector<UINT> second{32935, 32806, 32936, 32819, 32820, 32782, 32805};
+    if (!kindEleven)
+        second.push_back(32830);
+    if (!survey)
+        second.push_back(57603);
+    second.insert(second.end(), {57608, 32938});
+    m_frame->SetToolbarCommands(0, first);
+    m_frame->SetToolbarCommands(1, second);
 }
 
 BOOL CKalvixDoc::OpenFromOutside(const CString& path)
@@ -663,8 +804,9 @@ int CKalvixDoc::ReopenFilesAtStartup(int count)
 {
     if (m_options == nullptr)
         return 0;
+    // The first count entries that name a file; empty ones are passed over.
     std::vector<CString> paths;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < kMaxRecentFiles && static_cast<int>(paths.size()) < count; ++i) {
         const CString path = m_options->GetRecentFilePath(i);
         if (!path.IsEmpty())
             paths.push_back(path);
