@@ -166,7 +166,7 @@ void CKalvixDoc::RunDetectOvenStart(CVekfile* run, int direction, double outer, 
 
 void CKalvixDoc::RunUpdateFromProcessFile(CVekfile* run)
 {
-    run->ApplyProbeMap();
+    run->UpdateFromProcessFile();
 }
 
 void CKalvixDoc::RunAlignToleranceCurve(CVekfile* run, CToleranceCurve* curve)
@@ -270,6 +270,9 @@ void CKalvixDoc::RegisterCommands()
     };
     OnCommand(ID_CLOSE_ALL_RUNS, closeAll);
     OnCommand(32814, [this] { OnApplyProcessFile(); });
+    OnCommandRange(32845, 32854, [this](UINT id) { ShowSavedZoom(static_cast<int>(id - 32845)); });
+    OnCommand(32806, [this] { ShowTemperatureGraph(); });
+    OnCommand(32781, [this] { UpdateAllViews(32); });
     OnCommand(32805, [this] { OnEditProcessFile(); });
     OnCommand(32796, [this] { OnSaveProcessFileAs(); });
     auto needsRun = [this](CCmdUI* ui) { ui->Enable(GetVekfile() != nullptr && !m_bBusy); };
@@ -568,6 +571,7 @@ int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProc
         return 0;
     if (recalculate) {
         run->UpdateFullZoom(0, 0, true, true);
+        run->BuildAnalysisZooms(false);
         const CZoom& process = run->GetProcessZoom();
         if (useProcessZoom && process.GetDuration().GetMilliseconds() > 0) {
             run->SetUserZoom(process);
@@ -618,8 +622,10 @@ void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
     if (run == nullptr)
         return;
     run->DeleteOverlays(kMaxOverlaysKept);
+    run->SyncOverlays();
     const int mode = run->GetZoomMode();
     const CZoom user = run->GetUserZoom();
+    UpdateProcessFileRecipe(run);
     RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, FALSE, FALSE, FALSE);
     if (mode != 0) {
         run->SetUserZoom(user);
@@ -632,6 +638,105 @@ void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
         UpdateAllViews(kHintRedraw, &flag);
     }
     UpdateAllViews(0);
+}
+
+void CKalvixDoc::UpdateProcessFileRecipe(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    if (m_developerRefresh) {
+        run->UpdateFromProcessFile();
+        return;
+    }
+    if (run->GetRunType() != 2 || !run->IsWaveSolderRun())
+        return;
+    run->UpdateFromProcessFile();
+    run->ApplyProbePositions();
+    ApplyOvenStart(false, run, false);
+}
+
+void CKalvixDoc::ApplyOpenOptions(CVekfile* run, BOOL skip)
+{
+    if (run == nullptr || m_options == nullptr)
+        return;
+    if (m_options->GetDisableProbesOnDownload() && !skip)
+        for (int i = 0; i < run->GetProbeCount(); ++i)
+            if (const CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetSampleCount() == 0)
+                run->SetProbeEnabled(i, 0);
+    if (m_productFamily == kProductSolar && !skip)
+        run->SetDefaultPlateauWindow(true);
+    CProcessFile* file = run->GetProcessFile();
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    if (m_options->GetAutoAlignToleranceCurves() && !skip && recipe != nullptr) {
+        CWaitCursorScope wait;
+        const int probe = run->GetProbeWithMostValues();
+        for (int i = 0; probe >= 0 && i < recipe->GetToleranceCurveCount(); ++i)
+            if (CToleranceCurve* curve = recipe->GetToleranceCurve(i))
+                curve->SetOvenStartOffset(run->CalculateAlignmentOffset(curve, true, probe, 0));
+    }
+}
+
+int CKalvixDoc::CheckVekfileOven(CVekfile* run)
+{
+    if (run == nullptr || m_frame == nullptr || m_options == nullptr || m_productFamily != kProductOven)
+        return 0;
+    if (!m_options->GetCheckInvalidResults() || !m_options->GetDisplayWarningMessage())
+        return 0;
+    const CString text = m_invalidResultsText ? m_invalidResultsText(run) : CString();
+    if (!text.IsEmpty())
+        AfxMessageBox(Formatted(1698, text), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void CKalvixDoc::ApplyInternalTemperatureOption(CVekfile* run)
+{
+    if (run == nullptr || m_options == nullptr)
+        return;
+    run->ToggleExtraProbe(m_options->GetDownloadInternalTemperature() != 0, 7);
+    run->ToggleExtraProbe(false, 17);
+}
+
+void CKalvixDoc::ShowSavedZoom(int number)
+{
+    CloseEditTools();
+    CVekfile* run = GetVekfile();
+    const CZoom* saved = run != nullptr ? run->GetSavedZoom(number) : nullptr;
+    if (saved == nullptr)
+        return;
+    run->SetUserZoom(*saved);
+    run->SetZoomMode(2);
+    UpdateAllViews(2);
+}
+
+void CKalvixDoc::ShowTemperatureGraph()
+{
+    if (m_frame == nullptr || !m_frame->HasGraphView())
+        return;
+    if (m_frame->GetGraphMode() != 1) {
+        CloseEditTools();
+        m_frame->SetGraphMode(1);
+        UpdateAllViews(6);
+    }
+}
+
+BOOL CKalvixDoc::OpenOvenStartTool(int mode)
+{
+    if (m_bOvenStartToolOpen || m_tools[kToolOvenStart] || m_frame == nullptr || !m_ovenStartToolFactory)
+        return FALSE;
+    CVekfile* run = GetVekfile();
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    if (file == nullptr)
+        return FALSE;
+    ZoomForTool(run->IsRealTime() ? TRUE : FALSE, FALSE);
+    int dialogTemplate = run->IsRealTime() ? 467 : 3295;
+    if (m_productFamily == kProductKiln)
+        dialogTemplate = file->GetOven() == nullptr || file->GetOven()->GetZoneCount() > 0 ? 467 : 3076;
+    std::unique_ptr<IRunEditTool> tool = m_ovenStartToolFactory(dialogTemplate, mode);
+    if (!tool || !OpenEditTool(kToolOvenStart, std::move(tool)))
+        return FALSE;
+    if (!file->IsPasswordProtected() || file->IsUnlocked())
+        UpdateAllViews(kHintEditToolClosed);
+    return TRUE;
 }
 
 CString CKalvixDoc::StoredNameOf(const CVekfile* run, const CString& path) const
@@ -653,6 +758,7 @@ int CKalvixDoc::OpenVekfile(const CString& path)
         return 0;
     }
     SetUpProcessFileDefaults(run);
+    run->UpdateRunTypeFromSetUp();
     if (!AddDefaultAnalyses(run)) {
         CloseEntry(-1, TRUE, FALSE);
         return 0;
@@ -970,6 +1076,7 @@ void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL mark
         // shown kept; then the results.
         run->ResetResultsSets(false, false, 99);
         run->UpdateFullZoom(0, 0, true, true);
+        run->BuildAnalysisZooms(false);
         run->CalculateRun(true, false, 99);
         ++m_recalculations;
     }

@@ -81,6 +81,9 @@ public:
     // Replaces the command list of one of the two button banks of a live
     // session.
     virtual void SetToolbarCommands(int /*bank*/, const std::vector<UINT>& /*commands*/) {}
+    // The graph view's mode (1 the temperature graph).
+    virtual int GetGraphMode() const { return 1; }
+    virtual void SetGraphMode(int /*mode*/) {}
 };
 
 // One choice of a set-up in a selection dialog: what the dialog is shown and
@@ -309,6 +312,24 @@ public:
     // After the run's properties changed: recalculated, redrawn (a live run
     // with flag 8192 and hint 33, else flag 32), the current entry marked.
     void OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate);
+    // A run's process file refreshed from its recipe: always with the
+    // developer refresh, else only wave-solder runs whose set-up asks for it.
+    void UpdateProcessFileRecipe(CVekfile* run);
+    void SetDeveloperRefresh(bool on) { m_developerRefresh = on; }
+    // What the options ask of a run that was opened or downloaded.
+    void ApplyOpenOptions(CVekfile* run, BOOL skip);
+    // Warns about invalid results of an opened run (oven installations with
+    // both warnings on); always 0.
+    int CheckVekfileOven(CVekfile* run);
+    std::function<CString(const CVekfile*)> m_invalidResultsText;
+    void ApplyInternalTemperatureOption(CVekfile* run);
+    // Commands 32845 to 32854 and 32806.
+    void ShowSavedZoom(int number);
+    void ShowTemperatureGraph();
+    // The oven-start tool: made by the factory from the dialog template and
+    // the mode; FALSE when it is open already or cannot open.
+    BOOL OpenOvenStartTool(int mode);
+    std::function<std::unique_ptr<IRunEditTool>(int dialogTemplate, int mode)> m_ovenStartToolFactory;
     // Only for a current run of type 11: marked, recalculated keeping its
     // zoom, hint 9 whose flag tells the flag and whether it has results sets.
     void RecalculateKindElevenRun(BOOL flag);
@@ -369,6 +390,7 @@ private:
     std::vector<std::pair<WORD, int>> m_ignored;
 
     SSetUpHooks m_setUpHooks;
+    bool m_developerRefresh = false;
     SOpenByKind m_openByKind;
     std::vector<int> m_liveEntries;
     const CGlobalDebugOptions* m_debugOptions = nullptr;

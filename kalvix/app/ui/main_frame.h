@@ -88,6 +88,8 @@ public:
     int GetRunTabCount() const;
     void SetRunTabLoggerMark(int index, int number);
     void EnableRunTabs(BOOL enable) override;
+    int GetGraphMode() const override { return m_graphMode; }
+    void SetGraphMode(int mode) override { m_graphMode = mode; }
     void RefreshRunTabs();
     CVantrelTabControl* GetRunTabStrip(int index = 0) const;
     // " " + [prefix + " - "] + name shortened to max(5, 28 - prefix length) + " ".
@@ -139,6 +141,7 @@ private:
     CKalvixDoc* m_document;
     SFrameContext m_context;
     CGraphView* m_graphView = nullptr;
+    int m_graphMode = 1;
     CKalvixView* m_kalvixView = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_statusPane = nullptr;

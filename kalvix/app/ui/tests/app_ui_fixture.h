@@ -110,6 +110,9 @@ public:
     }
     std::vector<UINT> banks[2];
     int bankChanges = 0;
+    int GetGraphMode() const override { return graphMode; }
+    void SetGraphMode(int mode) override { graphMode = mode; }
+    int graphMode = 1;
 };
 
 class RecordingView : public IDocumentView
