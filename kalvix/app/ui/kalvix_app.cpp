@@ -5,6 +5,7 @@
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/language_codes.h"
 #include "kalvix/app/menu_model.h"
+#include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -84,9 +85,15 @@ void CKalvixApp::RegisterCommands()
             m_frame->close();
     });
     OnCommand(ID_APP_ABOUT, [this] {
-        CString text;
-        text.Format("%s\n%s", static_cast<const char*>(GetProductName(TRUE)), KALVIX_VERSION_TEXT);
-        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        if (!m_frame)
+            return;
+        CAboutDlg::SContent content;
+        content.productName = GetProductName(TRUE);
+        content.fileVersion = CString(KALVIX_VERSION_TEXT) + ".0";
+        content.copyright = "Copyright (C) Vantrel";
+        content.textOf = [this](UINT id) { return Text(id); };
+        CAboutDlg about(content, m_document && m_document->IsRealTimeModeActive(), m_frame.get());
+        about.exec();
     });
     auto help = [this] {
         if (m_help)
@@ -185,6 +192,9 @@ void CKalvixApp::ShowMainWindow(bool show)
     if (!m_frame)
         return;
     if (!show) {
+        m_frame->ShowMainToolbar(FALSE);
+        m_frame->ShowProbeToolbar(FALSE);
+        m_frame->ShowLoggerToolbar(FALSE);
         m_frame->hide();
         return;
     }

@@ -819,6 +819,34 @@ bool CKalvixDoc::IsLiveEntry(int index) const
     return std::find(m_liveEntries.begin(), m_liveEntries.end(), index) != m_liveEntries.end();
 }
 
+void CKalvixDoc::SetEntryTransmitter(int index, WORD id)
+{
+    for (auto& entry : m_entryTransmitters)
+        if (entry.first == index) {
+            entry.second = id;
+            return;
+        }
+    m_entryTransmitters.emplace_back(index, id);
+}
+
+std::vector<UINT> CKalvixDoc::GetRunTabMenuCommands() const
+{
+    std::vector<UINT> commands{ID_CLOSE_RUN};
+    const CVekfile* run = GetVekfile();
+    if (!m_bSeparateLoggerTabs || !IsRealTimeModeActive() || run == nullptr)
+        return commands;
+    const auto transmitter = std::find_if(m_entryTransmitters.begin(), m_entryTransmitters.end(),
+                                          [this](const auto& e) { return e.first == m_nCurrent; });
+    const bool ignored = transmitter != m_entryTransmitters.end() && IsTransmitterIgnored(transmitter->second);
+    if (ignored) {
+        if (run->GetSourceType() == 6)
+            commands.push_back(32865);
+    } else if (run->IsSeparateLoggerTabs() && CountIgnoredTransmitters(6) > 0) {
+        commands.push_back(32930);
+    }
+    return commands;
+}
+
 bool CKalvixDoc::IsCurrentRunType4Or5() const
 {
     const CVekfile* run = GetVekfile();

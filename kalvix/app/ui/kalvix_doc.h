@@ -276,6 +276,12 @@ public:
     void SetLiveEntries(const std::vector<int>& entries) { m_liveEntries = entries; }
     void SetRealTimeSession(bool on) { m_bRealTime = on; }
     bool IsCurrentRunType4Or5() const;
+    // The commands of the run-tab menu: close, then resuming the current
+    // live logger or the loggers the user stopped, when they apply.
+    std::vector<UINT> GetRunTabMenuCommands() const;
+    void SetSeparateLoggerTabs(bool on) { m_bSeparateLoggerTabs = on; }
+    // The transmitter a live entry receives from.
+    void SetEntryTransmitter(int index, WORD id);
     void OpenFilesFromDialog(int kind);
     void OpenRecentFile(int index);
     // A path from outside the document (command line, drop, reopening).
@@ -393,6 +399,8 @@ private:
     bool m_developerRefresh = false;
     SOpenByKind m_openByKind;
     std::vector<int> m_liveEntries;
+    std::vector<std::pair<int, WORD>> m_entryTransmitters;
+    bool m_bSeparateLoggerTabs = false;
     const CGlobalDebugOptions* m_debugOptions = nullptr;
     bool m_bMultiLogger = false;
     bool m_bBusy = false;

@@ -75,6 +75,13 @@ public:
     void BuildMainToolbar(BOOL withCaptions);
     const std::vector<SToolbarEntry>& GetToolbarEntries() const { return m_toolbarEntries; }
     QToolBar* GetMainToolbar() const { return m_toolbar; }
+    // The probe toolbar (none in the Ambrel line) and the logger toolbar (when
+    // the options support it): floating bars, hidden until asked for.
+    QToolBar* GetProbeToolbar() const { return m_probeToolbar; }
+    QToolBar* GetLoggerToolbar() const { return m_loggerToolbar; }
+    void ShowMainToolbar(BOOL show);
+    void ShowProbeToolbar(BOOL show);
+    QToolBar* ShowLoggerToolbar(BOOL show);
     void RestoreBarsAndMenus();
 
     // --- run tabs
@@ -142,6 +149,8 @@ private:
     SFrameContext m_context;
     CGraphView* m_graphView = nullptr;
     int m_graphMode = 1;
+    QToolBar* m_probeToolbar = nullptr;
+    QToolBar* m_loggerToolbar = nullptr;
     CKalvixView* m_kalvixView = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_statusPane = nullptr;

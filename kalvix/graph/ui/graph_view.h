@@ -3,6 +3,8 @@
 // chart of the graph library takes its place when it lands.
 #pragma once
 
+#include "platform/afx/types.h"
+
 #include <QWidget>
 
 #include <functional>

@@ -551,3 +551,52 @@ TEST_F(RunSetUpTest, LiveCommandBanksFollowTheCurrentEntry)
 }
 
 }  // namespace run_setup_test
+
+namespace run_setup_test {
+
+// The run-tab menu: close always; resuming a live logger only in a live
+// session that shows loggers on separate tabs.
+TEST_F(RunSetUpTest, TheRunTabMenuOffersResumingLoggers)
+{
+    std::unique_ptr<CVekfile> owned = MakeRun(2, 10);
+    CVekfile* run = owned.get();
+    doc.AppendEntry("", owned.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    doc.SetEntryTransmitter(0, 17);
+
+    struct Case
+    {
+        const char* name;
+        bool separateTabs;
+        bool live;
+        bool ignored;
+        int source;
+        bool runTabs;
+        bool otherStopped;
+        std::vector<UINT> commands;
+    };
+    const std::vector<Case> cases = {
+        {"not live", true, false, true, 6, true, true, {32855}},
+        {"loggers on one tab", false, true, true, 6, true, true, {32855}},
+        {"own logger stopped", true, true, true, 6, false, false, {32855, 32865}},
+        {"own logger stopped, not received live", true, true, true, 2, true, true, {32855}},
+        {"other loggers stopped", true, true, false, 6, true, true, {32855, 32930}},
+        {"nothing stopped", true, true, false, 6, true, false, {32855}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ClearIgnoredTransmitters();
+        doc.SetSeparateLoggerTabs(c.separateTabs);
+        doc.SetRealTimeSession(c.live);
+        if (c.ignored)
+            doc.IgnoreTransmitter(17, 6);
+        if (c.otherStopped)
+            doc.IgnoreTransmitter(23, 6);
+        run->SetSourceType(c.source);
+        run->SetSeparateLoggerTabs(c.runTabs ? 1 : 0, false);
+        EXPECT_EQ(doc.GetRunTabMenuCommands(), c.commands);
+    }
+}
+
+}  // namespace run_setup_test
