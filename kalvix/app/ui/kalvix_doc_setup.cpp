@@ -42,11 +42,6 @@ constexpr int kSetUpMaxLevels = 200;
 // The "not set" mark of a sample.
 constexpr double kSetUpMarkerValue = 8999999999999993.0;
 
-bool IsTimedOvenTypeCode(int type)
-{
-    return type == 1 || type == 2 || type == 6 || type == 8 || type == 10;
-}
-
 bool IsAllowedOvenTypeCode(int family, int type)
 {
     switch (family) {
@@ -590,7 +585,7 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         product->SetProbeAlignmentMode(1);
         product->SetProbeAlignmentParameter(1);
     }
-    if (IsTimedOvenTypeCode(oven->GetOvenTypeCode()))
+    if (IsTimedOvenType(oven->GetOvenTypeCode()))
         product->SetProbeAlignmentParameter(0);
     const CMillimeters tenMillimetres(10.0, kLengthMillimeters);
     if (product->GetLength().GetMillimeters() == 0.0)
@@ -675,7 +670,7 @@ void CKalvixDoc::SetProductProbePositionUse(CProduct* product, CVekfile* run)
         return;
     const CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
     const COven* oven = file != nullptr ? file->GetOven() : nullptr;
-    const bool timed = oven != nullptr && IsTimedOvenTypeCode(oven->GetOvenTypeCode());
+    const bool timed = oven != nullptr && IsTimedOvenType(oven->GetOvenTypeCode());
     const int runType = run != nullptr ? run->GetRunType() : 0;
     switch (m_productFamily) {
     case kProductOven:
