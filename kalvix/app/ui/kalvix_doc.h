@@ -21,6 +21,7 @@ class CResetParameters;
 class CGlobalDebugOptions;
 class CToleranceCurve;
 class CWaveSolderAnalysisParameters;
+class CAnalysisParameters;
 class CGlobalOptions;
 class CResultsSet;
 class CViewDataAnalysisParameters;
@@ -377,6 +378,10 @@ private:
     static void RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
                                         const CProduct* product, int probes);
     static void RunCarryBakeChartFileName(CRecipe* target, const CRecipe* edited);
+    // The product kind's adjustments of one analysis-parameter set of a
+    // recipe (made: the set was just created with its class defaults).
+    void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
+                         const CProduct* product, int probes) const;
     CString StoredNameOf(const CVekfile* run, const CString& path) const;
     bool RunCountsForSaving(const CVekfile* run) const;
     int SaveRun(CVekfile* run, BOOL saveAs, int fileKind);

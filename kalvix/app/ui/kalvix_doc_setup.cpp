@@ -13,7 +13,9 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -97,6 +99,20 @@ std::vector<SRecipeSetKind> RecipeSetsOfFamily(int family, int recipeType)
     if (family == kProductFood || family == kProductOven)
         sets.push_back({29, 0});
     return sets;
+}
+
+// Removes every alarm of the type.
+void SetUpRemoveAlarms(CAnalysisParameters* set, int type)
+{
+    for (int at = set->FindAlarmParametersIndex(type); at >= 0; at = set->FindAlarmParametersIndex(type))
+        set->DeleteAlarmParametersAt(at);
+}
+
+// Adds the kind's default alarm of the type when the set has none of it.
+void SetUpEnsureAlarm(CAnalysisParameters* set, int type)
+{
+    if (set->FindAlarmParametersIndex(type) < 0)
+        set->AddDefaultAlarmParameters(type);
 }
 
 // The hour, minute and second of a date as milliseconds since midnight.
@@ -552,6 +568,7 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
             ranges->TruncateRanges(kSetUpMaxLevels);
         if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(set))
             RunSizeWaveSolderProbes(wave, run, file->GetProduct(), probes);
+        AdjustRecipeSet(set, k.kind, k.instance, existing == nullptr, run, file->GetProduct(), probes);
         sets.push_back(set);
     }
 
@@ -594,6 +611,66 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         product->SetWidth(tenMillimetres);
     if (product->GetThickness().GetMillimeters() == 0.0)
         product->SetThickness(tenMillimetres);
+}
+
+void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
+                                 const CProduct* product, int probes) const
+{
+    const int family = m_productFamily;
+    const bool brenhold = m_options != nullptr && m_options->GetBrenholdExport() != 0;
+    switch (kind) {
+    case 2:
+        if (instance == 3) {
+            for (int type : {4, 128, 256})
+                SetUpRemoveAlarms(set, type);
+        } else if (family == kProductReflow || (family == kProductFurnace && brenhold)) {
+            SetUpEnsureAlarm(set, 512);
+        } else {
+            SetUpRemoveAlarms(set, 512);
+        }
+        break;
+    case 3:
+        if (instance == 3)
+            for (int type : {16, 32})
+                SetUpRemoveAlarms(set, type);
+        break;
+    case 4:
+        for (int type : {256, 512, 1024, 2048}) {
+            if (family == kProductReflow || family == kProductSolar || family == kProductFurnace)
+                SetUpEnsureAlarm(set, type);
+            else
+                SetUpRemoveAlarms(set, type);
+        }
+        break;
+    case 5:
+        if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(set)) {
+            if (made) {
+                slope->SetSlopePeriod(CMilliseconds(10000));
+                slope->SetNegativeSlopePeriod(CMilliseconds(10000));
+            }
+            slope->SetCalculationSwitch(family == kProductReflow || family == kProductSolar ? 1 : 0);
+        }
+        break;
+    case 6:
+        if (auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(set);
+            peak != nullptr && (made || peak->GetProbeFlagCount() != probes)) {
+            peak->SetProbeFlagCount(probes, 1);
+            for (int i = 0; i < probes; ++i) {
+                int enabled = 1;
+                if (run != nullptr && run->GetProbeCount() > 0)
+                    enabled = run->IsProbeEnabled(i) ? 1 : 0;
+                else if (product != nullptr && product->GetProbeMapEntry(i) != nullptr)
+                    enabled = product->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0) ? 1 : 0;
+                peak->SetProbeIncluded(i, enabled);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    // These kinds always carry alarms: a set without any gets its defaults.
+    if ((kind == 5 || kind == 6 || kind == 10 || kind == 12 || kind == 24) && !set->HasAlarms())
+        set->ResetAlarmParameters(0);
 }
 
 void CKalvixDoc::SetUpBaselineSurveyProduct(CVekfile* run)

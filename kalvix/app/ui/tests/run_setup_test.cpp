@@ -7,6 +7,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -597,6 +598,59 @@ TEST_F(RunSetUpTest, TheRunTabMenuOffersResumingLoggers)
         run->SetSeparateLoggerTabs(c.runTabs ? 1 : 0, false);
         EXPECT_EQ(doc.GetRunTabMenuCommands(), c.commands);
     }
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+// The alarms the product kind gives the recipe's sets, whatever they held.
+TEST_F(RunSetUpTest, RecipeSetsTakeTheAlarmsOfTheProductKind)
+{
+    struct Case
+    {
+        int family;
+        int kind;
+        int instance;
+        std::vector<int> present;
+        std::vector<int> absent;
+    };
+    const Case cases[] = {
+        {kProductReflow, 2, 0, {512}, {}},
+        {kProductOven, 2, 0, {}, {512}},
+        {kProductReflow, 4, 0, {256, 512, 1024, 2048}, {}},
+        {kProductOven, 4, 0, {}, {256, 512, 1024, 2048}},
+        {kProductOven, 2, 3, {}, {4, 128, 256}},
+        {kProductFood, 3, 3, {}, {16, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " kind " << c.kind << "#" << c.instance);
+        doc.SetProductFamily(c.family);
+        std::unique_ptr<CVekfile> run = MakeRun(5, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+        CAnalysisParameters* set = recipe->FindAnalysisParameters(c.kind, c.instance);
+        ASSERT_NE(set, nullptr);
+        // Whatever the user's set held is brought back to the kind's rule.
+        for (int type : c.absent)
+            set->AddDefaultAlarmParameters(type);
+        doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+        set = run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(c.kind, c.instance);
+        ASSERT_NE(set, nullptr);
+        for (int type : c.present)
+            EXPECT_GE(set->FindAlarmParametersIndex(type), 0) << type;
+        for (int type : c.absent)
+            EXPECT_LT(set->FindAlarmParametersIndex(type), 0) << type;
+    }
+    // The peak difference takes one flag per probe of the run.
+    doc.SetProductFamily(kProductOven);
+    std::unique_ptr<CVekfile> run = MakeRun(7, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    const auto* peak =
+        dynamic_cast<const CPeakDifferenceAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(6, 0));
+    ASSERT_NE(peak, nullptr);
+    EXPECT_EQ(peak->GetProbeFlagCount(), 7);
+    EXPECT_TRUE(peak->HasAlarms());
 }
 
 }  // namespace run_setup_test
