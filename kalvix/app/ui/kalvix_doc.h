@@ -22,6 +22,7 @@ class CGlobalDebugOptions;
 class CToleranceCurve;
 class CWaveSolderAnalysisParameters;
 class CAnalysisParameters;
+class CReflowRecipe;
 class CGlobalOptions;
 class CResultsSet;
 class CViewDataAnalysisParameters;
@@ -380,6 +381,7 @@ private:
     static void RunCarryBakeChartFileName(CRecipe* target, const CRecipe* edited);
     // The product kind's adjustments of one analysis-parameter set of a
     // recipe (made: the set was just created with its class defaults).
+    static void UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe);
     void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                          const CProduct* product, int probes) const;
     CString StoredNameOf(const CVekfile* run, const CString& path) const;

@@ -3,6 +3,8 @@
 // kind needs, and carrying a run over to a new process file or recipe.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/global_debug_options.h"
@@ -14,7 +16,11 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -24,6 +30,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
@@ -613,6 +620,40 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         product->SetThickness(tenMillimetres);
 }
 
+void CKalvixDoc::UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe)
+{
+    for (int i = 0; i < set->GetAnalysisCount(); ++i) {
+        CAnalysis* analysis = set->GetAnalysis(i);
+        if (analysis == nullptr)
+            continue;
+        if (auto* ranges = dynamic_cast<CRiseFallAnalysisParameters*>(analysis->GetParameters());
+            ranges != nullptr && analysis->GetType() == 4) {
+            CRiseFallRange first;
+            first.SetName("Test");
+            if (const CRiseFallRange* had = ranges->GetRange(0))
+                first = *had;
+            first.SetLow(recipe.GetLimitTemperature2().GetCelsius());
+            first.SetHigh(recipe.GetLimitTemperature3().GetCelsius());
+            if (ranges->GetRangeCount() > 0)
+                ranges->SetRange(0, first);
+            else
+                ranges->AddRange(first);
+            if (CRiseFallRange* second = ranges->GetRange(1)) {
+                second->SetLow(recipe.GetLimitTemperature4().GetCelsius());
+            } else {
+                CRiseFallRange added;
+                added.SetName("Test");
+                added.SetLow(recipe.GetLimitTemperature4().GetCelsius());
+                added.SetHigh(5000.0);
+                ranges->AddRange(added);
+            }
+        }
+        if (auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(analysis->GetParameters());
+            levels != nullptr && analysis->GetType() == 3 && levels->GetLevelCount() > 0)
+            levels->SetLevel(0, recipe.GetReflowTemperature().GetCelsius());
+    }
+}
+
 void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                                  const CProduct* product, int probes) const
 {
@@ -787,6 +828,12 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
         for (int i = 0; i < oldRecipe->GetToleranceCurveCount(); ++i)
             oldCurves.push_back(oldRecipe->GetToleranceCurve(i) ? oldRecipe->GetToleranceCurve(i)->GetFilename()
                                                                 : CString());
+    if (m_productFamily == kProductFurnace && file->GetRecipe() != nullptr) {
+        const auto* before = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(oldRecipe->FindAnalysisParameters(18, 0));
+        auto* after = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(file->GetRecipe()->FindAnalysisParameters(18, 0));
+        if (before != nullptr && after != nullptr)
+            *after = *before;
+    }
     UpdateEntryTitle(TRUE, m_nCurrent);
     run->SetProcessFile(file, false);
     RunUpdateFromProcessFile(run);
@@ -800,6 +847,15 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
         && (recipe->GetRecipeType() == 7 || recipe->GetRecipeType() == 11))
         if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0)))
             RunSizeWaveSolderProbes(wave, run, nullptr, run->GetProbeCount());
+    // The survey's own alarm only on reflow-survey runs of type 7.
+    if (recipe != nullptr && m_productFamily == kProductReflow)
+        if (auto* survey = dynamic_cast<CReflowMarquonAnalysisParameters*>(recipe->FindAnalysisParameters(17, 0))) {
+            for (int i = 0; i < survey->GetAlarmParametersCount(); ++i)
+                if (CAlarmParameters* alarm = survey->GetAlarmParameters(i); alarm != nullptr && alarm->GetAlarmId() == 1)
+                    alarm->SetEnabled(run->GetRunType() == 7 ? 1 : 0);
+            if (file->GetOven() != nullptr)
+                survey->SetZoneCount(file->GetOven()->GetZoneCount());
+        }
     run->ApplyProbePositions();
     ApplyOvenStart(false, run, false);
     if (m_productFamily == kProductReflow || m_productFamily == kProductSolar)
@@ -835,8 +891,24 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
         return;
     mine->SetProcessName(file->GetProcessName());
     mine->SetUnlocked(file->IsUnlocked());
-    if (CRecipe* recipe = mine->GetRecipe(); recipe != nullptr && file->GetRecipe() != nullptr)
+    CRecipe* recipe = mine->GetRecipe();
+    if (recipe != nullptr && file->GetRecipe() != nullptr)
         recipe->CopyFrom(*file->GetRecipe(), 1);
+    // The reflow set of the run and of each overlay follows the recipe's
+    // limit and reflow temperatures.
+    if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {
+        std::vector<CVekfile*> runs{run};
+        for (int o = 0; o < run->GetOverlayCount(); ++o)
+            runs.push_back(run->GetOverlay(o));
+        for (CVekfile* each : runs)
+            for (int i = 0; each != nullptr && i < each->GetResultsSetCount(); ++i) {
+                CResultsSet* set = each->GetResultsSet(i);
+                if (set == nullptr || set->GetCategory() != 1)
+                    continue;
+                UpdateReflowSetFromRecipe(set, *reflow);
+                break;
+            }
+    }
     UpdateEntryTitle(TRUE, m_nCurrent);
     RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
     SHintFlag flag{32};

@@ -7,7 +7,10 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -651,6 +654,67 @@ TEST_F(RunSetUpTest, RecipeSetsTakeTheAlarmsOfTheProductKind)
     ASSERT_NE(peak, nullptr);
     EXPECT_EQ(peak->GetProbeFlagCount(), 7);
     EXPECT_TRUE(peak->HasAlarms());
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+// A new recipe moves the reflow set's ranges and level to its temperatures;
+// a missing second range is added up to 5000 degrees.
+TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
+{
+    doc.SetProductFamily(kProductReflow);
+    std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(1);
+    CRiseFallAnalysis riseFall;
+    auto* ranges = new CRiseFallAnalysisParameters;
+    ranges->ClearRanges();
+    CRiseFallRange only;
+    only.SetName("Test");
+    only.SetLow(1.0);
+    only.SetHigh(2.0);
+    ranges->AddRange(only);
+    riseFall.SetParameters(ranges);
+    set.AddAnalysis(&riseFall);
+    CTimeAtMeasurementAnalysis above;
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->ClearLevels();
+    levels->AddLevel(100.0, 1, -1);
+    above.SetParameters(levels);
+    set.AddAnalysis(&above);
+    run->AddResultsSet(set);
+
+    CProcessFile given;
+    auto* recipe = new CReflowRecipe;
+    recipe->SetReflowTemperature(CDegreesC(217.0, kUnitCelsius));
+    recipe->SetLimitTemperature2(CDegreesC(150.0, kUnitCelsius));
+    recipe->SetLimitTemperature3(CDegreesC(180.0, kUnitCelsius));
+    recipe->SetLimitTemperature4(CDegreesC(200.0, kUnitCelsius));
+    given.SetRecipe(recipe, 1);
+    given.SetOwnsRecipe(1);
+    doc.ApplyRecipeToRun(run.get(), &given);
+
+    CResultsSet* applied = nullptr;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        if (run->GetResultsSet(i)->GetCategory() == 1)
+            applied = run->GetResultsSet(i);
+    ASSERT_NE(applied, nullptr);
+    const auto* movedRanges = dynamic_cast<const CRiseFallAnalysisParameters*>(applied->GetAnalysis(0)->GetParameters());
+    ASSERT_NE(movedRanges, nullptr);
+    ASSERT_EQ(movedRanges->GetRangeCount(), 2);
+    EXPECT_DOUBLE_EQ(movedRanges->GetRange(0)->GetLow(), 150.0);
+    EXPECT_DOUBLE_EQ(movedRanges->GetRange(0)->GetHigh(), 180.0);
+    EXPECT_DOUBLE_EQ(movedRanges->GetRange(1)->GetLow(), 200.0);
+    EXPECT_DOUBLE_EQ(movedRanges->GetRange(1)->GetHigh(), 5000.0);
+    EXPECT_EQ(std::string(movedRanges->GetRange(1)->GetName()), "Test");
+    const auto* movedLevels =
+        dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(applied->GetAnalysis(1)->GetParameters());
+    ASSERT_NE(movedLevels, nullptr);
+    EXPECT_DOUBLE_EQ(movedLevels->GetLevel(0), 217.0);
 }
 
 }  // namespace run_setup_test
