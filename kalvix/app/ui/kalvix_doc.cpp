@@ -934,10 +934,52 @@ void CKalvixDoc::OpenRecentFile(int index)
         OpenFileByKind(path);
 }
 
+int CKalvixDoc::RecoverAutoSavedRuns()
+{
+    if (m_options == nullptr || !m_options->GetCreateAutosaveTelemetryFile() || !m_autoSave.recoverPage)
+        return 0;
+    std::error_code ec;
+    bool present = false;
+    for (const auto& item : std::filesystem::directory_iterator(PathText(m_options->GetVekfileDir()), ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.rfind("AutoSave", 0) == 0 && name.size() >= 4 && name.substr(name.size() - 4) == ".txt")
+            present = true;
+    }
+    if (!present)
+        return 0;
+    int recovered = 0;
+    for (int page = 0;; ++page) {
+        std::vector<CVekfile*> runs = m_autoSave.recoverPage(page);
+        if (runs.empty())
+            break;
+        for (CVekfile* run : runs) {
+            AppendEntry(CString(), run);
+            m_nCurrent = GetEntryCount() - 1;
+            if (run->GetProcessFile() == nullptr)
+                AssignProcessFile(nullptr, run, false, CString(), false, true, false);
+            AddDefaultAnalyses(run);
+            if (m_frame != nullptr)
+                m_frame->AddRunTab(FileTitleOf(run->GetFilename()), GetRunTabSuffix(run), TRUE, TRUE, -1);
+            RecalculateOpenedRun(run);
+            UpdateEntryTitle(TRUE, m_nCurrent);
+            ++recovered;
+        }
+    }
+    if (m_autoSave.cleanUp)
+        m_autoSave.cleanUp();
+    if (recovered > 0)
+        AfxMessageBox(kalvix::ui::LoadKitString(1557), MB_OK | MB_ICONINFORMATION);
+    return recovered;
+}
+
 int CKalvixDoc::ReopenFilesAtStartup(int count)
 {
     if (m_options == nullptr)
         return 0;
+    // Runs of a live session that ended unexpectedly come back first, and
+    // then no recent file is reopened.
+    if (RecoverAutoSavedRuns() > 0)
+        return 1;
     // The first count entries that name a file; empty ones are passed over.
     std::vector<CString> paths;
     for (int i = 0; i < kMaxRecentFiles && static_cast<int>(paths.size()) < count; ++i) {
@@ -949,7 +991,7 @@ int CKalvixDoc::ReopenFilesAtStartup(int count)
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
         std::error_code ec;
         if (std::filesystem::exists(PathText(*it), ec) && !FindOpenFile(*it, nullptr))
-            opened += OpenVekfile(*it);
+            opened += OpenFileByKind(*it) != 0 ? 1 : 0;
     }
     return opened;
 }

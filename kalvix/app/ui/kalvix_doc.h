@@ -293,6 +293,16 @@ public:
     int QuerySaveAll();
     BOOL CanCloseFrame();
     int ReopenFilesAtStartup(int count);
+    // The runs the telemetry auto-save files kept, page by page; the number
+    // of runs taken into the document (message 1557 when any).
+    int RecoverAutoSavedRuns();
+    struct SAutoSaveRecovery
+    {
+        // The runs of one page (the caller owns them until they are taken).
+        std::function<std::vector<CVekfile*>(int page)> recoverPage;
+        std::function<void()> cleanUp;
+    };
+    SAutoSaveRecovery& GetAutoSaveRecovery() { return m_autoSave; }
     int AddToRecentFiles(const CString& path, const CString& name);
 
     // --- busy and live state
@@ -405,6 +415,7 @@ private:
     SSetUpHooks m_setUpHooks;
     bool m_developerRefresh = false;
     SOpenByKind m_openByKind;
+    SAutoSaveRecovery m_autoSave;
     std::vector<int> m_liveEntries;
     std::vector<std::pair<int, WORD>> m_entryTransmitters;
     bool m_bSeparateLoggerTabs = false;

@@ -718,3 +718,46 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
 }
 
 }  // namespace run_setup_test
+
+namespace run_setup_test {
+
+TEST_F(RunSetUpTest, AutoSavedRunsComeBackInsteadOfRecentFiles)
+{
+    CScopedStringTable recovered({{149, "Untitled"}, {1557, "Runs were recovered."}});
+    const std::string recent = WriteRunFile(folder.Path("recent.vek"));
+    std::vector<CString> paths{recent.c_str()};
+    std::vector<CString> names{"recent"};
+    options.SetRecentFilePaths(&paths);
+    options.SetRecentFileNames(&names);
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    int pages = 0;
+    bool cleaned = false;
+    doc.GetAutoSaveRecovery().recoverPage = [&](int page) {
+        ++pages;
+        std::vector<CVekfile*> runs;
+        if (page == 0)
+            for (int i = 0; i < 2; ++i)
+                runs.push_back(MakeRun(3, 20).release());
+        return runs;
+    };
+    doc.GetAutoSaveRecovery().cleanUp = [&] { cleaned = true; };
+
+    // Without an auto-save file the recent files open as usual.
+    EXPECT_EQ(doc.RecoverAutoSavedRuns(), 0);
+    EXPECT_EQ(pages, 0);
+
+    std::ofstream(folder.Path("AutoSave1.txt")) << "x";
+    EXPECT_EQ(doc.ReopenFilesAtStartup(1), 1);
+    EXPECT_EQ(pages, 2);
+    EXPECT_TRUE(cleaned);
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_FALSE(doc.FindOpenFile(recent.c_str(), nullptr));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(doc.IsEntryModified(i));
+        EXPECT_NE(doc.GetVekfile(0, i)->GetProcessFile(), nullptr);
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"Runs were recovered."});
+}
+
+}  // namespace run_setup_test
