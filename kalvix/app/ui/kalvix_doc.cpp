@@ -126,6 +126,30 @@ int CKalvixDoc::AddDefaultAnalyses(CVekfile* run)
     return m_catalogue->AddDefaultAnalyses(run, m_features, false);
 }
 
+void CKalvixDoc::RebuildReflowResultsSets(CVekfile* run)
+{
+    if (run == nullptr || m_productFamily != kProductReflow || !m_catalogue)
+        return;
+    std::vector<CVekfile*> runs{run};
+    for (int o = 0; o < run->GetOverlayCount(); ++o)
+        runs.push_back(run->GetOverlay(o));
+    for (CVekfile* each : runs) {
+        for (int i = 0; each != nullptr && i < each->GetResultsSetCount(); ++i) {
+            CResultsSet* set = each->GetResultsSet(i);
+            if (set == nullptr || (set->GetCategory() != 1 && set->GetCategory() != 5))
+                continue;
+            // The set keeps the display options it shares with the catalogue.
+            CAnalysisDisplayOptions* shared = set->OwnsDisplayOptions() ? nullptr : set->GetDisplayOptions(-1);
+            set->Clear();
+            set->SetDisplayOptions(shared, 0);
+            m_catalogue->BuildReflowResultsSet(each, set);
+            set->SetNameId(1051);
+            set->SetVekfile(each);
+            break;
+        }
+    }
+}
+
 void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
 {
     if (run == nullptr)

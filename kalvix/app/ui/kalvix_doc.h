@@ -176,6 +176,9 @@ public:
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
     // 0 when the run cannot take its analyses (see CAnalysisCatalogue).
     int AddDefaultAnalyses(CVekfile* run);
+    // The reflow set of the run and its overlays built again from the recipe
+    // (after its oven start or zones changed); the caller recalculates.
+    void RebuildReflowResultsSets(CVekfile* run);
     // A run without a process file or oven gets empty ones, so that its set-up
     // and analyses can be attached.
     void SetUpProcessFileDefaults(CVekfile* run);

@@ -19,6 +19,7 @@
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -758,6 +759,45 @@ TEST_F(RunSetUpTest, AutoSavedRunsComeBackInsteadOfRecentFiles)
         EXPECT_NE(doc.GetVekfile(0, i)->GetProcessFile(), nullptr);
     }
     EXPECT_EQ(messages, std::vector<std::string>{"Runs were recovered."});
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+TEST_F(RunSetUpTest, TheReflowSetIsRebuiltAfterTheZonesChange)
+{
+    doc.SetProductFamily(kProductReflow);
+    CCustomizeableFeatures reflowFeatures(kProductReflow);
+    reflowFeatures.BuildDefaults();
+    doc.SetCustomizeableFeatures(&reflowFeatures);
+    doc.BuildAnalysisCatalogue();
+    std::unique_ptr<CVekfile> run = MakeRun(3, 20);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    auto* recipe = dynamic_cast<CReflowRecipe*>(run->GetProcessFile()->GetRecipe());
+    ASSERT_NE(recipe, nullptr);
+    recipe->RemoveAllProfileZones();
+    ASSERT_EQ(doc.AddDefaultAnalyses(run.get()), 1);
+    auto reflowSet = [&run]() -> CResultsSet* {
+        for (int i = 0; i < run->GetResultsSetCount(); ++i)
+            if (run->GetResultsSet(i)->GetCategory() == 1)
+                return run->GetResultsSet(i);
+        return nullptr;
+    };
+    ASSERT_NE(reflowSet(), nullptr);
+    const int before = reflowSet()->GetAnalysisCount();
+
+    // A profile zone over the oven's entry zone: one more entry/exit and slope.
+    recipe->GetLineSpeed().SetFirstSpeed(0.02);
+    const CProfileZone entry("entry", 0, 0, 1);
+    recipe->AddProfileZone(&entry);
+    doc.RebuildReflowResultsSets(run.get());
+    CResultsSet* rebuilt = reflowSet();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->GetAnalysisCount(), before + 2);
+    EXPECT_EQ(rebuilt->GetNameId(), 1051);
+    EXPECT_EQ(rebuilt->GetAnalysis(0)->GetType(), 15);
+    EXPECT_NE(rebuilt->GetDisplayOptions(-1), nullptr);
 }
 
 }  // namespace run_setup_test
