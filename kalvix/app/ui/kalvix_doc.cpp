@@ -10,6 +10,7 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -741,6 +742,51 @@ void CKalvixDoc::ShowTemperatureGraph()
         m_frame->SetGraphMode(1);
         UpdateAllViews(6);
     }
+}
+
+BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
+{
+    CVekfile* run = GetVekfile();
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    auto* survey =
+        recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(18, 0)) : nullptr;
+    if (m_frame == nullptr || survey == nullptr)
+        return FALSE;
+    CWaitCursorScope wait;
+    if (survey->GetSetPointCount() == 0) {
+        if (m_setFurnaceSurveyFlags)
+            m_setFurnaceSurveyFlags(TRUE, run);
+        return FALSE;
+    }
+    if (m_bSetPointSelectionOpen)
+        return TRUE;
+    m_bSetPointSelectionOpen = true;
+    m_frame->EnableRunTabs(FALSE);
+    survey->SetSelectedSetPoint(setPoint);
+    // The zoom stays when it already shows the whole set point.
+    const std::unique_ptr<CZoom> window(survey->CreateSetPointZoom(setPoint));
+    const CZoom& user = run->GetUserZoom();
+    const bool inside = window && CVekfile::IsZoomSet(&user)
+                        && window->GetStartTime().GetMilliseconds() >= user.GetStartTime().GetMilliseconds()
+                        && window->GetEndTime().GetMilliseconds() <= user.GetEndTime().GetMilliseconds();
+    if (!inside) {
+        run->SetUserZoom(run->GetFullZoom());
+        run->SetZoomMode(0);
+        UpdateAllViews(kHintRedraw);
+    }
+    if (m_setPointSelectionFactory)
+        m_setPointSelectionFactory(setPoint, lastFlag && setPoint == survey->GetSetPointCount() - 1);
+    return TRUE;
+}
+
+void CKalvixDoc::CloseSetPointSelection()
+{
+    if (!m_bSetPointSelectionOpen)
+        return;
+    m_bSetPointSelectionOpen = false;
+    if (m_frame != nullptr)
+        m_frame->EnableRunTabs(TRUE);
 }
 
 BOOL CKalvixDoc::OpenOvenStartTool(int mode)

@@ -350,6 +350,15 @@ public:
     // The oven-start tool: made by the factory from the dialog template and
     // the mode; FALSE when it is open already or cannot open.
     BOOL OpenOvenStartTool(int mode);
+    // The set-point selection of a uniformity survey: the set point made
+    // current, the zoom kept only when it shows the whole set point, the
+    // window made by the factory (told whether it is the last set point).
+    // A survey without set points sets the run's survey flags instead.
+    BOOL OpenSetPointSelection(int setPoint, BOOL lastFlag);
+    void CloseSetPointSelection();
+    bool IsSetPointSelectionOpen() const { return m_bSetPointSelectionOpen; }
+    std::function<void(int setPoint, bool last)> m_setPointSelectionFactory;
+    std::function<void(BOOL, CVekfile*)> m_setFurnaceSurveyFlags;
     std::function<std::unique_ptr<IRunEditTool>(int dialogTemplate, int mode)> m_ovenStartToolFactory;
     // Only for a current run of type 11: marked, recalculated keeping its
     // zoom, hint 9 whose flag tells the flag and whether it has results sets.

@@ -21,6 +21,8 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/global_options.h"
@@ -798,6 +800,58 @@ TEST_F(RunSetUpTest, TheReflowSetIsRebuiltAfterTheZonesChange)
     EXPECT_EQ(rebuilt->GetNameId(), 1051);
     EXPECT_EQ(rebuilt->GetAnalysis(0)->GetType(), 15);
     EXPECT_NE(rebuilt->GetDisplayOptions(-1), nullptr);
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+TEST_F(RunSetUpTest, TheSetPointSelectionKeepsAZoomThatShowsTheSetPoint)
+{
+    doc.SetProductFamily(kProductFurnace);
+    std::unique_ptr<CVekfile> owned = MakeRun(2, 20);
+    CVekfile* run = owned.get();
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
+    doc.AppendEntry("", owned.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+        run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(survey, nullptr);
+    survey->ClearSetPoints();
+    int flagged = 0;
+    std::vector<std::pair<int, bool>> opened;
+    doc.m_setFurnaceSurveyFlags = [&](BOOL, CVekfile*) { ++flagged; };
+    doc.m_setPointSelectionFactory = [&](int setPoint, bool last) { opened.emplace_back(setPoint, last); };
+    // No set points: the run's survey flags instead.
+    EXPECT_FALSE(doc.OpenSetPointSelection(0, TRUE));
+    EXPECT_EQ(flagged, 1);
+
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetStartTime(CMilliseconds(2000));
+    point.SetEndTime(CMilliseconds(5000));
+    survey->AddSetPoint(point);
+    struct Case
+    {
+        long long zoomStart;
+        bool kept;
+    };
+    for (const Case& c : {Case{1000, true}, Case{3000, false}}) {
+        SCOPED_TRACE(c.zoomStart);
+        run->SetUserZoom(CZoom(CMilliseconds(c.zoomStart), CMilliseconds(8000), 0.0, 100.0));
+        run->SetZoomMode(3);
+        opened.clear();
+        EXPECT_TRUE(doc.OpenSetPointSelection(0, TRUE));
+        EXPECT_TRUE(doc.IsSetPointSelectionOpen());
+        EXPECT_EQ(opened, (std::vector<std::pair<int, bool>>{{0, true}}));
+        EXPECT_EQ(run->GetZoomMode(), c.kept ? 3 : 0);
+        EXPECT_EQ(run->GetUserZoom().GetStartTime().GetMilliseconds(),
+                  c.kept ? c.zoomStart : run->GetFullZoom().GetStartTime().GetMilliseconds());
+        // Open already: nothing new.
+        EXPECT_TRUE(doc.OpenSetPointSelection(0, TRUE));
+        EXPECT_EQ(opened.size(), 1u);
+        doc.CloseSetPointSelection();
+    }
 }
 
 }  // namespace run_setup_test
