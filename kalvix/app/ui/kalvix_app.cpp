@@ -594,6 +594,16 @@ void CKalvixApp::CreateHelpUtility()
 int CKalvixApp::ExitInstance()
 {
     Trace("exit");
+    // 1-2: the Bluetooth server (asked to end when the options say so) and
+    // the OPC server.
+    if (m_options && m_hooks.disconnectBluetooth) {
+        Trace("bluetooth");
+        m_hooks.disconnectBluetooth(m_options->GetBluetoothManagerShutdown() != 0);
+    }
+    if (m_hooks.stopOpcServer) {
+        Trace("opc");
+        m_hooks.stopOpcServer();
+    }
     if (m_options) {
         if (!SaveGlobalOptions()) {
             Trace("options save failed");

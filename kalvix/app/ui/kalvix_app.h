@@ -47,6 +47,10 @@ struct SStartupHooks
     std::function<void()> connectBluetooth;
     // Starts (when needed) the OPC server and empties its tags.
     std::function<void()> resetOpcTags;
+    // At the end: disconnects from the Bluetooth server, asking it to shut
+    // down first when told; stops the OPC server.
+    std::function<void(bool shutDownServer)> disconnectBluetooth;
+    std::function<void()> stopOpcServer;
     // The warning about loggers whose calibration expires soon.
     std::function<void(const std::vector<CString>& loggers)> calibrationExpiryWarning;
     // The temperature-uniformity survey: is one unfinished, resume it

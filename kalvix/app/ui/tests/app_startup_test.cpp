@@ -270,6 +270,43 @@ TEST_F(StartupTest, CalibrationExpiryAndSurveyResume)
     app.ExitInstance();
 }
 
+// The Bluetooth and OPC steps run where start-up and shutdown place them,
+// only when the options enable them.
+TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)
+{
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nEnableOPC=" << enabled
+            << "\n[BluetoothDevicesSection]\nEnableBluetooth=" << enabled
+            << "\n[COMMUNICATIONS]\nBluetoothManagerShutdown=1\n";
+        FakeApp app(folder.Folder());
+        std::vector<std::string> calls;
+        SStartupHooks& hooks = app.GetStartupHooks();
+        hooks.connectBluetooth = [&] { calls.emplace_back("connect"); };
+        hooks.resetOpcTags = [&] { calls.emplace_back("opc tags"); };
+        hooks.disconnectBluetooth = [&](bool shutDown) { calls.emplace_back(shutDown ? "shut down" : "disconnect"); };
+        hooks.stopOpcServer = [&] { calls.emplace_back("stop opc"); };
+        ASSERT_TRUE(app.InitInstance({}));
+        const std::vector<std::string>& trace = app.GetTrace();
+        const auto at = [&trace](const char* step) { return std::find(trace.begin(), trace.end(), step) - trace.begin(); };
+        if (enabled) {
+            EXPECT_LT(at("instance"), at("bluetooth"));
+            EXPECT_LT(at("bluetooth"), at("frame"));
+            EXPECT_LT(at("open"), at("opc"));
+            EXPECT_LT(at("opc"), at("colour depth"));
+            EXPECT_EQ(calls, (std::vector<std::string>{"connect", "opc tags"}));
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+        calls.clear();
+        app.ExitInstance();
+        // At the end the Bluetooth server is asked to shut down, as the
+        // option says, and the OPC server stops.
+        EXPECT_EQ(calls, (std::vector<std::string>{"shut down", "stop opc"}));
+    }
+}
+
 TEST_F(StartupTest, FailureExits)
 {
     {
