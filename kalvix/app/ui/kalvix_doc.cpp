@@ -8,7 +8,6 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
-#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/process/oven.h"
@@ -198,22 +197,6 @@ void CKalvixDoc::RunAlignToleranceCurve(CVekfile* run, CToleranceCurve* curve)
 {
     const CMilliseconds offset = run->CalculateAlignmentOffset(curve, true, 0, 0);
     curve->SetOvenStartOffset(offset);
-}
-
-void CKalvixDoc::RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
-                                         const CProduct* product, int probes)
-{
-    if (wave->GetProbeInclusionCount() == probes)
-        return;
-    wave->ResetProbeInclusion(probes, 1);
-    for (int i = 0; i < probes; ++i) {
-        int enabled = 1;
-        if (run != nullptr && run->GetProbeCount() > 0)
-            enabled = run->IsProbeEnabled(i) ? 1 : 0;
-        else if (product != nullptr && product->GetProbeMapEntry(i) != nullptr)
-            enabled = product->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0) ? 1 : 0;
-        wave->SetProbeIncluded(i, enabled);
-    }
 }
 
 void CKalvixDoc::RunCarryBakeChartFileName(CRecipe* target, const CRecipe* edited)

@@ -15,6 +15,8 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -106,6 +108,17 @@ std::vector<SRecipeSetKind> RecipeSetsOfFamily(int family, int recipeType)
     if (family == kProductFood || family == kProductOven)
         sets.push_back({29, 0});
     return sets;
+}
+
+// A probe's flag: its enabled state in the run, else in the product's map,
+// else 1.
+int SetUpProbeEnabled(const CVekfile* run, const CProduct* product, int index)
+{
+    if (run != nullptr && run->GetProbeCount() > 0)
+        return run->IsProbeEnabled(index) ? 1 : 0;
+    if (product != nullptr && product->GetProbeMapEntry(index) != nullptr)
+        return product->GetProbeMapEntry(index)->IsIntervalMaskBitSet(0) ? 1 : 0;
+    return 1;
 }
 
 // Removes every alarm of the type.
@@ -654,6 +667,16 @@ void CKalvixDoc::UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe
     }
 }
 
+void CKalvixDoc::RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
+                                         const CProduct* product, int probes)
+{
+    if (wave->GetProbeInclusionCount() == probes)
+        return;
+    wave->ResetProbeInclusion(probes, 1);
+    for (int i = 0; i < probes; ++i)
+        wave->SetProbeIncluded(i, SetUpProbeEnabled(run, product, i));
+}
+
 void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                                  const CProduct* product, int probes) const
 {
@@ -696,15 +719,24 @@ void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instanc
         if (auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(set);
             peak != nullptr && (made || peak->GetProbeFlagCount() != probes)) {
             peak->SetProbeFlagCount(probes, 1);
-            for (int i = 0; i < probes; ++i) {
-                int enabled = 1;
-                if (run != nullptr && run->GetProbeCount() > 0)
-                    enabled = run->IsProbeEnabled(i) ? 1 : 0;
-                else if (product != nullptr && product->GetProbeMapEntry(i) != nullptr)
-                    enabled = product->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0) ? 1 : 0;
-                peak->SetProbeIncluded(i, enabled);
-            }
+            for (int i = 0; i < probes; ++i)
+                peak->SetProbeIncluded(i, SetUpProbeEnabled(run, product, i));
         }
+        break;
+    case 11:
+        if (auto* bake = dynamic_cast<CBakeChartAnalysisParameters*>(set)) {
+            if (made || bake->GetProbeSelectionCount() != probes) {
+                bake->SetAllProbeSelections(probes, 1);
+                for (int i = 0; i < probes; ++i)
+                    bake->SetProbeSelection(i, SetUpProbeEnabled(run, product, i));
+            }
+            if (bake->GetProbeValueCount() != probes)
+                bake->ResetProbeValues(probes);
+        }
+        break;
+    case 19:
+        if (auto* humidity = dynamic_cast<CHumidityAnalysisParameters*>(set); humidity != nullptr && m_options != nullptr)
+            humidity->SetHumidityUnit(m_options->GetHumidityUnit());
         break;
     default:
         break;

@@ -9,6 +9,8 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -657,6 +659,19 @@ TEST_F(RunSetUpTest, RecipeSetsTakeTheAlarmsOfTheProductKind)
     ASSERT_NE(peak, nullptr);
     EXPECT_EQ(peak->GetProbeFlagCount(), 7);
     EXPECT_TRUE(peak->HasAlarms());
+    // So do the bake chart's two per-probe lists; humidity takes the unit
+    // of the options.
+    const auto* bake =
+        dynamic_cast<const CBakeChartAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(11, 0));
+    ASSERT_NE(bake, nullptr);
+    EXPECT_EQ(bake->GetProbeSelectionCount(), 7);
+    EXPECT_EQ(bake->GetProbeValueCount(), 7);
+    options.SetHumidityUnit(2);
+    doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+    const auto* humidity =
+        dynamic_cast<const CHumidityAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(19, 3));
+    ASSERT_NE(humidity, nullptr);
+    EXPECT_EQ(humidity->GetHumidityUnit(), 2);
 }
 
 }  // namespace run_setup_test
