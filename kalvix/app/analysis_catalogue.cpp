@@ -1,11 +1,20 @@
 #include "kalvix/app/analysis_catalogue.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
 namespace {
@@ -47,6 +56,7 @@ CAnalysisCatalogue::~CAnalysisCatalogue() = default;
 
 void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
 {
+    m_options = options;
     m_sets.clear();
     m_productFamily = family;
     const bool all = Offers(family, {kProductOven, kProductReflow, kProductKiln, kProductFurnace, kProductFood,
@@ -66,7 +76,11 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
     }
     if (family == kProductReflow) {
         plain(1411, CReflowMarquonAnalysis(), 1413, 7);
-        m_sets.push_back(NewSet(1051, 1, 1));
+        auto reflowSet = NewSet(1051, 1, 1);
+        auto* reflowOptions = new CReflowAnalysisDisplayOptions;
+        reflowOptions->SetNumberOfZones(10);
+        reflowSet->SetDisplayOptions(reflowOptions, 1);
+        m_sets.push_back(std::move(reflowSet));
         m_sets.push_back(NewSet(1051, 1, 7));
         auto wave = NewSet(171, 0, 4);
         AddTo(*wave, CWaveSolderAnalysis(), 171, kAll, 171);
@@ -237,9 +251,11 @@ int CAnalysisCatalogue::AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures
         switch (category) {
         case 1:
         case 5:
+            built = BuildReflowResultsSet(run, &set);
+            break;
         case 7:
-            // The reflow sets are built from the run's zones by the run
-            // model's reflow builder; without it they are left out.
+            // The prediction-limits set belongs to the run of a prediction,
+            // which brings its process limits.
             built = 0;
             break;
         case 3: built = BuildChillResultsSet(run, &set); break;
@@ -258,5 +274,125 @@ int CAnalysisCatalogue::AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures
     for (int i = 0; i < run->GetOverlayCount(); ++i)
         if (!AddDefaultAnalyses(run->GetOverlay(i), features, false))
             return 0;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The reflow set
+
+void CAnalysisCatalogue::ApplySlopeTimeRule(CRecipe* recipe, double reflowTemperature, long long& first,
+                                            long long& second) const
+{
+    first = 10000;
+    second = 10000;
+    auto* slope = recipe != nullptr ? dynamic_cast<CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0))
+                                    : nullptr;
+    if (slope == nullptr)
+        return;
+    if (slope->GetSlopePeriod().GetMilliseconds() > 0)
+        first = slope->GetSlopePeriod().GetMilliseconds();
+    second = slope->GetNegativeSlopePeriod().GetMilliseconds() > 0 ? slope->GetNegativeSlopePeriod().GetMilliseconds()
+                                                                   : first;
+    slope->SetSlopePeriod(CMilliseconds(first));
+    slope->SetCalculationSwitch(m_productFamily == kProductReflow || m_productFamily == kProductSolar ? 1 : 0);
+    slope->SetNegativeSlopePeriod(CMilliseconds(second));
+    slope->SetReferenceTemperature(reflowTemperature);
+}
+
+int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) const
+{
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    const COven* oven = file != nullptr ? file->GetOven() : nullptr;
+    auto* recipe = file != nullptr ? dynamic_cast<CReflowRecipe*>(file->GetRecipe()) : nullptr;
+    if (set == nullptr || oven == nullptr || recipe == nullptr || set->GetDisplayOptions(-1) == nullptr)
+        return 0;
+    const double reflow = recipe->GetReflowTemperature().GetCelsius();
+    long long first = 0, second = 0;
+    ApplySlopeTimeRule(recipe, reflow, first, second);
+
+    // Every profile zone needs its time window.
+    struct SZoneWindow
+    {
+        CZoom window;
+        bool leading;
+    };
+    std::vector<SZoneWindow> zones;
+    for (int i = 0; i < recipe->GetProfileZoneCount(); ++i) {
+        CMilliseconds start, end;
+        if (!recipe->GetProfileZoneTimeWindow(oven, i, start, end))
+            return 0;
+        zones.push_back({CZoom(start, end, 0.0, 0.0), false});
+    }
+    size_t lead = 0;
+    while (lead < zones.size() && recipe->GetProfileZone(static_cast<int>(lead))->GetZoneFlag() != 0)
+        zones[lead++].leading = true;
+    auto addZone = [set](const CZoom& window, unsigned slopeFlags) {
+        CEntryExitAnalysis entryExit;
+        entryExit.SetFlags(2);
+        entryExit.SetWindow(&window);
+        entryExit.SetEnabled(0);
+        set->AddAnalysis(&entryExit);
+        CSlopeAnalysis slope;
+        slope.SetFlags(slopeFlags);
+        slope.SetWindow(&window);
+        slope.SetEnabled(0);
+        set->AddAnalysis(&slope);
+    };
+    for (size_t i = 0; i < lead; ++i)
+        addZone(zones[i].window, 5);
+
+    const bool combined = set->GetCategory() == 1;
+    CMaximumMinimumAnalysis peak;
+    peak.SetFlags(65);
+    auto* peakParameters = new CMaximumMinimumAnalysisParameters;
+    peakParameters->m_dThreshold = reflow;
+    peak.SetParameters(peakParameters);
+    if (auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0)))
+        own->m_dThreshold = reflow;
+    peak.SetEnabled(0);
+    set->AddAnalysis(&peak);
+
+    const auto* display = dynamic_cast<const CReflowAnalysisDisplayOptions*>(set->GetDisplayOptions(-1));
+    const bool minusOffset =
+        combined && display != nullptr && display->GetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset);
+    CTimeAtMeasurementAnalysis above;
+    above.SetFlags((minusOffset ? 17u : 1u) | (m_options.repeatLastValidTemp ? 32u : 0u));
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->ClearAlarmParameters();
+    levels->ClearLevels();
+    levels->AddLevel(reflow, 1, -1);
+    if (minusOffset)
+        levels->AddLevel(0.0, 1, -1);
+    above.SetParameters(levels);
+    above.SetEnabled(0);
+    set->AddAnalysis(&above);
+
+    CSlopeAnalysis profileSlope;
+    // The result grid and the reports find the analysis by this name.
+    profileSlope.SetName("REFLOW_SLOPE_ANALYSIS");
+    profileSlope.SetFlags(combined ? 59u : 3u);
+    profileSlope.SetEnabled(0);
+    set->AddAnalysis(&profileSlope);
+
+    CRiseFallAnalysis riseFall;
+    riseFall.SetFlags(m_productFamily == kProductReflow ? 20u : 4u);
+    auto* ranges = new CRiseFallAnalysisParameters;
+    ranges->ClearAlarmParameters();
+    ranges->ClearRanges();
+    for (const auto& [low, high] : {std::make_pair(recipe->GetLimitTemperature2().GetCelsius(),
+                                                   recipe->GetLimitTemperature3().GetCelsius()),
+                                    std::make_pair(recipe->GetLimitTemperature4().GetCelsius(), 5000.0)}) {
+        CRiseFallRange range;
+        range.SetName("Test");
+        range.SetLow(low);
+        range.SetHigh(high);
+        ranges->AddRange(range);
+    }
+    riseFall.SetParameters(ranges);
+    riseFall.SetEnabled(0);
+    set->AddAnalysis(&riseFall);
+
+    for (size_t i = lead; i < zones.size(); ++i)
+        addZone(zones[i].window, 6);
     return 1;
 }

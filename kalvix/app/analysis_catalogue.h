@@ -7,6 +7,7 @@
 #include <vector>
 
 class CCustomizeableFeatures;
+class CRecipe;
 class CResultsSet;
 class CVekfile;
 
@@ -46,8 +47,18 @@ public:
     int BuildChillResultsSet(CVekfile* run, CResultsSet* set) const;
     int BuildZavResultsSet(CVekfile* run, CResultsSet* set) const;
     int BuildSolarResultsSet(CVekfile* run, CResultsSet* set) const;
+    // The reflow set (categories 1 and 5) from the run's reflow recipe: the
+    // leading zones, peak, time above, profile slope, rise and fall, the
+    // trailing zones. 0 without oven, reflow recipe or display options, or
+    // when a profile zone has no time window.
+    int BuildReflowResultsSet(CVekfile* run, CResultsSet* set) const;
+    // The slope windows of a recipe (10000 ms each unless its slope set
+    // gives them), written back into that set with the calculation mode of
+    // the product family and the reflow temperature.
+    void ApplySlopeTimeRule(CRecipe* recipe, double reflowTemperature, long long& first, long long& second) const;
 
 private:
     int m_productFamily = 0;
+    SCatalogueOptions m_options;
     std::vector<std::unique_ptr<CResultsSet>> m_sets;
 };

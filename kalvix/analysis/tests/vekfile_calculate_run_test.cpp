@@ -145,6 +145,42 @@ TEST(VekfileCalculateRunWithResults, RunLevelPassComesAfterTheOverlaysOnTheBaseR
     }
 }
 
+TEST(VekfileCalculateRunWithResults, AnalysisZoomsHandedToTheAnalysesUntilRebuilt)
+{
+    auto windowOf = [](const CVekfile* run) { return run->GetResultsSet(0)->GetAnalysis(0)->GetWindow(); };
+    RunWithOverlay r;
+    r.overlay->AddResultsSet(MaximumMinimumSet());
+    r.overlay->ResetResultsSets(false, false, 99);
+    r.base->SetFullZoom(CZoom());   // nothing computed yet
+
+    // First build: the full zooms are computed, and each run's window covers
+    // what the run has beyond its smallest interval.
+    r.base->BuildAnalysisZooms(false);
+    for (const CVekfile* run : {static_cast<const CVekfile*>(r.base.get()), static_cast<const CVekfile*>(r.overlay)}) {
+        const CZoom* window = windowOf(run);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetStartTime().GetMilliseconds(), 1000);
+        EXPECT_EQ(window->GetEndTime().GetMilliseconds(), 2000);
+        EXPECT_EQ(*window, run->GetFourthZoom());
+    }
+
+    // Nothing new since: the window would run backwards, the analyses take
+    // their usual span again.
+    r.base->BuildAnalysisZooms(false);
+    EXPECT_EQ(windowOf(r.base.get()), nullptr);
+
+    // A full zoom spanning the overlays is the analyses' span as it stands.
+    r.base->UpdateFullZoom(0, 0, true, true);
+    r.base->BuildAnalysisZooms(false);
+    EXPECT_EQ(windowOf(r.base.get()), nullptr);
+    EXPECT_EQ(windowOf(r.overlay), nullptr);
+
+    // Built from an overlay, the base run's windows are rebuilt the same way.
+    r.overlay->GetResultsSet(0)->GetAnalysis(0)->SetWindow(&r.base->GetFullZoom());
+    r.overlay->BuildAnalysisZooms(false);
+    EXPECT_EQ(windowOf(r.overlay), nullptr);
+}
+
 TEST(VekfileCalculateRunWithResults, OverlaysAndSetsCalculatedAsAsked)
 {
     struct Case {

@@ -5,7 +5,13 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <gtest/gtest.h>
@@ -84,8 +90,8 @@ TEST(AnalysisCatalogue, DefaultAnalysesFollowRunTypeCustomisationAndBuilders)
     CCustomizeableFeatures reflowFeatures(kProductReflow);
     reflowFeatures.BuildDefaults();
 
-    // Wave solder only for run type 2; the reflow sets, whose builder is not
-    // there, are left out instead of staying unattached.
+    // Wave solder only for run type 2; the reflow sets, whose builder needs a
+    // reflow recipe, are left out instead of staying unattached.
     std::unique_ptr<CVekfile> wave = RunWithOven(2);
     ASSERT_EQ(reflow.AddDefaultAnalyses(wave.get(), &reflowFeatures, false), 1);
     const auto waveSets = CategoriesAndTypes(*wave);
@@ -127,6 +133,133 @@ TEST(AnalysisCatalogue, DefaultAnalysesFollowRunTypeCustomisationAndBuilders)
     EXPECT_EQ(oven.AddDefaultAnalyses(bare.get(), &ovenFeatures, false), 0);
     EXPECT_EQ(oven.AddDefaultAnalyses(plain.get(), nullptr, false), 0);
     EXPECT_EQ(oven.AddDefaultAnalyses(nullptr, &ovenFeatures, false), 0);
+}
+
+// A reflow run: an oven of five zones 1000 mm long, a line speed of
+// 0.02 mm/ms and one profile zone per oven zone with the given flags.
+std::unique_ptr<CVekfile> ReflowRun(const std::vector<int>& profileFlags, CReflowRecipe** recipeOut)
+{
+    auto run = std::make_unique<CVekfile>(0);
+    auto* process = new CProcessFile;
+    auto* oven = new COven;
+    for (int z = 0; z < 5; ++z) {
+        CZone zone;
+        zone.SetStartPosition(CMillimeters(1000.0 * z, kLengthMillimeters));
+        zone.SetLength(CMillimeters(1000.0, kLengthMillimeters));
+        oven->AddZone(zone);
+    }
+    process->SetOven(oven, 0);
+    auto* recipe = new CReflowRecipe;
+    recipe->RemoveAllProfileZones();
+    recipe->GetLineSpeed().SetFirstSpeed(0.02);
+    recipe->SetReflowTemperature(CDegreesC(217.0, kUnitCelsius));
+    recipe->SetLimitTemperature2(CDegreesC(150.0, kUnitCelsius));
+    recipe->SetLimitTemperature3(CDegreesC(180.0, kUnitCelsius));
+    recipe->SetLimitTemperature4(CDegreesC(200.0, kUnitCelsius));
+    for (size_t z = 0; z < profileFlags.size(); ++z) {
+        const CProfileZone zone("zone", static_cast<int>(z), static_cast<int>(z), profileFlags[z]);
+        recipe->AddProfileZone(&zone);
+    }
+    process->SetRecipe(recipe, 0);
+    run->SetProcessFile(process);
+    if (recipeOut != nullptr)
+        *recipeOut = recipe;
+    return run;
+}
+
+CResultsSet ReflowSetOf(const CAnalysisCatalogue& catalogue)
+{
+    return CResultsSet(*catalogue.GetSet(catalogue.FindSet(1, 1, 0)));
+}
+
+TEST(ReflowResultsSet, ZonesAroundThePeakTimeAboveSlopeAndRiseFall)
+{
+    CAnalysisCatalogue reflow;
+    reflow.Build(kProductReflow, SCatalogueOptions());
+    std::unique_ptr<CVekfile> run = ReflowRun({1, 0, 1}, nullptr);
+    CResultsSet set = ReflowSetOf(reflow);
+    ASSERT_EQ(reflow.BuildReflowResultsSet(run.get(), &set), 1);
+
+    // One leading zone (its flag set), then the profile analyses, then the
+    // two zones from the first clear flag on.
+    std::vector<std::pair<int, unsigned>> typesAndFlags;
+    for (int i = 0; i < set.GetAnalysisCount(); ++i) {
+        typesAndFlags.emplace_back(set.GetAnalysis(i)->GetType(), set.GetAnalysis(i)->GetFlags());
+        EXPECT_FALSE(set.GetAnalysis(i)->IsEnabled());
+    }
+    const std::vector<std::pair<int, unsigned>> expected = {{15, 2}, {5, 5}, {2, 65}, {3, 17}, {5, 59},
+                                                            {4, 20}, {15, 2}, {5, 6}, {15, 2}, {5, 6}};
+    EXPECT_EQ(typesAndFlags, expected);
+    // Zone windows from the zone positions and the line speed.
+    const CZoom* second = set.GetAnalysis(6)->GetWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetStartTime().GetMilliseconds(), 50000);
+    EXPECT_EQ(second->GetEndTime().GetMilliseconds(), 100000);
+    EXPECT_EQ(std::string(set.GetAnalysis(4)->GetName()), "REFLOW_SLOPE_ANALYSIS");
+    const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(set.GetAnalysis(5)->GetParameters());
+    ASSERT_NE(ranges, nullptr);
+    ASSERT_EQ(ranges->GetRangeCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(std::string(ranges->GetRange(r)->GetName()), "Test");
+    EXPECT_DOUBLE_EQ(ranges->GetRange(0)->GetLow(), 150.0);
+    EXPECT_DOUBLE_EQ(ranges->GetRange(0)->GetHigh(), 180.0);
+    EXPECT_DOUBLE_EQ(ranges->GetRange(1)->GetLow(), 200.0);
+    EXPECT_DOUBLE_EQ(ranges->GetRange(1)->GetHigh(), 5000.0);
+
+    // A zone without a time window fails the whole set, which then stays
+    // out of the run.
+    CReflowRecipe* recipe = nullptr;
+    std::unique_ptr<CVekfile> broken = ReflowRun({1, 1}, &recipe);
+    const CProfileZone beyond("far", 7, 8, 0);
+    recipe->AddProfileZone(&beyond);
+    CResultsSet failed = ReflowSetOf(reflow);
+    EXPECT_EQ(reflow.BuildReflowResultsSet(broken.get(), &failed), 0);
+    CCustomizeableFeatures features(kProductReflow);
+    features.BuildDefaults();
+    ASSERT_EQ(reflow.AddDefaultAnalyses(broken.get(), &features, false), 1);
+    for (int i = 0; i < broken->GetResultsSetCount(); ++i)
+        EXPECT_NE(broken->GetResultsSet(i)->GetCategory(), 1);
+    ASSERT_EQ(reflow.AddDefaultAnalyses(run.get(), &features, false), 1);
+    bool attached = false;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        attached = attached || run->GetResultsSet(i)->GetCategory() == 1;
+    EXPECT_TRUE(attached);
+}
+
+TEST(ReflowResultsSet, SlopeWindowsFromTheRecipe)
+{
+    struct Case
+    {
+        bool slopeSet;
+        long long first, second;
+        long long windowFirst, windowSecond;
+    };
+    const Case cases[] = {{false, 0, 0, 10000, 10000}, {true, 0, 20000, 10000, 20000}, {true, 30000, 0, 30000, 30000}};
+    CAnalysisCatalogue reflow;
+    reflow.Build(kProductReflow, SCatalogueOptions());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
+        CReflowRecipe recipe;
+        recipe.RemoveAllAnalysisParameters();
+        if (c.slopeSet) {
+            auto* slope = new CSlopeAnalysisParameters;
+            slope->SetType(5);
+            slope->SetSlopePeriod(CMilliseconds(c.first));
+            slope->SetNegativeSlopePeriod(CMilliseconds(c.second));
+            recipe.AddAnalysisParameters(slope);
+        }
+        long long first = 0, second = 0;
+        reflow.ApplySlopeTimeRule(&recipe, 217.0, first, second);
+        EXPECT_EQ(first, c.windowFirst);
+        EXPECT_EQ(second, c.windowSecond);
+        if (c.slopeSet) {
+            const auto* written = dynamic_cast<const CSlopeAnalysisParameters*>(recipe.FindAnalysisParameters(5, 0));
+            EXPECT_EQ(written->GetSlopePeriod().GetMilliseconds(), c.windowFirst);
+            EXPECT_EQ(written->GetNegativeSlopePeriod().GetMilliseconds(), c.windowSecond);
+            EXPECT_EQ(written->GetCalculationSwitch(), 1);
+            EXPECT_DOUBLE_EQ(written->GetReferenceTemperature(), 217.0);
+        }
+    }
 }
 
 }  // namespace analysis_catalogue_test

@@ -34,6 +34,11 @@ TEST(HelpUtility, AliasesTopicsAndTheViewer)
     EXPECT_EQ(CHelpUtility("x.chm", kProductReflow).GetTopicName(3393), CString("HIDD_LOGGER_LEDS_Korb3"));
     EXPECT_EQ(help.GetTopicName(57666), CString("HIDD_HELP_INDEX"));
     EXPECT_EQ(help.GetTopicName(1), CString(""));
+    // Rows of every part of the program, looked up by exact id.
+    EXPECT_EQ(help.GetTopicName(101), CString("HIDD_WIZ_OPERATOR_BATTERY_STAGE"));
+    EXPECT_EQ(help.GetTopicName(107), CString("HIDD_WIZ_BASELINE_SURVEY_DOWNLOAD_FROM_LOGGER"));
+    EXPECT_EQ(help.GetTopicName(3077), CString("HIDD_PROCESS_IDEAL_CURVE"));
+    EXPECT_EQ(help.GetTopicName(24142), CString("HIDD_DIALOG_PROPERTY_PAGE_LAMINATION"));
     CHelpUtility none(CString(folder.Path("sub/none.chm").c_str()), kProductOven);
     EXPECT_FALSE(none.LoadAliases());
     CHelpUtility::SetViewer(previous);

@@ -5,6 +5,7 @@
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/language_codes.h"
 #include "kalvix/app/menu_model.h"
+#include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -14,6 +15,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/language_pack.h"
@@ -83,9 +85,15 @@ void CKalvixApp::RegisterCommands()
             m_frame->close();
     });
     OnCommand(ID_APP_ABOUT, [this] {
-        CString text;
-        text.Format("%s\n%s", static_cast<const char*>(GetProductName(TRUE)), KALVIX_VERSION_TEXT);
-        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        if (!m_frame)
+            return;
+        CAboutDlg::SContent content;
+        content.productName = GetProductName(TRUE);
+        content.fileVersion = CString(KALVIX_VERSION_TEXT) + ".0";
+        content.copyright = "Copyright (C) Vantrel";
+        content.textOf = [this](UINT id) { return Text(id); };
+        CAboutDlg about(content, m_document && m_document->IsRealTimeModeActive(), m_frame.get());
+        about.exec();
     });
     auto help = [this] {
         if (m_help)
@@ -184,6 +192,9 @@ void CKalvixApp::ShowMainWindow(bool show)
     if (!m_frame)
         return;
     if (!show) {
+        m_frame->ShowMainToolbar(FALSE);
+        m_frame->ShowProbeToolbar(FALSE);
+        m_frame->ShowLoggerToolbar(FALSE);
         m_frame->hide();
         return;
     }
@@ -242,6 +253,7 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
 {
     // 2-3: the installation's language pack; its tag names its language.
     m_profile = SInstallationProfile::Read(m_programFolder + "/" + kInstallationProfileFile);
+    m_veradazActive = m_profile.startupMode == kStartupVeradaz;
     {
         CIniFile profile(m_programFolder + "/" + kInstallationProfileFile);
         std::string language = "en";
@@ -314,6 +326,19 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     m_document->SetProductFamily(m_profile.productFamily);
     m_document->SetProductTitle(GetProductName(TRUE));
     m_document->SetCustomizeableFeatures(m_features.get());
+    m_document->SetDebugOptions(m_debug.get());
+    m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed) {
+        CString filter = Text(485);
+        if (filter.IsEmpty())
+            filter = "Process files (*.pro)|*.pro|All files (*.*)|*.*||";
+        CFileDialog dialog(open ? TRUE : FALSE, "pro", proposed.IsEmpty() ? nullptr : static_cast<const char*>(proposed),
+                           open ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           filter, m_frame ? m_frame->GetWindow() : nullptr);
+        if (m_options)
+            dialog.SetInitialFolder(m_options->GetLastProcessDir().IsEmpty() ? m_options->GetProcessDir()
+                                                                            : m_options->GetLastProcessDir());
+        return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+    };
     m_commandLine = ParseCommandLine(arguments);
 
     // 16: one running program at a time; a file goes to the one that runs.
@@ -332,7 +357,12 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
         FindRunningInstance();
     }
 
-    // 18: the standard start: the main window.
+    // 17
+    if (m_options->GetEnableBluetooth() && m_hooks.connectBluetooth) {
+        Trace("bluetooth");
+        m_hooks.connectBluetooth();
+    }
+    // 18: the main window, then the installation's start-up mode.
     Trace("frame");
     SFrameContext context;
     context.options = m_options.get();
@@ -349,6 +379,8 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
         return FALSE;
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
+    if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
+        return FALSE;
 
     // 19
     if (!handOver.IsEmpty()) {
@@ -376,15 +408,145 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     if (!m_commandLine.openFile || !OpenDocumentFile(m_commandLine.fileName))
         if (m_commandLine.openFile == false)
             m_document->ReopenFilesAtStartup(m_options->GetStartupNumberFiles());
+    // 29-30
+    if (m_options->GetEnableOPC() && m_hooks.resetOpcTags) {
+        Trace("opc");
+        m_hooks.resetOpcTags();
+    }
+    CheckCalibrationExpiry();
     // 31
     Trace("colour depth");
     const BOOL result = CheckDisplayColourDepth();
+    // 32
+    ResumeUniformitySurvey();
     // 33
     if (!m_commandLine.verb.IsEmpty()) {
         Trace("verb");
         RunCommandLineVerb(m_commandLine.verb);
+    } else if (!m_document->IsBusy() && m_options->GetShowWizardsOnStartup() && m_hooks.showStartupPage) {
+        Trace("startup page");
+        m_hooks.showStartupPage();
     }
     return result;
+}
+
+BOOL CKalvixApp::RunStartupMode(bool plainStart)
+{
+    const int family = m_profile.productFamily;
+    if (m_profile.startupMode == kStartupZavSurvey && plainStart)
+        return RunStartupScreenLoop(kLoopZavSurvey);
+    if (m_profile.startupMode == kStartupReflowSurvey && plainStart)
+        return RunStartupScreenLoop(kLoopReflowSurvey);
+    if ((family == kProductFood || family == kProductOven) && plainStart) {
+        int operatorMode = 0;
+        CIniFile(m_settingsFile).ReadInt("OPERATOR_MODE_WIZARD_OPTIONS", "EnableOperatorMode", operatorMode);
+        if (operatorMode)
+            return RunStartupScreenLoop(family == kProductOven ? kLoopOvenOperatorMode : kLoopFoodOperatorMode);
+    }
+    if (m_profile.startupMode == kStartupVeradaz) {
+        if (!m_hooks.selectFurnaceSurveying)
+            return TRUE;
+        Trace("furnace surveying");
+        ShowMainWindow(false);
+        const int choice = m_hooks.selectFurnaceSurveying();
+        if (choice == IDCANCEL)
+            return FALSE;
+        CPrintOptions& print = m_options->GetPrintOptions();
+        if (choice == 5243) {
+            if (!CheckFurnaceSurveyingPassword())
+                return FALSE;
+            m_veradazActive = true;
+            m_features->RemoveAllFeatures();
+            m_features->RemoveAllAnalyses();
+            if (print.ReportType != 6 && print.ReportType != 1)
+                print.SetReportType(6);
+        } else if (choice == 5242) {
+            m_veradazActive = false;
+            if (print.ReportType != 0 && print.ReportType != 1 && print.ReportType != 2)
+                print.SetReportType(0);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CKalvixApp::RunStartupScreenLoop(int loop)
+{
+    if (!m_frame)
+        return FALSE;
+    // Without the screens of the start-up modes the program starts as usual.
+    if (!m_hooks.startupScreenLoop)
+        return TRUE;
+    Trace("startup screen");
+    ShowMainWindow(false);
+    if (!m_help)
+        CreateHelpUtility();
+    m_zavSurveyActive = loop == kLoopZavSurvey;
+    const int id = m_hooks.startupScreenLoop(loop);
+    m_zavSurveyActive = false;
+    if (id == 8)
+        return FALSE;
+    if (loop == kLoopZavSurvey && id == 4877) {
+        m_zavSurveyActive = true;
+        m_features->RemoveAllFeatures();
+        m_features->RemoveAllAnalyses();
+    }
+    if (loop != kLoopZavSurvey) {
+        CIniFile ini(m_settingsFile);
+        m_options->GetPrintOptions().Load(&ini);
+    }
+    return TRUE;
+}
+
+BOOL CKalvixApp::CheckFurnaceSurveyingPassword()
+{
+    if (!m_frame)
+        return FALSE;
+    if (!m_options->GetEnableFurnaceSurveyingStartupPassword() || !m_options->HasFurnaceSurveyingStartupPassword())
+        return TRUE;
+    // Without the dialog there is no way to give the password.
+    if (!m_hooks.furnaceSurveyingPassword)
+        return FALSE;
+    return m_hooks.furnaceSurveyingPassword() != IDCANCEL;
+}
+
+void CKalvixApp::CheckCalibrationExpiry()
+{
+    if (!m_options || !m_hooks.calibrationExpiryWarning)
+        return;
+    CLoggerInformationArray& loggers = m_options->GetLoggerInformation();
+    if (!loggers.GetShowExpiryWarning())
+        return;
+    const double now = static_cast<double>(COleDateTime::GetCurrentTime());
+    std::vector<CString> expiring;
+    for (int i = 0; i < loggers.GetCount(); ++i) {
+        const CLoggerInformation* logger = loggers.GetAt(i);
+        if (logger != nullptr && logger->HasExpiryDate()
+            && logger->GetExpiryDate() - now <= loggers.GetDaysBeforeExpiryWarning())
+            expiring.emplace_back(logger->GetLoggerName().c_str());
+    }
+    if (!expiring.empty()) {
+        Trace("calibration");
+        m_hooks.calibrationExpiryWarning(expiring);
+    }
+}
+
+void CKalvixApp::ResumeUniformitySurvey()
+{
+    if (!m_veradazActive || !m_document || !m_hooks.hasUnfinishedSurvey || !m_hooks.hasUnfinishedSurvey())
+        return;
+    Trace("survey resume");
+    switch (AfxMessageBox(Text(1603), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDNO:
+        if (m_hooks.deleteSurveyState)
+            m_hooks.deleteSurveyState();
+        break;
+    case IDYES:
+        if (m_hooks.resumeSurvey && m_hooks.resumeSurvey() && m_hooks.deleteSurveyState)
+            m_hooks.deleteSurveyState();
+        break;
+    default:
+        break;
+    }
 }
 
 BOOL CKalvixApp::OpenDocumentFile(const CString& path)
@@ -432,6 +594,16 @@ void CKalvixApp::CreateHelpUtility()
 int CKalvixApp::ExitInstance()
 {
     Trace("exit");
+    // 1-2: the Bluetooth server (asked to end when the options say so) and
+    // the OPC server.
+    if (m_options && m_hooks.disconnectBluetooth) {
+        Trace("bluetooth");
+        m_hooks.disconnectBluetooth(m_options->GetBluetoothManagerShutdown() != 0);
+    }
+    if (m_hooks.stopOpcServer) {
+        Trace("opc");
+        m_hooks.stopOpcServer();
+    }
     if (m_options) {
         if (!SaveGlobalOptions()) {
             Trace("options save failed");

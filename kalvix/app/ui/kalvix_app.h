@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,44 @@ class CUsersManager;
 inline constexpr const char* kResourceLibraryMissingText =
     "The resource DLL could not be loaded.  Please reinstall the software.  If this problem persists, contact "
     "Vantrel.";
+
+// The screens, wizards and services of other parts of the program that
+// start-up runs. An empty hook is skipped.
+struct SStartupHooks
+{
+    // A start-up screen loop: the screen shown modal until a button other
+    // than its wizard's ends it; the button id (8 ends the program).
+    std::function<int(int loop)> startupScreenLoop;
+    // The furnace-surveying choice: 5243, 5242 or IDCANCEL.
+    std::function<int()> selectFurnaceSurveying;
+    // The furnace-surveying password dialog: IDOK, IDCANCEL or another id.
+    std::function<int()> furnaceSurveyingPassword;
+    // Connects to the Bluetooth server (silent on failure).
+    std::function<void()> connectBluetooth;
+    // Starts (when needed) the OPC server and empties its tags.
+    std::function<void()> resetOpcTags;
+    // At the end: disconnects from the Bluetooth server, asking it to shut
+    // down first when told; stops the OPC server.
+    std::function<void(bool shutDownServer)> disconnectBluetooth;
+    std::function<void()> stopOpcServer;
+    // The warning about loggers whose calibration expires soon.
+    std::function<void(const std::vector<CString>& loggers)> calibrationExpiryWarning;
+    // The temperature-uniformity survey: is one unfinished, resume it
+    // (true on success), forget its stored state.
+    std::function<bool()> hasUnfinishedSurvey;
+    std::function<bool()> resumeSurvey;
+    std::function<void()> deleteSurveyState;
+    // The document's start-up page.
+    std::function<void()> showStartupPage;
+};
+
+// The start-up screen loops.
+enum EStartupLoop : int {
+    kLoopZavSurvey = 0,
+    kLoopOvenOperatorMode = 1,
+    kLoopFoodOperatorMode = 2,
+    kLoopReflowSurvey = 3,
+};
 
 class CKalvixApp : public CCmdTarget
 {
@@ -79,6 +118,13 @@ public:
     void SetProductLimits();
     void CreateHelpUtility();
     BOOL CheckDisplayColourDepth();
+    // Runs the installation's start-up mode before the main window shows;
+    // FALSE ends the program.
+    BOOL RunStartupMode(bool plainStart);
+    BOOL CheckFurnaceSurveyingPassword();
+    void CheckCalibrationExpiry();
+    void ResumeUniformitySurvey();
+    SStartupHooks& GetStartupHooks() { return m_hooks; }
     // A path from outside (the command line, a drop): opened or switched to.
     BOOL OpenDocumentFile(const CString& path);
     const SCommandLine& GetCommandLine() const { return m_commandLine; }
@@ -110,6 +156,7 @@ protected:
 private:
     void RegisterCommands();
     CString Text(UINT id) const;
+    BOOL RunStartupScreenLoop(int loop);
 
     std::string m_programFolder;
     std::string m_startFolder;
@@ -135,4 +182,5 @@ private:
     bool m_zavSurveyActive = false;
     bool m_veradazActive = false;
     bool m_showWindow = true;
+    SStartupHooks m_hooks;
 };

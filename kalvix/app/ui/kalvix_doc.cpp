@@ -6,6 +6,10 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/tool_zoom.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -122,6 +126,30 @@ int CKalvixDoc::AddDefaultAnalyses(CVekfile* run)
     return m_catalogue->AddDefaultAnalyses(run, m_features, false);
 }
 
+void CKalvixDoc::RebuildReflowResultsSets(CVekfile* run)
+{
+    if (run == nullptr || m_productFamily != kProductReflow || !m_catalogue)
+        return;
+    std::vector<CVekfile*> runs{run};
+    for (int o = 0; o < run->GetOverlayCount(); ++o)
+        runs.push_back(run->GetOverlay(o));
+    for (CVekfile* each : runs) {
+        for (int i = 0; each != nullptr && i < each->GetResultsSetCount(); ++i) {
+            CResultsSet* set = each->GetResultsSet(i);
+            if (set == nullptr || (set->GetCategory() != 1 && set->GetCategory() != 5))
+                continue;
+            // The set keeps the display options it shares with the catalogue.
+            CAnalysisDisplayOptions* shared = set->OwnsDisplayOptions() ? nullptr : set->GetDisplayOptions(-1);
+            set->Clear();
+            set->SetDisplayOptions(shared, 0);
+            m_catalogue->BuildReflowResultsSet(each, set);
+            set->SetNameId(1051);
+            set->SetVekfile(each);
+            break;
+        }
+    }
+}
+
 void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
 {
     if (run == nullptr)
@@ -129,8 +157,54 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
     if (run->GetProcessFile() == nullptr)
         run->SetProcessFile(run->CreateProcessFile());
     CProcessFile* process = run->GetProcessFile();
-    if (process != nullptr && process->GetOven() == nullptr)
+    if (process == nullptr)
+        return;
+    if (process->GetOven() == nullptr) {
         process->SetOven(new COven, 0);
+        process->SetOwnsOven(1);
+    }
+    if (process->GetRecipe() == nullptr) {
+        process->SetRecipe(CreateDefaultRecipe(), 0);
+        process->SetOwnsRecipe(1);
+    }
+    SetUpProcessFileDefaults(run, nullptr, false);
+}
+
+// ---------------------------------------------------------------------------
+// Run-model operations of the set-up
+
+long long CKalvixDoc::RunAdjustOvenStartTime(CVekfile* run, long long timeMs)
+{
+    // The start lies on the run's sample grid.
+    CMilliseconds time(timeMs);
+    run->SnapTimeToSampleStep(time, false, false, -1);
+    return time.GetMilliseconds();
+}
+
+void CKalvixDoc::RunDetectOvenStart(CVekfile* run, int direction, double outer, double inner, int count, int divisor)
+{
+    // The run model finds no oven start from its traces' gradients yet: the
+    // run keeps the start it has.
+    (void)run, (void)direction, (void)outer, (void)inner, (void)count, (void)divisor;
+}
+
+void CKalvixDoc::RunUpdateFromProcessFile(CVekfile* run)
+{
+    run->UpdateFromProcessFile();
+}
+
+void CKalvixDoc::RunAlignToleranceCurve(CVekfile* run, CToleranceCurve* curve)
+{
+    const CMilliseconds offset = run->CalculateAlignmentOffset(curve, true, 0, 0);
+    curve->SetOvenStartOffset(offset);
+}
+
+void CKalvixDoc::RunCarryBakeChartFileName(CRecipe* target, const CRecipe* edited)
+{
+    auto* mine = dynamic_cast<CBakeChartAnalysisParameters*>(target->FindAnalysisParameters(11, 0));
+    const auto* theirs = dynamic_cast<const CBakeChartAnalysisParameters*>(edited->FindAnalysisParameters(11, 0));
+    if (mine != nullptr && theirs != nullptr)
+        mine->SetFilePath(theirs->GetFilePath());
 }
 
 CRecipe* CKalvixDoc::CreateDefaultRecipe() const
@@ -203,6 +277,12 @@ void CKalvixDoc::RegisterCommands()
         CloseAllEntries();
     };
     OnCommand(ID_CLOSE_ALL_RUNS, closeAll);
+    OnCommand(32814, [this] { OnApplyProcessFile(); });
+    OnCommandRange(32845, 32854, [this](UINT id) { ShowSavedZoom(static_cast<int>(id - 32845)); });
+    OnCommand(32806, [this] { ShowTemperatureGraph(); });
+    OnCommand(32781, [this] { UpdateAllViews(32); });
+    OnCommand(32805, [this] { OnEditProcessFile(); });
+    OnCommand(32796, [this] { OnSaveProcessFileAs(); });
     auto needsRun = [this](CCmdUI* ui) { ui->Enable(GetVekfile() != nullptr && !m_bBusy); };
     for (UINT id : {ID_FILE_SAVE, 32798u, ID_FILE_SAVE_AS, 32795u, 32954u, 32832u, 32855u, ID_FILE_CLOSE})
         OnUpdateCommand(id, needsRun);
@@ -499,6 +579,7 @@ int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProc
         return 0;
     if (recalculate) {
         run->UpdateFullZoom(0, 0, true, true);
+        run->BuildAnalysisZooms(false);
         const CZoom& process = run->GetProcessZoom();
         if (useProcessZoom && process.GetDuration().GetMilliseconds() > 0) {
             run->SetUserZoom(process);
@@ -549,8 +630,10 @@ void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
     if (run == nullptr)
         return;
     run->DeleteOverlays(kMaxOverlaysKept);
+    run->SyncOverlays();
     const int mode = run->GetZoomMode();
     const CZoom user = run->GetUserZoom();
+    UpdateProcessFileRecipe(run);
     RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, FALSE, FALSE, FALSE);
     if (mode != 0) {
         run->SetUserZoom(user);
@@ -563,6 +646,150 @@ void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
         UpdateAllViews(kHintRedraw, &flag);
     }
     UpdateAllViews(0);
+}
+
+void CKalvixDoc::UpdateProcessFileRecipe(CVekfile* run)
+{
+    if (run == nullptr)
+        return;
+    if (m_developerRefresh) {
+        run->UpdateFromProcessFile();
+        return;
+    }
+    if (run->GetRunType() != 2 || !run->IsWaveSolderRun())
+        return;
+    run->UpdateFromProcessFile();
+    run->ApplyProbePositions();
+    ApplyOvenStart(false, run, false);
+}
+
+void CKalvixDoc::ApplyOpenOptions(CVekfile* run, BOOL skip)
+{
+    if (run == nullptr || m_options == nullptr)
+        return;
+    if (m_options->GetDisableProbesOnDownload() && !skip)
+        for (int i = 0; i < run->GetProbeCount(); ++i)
+            if (const CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetSampleCount() == 0)
+                run->SetProbeEnabled(i, 0);
+    if (m_productFamily == kProductSolar && !skip)
+        run->SetDefaultPlateauWindow(true);
+    CProcessFile* file = run->GetProcessFile();
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    if (m_options->GetAutoAlignToleranceCurves() && !skip && recipe != nullptr) {
+        CWaitCursorScope wait;
+        const int probe = run->GetProbeWithMostValues();
+        for (int i = 0; probe >= 0 && i < recipe->GetToleranceCurveCount(); ++i)
+            if (CToleranceCurve* curve = recipe->GetToleranceCurve(i))
+                curve->SetOvenStartOffset(run->CalculateAlignmentOffset(curve, true, probe, 0));
+    }
+}
+
+int CKalvixDoc::CheckVekfileOven(CVekfile* run)
+{
+    if (run == nullptr || m_frame == nullptr || m_options == nullptr || m_productFamily != kProductOven)
+        return 0;
+    if (!m_options->GetCheckInvalidResults() || !m_options->GetDisplayWarningMessage())
+        return 0;
+    const CString text = m_invalidResultsText ? m_invalidResultsText(run) : CString();
+    if (!text.IsEmpty())
+        AfxMessageBox(Formatted(1698, text), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void CKalvixDoc::ApplyInternalTemperatureOption(CVekfile* run)
+{
+    if (run == nullptr || m_options == nullptr)
+        return;
+    run->ToggleExtraProbe(m_options->GetDownloadInternalTemperature() != 0, 7);
+    run->ToggleExtraProbe(false, 17);
+}
+
+void CKalvixDoc::ShowSavedZoom(int number)
+{
+    CloseEditTools();
+    CVekfile* run = GetVekfile();
+    const CZoom* saved = run != nullptr ? run->GetSavedZoom(number) : nullptr;
+    if (saved == nullptr)
+        return;
+    run->SetUserZoom(*saved);
+    run->SetZoomMode(2);
+    UpdateAllViews(2);
+}
+
+void CKalvixDoc::ShowTemperatureGraph()
+{
+    if (m_frame == nullptr || !m_frame->HasGraphView())
+        return;
+    if (m_frame->GetGraphMode() != 1) {
+        CloseEditTools();
+        m_frame->SetGraphMode(1);
+        UpdateAllViews(6);
+    }
+}
+
+BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
+{
+    CVekfile* run = GetVekfile();
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    auto* survey =
+        recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(18, 0)) : nullptr;
+    if (m_frame == nullptr || survey == nullptr)
+        return FALSE;
+    CWaitCursorScope wait;
+    if (survey->GetSetPointCount() == 0) {
+        if (m_setFurnaceSurveyFlags)
+            m_setFurnaceSurveyFlags(TRUE, run);
+        return FALSE;
+    }
+    if (m_bSetPointSelectionOpen)
+        return TRUE;
+    m_bSetPointSelectionOpen = true;
+    m_frame->EnableRunTabs(FALSE);
+    survey->SetSelectedSetPoint(setPoint);
+    // The zoom stays when it already shows the whole set point.
+    const std::unique_ptr<CZoom> window(survey->CreateSetPointZoom(setPoint));
+    const CZoom& user = run->GetUserZoom();
+    const bool inside = window && CVekfile::IsZoomSet(&user)
+                        && window->GetStartTime().GetMilliseconds() >= user.GetStartTime().GetMilliseconds()
+                        && window->GetEndTime().GetMilliseconds() <= user.GetEndTime().GetMilliseconds();
+    if (!inside) {
+        run->SetUserZoom(run->GetFullZoom());
+        run->SetZoomMode(0);
+        UpdateAllViews(kHintRedraw);
+    }
+    if (m_setPointSelectionFactory)
+        m_setPointSelectionFactory(setPoint, lastFlag && setPoint == survey->GetSetPointCount() - 1);
+    return TRUE;
+}
+
+void CKalvixDoc::CloseSetPointSelection()
+{
+    if (!m_bSetPointSelectionOpen)
+        return;
+    m_bSetPointSelectionOpen = false;
+    if (m_frame != nullptr)
+        m_frame->EnableRunTabs(TRUE);
+}
+
+BOOL CKalvixDoc::OpenOvenStartTool(int mode)
+{
+    if (m_bOvenStartToolOpen || m_tools[kToolOvenStart] || m_frame == nullptr || !m_ovenStartToolFactory)
+        return FALSE;
+    CVekfile* run = GetVekfile();
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    if (file == nullptr)
+        return FALSE;
+    ZoomForTool(run->IsRealTime() ? TRUE : FALSE, FALSE);
+    int dialogTemplate = run->IsRealTime() ? 467 : 3295;
+    if (m_productFamily == kProductKiln)
+        dialogTemplate = file->GetOven() == nullptr || file->GetOven()->GetZoneCount() > 0 ? 467 : 3076;
+    std::unique_ptr<IRunEditTool> tool = m_ovenStartToolFactory(dialogTemplate, mode);
+    if (!tool || !OpenEditTool(kToolOvenStart, std::move(tool)))
+        return FALSE;
+    if (!file->IsPasswordProtected() || file->IsUnlocked())
+        UpdateAllViews(kHintEditToolClosed);
+    return TRUE;
 }
 
 CString CKalvixDoc::StoredNameOf(const CVekfile* run, const CString& path) const
@@ -584,6 +811,7 @@ int CKalvixDoc::OpenVekfile(const CString& path)
         return 0;
     }
     SetUpProcessFileDefaults(run);
+    run->UpdateRunTypeFromSetUp();
     if (!AddDefaultAnalyses(run)) {
         CloseEntry(-1, TRUE, FALSE);
         return 0;
@@ -607,7 +835,107 @@ int CKalvixDoc::OpenVekfile(const CString& path)
 
 int CKalvixDoc::OpenFileByKind(const CString& path)
 {
-    return OpenVekfile(path);
+    int kind = 0;
+    int opened = 0;
+    if (IsStoredClassFile(path, 0, "CTrendAnalysis", "TrendAnalysis")) {
+        kind = 11;
+        opened = m_openByKind.trendAnalysis ? m_openByKind.trendAnalysis(path) : 0;
+    } else if (IsVekfile(path, 0)) {
+        opened = OpenVekfile(path);
+    } else if (m_productFamily == kProductReflow && IsStoredClassFile(path, 0, "CPredictor", "Prediction")) {
+        kind = 6;
+        opened = m_openByKind.prediction ? m_openByKind.prediction(path) : 0;
+    } else if (m_options != nullptr && m_options->GetProfileAdjustedTemperature()
+               && IsStoredClassFile(path, 0, "CToleranceCurve", "ToleranceCurves\\ToleranceCurve0")) {
+        if (m_openByKind.profileAdjustedTemperature)
+            m_openByKind.profileAdjustedTemperature(path);
+        return 0;
+    } else {
+        // Not a file of any kind the program opens: the run loader says why
+        // (missing, damaged, no run in it) and nothing is opened.
+        return OpenVekfile(path);
+    }
+    if (opened) {
+        UpdateToolbarCommands();
+        // Runs keep their last folder in the options; the other kinds have
+        // no folder slot of their own.
+        if (kind == 0 && m_options != nullptr && m_options->GetRememberLastDirectory())
+            m_options->SetLastVekfileDir(FolderOf(path));
+    }
+    return opened;
+}
+
+bool CKalvixDoc::IsLiveEntry(int index) const
+{
+    if (index < 0)
+        return false;
+    return std::find(m_liveEntries.begin(), m_liveEntries.end(), index) != m_liveEntries.end();
+}
+
+void CKalvixDoc::SetEntryTransmitter(int index, WORD id)
+{
+    for (auto& entry : m_entryTransmitters)
+        if (entry.first == index) {
+            entry.second = id;
+            return;
+        }
+    m_entryTransmitters.emplace_back(index, id);
+}
+
+std::vector<UINT> CKalvixDoc::GetRunTabMenuCommands() const
+{
+    std::vector<UINT> commands{ID_CLOSE_RUN};
+    const CVekfile* run = GetVekfile();
+    if (!m_bSeparateLoggerTabs || !IsRealTimeModeActive() || run == nullptr)
+        return commands;
+    const auto transmitter = std::find_if(m_entryTransmitters.begin(), m_entryTransmitters.end(),
+                                          [this](const auto& e) { return e.first == m_nCurrent; });
+    const bool ignored = transmitter != m_entryTransmitters.end() && IsTransmitterIgnored(transmitter->second);
+    if (ignored) {
+        if (run->GetSourceType() == 6)
+            commands.push_back(32865);
+    } else if (run->IsSeparateLoggerTabs() && CountIgnoredTransmitters(6) > 0) {
+        commands.push_back(32930);
+    }
+    return commands;
+}
+
+bool CKalvixDoc::IsCurrentRunType4Or5() const
+{
+    const CVekfile* run = GetVekfile();
+    return run != nullptr && (run->GetRunType() == 4 || run->GetRunType() == 5);
+}
+
+void CKalvixDoc::UpdateToolbarCommands()
+{
+    if (!m_bRealTime || m_frame == nullptr)
+        return;
+    if (IsLiveEntry(m_nCurrent)) {
+        m_frame->SetToolbarCommands(0, {32806, 32936, 32819, 32820, 32782, 57608, 32938, 32805, 32830});
+        if (m_bMultiLogger)
+            m_frame->SetToolbarCommands(1, {32925});
+        return;
+    }
+    const CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    std::vector<UINT> first;
+    const bool kindEleven = run->GetRunType() == 11;
+    const bool survey = run->GetRunType() == 4 || run->GetRunType() == 5;
+    if (kindEleven)
+        first.push_back(32830);
+    if (survey)
+        first.push_back(57603);
+    if (m_bMultiLogger)
+        first.push_back(32925);
+    std::vector<UINT> second{32935, 32806, 32936, 32819, 32820, 32782, 32805};
+    if (!kindEleven)
+        second.push_back(32830);
+    if (!survey)
+        second.push_back(57603);
+    second.insert(second.end(), {57608, 32938});
+    m_frame->SetToolbarCommands(0, first);
+    m_frame->SetToolbarCommands(1, second);
 }
 
 BOOL CKalvixDoc::OpenFromOutside(const CString& path)
@@ -659,12 +987,55 @@ void CKalvixDoc::OpenRecentFile(int index)
         OpenFileByKind(path);
 }
 
+int CKalvixDoc::RecoverAutoSavedRuns()
+{
+    if (m_options == nullptr || !m_options->GetCreateAutosaveTelemetryFile() || !m_autoSave.recoverPage)
+        return 0;
+    std::error_code ec;
+    bool present = false;
+    for (const auto& item : std::filesystem::directory_iterator(PathText(m_options->GetVekfileDir()), ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.rfind("AutoSave", 0) == 0 && name.size() >= 4 && name.substr(name.size() - 4) == ".txt")
+            present = true;
+    }
+    if (!present)
+        return 0;
+    int recovered = 0;
+    for (int page = 0;; ++page) {
+        std::vector<CVekfile*> runs = m_autoSave.recoverPage(page);
+        if (runs.empty())
+            break;
+        for (CVekfile* run : runs) {
+            AppendEntry(CString(), run);
+            m_nCurrent = GetEntryCount() - 1;
+            if (run->GetProcessFile() == nullptr)
+                AssignProcessFile(nullptr, run, false, CString(), false, true, false);
+            AddDefaultAnalyses(run);
+            if (m_frame != nullptr)
+                m_frame->AddRunTab(FileTitleOf(run->GetFilename()), GetRunTabSuffix(run), TRUE, TRUE, -1);
+            RecalculateOpenedRun(run);
+            UpdateEntryTitle(TRUE, m_nCurrent);
+            ++recovered;
+        }
+    }
+    if (m_autoSave.cleanUp)
+        m_autoSave.cleanUp();
+    if (recovered > 0)
+        AfxMessageBox(kalvix::ui::LoadKitString(1557), MB_OK | MB_ICONINFORMATION);
+    return recovered;
+}
+
 int CKalvixDoc::ReopenFilesAtStartup(int count)
 {
     if (m_options == nullptr)
         return 0;
+    // Runs of a live session that ended unexpectedly come back first, and
+    // then no recent file is reopened.
+    if (RecoverAutoSavedRuns() > 0)
+        return 1;
+    // The first count entries that name a file; empty ones are passed over.
     std::vector<CString> paths;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < kMaxRecentFiles && static_cast<int>(paths.size()) < count; ++i) {
         const CString path = m_options->GetRecentFilePath(i);
         if (!path.IsEmpty())
             paths.push_back(path);
@@ -673,7 +1044,7 @@ int CKalvixDoc::ReopenFilesAtStartup(int count)
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
         std::error_code ec;
         if (std::filesystem::exists(PathText(*it), ec) && !FindOpenFile(*it, nullptr))
-            opened += OpenVekfile(*it);
+            opened += OpenFileByKind(*it) != 0 ? 1 : 0;
     }
     return opened;
 }
@@ -828,6 +1199,7 @@ void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL mark
         // shown kept; then the results.
         run->ResetResultsSets(false, false, 99);
         run->UpdateFullZoom(0, 0, true, true);
+        run->BuildAnalysisZooms(false);
         run->CalculateRun(true, false, 99);
         ++m_recalculations;
     }

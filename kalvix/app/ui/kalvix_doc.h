@@ -13,8 +13,16 @@
 
 class CObject;
 class CVekfile;
+class COven;
+class CProcessFile;
 class CProduct;
 class CRecipe;
+class CResetParameters;
+class CGlobalDebugOptions;
+class CToleranceCurve;
+class CWaveSolderAnalysisParameters;
+class CAnalysisParameters;
+class CReflowRecipe;
 class CGlobalOptions;
 class CResultsSet;
 class CViewDataAnalysisParameters;
@@ -72,6 +80,43 @@ public:
     virtual QWidget* GetWindow() = 0;
     virtual void SetWindowTitle(const CString& title) = 0;
     virtual void EnableRunTabs(BOOL) {}
+    // Replaces the command list of one of the two button banks of a live
+    // session.
+    virtual void SetToolbarCommands(int /*bank*/, const std::vector<UINT>& /*commands*/) {}
+    // The graph view's mode (1 the temperature graph).
+    virtual int GetGraphMode() const { return 1; }
+    virtual void SetGraphMode(int /*mode*/) {}
+};
+
+// One choice of a set-up in a selection dialog: what the dialog is shown and
+// what the user picked (a process file's path, or one that the dialog built
+// from oven, product and recipe chosen apart, which the caller then owns).
+struct SProcessChoice
+{
+    CString loggerName;
+    // Only set-ups whose oven type code is 0 or 1 are accepted.
+    bool lineOvensOnly = false;
+    // The dialog offers alarms by zone.
+    bool zoneAlarms = false;
+    CString path;
+    CProcessFile* built = nullptr;
+};
+
+// The dialogs and the logger the set-up of a run may ask for. An empty hook
+// is skipped: the run then gets the default set-up.
+struct SSetUpHooks
+{
+    // The process-file selection; IDOK or IDCANCEL.
+    std::function<int(SProcessChoice&)> selectProcessFile;
+    // Oven, product and recipe chosen apart; IDOK or IDCANCEL.
+    std::function<int(SProcessChoice&)> specifyOvenProductRecipe;
+    // The reset parameters of the connected logger, null without one.
+    std::function<const CResetParameters*()> connectedLogger;
+    // The process sheet on a copy of the current run's process file:
+    // true when the user applied it.
+    std::function<bool(CProcessFile& copy, int runKind)> editProcessFile;
+    // A file name to open (open true) or to save to; empty on cancel.
+    std::function<CString(bool open, const CString& proposed)> promptProcessFileName;
 };
 
 // A modeless tool that edits the current run while the graph shows it.
@@ -123,6 +168,7 @@ public:
     int GetProductFamily() const { return m_productFamily; }
     void SetProductTitle(const CString& title) { m_productTitle = title; }
     void SetCustomizeableFeatures(CCustomizeableFeatures* features) { m_features = features; }
+    void SetDebugOptions(const CGlobalDebugOptions* options) { m_debugOptions = options; }
 
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
@@ -130,9 +176,50 @@ public:
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
     // 0 when the run cannot take its analyses (see CAnalysisCatalogue).
     int AddDefaultAnalyses(CVekfile* run);
+    // The reflow set of the run and its overlays built again from the recipe
+    // (after its oven start or zones changed); the caller recalculates.
+    void RebuildReflowResultsSets(CVekfile* run);
     // A run without a process file or oven gets empty ones, so that its set-up
     // and analyses can be attached.
     void SetUpProcessFileDefaults(CVekfile* run);
+    // Brings a process file (the run's own when a run is given) into a
+    // complete state for the product kind: zones limited and typed, the
+    // recipe of the kind's class with one analysis-parameter set per kind
+    // offered, usable product dimensions.
+    void SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, bool fitProbeMap);
+    // The standard product layout of a baseline survey.
+    void SetUpBaselineSurveyProduct(CVekfile* run);
+
+    // --- the set-up of a run
+    SSetUpHooks& GetSetUpHooks() { return m_setUpHooks; }
+    // Gives the run a process file: the given one, one the user picks, one
+    // loaded from the default path or else the default set-up; then the
+    // recipe's oven start. False only without a frame or customisation.
+    bool AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, const CString& defaultPath,
+                           bool reportLoadError, bool downloaded, bool useLoggerTrigger);
+    bool OpenProcessFile(CProcessFile* file, const CString& path, bool reportOpenError, bool warnReadOnly,
+                         bool fitProbeMap);
+    void FillDefaultProcessFile(CProcessFile* file, int probeCount, bool useLoggerTrigger);
+    // Nonzero when methods 2, 4 or 5 set the run's oven start.
+    int ApplyOvenStart(bool notifyViews, CVekfile* run, bool recalculate);
+    void DetectOvenStartFromTrigger(int direction, CVekfile* run, bool notifyViews, bool recalculate);
+    void DetectOvenStartAutomatically(int direction, CVekfile* run, bool notifyViews, bool recalculate);
+    bool UseAnalysisZoom(const CVekfile* run) const;
+    // The four parameters of the automatic oven-start detection.
+    void GetOvenStartDetectionParameters(double& outer, double& inner, int& count, int& divisor) const;
+    void OnApplyProcessFile();
+    void OnEditProcessFile();
+    void OnSaveProcessFileAs();
+
+    // --- carrying a run over to a new set-up
+    void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
+    void ApplyRecipeToRun(CVekfile* run, const CProcessFile* file);
+    void SyncProductProbeMap(CProduct* product, CVekfile* run);
+    void SetProductProbePositionUse(CProduct* product, CVekfile* run);
+    void AddDefaultOvenZones(COven* oven);
+    bool IsMultiLoggerMode() const { return m_bMultiLogger; }
+    void SetMultiLoggerMode(bool on) { m_bMultiLogger = on; }
+    int GetTemperatureUnit() const;
     // An empty recipe and product of the classes of the installation's
     // product kind; the caller owns them.
     CRecipe* CreateDefaultRecipe() const;
@@ -177,7 +264,29 @@ public:
 
     // --- opening, saving and closing
     int OpenVekfile(const CString& path);
+    // Opens a trend analysis, a run or (reflow) a prediction by what the file
+    // holds; 0 when nothing was opened.
     int OpenFileByKind(const CString& path);
+    // Opening the entry kinds other than runs: their own windows plug in here.
+    struct SOpenByKind
+    {
+        std::function<int(const CString&)> trendAnalysis;
+        std::function<int(const CString&)> prediction;
+        std::function<void(const CString&)> profileAdjustedTemperature;
+    };
+    SOpenByKind& GetOpenByKind() { return m_openByKind; }
+    // The command banks of a live session.
+    void UpdateToolbarCommands();
+    bool IsLiveEntry(int index) const;
+    void SetLiveEntries(const std::vector<int>& entries) { m_liveEntries = entries; }
+    void SetRealTimeSession(bool on) { m_bRealTime = on; }
+    bool IsCurrentRunType4Or5() const;
+    // The commands of the run-tab menu: close, then resuming the current
+    // live logger or the loggers the user stopped, when they apply.
+    std::vector<UINT> GetRunTabMenuCommands() const;
+    void SetSeparateLoggerTabs(bool on) { m_bSeparateLoggerTabs = on; }
+    // The transmitter a live entry receives from.
+    void SetEntryTransmitter(int index, WORD id);
     void OpenFilesFromDialog(int kind);
     void OpenRecentFile(int index);
     // A path from outside the document (command line, drop, reopening).
@@ -187,6 +296,16 @@ public:
     int QuerySaveAll();
     BOOL CanCloseFrame();
     int ReopenFilesAtStartup(int count);
+    // The runs the telemetry auto-save files kept, page by page; the number
+    // of runs taken into the document (message 1557 when any).
+    int RecoverAutoSavedRuns();
+    struct SAutoSaveRecovery
+    {
+        // The runs of one page (the caller owns them until they are taken).
+        std::function<std::vector<CVekfile*>(int page)> recoverPage;
+        std::function<void()> cleanUp;
+    };
+    SAutoSaveRecovery& GetAutoSaveRecovery() { return m_autoSave; }
     int AddToRecentFiles(const CString& path, const CString& name);
 
     // --- busy and live state
@@ -214,6 +333,33 @@ public:
     // After the run's properties changed: recalculated, redrawn (a live run
     // with flag 8192 and hint 33, else flag 32), the current entry marked.
     void OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate);
+    // A run's process file refreshed from its recipe: always with the
+    // developer refresh, else only wave-solder runs whose set-up asks for it.
+    void UpdateProcessFileRecipe(CVekfile* run);
+    void SetDeveloperRefresh(bool on) { m_developerRefresh = on; }
+    // What the options ask of a run that was opened or downloaded.
+    void ApplyOpenOptions(CVekfile* run, BOOL skip);
+    // Warns about invalid results of an opened run (oven installations with
+    // both warnings on); always 0.
+    int CheckVekfileOven(CVekfile* run);
+    std::function<CString(const CVekfile*)> m_invalidResultsText;
+    void ApplyInternalTemperatureOption(CVekfile* run);
+    // Commands 32845 to 32854 and 32806.
+    void ShowSavedZoom(int number);
+    void ShowTemperatureGraph();
+    // The oven-start tool: made by the factory from the dialog template and
+    // the mode; FALSE when it is open already or cannot open.
+    BOOL OpenOvenStartTool(int mode);
+    // The set-point selection of a uniformity survey: the set point made
+    // current, the zoom kept only when it shows the whole set point, the
+    // window made by the factory (told whether it is the last set point).
+    // A survey without set points sets the run's survey flags instead.
+    BOOL OpenSetPointSelection(int setPoint, BOOL lastFlag);
+    void CloseSetPointSelection();
+    bool IsSetPointSelectionOpen() const { return m_bSetPointSelectionOpen; }
+    std::function<void(int setPoint, bool last)> m_setPointSelectionFactory;
+    std::function<void(BOOL, CVekfile*)> m_setFurnaceSurveyFlags;
+    std::function<std::unique_ptr<IRunEditTool>(int dialogTemplate, int mode)> m_ovenStartToolFactory;
     // Only for a current run of type 11: marked, recalculated keeping its
     // zoom, hint 9 whose flag tells the flag and whether it has results sets.
     void RecalculateKindElevenRun(BOOL flag);
@@ -244,6 +390,22 @@ public:
 
 private:
     void RegisterCommands();
+    // Run-model operations of the set-up, in one place.
+    static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);
+    static void RunDetectOvenStart(CVekfile* run, int direction, double outer, double inner, int count,
+                                   int divisor);
+    static void RunUpdateFromProcessFile(CVekfile* run);
+    static void RunAlignToleranceCurve(CVekfile* run, CToleranceCurve* curve);
+    // One inclusion flag per probe: the run's enabled state, else the
+    // product's map, else 1.
+    static void RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
+                                        const CProduct* product, int probes);
+    static void RunCarryBakeChartFileName(CRecipe* target, const CRecipe* edited);
+    // The product kind's adjustments of one analysis-parameter set of a
+    // recipe (made: the set was just created with its class defaults).
+    static void UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe);
+    void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
+                         const CProduct* product, int probes) const;
     CString StoredNameOf(const CVekfile* run, const CString& path) const;
     bool RunCountsForSaving(const CVekfile* run) const;
     int SaveRun(CVekfile* run, BOOL saveAs, int fileKind);
@@ -262,6 +424,15 @@ private:
     int m_nCurrent = -1;
     std::vector<std::pair<WORD, int>> m_ignored;
 
+    SSetUpHooks m_setUpHooks;
+    bool m_developerRefresh = false;
+    SOpenByKind m_openByKind;
+    SAutoSaveRecovery m_autoSave;
+    std::vector<int> m_liveEntries;
+    std::vector<std::pair<int, WORD>> m_entryTransmitters;
+    bool m_bSeparateLoggerTabs = false;
+    const CGlobalDebugOptions* m_debugOptions = nullptr;
+    bool m_bMultiLogger = false;
     bool m_bBusy = false;
     bool m_bRealTime = false;
     bool m_bMonitoringSession = false;

@@ -117,7 +117,10 @@ int CMainFrame::OnCreate()
             return;
         }
         QMenu menu(this);
-        menu.addAction(CCommandRouter::Instance().Action(32855, Text(1161)));
+        for (UINT command : m_document->GetRunTabMenuCommands())
+            menu.addAction(CCommandRouter::Instance().Action(command, Text(command == 32855   ? 1161
+                                                                          : command == 32865 ? 2027
+                                                                                             : 2028)));
         menu.exec(point);
     });
     strip->hide();
@@ -126,6 +129,21 @@ int CMainFrame::OnCreate()
     m_toolbar = addToolBar(QStringLiteral("Main"));
     m_toolbar->setObjectName(QString::fromLatin1(kMainToolbarName));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    // The probe and logger toolbars float over the window, hidden.
+    auto floatingBar = [this](const char* name, UINT id, const QPoint& at) {
+        auto* bar = new QToolBar(kalvix::ui::ToQString(Text(id)), this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setAllowedAreas(id == 1586 ? Qt::TopToolBarArea : Qt::NoToolBarArea);
+        bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        bar->move(at);
+        bar->hide();
+        return bar;
+    };
+    if (m_context.productFamily != kProductAmbrel)
+        m_probeToolbar = floatingBar("ProbeToolbar1586", 1586, QPoint(10, 100));
+    if (m_context.options->GetLoggerToolBarSupported())
+        m_loggerToolbar = floatingBar("LoggerToolbar3187", 3187, QPoint(40, 200));
 
     m_statusPane = new QLabel;
     m_statusPane->setObjectName(QStringLiteral("StatusPane321"));
@@ -554,6 +572,25 @@ LRESULT CMainFrame::OnPredictionError()
     if (m_onPredictionEvent)
         m_onPredictionEvent(2);
     return 0;
+}
+
+void CMainFrame::ShowMainToolbar(BOOL show)
+{
+    if (m_toolbar)
+        m_toolbar->setVisible(show != FALSE);
+}
+
+void CMainFrame::ShowProbeToolbar(BOOL show)
+{
+    if (m_probeToolbar)
+        m_probeToolbar->setVisible(show != FALSE);
+}
+
+QToolBar* CMainFrame::ShowLoggerToolbar(BOOL show)
+{
+    if (m_loggerToolbar)
+        m_loggerToolbar->setVisible(show != FALSE);
+    return m_loggerToolbar;
 }
 
 LRESULT CMainFrame::OnTabClicked()

@@ -75,6 +75,13 @@ public:
     void BuildMainToolbar(BOOL withCaptions);
     const std::vector<SToolbarEntry>& GetToolbarEntries() const { return m_toolbarEntries; }
     QToolBar* GetMainToolbar() const { return m_toolbar; }
+    // The probe toolbar (none in the Ambrel line) and the logger toolbar (when
+    // the options support it): floating bars, hidden until asked for.
+    QToolBar* GetProbeToolbar() const { return m_probeToolbar; }
+    QToolBar* GetLoggerToolbar() const { return m_loggerToolbar; }
+    void ShowMainToolbar(BOOL show);
+    void ShowProbeToolbar(BOOL show);
+    QToolBar* ShowLoggerToolbar(BOOL show);
     void RestoreBarsAndMenus();
 
     // --- run tabs
@@ -88,6 +95,8 @@ public:
     int GetRunTabCount() const;
     void SetRunTabLoggerMark(int index, int number);
     void EnableRunTabs(BOOL enable) override;
+    int GetGraphMode() const override { return m_graphMode; }
+    void SetGraphMode(int mode) override { m_graphMode = mode; }
     void RefreshRunTabs();
     CVantrelTabControl* GetRunTabStrip(int index = 0) const;
     // " " + [prefix + " - "] + name shortened to max(5, 28 - prefix length) + " ".
@@ -139,6 +148,9 @@ private:
     CKalvixDoc* m_document;
     SFrameContext m_context;
     CGraphView* m_graphView = nullptr;
+    int m_graphMode = 1;
+    QToolBar* m_probeToolbar = nullptr;
+    QToolBar* m_loggerToolbar = nullptr;
     CKalvixView* m_kalvixView = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_statusPane = nullptr;

@@ -242,6 +242,9 @@ public:
     // Takes ownership of the run and shows it over this one; -1 (the run stays
     // the caller's) for none or when the run already has its ten overlays.
     int AddOverlay(CVekfile* overlay, bool recalculate = false);
+    // Passes the process file (borrowed), zoom mode, zooms and saved zooms
+    // down to the overlays and theirs.
+    void SyncOverlays();
     // How many of runCount runs show the probe number.
     int CountRunsWithProbe(int runCount, int probeNumber) const;
     // The base run and each compared overlay have the same probes.
@@ -755,6 +758,14 @@ public:
     // probes for it becomes a wave-solder machine. Other set-ups stop being
     // wave-solder runs.
     void DetectWaveSolderRun();
+    // The run checks its type against its set-up: a wave-solder run whose
+    // oven, recipe and product no longer fit goes back to run type 0.
+    void UpdateRunTypeFromSetUp() { DetectWaveSolderRun(); }
+    // The run takes again what its process file gives it: the probes' enabled
+    // state and labels from the product's probe map, its run type from the
+    // set-up, the process zoom; the overlays receive the process file.
+    // Nothing without a process file.
+    void UpdateFromProcessFile();
     // Plain copies of every probe, once: nothing when backups exist.
     void CreateBackups();
     // A furnace survey whose recipe's survey parameters have a set point.
@@ -895,6 +906,12 @@ public:
     CZoom* GetAnalysisZoom(bool useRecipeMaximum, bool withOverlays, bool keepFull);
     // Calculates the base run and each visible overlay over its own window.
     void CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull);
+    // Rebuilds the analysis window of the base run and of each visible
+    // overlay (kept as the run's last analysis window) and hands it to that
+    // run's analyses, which calculate over it from then on; a run whose full
+    // zoom spans its overlays, or that has no window, gives its analyses
+    // none (their usual span).
+    void BuildAnalysisZooms(bool useRecipeMaximum);
     // The window during which the probes of the run (and its multi-logger
     // members) stay within 15 degrees below their mean peak, on the sample
     // grid; nothing without product.
@@ -1037,6 +1054,9 @@ public:
     // The given units, except that a measurement type the run has keeps the
     // run's own.
     void MergeAxisCustomUnits(const std::vector<CAxisCustomUnits*>& units);
+    // The custom axis units of the program's options, merged into the run
+    // and every overlay (a measurement type a run has keeps its own).
+    void SetAxisCustomUnits(const std::vector<CAxisCustomUnits*>& units);
     const CAxisCustomUnits* FindAxisCustomUnits(int measurementType) const;
 
     // ----- texts -----
@@ -1388,9 +1408,6 @@ private:
     CProbeResult* OverlayParameterProbe(int index) const;
     void CopyLoggerRecordsFrom(const CVekfile& source);
     void CopyAnalysisListsFrom(const CVekfile& source);
-    // Passes the process file, zoom mode, zooms and saved zooms down to the
-    // overlays.
-    void SyncOverlays();
     // The alignment mode the run's probe times are read with.
     int GetAlignmentMode() const;
     // The earliest time a probe other than types 7 and 17 crosses the level.

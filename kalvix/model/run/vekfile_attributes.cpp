@@ -266,6 +266,14 @@ void CVekfile::MergeAxisCustomUnits(const std::vector<CAxisCustomUnits*>& units)
     m_aAxisCustomUnits = merged;
 }
 
+void CVekfile::SetAxisCustomUnits(const std::vector<CAxisCustomUnits*>& units)
+{
+    MergeAxisCustomUnits(units);
+    for (CVekfile* overlay : m_aOverlays)
+        if (overlay)
+            overlay->SetAxisCustomUnits(units);
+}
+
 const CAxisCustomUnits* CVekfile::FindAxisCustomUnits(int measurementType) const
 {
     for (const CAxisCustomUnits* units : m_aAxisCustomUnits)

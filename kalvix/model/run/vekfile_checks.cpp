@@ -23,6 +23,16 @@ int CountWaveProbes(CVekfile& run)
 
 }  // namespace
 
+void CVekfile::UpdateFromProcessFile()
+{
+    if (!m_pProcessFile)
+        return;
+    ApplyProbeMap();
+    DetectWaveSolderRun();
+    UpdateProcessZoom(false);
+    SyncOverlays();
+}
+
 void CVekfile::DetectWaveSolderRun()
 {
     COven* oven = m_pProcessFile ? m_pProcessFile->GetOven() : nullptr;

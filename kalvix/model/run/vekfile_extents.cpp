@@ -265,13 +265,26 @@ CZoom* CVekfile::GetAnalysisZoom(bool useRecipeMaximum, bool withOverlays, bool 
     return window.release();
 }
 
-void CVekfile::CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull)
+namespace {
+
+// The base run (this run's base when it is an overlay) and its visible
+// overlays, in order.
+std::vector<CVekfile*> BaseAndVisibleOverlays(CVekfile* run)
 {
-    CVekfile* base = m_bIsOverlay && m_pBaseRun ? m_pBaseRun : this;
+    CVekfile* base = run->IsOverlay() && run->GetBaseRun() ? run->GetBaseRun() : run;
     std::vector<CVekfile*> runs{base};
-    for (int i = 0; i < static_cast<int>(base->m_aOverlays.size()); ++i)
+    for (int i = 0; i < base->GetOverlayCount(); ++i)
         if (CVekfile* overlay = base->GetOverlay(i); overlay && base->IsOverlayVisible(i))
             runs.push_back(overlay);
+    return runs;
+}
+
+}  // namespace
+
+void CVekfile::CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull)
+{
+    const std::vector<CVekfile*> runs = BaseAndVisibleOverlays(this);
+    CVekfile* base = runs.front();
     for (CVekfile* run : runs) {
         std::unique_ptr<CZoom> window(run->GetAnalysisZoom(useRecipeMaximum, false, keepFull));
         if (run->m_bFullZoomWithOverlays) {
@@ -285,6 +298,15 @@ void CVekfile::CalculateWithAnalysisZooms(bool useRecipeMaximum, bool keepFull)
     base->CalculateResultsSets(false, 99);
     for (CVekfile* run : runs)
         run->SetAnalysesZoom(nullptr);
+}
+
+void CVekfile::BuildAnalysisZooms(bool useRecipeMaximum)
+{
+    for (CVekfile* run : BaseAndVisibleOverlays(this)) {
+        std::unique_ptr<CZoom> window(run->GetAnalysisZoom(useRecipeMaximum, false, false));
+        const bool own = window && !run->m_bFullZoomWithOverlays && window->GetDuration().GetMilliseconds() >= 0;
+        run->SetAnalysesZoom(own ? window.get() : nullptr);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -65,7 +65,11 @@ protected:
         : m_texts({{149, "Untitled"}, {24459, "~"}}),
           m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
               messages.emplace_back(request.text);
-              return IDOK;
+              if (answers.empty())
+                  return IDOK;
+              const int answer = answers.front();
+              answers.erase(answers.begin());
+              return answer;
           })
     {
         char buffer[4096];
@@ -85,9 +89,10 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(m_runtime, ec);
     }
-    void SetFamily(int family)
+    void SetFamily(int family, int startupMode = 0)
     {
-        std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << family << "\n";
+        std::ofstream(folder.Path("Installation.ini"))
+            << "[INSTALLATION]\nProductFamily=" << family << "\nStartupMode=" << startupMode << "\n";
     }
     std::vector<std::string> Steps(const FakeApp& app) const { return app.GetTrace(); }
 
@@ -95,6 +100,7 @@ protected:
     CScopedStringTable m_texts;
     kalvix::ui::CScopedMessageBoxHandler m_boxes;
     std::vector<std::string> messages;
+    std::vector<int> answers;
     std::string m_cwd;
     std::string m_runtime;
 };
@@ -121,6 +127,184 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     ASSERT_NE(refused, trace.end());
     EXPECT_NE(std::find(refused, trace.end(), "debug save"), trace.end());   // shutdown goes on
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// The start-up screens of the installation's start-up mode: button 8 ends the
+// program, 4877 of the ZAV survey screen keeps its interface with everything
+// shown; operator mode only when its options ask for it.
+TEST_F(StartupTest, StartupModesRunTheirScreens)
+{
+    struct Case
+    {
+        const char* name;
+        int family;
+        int mode;
+        bool operatorMode;
+        int button;
+        int loop;   // -1: no screen
+        bool started;
+        bool zavActive;
+    };
+    const Case cases[] = {
+        {"ZAV survey ends", kProductFurnace, kStartupZavSurvey, false, 8, kLoopZavSurvey, false, false},
+        {"ZAV survey interface", kProductFurnace, kStartupZavSurvey, false, 4877, kLoopZavSurvey, true, true},
+        {"ZAV survey standard", kProductFurnace, kStartupZavSurvey, false, 5, kLoopZavSurvey, true, false},
+        {"reflow survey ends", kProductReflow, kStartupReflowSurvey, false, 8, kLoopReflowSurvey, false, false},
+        {"reflow survey goes on", kProductReflow, kStartupReflowSurvey, false, 6, kLoopReflowSurvey, true, false},
+        {"oven operator mode", kProductOven, kStartupStandard, true, 6, kLoopOvenOperatorMode, true, false},
+        {"food operator mode", kProductFood, kStartupStandard, true, 8, kLoopFoodOperatorMode, false, false},
+        {"oven without operator mode", kProductOven, kStartupStandard, false, 8, -1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFamily(c.family, c.mode);
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[OPERATOR_MODE_WIZARD_OPTIONS]\nEnableOperatorMode="
+            << (c.operatorMode ? 1 : 0) << "\n";
+        FakeApp app(folder.Folder());
+        std::vector<int> loops;
+        app.GetStartupHooks().startupScreenLoop = [&](int loop) {
+            loops.push_back(loop);
+            return c.button;
+        };
+        EXPECT_EQ(app.InitInstance({}) != FALSE, c.started);
+        EXPECT_EQ(loops, c.loop < 0 ? std::vector<int>{} : std::vector<int>{c.loop});
+        EXPECT_EQ(app.IsZavSurveyActive(), c.zavActive);
+        if (c.zavActive) {
+            EXPECT_EQ(app.GetCustomizeableFeatures()->GetFeatureCount(), 0);
+        }
+        app.ExitInstance();
+    }
+}
+
+TEST_F(StartupTest, FurnaceSurveyingChoiceAndItsPassword)
+{
+    struct Case
+    {
+        const char* name;
+        int choice;
+        bool password;
+        int passwordAnswer;
+        bool started;
+        bool veradaz;
+        int reportType;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, false, IDOK, false, true, 3},
+        {"surveying", 5243, false, IDOK, true, true, 6},
+        {"surveying, password given", 5243, true, IDOK, true, true, 6},
+        {"surveying, password refused", 5243, true, IDCANCEL, false, true, 3},
+        {"standard furnace", 5242, false, IDOK, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFamily(kProductFurnace, kStartupVeradaz);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n[PRINTING]\nReportType=3\n";
+        FakeApp app(folder.Folder());
+        int asked = 0;
+        app.GetStartupHooks().selectFurnaceSurveying = [&] { return c.choice; };
+        app.GetStartupHooks().furnaceSurveyingPassword = [&] { return ++asked, c.passwordAnswer; };
+        // The password is a setting of the options, so the choice is made
+        // again once the options hold it.
+        if (c.password) {
+            app.GetStartupHooks().selectFurnaceSurveying = [&]() {
+                app.GetGlobalOptions()->SetEnableFurnaceSurveyingStartupPassword(1);
+                app.GetGlobalOptions()->SetFurnaceSurveyingStartupPassword("secret");
+                return c.choice;
+            };
+        }
+        EXPECT_EQ(app.InitInstance({}) != FALSE, c.started);
+        EXPECT_EQ(asked, c.password ? 1 : 0);
+        EXPECT_EQ(app.IsVeradazActive(), c.veradaz);
+        EXPECT_EQ(app.GetGlobalOptions()->GetPrintOptions().ReportType, c.reportType);
+        app.ExitInstance();
+    }
+}
+
+TEST_F(StartupTest, CalibrationExpiryAndSurveyResume)
+{
+    SetFamily(kProductFurnace, kStartupVeradaz);
+    std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+    FakeApp app(folder.Folder());
+    std::vector<std::string> steps;
+    SStartupHooks& hooks = app.GetStartupHooks();
+    hooks.selectFurnaceSurveying = [] { return 5243; };
+    hooks.hasUnfinishedSurvey = [] { return true; };
+    hooks.resumeSurvey = [&] { return steps.emplace_back("resume"), true; };
+    hooks.deleteSurveyState = [&] { steps.emplace_back("delete"); };
+    // Yes at start-up: resumed, then its stored state goes.
+    answers = {IDYES};
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"resume", "delete"}));
+    struct Answer
+    {
+        int answer;
+        std::vector<std::string> steps;
+    };
+    for (const Answer& a : {Answer{IDNO, {"delete"}}, Answer{IDCANCEL, {}}}) {
+        steps.clear();
+        answers = {a.answer};
+        app.ResumeUniformitySurvey();
+        EXPECT_EQ(steps, a.steps);
+    }
+
+    // Loggers whose calibration runs out within the warning days.
+    std::vector<CString> warned;
+    hooks.calibrationExpiryWarning = [&](const std::vector<CString>& loggers) { warned = loggers; };
+    CLoggerInformationArray& loggers = app.GetGlobalOptions()->GetLoggerInformation();
+    const double today = static_cast<double>(COleDateTime::GetCurrentTime());
+    for (const auto& [name, days] : std::vector<std::pair<std::string, double>>{{"soon", 10}, {"later", 60}}) {
+        CLoggerInformation logger;
+        logger.SetLoggerName(name);
+        logger.SetExpiryDate(today + days);
+        loggers.Add(logger);
+    }
+    loggers.SetDaysBeforeExpiryWarning(30);
+    loggers.SetShowExpiryWarning(1);
+    app.CheckCalibrationExpiry();
+    EXPECT_EQ(warned, std::vector<CString>{"soon"});
+    warned.clear();
+    loggers.SetShowExpiryWarning(0);
+    app.CheckCalibrationExpiry();
+    EXPECT_TRUE(warned.empty());
+    app.ExitInstance();
+}
+
+// The Bluetooth and OPC steps run where start-up and shutdown place them,
+// only when the options enable them.
+TEST_F(StartupTest, BluetoothAndOpcStepsFollowTheOptions)
+{
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nEnableOPC=" << enabled
+            << "\n[BluetoothDevicesSection]\nEnableBluetooth=" << enabled
+            << "\n[COMMUNICATIONS]\nBluetoothManagerShutdown=1\n";
+        FakeApp app(folder.Folder());
+        std::vector<std::string> calls;
+        SStartupHooks& hooks = app.GetStartupHooks();
+        hooks.connectBluetooth = [&] { calls.emplace_back("connect"); };
+        hooks.resetOpcTags = [&] { calls.emplace_back("opc tags"); };
+        hooks.disconnectBluetooth = [&](bool shutDown) { calls.emplace_back(shutDown ? "shut down" : "disconnect"); };
+        hooks.stopOpcServer = [&] { calls.emplace_back("stop opc"); };
+        ASSERT_TRUE(app.InitInstance({}));
+        const std::vector<std::string>& trace = app.GetTrace();
+        const auto at = [&trace](const char* step) { return std::find(trace.begin(), trace.end(), step) - trace.begin(); };
+        if (enabled) {
+            EXPECT_LT(at("instance"), at("bluetooth"));
+            EXPECT_LT(at("bluetooth"), at("frame"));
+            EXPECT_LT(at("open"), at("opc"));
+            EXPECT_LT(at("opc"), at("colour depth"));
+            EXPECT_EQ(calls, (std::vector<std::string>{"connect", "opc tags"}));
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+        calls.clear();
+        app.ExitInstance();
+        // At the end the Bluetooth server is asked to shut down, as the
+        // option says, and the OPC server stops.
+        EXPECT_EQ(calls, (std::vector<std::string>{"shut down", "stop opc"}));
+    }
 }
 
 TEST_F(StartupTest, FailureExits)

@@ -103,6 +103,16 @@ public:
     bool HasGraphView() const override { return graphView; }
     QWidget* GetWindow() override { return &window; }
     void SetWindowTitle(const CString& text) override { title = text; }
+    void SetToolbarCommands(int bank, const std::vector<UINT>& commands) override
+    {
+        banks[bank == 0 ? 0 : 1] = commands;
+        ++bankChanges;
+    }
+    std::vector<UINT> banks[2];
+    int bankChanges = 0;
+    int GetGraphMode() const override { return graphMode; }
+    void SetGraphMode(int mode) override { graphMode = mode; }
+    int graphMode = 1;
 };
 
 class RecordingView : public IDocumentView

@@ -380,6 +380,56 @@ TEST_F(DocumentTest, ClosingTheEditTools)
 
 // An opened run shows its whole extent (hint 1 with flag 32, then hint 0)
 // unless it was saved with a zoom of its own, which it keeps (hint 1 alone).
+TEST_F(DocumentTest, TheOvenStartToolOpensOnceOnARunWithSetUp)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    std::vector<std::pair<int, int>> made;
+    doc.m_ovenStartToolFactory = [&made](int dialogTemplate, int mode) -> std::unique_ptr<IRunEditTool> {
+        made.emplace_back(dialogTemplate, mode);
+        return std::make_unique<FakeTool>(false);
+    };
+    // Without a process file the tool stays closed.
+    doc.GetVekfile()->SetProcessFile(nullptr);
+    EXPECT_FALSE(doc.OpenOvenStartTool(2));
+    doc.SetUpProcessFileDefaults(doc.GetVekfile());
+    view.Clear();
+    EXPECT_TRUE(doc.OpenOvenStartTool(2));
+    EXPECT_FALSE(doc.OpenOvenStartTool(3));
+    EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{3295, 2}}));
+    EXPECT_TRUE(doc.IsOvenStartToolOpen());
+    EXPECT_EQ(view.Count(kHintEditToolClosed), 1);
+    doc.CloseEditTools();
+    EXPECT_FALSE(doc.IsOvenStartToolOpen());
+}
+
+TEST_F(DocumentTest, SavedZoomAndGraphCommands)
+{
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    CVekfile* run = doc.GetVekfile();
+    const CZoom saved(CMilliseconds(1000), CMilliseconds(4000), 20.0, 80.0);
+    run->AddSavedZoom(saved);
+    view.Clear();
+    // A number without a saved zoom does nothing.
+    doc.OnCmdMsg(32847, nullptr);
+    EXPECT_TRUE(view.hints.empty());
+    doc.OnCmdMsg(32845, nullptr);
+    EXPECT_EQ(run->GetZoomMode(), 2);
+    EXPECT_EQ(run->GetUserZoom().GetStartTime().GetMilliseconds(), 1000);
+    EXPECT_EQ(run->GetUserZoom().GetEndTime().GetMilliseconds(), 4000);
+    EXPECT_EQ(view.hints, std::vector<int>{2});
+
+    view.Clear();
+    doc.OnCmdMsg(32781, nullptr);
+    // The temperature graph is shown already: no change, no hint.
+    doc.OnCmdMsg(32806, nullptr);
+    frame.graphMode = 3;
+    doc.OnCmdMsg(32806, nullptr);
+    EXPECT_EQ(frame.graphMode, 1);
+    EXPECT_EQ(view.hints, (std::vector<int>{32, 6}));
+}
+
 TEST_F(DocumentTest, AnOpenedRunShowsTheZoomItWasSavedWith)
 {
     struct Case

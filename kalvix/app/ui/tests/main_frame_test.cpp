@@ -1,5 +1,6 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/window_message_names.h"
@@ -11,11 +12,13 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/registered_message.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QToolBar>
 
@@ -67,6 +70,48 @@ TEST_F(MainFrameTest, CreationNeedsOptionsAndCustomisation)
     CKalvixDoc other;
     CMainFrame bare(&other, SFrameContext());
     EXPECT_EQ(bare.OnCreate(), -1);
+}
+
+TEST_F(MainFrameTest, ProbeAndLoggerToolbarsFloatHidden)
+{
+    struct Case
+    {
+        int family;
+        int loggerBarSupported;
+        bool probeBar;
+        bool loggerBar;
+    };
+    const Case cases[] = {
+        {kProductOven, 1, true, true}, {kProductAmbrel, 1, false, true}, {kProductReflow, 0, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        CGlobalOptions own{c.family};
+        own.SetIniFile(folder.Path("Own.ini"));
+        own.SetLoggerToolBarSupported(c.loggerBarSupported);
+        CCustomizeableFeatures customisation{c.family};
+        CKalvixDoc document;
+        SFrameContext context;
+        context.options = &own;
+        context.features = &customisation;
+        context.productFamily = c.family;
+        CMainFrame window(&document, context);
+        ASSERT_EQ(window.OnCreate(), 0);
+        ASSERT_EQ(window.GetProbeToolbar() != nullptr, c.probeBar);
+        ASSERT_EQ(window.GetLoggerToolbar() != nullptr, c.loggerBar);
+        if (c.probeBar) {
+            EXPECT_TRUE(window.GetProbeToolbar()->isHidden());
+            EXPECT_EQ(window.GetProbeToolbar()->pos(), QPoint(10, 100));
+            window.ShowProbeToolbar(TRUE);
+            EXPECT_FALSE(window.GetProbeToolbar()->isHidden());
+        }
+        EXPECT_EQ(window.ShowLoggerToolbar(TRUE), window.GetLoggerToolbar());
+        if (c.loggerBar) {
+            EXPECT_EQ(window.GetLoggerToolbar()->pos(), QPoint(40, 200));
+            EXPECT_FALSE(window.GetLoggerToolbar()->isHidden());
+        }
+        window.ShowMainToolbar(FALSE);
+        EXPECT_TRUE(window.GetMainToolbar()->isHidden());
+    }
 }
 
 TEST_F(MainFrameTest, RunTabsInsertSelectAndMark)
@@ -348,6 +393,40 @@ TEST(MainFrameFaults, BakeChartCopyOfAGraphThatIsGoneIsIgnored)
     QApplication::processEvents();
     EXPECT_EQ(copied.size(), 1u);
     EXPECT_EQ(FindBakeChartGraph(12345), nullptr);
+}
+
+}  // namespace main_frame_test
+
+namespace main_frame_test {
+
+TEST(AboutBox, ShowsTheMarkedNameAndClosesItselfInALiveSession)
+{
+    CScopedStringTable texts({{121, "Version "}, {1763, "(R)"}, {1764, "(TM)"}, {1765, "build"}, {5468, "Marks"}});
+    CAboutDlg::SContent content;
+    content.productName = "Vantrel Oven Kelvo";
+    content.fileVersion = "9, 1, 0, 0";
+    content.textOf = [](UINT id) { return kalvix::ui::LoadKitString(id); };
+    for (bool live : {false, true}) {
+        SCOPED_TRACE(live);
+        CAboutDlg about(content, live);
+        const auto* version = about.findChild<QLabel*>(QStringLiteral("Version1449"));
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->text(), QStringLiteral("Vantrel(R) Oven Kelvo(R) Version 9.01\n(build)"));
+        EXPECT_EQ(about.findChildren<QLabel*>(QStringLiteral("TrademarkName")).size(), 2);
+        ASSERT_EQ(about.GetAutoCloseTimer() != nullptr, live);
+        if (live) {
+            EXPECT_EQ(about.GetAutoCloseTimer()->interval(), 120000);
+            about.show();
+            // Timing out ends the box as if cancelled.
+            QMetaObject::invokeMethod(about.GetAutoCloseTimer(), "timeout", Qt::DirectConnection);
+            EXPECT_EQ(about.result(), QDialog::Rejected);
+            EXPECT_FALSE(about.isVisible());
+        }
+    }
+    // No trademark in the name: no trademark block.
+    content.productName = "Profiler";
+    CAboutDlg plain(content, false);
+    EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("TrademarkHeading")), nullptr);
 }
 
 }  // namespace main_frame_test

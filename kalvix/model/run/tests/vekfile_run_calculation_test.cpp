@@ -9,6 +9,7 @@
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -528,6 +529,68 @@ TEST(VekfileSmallCases, WaveSolderRunDetectedFromItsSetUp)
         EXPECT_EQ(r->GetRunType(), c.expectRunType) << c.name;
         EXPECT_EQ(r.file->GetOven()->GetOvenTypeCode(), c.expectOven) << c.name;
     }
+}
+
+TEST(VekfileSetUp, RunRefreshedFromItsProcessFile)
+{
+    SetUpRun r;
+    for (int n = 1; n <= 3; ++n)
+        r->AddProbeResult(MakeProbe(n));
+    CVekfile* overlay = MakeRunWithProbes({1});
+    r->AddOverlay(overlay);
+    for (int n = 1; n <= 2; ++n) {
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(n);
+        entry.SetLabel(n == 1 ? CString("edge") : CString("centre"));
+        entry.SetIntervalMaskBit(0, n == 1);
+        r.product->AddProbeMapEntry(entry);
+    }
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(1);
+    r.file->SetOven(oven, 1);
+    r->SetRunType(2);   // no longer fits a reflow oven
+    r->UpdateFromProcessFile();
+    EXPECT_EQ(r->GetRunType(), 0);
+    EXPECT_EQ(r->GetProbeResult(0)->IsEnabled(), 1);
+    EXPECT_EQ(r->GetProbeResult(1)->IsEnabled(), 0);
+    EXPECT_EQ(r->GetProbeResult(1)->GetLabel(), CString("centre"));
+    EXPECT_EQ(r->GetProbeResult(2)->IsEnabled(), 1);   // beyond the map
+    EXPECT_EQ(overlay->GetProcessFile(), r.file);
+    EXPECT_GT(r->GetProcessZoom().GetEndTime().GetMilliseconds(), 0);
+
+    CVekfile bare(0);
+    bare.AddProbeResult(MakeProbe(1));
+    bare.SetRunType(2);
+    bare.UpdateFromProcessFile();   // nothing without a process file
+    EXPECT_EQ(bare.GetRunType(), 2);
+}
+
+TEST(VekfileSetUp, AxisCustomUnitsOfTheOptionsReachOverlaysAndKeepTheRunsOwn)
+{
+    auto units = [](int type, double max) {
+        auto* u = new CAxisCustomUnits;
+        u->SensorType = type;
+        u->Max = max;
+        return u;
+    };
+    CVekfile base(0);
+    CVekfile* middle = MakeRunWithProbes({1});
+    base.AddOverlay(middle);
+    CVekfile* inner = MakeRunWithProbes({1});
+    middle->AddOverlay(inner);
+    base.MergeAxisCustomUnits({units(8, 5.0)});   // the run's own, kept
+    std::vector<CAxisCustomUnits*> options{units(8, 50.0), units(5, 70.0)};
+    base.SetAxisCustomUnits(options);
+    ASSERT_NE(base.FindAxisCustomUnits(8), nullptr);
+    EXPECT_EQ(base.FindAxisCustomUnits(8)->Max, 5.0);
+    for (const CVekfile* run : {static_cast<const CVekfile*>(middle), static_cast<const CVekfile*>(inner)}) {
+        ASSERT_NE(run->FindAxisCustomUnits(8), nullptr);
+        EXPECT_EQ(run->FindAxisCustomUnits(8)->Max, 50.0);
+        ASSERT_NE(run->FindAxisCustomUnits(5), nullptr);
+        EXPECT_NE(run->FindAxisCustomUnits(5), options[1]);   // a copy
+    }
+    for (CAxisCustomUnits* u : options)
+        delete u;
 }
 
 TEST(VekfileSmallCases, BackupsOnceAndSurveySetPoints)

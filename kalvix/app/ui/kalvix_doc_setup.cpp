@@ -1,0 +1,948 @@
+// The set-up of runs: giving a run its process file, the default set-up, the
+// recipe's oven start, bringing a process file into the state the product
+// kind needs, and carrying a run over to a new process file or recipe.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/app/analysis_catalogue.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/global_debug_options.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Feature of the customisation that stands for choosing a process file.
+constexpr int kSetUpChoiceFeature = 368;
+// Limits of a process file's oven and recipe.
+constexpr int kSetUpMaxInnerZones = 200;
+constexpr int kSetUpMaxLevels = 200;
+// The "not set" mark of a sample.
+constexpr double kSetUpMarkerValue = 8999999999999993.0;
+
+bool IsAllowedOvenTypeCode(int family, int type)
+{
+    switch (family) {
+    case kProductReflow:
+        return type == 0 || type == 1 || type == 3 || type == 5;
+    case kProductFood:
+        return type == 0 || type == 1 || type == 2;
+    case kProductKiln:
+        return type == 0 || type == 1 || type == 4;
+    case kProductSolar:
+        return type == 0 || (type >= 6 && type <= 10);
+    default:
+        return type == 0 || type == 1;
+    }
+}
+
+// One analysis-parameter set a recipe of the product kind carries.
+struct SRecipeSetKind
+{
+    int kind;
+    int instance;
+};
+
+// The sets of a product kind in the order the recipe keeps them.
+std::vector<SRecipeSetKind> RecipeSetsOfFamily(int family, int recipeType)
+{
+    std::vector<SRecipeSetKind> sets;
+    const bool humidity = family == kProductFood || family == kProductKiln || family == kProductOven;
+    if (family == kProductReflow) {
+        sets.push_back({17, 0});
+        if (recipeType == 7 || recipeType == 11)
+            sets.push_back({23, 0});
+    }
+    if (family == kProductOven)
+        sets.insert(sets.end(), {{11, 0}, {7, 0}});
+    if (family == kProductFood)
+        sets.insert(sets.end(), {{10, 0}, {24, 0}});
+    if (family == kProductKiln)
+        sets.insert(sets.end(), {{9, 0}, {8, 0}});
+    if (family == kProductSolar)
+        sets.push_back({28, 0});
+    if (humidity)
+        sets.insert(sets.end(), {{2, 3}, {3, 3}, {19, 3}});
+    sets.insert(sets.end(), {{2, 0}, {3, 0}});
+    if (family == kProductOven)
+        sets.push_back({26, 0});
+    sets.insert(sets.end(), {{4, 0}, {5, 0}, {6, 0}});
+    if (family == kProductOven)
+        sets.push_back({25, 0});
+    sets.push_back({12, 0});
+    if (family == kProductFurnace)
+        sets.push_back({18, 0});
+    if (family == kProductFood || family == kProductOven)
+        sets.push_back({29, 0});
+    return sets;
+}
+
+// A probe's flag: its enabled state in the run, else in the product's map,
+// else 1.
+int SetUpProbeEnabled(const CVekfile* run, const CProduct* product, int index)
+{
+    if (run != nullptr && run->GetProbeCount() > 0)
+        return run->IsProbeEnabled(index) ? 1 : 0;
+    if (product != nullptr && product->GetProbeMapEntry(index) != nullptr)
+        return product->GetProbeMapEntry(index)->IsIntervalMaskBitSet(0) ? 1 : 0;
+    return 1;
+}
+
+// Removes every alarm of the type.
+void SetUpRemoveAlarms(CAnalysisParameters* set, int type)
+{
+    for (int at = set->FindAlarmParametersIndex(type); at >= 0; at = set->FindAlarmParametersIndex(type))
+        set->DeleteAlarmParametersAt(at);
+}
+
+// Adds the kind's default alarm of the type when the set has none of it.
+void SetUpEnsureAlarm(CAnalysisParameters* set, int type)
+{
+    if (set->FindAlarmParametersIndex(type) < 0)
+        set->AddDefaultAlarmParameters(type);
+}
+
+// The hour, minute and second of a date as milliseconds since midnight.
+long long SetUpMillisecondsOfDay(const COleDateTime& time)
+{
+    return (static_cast<long long>(time.GetHour()) * 3600 + time.GetMinute() * 60 + time.GetSecond()) * 1000;
+}
+
+CString SetUpFileStem(const CString& path)
+{
+    return CString(std::filesystem::path(static_cast<const char*>(path)).stem().string().c_str());
+}
+
+} // namespace
+
+int CKalvixDoc::GetTemperatureUnit() const
+{
+    return m_options != nullptr ? m_options->GetTemperatureUnit() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Giving a run its process file
+
+bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, const CString& defaultPath,
+                                   bool reportLoadError, bool downloaded, bool useLoggerTrigger)
+{
+    if (m_frame == nullptr || m_features == nullptr)
+        return false;
+    SProcessChoice choice;
+    if (m_bMultiLogger && downloaded && run != nullptr)
+        choice.loggerName = run->GetLoggerName();
+
+    bool defaultUsed = false;
+    bool chosen = false;
+    std::unique_ptr<CProcessFile> made;
+    if (file == nullptr) {
+        made = std::make_unique<CProcessFile>();
+        defaultUsed = true;
+        CString load;
+        bool useDefault = false;
+        const bool useProcessFile = m_options != nullptr && m_options->GetUseProcessFile() != 0;
+        if (!ask) {
+            load = defaultPath;
+            useDefault = load.IsEmpty();
+        } else if (!useProcessFile && m_features->IsFeatureShown(kSetUpChoiceFeature)) {
+            choice.lineOvensOnly = m_productFamily == kProductReflow && downloaded;
+            const bool separately =
+                m_options != nullptr && m_options->GetSpecifyOvenProductAndRecipeWhenDownloading() != 0;
+            if (separately) {
+                choice.zoneAlarms = m_options->GetEnableAlarmsByZone() != 0 && m_options->GetBrenholdExport() != 0;
+                if (m_setUpHooks.specifyOvenProductRecipe && m_setUpHooks.specifyOvenProductRecipe(choice) == IDOK
+                    && choice.built != nullptr) {
+                    made.reset(choice.built);
+                    defaultUsed = false;
+                    chosen = true;
+                } else {
+                    delete choice.built;
+                    useDefault = true;
+                }
+            } else if (m_setUpHooks.selectProcessFile && m_setUpHooks.selectProcessFile(choice) == IDOK
+                       && !choice.path.IsEmpty()) {
+                load = choice.path;
+            } else {
+                useDefault = true;
+            }
+        } else {
+            useDefault = true;
+        }
+        if (!load.IsEmpty()) {
+            if (OpenProcessFile(made.get(), load, reportLoadError, false, true)) {
+                made->SetProcessName(load);
+                defaultUsed = false;
+                chosen = true;
+            } else {
+                if (reportLoadError)
+                    AfxMessageBox(kalvix::ui::LoadKitString(2626), MB_OK | MB_ICONEXCLAMATION);
+                // What the failed load left behind goes; the default starts afresh.
+                made = std::make_unique<CProcessFile>();
+                useDefault = true;
+            }
+        }
+        if (useDefault) {
+            FillDefaultProcessFile(made.get(), run != nullptr ? run->GetProbeCount() : 0, useLoggerTrigger);
+            SetUpProcessFileDefaults(nullptr, made.get(), true);
+        }
+        file = made.get();
+    }
+    if (run == nullptr)
+        return true;
+
+    run->SetProcessFile(file, false);
+    made.release();
+    if (CProduct* product = file->GetProduct())
+        SyncProductProbeMap(product, run);
+    if (const COven* oven = file->GetOven(); oven != nullptr
+                                            && (oven->GetOvenTypeCode() == 3 || oven->GetOvenTypeCode() == 5))
+        run->MakeWaveSolderRun();
+    if (!defaultUsed)
+        run->CopyProbeLabels(true);
+    else if (!chosen && m_productFamily == kProductReflow)
+        run->CopyProbeLabels(false);
+    run->ApplyProbePositions();
+    ApplyOvenStart(false, run, true);
+    return true;
+}
+
+bool CKalvixDoc::OpenProcessFile(CProcessFile* file, const CString& path, bool reportOpenError, bool warnReadOnly,
+                                 bool fitProbeMap)
+{
+    if (file == nullptr)
+        return false;
+    if (!LoadProcessFile(file, path, reportOpenError ? 1 : 0, warnReadOnly ? 1 : 0))
+        return false;
+    SetUpProcessFileDefaults(nullptr, file, fitProbeMap);
+    return true;
+}
+
+void CKalvixDoc::FillDefaultProcessFile(CProcessFile* file, int probeCount, bool useLoggerTrigger)
+{
+    if (file == nullptr)
+        return;
+    const CString text = kalvix::ui::LoadKitString(149);
+    file->SetProcessName(text);
+    file->SetProcessLite(text);
+    file->SetProductLite(text);
+
+    auto* oven = new COven;
+    oven->SetManufacturer(text);
+    oven->SetType(text);
+    oven->SetComments(CString());
+    oven->SetLength(CMillimeters(1000.0, kLengthMillimeters));
+    if (m_productFamily == kProductReflow && m_options != nullptr) {
+        const int type = m_options->GetDefaultProcessFileType();
+        if (type >= 0 && type <= 10)
+            oven->SetOvenTypeCode(type);
+    }
+    AddDefaultOvenZones(oven);
+    file->SetOven(oven, 1);
+    file->SetOwnsOven(1);
+
+    CProduct* product = CreateDefaultProduct();
+    product->SetProductName(text);
+    int probes = probeCount;
+    if (probes <= 0)
+        probes = m_options != nullptr ? m_options->GetDefaultNumberOfProbes() : 6;
+    product->SetProbeCount(probes, 1);
+    for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
+        CProbeMapEntry fresh;
+        fresh.SetProbeNumber(i + 1);
+        product->SetProbeMapEntry(i, fresh);
+    }
+    if (m_productFamily == kProductSolar) {
+        product->SetProbeAlignmentMode(1);
+        product->SetProbeAlignmentParameter(0);
+    }
+
+    CRecipe* recipe = CreateDefaultRecipe();
+    recipe->SetName(text);
+    recipe->ApplyTypeDefaults(GetTemperatureUnit() == 0 ? 1 : 0);
+    recipe->GetOvenSettings().SetZoneCount(oven->GetZoneCount());
+
+    COvenStart& start = recipe->GetOvenStart();
+    bool fromTrigger = false;
+    if (useLoggerTrigger) {
+        const CResetParameters* logger = m_setUpHooks.connectedLogger ? m_setUpHooks.connectedLogger() : nullptr;
+        const CTriggerProfile* profile = logger != nullptr ? logger->GetTriggerProfile() : nullptr;
+        const CTriggerDefinitions* definitions =
+            profile != nullptr && profile->GetCount() > 0 ? profile->GetTriggerDefinitions(0) : nullptr;
+        const CTriggerQuantity* first =
+            definitions != nullptr && definitions->GetCount() > 0 ? definitions->GetTriggerQuantity(0) : nullptr;
+        if (first != nullptr && first->GetTriggerType() == 1) {
+            start.SetStartMode(m_productFamily == kProductReflow ? 2 : 0);
+            fromTrigger = true;
+        } else if (first != nullptr && first->GetTriggerType() == 2 && m_productFamily != kProductReflow) {
+            start.SetStartMode(1);
+            fromTrigger = true;
+        }
+        if (fromTrigger) {
+            start.SetStartType(3);
+            start.SetTemperature(CDegreesC(first->GetTriggerLevel(), kUnitCelsius));
+        } else if (m_productFamily == kProductSolar) {
+            start.SetStartMode(3);
+            fromTrigger = true;
+        }
+    }
+    if (!fromTrigger) {
+        start.SetStartMode(5);
+        start.SetStartType(1);
+        start.SetTime(CMilliseconds(0));
+    }
+    file->SetRecipe(recipe, 1);
+    file->SetOwnsRecipe(1);
+    file->SetProduct(product);
+    file->SetOwnsProduct(1);
+}
+
+// ---------------------------------------------------------------------------
+// The recipe's oven start
+
+int CKalvixDoc::ApplyOvenStart(bool notifyViews, CVekfile* run, bool recalculate)
+{
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    if (recipe == nullptr)
+        return 0;
+    COvenStart& start = recipe->GetOvenStart();
+    switch (start.GetStartMode()) {
+    case 0:
+    case 1:
+        DetectOvenStartFromTrigger(start.GetStartMode() + 1, run, notifyViews, recalculate);
+        return 0;
+    case 2:
+        return run->SetOvenStartAtLevel(start.GetTemperature().GetCelsius(), true) ? 1 : 0;
+    case 3:
+        DetectOvenStartAutomatically(0, run, notifyViews, recalculate);
+        return 0;
+    case 4: {
+        const CProbeResult* probe = run->GetProbeResult(0);
+        if (probe == nullptr)
+            return 0;
+        for (int i = 0; i < probe->GetSampleCount(); ++i) {
+            CMilliseconds time;
+            if (probe->GetValue(static_cast<unsigned>(i)) == kSetUpMarkerValue
+                && probe->GetSampleTime(i, time))
+                return run->SetOvenStartOffset(time) ? 1 : 0;
+        }
+        return 0;
+    }
+    case 5:
+        break;
+    default:
+        return 0;
+    }
+    switch (start.GetStartType()) {
+    case 0:
+    case 1: {
+        CMilliseconds time = start.GetStartType() == 0 ? run->DistanceToDuration(start.GetDistance().GetMillimeters())
+                                                       : start.GetTime();
+        if (run->GetProbeCount() > 0)
+            time = CMilliseconds(RunAdjustOvenStartTime(run, time.GetMilliseconds()));
+        run->SetOvenStartOffset(time);
+        start.SetTime(time);
+        start.SetDistance(CMillimeters(run->DurationToDistance(time), kLengthMillimeters));
+        return 1;
+    }
+    case 2: {
+        if (!run->HasStartDateTime())
+            return 0;
+        const long long offset =
+            SetUpMillisecondsOfDay(start.GetClockTime()) - SetUpMillisecondsOfDay(run->GetStartDateTime());
+        run->SetOvenStartOffset(CMilliseconds(offset));
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void CKalvixDoc::DetectOvenStartFromTrigger(int direction, CVekfile* run, bool notifyViews, bool recalculate)
+{
+    if (run == nullptr)
+        return;
+    const CResetParameters* parameters = run->GetResetParameters();
+    if (parameters == nullptr && run->IsRealTime() && m_setUpHooks.connectedLogger)
+        parameters = m_setUpHooks.connectedLogger();
+    if (!run->ApplyTriggerAsOvenStart(direction == 1 ? 1 : 0, parameters)) {
+        DetectOvenStartAutomatically(direction, run, notifyViews, recalculate);
+        return;
+    }
+    run->CalculateRun(true, false, 99);
+    if (recalculate)
+        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    if (notifyViews)
+        UpdateAllViews(kHintRedraw);
+}
+
+void CKalvixDoc::GetOvenStartDetectionParameters(double& outer, double& inner, int& count, int& divisor) const
+{
+    const bool solar = m_productFamily == kProductSolar;
+    outer = solar ? 0.03 : 0.1;
+    inner = solar ? 0.01 : 0.05;
+    count = 3;
+    divisor = 3;
+    if (m_debugOptions != nullptr && m_debugOptions->GetAutoOvenStartOverride()) {
+        outer = m_debugOptions->GetOvenStartOuterGradient();
+        inner = m_debugOptions->GetOvenStartInnerGradient();
+        count = m_debugOptions->GetOvenStartNumberGradients();
+        divisor = m_debugOptions->GetOvenStartDivisor();
+    }
+}
+
+void CKalvixDoc::DetectOvenStartAutomatically(int direction, CVekfile* run, bool notifyViews, bool recalculate)
+{
+    if (run == nullptr)
+        return;
+    double outer = 0.0, inner = 0.0;
+    int count = 0, divisor = 0;
+    GetOvenStartDetectionParameters(outer, inner, count, divisor);
+    RunDetectOvenStart(run, direction, outer, inner, count, divisor);
+    run->CalculateRun(true, false, 99);
+    if (recalculate)
+        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    if (notifyViews) {
+        SHintFlag flag{32};
+        UpdateAllViews(kHintRedraw, &flag);
+    }
+}
+
+bool CKalvixDoc::UseAnalysisZoom(const CVekfile* run) const
+{
+    if (run == nullptr || run->GetRunType() == 2 || m_productFamily == kProductSolar)
+        return false;
+    const CProcessFile* file = run->GetProcessFile();
+    const COven* oven = file != nullptr ? file->GetOven() : nullptr;
+    return oven == nullptr || oven->GetZoneCount(0, 1) > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Commands on the current run's process file
+
+void CKalvixDoc::OnApplyProcessFile()
+{
+    CloseEditTools(TRUE, -1);
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || !m_setUpHooks.promptProcessFileName)
+        return;
+    const CString path = m_setUpHooks.promptProcessFileName(true, CString());
+    if (path.IsEmpty())
+        return;
+    auto file = std::make_unique<CProcessFile>();
+    if (!OpenProcessFile(file.get(), path, true, false, true))
+        return;
+    // A reflow-survey run takes only a set-up on an oven of type 0.
+    if (run->GetRunType() == 6 || run->GetRunType() == 7) {
+        if (file->GetOven() == nullptr)
+            return;
+        if (file->GetOven()->GetOvenTypeCode() != 0) {
+            AfxMessageBox(kalvix::ui::LoadKitString(236), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    file->SetProcessName(path);
+    ApplyProcessFileToRun(run, file.get());
+    // The run owns the file once it was handed over.
+    if (run->GetProcessFile() == file.get())
+        file.release();
+}
+
+void CKalvixDoc::OnEditProcessFile()
+{
+    CloseEditTools(TRUE, -1);
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || run->GetProcessFile() == nullptr || m_features == nullptr || !m_setUpHooks.editProcessFile)
+        return;
+    auto copy = std::make_unique<CProcessFile>(*run->GetProcessFile());
+    const int type = run->GetRunType();
+    const int runKind = (type == 4 || type == 5) ? 1 : (type == 6 || type == 7) ? 2 : type == 11 ? 3 : 0;
+    if (m_setUpHooks.editProcessFile(*copy, runKind)) {
+        ApplyProcessFileToRun(run, copy.get());
+        if (run->GetProcessFile() == copy.get())
+            copy.release();
+        return;
+    }
+    // Cancelled: only the bake-chart definition's file name is carried over.
+    CRecipe* mine = run->GetProcessFile()->GetRecipe();
+    const CRecipe* edited = copy->GetRecipe();
+    if (mine != nullptr && edited != nullptr)
+        RunCarryBakeChartFileName(mine, edited);
+}
+
+void CKalvixDoc::OnSaveProcessFileAs()
+{
+    CloseEditTools(TRUE, -1);
+    CVekfile* run = GetVekfile();
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    if (file == nullptr || !m_setUpHooks.promptProcessFileName)
+        return;
+    const CString path = m_setUpHooks.promptProcessFileName(false, SetUpFileStem(file->GetProcessName()));
+    if (path.IsEmpty())
+        return;
+    file->SetProcessName(path);
+    if (!SaveProcessFile(file, path))
+        AfxMessageBox(kalvix::ui::LoadKitString(2626), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// ---------------------------------------------------------------------------
+// Process-file defaults
+
+void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, bool fitProbeMap)
+{
+    if (run != nullptr)
+        file = run->GetProcessFile();
+    if (file == nullptr || file->GetRecipe() == nullptr || file->GetOven() == nullptr)
+        return;
+    COven* oven = file->GetOven();
+    CRecipe* recipe = file->GetRecipe();
+    const int family = m_productFamily;
+
+    // Zones.
+    if (oven->GetZoneCount() == 0)
+        AddDefaultOvenZones(oven);
+    const int inner = oven->GetZoneCount(0, 1);
+    if (inner > kSetUpMaxInnerZones)
+        oven->TrimInnerZones(kSetUpMaxInnerZones);
+    if (inner > kSetUpMaxInnerZones || recipe->GetOvenSettings().GetZoneCount() == 0)
+        recipe->AdaptToOven(*oven);
+    if (recipe->GetOvenSettings().GetZoneCount() > kSetUpMaxInnerZones + 2)
+        recipe->GetOvenSettings().SetZoneCount(kSetUpMaxInnerZones + 2);
+    if (family == kProductReflow || family == kProductKiln)
+        for (int i = 0; i < oven->GetZoneCount(); ++i)
+            oven->GetZone(i)->SetTimedZone(0);
+    if (!IsAllowedOvenTypeCode(family, oven->GetOvenTypeCode())) {
+        oven->SetOvenTypeCode(0);
+        recipe->AdaptToOven(*oven);
+    }
+    if (oven->GetZoneCount(0, 1) == 0)
+        oven->RemoveAllMimics();
+    const int runType = run != nullptr ? run->GetRunType() : 0;
+    if (runType == 4 || runType == 5)
+        oven->RemoveZones(0);
+    file->ApplyOvenType();
+    recipe = file->GetRecipe();
+
+    // The analysis-parameter sets of the product kind: the recipe's own kept,
+    // missing ones made with their defaults.
+    int probes = 0;
+    if (run != nullptr)
+        probes = run->GetProbeCount() > 0 ? run->GetProbeCount() : 6;
+    else if (file->GetProduct() != nullptr && file->GetProduct()->GetProbeMapEntryCount() > 0)
+        probes = file->GetProduct()->GetProbeMapEntryCount();
+    else
+        probes = m_options != nullptr && m_options->GetDefaultNumberOfProbes() > 0 ? m_options->GetDefaultNumberOfProbes()
+                                                                                   : 6;
+    std::vector<CAnalysisParameters*> sets;
+    const std::vector<SRecipeSetKind> kinds = RecipeSetsOfFamily(family, recipe->GetRecipeType());
+    for (const SRecipeSetKind& k : kinds) {
+        CAnalysisParameters* existing = recipe->FindAnalysisParameters(k.kind, k.instance);
+        // Older recipes kept time-at-level as kind 21 and values as kind 22.
+        if (existing == nullptr && k.kind == 3 && k.instance == 0)
+            existing = recipe->FindAnalysisParameters(21, 0);
+        if (existing == nullptr && k.kind == 7)
+            existing = recipe->FindAnalysisParameters(22, 0);
+        CAnalysisParameters* set = existing != nullptr ? existing->Clone() : recipe->CreateAnalysisParameters(k.kind);
+        if (set == nullptr)
+            continue;
+        set->SetType(static_cast<short>(k.kind));
+        set->SetInstance(k.instance);
+        if (auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(set);
+            levels != nullptr && levels->GetLevelCount() > kSetUpMaxLevels)
+            levels->TruncateLevels(kSetUpMaxLevels);
+        if (auto* ranges = dynamic_cast<CRiseFallAnalysisParameters*>(set);
+            ranges != nullptr && ranges->GetRangeCount() > kSetUpMaxLevels)
+            ranges->TruncateRanges(kSetUpMaxLevels);
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(set))
+            RunSizeWaveSolderProbes(wave, run, file->GetProduct(), probes);
+        AdjustRecipeSet(set, k.kind, k.instance, existing == nullptr, run, file->GetProduct(), probes);
+        sets.push_back(set);
+    }
+
+    // The recipe of the product kind's class, taking the old one's settings.
+    std::unique_ptr<CRecipe> kindRecipe(CreateDefaultRecipe());
+    if (kindRecipe->GetRuntimeClass() == recipe->GetRuntimeClass())
+        kindRecipe.reset();
+    CRecipe* target = recipe;
+    if (kindRecipe) {
+        kindRecipe->CopyFrom(*recipe, 0);
+        target = kindRecipe.get();
+    }
+    target->RemoveAllAnalysisParameters();
+    for (CAnalysisParameters* set : sets)
+        target->AddAnalysisParameters(set);
+    if (m_options != nullptr && m_options->GetEnableAlarmsByZone() == 0)
+        target->ResetZoneCalculations();
+    if (kindRecipe)
+        file->SetRecipe(kindRecipe.release(), 1);
+
+    // The product.
+    CProduct* product = file->GetProduct();
+    if (product == nullptr) {
+        product = new CProduct;
+        file->SetProduct(product);
+        file->SetOwnsProduct(1);
+    }
+    if (fitProbeMap && run != nullptr)
+        SyncProductProbeMap(product, run);
+    if (family == kProductReflow && (target->GetRecipeType() == 7 || target->GetRecipeType() == 11)) {
+        product->SetProbeAlignmentMode(1);
+        product->SetProbeAlignmentParameter(1);
+    }
+    if (IsTimedOvenType(oven->GetOvenTypeCode()))
+        product->SetProbeAlignmentParameter(0);
+    const CMillimeters tenMillimetres(10.0, kLengthMillimeters);
+    if (product->GetLength().GetMillimeters() == 0.0)
+        product->SetLength(tenMillimetres);
+    if (product->GetWidth().GetMillimeters() == 0.0)
+        product->SetWidth(tenMillimetres);
+    if (product->GetThickness().GetMillimeters() == 0.0)
+        product->SetThickness(tenMillimetres);
+}
+
+void CKalvixDoc::UpdateReflowSetFromRecipe(CResultsSet* set, const CReflowRecipe& recipe)
+{
+    for (int i = 0; i < set->GetAnalysisCount(); ++i) {
+        CAnalysis* analysis = set->GetAnalysis(i);
+        if (analysis == nullptr)
+            continue;
+        if (auto* ranges = dynamic_cast<CRiseFallAnalysisParameters*>(analysis->GetParameters());
+            ranges != nullptr && analysis->GetType() == 4) {
+            CRiseFallRange first;
+            first.SetName("Test");
+            if (const CRiseFallRange* had = ranges->GetRange(0))
+                first = *had;
+            first.SetLow(recipe.GetLimitTemperature2().GetCelsius());
+            first.SetHigh(recipe.GetLimitTemperature3().GetCelsius());
+            if (ranges->GetRangeCount() > 0)
+                ranges->SetRange(0, first);
+            else
+                ranges->AddRange(first);
+            if (CRiseFallRange* second = ranges->GetRange(1)) {
+                second->SetLow(recipe.GetLimitTemperature4().GetCelsius());
+            } else {
+                CRiseFallRange added;
+                added.SetName("Test");
+                added.SetLow(recipe.GetLimitTemperature4().GetCelsius());
+                added.SetHigh(5000.0);
+                ranges->AddRange(added);
+            }
+        }
+        if (auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(analysis->GetParameters());
+            levels != nullptr && analysis->GetType() == 3 && levels->GetLevelCount() > 0)
+            levels->SetLevel(0, recipe.GetReflowTemperature().GetCelsius());
+    }
+}
+
+void CKalvixDoc::RunSizeWaveSolderProbes(CWaveSolderAnalysisParameters* wave, const CVekfile* run,
+                                         const CProduct* product, int probes)
+{
+    if (wave->GetProbeInclusionCount() == probes)
+        return;
+    wave->ResetProbeInclusion(probes, 1);
+    for (int i = 0; i < probes; ++i)
+        wave->SetProbeIncluded(i, SetUpProbeEnabled(run, product, i));
+}
+
+void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
+                                 const CProduct* product, int probes) const
+{
+    const int family = m_productFamily;
+    const bool brenhold = m_options != nullptr && m_options->GetBrenholdExport() != 0;
+    switch (kind) {
+    case 2:
+        if (instance == 3) {
+            for (int type : {4, 128, 256})
+                SetUpRemoveAlarms(set, type);
+        } else if (family == kProductReflow || (family == kProductFurnace && brenhold)) {
+            SetUpEnsureAlarm(set, 512);
+        } else {
+            SetUpRemoveAlarms(set, 512);
+        }
+        break;
+    case 3:
+        if (instance == 3)
+            for (int type : {16, 32})
+                SetUpRemoveAlarms(set, type);
+        break;
+    case 4:
+        for (int type : {256, 512, 1024, 2048}) {
+            if (family == kProductReflow || family == kProductSolar || family == kProductFurnace)
+                SetUpEnsureAlarm(set, type);
+            else
+                SetUpRemoveAlarms(set, type);
+        }
+        break;
+    case 5:
+        if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(set)) {
+            if (made) {
+                slope->SetSlopePeriod(CMilliseconds(10000));
+                slope->SetNegativeSlopePeriod(CMilliseconds(10000));
+            }
+            slope->SetCalculationSwitch(family == kProductReflow || family == kProductSolar ? 1 : 0);
+        }
+        break;
+    case 6:
+        if (auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(set);
+            peak != nullptr && (made || peak->GetProbeFlagCount() != probes)) {
+            peak->SetProbeFlagCount(probes, 1);
+            for (int i = 0; i < probes; ++i)
+                peak->SetProbeIncluded(i, SetUpProbeEnabled(run, product, i));
+        }
+        break;
+    case 11:
+        if (auto* bake = dynamic_cast<CBakeChartAnalysisParameters*>(set)) {
+            if (made || bake->GetProbeSelectionCount() != probes) {
+                bake->SetAllProbeSelections(probes, 1);
+                for (int i = 0; i < probes; ++i)
+                    bake->SetProbeSelection(i, SetUpProbeEnabled(run, product, i));
+            }
+            if (bake->GetProbeValueCount() != probes)
+                bake->ResetProbeValues(probes);
+        }
+        break;
+    case 19:
+        if (auto* humidity = dynamic_cast<CHumidityAnalysisParameters*>(set); humidity != nullptr && m_options != nullptr)
+            humidity->SetHumidityUnit(m_options->GetHumidityUnit());
+        break;
+    default:
+        break;
+    }
+    // These kinds always carry alarms: a set without any gets its defaults.
+    if ((kind == 5 || kind == 6 || kind == 10 || kind == 12 || kind == 24) && !set->HasAlarms())
+        set->ResetAlarmParameters(0);
+}
+
+void CKalvixDoc::SetUpBaselineSurveyProduct(CVekfile* run)
+{
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    CProduct* product = file != nullptr ? file->GetProduct() : nullptr;
+    if (product == nullptr)
+        return;
+    product->SetLength(CMillimeters(100.0, kLengthMillimeters));
+    product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
+    product->SetPictureType(0);
+    product->SetProbeAlignmentMode(0);
+    product->SetProbeAlignmentParameter(0);
+    const int count = product->GetProbeMapEntryCount();
+    const UINT list = count == 8 ? 835 : count == 10 ? 838 : 833;
+    for (int i = 0; i < count; ++i) {
+        int x = 0, y = 0;
+        if (!GetResourceListInt(2 * i, list, &x) || !GetResourceListInt(2 * i + 1, list, &y))
+            break;
+        CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+        entry->SetX(CMillimeters(x, kLengthMillimeters));
+        entry->SetY(CMillimeters(y, kLengthMillimeters));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Carrying a run over to a new set-up
+
+void CKalvixDoc::AddDefaultOvenZones(COven* oven)
+{
+    if (oven == nullptr)
+        return;
+    for (UINT name : {1105u, 1106u}) {
+        CZone zone;
+        zone.SetName(kalvix::ui::LoadKitString(name));
+        zone.SetInsideOven(0);
+        oven->AddZone(zone);
+    }
+}
+
+void CKalvixDoc::SyncProductProbeMap(CProduct* product, CVekfile* run)
+{
+    if (product == nullptr || run == nullptr)
+        return;
+    const int n = run->GetProbeCount();
+    if (n > 0) {
+        const std::unique_ptr<CProduct> copy(product->Clone());
+        product->SetProbeCount(n, 0);
+        for (int i = 0; i < n; ++i) {
+            const CProbeResult* probe = run->GetProbeResult(i);
+            if (probe == nullptr)
+                continue;
+            const int start = run->IsOverlay() ? run->GetProbeIndexOffset(false) : 0;
+            for (int e = std::max(0, start); e < copy->GetProbeMapEntryCount(); ++e) {
+                CProbeMapEntry* entry = copy->GetProbeMapEntry(e);
+                if (entry->GetProbeNumber() == 0)
+                    entry->SetProbeNumber(e + 1);
+                if (entry->GetProbeNumber() == probe->GetProbeNumber()) {
+                    product->SetProbeMapEntry(i, *entry);
+                    break;
+                }
+            }
+            CProbeMapEntry* mapped = product->GetProbeMapEntry(i);
+            mapped->SetProbeNumber(probe->GetProbeNumber());
+            mapped->SetProbeType(probe->GetProbeType());
+        }
+    }
+    SetProductProbePositionUse(product, run);
+}
+
+void CKalvixDoc::SetProductProbePositionUse(CProduct* product, CVekfile* run)
+{
+    if (product == nullptr)
+        return;
+    const CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    const COven* oven = file != nullptr ? file->GetOven() : nullptr;
+    const bool timed = oven != nullptr && IsTimedOvenType(oven->GetOvenTypeCode());
+    const int runType = run != nullptr ? run->GetRunType() : 0;
+    switch (m_productFamily) {
+    case kProductOven:
+    case kProductSolar:
+        if (timed)
+            product->SetProbeAlignmentMode(0);
+        break;
+    case kProductReflow:
+        product->SetProbeAlignmentMode(timed || runType == 6 || runType == 7 || runType == 2 ? 0 : 1);
+        break;
+    case kProductFurnace:
+    case kProductKiln:
+    case kProductFood:
+        product->SetProbeAlignmentMode(0);
+        break;
+    default:
+        break;
+    }
+    if (timed)
+        product->SetProbeAlignmentParameter(0);
+}
+
+void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
+{
+    if (run == nullptr || file == nullptr || run->GetProcessFile() == nullptr)
+        return;
+    file->ApplyOvenType();
+    const CRecipe* oldRecipe = run->GetProcessFile()->GetRecipe();
+    if (oldRecipe == nullptr)
+        return;
+
+    // The tolerance curves' files before, by index.
+    std::vector<CString> oldCurves;
+    const bool alignCurves = m_productFamily == kProductReflow && m_options != nullptr
+                             && m_options->GetAutoAlignToleranceCurves() != 0;
+    if (alignCurves)
+        for (int i = 0; i < oldRecipe->GetToleranceCurveCount(); ++i)
+            oldCurves.push_back(oldRecipe->GetToleranceCurve(i) ? oldRecipe->GetToleranceCurve(i)->GetFilename()
+                                                                : CString());
+    if (m_productFamily == kProductFurnace && file->GetRecipe() != nullptr) {
+        const auto* before = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(oldRecipe->FindAnalysisParameters(18, 0));
+        auto* after = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(file->GetRecipe()->FindAnalysisParameters(18, 0));
+        if (before != nullptr && after != nullptr)
+            *after = *before;
+    }
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    run->SetProcessFile(file, false);
+    RunUpdateFromProcessFile(run);
+    if (CProduct* product = file->GetProduct()) {
+        SyncProductProbeMap(product, run);
+        run->CopyProbeLabels(false);
+    }
+
+    CRecipe* recipe = file->GetRecipe();
+    if (recipe != nullptr && m_productFamily == kProductReflow
+        && (recipe->GetRecipeType() == 7 || recipe->GetRecipeType() == 11))
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0)))
+            RunSizeWaveSolderProbes(wave, run, nullptr, run->GetProbeCount());
+    // The survey's own alarm only on reflow-survey runs of type 7.
+    if (recipe != nullptr && m_productFamily == kProductReflow)
+        if (auto* survey = dynamic_cast<CReflowMarquonAnalysisParameters*>(recipe->FindAnalysisParameters(17, 0))) {
+            for (int i = 0; i < survey->GetAlarmParametersCount(); ++i)
+                if (CAlarmParameters* alarm = survey->GetAlarmParameters(i); alarm != nullptr && alarm->GetAlarmId() == 1)
+                    alarm->SetEnabled(run->GetRunType() == 7 ? 1 : 0);
+            if (file->GetOven() != nullptr)
+                survey->SetZoneCount(file->GetOven()->GetZoneCount());
+        }
+    run->ApplyProbePositions();
+    ApplyOvenStart(false, run, false);
+    if (m_productFamily == kProductReflow || m_productFamily == kProductSolar)
+        AddDefaultAnalyses(run);
+
+    if (alignCurves && recipe != nullptr)
+        for (int i = 0; i < recipe->GetToleranceCurveCount(); ++i) {
+            CToleranceCurve* curve = recipe->GetToleranceCurve(i);
+            if (curve == nullptr || !recipe->IsToleranceCurveSelected(i))
+                continue;
+            if (i < static_cast<int>(oldCurves.size()) && !curve->GetFilename().IsEmpty()
+                && curve->GetFilename() == oldCurves[static_cast<size_t>(i)])
+                continue;
+            RunAlignToleranceCurve(run, curve);
+        }
+
+    const bool fullZoom = !run->IsRealTime() && run->GetZoomMode() == 1;
+    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, !fullZoom, FALSE);
+    if (run->IsRealTime()) {
+        UpdateAllViews(kHintRedraw);
+        SHintFlag flag{8};
+        UpdateAllViews(33, &flag);
+    } else {
+        SHintFlag flag{32};
+        UpdateAllViews(kHintRedraw, &flag);
+    }
+}
+
+void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
+{
+    CProcessFile* mine = run != nullptr ? run->GetProcessFile() : nullptr;
+    if (mine == nullptr || file == nullptr)
+        return;
+    mine->SetProcessName(file->GetProcessName());
+    mine->SetUnlocked(file->IsUnlocked());
+    CRecipe* recipe = mine->GetRecipe();
+    if (recipe != nullptr && file->GetRecipe() != nullptr)
+        recipe->CopyFrom(*file->GetRecipe(), 1);
+    // The reflow set of the run and of each overlay follows the recipe's
+    // limit and reflow temperatures.
+    if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {
+        std::vector<CVekfile*> runs{run};
+        for (int o = 0; o < run->GetOverlayCount(); ++o)
+            runs.push_back(run->GetOverlay(o));
+        for (CVekfile* each : runs)
+            for (int i = 0; each != nullptr && i < each->GetResultsSetCount(); ++i) {
+                CResultsSet* set = each->GetResultsSet(i);
+                if (set == nullptr || set->GetCategory() != 1)
+                    continue;
+                UpdateReflowSetFromRecipe(set, *reflow);
+                break;
+            }
+    }
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
+    SHintFlag flag{32};
+    UpdateAllViews(kHintRedraw, &flag);
+}

@@ -1,0 +1,872 @@
+// The set-up of runs: the process file a run is given, the default set-up and
+// its oven start, the defaults a process file is brought to, and carrying a
+// run over to another process file.
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+namespace run_setup_test {
+
+using namespace app_ui_fixture;
+
+CStringTable::Texts SetUpTexts()
+{
+    return {{149, "Untitled"}, {1105, "Entry"}, {1106, "Exit"}, {2626, "The process file could not be opened."},
+            {236, "Only line ovens."}, {833, "1,2,3,4,5,6,7,8,9,10,11,12"},
+            {838, "10,20,30,40,50,60,70,80,90,100,110,120,130,140,150,160,170,180,190,200"}};
+}
+
+// A document with a fake frame, options and customisation; message boxes
+// are recorded and answered OK.
+class RunSetUpTest : public ::testing::Test
+{
+protected:
+    RunSetUpTest()
+        : m_texts(SetUpTexts()),
+          m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.emplace_back(request.text);
+              return IDOK;
+          })
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.AddView(&view);
+    }
+    ~RunSetUpTest() override { doc.SetFrame(nullptr); }
+
+    // A process file on disk: an oven with zones, a recipe and a product.
+    std::string WriteProcessFile(const std::string& name, int ovenType = 0)
+    {
+        CProcessFile file;
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(ovenType);
+        doc.AddDefaultOvenZones(oven);
+        CZone inner;
+        inner.SetName("Zone 1");
+        inner.SetInsideOven(1);
+        inner.SetLength(CMillimeters(500.0, kLengthMillimeters));
+        oven->InsertZone(1, inner);
+        file.SetOven(oven, 1);
+        file.SetOwnsOven(1);
+        file.SetRecipe(doc.CreateDefaultRecipe(), 1);
+        file.SetOwnsRecipe(1);
+        auto* product = doc.CreateDefaultProduct();
+        product->SetProductName("Board");
+        product->SetProbeCount(3, 1);
+        file.SetProduct(product);
+        file.SetOwnsProduct(1);
+        const std::string path = folder.Path(name);
+        EXPECT_TRUE(SaveProcessFile(&file, path.c_str()));
+        return path;
+    }
+
+    ScratchFolder folder;
+    CScopedStringTable m_texts;
+    kalvix::ui::CScopedMessageBoxHandler m_boxes;
+    std::vector<std::string> messages;
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+};
+
+int ProbeMapNumbers(const CProduct* product, std::vector<int>& numbers)
+{
+    numbers.clear();
+    for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+        numbers.push_back(product->GetProbeMapEntry(i)->GetProbeNumber());
+    return static_cast<int>(numbers.size());
+}
+
+std::vector<int> OneToN(int n)
+{
+    std::vector<int> numbers;
+    for (int i = 1; i <= n; ++i)
+        numbers.push_back(i);
+    return numbers;
+}
+
+// Every way the choice can fail ends in the default set-up, never in none;
+// a file that loads is taken with its path as process name.
+TEST_F(RunSetUpTest, EveryFailedOrCancelledChoiceGivesTheDefaultSetUp)
+{
+    const std::string good = WriteProcessFile("good.pro");
+    const std::string broken = folder.Path("broken.pro");
+    std::ofstream(broken) << "not a compound file";
+
+    struct Case
+    {
+        const char* name;
+        int answer;
+        std::string path;
+        bool useProcessFile;
+        bool asked;
+        bool defaultSetUp;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, good, false, true, true, false},
+        {"OK without a path", IDOK, "", false, true, true, false},
+        {"a file that fails to load", IDOK, broken, false, true, true, true},
+        {"a file that loads", IDOK, good, false, true, false, false},
+        {"UseProcessFile ignores ask", IDOK, good, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        options.SetUseProcessFile(c.useProcessFile ? 1 : 0);
+        bool asked = false;
+        doc.GetSetUpHooks().selectProcessFile = [&](SProcessChoice& choice) {
+            asked = true;
+            choice.path = c.path.c_str();
+            return c.answer;
+        };
+        std::unique_ptr<CVekfile> run = MakeRun(4, 20);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), true, "", true, false, false));
+        EXPECT_EQ(asked, c.asked);
+        CProcessFile* file = run->GetProcessFile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_NE(file->GetRecipe(), nullptr);
+        ASSERT_NE(file->GetOven(), nullptr);
+        EXPECT_EQ(std::string(file->GetProcessName()), c.defaultSetUp ? std::string("Untitled") : c.path);
+        EXPECT_EQ(std::any_of(messages.begin(), messages.end(),
+                              [](const std::string& m) { return m.find("could not be opened") != std::string::npos; }),
+                  c.reported);
+    }
+}
+
+TEST_F(RunSetUpTest, WithoutFrameOrCustomisationNothingIsAssigned)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+    doc.SetCustomizeableFeatures(nullptr);
+    EXPECT_FALSE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    EXPECT_EQ(run->GetProcessFile(), nullptr);
+}
+
+TEST_F(RunSetUpTest, TheDefaultProductHasOneMapEntryPerProbe)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(12, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    std::vector<int> numbers;
+    ProbeMapNumbers(run->GetProcessFile()->GetProduct(), numbers);
+    EXPECT_EQ(numbers, OneToN(12));
+
+    options.SetDefaultNumberOfProbes(5);
+    CProcessFile alone;
+    doc.FillDefaultProcessFile(&alone, 0, false);
+    ProbeMapNumbers(alone.GetProduct(), numbers);
+    EXPECT_EQ(numbers, OneToN(5));
+    // The oven has only its two zones outside, named by the resources.
+    ASSERT_EQ(alone.GetOven()->GetZoneCount(), 2);
+    EXPECT_EQ(std::string(alone.GetOven()->GetZone(0)->GetName()), "Entry");
+    EXPECT_EQ(std::string(alone.GetOven()->GetZone(1)->GetName()), "Exit");
+    EXPECT_EQ(alone.GetOven()->GetZoneCount(0, 1), 0);
+}
+
+// The connected logger's first trigger decides the default recipe's oven start.
+TEST_F(RunSetUpTest, TheLoggerTriggerGivesTheDefaultOvenStart)
+{
+    struct Case
+    {
+        int family;
+        int triggerType;
+        int method;
+        int kind;
+    };
+    const Case cases[] = {
+        {kProductReflow, 1, 2, 3}, {kProductOven, 1, 0, 3}, {kProductOven, 2, 1, 3},
+        {kProductReflow, 2, 5, 1}, {kProductOven, 0, 5, 1}, {kProductSolar, 0, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " trigger " << c.triggerType);
+        doc.SetProductFamily(c.family);
+        CResetParameters logger;
+        CTriggerDefinitions definitions;
+        CTriggerQuantity quantity;
+        quantity.SetTriggerType(c.triggerType);
+        quantity.SetTriggerLevel(150.0);
+        definitions.AddTriggerQuantity(quantity);
+        logger.GetTriggerProfile()->AddTriggerDefinitions(definitions);
+        doc.GetSetUpHooks().connectedLogger = [&logger, &c]() -> const CResetParameters* {
+            return c.triggerType == 0 ? nullptr : &logger;
+        };
+        CProcessFile file;
+        doc.FillDefaultProcessFile(&file, 3, true);
+        const COvenStart& start = file.GetRecipe()->GetOvenStart();
+        EXPECT_EQ(start.GetStartMode(), c.method);
+        if (c.kind >= 0) {
+            EXPECT_EQ(start.GetStartType(), c.kind);
+        }
+        if (c.kind == 3) {
+            EXPECT_DOUBLE_EQ(start.GetTemperature().GetCelsius(), 150.0);
+        }
+    }
+    // Without the logger trigger the start is always at time 0.
+    doc.SetProductFamily(kProductOven);
+    CProcessFile file;
+    doc.FillDefaultProcessFile(&file, 3, false);
+    EXPECT_EQ(file.GetRecipe()->GetOvenStart().GetStartMode(), 5);
+    EXPECT_EQ(file.GetRecipe()->GetOvenStart().GetTime().GetMilliseconds(), 0);
+}
+
+TEST_F(RunSetUpTest, AClockTimeOvenStartCountsFromTheRunsStartTime)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(2, 100);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    COvenStart& start = run->GetProcessFile()->GetRecipe()->GetOvenStart();
+    start.SetStartMode(5);
+    start.SetStartType(2);
+    start.SetClockTime(COleDateTime(2024, 3, 1, 8, 0, 0));
+
+    const long long before = run->GetFirstStartTime().GetMilliseconds();
+    run->SetStartDateTime(COleDateTime());
+    EXPECT_EQ(doc.ApplyOvenStart(false, run.get(), false), 0);
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), before);
+
+    run->SetStartDateTime(COleDateTime(2024, 3, 1, 7, 59, 30));
+    EXPECT_NE(doc.ApplyOvenStart(false, run.get(), false), 0);
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 30000);
+}
+
+TEST_F(RunSetUpTest, ATimeOvenStartIsWrittenBackAsTimeAndDistance)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(2, 100);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    COvenStart& start = run->GetProcessFile()->GetRecipe()->GetOvenStart();
+    start.SetStartMode(5);
+    start.SetStartType(1);
+    start.SetTime(CMilliseconds(5000));
+    EXPECT_NE(doc.ApplyOvenStart(false, run.get(), false), 0);
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 5000);
+    EXPECT_EQ(start.GetTime().GetMilliseconds(), 5000);
+    // A run without a process file is left alone.
+    std::unique_ptr<CVekfile> bare = MakeRun(2, 10);
+    EXPECT_EQ(doc.ApplyOvenStart(false, bare.get(), false), 0);
+}
+
+TEST_F(RunSetUpTest, TheAnalysisZoomIsUsedOnlyForRunsInsideAnOven)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+    EXPECT_FALSE(doc.UseAnalysisZoom(nullptr));
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    // The default oven has no zones between entry and exit.
+    EXPECT_FALSE(doc.UseAnalysisZoom(run.get()));
+    CZone inner;
+    inner.SetInsideOven(1);
+    run->GetProcessFile()->GetOven()->InsertZone(1, inner);
+    EXPECT_TRUE(doc.UseAnalysisZoom(run.get()));
+    run->SetRunType(2);
+    EXPECT_FALSE(doc.UseAnalysisZoom(run.get()));
+    run->SetRunType(0);
+    doc.SetProductFamily(kProductSolar);
+    EXPECT_FALSE(doc.UseAnalysisZoom(run.get()));
+}
+
+// ---------------------------------------------------------------------------
+// Process-file defaults
+
+TEST_F(RunSetUpTest, AProcessFileWithoutOvenOrRecipeIsLeftAlone)
+{
+    CProcessFile noOven;
+    noOven.SetRecipe(new CRecipe, 1);
+    noOven.SetOwnsRecipe(1);
+    doc.SetUpProcessFileDefaults(nullptr, &noOven, false);
+    EXPECT_EQ(noOven.GetRecipe()->GetAnalysisParametersCount(), 0);
+    EXPECT_EQ(noOven.GetRecipe()->GetRuntimeClass(), RUNTIME_CLASS(CRecipe));
+
+    CProcessFile noRecipe;
+    noRecipe.SetOven(new COven, 1);
+    noRecipe.SetOwnsOven(1);
+    doc.SetUpProcessFileDefaults(nullptr, &noRecipe, false);
+    EXPECT_EQ(noRecipe.GetOven()->GetZoneCount(), 0);
+    EXPECT_EQ(noRecipe.GetProduct(), nullptr);
+}
+
+TEST_F(RunSetUpTest, OvensAreLimitedAndTypedForTheProductKind)
+{
+    CProcessFile file;
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(4);
+    doc.AddDefaultOvenZones(oven);
+    for (int i = 0; i < 250; ++i) {
+        CZone zone;
+        zone.SetInsideOven(1);
+        oven->InsertZone(1, zone);
+    }
+    file.SetOven(oven, 1);
+    file.SetOwnsOven(1);
+    file.SetRecipe(new CRecipe, 1);
+    file.SetOwnsRecipe(1);
+    doc.SetUpProcessFileDefaults(nullptr, &file, false);
+    EXPECT_EQ(file.GetOven()->GetZoneCount(0, 1), 200);
+    EXPECT_EQ(file.GetOven()->GetOvenTypeCode(), 0);
+    // The recipe became the oven kind's and was fitted to the oven.
+    EXPECT_NE(dynamic_cast<COvenRecipe*>(file.GetRecipe()), nullptr);
+    EXPECT_GT(file.GetRecipe()->GetOvenSettings().GetZoneCount(), 0);
+    EXPECT_LE(file.GetRecipe()->GetOvenSettings().GetZoneCount(), 202);
+}
+
+TEST_F(RunSetUpTest, RecipesGetTheSetsOfTheirKindKeepingTheirOwn)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(8, 10);
+    doc.SetProductFamily(kProductReflow);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    EXPECT_EQ(recipe->FindAnalysisParameters(23, 0), nullptr);
+    ASSERT_NE(recipe->FindAnalysisParameters(17, 0), nullptr);
+
+    // A wave-solder recipe on a wave oven gets one probe flag per probe.
+    recipe->SetRecipeType(7);
+    run->GetProcessFile()->GetOven()->SetOvenTypeCode(3);
+    // Levels of the user's time-at-level set beyond the 200th go; the rest stays.
+    auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
+    ASSERT_NE(levels, nullptr);
+    levels->ClearLevels();
+    for (int i = 0; i < 250; ++i)
+        levels->AddLevel(100.0 + i, 1, -1);
+    levels->SetSelectedLevel(7);
+    doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+    recipe = run->GetProcessFile()->GetRecipe();
+    auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0));
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->GetProbeInclusionCount(), 8);
+    levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->GetLevelCount(), 200);
+    EXPECT_DOUBLE_EQ(levels->GetLevel(199), 299.0);
+    EXPECT_EQ(levels->GetSelectedLevel(), 7);
+    // The order of the sets: the kind's own first, then the common ones.
+    EXPECT_EQ(recipe->GetAnalysisParameters(0)->GetType(), 17);
+    EXPECT_EQ(recipe->GetAnalysisParameters(1)->GetType(), 23);
+}
+
+TEST_F(RunSetUpTest, EmptyProductDimensionsBecomeTenMillimetres)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    CProduct* product = run->GetProcessFile()->GetProduct();
+    const CMillimeters zero(0.0, kLengthMillimeters);
+    product->SetLength(zero);
+    product->SetWidth(zero);
+    product->SetThickness(zero);
+    doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+    product = run->GetProcessFile()->GetProduct();
+    EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), 10.0);
+    EXPECT_DOUBLE_EQ(product->GetWidth().GetMillimeters(), 10.0);
+    EXPECT_DOUBLE_EQ(product->GetThickness().GetMillimeters(), 10.0);
+}
+
+TEST_F(RunSetUpTest, ABaselineSurveyProductTakesItsPositionsFromTheResources)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(10, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    doc.SetUpBaselineSurveyProduct(run.get());
+    const CProduct* product = run->GetProcessFile()->GetProduct();
+    ASSERT_EQ(product->GetProbeMapEntryCount(), 10);
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(0)->GetX().GetMillimeters(), 10.0);
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(0)->GetY().GetMillimeters(), 20.0);
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(9)->GetX().GetMillimeters(), 190.0);
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(9)->GetY().GetMillimeters(), 200.0);
+    EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), 100.0);
+}
+
+// ---------------------------------------------------------------------------
+// Carrying a run over
+
+TEST_F(RunSetUpTest, ProbePositionsAreUsedByRunTypeAndOven)
+{
+    struct Case
+    {
+        int family;
+        int runType;
+        int ovenType;
+        int used;
+    };
+    const Case cases[] = {
+        {kProductReflow, 0, 0, 1}, {kProductReflow, 2, 0, 0}, {kProductReflow, 6, 0, 0},
+        {kProductReflow, 0, 1, 0}, {kProductFood, 0, 0, 0},   {kProductOven, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << "/" << c.runType << "/" << c.ovenType);
+        doc.SetProductFamily(c.family);
+        std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        run->SetRunType(c.runType);
+        run->GetProcessFile()->GetOven()->SetOvenTypeCode(c.ovenType);
+        CProduct* product = run->GetProcessFile()->GetProduct();
+        product->SetProbeAlignmentMode(1);
+        doc.SetProductProbePositionUse(product, run.get());
+        EXPECT_EQ(product->GetProbeAlignmentMode(), c.used);
+    }
+}
+
+TEST_F(RunSetUpTest, TheProbeMapFollowsTheRunsProbes)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(4, 10);
+    CProduct product;
+    product.SetProbeCount(7, 1);
+    product.GetProbeMapEntry(2)->SetLabel("third");
+    doc.SyncProductProbeMap(&product, run.get());
+    std::vector<int> numbers;
+    EXPECT_EQ(ProbeMapNumbers(&product, numbers), 4);
+    std::vector<int> expected;
+    for (int i = 0; i < 4; ++i)
+        expected.push_back(run->GetProbeResult(i)->GetProbeNumber());
+    EXPECT_EQ(numbers, expected);
+    // The entry of the same probe number keeps its settings.
+    EXPECT_EQ(std::string(product.GetProbeMapEntry(2)->GetLabel()), "third");
+}
+
+TEST_F(RunSetUpTest, ApplyingAndSavingProcessFilesOfTheCurrentRun)
+{
+    // Nothing changes for a run without a process file.
+    std::unique_ptr<CVekfile> bare = MakeRun(2, 10);
+    auto file = std::make_unique<CProcessFile>();
+    doc.ApplyProcessFileToRun(bare.get(), file.get());
+    EXPECT_EQ(bare->GetProcessFile(), nullptr);
+
+    std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    doc.AppendEntry(folder.Path("run.vek").c_str(), run.release());
+    frame.AddRunTab("run", "", TRUE, FALSE, -1);
+    ASSERT_TRUE(doc.SetCurrentEntry(0) || doc.GetCurrentIndex() == 0);
+
+    const std::string saved = folder.Path("saved.pro");
+    std::vector<bool> opens;
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool open, const CString&) {
+        opens.push_back(open);
+        return CString(saved.c_str());
+    };
+    doc.OnCmdMsg(32796, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    doc.GetVekfile()->GetProcessFile()->SetProcessName("changed");
+    view.Clear();
+    doc.OnCmdMsg(32814, nullptr);
+    EXPECT_EQ((std::vector<bool>{false, true}), opens);
+    EXPECT_EQ(std::string(doc.GetVekfile()->GetProcessFile()->GetProcessName()), saved);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_EQ(view.Count(kHintRedraw), 1);
+
+    // A reflow-survey run refuses a set-up on another oven type.
+    WriteProcessFile("timed.pro", 1);
+    doc.GetVekfile()->SetRunType(6);
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&) {
+        return CString(folder.Path("timed.pro").c_str());
+    };
+    messages.clear();
+    doc.OnCmdMsg(32814, nullptr);
+    EXPECT_EQ(messages, std::vector<std::string>{"Only line ovens."});
+    EXPECT_EQ(std::string(doc.GetVekfile()->GetProcessFile()->GetProcessName()), saved);
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+// ---------------------------------------------------------------------------
+// Opening files by what they hold, and the live command banks
+
+TEST_F(RunSetUpTest, FilesOpenByWhatTheyHold)
+{
+    const std::string run = WriteRunFile(folder.Path("a.vek"));
+    const std::string process = WriteProcessFile("p.pro");
+    options.SetRememberLastDirectory(1);
+    int predictions = 0;
+    doc.GetOpenByKind().prediction = [&](const CString&) { return ++predictions; };
+
+    doc.SetProductFamily(kProductReflow);
+    EXPECT_NE(doc.OpenFileByKind(run.c_str()), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(std::string(options.GetLastVekfileDir()), folder.Folder() + "/");
+    // A process file is no entry of the document: nothing opens and the
+    // loader says why.
+    messages.clear();
+    EXPECT_EQ(doc.OpenFileByKind(process.c_str()), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(predictions, 0);
+}
+
+TEST_F(RunSetUpTest, RecentFilesReopenPassingOverEmptyEntries)
+{
+    const std::string first = WriteRunFile(folder.Path("first.vek"));
+    const std::string third = WriteRunFile(folder.Path("third.vek"));
+    std::vector<CString> paths{first.c_str(), "", third.c_str()};
+    std::vector<CString> names{"first", "", "third"};
+    options.SetRecentFilePaths(&paths);
+    options.SetRecentFileNames(&names);
+    doc.ReopenFilesAtStartup(2);
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    int index = -1;
+    EXPECT_TRUE(doc.FindOpenFile(first.c_str(), &index));
+    EXPECT_TRUE(doc.FindOpenFile(third.c_str(), &index));
+}
+
+TEST_F(RunSetUpTest, LiveCommandBanksFollowTheCurrentEntry)
+{
+    // Outside a live session the banks are never touched.
+    std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+    run->SetRunType(4);
+    doc.AppendEntry("", run.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    doc.UpdateToolbarCommands();
+    EXPECT_EQ(frame.bankChanges, 0);
+
+    doc.SetRealTimeSession(true);
+    doc.UpdateToolbarCommands();
+    EXPECT_EQ(frame.banks[0], (std::vector<UINT>{57603}));
+    EXPECT_EQ(frame.banks[1],
+              (std::vector<UINT>{32935, 32806, 32936, 32819, 32820, 32782, 32805, 32830, 57608, 32938}));
+
+    doc.SetLiveEntries({0});
+    doc.SetMultiLoggerMode(true);
+    doc.UpdateToolbarCommands();
+    EXPECT_EQ(frame.banks[0], (std::vector<UINT>{32806, 32936, 32819, 32820, 32782, 57608, 32938, 32805, 32830}));
+    EXPECT_EQ(frame.banks[1], (std::vector<UINT>{32925}));
+    EXPECT_TRUE(doc.IsCurrentRunType4Or5());
+    EXPECT_FALSE(doc.IsLiveEntry(-1));
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+// The run-tab menu: close always; resuming a live logger only in a live
+// session that shows loggers on separate tabs.
+TEST_F(RunSetUpTest, TheRunTabMenuOffersResumingLoggers)
+{
+    std::unique_ptr<CVekfile> owned = MakeRun(2, 10);
+    CVekfile* run = owned.get();
+    doc.AppendEntry("", owned.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    doc.SetEntryTransmitter(0, 17);
+
+    struct Case
+    {
+        const char* name;
+        bool separateTabs;
+        bool live;
+        bool ignored;
+        int source;
+        bool runTabs;
+        bool otherStopped;
+        std::vector<UINT> commands;
+    };
+    const std::vector<Case> cases = {
+        {"not live", true, false, true, 6, true, true, {32855}},
+        {"loggers on one tab", false, true, true, 6, true, true, {32855}},
+        {"own logger stopped", true, true, true, 6, false, false, {32855, 32865}},
+        {"own logger stopped, not received live", true, true, true, 2, true, true, {32855}},
+        {"other loggers stopped", true, true, false, 6, true, true, {32855, 32930}},
+        {"nothing stopped", true, true, false, 6, true, false, {32855}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.ClearIgnoredTransmitters();
+        doc.SetSeparateLoggerTabs(c.separateTabs);
+        doc.SetRealTimeSession(c.live);
+        if (c.ignored)
+            doc.IgnoreTransmitter(17, 6);
+        if (c.otherStopped)
+            doc.IgnoreTransmitter(23, 6);
+        run->SetSourceType(c.source);
+        run->SetSeparateLoggerTabs(c.runTabs ? 1 : 0, false);
+        EXPECT_EQ(doc.GetRunTabMenuCommands(), c.commands);
+    }
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+// The alarms the product kind gives the recipe's sets, whatever they held.
+TEST_F(RunSetUpTest, RecipeSetsTakeTheAlarmsOfTheProductKind)
+{
+    struct Case
+    {
+        int family;
+        int kind;
+        int instance;
+        std::vector<int> present;
+        std::vector<int> absent;
+    };
+    const Case cases[] = {
+        {kProductReflow, 2, 0, {512}, {}},
+        {kProductOven, 2, 0, {}, {512}},
+        {kProductReflow, 4, 0, {256, 512, 1024, 2048}, {}},
+        {kProductOven, 4, 0, {}, {256, 512, 1024, 2048}},
+        {kProductOven, 2, 3, {}, {4, 128, 256}},
+        {kProductFood, 3, 3, {}, {16, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " kind " << c.kind << "#" << c.instance);
+        doc.SetProductFamily(c.family);
+        std::unique_ptr<CVekfile> run = MakeRun(5, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+        CAnalysisParameters* set = recipe->FindAnalysisParameters(c.kind, c.instance);
+        ASSERT_NE(set, nullptr);
+        // Whatever the user's set held is brought back to the kind's rule.
+        for (int type : c.absent)
+            set->AddDefaultAlarmParameters(type);
+        doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+        set = run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(c.kind, c.instance);
+        ASSERT_NE(set, nullptr);
+        for (int type : c.present)
+            EXPECT_GE(set->FindAlarmParametersIndex(type), 0) << type;
+        for (int type : c.absent)
+            EXPECT_LT(set->FindAlarmParametersIndex(type), 0) << type;
+    }
+    // The peak difference takes one flag per probe of the run.
+    doc.SetProductFamily(kProductOven);
+    std::unique_ptr<CVekfile> run = MakeRun(7, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    const auto* peak =
+        dynamic_cast<const CPeakDifferenceAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(6, 0));
+    ASSERT_NE(peak, nullptr);
+    EXPECT_EQ(peak->GetProbeFlagCount(), 7);
+    EXPECT_TRUE(peak->HasAlarms());
+    // So do the bake chart's two per-probe lists; humidity takes the unit
+    // of the options.
+    const auto* bake =
+        dynamic_cast<const CBakeChartAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(11, 0));
+    ASSERT_NE(bake, nullptr);
+    EXPECT_EQ(bake->GetProbeSelectionCount(), 7);
+    EXPECT_EQ(bake->GetProbeValueCount(), 7);
+    options.SetHumidityUnit(2);
+    doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+    const auto* humidity =
+        dynamic_cast<const CHumidityAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(19, 3));
+    ASSERT_NE(humidity, nullptr);
+    EXPECT_EQ(humidity->GetHumidityUnit(), 2);
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+// A new recipe moves the reflow set's ranges and level to its temperatures;
+// a missing second range is added up to 5000 degrees.
+TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
+{
+    doc.SetProductFamily(kProductReflow);
+    std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(1);
+    CRiseFallAnalysis riseFall;
+    auto* ranges = new CRiseFallAnalysisParameters;
+    ranges->ClearRanges();
+    CRiseFallRange only;
+    only.SetName("Test");
+    only.SetLow(1.0);
+    only.SetHigh(2.0);
+    ranges->AddRange(only);
+    riseFall.SetParameters(ranges);
+    set.AddAnalysis(&riseFall);
+    CTimeAtMeasurementAnalysis above;
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->ClearLevels();
+    levels->AddLevel(100.0, 1, -1);
+    above.SetParameters(levels);
+    set.AddAnalysis(&above);
+    run->AddResultsSet(set);
+
+    CProcessFile given;
+    auto* recipe = new CReflowRecipe;
+    recipe->SetReflowTemperature(CDegreesC(217.0, kUnitCelsius));
+    recipe->SetLimitTemperature2(CDegreesC(150.0, kUnitCelsius));
+    recipe->SetLimitTemperature3(CDegreesC(180.0, kUnitCelsius));
+    recipe->SetLimitTemperature4(CDegreesC(200.0, kUnitCelsius));
+    given.SetRecipe(recipe, 1);
+    given.SetOwnsRecipe(1);
+    doc.ApplyRecipeToRun(run.get(), &given);
+
+    CResultsSet* applied = nullptr;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        if (run->GetResultsSet(i)->GetCategory() == 1)
+            applied = run->GetResultsSet(i);
+    ASSERT_NE(applied, nullptr);
+    const auto* movedRanges = dynamic_cast<const CRiseFallAnalysisParameters*>(applied->GetAnalysis(0)->GetParameters());
+    ASSERT_NE(movedRanges, nullptr);
+    ASSERT_EQ(movedRanges->GetRangeCount(), 2);
+    EXPECT_DOUBLE_EQ(movedRanges->GetRange(0)->GetLow(), 150.0);
+    EXPECT_DOUBLE_EQ(movedRanges->GetRange(0)->GetHigh(), 180.0);
+    EXPECT_DOUBLE_EQ(movedRanges->GetRange(1)->GetLow(), 200.0);
+    EXPECT_DOUBLE_EQ(movedRanges->GetRange(1)->GetHigh(), 5000.0);
+    EXPECT_EQ(std::string(movedRanges->GetRange(1)->GetName()), "Test");
+    const auto* movedLevels =
+        dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(applied->GetAnalysis(1)->GetParameters());
+    ASSERT_NE(movedLevels, nullptr);
+    EXPECT_DOUBLE_EQ(movedLevels->GetLevel(0), 217.0);
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+TEST_F(RunSetUpTest, AutoSavedRunsComeBackInsteadOfRecentFiles)
+{
+    CScopedStringTable recovered({{149, "Untitled"}, {1557, "Runs were recovered."}});
+    const std::string recent = WriteRunFile(folder.Path("recent.vek"));
+    std::vector<CString> paths{recent.c_str()};
+    std::vector<CString> names{"recent"};
+    options.SetRecentFilePaths(&paths);
+    options.SetRecentFileNames(&names);
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    int pages = 0;
+    bool cleaned = false;
+    doc.GetAutoSaveRecovery().recoverPage = [&](int page) {
+        ++pages;
+        std::vector<CVekfile*> runs;
+        if (page == 0)
+            for (int i = 0; i < 2; ++i)
+                runs.push_back(MakeRun(3, 20).release());
+        return runs;
+    };
+    doc.GetAutoSaveRecovery().cleanUp = [&] { cleaned = true; };
+
+    // Without an auto-save file the recent files open as usual.
+    EXPECT_EQ(doc.RecoverAutoSavedRuns(), 0);
+    EXPECT_EQ(pages, 0);
+
+    std::ofstream(folder.Path("AutoSave1.txt")) << "x";
+    EXPECT_EQ(doc.ReopenFilesAtStartup(1), 1);
+    EXPECT_EQ(pages, 2);
+    EXPECT_TRUE(cleaned);
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_FALSE(doc.FindOpenFile(recent.c_str(), nullptr));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(doc.IsEntryModified(i));
+        EXPECT_NE(doc.GetVekfile(0, i)->GetProcessFile(), nullptr);
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"Runs were recovered."});
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+TEST_F(RunSetUpTest, TheReflowSetIsRebuiltAfterTheZonesChange)
+{
+    doc.SetProductFamily(kProductReflow);
+    CCustomizeableFeatures reflowFeatures(kProductReflow);
+    reflowFeatures.BuildDefaults();
+    doc.SetCustomizeableFeatures(&reflowFeatures);
+    doc.BuildAnalysisCatalogue();
+    std::unique_ptr<CVekfile> run = MakeRun(3, 20);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    auto* recipe = dynamic_cast<CReflowRecipe*>(run->GetProcessFile()->GetRecipe());
+    ASSERT_NE(recipe, nullptr);
+    recipe->RemoveAllProfileZones();
+    ASSERT_EQ(doc.AddDefaultAnalyses(run.get()), 1);
+    auto reflowSet = [&run]() -> CResultsSet* {
+        for (int i = 0; i < run->GetResultsSetCount(); ++i)
+            if (run->GetResultsSet(i)->GetCategory() == 1)
+                return run->GetResultsSet(i);
+        return nullptr;
+    };
+    ASSERT_NE(reflowSet(), nullptr);
+    const int before = reflowSet()->GetAnalysisCount();
+
+    // A profile zone over the oven's entry zone: one more entry/exit and slope.
+    recipe->GetLineSpeed().SetFirstSpeed(0.02);
+    const CProfileZone entry("entry", 0, 0, 1);
+    recipe->AddProfileZone(&entry);
+    doc.RebuildReflowResultsSets(run.get());
+    CResultsSet* rebuilt = reflowSet();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->GetAnalysisCount(), before + 2);
+    EXPECT_EQ(rebuilt->GetNameId(), 1051);
+    EXPECT_EQ(rebuilt->GetAnalysis(0)->GetType(), 15);
+    EXPECT_NE(rebuilt->GetDisplayOptions(-1), nullptr);
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+TEST_F(RunSetUpTest, TheSetPointSelectionKeepsAZoomThatShowsTheSetPoint)
+{
+    doc.SetProductFamily(kProductFurnace);
+    std::unique_ptr<CVekfile> owned = MakeRun(2, 20);
+    CVekfile* run = owned.get();
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
+    doc.AppendEntry("", owned.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+        run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(survey, nullptr);
+    survey->ClearSetPoints();
+    int flagged = 0;
+    std::vector<std::pair<int, bool>> opened;
+    doc.m_setFurnaceSurveyFlags = [&](BOOL, CVekfile*) { ++flagged; };
+    doc.m_setPointSelectionFactory = [&](int setPoint, bool last) { opened.emplace_back(setPoint, last); };
+    // No set points: the run's survey flags instead.
+    EXPECT_FALSE(doc.OpenSetPointSelection(0, TRUE));
+    EXPECT_EQ(flagged, 1);
+
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetStartTime(CMilliseconds(2000));
+    point.SetEndTime(CMilliseconds(5000));
+    survey->AddSetPoint(point);
+    struct Case
+    {
+        long long zoomStart;
+        bool kept;
+    };
+    for (const Case& c : {Case{1000, true}, Case{3000, false}}) {
+        SCOPED_TRACE(c.zoomStart);
+        run->SetUserZoom(CZoom(CMilliseconds(c.zoomStart), CMilliseconds(8000), 0.0, 100.0));
+        run->SetZoomMode(3);
+        opened.clear();
+        EXPECT_TRUE(doc.OpenSetPointSelection(0, TRUE));
+        EXPECT_TRUE(doc.IsSetPointSelectionOpen());
+        EXPECT_EQ(opened, (std::vector<std::pair<int, bool>>{{0, true}}));
+        EXPECT_EQ(run->GetZoomMode(), c.kept ? 3 : 0);
+        EXPECT_EQ(run->GetUserZoom().GetStartTime().GetMilliseconds(),
+                  c.kept ? c.zoomStart : run->GetFullZoom().GetStartTime().GetMilliseconds());
+        // Open already: nothing new.
+        EXPECT_TRUE(doc.OpenSetPointSelection(0, TRUE));
+        EXPECT_EQ(opened.size(), 1u);
+        doc.CloseSetPointSelection();
+    }
+}
+
+}  // namespace run_setup_test
