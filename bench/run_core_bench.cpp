@@ -171,9 +171,8 @@ CZoom WholeRun(long long runMs)
 }
 
 // The run the way a download builds it: the values of each probe appended
-// one by one, as readings of the measurement type given (0 temperature, 3
-// humidity).
-std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readings, int measurementType = 0)
+// one by one.
+std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readings)
 {
     auto run = std::make_unique<CVekfile>(0);
     const int samples = readings.empty() ? 0 : static_cast<int>(readings[0].size());
@@ -187,7 +186,7 @@ std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readi
     run->SetZoomMode(0);
     for (size_t p = 0; p < readings.size(); ++p) {
         auto* probe = new CProbeResult(static_cast<int>(p) + 1);
-        probe->SetMeasurementType(measurementType);
+        probe->SetMeasurementType(0);
         probe->SetProbeType(2);
         probe->SetData(nullptr, 0, CMilliseconds(kIntervalMs), 0);
         CMeasurements* values = probe->GetRawMeasurements();
@@ -199,24 +198,28 @@ std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readi
     return run;
 }
 
-// The humidity kind's run: the readings as relative humidities (20 to about
-// 90 %) of humidity probes, and the recipe's humidity, maximum/minimum and
-// time-at parameters for humidity probes (time at 60 % or more).
+// The humidity kind's run: pairs of a temperature probe and the humidity
+// channel after it, every second probe's readings taken as relative
+// humidities (20 to about 90 %), and the recipe's humidity, maximum/minimum
+// and time-at parameters for humidity probes (time at 60 % or more).
 std::unique_ptr<CVekfile> BuildHumidityRun(const std::vector<std::vector<double>>& readings)
 {
-    std::vector<std::vector<double>> humidities(readings);
-    for (auto& values : humidities)
-        for (double& v : values)
+    constexpr int kHumidity = 3;
+    std::vector<std::vector<double>> pairs(readings);
+    for (size_t p = 1; p < pairs.size(); p += 2)
+        for (double& v : pairs[p])
             v = 20.0 + (v - 25.0) * 0.3;
-    auto run = BuildRun(humidities, 3);
+    auto run = BuildRun(pairs);
+    for (int p = 1; p < run->GetProbeCount(); p += 2)
+        run->GetProbeResult(p)->SetMeasurementType(kHumidity);
     CRecipe* recipe = run->GetProcessFile()->GetRecipe();
     auto* humidity = new CHumidityAnalysisParameters;
-    humidity->SetInstance(3);
+    humidity->SetInstance(kHumidity);
     auto* extremes = new CMaximumMinimumAnalysisParameters;
-    extremes->SetInstance(3);
+    extremes->SetInstance(kHumidity);
     extremes->DeleteAlarmParameters();
     auto* timeAt = new CTimeAtMeasurementAnalysisParameters;
-    timeAt->SetInstance(3);
+    timeAt->SetInstance(kHumidity);
     timeAt->DeleteAlarmParameters();
     timeAt->ClearLevels();
     timeAt->AddLevel(60.0, 1, -1);
