@@ -2,7 +2,10 @@
 // opening it through the document functions, every analysis kind over the
 // whole run, the run's own calculation with every kind in one results set,
 // and the statistics and envelope traces, each against one plain pass over
-// the same readings in memory.
+// the same readings in memory. The humidity kind runs on the same readings
+// as humidity probes, the reflow survey kind on them as a survey run against
+// a baseline overlay; the other kinds and the memory measurement on the
+// temperature run.
 //
 // Every measurement prints one line:
 //   bench=<name> <key>=<value>... ms=<best> ratio_one_pass=<r> limit=<l> result=<pass|fail>
@@ -29,7 +32,10 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -192,6 +198,77 @@ std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readi
     return run;
 }
 
+// The humidity kind's run: pairs of a temperature probe and the humidity
+// channel after it, every second probe's readings taken as relative
+// humidities (20 to about 90 %), and the recipe's humidity, maximum/minimum
+// and time-at parameters for humidity probes (time at 60 % or more).
+std::unique_ptr<CVekfile> BuildHumidityRun(const std::vector<std::vector<double>>& readings)
+{
+    constexpr int kHumidity = 3;
+    std::vector<std::vector<double>> pairs(readings);
+    for (size_t p = 1; p < pairs.size(); p += 2)
+        for (double& v : pairs[p])
+            v = 20.0 + (v - 25.0) * 0.3;
+    auto run = BuildRun(pairs);
+    for (int p = 1; p < run->GetProbeCount(); p += 2)
+        run->GetProbeResult(p)->SetMeasurementType(kHumidity);
+    CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+    auto* humidity = new CHumidityAnalysisParameters;
+    humidity->SetInstance(kHumidity);
+    auto* extremes = new CMaximumMinimumAnalysisParameters;
+    extremes->SetInstance(kHumidity);
+    extremes->DeleteAlarmParameters();
+    auto* timeAt = new CTimeAtMeasurementAnalysisParameters;
+    timeAt->SetInstance(kHumidity);
+    timeAt->DeleteAlarmParameters();
+    timeAt->ClearLevels();
+    timeAt->AddLevel(60.0, 1, -1);
+    recipe->AddAnalysisParameters(humidity);
+    recipe->AddAnalysisParameters(extremes);
+    recipe->AddAnalysisParameters(timeAt);
+    return run;
+}
+
+// The reflow survey kind's run: a survey run of the readings against a
+// baseline overlay of the same readings 0.5 degrees lower, judged by a
+// tolerance curve along the readings' mean profile (bands of 5 and 10
+// degrees) over the whole run.
+std::unique_ptr<CVekfile> BuildSurveyRun(const std::vector<std::vector<double>>& readings)
+{
+    constexpr int kSurveyRunType = 7;
+    constexpr int kBaselineRunType = 6;
+    auto run = BuildRun(readings);
+    run->SetRunType(kSurveyRunType);
+    std::vector<std::vector<double>> lower(readings);
+    for (auto& values : lower)
+        for (double& v : values)
+            v -= 0.5;
+    std::unique_ptr<CVekfile> baseline = BuildRun(lower);
+    baseline->SetRunType(kBaselineRunType);
+    run->AddOverlay(baseline.release());
+    const size_t samples = readings.empty() ? 0 : readings[0].size();
+    std::vector<double> mean(samples, 0.0);
+    for (const auto& values : readings)
+        for (size_t i = 0; i < samples; ++i)
+            mean[i] += values[i] / static_cast<double>(readings.size());
+    auto band = [&mean](double offset) {
+        std::vector<double> values(mean);
+        for (double& v : values)
+            v += offset;
+        return values;
+    };
+    auto* curve = new CToleranceCurve;
+    curve->SetPointCount(static_cast<int>(samples));
+    curve->SetInterval(CMilliseconds(kIntervalMs));
+    curve->AddBandTrace(2, 1, band(10.0));
+    curve->AddBandTrace(1, 1, band(5.0));
+    curve->AddBandTrace(0, 0, mean);
+    curve->AddBandTrace(1, 0, band(-5.0));
+    curve->AddBandTrace(2, 0, band(-10.0));
+    run->GetProcessFile()->GetRecipe()->AddToleranceCurve(curve);
+    return run;
+}
+
 // ---------------------------------------------------------------------------
 // Timing
 
@@ -253,11 +330,16 @@ double OnePass(const CVekfile& run)
     return sum;
 }
 
+// The run a kind is calculated on: the temperature survey, the humidity
+// run or the reflow survey against its baseline.
+enum class KindRun { temperatures, humidity, survey };
+
 struct Kind
 {
     const char* name;
     std::function<CAnalysis*(CVekfile*)> make;
     double limit;
+    KindRun run = KindRun::temperatures;
 };
 
 std::vector<Kind> Kinds()
@@ -300,8 +382,8 @@ std::vector<Kind> Kinds()
         {"bake_chart", [](CVekfile* r) -> CAnalysis* { return new CBakeChartAnalysis(r); }, 20},
         {"area_under_curve", [](CVekfile* r) -> CAnalysis* { return new CAreaUnderCurveAnalysis(r); }, 20},
         {"entry_exit", [](CVekfile* r) -> CAnalysis* { return new CEntryExitAnalysis(r); }, 20},
-        {"reflow", [](CVekfile* r) -> CAnalysis* { return new CReflowMarquonAnalysis(r); }, 20},
-        {"humidity", [](CVekfile* r) -> CAnalysis* { return new CHumidityAnalysis(r); }, 20},
+        {"reflow", [](CVekfile* r) -> CAnalysis* { return new CReflowMarquonAnalysis(r); }, 20, KindRun::survey},
+        {"humidity", [](CVekfile* r) -> CAnalysis* { return new CHumidityAnalysis(r); }, 20, KindRun::humidity},
         {"temperature_difference",
          [](CVekfile* r) -> CAnalysis* { return new CTemperatureDifferenceAnalysis(r); }, 20},
         {"ramp_up", [](CVekfile* r) -> CAnalysis* { return new CRampUpAnalysis(r); }, 20},
@@ -325,6 +407,9 @@ std::vector<std::unique_ptr<CProbeResult>> EnvelopeTraces(const CVekfile& run)
 void RunEverything(CVekfile* run)
 {
     for (const Kind& kind : Kinds()) {
+        // The kinds of a run of their own have nothing to do on this one.
+        if (kind.run != KindRun::temperatures)
+            continue;
         std::unique_ptr<CAnalysis> analysis(kind.make(run));
         analysis->Calculate();
     }
@@ -492,15 +577,28 @@ int Main(const Options& options)
         }
     }
 
+    // The runs of the kinds that need one of their own, built when wanted.
+    std::unique_ptr<CVekfile> humidityRun;
+    std::unique_ptr<CVekfile> surveyRun;
     for (const Kind& kind : Kinds()) {
         if (!Wanted(options, kind.name))
             continue;
+        CVekfile* on = run.get();
+        if (kind.run == KindRun::humidity) {
+            if (!humidityRun)
+                humidityRun = BuildHumidityRun(readings);
+            on = humidityRun.get();
+        } else if (kind.run == KindRun::survey) {
+            if (!surveyRun)
+                surveyRun = BuildSurveyRun(readings);
+            on = surveyRun.get();
+        }
         std::unique_ptr<CAnalysis> analysis;
         int result = 0;
         const double ms = Best(options.repeat,
                                [&] {
-                                   run->RemoveAlarms(false, true);
-                                   analysis.reset(kind.make(run.get()));
+                                   on->RemoveAlarms(false, true);
+                                   analysis.reset(kind.make(on));
                                },
                                [&] { result = analysis->Calculate(); });
         Print(Line{kind.name, Keys(options, "calculated=" + std::to_string(result) + " "), ms, onePass,
@@ -512,6 +610,8 @@ int Main(const Options& options)
         CResultsSet set;
         double limit = 0.0;
         for (const Kind& kind : Kinds()) {
+            if (kind.run != KindRun::temperatures)
+                continue;
             std::unique_ptr<CAnalysis> analysis(kind.make(run.get()));
             set.AddAnalysis(analysis.get());
             limit += kind.limit;

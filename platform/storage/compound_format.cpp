@@ -29,6 +29,8 @@ namespace {
 const std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 // Deepest nesting accepted when reading; real documents stay far below it.
 constexpr int kMaxDepth = 64;
+// The buffer of the file read from.
+constexpr std::size_t kStgReadBuffer = 1 << 20;
 
 void InitGsf()
 {
@@ -322,6 +324,9 @@ StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root)
         ::close(own);
         return STG_E_INSUFFICIENTMEMORY;
     }
+    // libgsf reads the file sector by sector: a buffer of a megabyte makes
+    // that a few large reads instead of one read of the system per 4 KiB.
+    std::setvbuf(file, nullptr, _IOFBF, kStgReadBuffer);
     if (std::fseek(file, 0, SEEK_END) != 0) {
         std::fclose(file);
         return STG_E_READFAULT;

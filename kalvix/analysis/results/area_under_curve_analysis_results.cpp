@@ -132,6 +132,44 @@ struct Acceptance
     }
 };
 
+// The trapezoid sum of one probe so far.
+struct AreaSum
+{
+    double area = 0.0;
+    double previous = 0.0;
+    bool hasPrevious = false;
+    bool anyAccepted = false;
+};
+
+// Adds the trapezoids of the samples of a stretch the acceptance takes, as
+// ForSegmentSamples would visit them (those past the stored values read as
+// outside and count not). The sums stay in registers: kept out of line,
+// the callers' variables the visiting lambdas take by reference do not pull
+// them into memory.
+[[gnu::noinline]] void AddStretchArea(const AreaSegmentStretch& stretch, const Acceptance& accept, AreaSum& sum)
+{
+    double area = sum.area;
+    double previous = sum.previous;
+    bool hasPrevious = sum.hasPrevious;
+    bool anyAccepted = sum.anyAccepted;
+    const double interval = static_cast<double>(stretch.interval);
+    long long time = stretch.time;
+    for (long long i = 0; i < stretch.stored; ++i, time += stretch.interval) {
+        double height = 0.0;
+        if (!accept.Accept(time, stretch.values[i], height))
+            continue;
+        if (hasPrevious)
+            area += interval * (previous + height) / 2.0;
+        previous = height;
+        hasPrevious = true;
+        anyAccepted = true;
+    }
+    sum.area = area;
+    sum.previous = previous;
+    sum.hasPrevious = hasPrevious;
+    sum.anyAccepted = anyAccepted;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -308,6 +346,19 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                     // segments.
                     previous = 0.0;
                     hasPrevious = false;
+                }
+                if (pass != columnUserZoom) {
+                    AreaSegmentStretch stretch;
+                    if (!FindAreaSegmentStretch(*trace, s, origin, window, stretch))
+                        continue;
+                    AreaSum sum{area, previous, hasPrevious, anyAccepted};
+                    AddStretchArea(stretch, passAccept, sum);
+                    area = sum.area;
+                    previous = sum.previous;
+                    hasPrevious = sum.hasPrevious;
+                    anyAccepted = sum.anyAccepted;
+                    anySamples = true;
+                    continue;
                 }
                 const bool had = ForSegmentSamples(*trace, s, origin, window, [&](double value, long long time,
                                                                                   long long interval) {

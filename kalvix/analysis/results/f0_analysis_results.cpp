@@ -404,54 +404,77 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     // index.
     double* fValues = F0TraceValues(in.fTrace, last);
     double* reductionValues = F0TraceValues(in.reductionTrace, last);
+    // Block by block: first the temperature in force, the interval and the
+    // lethal rate of every sample (the calls), then the sums over them in a
+    // loop without calls, so that they stay in registers.
+    const double reference = in.reference;
+    const double z = in.z;
+    const double ln10 = in.ln10;
+    const double d = in.d;
+    const bool live = in.live;
+    const bool rebuilt = in.rebuilt;
+    constexpr int kBlock = 512;
+    double rates[kBlock];
+    double intervals[kBlock];
+    bool rated[kBlock];
     CMilliseconds step;
     int stepEnd = -1;
-    for (int i = first; i <= last; ++i) {
-        const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
-        if (x < kMeasurementNoReading) {
-            temperature = x;
-            if (stored != nullptr)
-                stored->SetLastTemperature(x);
+    for (int blockFirst = first; blockFirst <= last; blockFirst += kBlock) {
+        const int blockLast = last - blockFirst < kBlock ? last : blockFirst + kBlock - 1;
+        for (int i = blockFirst; i <= blockLast; ++i) {
+            const int k = i - blockFirst;
+            const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
+            if (x < kMeasurementNoReading) {
+                temperature = x;
+                if (stored != nullptr)
+                    stored->SetLastTemperature(x);
+            }
+            if (i > stepEnd)
+                probe.GetSampleIntervalRun(i, step, stepEnd);
+            intervals[k] = step.GetMillisecondsAsDouble();
+            rated[k] = z > 0.0 && !IsUnsetValue(temperature);
+            rates[k] = rated[k] ? std::exp((temperature - reference) / z * ln10) : 0.0;
         }
-        if (i > stepEnd)
-            probe.GetSampleIntervalRun(i, step, stepEnd);
-        const double dt = step.GetMillisecondsAsDouble();
-        if (in.z <= 0.0)
+        if (z <= 0.0)
             continue;
-        if (!IsUnsetValue(temperature)) {
-            const double rate = std::exp((temperature - in.reference) / in.z * in.ln10);
-            if (rate >= kRateOverflow) {
-                r = kUnsetValue;
-                f = kUnsetValue;
-            } else {
-                if (in.d > 0.0 && reductions) {
-                    const double previous = lastRate;
-                    lastRate = rate;
-                    if (i > first || continued) {
-                        sum += dt * (previous + rate) / 2.0;
-                        const double reduced = sum / in.d;
-                        if (!IsUnsetValue(r) && reduced > r)
-                            r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
+        for (int i = blockFirst; i <= blockLast; ++i) {
+            const int k = i - blockFirst;
+            if (rated[k]) {
+                const double rate = rates[k];
+                const double dt = intervals[k];
+                if (rate >= kRateOverflow) {
+                    r = kUnsetValue;
+                    f = kUnsetValue;
+                } else {
+                    if (d > 0.0 && reductions) {
+                        const double previous = lastRate;
+                        lastRate = rate;
+                        if (i > first || continued) {
+                            sum += dt * (previous + rate) / 2.0;
+                            const double reduced = sum / d;
+                            if (!IsUnsetValue(r) && reduced > r)
+                                r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
+                        }
                     }
-                }
-                double weight = rate;
-                if (!in.live && (i == first || i == last))
-                    weight = rate / 2.0;
-                else if (in.live && in.rebuilt && i == first)
-                    weight = rate / 2.0;
-                if (!IsUnsetValue(f)) {
-                    f += dt * weight;
-                    if (f > kFValueOverflow) {
-                        r = kUnsetValue;
-                        f = kUnsetValue;
+                    double weight = rate;
+                    if (!live && (i == first || i == last))
+                        weight = rate / 2.0;
+                    else if (live && rebuilt && i == first)
+                        weight = rate / 2.0;
+                    if (!IsUnsetValue(f)) {
+                        f += dt * weight;
+                        if (f > kFValueOverflow) {
+                            r = kUnsetValue;
+                            f = kUnsetValue;
+                        }
                     }
                 }
             }
+            if (fValues != nullptr && i >= 0)
+                fValues[i] = f;
+            if (reductionValues != nullptr && i >= 0)
+                reductionValues[i] = r;
         }
-        if (fValues != nullptr && i >= 0)
-            fValues[i] = f;
-        if (reductionValues != nullptr && i >= 0)
-            reductionValues[i] = r;
     }
 
     entry.SetFTime(CMilliseconds(static_cast<long long>(f)));

@@ -50,16 +50,75 @@ bool RegressionSlope(const std::vector<double>& times, std::span<const double> v
 // when there is none.
 int HighestOffset(std::span<const double> values, int first, int last)
 {
-    int best = -1;
-    double highest = -kLargestDouble;
-    for (int i = first; i <= last; ++i) {
-        const double v = values[static_cast<size_t>(i)];
-        if (IsValidValue(v) && v > highest) {
-            highest = v;
-            best = i - first;
+    if (first < 0 || last < first)
+        return -1;
+    // The highest valid value first, in four lanes side by side (an invalid
+    // value or a NaN never counts), then its first position.
+    const double* v = values.data() + first;
+    const int count = last - first + 1;
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    double lanes[4] = {kNone, kNone, kNone, kNone};
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int lane = 0; lane < 4; ++lane) {
+            const double x = IsValidValue(v[i + lane]) ? v[i + lane] : kNone;
+            lanes[lane] = x > lanes[lane] ? x : lanes[lane];
         }
+    for (; i < count; ++i) {
+        const double x = IsValidValue(v[i]) ? v[i] : kNone;
+        lanes[0] = x > lanes[0] ? x : lanes[0];
     }
-    return best;
+    double highest = lanes[0];
+    for (int lane = 1; lane < 4; ++lane)
+        highest = lanes[lane] > highest ? lanes[lane] : highest;
+    if (!(highest > kNone))
+        return -1;
+    int at = 0;
+    while (!(v[at] == highest))
+        ++at;
+    return at;
+}
+
+// times[k] = start + k * step for k < count, as doubles. While every time
+// and offset stays below 2^52 in magnitude the products and sums are exact
+// in doubles and need no conversion per sample.
+void SlopeFillTimes(double* times, int count, long long start, long long step)
+{
+    constexpr long long kExact = 1LL << 52;
+    const long long stepSize = step < 0 ? -step : step;
+    if (start > -kExact && start < kExact && step > -kExact && step < kExact &&
+        (count == 0 || stepSize < kExact / count)) {
+        const double first = static_cast<double>(start);
+        const double interval = static_cast<double>(step);
+        for (int k = 0; k < count; ++k)
+            times[k] = first + static_cast<double>(k) * interval;
+        return;
+    }
+    long long time = start;
+    for (int k = 0; k < count; ++k, time += step)
+        times[k] = static_cast<double>(time);
+}
+
+// Whether every one of values[0..count-1] is valid (a NaN counts as valid,
+// as IsValidValue has it). The largest magnitude is kept in four lanes side
+// by side, so that the test needs no branch per value.
+bool SlopeAllValid(const double* values, int count)
+{
+    double largest[4] = {0.0, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int lane = 0; lane < 4; ++lane) {
+            const double magnitude = std::fabs(values[i + lane]);
+            largest[lane] = magnitude > largest[lane] ? magnitude : largest[lane];
+        }
+    for (; i < count; ++i) {
+        const double magnitude = std::fabs(values[i]);
+        largest[0] = magnitude > largest[0] ? magnitude : largest[0];
+    }
+    for (const double magnitude : largest)
+        if (IsInvalidValue(magnitude))
+            return false;
+    return true;
 }
 
 // The least-squares slope over a window that slides along the samples: the
@@ -149,14 +208,15 @@ private:
 // relative to the first value of the stretch, and the sums are made afresh
 // for every stretch so that rounding does not build up. Returns false when
 // a sample of the stretch has no time or value (the caller fits those
-// windows one by one).
+// windows one by one). The times are a single segment's: none before the
+// segment's first sample, then rising by the interval, so that the first
+// and the last have a time only when every one between has.
 bool EvenSlopeStretch(const double* times, const double* values, int windows, int m, double interval,
                       double* slopes)
 {
     const int samples = windows + m - 1;
-    for (int i = 0; i < samples; ++i)
-        if (IsInvalidValue(times[i]) || IsInvalidValue(values[i]))
-            return false;
+    if (IsInvalidValue(times[0]) || IsInvalidValue(times[samples - 1]) || !SlopeAllValid(values, samples))
+        return false;
     const double count = static_cast<double>(m);
     const double middle = (count - 1.0) / 2.0;
     const double scale = 12.0 / (interval * count * (count * count - 1.0));
@@ -196,9 +256,15 @@ public:
     {
     }
 
-    // The slopes and times of n positions in a row.
+    // The slopes and times of n positions in a row; searched where they
+    // are when no single positions wait before them.
     void AddMany(const double* slopes, const double* times, int n)
     {
+        if (m_count == 0) {
+            for (int at = 0; at < n; at += kStretch)
+                Search(slopes + at, times + at, n - at < kStretch ? n - at : kStretch);
+            return;
+        }
         while (n > 0) {
             const int take = n < kStretch - m_count ? n : kStretch - m_count;
             std::copy(slopes, slopes + take, m_slopes + m_count);
@@ -224,57 +290,65 @@ public:
     {
         if (m_count == 0)
             return;
-        // The highest and lowest slope first, the position only when it
-        // beats the steepest so far.
-        if (m_slide.rising) {
-            const double highest = Extreme<true>(m_slopes);
-            if (highest > 0.0 && highest > m_maxima.rise) {
-                const int at = FirstEqual(m_slopes, highest);
-                m_maxima.rise = m_slopes[at];
-                m_maxima.riseTime = static_cast<long long>(m_times[at]);
-                m_maxima.riseFound = true;
-            }
-        }
-        if (m_slide.falling) {
-            const double lowest = Extreme<false>(m_slopes);
-            if (lowest < 0.0 && lowest < m_maxima.fall) {
-                const int at = FirstEqual(m_slopes, lowest);
-                m_maxima.fall = m_slopes[at];
-                m_maxima.fallTime = static_cast<long long>(m_times[at]);
-                m_maxima.fallFound = true;
-            }
-        }
-        if (m_slide.afterLevel) {
-            for (int k = 0; k < m_count; ++k)
-                m_work[k] = m_times[k] >= m_slide.levelTime ? m_slopes[k] : -1.7976931348623157e308;
-            const int at = FirstHighest(m_work);
-            if (at >= 0 && m_work[at] > 0.0 && m_work[at] > m_maxima.afterLevel) {
-                m_maxima.afterLevel = m_work[at];
-                m_maxima.afterLevelFound = true;
-            }
-        }
+        Search(m_slopes, m_times, m_count);
         m_count = 0;
     }
 
 private:
     static constexpr int kStretch = 1024;
 
-    // The highest (or lowest) value; a NaN never counts, -infinity (or
+    // The steepest of n positions (at most kStretch): the highest and lowest
+    // slope first, the position only when it beats the steepest so far.
+    void Search(const double* slopes, const double* times, int n)
+    {
+        if (n <= 0)
+            return;
+        if (m_slide.rising) {
+            const double highest = Extreme<true>(slopes, n);
+            if (highest > 0.0 && highest > m_maxima.rise) {
+                const int at = FirstEqual(slopes, n, highest);
+                m_maxima.rise = slopes[at];
+                m_maxima.riseTime = static_cast<long long>(times[at]);
+                m_maxima.riseFound = true;
+            }
+        }
+        if (m_slide.falling) {
+            const double lowest = Extreme<false>(slopes, n);
+            if (lowest < 0.0 && lowest < m_maxima.fall) {
+                const int at = FirstEqual(slopes, n, lowest);
+                m_maxima.fall = slopes[at];
+                m_maxima.fallTime = static_cast<long long>(times[at]);
+                m_maxima.fallFound = true;
+            }
+        }
+        if (m_slide.afterLevel) {
+            // Only the value counts here, not where it is.
+            for (int k = 0; k < n; ++k)
+                m_work[k] = times[k] >= m_slide.levelTime ? slopes[k] : -1.7976931348623157e308;
+            const double highest = Extreme<true>(m_work, n);
+            if (highest > 0.0 && highest > m_maxima.afterLevel) {
+                m_maxima.afterLevel = highest;
+                m_maxima.afterLevelFound = true;
+            }
+        }
+    }
+
+    // The highest (or lowest) of n values; a NaN never counts, -infinity (or
     // +infinity) when there is none. Four running extremes side by side
     // keep the comparisons independent of each other.
     template <bool kHighest>
-    double Extreme(const double* values) const
+    static double Extreme(const double* values, int n)
     {
         const double none = kHighest ? -std::numeric_limits<double>::infinity()
                                      : std::numeric_limits<double>::infinity();
         double e[4] = {none, none, none, none};
         int k = 0;
-        for (; k + 4 <= m_count; k += 4)
+        for (; k + 4 <= n; k += 4)
             for (int lane = 0; lane < 4; ++lane) {
                 const double v = values[k + lane];
                 e[lane] = (kHighest ? v > e[lane] : v < e[lane]) ? v : e[lane];
             }
-        for (; k < m_count; ++k)
+        for (; k < n; ++k)
             e[0] = (kHighest ? values[k] > e[0] : values[k] < e[0]) ? values[k] : e[0];
         double best = e[0];
         for (int lane = 1; lane < 4; ++lane)
@@ -282,26 +356,13 @@ private:
         return best;
     }
 
-    // The first position holding value (which is there).
-    int FirstEqual(const double* values, double value) const
+    // The first of n positions holding value (which is there).
+    static int FirstEqual(const double* values, int n, double value)
     {
         int k = 0;
-        while (k < m_count - 1 && !(values[k] == value))
+        while (k < n - 1 && !(values[k] == value))
             ++k;
         return k;
-    }
-
-    // The first position of the highest value (a NaN never counts), else -1.
-    int FirstHighest(const double* values) const
-    {
-        int at = -1;
-        double best = -std::numeric_limits<double>::infinity();
-        for (int k = 0; k < m_count; ++k)
-            if (values[k] > best) {
-                best = values[k];
-                at = k;
-            }
-        return at;
     }
 
     const Slide& m_slide;
@@ -354,7 +415,10 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
         samples.values = std::span<const double>(measurements->GetValuePointer(0), static_cast<size_t>(sampleCount));
     else
         samples.values = std::span<const double>();
-    samples.times.assign(samples.values.size(), kUnsetValue);
+    // Every sample from the first segment's first on gets its time below;
+    // only those before it stay without one.
+    samples.times.resize(samples.values.size());
+    double* times = samples.times.data();
     const int segmentCount = trace.GetSampleIntervalCount();
     int end = sampleCount;
     for (int s = segmentCount - 1; s >= 0; --s) {
@@ -363,12 +427,14 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
             continue;
         const int firstIndex = static_cast<int>(segment->GetFirstSampleIndex());
         const long long step = segment->GetInterval().GetMilliseconds();
-        long long time = (segment->GetStartTime() - origin).GetMilliseconds();
-        for (int i = firstIndex < 0 ? 0 : firstIndex; i < end; ++i, time += step)
-            samples.times[static_cast<size_t>(i)] = static_cast<double>(time);
+        const long long start = (segment->GetStartTime() - origin).GetMilliseconds();
+        const int from = firstIndex < 0 ? 0 : firstIndex;
+        if (from < end)
+            SlopeFillTimes(times + from, end - from, start, step);
         if (firstIndex < end)
             end = firstIndex;
     }
+    std::fill(times, times + (end > 0 ? end : 0), kUnsetValue);
     samples.lastSample = sampleCount - 1;
     const long long interval = segmentCount == 1 ? trace.GetSegmentInterval(0).GetMilliseconds() : 0;
     samples.singleSegment = segmentCount == 1 && interval > 0;

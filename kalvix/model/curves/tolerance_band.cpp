@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -406,6 +407,84 @@ bool ValueAtExactTime(const CBandTraceSource& trace, std::int64_t time, double& 
     return false;
 }
 
+// ValueAtExactTime for many times over one trace: a trace whose samples all
+// exist at strictly rising times holds each time at most once, found from
+// where the last search ended when the times asked for rise (by halving
+// otherwise); any other trace is searched from its start.
+class BandExactTimeLookup
+{
+public:
+    explicit BandExactTimeLookup(const CBandTraceSource* trace) : m_trace(trace)
+    {
+        if (m_trace == nullptr)
+            return;
+        m_count = m_trace->GetSampleCount();
+        m_rising = true;
+        std::int64_t previous = 0;
+        for (int i = 0; i < m_count && m_rising; ++i) {
+            double v = 0.0;
+            std::int64_t t = 0;
+            m_rising = m_trace->GetSample(i, v, t) && (i == 0 || t > previous);
+            previous = t;
+        }
+    }
+
+    bool Find(std::int64_t time, double& value) const
+    {
+        if (m_trace == nullptr)
+            return false;
+        if (!m_rising)
+            return ValueAtExactTime(*m_trace, time, value);
+        if (m_asked && time >= m_lastAsked) {
+            // Sample m_next onwards have the times from m_lastAsked on.
+            m_lastAsked = time;
+            for (; m_next < m_count; ++m_next) {
+                double v = 0.0;
+                std::int64_t t = 0;
+                m_trace->GetSample(m_next, v, t);
+                if (t == time) {
+                    value = v;
+                    return true;
+                }
+                if (t > time)
+                    return false;
+            }
+            return false;
+        }
+        m_asked = true;
+        m_lastAsked = time;
+        int lo = 0;
+        int hi = m_count - 1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            double v = 0.0;
+            std::int64_t t = 0;
+            m_trace->GetSample(mid, v, t);
+            if (t == time) {
+                m_next = mid;
+                value = v;
+                return true;
+            }
+            if (t < time)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        m_next = lo;
+        return false;
+    }
+
+private:
+    const CBandTraceSource* m_trace = nullptr;
+    int m_count = 0;
+    bool m_rising = false;
+    // Where the next search starts: the first sample at or after the time
+    // last asked for.
+    mutable bool m_asked = false;
+    mutable std::int64_t m_lastAsked = 0;
+    mutable int m_next = 0;
+};
+
 // First and last sample times of the first run of valid values.
 bool FirstDataRange(const CBandTraceSource& trace, std::int64_t& first, std::int64_t& last)
 {
@@ -456,6 +535,11 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
         }
     }
 
+    std::vector<BandExactTimeLookup> lookups;
+    lookups.reserve(probes.size());
+    for (const CBandTimelineProbe& p : probes)
+        lookups.emplace_back(p.probe);
+
     unsigned recorded = 2;
     unsigned h = 2;
     bool pending = true;
@@ -478,10 +562,10 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
             bool any = false;
             double lowest = 0.0;
             double highest = 0.0;
-            for (const CBandTimelineProbe& p : probes) {
+            for (size_t k = 0; k < probes.size(); ++k) {
+                const CBandTimelineProbe& p = probes[k];
                 double v = 0.0;
-                if (!p.probe || !ValueAtExactTime(*p.probe, t + runStart + p.alignmentOffset, v) ||
-                    !IsValidMeasurement(v))
+                if (!p.probe || !lookups[k].Find(t + runStart + p.alignmentOffset, v) || !IsValidMeasurement(v))
                     continue;
                 lowest = any ? std::min(lowest, v) : v;
                 highest = any ? std::max(highest, v) : v;

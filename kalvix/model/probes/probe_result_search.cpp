@@ -282,9 +282,18 @@ int CProbeResult::FindFirstIndexAtOrAbove(double level, int& index) const
 {
     index = 0;
     const int n = GetSampleCount();
+    if (n <= 0)
+        return 0;
+    // What IsGreaterOrEqualDouble(v, level, true) answers for a valid v,
+    // tested on the stored values in place.
+    const double* values = GetMeasurements()->GetValuePointer(0);
+    const bool levelValid = IsValidValue(level);
     for (int i = 0; i < n; ++i) {
-        const double v = GetValue(static_cast<unsigned>(i));
-        if (IsValidValue(v) && IsGreaterOrEqualDouble(v, level, true)) {
+        const double v = values[i];
+        if (!IsValidValue(v))
+            continue;
+        const double d = v - level;
+        if ((d > -kNumericTolerance && d < kNumericTolerance) || (levelValid && v >= level)) {
             index = i;
             return 1;
         }

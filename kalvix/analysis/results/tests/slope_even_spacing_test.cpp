@@ -25,6 +25,8 @@ struct SlopeEvenSpacingCase {
     const char* name;
     long long periodMs;
     std::vector<int> unsetAt;
+    // The first sample of the time base: the samples before it have no time.
+    unsigned firstIndex = 0;
 };
 
 // A flat stretch with fixed noise, a rise of 2 per second, a plateau and a
@@ -56,9 +58,13 @@ struct SlopeEvenSpacingRun {
     CSlopeAnalysis analysis;
     CSlopeAnalysisParameters* parameters = new CSlopeAnalysisParameters;
 
-    SlopeEvenSpacingRun(const std::vector<double>& values, long long periodMs, bool splitTimeBase)
+    SlopeEvenSpacingRun(const std::vector<double>& values, long long periodMs, bool splitTimeBase,
+                        unsigned firstIndex = 0)
     {
         CProbeResult* trace = results_run::Trace(1, values);
+        if (firstIndex > 0)
+            trace->SetSegment(0, CSampleInterval(CMilliseconds(1000), firstIndex,
+                                                 CMilliseconds(1000LL * firstIndex)));
         if (splitTimeBase)
             trace->AddSampleInterval(CSampleInterval(CMilliseconds(1000), 1700, CMilliseconds(1700000)));
         run.Add(trace);
@@ -90,14 +96,17 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
         // Unset readings inside the rise, the plateau and the fall: the
         // windows holding them are fitted without them.
         {"samples without readings", 10000, {1030, 1031, 1800, 2520}},
+        // The first stretches of windows reach samples without a time.
+        {"time base from sample 700", 10000, {}, 700},
+        {"time base from sample 700, 60-s windows", 60000, {2520}, 700},
     };
     for (const SlopeEvenSpacingCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<double> values = SlopeEvenSpacingReadings(3500);
         for (int at : c.unsetAt)
             values[static_cast<size_t>(at)] = kUnsetNoReading;
-        SlopeEvenSpacingRun even(values, c.periodMs, false);
-        SlopeEvenSpacingRun general(values, c.periodMs, true);
+        SlopeEvenSpacingRun even(values, c.periodMs, false, c.firstIndex);
+        SlopeEvenSpacingRun general(values, c.periodMs, true, c.firstIndex);
         ASSERT_EQ(general.run->GetProbeResult(0)->GetSampleIntervalCount(), 2);
         ASSERT_EQ(even.analysis.Calculate(), 1);
         ASSERT_EQ(general.analysis.Calculate(), 1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -370,5 +371,47 @@ TEST(ToleranceBandTimeline, WindowStartGapsAndRefusals)
 }
 
 }  // namespace
+
+// The samples at each step are found by time: on a trace with rising times
+// from where the last one was, on any other from the trace's start. A trace
+// with gaps, with uneven intervals or with one sample per time segment gives
+// the same timeline as the same samples followed by one far before them
+// (no longer rising), and a repeated time answers with its first sample.
+TEST(ToleranceBandTimeline, SamplesFoundByTimeOnAnyTimeBase)
+{
+    using Samples = std::vector<std::pair<std::int64_t, double>>;
+    const TwoBandCurve curve;
+    struct Case { const char* name; Samples samples; };
+    const Case cases[] = {
+        {"even, one excursion", {{0, 150}, {1000, 150}, {2000, 220}, {3000, 260}, {4000, 150}, {5000, 150},
+                                 {6000, 150}, {7000, 150}, {8000, 150}, {9000, 150}, {10000, 150}}},
+        {"gaps", {{0, 150}, {1000, 150}, {4000, 260}, {5000, 150}, {9000, 220}, {10000, 150}}},
+        {"uneven intervals", {{0, 150}, {500, 260}, {1000, 150}, {2500, 150}, {3000, 220}, {6000, 150},
+                              {6001, 260}, {7000, 260}, {10000, 150}}},
+        {"a sample without reading", {{0, 150}, {1000, kUnsetNoReading}, {2000, 260}, {3000, 150},
+                                      {10000, 150}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TestTrace rising(c.samples);
+        Samples unordered = c.samples;
+        unordered.push_back({-50000, 900});
+        const TestTrace searched(unordered);
+        std::vector<CBandTimelineEntry> fast;
+        std::vector<CBandTimelineEntry> plain;
+        ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&rising, 0}}, 0, 14000, 1000, 0, fast));
+        ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&searched, 0}}, 0, 14000, 1000, 0, plain));
+        EXPECT_EQ(fast, plain);
+        // The excursions show: at least one change below the inner band.
+        EXPECT_NE(std::find_if(fast.begin(), fast.end(), [](const CBandTimelineEntry& e) { return e.state < 2; }),
+                  fast.end());
+    }
+
+    // A time held twice: the first sample holding it counts.
+    const TestTrace repeated({{0, 150}, {1000, 150}, {2000, 260}, {2000, 150}, {3000, 150}, {10000, 150}});
+    std::vector<CBandTimelineEntry> entries;
+    ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&repeated, 0}}, 0, 14000, 1000, 0, entries));
+    EXPECT_EQ(entries, (std::vector<CBandTimelineEntry>{{0, 2}, {2000, 0}, {3000, 2}, {11000, 2}}));
+}
 
 }  // namespace tolerance_band_test

@@ -132,6 +132,38 @@ TEST(ProbeResultSearch, IndexesAndCountsAtALevel)
     EXPECT_EQ(trace.CountSamplesAtOrAbove(0, &before), 0);
 }
 
+// The first sample at or above a level: a value within the numeric
+// tolerance below it counts, samples without a reading never do, and an
+// invalid level is never reached.
+TEST(ProbeResultSearch, FirstIndexAtOrAboveALevel)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        double level;
+        bool found;
+        int index;
+    };
+    const Case cases[] = {
+        {"first of equal values", {10, 30, 30}, 30, true, 1},
+        {"within the tolerance below", {10, 30 - 5e-10, 31}, 30, true, 1},
+        {"just beyond the tolerance below", {10, 30 - 5e-9, 31}, 30, true, 2},
+        {"no reading is passed over", {kSampleNoReading, 10, 40}, 20, true, 2},
+        {"negative readings", {-40, -30, -20}, -30, true, 1},
+        {"never reached", {10, 20}, 30, false, 0},
+        {"an invalid level", {10, kSampleNoReading, 1e15}, kUnsetValue, false, 0},
+        {"no samples", {}, 10, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CProbeResult trace = Trace(c.values);
+        int index = -1;
+        EXPECT_EQ(trace.FindFirstIndexAtOrAbove(c.level, index) != 0, c.found);
+        EXPECT_EQ(index, c.index);
+    }
+}
+
 TEST(ProbeResultSearch, LevelTimes)
 {
     const CProbeResult rising = Trace({120, 90, 80, 110, 130});
