@@ -3,6 +3,7 @@
 
 #include "kalvix/analysis/results/entry_exit_analysis_results.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
@@ -399,6 +400,33 @@ CAnalysis* CFurnaceSurveyAnalysis::Clone() const
     auto* copy = new CFurnaceSurveyAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+int CFurnaceSurveyAnalysis::Calculate()
+{
+    CVekfile* run = GetVekfile();
+    if (!run || !GetResults())
+        return 0;
+    if (run->IsRealTimeRun() && !GetLiveCalculation())
+        return 1;
+    if (GetFlags() != 0)
+        GetResults()->Calculate(run, GetFlags(), nullptr, 0);
+    return 1;
+}
+
+int CFurnaceSurveyAnalysis::CanCalculate()
+{
+    CVekfile* run = GetVekfile();
+    if (!run || run->IsOverlay() || run->IsRealTimeRun() || !GetResults())
+        return 0;
+    return GetResults()->IsApplicable(run);
+}
+
+void CFurnaceSurveyAnalysis::CreateResults()
+{
+    auto* results = new CFurnaceSurveyAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CHumidityAnalysis::CHumidityAnalysis()

@@ -191,6 +191,14 @@ public:
     explicit CFurnaceSurveyAnalysis(CVekfile* run);
     CFurnaceSurveyAnalysis(const CFurnaceSurveyAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Over the set points' own windows with the recipe's survey parameters;
+    // a live run only with the live calculation switch on. 1 whenever the
+    // run and results are there.
+    int Calculate() override;
+    // Not for an overlay or a live run; else the results' applicability
+    // (which combines a multi-logger run set).
+    int CanCalculate() override;
+    void CreateResults() override;
 };
 
 class CHumidityAnalysis : public CAnalysis

@@ -800,6 +800,19 @@ public:
     // The recipe's process-optimisation record from this run.
     void FillProcessOptimisation();
 
+    // ----- furnace surveys and the shown runs (vekfile_survey.cpp) -----
+    // Whether the base run's own probes are shown among its overlays.
+    bool IsBaseRunShown() const { return m_bShowBaseRun != 0; }
+    // Moves the window's start and end by the earliest first-sample time of
+    // the probes of the measurement type; unchanged without such a probe.
+    void ShiftZoomByProbeStart(CZoom& zoom, int measurementType) const;
+    // Places the survey window of every set point of the recipe's survey
+    // parameters, in order; a set point whose window already lasts is left
+    // alone unless force is set. fixedDuration gives every window the
+    // minimum survey time. 0 (nothing done) without recipe or survey
+    // parameters, else 1.
+    int CalculateSetPointTimes(bool force, bool fixedDuration);
+
     // ----- attributes -----
     COleDateTime GetStartDateTime() const { return m_dtStart; }
     void SetStartDateTime(const COleDateTime& t) { m_dtStart = t; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CFurnaceClassSpecification;
+class CVekfile;
 class CZoom;
 
 class CFurnaceSurveyAnalysisParameters : public CAnalysisParameters
@@ -105,6 +106,13 @@ public:
     void RemoveProbeSelectionEntry(int run, int probe);
     void RemoveProbeSelectionRun(int run);
     void ClearProbeSelection();
+    // One list per run of the run set (the run and its overlays), every
+    // probe of the run and of its loggers selected; other overlays' lists
+    // stay empty, so all their probes count as selected.
+    void InitialiseProbeSelection(CVekfile* run);
+    // Each set point's approach start, from the end and temperature of the
+    // set point before it.
+    void CalculateApproachStarts(const CVekfile* run);
 
     // Settings read and written directly by their users.
     int m_nStabiliseByTime = 1;
