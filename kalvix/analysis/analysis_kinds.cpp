@@ -17,6 +17,8 @@
 #include "kalvix/analysis/results/temperature_difference_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/analysis/results/wave_solder_analysis_results.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -474,6 +476,35 @@ CAnalysis* CWaveSolderAnalysis::Clone() const
     auto* copy = new CWaveSolderAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+int CWaveSolderAnalysis::Calculate()
+{
+    if (!GetVekfile() || !GetResults())
+        return 0;
+    return GetResults()->CalculateZoom(GetVekfile(), nullptr, -1, GetFlags(), GetParameters(), 0);
+}
+
+int CWaveSolderAnalysis::HasActiveAlarms()
+{
+    const auto* parameters =
+        dynamic_cast<const CWaveSolderAnalysisParameters*>(GetRecipeParameters(GetVekfile(), kType, GetInstance()));
+    if (!parameters)
+        return 0;
+    const CAnalysisParameters* sets[] = {parameters, &parameters->m_firstMaximumMinimum,
+                                         &parameters->m_secondMaximumMinimum, &parameters->m_rise,
+                                         &parameters->m_slope, &parameters->m_level};
+    for (const CAnalysisParameters* set : sets)
+        if (set->HasActiveAlarmParameters())
+            return 1;
+    return 0;
+}
+
+void CWaveSolderAnalysis::CreateResults()
+{
+    auto* results = new CWaveSolderAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CTemperatureDifferenceAnalysis::CTemperatureDifferenceAnalysis()

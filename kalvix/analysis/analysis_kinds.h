@@ -232,6 +232,13 @@ public:
     explicit CWaveSolderAnalysis(CVekfile* run);
     CWaveSolderAnalysis(const CWaveSolderAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Over the whole run with the analysis's own parameters or the recipe's;
+    // the analysis's windows are not used.
+    int Calculate() override;
+    // An active alarm in the recipe's wave-solder parameters: their own list
+    // or any of their nested sets.
+    int HasActiveAlarms() override;
+    void CreateResults() override;
 };
 
 class CTemperatureDifferenceAnalysis : public CAnalysis
