@@ -1,12 +1,8 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
-#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
-#include "kalvix/model/process/product.h"
-#include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/recipes/reflow_recipe.h"
-#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/tests/survey_run_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,53 +11,7 @@
 
 namespace furnace_survey_set_point_search_test {
 
-namespace {
-
-// A survey run: oven, product and a recipe holding the survey parameters;
-// probes sampled every `interval` ms from run time 0.
-struct SurveyRun
-{
-    std::unique_ptr<CVekfile> run = std::make_unique<CVekfile>(0);
-    CFurnaceSurveyAnalysisParameters* survey = new CFurnaceSurveyAnalysisParameters;
-
-    SurveyRun()
-    {
-        auto* file = new CProcessFile;
-        file->SetOven(new COven, 0);
-        file->SetProduct(new CProduct);
-        auto* recipe = new CReflowRecipe;
-        recipe->AddAnalysisParameters(survey);
-        file->SetRecipe(recipe, 0);
-        run->SetProcessFile(file);
-        survey->SetStabiliseByTimeTime(CMilliseconds(0));
-    }
-    void Add(int number, const std::vector<double>& values, long long interval)
-    {
-        auto* probe = new CProbeResult(number);
-        probe->SetMeasurementType(0);
-        probe->SetProbeType(2);
-        probe->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(interval), 0);
-        run->AddProbeResult(probe);
-    }
-    CFurnaceSurveyAnalysisSetPoint* AddSetPoint(double temperature, double tolerance)
-    {
-        CFurnaceSurveyAnalysisSetPoint point;
-        point.SetSetPointTemperature(CDegreesC(temperature, kUnitCelsius));
-        point.SetLowerTolerance(CDegreesC(-tolerance, kUnitCelsius));
-        point.SetUpperTolerance(CDegreesC(tolerance, kUnitCelsius));
-        return survey->AddSetPoint(point);
-    }
-};
-
-std::vector<double> Steps(const std::vector<std::pair<int, double>>& runs)
-{
-    std::vector<double> values;
-    for (const auto& [count, value] : runs)
-        values.insert(values.end(), static_cast<size_t>(count), value);
-    return values;
-}
-
-}  // namespace
+using namespace survey_run;
 
 TEST(FurnaceSurveySetPointSearch, SetPointAtZeroIsNeverDetected)
 {
