@@ -200,7 +200,7 @@ void COvenRunCheck::CheckValueAlarm(int type, int* raised, const CAlarmParameter
     const double limit = NumberLimit(alarm);
 
     auto decide = [&](int schedule, int column) {
-        if (state->IsRaised(name, probeNumber, column))
+        if (state->IsAlarmRaised(probeNumber, column, name))
             return;
         const CVantrelValueResult* result = values->GetResultAt(probeIndex, 0, schedule);
         if (result == nullptr)
@@ -248,7 +248,7 @@ void COvenRunCheck::CheckValueAlarm(int type, int* raised, const CAlarmParameter
             alarmRaised->SetMeasuredValue(cure);
         Deliver(alarmRaised, run, toAlerts);
         *raised = 1;
-        state->MarkRaised(name, probeNumber, column);
+        state->MarkAlarmRaised(probeNumber, column, name);
     };
 
     int schedule = schedules->GetSelectedCureSchedule();
@@ -347,7 +347,7 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
     }
 
     auto decide = [&](int set, int column) {
-        if (state->IsRaised(name, probeNumber, column))
+        if (state->IsAlarmRaised(probeNumber, column, name))
             return;
         const CF0Result* result = f0->GetResultAt(probeIndex, 0, set);
         if (result == nullptr)
@@ -364,7 +364,7 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
             return;
         Deliver(alarmRaised, run, true);
         *raised = 1;
-        state->MarkRaised(name, probeNumber, column);
+        state->MarkAlarmRaised(probeNumber, column, name);
     };
 
     if (type == typeLethality) {
