@@ -18,6 +18,8 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/model/run/vekfile.h"
@@ -580,4 +582,61 @@ void CSolarAnalysis::CreateResults()
     auto* results = new CSolarAnalysisResults(this);
     results->SetMeasurementType(GetInstance());
     SetResults(results);
+}
+
+// ---------------------------------------------------------------------------
+// Kinds with their own alarm tests
+
+namespace {
+
+bool HasActiveAlarmWithId(const CAnalysisParameters& parameters, int id)
+{
+    for (int i = 0; i < parameters.GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters.GetAlarmParameters(i);
+        if (rule && rule->IsActive() && rule->GetAlarmId() == id)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int CF0Analysis::HasActiveAlarms()
+{
+    if (GetType() == 24 && GetFlags() == 0)
+        return 0;
+    return CAnalysis::HasActiveAlarms();
+}
+
+int CHumidityAnalysis::HasActiveAlarms()
+{
+    if (GetParameters())
+        return GetParameters()->HasActiveAlarmParameters() ? 1 : 0;
+    for (short type : {kType, CMaximumMinimumAnalysis::kType}) {
+        const CAnalysisParameters* recipe = GetRecipeParameters(GetVekfile(), type, GetInstance());
+        if (recipe && recipe->HasActiveAlarmParameters())
+            return 1;
+    }
+    const CAnalysisParameters* timeAt =
+        GetRecipeParameters(GetVekfile(), CTimeAtMeasurementAnalysis::kType, GetInstance());
+    return timeAt && timeAt->HasActiveAlarmParameters() ? 1 : 0;
+}
+
+int CSolarAnalysis::HasActiveAlarms()
+{
+    const CAnalysisParameters* own = GetParameters();
+    if (!own)
+        own = GetRecipeParameters(GetVekfile(), CSolarAnalysisParameters::kTypeCode, GetInstance());
+    const auto* parameters = dynamic_cast<const CSolarAnalysisParameters*>(own);
+    if (!parameters)
+        return 0;
+    const CMaximumMinimumAnalysisParameters& extremes = parameters->GetMaximumMinimumParameters();
+    if (GetType() == kType)
+        return HasActiveAlarmWithId(extremes, 2048) || HasActiveAlarmWithId(extremes, 4096) ? 1 : 0;
+    const bool batch = GetType() == CSolarAnalysisParameters::kTypeCode;
+    return (batch && (HasActiveAlarmWithId(extremes, 1) || HasActiveAlarmWithId(extremes, 512))) ||
+                   parameters->GetTimeAtParameters().HasActiveAlarmParameters() ||
+                   parameters->GetSlopeParameters().HasActiveAlarmParameters()
+               ? 1
+               : 0;
 }

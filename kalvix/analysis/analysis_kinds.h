@@ -124,6 +124,9 @@ public:
     explicit CF0Analysis(CVekfile* run);
     CF0Analysis(const CF0Analysis& other) = default;
     CAnalysis* Clone() const override;
+    // 0 for the type-24 variant with flags 0; else whether its parameters
+    // (its own or the recipe's) have an active alarm.
+    int HasActiveAlarms() override;
     void CreateResults() override;
 };
 
@@ -211,6 +214,9 @@ public:
     explicit CHumidityAnalysis(CVekfile* run);
     CHumidityAnalysis(const CHumidityAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Its own parameters' answer; else the recipe's humidity parameters,
+    // then its maximum/minimum, then its time-at-measurement parameters.
+    int HasActiveAlarms() override;
     // Wet-and-dry-bulb results when the switch is on, else plain humidity.
     void CreateResults() override;
 
@@ -277,6 +283,10 @@ public:
     explicit CSolarAnalysis(CVekfile* run);
     CSolarAnalysis(const CSolarAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Type 27: an active maximum/minimum alarm 2048 or 4096; other solar
+    // types: an active maximum/minimum alarm 1 or 512, or any active
+    // time-at or slope alarm.
+    int HasActiveAlarms() override;
     void CreateResults() override;
 };
 
