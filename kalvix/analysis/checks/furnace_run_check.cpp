@@ -117,7 +117,7 @@ void CFurnaceRunCheck::SetUp(const CFurnaceSurveyAnalysisParameters* parameters,
         pattern.m_lowerTolerance = point->GetLowerTolerance();
         pattern.m_upperTolerance = point->GetUpperTolerance();
         pattern.m_bStabiliseByTime = parameters->m_nStabiliseByTime;
-        pattern.m_byTimeHold = parameters->GetStabiliseByTimeTime();
+        pattern.m_byTimeHold = parameters->GetStabilizeByTimeTime();
         if (!pattern.m_bStabiliseByTime) {
             pattern.m_nStabilisationProbeCount = 5;
             pattern.m_stabilisationBand = CDegreesC(5.0, kUnitCelsius);
@@ -128,8 +128,8 @@ void CFurnaceRunCheck::SetUp(const CFurnaceSurveyAnalysisParameters* parameters,
                 pattern.m_byTempHold = point->GetStabilisationTime();
             } else {
                 pattern.m_nStabilisationProbeCount = parameters->m_nStabiliseByTempProbeCount;
-                pattern.m_stabilisationBand = parameters->GetStabiliseByTempBand();
-                pattern.m_byTempHold = parameters->GetStabiliseByTempTime();
+                pattern.m_stabilisationBand = parameters->GetStabilizeByTempTemp();
+                pattern.m_byTempHold = parameters->GetStabilizeByTempTime();
             }
         }
         const double temperature = pattern.m_setPoint.GetCelsius();

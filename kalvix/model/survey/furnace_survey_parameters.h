@@ -73,12 +73,12 @@ public:
     int HasActiveChecks() const;
     CMilliseconds GetMinimumSurveyTime() const { return m_minimumSurveyTime; }
     void SetMinimumSurveyTime(const CMilliseconds& t) { m_minimumSurveyTime = t; }
-    CMilliseconds GetStabiliseByTimeTime() const { return m_stabiliseByTimeTime; }
-    void SetStabiliseByTimeTime(const CMilliseconds& t) { m_stabiliseByTimeTime = t; }
-    CDegreesC GetStabiliseByTempBand() const { return m_stabiliseByTempBand; }
-    void SetStabiliseByTempBand(const CDegreesC& band) { m_stabiliseByTempBand = band; }
-    CMilliseconds GetStabiliseByTempTime() const { return m_stabiliseByTempTime; }
-    void SetStabiliseByTempTime(const CMilliseconds& t) { m_stabiliseByTempTime = t; }
+    CMilliseconds GetStabilizeByTimeTime() const { return m_stabiliseByTimeTime; }
+    void SetStabilizeByTimeTime(const CMilliseconds& t) { m_stabiliseByTimeTime = t; }
+    CDegreesC GetStabilizeByTempTemp() const { return m_stabiliseByTempBand; }
+    void SetStabilizeByTempTemp(const CDegreesC& band) { m_stabiliseByTempBand = band; }
+    CMilliseconds GetStabilizeByTempTime() const { return m_stabiliseByTempTime; }
+    void SetStabilizeByTempTime(const CMilliseconds& t) { m_stabiliseByTempTime = t; }
     CDegreesC GetApproachBand() const { return m_approachBand; }
     void SetApproachBand(const CDegreesC& band) { m_approachBand = band; }
     // The set point's own criteria with advanced stabilisation on and an

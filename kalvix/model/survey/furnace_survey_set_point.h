@@ -44,9 +44,9 @@ public:
     CMilliseconds GetRangeEnd() const { return m_rangeEnd; }
     CMilliseconds GetApproachStart() const { return m_approachStart; }
     CDegreesC GetStabilisationBand() const { return m_stabilisationBand; }
-    void SetStabilisationBand(const CDegreesC& band) { m_stabilisationBand = band; }
+    void SetAdvancedStabilizeByTempTemp(const CDegreesC& band) { m_stabilisationBand = band; }
     CMilliseconds GetStabilisationTime() const { return m_stabilisationTime; }
-    void SetStabilisationTime(const CMilliseconds& t) { m_stabilisationTime = t; }
+    void SetAdvancedStabilizeByTempTime(const CMilliseconds& t) { m_stabilisationTime = t; }
 
     // Tolerance operations; the limits are the set point temperature plus
     // each tolerance.

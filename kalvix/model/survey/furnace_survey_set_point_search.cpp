@@ -302,7 +302,7 @@ int CFurnaceSurveyAnalysisSetPoint::DetectWindow(const CVekfile* run,
         const int all = run->GetProbeCount(false, run->IsMultiLoggerRun());
         result = FindStabilisedStart(run, stabilised, m_rangeEnd,
                                      m_upperTolerance.GetCelsius() - m_lowerTolerance.GetCelsius(), all,
-                                     parameters->GetStabiliseByTimeTime(), true);
+                                     parameters->GetStabilizeByTimeTime(), true);
     } else {
         int count = m_nStabilisationProbeCount;
         CDegreesC band = m_stabilisationBand;

@@ -52,7 +52,7 @@ struct SurveyRun : TestRun
         for (const auto& point : points)
             survey->AddSetPoint(point);
         survey->m_nStabiliseByTime = 1;
-        survey->SetStabiliseByTimeTime(CMilliseconds(2000));
+        survey->SetStabilizeByTimeTime(CMilliseconds(2000));
         survey->SetMinimumSurveyTime(CMilliseconds(3000));
         recipe->AddAnalysisParameters(survey);
     }
@@ -87,8 +87,8 @@ TEST(FurnaceRunCheckSetUp, OneCheckPerSetPointWithSwitchesLinksAndStabilisationC
     SurveyRun survey({kWarmUp}, {Point(100.0), Point(100.0), Point(200.0), Point(150.0)});
     survey.survey->m_nStabiliseByTime = 0;
     survey.survey->m_nStabiliseByTempProbeCount = 3;
-    survey.survey->SetStabiliseByTempBand(CDegreesC(2.0, kUnitCelsius));
-    survey.survey->SetStabiliseByTempTime(CMilliseconds(4000));
+    survey.survey->SetStabilizeByTempTemp(CDegreesC(2.0, kUnitCelsius));
+    survey.survey->SetStabilizeByTempTime(CMilliseconds(4000));
     CFurnaceRunCheck check;
     check.SetUp(survey.survey, 1, 0, 1, 0);
     ASSERT_EQ(check.GetSetPointCheckCount(), 4);

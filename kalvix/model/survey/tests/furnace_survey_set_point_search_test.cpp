@@ -93,7 +93,7 @@ TEST(FurnaceSurveySetPointSearch, StabilisationThatCannotRunOrNeverHoldsReportsF
     for (int i = 0; i < 60; ++i)
         swinging.push_back(i % 2 ? 115.0 : 100.0);
     byTime.Add(1, swinging, 10000);
-    byTime.survey->SetStabiliseByTimeTime(CMilliseconds(100000));
+    byTime.survey->SetStabilizeByTimeTime(CMilliseconds(100000));
     point = byTime.AddSetPoint(100.0, 10.0);
     CMilliseconds start(0);
     EXPECT_EQ(point->FindStabilisedStart(byTime.run.get(), start, CMilliseconds(590000), 20.0, 1,

@@ -33,7 +33,7 @@ struct SurveyRun
         recipe->AddAnalysisParameters(survey);
         file->SetRecipe(recipe, 0);
         run->SetProcessFile(file);
-        survey->SetStabiliseByTimeTime(CMilliseconds(0));
+        survey->SetStabilizeByTimeTime(CMilliseconds(0));
     }
     void Add(int number, const std::vector<double>& values, long long interval, int measurementType = 0)
     {
