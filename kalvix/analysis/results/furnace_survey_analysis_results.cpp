@@ -6,6 +6,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/alarm.h"
@@ -41,6 +42,13 @@ double SurveyCpk(const std::vector<double>& samples, double mean, double lower, 
     if (ComputeCpk(upper, lower, mean, sigma, &cpk) != kMathOk || !IsValidValue(cpk))
         return fallback;
     return cpk;
+}
+
+// The probe's samples as one array; none without measurements.
+const double* SurveySamples(const CProbeResult* probe)
+{
+    const CMeasurements* m = probe->GetMeasurements();
+    return m && m->GetCount() > 0 ? m->GetValuePointer(0) : nullptr;
 }
 
 // First sample at or after the window start and last at or before its end,
@@ -367,8 +375,9 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             int set = 0;
             std::vector<double> buffer;
             buffer.reserve(static_cast<size_t>(last - first + 1));
+            const double* values = SurveySamples(probe);
             for (int k = first; k <= last; ++k) {
-                const double v = probe->GetValue(static_cast<unsigned>(k));
+                const double v = values[k];
                 if (!IsSetSample(v)) {
                     buffer.push_back(kLargestDouble);
                     continue;
@@ -570,8 +579,10 @@ void CFurnaceSurveyAnalysisResults::CheckOvershoot(CVekfile* run, const CFurnace
         if (!FindSurveyWindowSamples(probe, originTime.GetMilliseconds(), point->GetApproachStart().GetMilliseconds(),
                                      windowStart.GetMilliseconds(), first, last))
             continue;
-        for (int k = std::max(first, 0); k < last && k < probe->GetSampleCount(); ++k) {
-            const double v = probe->GetValue(static_cast<unsigned>(k));
+        const double* values = SurveySamples(probe);
+        const int end = std::min(last, probe->GetSampleCount());
+        for (int k = std::max(first, 0); values && k < end; ++k) {
+            const double v = values[k];
             if (!IsSetSample(v) || v <= upper)
                 continue;
             CAlarm alarm = SurveyAlarm(codeOvershoot, CAlarm::formatMeasurement, i, setPointIndex);
