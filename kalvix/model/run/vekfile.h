@@ -844,6 +844,11 @@ public:
     // latest time a probe came back inside (from start with useStart).
     bool FindBandEntryTime(double high, double low, CMilliseconds& time, int measurementType, bool useStart,
                            const CMilliseconds& start, bool multiLogger) const;
+    // The probes a furnace survey run's results name as lower and upper
+    // extreme at every set point (global indices); -1 for one that differs
+    // between set points, and both -1 for another run type or without
+    // survey analysis, results or set points.
+    void GetFurnaceSurveyReferenceProbes(int& first, int& second) const;
     // Audit events for the loggers of the set without probe-calibration
     // corrections (5) or whose corrections miss the survey's temperatures (6).
     void CheckCorrectionRanges();

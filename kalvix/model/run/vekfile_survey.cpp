@@ -8,6 +8,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/results_set_keeper.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
 #include <algorithm>
@@ -515,4 +516,37 @@ CMilliseconds CVekfile::GetCentreTimeAboveLevel(const CVekfile* run, const CDegr
     const long long a = rises / counted;
     const long long b = falls / counted;
     return CMilliseconds(a + (b - a) / 2);
+}
+
+void CVekfile::GetFurnaceSurveyReferenceProbes(int& first, int& second) const
+{
+    first = -1;
+    second = -1;
+    const CResultsSetKeeper* keeper = GetResultsSetKeeper();
+    const CFurnaceSurveyAnalysisParameters* survey = RunSurveyParameters(*this);
+    const CAnalysis* analysis = IsFurnaceSurveyRun() && keeper ? FindAnalysis(18, 2, 0) : nullptr;
+    const CAnalysisResults* results = analysis ? keeper->GetResults(*analysis) : nullptr;
+    if (!results || !survey || survey->GetSetPointCount() == 0)
+        return;
+    int lowerRun = 0, lowerNumber = 0, upperRun = 0, upperNumber = 0;
+    if (!keeper->GetSurveyExtremeProbes(*results, 0, lowerRun, lowerNumber, upperRun, upperNumber))
+        return;
+    bool sameLower = lowerNumber != 0;
+    bool sameUpper = upperNumber != 0;
+    for (int j = 1; j < survey->GetSetPointCount(); ++j) {
+        int a = 0, b = 0, c = 0, d = 0;
+        if (!keeper->GetSurveyExtremeProbes(*results, j, a, b, c, d))
+            continue;
+        sameLower = sameLower && a == lowerRun && b == lowerNumber;
+        sameUpper = sameUpper && c == upperRun && d == upperNumber;
+    }
+    auto globalIndex = [this](int runIndex, int number) {
+        const CVekfile* run = runIndex < 0 ? this : GetOverlay(runIndex);
+        const int local = run ? run->FindProbeIndex(number) : -1;
+        return local < 0 ? -1 : run->GetProbeIndexOffset(false) + local;
+    };
+    if (sameLower)
+        first = globalIndex(lowerRun, lowerNumber);
+    if (sameUpper)
+        second = globalIndex(upperRun, upperNumber);
 }

@@ -4,6 +4,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
@@ -358,6 +359,18 @@ TEST(FurnaceSurveyMultiLogger, CombinesTheShownLoggersPerSetPoint)
         EXPECT_NEAR(o->GetUniformity(), 2.0, 1e-9);
         EXPECT_NEAR(o->m_dLowestMinimumDeviation, -1.0, 1e-9);
     }
+    // The survey run names the same extreme probes at every set point: the
+    // second overlay's probe 1 (after the base run's two probes and the
+    // first overlay's one) and the base run's probe 2.
+    int first = 0;
+    int second = 0;
+    set.base->GetFurnaceSurveyReferenceProbes(first, second);
+    EXPECT_EQ(first, -1);   // not a survey run
+    set.base->SetRunType(1);
+    set.base->GetFurnaceSurveyReferenceProbes(first, second);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 1);
+
     // Each logger's own table is left as calculated.
     EXPECT_EQ(set.Results(set.base->GetOverlay(1))->GetOverallResult(0)->m_lowestMinimumProbe,
               (SProbeNumberOverlayIndexPair{1, -1}));
@@ -374,6 +387,72 @@ TEST(FurnaceSurveyMultiLogger, TieWithTheBaseRunListsBothRuns)
     ASSERT_EQ(o->m_lowestMinimumTies.size(), 2u);
     EXPECT_EQ(o->m_lowestMinimumTies[0], (SProbeNumberOverlayIndexPair{1, -1}));
     EXPECT_EQ(o->m_lowestMinimumTies[1], (SProbeNumberOverlayIndexPair{4, 0}));
+}
+
+}  // namespace furnace_survey_results_test
+
+namespace furnace_survey_results_test {
+
+namespace {
+
+// A furnace staircase sampled every minute: 20 degrees rising in ten minutes
+// to 100, held 50 minutes, to 200 and 300 the same way, each shifted by
+// `offset` degrees.
+std::vector<double> Staircase(double offset)
+{
+    std::vector<double> values;
+    double level = 20.0;
+    for (double next : {100.0, 200.0, 300.0}) {
+        for (int i = 1; i <= 10; ++i)
+            values.push_back(level + (next - level) * i / 10 + offset);
+        values.insert(values.end(), 50, next + offset);
+        level = next;
+    }
+    return values;
+}
+
+}  // namespace
+
+TEST(FurnaceSurveyMultiLogger, TwoLoggersThreeSetPointsFromDetectionToCombinedResults)
+{
+    LoggerSet set;
+    set.base.file->SetProduct(new CProduct);
+    set.base.Add(Trace(1, Staircase(0.0), 60000));
+    set.base.Add(Trace(2, Staircase(1.0), 60000));
+    set.AddLogger({Trace(1, Staircase(-1.0), 60000)});
+    set.parameters->m_nStabiliseByTime = 1;
+    set.parameters->SetStabilizeByTimeTime(CMilliseconds(600000));
+    for (double t : {100.0, 200.0, 300.0})
+        set.parameters->AddSetPoint(SetPoint(t, 10, 0, 0));
+    set.parameters->InitialiseProbeSelection(set.base.get());
+    ASSERT_EQ(set.base->CalculateSetPointTimes(true, false), 1);
+
+    // Each window starts one hold time (10 min) after the last probe came
+    // above the lower limit (minutes 8, 69 and 129) and lasts beyond the
+    // shortest window.
+    const long long starts[] = {1080000, 4740000, 8340000};
+    long long previousEnd = 0;
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const CFurnaceSurveyAnalysisSetPoint* point = set.parameters->GetSetPoint(j);
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), starts[j]);
+        EXPECT_GT(point->GetDuration().GetMilliseconds(), 1800000);
+        EXPECT_GE(point->GetStartTime().GetMilliseconds(), previousEnd);
+        previousEnd = point->GetEndTime().GetMilliseconds();
+    }
+    ASSERT_EQ(set.CalculateAll(), 1);
+    CFurnaceSurveyAnalysisResults* combined = set.Results(set.base.get());
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const CFurnaceSurveyOverallResult* o = combined->GetOverallResult(j);
+        ASSERT_TRUE(o && o->IsValid());
+        EXPECT_EQ(o->m_lowestMinimumProbe, (SProbeNumberOverlayIndexPair{1, 0}));
+        EXPECT_EQ(o->m_highestMaximumProbe, (SProbeNumberOverlayIndexPair{2, -1}));
+        EXPECT_NEAR(o->m_dLowestMinimumDeviation, -1.0, 1e-9);
+    }
+    // Every window lasts half an hour or more: no duration alarm.
+    for (int i = 0; i < set.base->GetAlarmCount(); ++i)
+        EXPECT_NE(set.base->GetAlarm(i)->GetTextCode(), CFurnaceSurveyAnalysisResults::codeDuration);
 }
 
 }  // namespace furnace_survey_results_test
