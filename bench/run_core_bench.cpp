@@ -28,6 +28,8 @@
 //                     (run in a process of its own)
 //   --only NAMES      comma-separated measurement names to run (all)
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/app/sample_run.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
@@ -128,6 +130,19 @@ std::vector<std::vector<double>> MakeReadings(int probes, int samples)
     return readings;
 }
 
+// A furnace-survey set point at 240 +- 20 degrees over the k-th fifteenth of
+// the default run's plateau.
+CFurnaceSurveyAnalysisSetPoint BenchSetPoint(int k)
+{
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetSetPointTemperature(CDegreesC(240.0, kUnitCelsius));
+    point.SetLowerTolerance(CDegreesC(-20.0, kUnitCelsius));
+    point.SetUpperTolerance(CDegreesC(20.0, kUnitCelsius));
+    point.SetStartTime(CMilliseconds((95000 + 15000LL * k) * kIntervalMs));
+    point.SetEndTime(CMilliseconds((110000 + 15000LL * k) * kIntervalMs));
+    return point;
+}
+
 // A recipe holding parameters of every analysis kind; the time-at level is
 // 180 degrees, the rise/fall range 50 to 200 degrees and the slope window
 // 10 s.
@@ -156,6 +171,10 @@ CReflowRecipe* MakeRecipe()
             f0->SetZValue(0, CDegreesC(10.0, kUnitCelsius));
             f0->SetDValue(0, CMilliseconds(60000));
         }
+        // Three set points on the plateau (a fifth of the run from 45 %).
+        if (auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(parameters))
+            for (int k = 0; k < 3; ++k)
+                survey->AddSetPoint(BenchSetPoint(k));
         if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(parameters)) {
             slope->SetSlopePeriod(CMilliseconds(10000));
             slope->SetNegativeSlopePeriod(CMilliseconds(10000));
@@ -388,6 +407,8 @@ std::vector<Kind> Kinds()
          [](CVekfile* r) -> CAnalysis* { return new CTemperatureDifferenceAnalysis(r); }, 20},
         {"ramp_up", [](CVekfile* r) -> CAnalysis* { return new CRampUpAnalysis(r); }, 20},
         {"solar", [](CVekfile* r) -> CAnalysis* { return new CSolarAnalysis(r); }, 20},
+        {"furnace_survey", [](CVekfile* r) -> CAnalysis* { auto* a = new CFurnaceSurveyAnalysis(r); a->SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions); return a; }, 20},
+        {"wave_solder", [](CVekfile* r) -> CAnalysis* { return new CWaveSolderAnalysis(r); }, 20},
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include "kalvix/analysis/results/entry_exit_analysis_results.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
@@ -16,6 +17,10 @@
 #include "kalvix/analysis/results/temperature_difference_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/analysis/results/wave_solder_analysis_results.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -401,6 +406,33 @@ CAnalysis* CFurnaceSurveyAnalysis::Clone() const
     return copy;
 }
 
+int CFurnaceSurveyAnalysis::Calculate()
+{
+    CVekfile* run = GetVekfile();
+    if (!run || !GetResults())
+        return 0;
+    if (run->IsRealTimeRun() && !GetLiveCalculation())
+        return 1;
+    if (GetFlags() != 0)
+        GetResults()->Calculate(run, GetFlags(), nullptr, 0);
+    return 1;
+}
+
+int CFurnaceSurveyAnalysis::CanCalculate()
+{
+    CVekfile* run = GetVekfile();
+    if (!run || run->IsOverlay() || run->IsRealTimeRun() || !GetResults())
+        return 0;
+    return GetResults()->IsApplicable(run);
+}
+
+void CFurnaceSurveyAnalysis::CreateResults()
+{
+    auto* results = new CFurnaceSurveyAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
+}
+
 CHumidityAnalysis::CHumidityAnalysis()
 {
     InitKind(kType, kDefaultFlags);
@@ -446,6 +478,35 @@ CAnalysis* CWaveSolderAnalysis::Clone() const
     auto* copy = new CWaveSolderAnalysis;
     CopyTo(copy);
     return copy;
+}
+
+int CWaveSolderAnalysis::Calculate()
+{
+    if (!GetVekfile() || !GetResults())
+        return 0;
+    return GetResults()->CalculateZoom(GetVekfile(), nullptr, -1, GetFlags(), GetParameters(), 0);
+}
+
+int CWaveSolderAnalysis::HasActiveAlarms()
+{
+    const auto* parameters =
+        dynamic_cast<const CWaveSolderAnalysisParameters*>(GetRecipeParameters(GetVekfile(), kType, GetInstance()));
+    if (!parameters)
+        return 0;
+    const CAnalysisParameters* sets[] = {parameters, &parameters->m_firstMaximumMinimum,
+                                         &parameters->m_secondMaximumMinimum, &parameters->m_rise,
+                                         &parameters->m_slope, &parameters->m_level};
+    for (const CAnalysisParameters* set : sets)
+        if (set->HasActiveAlarmParameters())
+            return 1;
+    return 0;
+}
+
+void CWaveSolderAnalysis::CreateResults()
+{
+    auto* results = new CWaveSolderAnalysisResults(this);
+    results->SetMeasurementType(GetInstance());
+    SetResults(results);
 }
 
 CTemperatureDifferenceAnalysis::CTemperatureDifferenceAnalysis()
@@ -521,4 +582,61 @@ void CSolarAnalysis::CreateResults()
     auto* results = new CSolarAnalysisResults(this);
     results->SetMeasurementType(GetInstance());
     SetResults(results);
+}
+
+// ---------------------------------------------------------------------------
+// Kinds with their own alarm tests
+
+namespace {
+
+bool HasActiveAlarmWithId(const CAnalysisParameters& parameters, int id)
+{
+    for (int i = 0; i < parameters.GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* rule = parameters.GetAlarmParameters(i);
+        if (rule && rule->IsActive() && rule->GetAlarmId() == id)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int CF0Analysis::HasActiveAlarms()
+{
+    if (GetType() == 24 && GetFlags() == 0)
+        return 0;
+    return CAnalysis::HasActiveAlarms();
+}
+
+int CHumidityAnalysis::HasActiveAlarms()
+{
+    if (GetParameters())
+        return GetParameters()->HasActiveAlarmParameters() ? 1 : 0;
+    for (short type : {kType, CMaximumMinimumAnalysis::kType}) {
+        const CAnalysisParameters* recipe = GetRecipeParameters(GetVekfile(), type, GetInstance());
+        if (recipe && recipe->HasActiveAlarmParameters())
+            return 1;
+    }
+    const CAnalysisParameters* timeAt =
+        GetRecipeParameters(GetVekfile(), CTimeAtMeasurementAnalysis::kType, GetInstance());
+    return timeAt && timeAt->HasActiveAlarmParameters() ? 1 : 0;
+}
+
+int CSolarAnalysis::HasActiveAlarms()
+{
+    const CAnalysisParameters* own = GetParameters();
+    if (!own)
+        own = GetRecipeParameters(GetVekfile(), CSolarAnalysisParameters::kTypeCode, GetInstance());
+    const auto* parameters = dynamic_cast<const CSolarAnalysisParameters*>(own);
+    if (!parameters)
+        return 0;
+    const CMaximumMinimumAnalysisParameters& extremes = parameters->GetMaximumMinimumParameters();
+    if (GetType() == kType)
+        return HasActiveAlarmWithId(extremes, 2048) || HasActiveAlarmWithId(extremes, 4096) ? 1 : 0;
+    const bool batch = GetType() == CSolarAnalysisParameters::kTypeCode;
+    return (batch && (HasActiveAlarmWithId(extremes, 1) || HasActiveAlarmWithId(extremes, 512))) ||
+                   parameters->GetTimeAtParameters().HasActiveAlarmParameters() ||
+                   parameters->GetSlopeParameters().HasActiveAlarmParameters()
+               ? 1
+               : 0;
 }

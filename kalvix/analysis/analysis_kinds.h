@@ -124,6 +124,9 @@ public:
     explicit CF0Analysis(CVekfile* run);
     CF0Analysis(const CF0Analysis& other) = default;
     CAnalysis* Clone() const override;
+    // 0 for the type-24 variant with flags 0; else whether its parameters
+    // (its own or the recipe's) have an active alarm.
+    int HasActiveAlarms() override;
     void CreateResults() override;
 };
 
@@ -191,6 +194,14 @@ public:
     explicit CFurnaceSurveyAnalysis(CVekfile* run);
     CFurnaceSurveyAnalysis(const CFurnaceSurveyAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Over the set points' own windows with the recipe's survey parameters;
+    // a live run only with the live calculation switch on. 1 whenever the
+    // run and results are there.
+    int Calculate() override;
+    // Not for an overlay or a live run; else the results' applicability
+    // (which combines a multi-logger run set).
+    int CanCalculate() override;
+    void CreateResults() override;
 };
 
 class CHumidityAnalysis : public CAnalysis
@@ -203,6 +214,9 @@ public:
     explicit CHumidityAnalysis(CVekfile* run);
     CHumidityAnalysis(const CHumidityAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Its own parameters' answer; else the recipe's humidity parameters,
+    // then its maximum/minimum, then its time-at-measurement parameters.
+    int HasActiveAlarms() override;
     // Wet-and-dry-bulb results when the switch is on, else plain humidity.
     void CreateResults() override;
 
@@ -224,6 +238,13 @@ public:
     explicit CWaveSolderAnalysis(CVekfile* run);
     CWaveSolderAnalysis(const CWaveSolderAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Over the whole run with the analysis's own parameters or the recipe's;
+    // the analysis's windows are not used.
+    int Calculate() override;
+    // An active alarm in the recipe's wave-solder parameters: their own list
+    // or any of their nested sets.
+    int HasActiveAlarms() override;
+    void CreateResults() override;
 };
 
 class CTemperatureDifferenceAnalysis : public CAnalysis
@@ -262,6 +283,10 @@ public:
     explicit CSolarAnalysis(CVekfile* run);
     CSolarAnalysis(const CSolarAnalysis& other) = default;
     CAnalysis* Clone() const override;
+    // Type 27: an active maximum/minimum alarm 2048 or 4096; other solar
+    // types: an active maximum/minimum alarm 1 or 512, or any active
+    // time-at or slope alarm.
+    int HasActiveAlarms() override;
     void CreateResults() override;
 };
 

@@ -1,4 +1,5 @@
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -270,6 +271,21 @@ public:
                 return true;
         }
         return false;
+    }
+    bool GetSurveyExtremeProbes(const CAnalysisResults& results, int setPoint, int& lowerRun, int& lowerNumber,
+                                int& upperRun, int& upperNumber) const override
+    {
+        const auto* survey = dynamic_cast<const CFurnaceSurveyAnalysisResults*>(&results);
+        const CFurnaceSurveyOverallResult* overall = survey ? survey->GetOverallResult(setPoint) : nullptr;
+        if (!overall || !overall->IsValid())
+            return false;
+        const SProbeNumberOverlayIndexPair lower = overall->GetLowerExtremeProbe();
+        const SProbeNumberOverlayIndexPair upper = overall->GetUpperExtremeProbe();
+        lowerRun = lower.m_nOverlayIndex;
+        lowerNumber = lower.m_nProbeNumber;
+        upperRun = upper.m_nOverlayIndex;
+        upperNumber = upper.m_nProbeNumber;
+        return true;
     }
 };
 

@@ -408,14 +408,14 @@ int CGlobalOptions::LoadReflowDisplayOptions(CReflowAnalysisDisplayOptions* opti
     if (ini.ReadInt(kReflow, "ReflowNumberOfProfileZones", stored))
     {
         if (stored > defaultZones)
-            options->SetNumberOfZones(stored);
+            options->SetProfileZoneCount(stored);
         const int zones = stored > defaultZones ? stored : defaultZones;
         for (int z = 0; z < zones; ++z)
             for (int s = 0; s < CReflowAnalysisDisplayOptions::kZoneSwitches; ++s)
             {
                 int v;
                 if (ini.ReadInt(kReflow, Num(kZoneKeys[s], z), v))
-                    options->SetZoneSwitch(z, s, v);
+                    options->SetProfileZoneSwitch(z, s, v);
             }
     }
     ReadKeys(ini, kReflow, *options, kReflowKeys);
@@ -428,10 +428,10 @@ int CGlobalOptions::SaveReflowDisplayOptions(const CReflowAnalysisDisplayOptions
         return 0;
     Batch batch(*GetIniFile());
     CIniFile& ini = *GetIniFile();
-    ini.WriteInt(kReflow, "ReflowNumberOfProfileZones", options->GetNumberOfZones());
-    for (int z = 0; z < options->GetNumberOfZones(); ++z)
+    ini.WriteInt(kReflow, "ReflowNumberOfProfileZones", options->GetProfileZoneCount());
+    for (int z = 0; z < options->GetProfileZoneCount(); ++z)
         for (int s = 0; s < CReflowAnalysisDisplayOptions::kZoneSwitches; ++s)
-            ini.WriteInt(kReflow, Num(kZoneKeys[s], z), options->GetZoneSwitch(z, s));
+            ini.WriteInt(kReflow, Num(kZoneKeys[s], z), options->GetProfileZoneSwitch(z, s));
     WriteKeys(ini, kReflow, *options, kReflowKeys);
     return 1;
 }

@@ -708,14 +708,14 @@ void CGlobalOptions::ReadFurnaceSurveying(CIniFile& ini)
     if (ini.ReadInt(kFurnace, "FurnaceSurveyingStabilizeByTime", i))
         p.m_nStabiliseByTime = i;
     if (ini.ReadInt(kFurnace, "FurnaceSurveyingStabilizeByTimeTime", i))
-        p.SetStabiliseByTimeTime(CMilliseconds(i));
+        p.SetStabilizeByTimeTime(CMilliseconds(i));
     if (ini.ReadInt(kFurnace, "StabilizeByTempNoOfThermocouples", i))
         p.m_nStabiliseByTempProbeCount = i;
-    p.SetStabiliseByTempBand(CFurnaceSurveyAnalysisParameters::GetDefaultStabilisationBand(1));
+    p.SetStabilizeByTempTemp(CFurnaceSurveyAnalysisParameters::GetDefaultStabilisationBand(1));
     if (ini.ReadDouble(kFurnace, "StabilizeByTempTemp", d))
-        p.SetStabiliseByTempBand(CDegreesC(d, kUnitCelsius));
+        p.SetStabilizeByTempTemp(CDegreesC(d, kUnitCelsius));
     if (ini.ReadInt(kFurnace, "StabilizeByTempTime", i))
-        p.SetStabiliseByTempTime(CMilliseconds(i));
+        p.SetStabilizeByTempTime(CMilliseconds(i));
     if (ini.ReadInt(kFurnace, "AdvancedStabilisationByTemp", i))
         p.m_nAdvancedStabilisation = i;
     if (ini.ReadInt(kFurnace, "MinimumSurveyTime", i))
@@ -745,9 +745,9 @@ void CGlobalOptions::ReadFurnaceSurveying(CIniFile& ini)
         if (ini.ReadInt(kFurnace, "AdvancedStabilizeByTempNoOfThermocouples" + Num(n), i))
             sp.m_nStabilisationProbeCount = i;
         if (ini.ReadDouble(kFurnace, "AdvancedStabilizeByTempTemp" + Num(n), d))
-            sp.SetStabilisationBand(CDegreesC(d, kUnitCelsius));
+            sp.SetAdvancedStabilizeByTempTemp(CDegreesC(d, kUnitCelsius));
         if (ini.ReadInt(kFurnace, "AdvancedStabilizeByTempTime" + Num(n), i))
-            sp.SetStabilisationTime(CMilliseconds(i));
+            sp.SetAdvancedStabilizeByTempTime(CMilliseconds(i));
         p.AddSetPoint(sp);
     }
 }
@@ -863,10 +863,10 @@ void CGlobalOptions::WriteFurnaceSurveying(CIniFile& ini)
     ini.WriteInt(kFurnace, "ShowIncludeToleranceInFurnaceClass", m_showIncludeTolerance);
     ini.WriteInt(kFurnace, "RoundAccordingToASTME29", m_roundASTME29);
     ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTime", p.m_nStabiliseByTime);
-    ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTimeTime", static_cast<int>(p.GetStabiliseByTimeTime().GetMilliseconds()));
+    ini.WriteInt(kFurnace, "FurnaceSurveyingStabilizeByTimeTime", static_cast<int>(p.GetStabilizeByTimeTime().GetMilliseconds()));
     ini.WriteInt(kFurnace, "StabilizeByTempNoOfThermocouples", p.m_nStabiliseByTempProbeCount);
-    ini.WriteDouble(kFurnace, "StabilizeByTempTemp", p.GetStabiliseByTempBand().GetCelsius(), 1);
-    ini.WriteInt(kFurnace, "StabilizeByTempTime", static_cast<int>(p.GetStabiliseByTempTime().GetMilliseconds()));
+    ini.WriteDouble(kFurnace, "StabilizeByTempTemp", p.GetStabilizeByTempTemp().GetCelsius(), 1);
+    ini.WriteInt(kFurnace, "StabilizeByTempTime", static_cast<int>(p.GetStabilizeByTempTime().GetMilliseconds()));
     ini.WriteInt(kFurnace, "AdvancedStabilisationByTemp", p.m_nAdvancedStabilisation);
     ini.WriteInt(kFurnace, "MinimumSurveyTime", static_cast<int>(p.GetMinimumSurveyTime().GetMilliseconds()));
     ini.WriteInt(kFurnace, "CheckSurveyTimeAgainstAMS2750Min",

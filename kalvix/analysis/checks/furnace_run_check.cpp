@@ -106,10 +106,10 @@ void CFurnaceRunCheck::SetUp(const CFurnaceSurveyAnalysisParameters* parameters,
         return;
     const bool inOrder = parameters->AreSetPointsInOrder(1) != 0;
     CFurnaceSurveySetPointCheck pattern;
-    pattern.m_bOutOfToleranceAlarm = outOfTolerance;
-    pattern.m_bSetPointStartAlarm = setPointStart;
-    pattern.m_bSurveyTimeAlarm = surveyTime;
-    pattern.m_bInToleranceAlarm = inTolerance;
+    pattern.m_bOvershootPending = outOfTolerance;
+    pattern.m_bSetPointStartPending = setPointStart;
+    pattern.m_bSurveyTimePending = surveyTime;
+    pattern.m_bInTolerancePending = inTolerance;
     double previous = -273.0;
     for (int i = 0; i < parameters->GetSetPointCount(); ++i) {
         const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(i);
@@ -117,7 +117,7 @@ void CFurnaceRunCheck::SetUp(const CFurnaceSurveyAnalysisParameters* parameters,
         pattern.m_lowerTolerance = point->GetLowerTolerance();
         pattern.m_upperTolerance = point->GetUpperTolerance();
         pattern.m_bStabiliseByTime = parameters->m_nStabiliseByTime;
-        pattern.m_byTimeHold = parameters->GetStabiliseByTimeTime();
+        pattern.m_byTimeHold = parameters->GetStabilizeByTimeTime();
         if (!pattern.m_bStabiliseByTime) {
             pattern.m_nStabilisationProbeCount = 5;
             pattern.m_stabilisationBand = CDegreesC(5.0, kUnitCelsius);
@@ -128,8 +128,8 @@ void CFurnaceRunCheck::SetUp(const CFurnaceSurveyAnalysisParameters* parameters,
                 pattern.m_byTempHold = point->GetStabilisationTime();
             } else {
                 pattern.m_nStabilisationProbeCount = parameters->m_nStabiliseByTempProbeCount;
-                pattern.m_stabilisationBand = parameters->GetStabiliseByTempBand();
-                pattern.m_byTempHold = parameters->GetStabiliseByTempTime();
+                pattern.m_stabilisationBand = parameters->GetStabilizeByTempTemp();
+                pattern.m_byTempHold = parameters->GetStabilizeByTempTime();
             }
         }
         const double temperature = pattern.m_setPoint.GetCelsius();
@@ -175,7 +175,7 @@ void CFurnaceRunCheck::ShiftTimes(const CMilliseconds& offset)
     for (CFurnaceSurveySetPointCheck& check : m_setPointChecks) {
         check.m_inToleranceTime += offset;
         check.m_setPointStart += offset;
-        check.m_watchStart += offset;
+        check.m_activationTime += offset;
     }
 }
 
@@ -184,7 +184,7 @@ int CFurnaceRunCheck::HasChecks(const CVekfile* run) const
     if (CRunCheck::HasChecks(run))
         return 1;
     for (const CFurnaceSurveySetPointCheck& check : m_setPointChecks) {
-        if (check.m_bOutOfToleranceAlarm)
+        if (check.m_bOvershootPending)
             return 1;
     }
     return 0;
@@ -304,14 +304,14 @@ int CFurnaceRunCheck::CheckTelemetryData(CVekfile* run, const CMilliseconds& tim
             const CFurnaceSurveySetPointCheck& before = m_setPointChecks[static_cast<size_t>(previous)];
             const bool waiting =
                 before.m_bNextHasSameTemperature
-                    ? (!before.HasNoAlarmSwitch() || !before.m_bSurveyTimeHeld)
+                    ? (!before.IsClear() || !before.m_bSurveyComplete)
                     : before.m_nState == CFurnaceSurveySetPointCheck::stateWaiting;
             if (waiting)
                 continue;
-            if (!check.m_bStartKnown && LatestSampleTime(run, liveGroup, check.m_watchStart))
-                check.m_bStartKnown = 1;
-            startKnown = check.m_bStartKnown;
-            watchStart = check.m_watchStart;
+            if (!check.m_bActivated && LatestSampleTime(run, liveGroup, check.m_activationTime))
+                check.m_bActivated = 1;
+            startKnown = check.m_bActivated;
+            watchStart = check.m_activationTime;
         }
         if (CheckSetPoint(i, run, survey, liveGroup, probeCount, changed, raised, startKnown, watchStart))
             break;
@@ -334,7 +334,7 @@ bool CFurnaceRunCheck::CheckSetPoint(int index, CVekfile* run, CFurnaceSurveyAna
     const bool byTime = check.m_bStabiliseByTime != 0;
     const char* const kind = byTime ? "Stabilizing by Time: " : "Stabilizing by Temp: ";
     const int count = GetSetPointCheckCount();
-    const int linkedSuccessor = (!check.m_bSurveyTimeHeld && index + 1 < count &&
+    const int linkedSuccessor = (!check.m_bSurveyComplete && index + 1 < count &&
                                  m_setPointChecks[static_cast<size_t>(index) + 1].m_nPrevious == index)
                                     ? check.m_bNextHasSameTemperature
                                     : 0;
@@ -348,14 +348,14 @@ bool CFurnaceRunCheck::CheckSetPoint(int index, CVekfile* run, CFurnaceSurveyAna
         check.m_nState = CFurnaceSurveySetPointCheck::stateInTolerance;
         check.m_inToleranceTime = found;
         for (int k = 0; k < index; ++k)
-            m_setPointChecks[static_cast<size_t>(k)].ClearAlarmSwitches();
+            m_setPointChecks[static_cast<size_t>(k)].ClearPendingFlags();
         changed = true;
         cameIn = true;
         AddMarker(marker.c_str(), found, run);
     };
 
     const bool searched =
-        !check.m_bStarted && (check.m_bSetPointStartAlarm || check.m_bSurveyTimeAlarm || linkedSuccessor);
+        !check.m_bSetPointStartFound && (check.m_bSetPointStartPending || check.m_bSurveyTimePending || linkedSuccessor);
     if (searched) {
         CMilliseconds found;
         if (check.m_nState == CFurnaceSurveySetPointCheck::stateWaiting &&
@@ -375,7 +375,7 @@ bool CFurnaceRunCheck::CheckSetPoint(int index, CVekfile* run, CFurnaceSurveyAna
             if (run->FindStabilisation(setPoint, upperTolerance, lowerTolerance, found, 0, probes, spread, hold,
                                        startKnown, watchStart, liveGroup, byTime)) {
                 check.m_nState = CFurnaceSurveySetPointCheck::stateStabilised;
-                check.m_bStarted = 1;
+                check.m_bSetPointStartFound = 1;
                 check.m_setPointStart = found;
                 AddMarker((std::string(kind) + "Set Point Start").c_str(), found, run);
             }
@@ -392,41 +392,41 @@ bool CFurnaceRunCheck::CheckSetPoint(int index, CVekfile* run, CFurnaceSurveyAna
             inTolerance = true;
         }
     }
-    if (check.m_bInToleranceAlarm && inTolerance) {
+    if (check.m_bInTolerancePending && inTolerance) {
         RaiseAlert(msgInTolerance, setPoint, run);
-        check.m_bInToleranceAlarm = 0;
+        check.m_bInTolerancePending = 0;
         event = true;
         raisedAny = 1;
     }
     // Set point start.
-    if (!event && check.m_bStarted && check.m_bSetPointStartAlarm && hasData && dataEnd >= check.m_setPointStart) {
+    if (!event && check.m_bSetPointStartFound && check.m_bSetPointStartPending && hasData && dataEnd >= check.m_setPointStart) {
         RaiseAlert(msgSetPointStart, setPoint, run);
-        check.m_bSetPointStartAlarm = 0;
+        check.m_bSetPointStartPending = 0;
         event = true;
         raisedAny = 1;
     }
     // Survey time held.
-    if (!event && check.m_bStarted && (check.m_bSurveyTimeAlarm || linkedSuccessor) && hasData &&
+    if (!event && check.m_bSetPointStartFound && (check.m_bSurveyTimePending || linkedSuccessor) && hasData &&
         dataEnd > check.m_setPointStart && dataEnd - check.m_setPointStart >= m_minimumSurveyTime) {
         int outcome = 0;
         if (run->FindInToleranceForSurveyTime(setPoint, upperTolerance, lowerTolerance, m_minimumSurveyTime, 0,
                                               outcome, startKnown, watchStart, liveGroup)) {
-            check.m_bSurveyTimeHeld = 1;
-            if (check.m_bSurveyTimeAlarm) {
+            check.m_bSurveyComplete = 1;
+            if (check.m_bSurveyTimePending) {
                 RaiseAlert(outcome == 1 ? msgSurveyTime : msgSurveyTimeOther, setPoint, run,
                            static_cast<double>(m_minimumSurveyTime.GetMilliseconds()), outcome);
-                check.m_bSurveyTimeAlarm = 0;
+                check.m_bSurveyTimePending = 0;
                 raisedAny = 1;
             }
             AddMarker("In Tolerance For Survey Time", dataEnd, run);
             for (int k = 0; k < index; ++k)
-                m_setPointChecks[static_cast<size_t>(k)].m_bSurveyTimeAlarm = 0;
-            check.m_bOutOfToleranceAlarm = 0;
+                m_setPointChecks[static_cast<size_t>(k)].m_bSurveyTimePending = 0;
+            check.m_bOvershootPending = 0;
             event = true;
         }
     }
     // A probe left the band.
-    if (check.m_bOutOfToleranceAlarm) {
+    if (check.m_bOvershootPending) {
         int probe = -1;
         int finished = 0;
         if (run->FindProbeOutOfTolerance(setPoint, upperTolerance, m_minimumSurveyTime, 0, probe, finished, 0,
@@ -442,11 +442,11 @@ bool CFurnaceRunCheck::CheckSetPoint(int index, CVekfile* run, CFurnaceSurveyAna
             }
             CAlarm* alarm = RaiseAlarm(kOutOfToleranceCode, kSurveyType, local, index, 1, 0, setPoint, 1, holder);
             holder->AddAlarm(*alarm);
-            check.m_bOutOfToleranceAlarm = 0;
+            check.m_bOvershootPending = 0;
             event = true;
             raisedAny = 1;
         } else if (finished) {
-            check.m_bOutOfToleranceAlarm = 0;
+            check.m_bOvershootPending = 0;
         }
     }
     if (cameIn) {

@@ -19,13 +19,14 @@ class CFurnaceSurveySetPointCheck : public CObject
 public:
     enum State { stateWaiting = 0, stateInTolerance = 1, stateSearching = 2, stateStabilised = 3 };
 
-    int HasNoAlarmSwitch() const
+    // 1 when none of the four alarms is still to be raised.
+    int IsClear() const
     {
-        return !m_bOutOfToleranceAlarm && !m_bInToleranceAlarm && !m_bSetPointStartAlarm && !m_bSurveyTimeAlarm;
+        return !m_bOvershootPending && !m_bInTolerancePending && !m_bSetPointStartPending && !m_bSurveyTimePending;
     }
-    void ClearAlarmSwitches()
+    void ClearPendingFlags()
     {
-        m_bOutOfToleranceAlarm = m_bInToleranceAlarm = m_bSetPointStartAlarm = m_bSurveyTimeAlarm = 0;
+        m_bOvershootPending = m_bInTolerancePending = m_bSetPointStartPending = m_bSurveyTimePending = 0;
     }
 
     CDegreesC m_setPoint;
@@ -36,19 +37,19 @@ public:
     int m_nStabilisationProbeCount = 5;
     CDegreesC m_stabilisationBand{5.0, kUnitCelsius};
     CMilliseconds m_byTempHold{600000};
-    int m_bOutOfToleranceAlarm = 0;
-    int m_bInToleranceAlarm = 0;
-    int m_bSetPointStartAlarm = 0;
-    int m_bSurveyTimeAlarm = 0;
+    int m_bOvershootPending = 0;
+    int m_bInTolerancePending = 0;
+    int m_bSetPointStartPending = 0;
+    int m_bSurveyTimePending = 0;
     CMilliseconds m_inToleranceTime;
     CMilliseconds m_searchStart;
     CMilliseconds m_setPointStart;
-    int m_bStarted = 0;
+    int m_bSetPointStartFound = 0;
     int m_nState = stateWaiting;
     int m_nPrevious = -1;
-    int m_bStartKnown = 0;
-    CMilliseconds m_watchStart;
-    int m_bSurveyTimeHeld = 0;
+    int m_bActivated = 0;
+    CMilliseconds m_activationTime;
+    int m_bSurveyComplete = 0;
     int m_bNextHasSameTemperature = 0;
 };
 

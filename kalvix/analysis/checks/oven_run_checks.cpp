@@ -17,6 +17,10 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/recipes/food_recipe.h"
 
 IMPLEMENT_DYNAMIC(COvenRunCheck, CRunCheck)
 IMPLEMENT_DYNAMIC(CFoodRunCheck, CRunCheck)
@@ -36,6 +40,8 @@ constexpr int kF0TimeMessage = 33077;
 constexpr int kF0TimeAlternativeMessage = 33095;
 constexpr int kF0ValueMessage = 33078;
 constexpr int kLethalityTimeMessage = 34105;
+constexpr int kChillAlarmId = 64;
+constexpr int kRiseFallType = 4;
 
 double TimeLimitMs(const CAlarmParameters* alarm)
 {
@@ -111,6 +117,30 @@ bool HasHumidityRules(const CVekfile* run)
 {
     return HasWatchedRule(CAnalysisResults::FindParameters(run, 2, kHumidityInstance), {1}) ||
            HasWatchedRule(CAnalysisResults::FindParameters(run, 3, kHumidityInstance), {1});
+}
+
+// The chilling parameters of the run's food recipe; none for other recipes.
+CAnalysisParameters* ChillParameters(const CVekfile* run)
+{
+    const auto* recipe = run != nullptr ? dynamic_cast<const CFoodRecipe*>(run->GetRecipe()) : nullptr;
+    return recipe != nullptr ? recipe->GetRiseFallParameters() : nullptr;
+}
+
+// The chill analysis: the rise/fall analysis of the run's first combined
+// results set of category 3 that holds one.
+CAnalysis* FindChillAnalysis(const CVekfile* run)
+{
+    for (int s = 0; s < run->GetResultsSetCount(); ++s) {
+        const CResultsSet* set = run->GetResultsSet(s);
+        if (set == nullptr || set->GetKind() != 1 || set->GetCategory() != 3)
+            continue;
+        for (int a = 0; a < set->GetAnalysisCount(); ++a) {
+            CAnalysis* analysis = set->GetAnalysis(a);
+            if (analysis != nullptr && analysis->GetType() == 4)
+                return analysis;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -200,7 +230,7 @@ void COvenRunCheck::CheckValueAlarm(int type, int* raised, const CAlarmParameter
     const double limit = NumberLimit(alarm);
 
     auto decide = [&](int schedule, int column) {
-        if (state->IsRaised(name, probeNumber, column))
+        if (state->IsAlarmRaised(probeNumber, column, name))
             return;
         const CVantrelValueResult* result = values->GetResultAt(probeIndex, 0, schedule);
         if (result == nullptr)
@@ -248,7 +278,7 @@ void COvenRunCheck::CheckValueAlarm(int type, int* raised, const CAlarmParameter
             alarmRaised->SetMeasuredValue(cure);
         Deliver(alarmRaised, run, toAlerts);
         *raised = 1;
-        state->MarkRaised(name, probeNumber, column);
+        state->MarkAlarmRaised(probeNumber, column, name);
     };
 
     int schedule = schedules->GetSelectedCureSchedule();
@@ -272,7 +302,7 @@ int CFoodRunCheck::HasChecks(const CVekfile* run) const
         return 1;
     if (!HasRecipe(run))
         return 0;
-    return HasHumidityRules(run) ? 1 : 0;
+    return HasHumidityRules(run) || HasWatchedRule(ChillParameters(run), {kChillAlarmId}) ? 1 : 0;
 }
 
 void CFoodRunCheck::BuildChecks(CVekfile* run, int type)
@@ -286,6 +316,8 @@ void CFoodRunCheck::BuildChecks(CVekfile* run, int type)
     AppendChecksByRule(CAnalysisResults::FindParameters(run, kLethalityType, 0),
                        [](int id) { return id == 2 ? static_cast<int>(typeLethality) : 0; }, type);
     AppendHumidityChecks(run, type);
+    AppendChecksByRule(ChillParameters(run),
+                       [](int id) { return id == kChillAlarmId ? static_cast<int>(typeChill) : 0; }, type);
 }
 
 int CFoodRunCheck::CheckAnalysisAlarms(CVekfile* run)
@@ -304,11 +336,21 @@ int CFoodRunCheck::CheckAnalysisAlarms(CVekfile* run)
     CAnalysisParameters* f0Parameters = CAnalysisResults::FindParameters(run, kF0Type, 0);
     CAnalysisParameters* lethalityParameters = CAnalysisResults::FindParameters(run, kLethalityType, 0);
     const HumidityParts humidity(run);
+    CAnalysisParameters* chillParameters = ChillParameters(run);
+    const CAnalysis* chillAnalysis = FindChillAnalysis(run);
+    CAnalysisResults* chill = chillAnalysis != nullptr ? chillAnalysis->GetResults() : nullptr;
+    const auto* chillOwn =
+        chillAnalysis != nullptr ? dynamic_cast<const CRiseFallAnalysisParameters*>(chillAnalysis->GetParameters())
+                                 : nullptr;
+    if (chill == nullptr || !chill->HasResults() || chillOwn == nullptr || chillOwn->GetRangeCount() == 0)
+        chill = nullptr;
     const int raised = VisitAnalysisChecks(
-        run, {typeF0Time, typeF0Value, typeLethality, typeHumidityMaximum, typeHumidityTimeAt},
+        run, {typeF0Time, typeF0Value, typeLethality, typeHumidityMaximum, typeHumidityTimeAt, typeChill},
         [&](int type) -> const CAnalysisParameters* {
             if (type == typeHumidityMaximum || type == typeHumidityTimeAt)
                 return humidity.ParametersOf(type);
+            if (type == typeChill)
+                return chillParameters;
             return type == typeLethality ? lethalityParameters : f0Parameters;
         },
         [&](CRealTimeAnalysisCalculationCheck& check, const CAlarmParameters* alarm, int probe, int number,
@@ -319,6 +361,10 @@ int CFoodRunCheck::CheckAnalysisAlarms(CVekfile* run)
                     CheckHumidity(type, raisedFlag, alarm, results, run, &check, number, probe,
                                   type == typeHumidityMaximum ? humidity.maximumParameters
                                                               : humidity.timeAtParameters);
+            } else if (type == typeChill) {
+                if (chill != nullptr)
+                    CheckFoodAlarm(type, raisedFlag, alarm, chill, run, &check, number, probe,
+                                   chillAnalysis->GetParameters());
             } else if (type == typeLethality) {
                 if (lethality != nullptr)
                     CheckFoodAlarm(type, raisedFlag, alarm, lethality, run, &check, number, probe, lethalityParameters);
@@ -333,6 +379,10 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
                                    CVekfile* run, CRealTimeCheck* check, int probeNumber, int probeIndex,
                                    CAnalysisParameters* parameters)
 {
+    if (type == typeChill) {
+        CheckChillAlarm(raised, alarm, results, run, check, probeNumber, probeIndex, parameters);
+        return;
+    }
     auto* state = dynamic_cast<CRealTimeAnalysisCalculationCheck*>(check);
     auto* f0 = dynamic_cast<CF0AnalysisResults*>(results);
     const auto* sets = dynamic_cast<const CF0AnalysisParameters*>(parameters);
@@ -347,7 +397,7 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
     }
 
     auto decide = [&](int set, int column) {
-        if (state->IsRaised(name, probeNumber, column))
+        if (state->IsAlarmRaised(probeNumber, column, name))
             return;
         const CF0Result* result = f0->GetResultAt(probeIndex, 0, set);
         if (result == nullptr)
@@ -364,7 +414,7 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
             return;
         Deliver(alarmRaised, run, true);
         *raised = 1;
-        state->MarkRaised(name, probeNumber, column);
+        state->MarkAlarmRaised(probeNumber, column, name);
     };
 
     if (type == typeLethality) {
@@ -377,6 +427,42 @@ void CFoodRunCheck::CheckFoodAlarm(int type, int* raised, const CAlarmParameters
         return;
     }
     const int count = sets->GetLethalityParametersCount();
+    EnsureColumns(*state, run, count);
+    for (int i = 0; i < count && !*raised; ++i)
+        decide(i, i);
+}
+
+void CFoodRunCheck::CheckChillAlarm(int* raised, const CAlarmParameters* alarm, CAnalysisResults* results,
+                                    CVekfile* run, CRealTimeCheck* check, int probeNumber, int probeIndex,
+                                    const CAnalysisParameters* parameters)
+{
+    auto* state = dynamic_cast<CRealTimeAnalysisCalculationCheck*>(check);
+    auto* chill = dynamic_cast<CRiseFallAnalysisResults*>(results);
+    const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(parameters);
+    if (state == nullptr || chill == nullptr || ranges == nullptr || alarm == nullptr || raised == nullptr)
+        return;
+    const std::string name = NameOf(run);
+    const double limit = TimeLimitMs(alarm);
+    auto decide = [&](int range, int column) {
+        if (state->IsAlarmRaised(probeNumber, column, name))
+            return;
+        const CRiseFallResult* result = chill->GetResult(probeIndex, range);
+        if (result == nullptr || !result->AreAlarmFlagsSet(kChillAlarmId) || !IsSetTime(result->GetFallTime()) ||
+            static_cast<double>(result->GetFallTime().GetMilliseconds()) <= limit)
+            return;
+        CAlarm* alarmRaised = RaiseAlarm(typeChill, kRiseFallType, probeIndex, range, state->GetLevel(), 2, limit, 1,
+                                         run);
+        alarmRaised->SetMeasuredValue(static_cast<double>(result->GetFallTime().GetMilliseconds()));
+        Deliver(alarmRaised, run, false);
+        *raised = 1;
+        state->MarkAlarmRaised(probeNumber, column, name);
+    };
+    const int range = ranges->GetPerRangeAlarms() ? alarm->GetLevelIndex() : ranges->GetAlarmRange();
+    if (range >= 0) {
+        decide(range, 0);
+        return;
+    }
+    const int count = ranges->GetRangeCount();
     EnsureColumns(*state, run, count);
     for (int i = 0; i < count && !*raised; ++i)
         decide(i, i);

@@ -32,6 +32,10 @@ protected:
     void CheckFoodAlarm(int type, int* raised, const CAlarmParameters* alarm, CAnalysisResults* results,
                         CVekfile* run, CRealTimeCheck* check, int probeNumber, int probeIndex,
                         CAnalysisParameters* parameters);
+    // The chill check (type 9): a fall time beyond the limit on a result
+    // that carries alarm 64, per range of the chill analysis.
+    void CheckChillAlarm(int* raised, const CAlarmParameters* alarm, CAnalysisResults* results, CVekfile* run,
+                         CRealTimeCheck* check, int probeNumber, int probeIndex, const CAnalysisParameters* parameters);
 };
 
 class CKilnRunCheck : public CRunCheck

@@ -26,6 +26,8 @@ public:
     void Reset();
     // The entry of a run name, -1 when none.
     int FindRun(const std::string& name) const;
+    // FindRun, where an empty name gives the first entry when there is one.
+    int FindName(const std::string& name) const;
     int GetRunCount() const { return static_cast<int>(m_names.size()); }
     int GetCurrentRun() const { return m_nCurrent; }
     std::string GetRunName(int entry) const;
@@ -39,6 +41,8 @@ public:
 protected:
     // Adds (or finds) the name's entry; with makeCurrent it becomes current.
     int AddRunName(const std::string& name, bool makeCurrent);
+    // Drops the entry at the index (nothing outside the list).
+    void RemoveAt(int entry);
     virtual void OnRunAdded(int entry) = 0;
     virtual void OnRunRemoved(int entry) = 0;
     virtual void OnReset() = 0;
@@ -49,59 +53,102 @@ private:
     int m_nCurrent = -1;
 };
 
-// One watched alarm rule of an analysis: per run, per probe number and
-// level, whether the probe's alarm has been raised in that run.
+// A rows-by-columns table of unsigned cells; rows keep their cells when the
+// sizes change.
+class CRealTimeTable
+{
+public:
+    int GetRowCount() const { return m_nRows; }
+    int GetColumnCount() const { return m_nColumns; }
+    // Keeps the overlapping block; new cells are 0.
+    void SetSize(int rows, int columns);
+    // Out of range: the first cell, 0 for an empty table.
+    unsigned GetAt(int row, int column) const;
+    void SetAt(int row, int column, unsigned value);
+
+private:
+    int m_nRows = 0;
+    int m_nColumns = 0;
+    std::vector<unsigned> m_cells;
+};
+
+// One watched alarm rule of an analysis (kind 6 the maximum temperature,
+// kind 7 the time at a level): per run a table with a row per probe and a
+// column per item of the rule, whose cell holds the probe number while the
+// probe's alarm is armed and 0 once it has been raised. Copies own their
+// tables.
 class CRealTimeAnalysisCalculationCheck : public CRealTimeRunCheck
 {
 public:
-    // Adds the run name or starts its state again for the probe numbers and
-    // level count; returns its entry.
-    int InitialiseRun(const std::string& name, const std::vector<int>& probeNumbers, int levels,
-                      bool makeCurrent);
-    // Levels kept for the run, 0 without state.
-    int GetLevelCount(const std::string& name) const;
-    // 1 when the probe's alarm at the level has been raised in the run, and
-    // for probe number 0 or a number the run does not hold; 0 when the run
-    // has no state.
-    int IsRaised(const std::string& name, int probeNumber, int level) const;
-    void MarkRaised(const std::string& name, int probeNumber, int level);
+    // The table of the run name; an empty name gives the first table; -1.
+    int FindTable(const std::string& name) const { return FindName(name); }
+    const CRealTimeTable* GetTable(int index) const;
+    // The table exists and has a row.
+    bool HasTable(const std::string& name) const;
+    int GetColumnCount(const std::string& name) const;
+    // 0 without a table; 1 for probe number 0 and when no row of the column
+    // holds the number.
+    int IsAlarmRaised(int probeNumber, int column, const std::string& name) const;
+    void MarkAlarmRaised(int probeNumber, int column, const std::string& name);
+    // A fresh, fully armed table for the run (replacing one of that name).
+    int SetTable(const std::vector<int>& probeNumbers, int columns, const std::string& name, bool makeCurrent);
+    void RemoveTable(int index) { RemoveAt(index); }
+    std::string GetTableName(int index) const { return GetRunName(index); }
+    void SetTableName(int index, const std::string& name) { SetRunName(index, name); }
 
 protected:
     void OnRunAdded(int entry) override;
     void OnRunRemoved(int entry) override;
-    void OnReset() override { m_runs.clear(); }
+    void OnReset() override { m_tables.clear(); }
 
 private:
-    struct RunState
-    {
-        std::vector<int> numbers;
-        int levels = 1;
-        std::vector<unsigned char> raised;   // numbers.size() x levels
-    };
-    std::vector<RunState> m_runs;   // parallel to the names
+    const CRealTimeTable* TableOf(const std::string& name) const { return GetTable(FindTable(name)); }
+
+    std::vector<CRealTimeTable> m_tables;   // parallel to the names
 };
 
-// One rising-temperature rule: per run and probe index, where the walk
-// through the probe's samples stands.
+// The telemetry check's memory of one run: per probe number how many samples
+// have been examined, whether the last valid one was on the alarming side,
+// and whether a valid one has been seen.
+class CRealTimeLoggerData
+{
+public:
+    void Clear();
+    int GetProbeCount() const { return static_cast<int>(m_anProbes.size()); }
+
+    std::vector<unsigned> m_anProbes;
+    std::vector<unsigned> m_anSamplesExamined;
+    std::vector<int> m_anState;
+    std::vector<int> m_anStarted;
+    std::string m_strRunName;
+};
+
+// One telemetry rule (kind 18 a rise through the limit, 19 a fall through
+// it): one logger-data entry per run.
 class CRealTimeTelemetryDataCheck : public CRealTimeRunCheck
 {
 public:
-    struct ProbeState
-    {
-        int next = 0;    // index of the next sample to examine
-        int above = 0;   // the probe is above the level
-        int seen = 0;    // a valid sample has been seen
-    };
-
-    int InitialiseRun(const std::string& name, int probeCount, bool makeCurrent);
-    // The state of one probe of the run; none when the run has no state.
-    ProbeState* GetProbeState(const std::string& name, int probeIndex);
+    int FindEntry(const std::string& name) const { return FindName(name); }
+    CRealTimeLoggerData* GetEntry(int index);
+    // The entry exists and lists a probe.
+    bool HasEntry(const std::string& name) const;
+    // Position of the probe number in the entry; -1 for 0, an unknown entry
+    // or an unlisted number.
+    int FindProbe(int probeNumber, int entry) const;
+    // The run's entry (found or appended) lists the probes with every
+    // counter 0.
+    int SetEntry(const std::vector<int>& probeNumbers, const std::string& name, bool makeCurrent);
+    void RemoveEntry(int index) { RemoveAt(index); }
+    std::string GetEntryName(int index) const { return GetRunName(index); }
+    void SetEntryName(int index, const std::string& name);
+    // Every counter of every entry back to 0.
+    void ResetCounters();
 
 protected:
     void OnRunAdded(int entry) override;
     void OnRunRemoved(int entry) override;
-    void OnReset() override { m_runs.clear(); }
+    void OnReset() override { m_entries.clear(); }
 
 private:
-    std::vector<std::vector<ProbeState>> m_runs;   // parallel to the names
+    std::vector<CRealTimeLoggerData> m_entries;   // parallel to the names
 };

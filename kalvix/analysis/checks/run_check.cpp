@@ -209,18 +209,21 @@ void AdoptBaseName(CRealTimeRunCheck& check, const std::string& baseName, int cu
 void CRunCheck::PrepareState(CRealTimeAnalysisCalculationCheck& check, const CVekfile* run, const RunNames& names)
 {
     AdoptBaseName(check, names.baseName, names.current);
-    if (check.FindRun(names.name) < 0) {
+    if (!check.HasTable(names.name)) {
         std::vector<int> numbers;
         run->GetProbeNumbers(numbers, true, false);
-        check.InitialiseRun(names.name, numbers, 1, names.current != 0);
+        check.SetTable(numbers, 1, names.name, names.current != 0);
     }
 }
 
 void CRunCheck::PrepareState(CRealTimeTelemetryDataCheck& check, const CVekfile* run, const RunNames& names)
 {
     AdoptBaseName(check, names.baseName, names.current);
-    if (check.FindRun(names.name) < 0)
-        check.InitialiseRun(names.name, static_cast<int>(run->m_aProbeResults.size()), names.current != 0);
+    if (!check.HasEntry(names.name)) {
+        std::vector<int> numbers;
+        run->GetProbeNumbers(numbers, true, false);
+        check.SetEntry(numbers, names.name, names.current != 0);
+    }
 }
 
 const CAlarmParameters* CRunCheck::FindWatchedAlarm(const CAnalysisParameters* parameters, int alarmId, int ordinal)
@@ -472,7 +475,7 @@ void CRunCheck::DecideMaximumOrTimeAt(int type, int textCode, int analysisType, 
 
     if (type == typeMaximum) {
         auto* maximum = dynamic_cast<CMaximumMinimumAnalysisResults*>(results);
-        if (maximum == nullptr || state->IsRaised(name, probeNumber, 0))
+        if (maximum == nullptr || state->IsAlarmRaised(probeNumber, 0, name))
             return;
         const CMaximumMinimumResult* result = maximum->GetResult(row, 0);
         const double limit = NumberLimit(alarm);
@@ -483,7 +486,7 @@ void CRunCheck::DecideMaximumOrTimeAt(int type, int textCode, int analysisType, 
         raisedAlarm->SetMeasuredValue(result->GetMaximum());
         Deliver(raisedAlarm, run, false);
         *raised = 1;
-        state->MarkRaised(name, probeNumber, 0);
+        state->MarkAlarmRaised(probeNumber, 0, name);
         return;
     }
 
@@ -493,7 +496,7 @@ void CRunCheck::DecideMaximumOrTimeAt(int type, int textCode, int analysisType, 
         return;
     const long long limit = TimeLimit(alarm);
     auto decide = [&](int level, int column) {
-        if (state->IsRaised(name, probeNumber, column))
+        if (state->IsAlarmRaised(probeNumber, column, name))
             return;
         const CTimeAtMeasurementResult* result = timeAt->GetResult(row, level, 0);
         if (result == nullptr || !result->AreAlarmFlagsSet(alarmId) || result->GetTime().IsNotSet() ||
@@ -504,7 +507,7 @@ void CRunCheck::DecideMaximumOrTimeAt(int type, int textCode, int analysisType, 
         raisedAlarm->SetMeasuredValue(static_cast<double>(result->GetTime().GetMilliseconds()));
         Deliver(raisedAlarm, run, false);
         *raised = 1;
-        state->MarkRaised(name, probeNumber, column);
+        state->MarkAlarmRaised(probeNumber, column, name);
     };
     const int level = levels->GetAlarmsPerLevel() ? alarm->GetLevelIndex() : levels->GetSelectedLevel();
     if (level >= 0) {
@@ -512,10 +515,10 @@ void CRunCheck::DecideMaximumOrTimeAt(int type, int textCode, int analysisType, 
         return;
     }
     const int levelCount = levels->GetLevelCount();
-    if (state->GetLevelCount(name) != levelCount) {
+    if (state->GetColumnCount(name) != levelCount) {
         std::vector<int> numbers;
         run->GetProbeNumbers(numbers, true, false);
-        state->InitialiseRun(name, numbers, levelCount, false);
+        state->SetTable(numbers, levelCount, name, false);
     }
     for (int i = 0; i < levelCount && !*raised; ++i)
         decide(i, i);
@@ -560,21 +563,23 @@ void CRunCheck::CheckCrossing(int type, int* raised, const CAlarmParameters* ala
                               CAnalysisParameters* parameters)
 {
     (void)results;
-    (void)probeNumber;
     (void)parameters;
     auto* crossing = dynamic_cast<CRealTimeTelemetryDataCheck*>(check);
     const CProbeResult* probe = run != nullptr ? run->GetProbeResult(probeIndex) : nullptr;
     if (crossing == nullptr || alarm == nullptr || probe == nullptr || !probe->IsEnabled() ||
         probe->GetMeasurementType() != 0 || probe->GetSampleCount() == 0)
         return;
-    CRealTimeTelemetryDataCheck::ProbeState* state = crossing->GetProbeState(NameOf(run), probeIndex);
-    if (state == nullptr)
+    const int entry = crossing->FindEntry(NameOf(run));
+    CRealTimeLoggerData* data = crossing->GetEntry(entry);
+    const int position = crossing->FindProbe(probeNumber, entry);
+    if (data == nullptr || position < 0)
         return;
+    const auto at = static_cast<size_t>(position);
     const double level = NumberLimit(alarm);
     const int last = probe->GetSampleCount() - 1;
-    const int start = std::max(0, std::min(state->next, last));
-    int above = state->above;
-    int seen = state->seen;
+    const int start = std::max(0, std::min(static_cast<int>(data->m_anSamplesExamined[at]), last));
+    int above = data->m_anState[at];
+    int seen = data->m_anStarted[at];
     if (start == 0)
         above = type == typeFall ? 1 : 0;
     for (int i = start; i <= last; ++i) {
@@ -613,9 +618,9 @@ void CRunCheck::CheckCrossing(int type, int* raised, const CAlarmParameters* ala
                 *raised = 1;
         }
     }
-    state->next = last + 1;
-    state->above = above;
-    state->seen = seen;
+    data->m_anSamplesExamined[at] = static_cast<unsigned>(last + 1);
+    data->m_anState[at] = above;
+    data->m_anStarted[at] = seen;
 }
 
 // ----- building and keeping the checks ----------------------------------------------
@@ -784,10 +789,10 @@ int CRunCheck::VisitAnalysisChecks(CVekfile* run, const std::vector<int>& types,
 void CRunCheck::EnsureColumns(CRealTimeAnalysisCalculationCheck& check, const CVekfile* run, int columns)
 {
     const std::string name = NameOf(run);
-    if (columns > 0 && check.GetLevelCount(name) != columns) {
+    if (columns > 0 && check.GetColumnCount(name) != columns) {
         std::vector<int> numbers;
         run->GetProbeNumbers(numbers, true, false);
-        check.InitialiseRun(name, numbers, columns, false);
+        check.SetTable(numbers, columns, name, false);
     }
 }
 

@@ -290,25 +290,25 @@ public:
     enum { kZoneAverageSlope, kZoneMaximumSlope, kZoneExitTemperature, kZoneSwitches };
     CReflowAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0x800000}); }
 
-    int GetNumberOfZones() const { return static_cast<int>(m_zones.size()); }
+    int GetProfileZoneCount() const { return static_cast<int>(m_zones.size()); }
     // Rebuilds the zone table with every switch on.
-    void SetNumberOfZones(int n) { m_zones.assign(n > 0 ? n : 0, {1, 1, 1}); }
+    void SetProfileZoneCount(int n) { m_zones.assign(n > 0 ? n : 0, {1, 1, 1}); }
     // 0 (get) or ignored (set) outside the zones or the three columns.
-    int GetZoneSwitch(int zone, int which) const
+    int GetProfileZoneSwitch(int zone, int which) const
     {
-        return (zone >= 0 && zone < GetNumberOfZones() && which >= 0 && which < kZoneSwitches) ? m_zones[zone][which]
+        return (zone >= 0 && zone < GetProfileZoneCount() && which >= 0 && which < kZoneSwitches) ? m_zones[zone][which]
                                                                                                : 0;
     }
-    void SetZoneSwitch(int zone, int which, int v)
+    void SetProfileZoneSwitch(int zone, int which, int v)
     {
-        if (zone >= 0 && zone < GetNumberOfZones() && which >= 0 && which < kZoneSwitches)
+        if (zone >= 0 && zone < GetProfileZoneCount() && which >= 0 && which < kZoneSwitches)
             m_zones[zone][which] = v;
     }
     // 1 when none of the zone's three switches reads 1.
     int IsProfileZoneHidden(int zone) const
     {
         for (int which = 0; which < kZoneSwitches; ++which)
-            if (GetZoneSwitch(zone, which) == 1)
+            if (GetProfileZoneSwitch(zone, which) == 1)
                 return 0;
         return 1;
     }
@@ -369,6 +369,12 @@ public:
     CVantrelValueAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0xFF0000, 0x000080}); }
     // Copies the base fields only: the time-above switches stay.
     void CopyTo(CAnalysisDisplayOptions* target) const override { CopyBaseTo(target); }
+    int GetTimeAboveLowShown() const { return GetSwitch(kTimeAboveLow); }
+    void SetTimeAboveLowShown(int v) { SetSwitch(kTimeAboveLow, v); }
+    int GetTimeAboveMidShown() const { return GetSwitch(kTimeAboveMid); }
+    void SetTimeAboveMidShown(int v) { SetSwitch(kTimeAboveMid, v); }
+    int GetTimeAboveHighShown() const { return GetSwitch(kTimeAboveHigh); }
+    void SetTimeAboveHighShown(int v) { SetSwitch(kTimeAboveHigh, v); }
 };
 
 class CBakeChartAnalysisDisplayOptions : public CAnalysisDisplayOptions
@@ -440,6 +446,12 @@ public:
     void SetF0OnGraphShown(int v) { SetSwitch(kDisplayF0OnGraph, v); }
     int GetC0ToF0RatioShown() const { return GetSwitch(kShowC0ToF0Ratio); }
     void SetC0ToF0RatioShown(int v) { SetSwitch(kShowC0ToF0Ratio, v); }
+    // A switch kept and copied with the options; nothing reads it.
+    int GetExtraSwitch() const { return m_nExtraSwitch; }
+    void SetExtraSwitch(int v) { m_nExtraSwitch = v; }
+
+private:
+    int m_nExtraSwitch = 0;
 };
 
 class CChillAnalysisDisplayOptions : public CAnalysisDisplayOptions

@@ -79,12 +79,12 @@ BOOL CMaximumMinimumAnalysisParameters::IsEqual(const CAnalysisParameters* other
 void CMaximumMinimumAnalysisParameters::AddDefaultAlarmParameters(int alarmId)
 {
     switch (alarmId) {
-    case alarmMaximum:
-    case alarmMinimum:
+    case alarmMaximumAbove:
+    case alarmMinimumBelow:
     case alarmDeviation:
-    case alarmDeltaT:
-    case alarmSpread:
-    case alarmFirstReached:
+    case alarmStandardDeviation:
+    case alarmMaximumBelow:
+    case alarmWindowSpread:
         AddAlarmParameters(new CAlarmParametersDouble(alarmId, 0.0, 0, -1, 0));
         break;
     default:
@@ -95,12 +95,12 @@ void CMaximumMinimumAnalysisParameters::AddDefaultAlarmParameters(int alarmId)
 void CMaximumMinimumAnalysisParameters::ResetAlarmParameters(int mode)
 {
     ClearAlarmParameters();
-    AddDefaultAlarmParameters(alarmMaximum);
-    AddDefaultAlarmParameters(alarmMinimum);
+    AddDefaultAlarmParameters(alarmMaximumAbove);
+    AddDefaultAlarmParameters(alarmMinimumBelow);
     if (mode != 3) {
-        AddDefaultAlarmParameters(alarmSpread);
+        AddDefaultAlarmParameters(alarmMaximumBelow);
         AddDefaultAlarmParameters(alarmDeviation);
-        AddDefaultAlarmParameters(alarmDeltaT);
+        AddDefaultAlarmParameters(alarmStandardDeviation);
     }
 }
 
@@ -137,11 +137,11 @@ void CMaximumMinimumAnalysisParameters::Serialize(CArchive& ar)
 
     if (schema <= 3 && GetLegacyLimitMask() != 0) {
         ResetAlarmParameters(0);
-        SetDoubleAlarmLimit(alarmMaximum, legacy[0]);
-        SetDoubleAlarmLimit(alarmMinimum, legacy[1]);
+        SetDoubleAlarmLimit(alarmMaximumAbove, legacy[0]);
+        SetDoubleAlarmLimit(alarmMinimumBelow, legacy[1]);
         SetDoubleAlarmLimit(alarmDeviation, legacy[2]);
-        SetDoubleAlarmLimit(alarmDeltaT, legacy[7]);
+        SetDoubleAlarmLimit(alarmStandardDeviation, legacy[7]);
         if (schema >= 3)
-            SetDoubleAlarmLimit(alarmSpread, legacySpread);
+            SetDoubleAlarmLimit(alarmMaximumBelow, legacySpread);
     }
 }

@@ -11,8 +11,13 @@ class CMaximumMinimumAnalysisParameters : public CAnalysisParameters
 public:
     static constexpr short kTypeCode = 2;
     // Alarm ids with a default rule.
-    enum AlarmId { alarmMaximum = 1, alarmMinimum = 2, alarmDeviation = 4, alarmDeltaT = 128, alarmSpread = 256,
-                   alarmFirstReached = 512 };
+    // The alarm ids of the kind: maximum above and minimum below their
+    // limits, the deviations, the mean, the standard deviation, the maximum
+    // below its limit, the spread of a window and the delta T.
+    enum AlarmId { alarmMaximumAbove = 1, alarmMinimumBelow = 2, alarmDeviation = 4, alarmMaximumDeviation = 8,
+                   alarmMinimumDeviation = 16, alarmMeanAbove = 32, alarmMeanBelow = 64,
+                   alarmStandardDeviation = 128, alarmMaximumBelow = 256, alarmWindowSpread = 512,
+                   alarmDeltaT = 2048 };
 
     // mode 3 gives only the maximum and minimum rules.
     explicit CMaximumMinimumAnalysisParameters(int mode = 0);

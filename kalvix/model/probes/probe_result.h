@@ -347,6 +347,10 @@ public:
     int GetTimeAboveLevelWindowEx(int startIndex, double level, CMilliseconds& timeAbove, CMilliseconds& firstTime,
                                   double& minimum, double& maximum, int lowerBound, int upperLimit) const;
     int GetExcursionAboveLevel(double level, CMilliseconds& duration, CMilliseconds& start, CMilliseconds& end) const;
+    // The largest and smallest set sample whose time, relative to the probe's
+    // start (and alignment offset with align), lies inside the window; they
+    // stay at the lowest and the largest double when none does. Always 1.
+    int GetMinMaxInWindow(const CZoom& window, double& maximum, double& minimum, int align) const;
 
     // ---- signal analysis -------------------------------------------------
     int FindPeaksAndValleys(std::vector<int>& rises, std::vector<int>& falls, double*& derivative,

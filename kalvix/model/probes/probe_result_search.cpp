@@ -7,6 +7,7 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/zoom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -539,4 +540,23 @@ int CProbeResult::GetExcursionAboveLevel(double level, CMilliseconds& duration, 
         duration = to - from;
     }
     return anyRead ? 1 : 0;
+}
+
+int CProbeResult::GetMinMaxInWindow(const CZoom& window, double& maximum, double& minimum, int align) const
+{
+    maximum = -kLargestDouble;
+    minimum = kLargestDouble;
+    const long long origin = GetAdjustedStartTime(align).GetMilliseconds();
+    const int count = GetSampleCount();
+    for (int i = 0; i < count; ++i) {
+        const double v = GetValue(static_cast<unsigned>(i));
+        CMilliseconds t;
+        if (IsUnsetSample(v) || !GetSampleTime(i, t))
+            continue;
+        if (!window.ContainsTime(CMilliseconds(t.GetMilliseconds() - origin)))
+            continue;
+        maximum = std::max(maximum, v);
+        minimum = std::min(minimum, v);
+    }
+    return 1;
 }

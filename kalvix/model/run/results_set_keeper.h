@@ -52,6 +52,14 @@ public:
     virtual CAnalysisResults* GetResults(const CAnalysis& analysis) const = 0;
     // Whether an analysis of the set is active and reports results.
     virtual bool ReportsResults(const CResultsSet& set) const = 0;
+    // The lower and upper extreme probes (run: -1 the run itself, k overlay
+    // k; and probe number) that furnace-survey results name for a set point;
+    // false when they hold no result for it.
+    virtual bool GetSurveyExtremeProbes(const CAnalysisResults& /*results*/, int /*setPoint*/, int& /*lowerRun*/,
+                                        int& /*lowerNumber*/, int& /*upperRun*/, int& /*upperNumber*/) const
+    {
+        return false;
+    }
 };
 
 // The keeper is not owned; null removes it.

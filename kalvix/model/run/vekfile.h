@@ -811,6 +811,68 @@ public:
     // The recipe's process-optimisation record from this run.
     void FillProcessOptimisation();
 
+    // ----- furnace surveys and the shown runs (vekfile_survey.cpp) -----
+    // Whether the base run's own probes are shown among its overlays.
+    bool IsBaseRunShown() const { return m_bShowBaseRun != 0; }
+    // Moves the window's start and end by the earliest first-sample time of
+    // the probes of the measurement type; unchanged without such a probe.
+    void ShiftZoomByProbeStart(CZoom& zoom, int measurementType) const;
+    // Places the survey window of every set point of the recipe's survey
+    // parameters, in order; a set point whose window already lasts is left
+    // alone unless force is set. fixedDuration gives every window the
+    // minimum survey time. 0 (nothing done) without recipe or survey
+    // parameters, else 1.
+    int CalculateSetPointTimes(bool force, bool fixedDuration);
+    // The furnace checks over the probes of the survey (global index over the
+    // run's loggers with multiLogger): enabled probes of the measurement type
+    // (selected by the survey parameters where stated). With useStart each
+    // probe is examined from its sample at start; otherwise it needs five
+    // samples. All answer false without recipe or survey parameters.
+    // A selected probe passing through the band setPoint +- tolerance into
+    // overshoot within the time limit (backwards: the last rise; forwards:
+    // after entry, optionally only entries up to entryThreshold); probe is
+    // its global index, allPassed 1 when every probe passed.
+    bool FindSetPointOvershoot(double setPoint, double tolerance, const CMilliseconds& timeLimit,
+                               int measurementType, int& probe, int* allPassed, bool backward,
+                               const CMilliseconds* entryThreshold, bool useStart, const CMilliseconds& start,
+                               bool multiLogger) const;
+    // Selected probes ending inside [setPoint + lowerOffset, setPoint +
+    // upperOffset] with a spread of at most maxSpread for minDuration, until
+    // `required` probes (countSkipped: also those not examined) are done;
+    // latest is raised to the latest time a passing probe's stay began.
+    bool CheckFinalStability(double setPoint, double upperOffset, double lowerOffset, CMilliseconds& latest,
+                             int measurementType, int required, double maxSpread, const CMilliseconds& minDuration,
+                             bool useStart, const CMilliseconds& start, bool multiLogger, bool countSkipped) const;
+    // Every selected probe ends inside the band and stayed for minDuration;
+    // checked = the probes examined; false when none was.
+    bool CheckFinalSoak(double setPoint, double upperOffset, double lowerOffset, const CMilliseconds& minDuration,
+                        int measurementType, int& checked, bool useStart, const CMilliseconds& start,
+                        bool multiLogger) const;
+    // Every enabled probe of the type with at least 11 samples has a value
+    // above the given one; false when there is none.
+    bool AllProbesExceeded(double value, int measurementType) const;
+    // Whether every selected probe ends inside [low, high]; time = the
+    // latest time a probe came back inside (from start with useStart).
+    bool FindBandEntryTime(double high, double low, CMilliseconds& time, int measurementType, bool useStart,
+                           const CMilliseconds& start, bool multiLogger) const;
+    // The probes a furnace survey run's results name as lower and upper
+    // extreme at every set point (global indices); -1 for one that differs
+    // between set points, and both -1 for another run type or without
+    // survey analysis, results or set points.
+    void GetFurnaceSurveyReferenceProbes(int& first, int& second) const;
+    // Audit events for the loggers of the set without probe-calibration
+    // corrections (5) or whose corrections miss the survey's temperatures (6).
+    void CheckCorrectionRanges();
+    // The survey's lowest and highest set points become the range of the
+    // correction of the kind (0 probe calibration, 1 logger measurement).
+    void SetCorrectionRangesFromSurvey(int kind);
+    // Appends the numbers of the probes holding unset samples (of the
+    // overlays too, or only the visible ones); true when the text is not empty.
+    bool GetProbesWithGapsText(bool withOverlays, bool visibleOnly, CString& text) const;
+    // The middle of the mean rise and mean fall time through the level of
+    // the enabled temperature probes; 0 without run or probe.
+    static CMilliseconds GetCentreTimeAboveLevel(const CVekfile* run, const CDegreesC& level);
+
     // ----- attributes -----
     COleDateTime GetStartDateTime() const { return m_dtStart; }
     void SetStartDateTime(const COleDateTime& t) { m_dtStart = t; }

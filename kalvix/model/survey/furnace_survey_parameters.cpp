@@ -265,8 +265,8 @@ void CFurnaceSurveyAnalysisParameters::SetStabilisationCriteria(int count, const
     CFurnaceSurveyAnalysisSetPoint* setPoint = m_nAdvancedStabilisation ? GetSetPoint(setPointIndex) : nullptr;
     if (setPoint) {
         setPoint->m_nStabilisationProbeCount = count;
-        setPoint->SetStabilisationBand(band);
-        setPoint->SetStabilisationTime(time);
+        setPoint->SetAdvancedStabilizeByTempTemp(band);
+        setPoint->SetAdvancedStabilizeByTempTime(time);
         return;
     }
     m_nStabiliseByTempProbeCount = count;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CFurnaceClassSpecification;
+class CVekfile;
 class CZoom;
 
 class CFurnaceSurveyAnalysisParameters : public CAnalysisParameters
@@ -72,12 +73,12 @@ public:
     int HasActiveChecks() const;
     CMilliseconds GetMinimumSurveyTime() const { return m_minimumSurveyTime; }
     void SetMinimumSurveyTime(const CMilliseconds& t) { m_minimumSurveyTime = t; }
-    CMilliseconds GetStabiliseByTimeTime() const { return m_stabiliseByTimeTime; }
-    void SetStabiliseByTimeTime(const CMilliseconds& t) { m_stabiliseByTimeTime = t; }
-    CDegreesC GetStabiliseByTempBand() const { return m_stabiliseByTempBand; }
-    void SetStabiliseByTempBand(const CDegreesC& band) { m_stabiliseByTempBand = band; }
-    CMilliseconds GetStabiliseByTempTime() const { return m_stabiliseByTempTime; }
-    void SetStabiliseByTempTime(const CMilliseconds& t) { m_stabiliseByTempTime = t; }
+    CMilliseconds GetStabilizeByTimeTime() const { return m_stabiliseByTimeTime; }
+    void SetStabilizeByTimeTime(const CMilliseconds& t) { m_stabiliseByTimeTime = t; }
+    CDegreesC GetStabilizeByTempTemp() const { return m_stabiliseByTempBand; }
+    void SetStabilizeByTempTemp(const CDegreesC& band) { m_stabiliseByTempBand = band; }
+    CMilliseconds GetStabilizeByTempTime() const { return m_stabiliseByTempTime; }
+    void SetStabilizeByTempTime(const CMilliseconds& t) { m_stabiliseByTempTime = t; }
     CDegreesC GetApproachBand() const { return m_approachBand; }
     void SetApproachBand(const CDegreesC& band) { m_approachBand = band; }
     // The set point's own criteria with advanced stabilisation on and an
@@ -105,6 +106,13 @@ public:
     void RemoveProbeSelectionEntry(int run, int probe);
     void RemoveProbeSelectionRun(int run);
     void ClearProbeSelection();
+    // One list per run of the run set (the run and its overlays), every
+    // probe of the run and of its loggers selected; other overlays' lists
+    // stay empty, so all their probes count as selected.
+    void InitialiseProbeSelection(CVekfile* run);
+    // Each set point's approach start, from the end and temperature of the
+    // set point before it.
+    void CalculateApproachStarts(const CVekfile* run);
 
     // Settings read and written directly by their users.
     int m_nStabiliseByTime = 1;

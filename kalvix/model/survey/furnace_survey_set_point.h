@@ -8,6 +8,10 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/object.h"
 
+class CFurnaceSurveyAnalysisParameters;
+class CProbeResult;
+class CVekfile;
+
 class CFurnaceSurveyAnalysisSetPoint : public CObject
 {
     DECLARE_SERIAL(CFurnaceSurveyAnalysisSetPoint)
@@ -40,9 +44,9 @@ public:
     CMilliseconds GetRangeEnd() const { return m_rangeEnd; }
     CMilliseconds GetApproachStart() const { return m_approachStart; }
     CDegreesC GetStabilisationBand() const { return m_stabilisationBand; }
-    void SetStabilisationBand(const CDegreesC& band) { m_stabilisationBand = band; }
+    void SetAdvancedStabilizeByTempTemp(const CDegreesC& band) { m_stabilisationBand = band; }
     CMilliseconds GetStabilisationTime() const { return m_stabilisationTime; }
-    void SetStabilisationTime(const CMilliseconds& t) { m_stabilisationTime = t; }
+    void SetAdvancedStabilizeByTempTime(const CMilliseconds& t) { m_stabilisationTime = t; }
 
     // Tolerance operations; the limits are the set point temperature plus
     // each tolerance.
@@ -57,6 +61,34 @@ public:
     bool IsDeviationWithinTolerance(const CDegreesC& deviation) const;
 
     void Serialize(CArchive& ar) override;
+
+    // ----- placing the set point in a recorded run -----
+    // Every search needs a run that is no overlay, with a product and the
+    // recipe's survey parameters; otherwise it answers 0 and changes nothing.
+    // Probes are visited by global index over the run's loggers.
+    // Whether the probe takes part: enabled, a temperature probe, without
+    // its exclusion flag (unless acceptFlagged) and, on an overlay, one of
+    // the run's loggers; runIndex 0 the run itself, k + 1 overlay k.
+    static bool IsSurveyProbe(const CVekfile* run, const CProbeResult* probe, int globalIndex, int& runIndex,
+                              int& probeIndex, bool acceptFlagged);
+    // The dwell at the set point: from the arrival of the last selected probe
+    // in the band to the first departure from the doubled band.
+    int FindSetPointRange(const CVekfile* run, CMilliseconds& start, CMilliseconds& end, bool hasPrevious,
+                          const CMilliseconds& previousEnd, bool risingFromPrevious, bool risingToNext) const;
+    // Moves start to the first time from which `count` probes hold inside
+    // the limits with a spread of at most bandWidth for the hold time, plus
+    // the hold time. 1 when such a time was found; 0 when none was (the
+    // start then still moves by the hold time) or the search cannot run (the
+    // start unchanged).
+    int FindStabilisedStart(const CVekfile* run, CMilliseconds& start, const CMilliseconds& end, double bandWidth,
+                            int count, const CMilliseconds& hold, bool byTime) const;
+    // Places range and survey window; 1 when a stabilised start was found.
+    int DetectWindow(const CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters, bool hasPrevious,
+                     const CMilliseconds& previousEnd, bool fixedDuration, bool risingFromPrevious,
+                     bool risingToNext);
+    // Where the approach to the set point began.
+    void CalculateApproachStart(const CVekfile* run, bool hasPrevious, const CMilliseconds& previousEnd,
+                                const CDegreesC& previousTemperature);
 
     // Read and written directly by the owning parameters and the editors.
     int m_nRemovable = 0;

@@ -116,18 +116,18 @@ TEST_F(DisplaySettingsTest, ReflowZones)
 {
     Put("[REFLOW_ANALYSIS_DISPLAY]\nReflowNumberOfProfileZones=12\nProfileZoneShowMaximumSlope11=0\n");
     CReflowAnalysisDisplayOptions wide;
-    wide.SetNumberOfZones(10);
+    wide.SetProfileZoneCount(10);
     ASSERT_EQ(m_options.LoadReflowDisplayOptions(&wide, 10), 1);
-    ASSERT_EQ(wide.GetNumberOfZones(), 12);
-    EXPECT_EQ(wide.GetZoneSwitch(11, CReflowAnalysisDisplayOptions::kZoneMaximumSlope), 0);
-    EXPECT_EQ(wide.GetZoneSwitch(11, CReflowAnalysisDisplayOptions::kZoneAverageSlope), 1);
+    ASSERT_EQ(wide.GetProfileZoneCount(), 12);
+    EXPECT_EQ(wide.GetProfileZoneSwitch(11, CReflowAnalysisDisplayOptions::kZoneMaximumSlope), 0);
+    EXPECT_EQ(wide.GetProfileZoneSwitch(11, CReflowAnalysisDisplayOptions::kZoneAverageSlope), 1);
 
     Put("[REFLOW_ANALYSIS_DISPLAY]\nReflowNumberOfProfileZones=8\nProfileZoneShowAverageSlope9=0\n");
     CReflowAnalysisDisplayOptions narrow;
-    narrow.SetNumberOfZones(10);
+    narrow.SetProfileZoneCount(10);
     ASSERT_EQ(m_options.LoadReflowDisplayOptions(&narrow, 10), 1);
-    ASSERT_EQ(narrow.GetNumberOfZones(), 10);
-    EXPECT_EQ(narrow.GetZoneSwitch(9, CReflowAnalysisDisplayOptions::kZoneAverageSlope), 0);
+    ASSERT_EQ(narrow.GetProfileZoneCount(), 10);
+    EXPECT_EQ(narrow.GetProfileZoneSwitch(9, CReflowAnalysisDisplayOptions::kZoneAverageSlope), 0);
 }
 
 TEST_F(DisplaySettingsTest, ColourListsOfOlderFilesAreConverted)

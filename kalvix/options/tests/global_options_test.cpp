@@ -135,7 +135,7 @@ TEST_F(GlobalOptionsTest, SaveThenLoadRestoresEveryValue)
     sp.SetSetPointTemperature(CDegreesC(800, kUnitCelsius));
     sp.SetUpperTolerance(CDegreesC(5, kUnitCelsius));
     sp.SetLowerTolerance(CDegreesC(-5, kUnitCelsius));
-    sp.SetStabilisationTime(CMilliseconds(300000));
+    sp.SetAdvancedStabilizeByTempTime(CMilliseconds(300000));
     a->GetFurnaceSurveyParameters().AddSetPoint(sp);
     a->GetLoggerInformation().SetDaysBeforeExpiryWarning(14);
     ASSERT_EQ(a->Save(), 1);
@@ -443,7 +443,7 @@ TEST_F(GlobalOptionsTest, FurnaceSetPointsSurviveASaveOnlyInTheFurnaceFamily)
     auto reloaded = Make(kFamilyFurnace);
     ASSERT_EQ(reloaded->Load(), 1);
     EXPECT_EQ(reloaded->GetFurnaceSurveyParameters().GetSetPointCount(), 2);
-    EXPECT_DOUBLE_EQ(reloaded->GetFurnaceSurveyParameters().GetStabiliseByTempBand().GetCelsius(), 5.3);
+    EXPECT_DOUBLE_EQ(reloaded->GetFurnaceSurveyParameters().GetStabilizeByTempTemp().GetCelsius(), 5.3);
 
     // Another family neither reads nor rewrites the section.
     TestFolder::Put(m_path, file);

@@ -52,7 +52,7 @@ struct SurveyRun : TestRun
         for (const auto& point : points)
             survey->AddSetPoint(point);
         survey->m_nStabiliseByTime = 1;
-        survey->SetStabiliseByTimeTime(CMilliseconds(2000));
+        survey->SetStabilizeByTimeTime(CMilliseconds(2000));
         survey->SetMinimumSurveyTime(CMilliseconds(3000));
         recipe->AddAnalysisParameters(survey);
     }
@@ -87,16 +87,16 @@ TEST(FurnaceRunCheckSetUp, OneCheckPerSetPointWithSwitchesLinksAndStabilisationC
     SurveyRun survey({kWarmUp}, {Point(100.0), Point(100.0), Point(200.0), Point(150.0)});
     survey.survey->m_nStabiliseByTime = 0;
     survey.survey->m_nStabiliseByTempProbeCount = 3;
-    survey.survey->SetStabiliseByTempBand(CDegreesC(2.0, kUnitCelsius));
-    survey.survey->SetStabiliseByTempTime(CMilliseconds(4000));
+    survey.survey->SetStabilizeByTempTemp(CDegreesC(2.0, kUnitCelsius));
+    survey.survey->SetStabilizeByTempTime(CMilliseconds(4000));
     CFurnaceRunCheck check;
     check.SetUp(survey.survey, 1, 0, 1, 0);
     ASSERT_EQ(check.GetSetPointCheckCount(), 4);
     const CFurnaceSurveySetPointCheck* first = check.GetSetPointCheck(0);
-    EXPECT_EQ(first->m_bOutOfToleranceAlarm, 1);
-    EXPECT_EQ(first->m_bSetPointStartAlarm, 0);
-    EXPECT_EQ(first->m_bSurveyTimeAlarm, 1);
-    EXPECT_EQ(first->m_bInToleranceAlarm, 0);
+    EXPECT_EQ(first->m_bOvershootPending, 1);
+    EXPECT_EQ(first->m_bSetPointStartPending, 0);
+    EXPECT_EQ(first->m_bSurveyTimePending, 1);
+    EXPECT_EQ(first->m_bInTolerancePending, 0);
     EXPECT_EQ(first->m_nStabilisationProbeCount, 3);
     EXPECT_DOUBLE_EQ(first->m_stabilisationBand.GetCelsius(), 2.0);
     EXPECT_EQ(first->m_byTempHold.GetMilliseconds(), 4000);
@@ -157,7 +157,7 @@ TEST(FurnaceRunCheckSetUp, RemovesReachedOrUnreachedSetPointsAndShiftsTimes)
     check.GetSetPointCheck(0)->m_inToleranceTime = CMilliseconds(1000);
     check.ShiftTimes(CMilliseconds(500));
     EXPECT_EQ(check.GetSetPointCheck(0)->m_inToleranceTime.GetMilliseconds(), 1500);
-    EXPECT_EQ(check.GetSetPointCheck(0)->m_watchStart.GetMilliseconds(), 500);
+    EXPECT_EQ(check.GetSetPointCheck(0)->m_activationTime.GetMilliseconds(), 500);
 }
 
 TEST(FurnaceRunCheckSurvey, SetPointReachesToleranceStabilisesAndHoldsTheSurveyTime)
@@ -196,7 +196,7 @@ TEST(FurnaceRunCheckSurvey, SetPointReachesToleranceStabilisesAndHoldsTheSurveyT
     EXPECT_EQ(held->GetAnalysisType(), 18);
     EXPECT_EQ(held->GetNotificationLevel(), 2);
     EXPECT_EQ(held->m_nSecondProbe, 1);
-    EXPECT_EQ(point->m_bSurveyTimeHeld, 1);
+    EXPECT_EQ(point->m_bSurveyComplete, 1);
     EXPECT_EQ(MemoTexts(survey.get()).back(), "In Tolerance For Survey Time");
     EXPECT_EQ(check.GetPendingAlarmCount(), 3);
 
@@ -216,7 +216,7 @@ TEST(FurnaceRunCheckSurvey, NoSurveyTimeAlertBeforeTheDataSpanTheSurveyTime)
     EXPECT_EQ(survey.Check(check), 0);
     EXPECT_EQ(check.GetSetPointCheck(0)->m_nState, 3);
     EXPECT_TRUE(survey->m_aAlerts.empty());
-    EXPECT_EQ(check.GetSetPointCheck(0)->m_bSurveyTimeAlarm, 1);
+    EXPECT_EQ(check.GetSetPointCheck(0)->m_bSurveyTimePending, 1);
 }
 
 TEST(FurnaceRunCheckSurvey, AProbeLeavingTheBandRaisesTheOutOfToleranceAlarmOnce)
@@ -237,7 +237,7 @@ TEST(FurnaceRunCheckSurvey, AProbeLeavingTheBandRaisesTheOutOfToleranceAlarmOnce
     EXPECT_EQ(alarm->m_nItemIndex, 0);
     EXPECT_EQ(alarm->GetNotificationLevel(), 1);
     EXPECT_DOUBLE_EQ(alarm->GetLimit(), 100.0);
-    EXPECT_EQ(check.GetSetPointCheck(0)->m_bOutOfToleranceAlarm, 0);
+    EXPECT_EQ(check.GetSetPointCheck(0)->m_bOvershootPending, 0);
     EXPECT_EQ(survey.Check(check), 0);
     EXPECT_EQ(survey->GetAlarmCount(), 1);
 
@@ -247,7 +247,7 @@ TEST(FurnaceRunCheckSurvey, AProbeLeavingTheBandRaisesTheOutOfToleranceAlarmOnce
     CFurnaceRunCheck quiet;
     quiet.SetUp(steady.survey, 1, 0, 0, 0);
     EXPECT_EQ(steady.Check(quiet), 0);
-    EXPECT_EQ(quiet.GetSetPointCheck(0)->m_bOutOfToleranceAlarm, 0);
+    EXPECT_EQ(quiet.GetSetPointCheck(0)->m_bOvershootPending, 0);
     EXPECT_EQ(steady->GetAlarmCount(), 0);
 }
 
@@ -261,12 +261,12 @@ TEST(FurnaceRunCheckSurvey, AnEqualTemperatureSetPointWaitsUntilTheFirstHeldItsS
     EXPECT_EQ(survey.Check(check), 1);   // in tolerance of the first
     EXPECT_EQ(check.GetSetPointCheck(1)->m_nState, 0);
     EXPECT_EQ(survey.Check(check), 1);   // survey time of the first
-    EXPECT_EQ(check.GetSetPointCheck(0)->m_bSurveyTimeHeld, 1);
-    EXPECT_EQ(check.GetSetPointCheck(1)->m_bStartKnown, 0);
+    EXPECT_EQ(check.GetSetPointCheck(0)->m_bSurveyComplete, 1);
+    EXPECT_EQ(check.GetSetPointCheck(1)->m_bActivated, 0);
     // The second watches from the end of the data on: in tolerance there.
     EXPECT_EQ(survey.Check(check), 1);
-    EXPECT_EQ(check.GetSetPointCheck(1)->m_bStartKnown, 1);
-    EXPECT_EQ(check.GetSetPointCheck(1)->m_watchStart.GetMilliseconds(), 9000);
+    EXPECT_EQ(check.GetSetPointCheck(1)->m_bActivated, 1);
+    EXPECT_EQ(check.GetSetPointCheck(1)->m_activationTime.GetMilliseconds(), 9000);
     EXPECT_EQ(check.GetSetPointCheck(1)->m_inToleranceTime.GetMilliseconds(), 9000);
     EXPECT_EQ(AlertCodes(survey.get()), (std::vector<int>{34113, 34112, 34113}));
 }

@@ -11,6 +11,10 @@
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -357,6 +361,97 @@ TEST(FoodRunCheck, AlternativeAlarmTextsOfTheF0DisplayOptions)
     EXPECT_EQ(check.CheckAnalysisAlarms(food.get()), 1);
     EXPECT_EQ(Codes(food->m_aAlerts), std::vector<int>{33095});
     analysis->SetDisplayOptions(nullptr);
+}
+
+}  // namespace oven_run_checks_test
+
+namespace oven_run_checks_test {
+
+namespace {
+
+// A live food run whose chill set (combined, category 3) holds a rise/fall
+// analysis with one range; the food recipe's chill rule has id 64 and a
+// limit of one minute.
+struct ChillRun : TestRun
+{
+    CFoodRecipe* food = new CFoodRecipe;
+    CRiseFallAnalysisResults* chill = nullptr;
+
+    explicit ChillRun(bool chillSet = true)
+    {
+        file->SetRecipe(food, 1);
+        run->SetLoggerName("FOOD-1");
+        run->m_bRealTime = 1;
+        Add(Trace(1, {20.0, 30.0}));
+        Add(Trace(2, {21.0, 31.0}));
+        CAnalysisParameters* rules = food->GetRiseFallParameters();
+        rules->DeleteAlarmParameters();
+        auto* rule = new CAlarmParametersTime(64, CMilliseconds(60000), 1);
+        rule->SetRealTime(1);
+        rules->AddAlarmParameters(rule);
+        CResultsSet set;
+        set.SetKind(chillSet ? 1 : 0);
+        set.SetCategory(3);
+        CRiseFallAnalysis analysis;
+        auto* own = new CRiseFallAnalysisParameters;
+        own->AddRange(CRiseFallRange());
+        analysis.SetParameters(own);
+        set.AddAnalysis(&analysis);
+        run->AddResultsSet(set);
+        run->GetResultsSet(0)->SetVekfile(run.get());
+        chill = dynamic_cast<CRiseFallAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+        chill->ResetTable(2, own->GetRangeCount());
+    }
+    void SetFall(int probe, long long fall, unsigned flags)
+    {
+        CRiseFallResult* entry = chill->GetResult(probe, 0);
+        entry->SetValid(1);
+        entry->SetFallTime(CMilliseconds(fall));
+        entry->AddAlarmFlags(flags);
+    }
+};
+
+}  // namespace
+
+TEST(FoodRunCheck, ChillAlarmNeedsFlag64AndATimeBeyondTheLimit)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned flags;
+        long long fall;
+        int alarm;
+    };
+    const Case cases[] = {
+        {"flag and time beyond", 64, 90000, 1},
+        {"time beyond, flag missing", 0, 90000, 0},
+        {"flag, time at the limit", 64, 60000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChillRun food;
+        CFoodRunCheck check;
+        EXPECT_EQ(check.HasChecks(food.get()), 1);
+        check.BuildChecks(food.get(), -1);
+        ASSERT_EQ(check.GetAnalysisCheckCount(), 1);
+        food.SetFall(1, c.fall, c.flags);
+        EXPECT_EQ(check.CheckAnalysisAlarms(food.get()), c.alarm);
+        ASSERT_EQ(food->GetAlarmCount(), c.alarm);
+        if (c.alarm) {
+            const CAlarm* alarm = food->GetAlarm(0);
+            EXPECT_EQ(alarm->GetTextCode(), 9);
+            EXPECT_EQ(alarm->GetAnalysisType(), 4);
+            EXPECT_EQ(alarm->m_nProbe, 1);
+            EXPECT_DOUBLE_EQ(alarm->GetLimit(), 60000.0);
+            EXPECT_EQ(check.CheckAnalysisAlarms(food.get()), 0);   // once per probe
+        }
+    }
+
+    ChillRun withoutSet(false);   // no combined set of category 3
+    CFoodRunCheck check;
+    check.BuildChecks(withoutSet.get(), -1);
+    withoutSet.SetFall(1, 90000, 64);
+    EXPECT_EQ(check.CheckAnalysisAlarms(withoutSet.get()), 0);
 }
 
 }  // namespace oven_run_checks_test

@@ -612,7 +612,7 @@ TEST(RunCheckBuild, FewerRulesKeepTheFirstChecksAndTheLastWithTheirState)
     // Mark each check by the run name its state holds.
     const char* names[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i)
-        check.GetAnalysisCheck(i)->InitialiseRun(names[i], {1, 2}, 1, true);
+        check.GetAnalysisCheck(i)->SetTable({1, 2}, 1, names[i], true);
     std::unique_ptr<CAnalysisParameters> fewer(live.maximum->Clone());
     fewer->DeleteAlarmParametersAt(2);
     check.UpdateAlarmChecks(live.get(), live.maximum, fewer.get(), 1, 6);

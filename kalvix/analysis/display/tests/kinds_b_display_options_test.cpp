@@ -146,20 +146,20 @@ TEST(KindDisplayOptions, CopiesLeaveTheTargetsSwitches)
 TEST(ReflowDisplayOptions, ZoneSwitchesAndShownItems)
 {
     CReflowAnalysisDisplayOptions o;
-    o.SetNumberOfZones(3);
-    EXPECT_EQ(o.GetZoneSwitch(2, 2), 1);
-    EXPECT_EQ(o.GetZoneSwitch(2, 3), 0);   // no fourth column
-    EXPECT_EQ(o.GetZoneSwitch(3, 0), 0);
-    EXPECT_EQ(o.GetZoneSwitch(0, -1), 0);
-    o.SetZoneSwitch(1, 3, 0);              // ignored
-    o.SetZoneSwitch(1, -1, 0);
+    o.SetProfileZoneCount(3);
+    EXPECT_EQ(o.GetProfileZoneSwitch(2, 2), 1);
+    EXPECT_EQ(o.GetProfileZoneSwitch(2, 3), 0);   // no fourth column
+    EXPECT_EQ(o.GetProfileZoneSwitch(3, 0), 0);
+    EXPECT_EQ(o.GetProfileZoneSwitch(0, -1), 0);
+    o.SetProfileZoneSwitch(1, 3, 0);              // ignored
+    o.SetProfileZoneSwitch(1, -1, 0);
     EXPECT_EQ(o.IsProfileZoneHidden(1), 0);
     for (int column = 0; column < 3; ++column)
-        o.SetZoneSwitch(1, column, 0);
+        o.SetProfileZoneSwitch(1, column, 0);
     EXPECT_EQ(o.IsProfileZoneHidden(1), 1);
     EXPECT_EQ(o.IsProfileZoneHidden(0), 0);
-    o.SetNumberOfZones(0);
-    EXPECT_EQ(o.GetNumberOfZones(), 0);
+    o.SetProfileZoneCount(0);
+    EXPECT_EQ(o.GetProfileZoneCount(), 0);
 
     EXPECT_EQ(o.IsNothingShown(), 0);
     EXPECT_EQ(o.EnsureSomethingShown(), 0);

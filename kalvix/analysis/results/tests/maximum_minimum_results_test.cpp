@@ -722,4 +722,25 @@ TEST(MaximumMinimumResults, LiveRunContinuesFromTheStoredEntries)
     EXPECT_EQ(r->GetSpreadLowProbeCount(0), 1);
 }
 
+TEST(MaximumMinimumResults, DefaultRule256RaisesTheMaximumBelowMessage)
+{
+    MaxMinRun f(false);
+    f.parameters->ResetAlarmParameters(0);
+    ASSERT_TRUE(f.parameters->GetAlarmParametersCount() > 2);
+    bool found = false;
+    for (int i = 0; i < f.parameters->GetAlarmParametersCount(); ++i) {
+        CAlarmParameters* rule = f.parameters->GetAlarmParameters(i);
+        if (rule->GetAlarmId() == CMaximumMinimumAnalysisParameters::alarmMaximumBelow) {
+            rule->SetEnabled(1);
+            rule->SetDoubleValue(1e6);   // every maximum lies below it
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    ASSERT_EQ(f.Calculate(), 1);
+    ASSERT_GE(f.run.GetAlarmCount(), 1);
+    for (int i = 0; i < f.run.GetAlarmCount(); ++i)
+        EXPECT_EQ(f.run.GetAlarm(i)->GetTextCode(), 33070);
+}
+
 }  // namespace maximum_minimum_results_test

@@ -34,13 +34,13 @@ TEST(FurnaceSurveyParametersReferenceFile, EverySchemaReadsItsFieldsAndKeepsTheD
         EXPECT_EQ(parameters.GetCheckFlags(), s >= 2 ? 13 : fresh.GetCheckFlags());
 
         EXPECT_EQ(parameters.m_nStabiliseByTime, s >= 3 ? 0 : fresh.m_nStabiliseByTime);
-        EXPECT_EQ(parameters.GetStabiliseByTimeTime().GetMilliseconds(),
-                  s >= 3 ? 900000 : fresh.GetStabiliseByTimeTime().GetMilliseconds());
+        EXPECT_EQ(parameters.GetStabilizeByTimeTime().GetMilliseconds(),
+                  s >= 3 ? 900000 : fresh.GetStabilizeByTimeTime().GetMilliseconds());
         EXPECT_EQ(parameters.m_nStabiliseByTempProbeCount, s >= 3 ? 4 : fresh.m_nStabiliseByTempProbeCount);
-        EXPECT_DOUBLE_EQ(parameters.GetStabiliseByTempBand().GetCelsius(),
-                         s >= 3 ? 3.5 : fresh.GetStabiliseByTempBand().GetCelsius());
-        EXPECT_EQ(parameters.GetStabiliseByTempTime().GetMilliseconds(),
-                  s >= 3 ? 300000 : fresh.GetStabiliseByTempTime().GetMilliseconds());
+        EXPECT_DOUBLE_EQ(parameters.GetStabilizeByTempTemp().GetCelsius(),
+                         s >= 3 ? 3.5 : fresh.GetStabilizeByTempTemp().GetCelsius());
+        EXPECT_EQ(parameters.GetStabilizeByTempTime().GetMilliseconds(),
+                  s >= 3 ? 300000 : fresh.GetStabilizeByTempTime().GetMilliseconds());
 
         ASSERT_EQ(parameters.GetClassSpecificationCount(), s >= 4 ? 1 : 0);
         if (s >= 4) {

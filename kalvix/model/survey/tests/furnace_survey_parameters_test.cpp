@@ -55,9 +55,9 @@ TEST(FurnaceSurveyParameters, NewParametersHaveTheDocumentedDefaults)
     EXPECT_EQ(p.GetMinimumSurveyTime().GetMilliseconds(), 1800000);
     EXPECT_EQ(p.GetSelectedSetPoint(), 0);
     EXPECT_EQ(p.m_nStabiliseByTime, 1);
-    EXPECT_EQ(p.GetStabiliseByTimeTime().GetMilliseconds(), 600000);
+    EXPECT_EQ(p.GetStabilizeByTimeTime().GetMilliseconds(), 600000);
     EXPECT_EQ(p.m_nStabiliseByTempProbeCount, 5);
-    EXPECT_DOUBLE_EQ(p.GetStabiliseByTempBand().GetCelsius(), 5.0);
+    EXPECT_DOUBLE_EQ(p.GetStabilizeByTempTemp().GetCelsius(), 5.0);
     EXPECT_EQ(p.m_nApproachBandMode, 1);
     EXPECT_DOUBLE_EQ(p.GetApproachBand().GetCelsius(), 55.0);
     EXPECT_EQ(p.m_nOvershootCheck, 1);
@@ -79,7 +79,7 @@ TEST(FurnaceSurveyParameters, StoredFormFollowsTheBaseRecord)
     p.SetCheckFlags(5);
     p.m_nStabiliseByTime = 0;
     p.m_nStabiliseByTempProbeCount = 4;
-    p.SetStabiliseByTempBand(C(3.0));
+    p.SetStabilizeByTempTemp(C(3.0));
     p.m_nApproachBandMode = 0;
     p.SetApproachBand(C(40.0));
     p.CreateProbeSelection(2);
@@ -149,7 +149,7 @@ TEST(FurnaceSurveyParameters, OlderRecordsKeepTheDefaultsOfWhatTheyLack)
     EXPECT_EQ(p1.GetCheckFlags(), 31);
     EXPECT_EQ(p1.m_nStabiliseByTime, 1);
     EXPECT_EQ(p1.m_nStabiliseByTempProbeCount, 5);
-    EXPECT_EQ(p1.GetStabiliseByTempTime().GetMilliseconds(), 600000);
+    EXPECT_EQ(p1.GetStabilizeByTempTime().GetMilliseconds(), 600000);
 
     // Schema 4: approach settings not stored, so the approach band stays on
     // and the separate approach start is switched off.
@@ -161,7 +161,7 @@ TEST(FurnaceSurveyParameters, OlderRecordsKeepTheDefaultsOfWhatTheyLack)
     ASSERT_EQ(LoadFromBytes(p4, four.bytes), -1);
     EXPECT_EQ(p4.GetCheckFlags(), 7);
     EXPECT_EQ(p4.m_nStabiliseByTime, 0);
-    EXPECT_EQ(p4.GetStabiliseByTimeTime().GetMilliseconds(), 300000);
+    EXPECT_EQ(p4.GetStabilizeByTimeTime().GetMilliseconds(), 300000);
     EXPECT_EQ(p4.m_nApproachBandMode, 1);
     EXPECT_DOUBLE_EQ(p4.GetApproachBand().GetCelsius(), 55.0);
     EXPECT_EQ(p4.m_nShowApproachStart, 0);
@@ -310,8 +310,8 @@ TEST(FurnaceSurveyParameters, StabilisationCriteriaComeFromTheSetPointOnlyInAdva
     CFurnaceSurveyAnalysisParameters p;
     CFurnaceSurveyAnalysisSetPoint sp = SetPoint(500.0);
     sp.m_nStabilisationProbeCount = 2;
-    sp.SetStabilisationBand(C(1.5));
-    sp.SetStabilisationTime(CMilliseconds(120000));
+    sp.SetAdvancedStabilizeByTempTemp(C(1.5));
+    sp.SetAdvancedStabilizeByTempTime(CMilliseconds(120000));
     p.AddSetPoint(sp);
 
     int count = 0;

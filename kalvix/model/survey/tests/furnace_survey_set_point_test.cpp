@@ -45,8 +45,8 @@ TEST(FurnaceSurveySetPoint, StoresEveryFieldInItsPlaceAndReadsItBack)
     sp.SetEndTime(CMilliseconds(2000));
     sp.m_nRemovable = 1;
     sp.m_nStabilisationProbeCount = 3;
-    sp.SetStabilisationBand(C(2.5));
-    sp.SetStabilisationTime(CMilliseconds(90000));
+    sp.SetAdvancedStabilizeByTempTemp(C(2.5));
+    sp.SetAdvancedStabilizeByTempTime(CMilliseconds(90000));
 
     const Bytes expected = ArchiveBytes()
                                .Class("CFurnaceSurveyAnalysisSetPoint", 6)
@@ -146,7 +146,7 @@ TEST(FurnaceSurveySetPoint, EqualityToleratesTinyTemperatureDifferencesOnly)
     c.m_nRemovable = 1;
     EXPECT_FALSE(a.IsEqual(c));
     CFurnaceSurveyAnalysisSetPoint d = a;
-    d.SetStabilisationTime(CMilliseconds(1));
+    d.SetAdvancedStabilizeByTempTime(CMilliseconds(1));
     EXPECT_FALSE(a.IsEqual(d));
     const CFurnaceSurveyAnalysisSetPoint& alias = d;
     d = alias;   // assignment to itself leaves the set point as it was

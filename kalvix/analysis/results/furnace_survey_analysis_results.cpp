@@ -1,0 +1,742 @@
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kSurveyUnset = 9e15;
+constexpr double kSurveyTie = 1e-9;
+constexpr double kSurveyLimitMargin = 1e-4;
+constexpr long long kLatestArrivalStart = -0x7FFFFFFFFFFFFFFFLL;
+
+bool IsSetSample(double v) { return v < kUnsetNoReading; }
+bool IsSetResult(double v) { return v < 8999999999999999.0; }
+
+double SurveyDifference(double a, double b)
+{
+    return IsValidValue(a) && IsValidValue(b) ? CalcTemperatureDifference(a, b) : kSurveyUnset;
+}
+
+// The sample standard deviation of the buffer and Cpk about the mean
+// against the limits; fallback on any failure.
+double SurveyCpk(const std::vector<double>& samples, double mean, double lower, double upper, double fallback)
+{
+    double sigma = 0.0;
+    if (samples.empty() || ComputeStdDev(static_cast<int>(samples.size()), samples.data(), &sigma) != kMathOk)
+        return fallback;
+    double cpk = 0.0;
+    if (ComputeCpk(upper, lower, mean, sigma, &cpk) != kMathOk || !IsValidValue(cpk))
+        return fallback;
+    return cpk;
+}
+
+// The probe's samples as one array; none without measurements.
+const double* SurveySamples(const CProbeResult* probe)
+{
+    const CMeasurements* m = probe->GetMeasurements();
+    return m && m->GetCount() > 0 ? m->GetValuePointer(0) : nullptr;
+}
+
+// First sample at or after the window start and last at or before its end,
+// in probe time (origin added).
+bool FindSurveyWindowSamples(const CProbeResult* probe, long long origin, long long start, long long end, int& first,
+                             int& last)
+{
+    double value = 0.0;
+    int index = 0;
+    CMilliseconds at;
+    int exact = 0;
+    if (!probe->FindNearestSample(CMilliseconds(start + origin), value, index, at, exact))
+        return false;
+    if (!exact && at.GetMilliseconds() < start + origin)
+        ++index;
+    first = index;
+    if (!probe->FindNearestSample(CMilliseconds(end + origin), value, index, at, exact))
+        return false;
+    if (!exact && at.GetMilliseconds() > end + origin && index > 0)
+        --index;
+    last = index;
+    return true;
+}
+
+// The probe selection's run index of a run: 0 for a run that is no overlay,
+// k + 1 for overlay k of its base run.
+int SurveyRunPosition(const CVekfile* run)
+{
+    const CVekfile* base = run->GetBaseRun();
+    if (!base)
+        return 0;
+    for (int i = 0; i < base->GetOverlayCount(); ++i)
+        if (base->GetOverlay(i) == run)
+            return i + 1;
+    return 0;
+}
+
+bool IsSurveySelected(const CProbeResult* probe, const CFurnaceSurveyAnalysisParameters& parameters, int position,
+                      int index)
+{
+    return probe && probe->IsEnabled() && probe->GetMeasurementType() == 0 && (probe->GetProbeFlags() & 1) == 0 &&
+           parameters.IsProbeSelected(position, index);
+}
+
+// Running extremes with their ties over the probes of one set point.
+struct SSurveyExtremes
+{
+    double lowest = kLargestDouble;
+    double highest = -kLargestDouble;
+    double largestSpread = -kLargestDouble;
+    double largestDeviation = -kLargestDouble;
+    double low = 0.0;
+    double high = 0.0;
+    SProbeNumberOverlayIndexPair lowestProbe;
+    SProbeNumberOverlayIndexPair highestProbe;
+    SProbeNumberOverlayIndexPair spreadProbe;
+    SProbeNumberOverlayIndexPair deviationProbe;
+    std::vector<SProbeNumberOverlayIndexPair> lowestTies;
+    std::vector<SProbeNumberOverlayIndexPair> highestTies;
+
+    void Take(const CFurnaceSurveyResult& r, int overlayIndex)
+    {
+        const SProbeNumberOverlayIndexPair pair{r.GetProbeNumber(), overlayIndex};
+        const double minimum = r.GetMinimum();
+        if (IsSetResult(minimum)) {
+            if (std::fabs(minimum - lowest) <= kSurveyTie) {
+                lowestTies.push_back(pair);
+            } else if (minimum < lowest) {
+                lowest = minimum;
+                lowestProbe = pair;
+                low = r.GetMinimumDeviation();
+                lowestTies.assign(1, pair);
+            }
+        }
+        const double maximum = r.GetMaximum();
+        if (IsSetResult(maximum)) {
+            if (std::fabs(maximum - highest) <= kSurveyTie) {
+                highestTies.push_back(pair);
+            } else if (maximum > highest) {
+                highest = maximum;
+                highestProbe = pair;
+                high = r.GetMaximumDeviation();
+                highestTies.assign(1, pair);
+            }
+        }
+        if (IsSetResult(r.GetSpread()) && r.GetSpread() > largestSpread) {
+            largestSpread = r.GetSpread();
+            spreadProbe = pair;
+        }
+        for (double deviation : {r.GetMaximumDeviation(), r.GetMinimumDeviation()}) {
+            if (IsSetResult(deviation) && std::fabs(deviation) > largestDeviation) {
+                largestDeviation = std::fabs(deviation);
+                deviationProbe = pair;
+            }
+        }
+    }
+    void Store(CFurnaceSurveyOverallResult& overall) const
+    {
+        overall.SetValid(1);
+        overall.m_lowestMinimumProbe = lowestProbe;
+        overall.m_highestMaximumProbe = highestProbe;
+        overall.m_largestSpreadProbe = spreadProbe;
+        overall.m_largestDeviationProbe = deviationProbe;
+        overall.SetUniformity(SurveyDifference(highest, lowest));
+        overall.m_dLowestMinimumDeviation = low;
+        overall.m_dHighestMaximumDeviation = high;
+        overall.m_lowestMinimumTies = lowestTies;
+        overall.m_highestMaximumTies = highestTies;
+    }
+};
+
+CAlarm SurveyAlarm(int code, int valueFormat, int probeIndex, int setPointIndex)
+{
+    CAlarm alarm;
+    alarm.SetSource(CAlarm::sourceAnalysis);
+    alarm.SetAnalysisType(CFurnaceSurveyAnalysisResults::kType);
+    alarm.SetUnitKind(0);
+    alarm.SetTextCode(code);
+    alarm.SetValueFormat(valueFormat);
+    alarm.m_nProbe = probeIndex;
+    alarm.m_nItemIndex = setPointIndex;
+    return alarm;
+}
+
+bool HasOvershootAlarm(const CVekfile* run, int setPointIndex)
+{
+    for (int i = 0; i < run->GetAlarmCount(false); ++i) {
+        const CAlarm* alarm = run->GetAlarm(i);
+        if (alarm && alarm->GetTextCode() == CFurnaceSurveyAnalysisResults::codeOvershoot &&
+            alarm->m_nItemIndex == setPointIndex && alarm->GetSource() == CAlarm::sourceAnalysis)
+            return true;
+    }
+    return false;
+}
+
+const CFurnaceSurveyAnalysisParameters* SurveyParametersOf(const CVekfile* run, CAnalysisParameters* given,
+                                                           int measurementType)
+{
+    if (given)
+        return dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(given);
+    return dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+        CAnalysisResults::FindParameters(run, CFurnaceSurveyAnalysisResults::kType, measurementType));
+}
+
+}  // namespace
+
+SProbeNumberOverlayIndexPair CFurnaceSurveyOverallResult::GetLowerExtremeProbe() const
+{
+    const auto a = static_cast<unsigned>(m_lowestMinimumProbe.m_nProbeNumber);
+    const auto b = static_cast<unsigned>(m_highestMaximumProbe.m_nProbeNumber);
+    return a < b ? m_lowestMinimumProbe : m_highestMaximumProbe;
+}
+
+SProbeNumberOverlayIndexPair CFurnaceSurveyOverallResult::GetUpperExtremeProbe() const
+{
+    const auto a = static_cast<unsigned>(m_lowestMinimumProbe.m_nProbeNumber);
+    const auto b = static_cast<unsigned>(m_highestMaximumProbe.m_nProbeNumber);
+    return a > b ? m_lowestMinimumProbe : m_highestMaximumProbe;
+}
+
+CFurnaceSurveyAnalysisResults::CFurnaceSurveyAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
+
+void CFurnaceSurveyAnalysisResults::SetSize(int rows, int setPoints)
+{
+    m_table.SetSize(rows, setPoints);
+    if (setPoints >= 0)
+        m_overall.resize(static_cast<size_t>(setPoints));
+}
+
+CFurnaceSurveyOverallResult* CFurnaceSurveyAnalysisResults::GetOverallResult(int setPoint)
+{
+    return setPoint >= 0 && setPoint < static_cast<int>(m_overall.size()) ? &m_overall[static_cast<size_t>(setPoint)]
+                                                                          : nullptr;
+}
+
+const CFurnaceSurveyOverallResult* CFurnaceSurveyAnalysisResults::GetOverallResult(int setPoint) const
+{
+    return const_cast<CFurnaceSurveyAnalysisResults*>(this)->GetOverallResult(setPoint);
+}
+
+double CFurnaceSurveyAnalysisResults::GetUniformity(int setPoint) const
+{
+    const CFurnaceSurveyOverallResult* o = GetOverallResult(setPoint);
+    return o ? o->GetUniformity() : 0.0;
+}
+
+double CFurnaceSurveyAnalysisResults::GetCpk(int setPoint) const
+{
+    const CFurnaceSurveyOverallResult* o = GetOverallResult(setPoint);
+    return o ? o->m_dCpk : 0.0;
+}
+
+#define KALVIX_SURVEY_PROBE_GETTER(Name, member)                                \
+    int CFurnaceSurveyAnalysisResults::Name(int setPoint) const                 \
+    {                                                                           \
+        const CFurnaceSurveyOverallResult* o = GetOverallResult(setPoint);      \
+        return o ? o->member.m_nProbeNumber : 0;                                \
+    }
+KALVIX_SURVEY_PROBE_GETTER(GetLowestMinimumProbe, m_lowestMinimumProbe)
+KALVIX_SURVEY_PROBE_GETTER(GetHighestMaximumProbe, m_highestMaximumProbe)
+KALVIX_SURVEY_PROBE_GETTER(GetLargestSpreadProbe, m_largestSpreadProbe)
+KALVIX_SURVEY_PROBE_GETTER(GetLargestDeviationProbe, m_largestDeviationProbe)
+KALVIX_SURVEY_PROBE_GETTER(GetEarliestArrivalProbe, m_earliestArrivalProbe)
+KALVIX_SURVEY_PROBE_GETTER(GetLatestArrivalProbe, m_latestArrivalProbe)
+#undef KALVIX_SURVEY_PROBE_GETTER
+
+SProbeNumberOverlayIndexPair CFurnaceSurveyAnalysisResults::GetLowerExtremeProbe(int setPoint) const
+{
+    const CFurnaceSurveyOverallResult* o = GetOverallResult(setPoint);
+    return o ? o->GetLowerExtremeProbe() : SProbeNumberOverlayIndexPair{};
+}
+
+SProbeNumberOverlayIndexPair CFurnaceSurveyAnalysisResults::GetUpperExtremeProbe(int setPoint) const
+{
+    const CFurnaceSurveyOverallResult* o = GetOverallResult(setPoint);
+    return o ? o->GetUpperExtremeProbe() : SProbeNumberOverlayIndexPair{};
+}
+
+CMilliseconds CFurnaceSurveyAnalysisResults::GetArrivalSpread(int setPoint) const
+{
+    const CFurnaceSurveyOverallResult* o = GetOverallResult(setPoint);
+    return o ? o->GetArrivalSpread() : CMilliseconds(0);
+}
+
+int CFurnaceSurveyAnalysisResults::HasValidResult() const
+{
+    if (GetRowCount() < 1 || GetColumnCount() < 1 || m_overall.empty())
+        return 0;
+    return m_table.AnyOf([](const CFurnaceSurveyResult& r) { return r.IsValid() != 0; }) ? 1 : 0;
+}
+
+void ClassifyFurnaceSurvey(const CFurnaceSurveyAnalysisParameters& parameters, int setPointIndex, double low,
+                           double high, CFurnaceSurveyOverallResult& overall)
+{
+    const CFurnaceSurveyAnalysisSetPoint* point = parameters.GetSetPoint(setPointIndex);
+    overall.m_classes.clear();
+    for (int i = 0; i < parameters.GetClassSpecificationCount(); ++i) {
+        const CFurnaceClassSpecification* specification = parameters.GetClassSpecification(i);
+        int found = specification ? specification->FindClass(low, high) : 0;
+        if (found > 0 && point && parameters.m_nIncludeToleranceInFurnaceClass) {
+            const int band = specification->FindClass(point->GetLowerTolerance().GetCelsius(),
+                                                      point->GetUpperTolerance().GetCelsius());
+            found = band == 0 ? 0 : std::max(found, band);
+        }
+        overall.AddClass(static_cast<unsigned>(found));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// One run
+
+int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* given, int)
+{
+    if (!run || !GetAnalysis() || !GetAnalysis()->GetDisplayOptions() ||
+        (!run->IsMultiLoggerRun() && run->IsOverlay()))
+        return 0;
+    const CFurnaceSurveyAnalysisParameters* parameters = SurveyParametersOf(run, given, GetMeasurementType());
+    if (!parameters)
+        return 0;
+    const int setPoints = parameters->GetSetPointCount();
+    SetSize(run->CountProbesOfType(0), setPoints);
+    const int position = SurveyRunPosition(run);
+    const bool secondary = (items & kSecondaryWindow) != 0;
+    const int probeCount = static_cast<int>(run->m_aProbeResults.size());
+
+    for (int j = 0; j < setPoints; ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+        if (!point)
+            continue;
+        const double sp = point->GetSetPointTemperature().GetCelsius();
+        const double lower = sp + point->GetLowerTolerance().GetCelsius();
+        const double upper = sp + point->GetUpperTolerance().GetCelsius();
+        CMilliseconds windowStart = point->GetStartTime();
+        CMilliseconds windowEnd = point->GetEndTime();
+        run->SnapTimeToSampleStep(windowStart, true, false, 0);
+        run->SnapTimeToSampleStep(windowEnd, false, true, 0);
+        CMilliseconds secondStart = point->GetRangeStart();
+        CMilliseconds secondEnd = point->GetRangeEnd();
+        double secondaryMaximum = -kLargestDouble;
+
+        SSurveyExtremes extremes;
+        std::vector<double> pooled;
+        double sumOfAverages = 0.0;
+        int averages = 0;
+        int row = -1;
+        for (int i = 0; i < probeCount; ++i) {
+            CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
+            if (!probe || probe->GetMeasurementType() != 0)
+                continue;
+            ++row;
+            CFurnaceSurveyResult empty;
+            empty.SetProbeNumber(probe->GetProbeNumber());
+            if (!IsSurveySelected(probe, *parameters, position, i)) {
+                m_table.SetAt(row, j, empty);
+                continue;
+            }
+            CMilliseconds originTime;
+            run->GetProbeTimeOffset(i, originTime, true);
+            const long long origin = originTime.GetMilliseconds();
+            int first = 0;
+            int last = 0;
+            const int count = probe->GetSampleCount();
+            if (!probe->GetMeasurements() ||
+                !FindSurveyWindowSamples(probe, origin, windowStart.GetMilliseconds(), windowEnd.GetMilliseconds(),
+                                         first, last) ||
+                first >= count || last >= count || first >= last) {
+                m_table.SetAt(row, j, empty);
+                continue;
+            }
+            int secondFirst = 0;
+            int secondLast = -1;
+            if (secondary &&
+                FindSurveyWindowSamples(probe, origin, secondStart.GetMilliseconds(), secondEnd.GetMilliseconds(),
+                                        secondFirst, secondLast)) {
+                for (int k = std::max(secondFirst, 0); k <= secondLast && k < count; ++k) {
+                    const double v = probe->GetValue(static_cast<unsigned>(k));
+                    if (IsSetSample(v) && v >= secondaryMaximum)
+                        secondaryMaximum = v;
+                }
+            }
+            double minimum = kLargestDouble;
+            double maximum = -kLargestDouble;
+            double sum = 0.0;
+            int set = 0;
+            std::vector<double> buffer;
+            buffer.reserve(static_cast<size_t>(last - first + 1));
+            const double* values = SurveySamples(probe);
+            for (int k = first; k <= last; ++k) {
+                const double v = values[k];
+                if (!IsSetSample(v)) {
+                    buffer.push_back(kLargestDouble);
+                    continue;
+                }
+                minimum = std::min(minimum, v);
+                maximum = std::max(maximum, v);
+                sum += v;
+                ++set;
+                buffer.push_back(v);
+            }
+            pooled.insert(pooled.end(), buffer.begin(), buffer.end());
+            if (set == 0) {
+                // Nothing measured in the window: only the probe number.
+                m_table.SetAt(row, j, empty);
+                continue;
+            }
+            CFurnaceSurveyResult result;
+            result.SetValid(1);
+            result.SetProbeNumber(probe->GetProbeNumber());
+            result.SetSampleRange(first, last);
+            result.SetMaximum(maximum);
+            result.SetMinimum(minimum);
+            const double average = sum / set;
+            result.SetAverage(average);
+            result.SetSpread(SurveyDifference(maximum, minimum));
+            result.SetMaximumDeviation(SurveyDifference(maximum, sp));
+            result.SetMinimumDeviation(SurveyDifference(minimum, sp));
+            result.SetCpk(SurveyCpk(buffer, average, lower, upper, kSurveyUnset));
+            sumOfAverages += average;
+            ++averages;
+            if (probe->GetProbeType() != 7)
+                CheckResultLimits(run, parameters, result, i, j);
+            m_table.SetAt(row, j, result);
+            extremes.Take(result, -1);
+        }
+
+        if (extremes.lowestProbe.m_nProbeNumber != 0) {
+            CFurnaceSurveyOverallResult overall;
+            extremes.Store(overall);
+            if (secondary)
+                overall.m_dSecondaryWindowMaximum = secondaryMaximum;
+            if (!run->IsMultiLoggerRun())
+                overall.m_dCpk = averages > 0 ? SurveyCpk(pooled, sumOfAverages / averages, lower, upper,
+                                                          kLargestDouble)
+                                              : kLargestDouble;
+            FindArrivals(run, parameters, j, position, overall);
+            ClassifyFurnaceSurvey(*parameters, j, extremes.low, extremes.high, overall);
+            m_overall[static_cast<size_t>(j)] = overall;
+        }
+        CheckOvershoot(run, parameters, j, windowStart);
+    }
+    return 1;
+}
+
+void CFurnaceSurveyAnalysisResults::FindArrivals(CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters,
+                                                 int setPointIndex, int position,
+                                                 CFurnaceSurveyOverallResult& overall) const
+{
+    const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(setPointIndex);
+    CTimeAtMeasurementAnalysis levelAnalysis;
+    levelAnalysis.SetInstance(0);
+    levelAnalysis.SetFlags(1);
+    CTimeAtMeasurementAnalysisParameters level;
+    level.ClearAlarmParameters();
+    level.AddLevel(point->GetSetPointTemperature().GetCelsius() + point->GetLowerTolerance().GetCelsius(), 1, 0);
+    level.GetZoneCalculation().SetCalculationType(1);
+    CTimeAtMeasurementAnalysisResults times(&levelAnalysis);
+    const CZoom full = run->GetFullZoom();
+    times.CalculateZoom(run, &full, -1, 1, &level, 0);
+
+    long long earliest = CFurnaceSurveyOverallResult::kNoArrival;
+    long long latest = kLatestArrivalStart;
+    int earliestProbe = -1;
+    int latestProbe = -1;
+    int row = -1;
+    for (int i = 0; i < static_cast<int>(run->m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
+        if (!probe || probe->GetMeasurementType() != 0)
+            continue;
+        ++row;
+        if (!IsSurveySelected(probe, *parameters, position, i))
+            continue;
+        const CTimeAtMeasurementResult* entry = times.GetResult(row, 0, 0);
+        if (!entry || !IsSetTime(entry->GetFirstTime()))
+            continue;
+        const long long t = entry->GetFirstTime().GetMilliseconds();
+        if (t < earliest) {
+            earliest = t;
+            earliestProbe = probe->GetProbeNumber();
+        }
+        if (t > latest) {
+            latest = t;
+            latestProbe = probe->GetProbeNumber();
+        }
+    }
+    overall.m_earliestArrivalProbe = {earliestProbe, -1};
+    overall.m_latestArrivalProbe = {latestProbe, -1};
+    if (earliestProbe != -1 && latestProbe != -1) {
+        overall.m_earliestArrival = CMilliseconds(earliest);
+        overall.m_latestArrival = CMilliseconds(latest);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checks
+
+void CFurnaceSurveyAnalysisResults::CheckResultLimits(CVekfile* run,
+                                                      const CFurnaceSurveyAnalysisParameters* parameters,
+                                                      CFurnaceSurveyResult& result, int probeIndex,
+                                                      int setPointIndex) const
+{
+    if (!run || !parameters || !parameters->HasActiveChecks() || (!run->IsMultiLoggerRun() && run->IsOverlay()))
+        return;
+    const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(setPointIndex);
+    if (!point)
+        return;
+    CAlarm alarm = SurveyAlarm(codeMinimum, CAlarm::formatMeasurement, probeIndex, setPointIndex);
+    alarm.SetWarning(0);
+    if (GetAnalysis())
+        alarm.SetAnalysisName(GetAnalysis()->GetName());
+    const double sp = point->GetSetPointTemperature().GetCelsius();
+    const double lowerTolerance = point->GetLowerTolerance().GetCelsius();
+    const double upperTolerance = point->GetUpperTolerance().GetCelsius();
+    const double lower = sp + lowerTolerance;
+    const double upper = sp + upperTolerance;
+
+    const struct { unsigned bit; int code; double value; } limits[] = {
+        {checkMinimum, codeMinimum, result.GetMinimum()},
+        {checkMaximum, codeMaximum, result.GetMaximum()},
+        {checkAverage, codeAverage, result.GetAverage()},
+    };
+    for (const auto& check : limits) {
+        if (!parameters->IsCheckEnabled(static_cast<int>(check.bit)) || !IsSetResult(check.value))
+            continue;
+        if (check.value <= upper + kSurveyLimitMargin && check.value >= lower - kSurveyLimitMargin)
+            continue;
+        const bool above = check.value >= sp;
+        result.AddAlarmFlags(check.bit);
+        alarm.SetTextCode(check.code);
+        alarm.SetMeasuredValue(check.value);
+        alarm.SetLimit(above ? upper : lower);
+        alarm.SetAbove(above ? 1 : 0);
+        run->AddAlarm(alarm);
+    }
+
+    if (!parameters->IsCheckEnabled(checkDeviation))
+        return;
+    auto fails = [&](double deviation) {
+        if (!IsSetResult(deviation))
+            return false;
+        const double d = RoundToDecimals(deviation, 4);
+        return d < 0.0 ? d < RoundToDecimals(lowerTolerance, 4) : d > RoundToDecimals(upperTolerance, 4);
+    };
+    const double maxDeviation = result.GetMaximumDeviation();
+    const double minDeviation = result.GetMinimumDeviation();
+    const bool maxFails = fails(maxDeviation);
+    const bool minFails = fails(minDeviation);
+    if (!maxFails && !minFails)
+        return;
+    double worse = minDeviation;
+    if (maxFails && (!minFails || std::fabs(maxDeviation) > std::fabs(minDeviation)))
+        worse = maxDeviation;
+    result.AddAlarmFlags(checkDeviation);
+    alarm.SetTextCode(codeDeviation);
+    alarm.SetValueFormat(CAlarm::formatTemperatureDifference);
+    alarm.SetMeasuredValue(std::fabs(worse));
+    alarm.SetLimit(std::fabs(worse >= 0.0 ? upperTolerance : lowerTolerance));
+    alarm.SetAbove(1);
+    run->AddAlarm(alarm);
+}
+
+void CFurnaceSurveyAnalysisResults::CheckOvershoot(CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters,
+                                                   int setPointIndex, const CMilliseconds& windowStart)
+{
+    if ((!run->IsMultiLoggerRun() && run->IsOverlay()) || !parameters->m_nApproachBandMode)
+        return;
+    if (const CVekfile* base = run->GetBaseRun()) {
+        bool raised = HasOvershootAlarm(base, setPointIndex);
+        if (!raised && base->IsMultiLoggerRun())
+            for (int i = 0; i < base->GetOverlayCount() && !raised; ++i) {
+                const CVekfile* member = base->GetOverlay(i);
+                raised = member && member->IsMultiLoggerRun() && HasOvershootAlarm(member, setPointIndex);
+            }
+        if (raised)
+            return;
+    }
+    const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(setPointIndex);
+    if (!parameters->m_nOvershootCheck || !point || point->GetApproachStart() >= windowStart)
+        return;
+    const double upper = point->GetSetPointTemperature().GetCelsius() + point->GetUpperTolerance().GetCelsius();
+    for (int i = 0; i < static_cast<int>(run->m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
+        if (!probe || probe->GetMeasurementType() != 0 || !probe->IsEnabled())
+            continue;
+        CMilliseconds originTime;
+        run->GetProbeTimeOffset(i, originTime, true);
+        int first = 0;
+        int last = 0;
+        if (!FindSurveyWindowSamples(probe, originTime.GetMilliseconds(), point->GetApproachStart().GetMilliseconds(),
+                                     windowStart.GetMilliseconds(), first, last))
+            continue;
+        const double* values = SurveySamples(probe);
+        const int end = std::min(last, probe->GetSampleCount());
+        for (int k = std::max(first, 0); values && k < end; ++k) {
+            const double v = values[k];
+            if (!IsSetSample(v) || v <= upper)
+                continue;
+            CAlarm alarm = SurveyAlarm(codeOvershoot, CAlarm::formatMeasurement, i, setPointIndex);
+            alarm.SetLimit(point->GetSetPointTemperature().GetCelsius());
+            alarm.SetMeasuredValue(v);
+            alarm.SetNotificationLevel(1);
+            alarm.SetRaisedTimeNow();
+            run->AddAlarm(alarm);
+            if (CFurnaceSurveyOverallResult* overall = GetOverallResult(setPointIndex))
+                overall->m_bOvershoot = 1;
+            return;
+        }
+    }
+}
+
+void CFurnaceSurveyAnalysisResults::CheckSurveyDuration(CVekfile* run,
+                                                        const CFurnaceSurveyAnalysisParameters* parameters)
+{
+    CVekfile* first = run ? run->GetLeadRun() : nullptr;
+    if (!first || !parameters || !parameters->IsCheckEnabled(checkDuration))
+        return;
+    for (int j = 0; j < parameters->GetSetPointCount(); ++j) {
+        const long long duration = parameters->GetSetPoint(j)->GetDuration().GetMilliseconds();
+        if (duration >= kMinimumWindow)
+            continue;
+        CAlarm alarm = SurveyAlarm(codeDuration, CAlarm::formatDuration, -1, j);
+        alarm.SetMeasuredValue(static_cast<double>(duration));
+        alarm.SetLimit(static_cast<double>(kMinimumWindow));
+        alarm.SetAbove(0);
+        alarm.SetNotificationLevel(1);
+        alarm.SetRaisedTimeNow();
+        first->AddAlarm(alarm);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The run set of a multi-logger survey
+
+int CFurnaceSurveyAnalysisResults::IsApplicable(CVekfile* run)
+{
+    if (!run || !GetAnalysis() || run->IsOverlay())
+        return 0;
+    const CFurnaceSurveyAnalysisParameters* parameters = SurveyParametersOf(run, nullptr, GetMeasurementType());
+    if (!parameters)
+        return 0;
+    CheckSurveyDuration(run, parameters);
+    if (!run->IsMultiLoggerRun())
+        return 0;
+    Combine(run, parameters);
+    return 1;
+}
+
+void CFurnaceSurveyAnalysisResults::Combine(CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters)
+{
+    struct SMember
+    {
+        const CVekfile* run;
+        CFurnaceSurveyAnalysisResults* results;
+        int position;
+    };
+    std::vector<SMember> members;
+    if (run->IsBaseRunShown())
+        members.push_back({run, this, 0});
+    for (int k = 1; k < run->GetRunCount(false); ++k) {
+        CVekfile* overlay = run->GetOverlay(k - 1);
+        if (!overlay || !run->IsOverlayVisible(k - 1) || !overlay->IsMultiLoggerRun())
+            continue;
+        CAnalysis* analysis = overlay->FindAnalysis(kType, 2, 0);
+        auto* results = analysis ? dynamic_cast<CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        if (results)
+            members.push_back({overlay, results, k});
+    }
+    const bool secondary = (GetAnalysis()->GetFlags() & kSecondaryWindow) != 0;
+
+    for (int j = 0; j < parameters->GetSetPointCount(); ++j) {
+        SSurveyExtremes extremes;
+        double secondaryMaximum = -kLargestDouble;
+        long long earliest = CFurnaceSurveyOverallResult::kNoArrival;
+        long long latest = kLatestArrivalStart;
+        SProbeNumberOverlayIndexPair earliestProbe;
+        SProbeNumberOverlayIndexPair latestProbe;
+        for (const SMember& m : members) {
+            const int overlayIndex = m.position - 1;
+            for (int row = 0; row < m.results->GetRowCount(); ++row) {
+                const CFurnaceSurveyResult* entry = m.results->GetSurveyResult(row, j);
+                if (entry && entry->IsValid())
+                    extremes.Take(*entry, overlayIndex);
+            }
+            const CFurnaceSurveyOverallResult* own = m.results->GetOverallResult(j);
+            if (!own)
+                continue;
+            const long long first = own->m_earliestArrival.GetMilliseconds();
+            if (first < CFurnaceSurveyOverallResult::kNoArrival - 1 && first < earliest) {
+                earliest = first;
+                earliestProbe = {own->m_earliestArrivalProbe.m_nProbeNumber, overlayIndex};
+            }
+            const long long last = own->m_latestArrival.GetMilliseconds();
+            if (last < CFurnaceSurveyOverallResult::kNoArrival - 1 && last > latest) {
+                latest = last;
+                latestProbe = {own->m_latestArrivalProbe.m_nProbeNumber, overlayIndex};
+            }
+            if (secondary && IsSetResult(own->m_dSecondaryWindowMaximum))
+                secondaryMaximum = std::max(secondaryMaximum, own->m_dSecondaryWindowMaximum);
+        }
+
+        if (j >= static_cast<int>(m_overall.size()))
+            m_overall.resize(static_cast<size_t>(j) + 1);
+        CFurnaceSurveyOverallResult combined = m_overall[static_cast<size_t>(j)];
+        extremes.Store(combined);
+        if (secondary)
+            combined.m_dSecondaryWindowMaximum = secondaryMaximum;
+        ClassifyFurnaceSurvey(*parameters, j, extremes.low, extremes.high, combined);
+        combined.m_earliestArrival = CMilliseconds(earliest);
+        combined.m_latestArrival = CMilliseconds(latest);
+        combined.m_earliestArrivalProbe = earliestProbe;
+        combined.m_latestArrivalProbe = latestProbe;
+
+        // Pooled Cpk over every logger's selected probes.
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+        std::vector<double> pooled;
+        double sumOfAverages = 0.0;
+        int counting = 0;
+        for (const SMember& m : members) {
+            int row = -1;
+            for (int i = 0; i < static_cast<int>(m.run->m_aProbeResults.size()); ++i) {
+                const CProbeResult* probe = m.run->m_aProbeResults[static_cast<size_t>(i)];
+                if (!probe || probe->GetMeasurementType() != 0)
+                    continue;
+                ++row;
+                if (!IsSurveySelected(probe, *parameters, m.position, i) || !probe->GetMeasurements())
+                    continue;
+                const CFurnaceSurveyResult* entry = m.results->GetSurveyResult(row, j);
+                if (!entry)
+                    continue;
+                if (IsSetResult(entry->GetAverage()))
+                    sumOfAverages += entry->GetAverage();
+                const int first = entry->GetFirstSample();
+                const int last = entry->GetLastSample();
+                if (first == -1 || last == -1 || last <= first)
+                    continue;
+                bool any = false;
+                for (int k = first; k <= last && k < probe->GetSampleCount(); ++k) {
+                    const double v = probe->GetValue(static_cast<unsigned>(k));
+                    pooled.push_back(IsSetSample(v) ? v : kLargestDouble);
+                    any = any || IsSetSample(v);
+                }
+                if (any)
+                    ++counting;
+            }
+        }
+        const double sp = point->GetSetPointTemperature().GetCelsius();
+        combined.m_dCpk = counting > 0 ? SurveyCpk(pooled, sumOfAverages / counting, sp + point->GetLowerTolerance().GetCelsius(),
+                                                   sp + point->GetUpperTolerance().GetCelsius(), kLargestDouble)
+                                       : kLargestDouble;
+        m_overall[static_cast<size_t>(j)] = combined;
+    }
+}

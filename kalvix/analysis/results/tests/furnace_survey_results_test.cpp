@@ -1,0 +1,458 @@
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace furnace_survey_results_test {
+
+using namespace results_run;
+
+namespace {
+
+CDegreesC Deg(double value)
+{
+    return CDegreesC(value, kUnitCelsius);
+}
+
+CFurnaceSurveyAnalysisSetPoint SetPoint(double temperature, double tolerance, long long start, long long end)
+{
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetSetPointTemperature(Deg(temperature));
+    point.SetLowerTolerance(Deg(-tolerance));
+    point.SetUpperTolerance(Deg(tolerance));
+    point.SetStartTime(CMilliseconds(start));
+    point.SetEndTime(CMilliseconds(end));
+    return point;
+}
+
+// A run, a survey analysis with display options and its results.
+struct Survey
+{
+    TestRun run;
+    CFurnaceSurveyAnalysisDisplayOptions options;
+    CFurnaceSurveyAnalysis analysis;
+    CFurnaceSurveyAnalysisParameters parameters;
+    CFurnaceSurveyAnalysisResults results{&analysis};
+
+    Survey()
+    {
+        analysis.SetOwnsDisplayOptions(0);
+        analysis.SetDisplayOptions(&options);
+        parameters.m_nApproachBandMode = 0;   // no overshoot check unless asked
+    }
+    int Calculate(unsigned items = 127) { return results.Calculate(run.get(), items, &parameters, 0); }
+    std::vector<int> Codes() const
+    {
+        std::vector<int> codes;
+        for (int i = 0; i < run.run->GetAlarmCount(); ++i)
+            codes.push_back(run.run->GetAlarm(i)->GetTextCode());
+        return codes;
+    }
+};
+
+}  // namespace
+
+TEST(FurnaceSurveyResults, StatisticsPerProbeAndSetPoint)
+{
+    Survey s;
+    s.run.Add(Trace(1, {98, 99, 100, 101, 102}));
+    s.run.Add(Trace(2, {50, 50, 50, 50, 50}, 1000, 3));   // humidity: no row
+    s.run.Add(Trace(3, {100, 100, 100, 100, 100}));
+    s.parameters.AddSetPoint(SetPoint(100, 5, 0, 4000));
+    ASSERT_EQ(s.Calculate(), 1);
+
+    ASSERT_EQ(s.results.GetRowCount(), 2);
+    const CFurnaceSurveyResult* first = s.results.GetSurveyResult(0, 0);
+    ASSERT_TRUE(first && first->IsValid());
+    EXPECT_DOUBLE_EQ(first->GetMinimum(), 98.0);
+    EXPECT_DOUBLE_EQ(first->GetMaximum(), 102.0);
+    EXPECT_DOUBLE_EQ(first->GetAverage(), 100.0);
+    EXPECT_NEAR(first->GetSpread(), 4.0, 1e-9);
+    EXPECT_NEAR(first->GetMaximumDeviation(), 2.0, 1e-9);
+    EXPECT_NEAR(first->GetMinimumDeviation(), -2.0, 1e-9);
+    EXPECT_EQ(first->GetFirstSample(), 0);
+    EXPECT_EQ(first->GetLastSample(), 4);
+    EXPECT_EQ(s.results.GetSurveyResult(1, 0)->GetProbeNumber(), 3);
+
+    EXPECT_EQ(s.results.GetLowestMinimumProbe(0), 1);
+    EXPECT_EQ(s.results.GetHighestMaximumProbe(0), 1);
+    EXPECT_NEAR(s.results.GetUniformity(0), 4.0, 1e-9);
+    EXPECT_EQ(s.results.GetEarliestArrivalProbe(0), 1);
+    EXPECT_EQ(s.results.GetPassFailStatus(), 2);
+    EXPECT_EQ(s.results.HasValidResult(), 1);
+}
+
+TEST(FurnaceSurveyResults, WindowsWithoutTwoSetSamplesGiveEmptyEntries)
+{
+    Survey s;
+    s.run.Add(Trace(1, {100, 100, 100, 100}));
+    s.run.Add(Trace(2, {100, kUnsetNoReading, kUnsetNoReading, 100}));
+    s.parameters.AddSetPoint(SetPoint(100, 5, 1000, 2000));   // probe 2 has nothing set here
+    s.parameters.AddSetPoint(SetPoint(100, 5, 1000, 1000));   // one sample
+    ASSERT_EQ(s.Calculate(), 1);
+    EXPECT_TRUE(s.results.GetSurveyResult(0, 0)->IsValid());
+    const CFurnaceSurveyResult* unset = s.results.GetSurveyResult(1, 0);
+    EXPECT_FALSE(unset->IsValid());
+    EXPECT_EQ(unset->GetProbeNumber(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const CFurnaceSurveyResult* single = s.results.GetSurveyResult(row, 1);
+        EXPECT_FALSE(single->IsValid());
+        EXPECT_EQ(single->GetProbeNumber(), row + 1);
+    }
+    EXPECT_FALSE(s.results.GetOverallResult(1)->IsValid());
+
+    // A second calculation over a window without set samples does not keep
+    // the earlier result.
+    CFurnaceSurveyAnalysisParameters only;
+    only.AddSetPoint(SetPoint(100, 5, 0, 3000));
+    ASSERT_EQ(s.results.Calculate(s.run.get(), 127, &only, 0), 1);
+    EXPECT_TRUE(s.results.GetSurveyResult(1, 0)->IsValid());
+    ASSERT_EQ(s.results.Calculate(s.run.get(), 127, &s.parameters, 0), 1);
+    EXPECT_FALSE(s.results.GetSurveyResult(1, 0)->IsValid());
+}
+
+TEST(FurnaceSurveyResults, EqualMinimaTieAndPooledCpkUsesTheMeanOfAverages)
+{
+    Survey s;
+    s.run.Add(Trace(1, {100, 100, 100, 100, 100}));
+    s.run.Add(Trace(2, {104, 104, 104}, 2000));
+    s.run.Add(Trace(3, {100 + 1e-10, 104, 104, 104, 104}));
+    s.parameters.AddSetPoint(SetPoint(100, 10, 0, 4000));
+    ASSERT_EQ(s.Calculate(), 1);
+    const CFurnaceSurveyOverallResult* overall = s.results.GetOverallResult(0);
+    ASSERT_TRUE(overall && overall->IsValid());
+    EXPECT_EQ(overall->m_lowestMinimumProbe.m_nProbeNumber, 1);
+    ASSERT_EQ(overall->m_lowestMinimumTies.size(), 2u);
+    EXPECT_EQ(overall->m_lowestMinimumTies[1].m_nProbeNumber, 3);
+    EXPECT_EQ(overall->m_lowestMinimumTies[1].m_nOverlayIndex, -1);
+
+    // Samples: five 100s, three 104s and probe 3's five; the mean is that of
+    // the three probe averages.
+    const std::vector<double> pooled = {100, 100, 100, 100, 100, 104, 104, 104, 100 + 1e-10, 104, 104, 104, 104};
+    double sigma = 0.0;
+    ASSERT_EQ(ComputeStdDev(static_cast<int>(pooled.size()), pooled.data(), &sigma), kMathOk);
+    const double mean = (100.0 + 104.0 + (100 + 1e-10 + 4 * 104.0) / 5) / 3;
+    const double expected = std::min(110.0 - mean, mean - 90.0) / (3 * sigma);
+    EXPECT_NEAR(overall->m_dCpk, expected, 1e-9);
+}
+
+TEST(FurnaceSurveyResults, ProbesThatNeverArriveLeaveTheArrivalsUnset)
+{
+    Survey s;
+    s.run.Add(Trace(1, {50, 60, 70, 80, 80}));
+    s.parameters.AddSetPoint(SetPoint(100, 5, 0, 4000));
+    ASSERT_EQ(s.Calculate(), 1);
+    const CFurnaceSurveyOverallResult* overall = s.results.GetOverallResult(0);
+    ASSERT_TRUE(overall->IsValid());
+    EXPECT_EQ(overall->m_earliestArrivalProbe.m_nProbeNumber, -1);
+    EXPECT_EQ(overall->m_latestArrivalProbe.m_nProbeNumber, -1);
+    EXPECT_EQ(overall->m_earliestArrival.GetMilliseconds(), CFurnaceSurveyOverallResult::kNoArrival);
+    EXPECT_EQ(overall->m_latestArrival.GetMilliseconds(), CFurnaceSurveyOverallResult::kNoArrival);
+}
+
+TEST(FurnaceSurveyResults, LimitChecks)
+{
+    struct Case {
+        const char* name;
+        int checks;
+        double minimum, maximum, average;
+        std::vector<int> codes;
+        double measured, limit;
+        int above;
+    };
+    const double lower = 98.0;
+    const Case cases[] = {
+        {"minimum just inside the margin", 7, lower - 0.00005, 100, 100, {}, 0, 0, 0},
+        {"minimum below", 1, lower - 0.0002, 100, 100, {33035}, lower - 0.0002, lower, 0},
+        {"deviation rounds to the tolerance", 8, 99, 102.00004, 100, {}, 0, 0, 0},
+        {"both deviations out: one alarm", 8, 97, 103, 100, {33038}, 3, 2, 1},
+        {"minimum check off", 6, 90, 110, 100, {33036}, 110, 102, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Survey s;
+        s.run.Add(Trace(1, {100, 100}));
+        s.parameters.AddSetPoint(SetPoint(100, 2, 0, 1000));
+        s.parameters.SetCheckFlags(c.checks);
+        CFurnaceSurveyResult r;
+        r.SetMinimum(c.minimum);
+        r.SetMaximum(c.maximum);
+        r.SetAverage(c.average);
+        r.SetMaximumDeviation(c.maximum - 100);
+        r.SetMinimumDeviation(c.minimum - 100);
+        s.results.CheckResultLimits(s.run.get(), &s.parameters, r, 0, 0);
+        const std::vector<int>& expected = c.codes;
+        EXPECT_EQ(s.Codes(), expected);
+        if (expected.size() == 1 && c.measured != 0) {
+            const CAlarm* alarm = s.run->GetAlarm(0);
+            EXPECT_NEAR(alarm->GetMeasuredValue(), c.measured, 1e-9);
+            EXPECT_NEAR(alarm->GetLimit(), c.limit, 1e-9);
+            EXPECT_EQ(alarm->GetAbove(), c.above);
+            EXPECT_EQ(alarm->m_nItemIndex, 0);
+            EXPECT_EQ(alarm->GetAnalysisType(), 18);
+        }
+        EXPECT_EQ(r.HasAlarm(), expected.empty() ? 0 : 1);
+    }
+}
+
+TEST(FurnaceSurveyResults, BuiltInSensorGetsStatisticsButNoLimitAlarms)
+{
+    Survey s;
+    CProbeResult* sensor = Trace(1, {150, 150, 150});
+    sensor->SetProbeType(7);
+    s.run.Add(sensor);
+    s.parameters.AddSetPoint(SetPoint(100, 5, 0, 2000));
+    ASSERT_EQ(s.Calculate(), 1);
+    EXPECT_TRUE(s.results.GetSurveyResult(0, 0)->IsValid());
+    EXPECT_TRUE(s.Codes().empty());
+    EXPECT_EQ(s.results.GetPassFailStatus(), 2);
+}
+
+TEST(FurnaceSurveyResults, OvershootBeforeTheWindowRaisesOneAlarm)
+{
+    Survey s;
+    s.run.Add(Trace(1, {20, 80, 120, 100, 100, 100}));
+    s.run.Add(Trace(2, {20, 130, 100, 100, 100, 100}));
+    s.run.Add(Trace(3, {20, 80, 90, 130, 100, 100}));   // above only at the window start
+    s.parameters.m_nApproachBandMode = 1;
+    s.parameters.SetCheckFlags(0);
+    s.parameters.AddSetPoint(SetPoint(100, 5, 3000, 5000));
+    ASSERT_EQ(s.Calculate(), 1);
+    ASSERT_EQ(s.Codes(), std::vector<int>{5});
+    EXPECT_EQ(s.run->GetAlarm(0)->m_nProbe, 0);
+    EXPECT_DOUBLE_EQ(s.run->GetAlarm(0)->GetLimit(), 100.0);
+    EXPECT_EQ(s.results.GetOverallResult(0)->m_bOvershoot, 1);
+
+    Survey atStart;   // the only excursion sits exactly at the window start
+    atStart.run.Add(Trace(1, {20, 80, 90, 130, 100, 100}));
+    atStart.parameters.m_nApproachBandMode = 1;
+    atStart.parameters.AddSetPoint(SetPoint(100, 50, 3000, 5000));
+    atStart.parameters.GetSetPoint(0)->SetUpperTolerance(Deg(5));
+    atStart.parameters.SetCheckFlags(0);
+    ASSERT_EQ(atStart.Calculate(), 1);
+    EXPECT_TRUE(atStart.Codes().empty());
+}
+
+TEST(FurnaceSurveyResults, WindowsShorterThanHalfAnHourRaiseTheDurationAlarm)
+{
+    Survey s;
+    s.run.Add(Trace(1, {100, 100}));
+    s.parameters.AddSetPoint(SetPoint(100, 5, 0, 1800000));
+    s.parameters.AddSetPoint(SetPoint(100, 5, 0, 1799999));
+    CFurnaceSurveyAnalysisResults::CheckSurveyDuration(s.run.get(), &s.parameters);
+    ASSERT_EQ(s.Codes(), std::vector<int>{34128});
+    const CAlarm* alarm = s.run->GetAlarm(0);
+    EXPECT_EQ(alarm->m_nItemIndex, 1);
+    EXPECT_DOUBLE_EQ(alarm->GetMeasuredValue(), 1799999.0);
+    EXPECT_DOUBLE_EQ(alarm->GetLimit(), 1800000.0);
+    EXPECT_EQ(alarm->GetAbove(), 0);
+}
+
+TEST(FurnaceSurveyResults, AnalysisRefusesOverlaysAndLiveRuns)
+{
+    Survey s;
+    s.run.Add(Trace(1, {100, 100}));
+    s.analysis.SetFlags(0);
+    s.analysis.SetVekfile(s.run.get());
+    EXPECT_EQ(s.analysis.Calculate(), 1);   // flags 0: nothing calculated
+    EXPECT_EQ(dynamic_cast<CFurnaceSurveyAnalysisResults*>(s.analysis.GetResults())->GetRowCount(), 0);
+    s.run->SetRealTime(1, false);
+    EXPECT_EQ(s.analysis.CanCalculate(), 0);
+    s.run->SetRealTime(0, false);
+    s.run->m_bIsOverlay = 1;
+    EXPECT_EQ(s.analysis.CanCalculate(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// A two-logger survey with three set points
+
+namespace {
+
+struct LoggerSet
+{
+    TestRun base;
+    CFurnaceSurveyAnalysisDisplayOptions options;
+    CFurnaceSurveyAnalysisParameters* parameters = new CFurnaceSurveyAnalysisParameters;
+
+    static CResultsSet SurveySet(CFurnaceSurveyAnalysisDisplayOptions* options)
+    {
+        CFurnaceSurveyAnalysis analysis;
+        analysis.SetOwnsDisplayOptions(0);
+        analysis.SetDisplayOptions(options);
+        CResultsSet set;
+        set.SetCategory(2);
+        set.AddAnalysis(&analysis);
+        return set;
+    }
+    CVekfile* AddLogger(std::vector<CProbeResult*> probes, bool visible = true)
+    {
+        auto* overlay = new CVekfile(0);
+        for (CProbeResult* p : probes)
+            overlay->AddProbeResult(p);
+        overlay->m_bMultiLogger = 1;
+        base->AddOverlay(overlay);
+        overlay->AddResultsSet(SurveySet(&options));
+        overlay->ResetResultsSets(false, false, 99);
+        base->SetOverlayVisible(base->GetOverlayCount() - 1, visible ? 1 : 0);
+        return overlay;
+    }
+    LoggerSet()
+    {
+        base->m_bMultiLogger = 1;
+        base.recipe->AddAnalysisParameters(parameters);
+        parameters->m_nApproachBandMode = 0;
+        base->AddResultsSet(SurveySet(&options));
+        base->ResetResultsSets(false, false, 99);
+    }
+    CFurnaceSurveyAnalysisResults* Results(CVekfile* run)
+    {
+        CAnalysis* analysis = run->FindAnalysis(18, 2, 0);
+        return analysis ? dynamic_cast<CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+    }
+    // Every logger's run, then the combination on the base run.
+    int CalculateAll()
+    {
+        for (int i = 0; i < base->GetOverlayCount(); ++i)
+            base->GetOverlay(i)->FindAnalysis(18, 2, 0)->Calculate();
+        base->FindAnalysis(18, 2, 0)->Calculate();
+        return Results(base.get())->IsApplicable(base.get());
+    }
+};
+
+}  // namespace
+
+TEST(FurnaceSurveyMultiLogger, CombinesTheShownLoggersPerSetPoint)
+{
+    LoggerSet set;
+    auto levels = [](double offset) {
+        return std::vector<double>{100 + offset, 100 + offset, 200 + offset, 200 + offset, 300 + offset,
+                                   300 + offset};
+    };
+    set.base.Add(Trace(1, levels(0), 600000));
+    set.base.Add(Trace(2, levels(1), 600000));
+    set.AddLogger({Trace(1, levels(0.5), 600000)});
+    set.AddLogger({Trace(1, levels(-1), 600000)});
+    set.AddLogger({Trace(1, levels(-10), 600000)}, false);   // hidden: takes no part
+    set.parameters->AddSetPoint(SetPoint(100, 5, 0, 600000));
+    set.parameters->AddSetPoint(SetPoint(200, 5, 1200000, 1800000));
+    set.parameters->AddSetPoint(SetPoint(300, 5, 2400000, 3000000));
+    ASSERT_EQ(set.CalculateAll(), 1);
+
+    CFurnaceSurveyAnalysisResults* combined = set.Results(set.base.get());
+    ASSERT_EQ(combined->GetOverallResultCount(), 3);
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const CFurnaceSurveyOverallResult* o = combined->GetOverallResult(j);
+        EXPECT_EQ(o->m_lowestMinimumProbe, (SProbeNumberOverlayIndexPair{1, 1}));
+        EXPECT_EQ(o->m_highestMaximumProbe, (SProbeNumberOverlayIndexPair{2, -1}));
+        EXPECT_NEAR(o->GetUniformity(), 2.0, 1e-9);
+        EXPECT_NEAR(o->m_dLowestMinimumDeviation, -1.0, 1e-9);
+    }
+    // The survey run names the same extreme probes at every set point: the
+    // second overlay's probe 1 (after the base run's two probes and the
+    // first overlay's one) and the base run's probe 2.
+    int first = 0;
+    int second = 0;
+    set.base->GetFurnaceSurveyReferenceProbes(first, second);
+    EXPECT_EQ(first, -1);   // not a survey run
+    set.base->SetRunType(1);
+    set.base->GetFurnaceSurveyReferenceProbes(first, second);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 1);
+
+    // Each logger's own table is left as calculated.
+    EXPECT_EQ(set.Results(set.base->GetOverlay(1))->GetOverallResult(0)->m_lowestMinimumProbe,
+              (SProbeNumberOverlayIndexPair{1, -1}));
+}
+
+TEST(FurnaceSurveyMultiLogger, TieWithTheBaseRunListsBothRuns)
+{
+    LoggerSet set;
+    set.base.Add(Trace(1, {100, 100, 100}, 600000));
+    set.AddLogger({Trace(4, {100, 100, 100}, 600000)});
+    set.parameters->AddSetPoint(SetPoint(100, 5, 0, 1200000));
+    ASSERT_EQ(set.CalculateAll(), 1);
+    const CFurnaceSurveyOverallResult* o = set.Results(set.base.get())->GetOverallResult(0);
+    ASSERT_EQ(o->m_lowestMinimumTies.size(), 2u);
+    EXPECT_EQ(o->m_lowestMinimumTies[0], (SProbeNumberOverlayIndexPair{1, -1}));
+    EXPECT_EQ(o->m_lowestMinimumTies[1], (SProbeNumberOverlayIndexPair{4, 0}));
+}
+
+}  // namespace furnace_survey_results_test
+
+namespace furnace_survey_results_test {
+
+namespace {
+
+// A furnace staircase sampled every minute: 20 degrees rising in ten minutes
+// to 100, held 50 minutes, to 200 and 300 the same way, each shifted by
+// `offset` degrees.
+std::vector<double> Staircase(double offset)
+{
+    std::vector<double> values;
+    double level = 20.0;
+    for (double next : {100.0, 200.0, 300.0}) {
+        for (int i = 1; i <= 10; ++i)
+            values.push_back(level + (next - level) * i / 10 + offset);
+        values.insert(values.end(), 50, next + offset);
+        level = next;
+    }
+    return values;
+}
+
+}  // namespace
+
+TEST(FurnaceSurveyMultiLogger, TwoLoggersThreeSetPointsFromDetectionToCombinedResults)
+{
+    LoggerSet set;
+    set.base.file->SetProduct(new CProduct);
+    set.base.Add(Trace(1, Staircase(0.0), 60000));
+    set.base.Add(Trace(2, Staircase(1.0), 60000));
+    set.AddLogger({Trace(1, Staircase(-1.0), 60000)});
+    set.parameters->m_nStabiliseByTime = 1;
+    set.parameters->SetStabilizeByTimeTime(CMilliseconds(600000));
+    for (double t : {100.0, 200.0, 300.0})
+        set.parameters->AddSetPoint(SetPoint(t, 10, 0, 0));
+    set.parameters->InitialiseProbeSelection(set.base.get());
+    ASSERT_EQ(set.base->CalculateSetPointTimes(true, false), 1);
+
+    // Each window starts one hold time (10 min) after the last probe came
+    // above the lower limit (minutes 8, 69 and 129) and lasts beyond the
+    // shortest window.
+    const long long starts[] = {1080000, 4740000, 8340000};
+    long long previousEnd = 0;
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const CFurnaceSurveyAnalysisSetPoint* point = set.parameters->GetSetPoint(j);
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), starts[j]);
+        EXPECT_GT(point->GetDuration().GetMilliseconds(), 1800000);
+        EXPECT_GE(point->GetStartTime().GetMilliseconds(), previousEnd);
+        previousEnd = point->GetEndTime().GetMilliseconds();
+    }
+    ASSERT_EQ(set.CalculateAll(), 1);
+    CFurnaceSurveyAnalysisResults* combined = set.Results(set.base.get());
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const CFurnaceSurveyOverallResult* o = combined->GetOverallResult(j);
+        ASSERT_TRUE(o && o->IsValid());
+        EXPECT_EQ(o->m_lowestMinimumProbe, (SProbeNumberOverlayIndexPair{1, 0}));
+        EXPECT_EQ(o->m_highestMaximumProbe, (SProbeNumberOverlayIndexPair{2, -1}));
+        EXPECT_NEAR(o->m_dLowestMinimumDeviation, -1.0, 1e-9);
+    }
+    // Every window lasts half an hour or more: no duration alarm.
+    for (int i = 0; i < set.base->GetAlarmCount(); ++i)
+        EXPECT_NE(set.base->GetAlarm(i)->GetTextCode(), CFurnaceSurveyAnalysisResults::codeDuration);
+}
+
+}  // namespace furnace_survey_results_test

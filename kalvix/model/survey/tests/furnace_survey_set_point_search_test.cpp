@@ -1,0 +1,145 @@
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/survey/tests/survey_run_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace furnace_survey_set_point_search_test {
+
+using namespace survey_run;
+
+TEST(FurnaceSurveySetPointSearch, SetPointAtZeroIsNeverDetected)
+{
+    SurveyRun s;
+    s.Add(1, Steps({{30, 0.0}}), 10000);
+    CFurnaceSurveyAnalysisSetPoint* point = s.AddSetPoint(0.0, 10.0);
+    point->SetStartTime(CMilliseconds(5000));
+    point->SetEndTime(CMilliseconds(7000));
+    EXPECT_EQ(point->DetectWindow(s.run.get(), s.survey, false, CMilliseconds(0), false, true, false), 0);
+    EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 5000);
+    EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 7000);
+}
+
+TEST(FurnaceSurveySetPointSearch, ProbesNeverReachingTheBandGiveTheFirstHalfHour)
+{
+    SurveyRun s;
+    s.Add(1, Steps({{61, 50.0}}), 60000);   // an hour below the band
+    CFurnaceSurveyAnalysisSetPoint* point = s.AddSetPoint(100.0, 10.0);
+    CMilliseconds start;
+    CMilliseconds end;
+    ASSERT_EQ(point->FindSetPointRange(s.run.get(), start, end, false, CMilliseconds(0), true, false), 1);
+    EXPECT_EQ(start.GetMilliseconds(), 0);
+    EXPECT_EQ(end.GetMilliseconds(), 1800000);
+
+    SurveyRun shortRun;   // ten minutes: the whole run
+    shortRun.Add(1, Steps({{11, 50.0}}), 60000);
+    point = shortRun.AddSetPoint(100.0, 10.0);
+    ASSERT_EQ(point->FindSetPointRange(shortRun.run.get(), start, end, false, CMilliseconds(0), true, false), 1);
+    EXPECT_EQ(end.GetMilliseconds(), 600000);
+}
+
+TEST(FurnaceSurveySetPointSearch, ShortDwellIsStretchedToOneMinute)
+{
+    SurveyRun s;
+    // At the set point from 100 s to 140 s, then far below it.
+    s.Add(1, Steps({{10, 20.0}, {5, 100.0}, {15, 0.0}}), 10000);
+    CFurnaceSurveyAnalysisSetPoint* point = s.AddSetPoint(100.0, 10.0);
+    EXPECT_EQ(point->DetectWindow(s.run.get(), s.survey, false, CMilliseconds(0), false, true, false), 1);
+    EXPECT_EQ(point->GetRangeStart().GetMilliseconds(), 100000);
+    EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 100000);
+    EXPECT_EQ((point->GetEndTime() - point->GetStartTime()).GetMilliseconds(), 60000);
+}
+
+TEST(FurnaceSurveySetPointSearch, EqualSetPointsFollowEachOther)
+{
+    SurveyRun s;
+    s.Add(1, Steps({{200, 100.0}}), 10000);
+    s.Add(2, Steps({{200, 101.0}}), 10000);
+    s.survey->SetMinimumSurveyTime(CMilliseconds(300000));
+    s.AddSetPoint(100.0, 10.0);
+    s.AddSetPoint(100.0, 10.0);
+    ASSERT_EQ(s.run->CalculateSetPointTimes(true, false), 1);
+    const CFurnaceSurveyAnalysisSetPoint* first = s.survey->GetSetPoint(0);
+    const CFurnaceSurveyAnalysisSetPoint* second = s.survey->GetSetPoint(1);
+    EXPECT_EQ(first->GetStartTime().GetMilliseconds(), 0);
+    EXPECT_EQ(first->GetDuration().GetMilliseconds(), 300000);
+    EXPECT_EQ(second->GetStartTime(), first->GetEndTime());
+    EXPECT_EQ(second->GetRangeStart(), first->GetEndTime() + CMilliseconds(2000));
+}
+
+TEST(FurnaceSurveySetPointSearch, StabilisationThatCannotRunOrNeverHoldsReportsFailure)
+{
+    // By temperature, asking for more thermocouples than are enabled: the
+    // window is the range.
+    SurveyRun byTemperature;
+    byTemperature.Add(1, Steps({{20, 20.0}, {40, 100.0}}), 10000);
+    byTemperature.survey->m_nStabiliseByTime = 0;
+    byTemperature.survey->m_nStabiliseByTempProbeCount = 2;
+    CFurnaceSurveyAnalysisSetPoint* point = byTemperature.AddSetPoint(100.0, 10.0);
+    EXPECT_EQ(point->DetectWindow(byTemperature.run.get(), byTemperature.survey, false, CMilliseconds(0), false, true,
+                                  false),
+              0);
+    EXPECT_EQ(point->GetStartTime(), point->GetRangeStart());
+
+    // By time, no probe ever holding: the start still moves by the hold
+    // time, but the search reports that nothing was found.
+    SurveyRun byTime;
+    std::vector<double> swinging;
+    for (int i = 0; i < 60; ++i)
+        swinging.push_back(i % 2 ? 115.0 : 100.0);
+    byTime.Add(1, swinging, 10000);
+    byTime.survey->SetStabilizeByTimeTime(CMilliseconds(100000));
+    point = byTime.AddSetPoint(100.0, 10.0);
+    CMilliseconds start(0);
+    EXPECT_EQ(point->FindStabilisedStart(byTime.run.get(), start, CMilliseconds(590000), 20.0, 1,
+                                         CMilliseconds(100000), true),
+              0);
+    EXPECT_EQ(start.GetMilliseconds(), 100000);
+    EXPECT_EQ(point->DetectWindow(byTime.run.get(), byTime.survey, false, CMilliseconds(0), false, true, false), 0);
+    EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 100000);
+}
+
+TEST(FurnaceSurveySetPointSearch, ApproachStartsWhereTheBandIsCrossedBackwards)
+{
+    SurveyRun s;
+    std::vector<double> rising;
+    for (int i = 0; i <= 20; ++i)
+        rising.push_back(i <= 10 ? 10.0 * i : 100.0);
+    s.Add(1, rising, 10000);
+    s.survey->m_nApproachBandMode = 1;
+    s.survey->SetApproachBand(CDegreesC(55.0, kUnitCelsius));
+    CFurnaceSurveyAnalysisSetPoint* point = s.AddSetPoint(100.0, 10.0);
+    point->SetStartTime(CMilliseconds(150000));
+    s.survey->CalculateApproachStarts(s.run.get());
+    // The last value at or below 45 going back from 150 s is 40 at 40 s; the
+    // crossing is the sample after it.
+    EXPECT_EQ(point->GetApproachStart().GetMilliseconds(), 50000);
+}
+
+TEST(FurnaceSurveySetPointSearch, SearchesNeedSurveyParametersAndAProduct)
+{
+    SurveyRun s;
+    s.Add(1, Steps({{30, 100.0}}), 10000);
+    s.run->GetProcessFile()->SetProduct(nullptr);
+    CFurnaceSurveyAnalysisSetPoint* point = s.AddSetPoint(100.0, 10.0);
+    CMilliseconds start;
+    CMilliseconds end;
+    EXPECT_EQ(point->FindSetPointRange(s.run.get(), start, end, false, CMilliseconds(0), true, false), 0);
+}
+
+TEST(FurnaceSurveySetPointSearch, ProbeSelectionCoversEveryProbeOfTheRun)
+{
+    SurveyRun s;
+    s.Add(1, Steps({{3, 100.0}}), 10000);
+    s.Add(2, Steps({{3, 100.0}}), 10000);
+    s.survey->InitialiseProbeSelection(s.run.get());
+    EXPECT_EQ(s.survey->GetProbeSelectionRunCount(), 1);
+    EXPECT_EQ(s.survey->GetRunProbeCount(0), 2);
+}
+
+}  // namespace furnace_survey_set_point_search_test
