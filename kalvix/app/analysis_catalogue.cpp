@@ -78,7 +78,7 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
         plain(1411, CReflowMarquonAnalysis(), 1413, 7);
         auto reflowSet = NewSet(1051, 1, 1);
         auto* reflowOptions = new CReflowAnalysisDisplayOptions;
-        reflowOptions->SetNumberOfZones(10);
+        reflowOptions->SetProfileZoneCount(10);
         reflowSet->SetDisplayOptions(reflowOptions, 1);
         m_sets.push_back(std::move(reflowSet));
         m_sets.push_back(NewSet(1051, 1, 7));
