@@ -38,6 +38,7 @@ void CGraph::CanvasState::Select(CDC& dc)
     dc.SetTextColor(font->colour);
     dc.SetBkColor(backColour);
     dc.SetBkMode(backMode);
+    dc.SetTextAlign(textAlign);
     gdiPen = std::move(newPen);
     gdiBrush = std::move(newBrush);
     gdiFont = std::move(newFont);
@@ -486,6 +487,8 @@ bool CGraph::HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) 
 
 void CGraph::ChartMouseDown(long button, long shift, long x, long y)
 {
+    m_mousePos = QPoint(static_cast<int>(x), static_cast<int>(y));
+    m_mouseKnown = true;
     m_stopMouse = false;
     long seriesIndex, valueIndex;
     if (m_legendVisible && m_legendRect.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
@@ -507,8 +510,17 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
     }
 }
 
+BOOL CGraph::GetMousePosition(long& x, long& y) const
+{
+    x = m_mousePos.x();
+    y = m_mousePos.y();
+    return m_mouseKnown;
+}
+
 void CGraph::ChartMouseMove(long shift, long x, long y)
 {
+    m_mousePos = QPoint(static_cast<int>(x), static_cast<int>(y));
+    m_mouseKnown = true;
     m_stopMouse = false;
     if (m_grab) {
         CGraphPlugin* holder = m_grab;
@@ -562,6 +574,8 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
 
 void CGraph::ChartMouseUp(long button, long shift, long x, long y)
 {
+    m_mousePos = QPoint(static_cast<int>(x), static_cast<int>(y));
+    m_mouseKnown = true;
     m_stopMouse = false;
     if (m_grab) {
         CGraphPlugin* holder = m_grab;

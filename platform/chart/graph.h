@@ -53,6 +53,7 @@ struct ChartToolState
     bool active = true;
     int axis = atBottom;           // cursor and colour line: the axis of the value
     double value = 0;
+    bool allowDrag = false;         // colour line: the user may drag it (kept for the editor)
     std::shared_ptr<ChartPenState> pen = std::make_shared<ChartPenState>();
     std::string text;              // annotation
     long left = 0, top = 0;        // annotation position (pixels)
@@ -72,6 +73,8 @@ public:
     void SetActive(BOOL a) { if (m_state) m_state->active = a != 0; }
     double GetValue() const { return m_state ? m_state->value : 0; }
     void SetValue(double v) { if (m_state) m_state->value = v; }
+    BOOL GetAllowDrag() const { return m_state && m_state->allowDrag; }
+    void SetAllowDrag(BOOL a) { if (m_state) m_state->allowDrag = a != 0; }
     long GetAxis() const { return m_state ? m_state->axis : -1; }
     void SetAxis(long a) { if (m_state && a >= 0 && a < kChartAxisCount) m_state->axis = static_cast<int>(a); }
     CTPen GetPen() const { return CTPen(m_state ? m_state->pen : nullptr); }
@@ -248,6 +251,8 @@ public:
     void ChartMouseMove(long shift, long x, long y);
     void ChartMouseUp(long button, long shift, long x, long y);
     void ChartKeyDown(long key, long shift);
+    // The mouse position of the last mouse event (pixels); 0 before any.
+    BOOL GetMousePosition(long& x, long& y) const;
 
     // Series hit-test: the series and point index under the pixel, false when none.
     bool HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) const;
@@ -309,6 +314,8 @@ private:
     ChartAspect m_aspect;
 
     // Mouse.
+    QPoint m_mousePos;
+    bool m_mouseKnown = false;
     CGraphPlugin* m_grab = nullptr;
     bool m_stopMouse = false;
     enum class Drag { None, Zoom, Scroll } m_drag = Drag::None;

@@ -8,12 +8,29 @@
 #include "platform/chart/chart_values.h"
 #include "platform/chart/series.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
+class CBitmap;
 class CGraph;
 class CGraphPlugin;
+class CProbeColors;
 class CProbeResult;
 class CUnitsFormatter;
+class CVekfile;
+
+// One turned mimic picture kept between repaints: picture name, orientation
+// and the half-size, turned bitmap.
+struct SMimicBarItem
+{
+    std::string name;
+    int orientation = 0;
+    std::unique_ptr<CBitmap> bitmap;
+    SMimicBarItem();
+    ~SMimicBarItem();
+};
+using CMimicBarCache = std::vector<std::unique_ptr<SMimicBarItem>>;
 
 class CGPluginUtils : public CObject
 {
@@ -43,6 +60,22 @@ public:
                                const std::string& prefix);
     // Time gaps between consecutive segments lying wholly before x.
     static int CountExistingBreaks(const CProbeResult* probe, double origin, double x, CMemberPtrBase* xConverter);
+
+    // Draws the run's oven zones in pixels on the plug-in's chart: zone
+    // names at the top, boundaries, set-point lines with labels and shading.
+    // 1 when at least one zone was processed; 0 without graph, process file,
+    // oven or zone windows.
+    int DrawOvenZones(CGraphPlugin* plugin, CMemberPtrBase* valueConverter, CVekfile* run, BOOL drawSetPoints,
+                      BOOL useZoneNames, BOOL verticalNames, BOOL allZones, COLORREF penColour, int penWidth,
+                      int penStyle, const CProbeColors* firstPalette, const CProbeColors* secondPalette,
+                      BOOL keepCanvasPen, long offset, const CTRect& box, long frontDepth, long backDepth,
+                      BOOL shadeZones, BOOL shadeHeated, BOOL shadeUnheated, BOOL setPointLabels,
+                      BOOL drawSecond, BOOL drawFirst);
+    // Draws the oven's mimic pictures along a bar (pixels) at their times;
+    // turned, halved pictures are kept in the cache. True when a picture lay
+    // within the bar's range.
+    static bool DrawMimics(CGraphPlugin* plugin, CVekfile* run, int unused, const CTRect& bar, BOOL small,
+                           CMimicBarCache& cache);
 
 private:
     const CUnitsFormatter* m_formatter = nullptr;
