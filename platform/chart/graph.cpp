@@ -510,6 +510,21 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
     }
 }
 
+BOOL CGraph::GetPanelMargin(long& left, long& top, long& right, long& bottom) const
+{
+    left = m_panelMargins.left;
+    top = m_panelMargins.top;
+    right = m_panelMargins.right;
+    bottom = m_panelMargins.bottom;
+    return TRUE;
+}
+
+void CGraph::SetPanelMargin(long left, long top, long right, long bottom)
+{
+    m_panelMargins = CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+    Repaint();
+}
+
 BOOL CGraph::GetMousePosition(long& x, long& y) const
 {
     x = m_mousePos.x();
@@ -889,10 +904,12 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
     labelFont.setPixelSize(std::max(1, m_axes[atLeft]->labelsFont->height));
     const QFontMetrics fm(labelFont);
     const int textHeight = fm.height();
-    int left = m_chartRect.left + m_margins.left;
-    int top = m_chartRect.top + m_margins.top;
-    int right = m_chartRect.right - m_margins.right;
-    int bottom = m_chartRect.bottom - m_margins.bottom;
+    m_bottomLabelsHeight = textHeight;
+    const int width = m_chartRect.Width(), height = m_chartRect.Height();
+    int left = m_chartRect.left + m_margins.left + width * m_panelMargins.left / 100;
+    int top = m_chartRect.top + m_margins.top + height * m_panelMargins.top / 100;
+    int right = m_chartRect.right - m_margins.right - width * m_panelMargins.right / 100;
+    int bottom = m_chartRect.bottom - m_margins.bottom - height * m_panelMargins.bottom / 100;
     for (const auto& t : m_titles)
         if (!t.empty())
             top += m_titleFont->height + 4;
@@ -1006,7 +1023,8 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     const QFontMetrics fm(painter.fontMetrics());
     auto drawLabel = [&](double value) {
         std::string text = axis.FormatValue(value);
-        DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetAxisLabel(this, code, -1, -1, &text); });
+        if (m_axisLabelEvents)
+            DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetAxisLabel(this, code, -1, -1, &text); });
         const int pos = axis.CalcPosValue(value);
         if (a.gridVisible && (code == atLeft || code == atBottom || code == atRight || code == atTop)) {
             painter.setPen(GraphPen(*a.gridPen));
@@ -1069,7 +1087,8 @@ void CGraph::DrawAxes(QPainter& painter)
             const QString q = QString::fromStdString(a.title);
             const QFontMetrics fm(painter.fontMetrics());
             if (a.horizontal) {
-                const int y = code == atBottom ? m_chartRect.bottom - m_margins.bottom - fm.descent() - 1
+                const int y = code == atBottom ? m_chartRect.bottom - m_margins.bottom -
+                                                     m_chartRect.Height() * m_panelMargins.bottom / 100 - fm.descent() - 1
                                                : m_plot.top - 2 * fm.height();
                 painter.drawText((m_plot.left + m_plot.right - fm.horizontalAdvance(q)) / 2, y, q);
             } else {

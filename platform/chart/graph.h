@@ -200,6 +200,15 @@ public:
     long GetMarginTop() const { return m_margins.top; }
     long GetMarginRight() const { return m_margins.right; }
     long GetMarginBottom() const { return m_margins.bottom; }
+    // Panel margins in percent of the chart's width (left, right) and height
+    // (top, bottom), added to the pixel margins; all 0 by default.
+    BOOL GetPanelMargin(long& left, long& top, long& right, long& bottom) const;
+    void SetPanelMargin(long left, long top, long right, long bottom);
+    // Whether plug-ins may rewrite axis labels (DoOnGetAxisLabel); set.
+    BOOL GetAxisLabelEvents() const { return m_axisLabelEvents; }
+    void SetAxisLabelEvents(BOOL on) { m_axisLabelEvents = on != 0; }
+    // The height of the bottom axis' labels at the last layout (pixels).
+    long GetBottomLabelsHeight() const { return m_bottomLabelsHeight; }
     // The border the program's graphs draw around the chart.
     void SetDrawBorder(BOOL draw) { m_drawBorder = draw != 0; }
     void SetBorderColor(COLORREF colour) { m_borderColour = colour; }
@@ -300,6 +309,9 @@ private:
     CRect m_plot;
     CRect m_legendRect;
     CRect m_margins{5, 5, 5, 5};
+    CRect m_panelMargins{0, 0, 0, 0};
+    bool m_axisLabelEvents = true;
+    long m_bottomLabelsHeight = 0;
     std::vector<std::string> m_titles;
     std::shared_ptr<ChartFontState> m_titleFont;
     std::shared_ptr<ChartFontState> m_legendFont;
