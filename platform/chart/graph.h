@@ -242,6 +242,9 @@ public:
     // Prints into a page rectangle: Render with the printing state set.
     void Print(QPainter& painter, const QRect& pageRect) { Render(painter, pageRect, TRUE); }
     BOOL GetPrinting() const { return m_printing; }
+    // Nonzero while this chart renders (from before its panel is painted to
+    // after the plug-ins' AfterDraw).
+    BOOL IsRendering() const { return m_rendering; }
     // Marks the picture for a new render and schedules a paint.
     void Repaint();
     // The retained picture, rendered now when it is out of date.

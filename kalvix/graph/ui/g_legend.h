@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CLoggerColors;
+class CProbeColors;
 class CVekfile;
 
 class CGLegend : public CGraphPlugin
@@ -48,8 +50,38 @@ public:
     BOOL m_pointSymbols = FALSE;
     BOOL m_roundedFrame = FALSE;
     BOOL m_seriesColours = TRUE;
+    const CProbeColors* m_probeColours = nullptr;
+    const CLoggerColors* m_loggerColours = nullptr;
+    // Probes of measurement type 0 and of this type are listed.
+    int m_secondMeasurementType = 8;
+
+    // A multi-logger probe's title without the part from "[" to the next
+    // "]", trimmed; a title without a closing bracket stays whole.
+    static std::string StripLoggerPart(const std::string& title);
 
 private:
+    struct SRowLook
+    {
+        COLORREF colour;
+        int style;
+        long width;
+        COLORREF outline;
+        bool hasOutline;
+        std::string title;
+    };
+    SRowLook RowLook(CGraph* chart, long index, COLORREF colour) const;
+    // Frame and font common to both legends; false without a DC.
+    bool BeginFrame(CGraph* chart);
+    void DrawRunLegend(CGraph* chart);
+    struct SSaved
+    {
+        int rop = 0;
+        ChartPenState pen;
+        ChartBrushState brush;
+        ChartFontState font;
+        long backMode = 0;
+    } m_saved;
+    void EndFrame(CGraph* chart);
     long FindTopLineSeries(CGraph* chart) const;
     void BuildSeriesOrder(CGraph* chart);
     void DrawSeriesLegend(CGraph* chart);

@@ -20,6 +20,7 @@ protected:
         graph.GetAxis(atBottom).SetGridVisible(FALSE);
         ASSERT_TRUE(graph.AttachPlugin(&lines));
     }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
     CGColouredLine lines;
 };

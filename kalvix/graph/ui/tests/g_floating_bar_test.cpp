@@ -57,6 +57,7 @@ protected:
         graph.GetPicture();
     }
     COvenRun r{{{3000, "A", 1, 150, 150}, {4000, "B", 1, 250, 200}, {3000, "C", 0, 100, 90}}};
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
 };
 

@@ -56,6 +56,7 @@ protected:
     }
     long X(double v) { return graph.GetAxis(atBottom).CalcXPosValue(v); }
     long Y(double v) { return graph.GetAxis(atLeft).CalcYPosValue(v); }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
     CGMousePosition mouse;
     Owner owner;

@@ -47,6 +47,7 @@ protected:
         graph.GetAxis(atBottom).SetMinMax(0, 15000);
         graph.GetAxis(atLeft).SetMinMax(0, 300);
     }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
 };
 

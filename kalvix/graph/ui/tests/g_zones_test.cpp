@@ -70,6 +70,7 @@ protected:
             n += image.pixel(static_cast<int>(x), static_cast<int>(y)) == colour;
         return n;
     }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
 };
 
