@@ -222,6 +222,7 @@ long CGraph::AddSeries(const CGraphPlugin* owner, const std::string& name, long 
     auto s = std::make_shared<ChartSeriesState>();
     s->seriesClass = static_cast<int>(seriesClass);
     s->title = name;
+    s->name = name;
     s->owner = owner;
     static const COLORREF kDefaultColours[] = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(255, 255, 0), RGB(0, 0, 255),
                                                RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 0, 255), RGB(0, 128, 128)};
@@ -233,7 +234,7 @@ long CGraph::AddSeries(const CGraphPlugin* owner, const std::string& name, long 
 long CGraph::FindSeries(const CGraphPlugin* owner, const std::string& name) const
 {
     for (long i = 0; i < GetSeriesCount(); ++i)
-        if (m_series[i]->owner == owner && m_series[i]->title == name)
+        if (m_series[i]->owner == owner && m_series[i]->name == name)
             return i;
     return -1;
 }
