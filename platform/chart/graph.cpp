@@ -1113,9 +1113,52 @@ void CGraph::DrawSeriesAll(QPainter& painter)
         if (!s->active)
             continue;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesBeforeDrawValues(this, i); });
-        DrawChartSeries(painter, *s, CTAxis(m_axes[s->horizontalAxis]).GetMap(), CTAxis(m_axes[s->verticalAxis]).GetMap(), plot);
+        if (s->seriesClass == scSurface)
+            DrawSurface(painter, *s);
+        else
+            DrawChartSeries(painter, *s, CTAxis(m_axes[s->horizontalAxis]).GetMap(), CTAxis(m_axes[s->verticalAxis]).GetMap(), plot);
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesAfterDrawValues(this, i); });
     }
+}
+
+void CGraph::DrawSurface(QPainter& painter, const ChartSeriesState& s)
+{
+    const size_t depth = static_cast<size_t>(s.gridDepth);
+    if (depth < 2 || s.z.size() != s.Count() || s.Count() < 2 * depth)
+        return;
+    const size_t columns = s.Count() / depth;
+    const ChartAxisMap h = CTAxis(m_axes[s.horizontalAxis]).GetMap();
+    const ChartAxisMap v = CTAxis(m_axes[s.verticalAxis]).GetMap();
+    const auto& d = *m_axes[atDepth];
+    const double depthSize = static_cast<double>(GetDepthSize());
+    const double depthRange = d.maximum - d.minimum;
+    auto zPixel = [&](double z) {
+        const double t = depthRange != 0 ? (z - d.minimum) / depthRange : 0.0;
+        return (d.inverted ? 1.0 - t : t) * depthSize;
+    };
+    auto at = [&](size_t i) { return Project(h.ToPixel(s.x[i]), v.ToPixel(s.y[i]), zPixel(s.z[i])); };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPen outline = s.outlinePen->visible ? GraphPen(*s.outlinePen) : QPen(Qt::NoPen);
+    // Rows from the back (largest depth pixel) to the front.
+    std::vector<size_t> rows(depth - 1);
+    for (size_t r = 0; r + 1 < depth; ++r)
+        rows[r] = r;
+    std::sort(rows.begin(), rows.end(), [&](size_t a, size_t b) { return zPixel(s.z[a]) > zPixel(s.z[b]); });
+    for (size_t r : rows) {
+        for (size_t c = 0; c + 1 < columns; ++c) {
+            const size_t i00 = c * depth + r, i10 = (c + 1) * depth + r;
+            const size_t i01 = i00 + 1, i11 = i10 + 1;
+            const COLORREF colour = s.colours[i00];
+            if (colour == clNone || s.colours[i10] == clNone || s.colours[i01] == clNone || s.colours[i11] == clNone)
+                continue;
+            const QPointF quad[4] = {at(i00), at(i10), at(i11), at(i01)};
+            painter.setPen(outline);
+            painter.setBrush(kalvix::ui::ToQColor(colour == clTeeColor ? s.colour : colour));
+            painter.drawPolygon(quad, 4);
+        }
+    }
+    painter.restore();
 }
 
 void CGraph::DrawTools(QPainter& painter)

@@ -291,6 +291,9 @@ private:
     void DrawAxes(QPainter& painter);
     void DrawAxisLabels(QPainter& painter, int code);
     void DrawSeriesAll(QPainter& painter);
+    // A surface series in the 3-D view: quads between neighbouring grid
+    // points, projected, from the back row to the front.
+    void DrawSurface(QPainter& painter, const ChartSeriesState& s);
     void DrawTools(QPainter& painter);
     void DrawLegend(QPainter& painter);
     void DrawTitles(QPainter& painter);
