@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/graph/ui/g_plugin_utils.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
@@ -306,10 +307,7 @@ void CGColouredLine::DrawLabel(const SLine& line)
 {
     CGraph* graph = GetAttachedGraph();
     CTCanvas canvas = graph->GetCanvas();
-    const ChartPenState pen = *canvas.GetPen().GetState();
-    const ChartFontState font = *canvas.GetFont().GetState();
-    const long backMode = canvas.GetBackMode();
-    const long align = canvas.GetTextAlign();
+    const CCanvasStateSaver saver(canvas);
     CTFont f = canvas.GetFont();
     const std::string face = LoadStringText(34002);
     if (!face.empty())
@@ -322,13 +320,8 @@ void CGColouredLine::DrawLabel(const SLine& line)
     canvas.GetPen().SetWidth(0);
     canvas.GetPen().SetStyle(psSolid);
 
-    CTRect box;
-    long front = 0, back = 0;
-    graph->GetChartBox(box, front, back);
-    const long left = static_cast<long>(box.GetLeft());
-    const long right = static_cast<long>(box.GetRight());
-    const long top = static_cast<long>(box.GetTop());
-    const long bottom = static_cast<long>(box.GetBottom());
+    const SPixelBox box = GetPixelChartBox(graph);
+    const long left = box.left, right = box.right, top = box.top, bottom = box.bottom, back = box.back;
     const long w = canvas.TextWidth(line.label);
     const long h = canvas.TextHeight("M");
     const long g = line.width;
@@ -354,8 +347,4 @@ void CGColouredLine::DrawLabel(const SLine& line)
     }
     canvas.SetTextAlign(alignment);
     canvas.RotateLabel3D(x, y, back, line.label, angle);
-    canvas.SetTextAlign(align);
-    canvas.SetBackMode(backMode);
-    *canvas.GetPen().GetState() = pen;
-    *canvas.GetFont().GetState() = font;
 }

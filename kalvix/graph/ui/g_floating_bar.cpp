@@ -90,26 +90,12 @@ BOOL CGFloatingBar::CanDraw() const
 
 double CGFloatingBar::GetLineSpeed() const
 {
-    double speed = 0;
-    if (m_run && m_run->GetLineSpeed(speed, 0))
-        return speed;
-    if (m_process && m_process->GetRecipe())
-        return m_process->GetRecipe()->GetLineSpeed().GetSpeed(0);
-    return 0;
+    return GetRunLineSpeed(m_run, m_process);
 }
 
 BOOL CGFloatingBar::IsDistanceAxis() const
 {
-    if (!CanDraw())
-        return FALSE;
-    const auto* axes = dynamic_cast<const CGAxes*>(GetAttachedGraph()->FindPlugin("CGAxes"));
-    if (!axes)
-        return FALSE;
-    if (axes->IsAxisVisible(atBottom))
-        return axes->IsAxisLength(atBottom);
-    if (axes->IsAxisVisible(atTop))
-        return axes->IsAxisLength(atTop);
-    return FALSE;
+    return CanDraw() ? IsTimeAxisLength(this) : FALSE;
 }
 
 BOOL CGFloatingBar::FindOtherBars(BOOL& docked) const
@@ -259,8 +245,7 @@ void CGFloatingBar::FillBlock(const CRect& rect, BOOL thickTop)
         return;
     CGraph* graph = GetAttachedGraph();
     CTCanvas canvas = graph->GetCanvas();
-    const ChartPenState pen = *canvas.GetPen().GetState();
-    const ChartBrushState brush = *canvas.GetBrush().GetState();
+    const CCanvasStateSaver saver(canvas);
     CTPen p = canvas.GetPen();
     p.SetColor(RGB(0, 0, 0));
     p.SetStyle(psSolid);
@@ -273,8 +258,6 @@ void CGFloatingBar::FillBlock(const CRect& rect, BOOL thickTop)
         p.SetWidth(2);
         canvas.Line(block.left, block.top, block.right, block.top);
     }
-    *canvas.GetPen().GetState() = pen;
-    *canvas.GetBrush().GetState() = brush;
 }
 
 void CGFloatingBar::FillZoneBlocks(const CRect& rect, BOOL thickTop)
@@ -648,7 +631,7 @@ BOOL CGOvenBar::CanDraw() const
     return CGFloatingBar::CanDraw() && !m_windows.empty();
 }
 
-int CGOvenBar::Draw()
+int CGFloatingBar::LayOutAndDraw(BOOL copyRect)
 {
     if (!CanDraw())
         return 0;
@@ -656,10 +639,16 @@ int CGOvenBar::Draw()
         SetPosition(GetAttachedGraph()->GetChartRect().top);
     RefreshVisibleRange();
     CalculateBarRect();
-    m_drawnRect = m_barRect;
+    if (copyRect)
+        m_drawnRect = m_barRect;
     const int result = DrawContents();
     AdjustPanelMargin();
     return result;
+}
+
+int CGOvenBar::Draw()
+{
+    return LayOutAndDraw(TRUE);
 }
 
 int CGOvenBar::DrawContents()
@@ -686,9 +675,7 @@ int CGOvenBar::DrawContents()
                               nullptr, FALSE, 0, drawn, front, back, FALSE, FALSE, FALSE, FALSE, TRUE, TRUE);
     }
     CTCanvas canvas = graph->GetCanvas();
-    const ChartPenState pen = *canvas.GetPen().GetState();
-    const ChartBrushState brush = *canvas.GetBrush().GetState();
-    const ChartFontState font = *canvas.GetFont().GetState();
+    const CCanvasStateSaver saver(canvas);
     canvas.GetBrush().SetStyle(bsClear);
     canvas.GetFont().SetHeight(11);
     canvas.GetFont().SetCharset(GetUICharSet());
@@ -734,9 +721,6 @@ int CGOvenBar::DrawContents()
         if (inRun)
             DrawScale(runStart, runEnd, edge);
     }
-    *canvas.GetPen().GetState() = pen;
-    *canvas.GetBrush().GetState() = brush;
-    *canvas.GetFont().GetState() = font;
     return 1;
 }
 
@@ -816,15 +800,8 @@ void CGMimicBar::CalculateBarRect()
 
 int CGMimicBar::Draw()
 {
-    if (!CanDraw())
-        return 0;
-    if (m_pinToChartTop)
-        SetPosition(GetAttachedGraph()->GetChartRect().top);
-    RefreshVisibleRange();
-    CalculateBarRect();
-    const int result = DrawContents();
-    AdjustPanelMargin();
-    return result;
+    // The mimic bar's own layout sets the drawn rectangle between its strips.
+    return LayOutAndDraw(FALSE);
 }
 
 int CGMimicBar::DrawContents()

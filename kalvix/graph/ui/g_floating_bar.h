@@ -101,6 +101,9 @@ protected:
     CGFloatingBar(const char* type, int height);
 
     void RefreshVisibleRange();
+    // Lays the bar out for this repaint, draws its contents and adjusts the
+    // panel margin; with copyRect the drawn rectangle is the bar's.
+    int LayOutAndDraw(BOOL copyRect);
     void FillZoneBlocks(const CRect& rect, BOOL thickTop);
     void FillBlock(const CRect& rect, BOOL thickTop);
     void DrawDragFrame();

@@ -212,34 +212,54 @@ CGLegend::SRowLook CGLegend::RowLook(CGraph* chart, long index, COLORREF colour)
     return row;
 }
 
+void CGLegend::DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, long x1, long textLeft,
+                       const std::string& title, long titleLimit)
+{
+    CTCanvas canvas = chart->GetCanvas();
+    CTPen pen = canvas.GetPen();
+    if (look.hasOutline) {
+        const long j = static_cast<long>((look.width + 4) * 0.5);
+        CTBrush brush = canvas.GetBrush();
+        const ChartBrushState savedBrush = *brush.GetState();
+        brush.SetColor(look.outline);
+        brush.SetStyle(bsSolid);
+        canvas.FillRect(x0 - 1, row.lineY - j, x1 + 2, row.lineY + j + 1);
+        *brush.GetState() = savedBrush;
+    }
+    pen.SetColor(look.colour);
+    pen.SetWidth(look.width);
+    pen.SetStyle(psSolid);
+    DrawLineSample(chart, look.style, x0, x1, row.lineY);
+    const std::string fitted = FitText(chart, title, titleLimit);
+    const COLORREF oldBack = canvas.GetBackColor();
+    canvas.SetBackColor(RGB(255, 255, 255));
+    canvas.TextOut(textLeft, row.textTop, fitted);
+    canvas.SetBackColor(oldBack);
+    row.lineY += m_rowHeight;
+    row.textTop += m_rowHeight;
+    row.bottom += m_rowHeight;
+}
+
+CGLegend::SRow CGLegend::FirstRow() const
+{
+    return SRow{m_rect.top + m_rowHeight / 2 + 1, m_rect.top + 1, m_rect.top + m_rowHeight};
+}
+
 void CGLegend::DrawSeriesLegend(CGraph* chart)
 {
     if (!BeginFrame(chart))
         return;
-    CTCanvas canvas = chart->GetCanvas();
-    CTPen pen = canvas.GetPen();
-    const int h = m_rowHeight;
     const long x0 = m_rect.left + 5;
     const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * 0.22) + 5;
-    long lineY = m_rect.top + h / 2 + 1, textTop = m_rect.top + 1, rowBottom = m_rect.top + h;
+    SRow row = FirstRow();
     COLORREF colour = RGB(0, 0, 0);
-    for (size_t row = 0; row < m_order.size() && rowBottom + 2 <= m_rect.bottom; ++row) {
-        if (chart->GetSeries(m_order[row]).IsEmpty())
+    for (size_t entry = 0; entry < m_order.size() && row.bottom + 2 <= m_rect.bottom; ++entry) {
+        if (chart->GetSeries(m_order[entry]).IsEmpty())
             break;
-        const SRowLook look = RowLook(chart, m_order[row], colour);
+        SRowLook look = RowLook(chart, m_order[entry], colour);
+        look.hasOutline = false;
         colour = look.colour;
-        pen.SetColor(colour);
-        pen.SetWidth(look.width);
-        pen.SetStyle(psSolid);
-        DrawLineSample(chart, look.style, x0, x1, lineY);
-        const std::string title = FitText(chart, look.title, m_rect.right - x1 - 6);
-        const COLORREF oldBack = canvas.GetBackColor();
-        canvas.SetBackColor(RGB(255, 255, 255));
-        canvas.TextOut(x1 + 4, textTop, title);
-        canvas.SetBackColor(oldBack);
-        lineY += h;
-        textTop += h;
-        rowBottom += h;
+        DrawRow(chart, row, look, x0, x1, x1 + 4, look.title, m_rect.right - x1 - 6);
     }
     EndFrame(chart);
 }
@@ -268,30 +288,14 @@ void CGLegend::DrawRunLegend(CGraph* chart)
         return;
     CTCanvas canvas = chart->GetCanvas();
     CTPen pen = canvas.GetPen();
-    const int h = m_rowHeight;
     const long x0 = m_rect.left + 5;
     const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * 0.1) + 5;
     const long boxLeft = x1 + 5, boxRight = x1 + 17;
-    long lineY = m_rect.top + h / 2 + 1, textTop = m_rect.top + 1, rowBottom = m_rect.top + h;
+    SRow row = FirstRow();
     size_t next = 0;
     const bool overlays = m_run->GetOverlayCount() > 0;
     auto drawRow = [&](long seriesIndex, bool multiLogger, int runIndex) {
         const SRowLook look = RowLook(chart, seriesIndex, RGB(0, 0, 0));
-        if (look.hasOutline) {
-            const long j = static_cast<long>((look.width + 4) * 0.5);
-            CTBrush brush = canvas.GetBrush();
-            const ChartBrushState savedBrush = *brush.GetState();
-            const ChartPenState savedPen = *pen.GetState();
-            brush.SetColor(look.outline);
-            brush.SetStyle(bsSolid);
-            canvas.FillRect(x0 - 1, lineY - j, x1 + 2, lineY + j + 1);
-            *brush.GetState() = savedBrush;
-            *pen.GetState() = savedPen;
-        }
-        pen.SetColor(look.colour);
-        pen.SetWidth(look.width);
-        pen.SetStyle(psSolid);
-        DrawLineSample(chart, look.style, x0, x1, lineY);
         long textLeft = x1 + 4;
         std::string title = look.title;
         if (multiLogger) {
@@ -302,27 +306,20 @@ void CGLegend::DrawRunLegend(CGraph* chart)
             brush.SetStyle(bsSolid);
             brush.SetColor(m_seriesColours && m_loggerColours ? m_loggerColours->GetLoggerColour(runIndex + 1)
                                                               : RGB(255, 255, 255));
-            canvas.Rectangle(boxLeft, textTop + 1, boxRight, rowBottom);
+            canvas.Rectangle(boxLeft, row.textTop + 1, boxRight, row.bottom);
             *brush.GetState() = savedBrush;
             *pen.GetState() = savedPen;
             const long mode = canvas.GetBackMode();
             canvas.SetBackMode(TRANSPARENT);
-            canvas.TextOut(boxLeft + 3, textTop, std::to_string(runIndex + 2));
+            canvas.TextOut(boxLeft + 3, row.textTop, std::to_string(runIndex + 2));
             canvas.SetBackMode(mode);
             textLeft = boxRight + 2;
             title = StripLoggerPart(title);
         }
-        const std::string fitted = FitText(chart, title, m_rect.right - textLeft - 2);
-        const COLORREF oldBack = canvas.GetBackColor();
-        canvas.SetBackColor(RGB(255, 255, 255));
-        canvas.TextOut(textLeft, textTop, fitted);
-        canvas.SetBackColor(oldBack);
-        lineY += h;
-        textTop += h;
-        rowBottom += h;
+        DrawRow(chart, row, look, x0, x1, textLeft, title, m_rect.right - textLeft - 2);
     };
     const int probes = m_run->GetProbeCount(false, true);
-    for (int g = 0; g < probes && rowBottom + 2 <= m_rect.bottom && next < m_order.size(); ++g) {
+    for (int g = 0; g < probes && row.bottom + 2 <= m_rect.bottom && next < m_order.size(); ++g) {
         const CProbeResult* probe = m_run->GetProbeResultGlobal(g, false);
         if (!probe || !probe->IsEnabled() ||
             (probe->GetMeasurementType() != 0 && probe->GetMeasurementType() != m_secondMeasurementType))
@@ -333,7 +330,7 @@ void CGLegend::DrawRunLegend(CGraph* chart)
         const CVekfile* owner = runIndex >= 0 ? m_run->GetOverlay(runIndex) : m_run;
         drawRow(m_order[next++], owner && owner->IsMultiLoggerRun(), runIndex);
     }
-    while (next < m_order.size() && rowBottom + 2 <= m_rect.bottom)
+    while (next < m_order.size() && row.bottom + 2 <= m_rect.bottom)
         drawRow(m_order[next++], false, -1);
     EndFrame(chart);
 }

@@ -70,6 +70,17 @@ private:
         std::string title;
     };
     SRowLook RowLook(CGraph* chart, long index, COLORREF colour) const;
+    struct SRow
+    {
+        long lineY;
+        long textTop;
+        long bottom;
+    };
+    SRow FirstRow() const;
+    // One row: the outline band when the look has one, the line sample, the
+    // fitted title; then the row positions move down by the row height.
+    void DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, long x1, long textLeft,
+                 const std::string& title, long titleLimit);
     // Frame and font common to both legends; false without a DC.
     bool BeginFrame(CGraph* chart);
     void DrawRunLegend(CGraph* chart);

@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/object.h"
+#include "platform/chart/canvas.h"
 #include "platform/chart/chart_values.h"
 #include "platform/chart/series.h"
 
@@ -15,6 +16,7 @@
 class CBitmap;
 class CGraph;
 class CGraphPlugin;
+class CProcessFile;
 class CProbeColors;
 class CProbeResult;
 class CUnitsFormatter;
@@ -87,3 +89,33 @@ CTPen GetSeriesLinePen(const CTSeries& series);
 // The visible range (right, left, top, bottom from the chart's limits); all
 // zeros and 0 when the plug-in is not attached.
 int GetVisibleRect(const CGraphPlugin* plugin, CTRect& rect);
+// The line speed 0 of the run, else of the process file's recipe; 0 without.
+double GetRunLineSpeed(const CVekfile* run, const CProcessFile* process);
+// The chart box in whole pixels with its front and back depth.
+struct SPixelBox
+{
+    long left = 0, top = 0, right = 0, bottom = 0, front = 0, back = 0;
+};
+SPixelBox GetPixelChartBox(const CGraph* graph);
+// Whether the chart's time axis shows positions: the bottom axis of the
+// chart's axes plug-in when visible, else its top axis; false without one.
+BOOL IsTimeAxisLength(const CGraphPlugin* plugin);
+
+// Puts back the canvas pen, brush, font, background mode and text alignment
+// a drawing changed, when it goes out of scope.
+class CCanvasStateSaver
+{
+public:
+    explicit CCanvasStateSaver(CTCanvas canvas);
+    ~CCanvasStateSaver();
+    CCanvasStateSaver(const CCanvasStateSaver&) = delete;
+    CCanvasStateSaver& operator=(const CCanvasStateSaver&) = delete;
+
+private:
+    CTCanvas m_canvas;
+    ChartPenState m_pen;
+    ChartBrushState m_brush;
+    ChartFontState m_font;
+    long m_backMode;
+    long m_align;
+};

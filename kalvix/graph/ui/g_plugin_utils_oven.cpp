@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/transparent_drawing.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/mimic.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -25,38 +26,47 @@
 #include <vector>
 
 SMimicBarItem::SMimicBarItem() = default;
+
+CCanvasStateSaver::CCanvasStateSaver(CTCanvas canvas)
+    : m_canvas(canvas), m_pen(*canvas.GetPen().GetState()), m_brush(*canvas.GetBrush().GetState()),
+      m_font(*canvas.GetFont().GetState()), m_backMode(canvas.GetBackMode()), m_align(canvas.GetTextAlign())
+{
+}
+
+CCanvasStateSaver::~CCanvasStateSaver()
+{
+    *m_canvas.GetPen().GetState() = m_pen;
+    *m_canvas.GetBrush().GetState() = m_brush;
+    *m_canvas.GetFont().GetState() = m_font;
+    m_canvas.SetBackMode(m_backMode);
+    m_canvas.SetTextAlign(m_align);
+}
+
+SPixelBox GetPixelChartBox(const CGraph* graph)
+{
+    SPixelBox pixels;
+    CTRect box;
+    if (graph && graph->GetChartBox(box, pixels.front, pixels.back)) {
+        pixels.left = static_cast<long>(box.GetLeft());
+        pixels.top = static_cast<long>(box.GetTop());
+        pixels.right = static_cast<long>(box.GetRight());
+        pixels.bottom = static_cast<long>(box.GetBottom());
+    }
+    return pixels;
+}
+
+double GetRunLineSpeed(const CVekfile* run, const CProcessFile* process)
+{
+    double speed = 0;
+    if (run && run->GetLineSpeed(speed, 0))
+        return speed;
+    if (process && process->GetRecipe())
+        return process->GetRecipe()->GetLineSpeed().GetSpeed(0);
+    return 0;
+}
 SMimicBarItem::~SMimicBarItem() = default;
 
 namespace {
-
-// The canvas settings a drawing changes, put back when it ends.
-class CCanvasStateSaver
-{
-public:
-    explicit CCanvasStateSaver(CTCanvas& canvas)
-        : m_canvas(canvas), m_pen(*canvas.GetPen().GetState()), m_brush(*canvas.GetBrush().GetState()),
-          m_font(*canvas.GetFont().GetState()), m_backMode(canvas.GetBackMode()), m_align(canvas.GetTextAlign())
-    {
-    }
-    ~CCanvasStateSaver()
-    {
-        *m_canvas.GetPen().GetState() = m_pen;
-        *m_canvas.GetBrush().GetState() = m_brush;
-        *m_canvas.GetFont().GetState() = m_font;
-        m_canvas.SetBackMode(m_backMode);
-        m_canvas.SetTextAlign(m_align);
-    }
-    CCanvasStateSaver(const CCanvasStateSaver&) = delete;
-    CCanvasStateSaver& operator=(const CCanvasStateSaver&) = delete;
-
-private:
-    CTCanvas& m_canvas;
-    ChartPenState m_pen;
-    ChartBrushState m_brush;
-    ChartFontState m_font;
-    long m_backMode;
-    long m_align;
-};
 
 double ConvertTemperature(CMemberPtrBase* converter, int zoneIndex, double celsius)
 {

@@ -168,12 +168,7 @@ void CGProfileZones::SetWindowLineStyle(long style)
 
 double CGProfileZones::GetLineSpeed() const
 {
-    double speed = 0;
-    if (m_profileRun && m_profileRun->GetLineSpeed(speed, 0))
-        return speed;
-    if (m_process && m_process->GetRecipe())
-        return m_process->GetRecipe()->GetLineSpeed().GetSpeed(0);
-    return 0;
+    return GetRunLineSpeed(m_profileRun, m_process);
 }
 
 void CGProfileZones::ClearRows()
@@ -343,17 +338,11 @@ void CGProfileZones::DrawBand(int index)
         return;
     long x1 = graph->GetAxis(atBottom).CalcXPosValue(start);
     long x2 = graph->GetAxis(atBottom).CalcXPosValue(end);
-    CTRect box;
-    long front = 0, back = 0;
-    graph->GetChartBox(box, front, back);
-    const long left = static_cast<long>(box.GetLeft());
-    const long right = static_cast<long>(box.GetRight());
-    const long top = static_cast<long>(box.GetTop());
-    const long bottom = static_cast<long>(box.GetBottom());
+    const SPixelBox box = GetPixelChartBox(graph);
+    const long left = box.left, right = box.right, top = box.top, bottom = box.bottom;
+    const long front = box.front, back = box.back;
 
-    const ChartPenState pen = *canvas.GetPen().GetState();
-    const ChartFontState font = *canvas.GetFont().GetState();
-    const long backMode = canvas.GetBackMode();
+    const CCanvasStateSaver saver(canvas);
     canvas.GetFont().SetCharset(GetUICharSet());
     canvas.GetFont().SetColor(RGB(0, 0, 0));
     canvas.SetBackMode(TRANSPARENT);
@@ -385,7 +374,4 @@ void CGProfileZones::DrawBand(int index)
             canvas.LineWithZ(x2, y, x2 - 5, y + 5, back);
         }
     }
-    canvas.SetBackMode(backMode);
-    *canvas.GetPen().GetState() = pen;
-    *canvas.GetFont().GetState() = font;
 }

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/g_axes.h"
+#include "kalvix/graph/ui/g_plugin_utils.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
@@ -438,10 +439,7 @@ void CGThermoGraph::DrawColourScale(CGraph* chart)
     CDC* dc = canvas.GetHandleDC();
     if (!dc || m_legendRect.IsRectEmpty())
         return;
-    const ChartPenState pen = *canvas.GetPen().GetState();
-    const ChartBrushState brush = *canvas.GetBrush().GetState();
-    const ChartFontState font = *canvas.GetFont().GetState();
-    const long backMode = canvas.GetBackMode();
+    const CCanvasStateSaver saver(canvas);
     CRect panel(m_legendRect.left, m_legendRect.top, m_legendRect.right, chart->GetChartRect().bottom);
     {
         CRect fill = panel;
@@ -506,10 +504,6 @@ void CGThermoGraph::DrawColourScale(CGraph* chart)
         dc->FillSolidRect(&below, RGB(0x80, 0x80, 0x80));
         dc->FillSolidRect(&right, RGB(0x80, 0x80, 0x80));
     }
-    *canvas.GetPen().GetState() = pen;
-    *canvas.GetBrush().GetState() = brush;
-    *canvas.GetFont().GetState() = font;
-    canvas.SetBackMode(backMode);
 }
 
 void CGThermoGraph::DrawProbeMarkers(CGraph* chart)
@@ -543,8 +537,7 @@ void CGThermoGraph::DrawProbeMarkers(CGraph* chart)
                 markers[j].left = markers[j].right - width;
             }
         }
-    const ChartPenState pen = *canvas.GetPen().GetState();
-    const ChartBrushState brush = *canvas.GetBrush().GetState();
+    const CCanvasStateSaver saver(canvas);
     canvas.GetBrush().SetColor(RGB(255, 255, 0));
     canvas.GetBrush().SetStyle(bsSolid);
     *canvas.GetPen().GetState() = ChartPenState();
@@ -554,6 +547,4 @@ void CGThermoGraph::DrawProbeMarkers(CGraph* chart)
         const long width = canvas.TextWidth(labels[k]);
         canvas.TextOut(m.left + (m.right - m.left) / 2 - width / 2, m.top + (m.bottom - m.top) / 2 - h / 2, labels[k]);
     }
-    *canvas.GetPen().GetState() = pen;
-    *canvas.GetBrush().GetState() = brush;
 }

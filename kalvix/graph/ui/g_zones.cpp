@@ -83,26 +83,25 @@ void CGZones::SetDisplayMode(int mode)
     RepaintIfReady();
 }
 
-void CGZones::SetUseZoneNames(BOOL use)
+void CGZones::SetLabelSwitch(BOOL& held, BOOL value)
 {
-    if (use == m_useNames)
+    if (value == held)
         return;
-    m_useNames = use;
+    held = value;
     if (IsReady()) {
         Rebuild();
         RepaintIfReady();
     }
 }
 
+void CGZones::SetUseZoneNames(BOOL use)
+{
+    SetLabelSwitch(m_useNames, use);
+}
+
 void CGZones::SetShowZoneNumbers(BOOL show)
 {
-    if (show == m_showNumbers)
-        return;
-    m_showNumbers = show;
-    if (IsReady()) {
-        Rebuild();
-        RepaintIfReady();
-    }
+    SetLabelSwitch(m_showNumbers, show);
 }
 
 void CGZones::SetVerticalLabels(BOOL vertical)
@@ -168,22 +167,23 @@ int CGZones::GetFirstColourIndex(int zone) const
     return ValidColourSlot(zone, m_firstColours) ? m_firstColours.GetProbeSlot(zone) : 0;
 }
 
-int CGZones::SetSecondColourIndex(int zone, int paletteIndex)
+int CGZones::SetColourIndex(CProbeColors& colours, int zone, int paletteIndex)
 {
-    if (!ValidColourSlot(zone, m_secondColours))
+    if (!ValidColourSlot(zone, colours))
         return 0;
-    m_secondColours.SetProbeSlot(zone, paletteIndex);
+    colours.SetProbeSlot(zone, paletteIndex);
     RepaintIfReady();
     return 1;
 }
 
+int CGZones::SetSecondColourIndex(int zone, int paletteIndex)
+{
+    return SetColourIndex(m_secondColours, zone, paletteIndex);
+}
+
 int CGZones::SetFirstColourIndex(int zone, int paletteIndex)
 {
-    if (!ValidColourSlot(zone, m_firstColours))
-        return 0;
-    m_firstColours.SetProbeSlot(zone, paletteIndex);
-    RepaintIfReady();
-    return 1;
+    return SetColourIndex(m_firstColours, zone, paletteIndex);
 }
 
 BOOL CGZones::IsReady() const
@@ -193,33 +193,12 @@ BOOL CGZones::IsReady() const
 
 BOOL CGZones::IsDistanceAxis() const
 {
-    if (!IsReady())
-        return FALSE;
-    CGraph* graph = GetAttachedGraph();
-    for (long i = 0; i < graph->GetNumberOfPlugins(); ++i) {
-        CGraphPlugin* plugin = graph->GetPlugin(i);
-        if (plugin->GetType() != "CGAxes")
-            continue;
-        const auto* axes = dynamic_cast<const CGAxes*>(plugin);
-        if (!axes)
-            return FALSE;
-        if (axes->IsAxisVisible(atBottom))
-            return axes->IsAxisLength(atBottom);
-        if (axes->IsAxisVisible(atTop))
-            return axes->IsAxisLength(atTop);
-        return FALSE;
-    }
-    return FALSE;
+    return IsReady() ? IsTimeAxisLength(this) : FALSE;
 }
 
 double CGZones::GetLineSpeed() const
 {
-    double speed = 0;
-    if (m_run && m_run->GetLineSpeed(speed, 0))
-        return speed;
-    if (m_process && m_process->GetRecipe())
-        return m_process->GetRecipe()->GetLineSpeed().GetSpeed(0);
-    return 0;
+    return GetRunLineSpeed(m_run, m_process);
 }
 
 bool CGZones::GetZoneWindow(int ovenIndex, double& start, double& end) const
@@ -375,18 +354,12 @@ void CGZones::DrawZone(int i)
     const CTAxis leftAxis = graph->GetAxis(atLeft);
     long x1 = bottomAxis.CalcXPosValue(start);
     long x2 = bottomAxis.CalcXPosValue(end);
-    CTRect box;
-    long front = 0, back = 0;
-    graph->GetChartBox(box, front, back);
-    const long left = static_cast<long>(box.GetLeft());
-    const long right = static_cast<long>(box.GetRight());
-    const long top = static_cast<long>(box.GetTop());
-    const long bottom = static_cast<long>(box.GetBottom());
+    const SPixelBox box = GetPixelChartBox(graph);
+    const long left = box.left, right = box.right, top = box.top, bottom = box.bottom;
+    const long front = box.front, back = box.back;
 
     CTCanvas canvas = graph->GetCanvas();
-    const ChartPenState pen = *canvas.GetPen().GetState();
-    const ChartFontState font = *canvas.GetFont().GetState();
-    const long backMode = canvas.GetBackMode();
+    const CCanvasStateSaver saver(canvas);
     const long align = canvas.GetTextAlign();
     canvas.GetFont().SetCharset(GetUICharSet());
     canvas.GetFont().SetColor(RGB(0, 0, 0));
@@ -431,8 +404,4 @@ void CGZones::DrawZone(int i)
             }
         }
     }
-    canvas.SetTextAlign(align);
-    canvas.SetBackMode(backMode);
-    *canvas.GetPen().GetState() = pen;
-    *canvas.GetFont().GetState() = font;
 }

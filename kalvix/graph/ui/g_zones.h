@@ -97,7 +97,9 @@ protected:
     void DrawZone(int index);
     bool GetZoneWindow(int ovenIndex, double& start, double& end) const;
     void RepaintIfReady();
+    void SetLabelSwitch(BOOL& held, BOOL value);
     bool ValidColourSlot(int zone, const CProbeColors& colours) const;
+    int SetColourIndex(CProbeColors& colours, int zone, int paletteIndex);
 
     CGPluginUtils m_utils;
     CVekfile* m_run = nullptr;

@@ -1,4 +1,5 @@
 #include "kalvix/graph/ui/g_coloured_line.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -12,12 +13,7 @@ protected:
     void SetUp() override
     {
         kalvix::ui::test::App();
-        graph.resize(600, 400);
-        graph.SetLegendVisible(FALSE);
-        graph.GetAxis(atBottom).SetMinMax(0, 100);
-        graph.GetAxis(atLeft).SetMinMax(0, 300);
-        graph.GetAxis(atLeft).SetGridVisible(FALSE);
-        graph.GetAxis(atBottom).SetGridVisible(FALSE);
+        plain_chart::SetUpPlainChart(graph, 100, 0, 300, false);
         ASSERT_TRUE(graph.AttachPlugin(&lines));
     }
     struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;

@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/g_memos.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/model/process/memo.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -50,10 +51,7 @@ protected:
     void SetUp() override
     {
         kalvix::ui::test::App();
-        graph.resize(600, 400);
-        graph.SetLegendVisible(FALSE);
-        graph.GetAxis(atBottom).SetMinMax(0, 10000);
-        graph.GetAxis(atLeft).SetMinMax(0, 300);
+        plain_chart::SetUpPlainChart(graph, 10000, 0, 300);
     }
     long X(double v) { return graph.GetAxis(atBottom).CalcXPosValue(v); }
     long Y(double v) { return graph.GetAxis(atLeft).CalcYPosValue(v); }

@@ -1,4 +1,5 @@
 #include "kalvix/graph/ui/g_mouse_position.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -38,10 +39,7 @@ protected:
     void SetUp() override
     {
         kalvix::ui::test::App();
-        graph.resize(600, 400);
-        graph.SetLegendVisible(FALSE);
-        graph.GetAxis(atBottom).SetMinMax(0, 100);
-        graph.GetAxis(atLeft).SetMinMax(0, 100);
+        plain_chart::SetUpPlainChart(graph, 100, 0, 100);
         // Four series sampled alike at x = 0, 10, ... 100: y = 20, 50, 52
         // and 20 again.
         int n = 0;

@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/g_qi_band.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -29,12 +30,7 @@ protected:
     void SetUp() override
     {
         kalvix::ui::test::App();
-        graph.resize(600, 400);
-        graph.SetLegendVisible(FALSE);
-        graph.GetAxis(atBottom).SetMinMax(0, 10000);
-        graph.GetAxis(atLeft).SetMinMax(500, 650);
-        graph.GetAxis(atLeft).SetGridVisible(FALSE);
-        graph.GetAxis(atBottom).SetGridVisible(FALSE);
+        plain_chart::SetUpPlainChart(graph, 10000, 500, 650, false);
     }
     void AddQI(double low, double high)
     {

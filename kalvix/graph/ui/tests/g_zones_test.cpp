@@ -2,6 +2,7 @@
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/graph/ui/transparent_drawing.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -41,13 +42,7 @@ protected:
     void SetUp() override
     {
         kalvix::ui::test::App();
-        graph.resize(600, 400);
-        graph.SetLegendVisible(FALSE);
-        for (int axis : {atLeft, atBottom}) {
-            graph.GetAxis(axis).SetGridVisible(FALSE);
-        }
-        graph.GetAxis(atBottom).SetMinMax(0, 12000);
-        graph.GetAxis(atLeft).SetMinMax(0, 300);
+        plain_chart::SetUpPlainChart(graph, 12000, 0, 300, false);
     }
     void Attach(CGZones& zones)
     {
