@@ -502,7 +502,12 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
     if (answer == 2 || m_stopMouse || m_grab)
         return;
     const bool inPlot = m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y)));
-    if (button == 1 && m_zoomEnabled && inPlot) {
+    const long cursorTool = button == 1 && inPlot ? FindCursorToolAt(x, y) : -1;
+    if (cursorTool >= 0) {
+        // A cursor tool under the mouse is dragged instead of zooming.
+        m_drag = Drag::Cursor;
+        m_dragTool = cursorTool;
+    } else if (button == 1 && m_zoomEnabled && inPlot) {
         m_drag = Drag::Zoom;
         m_dragStart = m_dragNow = QPoint(static_cast<int>(x), static_cast<int>(y));
     } else if (button == 2 && m_scrollEnabled && inPlot) {
@@ -552,7 +557,9 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
         return;
     }
     const QPoint now(static_cast<int>(x), static_cast<int>(y));
-    if (m_drag == Drag::Zoom) {
+    if (m_drag == Drag::Cursor) {
+        MoveCursorTool(x, y);
+    } else if (m_drag == Drag::Zoom) {
         if (m_rubberDrawn)
             DrawRubberRect();
         m_dragNow = now;
@@ -606,7 +613,7 @@ void CGraph::ChartMouseUp(long button, long shift, long x, long y)
     const Drag drag = m_drag;
     const QPoint start = m_dragStart;
     EndDrag();
-    if (answer == 2 || m_stopMouse)
+    if (answer == 2 || m_stopMouse || drag == Drag::Cursor)
         return;
     if (drag == Drag::Zoom) {
         const QPoint end(static_cast<int>(x), static_cast<int>(y));
@@ -616,6 +623,34 @@ void CGraph::ChartMouseUp(long button, long shift, long x, long y)
             UndoZoom();
     }
     DispatchHook([this](CGraphPlugin* p) { return p->DoOnClick(this); });
+}
+
+long CGraph::FindCursorToolAt(long x, long y) const
+{
+    for (long i = GetToolCount() - 1; i >= 0; --i) {
+        const auto& t = *m_tools[static_cast<size_t>(i)];
+        if (t.toolClass != tcCursor || !t.active)
+            continue;
+        CTAxis axis(m_axes[t.axis]);
+        const long pos = axis.CalcPosValue(t.value);
+        if (std::labs((axis.GetHorizontal() ? x : y) - pos) <= 3)
+            return i;
+    }
+    return -1;
+}
+
+void CGraph::MoveCursorTool(long x, long y)
+{
+    if (m_dragTool < 0 || m_dragTool >= GetToolCount())
+        return;
+    auto& t = *m_tools[static_cast<size_t>(m_dragTool)];
+    CTAxis axis(m_axes[t.axis]);
+    t.value = axis.CalcPosPoint(axis.GetHorizontal() ? x : y);
+    const double xValue = CTAxis(m_axes[atBottom]).CalcPosPoint(x);
+    const double yValue = CTAxis(m_axes[atLeft]).CalcPosPoint(y);
+    const long tool = m_dragTool;
+    DispatchHook([&](CGraphPlugin* p) { return p->DoOnCursorToolChange(this, tool, x, y, xValue, yValue, -1, -1); });
+    Repaint();
 }
 
 void CGraph::ChartKeyDown(long key, long shift)

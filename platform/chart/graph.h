@@ -299,6 +299,9 @@ private:
     void DrawTitles(QPainter& painter);
     void DrawRubberRect();
     void EndDrag();
+    // The active cursor tool within 3 pixels of the point, -1 when none.
+    long FindCursorToolAt(long x, long y) const;
+    void MoveCursorTool(long x, long y);
     std::vector<long> LegendEntries() const;
 
     std::vector<CGraphPlugin*> m_plugins;
@@ -336,7 +339,8 @@ private:
     bool m_mouseKnown = false;
     CGraphPlugin* m_grab = nullptr;
     bool m_stopMouse = false;
-    enum class Drag { None, Zoom, Scroll } m_drag = Drag::None;
+    enum class Drag { None, Zoom, Scroll, Cursor } m_drag = Drag::None;
+    long m_dragTool = -1;
     QPoint m_dragStart, m_dragNow;
     bool m_rubberDrawn = false;
     bool m_zoomEnabled = true;

@@ -1,5 +1,7 @@
 #include "kalvix/graph/ui/g_floating_bar.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/model/process/mimic.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -164,6 +166,40 @@ TEST_F(GFloatingBarTest, ScaleStepsLeaveRoomBetweenLabels)
     CTCanvas canvas = graph.GetCanvas();
     EXPECT_GE(major * pixelsPerMm, canvas.TextWidth("10000") + 8 - 1);
     EXPECT_LT(major, 10000);
+}
+
+TEST_F(GFloatingBarTest, MimicPicturesAreTurnedOnceAndDrawnAtTheirPlaces)
+{
+    // A red 8 x 8 picture with a magenta corner colour, twice at the bar's
+    // bottom (unturned) and once centred (a quarter turn).
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(qRgb(255, 0, 0));
+    picture.setPixel(0, 0, qRgb(255, 0, 255));
+    for (const auto& [position, placement] : {std::pair{1500.0, 3}, std::pair{5000.0, 3}, std::pair{8500.0, 0}}) {
+        CMimic mimic;
+        mimic.m_picture.SetBitmap(DibFromImage(picture));
+        mimic.m_picture.SetName("Fan");
+        mimic.SetPosition(CMillimeters(position, kLengthMillimeters));
+        mimic.SetPlacement(placement);
+        r.oven->AddMimic(mimic);
+    }
+    CGMimicBar bar(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&bar));
+    Render();
+    graph.Repaint();
+    Render();
+    ASSERT_EQ(bar.GetCache().size(), 2u) << "one turned picture per name and orientation";
+    // The half-size picture (4 x 4) placed as 24-pixel pictures are: its left
+    // edge half that size before 1.5 s, its top that size above the bar's
+    // bottom.
+    const QImage& shown = graph.GetPicture();
+    const long x = graph.GetAxis(atBottom).CalcXPosValue(1500);
+    const CRect drawn = bar.GetDrawnRect();
+    int red = 0;
+    for (long px = x - 12; px < x - 8; ++px)
+        for (int py = drawn.bottom + 1 - 24; py < drawn.bottom + 1 - 20; ++py)
+            red += shown.pixel(static_cast<int>(px), py) == qRgb(255, 0, 0);
+    EXPECT_EQ(red, 16);
 }
 
 } // namespace g_floating_bar_test
