@@ -8,6 +8,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/chart/chart_editor.h"
 #include "platform/chart/graph.h"
 
 #include <algorithm>
@@ -186,6 +187,17 @@ BOOL CGSurface::OnAttach(CGraph* graph)
         return FALSE;
     Rebuild();
     return TRUE;
+}
+
+int CGSurface::DoOnMouseDown(CGraph* chart, long button, long shift, long, long)
+{
+    // The right button with Alt opens the chart's editor window.
+    if (button != 2 || shift != 2)
+        return 0;
+    chart->ChartStopMouse();
+    CChartEditor editor(chart);
+    editor.ShowEditor();
+    return 2;
 }
 
 void CGSurface::OnDetach(CGraph*)

@@ -68,6 +68,7 @@ public:
     void OnVisibleChanged() override;
     void OnIndexChanged(long) override {}
     void OnEditableChanged() override {}
+    int DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y) override;
 
 private:
     CVekfile* m_run = nullptr;

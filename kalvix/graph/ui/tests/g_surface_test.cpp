@@ -6,6 +6,10 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -99,6 +103,23 @@ TEST_F(GSurfaceTest, RefusedBesideProbeTracesOrWithoutAxes)
     ASSERT_TRUE(traces.AttachPlugin(&traceAxes));
     ASSERT_TRUE(traces.AttachPlugin(&probes));
     EXPECT_FALSE(traces.AttachPlugin(&second));
+}
+
+TEST_F(GSurfaceTest, AltRightClickOpensTheChartEditor)
+{
+    CSurfaceRun r({100, 200});
+    CGSurface surface(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    EXPECT_EQ(surface.DoOnMouseDown(&graph, 2, 0, 10, 10), 0) << "a plain right click is the chart's";
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(surface.DoOnMouseDown(&graph, 2, 2, 10, 10), 2);
+    EXPECT_TRUE(opened);
 }
 
 TEST(GSurfaceZoom, CompactZoomFollowsTheWindowHeight)
