@@ -3,11 +3,17 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/graph/ui/g_axes.h"
+#include "kalvix/graph/ui/g_plugin_utils.h"
+#include "kalvix/graph/ui/palette_scale.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/chart/canvas.h"
 #include "platform/chart/chart_editor.h"
 #include "platform/chart/graph.h"
 
@@ -302,6 +308,115 @@ void CGSurface::Rebuild()
         if (m_tool >= 0)
             graph->GetTool(m_tool).SetActive(FALSE);
         graph->SetLegendVisible(m_legendShown);
+    }
+    if (m_zoneMarkers)
+        BuildZoneMarkers();
+}
+
+void CGSurface::BuildZoneMarkers()
+{
+    m_zoneTimes.clear();
+    m_zoneLabels.clear();
+    const COven* oven = m_run ? m_run->GetOven() : nullptr;
+    if (!oven)
+        return;
+    std::vector<CZoom> windows;
+    m_run->GetZoneWindows(windows, 1);
+    const int n = oven->GetZoneCount(0, 1);
+    if (n <= 0) {
+        m_zoneTimes.assign(1, 0.0);
+        m_zoneLabels.assign(1, std::string());
+        return;
+    }
+    m_zoneTimes.assign(static_cast<size_t>(n) + 1, 0.0);
+    m_zoneLabels.assign(static_cast<size_t>(n) + 1, std::string());
+    for (int i = 0; i < n; ++i) {
+        const CZone* zone = oven->GetZone(i + 1);
+        if (!zone || i >= static_cast<int>(windows.size()))
+            continue;
+        m_zoneTimes[static_cast<size_t>(i)] = windows[static_cast<size_t>(i)].GetStartTime().GetMillisecondsAsDouble();
+        const int heated = oven->GetHeatedZoneNumber(i + 1);
+        if (heated >= 0) {
+            std::string label = zone->GetName().GetString();
+            if (label.empty() || m_compact)
+                label = "#" + std::to_string(heated + 1);
+            m_zoneLabels[static_cast<size_t>(i)] = " " + label;
+        }
+        if (i == n - 1)
+            m_zoneTimes[static_cast<size_t>(n)] = windows[static_cast<size_t>(i)].GetEndTime().GetMillisecondsAsDouble();
+    }
+}
+
+int CGSurface::DoOnBeforeDrawSeries(CGraph* chart)
+{
+    if (!m_compact && !IsEmpty() && m_zoneMarkers)
+        DrawZoneMarkers(chart, false);
+    return 0;
+}
+
+int CGSurface::DoOnAfterDraw(CGraph* chart)
+{
+    if (m_legendShown && m_formatter && IsReady() && !IsEmpty()) {
+        CTSeries series;
+        if (PiGetSeries(m_seriesName, series) && series.GetCount() > 0)
+            DrawPaletteScale(chart, m_legendRect, *m_palette, *m_formatter, series.MinYValue(), series.MaxYValue());
+    }
+    if (!IsEmpty() && m_zoneMarkers)
+        DrawZoneMarkers(chart, true);
+    return 1;
+}
+
+int CGSurface::DoOnGetLegendRect(CGraph*, long* left, long* top, long* right, long* bottom)
+{
+    m_legendRect.SetRect(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*right),
+                         static_cast<int>(*bottom));
+    return 1;
+}
+
+void CGSurface::DrawZoneMarkers(CGraph* chart, bool front)
+{
+    if (m_zoneTimes.empty())
+        return;
+    CTCanvas canvas = chart->GetCanvas();
+    const CCanvasStateSaver saver(canvas);
+    const std::string face = LoadStringText(34002);
+    if (!face.empty())
+        canvas.GetFont().SetName(face);
+    canvas.GetFont().SetHeight(12);
+    canvas.GetFont().SetCharset(GetUICharSet());
+    canvas.GetFont().SetColor(RGB(0, 0, 0));
+    *canvas.GetPen().GetState() = ChartPenState();
+    canvas.SetBackMode(TRANSPARENT);
+    const double left = chart->GetAxis(atBottom).GetMinimum(), right = chart->GetAxis(atBottom).GetMaximum();
+    const long top = chart->GetAxis(atLeft).CalcYPosValue(chart->GetAxis(atLeft).GetMaximum());
+    const long bottom = chart->GetAxis(atLeft).CalcYPosValue(chart->GetAxis(atLeft).GetMinimum());
+    long d1 = 0, d2 = chart->GetDepthSize();
+    if (m_depthInverted)
+        std::swap(d1, d2);
+    for (size_t k = 0; k < m_zoneTimes.size(); ++k) {
+        const double time = m_zoneTimes[k];
+        if (time < left || time >= right)
+            continue;
+        const long x = chart->GetAxis(atBottom).CalcXPosValue(time);
+        const long labelDepth = front ? d2 : d1;
+        if (front) {
+            canvas.MoveTo3D(x, bottom, d2);
+            canvas.LineTo3D(x, top, d2);
+            canvas.LineTo3D(x, top, d1);
+        } else {
+            canvas.MoveTo3D(x, top, d1);
+            canvas.LineTo3D(x, bottom, d1);
+            canvas.LineTo3D(x, bottom, d2);
+        }
+        const std::string& label = m_zoneLabels[k];
+        if (label.empty())
+            continue;
+        if (m_zoneLabelsVertical) {
+            canvas.SetTextAlign(TA_RIGHT);
+            canvas.RotateLabel3D(x, top, labelDepth, label, 90);
+        } else {
+            canvas.TextOut3D(x, top, labelDepth, label);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CGAxes;
+class CUnitsFormatter;
 class CVekfile;
 
 class CGSurface : public CGraphPlugin
@@ -46,6 +47,10 @@ public:
     void SetCompact(BOOL compact) { m_compact = compact; }
     void SetPaletteFollowsData(BOOL follows) { m_paletteFollowsData = follows; }
     void SetLegendShown(BOOL shown) { m_legendShown = shown; }
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    void SetZoneMarkers(BOOL shown, BOOL vertical) { m_zoneMarkers = shown; m_zoneLabelsVertical = vertical; }
+    const std::vector<double>& GetZoneBoundaries() const { return m_zoneTimes; }
+    const std::vector<std::string>& GetZoneLabels() const { return m_zoneLabels; }
     BOOL IsWindowOutsideData() const { return m_windowOutside; }
     BOOL HasNoSurface() const { return m_noSurface; }
     void GetExtents(double& timeMin, double& timeMax, double& valueMin, double& valueMax, double& probeMin,
@@ -69,8 +74,15 @@ public:
     void OnIndexChanged(long) override {}
     void OnEditableChanged() override {}
     int DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y) override;
+    int DoOnBeforeDrawSeries(CGraph* chart) override;
+    int DoOnAfterDraw(CGraph* chart) override;
+    int DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* right, long* bottom) override;
 
 private:
+    void BuildZoneMarkers();
+    // Lines at the zone boundaries over the plot's depth: the back pass
+    // before the series, the front pass after the chart.
+    void DrawZoneMarkers(CGraph* chart, bool front);
     CVekfile* m_run = nullptr;
     long m_rotation = 345;
     long m_elevation = 350;
@@ -93,6 +105,12 @@ private:
     int m_resolution = 150;
     int m_columnCount = 0;
     int m_rowCount = 0;
+    const CUnitsFormatter* m_formatter = nullptr;
+    CRect m_legendRect;
+    BOOL m_zoneMarkers = FALSE;
+    BOOL m_zoneLabelsVertical = FALSE;
+    std::vector<double> m_zoneTimes;
+    std::vector<std::string> m_zoneLabels;
 };
 
 // Turns, moves, zooms or changes the perspective of a chart's 3-D view by

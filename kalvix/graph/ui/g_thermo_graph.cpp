@@ -7,6 +7,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/g_axes.h"
 #include "kalvix/graph/ui/g_plugin_utils.h"
+#include "kalvix/graph/ui/palette_scale.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
@@ -416,94 +417,11 @@ int CGThermoGraph::DoOnAfterDraw(CGraph* chart)
 
 // --- scale and markers -------------------------------------------------------------------
 
-double CGThermoGraph::ChooseScaleStep(double low, double high, int rows)
-{
-    static const double steps[] = {2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1};
-    double previous = 5000;
-    for (double step : steps) {
-        const double reach = low + rows * step;
-        if (IsEqualDouble(reach, high))
-            return step;
-        if (reach < high)
-            return previous;
-        previous = step;
-    }
-    return 0.1;
-}
-
 void CGThermoGraph::DrawColourScale(CGraph* chart)
 {
     if (!chart || !m_formatter || !m_palette || !IsReady() || m_noData)
         return;
-    CTCanvas canvas = chart->GetCanvas();
-    CDC* dc = canvas.GetHandleDC();
-    if (!dc || m_legendRect.IsRectEmpty())
-        return;
-    const CCanvasStateSaver saver(canvas);
-    CRect panel(m_legendRect.left, m_legendRect.top, m_legendRect.right, chart->GetChartRect().bottom);
-    {
-        CRect fill = panel;
-        fill.right += 4;
-        dc->FillSolidRect(&fill, RGB(255, 255, 255));
-    }
-    panel.bottom = std::max(panel.top + 1, panel.bottom - 20);
-    const double low = m_palette->GetStop(0), high = m_palette->GetStop(4);
-    int frameBottom = m_legendRect.bottom;
-    if (high >= low + 0.1) {
-        canvas.SetBackMode(TRANSPARENT);
-        *canvas.GetFont().GetState() = *chart->GetLegendFont().GetState();
-        canvas.GetFont().SetColor(RGB(0, 0, 0));
-        const long h = canvas.TextHeight(" 2000.0");
-        const long w = canvas.TextWidth(" 2000.0");
-        const int rows = static_cast<int>((panel.bottom - panel.top - 4) / std::max(1L, h)) - 1;
-        double step = ChooseScaleStep(low, high, rows);
-        int b = static_cast<int>((high - low) / step);
-        if (low + b * step < high)
-            ++b;
-        int n = b + 1;
-        double topValue = (std::floor(low / step) + b) * step;
-        if (n <= 2) {
-            topValue = high;
-            step = high - low;
-        }
-        const int y0 = panel.top + 3;
-        frameBottom = std::min(panel.bottom, static_cast<int>(y0 + n * h)) + 4;
-        CPen framePen(PS_SOLID, 1, RGB(0xC3, 0xC3, 0xC3));
-        CBrush white(RGB(255, 255, 255));
-        CPen* oldPen = dc->SelectObject(&framePen);
-        CBrush* oldBrush = dc->SelectObject(&white);
-        dc->RoundRect(panel.left - 1, panel.top - 1, panel.right + 1, frameBottom + 1, 10, 10);
-        dc->SelectObject(oldPen);
-        dc->SelectObject(oldBrush);
-        for (int r = 0; r < n; ++r) {
-            const long top = y0 + r * h;
-            if (top + h >= panel.bottom)
-                break;
-            const double value = topValue - r * step;
-            const COLORREF colour = m_palette->GetColour(value);
-            CRect box(panel.left + 6, static_cast<int>(top), static_cast<int>(panel.right - w - 12), static_cast<int>(top + h));
-            dc->FillSolidRect(&box, colour);
-            const std::string label = m_formatter->FormatDouble(value, 2, 1);
-            canvas.SetTextAlign(TA_RIGHT);
-            canvas.TextOut(panel.right - 6, top, label);
-            canvas.SetTextAlign(TA_LEFT);
-        }
-    } else {
-        *canvas.GetPen().GetState() = ChartPenState();
-        canvas.Line(panel.left, panel.top, m_legendRect.right - 1, panel.top);
-        canvas.LineTo(m_legendRect.right - 1, m_legendRect.bottom - 1);
-        canvas.LineTo(panel.left, m_legendRect.bottom - 1);
-        canvas.LineTo(panel.left, panel.top);
-    }
-    const long shadow = chart->GetLegendShadowSize();
-    if (shadow > 0) {
-        CRect below(panel.left + static_cast<int>(shadow) + 1, frameBottom, m_legendRect.right + static_cast<int>(shadow),
-                    frameBottom + static_cast<int>(shadow));
-        CRect right(m_legendRect.right, panel.top + static_cast<int>(shadow) + 1, m_legendRect.right + static_cast<int>(shadow),
-                    frameBottom);
-        dc->FillSolidRect(&below, RGB(0x80, 0x80, 0x80));
-        dc->FillSolidRect(&right, RGB(0x80, 0x80, 0x80));
-    }
+    DrawPaletteScale(chart, m_legendRect, *m_palette, *m_formatter, m_palette->GetStop(0), m_palette->GetStop(4));
 }
 
 void CGThermoGraph::DrawProbeMarkers(CGraph* chart)

@@ -63,8 +63,6 @@ public:
     void FillGrid();
     void DrawColourScale(CGraph* chart);
     void DrawProbeMarkers(CGraph* chart);
-    // The colour scale's step for rows t between the palette's ends.
-    static double ChooseScaleStep(double low, double high, int rows);
 
     BOOL OnAttach(CGraph* graph) override;
     void OnDetach(CGraph* graph) override;

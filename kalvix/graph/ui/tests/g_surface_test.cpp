@@ -1,4 +1,6 @@
 #include "kalvix/graph/ui/g_surface.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/graph/ui/g_axes.h"
 #include "kalvix/graph/ui/g_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -120,6 +122,29 @@ TEST_F(GSurfaceTest, AltRightClickOpensTheChartEditor)
     });
     EXPECT_EQ(surface.DoOnMouseDown(&graph, 2, 2, 10, 10), 2);
     EXPECT_TRUE(opened);
+}
+
+TEST_F(GSurfaceTest, ZoneMarkersAndTheColourScaleOfARunInItsOven)
+{
+    oven_run_fixture::COvenRun r({{3000, "Preheat", 1, 150, 150}, {4000, "", 1, 200, 200}, {3000, "Cool", 0, 50, 50}});
+    auto* second = new CProbeResult(2);
+    second->SetMeasurementType(0);
+    second->SetProbeType(2);
+    std::vector<double> values(120, 80.0);
+    second->SetData(values.data(), 120, CMilliseconds(100), 0);
+    r.run.AddProbeResult(second);
+    CUnitsFormatter formatter;
+    CGSurface surface(&r.run);
+    surface.SetZoneMarkers(TRUE, FALSE);
+    surface.SetUnitsFormatter(&formatter);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    // Each inside zone's start and the last zone's end; heated zones are
+    // labelled by name or number, the unheated one not.
+    EXPECT_EQ(surface.GetZoneLabels(), (std::vector<std::string>{" Preheat", " #2", "", ""}));
+    ASSERT_EQ(surface.GetZoneBoundaries().size(), 4u);
+    EXPECT_EQ(surface.GetZoneBoundaries()[1], 3000);
+    EXPECT_EQ(surface.GetZoneBoundaries()[3], 10000);
+    graph.GetPicture();
 }
 
 TEST(GSurfaceZoom, CompactZoomFollowsTheWindowHeight)

@@ -1,4 +1,5 @@
 #include "kalvix/graph/ui/g_thermo_graph.h"
+#include "kalvix/graph/ui/palette_scale.h"
 #include "kalvix/graph/ui/g_axes.h"
 #include "kalvix/graph/ui/g_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -128,8 +129,17 @@ TEST(GThermoGraphScale, StepsFitTheRowsBetweenThePalettesEnds)
         {0, 0.5, 10, 0.1},       // no step decides
     };
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(CGThermoGraph::ChooseScaleStep(c.low, c.high, c.rows), c.step)
+        EXPECT_DOUBLE_EQ(ChooseScaleStep(c.low, c.high, c.rows), c.step)
             << c.low << ".." << c.high << " in " << c.rows;
+    // 20..250 with room for 10 rows: steps of 50, six rows from 250 down.
+    const SPaletteScale scale = LayOutPaletteScale(20, 250, 10);
+    EXPECT_DOUBLE_EQ(scale.step, 50);
+    EXPECT_EQ(scale.rows, 6);
+    EXPECT_DOUBLE_EQ(scale.first, 250);
+    // The default palette with room for 13 rows: 0..300 in steps of 50.
+    const SPaletteScale wide = LayOutPaletteScale(0, 256, 12);
+    EXPECT_EQ(wide.rows, 7);
+    EXPECT_DOUBLE_EQ(wide.first, 300);
 }
 
 } // namespace g_thermo_graph_test
