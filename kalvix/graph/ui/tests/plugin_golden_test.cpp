@@ -8,6 +8,7 @@
 #include "kalvix/graph/ui/g_thermo_graph.h"
 #include "kalvix/graph/ui/g_zones.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/process/product.h"
 #include "platform/chart/graph.h"
@@ -60,12 +61,9 @@ TEST(PluginGolden, MainGraphWithItsPlugins)
         memo.SetColour(RGB(255, 255, 160));
         return memo;
     }());
-    CGraph graph;
-    graph.resize(800, 600);
-    CGAxes axes;
-    ASSERT_TRUE(graph.AttachPlugin(&axes));
-    axes.SetAxisRange(atBottom, 0, 12000);
-    axes.SetAxisRange(atLeft, 0, 260);
+    plain_chart::CRunChart chart;
+    ASSERT_TRUE(chart.attached);
+    CGraph& graph = chart.graph;
     CGZones zones(&r.run);
     ASSERT_TRUE(graph.AttachPlugin(&zones));
     std::vector<std::unique_ptr<CGProbeResult>> traces;

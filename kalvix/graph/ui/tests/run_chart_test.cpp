@@ -5,6 +5,7 @@
 #include "kalvix/graph/ui/g_probe_result.h"
 #include "kalvix/graph/ui/g_zones.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -22,12 +23,9 @@ TEST(RunChart, ZonesAndBarsFollowTheZoomAndThePrintedPage)
     kalvix::ui::test::App();
     oven_run_fixture::COvenRun r({{3000, "Preheat", 1, 150, 140}, {4000, "Soak", 1, 180, 180},
                                   {3000, "Peak", 1, 240, 230}});
-    CGraph graph;
-    graph.resize(800, 600);
-    CGAxes axes;
-    ASSERT_TRUE(graph.AttachPlugin(&axes));
-    axes.SetAxisRange(atBottom, 0, 12000);
-    axes.SetAxisRange(atLeft, 0, 260);
+    plain_chart::CRunChart chart;
+    ASSERT_TRUE(chart.attached);
+    CGraph& graph = chart.graph;
     CGZones zones(&r.run);
     CGProbeResult trace(&r.run, -1);
     trace.SetProbeIndex(0);
