@@ -38,6 +38,7 @@ LAYERS = {
     "kalvix/dialogs": ["kalvix/prediction"],
     "kalvix/graph": ["kalvix/controls", "kalvix/model", "kalvix/analysis"],
     "kalvix/reports": ["kalvix/logger", "kalvix/model"],
+    "kalvix/spc": ["kalvix/analysis", "kalvix/model"],
     "kalvix/workflows": ["kalvix/logger", "kalvix/reports"],
     "kalvix/options": ["kalvix/analysis", "kalvix/comms", "kalvix/controls", "kalvix/graph",
                        "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
@@ -47,8 +48,8 @@ LAYERS = {
     "grid": ["kalvix/foundation", "platform/gridkit"],
     "kalvix/analysisui": ["kalvix/analysis"],
     "kalvix/app": ["kalvix/options", "kalvix/registry"],
-    "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/options", "kalvix/registry", "kalvix/storage", "grid",
-                  "platform/ui", "platform/chart"],
+    "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/options", "kalvix/registry", "kalvix/spc",
+                  "kalvix/storage", "grid", "platform/ui", "platform/chart"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],
     # The fuzz targets are tools over the storage layers they feed.

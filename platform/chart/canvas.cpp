@@ -4,7 +4,12 @@
 #include "platform/chart/graph_internal.h"
 #include "platform/afx/afxstring.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPointF>
 
 #include <cmath>
@@ -171,5 +176,68 @@ void CTCanvas::Plane3D(const long xs[4], const long ys[4], const long zs[4])
     for (int i = 0; i < 4; ++i)
         points[i] = CanvasProject(m_graph, xs[i], ys[i], zs[i]);
     dc->Polygon(points, 4);
+    m_graph->GetCanvasState().Touched(*m_graph);
+}
+
+long CTCanvas::GetTextAlign() const
+{
+    return m_graph ? static_cast<long>(m_graph->GetCanvasState().textAlign) : 0;
+}
+
+void CTCanvas::SetTextAlign(long align)
+{
+    if (m_graph)
+        m_graph->GetCanvasState().textAlign = static_cast<UINT>(align);
+}
+
+void CTCanvas::ClipRectangle(long left, long top, long right, long bottom)
+{
+    if (CDC* dc = m_graph ? m_graph->GetCanvasDC() : nullptr)
+        dc->IntersectClipRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                              static_cast<int>(bottom));
+}
+
+void CTCanvas::UnClipRectangle()
+{
+    if (CDC* dc = m_graph ? m_graph->GetCanvasDC() : nullptr)
+        dc->SelectClipRgn(nullptr);
+}
+
+void CTCanvas::RotateLabel3D(long x, long y, long z, const std::string& text, double angle)
+{
+    if (!m_graph)
+        return;
+    if (angle == 0) {
+        TextOut3D(x, y, z, text);
+        return;
+    }
+    CDC* dc = CanvasPreparedDC(m_graph);
+    if (!dc || text.empty())
+        return;
+    // An empty text sets up the painter with the DC's transform and clipping.
+    dc->TextOut(0, 0, "", 0);
+    QPainter* painter = dc->GetPainter();
+    CFont* font = dc->GetCurrentFont();
+    if (!painter || !font)
+        return;
+    const POINT p = CanvasProject(m_graph, x, y, z);
+    const QFont qfont = font->ToQFont();
+    const QFontMetrics metrics(qfont);
+    const QString qtext = kalvix::ui::ToQString(std::string_view(text));
+    const int width = metrics.horizontalAdvance(qtext);
+    const UINT align = m_graph->GetCanvasState().textAlign;
+    int left = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        left = -width / 2;
+    else if (align & TA_RIGHT)
+        left = -width;
+    painter->save();
+    painter->translate(p.x, p.y);
+    painter->rotate(-angle);
+    painter->setFont(qfont);
+    const COLORREF c = dc->GetTextColor();
+    painter->setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    painter->drawText(QPoint(left, metrics.ascent()), qtext);
+    painter->restore();
     m_graph->GetCanvasState().Touched(*m_graph);
 }

@@ -40,12 +40,21 @@ public:
     long TextWidth(const std::string& text) const;
     long TextHeight(const std::string& text) const;
     void SetPixel(long x, long y, COLORREF colour);
+    // Text alignment of TextOut (TA_LEFT 0, TA_RIGHT 2, TA_CENTER 6).
+    long GetTextAlign() const;
+    void SetTextAlign(long align);
+    // Clips the canvas' drawing to a rectangle until UnClipRectangle.
+    void ClipRectangle(long left, long top, long right, long bottom);
+    void UnClipRectangle();
 
     void MoveTo3D(long x, long y, long z);
     void LineTo3D(long x, long y, long z);
     void LineWithZ(long x0, long y0, long x1, long y1, long z);
     void RectangleWithZ(const CTRect& rect, long z);
     void TextOut3D(long x, long y, long z, const std::string& text);
+    // Text turned counter-clockwise by the angle (degrees) about its
+    // anchor point; the alignment applies along the turned base line.
+    void RotateLabel3D(long x, long y, long z, const std::string& text, double angle);
     // A quadrilateral of four 3-D points filled with the brush (surfaces).
     void Plane3D(const long xs[4], const long ys[4], const long zs[4]);
 

@@ -38,6 +38,7 @@ void CGraph::CanvasState::Select(CDC& dc)
     dc.SetTextColor(font->colour);
     dc.SetBkColor(backColour);
     dc.SetBkMode(backMode);
+    dc.SetTextAlign(textAlign);
     gdiPen = std::move(newPen);
     gdiBrush = std::move(newBrush);
     gdiFont = std::move(newFont);
@@ -221,6 +222,7 @@ long CGraph::AddSeries(const CGraphPlugin* owner, const std::string& name, long 
     auto s = std::make_shared<ChartSeriesState>();
     s->seriesClass = static_cast<int>(seriesClass);
     s->title = name;
+    s->name = name;
     s->owner = owner;
     static const COLORREF kDefaultColours[] = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(255, 255, 0), RGB(0, 0, 255),
                                                RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 0, 255), RGB(0, 128, 128)};
@@ -232,7 +234,7 @@ long CGraph::AddSeries(const CGraphPlugin* owner, const std::string& name, long 
 long CGraph::FindSeries(const CGraphPlugin* owner, const std::string& name) const
 {
     for (long i = 0; i < GetSeriesCount(); ++i)
-        if (m_series[i]->owner == owner && m_series[i]->title == name)
+        if (m_series[i]->owner == owner && m_series[i]->name == name)
             return i;
     return -1;
 }
@@ -486,6 +488,8 @@ bool CGraph::HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) 
 
 void CGraph::ChartMouseDown(long button, long shift, long x, long y)
 {
+    m_mousePos = QPoint(static_cast<int>(x), static_cast<int>(y));
+    m_mouseKnown = true;
     m_stopMouse = false;
     long seriesIndex, valueIndex;
     if (m_legendVisible && m_legendRect.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
@@ -498,7 +502,12 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
     if (answer == 2 || m_stopMouse || m_grab)
         return;
     const bool inPlot = m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y)));
-    if (button == 1 && m_zoomEnabled && inPlot) {
+    const long cursorTool = button == 1 && inPlot ? FindCursorToolAt(x, y) : -1;
+    if (cursorTool >= 0) {
+        // A cursor tool under the mouse is dragged instead of zooming.
+        m_drag = Drag::Cursor;
+        m_dragTool = cursorTool;
+    } else if (button == 1 && m_zoomEnabled && inPlot) {
         m_drag = Drag::Zoom;
         m_dragStart = m_dragNow = QPoint(static_cast<int>(x), static_cast<int>(y));
     } else if (button == 2 && m_scrollEnabled && inPlot) {
@@ -507,8 +516,32 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
     }
 }
 
+BOOL CGraph::GetPanelMargin(long& left, long& top, long& right, long& bottom) const
+{
+    left = m_panelMargins.left;
+    top = m_panelMargins.top;
+    right = m_panelMargins.right;
+    bottom = m_panelMargins.bottom;
+    return TRUE;
+}
+
+void CGraph::SetPanelMargin(long left, long top, long right, long bottom)
+{
+    m_panelMargins = CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+    Repaint();
+}
+
+BOOL CGraph::GetMousePosition(long& x, long& y) const
+{
+    x = m_mousePos.x();
+    y = m_mousePos.y();
+    return m_mouseKnown;
+}
+
 void CGraph::ChartMouseMove(long shift, long x, long y)
 {
+    m_mousePos = QPoint(static_cast<int>(x), static_cast<int>(y));
+    m_mouseKnown = true;
     m_stopMouse = false;
     if (m_grab) {
         CGraphPlugin* holder = m_grab;
@@ -524,7 +557,9 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
         return;
     }
     const QPoint now(static_cast<int>(x), static_cast<int>(y));
-    if (m_drag == Drag::Zoom) {
+    if (m_drag == Drag::Cursor) {
+        MoveCursorTool(x, y);
+    } else if (m_drag == Drag::Zoom) {
         if (m_rubberDrawn)
             DrawRubberRect();
         m_dragNow = now;
@@ -562,6 +597,8 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
 
 void CGraph::ChartMouseUp(long button, long shift, long x, long y)
 {
+    m_mousePos = QPoint(static_cast<int>(x), static_cast<int>(y));
+    m_mouseKnown = true;
     m_stopMouse = false;
     if (m_grab) {
         CGraphPlugin* holder = m_grab;
@@ -576,7 +613,7 @@ void CGraph::ChartMouseUp(long button, long shift, long x, long y)
     const Drag drag = m_drag;
     const QPoint start = m_dragStart;
     EndDrag();
-    if (answer == 2 || m_stopMouse)
+    if (answer == 2 || m_stopMouse || drag == Drag::Cursor)
         return;
     if (drag == Drag::Zoom) {
         const QPoint end(static_cast<int>(x), static_cast<int>(y));
@@ -586,6 +623,34 @@ void CGraph::ChartMouseUp(long button, long shift, long x, long y)
             UndoZoom();
     }
     DispatchHook([this](CGraphPlugin* p) { return p->DoOnClick(this); });
+}
+
+long CGraph::FindCursorToolAt(long x, long y) const
+{
+    for (long i = GetToolCount() - 1; i >= 0; --i) {
+        const auto& t = *m_tools[static_cast<size_t>(i)];
+        if (t.toolClass != tcCursor || !t.active)
+            continue;
+        CTAxis axis(m_axes[t.axis]);
+        const long pos = axis.CalcPosValue(t.value);
+        if (std::labs((axis.GetHorizontal() ? x : y) - pos) <= 3)
+            return i;
+    }
+    return -1;
+}
+
+void CGraph::MoveCursorTool(long x, long y)
+{
+    if (m_dragTool < 0 || m_dragTool >= GetToolCount())
+        return;
+    auto& t = *m_tools[static_cast<size_t>(m_dragTool)];
+    CTAxis axis(m_axes[t.axis]);
+    t.value = axis.CalcPosPoint(axis.GetHorizontal() ? x : y);
+    const double xValue = CTAxis(m_axes[atBottom]).CalcPosPoint(x);
+    const double yValue = CTAxis(m_axes[atLeft]).CalcPosPoint(y);
+    const long tool = m_dragTool;
+    DispatchHook([&](CGraphPlugin* p) { return p->DoOnCursorToolChange(this, tool, x, y, xValue, yValue, -1, -1); });
+    Repaint();
 }
 
 void CGraph::ChartKeyDown(long key, long shift)
@@ -875,10 +940,12 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
     labelFont.setPixelSize(std::max(1, m_axes[atLeft]->labelsFont->height));
     const QFontMetrics fm(labelFont);
     const int textHeight = fm.height();
-    int left = m_chartRect.left + m_margins.left;
-    int top = m_chartRect.top + m_margins.top;
-    int right = m_chartRect.right - m_margins.right;
-    int bottom = m_chartRect.bottom - m_margins.bottom;
+    m_bottomLabelsHeight = textHeight;
+    const int width = m_chartRect.Width(), height = m_chartRect.Height();
+    int left = m_chartRect.left + m_margins.left + width * m_panelMargins.left / 100;
+    int top = m_chartRect.top + m_margins.top + height * m_panelMargins.top / 100;
+    int right = m_chartRect.right - m_margins.right - width * m_panelMargins.right / 100;
+    int bottom = m_chartRect.bottom - m_margins.bottom - height * m_panelMargins.bottom / 100;
     for (const auto& t : m_titles)
         if (!t.empty())
             top += m_titleFont->height + 4;
@@ -992,7 +1059,8 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     const QFontMetrics fm(painter.fontMetrics());
     auto drawLabel = [&](double value) {
         std::string text = axis.FormatValue(value);
-        DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetAxisLabel(this, code, -1, -1, &text); });
+        if (m_axisLabelEvents)
+            DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetAxisLabel(this, code, -1, -1, &text); });
         const int pos = axis.CalcPosValue(value);
         if (a.gridVisible && (code == atLeft || code == atBottom || code == atRight || code == atTop)) {
             painter.setPen(GraphPen(*a.gridPen));
@@ -1055,7 +1123,8 @@ void CGraph::DrawAxes(QPainter& painter)
             const QString q = QString::fromStdString(a.title);
             const QFontMetrics fm(painter.fontMetrics());
             if (a.horizontal) {
-                const int y = code == atBottom ? m_chartRect.bottom - m_margins.bottom - fm.descent() - 1
+                const int y = code == atBottom ? m_chartRect.bottom - m_margins.bottom -
+                                                     m_chartRect.Height() * m_panelMargins.bottom / 100 - fm.descent() - 1
                                                : m_plot.top - 2 * fm.height();
                 painter.drawText((m_plot.left + m_plot.right - fm.horizontalAdvance(q)) / 2, y, q);
             } else {
@@ -1079,9 +1148,52 @@ void CGraph::DrawSeriesAll(QPainter& painter)
         if (!s->active)
             continue;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesBeforeDrawValues(this, i); });
-        DrawChartSeries(painter, *s, CTAxis(m_axes[s->horizontalAxis]).GetMap(), CTAxis(m_axes[s->verticalAxis]).GetMap(), plot);
+        if (s->seriesClass == scSurface)
+            DrawSurface(painter, *s);
+        else
+            DrawChartSeries(painter, *s, CTAxis(m_axes[s->horizontalAxis]).GetMap(), CTAxis(m_axes[s->verticalAxis]).GetMap(), plot);
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesAfterDrawValues(this, i); });
     }
+}
+
+void CGraph::DrawSurface(QPainter& painter, const ChartSeriesState& s)
+{
+    const size_t depth = static_cast<size_t>(s.gridDepth);
+    if (depth < 2 || s.z.size() != s.Count() || s.Count() < 2 * depth)
+        return;
+    const size_t columns = s.Count() / depth;
+    const ChartAxisMap h = CTAxis(m_axes[s.horizontalAxis]).GetMap();
+    const ChartAxisMap v = CTAxis(m_axes[s.verticalAxis]).GetMap();
+    const auto& d = *m_axes[atDepth];
+    const double depthSize = static_cast<double>(GetDepthSize());
+    const double depthRange = d.maximum - d.minimum;
+    auto zPixel = [&](double z) {
+        const double t = depthRange != 0 ? (z - d.minimum) / depthRange : 0.0;
+        return (d.inverted ? 1.0 - t : t) * depthSize;
+    };
+    auto at = [&](size_t i) { return Project(h.ToPixel(s.x[i]), v.ToPixel(s.y[i]), zPixel(s.z[i])); };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPen outline = s.outlinePen->visible ? GraphPen(*s.outlinePen) : QPen(Qt::NoPen);
+    // Rows from the back (largest depth pixel) to the front.
+    std::vector<size_t> rows(depth - 1);
+    for (size_t r = 0; r + 1 < depth; ++r)
+        rows[r] = r;
+    std::sort(rows.begin(), rows.end(), [&](size_t a, size_t b) { return zPixel(s.z[a]) > zPixel(s.z[b]); });
+    for (size_t r : rows) {
+        for (size_t c = 0; c + 1 < columns; ++c) {
+            const size_t i00 = c * depth + r, i10 = (c + 1) * depth + r;
+            const size_t i01 = i00 + 1, i11 = i10 + 1;
+            const COLORREF colour = s.colours[i00];
+            if (colour == clNone || s.colours[i10] == clNone || s.colours[i01] == clNone || s.colours[i11] == clNone)
+                continue;
+            const QPointF quad[4] = {at(i00), at(i10), at(i11), at(i01)};
+            painter.setPen(outline);
+            painter.setBrush(kalvix::ui::ToQColor(colour == clTeeColor ? s.colour : colour));
+            painter.drawPolygon(quad, 4);
+        }
+    }
+    painter.restore();
 }
 
 void CGraph::DrawTools(QPainter& painter)

@@ -53,6 +53,7 @@ struct ChartToolState
     bool active = true;
     int axis = atBottom;           // cursor and colour line: the axis of the value
     double value = 0;
+    bool allowDrag = false;         // colour line: the user may drag it (kept for the editor)
     std::shared_ptr<ChartPenState> pen = std::make_shared<ChartPenState>();
     std::string text;              // annotation
     long left = 0, top = 0;        // annotation position (pixels)
@@ -72,6 +73,8 @@ public:
     void SetActive(BOOL a) { if (m_state) m_state->active = a != 0; }
     double GetValue() const { return m_state ? m_state->value : 0; }
     void SetValue(double v) { if (m_state) m_state->value = v; }
+    BOOL GetAllowDrag() const { return m_state && m_state->allowDrag; }
+    void SetAllowDrag(BOOL a) { if (m_state) m_state->allowDrag = a != 0; }
     long GetAxis() const { return m_state ? m_state->axis : -1; }
     void SetAxis(long a) { if (m_state && a >= 0 && a < kChartAxisCount) m_state->axis = static_cast<int>(a); }
     CTPen GetPen() const { return CTPen(m_state ? m_state->pen : nullptr); }
@@ -197,6 +200,15 @@ public:
     long GetMarginTop() const { return m_margins.top; }
     long GetMarginRight() const { return m_margins.right; }
     long GetMarginBottom() const { return m_margins.bottom; }
+    // Panel margins in percent of the chart's width (left, right) and height
+    // (top, bottom), added to the pixel margins; all 0 by default.
+    BOOL GetPanelMargin(long& left, long& top, long& right, long& bottom) const;
+    void SetPanelMargin(long left, long top, long right, long bottom);
+    // Whether plug-ins may rewrite axis labels (DoOnGetAxisLabel); set.
+    BOOL GetAxisLabelEvents() const { return m_axisLabelEvents; }
+    void SetAxisLabelEvents(BOOL on) { m_axisLabelEvents = on != 0; }
+    // The height of the bottom axis' labels at the last layout (pixels).
+    long GetBottomLabelsHeight() const { return m_bottomLabelsHeight; }
     // The border the program's graphs draw around the chart.
     void SetDrawBorder(BOOL draw) { m_drawBorder = draw != 0; }
     void SetBorderColor(COLORREF colour) { m_borderColour = colour; }
@@ -230,6 +242,9 @@ public:
     // Prints into a page rectangle: Render with the printing state set.
     void Print(QPainter& painter, const QRect& pageRect) { Render(painter, pageRect, TRUE); }
     BOOL GetPrinting() const { return m_printing; }
+    // Nonzero while this chart renders (from before its panel is painted to
+    // after the plug-ins' AfterDraw).
+    BOOL IsRendering() const { return m_rendering; }
     // Marks the picture for a new render and schedules a paint.
     void Repaint();
     // The retained picture, rendered now when it is out of date.
@@ -248,6 +263,8 @@ public:
     void ChartMouseMove(long shift, long x, long y);
     void ChartMouseUp(long button, long shift, long x, long y);
     void ChartKeyDown(long key, long shift);
+    // The mouse position of the last mouse event (pixels); 0 before any.
+    BOOL GetMousePosition(long& x, long& y) const;
 
     // Series hit-test: the series and point index under the pixel, false when none.
     bool HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) const;
@@ -274,11 +291,17 @@ private:
     void DrawAxes(QPainter& painter);
     void DrawAxisLabels(QPainter& painter, int code);
     void DrawSeriesAll(QPainter& painter);
+    // A surface series in the 3-D view: quads between neighbouring grid
+    // points, projected, from the back row to the front.
+    void DrawSurface(QPainter& painter, const ChartSeriesState& s);
     void DrawTools(QPainter& painter);
     void DrawLegend(QPainter& painter);
     void DrawTitles(QPainter& painter);
     void DrawRubberRect();
     void EndDrag();
+    // The active cursor tool within 3 pixels of the point, -1 when none.
+    long FindCursorToolAt(long x, long y) const;
+    void MoveCursorTool(long x, long y);
     std::vector<long> LegendEntries() const;
 
     std::vector<CGraphPlugin*> m_plugins;
@@ -295,6 +318,9 @@ private:
     CRect m_plot;
     CRect m_legendRect;
     CRect m_margins{5, 5, 5, 5};
+    CRect m_panelMargins{0, 0, 0, 0};
+    bool m_axisLabelEvents = true;
+    long m_bottomLabelsHeight = 0;
     std::vector<std::string> m_titles;
     std::shared_ptr<ChartFontState> m_titleFont;
     std::shared_ptr<ChartFontState> m_legendFont;
@@ -309,9 +335,12 @@ private:
     ChartAspect m_aspect;
 
     // Mouse.
+    QPoint m_mousePos;
+    bool m_mouseKnown = false;
     CGraphPlugin* m_grab = nullptr;
     bool m_stopMouse = false;
-    enum class Drag { None, Zoom, Scroll } m_drag = Drag::None;
+    enum class Drag { None, Zoom, Scroll, Cursor } m_drag = Drag::None;
+    long m_dragTool = -1;
     QPoint m_dragStart, m_dragNow;
     bool m_rubberDrawn = false;
     bool m_zoomEnabled = true;

@@ -15,6 +15,7 @@ struct CGraph::CanvasState
     std::shared_ptr<ChartFontState> font = std::make_shared<ChartFontState>();
     COLORREF backColour = RGB(255, 255, 255);
     int backMode = TRANSPARENT;
+    UINT textAlign = 0;
 
     // The DC of the retained picture between renders, and the render's DC.
     std::unique_ptr<CDC> pictureDC;

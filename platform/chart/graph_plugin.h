@@ -28,6 +28,9 @@ public:
     void SetName(const std::string& name) { m_name = name; }
 
     CGraph* GetAttachedGraph() const { return m_graph; }
+    // Bars drawn below the plot recognise one another by this marker (0 for
+    // every other plug-in).
+    int GetBarMarker() const { return m_barMarker; }
     BOOL IsAttached() const { return m_graph != nullptr; }
 
     BOOL IsEnabled() const { return m_enabled; }
@@ -113,6 +116,7 @@ public:
 protected:
     // A derived plug-in names its own type.
     void SetTypeText(const char* type) { m_type = type ? type : ""; }
+    void SetBarMarker(int marker) { m_barMarker = marker; }
 
 private:
     friend class CGraph;
@@ -122,4 +126,5 @@ private:
     BOOL m_enabled = TRUE;
     BOOL m_visible = TRUE;
     BOOL m_editable = TRUE;
+    int m_barMarker = 0;
 };

@@ -508,6 +508,41 @@ void DrawPoints(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap
     }
 }
 
+// A colour grid in 2-D: the points lie column by column, gridDepth Z values
+// per column; each point fills the cell from its column's time to the next
+// and from its Z to the next Z (on the vertical axis) in its own colour.
+// Points without a colour (clNone or the automatic colour) stay empty.
+void DrawColourGrid(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v)
+{
+    const size_t depth = static_cast<size_t>(s.gridDepth);
+    if (depth == 0 || s.z.size() != s.Count() || s.Count() < depth)
+        return;
+    const size_t columns = s.Count() / depth;
+    painter.setPen(Qt::NoPen);
+    for (size_t c = 0; c < columns; ++c) {
+        const double x0 = h.ToPixel(s.x[c * depth]);
+        double x1;
+        if (c + 1 < columns)
+            x1 = h.ToPixel(s.x[(c + 1) * depth]);
+        else
+            x1 = columns > 1 ? x0 + (x0 - h.ToPixel(s.x[(c - 1) * depth])) : x0 + 1;
+        for (size_t k = 0; k < depth; ++k) {
+            const size_t i = c * depth + k;
+            const COLORREF colour = s.colours[i];
+            if (colour == clNone || colour == clTeeColor)
+                continue;
+            const double y0 = v.ToPixel(s.z[i]);
+            double y1;
+            if (k + 1 < depth)
+                y1 = v.ToPixel(s.z[i + 1]);
+            else
+                y1 = depth > 1 ? y0 + (y0 - v.ToPixel(s.z[i - 1])) : y0 - 1;
+            const QRectF cell(QPointF(std::min(x0, x1), std::min(y0, y1)), QPointF(std::max(x0, x1), std::max(y0, y1)));
+            painter.fillRect(cell.toAlignedRect(), kalvix::ui::ToQColor(colour));
+        }
+    }
+}
+
 void DrawShape(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v)
 {
     if (s.Count() < 2)
@@ -560,8 +595,11 @@ void DrawChartSeriesWith(QPainter& painter, const ChartSeriesState& s, const Cha
     case scShape:
         DrawShape(painter, s, h, v);
         break;
+    case scColorGrid:
+        DrawColourGrid(painter, s, h, v);
+        break;
     default:
-        break;   // surfaces and colour grids are drawn by the chart's 3-D pass
+        break;   // surfaces are drawn by the chart's 3-D pass
     }
     painter.restore();
 }

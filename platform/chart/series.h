@@ -36,6 +36,7 @@ struct ChartSeriesState
 
     int seriesClass = scLine;
     std::string title;
+    std::string name;              // the owner's key; the title starts as it
     const CGraphPlugin* owner = nullptr;
     bool active = true;
     bool showInLegend = true;
@@ -50,6 +51,9 @@ struct ChartSeriesState
     }();
     std::shared_ptr<ChartBrushState> brush = std::make_shared<ChartBrushState>();
     int pointerSize = 3;
+    int pointerStyle = 0;          // 0 square ... 7 diamond, as the legend draws them
+    int gridDepth = 0;             // colour grid: Z values per column (points column by column)
+    bool pointerVisible = false;   // line series: pointers at the points
 
     std::vector<double> x, y, z;
     std::vector<COLORREF> colours;        // per point, clTeeColor: the series colour
@@ -92,6 +96,8 @@ public:
 
     long GetSeriesClass() const { return m_state ? m_state->seriesClass : -1; }
     std::string GetTitle() const { return m_state ? m_state->title : std::string(); }
+    // The name its plug-in keeps it by (the title may be changed for the legend).
+    std::string GetName() const { return m_state ? m_state->name : std::string(); }
     void SetTitle(const std::string& t) { if (m_state) m_state->title = t; }
     BOOL GetActive() const { return m_state && m_state->active; }
     void SetActive(BOOL a) { if (m_state) m_state->active = a != 0; }
@@ -108,6 +114,12 @@ public:
     CTBrush GetBrush() const { return CTBrush(m_state ? m_state->brush : nullptr); }
     long GetPointerSize() const { return m_state ? m_state->pointerSize : 0; }
     void SetPointerSize(long s) { if (m_state) m_state->pointerSize = static_cast<int>(s); }
+    long GetGridDepth() const { return m_state ? m_state->gridDepth : 0; }
+    void SetGridDepth(long n) { if (m_state) m_state->gridDepth = static_cast<int>(n); }
+    long GetPointerStyle() const { return m_state ? m_state->pointerStyle : 0; }
+    void SetPointerStyle(long s) { if (m_state) m_state->pointerStyle = static_cast<int>(s); }
+    BOOL GetPointerVisible() const { return m_state && m_state->pointerVisible; }
+    void SetPointerVisible(BOOL v) { if (m_state) m_state->pointerVisible = v != 0; }
 
     long GetCount() const { return m_state ? static_cast<long>(m_state->Count()) : 0; }
     double GetXValue(long index) const;

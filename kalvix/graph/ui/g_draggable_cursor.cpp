@@ -86,9 +86,9 @@ void CGDraggableCursor::SetCursorLabel(const std::string& label, int index)
         m_labels[index] = label;
 }
 
-BOOL CGDraggableCursor::IsLengthCursor() const
+BOOL IsTimeAxisLength(const CGraphPlugin* plugin)
 {
-    CGAxes* axes = IsActive() ? FindAxesPlugin(this) : nullptr;
+    CGAxes* axes = FindAxesPlugin(plugin);
     if (!axes)
         return FALSE;
     if (axes->IsAxisVisible(atBottom))
@@ -96,6 +96,11 @@ BOOL CGDraggableCursor::IsLengthCursor() const
     if (axes->IsAxisVisible(atTop))
         return axes->IsAxisLength(atTop);
     return FALSE;
+}
+
+BOOL CGDraggableCursor::IsLengthCursor() const
+{
+    return IsActive() ? IsTimeAxisLength(this) : FALSE;
 }
 
 BOOL CGDraggableCursor::OnAttach(CGraph* graph)

@@ -1,10 +1,15 @@
 #include "kalvix/graph/ui/g_legend.h"
 
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/g_plugin_utils.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 
 #include <algorithm>
 
@@ -75,9 +80,10 @@ int CGLegend::DrawLegend(CGraph* chart)
 {
     if (m_rect.IsRectEmpty())
         return 0;
-    // Runs list their probes through the series of their traces, one row
-    // per shown series.
-    DrawSeriesLegend(chart);
+    if (m_run)
+        DrawRunLegend(chart);
+    else
+        DrawSeriesLegend(chart);
     return 0;
 }
 
@@ -138,62 +144,195 @@ std::string CGLegend::FitText(CGraph* chart, const std::string& text, long limit
     return fitted;
 }
 
-void CGLegend::DrawSeriesLegend(CGraph* chart)
+bool CGLegend::BeginFrame(CGraph* chart)
 {
     CTCanvas canvas = chart->GetCanvas();
     CDC* dc = canvas.GetHandleDC();
     if (!dc)
-        return;
-    const int oldRop = dc->SetROP2(R2_COPYPEN);
-    CTPen pen = canvas.GetPen();
-    CTBrush brush = canvas.GetBrush();
-    const ChartPenState savedPen = *pen.GetState();
-    const ChartBrushState savedBrush = *brush.GetState();
-    *pen.GetState() = ChartPenState();
-    brush.SetColor(RGB(255, 255, 255));
-    brush.SetStyle(bsSolid);
-    canvas.Rectangle(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+        return false;
+    m_saved.rop = dc->SetROP2(R2_COPYPEN);
+    m_saved.pen = *canvas.GetPen().GetState();
+    m_saved.brush = *canvas.GetBrush().GetState();
+    m_saved.font = *canvas.GetFont().GetState();
+    m_saved.backMode = canvas.GetBackMode();
+    *canvas.GetPen().GetState() = ChartPenState();
+    canvas.GetBrush().SetColor(RGB(255, 255, 255));
+    canvas.GetBrush().SetStyle(bsSolid);
+    if (m_roundedFrame) {
+        CPen pen(PS_SOLID, 1, RGB(0xC3, 0xC3, 0xC3));
+        CBrush brush(RGB(255, 255, 255));
+        CPen* oldPen = dc->SelectObject(&pen);
+        CBrush* oldBrush = dc->SelectObject(&brush);
+        dc->RoundRect(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, 10, 10);
+        dc->SelectObject(oldPen);
+        dc->SelectObject(oldBrush);
+    } else {
+        canvas.Rectangle(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+    }
+    *canvas.GetFont().GetState() = *chart->GetLegendFont().GetState();
+    canvas.GetFont().SetCharset(GetUICharSet());
     m_rowHeight = static_cast<int>(canvas.TextHeight("M"));
-    const int h = m_rowHeight;
+    return true;
+}
+
+void CGLegend::EndFrame(CGraph* chart)
+{
+    CTCanvas canvas = chart->GetCanvas();
+    if (CDC* dc = canvas.GetHandleDC())
+        dc->SetROP2(m_saved.rop);
+    *canvas.GetPen().GetState() = m_saved.pen;
+    *canvas.GetBrush().GetState() = m_saved.brush;
+    *canvas.GetFont().GetState() = m_saved.font;
+    canvas.SetBackMode(m_saved.backMode);
+}
+
+CGLegend::SRowLook CGLegend::RowLook(CGraph* chart, long index, COLORREF colour) const
+{
+    // The highlighted and the top line series have exchanged places in the
+    // drawing order: each row shows the series it listed before.
+    long lookIndex = index;
+    if (m_highlighted >= 0) {
+        if (index == m_highlighted)
+            lookIndex = m_topLine;
+        else if (index == m_topLine)
+            lookIndex = m_highlighted;
+    }
+    const CTSeries look = chart->GetSeries(lookIndex);
+    SRowLook row{colour, psSolid, 1, 0, false, look.GetTitle()};
+    if (m_seriesColours)
+        row.colour = look.GetColor();
+    const CTPen linePen = GetSeriesLinePen(look);
+    row.style = linePen.IsEmpty() ? psSolid : static_cast<int>(linePen.GetStyle());
+    row.width = linePen.IsEmpty() ? 1 : linePen.GetWidth();
+    const CTPen outline = look.GetOutlinePen();
+    if (m_seriesColours && look.GetSeriesClass() == scLine && !outline.IsEmpty() && outline.GetVisible()) {
+        row.hasOutline = true;
+        row.outline = outline.GetColor();
+    }
+    return row;
+}
+
+void CGLegend::DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, long x1, long textLeft,
+                       const std::string& title, long titleLimit)
+{
+    CTCanvas canvas = chart->GetCanvas();
+    CTPen pen = canvas.GetPen();
+    if (look.hasOutline) {
+        const long j = static_cast<long>((look.width + 4) * 0.5);
+        CTBrush brush = canvas.GetBrush();
+        const ChartBrushState savedBrush = *brush.GetState();
+        brush.SetColor(look.outline);
+        brush.SetStyle(bsSolid);
+        canvas.FillRect(x0 - 1, row.lineY - j, x1 + 2, row.lineY + j + 1);
+        *brush.GetState() = savedBrush;
+    }
+    pen.SetColor(look.colour);
+    pen.SetWidth(look.width);
+    pen.SetStyle(psSolid);
+    DrawLineSample(chart, look.style, x0, x1, row.lineY);
+    const std::string fitted = FitText(chart, title, titleLimit);
+    const COLORREF oldBack = canvas.GetBackColor();
+    canvas.SetBackColor(RGB(255, 255, 255));
+    canvas.TextOut(textLeft, row.textTop, fitted);
+    canvas.SetBackColor(oldBack);
+    row.lineY += m_rowHeight;
+    row.textTop += m_rowHeight;
+    row.bottom += m_rowHeight;
+}
+
+CGLegend::SRow CGLegend::FirstRow() const
+{
+    return SRow{m_rect.top + m_rowHeight / 2 + 1, m_rect.top + 1, m_rect.top + m_rowHeight};
+}
+
+void CGLegend::DrawSeriesLegend(CGraph* chart)
+{
+    if (!BeginFrame(chart))
+        return;
     const long x0 = m_rect.left + 5;
     const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * 0.22) + 5;
-    long lineY = m_rect.top + h / 2 + 1, textTop = m_rect.top + 1, rowBottom = m_rect.top + h;
+    SRow row = FirstRow();
     COLORREF colour = RGB(0, 0, 0);
-    for (size_t row = 0; row < m_order.size() && rowBottom + 2 <= m_rect.bottom; ++row) {
-        long index = m_order[row];
-        const CTSeries s = chart->GetSeries(index);
-        if (s.IsEmpty())
+    for (size_t entry = 0; entry < m_order.size() && row.bottom + 2 <= m_rect.bottom; ++entry) {
+        if (chart->GetSeries(m_order[entry]).IsEmpty())
             break;
-        // The highlighted and the top line series have exchanged places in
-        // the drawing order: each row shows the series it listed before.
-        long lookIndex = index;
-        if (m_highlighted >= 0) {
-            if (index == m_highlighted)
-                lookIndex = m_topLine;
-            else if (index == m_topLine)
-                lookIndex = m_highlighted;
-        }
-        const CTSeries look = chart->GetSeries(lookIndex);
-        if (m_seriesColours)
-            colour = look.GetColor();
-        const CTPen linePen = GetSeriesLinePen(look);
-        const int style = linePen.IsEmpty() ? psSolid : static_cast<int>(linePen.GetStyle());
-        pen.SetColor(colour);
-        pen.SetWidth(linePen.IsEmpty() ? 1 : linePen.GetWidth());
-        pen.SetStyle(psSolid);
-        DrawLineSample(chart, style, x0, x1, lineY);
-        const std::string title = FitText(chart, look.GetTitle(), m_rect.right - x1 - 6);
-        const COLORREF oldBack = canvas.GetBackColor();
-        canvas.SetBackColor(RGB(255, 255, 255));
-        canvas.TextOut(x1 + 4, textTop, title);
-        canvas.SetBackColor(oldBack);
-        lineY += h;
-        textTop += h;
-        rowBottom += h;
+        SRowLook look = RowLook(chart, m_order[entry], colour);
+        look.hasOutline = false;
+        colour = look.colour;
+        DrawRow(chart, row, look, x0, x1, x1 + 4, look.title, m_rect.right - x1 - 6);
     }
-    *pen.GetState() = savedPen;
-    *brush.GetState() = savedBrush;
-    dc->SetROP2(oldRop);
+    EndFrame(chart);
+}
+
+std::string CGLegend::StripLoggerPart(const std::string& title)
+{
+    const size_t open = title.find('[');
+    if (open == std::string::npos)
+        return title;
+    const size_t close = title.find(']', open);
+    if (close == std::string::npos)
+        return title;
+    std::string stripped = title.substr(0, open) + title.substr(close + 1);
+    const size_t first = stripped.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    const size_t last = stripped.find_last_not_of(' ');
+    return stripped.substr(first, last - first + 1);
+}
+
+void CGLegend::DrawRunLegend(CGraph* chart)
+{
+    if (!m_run || m_run->GetProbeCount(false, true) <= 0 || !m_probeColours)
+        return;
+    if (!BeginFrame(chart))
+        return;
+    CTCanvas canvas = chart->GetCanvas();
+    CTPen pen = canvas.GetPen();
+    const long x0 = m_rect.left + 5;
+    const long x1 = m_rect.left + static_cast<long>((m_rect.right - m_rect.left) * 0.1) + 5;
+    const long boxLeft = x1 + 5, boxRight = x1 + 17;
+    SRow row = FirstRow();
+    size_t next = 0;
+    const bool overlays = m_run->GetOverlayCount() > 0;
+    auto drawRow = [&](long seriesIndex, bool multiLogger, int runIndex) {
+        const SRowLook look = RowLook(chart, seriesIndex, RGB(0, 0, 0));
+        long textLeft = x1 + 4;
+        std::string title = look.title;
+        if (multiLogger) {
+            CTBrush brush = canvas.GetBrush();
+            const ChartBrushState savedBrush = *brush.GetState();
+            const ChartPenState savedPen = *pen.GetState();
+            *pen.GetState() = ChartPenState();
+            brush.SetStyle(bsSolid);
+            brush.SetColor(m_seriesColours && m_loggerColours ? m_loggerColours->GetLoggerColour(runIndex + 1)
+                                                              : RGB(255, 255, 255));
+            canvas.Rectangle(boxLeft, row.textTop + 1, boxRight, row.bottom);
+            *brush.GetState() = savedBrush;
+            *pen.GetState() = savedPen;
+            const long mode = canvas.GetBackMode();
+            canvas.SetBackMode(TRANSPARENT);
+            canvas.TextOut(boxLeft + 3, row.textTop, std::to_string(runIndex + 2));
+            canvas.SetBackMode(mode);
+            textLeft = boxRight + 2;
+            title = StripLoggerPart(title);
+        }
+        DrawRow(chart, row, look, x0, x1, textLeft, title, m_rect.right - textLeft - 2);
+    };
+    const int probes = m_run->GetProbeCount(false, true);
+    for (int g = 0; g < probes && row.bottom + 2 <= m_rect.bottom && next < m_order.size(); ++g) {
+        const CProbeResult* probe = m_run->GetProbeResultGlobal(g, false);
+        if (!probe || !probe->IsEnabled() ||
+            (probe->GetMeasurementType() != 0 && probe->GetMeasurementType() != m_secondMeasurementType))
+            continue;
+        int probeIndex = 0, runIndex = -1;
+        if (overlays)
+            m_run->LocateProbe(probeIndex, runIndex, g, false);
+        const CVekfile* owner = runIndex >= 0 ? m_run->GetOverlay(runIndex) : m_run;
+        drawRow(m_order[next++], owner && owner->IsMultiLoggerRun(), runIndex);
+    }
+    while (next < m_order.size() && row.bottom + 2 <= m_rect.bottom)
+        drawRow(m_order[next++], false, -1);
+    EndFrame(chart);
 }
 
 int CGLegend::DoOnMouseMove(CGraph* chart, long, long x, long y)

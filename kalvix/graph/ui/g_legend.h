@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CLoggerColors;
+class CProbeColors;
 class CVekfile;
 
 class CGLegend : public CGraphPlugin
@@ -49,8 +51,49 @@ public:
     BOOL m_pointSymbols = FALSE;
     BOOL m_roundedFrame = FALSE;
     BOOL m_seriesColours = TRUE;
+    const CProbeColors* m_probeColours = nullptr;
+    const CLoggerColors* m_loggerColours = nullptr;
+    // Probes of measurement type 0 and of this type are listed.
+    int m_secondMeasurementType = 8;
+
+    // A multi-logger probe's title without the part from "[" to the next
+    // "]", trimmed; a title without a closing bracket stays whole.
+    static std::string StripLoggerPart(const std::string& title);
 
 private:
+    struct SRowLook
+    {
+        COLORREF colour;
+        int style;
+        long width;
+        COLORREF outline;
+        bool hasOutline;
+        std::string title;
+    };
+    SRowLook RowLook(CGraph* chart, long index, COLORREF colour) const;
+    struct SRow
+    {
+        long lineY;
+        long textTop;
+        long bottom;
+    };
+    SRow FirstRow() const;
+    // One row: the outline band when the look has one, the line sample, the
+    // fitted title; then the row positions move down by the row height.
+    void DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, long x1, long textLeft,
+                 const std::string& title, long titleLimit);
+    // Frame and font common to both legends; false without a DC.
+    bool BeginFrame(CGraph* chart);
+    void DrawRunLegend(CGraph* chart);
+    struct SSaved
+    {
+        int rop = 0;
+        ChartPenState pen;
+        ChartBrushState brush;
+        ChartFontState font;
+        long backMode = 0;
+    } m_saved;
+    void EndFrame(CGraph* chart);
     long FindTopLineSeries(CGraph* chart) const;
     void BuildSeriesOrder(CGraph* chart);
     void DrawSeriesLegend(CGraph* chart);

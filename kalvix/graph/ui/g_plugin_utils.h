@@ -5,15 +5,34 @@
 
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/object.h"
+#include "platform/chart/canvas.h"
 #include "platform/chart/chart_values.h"
 #include "platform/chart/series.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
+class CBitmap;
 class CGraph;
 class CGraphPlugin;
+class CProcessFile;
+class CProbeColors;
 class CProbeResult;
 class CUnitsFormatter;
+class CVekfile;
+
+// One turned mimic picture kept between repaints: picture name, orientation
+// and the half-size, turned bitmap.
+struct SMimicBarItem
+{
+    std::string name;
+    int orientation = 0;
+    std::unique_ptr<CBitmap> bitmap;
+    SMimicBarItem();
+    ~SMimicBarItem();
+};
+using CMimicBarCache = std::vector<std::unique_ptr<SMimicBarItem>>;
 
 class CGPluginUtils : public CObject
 {
@@ -44,6 +63,22 @@ public:
     // Time gaps between consecutive segments lying wholly before x.
     static int CountExistingBreaks(const CProbeResult* probe, double origin, double x, CMemberPtrBase* xConverter);
 
+    // Draws the run's oven zones in pixels on the plug-in's chart: zone
+    // names at the top, boundaries, set-point lines with labels and shading.
+    // 1 when at least one zone was processed; 0 without graph, process file,
+    // oven or zone windows.
+    int DrawOvenZones(CGraphPlugin* plugin, CMemberPtrBase* valueConverter, CVekfile* run, BOOL drawSetPoints,
+                      BOOL useZoneNames, BOOL verticalNames, BOOL allZones, COLORREF penColour, int penWidth,
+                      int penStyle, const CProbeColors* firstPalette, const CProbeColors* secondPalette,
+                      BOOL keepCanvasPen, long offset, const CTRect& box, long frontDepth, long backDepth,
+                      BOOL shadeZones, BOOL shadeHeated, BOOL shadeUnheated, BOOL setPointLabels,
+                      BOOL drawSecond, BOOL drawFirst);
+    // Draws the oven's mimic pictures along a bar (pixels) at their times;
+    // turned, halved pictures are kept in the cache. True when a picture lay
+    // within the bar's range.
+    static bool DrawMimics(CGraphPlugin* plugin, CVekfile* run, int unused, const CTRect& bar, BOOL small,
+                           CMimicBarCache& cache);
+
 private:
     const CUnitsFormatter* m_formatter = nullptr;
 };
@@ -54,3 +89,33 @@ CTPen GetSeriesLinePen(const CTSeries& series);
 // The visible range (right, left, top, bottom from the chart's limits); all
 // zeros and 0 when the plug-in is not attached.
 int GetVisibleRect(const CGraphPlugin* plugin, CTRect& rect);
+// The line speed 0 of the run, else of the process file's recipe; 0 without.
+double GetRunLineSpeed(const CVekfile* run, const CProcessFile* process);
+// The chart box in whole pixels with its front and back depth.
+struct SPixelBox
+{
+    long left = 0, top = 0, right = 0, bottom = 0, front = 0, back = 0;
+};
+SPixelBox GetPixelChartBox(const CGraph* graph);
+// Whether the chart's time axis shows positions: the bottom axis of the
+// chart's axes plug-in when visible, else its top axis; false without one.
+BOOL IsTimeAxisLength(const CGraphPlugin* plugin);
+
+// Puts back the canvas pen, brush, font, background mode and text alignment
+// a drawing changed, when it goes out of scope.
+class CCanvasStateSaver
+{
+public:
+    explicit CCanvasStateSaver(CTCanvas canvas);
+    ~CCanvasStateSaver();
+    CCanvasStateSaver(const CCanvasStateSaver&) = delete;
+    CCanvasStateSaver& operator=(const CCanvasStateSaver&) = delete;
+
+private:
+    CTCanvas m_canvas;
+    ChartPenState m_pen;
+    ChartBrushState m_brush;
+    ChartFontState m_font;
+    long m_backMode;
+    long m_align;
+};

@@ -26,10 +26,10 @@ CGProbeResult* FindProbeTracePluginBySeries(const CGraphPlugin* plugin, long ser
     CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
     if (!graph)
         return nullptr;
-    const std::string title = graph->GetSeries(seriesIndex).GetTitle();
+    const std::string name = graph->GetSeries(seriesIndex).GetName();
     for (long i = 0; i < graph->GetNumberOfPlugins(); ++i) {
         auto* trace = dynamic_cast<CGProbeResult*>(graph->GetPlugin(i));
-        if (trace && trace->PiGetSeriesIndex(title) == seriesIndex)
+        if (trace && trace->PiGetSeriesIndex(name) == seriesIndex)
             return trace;
     }
     return nullptr;

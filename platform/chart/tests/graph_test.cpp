@@ -51,6 +51,13 @@ public:
     int DoOnMouseUp(CGraph*, long, long, long, long) override { Log("MouseUp"); return 0; }
     int DoOnZoom(CGraph*) override { Log("Zoom"); return 0; }
     int DoOnUndoZoom(CGraph*) override { Log("UndoZoom"); return 0; }
+    int DoOnCursorToolChange(CGraph*, long tool, long, long, double xValue, double, long, long) override
+    {
+        Log("CursorToolChange " + std::to_string(tool));
+        lastCursorValue = xValue;
+        return 0;
+    }
+    double lastCursorValue = 0;
 
 private:
     void Log(const std::string& what) { m_log->push_back(m_tag + ":" + what); }
@@ -190,6 +197,31 @@ TEST_F(GraphTest, DragZoomsAndADragUpLeftUndoes)
     EXPECT_TRUE(graph.GetAxis(atBottom).GetAutomatic());
     EXPECT_EQ(std::count(log.begin(), log.end(), "a:Zoom"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "a:UndoZoom"), 1);
+}
+
+TEST_F(GraphTest, ACursorToolUnderTheMouseIsDraggedInsteadOfZooming)
+{
+    LoggingPlugin a(&log, "a");
+    graph.AttachPlugin(&a);
+    AddDiagonal(a);
+    const long cursor = graph.AddTool(tcCursor);
+    graph.GetTool(cursor).SetValue(50);
+    graph.GetPicture();
+    const CTAxis bottom = graph.GetAxis(atBottom);
+    const long x = bottom.CalcXPosValue(50);
+    const CRect plot = graph.GetPlotRect();
+    graph.ChartMouseDown(1, 0, x + 2, plot.top + 20);
+    graph.ChartMouseMove(0, bottom.CalcXPosValue(70), plot.top + 60);
+    graph.ChartMouseUp(1, 0, bottom.CalcXPosValue(70), plot.top + 60);
+    EXPECT_FALSE(graph.IsZoomed());
+    EXPECT_NEAR(graph.GetTool(cursor).GetValue(), 70, 0.5);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:CursorToolChange 0"), 1);
+    EXPECT_NEAR(a.lastCursorValue, 70, 0.5);
+    // Away from the cursor the drag zooms as before.
+    graph.ChartMouseDown(1, 0, plot.left + 1, plot.top + 1);
+    graph.ChartMouseMove(0, bottom.CalcXPosValue(30), plot.bottom - 1);
+    graph.ChartMouseUp(1, 0, bottom.CalcXPosValue(30), plot.bottom - 1);
+    EXPECT_TRUE(graph.IsZoomed());
 }
 
 TEST_F(GraphTest, AGrabRoutesMovesAndTheReleaseToTheHolderOnly)

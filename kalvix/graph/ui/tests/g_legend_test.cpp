@@ -1,4 +1,6 @@
 #include "kalvix/graph/ui/g_legend.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
@@ -107,6 +109,40 @@ TEST_F(GLegendTest, HoveringARowHighlightsItsSeriesAndLeavingRestoresIt)
     EXPECT_EQ(graph.GetSeries(0).GetTitle(), "Probe1");
     EXPECT_EQ(graph.GetSeries(0).GetLinePen().GetWidth(), 1);
     (void)h;
+}
+
+TEST_F(GLegendTest, ARunsLegendDrawsTenPixelSamples)
+{
+    oven_run_fixture::COvenRun r({{1000, "A", 1, 100, 100}});
+    CProbeColors colours;
+    legend.m_run = &r.run;
+    legend.m_probeColours = &colours;
+    graph.Repaint();
+    const QImage& picture = graph.GetPicture();
+    const int y = 20 + legend.GetRowHeight() / 2 + 1;
+    const auto lit = LitColumns(picture, y, 601, 616);
+    ASSERT_FALSE(lit.empty());
+    EXPECT_EQ(lit.front(), 605);
+    EXPECT_EQ(lit.back(), 614);
+    EXPECT_EQ(picture.pixel(610, y), qRgb(255, 0, 0));
+
+    // Without probe colours the run legend draws nothing.
+    legend.m_probeColours = nullptr;
+    graph.Repaint();
+    EXPECT_EQ(graph.GetPicture().pixel(610, y), qRgb(255, 255, 255));
+}
+
+TEST(GLegendTitles, AMultiLoggerTitleLosesItsBracketedPart)
+{
+    struct Case { const char* title; const char* stripped; };
+    const Case cases[] = {
+        {"Probe 1 [Logger 2]", "Probe 1"},
+        {"[L2] Probe 3", "Probe 3"},
+        {"Probe [open", "Probe [open"},
+        {"Plain", "Plain"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CGLegend::StripLoggerPart(c.title), c.stripped) << c.title;
 }
 
 } // namespace

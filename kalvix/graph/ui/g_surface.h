@@ -1,0 +1,155 @@
+// A whole run as one 3-D surface: run time along the bottom axis, the probes
+// along the depth axis in probe-number order with four interpolated rows
+// between neighbours, the temperature as height and as colour from a
+// calculated palette. It takes the place of the probe traces and sets every
+// axis range through the axes plug-in.
+#pragma once
+
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/graph/calculated_palette.h"
+#include "platform/chart/graph_plugin.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGAxes;
+class CUnitsFormatter;
+class CVekfile;
+
+class CGSurface : public CGraphPlugin
+{
+public:
+    CGSurface();
+    explicit CGSurface(CVekfile* run);
+    ~CGSurface() override;
+
+    void ResetView();
+    BOOL IsReady() const { return IsAttached() && m_run != nullptr; }
+    BOOL IsEmpty() const;
+    void SetVekfile(CVekfile* run, BOOL rebuild);
+    CVekfile* GetVekfile() const { return m_run; }
+    void SetRotation(long angle);
+    long GetRotation();
+    void SetElevation(long angle);
+    long GetElevation();
+    void SetZoom(long zoom);
+    long GetZoom();
+    void SetDepthAxisInverted(BOOL inverted);
+    void SetPalette(CCalculatedPalette* palette);
+    CCalculatedPalette* GetPalette() const { return m_palette.get(); }
+    void SetValueConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueConverter, callback); }
+    void SetTimeConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_timeConverter, callback); }
+    void SetTimeWindow(const CMilliseconds& start, const CMilliseconds& end);
+    void ClearTimeWindow() { m_windowSet = FALSE; }
+    void SetResolution(int resolution) { m_resolution = resolution; }
+    void SetCompact(BOOL compact) { m_compact = compact; }
+    void SetPaletteFollowsData(BOOL follows) { m_paletteFollowsData = follows; }
+    void SetLegendShown(BOOL shown) { m_legendShown = shown; }
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    void SetZoneMarkers(BOOL shown, BOOL vertical) { m_zoneMarkers = shown; m_zoneLabelsVertical = vertical; }
+    const std::vector<double>& GetZoneBoundaries() const { return m_zoneTimes; }
+    const std::vector<std::string>& GetZoneLabels() const { return m_zoneLabels; }
+    BOOL IsWindowOutsideData() const { return m_windowOutside; }
+    BOOL HasNoSurface() const { return m_noSurface; }
+    void GetExtents(double& timeMin, double& timeMax, double& valueMin, double& valueMax, double& probeMin,
+                    double& probeMax) const;
+    int GetColumnCount() const { return m_columnCount; }
+    int GetRowCount() const { return m_rowCount; }
+    CGAxes* FindAxesPlugin() const;
+    // The zoom for a window of that height in compact mode; the current
+    // zoom otherwise.
+    long CalculateZoomForHeight(const CRect& window) const;
+
+    void Rebuild();
+    void BuildSurfaceSeries();
+    void RemoveSurface();
+
+    BOOL OnAttach(CGraph* graph) override;
+    void OnDetach(CGraph* graph) override;
+    void OnRefresh(BOOL redraw, BOOL rescale) override;
+    void OnEnableChanged() override;
+    void OnVisibleChanged() override;
+    void OnIndexChanged(long) override {}
+    void OnEditableChanged() override {}
+    int DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y) override;
+    int DoOnBeforeDrawSeries(CGraph* chart) override;
+    int DoOnAfterDraw(CGraph* chart) override;
+    int DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* right, long* bottom) override;
+
+private:
+    void BuildZoneMarkers();
+    // Lines at the zone boundaries over the plot's depth: the back pass
+    // before the series, the front pass after the chart.
+    void DrawZoneMarkers(CGraph* chart, bool front);
+    CVekfile* m_run = nullptr;
+    long m_rotation = 345;
+    long m_elevation = 350;
+    long m_zoom = 95;
+    double m_timeMin = 0, m_timeMax = 0, m_valueMin = 0, m_valueMax = 0, m_probeMin = 0, m_probeMax = 0;
+    BOOL m_depthInverted = FALSE;
+    std::string m_seriesName = "ProbesSurface";
+    std::unique_ptr<CCalculatedPalette> m_palette;
+    BOOL m_emptyMessageOn = TRUE;
+    BOOL m_noSurface = TRUE;
+    BOOL m_windowOutside = FALSE;
+    long m_tool = -1;
+    BOOL m_legendShown = TRUE;
+    CMemberPtrBase* m_valueConverter = nullptr;
+    CMemberPtrBase* m_timeConverter = nullptr;
+    BOOL m_windowSet = FALSE;
+    CMilliseconds m_windowStart, m_windowEnd;
+    BOOL m_paletteFollowsData = FALSE;
+    BOOL m_compact = FALSE;
+    int m_resolution = 150;
+    int m_columnCount = 0;
+    int m_rowCount = 0;
+    const CUnitsFormatter* m_formatter = nullptr;
+    CRect m_legendRect;
+    BOOL m_zoneMarkers = FALSE;
+    BOOL m_zoneLabelsVertical = FALSE;
+    std::vector<double> m_zoneTimes;
+    std::vector<std::string> m_zoneLabels;
+};
+
+// Turns, moves, zooms or changes the perspective of a chart's 3-D view by
+// dragging with the left button, by its mode (0 none, 1 turn, 2 move,
+// 3 zoom, 4 perspective). Change callback: (4, plug-in, mode, two values)
+// after a turn or move, (3, plug-in, mode, value) after a zoom or
+// perspective change, then (2, plug-in, mode); release callback (1, plug-in).
+class CGMouseControl : public CGraphPlugin
+{
+public:
+    CGMouseControl();
+    ~CGMouseControl() override;
+
+    virtual void Reset();
+    void SetMode(int mode) { m_mode = mode; }
+    int GetMode() const { return m_mode; }
+    void SetChangeCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_change, callback); }
+    void SetReleaseCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_release, callback); }
+    // Whether the canvas turns freely (angles wrap) or is held to 270..360.
+    void SetFullTurning(BOOL full) { m_fullTurning = full; }
+    static long WrapAngle(long angle);
+
+    BOOL OnAttach(CGraph*) override { return TRUE; }
+    void OnDetach(CGraph*) override {}
+    void OnIndexChanged(long) override {}
+    void OnEnableChanged() override {}
+    void OnVisibleChanged() override {}
+    void OnEditableChanged() override {}
+    int DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y) override;
+    int DoOnMouseMove(CGraph* chart, long shift, long x, long y) override;
+    int DoOnMouseUp(CGraph* chart, long button, long shift, long x, long y) override;
+
+private:
+    void ApplyDrag(CGraph* chart, long x, long y);
+
+    int m_mode = 0;
+    BOOL m_dragging = FALSE;
+    long m_lastX = 0, m_lastY = 0;
+    CMemberPtrBase* m_change = nullptr;
+    CMemberPtrBase* m_release = nullptr;
+    BOOL m_fullTurning = FALSE;
+};

@@ -1,0 +1,200 @@
+#include "kalvix/graph/ui/g_memos.h"
+#include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+namespace g_memos_test {
+
+using oven_run_fixture::COvenRun;
+
+CMemo MakeMemo(int type, long long positionMs, double positionValue, long long endMs, double endValue,
+               const char* text, COLORREF colour, int pointerStyle = 1)
+{
+    CMemo memo;
+    memo.SetMemoType(type);
+    memo.SetPosition(CMilliseconds(positionMs), positionValue);
+    memo.SetEndPoint(CMilliseconds(endMs), endValue);
+    memo.SetText(text);
+    memo.SetColour(colour);
+    memo.SetPointerStyle(pointerStyle);
+    return memo;
+}
+
+struct MovedOwner
+{
+    int calls = 0;
+    double positionTime = 0;
+    int OnMoved(int count, va_list args)
+    {
+        if (count != 9)
+            return 0;
+        ++calls;
+        va_arg(args, CGMemos*);
+        va_arg(args, CVekfile*);
+        va_arg(args, CProcessFile*);
+        va_arg(args, int);
+        va_arg(args, int);
+        va_arg(args, double);
+        va_arg(args, double);
+        positionTime = va_arg(args, double);
+        return 1;
+    }
+};
+
+class GMemosTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        plain_chart::SetUpPlainChart(graph, 10000, 0, 300);
+    }
+    long X(double v) { return graph.GetAxis(atBottom).CalcXPosValue(v); }
+    long Y(double v) { return graph.GetAxis(atLeft).CalcYPosValue(v); }
+    COvenRun r{{{3000, "A", 1, 150, 150}}};
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
+    CGraph graph;
+};
+
+TEST(GMemosColours, DarkMemosGetWhiteText)
+{
+    struct Case { COLORREF colour; bool white; };
+    const Case cases[] = {{RGB(0, 0xA0, 0), true}, {RGB(0, 0xB0, 0), false}, {RGB(0, 0, 0), true},
+                          {RGB(255, 255, 255), false}, {RGB(200, 0, 59), true}, {RGB(200, 0, 60), false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CGMemos::NeedsWhiteText(c.colour), c.white) << std::hex << c.colour;
+}
+
+TEST_F(GMemosTest, ABoxMemoIsDrawnInItsColourWithWhiteTextWhenDark)
+{
+    r.run.AddMemo(MakeMemo(0, 5000, 200, 2000, 100, "Peak", RGB(0, 0xA0, 0)));
+    CGMemos memos(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    const QImage& picture = graph.GetPicture();
+    const SMemoItem* item = memos.GetItem(0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_FALSE(item->boxRect.IsRectEmpty());
+    EXPECT_EQ(item->endPixel, CPoint(static_cast<int>(X(2000)), static_cast<int>(Y(100))));
+    EXPECT_EQ(picture.pixel(item->boxRect.left + 2, item->boxRect.top + 2), qRgb(0, 0xA0, 0));
+    int white = 0;
+    for (int x = item->boxRect.left + 4; x < item->boxRect.right - 4; ++x)
+        for (int y = item->boxRect.top + 4; y < item->boxRect.bottom - 4; ++y)
+            white += qRed(picture.pixel(x, y)) > 200 && qBlue(picture.pixel(x, y)) > 200;
+    EXPECT_GT(white, 5) << "the text is white";
+}
+
+TEST_F(GMemosTest, RubberDrawingTwiceLeavesTheCanvasAsBefore)
+{
+    r.run.AddMemo(MakeMemo(0, 5000, 200, 2000, 100, "Drag me", RGB(255, 255, 0)));
+    r.run.AddMemo(MakeMemo(1, 7000, 0, 7000, 0, "Door", RGB(255, 0, 0)));
+    CGMemos memos(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    const QImage before = graph.GetPicture().copy();
+    for (int i = 0; i < memos.ItemCount(); ++i) {
+        SMemoItem& item = const_cast<SMemoItem&>(*memos.GetItem(i));
+        memos.DrawMemo(item, CGMemos::EMode::Rubber);
+        EXPECT_NE(graph.GetPicture(), before) << i;
+        memos.DrawMemo(item, CGMemos::EMode::Rubber);
+        EXPECT_EQ(graph.GetPicture(), before) << i;
+    }
+}
+
+TEST_F(GMemosTest, CtrlDragMovesTheMemoAndReportsIt)
+{
+    r.run.AddMemo(MakeMemo(0, 5000, 200, 2000, 100, "Drag me", RGB(255, 255, 0)));
+    CGMemos memos(&r.run);
+    MovedOwner owner;
+    memos.SetMovedCallback(new CMemberPtr<MovedOwner>(&owner, &MovedOwner::OnMoved));
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    graph.GetPicture();
+    const CRect box = memos.GetItem(0)->boxRect;
+    const CPoint grab((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    graph.ChartMouseDown(1, 4, grab.x, grab.y);
+    ASSERT_TRUE(memos.IsDragging());
+    graph.GetPicture();
+    graph.ChartMouseMove(4, grab.x + 40, grab.y);
+    graph.ChartMouseUp(1, 4, grab.x + 40, grab.y);
+    EXPECT_FALSE(memos.IsDragging());
+    EXPECT_TRUE(graph.GetZoomEnabled());
+    ASSERT_EQ(owner.calls, 1);
+    const double moved = graph.GetAxis(atBottom).CalcPosPoint(grab.x + 40) - graph.GetAxis(atBottom).CalcPosPoint(grab.x);
+    EXPECT_NEAR(owner.positionTime, 5000 + moved, 1e-6);
+}
+
+// Renders a second chart while the first chart's mouse moves: the drawing
+// state is each chart's own, so the drag on the first chart goes on.
+struct CMoveDuringRender : CGraphPlugin
+{
+    CGraph* other = nullptr;
+    CPoint to;
+    int DoOnBeforeDrawChart(CGraph*) override
+    {
+        if (other)
+            other->ChartMouseMove(4, to.x, to.y);
+        return 0;
+    }
+};
+
+TEST_F(GMemosTest, AnotherChartsDrawingDoesNotHoldUpADrag)
+{
+    r.run.AddMemo(MakeMemo(0, 5000, 200, 2000, 100, "Drag me", RGB(255, 255, 0)));
+    CGMemos memos(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    graph.GetPicture();
+    const CRect box = memos.GetItem(0)->boxRect;
+    const CPoint grab((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    graph.ChartMouseDown(1, 4, grab.x, grab.y);
+    graph.GetPicture();
+
+    COvenRun second{{{3000, "A", 1, 150, 150}}};
+    CGraph otherGraph;
+    otherGraph.resize(300, 200);
+    CGMemos otherMemos(&second.run);
+    CMoveDuringRender mover;
+    mover.other = &graph;
+    mover.to = CPoint(grab.x + 40, grab.y);
+    ASSERT_TRUE(otherGraph.AttachPlugin(&otherMemos));
+    ASSERT_TRUE(otherGraph.AttachPlugin(&mover));
+    otherGraph.GetPicture();
+    EXPECT_GT(memos.GetItem(0)->positionTime, 5000) << "the memo moved";
+    graph.ChartMouseUp(1, 4, grab.x + 40, grab.y);
+    otherGraph.DetachPlugin(&mover);
+}
+
+TEST_F(GMemosTest, OnePluginOfATypePerChart)
+{
+    CGMemos first, second;
+    CGNoteMemos notes;
+    CGTargetPointMemos targets;
+    EXPECT_TRUE(graph.AttachPlugin(&first));
+    EXPECT_FALSE(graph.AttachPlugin(&second));
+    EXPECT_TRUE(graph.AttachPlugin(&notes));
+    EXPECT_TRUE(graph.AttachPlugin(&targets));
+    // Without memos nothing is drawn and the mouse does nothing.
+    EXPECT_EQ(first.DoOnAfterDraw(&graph), 0);
+    EXPECT_EQ(first.DoOnMouseDown(&graph, 1, 4, 100, 100), 0);
+    EXPECT_FALSE(first.IsDragging());
+}
+
+TEST_F(GMemosTest, LabelsAndEventLinesArePlacedByTheirPoints)
+{
+    r.run.AddMemo(MakeMemo(2, 0, 0, 4000, 150, "Bare", RGB(255, 255, 255), 3));
+    r.run.AddMemo(MakeMemo(1, 20000, 0, 20000, 0, "Late", RGB(255, 0, 0)));
+    CGMemos memos(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    graph.GetPicture();
+    // A label with a symbol style but no picture is centred on its end point.
+    const CRect box = memos.GetItem(0)->boxRect;
+    EXPECT_NEAR((box.left + box.right) / 2.0, X(4000), 1.0);
+    // An event line outside the visible time range is not drawn and cannot
+    // be hit before its first drawing.
+    EXPECT_EQ(memos.GetItem(1)->tooltip, nullptr);
+    int part = -1;
+    EXPECT_EQ(memos.HitTest(CPoint(static_cast<int>(X(9999)), static_cast<int>(Y(150))), part), -1);
+}
+
+} // namespace g_memos_test

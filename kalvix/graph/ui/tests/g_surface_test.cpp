@@ -1,0 +1,215 @@
+#include "kalvix/graph/ui/g_surface.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/graph/ui/g_axes.h"
+#include "kalvix/graph/ui/g_probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace g_surface_test {
+
+// A run of probes sampled every second with constant values.
+struct CSurfaceRun
+{
+    CVekfile run;
+    explicit CSurfaceRun(std::vector<double> levels, int samples = 61)
+    {
+        int number = 1;
+        for (double level : levels) {
+            auto* probe = new CProbeResult(number++);
+            probe->SetMeasurementType(0);
+            probe->SetProbeType(2);
+            std::vector<double> values(static_cast<size_t>(samples), level);
+            probe->SetData(values.data(), samples, CMilliseconds(1000), 0);
+            run.AddProbeResult(probe);
+        }
+    }
+};
+
+class GSurfaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        graph.resize(600, 400);
+        ASSERT_TRUE(graph.AttachPlugin(&axes));
+    }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
+    CGraph graph;
+    CGAxes axes;
+};
+
+TEST_F(GSurfaceTest, TwoProbesGiveSixRowsWithFourInterpolatedBetween)
+{
+    CSurfaceRun r({100, 200});
+    CGSurface surface(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    ASSERT_FALSE(surface.HasNoSurface());
+    EXPECT_EQ(surface.GetRowCount(), 6);
+    CTSeries series;
+    ASSERT_TRUE(surface.PiGetSeries("ProbesSurface", series));
+    const std::vector<double> expected = {100, 120, 140, 160, 180, 200};
+    const std::vector<double> depths = {1, 1.2, 1.4, 1.6, 1.8, 2};
+    for (size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_NEAR(series.GetYValue(static_cast<long>(row)), expected[row], 1e-9) << row;
+        EXPECT_NEAR(series.GetState()->z[row], depths[row], 1e-9) << row;
+    }
+    // 60 s at the default resolution of 150: 400 ms steps, 151 columns.
+    EXPECT_EQ(surface.GetColumnCount(), 151);
+    EXPECT_TRUE(axes.IsVisible());
+    EXPECT_TRUE(graph.GetAspect().view3D);
+    graph.GetPicture();
+}
+
+TEST_F(GSurfaceTest, OneProbeIsEmptyAndHidesTheAxes)
+{
+    CSurfaceRun r({100});
+    CGSurface surface(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    EXPECT_TRUE(surface.IsEmpty());
+    EXPECT_FALSE(axes.IsVisible());
+    EXPECT_FALSE(graph.GetLegendVisible());
+}
+
+TEST_F(GSurfaceTest, AWindowOutsideTheRunIsReported)
+{
+    CSurfaceRun r({100, 200});
+    CGSurface surface(&r.run);
+    surface.SetTimeWindow(CMilliseconds(100000), CMilliseconds(200000));
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    EXPECT_TRUE(surface.IsWindowOutsideData());
+    EXPECT_TRUE(surface.IsEmpty());
+}
+
+TEST_F(GSurfaceTest, RefusedBesideProbeTracesOrWithoutAxes)
+{
+    CSurfaceRun r({100, 200});
+    CGSurface first(&r.run), second(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&first));
+    EXPECT_FALSE(graph.AttachPlugin(&second));
+    CGraph bare;
+    EXPECT_FALSE(bare.AttachPlugin(&second));
+    CGraph traces;
+    CGAxes traceAxes;
+    CGProbeResult probes;
+    ASSERT_TRUE(traces.AttachPlugin(&traceAxes));
+    ASSERT_TRUE(traces.AttachPlugin(&probes));
+    EXPECT_FALSE(traces.AttachPlugin(&second));
+}
+
+TEST_F(GSurfaceTest, AltRightClickOpensTheChartEditor)
+{
+    CSurfaceRun r({100, 200});
+    CGSurface surface(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    EXPECT_EQ(surface.DoOnMouseDown(&graph, 2, 0, 10, 10), 0) << "a plain right click is the chart's";
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    EXPECT_EQ(surface.DoOnMouseDown(&graph, 2, 2, 10, 10), 2);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(GSurfaceTest, ZoneMarkersAndTheColourScaleOfARunInItsOven)
+{
+    oven_run_fixture::COvenRun r({{3000, "Preheat", 1, 150, 150}, {4000, "", 1, 200, 200}, {3000, "Cool", 0, 50, 50}});
+    auto* second = new CProbeResult(2);
+    second->SetMeasurementType(0);
+    second->SetProbeType(2);
+    std::vector<double> values(120, 80.0);
+    second->SetData(values.data(), 120, CMilliseconds(100), 0);
+    r.run.AddProbeResult(second);
+    CUnitsFormatter formatter;
+    CGSurface surface(&r.run);
+    surface.SetZoneMarkers(TRUE, FALSE);
+    surface.SetUnitsFormatter(&formatter);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    // Each inside zone's start and the last zone's end; heated zones are
+    // labelled by name or number, the unheated one not.
+    EXPECT_EQ(surface.GetZoneLabels(), (std::vector<std::string>{" Preheat", " #2", "", ""}));
+    ASSERT_EQ(surface.GetZoneBoundaries().size(), 4u);
+    EXPECT_EQ(surface.GetZoneBoundaries()[1], 3000);
+    EXPECT_EQ(surface.GetZoneBoundaries()[3], 10000);
+    graph.GetPicture();
+}
+
+TEST(GSurfaceZoom, CompactZoomFollowsTheWindowHeight)
+{
+    CGSurface surface;
+    EXPECT_EQ(surface.CalculateZoomForHeight(CRect(0, 0, 10, 900)), 95) << "not compact: the zoom held";
+    surface.SetCompact(TRUE);
+    struct Case { int height; long zoom; };
+    for (const Case& c : {Case{900, 36}, Case{826, 36}, Case{800, 37}, Case{776, 38}, Case{471, 54},
+                          Case{101, 200}, Case{100, 220}, Case{5, 220}})
+        EXPECT_EQ(surface.CalculateZoomForHeight(CRect(0, 0, 10, c.height)), c.zoom) << c.height;
+}
+
+class GMouseControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        graph.resize(600, 400);
+        ASSERT_TRUE(graph.AttachPlugin(&control));
+        graph.GetPicture();
+        control.SetMode(1);
+    }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
+    CGraph graph;
+    CGMouseControl control;
+};
+
+TEST_F(GMouseControlTest, TurningIsHeldBetween270And360UnlessTheCanvasTurnsFreely)
+{
+    struct Case { int rotation; long dx; BOOL full; int expected; };
+    const Case cases[] = {{345, 200, FALSE, 360}, {280, -40, FALSE, 270}, {350, 40, TRUE, 10}, {300, 20, FALSE, 310}};
+    for (const Case& c : cases) {
+        graph.GetAspect().rotation = c.rotation;
+        control.SetFullTurning(c.full);
+        EXPECT_EQ(control.DoOnMouseDown(&graph, 1, 0, 300, 200), 2);
+        control.DoOnMouseMove(&graph, 0, 300 + c.dx, 200);
+        control.DoOnMouseUp(&graph, 1, 0, 300 + c.dx, 200);
+        EXPECT_EQ(graph.GetAspect().rotation, c.expected) << c.rotation << " by " << c.dx;
+    }
+}
+
+TEST_F(GMouseControlTest, OnlyAPlainLeftPressIsTaken)
+{
+    EXPECT_EQ(control.DoOnMouseDown(&graph, 2, 0, 10, 10), 0);
+    EXPECT_EQ(control.DoOnMouseDown(&graph, 1, 4, 10, 10), 0);
+    control.SetMode(0);
+    EXPECT_EQ(control.DoOnMouseDown(&graph, 1, 0, 10, 10), 0);
+}
+
+TEST_F(GMouseControlTest, ZoomAddsTheWholeDistanceFromThePressOnEveryMove)
+{
+    control.SetMode(3);
+    graph.GetAspect().zoom = 100;
+    const CRect rect = graph.GetChartRect();
+    ASSERT_EQ(control.DoOnMouseDown(&graph, 1, 0, 300, rect.bottom), 2);
+    control.DoOnMouseMove(&graph, 0, 300, rect.top);
+    EXPECT_EQ(graph.GetAspect().zoom, 110);
+    control.DoOnMouseMove(&graph, 0, 300, rect.top + 1);
+    EXPECT_EQ(graph.GetAspect().zoom, 119);
+    control.DoOnMouseUp(&graph, 1, 0, 300, rect.top);
+    graph.GetAspect().zoom = 6;
+    ASSERT_EQ(control.DoOnMouseDown(&graph, 1, 0, 300, rect.top), 2);
+    control.DoOnMouseMove(&graph, 0, 300, rect.bottom);
+    EXPECT_EQ(graph.GetAspect().zoom, 5) << "never below 5";
+}
+
+} // namespace g_surface_test

@@ -1,0 +1,99 @@
+// The trend analysis over many runs as the trend charts read it: parameter
+// sets (each with its analysis, a limit table and targets), one result per
+// set and item (a value per run, a fitted curve and display flags), the
+// runs' time offsets from a start date. What computes these belongs to the
+// statistical process control; here they are held and read.
+#pragma once
+
+#include "platform/afx/object.h"
+
+#include <memory>
+#include <vector>
+
+class CAnalysis;
+
+class CTrendAnalysisParameters : public CObject
+{
+public:
+    CTrendAnalysisParameters() = default;
+    CAnalysis* GetAnalysis() const { return m_analysis; }
+    void SetAnalysis(CAnalysis* analysis) { m_analysis = analysis; }
+    // The limit table: two columns (lower and upper) or four (inner pair,
+    // then outer pair), one row per limit set. 0 outside.
+    void SetLimitDimensions(int rows, int columns);
+    void GetLimitDimensions(int& rows, int& columns) const;
+    double GetLimit(int column, int row) const;
+    void SetLimit(int column, int row, double value);
+    double GetTarget(int index) const;
+    void SetTarget(int index, double value);
+
+private:
+    CAnalysis* m_analysis = nullptr;
+    int m_rows = 0;
+    int m_columns = 0;
+    std::vector<double> m_limits;
+    std::vector<double> m_targets;
+};
+
+class CTrendAnalysisResult : public CObject
+{
+public:
+    static constexpr int kHasValues = 1;
+    static constexpr int kShown = 2;
+
+    CTrendAnalysisResult() = default;
+    // The fit y = a h^2 + b h + c; the answer is its validity flag.
+    int GetFit(double& a, double& b, double& c) const;
+    void SetFit(double a, double b, double c, int valid, int linear);
+    int IsLinear() const { return m_linear; }
+    double GetValue(int run) const;
+    void SetValues(std::vector<double> values) { m_values = std::move(values); }
+    int GetValueCount() const { return static_cast<int>(m_values.size()); }
+    int HasValues() const { return (m_flags & kHasValues) != 0; }
+    int IsShown() const { return (m_flags & (kHasValues | kShown)) == (kHasValues | kShown); }
+    void SetFlags(int flags) { m_flags = flags; }
+
+private:
+    std::vector<double> m_values;
+    double m_a = 0, m_b = 0, m_c = 0;
+    int m_fitValid = 0;
+    int m_linear = 0;
+    int m_flags = 0;
+};
+
+class CTrendAnalysis : public CObject
+{
+public:
+    CTrendAnalysis() = default;
+    ~CTrendAnalysis() override;
+    CTrendAnalysis(const CTrendAnalysis&) = delete;
+    CTrendAnalysis& operator=(const CTrendAnalysis&) = delete;
+
+    int GetItemCount() const { return m_itemCount; }
+    void SetItemCount(int count);
+    int GetParameterSetCount() const { return static_cast<int>(m_sets.size()); }
+    // With exactly one set, that set for any index; none outside.
+    CTrendAnalysisParameters* GetParameters(int index) const;
+    // Adds a set with one empty result per item; returns its index.
+    int AddParameterSet();
+    CTrendAnalysisResult* GetResult(int set, int item) const;
+    int GetRunCount() const { return static_cast<int>(m_offsets.size()); }
+    unsigned GetRunOffset(int run) const;
+    void SetRunOffsets(std::vector<unsigned> offsets) { m_offsets = std::move(offsets); }
+    double GetStartDate() const { return m_startDate; }
+    void SetStartDate(double days) { m_startDate = days; }
+    int IsOffsetInDays() const { return m_offsetInDays; }
+    void SetOffsetInDays(int days) { m_offsetInDays = days; }
+
+private:
+    struct SSet
+    {
+        std::unique_ptr<CTrendAnalysisParameters> parameters;
+        std::vector<std::unique_ptr<CTrendAnalysisResult>> results;
+    };
+    std::vector<SSet> m_sets;
+    int m_itemCount = 0;
+    std::vector<unsigned> m_offsets;
+    double m_startDate = 0;
+    int m_offsetInDays = 1;
+};
