@@ -52,6 +52,7 @@ class CCalCertInfo;
 class CPacketData;
 class CZoneCalculation;
 class CRunCheck;
+class CVekfile;
 class CAnalysis;
 class CAnalysisParameters;
 class CAnalysisResults;
@@ -65,6 +66,9 @@ struct SProbeKey;
 bool IsRisingSeries(const double* values, int count);
 // Custom axis units: a value onto the units' own scale and back; false
 // (value unchanged) without units or while they are off.
+// Hands the recipe's furnace-survey parameters and the value to the run
+// check; nothing without run, check, recipe or parameters.
+void ApplyFurnaceSurveyParametersToRunCheck(CVekfile* run, int value, CRunCheck* check);
 bool ToCustomUnits(double& value, const CAxisCustomUnits* units);
 bool FromCustomUnits(double& value, const CAxisCustomUnits* units);
 // A process file whose recipe has a file and whose oven has a zone inside;
@@ -235,6 +239,25 @@ public:
     bool SetAlert(int index, const CAlarm& alert);
     // Whether a report has more to show than the traces.
     bool HasAnalysisOutput() const;
+    // The results of the first area-under-curve analysis (category 0,
+    // instance 0) that holds any: this run's (with shownOnly only while the
+    // base run is shown), then, with withOverlays, its overlays' (with
+    // shownOnly the visible ones); null when none.
+    CAnalysisResults* GetFirstAnalysisOutput(bool withOverlays, bool shownOnly) const;
+    // The steepest rise over the enabled probes of the measurement type in
+    // the slope analysis of the set at setIndex: this run while its base run
+    // is shown and, with includeOverlays, the visible overlays. steepest
+    // starts at 0; probe (index within its run) and time are written only
+    // when a rise above 0 is found. The filter (one flag per probe index,
+    // entries past its end include) leaves out probes whose flag is 0.
+    void FindSteepestSlope(bool includeOverlays, int setIndex, int analysisType, int measurementType,
+                           int& probeIndex, double& steepest, CMilliseconds& time,
+                           const std::vector<int>* filter = nullptr) const;
+    // The check state in the display options of the first F0 analysis that
+    // leads a results set; 0 (unchecked) without one.
+    int GetF0DisplayCheckState() const;
+    // False without a check, else whether every check of it passed.
+    bool IsRunCheckPassed(const CRunCheck* check) const;
     int AddStartTime(const CMilliseconds& time);
     int AddTelemetryReceiver(int receiver);
     void AddNotesPair(double x, double y);
@@ -934,6 +957,17 @@ public:
     // True without reset parameters; else exactly one trigger type (8 never
     // counts) over every quantity of every definition.
     bool HasSingleTriggerType() const;
+    // Moves the start date/time back by the time of day at which the run
+    // crossed the level of its first trigger (level triggers 1 and 2 only):
+    // any probe for loggers that trigger on any probe, none for type 15,
+    // else the first probe.
+    void SetStartFromTrigger();
+    // For a live run whose telemetry interleaves: when the data reach past
+    // the present by more than the margin (the sample interval, half of it
+    // above 10 s, at least 1 s), the start and download date/times move back
+    // by whole intervals and the oven start follows.
+    void RefreshLiveStart();
+    void RefreshLiveStart(const COleDateTime& now);
     // The number of distinct trigger types (no trigger not counted) in the
     // trigger definition set at the index; 0 without it.
     int CountTriggerTypes(int definitionSet) const;
@@ -1406,6 +1440,9 @@ private:
     void CopyProbeListsFrom(const CVekfile& source);
     void RenumberProbeType(int from, int to);
     CProbeResult* OverlayParameterProbe(int index) const;
+    // This run (unless shownOnly and its base run is hidden) and, with
+    // withOverlays, its overlays (with shownOnly the visible ones).
+    std::vector<const CVekfile*> ShownRunsForResults(bool withOverlays, bool shownOnly) const;
     void CopyLoggerRecordsFrom(const CVekfile& source);
     void CopyAnalysisListsFrom(const CVekfile& source);
     // The alignment mode the run's probe times are read with.

@@ -42,6 +42,9 @@ public:
     CDegreesC GetStabilisationBand() const { return m_stabilisationBand; }
     void SetStabilisationBand(const CDegreesC& band) { m_stabilisationBand = band; }
     CMilliseconds GetStabilisationTime() const { return m_stabilisationTime; }
+    // Takes the shift off the window, the range and the approach start (a
+    // start never calculated stays so).
+    void ShiftTimes(const CMilliseconds& shift);
     void SetStabilisationTime(const CMilliseconds& t) { m_stabilisationTime = t; }
 
     // Tolerance operations; the limits are the set point temperature plus
