@@ -43,6 +43,7 @@ class CRecipeCreator;
 class CVekfileOverlayParameters;
 class CMeasurementCorrection;
 class CAuditTrail;
+class CAuditTrailExtra;
 class CFurnaceSurveyVekfileDetails;
 class CVirtualProbeCalculationParameters;
 class CLoggerStatistics;
@@ -892,6 +893,47 @@ public:
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     CMeasurementCorrection* GetLoggerMeasurementOffsets() const { return m_pLoggerMeasurementOffsets; }
+
+    // ----- measurement corrections -----
+    // Replace the probe-calibration / logger-measurement correction (the run
+    // owns the new one, null removes it) with their audit entries; passing
+    // the held object records nothing. With makeCopies a correction put in
+    // place gives every probe an edited copy. The correction then drops the
+    // probe numbers above the run's highest.
+    void SetMeasurementCorrection(CMeasurementCorrection* correction, bool makeCopies);
+    void SetLoggerMeasurementCorrection(CMeasurementCorrection* correction, bool makeCopies);
+    // Date and text of the correction's first probe set (none: date 0 and
+    // no text).
+    void SetCorrectionInfo(const CMeasurementCorrection* correction);
+    // Null is ignored.
+    void SetCorrectionText(const char* text);
+    void SetCorrectionDate(const COleDateTime& date) { m_dtCorrection = date; }
+    const COleDateTime& GetCorrectionDate() const { return m_dtCorrection; }
+    // Either correction or rounding: the probes work on edited copies.
+    bool HasCorrections() const;
+    void SetRoundValues(int value, bool toMultiLoggerOverlays);
+    int GetRoundValues() const { return m_bRoundValues; }
+    // Fixed audit entries of document commands.
+    void RecordImportEntry();
+    void RecordCommandEntry();
+    void RecordRealTimeAlarm(const CAlarm* alarm);
+    void RecordDateEvent(const COleDateTime& time);
+    void RecordEvent8();
+    // Rebuilds every probe's (and backup's) edited copy from its recorded
+    // values and corrects it: probe-calibration offsets, logger-measurement
+    // offsets, rounding to whole degrees of the display unit (unit 1
+    // Celsius, 0 Fahrenheit). The offsets leave out the logger's own sensor.
+    void ApplyMeasurementCorrections(int unit);
+    void ApplyProbeCalibrationOnly();
+    // The same corrections on readings of one probe (live data); not-set
+    // readings stay.
+    void CorrectValues(int probeNumber, double* values, int count, int unit) const;
+    // One logger correction for a run that numbers several loggers' probes
+    // one after the other: each logger's sets move by the probes before it
+    // and lose numbers beyond its own; the run takes, installs and applies
+    // the result. The corrections given are deleted (entries set to null).
+    void CombineLoggerCorrections(std::vector<CMeasurementCorrection*>* corrections,
+                                  const std::vector<int>* probeCounts, int unit);
     const CZoom& GetUserZoom() const { return m_zoomUser; }
     // The user zoom (and zoom mode 3), on this run and all its overlays.
     void SetUserZoom(const CZoom& zoom);
@@ -1443,6 +1485,11 @@ private:
     // This run (unless shownOnly and its base run is hidden) and, with
     // withOverlays, its overlays (with shownOnly the visible ones).
     std::vector<const CVekfile*> ShownRunsForResults(bool withOverlays, bool shownOnly) const;
+    // Entries stamped with the user and the time; events without a user.
+    int AddCorrectionAuditEntry(int kind, const std::vector<CAuditTrailExtra>* extras = nullptr);
+    int AddCorrectionAuditEvent(int kind, const std::vector<CAuditTrailExtra>* extras = nullptr);
+    void TakeCorrection(CMeasurementCorrection*& held, CMeasurementCorrection* correction, bool makeCopies);
+    void ApplyCorrectionToProbes(const CMeasurementCorrection& correction, bool lastStep, int unit);
     void CopyLoggerRecordsFrom(const CVekfile& source);
     void CopyAnalysisListsFrom(const CVekfile& source);
     // The alignment mode the run's probe times are read with.
