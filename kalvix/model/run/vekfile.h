@@ -65,11 +65,11 @@ struct SProbeKey;
 // True when the first valid value lies farther from the series' maximum
 // than from its minimum.
 bool IsRisingSeries(const double* values, int count);
-// Custom axis units: a value onto the units' own scale and back; false
-// (value unchanged) without units or while they are off.
 // Hands the recipe's furnace-survey parameters and the value to the run
 // check; nothing without run, check, recipe or parameters.
 void ApplyFurnaceSurveyParametersToRunCheck(CVekfile* run, int value, CRunCheck* check);
+// Custom axis units: a value onto the units' own scale and back; false
+// (value unchanged) without units or while they are off.
 bool ToCustomUnits(double& value, const CAxisCustomUnits* units);
 bool FromCustomUnits(double& value, const CAxisCustomUnits* units);
 // A process file whose recipe has a file and whose oven has a zone inside;
@@ -893,6 +893,18 @@ public:
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     CMeasurementCorrection* GetLoggerMeasurementOffsets() const { return m_pLoggerMeasurementOffsets; }
+
+    // ----- line-speed optimisation -----
+    // The run as it would have been at the recipe's process-optimisation
+    // speed change: probe timing from the unchanged copy held as the first
+    // overlay, the oven's zone durations, the line speed and the oven start
+    // scaled (times by the factor on a timed oven, else divided by it).
+    // False without first overlay, oven or recipe, and for a change of
+    // -100 % or below (the run stays as it is).
+    bool ApplySpeedChange();
+    // Puts the recorded timing, temperatures, zone durations, speed and
+    // start back.
+    bool RestoreFromOptimisation();
 
     // ----- measurement corrections -----
     // Replace the probe-calibration / logger-measurement correction (the run

@@ -336,8 +336,9 @@ TEST(RunOvenStart, LiveStartFollowsDataThatRunAheadOfTheClock)
         const double back = (static_cast<double>(start) - static_cast<double>(run.GetStartDateTime())) * 86400000.0;
         EXPECT_NEAR(back, static_cast<double>(c.movedBack), 1.0) << c.name;
         EXPECT_EQ(run.GetFirstStartTime().GetMilliseconds(), c.movedBack) << c.name;
-        if (c.movedBack != 0)
+        if (c.movedBack != 0) {
             EXPECT_EQ(run.GetDownloadDateTime(), run.GetStartDateTime()) << c.name;
+        }
     }
 }
 
