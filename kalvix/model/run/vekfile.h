@@ -51,6 +51,7 @@ class COvenPassFailParameters;
 class CRax21;
 class CCalCertInfo;
 class CPacketData;
+class CProbeProfile;
 class CZoneCalculation;
 class CRunCheck;
 class CVekfile;
@@ -894,6 +895,24 @@ public:
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     CMeasurementCorrection* GetLoggerMeasurementOffsets() const { return m_pLoggerMeasurementOffsets; }
 
+    // ----- building a run from logger data -----
+    // One probe per channel of the profile in use for the channel set (all
+    // for set 0), numbered channel + 1, with the channel's label, probe type
+    // and variant; type-3 channels come in pairs whose first is stored as a
+    // temperature. False without profile or while the profile holds its
+    // probes.
+    bool RebuildProbeResults(const CProbeProfile* profile, int channelSet);
+    // The logger's start less the run's, in whole milliseconds (to the
+    // common sample interval when rounding); false when the run has no start
+    // or the two differ by half a second or more.
+    bool GetLoggerStartOffset(const COleDateTime& loggerStart, CMilliseconds& offset, bool round,
+                              int measurementType, const CSampleInterval* record) const;
+    // Appends a live packet's readings (corrected with the unit flag when
+    // the run has corrections) to the probes it names; readings for probes
+    // the run lacks or for places outside a probe's samples are dropped.
+    // False when nothing was appended.
+    bool AppendLivePacket(const CPacketData* packet, int unit);
+
     // ----- line-speed optimisation -----
     // The run as it would have been at the recipe's process-optimisation
     // speed change: probe timing from the unchanged copy held as the first
@@ -1502,6 +1521,8 @@ private:
     int AddCorrectionAuditEvent(int kind, const std::vector<CAuditTrailExtra>* extras = nullptr);
     void TakeCorrection(CMeasurementCorrection*& held, CMeasurementCorrection* correction, bool makeCopies);
     void ApplyCorrectionToProbes(const CMeasurementCorrection& correction, bool lastStep, int unit);
+    // Readings for one probe from the position given (0: appended).
+    bool AppendLiveReadings(CProbeResult* probe, const double* readings, int count, int position, int unit);
     void CopyLoggerRecordsFrom(const CVekfile& source);
     void CopyAnalysisListsFrom(const CVekfile& source);
     // The alignment mode the run's probe times are read with.

@@ -1,0 +1,190 @@
+// A run built from the logger's data: probes from the channel list, the
+// logger's start offset, and live packets appended with their corrections;
+// packets aimed at probes the run lacks or outside a probe's samples are
+// dropped.
+#include "kalvix/logger/packet_data.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/tests/vekfile_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vekfile_logger_data_test {
+
+using namespace vekfile_test;
+
+namespace {
+
+CProbeProfile Profile(const std::vector<int>& measurementTypes)
+{
+    CProbeProfile profile;
+    int n = 0;
+    for (int type : measurementTypes) {
+        CProbe channel;
+        channel.SetMeasurementType(type);
+        channel.SetProbeType(2);
+        channel.SetLabel(CString("ch") + CString(std::to_string(++n).c_str()));
+        profile.AddProbe(channel);
+    }
+    return profile;
+}
+
+std::vector<double> Values(const CProbeResult* probe)
+{
+    std::vector<double> out;
+    for (int i = 0; i < probe->GetSampleCount(); ++i)
+        out.push_back(*probe->GetMeasurements()->GetValuePointer(i));
+    return out;
+}
+
+CPacketData Packet(int format, int kind, std::initializer_list<double> readings)
+{
+    CPacketData packet;
+    packet.SetFormat(format);
+    packet.SetPacketKind(kind);
+    for (double r : readings)
+        packet.AddReading(r);
+    return packet;
+}
+
+}  // namespace
+
+TEST(RunFromLogger, ProbesFromTheChannelList)
+{
+    CVekfile run(0);
+    run.AddProbeResult(MakeProbe(9));
+    run.AddStartTime(CMilliseconds(500));
+    const CProbeProfile profile = Profile({3, 3, 0, 3, 1});
+    ASSERT_TRUE(run.RebuildProbeResults(&profile, 0));
+    ASSERT_EQ(run.GetProbeCount(), 5);
+    const int stored[] = {0, 3, 0, 0, 1};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(run.GetProbeResult(i)->GetProbeNumber(), i + 1);
+        EXPECT_EQ(run.GetProbeResult(i)->GetMeasurementType(), stored[i]) << "channel " << i;
+    }
+    EXPECT_EQ(run.GetProbeResult(2)->GetLabel(), CString("ch3"));
+    EXPECT_EQ(run.m_nOrdinaryChannels, 5);
+    EXPECT_EQ(run.GetStartTimeCount(), 0);
+
+    // A profile that holds its probes is left alone.
+    CProbeProfile held = Profile({0});
+    held.SetChannelSettingC(1);
+    EXPECT_FALSE(run.RebuildProbeResults(&held, 0));
+    EXPECT_EQ(run.GetProbeCount(), 5);
+    EXPECT_FALSE(run.RebuildProbeResults(nullptr, 0));
+}
+
+TEST(RunFromLogger, LoggerStartOffset)
+{
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
+    auto after = [&](double seconds) { return start + COleDateTimeSpan(seconds / 86400.0); };
+    struct Case {
+        const char* name;
+        double loggerAfter;   // seconds
+        bool round;
+        bool accepted;
+        long long offset;
+    };
+    const Case cases[] = {
+        {"0.4 s apart", 0.4, false, true, 400},
+        {"0.6 s apart", 0.6, false, false, 0},
+        {"0.6 s before", -0.6, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.SetStartDateTime(start);
+        CMilliseconds offset(-1);
+        EXPECT_EQ(run.GetLoggerStartOffset(after(c.loggerAfter), offset, c.round, 0, nullptr), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(offset.GetMilliseconds(), c.offset) << c.name;
+        }
+    }
+    CVekfile noStart(0);
+    CMilliseconds offset;
+    EXPECT_FALSE(noStart.GetLoggerStartOffset(start, offset, false, 0, nullptr));
+}
+
+TEST(RunFromLogger, LivePacketsGoToTheProbesTheyName)
+{
+    CVekfile run(0);
+    for (int n = 1; n <= 3; ++n)
+        run.AddProbeResult(MakeProbe(n, 0, 2, 2));   // n: 20 + n, 30 + n
+    run.m_bFirstLiveReading = 1;
+    run.SetSourceType(5);
+
+    CPacketData one = Packet(CPacketData::formatOneProbe, CPacketData::kindDataBlock, {50.0, 60.0});
+    one.SetChannel(1);
+    ASSERT_TRUE(run.AppendLivePacket(&one, 1));
+    EXPECT_EQ(Values(run.GetProbeResult(1)), (std::vector<double>{22.0, 32.0, 50.0, 60.0}));
+
+    one.SetChannel(5);   // no probe 6
+    EXPECT_FALSE(run.AppendLivePacket(&one, 1));
+    EXPECT_FALSE(run.AppendLivePacket(nullptr, 1));
+
+    // One reading per channel in order; a disabled probe is passed over.
+    run.GetProbeResult(2)->SetEnabled(0);
+    CPacketData telemetry = Packet(CPacketData::formatSeveralProbes, CPacketData::kindTelemetry, {1.0, 2.0, 3.0, 4.0});
+    ASSERT_TRUE(run.AppendLivePacket(&telemetry, 1));
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleCount(), 3);
+    EXPECT_EQ(Values(run.GetProbeResult(1)).back(), 2.0);
+    EXPECT_EQ(run.GetProbeResult(2)->GetSampleCount(), 2);
+
+    // Grouped by mask: channels 0 and 2 of the group, then a channel the
+    // run has no probe for, which is dropped.
+    CPacketData grouped = Packet(CPacketData::formatSeveralProbes, CPacketData::kindDataBlock, {7.0, 8.0, 9.0});
+    grouped.AddChannelMask(0b101);
+    grouped.AddChannelMask(0b1000);
+    ASSERT_TRUE(run.AppendLivePacket(&grouped, 1));
+    EXPECT_EQ(Values(run.GetProbeResult(0)).back(), 7.0);
+    EXPECT_EQ(Values(run.GetProbeResult(2)).back(), 8.0);
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleCount(), 4);
+
+    CPacketData otherFormat = Packet(2, CPacketData::kindDataBlock, {1.0});
+    EXPECT_FALSE(run.AppendLivePacket(&otherFormat, 1));
+}
+
+TEST(RunFromLogger, SamplePositionsInsideTheProbeOnly)
+{
+    struct Case {
+        const char* name;
+        int position;
+        bool accepted;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"no position: appended", 0, true, {21.0, 31.0, 41.0, 5.0}},
+        {"position 1: appended", 1, true, {21.0, 31.0, 41.0, 5.0}},
+        {"position -1: the second sample", -1, true, {21.0, 5.0, 41.0}},
+        {"beyond the end", 2, false, {21.0, 31.0, 41.0}},
+        {"before the first sample", -3, false, {21.0, 31.0, 41.0}},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.AddProbeResult(MakeProbe(1, 0, 2, 3));
+        run.m_bFirstLiveReading = 1;
+        run.SetSourceType(5);
+        CPacketData packet = Packet(CPacketData::formatOneProbe, CPacketData::kindFiller, {5.0});
+        packet.SetSamplePosition(c.position);
+        EXPECT_EQ(run.AppendLivePacket(&packet, 1), c.accepted) << c.name;
+        EXPECT_EQ(Values(run.GetProbeResult(0)), c.values) << c.name;
+    }
+}
+
+TEST(RunFromLogger, ALoggersFirstInvalidReadingIsDropped)
+{
+    CVekfile run(0);
+    run.AddProbeResult(MakeProbe(1, 0, 2, 0));
+    run.m_bRealTime = 1;
+    run.SetSourceType(5);
+    run.SetLoggerType(19);
+    CPacketData invalid = Packet(CPacketData::formatOneProbe, CPacketData::kindDataBlock, {8999999999999994.0});
+    EXPECT_FALSE(run.AppendLivePacket(&invalid, 1));
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleCount(), 0);
+    CPacketData reading = Packet(CPacketData::formatOneProbe, CPacketData::kindDataBlock, {25.0});
+    ASSERT_TRUE(run.AppendLivePacket(&reading, 1));
+    EXPECT_EQ(run.m_bFirstLiveReading, 1);
+}
+
+}  // namespace vekfile_logger_data_test
