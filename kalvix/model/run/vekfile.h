@@ -52,6 +52,7 @@ class CRax21;
 class CCalCertInfo;
 class CPacketData;
 class CProbeProfile;
+class CProbeSampleIntervals;
 class CZoneCalculation;
 class CRunCheck;
 class CVekfile;
@@ -912,6 +913,22 @@ public:
     // the run lacks or for places outside a probe's samples are dropped.
     // False when nothing was appended.
     bool AppendLivePacket(const CPacketData* packet, int unit);
+    // Interval k goes to probe number k + 1: a positive one fills the
+    // probe's open last segment or adds a segment from its present end.
+    void ApplyProbeSampleIntervals(const CProbeSampleIntervals* intervals);
+    // Every probe ends in an open segment (interval 0) for the next interval.
+    void OpenPlaceholderSegments();
+    // Every probe has one segment of the same positive interval.
+    bool AreAllIntervalsEqual() const;
+    // Logger records: the run keeps its own copies (none for null; the held
+    // object given again changes nothing).
+    void SetLoggerStatistics(const CLoggerStatistics* statistics);
+    void SetLoggerPassFailParameters(const COvenPassFailParameters* parameters);
+    // Nothing for null; copied into the run's own parameters.
+    void SetTelemetryParameters(const CRax21* parameters);
+    void SetLoggerInternalTemperature(const CDegreesC& temperature) { m_tempLoggerInternal = temperature; }
+    void AddDebugLogBytes(const unsigned char* bytes, int length);
+    void AddConfigBytes(const unsigned char* bytes, int length);
 
     // ----- line-speed optimisation -----
     // The run as it would have been at the recipe's process-optimisation

@@ -6,9 +6,14 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/packet_data.h"
+#include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/run/audit_trail_extra.h"
 
 #include <cmath>
 #include <vector>
@@ -181,4 +186,104 @@ bool CVekfile::AppendLivePacket(const CPacketData* packet, int unit)
         RefreshLiveStart();
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Sample-interval segments
+
+void CVekfile::ApplyProbeSampleIntervals(const CProbeSampleIntervals* intervals)
+{
+    if (!intervals)
+        return;
+    for (int k = 0; k < intervals->GetIntervalCount(); ++k) {
+        const CSampleInterval* entry = intervals->GetInterval(k);
+        CProbeResult* probe = FindProbeByNumber(k + 1);
+        if (!entry || !probe || entry->GetInterval().GetMilliseconds() <= 0)
+            continue;
+        const int segments = probe->GetSampleIntervalCount();
+        CSampleInterval* last = segments > 0 ? probe->GetSampleIntervalSegment(segments - 1) : nullptr;
+        CMilliseconds end(0);
+        if (last)
+            probe->GetEndTime(end);
+        const CSampleInterval placed(entry->GetInterval(), last ? static_cast<unsigned>(probe->GetSampleCount()) : 0u,
+                                     end);
+        if (last && last->GetInterval().GetMilliseconds() == 0)
+            *last = placed;
+        else
+            probe->AddSampleInterval(&placed);
+        probe->InvalidateCache();
+    }
+}
+
+void CVekfile::OpenPlaceholderSegments()
+{
+    for (CProbeResult* probe : m_aProbeResults) {
+        if (!probe)
+            continue;
+        const int segments = probe->GetSampleIntervalCount();
+        const CSampleInterval* last = segments > 0 ? probe->GetSampleIntervalSegment(segments - 1) : nullptr;
+        if (!last || last->GetInterval().GetMilliseconds() != 0) {
+            // Opened where the data end, as the next interval will start.
+            CMilliseconds end(0);
+            if (last)
+                probe->GetEndTime(end);
+            const CSampleInterval open(CMilliseconds(0), last ? static_cast<unsigned>(probe->GetSampleCount()) : 0u,
+                                       end);
+            probe->AddSampleInterval(&open);
+        }
+    }
+}
+
+bool CVekfile::AreAllIntervalsEqual() const
+{
+    const CProbeResult* first = m_aProbeResults.empty() ? nullptr : m_aProbeResults.front();
+    if (!first || first->GetSampleIntervalCount() != 1)
+        return false;
+    const CMilliseconds interval = first->GetSampleIntervalSegment(0)->GetInterval();
+    if (interval.GetMilliseconds() <= 0)
+        return false;
+    for (const CProbeResult* probe : m_aProbeResults)
+        if (!probe || probe->GetSampleIntervalCount() != 1 ||
+            probe->GetSampleIntervalSegment(0)->GetInterval() != interval)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Logger records kept with the run
+
+void CVekfile::SetLoggerStatistics(const CLoggerStatistics* statistics)
+{
+    if (statistics == m_pLoggerStatistics)
+        return;
+    delete m_pLoggerStatistics;
+    m_pLoggerStatistics = statistics ? new CLoggerStatistics(*statistics) : nullptr;
+}
+
+void CVekfile::SetLoggerPassFailParameters(const COvenPassFailParameters* parameters)
+{
+    if (parameters == m_pLoggerPassFailParameters)
+        return;
+    delete m_pLoggerPassFailParameters;
+    m_pLoggerPassFailParameters =
+        parameters ? dynamic_cast<COvenPassFailParameters*>(parameters->Clone()) : nullptr;
+}
+
+void CVekfile::SetTelemetryParameters(const CRax21* parameters)
+{
+    if (!parameters || parameters == m_pTelemetryParameters)
+        return;
+    if (!m_pTelemetryParameters)
+        m_pTelemetryParameters = new CRax21;
+    *m_pTelemetryParameters = *parameters;
+}
+
+void CVekfile::AddDebugLogBytes(const unsigned char* bytes, int length)
+{
+    m_debugLogBytes.SetFromBuffer(bytes, length);
+}
+
+void CVekfile::AddConfigBytes(const unsigned char* bytes, int length)
+{
+    m_configBytes.SetFromBuffer(bytes, length);
 }

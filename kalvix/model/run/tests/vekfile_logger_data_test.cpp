@@ -3,7 +3,10 @@
 // packets aimed at probes the run lacks or outside a probe's samples are
 // dropped.
 #include "kalvix/logger/packet_data.h"
+#include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
@@ -185,6 +188,76 @@ TEST(RunFromLogger, ALoggersFirstInvalidReadingIsDropped)
     CPacketData reading = Packet(CPacketData::formatOneProbe, CPacketData::kindDataBlock, {25.0});
     ASSERT_TRUE(run.AppendLivePacket(&reading, 1));
     EXPECT_EQ(run.m_bFirstLiveReading, 1);
+}
+
+TEST(RunFromLogger, IntervalsFillOpenSegmentsOrFollowTheData)
+{
+    CVekfile run(0);
+    run.AddProbeResult(MakeProbe(1, 0, 2, 3, 1000));   // samples at 0, 1 and 2 s
+    run.AddProbeResult(new CProbeResult(2));           // no segment yet
+    run.AddProbeResult(MakeProbe(3, 0, 2, 3, 1000));
+    EXPECT_FALSE(run.AreAllIntervalsEqual());          // probe 2 has none
+
+    run.OpenPlaceholderSegments();
+    for (int i = 0; i < 3; ++i) {
+        const int n = run.GetProbeResult(i)->GetSampleIntervalCount();
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(run.GetProbeResult(i)->GetSampleIntervalSegment(n - 1)->GetInterval().GetMilliseconds(), 0);
+    }
+    run.OpenPlaceholderSegments();   // already open: nothing added
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleIntervalCount(), 2);
+
+    CProbeSampleIntervals intervals;
+    intervals.AddInterval(CSampleInterval(CMilliseconds(500), 0, CMilliseconds(0)));
+    intervals.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds(0)));
+    intervals.AddInterval(CSampleInterval(CMilliseconds(0), 0, CMilliseconds(0)));   // not positive: skipped
+    intervals.AddInterval(CSampleInterval(CMilliseconds(700), 0, CMilliseconds(0)));  // no probe 4
+    run.ApplyProbeSampleIntervals(&intervals);
+    const CSampleInterval* filled = run.GetProbeResult(0)->GetSampleIntervalSegment(1);
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleIntervalCount(), 2);
+    EXPECT_EQ(filled->GetInterval().GetMilliseconds(), 500);
+    EXPECT_EQ(filled->GetStartTime().GetMilliseconds(), 2000);
+    EXPECT_EQ(filled->GetFirstSampleIndex(), 3u);
+    EXPECT_EQ(run.GetProbeResult(1)->GetSampleIntervalSegment(0)->GetInterval().GetMilliseconds(), 2000);
+    EXPECT_EQ(run.GetProbeResult(2)->GetSampleIntervalSegment(1)->GetInterval().GetMilliseconds(), 0);
+
+    CVekfile even(0);
+    for (int n = 1; n <= 3; ++n)
+        even.AddProbeResult(MakeProbe(n, 0, 2, 3, 1000));
+    EXPECT_TRUE(even.AreAllIntervalsEqual());
+    even.GetProbeResult(2)->GetSampleIntervalSegment(0)->SetInterval(CMilliseconds(2000));
+    EXPECT_FALSE(even.AreAllIntervalsEqual());
+}
+
+TEST(RunFromLogger, LoggerRecordsAreTheRunsOwnCopies)
+{
+    CVekfile run(0);
+    CLoggerStatistics statistics;
+    statistics.SetCounter1(0, 17);
+    run.SetLoggerStatistics(&statistics);
+    ASSERT_NE(run.GetLoggerStatistics(), nullptr);
+    EXPECT_NE(run.GetLoggerStatistics(), &statistics);
+    EXPECT_TRUE(*run.GetLoggerStatistics() == statistics);
+    run.SetLoggerStatistics(run.GetLoggerStatistics());   // the held copy again: kept
+    EXPECT_TRUE(*run.GetLoggerStatistics() == statistics);
+    run.SetLoggerStatistics(nullptr);
+    EXPECT_EQ(run.GetLoggerStatistics(), nullptr);
+
+    CRax21 telemetry;
+    telemetry.m_nInterleaveCount = 4;
+    run.SetTelemetryParameters(nullptr);
+    EXPECT_EQ(run.m_pTelemetryParameters, nullptr);
+    run.SetTelemetryParameters(&telemetry);
+    ASSERT_NE(run.m_pTelemetryParameters, nullptr);
+    EXPECT_EQ(run.m_pTelemetryParameters->m_nInterleaveCount, 4);
+
+    const unsigned char bytes[] = {1, 2, 3};
+    run.AddDebugLogBytes(bytes, 3);
+    run.AddConfigBytes(bytes, 2);
+    EXPECT_EQ(run.m_debugLogBytes.m_bytes.size(), 3u);
+    EXPECT_EQ(run.m_configBytes.m_bytes.size(), 2u);
+    run.SetLoggerInternalTemperature(CDegreesC(31.5, kUnitCelsius));
+    EXPECT_DOUBLE_EQ(run.GetLoggerInternalTemperature().GetCelsius(), 31.5);
 }
 
 }  // namespace vekfile_logger_data_test
