@@ -20,6 +20,7 @@
 #include "platform/afx/object.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -67,6 +68,10 @@ struct SProbeKey;
 // True when the first valid value lies farther from the series' maximum
 // than from its minimum.
 bool IsRisingSeries(const double* values, int count);
+// A logger text as logger texts are compared: leading zeros and the word
+// before a logger's number taken out.
+void RemoveLoggerNameWord(std::string& text);
+std::string NormaliseLoggerText(const CString& text);
 // Hands the recipe's furnace-survey parameters and the value to the run
 // check; nothing without run, check, recipe or parameters.
 void ApplyFurnaceSurveyParametersToRunCheck(CVekfile* run, int value, CRunCheck* check);
@@ -895,6 +900,17 @@ public:
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     CMeasurementCorrection* GetLoggerMeasurementOffsets() const { return m_pLoggerMeasurementOffsets; }
+
+    // ----- multi-logger runs -----
+    // Numbers the probes 1, 2, 3 ... in list order; the last number given.
+    int NumberProbesFromOne();
+    // The base run's probes from 1; each multi-logger member's after the
+    // previous logger's channels (when given an overlay).
+    static void OffsetLoggerProbeNumbers(CVekfile* run);
+    // The same for the base run (when shown, or always) and every
+    // multi-logger overlay (the visible ones only when asked), each
+    // correction following its run's numbers.
+    static void OffsetAllProbeNumbers(CVekfile* run, bool visibleOnly);
 
     // ----- building a run from logger data -----
     // One probe per channel of the profile in use for the channel set (all
