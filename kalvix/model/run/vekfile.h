@@ -54,6 +54,7 @@ class CCalCertInfo;
 class CPacketData;
 class CProbeProfile;
 class CProbeSampleIntervals;
+class CChannelChangeInformation;
 class CZoneCalculation;
 class CRunCheck;
 class CVekfile;
@@ -932,6 +933,12 @@ public:
     // Interval k goes to probe number k + 1: a positive one fills the
     // probe's open last segment or adds a segment from its present end.
     void ApplyProbeSampleIntervals(const CProbeSampleIntervals* intervals);
+    // Each change starts a segment of its interval on probe channel + 1 at
+    // the probe's last sample, at the change's start time (for a live run
+    // at the end of the data, visible overlays included).
+    void ApplyIntervalChanges(const CChannelChangeInformation* changes);
+    // The record's interval and start as a change for every probe.
+    void ApplyIntervalToAllProbes(const CSampleInterval* record);
     // Every probe ends in an open segment (interval 0) for the next interval.
     void OpenPlaceholderSegments();
     // Every probe has one segment of the same positive interval.

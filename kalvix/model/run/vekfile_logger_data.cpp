@@ -14,6 +14,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/interval_change.h"
 
 #include <cmath>
 #include <vector>
@@ -213,6 +214,37 @@ void CVekfile::ApplyProbeSampleIntervals(const CProbeSampleIntervals* intervals)
             probe->AddSampleInterval(&placed);
         probe->InvalidateCache();
     }
+}
+
+void CVekfile::ApplyIntervalChanges(const CChannelChangeInformation* changes)
+{
+    if (!changes)
+        return;
+    CMilliseconds first(0), end(0);
+    const bool live = m_bRealTime == 1 && GetCombinedTimeRange(first, end, true);
+    for (int i = 0; i < changes->GetChangeCount(); ++i) {
+        CIntervalChange change;
+        CProbeResult* probe = changes->GetChange(i, change) ? FindProbeByNumber(change.GetChannel() + 1) : nullptr;
+        if (!probe)
+            continue;
+        const int samples = probe->GetSampleCount();
+        const CSampleInterval segment(change.GetInterval(), static_cast<unsigned>(samples > 0 ? samples - 1 : 0),
+                                      live ? end : change.GetStartTime());
+        probe->AddSampleInterval(&segment);
+    }
+}
+
+void CVekfile::ApplyIntervalToAllProbes(const CSampleInterval* record)
+{
+    if (!record)
+        return;
+    CChannelChangeInformation changes;
+    for (int i = 0; i < static_cast<int>(m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = m_aProbeResults[static_cast<std::size_t>(i)];
+        const int channel = probe ? probe->GetProbeNumber() - 1 : i;
+        changes.AddChange(CIntervalChange(channel, record->GetInterval(), record->GetStartTime()));
+    }
+    ApplyIntervalChanges(&changes);
 }
 
 void CVekfile::OpenPlaceholderSegments()

@@ -8,6 +8,7 @@
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/run/interval_change.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,41 @@ TEST(RunFromLogger, LoggerRecordsAreTheRunsOwnCopies)
     EXPECT_EQ(run.m_configBytes.m_bytes.size(), 2u);
     run.SetLoggerInternalTemperature(CDegreesC(31.5, kUnitCelsius));
     EXPECT_DOUBLE_EQ(run.GetLoggerInternalTemperature().GetCelsius(), 31.5);
+}
+
+TEST(RunFromLogger, IntervalChangesStartAtTheLastSample)
+{
+    struct Case {
+        const char* name;
+        int realTime;
+        long long start;
+    };
+    // Three samples 1 s apart: the data end at 2 s.
+    const Case cases[] = {{"recorded", 0, 5000}, {"live: at the end of the data", 1, 2000}};
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.AddProbeResult(MakeProbe(1, 0, 2, 3, 1000));
+        run.AddProbeResult(MakeProbe(3, 0, 2, 3, 1000));
+        run.m_bRealTime = c.realTime;
+        const CSampleInterval record(CMilliseconds(2000), 0, CMilliseconds(5000));
+        run.ApplyIntervalToAllProbes(&record);
+        for (int i = 0; i < 2; ++i) {
+            const CProbeResult* probe = run.GetProbeResult(i);
+            ASSERT_EQ(probe->GetSampleIntervalCount(), 2) << c.name;
+            const CSampleInterval* added = probe->GetSampleIntervalSegment(1);
+            EXPECT_EQ(added->GetInterval().GetMilliseconds(), 2000) << c.name;
+            EXPECT_EQ(added->GetFirstSampleIndex(), 2u) << c.name;
+            EXPECT_EQ(added->GetStartTime().GetMilliseconds(), c.start) << c.name;
+        }
+    }
+
+    // A change for a channel the run has no probe for is passed over.
+    CVekfile run(0);
+    run.AddProbeResult(MakeProbe(1, 0, 2, 3, 1000));
+    CChannelChangeInformation changes;
+    changes.AddChange(CIntervalChange(4, CMilliseconds(500), CMilliseconds(3000)));
+    run.ApplyIntervalChanges(&changes);
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleIntervalCount(), 1);
 }
 
 }  // namespace vekfile_logger_data_test
