@@ -6,6 +6,9 @@
 #include "kalvix/analysis/analysis_plateau_measures.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/results_set_keeper.h"
 #include "platform/afx/exceptions.h"
@@ -286,6 +289,26 @@ public:
         upperRun = upper.m_nOverlayIndex;
         upperNumber = upper.m_nProbeNumber;
         return true;
+    }
+    bool GetSlopeResult(const CAnalysis& analysis, int number, double& value, CMilliseconds& time) const override
+    {
+        const auto* slopes = dynamic_cast<const CSlopeAnalysisResults*>(analysis.GetResults());
+        const CSlopeResult* entry = slopes ? slopes->GetSlopeResult(number, 0) : nullptr;
+        if (entry == nullptr || !entry->IsValid())
+            return false;
+        value = entry->GetSteepestRise();
+        time = entry->GetSteepestRiseTime();
+        return true;
+    }
+    int GetDisplayCheckState(const CAnalysis& analysis) const override
+    {
+        const CAnalysisDisplayOptions* options = analysis.GetDisplayOptions();
+        return options != nullptr ? options->GetViewSwitchState() : 0;
+    }
+    bool IsEveryCheckPassed(const CRunCheck& check) const override { return check.IsEveryCheckPassed() != 0; }
+    void ApplyFurnaceSurveyParameters(CRunCheck& check, CAnalysisParameters* parameters, int value) const override
+    {
+        check.ApplyFurnaceSurveyParameters(dynamic_cast<CFurnaceSurveyAnalysisParameters*>(parameters), value);
     }
 };
 

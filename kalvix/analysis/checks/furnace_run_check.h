@@ -70,6 +70,13 @@ public:
     int CheckTelemetryData(CVekfile* run, const CMilliseconds& time, int* surveyChanged) override;
     void BuildChecks(CVekfile* run, int type) override { CRunCheck::BuildChecks(run, type); }
     int HasChecks(const CVekfile* run) const override;
+    // Every set point reached.
+    int IsEveryCheckPassed() const override { return AllSetPointsReached(); }
+    // The value says which set points leave the parameters (RemoveSetPoints).
+    void ApplyFurnaceSurveyParameters(CFurnaceSurveyAnalysisParameters* parameters, int value) override
+    {
+        RemoveSetPoints(parameters, value);
+    }
 
     // One set point check per set point, with the four alarm switches.
     void SetUp(const CFurnaceSurveyAnalysisParameters* parameters, int outOfTolerance, int setPointStart,

@@ -20,6 +20,7 @@ class CAlarm;
 class CAlarmParameters;
 class CAnalysisParameters;
 class CAnalysisResults;
+class CFurnaceSurveyAnalysisParameters;
 class CMilliseconds;
 class CTelemetryStatus;
 class CVekfile;
@@ -63,6 +64,11 @@ public:
     virtual void BuildChecks(CVekfile* run, int type);
     virtual void ResetChecks(int type);
     virtual int HasChecks(const CVekfile* run) const;
+    // Whether every check passed: a plain check has nothing left unmet.
+    virtual int IsEveryCheckPassed() const { return 1; }
+    // Furnace-survey parameters and a value handed to the check (a plain
+    // check has no use for them).
+    virtual void ApplyFurnaceSurveyParameters(CFurnaceSurveyAnalysisParameters* /*parameters*/, int /*value*/) {}
 
     void SetCheckInternalTemp(int on) { m_bCheckInternalTemp = on; }
     void SetCheckBatteryCharge(int on) { m_bCheckBatteryCharge = on; }

@@ -6,8 +6,11 @@
 #pragma once
 
 class CAnalysis;
+class CAnalysisParameters;
 class CAnalysisResults;
+class CMilliseconds;
 class CResultsSet;
+class CRunCheck;
 class CVekfile;
 class CZoom;
 
@@ -60,6 +63,17 @@ public:
     {
         return false;
     }
+    // The steepest rise of the slope results' entry for the n-th probe of
+    // the analysed measurement type (first window) and its time; false when
+    // the analysis has no slope results or the entry is missing or invalid.
+    virtual bool GetSlopeResult(const CAnalysis& analysis, int number, double& value, CMilliseconds& time) const = 0;
+    // The check state kept in the analysis's display options (0 without).
+    virtual int GetDisplayCheckState(const CAnalysis& analysis) const = 0;
+
+    // What a run asks of the run check the document lends it.
+    virtual bool IsEveryCheckPassed(const CRunCheck& check) const = 0;
+    // Hands furnace-survey parameters and a value to the check.
+    virtual void ApplyFurnaceSurveyParameters(CRunCheck& check, CAnalysisParameters* parameters, int value) const = 0;
 };
 
 // The keeper is not owned; null removes it.

@@ -20,6 +20,7 @@
 #include "platform/afx/object.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -43,6 +44,7 @@ class CRecipeCreator;
 class CVekfileOverlayParameters;
 class CMeasurementCorrection;
 class CAuditTrail;
+class CAuditTrailExtra;
 class CFurnaceSurveyVekfileDetails;
 class CVirtualProbeCalculationParameters;
 class CLoggerStatistics;
@@ -50,8 +52,12 @@ class COvenPassFailParameters;
 class CRax21;
 class CCalCertInfo;
 class CPacketData;
+class CProbeProfile;
+class CProbeSampleIntervals;
+class CChannelChangeInformation;
 class CZoneCalculation;
 class CRunCheck;
+class CVekfile;
 class CAnalysis;
 class CAnalysisParameters;
 class CAnalysisResults;
@@ -63,6 +69,13 @@ struct SProbeKey;
 // True when the first valid value lies farther from the series' maximum
 // than from its minimum.
 bool IsRisingSeries(const double* values, int count);
+// A logger text as logger texts are compared: leading zeros and the word
+// before a logger's number taken out.
+void RemoveLoggerNameWord(std::string& text);
+std::string NormaliseLoggerText(const CString& text);
+// Hands the recipe's furnace-survey parameters and the value to the run
+// check; nothing without run, check, recipe or parameters.
+void ApplyFurnaceSurveyParametersToRunCheck(CVekfile* run, int value, CRunCheck* check);
 // Custom axis units: a value onto the units' own scale and back; false
 // (value unchanged) without units or while they are off.
 bool ToCustomUnits(double& value, const CAxisCustomUnits* units);
@@ -235,6 +248,25 @@ public:
     bool SetAlert(int index, const CAlarm& alert);
     // Whether a report has more to show than the traces.
     bool HasAnalysisOutput() const;
+    // The results of the first area-under-curve analysis (category 0,
+    // instance 0) that holds any: this run's (with shownOnly only while the
+    // base run is shown), then, with withOverlays, its overlays' (with
+    // shownOnly the visible ones); null when none.
+    CAnalysisResults* GetFirstAnalysisOutput(bool withOverlays, bool shownOnly) const;
+    // The steepest rise over the enabled probes of the measurement type in
+    // the slope analysis of the set at setIndex: this run while its base run
+    // is shown and, with includeOverlays, the visible overlays. steepest
+    // starts at 0; probe (index within its run) and time are written only
+    // when a rise above 0 is found. The filter (one flag per probe index,
+    // entries past its end include) leaves out probes whose flag is 0.
+    void FindSteepestSlope(bool includeOverlays, int setIndex, int analysisType, int measurementType,
+                           int& probeIndex, double& steepest, CMilliseconds& time,
+                           const std::vector<int>* filter = nullptr) const;
+    // The check state in the display options of the first F0 analysis that
+    // leads a results set; 0 (unchecked) without one.
+    int GetF0DisplayCheckState() const;
+    // False without a check, else whether every check of it passed.
+    bool IsRunCheckPassed(const CRunCheck* check) const;
     int AddStartTime(const CMilliseconds& time);
     int AddTelemetryReceiver(int receiver);
     void AddNotesPair(double x, double y);
@@ -931,6 +963,110 @@ public:
     void SetProcessFileOwned(bool owned) { m_bProcessFileBorrowed = owned ? 0 : 1; }
     CMeasurementCorrection* GetProbeCalibrationOffsets() const { return m_pProbeCalibrationOffsets; }
     CMeasurementCorrection* GetLoggerMeasurementOffsets() const { return m_pLoggerMeasurementOffsets; }
+
+    // ----- multi-logger runs -----
+    // Numbers the probes 1, 2, 3 ... in list order; the last number given.
+    int NumberProbesFromOne();
+    // The base run's probes from 1; each multi-logger member's after the
+    // previous logger's channels (when given an overlay).
+    static void OffsetLoggerProbeNumbers(CVekfile* run);
+    // The same for the base run (when shown, or always) and every
+    // multi-logger overlay (the visible ones only when asked), each
+    // correction following its run's numbers.
+    static void OffsetAllProbeNumbers(CVekfile* run, bool visibleOnly);
+
+    // ----- building a run from logger data -----
+    // One probe per channel of the profile in use for the channel set (all
+    // for set 0), numbered channel + 1, with the channel's label, probe type
+    // and variant; type-3 channels come in pairs whose first is stored as a
+    // temperature. False without profile or while the profile holds its
+    // probes.
+    bool RebuildProbeResults(const CProbeProfile* profile, int channelSet);
+    // The logger's start less the run's, in whole milliseconds (to the
+    // common sample interval when rounding); false when the run has no start
+    // or the two differ by half a second or more.
+    bool GetLoggerStartOffset(const COleDateTime& loggerStart, CMilliseconds& offset, bool round,
+                              int measurementType, const CSampleInterval* record) const;
+    // Appends a live packet's readings (corrected with the unit flag when
+    // the run has corrections) to the probes it names; readings for probes
+    // the run lacks or for places outside a probe's samples are dropped.
+    // False when nothing was appended.
+    bool AppendLivePacket(const CPacketData* packet, int unit);
+    // Interval k goes to probe number k + 1: a positive one fills the
+    // probe's open last segment or adds a segment from its present end.
+    void ApplyProbeSampleIntervals(const CProbeSampleIntervals* intervals);
+    // Each change starts a segment of its interval on probe channel + 1 at
+    // the probe's last sample, at the change's start time (for a live run
+    // at the end of the data, visible overlays included).
+    void ApplyIntervalChanges(const CChannelChangeInformation* changes);
+    // The record's interval and start as a change for every probe.
+    void ApplyIntervalToAllProbes(const CSampleInterval* record);
+    // Every probe ends in an open segment (interval 0) for the next interval.
+    void OpenPlaceholderSegments();
+    // Every probe has one segment of the same positive interval.
+    bool AreAllIntervalsEqual() const;
+    // Logger records: the run keeps its own copies (none for null; the held
+    // object given again changes nothing).
+    void SetLoggerStatistics(const CLoggerStatistics* statistics);
+    void SetLoggerPassFailParameters(const COvenPassFailParameters* parameters);
+    // Nothing for null; copied into the run's own parameters.
+    void SetTelemetryParameters(const CRax21* parameters);
+    void SetLoggerInternalTemperature(const CDegreesC& temperature) { m_tempLoggerInternal = temperature; }
+    void AddDebugLogBytes(const unsigned char* bytes, int length);
+    void AddConfigBytes(const unsigned char* bytes, int length);
+
+    // ----- line-speed optimisation -----
+    // The run as it would have been at the recipe's process-optimisation
+    // speed change: probe timing from the unchanged copy held as the first
+    // overlay, the oven's zone durations, the line speed and the oven start
+    // scaled (times by the factor on a timed oven, else divided by it).
+    // False without first overlay, oven or recipe, and for a change of
+    // -100 % or below (the run stays as it is).
+    bool ApplySpeedChange();
+    // Puts the recorded timing, temperatures, zone durations, speed and
+    // start back.
+    bool RestoreFromOptimisation();
+
+    // ----- measurement corrections -----
+    // Replace the probe-calibration / logger-measurement correction (the run
+    // owns the new one, null removes it) with their audit entries; passing
+    // the held object records nothing. With makeCopies a correction put in
+    // place gives every probe an edited copy. The correction then drops the
+    // probe numbers above the run's highest.
+    void SetMeasurementCorrection(CMeasurementCorrection* correction, bool makeCopies);
+    void SetLoggerMeasurementCorrection(CMeasurementCorrection* correction, bool makeCopies);
+    // Date and text of the correction's first probe set (none: date 0 and
+    // no text).
+    void SetCorrectionInfo(const CMeasurementCorrection* correction);
+    // Null is ignored.
+    void SetCorrectionText(const char* text);
+    void SetCorrectionDate(const COleDateTime& date) { m_dtCorrection = date; }
+    const COleDateTime& GetCorrectionDate() const { return m_dtCorrection; }
+    // Either correction or rounding: the probes work on edited copies.
+    bool HasCorrections() const;
+    void SetRoundValues(int value, bool toMultiLoggerOverlays);
+    int GetRoundValues() const { return m_bRoundValues; }
+    // Fixed audit entries of document commands.
+    void RecordImportEntry();
+    void RecordCommandEntry();
+    void RecordRealTimeAlarm(const CAlarm* alarm);
+    void RecordDateEvent(const COleDateTime& time);
+    void RecordEvent8();
+    // Rebuilds every probe's (and backup's) edited copy from its recorded
+    // values and corrects it: probe-calibration offsets, logger-measurement
+    // offsets, rounding to whole degrees of the display unit (unit 1
+    // Celsius, 0 Fahrenheit). The offsets leave out the logger's own sensor.
+    void ApplyMeasurementCorrections(int unit);
+    void ApplyProbeCalibrationOnly();
+    // The same corrections on readings of one probe (live data); not-set
+    // readings stay.
+    void CorrectValues(int probeNumber, double* values, int count, int unit) const;
+    // One logger correction for a run that numbers several loggers' probes
+    // one after the other: each logger's sets move by the probes before it
+    // and lose numbers beyond its own; the run takes, installs and applies
+    // the result. The corrections given are deleted (entries set to null).
+    void CombineLoggerCorrections(std::vector<CMeasurementCorrection*>* corrections,
+                                  const std::vector<int>* probeCounts, int unit);
     const CZoom& GetUserZoom() const { return m_zoomUser; }
     // The user zoom (and zoom mode 3), on this run and all its overlays.
     void SetUserZoom(const CZoom& zoom);
@@ -996,6 +1132,17 @@ public:
     // True without reset parameters; else exactly one trigger type (8 never
     // counts) over every quantity of every definition.
     bool HasSingleTriggerType() const;
+    // Moves the start date/time back by the time of day at which the run
+    // crossed the level of its first trigger (level triggers 1 and 2 only):
+    // any probe for loggers that trigger on any probe, none for type 15,
+    // else the first probe.
+    void SetStartFromTrigger();
+    // For a live run whose telemetry interleaves: when the data reach past
+    // the present by more than the margin (the sample interval, half of it
+    // above 10 s, at least 1 s), the start and download date/times move back
+    // by whole intervals and the oven start follows.
+    void RefreshLiveStart();
+    void RefreshLiveStart(const COleDateTime& now);
     // The number of distinct trigger types (no trigger not counted) in the
     // trigger definition set at the index; 0 without it.
     int CountTriggerTypes(int definitionSet) const;
@@ -1468,6 +1615,16 @@ private:
     void CopyProbeListsFrom(const CVekfile& source);
     void RenumberProbeType(int from, int to);
     CProbeResult* OverlayParameterProbe(int index) const;
+    // This run (unless shownOnly and its base run is hidden) and, with
+    // withOverlays, its overlays (with shownOnly the visible ones).
+    std::vector<const CVekfile*> ShownRunsForResults(bool withOverlays, bool shownOnly) const;
+    // Entries stamped with the user and the time; events without a user.
+    int AddCorrectionAuditEntry(int kind, const std::vector<CAuditTrailExtra>* extras = nullptr);
+    int AddCorrectionAuditEvent(int kind, const std::vector<CAuditTrailExtra>* extras = nullptr);
+    void TakeCorrection(CMeasurementCorrection*& held, CMeasurementCorrection* correction, bool makeCopies);
+    void ApplyCorrectionToProbes(const CMeasurementCorrection& correction, bool lastStep, int unit);
+    // Readings for one probe from the position given (0: appended).
+    bool AppendLiveReadings(CProbeResult* probe, const double* readings, int count, int position, int unit);
     void CopyLoggerRecordsFrom(const CVekfile& source);
     void CopyAnalysisListsFrom(const CVekfile& source);
     // The alignment mode the run's probe times are read with.

@@ -3,6 +3,7 @@
 // follow a furnace survey while its data arrive.
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -189,6 +190,41 @@ int CVekfile::GetProbeNumbers(std::vector<int>& numbers, bool clear, bool withOv
         }
     }
     return numbers.empty() ? 0 : 1;
+}
+
+void CVekfile::RefreshLiveStart()
+{
+    RefreshLiveStart(COleDateTime::GetCurrentTime());
+}
+
+void CVekfile::RefreshLiveStart(const COleDateTime& now)
+{
+    if (!m_pTelemetryParameters || m_pTelemetryParameters->m_nInterleaveCount <= 1)
+        return;
+    const long long interval = GetProbeSampleInterval(0, 0).GetMilliseconds();
+    CMilliseconds first, last;
+    if (interval <= 0 || !GetCombinedTimeRange(first, last, false))
+        return;
+    long long margin = interval;
+    if (interval > 10000)
+        margin = interval / 2;
+    else if (interval < 1000)
+        margin = 1000;
+    const COleDateTime dataEnd = m_dtStart + MillisecondsToOleDateTimeSpan(last.GetMilliseconds());
+    const COleDateTime limit = now + MillisecondsToOleDateTimeSpan(margin);
+    const bool bothNull = dataEnd.GetStatus() == COleDateTime::null && limit.GetStatus() == COleDateTime::null;
+    const bool bothValid = dataEnd.GetStatus() == COleDateTime::valid && limit.GetStatus() == COleDateTime::valid;
+    const double halfSecond = 0.5 / 86400.0;
+    const bool reaches = bothNull || (bothValid && (dataEnd > limit ||
+                                                    std::fabs(static_cast<double>(dataEnd - limit)) <= halfSecond));
+    if (!reaches)
+        return;
+    const long long ahead = DaysToMilliseconds(static_cast<double>(dataEnd - now));
+    const long long steps = std::max<long long>(1, ahead / interval);
+    const long long back = steps * interval;
+    m_dtStart -= MillisecondsToOleDateTimeSpan(back);
+    m_dtDownload = m_dtStart;
+    SetOvenStartOffset(GetFirstStartTime() + CMilliseconds(back));
 }
 
 bool CVekfile::GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool withOverlays) const

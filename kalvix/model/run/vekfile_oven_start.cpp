@@ -3,6 +3,7 @@
 // logger's trigger as a start, padding and trimming of the probes' times.
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
@@ -14,6 +15,8 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -222,6 +225,9 @@ bool CVekfile::ShiftTimedItems(const CMilliseconds& shift, bool withAnalyses)
             solar->StartTime = solar->StartTime - shift;
             solar->EndTime = solar->EndTime - shift;
         }
+        if (auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(parameters))
+            for (int p = 0; p < survey->GetSetPointCount(); ++p)
+                survey->GetSetPoint(p)->ShiftTimes(shift);
         auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(parameters);
         if (wave && wave->m_referenceTime.GetMilliseconds() != 0)
             wave->m_referenceTime = wave->m_referenceTime - shift;
@@ -249,6 +255,29 @@ bool CVekfile::HasSingleTriggerType() const
         }
     }
     return types.size() == 1;
+}
+
+void CVekfile::SetStartFromTrigger()
+{
+    const CTriggerDefinitions* definitions =
+        m_pResetParameters ? m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0) : nullptr;
+    const CTriggerQuantity* quantity =
+        definitions && definitions->GetCount() > 0 ? definitions->GetTriggerQuantity(0) : nullptr;
+    const int type = quantity ? quantity->GetTriggerType() : 0;
+    if (type != CTriggerQuantity::typeRising && type != CTriggerQuantity::typeFalling)
+        return;
+    const double level = quantity->GetTriggerLevel();
+    const bool rising = type == CTriggerQuantity::typeRising;
+    CMilliseconds crossing(0);
+    if (IsLoggerType7Or23To26(m_nLoggerType)) {
+        GetEarliestTimeAtTemperature(level, crossing, rising, false);
+    } else if (m_nLoggerType != 15 && !m_aProbeResults.empty() && m_aProbeResults.front()) {
+        if (!m_aProbeResults.front()->GetTimeAtValue(level, crossing, rising ? 1 : 0, 0))
+            crossing = CMilliseconds(0);
+    }
+    int hours = 0, minutes = 0, seconds = 0, milliseconds = 0;
+    crossing.SplitHours(hours, minutes, seconds, milliseconds);
+    m_dtStart -= COleDateTimeSpan(0, hours, minutes, seconds);
 }
 
 int CVekfile::CountTriggerTypes(int definitionSet) const

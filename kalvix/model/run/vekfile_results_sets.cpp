@@ -7,6 +7,12 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <stdexcept>
 
@@ -268,6 +274,88 @@ bool CVekfile::SetAlert(int index, const CAlarm& alert)
         return false;
     *m_aAlerts[static_cast<std::size_t>(index)] = alert;
     return true;
+}
+
+std::vector<const CVekfile*> CVekfile::ShownRunsForResults(bool withOverlays, bool shownOnly) const
+{
+    std::vector<const CVekfile*> runs;
+    if (!shownOnly || m_bShowBaseRun)
+        runs.push_back(this);
+    if (withOverlays)
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i)
+            if (const CVekfile* overlay = GetOverlay(i); overlay && (!shownOnly || IsOverlayVisible(i)))
+                runs.push_back(overlay);
+    return runs;
+}
+
+CAnalysisResults* CVekfile::GetFirstAnalysisOutput(bool withOverlays, bool shownOnly) const
+{
+    for (const CVekfile* run : ShownRunsForResults(withOverlays, shownOnly))
+        if (const CAnalysis* analysis = run->FindAnalysis(CAreaUnderCurveAnalysisParameters::kTypeCode, 0, 0))
+            if (CAnalysisResults* results = Keeper().GetResults(*analysis))
+                return results;
+    return nullptr;
+}
+
+void CVekfile::FindSteepestSlope(bool includeOverlays, int setIndex, int analysisType, int measurementType,
+                                 int& probeIndex, double& steepest, CMilliseconds& time,
+                                 const std::vector<int>* filter) const
+{
+    steepest = 0.0;
+    for (const CVekfile* run : ShownRunsForResults(includeOverlays, true)) {
+        const CResultsSet* set = run->GetResultsSet(setIndex);
+        if (!set)
+            continue;
+        const CResultsSetKeeper& keeper = Keeper();
+        const CAnalysis* analysis = keeper.FindAnalysis(*set, analysisType, keeper.GetCategory(*set), measurementType);
+        if (!analysis || analysisType != CSlopeAnalysisParameters::kTypeCode)
+            continue;
+        int number = 0;
+        for (int i = 0; i < static_cast<int>(run->m_aProbeResults.size()); ++i) {
+            const CProbeResult* probe = run->m_aProbeResults[static_cast<std::size_t>(i)];
+            if (!probe || probe->GetMeasurementType() != measurementType)
+                continue;
+            const int row = number++;
+            const bool excluded = filter && i < static_cast<int>(filter->size()) && (*filter)[static_cast<std::size_t>(i)] == 0;
+            if (!probe->IsEnabled() || excluded)
+                continue;
+            double value = 0.0;
+            CMilliseconds at;
+            if (keeper.GetSlopeResult(*analysis, row, value, at) && IsValidFiniteValue(value) && value > steepest) {
+                steepest = value;
+                time = at;
+                probeIndex = i;
+            }
+        }
+    }
+}
+
+int CVekfile::GetF0DisplayCheckState() const
+{
+    const CResultsSetKeeper* keeper = GetResultsSetKeeper();
+    if (!keeper)
+        return 0;
+    for (const CResultsSet* set : m_aResultsSets) {
+        if (!set || static_cast<short>(keeper->GetFirstAnalysisType(*set)) != CF0AnalysisParameters::kTypeCode)
+            continue;
+        if (const CAnalysis* analysis = keeper->FindFirstOfType(*set, CF0AnalysisParameters::kTypeCode))
+            return keeper->GetDisplayCheckState(*analysis);
+    }
+    return 0;
+}
+
+bool CVekfile::IsRunCheckPassed(const CRunCheck* check) const
+{
+    return check && Keeper().IsEveryCheckPassed(*check);
+}
+
+void ApplyFurnaceSurveyParametersToRunCheck(CVekfile* run, int value, CRunCheck* check)
+{
+    CRecipe* recipe = run ? run->GetRecipe() : nullptr;
+    if (!check || !recipe)
+        return;
+    if (CAnalysisParameters* parameters = recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+        Keeper().ApplyFurnaceSurveyParameters(*check, parameters, value);
 }
 
 bool CVekfile::HasAnalysisOutput() const

@@ -179,3 +179,13 @@ CDegreesC GetMinimumTolerance(int /*celsiusDisplay*/)
 {
     return Celsius(0.0);
 }
+
+void CFurnaceSurveyAnalysisSetPoint::ShiftTimes(const CMilliseconds& shift)
+{
+    m_startTime -= shift;
+    m_endTime -= shift;
+    m_rangeStart -= shift;
+    m_rangeEnd -= shift;
+    if (m_approachStart.GetMilliseconds() != kApproachNotCalculated)
+        m_approachStart -= shift;
+}

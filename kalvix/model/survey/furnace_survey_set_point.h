@@ -47,6 +47,9 @@ public:
     void SetAdvancedStabilizeByTempTemp(const CDegreesC& band) { m_stabilisationBand = band; }
     CMilliseconds GetStabilisationTime() const { return m_stabilisationTime; }
     void SetAdvancedStabilizeByTempTime(const CMilliseconds& t) { m_stabilisationTime = t; }
+    // Takes the shift off the window, the range and the approach start (a
+    // start never calculated stays so).
+    void ShiftTimes(const CMilliseconds& shift);
 
     // Tolerance operations; the limits are the set point temperature plus
     // each tolerance.

@@ -1,6 +1,7 @@
 // Alignment searches, oven-start moves, the logger's trigger and wave
 // contacts of a run.
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/trigger_profile.h"
@@ -268,6 +269,77 @@ TEST(RunOvenStart, TriggerAsOvenStart)
     ASSERT_TRUE(run.ApplyTriggerAsOvenStart(1, rising.get()));
     EXPECT_EQ(run.GetFirstStartTime().GetMilliseconds(), 16000);
     EXPECT_FALSE(run.ApplyTriggerAsOvenStart(1, nullptr));
+}
+
+TEST(RunOvenStart, StartDateMovesBackToTheTriggerCrossing)
+{
+    // A sample every 61.5 s: probe 1 first reaches 55 at 4 min 6 s, probe 2
+    // at 61.5 s (milliseconds are dropped).
+    struct Case {
+        const char* name;
+        int loggerType;
+        int triggerType;
+        int secondsBack;
+    };
+    const Case cases[] = {
+        {"first probe", 13, 1, 246},
+        {"any probe", 23, 1, 61},
+        {"type 15 starts at its trigger", 15, 1, 0},
+        {"not a level trigger", 13, 3, 0},
+        {"falling level: no crossing", 13, 2, 0},
+    };
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
+    for (const Case& c : cases) {
+        CVekfile run;
+        run.AddProbeResult(TraceProbe(1, 61500, 8, [](double t) { return 20.0 + t / 6150.0; }));
+        run.AddProbeResult(TraceProbe(2, 61500, 8, [](double t) { return 20.0 + t / 1537.5; }));
+        run.SetLoggerType(c.loggerType);
+        run.m_pResetParameters = TriggerParameters({{c.triggerType}}, 55.0);
+        run.m_bOwnsResetParameters = 1;
+        run.SetStartDateTime(start);
+        run.SetStartFromTrigger();
+        EXPECT_NEAR((static_cast<double>(start) - static_cast<double>(run.GetStartDateTime())) * 86400.0,
+                    c.secondsBack, 1e-3)
+            << c.name;
+    }
+    CVekfile bare;   // no reset parameters
+    bare.SetStartDateTime(start);
+    bare.SetStartFromTrigger();
+    EXPECT_EQ(bare.GetStartDateTime(), start);
+}
+
+TEST(RunOvenStart, LiveStartFollowsDataThatRunAheadOfTheClock)
+{
+    // Four samples 10 s apart: the data end 30 s after the start.
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
+    auto second = [](double s) { return COleDateTimeSpan(s / 86400.0); };
+    struct Case {
+        const char* name;
+        int interleave;
+        double nowAfterStart;   // seconds
+        long long movedBack;    // ms
+    };
+    const Case cases[] = {
+        {"25 s ahead: two intervals back", 2, 5.0, 20000},
+        {"8 s ahead: within the margin", 2, 22.0, 0},
+        {"10 s ahead: at the margin", 2, 20.0, 10000},
+        {"telemetry that does not interleave", 1, 5.0, 0},
+    };
+    for (const Case& c : cases) {
+        CVekfile run;
+        run.AddProbeResult(TraceProbe(1, 10000, 4, [](double) { return 20.0; }));
+        auto* telemetry = new CRax21;
+        telemetry->m_nInterleaveCount = static_cast<unsigned char>(c.interleave);
+        run.ReplaceTelemetryParameters(telemetry);
+        run.SetStartDateTime(start);
+        run.RefreshLiveStart(start + second(c.nowAfterStart));
+        const double back = (static_cast<double>(start) - static_cast<double>(run.GetStartDateTime())) * 86400000.0;
+        EXPECT_NEAR(back, static_cast<double>(c.movedBack), 1.0) << c.name;
+        EXPECT_EQ(run.GetFirstStartTime().GetMilliseconds(), c.movedBack) << c.name;
+        if (c.movedBack != 0) {
+            EXPECT_EQ(run.GetDownloadDateTime(), run.GetStartDateTime()) << c.name;
+        }
+    }
 }
 
 TEST(RunOvenStart, StartAtALevel)

@@ -21,6 +21,8 @@
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 #include "platform/win/user_name.h"
@@ -700,6 +702,26 @@ TEST(RunTimes, ASetSolarWindowMovesWithTheTimedItems)
         EXPECT_EQ(solar->StartTime.GetMilliseconds(), c.movedStart);
         EXPECT_EQ(solar->EndTime.GetMilliseconds(), c.movedEnd);
     }
+}
+
+TEST(RunTimes, FurnaceSurveySetPointsMoveWithTheTimedItems)
+{
+    MappedRun mapped(1);
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetStartTime(CMilliseconds(10000));
+    point.SetEndTime(CMilliseconds(20000));
+    survey->AddSetPoint(point);
+    mapped.run.GetProcessFile()->GetRecipe()->AddAnalysisParameters(survey);
+    // Set points move whether or not analyses are asked for.
+    EXPECT_TRUE(mapped.run.ShiftTimedItems(CMilliseconds(3000), false));
+    const CFurnaceSurveyAnalysisSetPoint* moved = survey->GetSetPoint(0);
+    EXPECT_EQ(moved->GetStartTime().GetMilliseconds(), 7000);
+    EXPECT_EQ(moved->GetEndTime().GetMilliseconds(), 17000);
+    EXPECT_EQ(moved->GetRangeStart().GetMilliseconds(), -3000);
+    EXPECT_EQ(moved->GetRangeEnd().GetMilliseconds(), -3000);
+    // An approach start never calculated keeps its marker.
+    EXPECT_EQ(moved->GetApproachStart().GetMilliseconds(), CFurnaceSurveyAnalysisSetPoint::kApproachNotCalculated);
 }
 
 TEST(RunQueries, EarliestCrossingAndOverlayLineSpeeds)

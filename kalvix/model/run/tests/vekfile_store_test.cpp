@@ -102,6 +102,7 @@ std::unique_ptr<CVekfile> RichRun()
     run->m_pOverlayParameters->SetProbeAlignmentMode(1);
     run->m_pLoggerMeasurementOffsets = new CMeasurementCorrection;
     run->m_pLoggerMeasurementOffsets->SetFilePath(CString("C:\\offsets.cor"));
+    run->m_strCorrection = CString("offsets of 2026-03-01");
 
     auto* overlay = MakeRunWithProbes({1, 2});
     overlay->SetFilename(CString("other.vek"));
@@ -218,6 +219,7 @@ TEST(VekfileStore, RoundTripGivesTheSameFileAndTheSameRun)
     EXPECT_EQ(loaded.m_pProbeCalibrationOffsets, nullptr);
     ASSERT_NE(loaded.GetCorrection(1), nullptr);
     EXPECT_EQ(loaded.GetCorrection(1)->GetFilePath(), CString("C:\\offsets.cor"));
+    EXPECT_EQ(loaded.GetCorrectionText(), CString("offsets of 2026-03-01"));
     ASSERT_EQ(loaded.m_aCalCertInfo.size(), 3u);
     for (const CCalCertInfo* info : loaded.m_aCalCertInfo)
         EXPECT_NE(info, nullptr);

@@ -1,0 +1,299 @@
+// A run built from the logger's data: probes from the channel list, the
+// logger's start offset, and live packets appended with their corrections;
+// packets aimed at probes the run lacks or outside a probe's samples are
+// dropped.
+#include "kalvix/logger/packet_data.h"
+#include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/run/interval_change.h"
+#include "kalvix/model/tests/vekfile_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vekfile_logger_data_test {
+
+using namespace vekfile_test;
+
+namespace {
+
+CProbeProfile Profile(const std::vector<int>& measurementTypes)
+{
+    CProbeProfile profile;
+    int n = 0;
+    for (int type : measurementTypes) {
+        CProbe channel;
+        channel.SetMeasurementType(type);
+        channel.SetProbeType(2);
+        channel.SetLabel(CString("ch") + CString(std::to_string(++n).c_str()));
+        profile.AddProbe(channel);
+    }
+    return profile;
+}
+
+std::vector<double> Values(const CProbeResult* probe)
+{
+    std::vector<double> out;
+    for (int i = 0; i < probe->GetSampleCount(); ++i)
+        out.push_back(*probe->GetMeasurements()->GetValuePointer(i));
+    return out;
+}
+
+CPacketData Packet(int format, int kind, std::initializer_list<double> readings)
+{
+    CPacketData packet;
+    packet.SetFormat(format);
+    packet.SetPacketKind(kind);
+    for (double r : readings)
+        packet.AddReading(r);
+    return packet;
+}
+
+}  // namespace
+
+TEST(RunFromLogger, ProbesFromTheChannelList)
+{
+    CVekfile run(0);
+    run.AddProbeResult(MakeProbe(9));
+    run.AddStartTime(CMilliseconds(500));
+    const CProbeProfile profile = Profile({3, 3, 0, 3, 1});
+    ASSERT_TRUE(run.RebuildProbeResults(&profile, 0));
+    ASSERT_EQ(run.GetProbeCount(), 5);
+    const int stored[] = {0, 3, 0, 0, 1};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(run.GetProbeResult(i)->GetProbeNumber(), i + 1);
+        EXPECT_EQ(run.GetProbeResult(i)->GetMeasurementType(), stored[i]) << "channel " << i;
+    }
+    EXPECT_EQ(run.GetProbeResult(2)->GetLabel(), CString("ch3"));
+    EXPECT_EQ(run.m_nOrdinaryChannels, 5);
+    EXPECT_EQ(run.GetStartTimeCount(), 0);
+
+    // A profile that holds its probes is left alone.
+    CProbeProfile held = Profile({0});
+    held.SetChannelSettingC(1);
+    EXPECT_FALSE(run.RebuildProbeResults(&held, 0));
+    EXPECT_EQ(run.GetProbeCount(), 5);
+    EXPECT_FALSE(run.RebuildProbeResults(nullptr, 0));
+}
+
+TEST(RunFromLogger, LoggerStartOffset)
+{
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
+    auto after = [&](double seconds) { return start + COleDateTimeSpan(seconds / 86400.0); };
+    struct Case {
+        const char* name;
+        double loggerAfter;   // seconds
+        bool round;
+        bool accepted;
+        long long offset;
+    };
+    const Case cases[] = {
+        {"0.4 s apart", 0.4, false, true, 400},
+        {"0.6 s apart", 0.6, false, false, 0},
+        {"0.6 s before", -0.6, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.SetStartDateTime(start);
+        CMilliseconds offset(-1);
+        EXPECT_EQ(run.GetLoggerStartOffset(after(c.loggerAfter), offset, c.round, 0, nullptr), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(offset.GetMilliseconds(), c.offset) << c.name;
+        }
+    }
+    CVekfile noStart(0);
+    CMilliseconds offset;
+    EXPECT_FALSE(noStart.GetLoggerStartOffset(start, offset, false, 0, nullptr));
+}
+
+TEST(RunFromLogger, LivePacketsGoToTheProbesTheyName)
+{
+    CVekfile run(0);
+    for (int n = 1; n <= 3; ++n)
+        run.AddProbeResult(MakeProbe(n, 0, 2, 2));   // n: 20 + n, 30 + n
+    run.m_bFirstLiveReading = 1;
+    run.SetSourceType(5);
+
+    CPacketData one = Packet(CPacketData::formatOneProbe, CPacketData::kindDataBlock, {50.0, 60.0});
+    one.SetChannel(1);
+    ASSERT_TRUE(run.AppendLivePacket(&one, 1));
+    EXPECT_EQ(Values(run.GetProbeResult(1)), (std::vector<double>{22.0, 32.0, 50.0, 60.0}));
+
+    one.SetChannel(5);   // no probe 6
+    EXPECT_FALSE(run.AppendLivePacket(&one, 1));
+    EXPECT_FALSE(run.AppendLivePacket(nullptr, 1));
+
+    // One reading per channel in order; a disabled probe is passed over.
+    run.GetProbeResult(2)->SetEnabled(0);
+    CPacketData telemetry = Packet(CPacketData::formatSeveralProbes, CPacketData::kindTelemetry, {1.0, 2.0, 3.0, 4.0});
+    ASSERT_TRUE(run.AppendLivePacket(&telemetry, 1));
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleCount(), 3);
+    EXPECT_EQ(Values(run.GetProbeResult(1)).back(), 2.0);
+    EXPECT_EQ(run.GetProbeResult(2)->GetSampleCount(), 2);
+
+    // Grouped by mask: channels 0 and 2 of the group, then a channel the
+    // run has no probe for, which is dropped.
+    CPacketData grouped = Packet(CPacketData::formatSeveralProbes, CPacketData::kindDataBlock, {7.0, 8.0, 9.0});
+    grouped.AddChannelMask(0b101);
+    grouped.AddChannelMask(0b1000);
+    ASSERT_TRUE(run.AppendLivePacket(&grouped, 1));
+    EXPECT_EQ(Values(run.GetProbeResult(0)).back(), 7.0);
+    EXPECT_EQ(Values(run.GetProbeResult(2)).back(), 8.0);
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleCount(), 4);
+
+    CPacketData otherFormat = Packet(2, CPacketData::kindDataBlock, {1.0});
+    EXPECT_FALSE(run.AppendLivePacket(&otherFormat, 1));
+}
+
+TEST(RunFromLogger, SamplePositionsInsideTheProbeOnly)
+{
+    struct Case {
+        const char* name;
+        int position;
+        bool accepted;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"no position: appended", 0, true, {21.0, 31.0, 41.0, 5.0}},
+        {"position 1: appended", 1, true, {21.0, 31.0, 41.0, 5.0}},
+        {"position -1: the second sample", -1, true, {21.0, 5.0, 41.0}},
+        {"beyond the end", 2, false, {21.0, 31.0, 41.0}},
+        {"before the first sample", -3, false, {21.0, 31.0, 41.0}},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.AddProbeResult(MakeProbe(1, 0, 2, 3));
+        run.m_bFirstLiveReading = 1;
+        run.SetSourceType(5);
+        CPacketData packet = Packet(CPacketData::formatOneProbe, CPacketData::kindFiller, {5.0});
+        packet.SetSamplePosition(c.position);
+        EXPECT_EQ(run.AppendLivePacket(&packet, 1), c.accepted) << c.name;
+        EXPECT_EQ(Values(run.GetProbeResult(0)), c.values) << c.name;
+    }
+}
+
+TEST(RunFromLogger, ALoggersFirstInvalidReadingIsDropped)
+{
+    CVekfile run(0);
+    run.AddProbeResult(MakeProbe(1, 0, 2, 0));
+    run.m_bRealTime = 1;
+    run.SetSourceType(5);
+    run.SetLoggerType(19);
+    CPacketData invalid = Packet(CPacketData::formatOneProbe, CPacketData::kindDataBlock, {8999999999999994.0});
+    EXPECT_FALSE(run.AppendLivePacket(&invalid, 1));
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleCount(), 0);
+    CPacketData reading = Packet(CPacketData::formatOneProbe, CPacketData::kindDataBlock, {25.0});
+    ASSERT_TRUE(run.AppendLivePacket(&reading, 1));
+    EXPECT_EQ(run.m_bFirstLiveReading, 1);
+}
+
+TEST(RunFromLogger, IntervalsFillOpenSegmentsOrFollowTheData)
+{
+    CVekfile run(0);
+    run.AddProbeResult(MakeProbe(1, 0, 2, 3, 1000));   // samples at 0, 1 and 2 s
+    run.AddProbeResult(new CProbeResult(2));           // no segment yet
+    run.AddProbeResult(MakeProbe(3, 0, 2, 3, 1000));
+    EXPECT_FALSE(run.AreAllIntervalsEqual());          // probe 2 has none
+
+    run.OpenPlaceholderSegments();
+    for (int i = 0; i < 3; ++i) {
+        const int n = run.GetProbeResult(i)->GetSampleIntervalCount();
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(run.GetProbeResult(i)->GetSampleIntervalSegment(n - 1)->GetInterval().GetMilliseconds(), 0);
+    }
+    run.OpenPlaceholderSegments();   // already open: nothing added
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleIntervalCount(), 2);
+
+    CProbeSampleIntervals intervals;
+    intervals.AddInterval(CSampleInterval(CMilliseconds(500), 0, CMilliseconds(0)));
+    intervals.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds(0)));
+    intervals.AddInterval(CSampleInterval(CMilliseconds(0), 0, CMilliseconds(0)));   // not positive: skipped
+    intervals.AddInterval(CSampleInterval(CMilliseconds(700), 0, CMilliseconds(0)));  // no probe 4
+    run.ApplyProbeSampleIntervals(&intervals);
+    const CSampleInterval* filled = run.GetProbeResult(0)->GetSampleIntervalSegment(1);
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleIntervalCount(), 2);
+    EXPECT_EQ(filled->GetInterval().GetMilliseconds(), 500);
+    EXPECT_EQ(filled->GetStartTime().GetMilliseconds(), 2000);
+    EXPECT_EQ(filled->GetFirstSampleIndex(), 3u);
+    EXPECT_EQ(run.GetProbeResult(1)->GetSampleIntervalSegment(0)->GetInterval().GetMilliseconds(), 2000);
+    EXPECT_EQ(run.GetProbeResult(2)->GetSampleIntervalSegment(1)->GetInterval().GetMilliseconds(), 0);
+
+    CVekfile even(0);
+    for (int n = 1; n <= 3; ++n)
+        even.AddProbeResult(MakeProbe(n, 0, 2, 3, 1000));
+    EXPECT_TRUE(even.AreAllIntervalsEqual());
+    even.GetProbeResult(2)->GetSampleIntervalSegment(0)->SetInterval(CMilliseconds(2000));
+    EXPECT_FALSE(even.AreAllIntervalsEqual());
+}
+
+TEST(RunFromLogger, LoggerRecordsAreTheRunsOwnCopies)
+{
+    CVekfile run(0);
+    CLoggerStatistics statistics;
+    statistics.SetCounter1(0, 17);
+    run.SetLoggerStatistics(&statistics);
+    ASSERT_NE(run.GetLoggerStatistics(), nullptr);
+    EXPECT_NE(run.GetLoggerStatistics(), &statistics);
+    EXPECT_TRUE(*run.GetLoggerStatistics() == statistics);
+    run.SetLoggerStatistics(run.GetLoggerStatistics());   // the held copy again: kept
+    EXPECT_TRUE(*run.GetLoggerStatistics() == statistics);
+    run.SetLoggerStatistics(nullptr);
+    EXPECT_EQ(run.GetLoggerStatistics(), nullptr);
+
+    CRax21 telemetry;
+    telemetry.m_nInterleaveCount = 4;
+    run.SetTelemetryParameters(nullptr);
+    EXPECT_EQ(run.m_pTelemetryParameters, nullptr);
+    run.SetTelemetryParameters(&telemetry);
+    ASSERT_NE(run.m_pTelemetryParameters, nullptr);
+    EXPECT_EQ(run.m_pTelemetryParameters->m_nInterleaveCount, 4);
+
+    const unsigned char bytes[] = {1, 2, 3};
+    run.AddDebugLogBytes(bytes, 3);
+    run.AddConfigBytes(bytes, 2);
+    EXPECT_EQ(run.m_debugLogBytes.m_bytes.size(), 3u);
+    EXPECT_EQ(run.m_configBytes.m_bytes.size(), 2u);
+    run.SetLoggerInternalTemperature(CDegreesC(31.5, kUnitCelsius));
+    EXPECT_DOUBLE_EQ(run.GetLoggerInternalTemperature().GetCelsius(), 31.5);
+}
+
+TEST(RunFromLogger, IntervalChangesStartAtTheLastSample)
+{
+    struct Case {
+        const char* name;
+        int realTime;
+        long long start;
+    };
+    // Three samples 1 s apart: the data end at 2 s.
+    const Case cases[] = {{"recorded", 0, 5000}, {"live: at the end of the data", 1, 2000}};
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.AddProbeResult(MakeProbe(1, 0, 2, 3, 1000));
+        run.AddProbeResult(MakeProbe(3, 0, 2, 3, 1000));
+        run.m_bRealTime = c.realTime;
+        const CSampleInterval record(CMilliseconds(2000), 0, CMilliseconds(5000));
+        run.ApplyIntervalToAllProbes(&record);
+        for (int i = 0; i < 2; ++i) {
+            const CProbeResult* probe = run.GetProbeResult(i);
+            ASSERT_EQ(probe->GetSampleIntervalCount(), 2) << c.name;
+            const CSampleInterval* added = probe->GetSampleIntervalSegment(1);
+            EXPECT_EQ(added->GetInterval().GetMilliseconds(), 2000) << c.name;
+            EXPECT_EQ(added->GetFirstSampleIndex(), 2u) << c.name;
+            EXPECT_EQ(added->GetStartTime().GetMilliseconds(), c.start) << c.name;
+        }
+    }
+
+    // A change for a channel the run has no probe for is passed over.
+    CVekfile run(0);
+    run.AddProbeResult(MakeProbe(1, 0, 2, 3, 1000));
+    CChannelChangeInformation changes;
+    changes.AddChange(CIntervalChange(4, CMilliseconds(500), CMilliseconds(3000)));
+    run.ApplyIntervalChanges(&changes);
+    EXPECT_EQ(run.GetProbeResult(0)->GetSampleIntervalCount(), 1);
+}
+
+}  // namespace vekfile_logger_data_test
