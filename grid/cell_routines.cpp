@@ -103,6 +103,11 @@ CString GetTextLine(const CString& lines, int line)
     return line >= 0 && line < static_cast<int>(all.size()) ? CString(all[line]) : CString();
 }
 
+int CountTextLines(const CString& lines)
+{
+    return static_cast<int>(SplitLines(lines).size());
+}
+
 int FindTextLine(const CString& lines, const CString& line)
 {
     const auto all = SplitLines(lines);

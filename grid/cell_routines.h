@@ -26,6 +26,8 @@ int CountListItems(const CString& list);
 long long GetListItemInt64(const CString& list, int item);
 CString GetTextLine(const CString& lines, int line);
 int FindTextLine(const CString& lines, const CString& line);
+// The number of entries of a line list (0 for an empty text).
+int CountTextLines(const CString& lines);
 int SplitTrailingDigits(const CString& text, CString& digits);
 bool IsMaskBitSet(DWORD low, DWORD high, int bit);
 std::uint64_t SetMaskBit(std::uint64_t mask, int bit, int state);

@@ -1169,6 +1169,10 @@ BOOL CGXGridCore::ProcessKeys(void*, UINT message, UINT key, UINT repeat, UINT f
 {
     CGXControl* control = GetCurrentCellControl();
     const bool active = control && control->IsActive();
+    // A released key goes only to the current cell's control (click-to-change
+    // cells act on the release of the space bar).
+    if (message == WM_KEYUP)
+        return control && !active ? control->KeyPressed(WM_KEYUP, key, repeat, flags) : FALSE;
     if (message == WM_CHAR) {
         if (!control || key < 0x20 || key == 0x7F)
             return FALSE;
