@@ -33,10 +33,6 @@ void StoreCheckValue(CGXGridCore* grid, ROWCOL row, ROWCOL col, const CString& v
     grid->SetStyleRange(CGXRange(row, col), &changed, gxOverride, 0, nullptr, GX_UPDATENOW, 0);
 }
 
-bool CheckCellAcceptsInput(CGXGridCore* grid, ROWCOL row, ROWCOL col)
-{
-    return grid && !grid->IsReadOnlyCell(row, col) && grid->LookupStyleRowCol(row, col).GetEnabled();
-}
 } // namespace
 
 // --- check box ------------------------------------------------------------------------------
@@ -152,7 +148,7 @@ CRect CGXCheckBox::HitBox() const
 
 BOOL CGXCheckBox::LButtonDown(UINT, CPoint pt, UINT)
 {
-    if (!CheckCellAcceptsInput(m_pGrid, m_nRow, m_nCol))
+    if (!CurrentCellTakesInput())
         return FALSE;
     m_bPressed = HitBox().PtInRect(pt);
     return m_bPressed;
@@ -176,7 +172,7 @@ BOOL CGXCheckBox::LButtonUp(UINT, CPoint pt, UINT)
 
 BOOL CGXCheckBox::KeyPressed(UINT message, UINT key, UINT, UINT)
 {
-    if (message == WM_CHAR && key == ' ' && CheckCellAcceptsInput(m_pGrid, m_nRow, m_nCol)) {
+    if (message == WM_CHAR && key == ' ' && CurrentCellTakesInput()) {
         Toggle();
         return TRUE;
     }
@@ -193,28 +189,6 @@ void CGXCheckBox::Toggle()
 
 // --- radio buttons ------------------------------------------------------------------------------
 
-namespace {
-std::vector<CString> SplitChoiceLines(const CString& list)
-{
-    std::vector<CString> lines;
-    if (list.IsEmpty())
-        return lines;
-    const std::string& s = list.str();
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t end = s.find('\n', start);
-        if (end == std::string::npos)
-            end = s.size();
-        std::string line = s.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-} // namespace
-
 CGXRadioButton::CGXRadioButton(CGXGridCore* grid, WORD id, BOOL draw3d) : CGXControl(grid, id), m_bDraw3d(draw3d)
 {
 }
@@ -222,7 +196,7 @@ CGXRadioButton::CGXRadioButton(CGXGridCore* grid, WORD id, BOOL draw3d) : CGXCon
 std::vector<CRect> CGXRadioButton::ComputeButtonRects(const CRect& rect, const CGXStyle& style) const
 {
     std::vector<CRect> rects;
-    const auto lines = SplitChoiceLines(style.GetChoiceList());
+    const auto lines = GXGetChoiceLines(style.GetChoiceList());
     if (lines.empty())
         return rects;
     const CRect inner = GetCellRect(rect, style);
@@ -238,7 +212,7 @@ std::vector<CRect> CGXRadioButton::ComputeButtonRects(const CRect& rect, const C
 void CGXRadioButton::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*)
 {
     DrawBackground(dc, rect, style);
-    const auto lines = SplitChoiceLines(style.GetChoiceList());
+    const auto lines = GXGetChoiceLines(style.GetChoiceList());
     const auto buttons = ComputeButtonRects(rect, style);
     const int chosen = style.GetIncludeValue() ? std::atoi(style.GetValue()) : -1;
     const BOOL enabled = IsCellEnabled(style);
@@ -288,7 +262,7 @@ int CGXRadioButton::HitEntry(CPoint pt) const
 
 BOOL CGXRadioButton::LButtonDown(UINT, CPoint pt, UINT)
 {
-    m_nPressed = CheckCellAcceptsInput(m_pGrid, m_nRow, m_nCol) ? HitEntry(pt) : -1;
+    m_nPressed = CurrentCellTakesInput() ? HitEntry(pt) : -1;
     return m_nPressed >= 0;
 }
 

@@ -19,31 +19,6 @@ GRID_IMPLEMENT_CONTROL(CGXComboBox, CGXEditControl)
 GRID_IMPLEMENT_CONTROL(CGXComboBoxWnd, CGXControl)
 
 namespace {
-std::vector<CString> SplitComboLines(const CString& list)
-{
-    std::vector<CString> lines;
-    if (list.IsEmpty())
-        return lines;
-    const std::string& s = list.str();
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t end = s.find('\n', start);
-        if (end == std::string::npos)
-            end = s.size();
-        std::string line = s.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
-bool ComboCellTakesInput(CGXGridCore* grid, ROWCOL row, ROWCOL col)
-{
-    return grid && !grid->IsReadOnlyCell(row, col) && grid->LookupStyleRowCol(row, col).GetEnabled();
-}
-
 void DrawDropButton(CDC* dc, const CRect& button)
 {
     dc->FillSolidRect(&button, GetSysColor(COLOR_BTNFACE));
@@ -103,7 +78,7 @@ void CGXComboBox::OnFillDroppedList(CGXListBox* list)
     const CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
     const bool filled = m_bFillWithChoiceList && style.GetIncludeChoiceList();
     if (filled)
-        for (const CString& entry : SplitComboLines(style.GetChoiceList()))
+        for (const CString& entry : GXGetChoiceLines(style.GetChoiceList()))
             list->AddString(entry);
     CString text;
     if (IsActive())
@@ -128,7 +103,7 @@ void CGXComboBox::OnFillDroppedList(CGXListBox* list)
 
 BOOL CGXComboBox::DropList()
 {
-    if (!ComboCellTakesInput(m_pGrid, m_nRow, m_nCol))
+    if (!CurrentCellTakesInput())
         return FALSE;
     m_list.ResetContent();
     OnFillDroppedList(&m_list);
@@ -296,7 +271,7 @@ std::vector<CString> CGXComboBoxWnd::GetShownEntries() const
     if (m_bFillWithChoiceList && m_pGrid) {
         const CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
         if (style.GetIncludeChoiceList())
-            return SplitComboLines(style.GetChoiceList());
+            return GXGetChoiceLines(style.GetChoiceList());
     }
     return m_entries;
 }
@@ -414,7 +389,7 @@ void CGXComboBoxWnd::ShowComboWindow()
 
 BOOL CGXComboBoxWnd::LButtonDown(UINT, CPoint pt, UINT)
 {
-    if (!ComboCellTakesInput(m_pGrid, m_nRow, m_nCol))
+    if (!CurrentCellTakesInput())
         return FALSE;
     if (!m_pGrid->CalcRectFromRowCol(m_nRow, m_nCol).PtInRect(pt))
         return FALSE;
@@ -426,7 +401,7 @@ BOOL CGXComboBoxWnd::LButtonDown(UINT, CPoint pt, UINT)
 
 BOOL CGXComboBoxWnd::KeyPressed(UINT message, UINT key, UINT, UINT)
 {
-    if (message != WM_KEYDOWN || !ComboCellTakesInput(m_pGrid, m_nRow, m_nCol))
+    if (message != WM_KEYDOWN || !CurrentCellTakesInput())
         return FALSE;
     const int count = static_cast<int>(GetShownEntries().size());
     const int current = std::atoi(m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetValue());

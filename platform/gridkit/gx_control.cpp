@@ -190,6 +190,32 @@ BOOL CGXControl::IsCellEnabled(const CGXStyle& style) const
     return style.GetEnabled();
 }
 
+BOOL CGXControl::CurrentCellTakesInput() const
+{
+    return m_pGrid && !m_pGrid->IsReadOnly() && !m_pGrid->IsReadOnlyCell(m_nRow, m_nCol) &&
+           m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetEnabled();
+}
+
+std::vector<CString> GXGetChoiceLines(const CString& list)
+{
+    std::vector<CString> lines;
+    if (list.IsEmpty())
+        return lines;
+    const std::string& s = list.str();
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find('\n', start);
+        if (end == std::string::npos)
+            end = s.size();
+        std::string line = s.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 // --- static and header -----------------------------------------------------------------------
 
 GRID_IMPLEMENT_CONTROL(CGXStatic, CGXControl)

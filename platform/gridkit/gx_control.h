@@ -76,6 +76,10 @@ public:
     static UINT GetFormatBits(const CGXStyle& style);
 };
 
+// The entries of a choice list: one a line, a carriage return before the
+// line feed no part of the entry; none for an empty text.
+std::vector<CString> GXGetChoiceLines(const CString& list);
+
 class CGXControl
 {
 public:
@@ -135,6 +139,9 @@ protected:
     // Draws the style's value as text.
     void DrawStyleText(CDC* dc, const CRect& rect, const CGXStyle& style, const CString& text);
     BOOL IsCellEnabled(const CGXStyle& style) const;
+    // TRUE when the user may change the control's current cell: the grid and
+    // the cell are not read-only and the cell is enabled.
+    BOOL CurrentCellTakesInput() const;
 
     CGXGridCore* m_pGrid;
     WORD m_nId;
