@@ -7,6 +7,7 @@
 #include "grid/extended_check_box.h"
 #include "grid/formula_edit_control.h"
 #include "grid/number_edit_control.h"
+#include "grid/probe_button.h"
 #include "grid/static_cells.h"
 #include "grid/toggle_control.h"
 #include "kalvix/foundation/units/locale_formatter.h"
@@ -64,6 +65,7 @@ const SCellType kCellTypes[] = {
     {GX_IDS_CTRL_SPLIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXSplitCell(g, id); }},
     {GX_IDS_CTRL_EXTCHECKBOX, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXExtendedCheckBox(g, id); }},
     {GX_IDS_CTRL_COLOR, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXColorCell(g, id); }},
+    {GX_IDS_CTRL_PROBEBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButton(g, id); }},
 };
 } // namespace
 

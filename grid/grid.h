@@ -6,6 +6,7 @@
 // values, formatting, sizing to fit and banded themes.
 #pragma once
 
+#include "grid/probe_button.h"
 #include "kalvix/foundation/grid_interfaces.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 
@@ -367,6 +368,23 @@ public:
     void SetMode(WORD mode);
     BOOL IsMode(WORD mode) const { return (GetSpecialMode() & mode) != 0; }
 
+    // --- probe buttons -------------------------------------------------------------------------
+    void MakeCellAProbeButton(DWORD row, DWORD col, const char* label, int index, GX_PROBE_STATE state,
+                              COLORREF colour);
+    BOOL IsProbeButton(DWORD row, DWORD col) const;
+    void SetProbeButtonState(DWORD row, DWORD col, GX_PROBE_STATE state);
+    BOOL GetProbeButtonState(DWORD row, DWORD col, GX_PROBE_STATE& state) const;
+    void SetProbeButtonIndex(DWORD row, DWORD col, int index);
+    BOOL GetProbeButtonIndex(DWORD row, DWORD col, int& index) const;
+    void SetProbeButtonProperties(DWORD row, DWORD col, DWORD bits);
+    BOOL GetProbeButtonProperties(DWORD row, DWORD col, DWORD& bits) const;
+    void SetProbeButtonLoggerNumber(DWORD row, DWORD col, int number);
+    void SetDisabledProbeWidthPercent(DWORD row, DWORD col, int percent);
+    // The badge colours: badge number n takes entry n - 1.
+    void AddProbeButtonNumberBkColor(COLORREF colour);
+    void SetProbeButtonNumberBkColor(int index, COLORREF colour);
+    int GetProbeButtonNumberBkColor(int index, COLORREF& colour) const;
+
     // --- check boxes, radio and push buttons, toggles ------------------------------------
     void MakeCellACheckBox(DWORD row, DWORD col, const char* label, BOOL checked);
     void MakeCellA3DCheckBox(DWORD row, DWORD col, const char* label, BOOL checked);
@@ -599,6 +617,7 @@ protected:
     // Per-cell-type tables the other cell types fill.
     std::vector<COLORREF> m_colourEntries;
     std::vector<DWORD> m_numbers[2];
+    std::vector<COLORREF> m_probeNumberColours;
 };
 
 // The library's entry points.

@@ -130,6 +130,9 @@ public:
     virtual void Hide() {}
     // The window position follows the cell after scrolling or sizing.
     virtual void UpdateEditWindow() {}
+    // TRUE when the control reports the clicks on its cells itself; the grid
+    // then makes no click call of its own after routing a release.
+    virtual BOOL ReportsClicks() const { return FALSE; }
 
 protected:
     // Fills the rectangle with the style's interior and draws its 3-D frame.

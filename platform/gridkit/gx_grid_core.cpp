@@ -1058,9 +1058,11 @@ BOOL CGXGridCore::OnGridLButtonUp(UINT flags, CPoint pt)
     m_bCapture = false;
     m_bSelecting = false;
     const ROWCOL row = m_captureRow, col = m_captureCol;
+    const CGXControl* control = GetControl(row, col);
+    const bool reportsItself = control && control->ReportsClicks();
     RouteToControl(row, col, kRouteLUp, flags, pt);
     ROWCOL upRow = 0, upCol = 0;
-    if (CalcRowColFromPoint(pt, upRow, upCol) && upRow == row && upCol == col)
+    if (!reportsItself && CalcRowColFromPoint(pt, upRow, upCol) && upRow == row && upCol == col)
         OnLButtonClickedRowCol(row, col, flags, pt);
     return TRUE;
 }
@@ -1098,8 +1100,11 @@ BOOL CGXGridCore::OnGridRButtonUp(UINT flags, CPoint pt)
     ROWCOL row = 0, col = 0;
     if (!CalcRowColFromPoint(pt, row, col))
         return FALSE;
+    const CGXControl* control = GetControl(row, col);
+    const bool reportsItself = control && control->ReportsClicks();
     RouteToControl(row, col, kRouteRUp, flags, pt);
-    OnRButtonClickedRowCol(row, col, flags, pt);
+    if (!reportsItself)
+        OnRButtonClickedRowCol(row, col, flags, pt);
     return TRUE;
 }
 
