@@ -1,5 +1,6 @@
 #include "grid/extended_check_box.h"
 
+#include "grid/cell_routines.h"
 #include "platform/gridkit/gx_grid_core.h"
 #include "platform/gridkit/gx_style.h"
 #include "platform/ui/dc.h"
@@ -25,15 +26,7 @@ CRect CGXExtendedCheckBox::ComputeCheckBoxRect(CDC* dc, const CRect& rect, const
 void CGXExtendedCheckBox::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*)
 {
     const int state = GetCheckState(style);
-    UINT format = 0;
-    if (style.GetIncludeHorizontalAlignment())
-        format |= style.GetHorizontalAlignment() == GX_CENTER  ? DT_CENTER
-                  : style.GetHorizontalAlignment() == GX_RIGHT ? DT_RIGHT
-                                                               : 0;
-    if (style.GetIncludeVerticalAlignment())
-        format |= style.GetVerticalAlignment() == GX_VCENTER  ? DT_VCENTER
-                  : style.GetVerticalAlignment() == GX_BOTTOM ? DT_BOTTOM
-                                                              : 0;
+    UINT format = GetStyleAlignmentFormat(style, 0);
     CGdiObject* oldFont = dc->GetCurrentFont();
     CGXDrawingAndFormatting::SelectStyleFont(dc, style);
     DrawBackground(dc, rect, style);

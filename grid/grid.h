@@ -385,6 +385,18 @@ public:
     void SetProbeButtonNumberBkColor(int index, COLORREF colour);
     int GetProbeButtonNumberBkColor(int index, COLORREF& colour) const;
 
+    // --- special static cells --------------------------------------------------------------------
+    void MakeCellASpecialStatic(DWORD row, DWORD col, const char* text);
+    BOOL IsSpecialStatic(DWORD row, DWORD col) const;
+    void AddSpecialStaticNumber(DWORD row, DWORD col, int number);
+    void SetSpecialStaticNumber(DWORD row, DWORD col, int item, int number);
+    CString GetSpecialStaticNumberString(DWORD row, DWORD col, int item) const;
+    int GetSpecialStaticNumber(DWORD row, DWORD col, int item) const;
+    void AddSpecialStaticNumberBkColor(COLORREF colour);
+    void SetSpecialStaticNumberBkColor(int index, COLORREF colour);
+    int GetSpecialStaticNumberBkColor(int index, COLORREF& colour) const;
+    void SetSpecialStaticColorMode(int mode);
+
     // --- check boxes, radio and push buttons, toggles ------------------------------------
     void MakeCellACheckBox(DWORD row, DWORD col, const char* label, BOOL checked);
     void MakeCellA3DCheckBox(DWORD row, DWORD col, const char* label, BOOL checked);
@@ -618,6 +630,7 @@ protected:
     std::vector<COLORREF> m_colourEntries;
     std::vector<DWORD> m_numbers[2];
     std::vector<COLORREF> m_probeNumberColours;
+    std::vector<COLORREF> m_specialNumberColours;
 };
 
 // The library's entry points.

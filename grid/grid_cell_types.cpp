@@ -30,6 +30,13 @@ bool IsTextChoiceControl(WORD id)
            id == GX_IDS_CTRL_TEXTFIT || id == GX_IDS_CTRL_CBS_DROPDOWN || id == GX_IDS_CTRL_CBS_DROPDOWNLIST;
 }
 
+CGXStyle CheckBoxStyle(WORD id, const char* label, BOOL checked)
+{
+    CGXStyle style;
+    style.SetControl(id).SetChoiceList(CString(label)).SetValue(checked ? "1" : "0");
+    return style;
+}
+
 CString FormatColour(COLORREF colour)
 {
     CString text;
@@ -42,28 +49,17 @@ CString FormatColour(COLORREF colour)
 
 void CGXGrid::MakeCellACheckBox(DWORD row, DWORD col, const char* label, BOOL checked)
 {
-    StoreCellStyle(row, col,
-                   CGXStyle().SetControl(GX_IDS_CTRL_CHECKBOX).SetChoiceList(CString(label)).SetValue(checked ? "1" : "0"));
+    StoreCellStyle(row, col, CheckBoxStyle(GX_IDS_CTRL_CHECKBOX, label, checked));
 }
 
 void CGXGrid::MakeCellA3DCheckBox(DWORD row, DWORD col, const char* label, BOOL checked)
 {
-    StoreCellStyle(row, col,
-                   CGXStyle()
-                       .SetControl(GX_IDS_CTRL_CHECKBOX3D)
-                       .SetChoiceList(CString(label))
-                       .SetValue(checked ? "1" : "0")
-                       .SetInterior(kCheckBoxFace));
+    StoreCellStyle(row, col, CheckBoxStyle(GX_IDS_CTRL_CHECKBOX3D, label, checked).SetInterior(kCheckBoxFace));
 }
 
 void CGXGrid::MakeCellAnExtendedCheckBox(DWORD row, DWORD col, const char* label, BOOL checked)
 {
-    StoreCellStyle(row, col,
-                   CGXStyle()
-                       .SetControl(GX_IDS_CTRL_EXTCHECKBOX)
-                       .SetChoiceList(CString(label))
-                       .SetValue(checked ? "1" : "0")
-                       .SetInterior(kCheckBoxFace));
+    StoreCellStyle(row, col, CheckBoxStyle(GX_IDS_CTRL_EXTCHECKBOX, label, checked).SetInterior(kCheckBoxFace));
 }
 
 void CGXGrid::MakeCellARadioButton(DWORD row, DWORD col, const char* list, int choice)

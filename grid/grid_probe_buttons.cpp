@@ -106,13 +106,11 @@ void CGXGrid::AddProbeButtonNumberBkColor(COLORREF colour)
 
 void CGXGrid::SetProbeButtonNumberBkColor(int index, COLORREF colour)
 {
-    if (index >= 0 && index < static_cast<int>(m_probeNumberColours.size()))
-        m_probeNumberColours[static_cast<size_t>(index)] = colour;
+    SetTableColour(m_probeNumberColours, index, colour);
 }
 
 int CGXGrid::GetProbeButtonNumberBkColor(int index, COLORREF& colour) const
 {
-    if (index >= 0 && index < static_cast<int>(m_probeNumberColours.size()))
-        colour = m_probeNumberColours[static_cast<size_t>(index)];
+    GetTableColour(m_probeNumberColours, index, colour);
     return 0;
 }

@@ -318,18 +318,24 @@ BOOL CGXProbeButton::MouseMove(UINT, CPoint pt, UINT)
     return TRUE;
 }
 
-BOOL CGXProbeButton::LButtonUp(UINT flags, CPoint pt, UINT)
+void CGXProbeButton::Release(UINT flags, CPoint pt, bool right)
 {
-    if (!m_pGrid)
-        return TRUE;
     const ROWCOL row = m_nRow, col = m_nCol;
     const BOOL inside = IsInside(pt);
     if (inside)
-        DoToggle();
+        right ? DoStateUp() : DoToggle();
     CGXStyle style = m_pGrid->LookupStyleRowCol(row, col);
     SetButtonDownState(style, GX_PROBE_NONE, FALSE);
-    if (inside)
+    if (inside && right)
+        m_pGrid->OnRButtonClickedRowCol(row, col, flags, pt);
+    else if (inside)
         m_pGrid->OnLButtonClickedRowCol(row, col, flags, pt);
+}
+
+BOOL CGXProbeButton::LButtonUp(UINT flags, CPoint pt, UINT)
+{
+    if (m_pGrid)
+        Release(flags, pt, false);
     return TRUE;
 }
 
@@ -348,16 +354,8 @@ BOOL CGXProbeButton::RButtonUp(UINT flags, CPoint pt, UINT)
 {
     if (!m_pGrid)
         return TRUE;
-    if (GetProperties(m_pGrid->LookupStyleRowCol(m_nRow, m_nCol)) & GX_PROBE_NO_RBUTTON)
-        return TRUE;
-    const ROWCOL row = m_nRow, col = m_nCol;
-    const BOOL inside = IsInside(pt);
-    if (inside)
-        DoStateUp();
-    CGXStyle style = m_pGrid->LookupStyleRowCol(row, col);
-    SetButtonDownState(style, GX_PROBE_NONE, FALSE);
-    if (inside)
-        m_pGrid->OnRButtonClickedRowCol(row, col, flags, pt);
+    if (!(GetProperties(m_pGrid->LookupStyleRowCol(m_nRow, m_nCol)) & GX_PROBE_NO_RBUTTON))
+        Release(flags, pt, true);
     return TRUE;
 }
 

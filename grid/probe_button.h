@@ -64,6 +64,9 @@ private:
     void SetMousePointerOverCell(CGXStyle& style, int over);
     void StoreOnCurrentCell(const CGXStyle& style);
     BOOL IsInside(CPoint pt) const;
+    // The end of a press: the state changes when released inside, the
+    // preview is cleared and the click reported.
+    void Release(UINT flags, CPoint pt, bool right);
 };
 
 // Property bits as stored ("%lu"): FALSE when the text has anything after

@@ -27,17 +27,7 @@ void CGXToggle::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style,
     if (!style.GetIncludeChoiceList() || !style.GetIncludeValue())
         return;
     const CString text = GetTextLine(style.GetChoiceList(), TextToInt(style.GetValue()));
-    UINT format = 0;
-    if (style.GetIncludeHorizontalAlignment())
-        format |= style.GetHorizontalAlignment() == GX_CENTER  ? DT_CENTER
-                  : style.GetHorizontalAlignment() == GX_RIGHT ? DT_RIGHT
-                                                               : 0;
-    if (style.GetIncludeVerticalAlignment())
-        format |= style.GetVerticalAlignment() == GX_VCENTER  ? DT_VCENTER
-                  : style.GetVerticalAlignment() == GX_BOTTOM ? DT_BOTTOM
-                                                              : 0;
-    else
-        format |= DT_VCENTER;
+    const UINT format = GetStyleAlignmentFormat(style, DT_VCENTER);
     CRect textRect = GetCellRect(rect, style);
     DrawBackground(dc, rect, style);
     if (text.IsEmpty())
@@ -108,12 +98,18 @@ void CGXToggle::ChangeValue(const CString& oldValue, const CString& newValue)
     }
 }
 
-void CGXToggle::DoToggle()
+BOOL CGXToggle::ReadToggledCell(CGXStyle& style) const
 {
     if (!m_pGrid || m_pGrid->IsReadOnly())
-        return;
-    const CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
-    if (!style.GetIncludeValue())
+        return FALSE;
+    style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
+    return style.GetIncludeValue();
+}
+
+void CGXToggle::DoToggle()
+{
+    CGXStyle style;
+    if (!ReadToggledCell(style))
         return;
     const CString old = style.GetValue();
     const int n = TextToInt(old);
@@ -190,10 +186,8 @@ void CGXTickToggle::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& st
 
 void CGXTickToggle::DoToggle()
 {
-    if (!m_pGrid || m_pGrid->IsReadOnly())
-        return;
-    const CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
-    if (!style.GetIncludeValue())
+    CGXStyle style;
+    if (!ReadToggledCell(style))
         return;
     const CString old = style.GetValue();
     ChangeValue(old, old == "1" ? "0" : "1");

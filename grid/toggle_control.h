@@ -30,6 +30,9 @@ class CGXToggle : public CGXStatic
     BOOL IsPressed() const { return m_bPressed; }
 
 protected:
+    // The current cell's style when it may toggle: the grid is not read-only
+    // and the cell has a value.
+    BOOL ReadToggledCell(CGXStyle& style) const;
     // Stores the new value and reports the change when the grid asks for it.
     void ChangeValue(const CString& oldValue, const CString& newValue);
     BOOL m_bPressed = FALSE;
