@@ -1,6 +1,6 @@
-// Painting a large grid: 10,000 rows x 40 columns of text, number, date and
-// header cells in a 1920 x 1080 viewport, scrolled 200 times and jumped to
-// the end. One screen must paint in under 16 ms (95th percentile).
+// Painting a large grid: 10,000 rows x 40 columns of text, number, date,
+// header, probe button, check box, tick toggle and colour cells in a
+// 1920 x 1080 viewport, scrolled 200 times and jumped to the end. One screen must paint in under 16 ms (95th percentile).
 //
 //   grid_bench [--rows N] [--cols N] [--steps N]
 // Prints one line per measurement and exits 1 when a limit is missed.
@@ -8,6 +8,8 @@
 #include "grid/date_time_edit_control.h"
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
+#include "grid/probe_button.h"
+#include "grid/toggle_control.h"
 #include "platform/ui/dc.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <time.h>
@@ -89,6 +92,29 @@ int main(int argc, char** argv)
             columnStyle.SetControl(GX_IDS_CTRL_HEADER).SetInterior(CGXBrush(RGB(230, 230, 230)));
             break;
         default:
+            // Every fourth column holds one of the click cells in turn.
+            switch ((c / 4) % 5) {
+            case 1:
+                columnStyle.SetControl(GX_IDS_CTRL_PROBEBUTTON)
+                    .SetUserAttribute(GX_UA_PROBE_PRESSED, "4")
+                    .SetUserAttribute(GX_UA_PROBE_OVER, "1")
+                    .SetHorizontalAlignment(GX_CENTER);
+                break;
+            case 2:
+                columnStyle.SetControl(GX_IDS_CTRL_CHECKBOX3D).SetChoiceList("On").SetInterior(RGB(192, 192, 192));
+                break;
+            case 3:
+                columnStyle.SetControl(GX_IDS_CTRL_TICKTOGGLE)
+                    .SetUserAttribute(GX_UA_TICK_SHOW_CROSS, "1")
+                    .SetHorizontalAlignment(GX_CENTER)
+                    .SetVerticalAlignment(GX_VCENTER);
+                break;
+            case 4:
+                columnStyle.SetControl(GX_IDS_CTRL_COLOR);
+                break;
+            default:
+                break;
+            }
             break;
         }
         if (!columnStyle.IsEmpty())
@@ -107,6 +133,19 @@ int main(int argc, char** argv)
                 CGXStyle style = grid.LookupStyleRowCol(row, col);
                 date->FormatDate(row, col, style, CGXDate(static_cast<WORD>(1 + r % 28), static_cast<WORD>(1 + c % 12), 2026),
                                  GX_NOUPDATE);
+            } else if (c % 4 == 0 && (c / 4) % 5 == 1) {
+                // Probe buttons in every state but the pressed one.
+                CGXStyle style;
+                style.SetValue(CString("Probe ") + CString(std::to_string(r).c_str()))
+                    .SetUserAttribute(GX_UA_PROBE_STATE, CString(std::to_string(r % 4).c_str()))
+                    .SetDraw3dFrame(r % 4 == 0 || r % 4 == 3 ? GX_FRAME_RAISED : GX_FRAME_NORMAL);
+                grid.SetStyleRange(CGXRange(row, col), &style, gxOverride, 0, nullptr, GX_NOUPDATE, 0);
+            } else if (c % 4 == 0 && ((c / 4) % 5 == 2 || (c / 4) % 5 == 3)) {
+                grid.SetValueRange(CGXRange(row, col), r % 3 == 0 ? "0" : "1", gxOverride, GX_NOUPDATE);
+            } else if (c % 4 == 0 && (c / 4) % 5 == 4) {
+                CString colour;
+                colour.Format("%d", static_cast<int>(RGB(r % 256, (r * 7) % 256, c * 5)));
+                grid.SetValueRange(CGXRange(row, col), colour, gxOverride, GX_NOUPDATE);
             } else {
                 CString text;
                 text.Format("R%d C%d", r, c);

@@ -103,6 +103,23 @@ CString GetTextLine(const CString& lines, int line)
     return line >= 0 && line < static_cast<int>(all.size()) ? CString(all[line]) : CString();
 }
 
+int CountTextLines(const CString& lines)
+{
+    return static_cast<int>(SplitLines(lines).size());
+}
+
+void SetTableColour(std::vector<COLORREF>& table, int index, COLORREF colour)
+{
+    if (index >= 0 && index < static_cast<int>(table.size()))
+        table[static_cast<size_t>(index)] = colour;
+}
+
+void GetTableColour(const std::vector<COLORREF>& table, int index, COLORREF& colour)
+{
+    if (index >= 0 && index < static_cast<int>(table.size()))
+        colour = table[static_cast<size_t>(index)];
+}
+
 int FindTextLine(const CString& lines, const CString& line)
 {
     const auto all = SplitLines(lines);
@@ -212,6 +229,22 @@ void DrawCellNumberBox(CDC* dc, const CGXStyle& style, int number, CRect& box, i
     CGXDrawingAndFormatting::DrawText(dc, IntToText(number), &text, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
     dc->SetTextColor(oldColour);
     dc->SetBkMode(oldMode);
+}
+
+UINT GetStyleAlignmentFormat(const CGXStyle& style, UINT unalignedVertical)
+{
+    UINT format = 0;
+    if (style.GetIncludeHorizontalAlignment())
+        format |= style.GetHorizontalAlignment() == GX_CENTER  ? DT_CENTER
+                  : style.GetHorizontalAlignment() == GX_RIGHT ? DT_RIGHT
+                                                               : 0;
+    if (style.GetIncludeVerticalAlignment())
+        format |= style.GetVerticalAlignment() == GX_VCENTER  ? DT_VCENTER
+                  : style.GetVerticalAlignment() == GX_BOTTOM ? DT_BOTTOM
+                                                              : 0;
+    else
+        format |= unalignedVertical;
+    return format;
 }
 
 CSize MeasureWrappedText(CDC* dc, const CString& text, const CRect& rect, UINT)

@@ -26,6 +26,12 @@ int CountListItems(const CString& list);
 long long GetListItemInt64(const CString& list, int item);
 CString GetTextLine(const CString& lines, int line);
 int FindTextLine(const CString& lines, const CString& line);
+// The number of entries of a line list (0 for an empty text).
+int CountTextLines(const CString& lines);
+// A grid's colour table: setting replaces an existing entry only; getting
+// writes the entry to colour when it exists and leaves it otherwise.
+void SetTableColour(std::vector<COLORREF>& table, int index, COLORREF colour);
+void GetTableColour(const std::vector<COLORREF>& table, int index, COLORREF& colour);
 int SplitTrailingDigits(const CString& text, CString& digits);
 bool IsMaskBitSet(DWORD low, DWORD high, int bit);
 std::uint64_t SetMaskBit(std::uint64_t mask, int bit, int state);
@@ -39,6 +45,10 @@ std::unique_ptr<CBitmap> CopyBitmap(const CBitmap* bitmap);
 void MeasureCellNumberBox(CDC* dc, const CString& number, CRect& rect);
 void CenterCellNumberBox(const CRect& cell, CRect& box);
 void DrawCellNumberBox(CDC* dc, const CGXStyle& style, int number, CRect& box, int extra, COLORREF background);
+// DrawText alignment bits of a style: centre or right when the style has a
+// horizontal alignment, vertical centre or bottom when it has a vertical
+// one, else unaligned vertically.
+UINT GetStyleAlignmentFormat(const CGXStyle& style, UINT unalignedVertical);
 CSize MeasureWrappedText(CDC* dc, const CString& text, const CRect& rect, UINT format);
 void DrawRightArrow(CDC* dc, const CRect& rect);
 

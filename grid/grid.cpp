@@ -1,9 +1,16 @@
 #include "grid/grid.h"
 
 #include "grid/cell_routines.h"
+#include "grid/combo_control.h"
 #include "grid/date_time_edit_control.h"
 #include "grid/enh_time_edit_control.h"
+#include "grid/extended_check_box.h"
+#include "grid/formula_edit_control.h"
 #include "grid/number_edit_control.h"
+#include "grid/probe_button.h"
+#include "grid/special_static_cell.h"
+#include "grid/static_cells.h"
+#include "grid/toggle_control.h"
 #include "kalvix/foundation/units/locale_formatter.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -49,6 +56,18 @@ const SCellType kCellTypes[] = {
     {GX_IDS_CTRL_NUMBEREDIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXNumberEditControl(g, id); }},
     {GX_IDS_CTRL_DATETIMEEDIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXDateTimeEditControl(g, id); }},
     {GX_IDS_CTRL_ENHTIMEEDIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXEnhTimeEditControl(g, id); }},
+    {GX_IDS_CTRL_TOGGLE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXToggle(g, id); }},
+    {GX_IDS_CTRL_TICKTOGGLE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXTickToggle(g, id); }},
+    {GX_IDS_CTRL_INVISIBLE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXInvisible(g, id); }},
+    {GX_IDS_CTRL_FORMULAEDIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXFormulaEditControl(g, id); }},
+    {GX_IDS_CTRL_COMBO_TEXT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXCombo(g, id, GXCOMBO_NOTEXTFIT); }},
+    {GX_IDS_CTRL_COMBO_LIST, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXCombo(g, id, GXCOMBO_TEXTFIT); }},
+    {GX_IDS_CTRL_ARROW, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXArrow(g, id); }},
+    {GX_IDS_CTRL_SPLIT, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXSplitCell(g, id); }},
+    {GX_IDS_CTRL_EXTCHECKBOX, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXExtendedCheckBox(g, id); }},
+    {GX_IDS_CTRL_COLOR, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXColorCell(g, id); }},
+    {GX_IDS_CTRL_PROBEBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButton(g, id); }},
+    {GX_IDS_CTRL_SPECIALSTATIC, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXSpecialStaticCell(g, id); }},
 };
 } // namespace
 
@@ -886,13 +905,6 @@ BOOL CGXGrid::IsExtendedCheckBox(int row, int column) const
 {
     return LookupStyleRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)).GetControl() ==
            GX_IDS_CTRL_EXTCHECKBOX;
-}
-
-void CGXGrid::SetCheck(int row, int column, int state)
-{
-    CString text;
-    text.Format("%d", state);
-    StoreCellStyle(static_cast<DWORD>(row), static_cast<DWORD>(column), CGXStyle().SetValue(text));
 }
 
 void CGXGrid::SetCellTextColor(int row, int column, COLORREF colour)

@@ -6,6 +6,7 @@
 // values, formatting, sizing to fit and banded themes.
 #pragma once
 
+#include "grid/probe_button.h"
 #include "kalvix/foundation/grid_interfaces.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 
@@ -27,8 +28,8 @@ inline constexpr WORD GX_IDS_CTRL_TICKTOGGLE = 50202;
 inline constexpr WORD GX_IDS_CTRL_INVISIBLE = 50203;
 inline constexpr WORD GX_IDS_CTRL_FORMULAEDIT = 50204;
 inline constexpr WORD GX_IDS_CTRL_DATETIMEEDIT = 50205;
-inline constexpr WORD GX_IDS_CTRL_COMBO_LIST = 50206;
-inline constexpr WORD GX_IDS_CTRL_COMBO_TEXT = 50207;
+inline constexpr WORD GX_IDS_CTRL_COMBO_TEXT = 50206;   // free text
+inline constexpr WORD GX_IDS_CTRL_COMBO_LIST = 50207;   // drop-down list
 inline constexpr WORD GX_IDS_CTRL_MARKER = 50208;
 inline constexpr WORD GX_IDS_CTRL_ARROW = 50209;
 inline constexpr WORD GX_IDS_CTRL_RANGE = 50210;
@@ -367,6 +368,85 @@ public:
     void SetMode(WORD mode);
     BOOL IsMode(WORD mode) const { return (GetSpecialMode() & mode) != 0; }
 
+    // --- probe buttons -------------------------------------------------------------------------
+    void MakeCellAProbeButton(DWORD row, DWORD col, const char* label, int index, GX_PROBE_STATE state,
+                              COLORREF colour);
+    BOOL IsProbeButton(DWORD row, DWORD col) const;
+    void SetProbeButtonState(DWORD row, DWORD col, GX_PROBE_STATE state);
+    BOOL GetProbeButtonState(DWORD row, DWORD col, GX_PROBE_STATE& state) const;
+    void SetProbeButtonIndex(DWORD row, DWORD col, int index);
+    BOOL GetProbeButtonIndex(DWORD row, DWORD col, int& index) const;
+    void SetProbeButtonProperties(DWORD row, DWORD col, DWORD bits);
+    BOOL GetProbeButtonProperties(DWORD row, DWORD col, DWORD& bits) const;
+    void SetProbeButtonLoggerNumber(DWORD row, DWORD col, int number);
+    void SetDisabledProbeWidthPercent(DWORD row, DWORD col, int percent);
+    // The badge colours: badge number n takes entry n - 1.
+    void AddProbeButtonNumberBkColor(COLORREF colour);
+    void SetProbeButtonNumberBkColor(int index, COLORREF colour);
+    int GetProbeButtonNumberBkColor(int index, COLORREF& colour) const;
+
+    // --- special static cells --------------------------------------------------------------------
+    void MakeCellASpecialStatic(DWORD row, DWORD col, const char* text);
+    BOOL IsSpecialStatic(DWORD row, DWORD col) const;
+    void AddSpecialStaticNumber(DWORD row, DWORD col, int number);
+    void SetSpecialStaticNumber(DWORD row, DWORD col, int item, int number);
+    CString GetSpecialStaticNumberString(DWORD row, DWORD col, int item) const;
+    int GetSpecialStaticNumber(DWORD row, DWORD col, int item) const;
+    void AddSpecialStaticNumberBkColor(COLORREF colour);
+    void SetSpecialStaticNumberBkColor(int index, COLORREF colour);
+    int GetSpecialStaticNumberBkColor(int index, COLORREF& colour) const;
+    void SetSpecialStaticColorMode(int mode);
+
+    // --- check boxes, radio and push buttons, toggles ------------------------------------
+    void MakeCellACheckBox(DWORD row, DWORD col, const char* label, BOOL checked);
+    void MakeCellA3DCheckBox(DWORD row, DWORD col, const char* label, BOOL checked);
+    void MakeCellAnExtendedCheckBox(DWORD row, DWORD col, const char* label, BOOL checked);
+    void MakeCellARadioButton(DWORD row, DWORD col, const char* list, int choice);
+    void MakeCellA3DRadioButton(DWORD row, DWORD col, const char* list, int choice);
+    void MakeCellAPushButton(DWORD row, DWORD col, const char* caption);
+    // TRUE for a check box or tick toggle whose value is exactly "1".
+    BOOL IsChecked(DWORD row, DWORD col) const;
+    void MakeCellAToggle(DWORD row, DWORD col, const char* list, int choice);
+    void MakeCellATickToggle(DWORD row, DWORD col, BOOL ticked, BOOL showCross);
+    BOOL IsTicked(DWORD row, DWORD col) const { return IsChecked(row, col); }
+    void SetTick(DWORD row, DWORD col, BOOL ticked) { SetCheck(static_cast<int>(row), static_cast<int>(col), ticked); }
+    BOOL GetCellTickColor(DWORD row, DWORD col, COLORREF& colour) const { return GetCellTextColor(row, col, colour); }
+    void SetCellTickColor(DWORD row, DWORD col, COLORREF colour) { SetCellsTextColor(row, col, row, col, colour); }
+    void SetCellsTickColor(DWORD top, DWORD left, DWORD bottom, DWORD right, COLORREF colour)
+    {
+        SetCellsTextColor(top, left, bottom, right, colour);
+    }
+    void SetCellsTickColorGrayed(DWORD top, DWORD left, DWORD bottom, DWORD right)
+    {
+        SetCellsTextColorGrayed(top, left, bottom, right);
+    }
+
+    // --- combos and choice lists ---------------------------------------------------------------
+    void MakeCellAComboBox(DWORD row, DWORD col, const char* list, int choice);
+    void MakeCellADropDownList(DWORD row, DWORD col, const char* list, int choice);
+    void SetControlChoiceList(DWORD row, DWORD col, const char* list, int choice);
+    void SetControlChoice(DWORD row, DWORD col, int choice);
+    int GetControlChoice(DWORD row, DWORD col) const;
+    CString GetControlChoiceText(DWORD row, DWORD col) const;
+    CString GetControlChoiceList(DWORD row, DWORD col) const;
+
+    // --- plain, formula and spin edits -----------------------------------------------------------
+    void MakeCellAnEditControl(DWORD row, DWORD col, const char* text);
+    void MakeCellAFormula(DWORD row, DWORD col, const char* text);
+    void MakeCellASpinEdit(DWORD row, DWORD col, int value);
+    void SetMaxEditLength(DWORD row, DWORD col, DWORD toRow, DWORD toCol, WORD length);
+    int GetMaxEditLength(DWORD row, DWORD col) const;
+
+    // --- colour, arrow, split and invisible cells -------------------------------------------------
+    void MakeCellAColor(DWORD row, DWORD col, COLORREF colour);
+    BOOL IsColorCell(DWORD row, DWORD col) const;
+    void SetColorCellColor(DWORD row, DWORD col, COLORREF colour);
+    void GetColorCellColor(DWORD row, DWORD col, COLORREF& colour);
+    void MakeCellAnArrow(DWORD row, DWORD col, int type);
+    void SetArrowType(DWORD row, DWORD col, int type);
+    void MakeCellSplit(DWORD row, DWORD col, const char* left, const char* right);
+    void MakeCellInvisible(DWORD row, DWORD col, const char* text);
+
     // --- rows, columns and clearing --------------------------------------------------------
     BOOL AddRows(DWORD n);
     BOOL AddCols(DWORD n);
@@ -549,6 +629,8 @@ protected:
     // Per-cell-type tables the other cell types fill.
     std::vector<COLORREF> m_colourEntries;
     std::vector<DWORD> m_numbers[2];
+    std::vector<COLORREF> m_probeNumberColours;
+    std::vector<COLORREF> m_specialNumberColours;
 };
 
 // The library's entry points.

@@ -1,5 +1,7 @@
 #include "platform/gridkit/gx_control.h"
 
+#include "platform/gridkit/gx_check_box.h"
+#include "platform/gridkit/gx_combo_box.h"
 #include "platform/gridkit/gx_grid_core.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -188,6 +190,32 @@ BOOL CGXControl::IsCellEnabled(const CGXStyle& style) const
     return style.GetEnabled();
 }
 
+BOOL CGXControl::CurrentCellTakesInput() const
+{
+    return m_pGrid && !m_pGrid->IsReadOnly() && !m_pGrid->IsReadOnlyCell(m_nRow, m_nCol) &&
+           m_pGrid->LookupStyleRowCol(m_nRow, m_nCol).GetEnabled();
+}
+
+std::vector<CString> GXGetChoiceLines(const CString& list)
+{
+    std::vector<CString> lines;
+    if (list.IsEmpty())
+        return lines;
+    const std::string& s = list.str();
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find('\n', start);
+        if (end == std::string::npos)
+            end = s.size();
+        std::string line = s.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 // --- static and header -----------------------------------------------------------------------
 
 GRID_IMPLEMENT_CONTROL(CGXStatic, CGXControl)
@@ -232,7 +260,8 @@ void CGXPushbutton::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXS
     CRect text = face;
     if (pressed)
         text.OffsetRect(1, 1);
-    DrawStyleText(dc, text, centred, style.GetValue());
+    // The caption is the choice list text; cells without one show their value.
+    DrawStyleText(dc, text, centred, style.GetIncludeChoiceList() ? style.GetChoiceList() : style.GetValue());
 }
 
 BOOL CGXPushbutton::LButtonDown(UINT, CPoint, UINT)
@@ -330,12 +359,22 @@ BOOL CGXEditControl::GetCurrentText(CString& text) const
 void CGXEditControl::SetCurrentText(const CString& text)
 {
     m_text = text;
-    const int limit = m_pGrid ? m_pGrid->GetMaxTextLength() : 0;
+    const int limit = GetTextLimit();
     if (limit > 0 && m_text.GetLength() > limit)
         m_text.Truncate(limit);
     m_caret = m_selStart = m_selEnd = m_text.GetLength();
     m_bModified = TRUE;
     SyncEditWindow();
+}
+
+int CGXEditControl::GetTextLimit() const
+{
+    if (!m_pGrid)
+        return 0;
+    const CGXStyle style = m_pGrid->LookupStyleRowCol(m_nRow, m_nCol);
+    if (style.GetIncludeMaxLength() && style.GetMaxLength() > 0)
+        return style.GetMaxLength();
+    return m_pGrid->GetMaxTextLength();
 }
 
 void CGXEditControl::SetSel(int start, int end)
@@ -354,7 +393,7 @@ void CGXEditControl::ReplaceSelection(const CString& text)
 {
     std::string s = m_text.str();
     s.replace(m_selStart, m_selEnd - m_selStart, text.str());
-    const int limit = m_pGrid ? m_pGrid->GetMaxTextLength() : 0;
+    const int limit = GetTextLimit();
     if (limit > 0 && static_cast<int>(s.size()) > limit)
         return;
     m_text = CString(s);
@@ -585,6 +624,15 @@ void CGXControlFactory::RegisterAllControls(CGXGridCore* grid)
     grid->RegisterControl(GX_IDS_CTRL_PUSHBTN, new CGXPushbutton(grid));
     grid->RegisterControl(GX_IDS_CTRL_SPINEDIT, new CGXSpinEdit(grid));
     grid->RegisterControl(GX_IDS_CTRL_HEADER, new CGXHeader(grid));
+    grid->RegisterControl(GX_IDS_CTRL_RADIOBTN, new CGXRadioButton(grid, GX_IDS_CTRL_RADIOBTN, FALSE));
+    grid->RegisterControl(GX_IDS_CTRL_RADIOBTN3D, new CGXRadioButton(grid, GX_IDS_CTRL_RADIOBTN3D, TRUE));
+    grid->RegisterControl(GX_IDS_CTRL_CHECKBOX, new CGXCheckBox(grid, GX_IDS_CTRL_CHECKBOX, FALSE));
+    grid->RegisterControl(GX_IDS_CTRL_CHECKBOX3D, new CGXCheckBox(grid, GX_IDS_CTRL_CHECKBOX3D, TRUE));
+    grid->RegisterControl(GX_IDS_CTRL_COMBOBOX, new CGXComboBox(grid, GX_IDS_CTRL_COMBOBOX, 100, 101, GXCOMBO_NOTEXTFIT));
+    grid->RegisterControl(GX_IDS_CTRL_TEXTFIT, new CGXComboBox(grid, GX_IDS_CTRL_TEXTFIT, 100, 101, GXCOMBO_TEXTFIT));
+    grid->RegisterControl(GX_IDS_CTRL_CBS_DROPDOWN, new CGXComboBoxWnd(grid, GX_IDS_CTRL_CBS_DROPDOWN, 0x200002));
+    grid->RegisterControl(GX_IDS_CTRL_CBS_DROPDOWNLIST,
+                          new CGXComboBoxWnd(grid, GX_IDS_CTRL_CBS_DROPDOWNLIST, 0x200003));
 }
 
 namespace {

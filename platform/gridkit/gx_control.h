@@ -31,9 +31,10 @@ inline constexpr WORD GX_IDS_UA_TOOLTIPTEXT = 51022;
 
 // Windows message and key codes the grid's key handling is written in.
 inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
-                      VK_ESCAPE = 0x1B, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
+                      VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
                       VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DELETE = 0x2E,
                       VK_F2 = 0x71;
 
@@ -74,6 +75,10 @@ public:
     // The DrawText bits of a style's alignments and wrapping.
     static UINT GetFormatBits(const CGXStyle& style);
 };
+
+// The entries of a choice list: one a line, a carriage return before the
+// line feed no part of the entry; none for an empty text.
+std::vector<CString> GXGetChoiceLines(const CString& list);
 
 class CGXControl
 {
@@ -125,6 +130,9 @@ public:
     virtual void Hide() {}
     // The window position follows the cell after scrolling or sizing.
     virtual void UpdateEditWindow() {}
+    // TRUE when the control reports the clicks on its cells itself; the grid
+    // then makes no click call of its own after routing a release.
+    virtual BOOL ReportsClicks() const { return FALSE; }
 
 protected:
     // Fills the rectangle with the style's interior and draws its 3-D frame.
@@ -134,6 +142,9 @@ protected:
     // Draws the style's value as text.
     void DrawStyleText(CDC* dc, const CRect& rect, const CGXStyle& style, const CString& text);
     BOOL IsCellEnabled(const CGXStyle& style) const;
+    // TRUE when the user may change the control's current cell: the grid and
+    // the cell are not read-only and the cell is enabled.
+    BOOL CurrentCellTakesInput() const;
 
     CGXGridCore* m_pGrid;
     WORD m_nId;
@@ -213,6 +224,9 @@ class CGXEditControl : public CGXControl
     QLineEdit* GetEditWindow() const { return m_pEdit; }
 
 protected:
+    // The most characters the current cell takes: its style's maximum
+    // length, else the grid's (0: no limit).
+    int GetTextLimit() const;
     void ReplaceSelection(const CString& text);
     void ShowEditWindow();
     void SyncEditWindow();
@@ -244,8 +258,8 @@ class CGXControlFactory
 {
 public:
     virtual ~CGXControlFactory() = default;
-    // Registers the kit's edit, static, push button, spin edit and header
-    // controls with the grid.
+    // Registers the kit's edit, static, push button, spin edit, header,
+    // check box, radio button and combo box controls with the grid.
     virtual void RegisterAllControls(CGXGridCore* grid);
 };
 

@@ -1058,9 +1058,11 @@ BOOL CGXGridCore::OnGridLButtonUp(UINT flags, CPoint pt)
     m_bCapture = false;
     m_bSelecting = false;
     const ROWCOL row = m_captureRow, col = m_captureCol;
+    const CGXControl* control = GetControl(row, col);
+    const bool reportsItself = control && control->ReportsClicks();
     RouteToControl(row, col, kRouteLUp, flags, pt);
     ROWCOL upRow = 0, upCol = 0;
-    if (CalcRowColFromPoint(pt, upRow, upCol) && upRow == row && upCol == col)
+    if (!reportsItself && CalcRowColFromPoint(pt, upRow, upCol) && upRow == row && upCol == col)
         OnLButtonClickedRowCol(row, col, flags, pt);
     return TRUE;
 }
@@ -1098,8 +1100,11 @@ BOOL CGXGridCore::OnGridRButtonUp(UINT flags, CPoint pt)
     ROWCOL row = 0, col = 0;
     if (!CalcRowColFromPoint(pt, row, col))
         return FALSE;
+    const CGXControl* control = GetControl(row, col);
+    const bool reportsItself = control && control->ReportsClicks();
     RouteToControl(row, col, kRouteRUp, flags, pt);
-    OnRButtonClickedRowCol(row, col, flags, pt);
+    if (!reportsItself)
+        OnRButtonClickedRowCol(row, col, flags, pt);
     return TRUE;
 }
 
@@ -1169,6 +1174,10 @@ BOOL CGXGridCore::ProcessKeys(void*, UINT message, UINT key, UINT repeat, UINT f
 {
     CGXControl* control = GetCurrentCellControl();
     const bool active = control && control->IsActive();
+    // A released key goes only to the current cell's control (click-to-change
+    // cells act on the release of the space bar).
+    if (message == WM_KEYUP)
+        return control && !active ? control->KeyPressed(WM_KEYUP, key, repeat, flags) : FALSE;
     if (message == WM_CHAR) {
         if (!control || key < 0x20 || key == 0x7F)
             return FALSE;

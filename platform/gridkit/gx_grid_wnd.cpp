@@ -286,6 +286,14 @@ void CGXGridWnd::keyPressEvent(QKeyEvent* event)
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+void CGXGridWnd::keyReleaseEvent(QKeyEvent* event)
+{
+    const UINT vk = event->key() == Qt::Key_Space ? VK_SPACE : VirtualKeyOf(event->key());
+    if (vk && !event->isAutoRepeat() && ProcessKeys(this, WM_KEYUP, vk, 1, 0))
+        return;
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
 bool CGXGridWnd::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && IsTooltipsEnabled()) {

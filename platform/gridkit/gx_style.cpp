@@ -82,7 +82,7 @@ CGXStyle::CGXStyle(const CGXStyle& o)
     : m_value(o.m_value), m_valueType(o.m_valueType), m_control(o.m_control), m_textColour(o.m_textColour),
       m_interior(o.m_interior), m_font(o.m_font ? std::make_unique<CGXFont>(*o.m_font) : nullptr),
       m_hAlign(o.m_hAlign), m_vAlign(o.m_vAlign), m_frame(o.m_frame), m_enabled(o.m_enabled),
-      m_readOnly(o.m_readOnly), m_wrap(o.m_wrap), m_borders{o.m_borders[0], o.m_borders[1], o.m_borders[2], o.m_borders[3]}, m_baseStyle(o.m_baseStyle), m_choices(o.m_choices),
+      m_readOnly(o.m_readOnly), m_wrap(o.m_wrap), m_borders{o.m_borders[0], o.m_borders[1], o.m_borders[2], o.m_borders[3]}, m_baseStyle(o.m_baseStyle), m_choices(o.m_choices), m_maxLength(o.m_maxLength),
       m_user(o.m_user ? std::make_unique<std::vector<std::pair<WORD, CString>>>(*o.m_user) : nullptr)
 {
 }
@@ -228,6 +228,7 @@ void CGXStyle::ChangeStyle(const CGXStyle& o, GXModifyType mt)
         MergeOptional(m_borders[side], o.m_borders[side], mt);
     MergeOptional(m_baseStyle, o.m_baseStyle, mt);
     MergeOptional(m_choices, o.m_choices, mt);
+    MergeOptional(m_maxLength, o.m_maxLength, mt);
     if (o.m_font) {
         if (mt == gxExclude) {
             if (m_font) {
@@ -254,7 +255,7 @@ void CGXStyle::ChangeStyle(const CGXStyle& o, GXModifyType mt)
 BOOL CGXStyle::IsEmpty() const
 {
     return !m_value && !m_control && !m_textColour && !m_interior && !GetIncludeFont() && !m_hAlign &&
-           !m_vAlign && !m_frame && !m_enabled && !m_readOnly && !m_wrap && !m_borders[0] && !m_borders[1] && !m_borders[2] && !m_borders[3] && !m_baseStyle && !m_choices &&
+           !m_vAlign && !m_frame && !m_enabled && !m_readOnly && !m_wrap && !m_borders[0] && !m_borders[1] && !m_borders[2] && !m_borders[3] && !m_baseStyle && !m_choices && !m_maxLength &&
            (!m_user || m_user->empty());
 }
 
@@ -265,7 +266,7 @@ bool CGXStyle::operator==(const CGXStyle& o) const
            m_textColour == o.m_textColour && m_interior == o.m_interior && fontsEqual && m_hAlign == o.m_hAlign &&
            m_vAlign == o.m_vAlign && m_frame == o.m_frame && m_enabled == o.m_enabled &&
            m_readOnly == o.m_readOnly && m_wrap == o.m_wrap && std::equal(std::begin(m_borders), std::end(m_borders), std::begin(o.m_borders)) &&
-           m_baseStyle == o.m_baseStyle && m_choices == o.m_choices && GetUserAttributes() == o.GetUserAttributes();
+           m_baseStyle == o.m_baseStyle && m_choices == o.m_choices && m_maxLength == o.m_maxLength && GetUserAttributes() == o.GetUserAttributes();
 }
 
 // --- styles map -----------------------------------------------------------------

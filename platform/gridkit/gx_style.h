@@ -206,6 +206,10 @@ public:
     CGXStyle& SetChoiceList(const CString& choices) { m_choices = choices; return *this; }
     BOOL GetIncludeChoiceList() const { return m_choices.has_value(); }
     CString GetChoiceList() const { return m_choices.value_or(CString()); }
+    // The most characters an edit of the cell takes.
+    CGXStyle& SetMaxLength(WORD length) { m_maxLength = length; return *this; }
+    BOOL GetIncludeMaxLength() const { return m_maxLength.has_value(); }
+    WORD GetMaxLength() const { return m_maxLength.value_or(0); }
 
     CGXStyle& SetBaseStyle(WORD id) { m_baseStyle = id; return *this; }
     BOOL GetIncludeBaseStyle() const { return m_baseStyle.has_value(); }
@@ -241,6 +245,7 @@ private:
     std::optional<CGXPen> m_borders[4];
     std::optional<WORD> m_baseStyle;
     std::optional<CString> m_choices;
+    std::optional<WORD> m_maxLength;
     std::unique_ptr<std::vector<std::pair<WORD, CString>>> m_user;   // sorted by id
 };
 

@@ -1,0 +1,365 @@
+// Check boxes, radio buttons, toggles, combos and the small static cells.
+#include "grid/cell_routines.h"
+#include "grid/extended_check_box.h"
+#include "grid/static_cells.h"
+#include "grid/tests/grid_test_fixture.h"
+#include "grid/toggle_control.h"
+#include "platform/gridkit/gx_combo_box.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <QImage>
+
+namespace choice_cells_test {
+
+using kalvix::grid::test::GridFixture;
+
+class ChoiceCells : public GridFixture
+{
+protected:
+    ChoiceCells()
+    {
+        grid->SetRowCount(6);
+        grid->SetColCount(4);
+        grid->SetColWidth(1, 4, 100);
+        grid->SetRowHeight(1, 6, 24);
+    }
+    CPoint Centre(DWORD row, DWORD col) const { return grid->CalcRectFromRowCol(row, col).CenterPoint(); }
+    void Click(CPoint pt)
+    {
+        grid->OnGridLButtonDown(0, pt);
+        grid->OnGridLButtonUp(0, pt);
+    }
+    // Types into a cell and leaves it with Return.
+    void TypeInto(DWORD row, DWORD col, const std::string& text)
+    {
+        grid->SetCurrentCell(row, col);
+        Type(text);
+        Press(VK_RETURN);
+    }
+    // One cell drawn by its own control onto white.
+    QImage DrawCell(CGXControl* control, const CRect& rect, const CGXStyle& style)
+    {
+        QImage image(rect.right + 4, rect.bottom + 4, QImage::Format_RGB32);
+        image.fill(qRgb(255, 255, 255));
+        CDC dc(&image);
+        control->Draw(&dc, rect, 1, 1, style, nullptr);
+        dc.Flush();
+        return image;
+    }
+};
+
+TEST_F(ChoiceCells, ADropDownListFitsTypedTextToAnEntryAndAFreeComboKeepsIt)
+{
+    const struct
+    {
+        bool dropDown;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {true, "war", "Warning"}, {true, "WARNING", "Warning"}, {true, "x", "x"},
+        {true, "al", "Alarm"},    {false, "war", "war"},        {false, "WARNING", "WARNING"},
+    };
+    for (const auto& c : cases) {
+        if (c.dropDown)
+            grid->MakeCellADropDownList(1, 1, "Alarm\nWarning", 0);
+        else
+            grid->MakeCellAComboBox(1, 1, "Alarm\nWarning", 0);
+        EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString("Alarm"));
+        TypeInto(1, 1, c.typed);
+        EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString(c.stored)) << c.typed << " drop-down " << c.dropDown;
+    }
+    // A value that is no entry has no choice number.
+    EXPECT_EQ(grid->GetControlChoice(1, 1), -1);
+    grid->SetControlChoice(1, 1, 1);
+    EXPECT_EQ(grid->GetControlChoice(1, 1), 1);
+    EXPECT_EQ(grid->GetControlChoiceText(1, 1), CString("Warning"));
+}
+
+TEST_F(ChoiceCells, TheDroppedListSelectsAnEntryOfTheSameLengthIgnoringCase)
+{
+    grid->MakeCellADropDownList(2, 1, "Alarm\r\nWarning", -1);
+    auto* combo = dynamic_cast<CGXComboBox*>(grid->GetRegisteredControl(GX_IDS_CTRL_COMBO_LIST));
+    ASSERT_NE(combo, nullptr);
+    for (const auto& [value, selected] : std::vector<std::pair<const char*, int>>{{"warning", 1}, {"war", -1}, {"Alarm", 0}}) {
+        grid->SetCellValue(2, 1, value);
+        combo->SetCurrentCell(2, 1);
+        CGXListBox list;
+        combo->OnFillDroppedList(&list);
+        ASSERT_EQ(list.GetCount(), 2);
+        EXPECT_EQ(list.GetText(1), CString("Warning"));   // the carriage return is no part of the entry
+        EXPECT_EQ(list.GetCurSel(), selected) << value;
+    }
+}
+
+TEST_F(ChoiceCells, ChoicesByControlKind)
+{
+    grid->MakeCellAToggle(1, 1, "Low\nMedium\nHigh", 1);
+    grid->MakeCellARadioButton(1, 2, "A\nB", 0);
+    grid->MakeCellADropDownList(1, 3, "Alarm\nWarning", 1);
+    grid->MakeCellACheckBox(1, 4, "On", TRUE);
+
+    // Beyond the last entry: written into toggles and radio buttons, refused by lists.
+    grid->SetControlChoice(1, 1, 5);
+    grid->SetControlChoice(1, 2, 5);
+    grid->SetControlChoice(1, 3, 5);
+    EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString("5"));
+    EXPECT_EQ(grid->GetCellCStringValue(1, 2), CString("5"));
+    EXPECT_EQ(grid->GetCellCStringValue(1, 3), CString("Warning"));
+    EXPECT_EQ(grid->GetControlChoiceText(1, 1), CString());
+    // A checked check box has no choice number.
+    EXPECT_EQ(grid->GetControlChoice(1, 4), -1);
+    // A list without a choice leaves the value alone.
+    grid->SetControlChoiceList(1, 3, "Low\nWarning", -1);
+    EXPECT_EQ(grid->GetCellCStringValue(1, 3), CString("Warning"));
+    EXPECT_EQ(grid->GetControlChoice(1, 3), 1);
+    // A radio button made without a list keeps its value and has no entries.
+    grid->SetCellValue(2, 2, "3");
+    grid->MakeCellARadioButton(2, 2, nullptr, 0);
+    EXPECT_EQ(grid->GetCellCStringValue(2, 2), CString("3"));
+    EXPECT_EQ(grid->GetControlChoiceList(2, 2), CString());
+}
+
+TEST_F(ChoiceCells, CheckedStateOnlyForCheckBoxesAndTickToggles)
+{
+    grid->MakeCellA3DCheckBox(1, 1, "Alarm", TRUE);
+    grid->MakeCellACheckBox(1, 2, "Alarm", FALSE);
+    grid->MakeCellATickToggle(1, 3, TRUE, FALSE);
+    grid->MakeCellARadioButton(2, 1, "A\nB", 1);
+    grid->MakeCellAPushButton(2, 2, "Go");
+    grid->MakeCellAnExtendedCheckBox(2, 3, "Extra", TRUE);
+    EXPECT_TRUE(grid->IsChecked(1, 1));
+    EXPECT_FALSE(grid->IsChecked(1, 2));
+    EXPECT_TRUE(grid->IsTicked(1, 3));
+    EXPECT_TRUE(grid->IsChecked(2, 3));
+    EXPECT_TRUE(grid->IsExtendedCheckBox(2, 3));
+    EXPECT_FALSE(grid->IsExtendedCheckBox(1, 1));
+    EXPECT_FALSE(grid->IsChecked(2, 1));   // radio "1" is no check
+    COLORREF face = 0;
+    ASSERT_TRUE(grid->GetCellBackgroundColor(1, 1, face));
+    EXPECT_EQ(face, RGB(192, 192, 192));
+
+    grid->SetCheck(1, 1, FALSE);
+    EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString("0"));
+    grid->SetTick(1, 3, FALSE);
+    EXPECT_EQ(grid->GetCellCStringValue(1, 3), CString("0"));
+    grid->SetCheck(2, 2, TRUE);   // a push button is left alone
+    EXPECT_EQ(grid->GetCellCStringValue(2, 2), CString());
+    grid->SetCellValue(1, 2, "yes");
+    EXPECT_FALSE(grid->IsChecked(1, 2));
+}
+
+TEST_F(ChoiceCells, TheExtendedCheckBoxAnswersOnlyAtItsIndentedBox)
+{
+    grid->MakeCellAnExtendedCheckBox(1, 1, "", FALSE);
+    const CGXStyle style = grid->LookupStyleRowCol(1, 1);
+    const CRect cell = grid->CalcRectFromRowCol(1, 1);
+    CGXMeasuringDC dc(style);
+    TEXTMETRIC metrics;
+    ASSERT_TRUE(dc->GetTextMetrics(&metrics));
+    CGXCheckBox kit(grid.get(), GX_IDS_CTRL_CHECKBOX3D, TRUE);
+    CGXExtendedCheckBox extended(grid.get());
+    const CRect kitBox = kit.ComputeCheckBoxRect(dc.Get(), cell, "", style);
+    const CRect box = extended.ComputeCheckBoxRect(dc.Get(), cell, "", style);
+    EXPECT_EQ(box.left - kitBox.left, 3 * metrics.tmAveCharWidth);
+    EXPECT_EQ(extended.GetCheckBoxOffset(nullptr), 0);
+
+    Click(CPoint(kitBox.left + 2, kitBox.CenterPoint().y));
+    EXPECT_FALSE(grid->IsChecked(1, 1));
+    Click(box.CenterPoint());
+    EXPECT_TRUE(grid->IsChecked(1, 1));
+
+    // The drawn box is indented too: its white face starts at the offset.
+    const QImage image = DrawCell(grid->GetRegisteredControl(GX_IDS_CTRL_EXTCHECKBOX), cell, style);
+    EXPECT_EQ(image.pixel(box.left + 3, box.top + 3) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(kitBox.left + 3, kitBox.top + 3) & 0xFFFFFF, 0xC0C0C0u);
+}
+
+TEST_F(ChoiceCells, ToggleStepsThroughItsEntriesOnAFullClickOnly)
+{
+    std::vector<std::pair<CString, CString>> changes;
+    QObject::connect(grid.get(), &CGXGrid::dataChangeNotification,
+                     [&](UINT, WPARAM, GX_DATACHANGE* r, LRESULT*) { changes.emplace_back(r->strFirst, r->strSecond); });
+    grid->EnableNotification(GXNB_DATACHANGE, TRUE);
+    grid->MakeCellAToggle(1, 1, "Low\nMedium\nHigh", 2);
+    Click(Centre(1, 1));
+    EXPECT_EQ(grid->GetControlChoiceText(1, 1), CString("Low"));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first, CString("2"));
+    EXPECT_EQ(changes[0].second, CString("0"));
+
+    grid->SetControlChoice(1, 1, 7);   // no such entry: back to the first
+    Click(Centre(1, 1));
+    EXPECT_EQ(grid->GetControlChoice(1, 1), 0);
+
+    // Pressed, moved out and back, released: nothing.
+    grid->OnGridLButtonDown(0, Centre(1, 1));
+    grid->OnGridMouseMove(MK_LBUTTON, Centre(3, 3));
+    grid->OnGridMouseMove(MK_LBUTTON, Centre(1, 1));
+    grid->OnGridLButtonUp(0, Centre(1, 1));
+    EXPECT_EQ(grid->GetControlChoice(1, 1), 0);
+    // A double click toggles once more.
+    grid->OnGridLButtonDblClk(0, Centre(1, 1));
+    EXPECT_EQ(grid->GetControlChoice(1, 1), 1);
+    // The released space bar toggles too.
+    grid->ProcessKeys(nullptr, WM_KEYUP, VK_SPACE);
+    EXPECT_EQ(grid->GetControlChoice(1, 1), 2);
+
+    grid->SetReadOnly(TRUE);
+    Click(Centre(1, 1));
+    EXPECT_EQ(grid->GetControlChoice(1, 1), 2);
+}
+
+TEST_F(ChoiceCells, TickToggleValuesAndTheirMarks)
+{
+    const struct
+    {
+        const char* value;
+        const char* cross;
+        bool marked;
+        const char* next;
+    } cases[] = {
+        {"0", "0", false, "1"},
+        {"0", "1", true, "1"},
+        {"1", "0", true, "0"},
+        {"x", "0", true, "1"},   // anything but "1" shows the cross
+    };
+    CGXControl* control = grid->GetRegisteredControl(GX_IDS_CTRL_TICKTOGGLE);
+    const CRect rect(0, 0, 40, 20);
+    for (const auto& c : cases) {
+        grid->MakeCellATickToggle(1, 1, FALSE, FALSE);
+        grid->SetStyleRange(CGXRange(1, 1), CGXStyle().SetValue(c.value).SetUserAttribute(GX_UA_TICK_SHOW_CROSS, c.cross));
+        CGXStyle style = grid->LookupStyleRowCol(1, 1);
+        style.SetInterior(RGB(255, 255, 255)).SetHorizontalAlignment(GX_CENTER);
+        const QImage image = DrawCell(control, rect, style);
+        bool inked = false;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                inked |= (image.pixel(x, y) & 0xFFFFFF) == 0;
+        EXPECT_EQ(inked, c.marked) << c.value << "/" << c.cross;
+        Click(Centre(1, 1));
+        EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString(c.next)) << c.value;
+    }
+}
+
+TEST(TickToggleGeometry, MarkPlaceFromTheFontMetrics)
+{
+    TEXTMETRIC metrics;
+    metrics.tmHeight = 16;
+    metrics.tmAveCharWidth = 7;
+    CGXStyle centred;
+    centred.SetHorizontalAlignment(GX_CENTER);
+    const CRect cell(0, 0, 40, 20);
+    const GX_TICK_MARK tick = CGXTickToggle::ComputeTickMark(metrics, cell, centred, true);
+    EXPECT_EQ(tick.w, 1);
+    EXPECT_EQ(tick.s, 16);
+    EXPECT_EQ(tick.x, 12);
+    EXPECT_EQ(tick.y, 1);
+    EXPECT_EQ(CGXTickToggle::ComputeTickMark(metrics, cell, centred, false).y, 2);
+
+    // A mark taller than the cell shrinks to it with a thin pen.
+    metrics.tmHeight = 30;
+    metrics.tmAveCharWidth = 12;
+    CGXStyle rightBottom;
+    rightBottom.SetHorizontalAlignment(GX_RIGHT).SetVerticalAlignment(GX_BOTTOM);
+    const GX_TICK_MARK small = CGXTickToggle::ComputeTickMark(metrics, cell, rightBottom, true);
+    EXPECT_EQ(small.w, 1);
+    EXPECT_EQ(small.s, 20);
+    EXPECT_EQ(small.x, 16);
+    EXPECT_EQ(small.y, 0);   // at least the top
+    metrics.tmHeight = 10;
+    EXPECT_EQ(CGXTickToggle::ComputeTickMark(metrics, cell, CGXStyle(), true).w, 3);
+    EXPECT_EQ(CGXTickToggle::ComputeTickMark(metrics, cell, CGXStyle(), true).x, 4);
+}
+
+TEST_F(ChoiceCells, TheTickIsDrawnWhereItsGeometrySays)
+{
+    grid->MakeCellATickToggle(1, 1, TRUE, FALSE);
+    CGXStyle style = grid->LookupStyleRowCol(1, 1);
+    style.SetInterior(RGB(255, 255, 255)).SetHorizontalAlignment(GX_CENTER).SetTextColor(RGB(200, 0, 0));
+    const CRect rect(0, 0, 40, 20);
+    const QImage image = DrawCell(grid->GetRegisteredControl(GX_IDS_CTRL_TICKTOGGLE), rect, style);
+    CGXMeasuringDC dc(style);
+    TEXTMETRIC metrics;
+    dc->GetTextMetrics(&metrics);
+    const GX_TICK_MARK mark = CGXTickToggle::ComputeTickMark(metrics, rect, style, true);
+    const int s = mark.s - 2;
+    // The corner of the tick, in the cell's text colour.
+    EXPECT_EQ(image.pixel(mark.x + s / 3, mark.y + s) & 0xFFFFFF, 0xC80000u);
+    EXPECT_EQ(image.pixel(mark.x + 1, mark.y + 3 * s / 4) & 0xFFFFFF, 0xC80000u);
+}
+
+TEST_F(ChoiceCells, ColourArrowSplitAndInvisibleCellsDrawTheirParts)
+{
+    EXPECT_EQ(CGXColorCell::ComputeSwatch(CRect(10, 30, 60, 50)), CRect(19, 37, 51, 44));
+
+    grid->MakeCellAColor(1, 1, RGB(10, 200, 30));
+    EXPECT_TRUE(grid->IsColorCell(1, 1));
+    COLORREF colour = 0;
+    grid->GetColorCellColor(1, 1, colour);
+    EXPECT_EQ(colour, RGB(10, 200, 30));
+    grid->SetColorCellColor(1, 2, RGB(1, 2, 3));   // not a colour cell
+    EXPECT_EQ(grid->GetCellCStringValue(1, 2), CString());
+    CGXStyle style = grid->LookupStyleRowCol(1, 1);
+    const QImage swatch = DrawCell(grid->GetRegisteredControl(GX_IDS_CTRL_COLOR), CRect(0, 0, 50, 20), style);
+    EXPECT_EQ(swatch.pixel(25, 10) & 0xFFFFFF, 0x0AC81Eu);
+    EXPECT_NE(swatch.pixel(5, 10) & 0xFFFFFF, 0x0AC81Eu);
+
+    // Arrow: the head's lines reach both end points; type 2 draws none.
+    grid->MakeCellAnArrow(2, 1, GX_ARROW_UP);
+    style = grid->LookupStyleRowCol(2, 1);
+    style.SetInterior(RGB(255, 255, 255));
+    const CRect arrowRect(0, 0, 60, 24);
+    const QImage up = DrawCell(grid->GetRegisteredControl(GX_IDS_CTRL_ARROW), arrowRect, style);
+    const int x = 60 - 9, y1 = 24 / 8;
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(up.pixel(x - i, y1 + i) & 0xFFFFFF, 0u) << i;
+        EXPECT_EQ(up.pixel(x + i, y1 + i) & 0xFFFFFF, 0u) << i;
+    }
+    EXPECT_EQ(up.pixel(x - 4, y1 + 3) & 0xFFFFFF, 0xFFFFFFu);
+    grid->SetArrowType(2, 1, GX_ARROW_NONE);
+    style = grid->LookupStyleRowCol(2, 1);
+    style.SetInterior(RGB(255, 255, 255));
+    const QImage none = DrawCell(grid->GetRegisteredControl(GX_IDS_CTRL_ARROW), arrowRect, style);
+    EXPECT_EQ(none.pixel(x, 12) & 0xFFFFFF, 0xFFFFFFu);
+
+    grid->MakeCellSplit(3, 1, "Left", "Right");
+    CString left, right;
+    grid->GetCellCStringValues(3, 1, left, right);
+    EXPECT_EQ(left, CString("Left"));
+    EXPECT_EQ(right, CString("Right"));
+
+    // The invisible cell leaves what was there.
+    grid->MakeCellInvisible(4, 1, "hidden");
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    CDC dc(&image);
+    grid->GetRegisteredControl(GX_IDS_CTRL_INVISIBLE)->Draw(&dc, CRect(0, 0, 40, 20), 4, 1,
+                                                            grid->LookupStyleRowCol(4, 1), nullptr);
+    dc.Flush();
+    EXPECT_EQ(image.pixel(20, 10), qRgb(1, 2, 3));
+    EXPECT_EQ(grid->GetCellCStringValue(4, 1), CString("hidden"));
+}
+
+TEST_F(ChoiceCells, EditCellsFormulaSpinAndLengthLimits)
+{
+    grid->MakeCellAFormula(1, 1, "");
+    TypeInto(1, 1, "=A1*2");
+    EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString("=A1*2"));
+    grid->MakeCellASpinEdit(1, 2, -5);
+    EXPECT_EQ(grid->GetCellCStringValue(1, 2), CString("-5"));
+    grid->MakeCellAnEditControl(1, 3, "plain");
+    EXPECT_EQ(grid->LookupStyleRowCol(1, 3).GetControl(), GX_IDS_CTRL_EDIT);
+
+    EXPECT_EQ(grid->GetMaxEditLength(2, 2), -1);
+    grid->SetMaxEditLength(3, 3, 2, 2, 4);   // corners in either order
+    for (DWORD r = 2; r <= 3; ++r)
+        for (DWORD c = 2; c <= 3; ++c)
+            EXPECT_EQ(grid->GetMaxEditLength(r, c), 4);
+    EXPECT_EQ(grid->GetMaxEditLength(4, 2), -1);
+    grid->MakeCellAnEditControl(2, 2, "");
+    TypeInto(2, 2, "abcdefg");
+    EXPECT_EQ(grid->GetCellCStringValue(2, 2), CString("abcd"));
+}
+
+} // namespace choice_cells_test
