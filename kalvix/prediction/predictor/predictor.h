@@ -163,6 +163,50 @@ public:
     void ClearOvenTestProfiles();
     void RemoveOvenTestProfile(int index);
 
+    // Recipe list ranking and pruning (predictor_ranking.cpp). Best first
+    // means descending prediction score.
+    static double GetSortKey(const CRecipe* recipe, int key, int zoneFrom, int zoneTo);
+    static bool IsAscendingKey(int key);
+    static void SortRecipes(std::vector<CRecipe*>* list, int key, bool tieBreak, int tieKey, int zoneFrom,
+                            int zoneTo);
+    void SortResultsByColumn(int column);
+    static void KeepFirst(std::vector<CRecipe*>* list, int n);
+    void DeleteRecipe(int index);
+    static void MoveFirstRecipe(std::vector<CRecipe*>* from, std::vector<CRecipe*>* to);
+    void AddRoundedVariants(std::vector<CRecipe*>* list) const { AddRoundedCopies(list); }
+    void AddRoundedCopies(std::vector<CRecipe*>* list) const;
+    void RoundResultsToWholeDegrees(std::vector<CRecipe*>* list) const;
+    bool AreRecipesSimilar(const CRecipe* a, const CRecipe* b) const { return IsSimilarRecipe(a, b) != FALSE; }
+    BOOL IsSimilarRecipe(const CRecipe* a, const CRecipe* b) const;
+    void SortAndRemoveSimilar(std::vector<CRecipe*>* list) const;
+    static bool HaveSameSetPoints(const CRecipe* a, const CRecipe* b);
+    bool IsInHistory(const CRecipe* recipe) const;
+    void SetSelectedRecipe(int index) { m_selectedRecipe = index; }
+    std::vector<CRecipe*>* GetRecipeList() { return &m_recipes; }
+    int GetCelsiusUnits() const { return m_celsiusUnits; }
+    void SetCelsiusUnits(int celsius) { m_celsiusUnits = celsius; }
+    CVekfile* GetSourceRun() const { return m_sourceRun; }
+    void SetSourceRun(CVekfile* run) { m_sourceRun = run; }
+
+    // Zone set-point operations and recipe comparisons (predictor_ranking.cpp).
+    static BOOL IsSameRecipeSettings(const CRecipe* a, const CRecipe* b);
+    bool GetZoneLimits(int zone, double* minimum, double* maximum) const;
+    BOOL AddWithinZoneLimits(int zone, double& value, double delta) const;
+    void RoundToSetPointResolution(CRecipe* recipe) const;
+    void RoundListToSetPointResolution(std::vector<CRecipe*>* list) const;
+    BOOL SmoothDescendingZones(CRecipe* recipe, int flags[]) const;
+    BOOL IsZoneTrioAcceptable(const CRecipe* recipe, const CProbeResult* trace, int zone) const;
+    BOOL IsIdealRisingAt(const CProbeResult* trace, int zone) const;
+    BOOL GetThreeZoneTemperatures(const CRecipe* recipe, int zone, double& a, double& b, double& c) const;
+    BOOL SplitPeakStep(int zone, double temperatures[], int count) const;
+
+    // Recipe score (predictor_score.cpp). options bit 0 suppresses the
+    // zone-difference penalty.
+    static constexpr int NoZoneDifferencePenalty = 1;
+    virtual double ScoreRecipe(CVekfile* run, CRecipe* recipe, int* violations, int options);
+    BOOL CheckAdjacentZones(CRecipe* recipe, BOOL repair) const;
+    BOOL GetHeatedZoneRange(int* first, int* last) const;
+
 protected:
     // Per point of a simulation: its grid position.
     struct SPoint
