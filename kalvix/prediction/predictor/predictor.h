@@ -167,8 +167,7 @@ public:
     // means descending prediction score.
     static double GetSortKey(const CRecipe* recipe, int key, int zoneFrom, int zoneTo);
     static bool IsAscendingKey(int key);
-    static void SortRecipes(std::vector<CRecipe*>* list, int key, bool tieBreak, int tieKey, int zoneFrom,
-                            int zoneTo);
+    static void SortRecipes(std::vector<CRecipe*>* list, int key, bool tieBreak, int tieKey, int zoneFrom, int zoneTo);
     void SortResultsByColumn(int column);
     static void KeepFirst(std::vector<CRecipe*>* list, int n);
     void DeleteRecipe(int index);
@@ -199,6 +198,24 @@ public:
     BOOL IsIdealRisingAt(const CProbeResult* trace, int zone) const;
     BOOL GetThreeZoneTemperatures(const CRecipe* recipe, int zone, double& a, double& b, double& c) const;
     BOOL SplitPeakStep(int zone, double temperatures[], int count) const;
+
+    // Zone tolerances of a predicted profile and the default bands built
+    // from the ideal profile (predictor_tolerances.cpp). The meta-zone band
+    // of meta zone z is band 2z, its zone-exit band 2z + 1.
+    virtual bool CreateDefaultTolerances();
+    bool WidenZoneTolerances(int zone);
+    CPredictionTolerances* GetMetaZoneTolerance(int zone) const;
+    CPredictionTolerances* GetZoneTolerance(int zone) const;
+    double GetMetaZoneEndTemperature(const CProbeResult* probe, int zone) const;
+    double GetZoneEndTemperature(const CProbeResult* probe, int zone) const { return GetZoneEndValue(probe, zone + 1); }
+    int GetPeakMetaZone(const CProbeResult* probe) const;
+    virtual double GetProbeToleranceScore(const CProbeResult* probe, const CRecipe* recipe, double speedRatio,
+                                          BOOL kelvin) const;
+    virtual double GetToleranceScore(CVekfile* run, const CRecipe* recipe, double speedRatio, BOOL kelvin) const;
+    double GetDefaultEntryTolerance() const { return m_defaultEntryTolerance; }
+    void SetDefaultEntryTolerance(double value) { m_defaultEntryTolerance = value; }
+    double GetDefaultExitTolerance() const { return m_defaultExitTolerance; }
+    void SetDefaultExitTolerance(double value) { m_defaultExitTolerance = value; }
 
     // Recipe score (predictor_score.cpp). options bit 0 suppresses the
     // zone-difference penalty.
