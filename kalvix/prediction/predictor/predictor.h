@@ -199,6 +199,14 @@ public:
     BOOL GetThreeZoneTemperatures(const CRecipe* recipe, int zone, double& a, double& b, double& c) const;
     BOOL SplitPeakStep(int zone, double temperatures[], int count) const;
 
+    // The predicted run and the board map of a result recipe
+    // (predictor_predictions.cpp); both in degrees Celsius at the recipe's
+    // line speed, owned by the predictor.
+    virtual CVekfile* PredictRecipe(int index);
+    virtual CVekfile* PredictBoardMap(int index);
+    CVekfile* GetBoardMapRun() const { return m_boardMapRun; }
+    CProbeResult* GetBoardMapProbe(int column, int row) const;
+
     // Zone tolerances of a predicted profile and the default bands built
     // from the ideal profile (predictor_tolerances.cpp). The meta-zone band
     // of meta zone z is band 2z, its zone-exit band 2z + 1.

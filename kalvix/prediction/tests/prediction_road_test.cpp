@@ -78,4 +78,68 @@ TEST(PredictionRoad, ArtefactRunToPredictedBoardProbes)
     }
 }
 
+TEST(PredictionRoad, PredictedRunAndBoardMapOfAResultRecipe)
+{
+    int code = 0;
+    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleCharacterizedOven(&code));
+    ASSERT_TRUE(oven) << code;
+    ASSERT_TRUE(oven->BuildMetaZones());
+    auto* board = new CNodedPcb;
+    ASSERT_EQ(ImportIdfIntoNodedPcb(board, kBoard.c_str(), 4, 0, 0, 0, 0), 1);
+    board->SetOwnership(1, 1);
+    board->SetNodeModelEnabled(1);
+    ASSERT_TRUE(board->RebuildNodeModel());
+    for (int i = 0; i < 3; ++i)
+        board->AddProbeMapEntry(CProbeMapEntry());
+    ASSERT_TRUE(board->PlaceProbesAutomatically());
+    board->GetProbeMapEntry(1)->SetLabel("middle");
+
+    CPredictor predictor;
+    predictor.SetOven(oven.get());
+    predictor.SetOwnsOven(0);
+    predictor.SetProduct(board);
+    predictor.SetLineSpeed(sample_oven::kLineSpeed);
+    predictor.AddRecipe(sample_oven::CreateSampleRecipe(), FALSE);
+    predictor.AddRecipe(sample_oven::CreateSampleRecipe(9, 10), FALSE);
+    EXPECT_EQ(predictor.PredictRecipe(2), nullptr);
+    EXPECT_EQ(predictor.GetSelectedRecipe(), -1);
+
+    CVekfile* run = predictor.PredictRecipe(0);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(predictor.GetSelectedRecipe(), 0);
+    EXPECT_EQ(predictor.GetPredictedRun(), run);
+    ASSERT_EQ(run->GetProbeCount(), 3);
+    EXPECT_EQ(run->GetProbeResult(1)->GetLabel(), CString("middle"));
+    double peak = 0;
+    int index = 0;
+    ASSERT_TRUE(CPredictor::FindPeak(run->GetProbeResult(0), &peak, &index));
+    EXPECT_GT(peak, 150);  // degrees Celsius
+    EXPECT_LT(peak, 250);
+    const double firstPeak = peak;
+
+    // The board map of the predicted recipe keeps its predicted run; another
+    // recipe's board map predicts that recipe first.
+    CVekfile* map = predictor.PredictBoardMap(0);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(predictor.GetPredictedRun(), run);
+    int perRow = 0;
+    int perColumn = 0;
+    int size = 0;
+    ASSERT_TRUE(board->GetDisplayBlockInfo(perRow, perColumn, size));
+    EXPECT_EQ(map->GetProbeCount(), perRow * perColumn);
+    EXPECT_EQ(predictor.GetBoardMapProbe(perColumn - 1, perRow - 1), map->GetProbeResult(perRow * perColumn - 1));
+    EXPECT_EQ(predictor.GetBoardMapProbe(perColumn, 0), nullptr);
+    ASSERT_TRUE(CPredictor::FindPeak(map->GetProbeResult(0), &peak, &index));
+    EXPECT_LT(peak, 300);
+
+    ASSERT_TRUE(predictor.PredictBoardMap(1));
+    EXPECT_EQ(predictor.GetSelectedRecipe(), 1);
+    ASSERT_TRUE(predictor.GetPredictedRun());
+    double warmer = 0;
+    ASSERT_TRUE(CPredictor::FindPeak(predictor.GetPredictedRun()->GetProbeResult(0), &warmer, &index));
+    EXPECT_GT(warmer, firstPeak + 1);
+    EXPECT_TRUE(CPredictor::IsSameRecipeSettings(predictor.GetPredictedRun()->GetProcessFile()->GetRecipe(),
+                                                 predictor.GetRecipe(1)));
+}
+
 }  // namespace prediction_road_test
