@@ -206,6 +206,13 @@ public:
     virtual CVekfile* PredictBoardMap(int index);
     CVekfile* GetBoardMapRun() const { return m_boardMapRun; }
     CProbeResult* GetBoardMapProbe(int column, int row) const;
+    // The board map's temperatures when the leading block row is at sample
+    // a: grid[i][j] for block row i (0 = last to enter) and column j.
+    BOOL GetBoardTemperaturesAt(int sample, std::vector<std::vector<double>>* grid) const;
+    // The board-map sample block row i of n shows while the leading row is
+    // at sample a; blockSamples a block's length in samples, rest the extra
+    // offset of a board that does not divide into whole blocks.
+    static int GetBoardMapRowSample(int a, int i, int n, int blockSamples, int rest);
 
     // Zone tolerances of a predicted profile and the default bands built
     // from the ideal profile (predictor_tolerances.cpp). The meta-zone band

@@ -1,6 +1,8 @@
 // The predicted run of a chosen result recipe (one trace per probe of the
 // board) and its board map (one trace per display block), both simulated
 // through the characterised oven and shown in degrees Celsius.
+#include "kalvix/foundation/millimeters_size.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -56,4 +58,50 @@ CProbeResult* CPredictor::GetBoardMapProbe(int column, int row) const
         column >= perColumn || row >= perRow)
         return nullptr;
     return m_boardMapRun->GetProbeResult(column + row * perColumn);
+}
+
+int CPredictor::GetBoardMapRowSample(int a, int i, int n, int blockSamples, int rest)
+{
+    if (rest < 1)
+        return a - (n - i - 1) * blockSamples;
+    return i < n - 1 ? a - (n - i - 2) * blockSamples - rest : a;
+}
+
+BOOL CPredictor::GetBoardTemperaturesAt(int sample, std::vector<std::vector<double>>* grid) const
+{
+    const auto* board = dynamic_cast<const CNodedPcb*>(m_product);
+    const CCharacterizedOven* oven = GetCharacterizedOven();
+    const CProbeResult* first = m_boardMapRun ? m_boardMapRun->GetProbeResult(0) : nullptr;
+    int n = 0;
+    int m = 0;
+    int size = 0;
+    CMilliseconds interval;
+    CMillimetersSize cell;
+    if (!grid || !first || sample < 0 || first->GetSampleCount() < sample + 1 || !oven || !board ||
+        !board->GetDisplayBlockInfo(n, m, size) || n <= 0 || m <= 0 || size <= 0 || !board->GetCellSize(cell) ||
+        !oven->GetCoefficientSampleInterval(&interval) || interval.GetMilliseconds() <= 0 || m_lineSpeed <= 0)
+        return FALSE;
+    if (static_cast<int>(grid->size()) != n || m_boardMapRun->GetProbeCount() != n * m)
+        return FALSE;
+    for (const std::vector<double>& row : *grid)
+        if (static_cast<int>(row.size()) != m)
+            return FALSE;
+    const double dt = interval.GetMillisecondsAsDouble();
+    const double c = cell.GetWidth();
+    const int blockSamples = static_cast<int>(size * c / m_lineSpeed / dt);
+    const int rest = static_cast<int>((n % size) * c / m_lineSpeed / dt);
+    for (int i = 0; i < n; ++i) {
+        const int at = GetBoardMapRowSample(sample, i, n, blockSamples, rest);
+        for (int j = 0; j < m; ++j) {
+            const CProbeResult* trace = m_boardMapRun->GetProbeResult(i * m + j);
+            double& value = (*grid)[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            if (!trace)
+                value = 0;
+            else if (at < 0)
+                value = m_startTemperature.GetCelsius();
+            else
+                value = trace->GetValue(at);
+        }
+    }
+    return TRUE;
 }

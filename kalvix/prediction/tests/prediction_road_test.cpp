@@ -132,6 +132,22 @@ TEST(PredictionRoad, PredictedRunAndBoardMapOfAResultRecipe)
     ASSERT_TRUE(CPredictor::FindPeak(map->GetProbeResult(0), &peak, &index));
     EXPECT_LT(peak, 300);
 
+    // The map along the conveyor: the leading block row shows the sample
+    // asked for; a grid of the wrong size or a sample past the run is refused.
+    predictor.SetStartTemperature(CDegreesC(21.5, 1));
+    std::vector<std::vector<double>> grid(static_cast<std::size_t>(perRow),
+                                          std::vector<double>(static_cast<std::size_t>(perColumn), -1.0));
+    const int last = map->GetProbeResult(0)->GetSampleCount() - 1;
+    ASSERT_TRUE(predictor.GetBoardTemperaturesAt(last, &grid));
+    for (int j = 0; j < perColumn; ++j)
+        EXPECT_EQ(grid.back()[static_cast<std::size_t>(j)],
+                  map->GetProbeResult((perRow - 1) * perColumn + j)->GetValue(last));
+    ASSERT_TRUE(predictor.GetBoardTemperaturesAt(0, &grid));
+    EXPECT_EQ(grid[0][0], 21.5);  // the last row has not entered the oven
+    EXPECT_FALSE(predictor.GetBoardTemperaturesAt(last + 1, &grid));
+    grid.pop_back();
+    EXPECT_FALSE(predictor.GetBoardTemperaturesAt(0, &grid));
+
     ASSERT_TRUE(predictor.PredictBoardMap(1));
     EXPECT_EQ(predictor.GetSelectedRecipe(), 1);
     ASSERT_TRUE(predictor.GetPredictedRun());
@@ -140,6 +156,24 @@ TEST(PredictionRoad, PredictedRunAndBoardMapOfAResultRecipe)
     EXPECT_GT(warmer, firstPeak + 1);
     EXPECT_TRUE(CPredictor::IsSameRecipeSettings(predictor.GetPredictedRun()->GetProcessFile()->GetRecipe(),
                                                  predictor.GetRecipe(1)));
+}
+
+TEST(PredictionRoad, BoardMapRowsFollowTheLeadingRow)
+{
+    // Ten block rows of ten samples each: with the leading row at sample 95
+    // the last row shows sample 5; at 50 the last four rows have not entered.
+    struct Case
+    {
+        int a;
+        int row;
+        int rest;
+        int sample;
+    };
+    const Case cases[] = {{95, 9, 0, 95}, {95, 0, 0, 5}, {50, 4, 0, 0}, {50, 3, 0, -10},
+                          {95, 9, 3, 95}, {95, 8, 3, 92}, {95, 0, 3, 12}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CPredictor::GetBoardMapRowSample(c.a, c.row, 10, 10, c.rest), c.sample)
+            << c.a << " row " << c.row << " rest " << c.rest;
 }
 
 }  // namespace prediction_road_test
