@@ -206,6 +206,12 @@ public:
     virtual CVekfile* PredictBoardMap(int index);
     CVekfile* GetBoardMapRun() const { return m_boardMapRun; }
     CProbeResult* GetBoardMapProbe(int column, int row) const;
+    // Every probe simulated at the predictor's line speed, reduced to the
+    // three given probes in that order (kelvin; owned by the caller).
+    CVekfile* PredictRepresentativeProfile(const CRecipe* recipe, int lightest, int average, int heaviest);
+    // Each recipe's prediction score becomes its representative profile's
+    // zone tolerance score.
+    void ScoreRecipesByTolerance(const std::vector<CRecipe*>& list);
     // The board map's temperatures when the leading block row is at sample
     // a: grid[i][j] for block row i (0 = last to enter) and column j.
     BOOL GetBoardTemperaturesAt(int sample, std::vector<std::vector<double>>* grid) const;

@@ -10,6 +10,8 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 
+#include <memory>
+
 CVekfile* CPredictor::PredictRecipe(int index)
 {
     DeletePredictedRuns();
@@ -58,6 +60,30 @@ CProbeResult* CPredictor::GetBoardMapProbe(int column, int row) const
         column >= perColumn || row >= perRow)
         return nullptr;
     return m_boardMapRun->GetProbeResult(column + row * perColumn);
+}
+
+CVekfile* CPredictor::PredictRepresentativeProfile(const CRecipe* recipe, int lightest, int average, int heaviest)
+{
+    std::unique_ptr<CVekfile> run(SimulateProfile(recipe, 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    if (!run || !MakeRepresentativeRun(run.get(), lightest, average, heaviest, true))
+        return nullptr;
+    return run.release();
+}
+
+void CPredictor::ScoreRecipesByTolerance(const std::vector<CRecipe*>& list)
+{
+    for (CRecipe* recipe : list) {
+        int lightest = -1;
+        int average = -1;
+        int heaviest = -1;
+        if (!recipe || !GetRepresentativeProbes(&lightest, &average, &heaviest))
+            continue;
+        std::unique_ptr<CVekfile> run(PredictRepresentativeProfile(recipe, lightest, average, heaviest));
+        if (!run)
+            continue;
+        ScaleRunToRecipeSpeed(run.get(), recipe);
+        recipe->SetPredictionRating(GetToleranceScore(run.get(), recipe, GetSpeedRatio(recipe), TRUE));
+    }
 }
 
 int CPredictor::GetBoardMapRowSample(int a, int i, int n, int blockSamples, int rest)

@@ -2,6 +2,7 @@
 // aligned and characterised, the oven is saved and reopened, and the sample
 // board's probes are predicted for a recipe and for the same recipe with
 // one zone hotter.
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -147,6 +148,27 @@ TEST(PredictionRoad, PredictedRunAndBoardMapOfAResultRecipe)
     EXPECT_FALSE(predictor.GetBoardTemperaturesAt(last + 1, &grid));
     grid.pop_back();
     EXPECT_FALSE(predictor.GetBoardTemperaturesAt(0, &grid));
+
+    // Scored by the zone tolerances of an ideal profile that is recipe 0's
+    // own average-mass probe, recipe 0 meets every band and the hotter
+    // recipe 1 scores less.
+    int lightest = -1;
+    int average = -1;
+    int heaviest = -1;
+    ASSERT_TRUE(predictor.GetRepresentativeProbes(&lightest, &average, &heaviest));
+    std::unique_ptr<CVekfile> representative(
+        predictor.PredictRepresentativeProfile(predictor.GetRecipe(0), lightest, average, heaviest));
+    ASSERT_TRUE(representative);
+    ASSERT_EQ(representative->GetProbeCount(), 3);
+    representative->ConvertProbeDataKelvinToCelsius();
+    auto* ideal = new CToleranceCurve;
+    for (int position = 0; position < 5; ++position)
+        ideal->SetTrace(new CProbeResult(*representative->GetProbeResult(1)), position);
+    predictor.SetIdealProfile(ideal);
+    ASSERT_TRUE(predictor.CreateDefaultTolerances());
+    predictor.ScoreRecipesByTolerance({predictor.GetRecipe(0), predictor.GetRecipe(1)});
+    EXPECT_NEAR(predictor.GetRecipe(0)->GetPredictionRating(), 100, 1e-9);
+    EXPECT_LT(predictor.GetRecipe(1)->GetPredictionRating(), 99);
 
     ASSERT_TRUE(predictor.PredictBoardMap(1));
     EXPECT_EQ(predictor.GetSelectedRecipe(), 1);
