@@ -33,7 +33,7 @@ LAYERS = {
     "kalvix/controls": ["kalvix/foundation"],
     "kalvix/model": ["kalvix/logger", "kalvix/storage"],
     "kalvix/analysis": ["kalvix/model", "kalvix/logger", "kalvix/comms"],
-    "kalvix/prediction": ["kalvix/model"],
+    "kalvix/prediction": ["kalvix/model", "kalvix/analysis"],
     "kalvix/registry": ["kalvix/model", "kalvix/analysis", "kalvix/prediction"],
     "kalvix/dialogs": ["kalvix/prediction"],
     "kalvix/graph": ["kalvix/controls", "kalvix/model", "kalvix/analysis"],

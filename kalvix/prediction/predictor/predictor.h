@@ -163,6 +163,88 @@ public:
     void ClearOvenTestProfiles();
     void RemoveOvenTestProfile(int index);
 
+    // Recipe list ranking and pruning (predictor_ranking.cpp). Best first
+    // means descending prediction score.
+    static double GetSortKey(const CRecipe* recipe, int key, int zoneFrom, int zoneTo);
+    static bool IsAscendingKey(int key);
+    static void SortRecipes(std::vector<CRecipe*>* list, int key, bool tieBreak, int tieKey, int zoneFrom, int zoneTo);
+    void SortResultsByColumn(int column);
+    static void KeepFirst(std::vector<CRecipe*>* list, int n);
+    void DeleteRecipe(int index);
+    static void MoveFirstRecipe(std::vector<CRecipe*>* from, std::vector<CRecipe*>* to);
+    void AddRoundedVariants(std::vector<CRecipe*>* list) const { AddRoundedCopies(list); }
+    void AddRoundedCopies(std::vector<CRecipe*>* list) const;
+    void RoundResultsToWholeDegrees(std::vector<CRecipe*>* list) const;
+    bool AreRecipesSimilar(const CRecipe* a, const CRecipe* b) const { return IsSimilarRecipe(a, b) != FALSE; }
+    BOOL IsSimilarRecipe(const CRecipe* a, const CRecipe* b) const;
+    void SortAndRemoveSimilar(std::vector<CRecipe*>* list) const;
+    static bool HaveSameSetPoints(const CRecipe* a, const CRecipe* b);
+    bool IsInHistory(const CRecipe* recipe) const;
+    void SetSelectedRecipe(int index) { m_selectedRecipe = index; }
+    std::vector<CRecipe*>* GetRecipeList() { return &m_recipes; }
+    int GetCelsiusUnits() const { return m_celsiusUnits; }
+    void SetCelsiusUnits(int celsius) { m_celsiusUnits = celsius; }
+    CVekfile* GetSourceRun() const { return m_sourceRun; }
+    void SetSourceRun(CVekfile* run) { m_sourceRun = run; }
+
+    // Zone set-point operations and recipe comparisons (predictor_ranking.cpp).
+    static BOOL IsSameRecipeSettings(const CRecipe* a, const CRecipe* b);
+    bool GetZoneLimits(int zone, double* minimum, double* maximum) const;
+    BOOL AddWithinZoneLimits(int zone, double& value, double delta) const;
+    void RoundToSetPointResolution(CRecipe* recipe) const;
+    void RoundListToSetPointResolution(std::vector<CRecipe*>* list) const;
+    BOOL SmoothDescendingZones(CRecipe* recipe, int flags[]) const;
+    BOOL IsZoneTrioAcceptable(const CRecipe* recipe, const CProbeResult* trace, int zone) const;
+    BOOL IsIdealRisingAt(const CProbeResult* trace, int zone) const;
+    BOOL GetThreeZoneTemperatures(const CRecipe* recipe, int zone, double& a, double& b, double& c) const;
+    BOOL SplitPeakStep(int zone, double temperatures[], int count) const;
+
+    // The predicted run and the board map of a result recipe
+    // (predictor_predictions.cpp); both in degrees Celsius at the recipe's
+    // line speed, owned by the predictor.
+    virtual CVekfile* PredictRecipe(int index);
+    virtual CVekfile* PredictBoardMap(int index);
+    CVekfile* GetBoardMapRun() const { return m_boardMapRun; }
+    CProbeResult* GetBoardMapProbe(int column, int row) const;
+    // Every probe simulated at the predictor's line speed, reduced to the
+    // three given probes in that order (kelvin; owned by the caller).
+    CVekfile* PredictRepresentativeProfile(const CRecipe* recipe, int lightest, int average, int heaviest);
+    // Each recipe's prediction score becomes its representative profile's
+    // zone tolerance score.
+    void ScoreRecipesByTolerance(const std::vector<CRecipe*>& list);
+    // The board map's temperatures when the leading block row is at sample
+    // a: grid[i][j] for block row i (0 = last to enter) and column j.
+    BOOL GetBoardTemperaturesAt(int sample, std::vector<std::vector<double>>* grid) const;
+    // The board-map sample block row i of n shows while the leading row is
+    // at sample a; blockSamples a block's length in samples, rest the extra
+    // offset of a board that does not divide into whole blocks.
+    static int GetBoardMapRowSample(int a, int i, int n, int blockSamples, int rest);
+
+    // Zone tolerances of a predicted profile and the default bands built
+    // from the ideal profile (predictor_tolerances.cpp). The meta-zone band
+    // of meta zone z is band 2z, its zone-exit band 2z + 1.
+    virtual bool CreateDefaultTolerances();
+    bool WidenZoneTolerances(int zone);
+    CPredictionTolerances* GetMetaZoneTolerance(int zone) const;
+    CPredictionTolerances* GetZoneTolerance(int zone) const;
+    double GetMetaZoneEndTemperature(const CProbeResult* probe, int zone) const;
+    double GetZoneEndTemperature(const CProbeResult* probe, int zone) const { return GetZoneEndValue(probe, zone + 1); }
+    int GetPeakMetaZone(const CProbeResult* probe) const;
+    virtual double GetProbeToleranceScore(const CProbeResult* probe, const CRecipe* recipe, double speedRatio,
+                                          BOOL kelvin) const;
+    virtual double GetToleranceScore(CVekfile* run, const CRecipe* recipe, double speedRatio, BOOL kelvin) const;
+    double GetDefaultEntryTolerance() const { return m_defaultEntryTolerance; }
+    void SetDefaultEntryTolerance(double value) { m_defaultEntryTolerance = value; }
+    double GetDefaultExitTolerance() const { return m_defaultExitTolerance; }
+    void SetDefaultExitTolerance(double value) { m_defaultExitTolerance = value; }
+
+    // Recipe score (predictor_score.cpp). options bit 0 suppresses the
+    // zone-difference penalty.
+    static constexpr int NoZoneDifferencePenalty = 1;
+    virtual double ScoreRecipe(CVekfile* run, CRecipe* recipe, int* violations, int options);
+    BOOL CheckAdjacentZones(CRecipe* recipe, BOOL repair) const;
+    BOOL GetHeatedZoneRange(int* first, int* last) const;
+
 protected:
     // Per point of a simulation: its grid position.
     struct SPoint

@@ -2,6 +2,7 @@
 // aligned and characterised, the oven is saved and reopened, and the sample
 // board's probes are predicted for a recipe and for the same recipe with
 // one zone hotter.
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -76,6 +77,125 @@ TEST(PredictionRoad, ArtefactRunToPredictedBoardProbes)
         EXPECT_LT(peak - kKelvin, 250) << p;
         EXPECT_GT(warmerPeak, peak + 1) << p;
     }
+}
+
+TEST(PredictionRoad, PredictedRunAndBoardMapOfAResultRecipe)
+{
+    int code = 0;
+    std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleCharacterizedOven(&code));
+    ASSERT_TRUE(oven) << code;
+    ASSERT_TRUE(oven->BuildMetaZones());
+    auto* board = new CNodedPcb;
+    ASSERT_EQ(ImportIdfIntoNodedPcb(board, kBoard.c_str(), 4, 0, 0, 0, 0), 1);
+    board->SetOwnership(1, 1);
+    board->SetNodeModelEnabled(1);
+    ASSERT_TRUE(board->RebuildNodeModel());
+    for (int i = 0; i < 3; ++i)
+        board->AddProbeMapEntry(CProbeMapEntry());
+    ASSERT_TRUE(board->PlaceProbesAutomatically());
+    board->GetProbeMapEntry(1)->SetLabel("middle");
+
+    CPredictor predictor;
+    predictor.SetOven(oven.get());
+    predictor.SetOwnsOven(0);
+    predictor.SetProduct(board);
+    predictor.SetLineSpeed(sample_oven::kLineSpeed);
+    predictor.AddRecipe(sample_oven::CreateSampleRecipe(), FALSE);
+    predictor.AddRecipe(sample_oven::CreateSampleRecipe(9, 10), FALSE);
+    EXPECT_EQ(predictor.PredictRecipe(2), nullptr);
+    EXPECT_EQ(predictor.GetSelectedRecipe(), -1);
+
+    CVekfile* run = predictor.PredictRecipe(0);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(predictor.GetSelectedRecipe(), 0);
+    EXPECT_EQ(predictor.GetPredictedRun(), run);
+    ASSERT_EQ(run->GetProbeCount(), 3);
+    EXPECT_EQ(run->GetProbeResult(1)->GetLabel(), CString("middle"));
+    double peak = 0;
+    int index = 0;
+    ASSERT_TRUE(CPredictor::FindPeak(run->GetProbeResult(0), &peak, &index));
+    EXPECT_GT(peak, 150);  // degrees Celsius
+    EXPECT_LT(peak, 250);
+    const double firstPeak = peak;
+
+    // The board map of the predicted recipe keeps its predicted run; another
+    // recipe's board map predicts that recipe first.
+    CVekfile* map = predictor.PredictBoardMap(0);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(predictor.GetPredictedRun(), run);
+    int perRow = 0;
+    int perColumn = 0;
+    int size = 0;
+    ASSERT_TRUE(board->GetDisplayBlockInfo(perRow, perColumn, size));
+    EXPECT_EQ(map->GetProbeCount(), perRow * perColumn);
+    EXPECT_EQ(predictor.GetBoardMapProbe(perColumn - 1, perRow - 1), map->GetProbeResult(perRow * perColumn - 1));
+    EXPECT_EQ(predictor.GetBoardMapProbe(perColumn, 0), nullptr);
+    ASSERT_TRUE(CPredictor::FindPeak(map->GetProbeResult(0), &peak, &index));
+    EXPECT_LT(peak, 300);
+
+    // The map along the conveyor: the leading block row shows the sample
+    // asked for; a grid of the wrong size or a sample past the run is refused.
+    predictor.SetStartTemperature(CDegreesC(21.5, 1));
+    std::vector<std::vector<double>> grid(static_cast<std::size_t>(perRow),
+                                          std::vector<double>(static_cast<std::size_t>(perColumn), -1.0));
+    const int last = map->GetProbeResult(0)->GetSampleCount() - 1;
+    ASSERT_TRUE(predictor.GetBoardTemperaturesAt(last, &grid));
+    for (int j = 0; j < perColumn; ++j)
+        EXPECT_EQ(grid.back()[static_cast<std::size_t>(j)],
+                  map->GetProbeResult((perRow - 1) * perColumn + j)->GetValue(last));
+    ASSERT_TRUE(predictor.GetBoardTemperaturesAt(0, &grid));
+    EXPECT_EQ(grid[0][0], 21.5);  // the last row has not entered the oven
+    EXPECT_FALSE(predictor.GetBoardTemperaturesAt(last + 1, &grid));
+    grid.pop_back();
+    EXPECT_FALSE(predictor.GetBoardTemperaturesAt(0, &grid));
+
+    // Scored by the zone tolerances of an ideal profile that is recipe 0's
+    // own average-mass probe, recipe 0 meets every band and the hotter
+    // recipe 1 scores less.
+    int lightest = -1;
+    int average = -1;
+    int heaviest = -1;
+    ASSERT_TRUE(predictor.GetRepresentativeProbes(&lightest, &average, &heaviest));
+    std::unique_ptr<CVekfile> representative(
+        predictor.PredictRepresentativeProfile(predictor.GetRecipe(0), lightest, average, heaviest));
+    ASSERT_TRUE(representative);
+    ASSERT_EQ(representative->GetProbeCount(), 3);
+    representative->ConvertProbeDataKelvinToCelsius();
+    auto* ideal = new CToleranceCurve;
+    for (int position = 0; position < 5; ++position)
+        ideal->SetTrace(new CProbeResult(*representative->GetProbeResult(1)), position);
+    predictor.SetIdealProfile(ideal);
+    ASSERT_TRUE(predictor.CreateDefaultTolerances());
+    predictor.ScoreRecipesByTolerance({predictor.GetRecipe(0), predictor.GetRecipe(1)});
+    EXPECT_NEAR(predictor.GetRecipe(0)->GetPredictionRating(), 100, 1e-9);
+    EXPECT_LT(predictor.GetRecipe(1)->GetPredictionRating(), 99);
+
+    ASSERT_TRUE(predictor.PredictBoardMap(1));
+    EXPECT_EQ(predictor.GetSelectedRecipe(), 1);
+    ASSERT_TRUE(predictor.GetPredictedRun());
+    double warmer = 0;
+    ASSERT_TRUE(CPredictor::FindPeak(predictor.GetPredictedRun()->GetProbeResult(0), &warmer, &index));
+    EXPECT_GT(warmer, firstPeak + 1);
+    EXPECT_TRUE(CPredictor::IsSameRecipeSettings(predictor.GetPredictedRun()->GetProcessFile()->GetRecipe(),
+                                                 predictor.GetRecipe(1)));
+}
+
+TEST(PredictionRoad, BoardMapRowsFollowTheLeadingRow)
+{
+    // Ten block rows of ten samples each: with the leading row at sample 95
+    // the last row shows sample 5; at 50 the last four rows have not entered.
+    struct Case
+    {
+        int a;
+        int row;
+        int rest;
+        int sample;
+    };
+    const Case cases[] = {{95, 9, 0, 95}, {95, 0, 0, 5}, {50, 4, 0, 0}, {50, 3, 0, -10},
+                          {95, 9, 3, 95}, {95, 8, 3, 92}, {95, 0, 3, 12}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CPredictor::GetBoardMapRowSample(c.a, c.row, 10, 10, c.rest), c.sample)
+            << c.a << " row " << c.row << " rest " << c.rest;
 }
 
 }  // namespace prediction_road_test

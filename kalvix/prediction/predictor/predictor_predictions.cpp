@@ -1,0 +1,133 @@
+// The predicted run of a chosen result recipe (one trace per probe of the
+// board) and its board map (one trace per display block), both simulated
+// through the characterised oven and shown in degrees Celsius.
+#include "kalvix/foundation/millimeters_size.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+
+#include <memory>
+
+CVekfile* CPredictor::PredictRecipe(int index)
+{
+    DeletePredictedRuns();
+    m_selectedRecipe = -1;
+    CRecipe* recipe = GetRecipe(index);
+    if (!recipe)
+        return nullptr;
+    CVekfile* run = SimulateProfile(recipe, 0, 0, 0, nullptr, FALSE, nullptr, nullptr, TRUE);
+    if (run) {
+        run->ConvertProbeDataKelvinToCelsius();
+        m_selectedRecipe = index;
+        ScaleRunToRecipeSpeed(run, recipe);
+        NameProbesFromProbeMap(run);
+    }
+    m_predictedRun = run;
+    return run;
+}
+
+CVekfile* CPredictor::PredictBoardMap(int index)
+{
+    CRecipe* recipe = GetRecipe(index);
+    if (!recipe)
+        return nullptr;
+    const CRecipe* predicted =
+        m_predictedRun && m_predictedRun->GetProcessFile() ? m_predictedRun->GetProcessFile()->GetRecipe() : nullptr;
+    if (!predicted || !IsSameRecipeSettings(predicted, recipe))
+        PredictRecipe(index);
+    delete m_boardMapRun;
+    m_boardMapRun = SimulateProfile(recipe, 2, 0, 0, nullptr, FALSE, nullptr, nullptr, TRUE);
+    if (m_boardMapRun) {
+        m_boardMapRun->ConvertProbeDataKelvinToCelsius();
+        m_selectedRecipe = index;
+        if (const CCharacterizedOven* oven = GetCharacterizedOven())
+            oven->ScaleRunToLineSpeed(m_boardMapRun, recipe->GetLineSpeed().GetSpeed(0), 1);
+    }
+    return m_boardMapRun;
+}
+
+CProbeResult* CPredictor::GetBoardMapProbe(int column, int row) const
+{
+    const auto* board = dynamic_cast<const CNodedPcb*>(m_product);
+    int perRow = 0;
+    int perColumn = 0;
+    int size = 0;
+    if (!m_boardMapRun || !board || !board->GetDisplayBlockInfo(perRow, perColumn, size) || column < 0 || row < 0 ||
+        column >= perColumn || row >= perRow)
+        return nullptr;
+    return m_boardMapRun->GetProbeResult(column + row * perColumn);
+}
+
+CVekfile* CPredictor::PredictRepresentativeProfile(const CRecipe* recipe, int lightest, int average, int heaviest)
+{
+    std::unique_ptr<CVekfile> run(SimulateProfile(recipe, 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    if (!run || !MakeRepresentativeRun(run.get(), lightest, average, heaviest, true))
+        return nullptr;
+    return run.release();
+}
+
+void CPredictor::ScoreRecipesByTolerance(const std::vector<CRecipe*>& list)
+{
+    for (CRecipe* recipe : list) {
+        int lightest = -1;
+        int average = -1;
+        int heaviest = -1;
+        if (!recipe || !GetRepresentativeProbes(&lightest, &average, &heaviest))
+            continue;
+        std::unique_ptr<CVekfile> run(PredictRepresentativeProfile(recipe, lightest, average, heaviest));
+        if (!run)
+            continue;
+        ScaleRunToRecipeSpeed(run.get(), recipe);
+        recipe->SetPredictionRating(GetToleranceScore(run.get(), recipe, GetSpeedRatio(recipe), TRUE));
+    }
+}
+
+int CPredictor::GetBoardMapRowSample(int a, int i, int n, int blockSamples, int rest)
+{
+    if (rest < 1)
+        return a - (n - i - 1) * blockSamples;
+    return i < n - 1 ? a - (n - i - 2) * blockSamples - rest : a;
+}
+
+BOOL CPredictor::GetBoardTemperaturesAt(int sample, std::vector<std::vector<double>>* grid) const
+{
+    const auto* board = dynamic_cast<const CNodedPcb*>(m_product);
+    const CCharacterizedOven* oven = GetCharacterizedOven();
+    const CProbeResult* first = m_boardMapRun ? m_boardMapRun->GetProbeResult(0) : nullptr;
+    int n = 0;
+    int m = 0;
+    int size = 0;
+    CMilliseconds interval;
+    CMillimetersSize cell;
+    if (!grid || !first || sample < 0 || first->GetSampleCount() < sample + 1 || !oven || !board ||
+        !board->GetDisplayBlockInfo(n, m, size) || n <= 0 || m <= 0 || size <= 0 || !board->GetCellSize(cell) ||
+        !oven->GetCoefficientSampleInterval(&interval) || interval.GetMilliseconds() <= 0 || m_lineSpeed <= 0)
+        return FALSE;
+    if (static_cast<int>(grid->size()) != n || m_boardMapRun->GetProbeCount() != n * m)
+        return FALSE;
+    for (const std::vector<double>& row : *grid)
+        if (static_cast<int>(row.size()) != m)
+            return FALSE;
+    const double dt = interval.GetMillisecondsAsDouble();
+    const double c = cell.GetWidth();
+    const int blockSamples = static_cast<int>(size * c / m_lineSpeed / dt);
+    const int rest = static_cast<int>((n % size) * c / m_lineSpeed / dt);
+    for (int i = 0; i < n; ++i) {
+        const int at = GetBoardMapRowSample(sample, i, n, blockSamples, rest);
+        for (int j = 0; j < m; ++j) {
+            const CProbeResult* trace = m_boardMapRun->GetProbeResult(i * m + j);
+            double& value = (*grid)[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            if (!trace)
+                value = 0;
+            else if (at < 0)
+                value = m_startTemperature.GetCelsius();
+            else
+                value = trace->GetValue(at);
+        }
+    }
+    return TRUE;
+}
