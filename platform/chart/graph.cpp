@@ -1245,7 +1245,7 @@ void CGraph::DrawLegend(QPainter& painter)
     for (size_t row = 0; row < entries.size(); ++row) {
         const long i = entries[row];
         std::string text = m_series[i]->title;
-        DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendText(this, 0, static_cast<long>(row), &text); });
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendText(this, m_legendStyle, static_cast<long>(row), &text); });
         long x = m_legendRect.left + 24, y = m_legendRect.top + 3 + static_cast<long>(row) * rowHeight, xColour = m_legendRect.left + 4;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendPos(this, static_cast<long>(row), &x, &y, &xColour); });
         QPen pen(kalvix::ui::ToQColor(m_series[i]->colour));

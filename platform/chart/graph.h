@@ -179,6 +179,14 @@ public:
     long GetLegendAlignment() const { return m_legendAlignment; }
     void SetLegendAlignment(long a) { m_legendAlignment = a; }
     CRect GetLegendRect() const { return m_legendRect; }
+    // Legend style: 0 automatic, 1 one entry per series, 2 values, 3 last
+    // values; this chart lists one entry per series for every style and
+    // hands the style to the legend-text event. Text style: 0 plain, else
+    // kept for the editor.
+    long GetLegendStyle() const { return m_legendStyle; }
+    long GetLegendTextStyle() const { return m_legendTextStyle; }
+    void SetLegendStyle(long style) { m_legendStyle = style; }
+    void SetLegendTextStyle(long style) { m_legendTextStyle = style; }
     long GetLegendShadowSize() const { return m_legendShadow; }
     void SetLegendShadowSize(long s) { m_legendShadow = s; }
     BOOL GetLegendFrameVisible() const { return m_legendFrame->visible; }
@@ -328,6 +336,8 @@ private:
     bool m_legendVisible = true;
     long m_legendAlignment = laRight;
     long m_legendShadow = 3;
+    long m_legendStyle = 0;
+    long m_legendTextStyle = 0;
     COLORREF m_panelColour = RGB(255, 255, 255);
     COLORREF m_wallColour = RGB(255, 255, 255);
     bool m_drawBorder = false;

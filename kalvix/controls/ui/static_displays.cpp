@@ -134,3 +134,83 @@ void CSimpleControlStatic::PaintTo(CDC* dc)
     dc->SetBkColor(oldBk);
     dc->SelectObject(oldFont);
 }
+
+// --- CSmallTuvelWnd -------------------------------------------------------------------
+
+CSmallTuvelWnd::CSmallTuvelWnd(QWidget* parent) : QLabel(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CSmallTuvelWnd::~CSmallTuvelWnd() = default;
+
+void CSmallTuvelWnd::paintEvent(QPaintEvent*)
+{
+    CPaintDC dc(this);
+    PaintTo(&dc);
+}
+
+std::vector<POINT> CSmallTuvelWnd::BubbleOutline(int left, int top, int right, int bottom)
+{
+    std::vector<POINT> points;
+    auto arc = [&points](POINT p0, POINT p1, int type) {
+        const std::vector<POINT> part = MakeQuarterArc(p0, p1, type);
+        AppendPoints(points, part.data(), static_cast<int>(part.size()));
+    };
+    const int middle = (bottom + 10) - ((bottom + 10) - (top - 10)) / 2;
+    arc({right - 10, top}, {right, top}, 1);                 // top-right
+    AppendTwoPoints(points, right, top, right, bottom);      // right edge
+    arc({right - 10, bottom}, {right, bottom}, 2);           // bottom-right
+    AppendTwoPoints(points, right - 10, bottom + 10, left, bottom + 10);  // bottom edge
+    arc({left - 10, bottom}, {left, bottom}, 3);             // bottom-left
+    const POINT tail[3] = {{left - 10, middle + 5}, {left - 15, middle}, {left - 10, middle - 5}};
+    AppendPoints(points, tail, 3);
+    arc({left - 10, top}, {left, top}, 4);                   // top-left
+    AppendTwoPoints(points, left, top - 10, right - 10, top - 10);  // top edge
+    return points;
+}
+
+void CSmallTuvelWnd::PaintTo(CDC* dc)
+{
+    const CRect c(0, 0, width(), height());
+    dc->FillSolidRect(&c, RGB(255, 255, 255));
+    int bw = 0, bh = 0;
+    CBitmap character;
+    QImage image;
+    if (kalvix::ui::LoadBitmapResource(IDB_ASSISTANT_CHARACTER, image) && character.CreateFromImage(image)) {
+        bw = image.width();
+        bh = image.height();
+        BlitBitmap(dc, &character, 0, 0, bw, bh);
+    }
+    int fontHeight = 0;
+    if (!ParseLeadingInt(LoadStringText(IDS_ASSISTANT_BUBBLE_FONT_HEIGHT).c_str(), fontHeight) || fontHeight <= 0)
+        fontHeight = 15;
+    CFont font;
+    font.CreateFont(fontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, GetUICharSet(), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, LoadStringText(IDS_ASSISTANT_BUBBLE_FACE).c_str());
+    CFont* oldFont = dc->SelectObject(&font);
+    CRect measure(c.left + bw + 15, c.top, c.right - 10, c.bottom);
+    dc->DrawText(m_strText, &measure, DT_CALCRECT | DT_WORDBREAK);
+    const int th = measure.Height();
+    const int top = c.top + (bh - th) / 2;
+    const int bottom = top + th;
+    const int left = c.left + bw + 15;
+    const int right = c.right;
+    m_textBox.SetRect(left, top, right, bottom);
+
+    const std::vector<POINT> outline = BubbleOutline(left, top, right, bottom);
+    CBrush bubble(RGB(255, 255, 191));
+    CBrush* oldBrush = dc->SelectObject(&bubble);
+    dc->Polygon(outline.data(), static_cast<int>(outline.size()));
+    dc->SelectObject(oldBrush);
+
+    const int bubbleHeight = (bottom + 10) - (top - 10);
+    CRect text(left, (top - 10) + (bubbleHeight - th) / 2, right - 10, c.bottom);
+    text.bottom = text.top + th;
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(RGB(0, 0, 0));
+    dc->DrawText(m_strText, &text, DT_WORDBREAK | DT_NOCLIP);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldFont);
+}

@@ -115,6 +115,9 @@ void CGProbeResult::CreateSeries()
         if (type >= 1 && type <= 7)
             series.SetVerticalAxis(atRight);
     }
+    // One legend entry per series; the text style stays.
+    if (GetAttachedGraph()->GetLegendStyle() != 1)
+        GetAttachedGraph()->SetLegendStyle(1);
 }
 
 void CGProbeResult::RemoveSeries()

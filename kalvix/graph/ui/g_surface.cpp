@@ -16,14 +16,19 @@
 #include "platform/chart/canvas.h"
 #include "platform/chart/chart_editor.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 // --- CGSurface ----------------------------------------------------------------------------
 
 CGSurface::CGSurface() : CGraphPlugin("CGSurface"), m_palette(std::make_unique<CCalculatedPalette>())
 {
+    m_fullCompactLabels = std::atoi(LoadStringText(34025).c_str());
     ResetView();
 }
 
@@ -256,6 +261,10 @@ void CGSurface::Rebuild()
         return;
     CGraph* graph = GetAttachedGraph();
     graph->SetLegendVisible(m_legendShown);
+    if (m_legendShown) {
+        graph->SetLegendStyle(1);
+        graph->SetLegendTextStyle(0);
+    }
     ChartAspect& aspect = graph->GetAspect();
     aspect.view3D = true;
     aspect.orthogonal = false;
@@ -275,7 +284,7 @@ void CGSurface::Rebuild()
             axes->SetVisible(TRUE);
             axes->SetLabellerMinStep(atDepth, 1);
             std::string title = LoadStringText(34024);
-            axes->SetAxisTitle(atDepth, m_compact ? std::string() : title);
+            axes->SetAxisTitle(atDepth, m_compact && !m_fullCompactLabels ? std::string() : title);
             axes->SetAxisVisible(atDepth, TRUE);
             for (int axis : {atBottom, atLeft, atDepth})
                 axes->SetAxisLimits(axis, -1e9, 1e9);
@@ -302,6 +311,7 @@ void CGSurface::Rebuild()
             tool.SetText(text);
             tool.SetPosition(graph->width() / 2 - 60, graph->height() / 2 - 10);
             tool.SetActive(TRUE);
+            ShowEmptyMessage(graph);
         }
         graph->SetLegendVisible(FALSE);
     } else {
@@ -338,7 +348,7 @@ void CGSurface::BuildZoneMarkers()
         const int heated = oven->GetHeatedZoneNumber(i + 1);
         if (heated >= 0) {
             std::string label = zone->GetName().GetString();
-            if (label.empty() || m_compact)
+            if (label.empty() || (m_compact && !m_fullCompactLabels))
                 label = "#" + std::to_string(heated + 1);
             m_zoneLabels[static_cast<size_t>(i)] = " " + label;
         }
@@ -349,6 +359,8 @@ void CGSurface::BuildZoneMarkers()
 
 int CGSurface::DoOnBeforeDrawSeries(CGraph* chart)
 {
+    if (IsEmpty())
+        ShowEmptyMessage(chart);
     if (!m_compact && !IsEmpty() && m_zoneMarkers)
         DrawZoneMarkers(chart, false);
     return 0;
@@ -391,6 +403,10 @@ void CGSurface::DrawZoneMarkers(CGraph* chart, bool front)
     const long top = chart->GetAxis(atLeft).CalcYPosValue(chart->GetAxis(atLeft).GetMaximum());
     const long bottom = chart->GetAxis(atLeft).CalcYPosValue(chart->GetAxis(atLeft).GetMinimum());
     long d1 = 0, d2 = chart->GetDepthSize();
+    if (m_compact) {
+        DrawCompactZoneMarkers(chart, top, bottom, d1, d2);
+        return;
+    }
     if (m_depthInverted)
         std::swap(d1, d2);
     for (size_t k = 0; k < m_zoneTimes.size(); ++k) {
@@ -696,4 +712,133 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         break;
     }
     chart->Repaint();
+}
+
+std::vector<size_t> CGSurface::GetPaneOrder(long rotation, size_t count)
+{
+    std::vector<size_t> order(count);
+    for (size_t k = 0; k < count; ++k)
+        order[k] = rotation <= 180 ? count - 1 - k : k;
+    return order;
+}
+
+void CGSurface::DrawCompactZoneMarkers(CGraph* chart, long top, long bottom, long d1, long d2)
+{
+    CTCanvas canvas = chart->GetCanvas();
+    const double left = chart->GetAxis(atBottom).GetMinimum(), right = chart->GetAxis(atBottom).GetMaximum();
+    const size_t n = m_zoneTimes.size();
+    std::vector<long> xs(n, 0);
+    std::vector<bool> visible(n, false);
+    for (size_t k = 0; k < n; ++k) {
+        visible[k] = m_zoneTimes[k] >= left && m_zoneTimes[k] < right;
+        xs[k] = chart->GetAxis(atBottom).CalcXPosValue(m_zoneTimes[k]);
+    }
+    // Labels at both depth ends, the inner one moved in by a twentieth.
+    const long inset = static_cast<long>((d1 - d2) * 0.05);
+    long a = d2, b = d1;
+    if (m_depthInverted)
+        a = d2 + inset;
+    else
+        b = d1 - inset;
+    for (size_t k = 0; k < n; ++k) {
+        if (!visible[k])
+            continue;
+        const long x = xs[k];
+        canvas.MoveTo3D(x, top, d1);
+        canvas.LineTo3D(x, bottom, d1);
+        canvas.LineTo3D(x, bottom, d2);
+        canvas.LineTo3D(x, top, d2);
+        canvas.LineTo3D(x, top, d1);
+        const std::string& label = m_zoneLabels[k];
+        if (label.empty())
+            continue;
+        const long extent = m_zoneLabelsVertical ? canvas.TextHeight(label) : canvas.TextWidth(label);
+        if (k + 1 < n && visible[k + 1] && std::labs(xs[k + 1] - x) < extent)
+            continue;
+        for (const long depth : {a, b}) {
+            if (m_zoneLabelsVertical) {
+                canvas.SetTextAlign(TA_RIGHT);
+                canvas.RotateLabel3D(x, top, depth, label, 90);
+            } else {
+                canvas.TextOut3D(x, top, depth, label);
+            }
+        }
+    }
+    // The translucent panes, blended over what is drawn, from the far
+    // boundary to the near one.
+    CDC* dc = canvas.GetHandleDC();
+    QPainter* painter = dc ? dc->GetPainter() : nullptr;
+    if (!painter)
+        return;
+    const long z2 = m_depthInverted ? d1 : d2;
+    const long z1 = m_depthInverted ? d2 : d1;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(255, 255, 255, 77));
+    for (const size_t k : GetPaneOrder(chart->GetAspect().rotation, n)) {
+        if (!visible[k])
+            continue;
+        const double x = static_cast<double>(xs[k]);
+        const QPointF corners[4] = {chart->Project(x, bottom, z2), chart->Project(x, top, z2),
+                                    chart->Project(x, top, z1), chart->Project(x, bottom, z1)};
+        painter->drawPolygon(corners, 4);
+    }
+    painter->restore();
+}
+
+void CGSurface::ShowEmptyMessage(CGraph* chart)
+{
+    if (!chart || m_tool < 0 || (m_compact && !m_fullCompactLabels))
+        return;
+    CTTool tool = chart->GetTool(m_tool);
+    if (tool.IsEmpty())
+        return;
+    const std::string text = tool.GetText();
+    CTCanvas canvas = chart->GetCanvas();
+    const CCanvasStateSaver saver(canvas);
+    if (m_compact) {
+        const std::string face = LoadStringText(34002);
+        if (!face.empty())
+            canvas.GetFont().SetName(face);
+        canvas.GetFont().SetHeight(42);
+        canvas.GetFont().SetCharset(GetUICharSet());
+        canvas.GetFont().SetColor(RGB(0, 0, 0));
+    } else {
+        *canvas.GetFont().GetState() = *tool.GetFont().GetState();
+    }
+    // Lines split at "\r"; the block is centred in the window.
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', from)) {
+        lines.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    if (from < text.size() || lines.empty())
+        lines.push_back(text.substr(from));
+    long width = 0;
+    for (const std::string& line : lines)
+        width = std::max(width, canvas.TextWidth(line));
+    const long lineHeight = canvas.TextHeight("M");
+    const long count = static_cast<long>(lines.size());
+    long left = 0, top = 0;
+    if (chart->width() > 0) {
+        left = chart->width() / 2 - width / 2;
+        top = chart->height() / 2 - (count < 2 ? 1 : count / 2) * lineHeight;
+    }
+    tool.SetPosition(left, top);
+    if (m_compact) {
+        tool.SetActive(FALSE);
+        const long d1 = chart->GetDepthSize(), d2 = 0;
+        if (d1 == d2)
+            return;
+        const long depth = d1 - static_cast<long>((d1 - d2) * 0.5);
+        canvas.SetBackMode(TRANSPARENT);
+        for (long i = 0; i < count; ++i)
+            canvas.TextOut3D(left, top + i * lineHeight, depth, lines[static_cast<size_t>(i)]);
+    } else {
+        tool.GetFont().SetSize(12);
+        tool.GetFont().SetCharset(GetUICharSet());
+        tool.SetActive(IsEnabled() && IsVisible());
+    }
 }

@@ -45,6 +45,16 @@ public:
     void ClearTimeWindow() { m_windowSet = FALSE; }
     void SetResolution(int resolution) { m_resolution = resolution; }
     void SetCompact(BOOL compact) { m_compact = compact; }
+    // Compact mode keeps the zone names and the depth title when set
+    // (message string 34025 by default).
+    void SetFullCompactLabels(int full) { m_fullCompactLabels = full; }
+    int GetFullCompactLabels() const { return m_fullCompactLabels; }
+    // Places the empty message: the annotation centred in the window, or in
+    // compact mode large text inside the chart instead.
+    void ShowEmptyMessage(CGraph* chart);
+    // The order compact mode blends its zone panes in: last to first while
+    // the chart is turned by at most 180 degrees, else first to last.
+    static std::vector<size_t> GetPaneOrder(long rotation, size_t count);
     void SetPaletteFollowsData(BOOL follows) { m_paletteFollowsData = follows; }
     void SetLegendShown(BOOL shown) { m_legendShown = shown; }
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
@@ -83,6 +93,9 @@ private:
     // Lines at the zone boundaries over the plot's depth: the back pass
     // before the series, the front pass after the chart.
     void DrawZoneMarkers(CGraph* chart, bool front);
+    // Compact mode: each boundary's plane outlined and overlaid by a
+    // translucent pane, its label at both depth ends.
+    void DrawCompactZoneMarkers(CGraph* chart, long top, long bottom, long d1, long d2);
     CVekfile* m_run = nullptr;
     long m_rotation = 345;
     long m_elevation = 350;
@@ -102,6 +115,7 @@ private:
     CMilliseconds m_windowStart, m_windowEnd;
     BOOL m_paletteFollowsData = FALSE;
     BOOL m_compact = FALSE;
+    int m_fullCompactLabels = 0;
     int m_resolution = 150;
     int m_columnCount = 0;
     int m_rowCount = 0;

@@ -300,6 +300,8 @@ void CGThermoGraph::Setup()
         return;
     CGraph* graph = GetAttachedGraph();
     graph->SetLegendVisible(m_legendShown);
+    graph->SetLegendStyle(1);
+    graph->SetLegendTextStyle(0);
     graph->GetAspect().view3D = false;
     if (m_run->GetProbeCount(false) > 1 && PiAddSeries(m_seriesName, scColorGrid) >= 0)
         FillGrid();

@@ -207,6 +207,8 @@ void CGTrend::Rebuild()
         return;
     if (m_itemColours.empty() || m_itemStyles.empty())
         ResetItemStyles(m_analysis->GetItemCount());
+    if (GetAttachedGraph()->GetLegendStyle() != 1)
+        GetAttachedGraph()->SetLegendStyle(1);
     for (int item = FirstItem(); item <= LastItem(); ++item) {
         const long index = PiAddSeries(ItemSeriesName(item), m_seriesKind == 1 ? scBar : scPoint);
         CTSeries series;

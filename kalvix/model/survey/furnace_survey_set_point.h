@@ -39,10 +39,14 @@ public:
     void SetLowerTolerance(const CDegreesC& t) { m_lowerTolerance = t; }
     CDegreesC GetUpperTolerance() const { return m_upperTolerance; }
     void SetUpperTolerance(const CDegreesC& t) { m_upperTolerance = t; }
-    // Range and approach start are placed by the run's detection.
+    // Range (the inner window) and approach start (the lead-in) are placed
+    // by the run's detection; the graph's survey cursors move them too.
     CMilliseconds GetRangeStart() const { return m_rangeStart; }
+    void SetRangeStart(const CMilliseconds& t) { m_rangeStart = t; }
     CMilliseconds GetRangeEnd() const { return m_rangeEnd; }
+    void SetRangeEnd(const CMilliseconds& t) { m_rangeEnd = t; }
     CMilliseconds GetApproachStart() const { return m_approachStart; }
+    void SetApproachStart(const CMilliseconds& t) { m_approachStart = t; }
     CDegreesC GetStabilisationBand() const { return m_stabilisationBand; }
     void SetAdvancedStabilizeByTempTemp(const CDegreesC& band) { m_stabilisationBand = band; }
     CMilliseconds GetStabilisationTime() const { return m_stabilisationTime; }

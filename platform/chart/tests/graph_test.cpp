@@ -362,6 +362,44 @@ TEST_F(GraphTest, LegendListsActiveSeriesAndFindsTheClickedEntry)
     EXPECT_EQ(graph.GetLegendClicked(legend.left - 5, legend.top + 4), -1);
 }
 
+// Hears the legend style with every legend text and may rewrite the text.
+class LegendStyleProbe : public CGraphPlugin
+{
+public:
+    std::vector<long> styles;
+    int DoOnGetLegendText(CGraph*, long legendStyle, long index, std::string* text) override
+    {
+        styles.push_back(legendStyle);
+        if (index == 0)
+            *text = "renamed";
+        return 1;
+    }
+};
+
+TEST_F(GraphTest, LegendStyleIsKeptAndReachesTheLegendTextEvent)
+{
+    EXPECT_EQ(graph.GetLegendStyle(), 0);
+    EXPECT_EQ(graph.GetLegendTextStyle(), 0);
+    LegendStyleProbe probe;
+    ASSERT_TRUE(graph.AttachPlugin(&probe));
+    for (const char* name : {"one", "two"}) {
+        CTSeries s = graph.GetSeries(probe.PiAddSeries(name, scLine));
+        s.AddXY(0, 1);
+        s.AddXY(1, 2);
+    }
+    graph.SetLegendStyle(1);
+    graph.SetLegendTextStyle(2);
+    graph.GetPicture();
+    EXPECT_EQ(probe.styles, (std::vector<long>{1, 1}));
+    EXPECT_EQ(graph.GetLegendTextStyle(), 2);
+    // Still one entry per series under every style.
+    graph.SetLegendStyle(3);
+    graph.Repaint();
+    probe.styles.clear();
+    graph.GetPicture();
+    EXPECT_EQ(probe.styles, (std::vector<long>{3, 3}));
+}
+
 } // namespace
 
 } // namespace graph_test

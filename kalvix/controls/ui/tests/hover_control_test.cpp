@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace hover_control_test {
 
@@ -146,6 +148,92 @@ TEST(SimpleControlStatic, TextStartsThirtyPixelsInWithoutPicture)
     EXPECT_EQ(panel.GetTextLeft(), 30);
     EXPECT_EQ(image.pixel(2, 2), qRgb(132, 130, 132));
     EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));
+}
+
+TEST(SmallTuvelWnd, BubbleOutlineRunsRoundTheTextBoxWithATailToTheCharacter)
+{
+    const int L = 55, T = 20, R = 200, B = 40;
+    const std::vector<POINT> outline = CSmallTuvelWnd::BubbleOutline(L, T, R, B);
+    // Four quarter circles of seven points, three straight pieces, the tail.
+    ASSERT_EQ(outline.size(), 37u);
+    // The arcs' points are rounded towards zero: within a pixel.
+    auto has = [&](int x, int y) {
+        for (const POINT& p : outline)
+            if (std::abs(p.x - x) <= 1 && std::abs(p.y - y) <= 1)
+                return true;
+        return false;
+    };
+    struct SCorner
+    {
+        int x, y;
+    };
+    for (const SCorner& c : {SCorner{R - 10, T - 10}, SCorner{R, T}, SCorner{R, B}, SCorner{R - 10, B + 10},
+                             SCorner{L, B + 10}, SCorner{L - 10, B}, SCorner{L - 10, T}, SCorner{L, T - 10}})
+        EXPECT_TRUE(has(c.x, c.y)) << c.x << "," << c.y;
+    // The tail's tip points left, at the middle of the bubble's height.
+    const int middle = (B + 10) - ((B + 10) - (T - 10)) / 2;
+    EXPECT_TRUE(has(L - 15, middle));
+    EXPECT_TRUE(has(L - 10, middle + 5));
+    EXPECT_TRUE(has(L - 10, middle - 5));
+    for (const POINT& p : outline) {
+        EXPECT_GE(p.x, L - 15);
+        EXPECT_LE(p.x, R);
+        EXPECT_GE(p.y, T - 10);
+        EXPECT_LE(p.y, B + 10);
+    }
+    EXPECT_EQ(outline.front().x, R - 10);
+    EXPECT_EQ(outline.back().x, R - 10);
+    EXPECT_EQ(outline.back().y, T - 10);
+}
+
+// The assistant character: 40 x 60, dark blue.
+kalvix::ui::CScopedBitmapSource AssistantCharacter()
+{
+    return kalvix::ui::CScopedBitmapSource([](UINT id, QImage& image) {
+        if (id != IDB_ASSISTANT_CHARACTER)
+            return false;
+        image = QImage(40, 60, QImage::Format_RGB32);
+        image.fill(qRgb(20, 30, 120));
+        return true;
+    });
+}
+
+TEST(SmallTuvelWnd, CharacterAtTheTopLeftAndTheBubbleCentredOnIt)
+{
+    kalvix::ui::test::App();
+    auto source = AssistantCharacter();
+    CSmallTuvelWnd assistant;
+    assistant.resize(260, 80);
+    assistant.m_strText = "Welcome";
+    const QImage image = Render(assistant);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(20, 30, 120));
+    EXPECT_EQ(image.pixel(39, 59), qRgb(20, 30, 120));
+    EXPECT_EQ(image.pixel(39, 70), qRgb(255, 255, 255));
+    const CRect box = assistant.GetTextBox();
+    EXPECT_EQ(box.left, 40 + 15);
+    EXPECT_EQ(box.right, 260);
+    // Vertically centred on the character's 60 pixels.
+    EXPECT_EQ(box.top, (60 - box.Height()) / 2);
+    EXPECT_GT(box.Height(), 5);
+    // The bubble's fill beside the text, white outside it.
+    EXPECT_EQ(image.pixel(box.left - 4, box.top + box.Height() / 2 + 8), qRgb(255, 255, 191));
+    EXPECT_EQ(image.pixel(box.left - 4, box.top - 12), qRgb(255, 255, 255));
+    // Without a character the bubble starts 15 pixels in.
+    kalvix::ui::CScopedBitmapSource none([](UINT, QImage&) { return false; });
+    Render(assistant);
+    EXPECT_EQ(assistant.GetTextBox().left, 15);
+}
+
+TEST(SmallTuvelWnd, Golden)
+{
+    kalvix::ui::test::App();
+    auto source = AssistantCharacter();
+    CSmallTuvelWnd assistant;
+    assistant.resize(300, 90);
+    assistant.m_strText = "Good morning. Choose what you want to do.";
+    const auto result = kalvix::ui::test::CompareWithGolden(Render(assistant),
+                                                            QStringLiteral(KALVIX_TEST_DATA_DIR "/small_tuvel.png"));
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 }  // namespace hover_control_test

@@ -69,6 +69,18 @@ TEST_F(ProbeTraceTest, EachProbeOfTheRunIsOneFilledSeries)
     EXPECT_EQ(graph.GetSeriesCount(), 1);
 }
 
+TEST_F(ProbeTraceTest, TracesListOneLegendEntryPerSeriesKeepingTheTextStyle)
+{
+    EXPECT_EQ(graph.GetLegendStyle(), 1);
+    graph.SetLegendStyle(3);
+    graph.SetLegendTextStyle(2);
+    traces[0]->Refresh(TRUE, FALSE);
+    traces[0]->RemoveSeries();
+    traces[0]->CreateSeries();
+    EXPECT_EQ(graph.GetLegendStyle(), 1);
+    EXPECT_EQ(graph.GetLegendTextStyle(), 2);
+}
+
 TEST_F(ProbeTraceTest, EmphasisDoublesTheWidthOnceHoweverOftenRefreshed)
 {
     traces[0]->m_penWidth = 2;

@@ -147,6 +147,132 @@ TEST_F(GSurfaceTest, ZoneMarkersAndTheColourScaleOfARunInItsOven)
     graph.GetPicture();
 }
 
+// A run of two probes in a three-zone oven, for the zone markers.
+struct CZonedSurfaceRun
+{
+    oven_run_fixture::COvenRun r{{{3000, "Preheat", 1, 150, 150}, {4000, "Soak", 1, 200, 200}, {3000, "Cool", 0, 50, 50}}};
+    CZonedSurfaceRun()
+    {
+        auto* second = new CProbeResult(2);
+        second->SetMeasurementType(0);
+        second->SetProbeType(2);
+        std::vector<double> values(120, 80.0);
+        second->SetData(values.data(), 120, CMilliseconds(100), 0);
+        r.run.AddProbeResult(second);
+    }
+};
+
+int Brightness(QRgb p)
+{
+    return qRed(p) + qGreen(p) + qBlue(p);
+}
+
+TEST_F(GSurfaceTest, CompactZoneMarkersAreOutlinedTranslucentPanes)
+{
+    CZonedSurfaceRun z;
+    CGSurface surface(&z.r.run);
+    surface.SetCompact(TRUE);
+    surface.SetLegendShown(FALSE);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    ASSERT_FALSE(surface.IsEmpty());
+    const QImage plain = graph.GetPicture().copy();
+    surface.SetZoneMarkers(TRUE, FALSE);
+    surface.Rebuild();
+    graph.Repaint();
+    const QImage marked = graph.GetPicture().copy();
+    ASSERT_EQ(plain.size(), marked.size());
+    // The panes lighten what lies under them; only outlines and labels darken.
+    int lighter = 0, darker = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            const int before = Brightness(plain.pixel(x, y)), after = Brightness(marked.pixel(x, y));
+            lighter += after > before + 30;
+            darker += after < before - 30;
+        }
+    EXPECT_GT(lighter, 500);
+    EXPECT_GT(darker, 0);
+}
+
+TEST_F(GSurfaceTest, AShownColourScaleSetsThePlainSeriesLegend)
+{
+    CSurfaceRun r({100, 200});
+    graph.SetLegendStyle(3);
+    graph.SetLegendTextStyle(2);
+    CGSurface hidden(&r.run);
+    hidden.SetLegendShown(FALSE);
+    ASSERT_TRUE(graph.AttachPlugin(&hidden));
+    EXPECT_EQ(graph.GetLegendStyle(), 3) << "left alone without the legend";
+    graph.DetachPlugin(&hidden);
+    CGSurface shown(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&shown));
+    EXPECT_EQ(graph.GetLegendStyle(), 1);
+    EXPECT_EQ(graph.GetLegendTextStyle(), 0);
+}
+
+TEST(GSurfacePanes, PanesAreBlendedFromTheFarBoundaryToTheNearOne)
+{
+    EXPECT_EQ(CGSurface::GetPaneOrder(90, 3), (std::vector<size_t>{2, 1, 0}));
+    EXPECT_EQ(CGSurface::GetPaneOrder(180, 3), (std::vector<size_t>{2, 1, 0}));
+    EXPECT_EQ(CGSurface::GetPaneOrder(200, 3), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_TRUE(CGSurface::GetPaneOrder(345, 0).empty());
+}
+
+TEST_F(GSurfaceTest, EmptyMessageIsCentredByItsWidthAndLineCount)
+{
+    CSurfaceRun r({100});
+    CGSurface surface(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&surface));
+    ASSERT_TRUE(surface.IsEmpty());
+    ASSERT_EQ(graph.GetToolCount(), 1);
+    CTTool tool = graph.GetTool(0);
+    auto place = [&](const std::string& text) {
+        tool.SetText(text);
+        surface.ShowEmptyMessage(&graph);
+        return std::make_pair(tool.GetLeft(), tool.GetTop());
+    };
+    const auto one = place("No data");
+    const long lineHeight = graph.height() / 2 - one.second;
+    EXPECT_GT(lineHeight, 5);
+    // Two lines: the first one line height above the centre, as one line;
+    // four lines: two line heights above it.
+    EXPECT_EQ(place("No\rdata").second, one.second);
+    EXPECT_EQ(place("No\rdata\r").second, one.second) << "nothing after the last break adds no line";
+    EXPECT_EQ(place("a\rb\rc\rd").second, graph.height() / 2 - 2 * lineHeight);
+    EXPECT_LT(place("No data at all in this run").first, one.first);
+    EXPECT_TRUE(tool.GetActive());
+}
+
+TEST_F(GSurfaceTest, CompactEmptyMessageIsLargeTextInsideTheChart)
+{
+    CSurfaceRun r({100});
+    struct SCase
+    {
+        int fullLabels;
+        bool annotation;  // still shown as the annotation
+    };
+    for (const SCase& c : {SCase{0, true}, SCase{1, false}}) {
+        CGraph chart;
+        chart.resize(600, 400);
+        CGAxes chartAxes;
+        ASSERT_TRUE(chart.AttachPlugin(&chartAxes));
+        CGSurface surface(&r.run);
+        surface.SetCompact(TRUE);
+        surface.SetFullCompactLabels(c.fullLabels);
+        ASSERT_TRUE(chart.AttachPlugin(&surface));
+        const QImage& picture = chart.GetPicture();
+        ASSERT_EQ(chart.GetToolCount(), 1);
+        EXPECT_EQ(chart.GetTool(0).GetActive() != FALSE, c.annotation) << c.fullLabels;
+        if (!c.annotation) {
+            // Text 42 pixels high about the window's centre.
+            int dark = 0;
+            for (int y = 150; y < 250; ++y)
+                for (int x = 150; x < 450; ++x)
+                    dark += Brightness(picture.pixel(x, y)) < 200;
+            EXPECT_GT(dark, 100);
+        }
+    }
+}
+
 TEST(GSurfaceZoom, CompactZoomFollowsTheWindowHeight)
 {
     CGSurface surface;

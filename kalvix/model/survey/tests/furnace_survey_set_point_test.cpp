@@ -70,6 +70,42 @@ TEST(FurnaceSurveySetPoint, StoresEveryFieldInItsPlaceAndReadsItBack)
     EXPECT_TRUE(back.IsEqual(sp));
 }
 
+TEST(FurnaceSurveySetPoint, MovedInnerWindowAndLeadInAreStoredInTheirPlaces)
+{
+    CFurnaceSurveyAnalysisSetPoint sp = MakeSetPoint(500.0, -5.0, 5.0);
+    sp.SetStartTime(CMilliseconds(10000));
+    sp.SetEndTime(CMilliseconds(90000));
+    sp.SetRangeStart(CMilliseconds(20000));
+    sp.SetRangeEnd(CMilliseconds(80000));
+    sp.SetApproachStart(CMilliseconds(4000));
+    EXPECT_EQ(sp.GetRangeStart().GetMilliseconds(), 20000);
+    EXPECT_EQ(sp.GetRangeEnd().GetMilliseconds(), 80000);
+    EXPECT_EQ(sp.GetApproachStart().GetMilliseconds(), 4000);
+
+    const Bytes expected = ArchiveBytes()
+                               .Class("CFurnaceSurveyAnalysisSetPoint", 6)
+                               .I64(10000)
+                               .I64(90000)
+                               .F64(500.0)
+                               .F64(5.0)
+                               .F64(-5.0)
+                               .I64(4000)   // approach start
+                               .I32(0)
+                               .I64(20000)  // range start and end
+                               .I64(80000)
+                               .I32(5)
+                               .F64(5.0)
+                               .I64(600000)
+                               .bytes;
+    EXPECT_EQ(StoreToBytes(sp), expected);
+    CFurnaceSurveyAnalysisSetPoint back;
+    ASSERT_EQ(LoadFromBytes(back, expected), -1);
+    EXPECT_TRUE(back.IsEqual(sp));
+    // Equality sees a moved inner window.
+    back.SetRangeEnd(CMilliseconds(80001));
+    EXPECT_FALSE(back.IsEqual(sp));
+}
+
 TEST(FurnaceSurveySetPoint, OlderRecordsFillWhatTheyLackFromTheirOwnFields)
 {
     struct Case {
