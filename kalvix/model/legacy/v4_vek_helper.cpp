@@ -11,8 +11,11 @@
 CString CV4VekHelper::GetFileName(const char* path)
 {
     const char* p = path ? path : "";
-    const char* slash = std::strrchr(p, '\\');
-    return CString(slash ? slash + 1 : p);
+    // Stored paths use backslashes, local ones slashes: either ends a folder.
+    const char* back = std::strrchr(p, '\\');
+    const char* slash = std::strrchr(p, '/');
+    const char* last = back > slash ? back : slash;
+    return CString(last ? last + 1 : p);
 }
 
 int CV4VekHelper::GetFileKind(const char* path)

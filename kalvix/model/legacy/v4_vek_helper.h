@@ -25,7 +25,8 @@ public:
         kindToleranceCurve = 4,
     };
 
-    // The part after the last backslash; the whole path when it holds none.
+    // The part after the last backslash (or slash, for a local path); the
+    // whole path when it holds neither.
     static CString GetFileName(const char* path);
     static int GetFileKind(const char* path);
 
