@@ -326,24 +326,25 @@ CString CV4VekFile::GetOverlayFileName() const
     return CString();
 }
 
-CString CV4VekFile::GetIdealCurveFileName() const
+CString CV4VekFile::CurveFileName(int kind) const
 {
+    // A user record of the wrong kind does not fall back to the user text.
     CString name;
     if (const CV4VekUser* u = FindUser(3, 1))
         name = u->GetText();
     else if (const CV4VekUserText* t = FindUserText(3, 1))
         name = t->GetText();
-    return CV4VekHelper::GetFileKind(name) == CV4VekHelper::kindIdealCurve ? name : CString();
+    return CV4VekHelper::GetFileKind(name) == kind ? name : CString();
+}
+
+CString CV4VekFile::GetIdealCurveFileName() const
+{
+    return CurveFileName(CV4VekHelper::kindIdealCurve);
 }
 
 CString CV4VekFile::GetToleranceCurveFileName() const
 {
-    CString name;
-    if (const CV4VekUser* u = FindUser(3, 1))
-        name = u->GetText();
-    else if (const CV4VekUserText* t = FindUserText(3, 1))
-        name = t->GetText();
-    return CV4VekHelper::GetFileKind(name) == CV4VekHelper::kindToleranceCurve ? name : CString();
+    return CurveFileName(CV4VekHelper::kindToleranceCurve);
 }
 
 CString CV4VekFile::GetNotesPictureFileName() const

@@ -133,6 +133,7 @@ public:
 private:
     void RenumberProbes();
     int RereadWithData(CV4VekRecord* pRecord, CFile& file);
+    CString CurveFileName(int kind) const;
     CDegreesC ZoneTemperature(int zone, int which) const;
     int ProcessValueList(unsigned subCode, int j) const;
     CMilliseconds TimeFromPosition(double mm) const;
