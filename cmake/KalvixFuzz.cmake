@@ -2,7 +2,8 @@
 # a compound file, as a document through the structured-storage layer, and as
 # a document through the document store. The frames target (kalvix/comms/fuzz)
 # reads arbitrary bytes as logger frames and radio pieces; the idf target
-# (kalvix/prediction/fuzz) reads IDF boards.
+# (kalvix/prediction/fuzz) reads IDF boards; the legacy target
+# (kalvix/model/legacy/fuzz) reads version-4 run files and converts them.
 #
 # KALVIX_FUZZ=ON (with clang; scripts/fuzz.sh configures build-fuzz/ so) builds
 # them as libFuzzer programs <name>_fuzzer, everything instrumented with
@@ -43,3 +44,5 @@ kalvix_fuzz_target(frames frames_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/comm
 # The IDF readers: a board file and its library file, the board stored and
 # reloaded and built into nodes.
 kalvix_fuzz_target(idf idf_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/prediction/fuzz kalvix_prediction)
+# Version-4 run files: every pass read, its values derived, the file converted.
+kalvix_fuzz_target(legacy legacy_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/model/legacy/fuzz kalvix_model)

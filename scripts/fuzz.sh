@@ -16,6 +16,9 @@
 #                                         byte the reader settings, a NUL between
 #                                         the files) read, stored, reloaded and
 #                                         built into thermal nodes
+#   scripts/fuzz.sh legacy [seconds]      arbitrary bytes read as a version-4
+#                                         run file (every pass, every derived
+#                                         value) and converted into a run
 #
 # The targets are CMake targets (cmake/KalvixFuzz.cmake): this script configures
 # build-fuzz/ with clang and KALVIX_FUZZ=ON (everything built with
@@ -36,8 +39,9 @@ case "$target" in
   storage|structured|store) seeds="$here/platform/storage/fuzz/corpus" ;;
   frames) seeds="$here/kalvix/comms/fuzz/corpus" ;;
   idf) seeds="$here/kalvix/prediction/fuzz/corpus" ;;
+  legacy) seeds="$here/kalvix/model/legacy/fuzz/corpus" ;;
   *)
-    echo "usage: $0 storage|structured|store|frames|idf [seconds]" >&2
+    echo "usage: $0 storage|structured|store|frames|idf|legacy [seconds]" >&2
     exit 2
     ;;
 esac

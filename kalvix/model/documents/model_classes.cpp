@@ -4,6 +4,7 @@
 // program whenever no code names it, and the document would not open.
 #include "kalvix/model/documents/model_classes.h"
 
+#include "kalvix/model/legacy/v4_vek_converter.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -234,5 +235,7 @@ void RegisterModelClasses()
     std::call_once(once, [] {
         for (CRuntimeClass* storedClass : kModelClasses)
             AfxRegisterClass(storedClass);
+        // Files that are not compound files are read as legacy runs.
+        RegisterV4VekConverter();
     });
 }
