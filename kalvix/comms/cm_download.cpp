@@ -226,6 +226,17 @@ int CCmProtocol::IncrementProbeSequence()
 
 int CCmProtocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
 {
+    if (m_telemetrySource == 1 || m_telemetrySource == 2) {
+        m_bFinished = 1;
+        const int session = StartTelemetrySession();
+        if (!NotCancelled())
+            return 0;
+        if (session)
+            m_bFinished = 0;
+        if (!StartTelemetryThread())
+            return 0;
+        return session;
+    }
     m_bFinished = 1;
     m_bSequenceDone = 0;
     m_bSequenceDone2 = 0;
@@ -366,6 +377,23 @@ int CCmProtocol::GetPacketData(CPacketData* data, int* finished, int* count, int
         if (data != nullptr)
             data->AddReading(internal);
         return result;
+    }
+    if (m_telemetrySource != 0) {
+        int stopped = 0;
+        const int taken = ReadTelemetryPacket(&stopped);
+        if (finished != nullptr)
+            *finished = stopped;
+        if (data != nullptr)
+            data->SetPacketKind(m_downloadKind == 3 ? 1 : 3);
+        if (taken == 1 && m_bTelemetryReading) {
+            ++m_bytesProcessed;
+            ++m_readingsDelivered;
+            // Only the readings the packet carries; further probes have none.
+            const int carried = static_cast<int>(m_telemetryReadings.size());
+            for (int i = 0; i < m_attributes.GetProbeCount() && data != nullptr; ++i)
+                data->AddReading(i < carried ? m_telemetryReadings[static_cast<size_t>(i)] : 8999999999999994.0);
+        }
+        return 1;
     }
     if (data != nullptr)
         data->SetPacketKind(0);

@@ -437,6 +437,7 @@ int CCmProtocol::EndDownload()
 {
     if (IsSessionLogger(GetLoggerType()))
         SetSessionMode(2);
+    StopTelemetryThread();
     FullPurge();
     return SendControlByte(0x11, 1);
 }

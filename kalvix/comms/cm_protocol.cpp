@@ -29,7 +29,10 @@ CCmProtocol::CCmProtocol(CProtocolSupervisor* supervisor) : CProtocol(supervisor
     m_attributes.SetLoggerType(kTypeUnknown);
 }
 
-CCmProtocol::~CCmProtocol() = default;
+CCmProtocol::~CCmProtocol()
+{
+    StopTelemetryThread();
+}
 
 int CCmProtocol::SetupCommunicationsPort(int baud, int autobauding, int binary, int stopBits, int byteSize,
                                          int flowControl)
@@ -40,6 +43,7 @@ int CCmProtocol::SetupCommunicationsPort(int baud, int autobauding, int binary, 
 
 void CCmProtocol::CancelCommunication()
 {
+    StopTelemetryThread();
     CProtocol::CancelCommunication();
     SendControlByte(kCmAbort, 0);
 }

@@ -11,8 +11,25 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
+#include "platform/win/sync.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// One telemetry packet as the receiving thread framed it.
+struct SCmTelemetryPacket {
+    static constexpr int kMaxLength = 100;
+    DWORD tick = 0;
+    int length = 0;
+    int valid = 0;
+    int stopped = 0;
+    int bytes[kMaxLength] = {};
+};
 
 // CM error codes (facility of the protocol).
 enum ECmError {
@@ -72,6 +89,8 @@ public:
     int GetPacketData(CPacketData* data, int* finished, int* count, int raw, int reconnect) override;
     int GetPacketHeader(CPacketHeader* header, int ignored) override;
     int GetLoggerProgress(int* percent) override;
+    int StopTelemetry() override;
+    int GetNumberOfMissedTelemetryPackets(CPacketData* data, CPacketHeader* header) override;
     int StartDownload(CLoggerCapabilities* capabilities, CVekfile* runFile) override;
     int SetupCommunicationsPort(int baud, int autobauding, int binary, int stopBits, int byteSize,
                                 int flowControl) override;
@@ -222,6 +241,27 @@ public:
     // resumed downloads).
     void SetChannelLayout(int channels, unsigned mask, int readingsPerChannel);
 
+    // ---- telemetry
+    static constexpr int kTelemetryStopWaitMs = 20000;
+    static constexpr int kTelemetryQueueWaitMs = 5000;
+    int StartTelemetrySession();
+    int StartTelemetryThread();
+    // Stops the receiving thread and waits for it to end (it is never
+    // suspended), then frees the queue; 0 when no thread runs.
+    int StopTelemetryThread();
+    int IsTelemetryThreadRunning() const { return m_telemetryThread.joinable() ? 1 : 0; }
+    // Frames packets from the transport into the queue; 1 when the caller
+    // should wait before looking again, 0 after a resynchronisation that
+    // ended on a frame end.
+    int LookForTelemetryData();
+    int ReadTelemetryPacket(int* stopped);
+    int GetTelemetryQueueCount();
+    int GetMissedPackets() const { return m_missed; }
+    const std::vector<double>& GetTelemetryReadings() const { return m_telemetryReadings; }
+    // Whether a data packet's checks hold: the checksum, its copy (L = 2n +
+    // 16) or its one-bit count (L = 2n + 15).
+    static int CheckTelemetryChecksum(const int* bytes, int length, int channels, unsigned checksum);
+
     // The supervisor's test of captured bytes for CM telemetry.
     static int IsCMTelemetry(const unsigned char* bytes, int count, int trace);
 
@@ -260,6 +300,33 @@ protected:
     int m_bDelayedStart = 0;
     long m_channelTable[9] = {};
     int m_bChannelTableRead = 0;
+    // Telemetry state.
+    int TeleThreadReadBinaryByte(int* raw, int* value);
+    void TelemetryThreadNewPacket(const SCmTelemetryPacket& packet);
+    void TelemetryThreadProc();
+    int ConvertTelemetryReadings(unsigned* checksum, int sequence, int* channels);
+    void FileShortCycle(int sequence, int value);
+    std::thread m_telemetryThread;
+    std::atomic<bool> m_bThreadDone{false};
+    std::mutex m_threadWaitLock;
+    std::condition_variable m_threadWake;
+    CCriticalSection m_queueLock;
+    CEvent m_dataQueued{FALSE, FALSE};
+    std::deque<SCmTelemetryPacket> m_telemetryQueue;
+    int m_aiTelemetryPacket[SCmTelemetryPacket::kMaxLength] = {};
+    int m_telemetryLength = 0;
+    std::vector<double> m_telemetryReadings;
+    int m_lastGoodSequence = 0;
+    int m_lastSequence = -1;
+    int m_lastGoodLength = -1;
+    int m_missed = 0;
+    int m_bTelemetryReading = 0;
+    int m_previousPacketState = 0;
+    int m_shortCycle[8] = {};
+    unsigned m_shortCycleMask = 0;
+    int m_detailsState = 0;
+    long m_telemetryStartTick = 0;
+
     // Download state.
     int m_bBinaryTransfer = 0;
     int m_headerBytes[12] = {};

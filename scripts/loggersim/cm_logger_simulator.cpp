@@ -81,6 +81,9 @@ std::vector<std::string> CmLoggerSimulator::Receive(const std::string& bytes)
         case 's':
             writes.emplace_back("R");
             break;
+        case 'C':
+            writes.emplace_back("SSSS");
+            break;
         case '.':
             m_collecting = true;
             m_command = ".";
@@ -129,6 +132,8 @@ void CmLoggerSimulator::TakeCommand(std::vector<std::string>& writes)
     writes.push_back(EncodeReply(reply));
     if (code == 56)
         m_binary = frame[4] == 1;
+    if (code == 55 || code == 68)
+        writes.push_back(TelemetryBurst());
     if (code == 8) {
         const std::string values = DownloadStream();
         writes.push_back(m_binary ? BinaryCoded(values) : CharacterCoded(values));
@@ -195,6 +200,82 @@ std::string CmLoggerSimulator::DownloadStream() const
     }
     s += std::string(12, '\0');
     return s;
+}
+
+std::string CmLoggerSimulator::TelemetryPacket(int sequence, int status, int shortByte, int longByte,
+                                              const std::vector<int>& codes, int internal, int form)
+{
+    const int n = static_cast<int>(codes.size());
+    std::string p;
+    p += static_cast<char>(2 * n + form);
+    p += std::string(2, '\0');
+    p += '\0';  // a data packet
+    p += static_cast<char>((sequence >> 8) & 0xFF);
+    p += static_cast<char>(sequence & 0xFF);
+    p += static_cast<char>(status);
+    p += static_cast<char>(shortByte);
+    p += static_cast<char>(longByte);
+    p += static_cast<char>(n);
+    p += static_cast<char>((internal >> 8) & 0xFF);
+    p += static_cast<char>(internal & 0xFF);
+    unsigned sum = static_cast<unsigned>((shortByte & 0xFF) + (longByte & 0xFF) + n + sequence + internal);
+    for (const int code : codes) {
+        p += static_cast<char>((code >> 8) & 0xFF);
+        p += static_cast<char>(code & 0xFF);
+        sum += static_cast<unsigned>(code);
+    }
+    sum &= 0xFFFF;
+    p += static_cast<char>(sum >> 8);
+    p += static_cast<char>(sum & 0xFF);
+    if (form == 15) {
+        int ones = 0;
+        for (unsigned v = sum; v != 0; v >>= 1)
+            ones += static_cast<int>(v & 1);
+        p += static_cast<char>((((~ones) & 0x0F) << 4) | ones);
+    } else if (form == 16) {
+        p += static_cast<char>(sum >> 8);
+        p += static_cast<char>(sum & 0xFF);
+    }
+    return p;
+}
+
+std::string CmLoggerSimulator::EndPacket(int type, int sequence)
+{
+    std::string p(12, '\0');
+    p[0] = 12;
+    p[3] = static_cast<char>(type);
+    p[4] = static_cast<char>((sequence >> 8) & 0xFF);
+    p[5] = static_cast<char>(sequence & 0xFF);
+    if (type == 2) {
+        const int word = (0xFFFF - sequence) & 0xFFFF;
+        p[6] = static_cast<char>(word >> 8);
+        p[7] = static_cast<char>(word & 0xFF);
+    } else {
+        const int word = (sequence + 0x12) & 0xFFFF;  // bytes 6 and 7 and word 8 zero but for 0x12
+        p[6] = 0x12;
+        p[10] = static_cast<char>(word >> 8);
+        p[11] = static_cast<char>(word & 0xFF);
+    }
+    return p;
+}
+
+std::string CmLoggerSimulator::TelemetryFrame(const std::string& values)
+{
+    return BinaryCoded(values) + "\xF4\xF4";
+}
+
+std::string CmLoggerSimulator::TelemetryBurst() const
+{
+    if (m_burstSet)
+        return m_burst;
+    std::string wire;
+    for (int sequence = 0; sequence < 3; ++sequence) {
+        std::vector<int> codes;
+        for (int i = 0; i < 6; ++i)
+            codes.push_back(2250 + 10 * i + sequence);
+        wire += TelemetryFrame(TelemetryPacket(sequence, 0x03, 0, 0, codes, 2200, 15));
+    }
+    return wire + TelemetryFrame(EndPacket(2, 3));
 }
 
 std::string CmLoggerSimulator::BinaryCoded(const std::string& values)

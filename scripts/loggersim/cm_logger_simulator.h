@@ -42,6 +42,23 @@ public:
     static std::string CharacterCoded(const std::string& values);
     bool IsBinary() const { return m_binary; }
 
+    // A telemetry packet's bytes: length, two zero bytes, type, sequence,
+    // status, the short- and long-cycle bytes, the channel count, the
+    // internal temperature code, the reading codes and the checksum; form
+    // 14 ends there, 15 adds the check byte of the checksum's one bits (its
+    // high four bits the complement), 16 the checksum again.
+    static std::string TelemetryPacket(int sequence, int status, int shortByte, int longByte,
+                                       const std::vector<int>& codes, int internal, int form);
+    // An end-of-data (type 2) or stop (type 3) packet whose check holds.
+    static std::string EndPacket(int type, int sequence);
+    // A packet binary-coded and followed by the two raw 0xF4.
+    static std::string TelemetryFrame(const std::string& values);
+    // What the logger sends once telemetry is started (command 55 or 68).
+    // By default: data packets 0 to 2 with the six channels (check byte
+    // form), then an end-of-data packet. A 'C' is answered with four 'S'.
+    void SetTelemetryBurst(const std::string& wire) { m_burst = wire; m_burstSet = true; }
+    std::string TelemetryBurst() const;
+
     // Command codes in order; -1 for a command whose check byte failed.
     const std::vector<int>& Commands() const { return m_commands; }
     // Parameters (bytes 4 to 14) of the last command of a code.
@@ -60,6 +77,8 @@ private:
     bool m_binary = false;
     std::string m_stream;
     bool m_streamSet = false;
+    std::string m_burst;
+    bool m_burstSet = false;
 };
 
 }  // namespace loggersim
