@@ -330,4 +330,41 @@ TEST_F(CmSimulatorOnPty, AProgrammingSessionRunsInTheLayersOrder)
     EXPECT_GE(logged[at66 + 1].first - logged[at66].first, CCmProtocol::kResetSettleMs);
 }
 
+TEST_F(CmSimulatorOnPty, TelemetryIsReceivedOnItsThreadUntilTheEndOfData)
+{
+    cm->SetCommsMethod(1, 5);
+    CLoggerCapabilities capabilities;
+    ASSERT_EQ(cm->StartDownload(&capabilities, nullptr), 1);
+    EXPECT_EQ(cm->IsTelemetryThreadRunning(), 1);
+    std::vector<std::vector<double>> packets;
+    int finished = 0;
+    for (int calls = 0; calls < 10 && !finished; ++calls) {
+        CPacketData data;
+        int count = 0;
+        ASSERT_EQ(cm->GetPacketData(&data, &finished, &count, 0, 0), 1);
+        if (data.GetReadingCount() > 0) {
+            std::vector<double> readings;
+            for (int i = 0; i < data.GetReadingCount(); ++i) {
+                double value = 0;
+                data.GetReading(i, &value);
+                readings.push_back(value);
+            }
+            packets.push_back(readings);
+        }
+    }
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(packets.size(), 3u);
+    for (size_t sequence = 0; sequence < packets.size(); ++sequence) {
+        ASSERT_EQ(packets[sequence].size(), 6u);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(packets[sequence][i], 25.0 + static_cast<double>(i) + static_cast<double>(sequence) / 10.0,
+                        1e-9);
+    }
+    EXPECT_EQ(cm->StopTelemetry(), 1);
+    EXPECT_EQ(cm->IsTelemetryThreadRunning(), 0);
+    const std::vector<std::pair<long long, int>> logged = LoggedCommands(0);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().second, 55);
+}
+
 }  // namespace loggersim_pty_test
