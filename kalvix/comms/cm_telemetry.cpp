@@ -100,7 +100,6 @@ int CCmProtocol::LookForTelemetryData()
         packet.tick = GetTickCount();
         bool framed = false;
         bool last = false;
-        int result = 1;
         for (;;) {
             if (length >= kCmMinPacket && length <= SCmTelemetryPacket::kMaxLength) {
                 packet.length = length;
@@ -119,22 +118,17 @@ int CCmProtocol::LookForTelemetryData()
                 }
                 if (last)
                     break;
-                if (complete) {
-                    int end = 0;
-                    for (int k = 0; k < 2 && complete; ++k) {
-                        unsigned char byte = 0;
-                        if (!ReadOneByte(&byte)) {
-                            last = true;
-                            complete = false;
-                        } else if (byte != kCmFrameEnd) {
-                            complete = false;
-                        }
-                        end = byte;
+                for (int k = 0; k < 2 && complete; ++k) {
+                    unsigned char byte = 0;
+                    if (!ReadOneByte(&byte)) {
+                        last = true;
+                        complete = false;
+                    } else if (byte != kCmFrameEnd) {
+                        complete = false;
                     }
-                    (void)end;
-                    if (last)
-                        break;
                 }
+                if (last)
+                    break;
                 if (complete) {
                     framed = true;
                     break;
@@ -202,7 +196,7 @@ int CCmProtocol::LookForTelemetryData()
         if (m_bThreadDone)
             return 1;
         if (last)
-            return result;
+            return 1;  // the read failed: wait before looking again
     }
 }
 
@@ -242,8 +236,6 @@ int CCmProtocol::StopTelemetryThread()
     m_threadWake.notify_all();
     // Its reads end within their time-out; the thread is waited for, never
     // suspended, so the queue is freed only once nothing can touch it.
-    if (CLowLevelComms* transport = FirstTransport())
-        transport->SetStopFlag(0);
     m_telemetryThread.join();
     CSingleLock lock(&m_queueLock, TRUE);
     m_telemetryQueue.clear();

@@ -2,6 +2,7 @@
 // downloads of the in-process type-8 persona in both stream codings.
 #include "kalvix/comms/cm_protocol.h"
 #include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -43,12 +44,8 @@ protected:
     void SetUp() override
     {
         SetCommsMessagePump(&pump);
-        SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new CSimulatedTransport; });
-        protocol = std::make_unique<CCmProtocol>(nullptr);
-        SetTransportMaker(kTransportSerial, nullptr);
-        transport = static_cast<CSimulatedTransport*>(protocol->GetTransport(0));
-        ASSERT_TRUE(transport->Logger().SetPersona("cm"));
-        ASSERT_EQ(protocol->Connect(1, 0, nullptr), 1);
+        protocol = MakeCmOnSimulator(transport);
+        ASSERT_EQ(protocol->IsConnected(), 1);
     }
     void TearDown() override
     {

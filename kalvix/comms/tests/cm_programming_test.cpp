@@ -1,6 +1,7 @@
 // CM identification, state and programming against the in-process CM
 // persona under the test clock and a fixed wall clock.
 #include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -62,12 +63,8 @@ protected:
         kalvix::afx::SetWallClockForTesting(&FixedWall);
         SetLocalNow(2024, 3, 15, 9, 7, 0);
         SetCommsMessagePump(&pump);
-        SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new TimedTransport; });
-        protocol = std::make_unique<CCmProtocol>(nullptr);
-        SetTransportMaker(kTransportSerial, nullptr);
-        transport = static_cast<TimedTransport*>(protocol->GetTransport(0));
-        ASSERT_TRUE(transport->Logger().SetPersona("cm"));
-        ASSERT_EQ(protocol->Connect(1, 0, nullptr), 1);
+        protocol = MakeCmOnSimulator(transport);
+        ASSERT_EQ(protocol->IsConnected(), 1);
     }
     void TearDown() override
     {
@@ -168,14 +165,8 @@ TEST_F(CmProgramming, TheTriggerDelayCountsFullDates)
     };
     for (const Case& c : cases) {
         SetLocalNow(c.year, c.month, c.day, c.hour, c.minute, c.second);
-        CTriggerQuantity condition;
-        condition.SetTriggerType(2);
-        condition.SetTriggerLevel(25.04);
-        condition.SetTriggerTime(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 0, c.aheadSeconds));
-        CTriggerDefinitions definitions;
-        definitions.AddTriggerQuantity(condition);
-        CTriggerProfile profile;
-        profile.AddTriggerDefinitions(definitions);
+        const CTriggerProfile profile =
+            CmTriggerProfile(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 0, c.aheadSeconds), 2, 25.04);
         const size_t first = Cm().Commands().size();
         ASSERT_EQ(protocol->SetTriggerProfile(profile), 1);
         EXPECT_EQ(CommandsSince(first), (std::vector<int>{18, 14, 21}));
@@ -226,23 +217,14 @@ TEST_F(CmProgramming, LoggingTimeIsCappedExceptOnType9)
 TEST_F(CmProgramming, AProgrammingSessionSendsItsCommandsInOrder)
 {
     ASSERT_EQ(protocol->BeginSession(), 1);
-    CSampleProfile sample;
-    CProbeSampleIntervals group;
-    group.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds()));
-    sample.AddProbeSampleIntervals(group);
-    ASSERT_EQ(protocol->SetSampleProfile(sample), 1);
+    ASSERT_EQ(protocol->SetSampleProfile(CmOneIntervalProfile(2000)), 1);
     CProbeProfile probes;
     probes.BuildDefaultProbes(6, 6);
     probes.SetEnabledMask(0x15);
     ASSERT_EQ(protocol->SetProbeProfile(probes), 1);
-    CTriggerQuantity condition;
-    condition.SetTriggerType(0);
-    condition.SetTriggerTime(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 1, 30));
-    CTriggerDefinitions definitions;
-    definitions.AddTriggerQuantity(condition);
-    CTriggerProfile trigger;
-    trigger.AddTriggerDefinitions(definitions);
-    ASSERT_EQ(protocol->SetTriggerProfile(trigger), 1);
+    ASSERT_EQ(protocol->SetTriggerProfile(
+                  CmTriggerProfile(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 1, 30), 0, 0.0)),
+              1);
     ASSERT_EQ(protocol->GetLoggerAttributes(nullptr), 1);
     CString tag;
     const size_t resetStart = transport->Writes().size();

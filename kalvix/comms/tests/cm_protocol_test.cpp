@@ -2,6 +2,7 @@
 // stream codings and the wake-up handshake, against the in-process CM
 // persona of the logger simulator under the test clock.
 #include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "platform/win/clock.h"
@@ -32,12 +33,8 @@ protected:
     void SetUp() override
     {
         SetCommsMessagePump(&pump);
-        SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new CSimulatedTransport; });
-        protocol = std::make_unique<CCmProtocol>(nullptr);
-        SetTransportMaker(kTransportSerial, nullptr);
-        transport = static_cast<CSimulatedTransport*>(protocol->GetTransport(0));
-        ASSERT_TRUE(transport->Logger().SetPersona("cm"));
-        ASSERT_EQ(protocol->Connect(1, 0, nullptr), 1);
+        protocol = MakeCmOnSimulator(transport);
+        ASSERT_EQ(protocol->IsConnected(), 1);
     }
     void TearDown() override
     {

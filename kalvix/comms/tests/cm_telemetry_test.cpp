@@ -4,6 +4,7 @@
 // simulator program in the pseudo-terminal tests.
 #include "kalvix/comms/cm_protocol.h"
 #include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/logger/packet_data.h"
@@ -68,12 +69,8 @@ protected:
     void SetUp() override
     {
         SetCommsMessagePump(&pump);
-        SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new CSimulatedTransport; });
-        protocol = std::make_unique<CCmProtocol>(nullptr);
-        SetTransportMaker(kTransportSerial, nullptr);
-        transport = static_cast<CSimulatedTransport*>(protocol->GetTransport(0));
-        ASSERT_TRUE(transport->Logger().SetPersona("cm"));
-        ASSERT_EQ(protocol->Connect(1, 0, nullptr), 1);
+        protocol = MakeCmOnSimulator(transport);
+        ASSERT_EQ(protocol->IsConnected(), 1);
         protocol->SetCommsMethod(1, 5);
         // A wait for a packet that never comes ends as a cancel.
         pump.at = 1000;
@@ -247,11 +244,9 @@ TEST_F(CmTelemetry, ResynchronisationFindsTheNextPacketByTheLastGoodLength)
 TEST(CmTelemetryThread, StopsWithoutBeingSuspendedAndFreesTheQueueAfter)
 {
     // The real clock: the thread's reads wait by it.
-    SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new CSimulatedTransport; });
-    auto protocol = std::make_unique<CCmProtocol>(nullptr);
-    SetTransportMaker(kTransportSerial, nullptr);
-    auto* transport = static_cast<CSimulatedTransport*>(protocol->GetTransport(0));
-    ASSERT_EQ(protocol->Connect(1, 0, nullptr), 1);
+    CSimulatedTransport* transport = nullptr;
+    auto protocol = MakeCmOnSimulator(transport);
+    ASSERT_EQ(protocol->IsConnected(), 1);
     ASSERT_EQ(protocol->StartTelemetryThread(), 1);
     EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 1);
     transport->Deliver(CmLoggerSimulator::TelemetryFrame(CmLoggerSimulator::TelemetryPacket(0, 3, 0, 0, {2250}, 2200, 15)));

@@ -6,6 +6,7 @@
 #include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/protocol_supervisor.h"
 #include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe_profile.h"
@@ -298,21 +299,12 @@ TEST_F(CmSimulatorOnPty, AProgrammingSessionRunsInTheLayersOrder)
 {
     const size_t probed = LoggedCommands(0).size();
     ASSERT_EQ(cm->BeginSession(), 1);
-    CSampleProfile sample;
-    CProbeSampleIntervals group;
-    group.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds()));
-    sample.AddProbeSampleIntervals(group);
-    ASSERT_EQ(cm->SetSampleProfile(sample), 1);
+    ASSERT_EQ(cm->SetSampleProfile(CmOneIntervalProfile(1000)), 1);
     CProbeProfile probes;
     probes.BuildDefaultProbes(6, 6);
     ASSERT_EQ(cm->SetProbeProfile(probes), 1);
-    CTriggerQuantity condition;
-    condition.SetTriggerTime(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 10, 0));
-    CTriggerDefinitions definitions;
-    definitions.AddTriggerQuantity(condition);
-    CTriggerProfile trigger;
-    trigger.AddTriggerDefinitions(definitions);
-    ASSERT_EQ(cm->SetTriggerProfile(trigger), 1);
+    ASSERT_EQ(cm->SetTriggerProfile(CmTriggerProfile(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 10, 0), 0, 0.0)),
+              1);
     CLoggerAttributes attributes;
     ASSERT_EQ(cm->GetLoggerAttributes(&attributes), 1);
     ASSERT_EQ(cm->DoReset(nullptr, 0), 1);
