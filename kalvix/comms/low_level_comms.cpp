@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kRingBufferSize = 65536;
 constexpr int kPortReadSize = 2048;
-constexpr int kErrorTimeout = 1460;    // the wait ran past its time-out
+constexpr int kErrorTimeout = kCommsReadTimedOut;  // the wait ran past its time-out
 constexpr int kErrorCancelled = 1223;  // the wait was cancelled
 
 std::atomic<ICommsMessagePump*> g_messagePump{nullptr};

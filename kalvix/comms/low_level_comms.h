@@ -42,6 +42,10 @@ enum ETransportType {
     kTransportSerial = 2,
 };
 
+// The error a read records when its time-out passed with too few bytes
+// (nothing went wrong on the line).
+constexpr int kCommsReadTimedOut = 1460;
+
 // Installs the pump every transport wait uses; nullptr removes it. The
 // caller keeps ownership.
 void SetCommsMessagePump(ICommsMessagePump* pump);
@@ -99,6 +103,9 @@ public:
     virtual int WriteBlockRequest(CommsWriteRequest* request);
 
     int IsConnected() const { return m_bConnected.load(); }
+    // Holds the connected flag at a value without connecting or closing (a
+    // port set-up then stores its settings and does not reconnect).
+    void SetConnectedFlag(int connected) { m_bConnected = connected; }
     void EnableComms() { m_bCommsEnabled = 1; }
     void DisableComms() { m_bCommsEnabled = 0; }
     int IsCommsEnabled() const { return m_bCommsEnabled.load(); }

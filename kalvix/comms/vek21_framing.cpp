@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -226,6 +227,27 @@ int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char**
         if (step == EVek21SearchStep::kNone)
             return 0;
     }
+}
+
+int CVek21Protocol::IsVek21Telemetry(const unsigned char* bytes, int length, int debugMask,
+                                     CProtocolSupervisor* supervisor)
+{
+    if (bytes == nullptr || length <= 0)
+        return 0;
+    CRingBuffer ring(length + 10);
+    ring.SetEnabled(TRUE);
+    ring.Write(reinterpret_cast<const char*>(bytes), length);
+    unsigned char* frame = nullptr;
+    long frameLength = 0;
+    const int found = LookForPacketInRingBuffer(&ring, &frame, &frameLength, debugMask, supervisor);
+    DebugTrace("CVek21Protocol::IsVek21Telemetry - LookForPacketInRingBuffer returned %ld\n", static_cast<long>(found));
+    if (!found || frame == nullptr)
+        return 0;
+    const std::unique_ptr<unsigned char[]> owned(frame);
+    DebugTrace("CVek21Protocol::IsVek21Telemetry - LookForPacketInRingBuffer returned a packet (%.2s) of length %ld\n",
+               reinterpret_cast<const char*>(frame), frameLength);
+    CVek21Packet packet(frame, frameLength, 0);
+    return packet.GetType() != 'X' ? 1 : 0;
 }
 
 int CVek21Protocol::ReceivePacket(CLowLevelComms* transport, CVek21Packet& packet, int* status, int debug,

@@ -119,6 +119,10 @@ public:
     // time-out and stores it raw in the packet. Status: EVek21ReceiveStatus.
     static int ReceivePacket(CLowLevelComms* transport, CVek21Packet& packet, int* status, int debug,
                              CProtocolSupervisor* supervisor);
+    // Whether captured bytes hold a complete 21-series frame of a known kind
+    // (the supervisor's telemetry test).
+    static int IsVek21Telemetry(const unsigned char* bytes, int length, int debugMask,
+                                CProtocolSupervisor* supervisor);
     // Escapes and sends a frame; a frame of a multiple of 64 bytes gets one
     // pad byte. Status 0 when sent, else -1.
     static int SendFrame(CLowLevelComms* transport, CVek21Packet& packet, int* status);

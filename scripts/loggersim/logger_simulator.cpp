@@ -138,6 +138,9 @@ LoggerSimulator::LoggerSimulator() = default;
 
 bool LoggerSimulator::SetPersona(const std::string& persona)
 {
+    m_cmPersona = persona == "cm";
+    if (m_cmPersona)
+        return true;
     if (persona == "vek21") {
         m_silent = false;
         return true;
@@ -151,6 +154,15 @@ bool LoggerSimulator::SetPersona(const std::string& persona)
 
 std::vector<std::string> LoggerSimulator::Receive(const std::string& bytes)
 {
+    if (m_cmPersona) {
+        const size_t before = m_cm.Commands().size();
+        std::vector<std::string> answers = m_cm.Receive(bytes);
+        for (size_t i = before; i < m_cm.Commands().size(); ++i) {
+            const int code = m_cm.Commands()[i];
+            m_log.push_back(code < 0 ? std::string("CM:BADCHECK") : "CM:" + std::to_string(code));
+        }
+        return answers;
+    }
     std::vector<std::string> writes;
     for (const char c : bytes) {
         if (m_commandLine) {

@@ -13,6 +13,8 @@
 // lines and the prompt "CLI:"; every further line ending in '\r' is answered
 // the same way until "bye" leaves it.
 
+#include "cm_logger_simulator.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -68,8 +70,10 @@ public:
     // "vek21" (default: answers "LDET", "VPRO", "ERRO" and "STAT" as a
     // type 16 logger, "DUMP" 'R' with as many bytes of the run-data pattern
     // as its data asks for in decimal, and echoes the data of other
-    // commands) or "silent" (logs
-    // everything, answers nothing). False for an unknown persona.
+    // commands), "silent" (logs everything, answers nothing) or "cm" (a
+    // CM logger of type 8: see CmLoggerSimulator; its commands are logged
+    // as "CM:<code>", "CM:BADCHECK" for a failed check). False for an
+    // unknown persona.
     bool SetPersona(const std::string& persona);
 
     // Every command in order: four-letter names of frames, "QUERY", "XON",
@@ -78,6 +82,7 @@ public:
     const std::vector<std::string>& CommandLog() const { return m_log; }
     const std::vector<ReceivedCommand>& Commands() const { return m_commands; }
     bool InCommandLine() const { return m_commandLine; }
+    CmLoggerSimulator& Cm() { return m_cm; }
 
 private:
     void TakeFrames(std::vector<std::string>& writes);
@@ -102,6 +107,8 @@ private:
     int m_busyLeft = 0;
     ReceivedCommand m_heldCommand;
     bool m_silent = false;
+    bool m_cmPersona = false;
+    CmLoggerSimulator m_cm;
 };
 
 }  // namespace loggersim

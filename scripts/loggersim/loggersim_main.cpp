@@ -1,4 +1,5 @@
-// kalvix-loggersim: a simulated 21-series logger on a pseudo-terminal. It
+// kalvix-loggersim: a simulated logger (21-series, or CM with --persona cm)
+// on a pseudo-terminal. It
 // opens a pseudo-terminal pair, prints the slave's path on one line of
 // standard output and serves the logger on the master until SIGTERM or
 // SIGINT. A serial transport opened on the slave talks to it as to a logger
@@ -6,12 +7,15 @@
 //
 //   kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]...
 //                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
-//                    [--busy CMD=K] [--split CMD]
+//                    [--busy CMD=K] [--split CMD] [--stamp 1]
 //
-// --log appends every command the logger receives, one a line.
+// --log appends every command the logger receives, one a line; with
+// --stamp 1 each line starts with the milliseconds since the start and a
+// space.
 #include "logger_simulator.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +51,8 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
-                 "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n");
+                 "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
+                 "                        [--stamp 1]\n");
     return 2;
 }
 
@@ -75,6 +80,7 @@ int main(int argc, char** argv)
     std::map<std::string, loggersim::CommandFaults> faults;
     std::vector<std::string> cliLines;
     std::string logPath;
+    bool stamp = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -87,6 +93,8 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (option == "--log") {
             logPath = value;
+        } else if (option == "--stamp") {
+            stamp = std::strcmp(value, "1") == 0;
         } else if (option == "--cli-line") {
             cliLines.emplace_back(value);
         } else if (option == "--split") {
@@ -138,6 +146,7 @@ int main(int argc, char** argv)
 
     FILE* log = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "a");
     size_t logged = 0;
+    const auto started = std::chrono::steady_clock::now();
     char buffer[4096];
     while (!g_stop) {
         pollfd in = {master, POLLIN, 0};
@@ -156,8 +165,14 @@ int main(int argc, char** argv)
                 usleep(2000);  // pieces of a split answer arrive apart
         }
         if (log != nullptr) {
-            for (; logged < logger.CommandLog().size(); ++logged)
+            const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - started)
+                                     .count();
+            for (; logged < logger.CommandLog().size(); ++logged) {
+                if (stamp)
+                    std::fprintf(log, "%lld ", ms);
                 std::fprintf(log, "%s\n", logger.CommandLog()[logged].c_str());
+            }
             std::fflush(log);
         }
     }

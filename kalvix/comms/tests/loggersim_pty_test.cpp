@@ -2,7 +2,17 @@
 // simulator program on a pseudo-terminal: the simulator is started with
 // posix_spawn, its slave becomes a COM port and the protocol talks to it as
 // to a logger on a cable. Every wait has a time-out.
+#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/protocol_supervisor.h"
 #include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/tests/support/cm_session.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/packet_data.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "scripts/loggersim/logger_simulator.h"
 
@@ -13,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -178,6 +189,174 @@ TEST_F(SimulatorOnPty, TheCommandLineIsEnteredAndLeft)
     EXPECT_EQ(protocol->LoggerCLIMode(0), 0);
     // Framed again afterwards.
     EXPECT_EQ(protocol->PingLogger(), 1);
+}
+
+TEST_F(SimulatorOnPty, TheSupervisorFindsThe21SeriesLogger)
+{
+    // The fixture's own protocol leaves the port to the supervisor.
+    protocol.reset();
+    for (const int prefer21 : {1, 0}) {
+        CProtocolSupervisor supervisor(nullptr);
+        supervisor.SetPrefer21Series(prefer21);
+        ASSERT_EQ(supervisor.Connect(kSimulatorPort, 0, nullptr), 1) << prefer21;
+        EXPECT_EQ(supervisor.GetProtocolType(), kProtocolVek21) << prefer21;
+        EXPECT_EQ(supervisor.GetErrorCode(), 0);
+    }
+}
+
+// The simulator with its CM persona, every command logged with the
+// milliseconds of its arrival.
+class CmSimulatorOnPty : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/loggersim_cm_log_XXXXXX";
+        const int fd = mkstemp(pattern);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        logPath = pattern;
+        simulator = std::make_unique<SimulatorProcess>(
+            std::vector<std::string>{"--persona", "cm", "--log", logPath, "--stamp", "1"});
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kSimulatorPort, simulator->SlavePath());
+        supervisor = std::make_unique<CProtocolSupervisor>(nullptr);
+        ASSERT_EQ(supervisor->Connect(kSimulatorPort, 0, nullptr), 1);
+        ASSERT_EQ(supervisor->GetProtocolType(), kProtocolCm);
+        cm = dynamic_cast<CCmProtocol*>(supervisor->GetProtocol());
+        ASSERT_NE(cm, nullptr);
+        // A pseudo-terminal answers at once; a little room for a busy machine.
+        cm->SetReceiveTimeout(1000);
+    }
+    void TearDown() override
+    {
+        supervisor.reset();
+        simulator.reset();
+        SetSerialDevicePath(kSimulatorPort, "");
+        std::remove(logPath.c_str());
+    }
+    // The logged commands as (milliseconds, code) once count have arrived.
+    std::vector<std::pair<long long, int>> LoggedCommands(size_t count) const
+    {
+        std::vector<std::pair<long long, int>> commands;
+        for (int i = 0; i < 200; ++i) {
+            commands.clear();
+            std::ifstream log(logPath);
+            for (std::string line; std::getline(log, line);) {
+                std::istringstream fields(line);
+                long long ms = 0;
+                std::string name;
+                fields >> ms >> name;
+                if (name.rfind("CM:", 0) == 0)
+                    commands.emplace_back(ms, std::atoi(name.c_str() + 3));
+            }
+            if (commands.size() >= count)
+                break;
+            usleep(10000);
+        }
+        return commands;
+    }
+
+    std::string logPath;
+    std::unique_ptr<SimulatorProcess> simulator;
+    std::unique_ptr<CProtocolSupervisor> supervisor;
+    CCmProtocol* cm = nullptr;
+};
+
+TEST_F(CmSimulatorOnPty, ACmDownloadDeliversEveryReadingWithChannelAndTime)
+{
+    CLoggerCapabilities capabilities;
+    ASSERT_EQ(cm->StartDownload(&capabilities, nullptr), 1);
+    EXPECT_EQ(capabilities.GetAttributes()->GetLoggerType(), 8);
+    std::vector<std::pair<unsigned, double>> readings;
+    std::vector<long long> times;
+    int finished = 0;
+    for (int calls = 0; calls < 5000 && !finished; ++calls) {
+        CPacketData data;
+        int count = 0;
+        if (!cm->GetPacketData(&data, &finished, &count, 0, 0))
+            break;
+        if (data.GetReadingCount() == 1) {
+            CPacketHeader header;
+            cm->GetPacketHeader(&header, 0);
+            double value = 0;
+            data.GetReading(0, &value);
+            readings.emplace_back(header.GetProbe(), value);
+            times.push_back(header.GetTime().GetMilliseconds());
+        }
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(cm->GetErrorCode(), 0);
+    ASSERT_EQ(readings.size(), 18u);
+    for (size_t n = 0; n < readings.size(); ++n) {
+        EXPECT_EQ(readings[n].first, n / 3) << n;
+        EXPECT_NEAR(readings[n].second, 25.0 + static_cast<double>(n / 3) + static_cast<double>(n % 3) / 10.0, 1e-9);
+        EXPECT_EQ(times[n], static_cast<long long>(n % 3) * 1000) << n;
+    }
+}
+
+TEST_F(CmSimulatorOnPty, AProgrammingSessionRunsInTheLayersOrder)
+{
+    const size_t probed = LoggedCommands(0).size();
+    ASSERT_EQ(cm->BeginSession(), 1);
+    ASSERT_EQ(cm->SetSampleProfile(CmOneIntervalProfile(1000)), 1);
+    CProbeProfile probes;
+    probes.BuildDefaultProbes(6, 6);
+    ASSERT_EQ(cm->SetProbeProfile(probes), 1);
+    ASSERT_EQ(cm->SetTriggerProfile(CmTriggerProfile(COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, 10, 0), 0, 0.0)),
+              1);
+    CLoggerAttributes attributes;
+    ASSERT_EQ(cm->GetLoggerAttributes(&attributes), 1);
+    ASSERT_EQ(cm->DoReset(nullptr, 0), 1);
+    ASSERT_EQ(cm->EndReset(0, 0), 1);
+
+    const std::vector<int> expected = {1, 41, 2, 9, 12, 18, 14, 21, 41, 2, 63, 3, 60, 5, 6, 4, 66, 13, 2, 3, 16, 7};
+    const std::vector<std::pair<long long, int>> logged = LoggedCommands(probed + expected.size());
+    ASSERT_EQ(logged.size(), probed + expected.size());
+    std::vector<int> codes;
+    for (size_t i = probed; i < logged.size(); ++i)
+        codes.push_back(logged[i].second);
+    EXPECT_EQ(codes, expected);
+    // Command 13 arrives at least 790 ms after command 66.
+    const size_t at66 = probed + 16;
+    EXPECT_GE(logged[at66 + 1].first - logged[at66].first, CCmProtocol::kResetSettleMs);
+}
+
+TEST_F(CmSimulatorOnPty, TelemetryIsReceivedOnItsThreadUntilTheEndOfData)
+{
+    cm->SetCommsMethod(1, 5);
+    CLoggerCapabilities capabilities;
+    ASSERT_EQ(cm->StartDownload(&capabilities, nullptr), 1);
+    EXPECT_EQ(cm->IsTelemetryThreadRunning(), 1);
+    std::vector<std::vector<double>> packets;
+    int finished = 0;
+    for (int calls = 0; calls < 10 && !finished; ++calls) {
+        CPacketData data;
+        int count = 0;
+        ASSERT_EQ(cm->GetPacketData(&data, &finished, &count, 0, 0), 1);
+        if (data.GetReadingCount() > 0) {
+            std::vector<double> readings;
+            for (int i = 0; i < data.GetReadingCount(); ++i) {
+                double value = 0;
+                data.GetReading(i, &value);
+                readings.push_back(value);
+            }
+            packets.push_back(readings);
+        }
+    }
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(packets.size(), 3u);
+    for (size_t sequence = 0; sequence < packets.size(); ++sequence) {
+        ASSERT_EQ(packets[sequence].size(), 6u);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(packets[sequence][i], 25.0 + static_cast<double>(i) + static_cast<double>(sequence) / 10.0,
+                        1e-9);
+    }
+    EXPECT_EQ(cm->StopTelemetry(), 1);
+    EXPECT_EQ(cm->IsTelemetryThreadRunning(), 0);
+    const std::vector<std::pair<long long, int>> logged = LoggedCommands(0);
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back().second, 55);
 }
 
 }  // namespace loggersim_pty_test

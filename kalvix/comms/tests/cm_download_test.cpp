@@ -1,0 +1,247 @@
+// CM downloads: the record stream fed byte by byte to the decoder, and whole
+// downloads of the in-process type-8 persona in both stream codings.
+#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/tests/support/cm_session.h"
+#include "kalvix/comms/tests/support/scripted_pump.h"
+#include "kalvix/comms/tests/support/simulated_transport.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/packet_data.h"
+#include "platform/afx/datetime.h"
+#include "platform/win/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cm_download_test {
+
+using kalvix::win::FakeClock;
+using kalvix::win::ScopedTestClock;
+using loggersim::CmLoggerSimulator;
+
+std::string Values(std::initializer_list<int> bytes)
+{
+    std::string text;
+    for (const int b : bytes)
+        text += static_cast<char>(b);
+    return text;
+}
+
+// One reading as the protocol handed it out.
+struct Delivered {
+    unsigned probe;
+    long long timeMs;
+    double value;
+};
+
+class CmDownload : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCommsMessagePump(&pump);
+        protocol = MakeCmOnSimulator(transport);
+        ASSERT_EQ(protocol->IsConnected(), 1);
+    }
+    void TearDown() override
+    {
+        protocol.reset();
+        SetCommsMessagePump(nullptr);
+    }
+    // Feeds values in the binary coding and decodes until the stream is
+    // used up or the download finishes.
+    std::vector<Delivered> Decode(const std::string& values)
+    {
+        protocol->BeginStream(1);
+        transport->Deliver(CmLoggerSimulator::BinaryCoded(values));
+        return Drain(static_cast<int>(values.size()) + 10, true);
+    }
+    // Decodes until the download finishes; with stopWhenEmpty also when no
+    // byte waits (a binary stream has no pending repeats).
+    std::vector<Delivered> Drain(int maxCalls, bool stopWhenEmpty)
+    {
+        std::vector<Delivered> got;
+        for (int i = 0; i < maxCalls && (!stopWhenEmpty || transport->GetBytesAvailable() > 0); ++i) {
+            CPacketData data;
+            int finished = 0;
+            int count = -1;
+            const int result = protocol->GetPacketData(&data, &finished, &count, 0, 0);
+            EXPECT_EQ(count, 0);
+            if (result && data.GetReadingCount() == 1) {
+                CPacketHeader header;
+                protocol->GetPacketHeader(&header, 0);
+                double value = 0;
+                data.GetReading(0, &value);
+                got.push_back({header.GetProbe(), header.GetTime().GetMilliseconds(), value});
+            }
+            if (finished || (!result && !stopWhenEmpty && transport->GetBytesAvailable() == 0))
+                break;
+        }
+        return got;
+    }
+
+    FakeClock clock;
+    ScopedTestClock useClock{&clock};
+    CScriptedPump pump;
+    std::unique_ptr<CCmProtocol> protocol;
+    CSimulatedTransport* transport = nullptr;
+};
+
+TEST_F(CmDownload, RecordHeadersAreCheckedAndALengthOfZeroEndsTheStream)
+{
+    struct Case {
+        std::string header;
+        int finished;
+        int error;
+    };
+    const Case cases[] = {
+        {Values({0x00, 0x20, 0xE0, 0, 0, 0, 0, 1, 0, 0, 0, 3}), 0, 0},
+        {Values({0x00, 0x20, 0xE1, 0, 0, 0, 0, 1, 0, 0, 0, 3}), 1, kCmErrorBadCheck},
+        {Values({0x00, 0x20, 0xE0, 0, 2, 0, 0, 1, 0, 0, 0, 3}), 1, kCmErrorBadCheck},
+        {std::string(12, '\0'), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Decode(c.header);
+        EXPECT_EQ(protocol->IsDownloadFinished(), c.finished);
+        EXPECT_EQ(protocol->GetErrorCode() & 0xFFFF, c.error);
+        TearDown();
+    }
+}
+
+TEST_F(CmDownload, ReadingsConvertWithTheRecordsConversion)
+{
+    protocol->SetConversion(10, 1, -20000);
+    EXPECT_DOUBLE_EQ(protocol->ConvertDownloadReading(2500), 50.0);
+    EXPECT_DOUBLE_EQ(protocol->ConvertDownloadReading(2251), 25.1);
+    EXPECT_DOUBLE_EQ(protocol->ConvertDownloadReading(0xFFFF), 8999999999999999.0);
+    EXPECT_DOUBLE_EQ(protocol->ConvertDownloadReading(0xFFFA), 8999999999999991.0);
+
+    // A conversion record with divisor 0 ends the download with error 4.
+    protocol->SetChannelLayout(1, 1, 2);
+    protocol->IncrementProbeSequence();
+    const std::string record = CmLoggerSimulator::RecordHeader(24, 0, 1, 0, 1) +
+                               Values({0, 0, 0, 10, 0, 0, 0xB1, 0xE0, 0, 0, 0, 100});
+    const std::string readings = CmLoggerSimulator::RecordHeader(25, 0, 1, 1, 0) + std::string(8, '\0') +
+                                 Values({0x08, 0xCA, 0x08, 0xCB, 0});
+    const std::vector<Delivered> got = Decode(record + readings);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(protocol->IsDownloadFinished(), 1);
+    EXPECT_EQ(protocol->GetErrorCode() & 0xFFFF, kCmErrorBadCheck);
+}
+
+TEST_F(CmDownload, TheChannelSequenceSkipsDisabledChannelsAndEnds)
+{
+    protocol->SetConversion(10, 1, -20000);
+    protocol->SetChannelLayout(4, 0b0101, 2);
+    ASSERT_EQ(protocol->IncrementProbeSequence(), 1);
+    ASSERT_EQ(protocol->GetCurrentChannel(), 0);
+    // Channel 0's record, 21 bytes between (its trailing byte, the next
+    // header and eight body bytes), channel 2's readings, the trailing
+    // byte, then the end of the stream.
+    const std::string stream = CmLoggerSimulator::RecordHeader(25, 0, 1, 1, 0) + std::string(8, '\0') +
+                               Values({0x08, 0xCA, 0x08, 0xCB}) + std::string(1, '\0') +
+                               CmLoggerSimulator::RecordHeader(25, 0, 1, 3, 0) + std::string(8, '\x55') +
+                               Values({0x08, 0xDE, 0x08, 0xDF, 0}) + std::string(12, '\0');
+    const std::vector<Delivered> got = Decode(stream);
+    ASSERT_EQ(got.size(), 4u);
+    const Delivered expected[] = {{0, 0, 25.0}, {0, 0, 25.1}, {2, 0, 27.0}, {2, 0, 27.1}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(got[i].probe, expected[i].probe) << i;
+        EXPECT_DOUBLE_EQ(got[i].value, expected[i].value) << i;
+    }
+    EXPECT_EQ(protocol->IsSequenceDone(), 1);
+    EXPECT_EQ(protocol->IsDownloadFinished(), 1);
+    EXPECT_EQ(protocol->GetErrorCode(), 0);
+}
+
+TEST_F(CmDownload, TheStartTimeAddsTheDeltaTOffsetAndStartSeconds)
+{
+    struct Case {
+        int deltaT;
+        int seconds;
+        COleDateTime expected;
+    };
+    const Case cases[] = {
+        {90, 30, COleDateTime(2024, 3, 15, 9, 9, 0)},
+        {0, 0, COleDateTime(2024, 3, 15, 9, 7, 0)},
+        // more than a month of offset
+        {40 * 86400, 0, COleDateTime(2024, 4, 24, 9, 7, 0)},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::string body = Values({8, 1, 2, 0, 1, 0xE2, 0x40});
+        for (int shift = 24; shift >= 0; shift -= 8)
+            body += static_cast<char>((c.deltaT >> shift) & 0xFF);
+        body += "D24F907";
+        body += static_cast<char>(c.seconds);
+        body += '\0';
+        Decode(CmLoggerSimulator::RecordHeader(32, 0, 0, 0, 0) + body);
+        const double apartSeconds =
+            (static_cast<DATE>(protocol->GetRunStartTime()) - static_cast<DATE>(c.expected)) * 86400.0;
+        EXPECT_NEAR(apartSeconds, 0.0, 0.5) << c.deltaT;
+        EXPECT_EQ(protocol->IsDownloadFinished(), 0);
+        TearDown();
+    }
+    EXPECT_EQ(CCmProtocol::VekDateTimeToOleDateTime("M99VN59"), COleDateTime(1999, 12, 31, 23, 59, 0));
+    EXPECT_EQ(CCmProtocol::VekDateTimeToOleDateTime("Z24F907"), COleDateTime(1950, 1, 1, 0, 0, 0));
+}
+
+TEST_F(CmDownload, ProbeGroupTextsGiveTheChannelRanges)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"G8 front", "H4 back", "G8 front (1 - 8) + H4 back (9 - 12)"},
+        {"GX", "H3", "GX (1 - 0) + H3 (1 - 3)"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::string body(9, '\0');
+        std::string a = c.a;
+        std::string b = c.b;
+        a.resize(20, '\0');
+        b.resize(18, '\0');
+        body += a + b + std::string(1, '\0');
+        Decode(CmLoggerSimulator::RecordHeader(60, 2, 0, 0, 26) + body);
+        EXPECT_EQ(std::string(protocol->GetGroupText().GetString()), c.expected);
+        TearDown();
+    }
+}
+
+TEST_F(CmDownload, TheType8PersonaIsDownloadedInBothCodings)
+{
+    for (const int binary : {0, 1}) {
+        SetUp();
+        protocol->SetupCommunicationsPort(9600, 0, binary, 0, 8, 2);
+        CLoggerCapabilities capabilities;
+        ASSERT_EQ(protocol->StartDownload(&capabilities, nullptr), 1);
+        EXPECT_EQ(protocol->IsBinaryTransfer(), binary);
+        EXPECT_EQ(capabilities.GetAttributes()->GetLoggerType(), 8);
+        EXPECT_GT(protocol->GetExpectedBytes(), 0);
+        const std::vector<Delivered> got = Drain(2000, false);
+        EXPECT_EQ(protocol->IsDownloadFinished(), 1);
+        EXPECT_EQ(protocol->GetErrorCode(), 0);
+        ASSERT_EQ(got.size(), 18u);
+        for (size_t n = 0; n < got.size(); ++n) {
+            const unsigned channel = static_cast<unsigned>(n / 3);
+            const int k = static_cast<int>(n % 3);
+            EXPECT_EQ(got[n].probe, channel) << n;
+            EXPECT_EQ(got[n].timeMs, k * 1000LL) << n;
+            EXPECT_NEAR(got[n].value, 25.0 + channel + k / 10.0, 1e-9) << n;
+        }
+        int percent = -1;
+        EXPECT_EQ(protocol->GetLoggerProgress(&percent), 1);
+        EXPECT_GT(percent, 0);
+        TearDown();
+    }
+}
+
+}  // namespace cm_download_test

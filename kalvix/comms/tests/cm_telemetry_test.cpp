@@ -1,0 +1,262 @@
+// CM telemetry: the packet checks, packets framed from the transport and
+// taken one per call, sequence bookkeeping and the logger's stop, against
+// frames the simulator builds; the receiving thread is run against the
+// simulator program in the pseudo-terminal tests.
+#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/tests/support/cm_session.h"
+#include "kalvix/comms/tests/support/scripted_pump.h"
+#include "kalvix/comms/tests/support/simulated_transport.h"
+#include "kalvix/logger/packet_data.h"
+#include "platform/win/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cm_telemetry_test {
+
+using kalvix::win::FakeClock;
+using kalvix::win::ScopedTestClock;
+using loggersim::CmLoggerSimulator;
+
+std::vector<int> AsInts(const std::string& values)
+{
+    std::vector<int> bytes(SCmTelemetryPacket::kMaxLength, 0);
+    for (size_t i = 0; i < values.size() && i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(values[i]);
+    return bytes;
+}
+
+TEST(CmTelemetryChecks, TheChecksumItsCopyAndItsOneBitCount)
+{
+    // Four channels whose checksum is 0x0007 (three one bits).
+    const std::vector<int> codes = {1, 1, 1, 0};
+    const std::string base = CmLoggerSimulator::TelemetryPacket(0, 0, 0, 0, codes, 0, 14);
+    ASSERT_EQ(base.size(), 22u);
+    ASSERT_EQ(static_cast<unsigned char>(base[21]), 0x07);  // the channel count and the readings
+    struct Case {
+        const char* name;
+        std::string packet;
+        int expected;
+    };
+    std::string wrongCopy = base + std::string("\x00\x08", 2);
+    std::string damaged = base;
+    damaged[21] = 0x08;
+    const Case cases[] = {
+        {"L = 22, checksum only", base, 1},
+        {"L = 22, wrong checksum", damaged, 0},
+        {"L = 24, copy matches", base + std::string("\x00\x07", 2), 1},
+        {"L = 24, copy differs", wrongCopy, 0},
+        {"L = 23, 0x03", base + "\x03", 1},
+        {"L = 23, 0xC3", base + "\xC3", 1},
+        {"L = 23, 0x13", base + "\x13", 0},
+        {"L = 23, 0x02", base + "\x02", 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> bytes = AsInts(c.packet);
+        EXPECT_EQ(CCmProtocol::CheckTelemetryChecksum(bytes.data(), static_cast<int>(c.packet.size()), 4, 0x0007),
+                  c.expected)
+            << c.name;
+    }
+}
+
+class CmTelemetry : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCommsMessagePump(&pump);
+        protocol = MakeCmOnSimulator(transport);
+        ASSERT_EQ(protocol->IsConnected(), 1);
+        protocol->SetCommsMethod(1, 5);
+        // A wait for a packet that never comes ends as a cancel.
+        pump.at = 1000;
+        pump.action = [this] { protocol->SetCancelFlag(1); };
+    }
+    void TearDown() override
+    {
+        protocol.reset();
+        SetCommsMessagePump(nullptr);
+    }
+    static std::string Data(int sequence, int channels, int form = 15)
+    {
+        std::vector<int> codes;
+        for (int i = 0; i < channels; ++i)
+            codes.push_back(2250 + 10 * i);
+        return CmLoggerSimulator::TelemetryFrame(CmLoggerSimulator::TelemetryPacket(sequence, 3, 0, 0, codes, 2200, form));
+    }
+    // Frames what was delivered (on this thread), then takes one packet.
+    struct Taken {
+        int result;
+        int finished;
+        std::vector<double> readings;
+    };
+    Taken Take()
+    {
+        for (int i = 0; i < 10 && !protocol->LookForTelemetryData(); ++i) {
+        }
+        CPacketData data;
+        int finished = 0;
+        int count = 0;
+        Taken taken;
+        taken.result = protocol->GetPacketData(&data, &finished, &count, 0, 0);
+        taken.finished = finished;
+        for (int i = 0; i < data.GetReadingCount(); ++i) {
+            double value = 0;
+            data.GetReading(i, &value);
+            taken.readings.push_back(value);
+        }
+        return taken;
+    }
+    const CTelemetryStatus& Status() { return protocol->GetTelemetryStatus(); }
+
+    FakeClock clock;
+    ScopedTestClock useClock{&clock};
+    CScriptedPump pump;
+    std::unique_ptr<CCmProtocol> protocol;
+    CSimulatedTransport* transport = nullptr;
+};
+
+TEST_F(CmTelemetry, AGoodPacketGivesOneReadingPerProbe)
+{
+    transport->Deliver(Data(0, 4));
+    Taken taken = Take();
+    EXPECT_EQ(taken.result, 1);
+    EXPECT_EQ(taken.finished, 0);
+    EXPECT_EQ(taken.readings, (std::vector<double>{25.0, 26.0, 27.0, 28.0}));
+    EXPECT_EQ(Status().GetPacketState(), 0);
+    EXPECT_DOUBLE_EQ(Status().GetInternalTemperature().GetCelsius(), 20.0);
+    EXPECT_EQ(Status().GetCmFlags(), 1);
+
+    // A logger with six probes whose packet carries four: the other two
+    // have no value.
+    protocol->GetAttributes().SetProbeCount(6);
+    transport->Deliver(Data(1, 4, 16));
+    taken = Take();
+    ASSERT_EQ(taken.readings.size(), 6u);
+    EXPECT_EQ(taken.readings[3], 28.0);
+    EXPECT_EQ(taken.readings[4], 8999999999999994.0);
+    EXPECT_EQ(taken.readings[5], 8999999999999994.0);
+}
+
+TEST_F(CmTelemetry, PacketsThatFailTheirChecksYieldNothing)
+{
+    struct Case {
+        const char* name;
+        std::string frame;
+        int state;
+    };
+    std::string badSum = CmLoggerSimulator::TelemetryPacket(4, 3, 0, 0, {2250, 2260}, 2200, 16);
+    badSum[17] = static_cast<char>(badSum[17] ^ 1);
+    // A channel count far beyond the packet's length.
+    std::string tooMany = CmLoggerSimulator::TelemetryPacket(4, 3, 0, 0, {2250, 2260}, 2200, 15);
+    tooMany[9] = 60;
+    const Case cases[] = {
+        {"checksum copy differs", CmLoggerSimulator::TelemetryFrame(badSum), 1},
+        {"channel count beyond the packet", CmLoggerSimulator::TelemetryFrame(tooMany), 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        protocol->GetAttributes().SetProbeCount(2);
+        transport->Deliver(c.frame);
+        const Taken taken = Take();
+        EXPECT_EQ(taken.result, 1) << c.name;
+        EXPECT_TRUE(taken.readings.empty()) << c.name;
+        EXPECT_EQ(Status().GetPacketState(), c.state) << c.name;
+        EXPECT_EQ(Status().GetMessage(), "Checksum invalid.") << c.name;
+        TearDown();
+    }
+}
+
+TEST_F(CmTelemetry, RepeatsAndGapsInTheSequence)
+{
+    transport->Deliver(Data(7, 2));
+    EXPECT_EQ(Take().readings.size(), 2u);
+
+    // The same sequence again: a duplicate, no readings.
+    transport->Deliver(Data(7, 2));
+    EXPECT_TRUE(Take().readings.empty());
+    EXPECT_EQ(Status().GetFrameLayout(), 2);
+
+    // 10 after 7: two packets missed, reported as a packet of "*NA*".
+    transport->Deliver(Data(10, 2));
+    EXPECT_EQ(Take().readings.size(), 2u);
+    EXPECT_EQ(protocol->GetMissedPackets(), 2);
+    EXPECT_EQ(Status().GetMissedPackets(), 2);
+    CPacketData filler;
+    CPacketHeader header;
+    EXPECT_EQ(protocol->GetNumberOfMissedTelemetryPackets(&filler, &header), 2);
+    EXPECT_EQ(filler.GetReadingCount(), 2);
+    EXPECT_EQ(filler.GetPacketKind(), 3);
+
+    // An older sequence than the last good one is refused.
+    transport->Deliver(Data(9, 2));
+    EXPECT_TRUE(Take().readings.empty());
+    EXPECT_EQ(Status().GetPacketState(), 2);
+}
+
+TEST_F(CmTelemetry, TheLoggersStopEndsTheDownload)
+{
+    // Four 'S' while resynchronising after noise.
+    transport->Deliver(Data(0, 2) + std::string("\x03\x91\x92", 3) + "SSSS");
+    EXPECT_EQ(Take().finished, 0);
+    EXPECT_EQ(Take().finished, 1);
+    EXPECT_EQ(Status().GetBadLengths(), 1);
+
+    // End-of-data and stop packets whose checks hold.
+    for (const int type : {2, 3}) {
+        SetUp();
+        transport->Deliver(CmLoggerSimulator::TelemetryFrame(CmLoggerSimulator::EndPacket(type, 5)));
+        EXPECT_EQ(Take().finished, 1) << type;
+        TearDown();
+    }
+    // One whose check fails does not stop it.
+    SetUp();
+    std::string broken = CmLoggerSimulator::EndPacket(2, 5);
+    broken[7] = static_cast<char>(broken[7] ^ 1);
+    transport->Deliver(CmLoggerSimulator::TelemetryFrame(broken));
+    EXPECT_EQ(Take().finished, 0);
+    EXPECT_EQ(Status().GetPacketState(), 1);
+}
+
+TEST_F(CmTelemetry, ResynchronisationFindsTheNextPacketByTheLastGoodLength)
+{
+    transport->Deliver(Data(0, 2));
+    ASSERT_EQ(Take().readings.size(), 2u);
+    // Noise that is no length, then a good packet of the same length.
+    const std::string good = Data(1, 2);
+    transport->Deliver(std::string("\x03\x01", 2) + good);
+    const Taken taken = Take();
+    EXPECT_EQ(taken.readings.size(), 2u);
+    EXPECT_EQ(Status().GetSequenceId(), 1);
+    EXPECT_EQ(Status().GetBadLengths(), 1);
+
+    // A packet cut short runs into the next one: both are lost to the
+    // resynchronisation, which ends on the frame end; nothing is queued.
+    transport->Deliver(good.substr(0, 6) + Data(2, 2));
+    EXPECT_EQ(protocol->LookForTelemetryData(), 0);
+    EXPECT_EQ(protocol->GetTelemetryQueueCount(), 0);
+}
+
+TEST(CmTelemetryThread, StopsWithoutBeingSuspendedAndFreesTheQueueAfter)
+{
+    // The real clock: the thread's reads wait by it.
+    CSimulatedTransport* transport = nullptr;
+    auto protocol = MakeCmOnSimulator(transport);
+    ASSERT_EQ(protocol->IsConnected(), 1);
+    ASSERT_EQ(protocol->StartTelemetryThread(), 1);
+    EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 1);
+    transport->Deliver(CmLoggerSimulator::TelemetryFrame(CmLoggerSimulator::TelemetryPacket(0, 3, 0, 0, {2250}, 2200, 15)));
+    for (int i = 0; i < 300 && protocol->GetTelemetryQueueCount() == 0; ++i)
+        Sleep(10);
+    EXPECT_EQ(protocol->GetTelemetryQueueCount(), 1);
+    EXPECT_EQ(protocol->StopTelemetryThread(), 1);
+    EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 0);
+    EXPECT_EQ(protocol->GetTelemetryQueueCount(), 0);
+    EXPECT_EQ(protocol->StopTelemetryThread(), 0);
+}
+
+}  // namespace cm_telemetry_test

@@ -1,0 +1,51 @@
+#pragma once
+// What the CM protocol tests share: a protocol connected to the in-process
+// CM persona, and the profiles a programming session sends.
+
+#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/tests/support/simulated_transport.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "platform/afx/datetime.h"
+
+#include <memory>
+
+// A CM protocol whose first transport is a Transport (a CSimulatedTransport)
+// with the CM persona, connected; the transport stays the protocol's.
+template <class Transport = CSimulatedTransport>
+std::unique_ptr<CCmProtocol> MakeCmOnSimulator(Transport*& transport)
+{
+    SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new Transport; });
+    auto protocol = std::make_unique<CCmProtocol>(nullptr);
+    SetTransportMaker(kTransportSerial, nullptr);
+    transport = static_cast<Transport*>(protocol->GetTransport(0));
+    transport->Logger().SetPersona("cm");
+    protocol->Connect(1, 0, nullptr);
+    return protocol;
+}
+
+// A sample profile of one interval.
+inline CSampleProfile CmOneIntervalProfile(long long intervalMs)
+{
+    CSampleProfile sample;
+    CProbeSampleIntervals group;
+    group.AddInterval(CSampleInterval(CMilliseconds(intervalMs), 0, CMilliseconds()));
+    sample.AddProbeSampleIntervals(group);
+    return sample;
+}
+
+// A trigger profile of one condition.
+inline CTriggerProfile CmTriggerProfile(const COleDateTime& time, int type, double level)
+{
+    CTriggerQuantity condition;
+    condition.SetTriggerType(type);
+    condition.SetTriggerLevel(level);
+    condition.SetTriggerTime(time);
+    CTriggerDefinitions definitions;
+    definitions.AddTriggerQuantity(condition);
+    CTriggerProfile profile;
+    profile.AddTriggerDefinitions(definitions);
+    return profile;
+}
