@@ -232,6 +232,13 @@ TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
         {"invalid values among them", [&](int i) { return i % 7 == 0 ? kUnsetValue : -40.0 + std::floor(next() * 800) / 8; }},
         {"two values", [&](int i) { return i % 3 == 0 ? -1.5 : 2.5; }},
         {"all equal", [&](int) { return 17.0; }},
+        // Near-equal values among many distinct ones.
+        {"no two values near-equal", [&](int i) { return 500.0 - i * 0.37 + next() * 0.1; }},
+        {"one near-equal pair", [&](int i) { return i == 31337 ? 64.0 + 4000 * 0.01 + 7e-10 : 64.0 + i * 0.01; }},
+        {"neighbours just within and just beyond the tolerance",
+         [&](int i) { return 100.0 + (i / 2) * 2.3e-9 + (i % 2) * ((i / 2) % 2 == 0 ? 0.999e-9 : 1.001e-9); }},
+        {"a run of three against many pairs",
+         [&](int i) { return i < 3 ? 250.0 + i * 3e-10 : 10.0 + (i / 2) * 1e-3 + (i % 2) * 2e-10; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
