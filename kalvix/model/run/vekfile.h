@@ -54,6 +54,7 @@ class CCalCertInfo;
 class CPacketData;
 class CProbeProfile;
 class CProbeSampleIntervals;
+class CSampleProfile;
 class CChannelChangeInformation;
 class CZoneCalculation;
 class CRunCheck;
@@ -982,6 +983,13 @@ public:
     // temperature. False without profile or while the profile holds its
     // probes.
     bool RebuildProbeResults(const CProbeProfile* profile, int channelSet);
+    // Adds a probe for every channel in use for the set that the run lacks
+    // (extras for probe types 7 and 17, kept apart unless shown), counts the
+    // ordinary channels, and gives each probe a sample-interval segment from
+    // the sample profile, placed by the logger's start or after the run's
+    // end. True when a segment was placed.
+    bool BuildProbesFromLogger(const CProbeProfile* profile, const CSampleProfile* samples,
+                               const COleDateTime& loggerStart, int channelSet);
     // The logger's start less the run's, in whole milliseconds (to the
     // common sample interval when rounding); false when the run has no start
     // or the two differ by half a second or more.

@@ -16,6 +16,7 @@
 #include "kalvix/model/run/audit_trail_extra.h"
 #include "kalvix/model/run/interval_change.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -68,6 +69,132 @@ bool CVekfile::RebuildProbeResults(const CProbeProfile* profile, int channelSet)
     }
     m_aStartTimes.clear();
     return true;
+}
+
+bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSampleProfile* samples,
+                                     const COleDateTime& loggerStart, int channelSet)
+{
+    const int shownBefore = m_bShowBaseRun;
+    m_bShowBaseRun = 1;
+    const int offset = m_bOffsetProbeNumbers ? GetFirstProbeNumberOffset() : 0;
+    const CMilliseconds startTime = GetFirstStartTime();
+
+    // Channels: a probe for each one in use that the run does not have yet.
+    m_nOrdinaryChannels = 0;
+    if (profile) {
+        const std::vector<int> types = StoredMeasurementTypes(*profile);
+        for (int c = 0; c < profile->GetProbeCount(); ++c) {
+            const CProbe* channel = profile->GetProbe(c);
+            if (!channel)
+                continue;
+            const int probeType = channel->GetProbeType();
+            const bool extraType = probeType == 7 || probeType == 17;
+            if (!extraType)
+                ++m_nOrdinaryChannels;
+            if (!channel->IsInUse(channelSet))
+                continue;
+            const int number = offset + c + 1;
+            int slot = 0;
+            if (FindProbeInsertPosition(number, slot))
+                continue;
+            auto makeProbe = [&] {
+                auto* probe = new CProbeResult(number);
+                probe->SetLabel(channel->GetLabel());
+                probe->SetProbeType(probeType);
+                probe->SetVariant(channel->GetVariant());
+                probe->SetMeasurementType(types[static_cast<std::size_t>(c)]);
+                probe->SetStartTime(startTime);
+                return probe;
+            };
+            if (extraType) {
+                bool haveExtra = false;
+                for (const CProbeResult* extra : m_aExtraProbeResults)
+                    haveExtra |= extra && extra->GetProbeType() == probeType;
+                if (!haveExtra)
+                    m_aExtraProbeResults.push_back(makeProbe());
+                if (!(probeType == 17 ? m_bShowExtraProbe17 : m_bShowExtraProbe7))
+                    continue;
+            }
+            CProbeResult* probe = makeProbe();
+            if (HasCorrections() || m_bRoundValues)
+                probe->CreateEditedCopy();
+            InsertProbeResult(slot, probe);
+        }
+    }
+
+    // Sample intervals: one segment per probe the logger sampled.
+    bool placed = false;
+    const CProbeSampleIntervals* intervals = nullptr;
+    if (samples && samples->GetCount() > 0)
+        intervals = samples->GetProbeSampleIntervals(samples->GetCount() == 1 ? 0 : channelSet);
+    const CProbeResult* first = m_aProbeResults.empty() ? nullptr : m_aProbeResults.front();
+    bool reapply = false;
+    bool layOut = intervals != nullptr && intervals->GetIntervalCount() > 0;
+    if (layOut && m_nSourceType == 5 && channelSet == 0) {
+        const int segments = first ? first->GetSampleIntervalCount() : 0;
+        const CMilliseconds last = segments > 0 ? first->GetSegmentInterval(segments - 1) : CMilliseconds(0);
+        reapply = last != intervals->GetInterval(0)->GetInterval();
+        layOut = reapply;
+    }
+    if (layOut) {
+        const bool afterEnd = static_cast<double>(loggerStart) == 0.0 && (channelSet >= 1 || reapply);
+        const bool keepWithin = !afterEnd && (channelSet > 0 || reapply);
+        CMilliseconds rangeStart(0), end(0);
+        if (!GetCombinedTimeRange(rangeStart, end, true))
+            end = CMilliseconds(0);
+        const CSampleInterval* lastRecord = intervals->GetInterval(intervals->GetIntervalCount() - 1);
+        std::vector<CProbeResult*> received;
+        long long latest = 0;
+        for (int k = 0; k < intervals->GetIntervalCount(); ++k) {
+            const CSampleInterval* entry = intervals->GetInterval(k);
+            CProbeResult* probe = FindProbeByNumber(offset + k + 1);
+            if (!entry || !probe || entry->GetInterval().GetMilliseconds() <= 0)
+                continue;
+            const int segments = probe->GetSampleIntervalCount();
+            CSampleInterval* last = segments > 0 ? probe->GetSampleIntervalSegment(segments - 1) : nullptr;
+            CMilliseconds start(0);
+            if (afterEnd) {
+                start = end + entry->GetInterval();
+            } else {
+                if (!GetLoggerStartOffset(loggerStart, start, true, probe->GetMeasurementType(), lastRecord))
+                    start = CMilliseconds(0);
+                if (m_bRealTime && !m_bSampleIntervalsSet && m_nSourceType != 5 && segments > 0)
+                    start -= probe->GetSegmentInterval(0);
+            }
+            const bool reuse = last && last->GetInterval().GetMilliseconds() == 0;
+            if (!reuse && keepWithin) {
+                const CMilliseconds lastInterval = last ? last->GetInterval() : CMilliseconds(0);
+                if (start.GetMilliseconds() > 0 && start < end)
+                    start = end;
+                else if (start > end + lastInterval)
+                    start = end + lastInterval;
+            }
+            const CSampleInterval segment(entry->GetInterval(),
+                                          last ? static_cast<unsigned>(probe->GetSampleCount()) : 0u, start);
+            if (reuse)
+                *last = segment;
+            else
+                probe->AddSampleInterval(&segment);
+            probe->InvalidateCache();
+            received.push_back(probe);
+            latest = received.size() == 1 ? start.GetMilliseconds() : std::max(latest, start.GetMilliseconds());
+            placed = true;
+        }
+        // The probes the logger sampled together start together.
+        if (latest > 0)
+            for (CProbeResult* probe : received) {
+                *probe->GetSampleIntervalSegment(probe->GetSampleIntervalCount() - 1)->GetStartTimePtr() =
+                    CMilliseconds(latest);
+                probe->InvalidateCache();
+            }
+    }
+    first = m_aProbeResults.empty() ? nullptr : m_aProbeResults.front();
+    if (first)
+        for (CProbeResult* extra : m_aExtraProbeResults)
+            if (extra)
+                extra->CopyTimingFrom(first);
+    m_bShowBaseRun = shownBefore;
+    return placed;
 }
 
 bool CVekfile::GetLoggerStartOffset(const COleDateTime& loggerStart, CMilliseconds& offset, bool round,

@@ -80,6 +80,91 @@ TEST(RunFromLogger, ProbesFromTheChannelList)
     EXPECT_FALSE(run.RebuildProbeResults(nullptr, 0));
 }
 
+CSampleProfile OneInterval(int channels, long long interval)
+{
+    CProbeSampleIntervals list;
+    for (int c = 0; c < channels; ++c)
+        list.AddInterval(CSampleInterval(CMilliseconds(interval), 0, CMilliseconds(0)));
+    CSampleProfile samples;
+    samples.AddProbeSampleIntervals(list);
+    return samples;
+}
+
+TEST(RunFromLogger, ADownloadAddsTheChannelsTheRunLacks)
+{
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
+    const COleDateTime logger = start + COleDateTimeSpan(0.404 / 86400.0);
+    CProbeProfile profile = Profile({3, 3, 0, 3, 0});
+    profile.GetProbe(4)->SetProbeType(17);   // an extra channel, not shown
+    const CSampleProfile samples = OneInterval(5, 250);
+
+    CVekfile run(0);
+    run.SetStartDateTime(start);
+    ASSERT_TRUE(run.BuildProbesFromLogger(&profile, &samples, logger, 0));
+    ASSERT_EQ(run.GetProbeCount(), 4);
+    const int stored[] = {0, 3, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i);
+        EXPECT_EQ(probe->GetProbeNumber(), i + 1);
+        EXPECT_EQ(probe->GetMeasurementType(), stored[i]) << "channel " << i;
+        ASSERT_EQ(probe->GetSampleIntervalCount(), 1);
+        // 0.404 s is 0.40 s, to the nearest 250 ms: 500 ms.
+        EXPECT_EQ(probe->GetSampleIntervalSegment(0)->GetStartTime().GetMilliseconds(), 500);
+        EXPECT_EQ(probe->GetSampleIntervalSegment(0)->GetInterval().GetMilliseconds(), 250);
+    }
+    EXPECT_EQ(run.m_nOrdinaryChannels, 4);
+    ASSERT_EQ(run.m_aExtraProbeResults.size(), 1u);
+    EXPECT_EQ(run.m_aExtraProbeResults[0]->GetProbeNumber(), 5);
+    EXPECT_EQ(run.m_aExtraProbeResults[0]->GetSampleIntervalCount(), 1);   // probe 1's timing
+    EXPECT_EQ(run.m_bShowBaseRun, 1);
+
+    // The same download again: no second probe 2, no second extra.
+    ASSERT_TRUE(run.BuildProbesFromLogger(&profile, &samples, logger, 0));
+    EXPECT_EQ(run.GetProbeCount(), 4);
+    EXPECT_EQ(run.m_aExtraProbeResults.size(), 1u);
+
+    // Shown, the extra channel is a probe as well.
+    CVekfile shown(0);
+    shown.m_bShowExtraProbe17 = 1;
+    ASSERT_TRUE(shown.BuildProbesFromLogger(&profile, &samples, logger, 0));
+    EXPECT_EQ(shown.GetProbeCount(), 5);
+    EXPECT_EQ(shown.m_nOrdinaryChannels, 4);
+    // Without a start of its own the run places the segments at 0.
+    EXPECT_EQ(shown.GetProbeResult(0)->GetSampleIntervalSegment(0)->GetStartTime().GetMilliseconds(), 0);
+}
+
+TEST(RunFromLogger, ALiveRunLaysOutOnlyANewInterval)
+{
+    struct Case {
+        const char* name;
+        long long interval;
+        bool placed;
+        long long start;   // of the second segment
+    };
+    // Probe data 0..2 s at 1 s: the run ends at 2 s.
+    const Case cases[] = {
+        {"the same interval: nothing laid out", 1000, false, 0},
+        {"a new interval after the end", 500, true, 2500},
+    };
+    for (const Case& c : cases) {
+        CVekfile run(0);
+        run.SetSourceType(5);
+        run.AddProbeResult(MakeProbe(1, 0, 2, 3, 1000));
+        run.AddProbeResult(MakeProbe(2, 0, 2, 3, 1000));
+        const CProbeProfile profile = Profile({0, 0});
+        const CSampleProfile samples = OneInterval(2, c.interval);
+        EXPECT_EQ(run.BuildProbesFromLogger(&profile, &samples, COleDateTime(), 0), c.placed) << c.name;
+        for (int i = 0; i < 2; ++i) {
+            const CProbeResult* probe = run.GetProbeResult(i);
+            ASSERT_EQ(probe->GetSampleIntervalCount(), c.placed ? 2 : 1) << c.name;
+            if (c.placed) {
+                EXPECT_EQ(probe->GetSampleIntervalSegment(1)->GetStartTime().GetMilliseconds(), c.start) << c.name;
+                EXPECT_EQ(probe->GetSampleIntervalSegment(1)->GetFirstSampleIndex(), 3u) << c.name;
+            }
+        }
+    }
+}
+
 TEST(RunFromLogger, LoggerStartOffset)
 {
     const COleDateTime start(2026, 3, 1, 12, 0, 0);
@@ -90,17 +175,26 @@ TEST(RunFromLogger, LoggerStartOffset)
         bool round;
         bool accepted;
         long long offset;
+        long long step = 0;   // the interval record's interval
     };
     const Case cases[] = {
         {"0.4 s apart", 0.4, false, true, 400},
         {"0.6 s apart", 0.6, false, false, 0},
         {"0.6 s before", -0.6, false, false, 0},
+        // Starts half a second or more apart are refused, so the rounding
+        // to the sample interval is shown on offsets below that.
+        {"0.404 s to 250 ms", 0.404, true, true, 500, 250},
+        {"0.4 s to 5000 ms", 0.4, true, true, 0, 5000},
+        {"-0.3 s to 200 ms", -0.3, true, true, -400, 200},
     };
     for (const Case& c : cases) {
         CVekfile run(0);
         run.SetStartDateTime(start);
         CMilliseconds offset(-1);
-        EXPECT_EQ(run.GetLoggerStartOffset(after(c.loggerAfter), offset, c.round, 0, nullptr), c.accepted) << c.name;
+        const CSampleInterval record(CMilliseconds(c.step), 0, CMilliseconds(0));
+        EXPECT_EQ(run.GetLoggerStartOffset(after(c.loggerAfter), offset, c.round, 0, c.step ? &record : nullptr),
+                  c.accepted)
+            << c.name;
         if (c.accepted) {
             EXPECT_EQ(offset.GetMilliseconds(), c.offset) << c.name;
         }
