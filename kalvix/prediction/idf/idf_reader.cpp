@@ -470,65 +470,55 @@ BOOL CIDFReader::ReadOneFile(const CString& path, bool board)
     return result;
 }
 
-BOOL CIDFReader::DetectFileType(const CString& path, int& kind)
+BOOL CIDFReader::ReadHeaderRecord(const CString& path, CStringParser& parser)
 {
+    // The file being read stays open and in place: detection opens its own.
     std::unique_ptr<CIdfTextLines> saved = std::move(m_file);
     m_file = m_source->Open(path);
-    BOOL result = FALSE;
+    int records = 0;
     if (m_file)
     {
-        CStringParser parser;
-        int records = 0;
         int read = kComment;
         // Comment and blank lines before the header are passed over.
         while (records < 2 && (read = ReadRecord(parser)) != kEndOfData)
             if (read == kRecord)
                 ++records;
-        if (records == 2)
-        {
-            if (SameNoCase(parser.GetToken(0), "BOARD_FILE"))
-            {
-                kind = 1;
-                result = TRUE;
-            }
-            else if (SameNoCase(parser.GetToken(0), "LIBRARY_FILE"))
-            {
-                kind = 0;
-                result = TRUE;
-            }
-        }
     }
     m_file = std::move(saved);
-    return result;
+    return records == 2 ? TRUE : FALSE;
+}
+
+BOOL CIDFReader::DetectFileType(const CString& path, int& kind)
+{
+    CStringParser parser;
+    if (!ReadHeaderRecord(path, parser))
+        return FALSE;
+    if (SameNoCase(parser.GetToken(0), "BOARD_FILE"))
+    {
+        kind = 1;
+        return TRUE;
+    }
+    if (SameNoCase(parser.GetToken(0), "LIBRARY_FILE"))
+    {
+        kind = 0;
+        return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CIDFReader::DetectVersion(const CString& path, double& version)
 {
-    std::unique_ptr<CIdfTextLines> saved = std::move(m_file);
-    m_file = m_source->Open(path);
-    BOOL result = FALSE;
-    if (m_file)
-    {
-        CStringParser parser;
-        int records = 0;
-        int read = kComment;
-        while (records < 2 && (read = ReadRecord(parser)) != kEndOfData)
-            if (read == kRecord)
-                ++records;
-        CString type;
-        CString system;
-        CString date;
-        double number = 0.0;
-        int fileVersion = 0;
-        if (records == 2 && ParseTNTTI(parser, type, number, system, date, fileVersion))
-        {
-            version = number;
-            m_version = number;
-            result = TRUE;
-        }
-    }
-    m_file = std::move(saved);
-    return result;
+    CStringParser parser;
+    CString type;
+    CString system;
+    CString date;
+    double number = 0.0;
+    int fileVersion = 0;
+    if (!ReadHeaderRecord(path, parser) || !ParseTNTTI(parser, type, number, system, date, fileVersion))
+        return FALSE;
+    version = number;
+    m_version = number;
+    return TRUE;
 }
 
 double CIDFReader::GetMinBoardExtent() const

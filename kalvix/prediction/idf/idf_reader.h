@@ -121,6 +121,9 @@ public:
 
     BOOL DetectFileType(const CString& path, int& kind);
     BOOL DetectVersion(const CString& path, double& version);
+    // Opens the file at path apart from the one being read and leaves its
+    // header record (the second record) in parser; false when it has none.
+    BOOL ReadHeaderRecord(const CString& path, CStringParser& parser);
     double GetMinBoardExtent() const;
 
     // The section type of a keyword (compared with regard to case), and the
