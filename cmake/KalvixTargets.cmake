@@ -7,6 +7,10 @@
 #   One GoogleTest executable from every .cpp in a tests/ folder under DIR:
 #   DIR/tests and the tests/ beside each of DIR's sub-folders, leaving out the
 #   EXCLUDEd sub-folders (their own libraries) and, without QT, any ui/ folder.
+#   ctest runs each program once, all its cases in one process (starting a
+#   program costs far more than most cases); KALVIX_TEST_PER_CASE=ON makes
+#   every case a ctest entry of its own, one process each.
+option(KALVIX_TEST_PER_CASE "One ctest entry (and process) per GoogleTest case" OFF)
 
 # kalvix_fast_build(TARGET [TESTS])
 #   Unity build in batches and precompiled headers: the standard library (and
@@ -101,7 +105,12 @@ function(kalvix_tests name dir)
   target_compile_definitions(${name} PRIVATE
     KALVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KALVIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/data")
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  if(KALVIX_TEST_PER_CASE)
+    gtest_discover_tests(${name}
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -40,41 +41,13 @@ void SetNotSet(double* p)
         *p = GetNotSetValue();
 }
 
-void StatisticsBucketSort(double* values, int n, int depth);
+void StatisticsRadixSort(double* values, double* spare, int n, double lo, double hi, int depth);
 
-// Distributes the k valid values among the n of `from` into `to` by buckets
-// of equal width between lo and hi (lo < hi; the bucket of a value never
-// falls as the value rises), then sorts each bucket on its own: `to` ends
-// up sorted ascending.
-void StatisticsDistribute(const double* from, int n, int k, double lo, double hi, double* to, int depth)
+// Sorts a group of values that share one key: small groups by insertion,
+// equal values not at all, wider groups by keys over their own range.
+void StatisticsSortGroup(double* values, double* spare, int n, int depth)
 {
-    const int buckets = std::max(2, k / 2);
-    const double scale = buckets / (hi - lo);
-    auto bucketOf = [&](double v) { return std::min(buckets - 1, static_cast<int>((v - lo) * scale)); };
-    // ends[b] counts bucket b - 1, then becomes where bucket b starts, and
-    // after the distribution where it ends.
-    std::unique_ptr<int[]> ends(new int[static_cast<std::size_t>(buckets) + 1]());
-    for (int i = 0; i < n; ++i)
-        if (IsValidValue(from[i]))
-            ++ends[static_cast<std::size_t>(bucketOf(from[i])) + 1];
-    for (int b = 0; b < buckets; ++b)
-        ends[static_cast<std::size_t>(b) + 1] += ends[static_cast<std::size_t>(b)];
-    for (int i = 0; i < n; ++i)
-        if (IsValidValue(from[i]))
-            to[ends[static_cast<std::size_t>(bucketOf(from[i]))]++] = from[i];
-    int start = 0;
-    for (int b = 0; b < buckets; ++b) {
-        const int end = ends[static_cast<std::size_t>(b)];
-        StatisticsBucketSort(to + start, end - start, depth + 1);
-        start = end;
-    }
-}
-
-// Sorts n valid values (no NaN) ascending in linear time for values spread
-// over a range: small sets by insertion, larger ones by buckets.
-void StatisticsBucketSort(double* values, int n, int depth)
-{
-    constexpr int kSmall = 24;
+    constexpr int kSmall = 16;
     if (n < 2)
         return;
     if (n <= kSmall) {
@@ -95,13 +68,68 @@ void StatisticsBucketSort(double* values, int n, int depth)
     }
     if (!(lo < hi))
         return;
-    if (depth > 4) {
+    if (depth >= 3) {
         SortAscending(n, values);
         return;
     }
-    std::unique_ptr<double[]> copy(new double[static_cast<std::size_t>(n)]);
-    std::copy(values, values + n, copy.get());
-    StatisticsDistribute(copy.get(), n, n, lo, hi, values, depth);
+    StatisticsRadixSort(values, spare, n, lo, hi, depth + 1);
+}
+
+// Sorts n valid values (no NaN) between lo and hi (lo < hi) ascending in
+// linear time: each value's 32-bit key (its place between lo and hi, which
+// never falls as the value rises) orders it in three passes of 11 bits;
+// values that share a key are then sorted among themselves. spare holds n
+// values.
+void StatisticsRadixSort(double* values, double* spare, int n, double lo, double hi, int depth)
+{
+    constexpr int kBits = 11;
+    constexpr std::uint32_t kMask = (1u << kBits) - 1;
+    const double scale = 4294967295.0 / (hi - lo);
+    if (!std::isfinite(scale) || !(scale > 0)) {
+        SortAscending(n, values);
+        return;
+    }
+    auto keyOf = [lo, scale](double v) {
+        const double k = (v - lo) * scale;
+        return k >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(k);
+    };
+    std::vector<std::uint32_t> counts(3u << kBits, 0);
+    std::uint32_t* const c0 = counts.data();
+    std::uint32_t* const c1 = c0 + (1u << kBits);
+    std::uint32_t* const c2 = c1 + (1u << kBits);
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t k = keyOf(values[i]);
+        ++c0[k & kMask];
+        ++c1[(k >> kBits) & kMask];
+        ++c2[k >> (2 * kBits)];
+    }
+    for (std::uint32_t* c : {c0, c1, c2}) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t d = 0; d <= kMask; ++d) {
+            const std::uint32_t count = c[d];
+            c[d] = sum;
+            sum += count;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        spare[c0[keyOf(values[i]) & kMask]++] = values[i];
+    for (int i = 0; i < n; ++i)
+        values[c1[(keyOf(spare[i]) >> kBits) & kMask]++] = spare[i];
+    for (int i = 0; i < n; ++i)
+        spare[c2[keyOf(values[i]) >> (2 * kBits)]++] = values[i];
+    // Back in values, each group of equal keys sorted on its own.
+    int start = 0;
+    std::uint32_t key = n > 0 ? keyOf(spare[0]) : 0;
+    for (int i = 1; i <= n; ++i) {
+        const std::uint32_t next = i < n ? keyOf(spare[i]) : key + 1;
+        if (i == n || next != key) {
+            std::copy(spare + start, spare + i, values + start);
+            if (i - start > 1)
+                StatisticsSortGroup(values + start, spare + start, i - start, depth);
+            start = i;
+            key = next;
+        }
+    }
 }
 
 }  // namespace
@@ -448,18 +476,20 @@ MathResult ComputeMode(int n, const double* values, double* mode)
     std::unique_ptr<double[]> sorted(new (std::nothrow) double[k]);
     if (!sorted)
         return GeneralCode(kMathNoMemory);
-    // Any sort gives the same ordered values; without a NaN among them
-    // buckets take linear time.
+    int j = 0;
+    for (int i = 0; i < n; ++i)
+        if (IsValidValue(values[i]))
+            sorted[j++] = values[i];
+    // Any sort gives the same ordered values; without a NaN among them keys
+    // take linear time.
     if (ordinary && lo < hi) {
-        StatisticsDistribute(values, n, k, lo, hi, sorted.get(), 0);
-    } else {
-        int j = 0;
-        for (int i = 0; i < n; ++i)
-            if (IsValidValue(values[i]))
-                sorted[j++] = values[i];
-        if (!ordinary)
-            if (const MathResult rc = SortAscending(k, sorted.get()); rc != kMathOk)
-                return rc;
+        std::unique_ptr<double[]> spare(new (std::nothrow) double[k]);
+        if (!spare)
+            return GeneralCode(kMathNoMemory);
+        StatisticsRadixSort(sorted.get(), spare.get(), k, lo, hi, 0);
+    } else if (!ordinary) {
+        if (const MathResult rc = SortAscending(k, sorted.get()); rc != kMathOk)
+            return rc;
     }
 
     // Runs of values within the tolerance of their first (every value is
