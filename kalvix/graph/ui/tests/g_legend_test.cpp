@@ -94,6 +94,51 @@ TEST_F(GLegendTest, DashDotSampleLightsItsPieces)
     }
 }
 
+TEST_F(GLegendTest, PointSymbolsLightTheirShapesAroundTheSamplesCentre)
+{
+    graph.GetPicture();
+    const QRgb blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
+    auto at = [&](int x, int y) { return graph.GetPicture().pixel(x, y); };
+    // Centre x = 100 + (130 - 100) / 2 = 115.
+    CGLegend::DrawPointerSymbol(&graph, 0, RGB(0, 0, 255), 100, 130, 300);   // square 112..118
+    EXPECT_EQ(at(112, 300), black);
+    EXPECT_EQ(at(118, 300), black);
+    EXPECT_EQ(at(115, 300), blue);
+    EXPECT_EQ(at(119, 300), qRgb(255, 255, 255));
+    CGLegend::DrawPointerSymbol(&graph, 4, RGB(0, 0, 255), 100, 130, 330);   // plus in the colour
+    EXPECT_EQ(at(112, 330), blue);
+    EXPECT_EQ(at(118, 330), blue);
+    EXPECT_EQ(at(115, 327), blue);
+    EXPECT_EQ(at(113, 328), qRgb(255, 255, 255));
+    CGLegend::DrawPointerSymbol(&graph, 7, RGB(0, 0, 255), 100, 130, 360);   // diamond
+    EXPECT_EQ(at(115, 360), blue);
+    EXPECT_EQ(at(112, 357), qRgb(255, 255, 255));
+    // Unknown styles draw nothing and the canvas keeps its pen.
+    const COLORREF pen = graph.GetCanvas().GetPen().GetColor();
+    CGLegend::DrawPointerSymbol(&graph, 8, RGB(0, 0, 255), 100, 130, 380);
+    for (int x = 100; x < 130; ++x)
+        EXPECT_EQ(at(x, 380), qRgb(255, 255, 255));
+    EXPECT_EQ(graph.GetCanvas().GetPen().GetColor(), pen);
+}
+
+TEST_F(GLegendTest, ToleranceRecordsKeepTheirBitsAndColoursPerCurve)
+{
+    legend.SetToleranceCount(2);
+    legend.SetToleranceFlag(1, 2, TRUE);
+    legend.SetToleranceFlag(1, 4, FALSE);
+    legend.SetToleranceFlag(5, 1, TRUE);   // beyond the count: ignored
+    legend.SetToleranceColour(0, 3, RGB(1, 2, 3));
+    EXPECT_EQ(legend.GetToleranceCount(), 2);
+    EXPECT_TRUE(legend.GetToleranceFlag(1, 2));
+    EXPECT_FALSE(legend.GetToleranceFlag(1, 4));
+    EXPECT_FALSE(legend.GetToleranceFlag(0, 2));
+    EXPECT_EQ(legend.GetToleranceColour(0, 3), RGB(1, 2, 3));
+    EXPECT_EQ(legend.GetToleranceColour(0, 4), 0u);
+    legend.SetToleranceCount(1);   // emptied and zeroed
+    EXPECT_EQ(legend.GetToleranceColour(0, 3), 0u);
+    EXPECT_FALSE(legend.GetToleranceFlag(1, 2));
+}
+
 TEST_F(GLegendTest, HoveringARowHighlightsItsSeriesAndLeavingRestoresIt)
 {
     legend.m_hoverHighlight = TRUE;
