@@ -153,8 +153,10 @@ void CGEditableAreas::IntersectLevel(const std::vector<CFilledPolygon>& input, s
                                      COLORREF colour, int pattern)
 {
     output.clear();
+    std::vector<size_t> pairOf;   // the pair each piece came from
+    size_t pair = 0;
     for (size_t i = 0; i < input.size(); ++i) {
-        for (size_t j = i + 1; j < input.size(); ++j) {
+        for (size_t j = i + 1; j < input.size(); ++j, ++pair) {
             CFilledPolygon piece;
             for (int k = 0; input[i].Intersect(input[j], piece, k); ++k) {
                 piece.pattern = pattern;
@@ -165,17 +167,19 @@ void CGEditableAreas::IntersectLevel(const std::vector<CFilledPolygon>& input, s
                     input[j].areas.empty() ? std::vector<int>{static_cast<int>(j)} : input[j].areas;
                 piece.areas.insert(piece.areas.end(), second.begin(), second.end());
                 output.push_back(piece);
+                pairOf.push_back(pair);
                 piece = CFilledPolygon();
             }
         }
     }
-    // One piece per region: a later piece whose areas are all among an
-    // earlier one's (of the same count) is the same region again.
+    // One piece per region: a piece of another pair whose areas are all
+    // among an earlier piece's (of the same count) is the same region again.
+    // Separate pieces of one pair are separate regions and all stay.
     for (size_t p = 0; p < output.size(); ++p) {
         if (output[p].areas.empty())
             continue;
         for (size_t q = p + 1; q < output.size(); ++q) {
-            if (output[p].areas.size() != output[q].areas.size())
+            if (pairOf[p] == pairOf[q] || output[p].areas.size() != output[q].areas.size())
                 continue;
             const std::vector<int>& in = output[q].areas;
             if (std::all_of(output[p].areas.begin(), output[p].areas.end(),
@@ -233,7 +237,8 @@ void CGEditableAreas::UpdateLegendSeries(int levels)
             continue;
         const long index = PiAddSeries(name(level), scPoint);
         CTSeries added = GetAttachedGraph()->GetSeries(index);
-        added.AddXY(0, 0, std::string(), 0);
+        // The point only makes the legend entry: hidden pointer, no colour.
+        added.AddXY(0, 0, std::string(), clNone);
         added.SetPointerVisible(FALSE);
         added.SetColor(GetLevelColour(level - 1));
     }

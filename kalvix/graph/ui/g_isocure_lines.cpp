@@ -112,10 +112,9 @@ void CGIsocureLines::FillLine(CGSimpleLine& line, const CCureSchedule& schedule,
         if (cut)
             count = 1 + (pointTimes[1].GetMilliseconds() <= m_endTime.GetMilliseconds() ? 1 : 0) +
                     (pointTimes[2].GetMilliseconds() <= m_endTime.GetMilliseconds() ? 1 : 0);
-        const int unit = m_formatter ? m_formatter->GetTemperatureUnit() : 0;
         for (int i = 0; i < count; ++i) {
             xs.push_back(static_cast<double>(pointTimes[i].GetMilliseconds()));
-            ys.push_back(pointValues[i].GetValue(unit));
+            ys.push_back(ToDisplay(pointValues[i].GetCelsius()));
         }
     }
     if (!xs.empty()) {
@@ -263,11 +262,12 @@ int CGIsocureLines::OnEditLineChanged(int count, va_list args)
     const int index = va_arg(args, int);
     double* x = va_arg(args, double*);
     double* y = va_arg(args, double*);
-    const int unit = m_formatter ? m_formatter->GetTemperatureUnit() : 0;
-    const double t1 = m_schedule.GetTemperature1().GetValue(unit), t2 = m_schedule.GetTemperature2().GetValue(unit);
-    const double t3 = m_schedule.GetTemperature3().GetValue(unit);
-    const double lower = m_schedule.GetLowerTemperatureLimit().GetValue(unit);
-    const double upper = m_schedule.GetUpperTemperatureLimit().GetValue(unit);
+    // Compared in the display unit; the schedule keeps degrees C.
+    const double t1 = ToDisplay(m_schedule.GetTemperature1().GetCelsius());
+    const double t2 = ToDisplay(m_schedule.GetTemperature2().GetCelsius());
+    const double t3 = ToDisplay(m_schedule.GetTemperature3().GetCelsius());
+    const double lower = ToDisplay(m_schedule.GetLowerTemperatureLimit().GetCelsius());
+    const double upper = ToDisplay(m_schedule.GetUpperTemperatureLimit().GetCelsius());
     const double m1 = static_cast<double>(m_schedule.GetTime1().GetMilliseconds());
     const double m2 = static_cast<double>(m_schedule.GetTime2().GetMilliseconds());
     const double m3 = static_cast<double>(m_schedule.GetTime3().GetMilliseconds());
@@ -277,17 +277,17 @@ int CGIsocureLines::OnEditLineChanged(int count, va_list args)
         if (index == 0) {
             temperature = std::min(std::max(temperature, t2 + 1), upper);
             time = std::min(std::max(time, 1000.0), m2 - 1000);
-            m_schedule.SetTemperature1(CDegreesC(ToCelsius(temperature), 0));
+            m_schedule.SetTemperature1(CDegreesC(ToCelsius(temperature), kUnitCelsius));
             m_schedule.SetTime1(CMilliseconds(static_cast<long long>(time)));
         } else if (index == 1) {
             temperature = clamp(temperature, t3 + 1, t1 - 1);
             time = clamp(time, m1 + 1000, m3 - 1000);
-            m_schedule.SetTemperature2(CDegreesC(ToCelsius(temperature), 0));
+            m_schedule.SetTemperature2(CDegreesC(ToCelsius(temperature), kUnitCelsius));
             m_schedule.SetTime2(CMilliseconds(static_cast<long long>(time)));
         } else {
             temperature = clamp(temperature, lower, t2 - 1);
             time = std::min(std::max(time, m2 + 1000), static_cast<double>(m_endTime.GetMilliseconds()));
-            m_schedule.SetTemperature3(CDegreesC(ToCelsius(temperature), 0));
+            m_schedule.SetTemperature3(CDegreesC(ToCelsius(temperature), kUnitCelsius));
             m_schedule.SetTime3(CMilliseconds(static_cast<long long>(time)));
         }
         *y = temperature;

@@ -1,3 +1,4 @@
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/ui/g_simple_line.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
