@@ -78,11 +78,9 @@ void LimitsLabelFont(CTCanvas& canvas)
 
 int CGTempLimits::DoOnBeforeDrawAxes(CGraph* chart)
 {
-    if (!Ready(chart))
-        return 0;
     long xL, yT, xR, yB;
-    if (!PlotPixels(chart, xL, yT, xR, yB))
-        return 1;
+    if (!BeginDrawing(chart, xL, yT, xR, yB))
+        return Ready(chart) ? 1 : 0;
     const SLimitsClip clip(chart);
     const CTAxis left = chart->GetAxis(atLeft);
     const long x0 = static_cast<long>(xR - (xR - xL) * 0.01);
@@ -96,11 +94,9 @@ int CGTempLimits::DoOnBeforeDrawAxes(CGraph* chart)
 
 int CGTempLimits::DoOnAfterDraw(CGraph* chart)
 {
-    if (!Ready(chart))
-        return 0;
     long xL, yT, xR, yB;
-    if (!PlotPixels(chart, xL, yT, xR, yB))
-        return 1;
+    if (!BeginDrawing(chart, xL, yT, xR, yB))
+        return Ready(chart) ? 1 : 0;
     const SLimitsClip clip(chart);
     CTCanvas canvas = chart->GetCanvas();
     const CCanvasStateSaver saver(canvas);
@@ -133,11 +129,9 @@ long CGTimeLimits::PixelAt(CGraph* chart, double offset) const
 
 int CGTimeLimits::DoOnBeforeDrawAxes(CGraph* chart)
 {
-    if (!Ready(chart))
-        return 0;
     long xL, yT, xR, yB;
-    if (!PlotPixels(chart, xL, yT, xR, yB))
-        return 1;
+    if (!BeginDrawing(chart, xL, yT, xR, yB))
+        return Ready(chart) ? 1 : 0;
     const SLimitsClip clip(chart);
     const long ys = static_cast<long>(yT + (yB - yT) * 0.03);
     const double outerMax = static_cast<double>(m_outerMaximum.GetMilliseconds()) / 2;
@@ -154,11 +148,9 @@ int CGTimeLimits::DoOnBeforeDrawAxes(CGraph* chart)
 
 int CGTimeLimits::DoOnAfterDraw(CGraph* chart)
 {
-    if (!Ready(chart))
-        return 0;
     long xL, yT, xR, yB;
-    if (!PlotPixels(chart, xL, yT, xR, yB))
-        return 1;
+    if (!BeginDrawing(chart, xL, yT, xR, yB))
+        return Ready(chart) ? 1 : 0;
     const SLimitsClip clip(chart);
     CTCanvas canvas = chart->GetCanvas();
     const CCanvasStateSaver saver(canvas);

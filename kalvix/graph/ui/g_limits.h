@@ -29,6 +29,11 @@ protected:
     bool PlotPixels(CGraph* chart, long& xL, long& yT, long& xR, long& yB) const;
     void FillBox(CGraph* chart, long left, long top, long right, long bottom, COLORREF colour) const;
     bool Ready(CGraph* chart) const { return chart && IsAttached() && IsEnabled() && IsVisible(); }
+    // Ready with the plot's pixels: false when there is nothing to draw.
+    bool BeginDrawing(CGraph* chart, long& xL, long& yT, long& xR, long& yB) const
+    {
+        return Ready(chart) && PlotPixels(chart, xL, yT, xR, yB);
+    }
     double Converted(double value) const;
 
 private:

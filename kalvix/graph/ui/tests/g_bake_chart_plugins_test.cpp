@@ -313,26 +313,6 @@ TEST_F(IsocureTest, BracketsJoinTheLowestCurvesEndsToTheHighestCurve)
 
 // --- bake-chart legend ---------------------------------------------------------------------
 
-// Gives the legend the right-hand strip of the chart.
-struct LegendPlace
-{
-    int OnRect(int count, va_list args)
-    {
-        if (count != 5)
-            return 0;
-        va_arg(args, CGraph*);
-        long* left = va_arg(args, long*);
-        long* top = va_arg(args, long*);
-        long* right = va_arg(args, long*);
-        long* bottom = va_arg(args, long*);
-        *left = 380;
-        *top = 10;
-        *right = 515;
-        *bottom = 150;
-        return 1;
-    }
-};
-
 class BakeLegendTest : public ::testing::Test
 {
 protected:
@@ -362,7 +342,10 @@ protected:
         bake.m_areas = &areas;
         legend.m_bakeChart = &bake;
         legend.m_loggerColours = &loggerColours;
-        legend.SetLegendRectCallback(new CMemberPtr<LegendPlace>(&place, &LegendPlace::OnRect));
+        // The legend in the right-hand strip of the chart.
+        place = {380, 10, 515, 150};
+        legend.SetLegendRectCallback(
+            new CMemberPtr<plain_chart::CFixedLegendRect>(&place, &plain_chart::CFixedLegendRect::OnRect));
         ASSERT_TRUE(graph.AttachPlugin(&areas));
         ASSERT_TRUE(graph.AttachPlugin(&legend));
     }
@@ -386,7 +369,7 @@ protected:
     CGSimpleLine numbered, plain;
     CGEditableAreas areas;
     CLoggerColors loggerColours;
-    LegendPlace place;
+    plain_chart::CFixedLegendRect place;
     CGBakeChartLegend legend;
 };
 

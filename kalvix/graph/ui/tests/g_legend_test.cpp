@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/g_legend.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
@@ -11,26 +12,6 @@
 namespace g_legend_test {
 
 namespace {
-
-// Puts the legend at a fixed place, 100 pixels wide.
-struct RectOwner
-{
-    int OnRect(int count, va_list args)
-    {
-        if (count != 5)
-            return 0;
-        va_arg(args, CGraph*);
-        long* left = va_arg(args, long*);
-        long* top = va_arg(args, long*);
-        long* right = va_arg(args, long*);
-        long* bottom = va_arg(args, long*);
-        *left = 600;
-        *right = 700;
-        *top = 20;
-        *bottom = 200;
-        return 1;
-    }
-};
 
 class GLegendTest : public ::testing::Test
 {
@@ -45,7 +26,10 @@ protected:
             s.AddXY(0, 0);
             s.AddXY(10, 10);
         }
-        legend.SetLegendRectCallback(new CMemberPtr<RectOwner>(&owner, &RectOwner::OnRect));
+        // A fixed place, 100 pixels wide.
+        owner = {600, 20, 700, 200};
+        legend.SetLegendRectCallback(
+            new CMemberPtr<plain_chart::CFixedLegendRect>(&owner, &plain_chart::CFixedLegendRect::OnRect));
     }
     std::vector<int> LitColumns(const QImage& image, int y, int from, int to) const
     {
@@ -58,7 +42,7 @@ protected:
     struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
     CGLegend legend;
-    RectOwner owner;
+    plain_chart::CFixedLegendRect owner;
 };
 
 TEST_F(GLegendTest, AHundredPixelLegendDrawsTwentyTwoPixelSamples)

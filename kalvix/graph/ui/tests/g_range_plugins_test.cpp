@@ -50,10 +50,7 @@ protected:
     {
         plain_chart::SetUpPlainChart(graph, 100000, 0, 100, false);
         // A series for the cursors to stand on.
-        CTSeries s = graph.GetSeries(graph.AddSeries(nullptr, "trace", scLine));
-        s.AddXY(0, 50);
-        s.AddXY(100000, 50);
-        s.SetActive(FALSE);
+        plain_chart::AddFlatSeries(graph, 0, 100000, 50);
         graph.GetPicture();
     }
     long Px(double time) const { return graph.GetAxis(atBottom).CalcXPosValue(time); }
