@@ -38,6 +38,18 @@ struct ChartAxisState
     std::shared_ptr<ChartFontState> labelsFont = std::make_shared<ChartFontState>();
     std::shared_ptr<ChartFontState> titleFont = std::make_shared<ChartFontState>();
     bool gridVisible = true;
+    // Ticks at the labels, outside the plot; minor ticks between labels;
+    // inner ticks into the plot. The chart draws none unless asked.
+    bool ticksVisible = false;
+    int tickLength = 4;
+    std::shared_ptr<ChartPenState> ticksPen = std::make_shared<ChartPenState>();
+    bool minorTicksVisible = false;
+    int minorTickCount = 3;
+    int minorTickLength = 2;
+    std::shared_ptr<ChartPenState> minorTicksPen = std::make_shared<ChartPenState>();
+    bool innerTicksVisible = false;
+    int innerTickLength = 0;
+    std::shared_ptr<ChartPenState> innerTicksPen = std::make_shared<ChartPenState>();
     // Pixel span of the axis at the last layout: left..right or top..bottom.
     int startPx = 0;
     int endPx = 100;
@@ -108,6 +120,23 @@ public:
     void SetValueFormat(const std::string& f) { if (m_state) m_state->valueFormat = f; }
     CTPen GetGridPen() const { return CTPen(m_state ? m_state->gridPen : nullptr); }
     CTPen GetAxisPen() const { return CTPen(m_state ? m_state->axisPen : nullptr); }
+    BOOL GetTicksVisible() const { return m_state && m_state->ticksVisible; }
+    void SetTicksVisible(BOOL v) { if (m_state) m_state->ticksVisible = v != 0; }
+    long GetTickLength() const { return m_state ? m_state->tickLength : 0; }
+    void SetTickLength(long l) { if (m_state) m_state->tickLength = static_cast<int>(l); }
+    CTPen GetTicksPen() const { return CTPen(m_state ? m_state->ticksPen : nullptr); }
+    BOOL GetMinorTicksVisible() const { return m_state && m_state->minorTicksVisible; }
+    void SetMinorTicksVisible(BOOL v) { if (m_state) m_state->minorTicksVisible = v != 0; }
+    long GetMinorTickCount() const { return m_state ? m_state->minorTickCount : 0; }
+    void SetMinorTickCount(long n) { if (m_state) m_state->minorTickCount = static_cast<int>(n); }
+    long GetMinorTickLength() const { return m_state ? m_state->minorTickLength : 0; }
+    void SetMinorTickLength(long l) { if (m_state) m_state->minorTickLength = static_cast<int>(l); }
+    CTPen GetMinorTicksPen() const { return CTPen(m_state ? m_state->minorTicksPen : nullptr); }
+    BOOL GetInnerTicksVisible() const { return m_state && m_state->innerTicksVisible; }
+    void SetInnerTicksVisible(BOOL v) { if (m_state) m_state->innerTicksVisible = v != 0; }
+    long GetInnerTickLength() const { return m_state ? m_state->innerTickLength : 0; }
+    void SetInnerTickLength(long l) { if (m_state) m_state->innerTickLength = static_cast<int>(l); }
+    CTPen GetInnerTicksPen() const { return CTPen(m_state ? m_state->innerTicksPen : nullptr); }
     CTFont GetLabelsFont() const { return CTFont(m_state ? m_state->labelsFont : nullptr); }
     CTFont GetTitleFont() const { return CTFont(m_state ? m_state->titleFont : nullptr); }
 

@@ -179,6 +179,25 @@ void CTCanvas::Plane3D(const long xs[4], const long ys[4], const long zs[4])
     m_graph->GetCanvasState().Touched(*m_graph);
 }
 
+void CTCanvas::TriangleWithZ(const CPoint& p0, const CPoint& p1, const CPoint& p2, long z)
+{
+    CDC* dc = CanvasPreparedDC(m_graph);
+    if (!dc)
+        return;
+    POINT points[3] = {CanvasProject(m_graph, p0.x, p0.y, z), CanvasProject(m_graph, p1.x, p1.y, z),
+                       CanvasProject(m_graph, p2.x, p2.y, z)};
+    dc->Polygon(points, 3);
+    m_graph->GetCanvasState().Touched(*m_graph);
+}
+
+void CTCanvas::PlaneWithZ(const CPoint& p0, const CPoint& p1, const CPoint& p2, const CPoint& p3, long z)
+{
+    const long xs[4] = {p0.x, p1.x, p2.x, p3.x};
+    const long ys[4] = {p0.y, p1.y, p2.y, p3.y};
+    const long zs[4] = {z, z, z, z};
+    Plane3D(xs, ys, zs);
+}
+
 long CTCanvas::GetTextAlign() const
 {
     return m_graph ? static_cast<long>(m_graph->GetCanvasState().textAlign) : 0;

@@ -14,6 +14,7 @@
 
 class CDC;
 class CGraph;
+class CPoint;
 
 class CTCanvas
 {
@@ -57,6 +58,10 @@ public:
     void RotateLabel3D(long x, long y, long z, const std::string& text, double angle);
     // A quadrilateral of four 3-D points filled with the brush (surfaces).
     void Plane3D(const long xs[4], const long ys[4], const long zs[4]);
+    // A triangle and a quadrilateral at one depth, outlined with the pen and
+    // filled with the brush.
+    void TriangleWithZ(const CPoint& p0, const CPoint& p1, const CPoint& p2, long z);
+    void PlaneWithZ(const CPoint& p0, const CPoint& p1, const CPoint& p2, const CPoint& p3, long z);
 
     // The device context the canvas draws with (the chart's picture between
     // renders). The chart owns it.

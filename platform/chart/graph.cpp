@@ -1057,6 +1057,7 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     const double lo = std::min(a.minimum, a.maximum), hi = std::max(a.minimum, a.maximum);
     painter.setFont(GraphFont(*a.labelsFont));
     const QFontMetrics fm(painter.fontMetrics());
+    long previous = -1;
     auto drawLabel = [&](double value) {
         std::string text = axis.FormatValue(value);
         if (m_axisLabelEvents)
@@ -1069,6 +1070,8 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
             else
                 painter.drawLine(m_plot.left, pos, m_plot.right - 1, pos);
         }
+        DrawAxisTicks(painter, code, pos, previous);
+        previous = pos;
         if (!a.labelsVisible || text.empty())
             return;
         painter.setPen(kalvix::ui::ToQColor(a.labelsFont->colour));
@@ -1102,6 +1105,36 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     const double step = a.increment > 0 && (hi - lo) / a.increment < 1000 ? a.increment : GraphNiceStep(hi - lo, labelsWanted);
     for (double v = std::ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9; v += step)
         drawLabel(v);
+}
+
+void CGraph::DrawAxisTicks(QPainter& painter, int code, long pos, long previous)
+{
+    const auto& a = *m_axes[code];
+    if (code == atDepth || code == atCustom)
+        return;
+    // Outward direction from the axis line: down, left, right or up.
+    const int out = code == atBottom || code == atRight ? 1 : -1;
+    const long axisLine = a.positionPx == m_plot.right ? m_plot.right - 1 : a.positionPx;
+    auto tick = [&](long at, long from, long to) {
+        if (a.horizontal)
+            painter.drawLine(at, axisLine + out * from, at, axisLine + out * to);
+        else
+            painter.drawLine(axisLine + out * from, at, axisLine + out * to, at);
+    };
+    if (a.ticksVisible && a.ticksPen->visible && a.tickLength > 0) {
+        painter.setPen(GraphPen(*a.ticksPen));
+        tick(pos, 0, a.tickLength);
+    }
+    if (a.innerTicksVisible && a.innerTicksPen->visible && a.innerTickLength > 0) {
+        painter.setPen(GraphPen(*a.innerTicksPen));
+        tick(pos, 0, -a.innerTickLength);
+    }
+    if (previous >= 0 && a.minorTicksVisible && a.minorTicksPen->visible && a.minorTickCount > 0 &&
+        a.minorTickLength > 0) {
+        painter.setPen(GraphPen(*a.minorTicksPen));
+        for (int k = 1; k <= a.minorTickCount; ++k)
+            tick(previous + (pos - previous) * k / (a.minorTickCount + 1), 0, a.minorTickLength);
+    }
 }
 
 void CGraph::DrawAxes(QPainter& painter)

@@ -187,6 +187,9 @@ public:
     long GetLegendTextStyle() const { return m_legendTextStyle; }
     void SetLegendStyle(long style) { m_legendStyle = style; }
     void SetLegendTextStyle(long style) { m_legendTextStyle = style; }
+    // The width of the legend's symbols in percent of the legend's width.
+    long GetLegendSymbolWidth() const { return m_legendSymbolWidth; }
+    void SetLegendSymbolWidth(long percent) { m_legendSymbolWidth = percent; }
     long GetLegendShadowSize() const { return m_legendShadow; }
     void SetLegendShadowSize(long s) { m_legendShadow = s; }
     BOOL GetLegendFrameVisible() const { return m_legendFrame->visible; }
@@ -298,6 +301,9 @@ private:
     void AutoScaleAxes();
     void DrawAxes(QPainter& painter);
     void DrawAxisLabels(QPainter& painter, int code);
+    // The ticks at a label's pixel and the minor ticks since the previous
+    // label's pixel (-1: none before).
+    void DrawAxisTicks(QPainter& painter, int code, long pos, long previous);
     void DrawSeriesAll(QPainter& painter);
     // A surface series in the 3-D view: quads between neighbouring grid
     // points, projected, from the back row to the front.
@@ -336,6 +342,7 @@ private:
     bool m_legendVisible = true;
     long m_legendAlignment = laRight;
     long m_legendShadow = 3;
+    long m_legendSymbolWidth = 20;
     long m_legendStyle = 0;
     long m_legendTextStyle = 0;
     COLORREF m_panelColour = RGB(255, 255, 255);

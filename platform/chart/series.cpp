@@ -256,6 +256,15 @@ void CTSeries::AddArray(long count, const double* yValues, const double* xValues
                      ChartSeriesState::Normal);
 }
 
+void CTSeries::SetXYValue(long index, double x, double y)
+{
+    if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())
+        return;
+    m_state->x[static_cast<size_t>(index)] = x;
+    m_state->y[static_cast<size_t>(index)] = y;
+    m_state->RebuildIndex();
+}
+
 void CTSeries::Delete(long index)
 {
     if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())
@@ -501,8 +510,11 @@ void DrawPoints(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap
         if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
             continue;
         const COLORREF c = s.colours[i] == clTeeColor ? s.colour : s.colours[i];
-        painter.setPen(QPen(kalvix::ui::ToQColor(c)));
-        painter.setBrush(kalvix::ui::ToQColor(c));
+        painter.setPen(QPen(kalvix::ui::ToQColor(s.pointerPenColour == clTeeColor ? c : s.pointerPenColour)));
+        if (s.pointerClear)
+            painter.setBrush(Qt::NoBrush);
+        else
+            painter.setBrush(kalvix::ui::ToQColor(c));
         const QPoint p(SeriesPixel(h.ToPixel(s.x[i])), SeriesPixel(v.ToPixel(s.y[i])));
         painter.drawRect(QRect(p.x() - r, p.y() - r, 2 * r, 2 * r));
     }
@@ -584,6 +596,8 @@ void DrawChartSeriesWith(QPainter& painter, const ChartSeriesState& s, const Cha
             DrawLineSegments(painter, s, h, v, first, last);
         else
             DrawLineDecimated(painter, s, h, v, first, last);
+        if (s.pointerVisible && s.seriesClass == scLine)
+            DrawPoints(painter, s, h, v, first, last);
         break;
     }
     case scBar:

@@ -54,6 +54,8 @@ struct ChartSeriesState
     int pointerStyle = 0;          // 0 square ... 7 diamond, as the legend draws them
     int gridDepth = 0;             // colour grid: Z values per column (points column by column)
     bool pointerVisible = false;   // line series: pointers at the points
+    COLORREF pointerPenColour = clTeeColor;   // the pointers' outline (automatic: the point's colour)
+    bool pointerClear = false;               // pointers outlined only
 
     std::vector<double> x, y, z;
     std::vector<COLORREF> colours;        // per point, clTeeColor: the series colour
@@ -120,6 +122,10 @@ public:
     void SetPointerStyle(long s) { if (m_state) m_state->pointerStyle = static_cast<int>(s); }
     BOOL GetPointerVisible() const { return m_state && m_state->pointerVisible; }
     void SetPointerVisible(BOOL v) { if (m_state) m_state->pointerVisible = v != 0; }
+    void SetPointerPenColor(COLORREF c) { if (m_state) m_state->pointerPenColour = c; }
+    COLORREF GetPointerPenColor() const { return m_state ? m_state->pointerPenColour : clTeeColor; }
+    void SetPointerClear(BOOL clear) { if (m_state) m_state->pointerClear = clear != 0; }
+    BOOL GetPointerClear() const { return m_state && m_state->pointerClear; }
 
     long GetCount() const { return m_state ? static_cast<long>(m_state->Count()) : 0; }
     double GetXValue(long index) const;
@@ -136,6 +142,8 @@ public:
     // Adds count points at once: the y values and the x values.
     void AddArray(long count, const double* yValues, const double* xValues);
     void Delete(long index);
+    // Moves a point to (x, y).
+    void SetXYValue(long index, double x, double y);
     // Index of the point with exactly that x value, -1 when none.
     long LocateX(double x) const;
     // Lowest and highest y of the drawn points.

@@ -99,6 +99,16 @@ BOOL CGAxes::ApplyAxis(int a)
     axis.SetValueFormat(s.labelFormat);
     GAxesApplyPen(axis.GetGridPen(), s.gridPen);
     axis.SetGridVisible(s.gridVisible && s.gridPen.visible);
+    axis.SetTicksVisible(s.ticksVisible && s.ticksPen.visible);
+    axis.SetTickLength(s.tickLength);
+    GAxesApplyPen(axis.GetTicksPen(), s.ticksPen);
+    axis.SetMinorTicksVisible(s.minorTicksVisible && s.minorTicksPen.visible);
+    axis.SetMinorTickCount(s.minorTickCount1);
+    axis.SetMinorTickLength(s.minorTickCount2);
+    GAxesApplyPen(axis.GetMinorTicksPen(), s.minorTicksPen);
+    axis.SetInnerTicksVisible(s.innerTicksVisible && s.innerTicksPen.visible);
+    axis.SetInnerTickLength(s.innerTickLength);
+    GAxesApplyPen(axis.GetInnerTicksPen(), s.innerTicksPen);
     axis.SetVisible(s.visible && IsVisible());
     if (a == atBottom && m_labelCallbacks[a]) {
         std::string text = axis.FormatValue(s.maximum);
@@ -331,6 +341,76 @@ void CGAxes::SetAxisGrid(int axis, BOOL visible, const SGAxisPen& gridPen, const
     m_axes[axis].minorGridPen = minorGridPen;
     m_axes[axis].gridOption = gridOption;
     ApplyAxis(axis);
+}
+
+BOOL CGAxes::GetAxisGrid(int axis, BOOL& visible, SGAxisPen& gridPen, SGAxisPen& minorGridPen, int& gridOption) const
+{
+    if (!ValidAxis(axis))
+        return FALSE;
+    visible = m_axes[axis].gridVisible;
+    gridPen = m_axes[axis].gridPen;
+    minorGridPen = m_axes[axis].minorGridPen;
+    gridOption = m_axes[axis].gridOption;
+    return TRUE;
+}
+
+void CGAxes::SetAxisTicks(int axis, BOOL visible, const SGAxisPen& pen, int length)
+{
+    if (!ValidAxis(axis)) return;
+    m_axes[axis].ticksVisible = visible;
+    m_axes[axis].ticksPen = pen;
+    m_axes[axis].tickLength = length;
+    ApplyAxis(axis);
+}
+
+BOOL CGAxes::GetAxisTicks(int axis, BOOL& visible, SGAxisPen& pen, int& length) const
+{
+    if (!ValidAxis(axis))
+        return FALSE;
+    visible = m_axes[axis].ticksVisible;
+    pen = m_axes[axis].ticksPen;
+    length = m_axes[axis].tickLength;
+    return TRUE;
+}
+
+void CGAxes::SetAxisMinorTicks(int axis, BOOL visible, const SGAxisPen& pen, int second, int first)
+{
+    if (!ValidAxis(axis)) return;
+    m_axes[axis].minorTicksVisible = visible;
+    m_axes[axis].minorTicksPen = pen;
+    m_axes[axis].minorTickCount1 = first;
+    m_axes[axis].minorTickCount2 = second;
+    ApplyAxis(axis);
+}
+
+BOOL CGAxes::GetAxisMinorTicks(int axis, BOOL& visible, SGAxisPen& pen, int& second, int& first) const
+{
+    if (!ValidAxis(axis))
+        return FALSE;
+    visible = m_axes[axis].minorTicksVisible;
+    pen = m_axes[axis].minorTicksPen;
+    first = m_axes[axis].minorTickCount1;
+    second = m_axes[axis].minorTickCount2;
+    return TRUE;
+}
+
+void CGAxes::SetAxisInnerTicks(int axis, BOOL visible, const SGAxisPen& pen, int length)
+{
+    if (!ValidAxis(axis)) return;
+    m_axes[axis].innerTicksVisible = visible;
+    m_axes[axis].innerTicksPen = pen;
+    m_axes[axis].innerTickLength = length;
+    ApplyAxis(axis);
+}
+
+BOOL CGAxes::GetAxisInnerTicks(int axis, BOOL& visible, SGAxisPen& pen, int& length) const
+{
+    if (!ValidAxis(axis))
+        return FALSE;
+    visible = m_axes[axis].innerTicksVisible;
+    pen = m_axes[axis].innerTicksPen;
+    length = m_axes[axis].innerTickLength;
+    return TRUE;
 }
 
 void CGAxes::SetAxisScaleOption(int axis, int option)

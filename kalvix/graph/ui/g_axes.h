@@ -95,6 +95,15 @@ public:
     BOOL GetAxisLabels(int axis, BOOL& visible, std::string& format) const;
     CMemberPtrBase* GetAxisLabelCallback(int axis) const;
     void SetAxisGrid(int axis, BOOL visible, const SGAxisPen& gridPen, const SGAxisPen& minorGridPen, int gridOption);
+    BOOL GetAxisGrid(int axis, BOOL& visible, SGAxisPen& gridPen, SGAxisPen& minorGridPen, int& gridOption) const;
+    // Ticks at the labels (outside), minor ticks between them (the first
+    // number is their count, the second their length) and inner ticks.
+    void SetAxisTicks(int axis, BOOL visible, const SGAxisPen& pen, int length);
+    BOOL GetAxisTicks(int axis, BOOL& visible, SGAxisPen& pen, int& length) const;
+    void SetAxisMinorTicks(int axis, BOOL visible, const SGAxisPen& pen, int second, int first);
+    BOOL GetAxisMinorTicks(int axis, BOOL& visible, SGAxisPen& pen, int& second, int& first) const;
+    void SetAxisInnerTicks(int axis, BOOL visible, const SGAxisPen& pen, int length);
+    BOOL GetAxisInnerTicks(int axis, BOOL& visible, SGAxisPen& pen, int& length) const;
     void SetAxisScaleOption(int axis, int option);
     void SetAxisIsLength(int axis, BOOL length);
     BOOL IsAxisLength(int axis) const;

@@ -101,6 +101,14 @@ protected:
     CGFloatingBar(const char* type, int height);
 
     void RefreshVisibleRange();
+public:
+    // The visible range, read anew from the chart (zeros when not attached).
+    const CTRect& GetVisibleRange()
+    {
+        RefreshVisibleRange();
+        return m_visible;
+    }
+protected:
     // Lays the bar out for this repaint, draws its contents and adjusts the
     // panel margin; with copyRect the drawn rectangle is the bar's.
     int LayOutAndDraw(BOOL copyRect);

@@ -209,7 +209,83 @@ CGLegend::SRowLook CGLegend::RowLook(CGraph* chart, long index, COLORREF colour)
         row.hasOutline = true;
         row.outline = outline.GetColor();
     }
+    if (m_pointSymbols && look.GetSeriesClass() == scLine)
+        row.pointStyle = static_cast<int>(look.GetPointerStyle());
     return row;
+}
+
+void CGLegend::SetToleranceFlag(int index, int bit, BOOL on)
+{
+    if (index >= 0 && index < GetToleranceCount() && on && (bit == 1 || bit == 2 || bit == 4))
+        m_tolerance[static_cast<size_t>(index)].flags |= bit;
+}
+
+BOOL CGLegend::GetToleranceFlag(int index, int bit) const
+{
+    return index >= 0 && index < GetToleranceCount() && (m_tolerance[static_cast<size_t>(index)].flags & bit) != 0;
+}
+
+void CGLegend::SetToleranceColour(int index, int which, COLORREF colour)
+{
+    if (index >= 0 && index < GetToleranceCount() && which >= 1 && which <= 3)
+        m_tolerance[static_cast<size_t>(index)].colours[which - 1] = colour;
+}
+
+COLORREF CGLegend::GetToleranceColour(int index, int which) const
+{
+    if (index >= 0 && index < GetToleranceCount() && which >= 1 && which <= 3)
+        return m_tolerance[static_cast<size_t>(index)].colours[which - 1];
+    return 0;
+}
+
+void CGLegend::DrawPointerSymbol(CGraph* chart, int style, COLORREF colour, long x0, long x1, long y)
+{
+    if (!chart || style < 0 || style > 7)
+        return;
+    CTCanvas canvas = chart->GetCanvas();
+    CTPen pen = canvas.GetPen();
+    CTBrush brush = canvas.GetBrush();
+    const ChartPenState savedPen = *pen.GetState();
+    const ChartBrushState savedBrush = *brush.GetState();
+    const long cx = x0 + (x1 - x0) / 2;
+    pen.SetStyle(psSolid);
+    pen.SetWidth(1);
+    pen.SetVisible(TRUE);
+    // Filled symbols: black outline, brush in the colour; line symbols: pen in the colour.
+    const bool filled = style <= 3 || style == 7;
+    pen.SetColor(filled ? RGB(0, 0, 0) : colour);
+    brush.SetColor(colour);
+    brush.SetStyle(bsSolid);
+    const SPixelBox box = GetPixelChartBox(chart);
+    switch (style) {
+    case 0:
+        canvas.Rectangle(cx - 3, y - 3, cx + 4, y + 4);
+        break;
+    case 1:
+        canvas.Ellipse(cx - 3, y - 3, cx + 3, y + 3);
+        break;
+    case 2:
+        canvas.TriangleWithZ(CPoint(cx - 3, y + 3), CPoint(cx + 3, y + 3), CPoint(cx, y - 3), box.back);
+        break;
+    case 3:
+        canvas.TriangleWithZ(CPoint(cx - 3, y - 3), CPoint(cx + 3, y - 3), CPoint(cx, y + 3), box.back);
+        break;
+    case 7:
+        canvas.PlaneWithZ(CPoint(cx - 3, y), CPoint(cx, y - 3), CPoint(cx + 3, y), CPoint(cx, y + 3), box.back);
+        break;
+    default:
+        if (style == 4 || style == 6) {
+            canvas.Line(cx - 3, y, cx + 4, y);
+            canvas.Line(cx, y - 3, cx, y + 4);
+        }
+        if (style == 5 || style == 6) {
+            canvas.Line(cx - 3, y - 3, cx + 4, y + 4);
+            canvas.Line(cx - 3, y + 3, cx + 4, y - 4);
+        }
+        break;
+    }
+    *pen.GetState() = savedPen;
+    *brush.GetState() = savedBrush;
 }
 
 void CGLegend::DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, long x1, long textLeft,
@@ -230,6 +306,8 @@ void CGLegend::DrawRow(CGraph* chart, SRow& row, const SRowLook& look, long x0, 
     pen.SetWidth(look.width);
     pen.SetStyle(psSolid);
     DrawLineSample(chart, look.style, x0, x1, row.lineY);
+    if (look.pointStyle >= 0)
+        DrawPointerSymbol(chart, look.pointStyle, look.colour, x0, x1, row.lineY);
     const std::string fitted = FitText(chart, title, titleLimit);
     const COLORREF oldBack = canvas.GetBackColor();
     canvas.SetBackColor(RGB(255, 255, 255));

@@ -15,6 +15,15 @@ class CLoggerColors;
 class CProbeColors;
 class CVekfile;
 
+// What the creator notes of one tolerance curve of the recipe: three flag
+// bits (1, 2, 4) and three colours. The legend keeps them for its creator
+// and does not draw them.
+struct EToleranceInfo
+{
+    int flags = 0;
+    COLORREF colours[3] = {0, 0, 0};
+};
+
 class CGLegend : public CGraphPlugin
 {
 public:
@@ -42,8 +51,29 @@ public:
     // A line sample from x0 to x1 at height y in the pen style (0 solid,
     // 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot), every piece cut at x1.
     static void DrawLineSample(CGraph* chart, int style, long x0, long x1, long y);
+    // The series' point symbol in colour c centred between x0 and x1 at y
+    // (0 square, 1 circle, 2 and 3 triangles, 4 plus, 5 cross, 6 both,
+    // 7 diamond; other styles nothing); pen and brush are put back.
+    static void DrawPointerSymbol(CGraph* chart, int style, COLORREF colour, long x0, long x1, long y);
     // The title shortened, with the ellipsis text, to fit the width.
     static std::string FitText(CGraph* chart, const std::string& text, long limit);
+
+    // Tolerance information, one record per tolerance curve: the count
+    // empties and resizes the list; an index beyond it is ignored.
+    void SetToleranceCount(int count) { m_tolerance.assign(count > 0 ? static_cast<size_t>(count) : 0, EToleranceInfo()); }
+    int GetToleranceCount() const { return static_cast<int>(m_tolerance.size()); }
+    void SetToleranceFlag(int index, int bit, BOOL on);
+    BOOL GetToleranceFlag(int index, int bit) const;
+    // which: 1, 2 or 3.
+    void SetToleranceColour(int index, int which, COLORREF colour);
+    COLORREF GetToleranceColour(int index, int which) const;
+    void SetToleranceTexts(const std::string& first, const std::string& second, const std::string& third)
+    {
+        m_toleranceTexts[0] = first;
+        m_toleranceTexts[1] = second;
+        m_toleranceTexts[2] = third;
+    }
+    const std::string& GetToleranceText(int which) const { return m_toleranceTexts[which >= 1 && which <= 3 ? which - 1 : 0]; }
 
     // Set by the creator.
     CVekfile* m_run = nullptr;
@@ -60,6 +90,9 @@ public:
     // "]", trimmed; a title without a closing bracket stays whole.
     static std::string StripLoggerPart(const std::string& title);
 
+protected:
+    void SetRowHeight(int height) { m_rowHeight = height; }
+
 private:
     struct SRowLook
     {
@@ -69,6 +102,7 @@ private:
         COLORREF outline;
         bool hasOutline;
         std::string title;
+        int pointStyle = -1;   // the point symbol drawn on the sample, -1: none
     };
     SRowLook RowLook(CGraph* chart, long index, COLORREF colour) const;
     struct SRow
@@ -108,4 +142,6 @@ private:
     long m_savedOutlineWidth = 1;
     long m_topLine = -1;
     std::vector<long> m_order;
+    std::vector<EToleranceInfo> m_tolerance;
+    std::string m_toleranceTexts[3];
 };

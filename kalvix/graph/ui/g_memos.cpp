@@ -94,7 +94,7 @@ void CGMemos::AddItem(const CMemo& memo, int index, int marker)
     item->sourceIndex = index;
     item->sourceMarker = marker;
     item->type = memo.GetMemoType();
-    item->pointerShown = memo.IsPointerHidden() == 0;
+    item->pointerShown = memo.GetPointerHidden() == 0;
     item->pointerStyle = memo.GetPointerStyle();
     CMilliseconds time;
     double value = 0;
@@ -149,20 +149,11 @@ std::string CGMemos::ValueLabel(const SMemoItem& item) const
         return std::string();
     // The format's two "%s" take the time and the value; the text itself is
     // never used as a format.
-    const std::string fields[2] = {
-        m_formatter->FormatTime(CMilliseconds(static_cast<__int64>(std::llround(item.endTime))), true, false, 0,
-                                false, true),
-        m_formatter->FormatValue(item.endValue, m_formatter->GetTemperatureDecimals())};
-    std::string text = m_valueFormat;
-    size_t at = 0;
-    for (const std::string& field : fields) {
-        at = text.find("%s", at);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, field);
-        at += field.size();
-    }
-    return text;
+    return SubstituteFields(
+        m_valueFormat,
+        {m_formatter->FormatTime(CMilliseconds(static_cast<__int64>(std::llround(item.endTime))), true, false, 0,
+                                 false, true),
+         m_formatter->FormatValue(item.endValue, m_formatter->GetTemperatureDecimals())});
 }
 
 // --- plug-in slots ---------------------------------------------------------------------

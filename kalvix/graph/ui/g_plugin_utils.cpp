@@ -2,12 +2,15 @@
 
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -350,6 +353,29 @@ int CGPluginUtils::AppendSeriesByName(CGraphPlugin* plugin, CProbeResult* probe,
     return AppendSeries(plugin, probe, origin, series, xConverter, valueConverter, partner, auxiliary);
 }
 
+int CGPluginUtils::FillSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, double origin, long seriesIndex,
+                                     CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter, COLORREF colour,
+                                     int penWidth, CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
+                                     COLORREF outlineColour)
+{
+    CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
+    if (!graph || seriesIndex < 0 || seriesIndex >= graph->GetSeriesCount())
+        return 0;
+    return FillSeries(plugin, probe, origin, graph->GetSeries(seriesIndex), xConverter, valueConverter, colour,
+                      penWidth, partner, auxiliary, penStyle, outlineColour);
+}
+
+int CGPluginUtils::AppendSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, double origin, long seriesIndex,
+                                       CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter,
+                                       CProbeResult* partner, CProbeResult* auxiliary)
+{
+    CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
+    if (!graph || seriesIndex < 0 || seriesIndex >= graph->GetSeriesCount())
+        return 0;
+    return AppendSeries(plugin, probe, origin, graph->GetSeries(seriesIndex), xConverter, valueConverter, partner,
+                        auxiliary);
+}
+
 CGraphPlugin* FindProbeResultPlugin(CGraph* graph, int n)
 {
     if (!graph)
@@ -396,4 +422,94 @@ int GetVisibleRect(const CGraphPlugin* plugin, CTRect& rect)
     rect.SetTop(top);
     rect.SetBottom(bottom);
     return 1;
+}
+
+int GetAxesScaleRect(const CGraphPlugin* plugin, CTRect& rect, BOOL leftAxis)
+{
+    rect.Set(0, 0, 0, 0);
+    CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
+    if (!graph)
+        return 0;
+    rect.SetLeft(graph->GetAxisScalesMin(atBottom));
+    rect.SetRight(graph->GetAxisScalesMax(atBottom));
+    const int vertical = leftAxis ? atLeft : atRight;
+    if (!graph->GetAxis(vertical).GetVisible() || graph->GetSeriesCount() == 0 || graph->GetSeries(0).GetCount() == 0)
+        return 1;
+    // The extent of the active series drawn against that axis.
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (long i = 0; i < graph->GetSeriesCount(); ++i) {
+        const CTSeries series = graph->GetSeries(i);
+        double x0, x1, y0, y1;
+        if (!series.GetActive() || series.GetVerticalAxis() != vertical || !series.GetState()->Extent(x0, x1, y0, y1))
+            continue;
+        lo = any ? std::min(lo, y0) : y0;
+        hi = any ? std::max(hi, y1) : y1;
+        any = true;
+    }
+    if (lo == 0 && hi == 0)
+        return 1;
+    rect.SetBottom(graph->GetAxisScalesMin(vertical));
+    rect.SetTop(graph->GetAxisScalesMax(vertical));
+    return 1;
+}
+
+void SetLegendShadowSize(CGraph* graph, long size)
+{
+    if (graph)
+        graph->SetLegendShadowSize(size);
+}
+
+void SetLegendFrameVisible(CGraph* graph, BOOL visible)
+{
+    if (graph)
+        graph->SetLegendFrameVisible(visible);
+}
+
+void SetGraphTitle(CGraph* graph, long line, const std::string& text)
+{
+    if (graph && !text.empty())
+        graph->SetTitleText(line, text);
+}
+
+void ApplyChartCharset(CGraph* graph)
+{
+    if (!graph)
+        return;
+    const BYTE charSet = GetUICharSet();
+    graph->GetTitleFont().SetCharset(charSet);
+    graph->GetLegendFont().SetCharset(charSet);
+    for (int axis : {atLeft, atRight, atTop, atBottom})
+        graph->GetAxis(axis).GetTitleFont().SetCharset(charSet);
+    graph->GetCanvas().GetFont().SetCharset(charSet);
+}
+
+void ApplyGraphFonts(CGraph* graph)
+{
+    if (!graph)
+        return;
+    const BYTE charSet = GetUICharSet();
+    graph->GetTitleFont().SetCharset(charSet);
+    CTFont legend = graph->GetLegendFont();
+    legend.SetCharset(charSet);
+    const int height = std::atoi(LoadStringText(34020).c_str());
+    legend.SetHeight(height >= 8 && height <= 16 ? height : 11);
+    for (int axis = atLeft; axis <= atDepth; ++axis) {
+        graph->GetAxis(axis).GetTitleFont().SetCharset(charSet);
+        graph->GetAxis(axis).GetLabelsFont().SetCharset(charSet);
+    }
+    graph->GetCanvas().GetFont().SetCharset(charSet);
+}
+
+std::string SubstituteFields(std::string format, const std::vector<std::string>& fields)
+{
+    size_t at = 0;
+    for (const std::string& field : fields) {
+        at = format.find("%s", at);
+        if (at == std::string::npos)
+            break;
+        format.replace(at, 2, field);
+        at += field.size();
+    }
+    return format;
 }

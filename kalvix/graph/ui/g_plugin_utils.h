@@ -58,6 +58,14 @@ public:
                                   const std::string& prefix, CMemberPtrBase* xConverter,
                                   CMemberPtrBase* valueConverter, CProbeResult* partner, CProbeResult* auxiliary,
                                   const std::string& nameOverride);
+    // The same with a chart series index; 0 when the chart has no such series.
+    static int FillSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, double origin, long seriesIndex,
+                                 CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter, COLORREF colour,
+                                 int penWidth, CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
+                                 COLORREF outlineColour);
+    static int AppendSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, double origin, long seriesIndex,
+                                   CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter,
+                                   CProbeResult* partner, CProbeResult* auxiliary);
     static int BuildSeriesName(const CProbeResult* probe, const char* nameFormat, std::string& name,
                                const std::string& prefix);
     // Time gaps between consecutive segments lying wholly before x.
@@ -89,6 +97,26 @@ CTPen GetSeriesLinePen(const CTSeries& series);
 // The visible range (right, left, top, bottom from the chart's limits); all
 // zeros and 0 when the plug-in is not attached.
 int GetVisibleRect(const CGraphPlugin* plugin, CTRect& rect);
+// The axes' scales: left and right from the bottom axis, bottom and top
+// from the left axis (leftAxis nonzero) or the right one, the latter only
+// when that axis is visible, series 0 has points and the series on that axis
+// do not all lie at 0. All zeros when the plug-in is not attached.
+int GetAxesScaleRect(const CGraphPlugin* plugin, CTRect& rect, BOOL leftAxis);
+// Chart set-up shared by the graph views; each does nothing without a graph.
+void SetLegendShadowSize(CGraph* graph, long size);
+void SetLegendFrameVisible(CGraph* graph, BOOL visible);
+// Sets a title line's text, only when the text is not empty.
+void SetGraphTitle(CGraph* graph, long line, const std::string& text);
+// The user-interface character set on the title, legend, axis and canvas
+// fonts; the legend font height from message string 34020 when it lies in
+// 8..16, else 11.
+void ApplyGraphFonts(CGraph* graph);
+// The user-interface character set on the title, legend, axis title and
+// canvas fonts.
+void ApplyChartCharset(CGraph* graph);
+// A text format of the language pack with its "%s" fields filled in order
+// by substitution (the text is never used as a printf format).
+std::string SubstituteFields(std::string format, const std::vector<std::string>& fields);
 // The line speed 0 of the run, else of the process file's recipe; 0 without.
 double GetRunLineSpeed(const CVekfile* run, const CProcessFile* process);
 // The chart box in whole pixels with its front and back depth.

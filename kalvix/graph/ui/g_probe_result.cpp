@@ -107,17 +107,21 @@ void CGProbeResult::CreateSeries()
         return;
     if (PiAddSeries(GetSeriesName(), g_useFastLineSeries ? scFastLine : scLine) >= 0)
         FillSeries();
+    PlaceOnAxis(GetProbe());
+    // One legend entry per series; the text style stays.
+    if (GetAttachedGraph()->GetLegendStyle() != 1)
+        GetAttachedGraph()->SetLegendStyle(1);
+}
+
+void CGProbeResult::PlaceOnAxis(CProbeResult* probe)
+{
     // Humidity and the other measurement types 1..7 use the right axis.
     CTSeries series;
-    CProbeResult* probe = GetProbe();
     if (probe && GetSeries(series)) {
         const int type = probe->GetMeasurementType();
         if (type >= 1 && type <= 7)
             series.SetVerticalAxis(atRight);
     }
-    // One legend entry per series; the text style stays.
-    if (GetAttachedGraph()->GetLegendStyle() != 1)
-        GetAttachedGraph()->SetLegendStyle(1);
 }
 
 void CGProbeResult::RemoveSeries()
@@ -126,7 +130,8 @@ void CGProbeResult::RemoveSeries()
         PiRemoveAllSeries();
 }
 
-void CGProbeResult::GetFillInputs(CProbeResult*& probe, double& origin, CProbeResult*& partner) const
+void CGProbeResult::GetFillInputs(CProbeResult*& probe, double& origin, CProbeResult*& partner,
+                                  CProbeResult*& auxiliary) const
 {
     probe = GetProbe();
     CMilliseconds offset(0);
@@ -135,8 +140,13 @@ void CGProbeResult::GetFillInputs(CProbeResult*& probe, double& origin, CProbeRe
     origin = static_cast<double>(offset.GetMilliseconds());
     // A humidity probe reads its partner, the probe just before it.
     partner = nullptr;
-    if (probe && probe->GetMeasurementType() == 3 && m_probeIndex > 0)
-        partner = m_run->GetProbeResult(m_probeIndex - 1, true);
+    auxiliary = nullptr;
+    if (probe && probe->GetMeasurementType() == 3) {
+        // The partner as this trace is drawn (an overlay's copy for an overlay).
+        const int paired = m_run->GetPairedTemperatureIndex(m_probeIndex);
+        partner = paired >= 0 ? m_run->GetProbeResult(paired, true) : nullptr;
+        auxiliary = m_run->GetAuxiliaryProbeResult();
+    }
 }
 
 void CGProbeResult::FillSeries()
@@ -145,11 +155,12 @@ void CGProbeResult::FillSeries()
         return;
     CProbeResult* probe;
     CProbeResult* partner;
+    CProbeResult* auxiliary;
     double origin;
-    GetFillInputs(probe, origin, partner);
+    GetFillInputs(probe, origin, partner, auxiliary);
     const int width = m_mode == 1 && m_emphasis ? m_penWidth * 2 : m_penWidth;
     CGPluginUtils::FillSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, m_callbacks[2],
-                                    m_callbacks[3], m_colour, width, partner, nullptr, m_penStyle, m_nameOverride,
+                                    m_callbacks[3], m_colour, width, partner, auxiliary, m_penStyle, m_nameOverride,
                                     m_outlineColour);
 }
 
@@ -159,10 +170,11 @@ void CGProbeResult::AppendNewSamples()
         return;
     CProbeResult* probe;
     CProbeResult* partner;
+    CProbeResult* auxiliary;
     double origin;
-    GetFillInputs(probe, origin, partner);
+    GetFillInputs(probe, origin, partner, auxiliary);
     CGPluginUtils::AppendSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, m_callbacks[2],
-                                      m_callbacks[3], partner, nullptr, m_nameOverride);
+                                      m_callbacks[3], partner, auxiliary, m_nameOverride);
 }
 
 template <class T>

@@ -27,6 +27,8 @@ public:
 
     BOOL IsValid() const;
     void CreateSeries();
+    // A probe of measurement type 1..7 is drawn against the right axis.
+    void PlaceOnAxis(CProbeResult* probe);
     void RemoveSeries();
     BOOL GetSeries(CTSeries& series) const;
     std::string GetSeriesName() const;
@@ -75,7 +77,7 @@ public:
 
 private:
     // The probe, the time origin and the humidity partner of a fill.
-    void GetFillInputs(CProbeResult*& probe, double& origin, CProbeResult*& partner) const;
+    void GetFillInputs(CProbeResult*& probe, double& origin, CProbeResult*& partner, CProbeResult*& auxiliary) const;
     // Stores the value and rebuilds the series when it changed.
     template <class T>
     void Rebuild(T& field, T value, bool onlyWhenValid);

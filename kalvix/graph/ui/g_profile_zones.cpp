@@ -334,7 +334,7 @@ void CGProfileZones::DrawBand(int index)
         style = m_bandStyle;
     }
     const long v = h * (row + 1);
-    if (end < m_visible.GetLeft() || start > m_visible.GetRight())
+    if (!IsZoneInRange(start, end))
         return;
     long x1 = graph->GetAxis(atBottom).CalcXPosValue(start);
     long x2 = graph->GetAxis(atBottom).CalcXPosValue(end);
@@ -351,7 +351,7 @@ void CGProfileZones::DrawBand(int index)
     canvas.GetPen().SetStyle(style);
     canvas.GetPen().SetVisible(TRUE);
     for (const long x : {x1, x2}) {
-        if (left <= x && x <= right) {
+        if (IsInsideChartBox(x, box)) {
             canvas.MoveTo3D(x, bottom, front);
             canvas.LineTo3D(x, bottom, back);
             canvas.LineTo3D(x, top, back);

@@ -286,6 +286,7 @@ void CGSurface::Rebuild()
             std::string title = LoadStringText(34024);
             axes->SetAxisTitle(atDepth, m_compact && !m_fullCompactLabels ? std::string() : title);
             axes->SetAxisVisible(atDepth, TRUE);
+            axes->SetAxisMinorTicks(atDepth, FALSE, SGAxisPen(), 0, 0);
             for (int axis : {atBottom, atLeft, atDepth})
                 axes->SetAxisLimits(axis, -1e9, 1e9);
             if (m_timeMax <= m_timeMin)
@@ -700,8 +701,7 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
     }
     case 4: {
         aspect.view3D = true;
-        const double diagonal = std::hypot(rect.Width(), rect.Height());
-        const long p = diagonal > 0 ? static_cast<long>(std::hypot(x - m_lastX, y - m_lastY) * 200 / diagonal) : 0;
+        const long p = DragDistanceRatio(200, x, y, rect);
         if (p > 1)
             aspect.perspective = static_cast<int>(std::min(p, 100L));
         if (m_change)
@@ -841,4 +841,18 @@ void CGSurface::ShowEmptyMessage(CGraph* chart)
         tool.GetFont().SetCharset(GetUICharSet());
         tool.SetActive(IsEnabled() && IsVisible());
     }
+}
+
+long CGMouseControl::DragDistanceRatio(double scale, long x, long y, const CRect& rect) const
+{
+    const double diagonal = std::hypot(rect.Width(), rect.Height());
+    return diagonal > 0 ? static_cast<long>(std::hypot(x - m_lastX, y - m_lastY) * scale / diagonal) : 0;
+}
+
+BOOL CGSurface::GetSurfaceSeries(CTSeries& series) const
+{
+    series = CTSeries();
+    if (!IsAttached() || m_seriesName.empty())
+        return FALSE;
+    return PiGetSeries(m_seriesName, series);
 }

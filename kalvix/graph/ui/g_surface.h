@@ -8,6 +8,7 @@
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/calculated_palette.h"
+#include "platform/afx/geometry.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <memory>
@@ -68,6 +69,8 @@ public:
     int GetColumnCount() const { return m_columnCount; }
     int GetRowCount() const { return m_rowCount; }
     CGAxes* FindAxesPlugin() const;
+    // The chart series of the surface, when attached and named.
+    BOOL GetSurfaceSeries(CTSeries& series) const;
     // The zoom for a window of that height in compact mode; the current
     // zoom otherwise.
     long CalculateZoomForHeight(const CRect& window) const;
@@ -146,6 +149,9 @@ public:
     // Whether the canvas turns freely (angles wrap) or is held to 270..360.
     void SetFullTurning(BOOL full) { m_fullTurning = full; }
     static long WrapAngle(long angle);
+    // The distance from the last point to (x, y) times the scale, over the
+    // rectangle's diagonal, cut to an integer (0 for an empty rectangle).
+    long DragDistanceRatio(double scale, long x, long y, const CRect& rect) const;
 
     BOOL OnAttach(CGraph*) override { return TRUE; }
     void OnDetach(CGraph*) override {}

@@ -255,6 +255,32 @@ double CGThermoGraph::GetValueAt(double time, double distance) const
     return series.GetYValue(static_cast<long>(b) * kCells + c);
 }
 
+double CGThermoGraph::GetValueAtMouse() const
+{
+    long x = 0, y = 0;
+    if (!IsReady() || m_probes.size() < 2 || !GetAttachedGraph()->GetMousePosition(x, y))
+        return 0;
+    const CGraph* graph = GetAttachedGraph();
+    return GetValueAt(graph->GetAxis(atBottom).CalcPosPoint(x), graph->GetAxis(atLeft).CalcPosPoint(y));
+}
+
+void CGThermoGraph::GetTimeWindow(CMilliseconds& start, CMilliseconds& end) const
+{
+    CTRect visible;
+    GetVisibleRect(this, visible);
+    start = CMilliseconds(static_cast<long long>(visible.GetLeft()));
+    end = CMilliseconds(static_cast<long long>(visible.GetRight()));
+}
+
+void CGThermoGraph::SetTimeWindow(const CMilliseconds& start, const CMilliseconds& end)
+{
+    if (!IsReady())
+        return;
+    GetAttachedGraph()->GetAxis(atBottom).SetMinMax(static_cast<double>(start.GetMilliseconds()),
+                                                    static_cast<double>(end.GetMilliseconds()));
+    GetAttachedGraph()->Repaint();
+}
+
 // --- chart slots ------------------------------------------------------------------------
 
 BOOL CGThermoGraph::OnAttach(CGraph* graph)
@@ -308,12 +334,25 @@ void CGThermoGraph::Setup()
     if (auto* axes = dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes"))) {
         axes->SetVisible(!m_noData);
         if (!m_noData) {
+            axes->SetAxesBehind(FALSE);
+            axes->SetLabellerMinStep(atBottom, 1);
             for (int axis : {atBottom, atLeft, atTop})
                 axes->SetAxisLimits(axis, -1e9, 1e9);
             axes->SetAxisRange(atBottom, m_timeMin, m_timeMax);
             axes->SetAxisRange(atLeft, m_distanceMin, m_distanceMax);
             const double speed = GetLineSpeed();
             axes->SetAxisRange(atTop, speed * m_timeMin, speed * m_timeMax);
+            BOOL gridShown = FALSE;
+            SGAxisPen gridPen, minorGridPen, pen;
+            int gridOption = 0, length = 0, first = 0, second = 0;
+            if (axes->GetAxisGrid(atTop, gridShown, gridPen, minorGridPen, gridOption))
+                axes->SetAxisGrid(atTop, FALSE, gridPen, minorGridPen, gridOption);
+            axes->SetAxisScaleOption(atLeft, 1);
+            if (axes->GetAxisTicks(atLeft, gridShown, pen, length))
+                axes->SetAxisTicks(atLeft, FALSE, pen, length);
+            if (axes->GetAxisMinorTicks(atLeft, gridShown, pen, second, first))
+                axes->SetAxisMinorTicks(atLeft, FALSE, pen, second, first);
+            axes->SetAxisTitle(atLeft, std::string());
             graph->GetAxis(atTop).SetGridVisible(FALSE);
             graph->GetAxis(atLeft).GetLabelsFont().SetColor(RGB(255, 255, 255));
         }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CMilliseconds;
 class CProbeResult;
 class CUnitsFormatter;
 class CVekfile;
@@ -52,6 +53,12 @@ public:
     double GetLineSpeed() const;
     double TimeToDistance(double time) const { return GetLineSpeed() * time; }
     double GetValueAt(double time, double distance) const;
+    // The value of the grid point under the mouse; 0 when not ready or with
+    // fewer than two probes.
+    double GetValueAtMouse() const;
+    // The visible time range; SetTimeWindow shows that range (when ready).
+    void GetTimeWindow(CMilliseconds& start, CMilliseconds& end) const;
+    void SetTimeWindow(const CMilliseconds& start, const CMilliseconds& end);
     // Whether the value of a grid point was stored or interpolated.
     bool IsFilled(int column, int cell) const;
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }

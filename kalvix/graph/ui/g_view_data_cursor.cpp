@@ -1,9 +1,14 @@
 #include "kalvix/graph/ui/g_view_data_cursor.h"
 
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/graph/ui/g_axes.h"
+#include "kalvix/graph/ui/g_plugin_utils.h"
 #include "kalvix/graph/ui/g_probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
 
 #include <cmath>
 
@@ -180,6 +185,73 @@ void CGViewDataCursor::DrawCursorLine(long x, const CTRect& box, long front, lon
     if (sy > top + 7)
         canvas.LineWithZ(sx, std::min(sy - 7, bottom), sx, top, front);
     brush.SetStyle(oldStyle);
+    if (m_valueLabel && present)
+        DrawValueLabel(series, index, sx, box, front);
+}
+
+void CGViewDataCursor::SetValueLabel(BOOL show)
+{
+    if ((show != FALSE) == (m_valueLabel != FALSE))
+        return;
+    const bool drawn = IsCursorDrawn(0) != FALSE;
+    if (drawn)
+        Draw();
+    m_valueLabel = show;
+    if (drawn && IsActive())
+        Draw();
+}
+
+std::string CGViewDataCursor::GetValueLabelText(const CTSeries& series, long index) const
+{
+    CGraph* graph = GetAttachedGraph();
+    if (!graph || index < 0 || index >= series.GetCount())
+        return std::string();
+    const double x = series.GetXValue(index);
+    std::string time = graph->GetAxis(series.GetHorizontalAxis()).FormatValue(x);
+    std::string value = graph->GetAxis(series.GetVerticalAxis()).FormatValue(series.GetYValue(index));
+    if (CGAxes* axes = FindAxesPlugin(this)) {
+        if (CMemberPtrBase* callback = axes->GetAxisLabelCallback(atBottom)) {
+            std::string filled = time;
+            if (callback->Invoke(9, axes, m_run, static_cast<CProcessFile*>(nullptr), 3, 0L, 0L, x, &filled, 1) > 0)
+                time = filled;
+        }
+    }
+    std::string label = time + " " + value;
+    label += series.GetVerticalAxis() == atRight ? m_rightUnit : m_leftUnit;
+    return label;
+}
+
+void CGViewDataCursor::DrawValueLabel(const CTSeries& series, long index, long sx, const CTRect& box, long front)
+{
+    CTCanvas canvas = GetAttachedGraph()->GetCanvas();
+    const CCanvasStateSaver saver(canvas);
+    CTFont font = canvas.GetFont();
+    const std::string face = LoadStringText(34002);
+    if (!face.empty())
+        font.SetName(face);
+    font.SetHeight(11);
+    font.SetCharset(GetUICharSet());
+    font.SetColor(RGB(0, 0, 0));
+    const std::string text = GetValueLabelText(series, index);
+    const long w = canvas.TextWidth(text), h = canvas.TextHeight(text);
+    const long left = sx - w / 2, top = static_cast<long>(box.GetTop()) - h - 3;
+    // The label is painted, not inverted like the line.
+    CDC* dc = canvas.GetHandleDC();
+    const int oldRop = dc ? dc->SetROP2(R2_COPYPEN) : 0;
+    if (IsCursorDrawn(0)) {
+        // This pass takes the cursor off: paint the label's area white.
+        canvas.GetBrush().SetColor(RGB(255, 255, 255));
+        canvas.GetBrush().SetStyle(bsSolid);
+        canvas.SetBackColor(RGB(255, 255, 255));
+        canvas.GetPen().SetColor(RGB(255, 255, 255));
+        canvas.GetPen().SetVisible(FALSE);
+        canvas.RectangleWithZ(CTRect(left, top, left + w + 1, top + h + 1), front);
+    } else {
+        canvas.SetBackMode(TRANSPARENT);
+        canvas.TextOut(left, top, text);
+    }
+    if (dc)
+        dc->SetROP2(oldRop);
 }
 
 BOOL CGViewDataCursor::OnAttach(CGraph* graph)

@@ -26,6 +26,18 @@ public:
     void SetProbe(int probeIndex);
     void SetSelectionCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_selection, callback); }
     void SetWiden(BOOL widen) { m_widen = widen; }
+    // Shows the sample's time and value above the plot; a drawn cursor is
+    // taken off and drawn again with the new setting.
+    void SetValueLabel(BOOL show);
+    BOOL GetValueLabel() const { return m_valueLabel; }
+    // Unit texts appended to the value of a trace on the left or right axis.
+    void SetAxisUnitTexts(const std::string& left, const std::string& right)
+    {
+        m_leftUnit = left;
+        m_rightUnit = right;
+    }
+    // The label text for the sample (time, blank, value and unit).
+    std::string GetValueLabelText(const CTSeries& series, long index) const;
     CVekfile* GetRun() const { return m_run; }
     CGProbeResult* GetSelectedTrace() const { return m_trace; }
     int GetProbeIndex() const { return m_probeIndex; }
@@ -42,6 +54,7 @@ public:
 
 private:
     bool TraceReady() const;
+    void DrawValueLabel(const CTSeries& series, long index, long sx, const CTRect& box, long front);
     void Select(CGProbeResult* trace);
 
     CVekfile* m_run = nullptr;
@@ -51,6 +64,9 @@ private:
     long m_savedWidth = -1;
     long m_savedOutlineWidth = -1;
     BOOL m_widen = TRUE;
+    BOOL m_valueLabel = FALSE;
+    std::string m_leftUnit;
+    std::string m_rightUnit;
 };
 
 // The probe trace plug-in of a probe of the run on the plug-in's chart.

@@ -338,6 +338,12 @@ int CGZones::Draw()
     return 1;
 }
 
+bool CGZones::IsZoneInRange(double start, double end) const
+{
+    return !((start < m_visible.GetLeft() && end < m_visible.GetLeft()) ||
+             (start > m_visible.GetRight() && end > m_visible.GetRight()));
+}
+
 void CGZones::DrawZone(int i)
 {
     if (i < 0 || i >= m_count)
@@ -346,8 +352,7 @@ void CGZones::DrawZone(int i)
     const double end = m_ends[i];
     if (std::fabs(end - start) < 1e-9)
         return;
-    if ((start < m_visible.GetLeft() && end < m_visible.GetLeft()) ||
-        (start > m_visible.GetRight() && end > m_visible.GetRight()))
+    if (!IsZoneInRange(start, end))
         return;
     CGraph* graph = GetAttachedGraph();
     const CTAxis bottomAxis = graph->GetAxis(atBottom);
@@ -370,7 +375,7 @@ void CGZones::DrawZone(int i)
     canvas.GetPen().SetVisible(TRUE);
 
     auto boundary = [&](long x) {
-        if (left <= x && x <= right) {
+        if (IsInsideChartBox(x, box)) {
             canvas.MoveTo3D(x, bottom, front);
             canvas.LineTo3D(x, bottom, back);
             canvas.LineTo3D(x, top, back);

@@ -92,6 +92,11 @@ public:
     int DoOnBeforeDrawAxes(CGraph* chart) override;
 
 protected:
+    // Whether a zone from start to end overlaps the visible time range (a
+    // zone touching it counts as inside).
+    bool IsZoneInRange(double start, double end) const;
+    // Whether a pixel x lies within the box horizontally, edges included.
+    static bool IsInsideChartBox(long x, const SPixelBox& box) { return box.left <= x && x <= box.right; }
     void Rebuild();
     int Draw();
     void DrawZone(int index);

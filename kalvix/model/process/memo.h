@@ -35,6 +35,7 @@ public:
     unsigned GetSecondColour() const { return m_nSecondColour; }
     void SetSecondColour(unsigned colour) { m_nSecondColour = colour; }
     int IsPointerHidden() const { return m_bPointerHidden; }
+    int GetPointerHidden() const { return m_bPointerHidden; }
     void SetPointerHidden(int hidden) { m_bPointerHidden = hidden; }
 
     // Takes ownership of the picture (null removes it).

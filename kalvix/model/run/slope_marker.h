@@ -19,6 +19,9 @@ public:
     // toward zero to whole milliseconds.
     void Serialize(CArchive& ar) override;
 
+    const CTimeMeasurementPair& GetFirstPoint() const { return m_start; }
+    const CTimeMeasurementPair& GetSecondPoint() const { return m_end; }
+
     CTimeMeasurementPair m_start;
     CTimeMeasurementPair m_end;
 };

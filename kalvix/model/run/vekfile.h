@@ -1329,6 +1329,10 @@ public:
     // For a probe of measurement type 3, the probe before it; -1 / none else.
     int GetPairedTemperatureIndex(int index) const;
     CProbeResult* GetPairedTemperatureProbe(int index) const;
+    // The graphs' names: a humidity probe's partner is its paired
+    // temperature probe, the auxiliary probe the run's reference probe.
+    CProbeResult* GetPartnerProbeResult(int index) const { return GetPairedTemperatureProbe(index); }
+    CProbeResult* GetAuxiliaryProbeResult() const { return GetReferenceProbe(); }
     // The paired temperature probe's value at the time and, when the run
     // names a reference probe, that probe's value (else the largest double);
     // false when a value is missing.

@@ -49,6 +49,75 @@ TEST_F(GAxesTest, ADisabledPluginHidesAllAxes)
     EXPECT_TRUE(graph.GetAxis(atRight).GetVisible());
 }
 
+// Pixels of one colour in a column between two rows.
+int CountInColumn(const QImage& image, int x, int top, int bottom, QRgb colour)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        n += image.pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
+TEST_F(GAxesTest, TicksMinorTicksAndInnerTicksLieWhereTheirSettingsPutThem)
+{
+    axes.SetAxisRange(atLeft, 0, 100);
+    graph.GetSeries(0).SetActive(FALSE);   // no trace over the ticks
+    const SGAxisPen red{RGB(255, 0, 0), psSolid, 1, TRUE};
+    const SGAxisPen blue{RGB(0, 0, 255), psSolid, 1, TRUE};
+    const SGAxisPen green{RGB(0, 160, 0), psSolid, 1, TRUE};
+    axes.SetAxisTicks(atLeft, TRUE, red, 6);
+    axes.SetAxisMinorTicks(atLeft, TRUE, blue, 2, 4);   // length 2, four between labels
+    axes.SetAxisInnerTicks(atLeft, TRUE, green, 3);
+    const QImage on = graph.GetPicture().copy();
+    const CRect plot = graph.GetPlotRect();
+    const int axisX = graph.GetAxis(atLeft).GetPosAxis();
+    const int majors = CountInColumn(on, axisX - 3, plot.top, plot.bottom, qRgb(255, 0, 0));
+    EXPECT_GE(majors, 3);
+    // Minor ticks are 2 pixels long: at x - 2 but not at x - 4, four per gap.
+    const int minors = CountInColumn(on, axisX - 2, plot.top, plot.bottom, qRgb(0, 0, 255));
+    EXPECT_EQ(minors, 4 * (majors - 1));
+    EXPECT_EQ(CountInColumn(on, axisX - 4, plot.top, plot.bottom, qRgb(0, 0, 255)), 0);
+    // Inner ticks reach 3 pixels into the plot, one per label.
+    EXPECT_EQ(CountInColumn(on, axisX + 2, plot.top, plot.bottom, qRgb(0, 160, 0)), majors);
+    EXPECT_EQ(CountInColumn(on, axisX + 4, plot.top, plot.bottom, qRgb(0, 160, 0)), 0);
+
+    // Hidden again: the getters give the settings back and nothing is drawn.
+    BOOL visible = TRUE;
+    SGAxisPen pen;
+    int length = 0, first = 0, second = 0;
+    ASSERT_TRUE(axes.GetAxisTicks(atLeft, visible, pen, length));
+    axes.SetAxisTicks(atLeft, FALSE, pen, length);
+    ASSERT_TRUE(axes.GetAxisMinorTicks(atLeft, visible, pen, second, first));
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(second, 2);
+    axes.SetAxisMinorTicks(atLeft, FALSE, pen, second, first);
+    ASSERT_TRUE(axes.GetAxisInnerTicks(atLeft, visible, pen, length));
+    EXPECT_EQ(length, 3);
+    axes.SetAxisInnerTicks(atLeft, FALSE, pen, length);
+    const QImage off = graph.GetPicture().copy();
+    EXPECT_EQ(CountInColumn(off, axisX - 3, plot.top, plot.bottom, qRgb(255, 0, 0)), 0);
+    EXPECT_EQ(CountInColumn(off, axisX - 2, plot.top, plot.bottom, qRgb(0, 0, 255)), 0);
+    EXPECT_EQ(CountInColumn(off, axisX + 2, plot.top, plot.bottom, qRgb(0, 160, 0)), 0);
+    EXPECT_FALSE(axes.GetAxisTicks(9, visible, pen, length));
+}
+
+TEST_F(GAxesTest, TheGridGetterReturnsWhatWasSet)
+{
+    const SGAxisPen grid{RGB(1, 2, 3), psDash, 2, TRUE};
+    const SGAxisPen minor{RGB(4, 5, 6), psDot, 1, FALSE};
+    axes.SetAxisGrid(atTop, FALSE, grid, minor, 2);
+    BOOL visible = TRUE;
+    SGAxisPen g, m;
+    int option = 0;
+    ASSERT_TRUE(axes.GetAxisGrid(atTop, visible, g, m, option));
+    EXPECT_FALSE(visible);
+    EXPECT_EQ(g.colour, RGB(1, 2, 3));
+    EXPECT_EQ(g.style, psDash);
+    EXPECT_EQ(m.colour, RGB(4, 5, 6));
+    EXPECT_EQ(option, 2);
+    EXPECT_FALSE(axes.GetAxisGrid(-1, visible, g, m, option));
+}
+
 TEST_F(GAxesTest, ARangeIsHeldInsideTheLimits)
 {
     axes.SetAxisLimits(atLeft, 0, 300);

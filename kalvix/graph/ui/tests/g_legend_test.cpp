@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/g_legend.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 
@@ -11,26 +12,6 @@
 namespace g_legend_test {
 
 namespace {
-
-// Puts the legend at a fixed place, 100 pixels wide.
-struct RectOwner
-{
-    int OnRect(int count, va_list args)
-    {
-        if (count != 5)
-            return 0;
-        va_arg(args, CGraph*);
-        long* left = va_arg(args, long*);
-        long* top = va_arg(args, long*);
-        long* right = va_arg(args, long*);
-        long* bottom = va_arg(args, long*);
-        *left = 600;
-        *right = 700;
-        *top = 20;
-        *bottom = 200;
-        return 1;
-    }
-};
 
 class GLegendTest : public ::testing::Test
 {
@@ -45,7 +26,10 @@ protected:
             s.AddXY(0, 0);
             s.AddXY(10, 10);
         }
-        legend.SetLegendRectCallback(new CMemberPtr<RectOwner>(&owner, &RectOwner::OnRect));
+        // A fixed place, 100 pixels wide.
+        owner = {600, 20, 700, 200};
+        legend.SetLegendRectCallback(
+            new CMemberPtr<plain_chart::CFixedLegendRect>(&owner, &plain_chart::CFixedLegendRect::OnRect));
     }
     std::vector<int> LitColumns(const QImage& image, int y, int from, int to) const
     {
@@ -58,7 +42,7 @@ protected:
     struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
     CGraph graph;
     CGLegend legend;
-    RectOwner owner;
+    plain_chart::CFixedLegendRect owner;
 };
 
 TEST_F(GLegendTest, AHundredPixelLegendDrawsTwentyTwoPixelSamples)
@@ -92,6 +76,51 @@ TEST_F(GLegendTest, DashDotSampleLightsItsPieces)
         EXPECT_EQ(lit, c.pieces);
         y += 10;
     }
+}
+
+TEST_F(GLegendTest, PointSymbolsLightTheirShapesAroundTheSamplesCentre)
+{
+    graph.GetPicture();
+    const QRgb blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
+    auto at = [&](int x, int y) { return graph.GetPicture().pixel(x, y); };
+    // Centre x = 100 + (130 - 100) / 2 = 115.
+    CGLegend::DrawPointerSymbol(&graph, 0, RGB(0, 0, 255), 100, 130, 300);   // square 112..118
+    EXPECT_EQ(at(112, 300), black);
+    EXPECT_EQ(at(118, 300), black);
+    EXPECT_EQ(at(115, 300), blue);
+    EXPECT_EQ(at(119, 300), qRgb(255, 255, 255));
+    CGLegend::DrawPointerSymbol(&graph, 4, RGB(0, 0, 255), 100, 130, 330);   // plus in the colour
+    EXPECT_EQ(at(112, 330), blue);
+    EXPECT_EQ(at(118, 330), blue);
+    EXPECT_EQ(at(115, 327), blue);
+    EXPECT_EQ(at(113, 328), qRgb(255, 255, 255));
+    CGLegend::DrawPointerSymbol(&graph, 7, RGB(0, 0, 255), 100, 130, 360);   // diamond
+    EXPECT_EQ(at(115, 360), blue);
+    EXPECT_EQ(at(112, 357), qRgb(255, 255, 255));
+    // Unknown styles draw nothing and the canvas keeps its pen.
+    const COLORREF pen = graph.GetCanvas().GetPen().GetColor();
+    CGLegend::DrawPointerSymbol(&graph, 8, RGB(0, 0, 255), 100, 130, 380);
+    for (int x = 100; x < 130; ++x)
+        EXPECT_EQ(at(x, 380), qRgb(255, 255, 255));
+    EXPECT_EQ(graph.GetCanvas().GetPen().GetColor(), pen);
+}
+
+TEST_F(GLegendTest, ToleranceRecordsKeepTheirBitsAndColoursPerCurve)
+{
+    legend.SetToleranceCount(2);
+    legend.SetToleranceFlag(1, 2, TRUE);
+    legend.SetToleranceFlag(1, 4, FALSE);
+    legend.SetToleranceFlag(5, 1, TRUE);   // beyond the count: ignored
+    legend.SetToleranceColour(0, 3, RGB(1, 2, 3));
+    EXPECT_EQ(legend.GetToleranceCount(), 2);
+    EXPECT_TRUE(legend.GetToleranceFlag(1, 2));
+    EXPECT_FALSE(legend.GetToleranceFlag(1, 4));
+    EXPECT_FALSE(legend.GetToleranceFlag(0, 2));
+    EXPECT_EQ(legend.GetToleranceColour(0, 3), RGB(1, 2, 3));
+    EXPECT_EQ(legend.GetToleranceColour(0, 4), 0u);
+    legend.SetToleranceCount(1);   // emptied and zeroed
+    EXPECT_EQ(legend.GetToleranceColour(0, 3), 0u);
+    EXPECT_FALSE(legend.GetToleranceFlag(1, 2));
 }
 
 TEST_F(GLegendTest, HoveringARowHighlightsItsSeriesAndLeavingRestoresIt)

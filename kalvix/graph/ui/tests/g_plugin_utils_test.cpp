@@ -1,4 +1,6 @@
 #include "kalvix/graph/ui/g_plugin_utils.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/graph/ui/g_probe_result.h"
 #include "platform/ui/tests/test_app.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -139,6 +141,72 @@ TEST_F(PluginUtilsTest, SeriesNamesVisibleRectAndEmptyProbes)
     CTRect rect(1, 2, 3, 4);
     EXPECT_EQ(GetVisibleRect(&detached, rect), 0);
     EXPECT_TRUE(rect.IsNull());
+}
+
+TEST_F(PluginUtilsTest, FillingAndAppendingByChartIndex)
+{
+    CProbeResult probe(3);
+    AddSegment(probe, {10, 20, 30}, 1000, 0);
+    const long index = plugin.PiGetSeriesIndex("trace");
+    EXPECT_EQ(CGPluginUtils::FillSeriesByIndex(&plugin, &probe, 0, index, nullptr, nullptr, RGB(1, 2, 3), 1, nullptr,
+                                               nullptr, 0, static_cast<COLORREF>(-1)), 1);
+    EXPECT_EQ(series.GetCount(), 3);
+    AddSegment(probe, {40}, 1000, 3000);
+    EXPECT_EQ(CGPluginUtils::AppendSeriesByIndex(&plugin, &probe, 0, index, nullptr, nullptr, nullptr, nullptr), 1);
+    ASSERT_EQ(series.GetCount(), 4);
+    EXPECT_EQ(series.GetYValue(3), 40);
+    // No such chart series: nothing done.
+    EXPECT_EQ(CGPluginUtils::FillSeriesByIndex(&plugin, &probe, 0, 7, nullptr, nullptr, 0, 1, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(CGPluginUtils::AppendSeriesByIndex(&plugin, &probe, 0, -1, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(series.GetCount(), 4);
+}
+
+TEST_F(PluginUtilsTest, AxesScaleRectTakesTheValueAxisOnlyWhenItsSeriesAreNotAllZero)
+{
+    graph.GetAxis(atBottom).SetMinMax(0, 5000);
+    graph.GetAxis(atLeft).SetMinMax(-10, 90);
+    graph.GetAxis(atRight).SetMinMax(0, 100);
+    graph.GetAxis(atRight).SetVisible(FALSE);
+    series.AddXY(0, 0);
+    series.AddXY(1000, 0);
+    graph.GetPicture();
+    CTRect rect(1, 1, 1, 1);
+    ASSERT_EQ(GetAxesScaleRect(&plugin, rect, TRUE), 1);
+    EXPECT_EQ(rect.GetLeft(), 0);
+    EXPECT_EQ(rect.GetRight(), 5000);
+    // Every value 0: the vertical scale stays 0.
+    EXPECT_EQ(rect.GetBottom(), 0);
+    EXPECT_EQ(rect.GetTop(), 0);
+    series.AddXY(2000, 50);
+    GetAxesScaleRect(&plugin, rect, TRUE);
+    EXPECT_EQ(rect.GetBottom(), -10);
+    EXPECT_EQ(rect.GetTop(), 90);
+    // The right axis is hidden.
+    GetAxesScaleRect(&plugin, rect, FALSE);
+    EXPECT_EQ(rect.GetTop(), 0);
+    CGraphPlugin detached;
+    EXPECT_EQ(GetAxesScaleRect(&detached, rect, TRUE), 0);
+    EXPECT_TRUE(rect.IsNull());
+}
+
+TEST_F(PluginUtilsTest, GraphFontsTakeTheLegendHeightFromTheLanguageOnlyBetween8And16)
+{
+    struct Case { const char* text; long height; };
+    for (const Case& c : {Case{"7", 11}, Case{"17", 11}, Case{"8", 8}, Case{"16", 16}, Case{"", 11}}) {
+        CScopedStringTable strings({{34020, c.text}});
+        graph.GetLegendFont().SetHeight(30);
+        ApplyGraphFonts(&graph);
+        EXPECT_EQ(graph.GetLegendFont().GetHeight(), c.height) << c.text;
+    }
+    EXPECT_EQ(graph.GetAxis(atDepth).GetLabelsFont().GetCharset(), GetUICharSet());
+    EXPECT_EQ(graph.GetCanvas().GetFont().GetCharset(), GetUICharSet());
+    // An empty title leaves the line as it was; null graphs are ignored.
+    SetGraphTitle(&graph, 0, "Run 1");
+    SetGraphTitle(&graph, 0, "");
+    EXPECT_EQ(graph.GetTitleText(0), "Run 1");
+    SetGraphTitle(nullptr, 0, "x");
+    ApplyGraphFonts(nullptr);
+    ApplyChartCharset(nullptr);
 }
 
 TEST_F(PluginUtilsTest, ProbeTraceConstructorsLeaveTheFastLineSwitchAlone)

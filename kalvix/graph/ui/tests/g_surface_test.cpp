@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 namespace g_surface_test {
@@ -68,7 +70,20 @@ TEST_F(GSurfaceTest, TwoProbesGiveSixRowsWithFourInterpolatedBetween)
     EXPECT_EQ(surface.GetColumnCount(), 151);
     EXPECT_TRUE(axes.IsVisible());
     EXPECT_TRUE(graph.GetAspect().view3D);
+    CTSeries byName;
+    ASSERT_TRUE(surface.GetSurfaceSeries(byName));
+    EXPECT_EQ(byName.GetState(), series.GetState());
+    // The depth axis shows no minor ticks.
+    BOOL minorTicks = TRUE;
+    SGAxisPen pen;
+    int first = 1, second = 1;
+    ASSERT_TRUE(axes.GetAxisMinorTicks(atDepth, minorTicks, pen, second, first));
+    EXPECT_FALSE(minorTicks);
+    EXPECT_EQ(first + second, 0);
     graph.GetPicture();
+    CGSurface detached(&r.run);
+    EXPECT_FALSE(detached.GetSurfaceSeries(byName));
+    EXPECT_TRUE(byName.IsEmpty());
 }
 
 TEST_F(GSurfaceTest, OneProbeIsEmptyAndHidesTheAxes)
@@ -336,6 +351,28 @@ TEST_F(GMouseControlTest, ZoomAddsTheWholeDistanceFromThePressOnEveryMove)
     ASSERT_EQ(control.DoOnMouseDown(&graph, 1, 0, 300, rect.top), 2);
     control.DoOnMouseMove(&graph, 0, 300, rect.bottom);
     EXPECT_EQ(graph.GetAspect().zoom, 5) << "never below 5";
+}
+
+TEST_F(GMouseControlTest, PerspectiveFollowsTheDragAgainstTheDiagonalAndSmallDragsKeepIt)
+{
+    control.SetMode(4);
+    graph.GetAspect().perspective = 15;
+    const CRect rect = graph.GetChartRect();
+    const double diagonal = std::hypot(rect.Width(), rect.Height());
+    ASSERT_EQ(control.DoOnMouseDown(&graph, 1, 0, 100, 100), 2);
+    EXPECT_EQ(control.DragDistanceRatio(200, 100, 100, rect), 0);
+    EXPECT_EQ(control.DragDistanceRatio(200, 400, 500, rect), static_cast<long>(500 * 200 / diagonal));
+    EXPECT_EQ(control.DragDistanceRatio(200, 400, 500, CRect()), 0) << "an empty rectangle";
+    // Under 1/100 of the diagonal: the perspective stays.
+    control.DoOnMouseMove(&graph, 0, 101, 101);
+    EXPECT_EQ(graph.GetAspect().perspective, 15);
+    // A long drag: the ratio, at most 100.
+    const long dx = static_cast<long>(diagonal * 0.2);
+    control.DoOnMouseMove(&graph, 0, 100 + dx, 100);
+    EXPECT_EQ(graph.GetAspect().perspective, control.DragDistanceRatio(200, 100 + dx, 100, rect));
+    control.DoOnMouseMove(&graph, 0, 100 + 3 * dx, 100 + dx);
+    EXPECT_EQ(graph.GetAspect().perspective, 100);
+    control.DoOnMouseUp(&graph, 1, 0, 100, 100);
 }
 
 } // namespace g_surface_test

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace g_view_data_cursor_test {
@@ -94,6 +95,63 @@ TEST_F(ViewDataCursorTest, ASecondDataCursorIsRefusedAndHidingRestoresTheWidth)
     EXPECT_EQ(cursor.GetSelectedTrace(), nullptr);
     cursor.SetVisible(TRUE);
     EXPECT_EQ(Width(0), 4);
+}
+
+// Writes times as whole seconds with an "s" (code 9 of the bottom axis).
+struct SecondsLabels
+{
+    int OnLabel(int count, va_list args)
+    {
+        if (count != 9)
+            return 0;
+        for (int i = 0; i < 3; ++i)
+            va_arg(args, void*);
+        va_arg(args, int);
+        va_arg(args, long);
+        va_arg(args, long);
+        const double value = va_arg(args, double);
+        std::string* text = va_arg(args, std::string*);
+        *text = std::to_string(static_cast<long>(value / 1000)) + "s";
+        return 1;
+    }
+};
+
+int DarkPixels(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return n;
+}
+
+TEST_F(ViewDataCursorTest, TheValueLabelShowsTimeValueAndTheUnitOfTheTracesAxis)
+{
+    SecondsLabels labels;
+    axes.SetAxisLabels(atBottom, TRUE, "###0.##", new CMemberPtr<SecondsLabels>(&labels, &SecondsLabels::OnLabel));
+    cursor.SetAxisUnitTexts("C", "%RH");
+    CTSeries left, right;
+    traces[0]->GetSeries(left);
+    traces[1]->GetSeries(right);
+    right.SetVerticalAxis(atRight);
+    EXPECT_EQ(cursor.GetValueLabelText(left, 3), "30s " + graph.GetAxis(atLeft).FormatValue(23) + "C");
+    EXPECT_EQ(cursor.GetValueLabelText(right, 3), "30s " + graph.GetAxis(atRight).FormatValue(26) + "%RH");
+    EXPECT_EQ(cursor.GetValueLabelText(left, 99), "");
+
+    // Drawn above the box while shown; taking the label off leaves the area clean.
+    graph.SetMargins(5, 40, 5, 5);
+    graph.GetPicture();
+    cursor.SetCursorTime(CMilliseconds(30000), TRUE, 0);
+    const CRect plot = graph.GetPlotRect();
+    const long x = graph.GetAxis(atBottom).CalcXPosValue(30000);
+    const QRect above(static_cast<int>(x) - 40, plot.top - 22, 81, 20);
+    const int before = DarkPixels(graph.GetPicture(), above);
+    cursor.SetValueLabel(TRUE);
+    EXPECT_TRUE(cursor.GetValueLabel());
+    EXPECT_GT(DarkPixels(graph.GetPicture(), above), before);
+    cursor.SetValueLabel(FALSE);
+    EXPECT_EQ(DarkPixels(graph.GetPicture(), above), before);
+    EXPECT_TRUE(cursor.IsCursorDrawn(0));
 }
 
 } // namespace

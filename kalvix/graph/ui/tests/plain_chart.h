@@ -5,6 +5,8 @@
 #include "kalvix/graph/ui/g_axes.h"
 #include "platform/chart/graph.h"
 
+#include <cstdarg>
+
 namespace plain_chart {
 
 inline void SetUpPlainChart(CGraph& graph, double timeMax, double valueMin, double valueMax, bool grid = true,
@@ -17,6 +19,36 @@ inline void SetUpPlainChart(CGraph& graph, double timeMax, double valueMin, doub
     graph.GetAxis(atLeft).SetGridVisible(grid);
     graph.GetAxis(atBottom).SetGridVisible(grid);
 }
+
+// A series of two points at one value over the time range, for plug-ins
+// that need a series on the chart (cursor tools stand on series 0; limit
+// strips scale to the active series), inactive unless asked.
+inline CTSeries AddFlatSeries(CGraph& graph, double timeMin, double timeMax, double value, bool active = false)
+{
+    CTSeries s = graph.GetSeries(graph.AddSeries(nullptr, "trace", scLine));
+    s.AddXY(timeMin, value);
+    s.AddXY(timeMax, value);
+    s.SetActive(active);
+    return s;
+}
+
+// The legend-rectangle callback (code 5) of a legend plug-in that puts the
+// legend at a fixed place.
+struct CFixedLegendRect
+{
+    long left = 0, top = 0, right = 0, bottom = 0;
+    int OnRect(int count, va_list args)
+    {
+        if (count != 5)
+            return 0;
+        va_arg(args, CGraph*);
+        *va_arg(args, long*) = left;
+        *va_arg(args, long*) = top;
+        *va_arg(args, long*) = right;
+        *va_arg(args, long*) = bottom;
+        return 1;
+    }
+};
 
 // An 800 x 600 chart with the axes plug-in showing 0..12 s and 0..260
 // degrees, as the run charts of the tests use it.

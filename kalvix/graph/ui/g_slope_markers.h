@@ -1,0 +1,83 @@
+// The run's slope markers on the temperature-against-time chart: arrows
+// from a tail point to a head point labelled with the slope between them in
+// the user's units. While editable a Ctrl-drag on the tail handle moves the
+// arrow and on the head handle the head only, drawn inverted during the
+// drag; the end of a drag and a right-click on a handle reach the creator.
+#pragma once
+
+#include "kalvix/foundation/member_ptr.h"
+#include "platform/afx/geometry.h"
+#include "platform/chart/graph_plugin.h"
+
+#include <string>
+#include <vector>
+
+class CUnitsFormatter;
+class CVekfile;
+
+class CGSlopeMarkers : public CGraphPlugin
+{
+public:
+    struct SSlopeMarkerData
+    {
+        CRect tailHandle;
+        CRect headHandle;
+        double tailTime = 0;
+        double tailValue = 0;
+        double headTime = 0;
+        double headValue = 0;
+        std::string label;
+        double labelTime = 0;
+        double labelValue = 0;
+    };
+
+    CGSlopeMarkers();
+    ~CGSlopeMarkers() override;
+
+    void OnRefresh(BOOL redraw, BOOL rescale) override;
+    int DoOnBeforeDrawChart(CGraph* chart) override;
+    int DoOnAfterDraw(CGraph* chart) override;
+    int DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y) override;
+    int DoOnMouseMove(CGraph* chart, long shift, long x, long y) override;
+    int DoOnMouseUp(CGraph* chart, long button, long shift, long x, long y) override;
+
+    void SetRun(CVekfile* run);
+    // Values in degrees Celsius, converted by the value callback.
+    void AddMarker(double tailTime, double tailValue, double headTime, double headValue);
+    // Code 7 with (plug-in, run, index, head time, head value, tail time, tail value).
+    void SetMovedCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_moved, callback); }
+    // Code 2 with (int* index, POINT* point, long x, long y) on a right click on a handle.
+    void SetContextCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_context, callback); }
+    // Code 2 with (-1, double*): degrees Celsius to the display unit in place.
+    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    // The first marker whose tail handle (handle 1) or else head handle
+    // (handle 0) holds the point.
+    bool HitTest(long x, long y, int& index, int& handle) const;
+    const std::vector<SSlopeMarkerData>& GetMarkers() const { return m_markers; }
+    BOOL IsDragging() const { return m_dragging; }
+    // The slope text for two points (display values): the formatted slope in
+    // degrees Celsius per millisecond, the temperature unit, "/", the slope
+    // time unit; empty without a formatter or for equal times.
+    std::string BuildLabel(double tailTime, double tailValue, double headTime, double headValue) const;
+
+    const CUnitsFormatter* m_formatter = nullptr;
+
+private:
+    void Rebuild();
+    void DrawMarker(CGraph* chart, SSlopeMarkerData& marker, bool invert);
+    void PlaceLabel(CGraph* chart, SSlopeMarkerData& marker) const;
+
+    CMemberPtrBase* m_moved = nullptr;
+    CMemberPtrBase* m_context = nullptr;
+    CMemberPtrBase* m_valueCallback = nullptr;
+    std::vector<SSlopeMarkerData> m_markers;
+    BOOL m_fullDrawPending = FALSE;
+    BOOL m_dragging = FALSE;
+    long m_lastMoveX = -1, m_lastMoveY = -1;
+    BOOL m_headOnly = FALSE;
+    int m_dragged = -1;
+    long m_lastDragX = 0, m_lastDragY = 0;
+    CRect m_labelArea;
+    BOOL m_hoverCursor = FALSE;
+    CVekfile* m_run = nullptr;
+};

@@ -1,0 +1,351 @@
+// The time-range plug-ins: the editable range's cursors and bounds, the
+// area-under-curve range's outlines, fill and base line, and the area range's
+// segment and band fills.
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/graph/ui/g_area_range.h"
+#include "kalvix/graph/ui/g_editable_range.h"
+#include "kalvix/graph/ui/g_tolerance_curve_range.h"
+#include "kalvix/graph/ui/tests/plain_chart.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace g_range_plugins_test {
+
+namespace {
+
+struct RangeOwner
+{
+    std::vector<std::pair<double, double>> moves;
+    int done = 0;
+    int OnChanged(int count, va_list args)
+    {
+        if (count != 3)
+            return 0;
+        va_arg(args, CGEditableRange*);
+        const double start = va_arg(args, double);
+        const double end = va_arg(args, double);
+        moves.emplace_back(start, end);
+        return 1;
+    }
+    int OnDone(int count, va_list)
+    {
+        done += count == 1 ? 1 : 0;
+        return 1;
+    }
+};
+
+class RangeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plain_chart::SetUpPlainChart(graph, 100000, 0, 100, false);
+        // A series for the cursors to stand on.
+        plain_chart::AddFlatSeries(graph, 0, 100000, 50);
+        graph.GetPicture();
+    }
+    long Px(double time) const { return graph.GetAxis(atBottom).CalcXPosValue(time); }
+    long Py(double value) const { return graph.GetAxis(atLeft).CalcYPosValue(value); }
+    int DarkInColumn(long x) const
+    {
+        const QImage& image = const_cast<CGraph&>(graph).GetPicture();
+        const CRect plot = graph.GetPlotRect();
+        int n = 0;
+        for (int y = plot.top + 2; y < plot.bottom - 2; ++y)
+            n += image.pixel(static_cast<int>(x), y) == qRgb(0, 0, 0) ? 1 : 0;
+        return n;
+    }
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
+    CGraph graph;
+    RangeOwner owner;
+};
+
+TEST_F(RangeTest, CursorsStopThreePixelsAndOneMillisecondApartAndAReleaseAlwaysReports)
+{
+    CGEditableRange range;
+    range.SetRangeChangedCallback(new CMemberPtr<RangeOwner>(&owner, &RangeOwner::OnChanged));
+    range.SetRangeDoneCallback(new CMemberPtr<RangeOwner>(&owner, &RangeOwner::OnDone));
+    range.SetEditable(FALSE);
+    ASSERT_TRUE(graph.AttachPlugin(&range));
+    CGEditableRange second;
+    EXPECT_FALSE(graph.AttachPlugin(&second)) << "one range of a type per chart";
+    range.SetRange(CMilliseconds(20000), CMilliseconds(60000));
+    EXPECT_EQ(range.GetStartCursor(), -1);
+    range.SetEditable(TRUE);
+    ASSERT_GE(range.GetStartCursor(), 0);
+    ASSERT_GE(range.GetEndCursor(), 0);
+    graph.GetPicture();
+
+    // A release without a drag still reports.
+    graph.ChartMouseDown(1, 0, 300, 200);
+    graph.ChartMouseUp(1, 0, 300, 200);
+    EXPECT_EQ(owner.done, 1);
+
+    // The start cursor dragged past the end stops 3 pixels before it.
+    graph.ChartMouseDown(1, 0, Px(20000), 200);
+    graph.ChartMouseMove(0, Px(80000), 200);
+    graph.ChartMouseUp(1, 0, Px(80000), 200);
+    const double limit = graph.GetAxis(atBottom).CalcPosPoint(Px(60000) - 3);
+    EXPECT_EQ(range.GetStart().GetMilliseconds(), static_cast<long long>(std::min(limit, 59999.0)));
+    EXPECT_LT(range.GetStart().GetMilliseconds(), 60000);
+    ASSERT_FALSE(owner.moves.empty());
+    EXPECT_EQ(owner.moves.back().second, 60000);
+    EXPECT_EQ(graph.GetTool(range.GetStartCursor()).GetValue(), static_cast<double>(std::min(limit, 59999.0)));
+    EXPECT_EQ(owner.done, 2);
+
+    // And the end cursor dragged before the start stops 3 pixels after it.
+    range.SetRange(CMilliseconds(20000), CMilliseconds(60000));
+    graph.GetPicture();
+    graph.ChartMouseDown(1, 0, Px(60000), 200);
+    graph.ChartMouseMove(0, Px(5000), 200);
+    graph.ChartMouseUp(1, 0, Px(5000), 200);
+    EXPECT_GT(range.GetEnd().GetMilliseconds(), 20000);
+    EXPECT_EQ(range.GetEnd().GetMilliseconds(),
+              static_cast<long long>(std::max(graph.GetAxis(atBottom).CalcPosPoint(Px(20000) + 3), 20001.0)));
+}
+
+TEST_F(RangeTest, MeetingCursorsShowOnlyTheEndAndBoundsAreDrawnOnlyWhenNotEditable)
+{
+    CGEditableRange range;
+    ASSERT_TRUE(graph.AttachPlugin(&range));
+    range.SetRange(CMilliseconds(30000), CMilliseconds(30000));
+    range.SetEditable(TRUE);
+    graph.GetPicture();
+    EXPECT_TRUE(graph.GetTool(range.GetEndCursor()).GetActive());
+    EXPECT_FALSE(graph.GetTool(range.GetStartCursor()).GetActive());
+    // An end not after the start leaves the end cursor where it was.
+    range.SetRange(CMilliseconds(50000), CMilliseconds(40000));
+    EXPECT_EQ(graph.GetTool(range.GetEndCursor()).GetValue(), 30000);
+
+    range.SetEditable(FALSE);
+    EXPECT_EQ(graph.GetToolCount(), 0);
+    range.SetRange(CMilliseconds(20000), CMilliseconds(60000));
+    EXPECT_GT(DarkInColumn(Px(20000)), 100);
+    EXPECT_GT(DarkInColumn(Px(60000)), 100);
+    EXPECT_EQ(DarkInColumn(Px(40000)), 0);
+    range.SetRange(CMilliseconds(20000), CMilliseconds(20000));
+    EXPECT_EQ(DarkInColumn(Px(20000)), 0) << "an empty range draws no bounds";
+    // A range wholly before the visible time draws nothing.
+    graph.GetAxis(atBottom).SetMinMax(50000, 100000);
+    range.SetRange(CMilliseconds(10000), CMilliseconds(20000));
+    EXPECT_EQ(DarkInColumn(Px(50000) + 1), 0);
+}
+
+// --- tolerance-curve range ----------------------------------------------------------------
+
+TEST_F(RangeTest, ToleranceRangeCursorsStayASecondApartAndReturnToTheCurvesSpan)
+{
+    CGToleranceCurveRange range;
+    range.m_start = CMilliseconds(10000);
+    range.m_end = CMilliseconds(20000);
+    graph.GetAxis(atBottom).SetMinMax(0, 40000);
+    ASSERT_TRUE(graph.AttachPlugin(&range));
+    CGToleranceCurveRange second;
+    EXPECT_FALSE(graph.AttachPlugin(&second));
+    range.SetEditableFlag(FALSE);
+    EXPECT_EQ(range.GetLeftCursor(), -1);
+    range.SetEditableFlag(TRUE);
+    ASSERT_GE(range.GetLeftCursor(), 0);
+    graph.GetPicture();
+    graph.ChartMouseDown(1, 0, Px(10000), 200);
+    graph.ChartMouseMove(0, Px(19800), 200);
+    EXPECT_EQ(range.m_start.GetMilliseconds(), 19000);
+    graph.ChartMouseUp(1, 0, Px(19800), 200);
+    range.m_start = CMilliseconds(10000);
+    graph.GetTool(range.GetLeftCursor()).SetValue(10000);
+    graph.GetPicture();
+    graph.ChartMouseDown(1, 0, Px(20000), 200);
+    graph.ChartMouseMove(0, Px(10500), 200);
+    EXPECT_EQ(range.m_end.GetMilliseconds(), 11000);
+    graph.ChartMouseUp(1, 0, Px(10500), 200);
+
+    // A release puts both cursors on the curve's first and last samples.
+    results_run::TestRun curve;
+    curve.Add(results_run::Trace(1, {100, 150, 200, 250}, 2000));
+    range.m_curve = curve.get();
+    range.DoOnMouseUp(&graph, 1, 0, 0, 0);
+    EXPECT_EQ(range.m_start.GetMilliseconds(), 0);
+    EXPECT_EQ(range.m_end.GetMilliseconds(), 6000);
+    EXPECT_EQ(graph.GetTool(range.GetRightCursor()).GetValue(), 6000);
+    // Out of view: inactive.
+    graph.GetAxis(atBottom).SetMinMax(7000, 40000);
+    graph.GetPicture();
+    EXPECT_FALSE(graph.GetTool(range.GetLeftCursor()).GetActive());
+    EXPECT_FALSE(graph.GetTool(range.GetRightCursor()).GetActive());
+}
+
+// --- area under the curve -------------------------------------------------------------
+
+TEST(AreaUnderCurveOutline, TheStepCountFollowsTheShortestIntervalWithAtLeastForty)
+{
+    struct Case { long long window; long long interval; int count; };
+    const Case cases[] = {{600000, 1000, 120}, {100000, 1000, 40}, {199000, 1000, 40}, {1000000, 500, 400}};
+    for (const Case& c : cases) {
+        int count = 0;
+        long long step = 0;
+        ASSERT_TRUE(CGAreaUnderCurveRange::OutlineSteps(c.window, c.interval, count, step)) << c.window;
+        EXPECT_EQ(count, c.count) << c.window;
+        EXPECT_EQ(step, c.window / (c.count - 1)) << c.window;
+    }
+    int count = 0;
+    long long step = 0;
+    EXPECT_FALSE(CGAreaUnderCurveRange::OutlineSteps(0, 1000, count, step));
+    EXPECT_FALSE(CGAreaUnderCurveRange::OutlineSteps(30, 1000, count, step)) << "a step of 0";
+}
+
+class AreaUnderCurveTest : public RangeTest
+{
+protected:
+    // A run of two probes over 10 minutes at 1 s with a fixed window and base.
+    void MakeRun(double base, bool fixedBase)
+    {
+        std::vector<double> a(601), b(601);
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i] = 30 + static_cast<double>(i % 50);
+            b[i] = 60;
+        }
+        r.Add(results_run::Trace(1, a));
+        r.Add(results_run::Trace(2, b));
+        auto* parameters = new CAreaUnderCurveAnalysisParameters;
+        parameters->UseBaseTemperature = fixedBase ? 1 : 0;
+        parameters->BaseTemperature = base;
+        parameters->UseTimeLimits = 1;
+        parameters->StartTime = CMilliseconds(0);
+        parameters->EndTime = CMilliseconds(600000);
+        r.recipe->AddAnalysisParameters(parameters);
+        CAreaUnderCurveAnalysis analysis;
+        if (auto* display = dynamic_cast<CAreaUnderCurveAnalysisDisplayOptions*>(analysis.GetDisplayOptions()))
+            display->SetShadeArea(1);
+        CResultsSet set;
+        set.AddAnalysis(&analysis);
+        r->AddResultsSet(set);
+        graph.GetAxis(atBottom).SetMinMax(0, 600000);
+    }
+    results_run::TestRun r;
+};
+
+TEST_F(AreaUnderCurveTest, TenMinutesAtOneSecondGiveOneHundredTwentyFourPointsOverTheHighestProbe)
+{
+    MakeRun(20.7, true);
+    CGAreaUnderCurveRange area;
+    ASSERT_TRUE(graph.AttachPlugin(&area));
+    area.SetRun(r.get());
+    ASSERT_TRUE(area.IsAreaBuilt());
+    const std::vector<STimeValuePair>& outline = area.GetOutline(0);
+    ASSERT_EQ(outline.size(), 124u);
+    EXPECT_EQ(outline[0].time, 0);
+    EXPECT_EQ(outline[0].value, 60);   // the higher of the two probes
+    EXPECT_EQ(outline[120].time, 600000);
+    EXPECT_EQ(outline[121].value, 20.7);
+    EXPECT_EQ(outline[122].time, 0);
+    EXPECT_EQ(outline[123].value, outline[0].value);
+    for (size_t j = 0; j < 120; ++j)
+        EXPECT_GE(outline[j].value, 60) << j;
+    EXPECT_EQ(area.GetStart().GetMilliseconds(), 0);
+    EXPECT_EQ(area.GetEnd().GetMilliseconds(), 600000);
+    // No run: reset.
+    area.SetRun(nullptr);
+    EXPECT_TRUE(area.GetOutline(0).empty());
+}
+
+TEST_F(AreaUnderCurveTest, TheBaseLineLiesAtTheBaseValueNotItsWholeDegrees)
+{
+    MakeRun(20.7, true);
+    CGAreaUnderCurveRange area;
+    ASSERT_TRUE(graph.AttachPlugin(&area));
+    area.SetColourCount(1);
+    area.SetColour(0, RGB(0, 0, 255));
+    area.SetPatternCount(1);
+    area.SetRun(r.get());
+    const QImage& picture = graph.GetPicture();
+    const int x = static_cast<int>(Px(300000));
+    ASSERT_NE(Py(20.7), Py(20));
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(20.7))), qRgb(0, 0, 0));
+    EXPECT_NE(picture.pixel(x, static_cast<int>(Py(20))), qRgb(0, 0, 0));
+    // The area above the base is filled in the run's colour.
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(40))), qRgb(0, 0, 255));
+    EXPECT_NE(picture.pixel(x, static_cast<int>(Py(70))), qRgb(0, 0, 255));
+}
+
+TEST_F(AreaUnderCurveTest, WithoutColoursOrPatternsTheAreaIsFilledWhiteAndSolid)
+{
+    MakeRun(20, true);
+    graph.SetBackWallColor(RGB(200, 200, 200));
+    CGAreaUnderCurveRange area;
+    ASSERT_TRUE(graph.AttachPlugin(&area));
+    area.SetRun(r.get());
+    const QImage& picture = graph.GetPicture();
+    const int x = static_cast<int>(Px(300000));
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(40))), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(80))), qRgb(200, 200, 200));
+}
+
+TEST_F(AreaUnderCurveTest, ARunWithoutEnabledProbesOrAnalysisBuildsNothing)
+{
+    r.Add(results_run::Trace(1, {30, 40, 50}));
+    CGAreaUnderCurveRange area;
+    ASSERT_TRUE(graph.AttachPlugin(&area));
+    area.SetRun(r.get());   // no analysis
+    EXPECT_FALSE(area.IsAreaBuilt());
+    EXPECT_TRUE(area.GetOutline(0).empty());
+}
+
+// --- area range --------------------------------------------------------------------------
+
+TEST_F(RangeTest, SegmentsFillBetweenTheirTimesByState)
+{
+    CGAreaRange range;
+    ASSERT_TRUE(graph.AttachPlugin(&range));
+    range.SetSegments({CMilliseconds(10000), CMilliseconds(30000), CMilliseconds(50000), CMilliseconds(70000),
+                       CMilliseconds(9000000000000000LL)},
+                      {0, 2, 1, 0});
+    const QImage& picture = graph.GetPicture();
+    const QRgb red = qRgb(0xff, 0xae, 0xad), yellow = qRgb(0xff, 0xff, 0x80), white = qRgb(255, 255, 255);
+    EXPECT_EQ(range.m_alarmColour, RGB(0xff, 0xae, 0xad));
+    const int y = static_cast<int>(Py(50));
+    EXPECT_EQ(picture.pixel(static_cast<int>(Px(20000)), y), red);
+    EXPECT_EQ(picture.pixel(static_cast<int>(Px(40000)), y), white);
+    EXPECT_EQ(picture.pixel(static_cast<int>(Px(60000)), y), yellow);
+    EXPECT_EQ(picture.pixel(static_cast<int>(Px(80000)), y), white) << "an invalid boundary time is skipped";
+    // Exactly from the first boundary's pixel to the second's (excluded).
+    EXPECT_EQ(picture.pixel(static_cast<int>(Px(10000)), y), red);
+    EXPECT_EQ(picture.pixel(static_cast<int>(Px(10000)) - 1, y), white);
+    EXPECT_EQ(picture.pixel(static_cast<int>(Px(30000)) - 1, y), red);
+    EXPECT_EQ(picture.pixel(static_cast<int>(Px(30000)), y), white);
+}
+
+TEST_F(RangeTest, BandsFillWarningAndAlarmRowsAboveAndBelowZero)
+{
+    graph.GetAxis(atLeft).SetMinMax(-10, 10);
+    CGAreaRange range;
+    range.m_bandMode = TRUE;
+    range.m_drawAlarmBands = TRUE;
+    range.m_drawWarningBands = TRUE;
+    range.SetWarningLimit(3);
+    range.SetAlarmLimit(5);
+    ASSERT_TRUE(graph.AttachPlugin(&range));
+    const QImage& picture = graph.GetPicture();
+    const QRgb red = qRgb(0xff, 0xae, 0xad), yellow = qRgb(0xff, 0xff, 0x80), white = qRgb(255, 255, 255);
+    const int x = static_cast<int>(Px(50000));
+    struct Case { double value; QRgb colour; };
+    for (const Case& c : {Case{8, red}, Case{4, yellow}, Case{0, white}, Case{-4, yellow}, Case{-8, red}})
+        EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(c.value))), c.colour) << c.value;
+    // The warning band above zero runs from the pixel of 5 down to the pixel of 3 (excluded).
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(5))), yellow);
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(5)) - 1), red);
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(3)) - 1), yellow);
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(3))), white);
+}
+
+} // namespace
+
+} // namespace g_range_plugins_test
