@@ -10,6 +10,7 @@
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/documents/model_classes.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/mimic.h"
 #include "kalvix/model/process/oven.h"
@@ -20,6 +21,7 @@
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/structured_storage.h"
 #include "kalvix/storage/vek_store.h"
 
 #include <gtest/gtest.h>
@@ -522,6 +524,76 @@ TEST_F(V4VekConverterTest, ReferencedFilesAreReadOneLevelDeep)
         ASSERT_NE(LoadVekfile(&other, Write("C0215302.VEK", named).c_str(), error, 0), 0) << name;
         EXPECT_EQ(other.GetRecipe()->GetToleranceCurveCount(), 0) << name;
     }
+}
+
+TEST_F(V4VekConverterTest, ConvertedRunReopensUnchangedFromTheCurrentFormat)
+{
+    V4Writer tolerance = CurveFile({1, 2, 3});
+    Write("TOL1.VEK", tolerance);
+    V4Writer w = LegacyRun();
+    CVekfile run(0);
+    CString error;
+    ASSERT_NE(LoadVekfile(&run, Write("B9917302.VEK", w).c_str(), error, 0), 0) << error.GetString();
+    ASSERT_EQ(run.GetRecipe()->GetToleranceCurveCount(), 1);
+
+    auto save = [](CVekfile& source, const std::string& path) {
+        CVekStore store(path.c_str());
+        ASSERT_NE(store.Create(), 0);
+        ASSERT_NE(store.GetRootStorage()->CreatePath("Vekfiles"), 0);
+        ASSERT_NE(store.WriteObject(&source, nullptr, "Vekfiles\\Vekfile0"), 0);
+        ASSERT_NE(store.Close(), 0);
+    };
+    const std::string first = (m_dir / "first.vek").string();
+    save(run, first);
+    CVekfile reopened(0);
+    ASSERT_NE(LoadVekfile(&reopened, first.c_str(), error, 0), 0) << error.GetString();
+
+    EXPECT_EQ(ProbeNumbers(reopened), ProbeNumbers(run));
+    for (int i = 0; i < run.GetProbeCount(); ++i) {
+        const CProbeResult* a = run.GetProbeResult(i);
+        const CProbeResult* b = reopened.GetProbeResult(i);
+        ASSERT_EQ(b->GetSampleCount(), a->GetSampleCount());
+        for (int j = 0; j < a->GetSampleCount(); ++j)
+            ASSERT_DOUBLE_EQ(b->GetValue(static_cast<unsigned>(j)), a->GetValue(static_cast<unsigned>(j))) << i;
+        EXPECT_EQ(b->GetLabel(), a->GetLabel());
+        EXPECT_EQ(b->GetStartTime().GetMilliseconds(), a->GetStartTime().GetMilliseconds());
+    }
+    ASSERT_EQ(reopened.GetMemoCount(), run.GetMemoCount());
+    EXPECT_TRUE(*reopened.GetMemo(0) == *run.GetMemo(0));
+    ASSERT_EQ(reopened.GetSavedZoomCount(), 1);
+    EXPECT_TRUE(*reopened.GetSavedZoom(0) == *run.GetSavedZoom(0));
+    EXPECT_EQ(reopened.GetZoomMode(), 2);
+    // The file name (the current file's path from now on) and the reading
+    // count are not stored.
+    EXPECT_EQ(reopened.GetLoggerName(), run.GetLoggerName());
+    EXPECT_EQ(reopened.GetOperatorName(), run.GetOperatorName());
+    EXPECT_DOUBLE_EQ(static_cast<DATE>(reopened.GetStartDateTime()), static_cast<DATE>(run.GetStartDateTime()));
+    EXPECT_DOUBLE_EQ(static_cast<DATE>(reopened.GetDownloadDateTime()), static_cast<DATE>(run.GetDownloadDateTime()));
+    ASSERT_NE(reopened.GetProcessFile(), nullptr);
+    EXPECT_TRUE(reopened.GetOven()->IsEqual(*run.GetOven()));
+    EXPECT_TRUE(reopened.GetProduct()->IsEqual(*run.GetProduct()));
+    const CRecipe* recipe = reopened.GetRecipe();
+    EXPECT_TRUE(recipe->GetOvenStart().IsEqual(run.GetRecipe()->GetOvenStart()));
+    EXPECT_TRUE(recipe->GetLineSpeed() == run.GetRecipe()->GetLineSpeed());
+    EXPECT_TRUE(recipe->GetOvenSettings() == run.GetRecipe()->GetOvenSettings());
+    EXPECT_TRUE(recipe->GetCustomUnits() == run.GetRecipe()->GetCustomUnits());
+    // A recipe read from a file gains the area-under-curve analysis.
+    EXPECT_EQ(recipe->GetAnalysisParametersCount(), run.GetRecipe()->GetAnalysisParametersCount() + 1);
+    EXPECT_EQ(reopened.GetOven()->GetZoneCount(), 5);
+    ASSERT_EQ(reopened.GetRecipe()->GetToleranceCurveCount(), 1);
+    EXPECT_EQ(reopened.GetRecipe()->GetToleranceCurve(0)->GetProbeCount(), 5);
+    ASSERT_NE(reopened.GetResetParameters(), nullptr);
+    EXPECT_EQ(reopened.GetResetParameters()->GetProbeProfile()->GetProbeCount(), 2);
+
+    // From then on the run is stable: saved and read again, its set-up and
+    // traces stay as they are.
+    const std::string second = (m_dir / "second.vek").string();
+    save(reopened, second);
+    CVekfile again(0);
+    ASSERT_NE(LoadVekfile(&again, second.c_str(), error, 0), 0) << error.GetString();
+    EXPECT_TRUE(again.GetProcessFile()->IsEqual(*reopened.GetProcessFile()));
+    EXPECT_EQ(ProbeNumbers(again), ProbeNumbers(run));
+    EXPECT_DOUBLE_EQ(again.GetProbeResult(0)->GetValue(119), run.GetProbeResult(0)->GetValue(119));
 }
 
 }  // namespace v4_vek_converter_test
