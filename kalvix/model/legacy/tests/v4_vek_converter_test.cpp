@@ -321,8 +321,9 @@ TEST_F(V4VekConverterTest, SetUpBecomesAProcessFile)
         const CZone* zone = oven->GetZone(z);
         EXPECT_EQ(zone->IsInsideOven(), z == 0 || z == 4 ? 0 : 1) << z;
         EXPECT_STREQ(zone->GetName().GetString(), names[z]);
-        if (z >= 1 && z <= 3)
+        if (z >= 1 && z <= 3) {
             EXPECT_DOUBLE_EQ(zone->GetLength().GetMillimeters(), lengths[z - 1]);
+        }
     }
     EXPECT_DOUBLE_EQ(oven->GetLength().GetMillimeters(), 2000);
     EXPECT_EQ(oven->IsLocked(), 0);
