@@ -4,6 +4,7 @@
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/curves/ideal_curve.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -595,6 +596,47 @@ TEST_F(V4VekConverterTest, ConvertedRunReopensUnchangedFromTheCurrentFormat)
     EXPECT_TRUE(again.GetProcessFile()->IsEqual(*reopened.GetProcessFile()));
     EXPECT_EQ(ProbeNumbers(again), ProbeNumbers(run));
     EXPECT_DOUBLE_EQ(again.GetProbeResult(0)->GetValue(119), run.GetProbeResult(0)->GetValue(119));
+}
+
+TEST_F(V4VekConverterTest, BoardUnitsAndRealTimeRecordsReachTheSetUp)
+{
+    struct Case
+    {
+        unsigned orientation;
+        int pictureType;
+    };
+    const Case cases[] = {{0, 1}, {1, 0}, {2, 3}, {3, 2}};
+    for (const Case& c : cases) {
+        V4Writer w = LegacyRunRecords();
+        // XYInfo: bit 7 of byte 2 the alignment flag, byte 3 the orientation.
+        w.Record(2, 1, 0, 21, V4Data(8).U8(2, 0x80).U8(3, c.orientation).U16(4, 300).U16(6, 200));
+        // CustomUnits: long value, two words, flag, name.
+        w.Record(2, 1, 0, 29, V4Data(20).U32(0, 7).U16(4, 5).U16(6, 6).U16(8, 1).Text(10, "Bar"));
+        // RTInfo: value 12, marked with "X".
+        w.Record(2, 1, 0, 31, V4Data(6).U16(0, 12).U8(4, 'X'));
+        w.End();
+        CV4VekConverter converter;
+        ASSERT_TRUE(converter.Open(Write("B9917302.VEK", w).c_str(), 0));
+        CVekfile run(0);
+        ASSERT_EQ(converter.Convert(&run), 1);
+        const CProduct* product = run.GetProduct();
+        EXPECT_EQ(product->GetPictureType(), c.pictureType) << c.orientation;
+        EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+        // Orientations 0 and 2 exchange length and width.
+        const bool exchanged = c.orientation == 0 || c.orientation == 2;
+        EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), exchanged ? 200 : 300) << c.orientation;
+        const CCustomUnits& units = run.GetRecipe()->GetCustomUnits();
+        EXPECT_EQ(units.GetUse(), 1);
+        EXPECT_STREQ(units.GetName().GetString(), "Bar");
+        EXPECT_EQ(units.GetSetting1(), 7);
+        EXPECT_EQ(units.GetSetting2(), 6);
+        EXPECT_EQ(units.GetSetting3(), 5);
+        EXPECT_EQ(units.GetSetting4(), 5);
+        EXPECT_EQ(run.GetLegacyRealTimeInfo(), 12);
+        EXPECT_EQ(run.GetResetParameters()->GetSampleProfile()->GetSamplingMode(), 2);
+        // The separate-tabs flag ends cleared.
+        EXPECT_EQ(run.m_bSeparateLoggerTabs, 0);
+    }
 }
 
 }  // namespace v4_vek_converter_test
