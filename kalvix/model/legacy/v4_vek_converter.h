@@ -13,7 +13,17 @@
 #include <vector>
 
 class CFile;
+class CIdealCurve;
 class CObject;
+class COven;
+class CProbe;
+class CProcessFile;
+class CProduct;
+class CMemo;
+class CRecipe;
+class CResetParameters;
+class CSampleInterval;
+class CToleranceCurve;
 class CVekfile;
 
 class CV4VekConverter
@@ -46,8 +56,31 @@ public:
 private:
     bool OpenFile(const char* path);
     int ConvertRun(CVekfile& run);
+    void FillResetParameters(CResetParameters& parameters) const;
+    void FillProbe(int probe, CProbe& target) const;
+    void FillSampleInterval(CSampleInterval& interval) const;
+    void ConvertProbeResults(CVekfile& run) const;
     void ConvertMemos(CVekfile& run);
+    // Memo n (from 1) of pass 1.
+    CMemo MakeMemo(int n) const;
     void ConvertZoom(CVekfile& run);
+    void ConvertOverlay(CVekfile& run) const;
+    void AddToleranceCurveFromFile(CRecipe& recipe) const;
+    void AddIdealCurveFromFile(CRecipe& recipe) const;
+    void ApplyIdealCurve(CIdealCurve& curve) const;
+    void ApplyToleranceCurve(CToleranceCurve& curve) const;
+
+    // The set-up: process file, oven, product and recipe.
+    void ConvertProcessFile(CProcessFile& file) const;
+    void ConvertOven(COven& oven) const;
+    void ConvertProduct(CProduct& product) const;
+    void ConvertRecipe(CRecipe& recipe) const;
+    void ConvertRecipeMemos(CRecipe& recipe) const;
+    void ConvertCustomUnits(CRecipe& recipe) const;
+    void ConvertLineSpeed(CRecipe& recipe) const;
+    void ConvertOvenSettings(CRecipe& recipe) const;
+    void ConvertOvenStart(CRecipe& recipe) const;
+    void ConvertAnalysisParameters(CRecipe& recipe) const;
 
     CString m_strPath;
     std::unique_ptr<CFile> m_pFile;

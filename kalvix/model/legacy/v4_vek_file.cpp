@@ -3,6 +3,7 @@
 #include "kalvix/model/legacy/v4_vek_helper.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
+#include "kalvix/storage/path_functions.h"
 
 #include <cmath>
 #include <cstring>
@@ -351,4 +352,15 @@ CString CV4VekFile::GetNotesPictureFileName() const
 {
     const CV4VekUserText* t = FindUserText(1, 1);
     return t ? t->GetText() : CString();
+}
+
+HDIB CV4VekFile::LoadNotesBitmap() const
+{
+    const CString name = GetNotesPictureFileName();
+    if (name.IsEmpty())
+        return nullptr;
+    const CString path = ToLocalPath(name);
+    if (!CV4VekHelper::IsRegularFile(path))
+        return nullptr;
+    return LoadDibFromFile(path, nullptr);
 }

@@ -11,6 +11,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/model/legacy/v4_vek_record.h"
 
 #include <memory>
@@ -80,10 +81,14 @@ public:
     CString GetToleranceCurveFileName() const;
     // The picture file the notes name (user-text record 1); empty for none.
     CString GetNotesPictureFileName() const;
+    // The picture that file holds (a regular file only); the caller owns it,
+    // null on any failure.
+    HDIB LoadNotesBitmap() const;
 
     // Run values derived from the records.
     void GetBoardSize(CMillimeters& length, CMillimeters& width) const;
     int GetBoardOrientation() const;
+    int GetXYInfoFlag() const;
     void GetProbePosition(CMillimeters& x, CMillimeters& y, int probe) const;
     double GetProbeOffset(int probe) const;
     CMilliseconds GetProbeTimeOffset(int probe) const;
@@ -94,6 +99,8 @@ public:
     CMilliseconds GetOvenExitTime() const;
     CMilliseconds GetCycleTime() const;
     int GetOvenStartMethod() const;
+    // 1 for device type 1, else the start mode of the third global record.
+    int GetStartMode() const;
     bool FindSteadyRise(int allowance, int window, long long& index) const;
     long long FindFirstSampleAbove(int probe, double threshold) const;
     // Start and end in ms from the oven entry, upper and lower value.
@@ -125,6 +132,16 @@ public:
     int GetFeatureId(int i) const;
     int GetFeatureKind(int i) const;
     CMilliseconds GetFeatureTime(int i) const;
+
+    // CustomUnits record (1, 4, 0, false and empty without it).
+    long GetUnitsLongValue() const;
+    unsigned GetUnitsFirstWord() const;
+    unsigned GetUnitsSecondWord() const;
+    bool HasUnitsFlag() const;
+    CString GetUnitsName() const;
+    // RTInfo record: its value (0 without it) and its "X" mark.
+    unsigned GetRTInfoValue() const;
+    bool IsRTInfoMarked() const;
 
     CString GetNotes() const;
     CString GetLoggerName() const;

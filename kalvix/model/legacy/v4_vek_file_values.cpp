@@ -37,6 +37,8 @@ enum V4ProcessCode : unsigned
     v4NoOfMemos = 23,
     v4Memos = 24,
     v4AddZone = 25,
+    v4CustomUnits = 29,
+    v4RTInfo = 31,
     v4Notes = 32,
 };
 
@@ -66,6 +68,54 @@ int CV4VekFile::GetBoardOrientation() const
 {
     const CV4VekProcess* p = FindProcess(v4XYInfo, 1);
     return p ? static_cast<int>(p->ByteAt(3) & 3u) : 0;
+}
+
+int CV4VekFile::GetXYInfoFlag() const
+{
+    const CV4VekProcess* p = FindProcess(v4XYInfo, 1);
+    return p && (p->ByteAt(2) & 0x80u) != 0 ? 1 : 0;
+}
+
+long CV4VekFile::GetUnitsLongValue() const
+{
+    const CV4VekProcess* p = FindProcess(v4CustomUnits, 1);
+    return p ? static_cast<long>(p->I32At(0)) : 1;
+}
+
+unsigned CV4VekFile::GetUnitsFirstWord() const
+{
+    const CV4VekProcess* p = FindProcess(v4CustomUnits, 1);
+    return p ? p->U16At(4) : 4;
+}
+
+unsigned CV4VekFile::GetUnitsSecondWord() const
+{
+    const CV4VekProcess* p = FindProcess(v4CustomUnits, 1);
+    return p ? p->U16At(6) : 0;
+}
+
+bool CV4VekFile::HasUnitsFlag() const
+{
+    const CV4VekProcess* p = FindProcess(v4CustomUnits, 1);
+    return p && p->U16At(8) != 0;
+}
+
+CString CV4VekFile::GetUnitsName() const
+{
+    const CV4VekProcess* p = FindProcess(v4CustomUnits, 1);
+    return p ? p->TextAt(10, 20) : CString();
+}
+
+unsigned CV4VekFile::GetRTInfoValue() const
+{
+    const CV4VekProcess* p = FindProcess(v4RTInfo, 1);
+    return p ? p->U16At(0) : 0;
+}
+
+bool CV4VekFile::IsRTInfoMarked() const
+{
+    const CV4VekProcess* p = FindProcess(v4RTInfo, 1);
+    return p && p->ByteAt(4) == 'X';
 }
 
 double CV4VekFile::GetProbeOffset(int probe) const
@@ -316,13 +366,20 @@ bool CV4VekFile::FindSteadyRise(int allowance, int window, long long& index) con
     return false;
 }
 
+int CV4VekFile::GetStartMode() const
+{
+    if (m_pGlobal0 && m_pGlobal0->GetDeviceType() == 1)
+        return 1;
+    return m_pGlobal2 ? m_pGlobal2->GetStartMode() : 0;
+}
+
 int CV4VekFile::GetOvenStartMethod() const
 {
     if (!m_pGlobal2)
         return 5;
     const double threshold = m_pGlobal2->GetStartTemperature().GetCelsius();
     const int deviceType = m_pGlobal0 ? m_pGlobal0->GetDeviceType() : 0;
-    const int mode = deviceType == 1 ? 1 : m_pGlobal2->GetStartMode();
+    const int mode = GetStartMode();
     long long s = 0;
     if (mode == 1) {
         if (deviceType != 3 && GetProbeCount() > 0) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <sys/stat.h>
 
 CString CV4VekHelper::GetFileName(const char* path)
 {
@@ -173,6 +174,12 @@ COleDateTime CV4VekHelper::DateFromCode(const char* text)
         || date.GetStatus() != COleDateTime::valid)
         return fallback;
     return date;
+}
+
+bool CV4VekHelper::IsRegularFile(const char* path)
+{
+    struct stat st {};
+    return path && *path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 CString CV4VekHelper::MakeValidFileName(const char* text)

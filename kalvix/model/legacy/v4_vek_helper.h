@@ -53,6 +53,9 @@ public:
     // minutes); 1 January 1950 00:00 when it does not form a date.
     static COleDateTime DateFromCode(const char* text);
     static CString MakeValidFileName(const char* text);
+    // A file a legacy run names (overlay, curves, notes picture) is opened
+    // only when it is a regular file: never a device, pipe or folder.
+    static bool IsRegularFile(const char* path);
 
     static CString GetDeviceTypeName(int code);
     static CString GetRecordTypeName(int type);

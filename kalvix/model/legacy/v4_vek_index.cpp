@@ -1,6 +1,8 @@
 #include "kalvix/model/legacy/v4_vek_index.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/legacy/v4_vek_converter.h"
+#include "kalvix/model/legacy/v4_vek_helper.h"
 
 #include <algorithm>
 #include <cctype>
@@ -133,6 +135,54 @@ int CV4VekIndex::Refresh(const char* folder)
     if (m_strFolder.IsEmpty() || !IsV4IndexEnabled())
         return 0;
     return IsStale() ? Rebuild() : ReadIndexFile();
+}
+
+CString CV4VekIndex::GetKindLabel(int kind)
+{
+    switch (kind) {
+    case CV4VekHelper::kindRun:
+        return LoadStringText(33412).c_str();
+    case CV4VekHelper::kindSetup:
+        return LoadStringText(33414).c_str();
+    case CV4VekHelper::kindIdealCurve:
+        return LoadStringText(33413).c_str();
+    case CV4VekHelper::kindToleranceCurve:
+        return LoadStringText(33415).c_str();
+    default:
+        return CString();
+    }
+}
+
+bool CV4VekIndex::FindFileNameByDisplayText(const char* text, CString& fileName) const
+{
+    std::string rest = text ? text : "";
+    for (int kind : {CV4VekHelper::kindRun, CV4VekHelper::kindIdealCurve, CV4VekHelper::kindToleranceCurve,
+                     CV4VekHelper::kindSetup}) {
+        // A label without a text would cut the first character of any text.
+        const std::string label = GetKindLabel(kind).GetString();
+        if (!label.empty() && rest.compare(0, label.size(), label) == 0)
+            rest.erase(0, std::min(rest.size(), label.size() + 1));
+    }
+    for (const auto& entry : m_entries) {
+        if (rest == entry->GetDescription().GetString()) {
+            fileName = entry->GetFileName();
+            return true;
+        }
+    }
+    return false;
+}
+
+int CV4VekIndex::LabelListItems(CV4IndexLabelList* list) const
+{
+    if (!IsV4IndexEnabled() || !list || list->IsOwnerData())
+        return 0;
+    for (int item = 0; item < list->GetItemCount(); ++item) {
+        CString description;
+        const int entry = FindByFileName(list->GetItemText(item), description);
+        if (entry >= 0)
+            list->SetItemText(item, GetKindLabel(GetKind(entry)) + " " + description);
+    }
+    return 1;
 }
 
 int CV4VekIndex::FindByFileName(const char* fileName, CString& description) const

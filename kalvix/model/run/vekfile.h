@@ -1020,6 +1020,12 @@ public:
     // Nothing for null; copied into the run's own parameters.
     void SetTelemetryParameters(const CRax21* parameters);
     void SetLoggerInternalTemperature(const CDegreesC& temperature) { m_tempLoggerInternal = temperature; }
+    // A run read from a version-4 file, and that file's real-time value:
+    // kept in memory only, never stored.
+    void SetLegacyImport(int on) { m_bLegacyImport = on; }
+    int IsLegacyImport() const { return m_bLegacyImport; }
+    void SetLegacyRealTimeInfo(int value) { m_nLegacyRealTimeInfo = value; }
+    int GetLegacyRealTimeInfo() const { return m_nLegacyRealTimeInfo; }
     void AddDebugLogBytes(const unsigned char* bytes, int length);
     void AddConfigBytes(const unsigned char* bytes, int length);
 
@@ -1601,6 +1607,9 @@ public:
     int m_nSpeedProbe2 = 4;
     int m_bExtentsEnabledOnly = 0;
     std::vector<HDIB> m_aReportImages;
+    // Not stored.
+    int m_bLegacyImport = 0;
+    int m_nLegacyRealTimeInfo = 0;
 
 private:
     void CombineRunZooms(CZoom& zoom, bool shownOnly, bool allRuns, bool multiLoggerOnly, bool fourth) const;

@@ -1,11 +1,14 @@
 // libFuzzer target: arbitrary bytes read as a version-4 run file. Every pass
 // is walked in full and in summary mode and every run value derived; then
-// the bytes are written to a file and converted into a run through the
-// converter, as the document store does. Built by scripts/fuzz.sh; ctest
-// replays the seed corpus.
+// the bytes are written to a file and converted through the converter into
+// a run, both curve kinds and a process file, as the document store does.
+// Built by scripts/fuzz.sh; ctest replays the seed corpus.
+#include "kalvix/model/curves/ideal_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/model_classes.h"
 #include "kalvix/model/legacy/v4_vek_converter.h"
 #include "kalvix/model/legacy/v4_vek_file.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
@@ -103,6 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (converter.Open(path, 0)) {
             CVekfile run(0);
             converter.Convert(&run);
+            CToleranceCurve curve;
+            converter.Convert(&curve);
+            CIdealCurve ideal;
+            converter.Convert(&ideal);
+            CProcessFile process;
+            converter.Convert(&process);
         }
     }
     std::remove(path);
