@@ -691,8 +691,11 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         if (auto* ranges = dynamic_cast<CRiseFallAnalysisParameters*>(set);
             ranges != nullptr && ranges->GetRangeCount() > kSetUpMaxLevels)
             ranges->TruncateRanges(kSetUpMaxLevels);
-        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(set))
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(set)) {
             RunSizeWaveSolderProbes(wave, run, file->GetProduct(), probes);
+            if (m_options != nullptr)
+                wave->m_nLimitSlopeCalculationZoom = m_options->GetLimitWaveSolderSlopeCalculationZoom();
+        }
         AdjustRecipeSet(set, k.kind, k.instance, existing == nullptr, run, file->GetProduct(), probes);
         sets.push_back(set);
     }

@@ -367,11 +367,14 @@ TEST_F(RunSetUpTest, RecipesGetTheSetsOfTheirKindKeepingTheirOwn)
     for (int i = 0; i < 250; ++i)
         levels->AddLevel(100.0 + i, 1, -1);
     levels->SetSelectedLevel(7);
+    options.SetLimitWaveSolderSlopeCalculationZoom(0);
     doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
     recipe = run->GetProcessFile()->GetRecipe();
     auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0));
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->GetProbeInclusionCount(), 8);
+    // The slope's zoom limit follows the setting.
+    EXPECT_EQ(wave->m_nLimitSlopeCalculationZoom, 0);
     levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->GetLevelCount(), 200);
