@@ -72,7 +72,8 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
 {
     m_options = options;
     m_sets.clear();
-    m_displayOptions.clear();
+    // Display options of an earlier build stay: runs' analyses may still
+    // show through them.
     CGlobalOptions* settings = options.settings;
     // A new display-options object of the class, filled from its section of
     // the settings when there are settings.

@@ -33,7 +33,9 @@ public:
     CAnalysisCatalogue(const CAnalysisCatalogue&) = delete;
     CAnalysisCatalogue& operator=(const CAnalysisCatalogue&) = delete;
 
-    // The catalogue of a product family, in its fixed order.
+    // The catalogue of a product family, in its fixed order. Building again
+    // keeps the display options of the earlier build alive (copies of its
+    // analyses share them).
     void Build(int productFamily, const SCatalogueOptions& options);
     int GetCount() const { return static_cast<int>(m_sets.size()); }
     CResultsSet* GetSet(int index) const;

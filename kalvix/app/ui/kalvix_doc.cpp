@@ -115,7 +115,9 @@ int CKalvixDoc::BuildAnalysisCatalogue()
         options.brenholdExport = m_options->GetBrenholdExport() != 0;
         options.settings = m_options;
     }
-    m_catalogue = std::make_unique<CAnalysisCatalogue>();
+    // Built again in place: the display options the open runs share live on.
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<CAnalysisCatalogue>();
     m_catalogue->Build(m_productFamily, options);
     return 1;
 }
