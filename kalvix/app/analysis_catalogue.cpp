@@ -1,10 +1,12 @@
 #include "kalvix/app/analysis_catalogue.h"
 
+#include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -30,8 +32,13 @@ std::unique_ptr<CResultsSet> NewSet(int nameId, int kind, int category)
     return set;
 }
 
-void AddTo(CResultsSet& set, CAnalysis&& analysis, int nameId, unsigned flags, int descriptionId = 0)
+void AddTo(CResultsSet& set, CAnalysis&& analysis, int nameId, unsigned flags, int descriptionId = 0,
+           CAnalysisDisplayOptions* display = nullptr)
 {
+    if (display != nullptr) {
+        analysis.SetOwnsDisplayOptions(0);
+        analysis.SetDisplayOptions(display);
+    }
     if (nameId != 0)
         analysis.SetNameId(nameId);
     if (descriptionId != 0)
@@ -51,6 +58,13 @@ bool Offers(int family, std::initializer_list<int> families)
 
 } // namespace
 
+template <class T>
+T* CAnalysisCatalogue::KeepDisplayOptions(T* options)
+{
+    m_displayOptions.emplace_back(options);
+    return options;
+}
+
 CAnalysisCatalogue::CAnalysisCatalogue() = default;
 CAnalysisCatalogue::~CAnalysisCatalogue() = default;
 
@@ -58,24 +72,43 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
 {
     m_options = options;
     m_sets.clear();
+    // Display options of an earlier build stay: runs' analyses may still
+    // show through them.
+    CGlobalOptions* settings = options.settings;
+    // A new display-options object of the class, filled from its section of
+    // the settings when there are settings.
+    auto display = [this, settings](auto* made, auto load) {
+        KeepDisplayOptions(made);
+        if (settings != nullptr)
+            load(*settings, made);
+        return made;
+    };
+    auto unloaded = [](CGlobalOptions&, CAnalysisDisplayOptions*) {};
     m_productFamily = family;
     const bool all = Offers(family, {kProductOven, kProductReflow, kProductKiln, kProductFurnace, kProductFood,
                                      kProductSolar});
-    auto plain = [this](int setName, CAnalysis&& analysis, int analysisName, unsigned flags, int subTitle = 0) {
+    auto plain = [this](int setName, CAnalysis&& analysis, int analysisName, unsigned flags, int subTitle,
+                        CAnalysisDisplayOptions* shown) {
         auto set = NewSet(setName, 0, 0);
-        AddTo(*set, std::move(analysis), analysisName, flags, subTitle);
+        AddTo(*set, std::move(analysis), analysisName, flags, subTitle, shown);
         m_sets.push_back(std::move(set));
     };
     if (family == kProductSolar) {
         CSolarAnalysis solar;
         solar.SetType(28);
-        plain(1704, std::move(solar), 0, 0);
+        plain(1704, std::move(solar), 0, 0, 0,
+              display(new CSolarAnalysisDisplayOptions, [](CGlobalOptions& o, auto* d) {
+                  o.LoadSolarDisplayOptions(d, CGlobalOptions::kSolarProfile);
+              }));
         CSolarAnalysis uniformity;
         uniformity.SetType(27);
-        plain(1714, std::move(uniformity), 1714, 3);
+        plain(1714, std::move(uniformity), 1714, 3, 0,
+              display(new CSolarAnalysisDisplayOptions, [](CGlobalOptions& o, auto* d) {
+                  o.LoadSolarDisplayOptions(d, CGlobalOptions::kSolarUniformity);
+              }));
     }
     if (family == kProductReflow) {
-        plain(1411, CReflowMarquonAnalysis(), 1413, 7);
+        plain(1411, CReflowMarquonAnalysis(), 1413, 7, 0, display(new CReflowMarquonAnalysisDisplayOptions, unloaded));
         auto reflowSet = NewSet(1051, 1, 1);
         auto* reflowOptions = new CReflowAnalysisDisplayOptions;
         reflowOptions->SetProfileZoneCount(10);
@@ -83,55 +116,85 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
         m_sets.push_back(std::move(reflowSet));
         m_sets.push_back(NewSet(1051, 1, 7));
         auto wave = NewSet(171, 0, 4);
-        AddTo(*wave, CWaveSolderAnalysis(), 171, kAll, 171);
+        AddTo(*wave, CWaveSolderAnalysis(), 171, kAll, 171,
+              display(new CWaveSolderAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadWaveSolderDisplayOptions(d); }));
         m_sets.push_back(std::move(wave));
     }
     if (family == kProductOven) {
-        plain(605, CBakeChartAnalysis(), 605, 3);
-        plain(2610, CVantrelValueAnalysis(), 2611, options.repeatLastValidTemp ? 1u : 0u);
+        plain(605, CBakeChartAnalysis(), 605, 3, 0,
+              display(new CBakeChartAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadBakeChartDisplayOptions(d, nullptr); }));
+        plain(2610, CVantrelValueAnalysis(), 2611, options.repeatLastValidTemp ? 1u : 0u, 0,
+              display(new CVantrelValueAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadVantrelValueDisplayOptions(d); }));
     }
     if (family == kProductFood) {
         auto f0 = NewSet(options.showPuForFo ? 565 : 2637, 0, 0);
-        AddTo(*f0, CF0Analysis(), options.showPuForFo ? 567 : 2638, kAll);
+        // The cook value's display options are loaded with the first set's.
+        auto* cookDisplay = KeepDisplayOptions(new CF0AnalysisDisplayOptions);
+        AddTo(*f0, CF0Analysis(), options.showPuForFo ? 567 : 2638, kAll, 0,
+              display(new CF0AnalysisDisplayOptions,
+                      [cookDisplay](CGlobalOptions& o, auto* d) { o.LoadF0DisplayOptions(d, cookDisplay); }));
         CF0Analysis cook;
         cook.SetType(24);
-        AddTo(*f0, std::move(cook), 2758, options.showF0CookValue ? 1u : 0u);
+        AddTo(*f0, std::move(cook), 2758, options.showF0CookValue ? 1u : 0u, 0, cookDisplay);
         m_sets.push_back(std::move(f0));
     }
     if (family == kProductKiln) {
-        plain(322, CQIAnalysis(), 331, kAll);
-        plain(324, CHWIAnalysis(), 333, kAll);
+        plain(322, CQIAnalysis(), 331, kAll, 0,
+              display(new CQIAnalysisDisplayOptions, [](CGlobalOptions& o, auto* d) { o.LoadQIDisplayOptions(d); }));
+        plain(324, CHWIAnalysis(), 333, kAll, 0,
+              display(new CHWIAnalysisDisplayOptions, [](CGlobalOptions& o, auto* d) { o.LoadHWIDisplayOptions(d); }));
     }
     if (Offers(family, {kProductFood, kProductKiln, kProductOven}))
-        plain(2640, CHumidityAnalysis(), 2639, options.repeatLastValidTemp ? kAll : (kAll & ~4u));
+        plain(2640, CHumidityAnalysis(), 2639, options.repeatLastValidTemp ? kAll : (kAll & ~4u), 0,
+              display(new CHumidityAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadHumidityDisplayOptions(d); }));
     if (family == kProductFood)
         m_sets.push_back(NewSet(148, 1, 3));
     if (family == kProductFurnace)
         m_sets.push_back(NewSet(745, 1, 6));
     if (all) {
         const bool wide = family == kProductReflow || (family == kProductFurnace && options.brenholdExport);
-        plain(499, CMaximumMinimumAnalysis(), 400, wide ? 95u : 31u);
-        plain(500, CTimeAtMeasurementAnalysis(), 401, options.repeatLastValidTemp ? 35u : 3u);
+        plain(499, CMaximumMinimumAnalysis(), 400, wide ? 95u : 31u, 0,
+              display(new CMaximumMinimumAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadMaxMinDisplayOptions(d); }));
+        plain(500, CTimeAtMeasurementAnalysis(), 401, options.repeatLastValidTemp ? 35u : 3u, 0,
+              display(new CTimeAtMeasurementAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadTimeAtDisplayOptions(d); }));
     }
     if (family == kProductOven)
-        plain(1641, CRampUpAnalysis(), 1641, kAll);
+        plain(1641, CRampUpAnalysis(), 1641, kAll, 0, display(new CRampUpAnalysisDisplayOptions, unloaded));
     if (all) {
         const unsigned riseFall = family == kProductReflow                                     ? 127u
                                   : (family == kProductSolar || family == kProductFurnace) ? 111u
                                                                                              : 15u;
-        plain(501, CRiseFallAnalysis(), 402, riseFall);
-        plain(502, CSlopeAnalysis(), 403, 7);
-        plain(503, CPeakDifferenceAnalysis(), 404, kAll);
+        plain(501, CRiseFallAnalysis(), 402, riseFall, 0,
+              display(new CRiseFallAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadRiseFallDisplayOptions(d); }));
+        plain(502, CSlopeAnalysis(), 403, 7, 0,
+              display(new CSlopeAnalysisDisplayOptions, [](CGlobalOptions& o, auto* d) { o.LoadSlopeDisplayOptions(d); }));
+        auto* peak = display(new CPeakDifferenceAnalysisDisplayOptions,
+                             [](CGlobalOptions& o, auto* d) { o.LoadPeakDifferenceDisplayOptions(d); });
+        peak->SetOrientationSwitchable(0);
+        plain(503, CPeakDifferenceAnalysis(), 404, kAll, 0, peak);
     }
     if (family == kProductFurnace) {
         auto survey = NewSet(1202, 0, 2);
-        AddTo(*survey, CFurnaceSurveyAnalysis(), 1203, 127);
+        AddTo(*survey, CFurnaceSurveyAnalysis(), 1203, 127, 0,
+              display(new CFurnaceSurveyAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadFurnaceSurveyDisplayOptions(d); }));
         m_sets.push_back(std::move(survey));
     }
     if (family == kProductOven)
-        plain(1642, CTemperatureDifferenceAnalysis(), 1642, kAll);
+        plain(1642, CTemperatureDifferenceAnalysis(), 1642, kAll, 0,
+              display(new CTemperatureDifferenceAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadTemperatureDifferenceDisplayOptions(d); }));
     if (all)
-        plain(945, CAreaUnderCurveAnalysis(), 947, kAll);
+        plain(945, CAreaUnderCurveAnalysis(), 947, kAll, 0,
+              display(new CAreaUnderCurveAnalysisDisplayOptions,
+                      [](CGlobalOptions& o, auto* d) { o.LoadAreaUnderCurveDisplayOptions(d); }));
 }
 
 CResultsSet* CAnalysisCatalogue::GetSet(int index) const
@@ -145,6 +208,37 @@ int CAnalysisCatalogue::FindCategory(int category) const
         if (m_sets[static_cast<size_t>(i)]->GetCategory() == category)
             return i;
     return -1;
+}
+
+CAnalysisDisplayOptions* CAnalysisCatalogue::FindDisplayOptions(short type, int instance) const
+{
+    for (const auto& set : m_sets)
+        for (int a = 0; a < set->GetAnalysisCount(); ++a) {
+            const CAnalysis* analysis = set->GetAnalysis(a);
+            if (analysis != nullptr && analysis->GetType() == type && analysis->GetInstance() == instance)
+                return analysis->GetDisplayOptions();
+        }
+    return nullptr;
+}
+
+bool CAnalysisCatalogue::ShowSurveySetPointWindows() const
+{
+    auto* display = dynamic_cast<CFurnaceSurveyAnalysisDisplayOptions*>(FindDisplayOptions(18, 0));
+    if (display == nullptr || display->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowGraphRange) != 0)
+        return false;
+    display->SetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowGraphRange, 1);
+    return true;
+}
+
+void CAnalysisCatalogue::MatchColumnCounts(const CProcessFile* file, int levels, int humidityLevels, int ranges) const
+{
+    if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(FindDisplayOptions(3, 0)))
+        timeAt->SyncLevelCount(file, levels, 0);
+    if (humidityLevels >= 0)
+        if (auto* humidity = dynamic_cast<CHumidityAnalysisDisplayOptions*>(FindDisplayOptions(19, 3)))
+            humidity->MatchRecipeThresholdCount(file, humidityLevels, 3);
+    if (auto* riseFall = dynamic_cast<CRiseFallAnalysisDisplayOptions*>(FindDisplayOptions(4, 0)))
+        riseFall->MatchRecipeRangeCount(file, ranges, 0);
 }
 
 int CAnalysisCatalogue::FindSet(int kind, int category, unsigned type) const

@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
+class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
+class CGlobalOptions;
+class CProcessFile;
 class CRecipe;
 class CResultsSet;
 class CVekfile;
@@ -17,6 +20,9 @@ struct SCatalogueOptions
     bool showF0CookValue = false;
     bool repeatLastValidTemp = false;
     bool brenholdExport = false;
+    // The settings the analyses' display options are loaded from; without
+    // them the display options keep their class defaults.
+    CGlobalOptions* settings = nullptr;
 };
 
 class CAnalysisCatalogue
@@ -27,7 +33,9 @@ public:
     CAnalysisCatalogue(const CAnalysisCatalogue&) = delete;
     CAnalysisCatalogue& operator=(const CAnalysisCatalogue&) = delete;
 
-    // The catalogue of a product family, in its fixed order.
+    // The catalogue of a product family, in its fixed order. Building again
+    // keeps the display options of the earlier build alive (copies of its
+    // analyses share them).
     void Build(int productFamily, const SCatalogueOptions& options);
     int GetCount() const { return static_cast<int>(m_sets.size()); }
     CResultsSet* GetSet(int index) const;
@@ -36,6 +44,16 @@ public:
     // Kind 0 matches kind, category and the first analysis' type; kind 1
     // kind and category alone; other kinds nothing.
     int FindSet(int kind, int category, unsigned type) const;
+    // The display options of the first analysis of the type and instance
+    // (shared by every run's copy); null when none.
+    CAnalysisDisplayOptions* FindDisplayOptions(short type, int instance) const;
+    // Switches on the furnace survey's windows of the set points in the
+    // graph; true when they were off.
+    bool ShowSurveySetPointWindows() const;
+    // The time-at-level, humidity and rise/fall display options take one
+    // column per level or range of the process file, given the counts the
+    // run had before (a humidity count below 0 leaves that one alone).
+    void MatchColumnCounts(const CProcessFile* file, int levels, int humidityLevels, int ranges) const;
 
     // Replaces the run's results sets by the catalogue sets that suit it and
     // the customisation shows, then does the same for every overlay. A set
@@ -60,5 +78,11 @@ public:
 private:
     int m_productFamily = 0;
     SCatalogueOptions m_options;
+    // Keeps a display-options object for the life of the catalogue; the
+    // catalogue's analyses and every copy of them share it.
+    template <class T>
+    T* KeepDisplayOptions(T* options);
+
     std::vector<std::unique_ptr<CResultsSet>> m_sets;
+    std::vector<std::unique_ptr<CAnalysisDisplayOptions>> m_displayOptions;
 };

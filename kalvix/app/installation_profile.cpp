@@ -62,14 +62,17 @@ SInstallationProfile SInstallationProfile::Read(const std::string& path, std::st
             *error = "unknown product family " + std::to_string(family) + " in " + path;
         return ForFamily(kProductOven);
     }
-    return ForFamily(family, mode);
+    SInstallationProfile profile = ForFamily(family, mode);
+    ini.ReadString(kProfileSection, "WebAddress", profile.webAddress);
+    return profile;
 }
 
 bool SInstallationProfile::Write(const std::string& path) const
 {
     CIniFile ini(path);
     return ini.WriteInt(kProfileSection, "ProductFamily", productFamily) != 0
-           && ini.WriteInt(kProfileSection, "StartupMode", startupMode) != 0;
+           && ini.WriteInt(kProfileSection, "StartupMode", startupMode) != 0
+           && (webAddress.empty() || ini.WriteString(kProfileSection, "WebAddress", webAddress) != 0);
 }
 
 bool FamilyKeepsCustomisation(int family)

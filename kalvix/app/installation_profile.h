@@ -30,6 +30,8 @@ struct SInstallationProfile
     int startupMode = kStartupStandard;
     unsigned mainMenuId = 3261;
     unsigned productNameId = 1643;
+    // The maker's web site, linked from the About box ("WebAddress").
+    std::string webAddress;
 
     // The profile of a family and start-up mode: the menu and name ids of the
     // family. A start-up mode the family does not offer becomes 0.

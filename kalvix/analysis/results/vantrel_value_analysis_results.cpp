@@ -322,6 +322,10 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
     if (input.live && entry.IsValid())
         held = entry.GetLastValidTemperature();
 
+    // The interval holds for a whole segment of the probe's samples: it is
+    // looked up once per segment, not once per sample.
+    CMilliseconds interval(0);
+    int intervalLast = first - 1;
     for (int i = first; i <= last; ++i) {
         const double x = values->GetValue(i);
         bool hasTemperature = true;
@@ -338,8 +342,8 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
             entry.SetLastValidTemperature(held);
 
         if (hasTemperature) {
-            CMilliseconds interval(0);
-            probe.GetSampleInterval(i, interval);
+            if (i > intervalLast)
+                probe.GetSampleIntervalRun(i, interval, intervalLast);
             if (temperature >= T1)
                 aboveHigh += interval;
             if (temperature >= T2)

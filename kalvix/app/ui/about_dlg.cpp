@@ -7,16 +7,46 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(const SContent& content, bool autoClose, QWidget* parent) : QDialog(parent)
+namespace {
+
+// The program's picture beside the name: a small thermometer over a trace,
+// drawn here.
+QPixmap AboutPicture()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x80, 0x10, 0x10), 2));
+    painter.setBrush(QColor(0xD0, 0x20, 0x20));
+    painter.drawEllipse(QPointF(10, 25), 5, 5);
+    painter.drawRect(QRectF(8, 4, 4, 18));
+    painter.setPen(QPen(QColor(0x10, 0x50, 0xB0), 2));
+    painter.drawPolyline(QPolygonF({QPointF(16, 28), QPointF(20, 16), QPointF(25, 10), QPointF(30, 12)}));
+    return picture;
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(const SContent& content, bool autoClose, QWidget* parent) : QDialog(parent), m_content(content)
 {
     using kalvix::ui::ToQString;
     auto text = [&content](UINT id) { return content.textOf ? content.textOf(id) : CString(); };
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(ToQString(text(57664)).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(44, 11, 11, 11);
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture5004"));
+    picture->setPixmap(AboutPicture());
+    picture->setGeometry(6, 6, 32, 32);
+    m_picture = picture;
 
     const SAboutText about = BuildAboutText(content.productName, text(1763), text(1764));
     const QChar point = QLocale().decimalPoint();
@@ -70,3 +100,24 @@ CAboutDlg::CAboutDlg(const SContent& content, bool autoClose, QWidget* parent) :
 }
 
 CAboutDlg::~CAboutDlg() = default;
+
+void CAboutDlg::accept()
+{
+    if (m_openRawTelemetry && m_content.showRawTelemetry)
+        m_content.showRawTelemetry();
+    QDialog::accept();
+}
+
+void CAboutDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->modifiers() & Qt::ShiftModifier) {
+        const QPoint at = event->pos();
+        if (IsDebugOptionsSpot(at.x(), at.y())) {
+            if (m_content.showDebugOptions)
+                m_content.showDebugOptions(this);
+        } else if (m_picture != nullptr && m_picture->geometry().contains(at)) {
+            m_openRawTelemetry = true;
+        }
+    }
+    QDialog::mouseDoubleClickEvent(event);
+}

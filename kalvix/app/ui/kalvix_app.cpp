@@ -91,7 +91,13 @@ void CKalvixApp::RegisterCommands()
         content.productName = GetProductName(TRUE);
         content.fileVersion = CString(KALVIX_VERSION_TEXT) + ".0";
         content.copyright = "Copyright (C) Vantrel";
+        content.webAddress = m_profile.webAddress.c_str();
         content.textOf = [this](UINT id) { return Text(id); };
+        content.showDebugOptions = [this](QWidget* parent) {
+            if (m_hooks.editDebugOptions && m_hooks.editDebugOptions(parent) && m_frame && m_debug)
+                m_frame->SetDeveloperMenu(m_debug->GetShowDeveloperMenu() ? TRUE : FALSE);
+        };
+        content.showRawTelemetry = m_hooks.showRawTelemetry;
         CAboutDlg about(content, m_document && m_document->IsRealTimeModeActive(), m_frame.get());
         about.exec();
     });

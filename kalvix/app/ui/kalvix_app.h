@@ -25,6 +25,7 @@ class CMainFrame;
 class CProductLimits;
 class CUnitsFormatter;
 class CUsersManager;
+class QWidget;
 
 // The text of string 10, compiled into the program: shown when no language
 // pack can be loaded.
@@ -60,6 +61,10 @@ struct SStartupHooks
     std::function<void()> deleteSurveyState;
     // The document's start-up page.
     std::function<void()> showStartupPage;
+    // The service windows of the About box's hidden gestures: the
+    // debug-options sheet (true after OK) and the raw telemetry window.
+    std::function<bool(QWidget* parent)> editDebugOptions;
+    std::function<void()> showRawTelemetry;
 };
 
 // The start-up screen loops.

@@ -112,8 +112,12 @@ int CKalvixDoc::BuildAnalysisCatalogue()
         options.showPuForFo = m_options->GetShowPuForFo() != 0;
         options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
         options.repeatLastValidTemp = m_options->GetRepeatLastValidTempForTimeAboveCalcs() != 0;
+        options.brenholdExport = m_options->GetBrenholdExport() != 0;
+        options.settings = m_options;
     }
-    m_catalogue = std::make_unique<CAnalysisCatalogue>();
+    // Built again in place: the display options the open runs share live on.
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<CAnalysisCatalogue>();
     m_catalogue->Build(m_productFamily, options);
     return 1;
 }
@@ -124,6 +128,11 @@ int CKalvixDoc::AddDefaultAnalyses(CVekfile* run)
     if (!m_catalogue)
         return run != nullptr ? 1 : 0;
     return m_catalogue->AddDefaultAnalyses(run, m_features, false);
+}
+
+CAnalysisDisplayOptions* CKalvixDoc::FindCatalogueDisplayOptions(short type, int instance) const
+{
+    return m_catalogue ? m_catalogue->FindDisplayOptions(type, instance) : nullptr;
 }
 
 void CKalvixDoc::RebuildReflowResultsSets(CVekfile* run)
@@ -690,10 +699,43 @@ int CKalvixDoc::CheckVekfileOven(CVekfile* run)
         return 0;
     if (!m_options->GetCheckInvalidResults() || !m_options->GetDisplayWarningMessage())
         return 0;
-    const CString text = m_invalidResultsText ? m_invalidResultsText(run) : CString();
+    const CString text = m_invalidResultsText ? m_invalidResultsText(run) : InvalidResultsText(run);
     if (!text.IsEmpty())
         AfxMessageBox(Formatted(1698, text), MB_OK | MB_ICONEXCLAMATION);
     return 0;
+}
+
+CString CKalvixDoc::InvalidResultsText(const CVekfile* run)
+{
+    CString text;
+    for (int i = 0; run != nullptr && i < run->GetProbeCount(); ++i) {
+        const CProbeResult* probe = run->GetProbeResult(i);
+        if (probe != nullptr && probe->GetSampleCount() == probe->GetValidSampleCount())
+            continue;
+        CString line;
+        line.Format("Probe %d", probe != nullptr ? probe->GetProbeNumber() : i + 1);
+        if (!text.IsEmpty())
+            text += "\n";
+        text += line;
+    }
+    return text;
+}
+
+void CKalvixDoc::ApplyCorrectionSetting()
+{
+    // The rounding follows the display unit: 1 for Celsius.
+    const int unit = GetTemperatureUnit() == 0 ? 1 : 0;
+    bool corrected = false;
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        CVekfile* run = GetEntryRun(i);
+        if (run == nullptr || !run->HasCorrections())
+            continue;
+        run->ApplyMeasurementCorrections(unit);
+        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, TRUE);
+        corrected = true;
+    }
+    if (corrected)
+        UpdateAllViews(kHintRedraw);
 }
 
 void CKalvixDoc::ApplyInternalTemperatureOption(CVekfile* run)
@@ -725,6 +767,7 @@ void CKalvixDoc::ShowTemperatureGraph()
         m_frame->SetGraphMode(1);
         UpdateAllViews(6);
     }
+    m_frame->SetGraphModeButtons(1);
 }
 
 BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
@@ -742,6 +785,9 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
             m_setFurnaceSurveyFlags(TRUE, run);
         return FALSE;
     }
+    // The graph shows the set points' windows while one is chosen.
+    if (m_catalogue && m_catalogue->ShowSurveySetPointWindows())
+        UpdateAllViews(9);
     if (m_bSetPointSelectionOpen)
         return TRUE;
     m_bSetPointSelectionOpen = true;

@@ -27,6 +27,7 @@ class CGlobalOptions;
 class CResultsSet;
 class CViewDataAnalysisParameters;
 class CAnalysisCatalogue;
+class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class QWidget;
 
@@ -86,6 +87,8 @@ public:
     // The graph view's mode (1 the temperature graph).
     virtual int GetGraphMode() const { return 1; }
     virtual void SetGraphMode(int /*mode*/) {}
+    // The graph-mode buttons show the mode (1 the temperature graph).
+    virtual void SetGraphModeButtons(int /*mode*/) {}
 };
 
 // One choice of a set-up in a selection dialog: what the dialog is shown and
@@ -117,6 +120,27 @@ struct SSetUpHooks
     std::function<bool(CProcessFile& copy, int runKind)> editProcessFile;
     // A file name to open (open true) or to save to; empty on cancel.
     std::function<CString(bool open, const CString& proposed)> promptProcessFileName;
+};
+
+// One page of the process sheet of command 32805, in the order shown: its
+// kind and the resource it is made from (a caption or dialog template, 0
+// when the page has none of its own).
+enum EProcessSheetPage : int {
+    kSheetOverview,
+    kSheetOven,
+    kSheetMimics,
+    kSheetRecipe,
+    kSheetReflow,
+    kSheetTolerances,
+    kSheetBakeChart,
+    kSheetCalculations,
+    kSheetProduct
+};
+struct SProcessSheetPage
+{
+    EProcessSheetPage page;
+    UINT resource = 0;
+    bool operator==(const SProcessSheetPage& other) const { return page == other.page && resource == other.resource; }
 };
 
 // A modeless tool that edits the current run while the graph shows it.
@@ -174,6 +198,9 @@ public:
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
+    // The display options of the first catalogue analysis of the type and
+    // instance (shared by every run's copy); null when none.
+    CAnalysisDisplayOptions* FindCatalogueDisplayOptions(short type, int instance) const;
     // 0 when the run cannot take its analyses (see CAnalysisCatalogue).
     int AddDefaultAnalyses(CVekfile* run);
     // The reflow set of the run and its overlays built again from the recipe
@@ -210,6 +237,10 @@ public:
     void OnApplyProcessFile();
     void OnEditProcessFile();
     void OnSaveProcessFileAs();
+    // The pages the process sheet of command 32805 shows for the run and
+    // its process file (the bake-chart page takes the catalogue's bake-chart
+    // display options).
+    std::vector<SProcessSheetPage> GetProcessSheetPages(const CVekfile* run) const;
 
     // --- carrying a run over to a new set-up
     void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
@@ -304,6 +335,9 @@ public:
         // The runs of one page (the caller owns them until they are taken).
         std::function<std::vector<CVekfile*>(int page)> recoverPage;
         std::function<void()> cleanUp;
+        // Set while a telemetry auto-save file is open: it takes a run whose
+        // process file the user chose.
+        std::function<void(CVekfile*)> handOverRun;
     };
     SAutoSaveRecovery& GetAutoSaveRecovery() { return m_autoSave; }
     int AddToRecentFiles(const CString& path, const CString& name);
@@ -342,7 +376,16 @@ public:
     // Warns about invalid results of an opened run (oven installations with
     // both warnings on); always 0.
     int CheckVekfileOven(CVekfile* run);
+    // The text about invalid results (empty when the run has none); by
+    // default InvalidResultsText.
     std::function<CString(const CVekfile*)> m_invalidResultsText;
+    // The probes whose values include readings that are not set, one line
+    // each; empty when every probe is complete.
+    static CString InvalidResultsText(const CVekfile* run);
+    // After the temperature unit or a password setting changed: every run
+    // with measurement corrections or rounding corrects its probes again for
+    // the unit and is recalculated.
+    void ApplyCorrectionSetting();
     void ApplyInternalTemperatureOption(CVekfile* run);
     // Commands 32845 to 32854 and 32806.
     void ShowSavedZoom(int number);

@@ -9,12 +9,20 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
@@ -27,6 +35,7 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
@@ -38,7 +47,9 @@
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -50,6 +61,8 @@ constexpr int kSetUpChoiceFeature = 368;
 // Limits of a process file's oven and recipe.
 constexpr int kSetUpMaxInnerZones = 200;
 constexpr int kSetUpMaxLevels = 200;
+// The value analysis keeps at most this many cure schedules.
+constexpr int kSetUpMaxCureSchedules = 200;
 // The "not set" mark of a sample.
 constexpr double kSetUpMarkerValue = 8999999999999993.0;
 
@@ -139,6 +152,72 @@ void SetUpEnsureAlarm(CAnalysisParameters* set, int type)
 long long SetUpMillisecondsOfDay(const COleDateTime& time)
 {
     return (static_cast<long long>(time.GetHour()) * 3600 + time.GetMinute() * 60 + time.GetSecond()) * 1000;
+}
+
+// The level count of a recipe's time-at-level set of the instance, the range
+// count of its rise/fall set; 0 without the set.
+int SetUpLevelCount(const CRecipe* recipe, int instance)
+{
+    const auto* levels = recipe != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
+                                                 recipe->FindAnalysisParameters(3, instance))
+                                           : nullptr;
+    return levels != nullptr ? levels->GetLevelCount() : 0;
+}
+
+int SetUpRangeCount(const CRecipe* recipe)
+{
+    const auto* ranges =
+        recipe != nullptr ? dynamic_cast<const CRiseFallAnalysisParameters*>(recipe->FindAnalysisParameters(4, 0)) : nullptr;
+    return ranges != nullptr ? ranges->GetRangeCount() : 0;
+}
+
+// A two-time window moved by the earliest start of the run's temperature
+// probes.
+void SetUpShiftWindow(const CVekfile* run, CMilliseconds& start, CMilliseconds& end)
+{
+    CZoom window(start, end, 0.0, 0.0);
+    run->ShiftZoomByProbeStart(window, 0);
+    start = window.GetStartTime();
+    end = window.GetEndTime();
+}
+
+// Bitmap 3145, the picture of the baseline-survey product: a square board
+// (green, dark edge) with a light hole at each corner, 48 by 48 pixels,
+// 24 bits. The caller owns it.
+HDIB SetUpBaselineSurveyPicture()
+{
+    constexpr int kSide = 48;
+    const uint32_t row = DibRowSize(kSide, 24);
+    HDIB dib = DibAlloc(dib::kInfoHeaderSize + static_cast<size_t>(row) * kSide);
+    if (dib == nullptr)
+        return nullptr;
+    DibInfoHeader header{};
+    header.biSize = dib::kInfoHeaderSize;
+    header.biWidth = kSide;
+    header.biHeight = kSide;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = dib::kRgb;
+    header.biSizeImage = row * kSide;
+    header.biXPelsPerMeter = dib::kDefaultPelsPerMeter;
+    header.biYPelsPerMeter = dib::kDefaultPelsPerMeter;
+    std::memcpy(DibData(dib), &header, sizeof header);
+    uint8_t* bits = DibData(dib) + dib::kInfoHeaderSize;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int edge = std::min(std::min(x, y), std::min(kSide - 1 - x, kSide - 1 - y));
+            const int hx = x < kSide / 2 ? x - 6 : kSide - 1 - x - 6;
+            const int hy = y < kSide / 2 ? y - 6 : kSide - 1 - y - 6;
+            const bool hole = hx * hx + hy * hy <= 6;
+            // Blue, green, red.
+            uint8_t pixel[3] = {0x50, 0x8C, 0x2E};
+            if (edge < 2)
+                pixel[0] = 0x20, pixel[1] = 0x40, pixel[2] = 0x10;
+            else if (hole)
+                pixel[0] = 0xE0, pixel[1] = 0xE8, pixel[2] = 0xE8;
+            std::memcpy(bits + static_cast<size_t>(y) * row + static_cast<size_t>(x) * 3, pixel, 3);
+        }
+    return dib;
 }
 
 CString SetUpFileStem(const CString& path)
@@ -236,6 +315,8 @@ bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, 
         run->CopyProbeLabels(false);
     run->ApplyProbePositions();
     ApplyOvenStart(false, run, true);
+    if (chosen && m_autoSave.handOverRun)
+        m_autoSave.handOverRun(run);
     return true;
 }
 
@@ -503,6 +584,30 @@ void CKalvixDoc::OnEditProcessFile()
         RunCarryBakeChartFileName(mine, edited);
 }
 
+std::vector<SProcessSheetPage> CKalvixDoc::GetProcessSheetPages(const CVekfile* run) const
+{
+    const int family = m_productFamily;
+    const bool kiln = family == kProductKiln;
+    std::vector<SProcessSheetPage> pages{{kSheetOverview, 0},
+                                         {kSheetOven, kiln ? 2108u : static_cast<UINT>(GetIndustryResourceId(
+                                                                         917, kIndustryResourceText))}};
+    if (family == kProductOven || family == kProductFurnace || kiln || family == kProductFood)
+        pages.push_back({kSheetMimics, 0});
+    pages.push_back({kSheetRecipe, 0});
+    if (family == kProductReflow)
+        pages.push_back({kSheetReflow, 0});
+    if (m_features != nullptr && m_features->IsFeatureShown(2585))
+        pages.push_back({kSheetTolerances, kiln ? 3077u : 1861u});
+    if (family == kProductOven && m_features != nullptr && m_features->IsAnalysisShown(0, 0, 11)
+        && (run == nullptr || run->GetRunType() != 11))
+        pages.push_back({kSheetBakeChart, 0});
+    const CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    if (m_features != nullptr && file != nullptr && m_features->CountShownRecipeAnalyses(file->GetRecipe()) > 0)
+        pages.push_back({kSheetCalculations, 0});
+    pages.push_back({kSheetProduct, 0});
+    return pages;
+}
+
 void CKalvixDoc::OnSaveProcessFileAs()
 {
     CloseEditTools(TRUE, -1);
@@ -586,8 +691,11 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         if (auto* ranges = dynamic_cast<CRiseFallAnalysisParameters*>(set);
             ranges != nullptr && ranges->GetRangeCount() > kSetUpMaxLevels)
             ranges->TruncateRanges(kSetUpMaxLevels);
-        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(set))
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(set)) {
             RunSizeWaveSolderProbes(wave, run, file->GetProduct(), probes);
+            if (m_options != nullptr)
+                wave->m_nLimitSlopeCalculationZoom = m_options->GetLimitWaveSolderSlopeCalculationZoom();
+        }
         AdjustRecipeSet(set, k.kind, k.instance, existing == nullptr, run, file->GetProduct(), probes);
         sets.push_back(set);
     }
@@ -682,13 +790,18 @@ void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instanc
 {
     const int family = m_productFamily;
     const bool brenhold = m_options != nullptr && m_options->GetBrenholdExport() != 0;
+    const int celsius = GetTemperatureUnit() == 0 ? 1 : 0;
     switch (kind) {
     case 2:
         if (instance == 3) {
             for (int type : {4, 128, 256})
                 SetUpRemoveAlarms(set, type);
         } else if (family == kProductReflow || (family == kProductFurnace && brenhold)) {
-            SetUpEnsureAlarm(set, 512);
+            // The window-spread alarm only while the spread is taken over the
+            // probes' maxima (spread mode 0).
+            const auto* values = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(set);
+            if (values == nullptr || values->m_nSpreadMode == 0)
+                SetUpEnsureAlarm(set, 512);
         } else {
             SetUpRemoveAlarms(set, 512);
         }
@@ -723,8 +836,33 @@ void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instanc
                 peak->SetProbeIncluded(i, SetUpProbeEnabled(run, product, i));
         }
         break;
+    case 7:
+        if (auto* value = dynamic_cast<CVantrelValueAnalysisParameters*>(set)) {
+            if (value->GetCureScheduleCount() == 0) {
+                value->AddCureSchedule(CCureSchedule(celsius));
+                value->SetSelectedCureSchedule(0);
+            }
+            value->TruncateCureSchedules(kSetUpMaxCureSchedules);
+        }
+        break;
+    case 9:
+        if (auto* qi = dynamic_cast<CQIAnalysisParameters*>(set); qi != nullptr && made) {
+            const CQIAnalysisParameters unitDefaults(celsius);
+            qi->SetLowTemperature(unitDefaults.GetLowTemperature());
+            qi->SetHighTemperature(unitDefaults.GetHighTemperature());
+        }
+        break;
+    case 10:
+    case 24:
+        if (auto* f0 = dynamic_cast<CF0AnalysisParameters*>(set); f0 != nullptr && made) {
+            f0->SetDefaultLethalityParameters(celsius, static_cast<short>(kind));
+            f0->SetType(static_cast<short>(kind));
+        }
+        break;
     case 11:
         if (auto* bake = dynamic_cast<CBakeChartAnalysisParameters*>(set)) {
+            if (made)
+                bake->SetDefaults(celsius);
             if (made || bake->GetProbeSelectionCount() != probes) {
                 bake->SetAllProbeSelections(probes, 1);
                 for (int i = 0; i < probes; ++i)
@@ -767,6 +905,7 @@ void CKalvixDoc::SetUpBaselineSurveyProduct(CVekfile* run)
         entry->SetX(CMillimeters(x, kLengthMillimeters));
         entry->SetY(CMillimeters(y, kLengthMillimeters));
     }
+    product->SetImage(SetUpBaselineSurveyPicture());
 }
 
 // ---------------------------------------------------------------------------
@@ -856,6 +995,9 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
     std::vector<CString> oldCurves;
     const bool alignCurves = m_productFamily == kProductReflow && m_options != nullptr
                              && m_options->GetAutoAlignToleranceCurves() != 0;
+    const int oldLevels = SetUpLevelCount(oldRecipe, 0);
+    const int oldHumidityLevels = SetUpLevelCount(oldRecipe, 3);
+    const int oldRanges = SetUpRangeCount(oldRecipe);
     if (alignCurves)
         for (int i = 0; i < oldRecipe->GetToleranceCurveCount(); ++i)
             oldCurves.push_back(oldRecipe->GetToleranceCurve(i) ? oldRecipe->GetToleranceCurve(i)->GetFilename()
@@ -879,15 +1021,34 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
         && (recipe->GetRecipeType() == 7 || recipe->GetRecipeType() == 11))
         if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0)))
             RunSizeWaveSolderProbes(wave, run, nullptr, run->GetProbeCount());
-    // The survey's own alarm only on reflow-survey runs of type 7.
+    // The survey's own alarms only on reflow-survey runs of type 7; the
+    // second only while the first tolerance curve has its default two bands
+    // (without a curve the count is taken as 1).
     if (recipe != nullptr && m_productFamily == kProductReflow)
         if (auto* survey = dynamic_cast<CReflowMarquonAnalysisParameters*>(recipe->FindAnalysisParameters(17, 0))) {
-            for (int i = 0; i < survey->GetAlarmParametersCount(); ++i)
-                if (CAlarmParameters* alarm = survey->GetAlarmParameters(i); alarm != nullptr && alarm->GetAlarmId() == 1)
-                    alarm->SetEnabled(run->GetRunType() == 7 ? 1 : 0);
+            const CToleranceCurve* first = recipe->GetToleranceCurveCount() > 0 ? recipe->GetToleranceCurve(0) : nullptr;
+            const int curveMode = first != nullptr ? first->GetBandCount() : 1;
+            const bool surveyRun = run->GetRunType() == 7;
+            for (int i = 0; i < survey->GetAlarmParametersCount(); ++i) {
+                CAlarmParameters* alarm = survey->GetAlarmParameters(i);
+                if (alarm != nullptr && alarm->GetAlarmId() == 1)
+                    alarm->SetEnabled(surveyRun ? 1 : 0);
+                else if (alarm != nullptr && alarm->GetAlarmId() == 2)
+                    alarm->SetEnabled(surveyRun && curveMode == 2 ? 1 : 0);
+            }
             if (file->GetOven() != nullptr)
                 survey->SetZoneCount(file->GetOven()->GetZoneCount());
         }
+    // Windows given in run time follow the run's earliest probe start; a
+    // solar window of 0 to 0 (the whole run) stays as it is.
+    if (recipe != nullptr) {
+        if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
+            area != nullptr && area->UseTimeLimits != 0)
+            SetUpShiftWindow(run, area->StartTime, area->EndTime);
+        if (auto* solar = dynamic_cast<CSolarAnalysisParameters*>(recipe->FindAnalysisParameters(28, 0));
+            solar != nullptr && (solar->StartTime.GetMilliseconds() != 0 || solar->EndTime.GetMilliseconds() != 0))
+            SetUpShiftWindow(run, solar->StartTime, solar->EndTime);
+    }
     run->ApplyProbePositions();
     ApplyOvenStart(false, run, false);
     if (m_productFamily == kProductReflow || m_productFamily == kProductSolar)
@@ -906,6 +1067,8 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
 
     const bool fullZoom = !run->IsRealTime() && run->GetZoomMode() == 1;
     RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, !fullZoom, FALSE);
+    if (m_catalogue)
+        m_catalogue->MatchColumnCounts(file, oldLevels, oldHumidityLevels, oldRanges);
     if (run->IsRealTime()) {
         UpdateAllViews(kHintRedraw);
         SHintFlag flag{8};
@@ -924,6 +1087,8 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
     mine->SetProcessName(file->GetProcessName());
     mine->SetUnlocked(file->IsUnlocked());
     CRecipe* recipe = mine->GetRecipe();
+    const int oldLevels = SetUpLevelCount(recipe, 0);
+    const int oldRanges = SetUpRangeCount(recipe);
     if (recipe != nullptr && file->GetRecipe() != nullptr)
         recipe->CopyFrom(*file->GetRecipe(), 1);
     // The reflow set of the run and of each overlay follows the recipe's
@@ -943,6 +1108,9 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
     }
     UpdateEntryTitle(TRUE, m_nCurrent);
     RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
+    if (m_catalogue)
+        m_catalogue->MatchColumnCounts(mine, oldLevels, -1, oldRanges);
     SHintFlag flag{32};
     UpdateAllViews(kHintRedraw, &flag);
 }
+

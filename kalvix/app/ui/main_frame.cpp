@@ -4,7 +4,10 @@
 #include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/window_message_names.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/system_tray.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/graph/ui/graph_view.h"
@@ -82,6 +85,11 @@ CMainFrame::~CMainFrame()
             m_document->SetFrame(nullptr);
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, nullptr);
+    if (m_menuSourcesSet) {
+        CEnhancedButton::SetMenuSource(nullptr);
+        CEnhancedButton::SetMainWindow(nullptr);
+        CSystemTray::SetMenuSource(nullptr);
+    }
 }
 
 CString CMainFrame::Text(UINT id) const
@@ -153,6 +161,13 @@ int CMainFrame::OnCreate()
 
     setWindowTitle(QString());
     setAcceptDrops(true);
+    // The drop-down menus of the buttons and the tray icon come from the
+    // menu resources; the buttons' messages go to this window.
+    auto source = [textOf = m_context.textOf](UINT id, QMenu& menu) { return FillMenuFromResource(id, menu, textOf); };
+    CEnhancedButton::SetMenuSource(source);
+    CEnhancedButton::SetMainWindow(this);
+    CSystemTray::SetMenuSource(source);
+    m_menuSourcesSet = true;
     RegisterMessages();
     CCommandRouter::Instance().SetTarget(CCommandRouter::Document, m_document);
     return 0;
@@ -218,6 +233,44 @@ void CMainFrame::RebuildMenuBar()
     }
 }
 
+void CMainFrame::SetGraphMode(int mode)
+{
+    m_graphMode = mode;
+    if (m_graphView != nullptr)
+        m_graphView->update();
+}
+
+void CMainFrame::SetGraphModeButtons(int mode)
+{
+    QAction* temperature = CCommandRouter::Instance().Action(32806);
+    temperature->setCheckable(true);
+    temperature->setChecked(mode == 1);
+}
+
+bool CMainFrame::FillMenuFromResource(UINT menuId, QMenu& menu, const std::function<CString(UINT)>& textOf)
+{
+    if (!IsMenuResource(menuId))
+        return false;
+    const CMenuBar bar = LoadMenuResource(menuId, textOf);
+    if (bar.popups.empty())
+        return false;
+    std::function<void(QMenu&, const std::vector<SMenuItem>&)> fill = [&fill](QMenu& into,
+                                                                             const std::vector<SMenuItem>& items) {
+        for (const SMenuItem& item : items) {
+            if (item.popup) {
+                fill(*into.addMenu(kalvix::ui::ToQString(item.text)), item.items);
+            } else if (item.IsSeparator()) {
+                into.addSeparator();
+            } else {
+                QAction* action = into.addAction(kalvix::ui::ToQString(item.text));
+                action->setData(static_cast<uint>(item.id));
+            }
+        }
+    };
+    fill(menu, bar.popups.front().items);
+    return true;
+}
+
 void CMainFrame::RefreshRecentFiles()
 {
     RebuildMenuBar();
@@ -269,7 +322,11 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
     const SToolbarSizes sizes = MainToolbarSizes(context.largeButtons, withCaptions != FALSE);
     m_toolbar->hide();
     m_toolbar->clear();
-    m_toolbar->setIconSize(QSize(sizes.imageWidth, sizes.imageHeight));
+    const QSize pictureSize(sizes.imageWidth, sizes.imageHeight);
+    m_toolbar->setIconSize(pictureSize);
+    // Buttons with a picture show it (with the caption under it when asked);
+    // the others show their caption.
+    m_toolbar->setToolButtonStyle(withCaptions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     CCommandRouter& router = CCommandRouter::Instance();
     for (const SToolbarEntry& entry : m_toolbarEntries) {
         if (entry.kind == 1) {
@@ -282,6 +339,8 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
                                                           : router.Action(entry.command, caption);
         if (action->text().isEmpty())
             action->setText(QString::number(entry.command));
+        if (action->icon().isNull() && HasToolbarPicture(entry.command))
+            action->setIcon(ToolbarPicture(entry.command, pictureSize));
         m_toolbar->addAction(action);
     }
     m_toolbar->show();

@@ -23,6 +23,7 @@ class CKalvixView;
 class CVantrelTabControl;
 class CWindowMessageEvent;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 // The worker thread of a reflow prediction as the frame sees it. The worker
@@ -96,11 +97,16 @@ public:
     void SetRunTabLoggerMark(int index, int number);
     void EnableRunTabs(BOOL enable) override;
     int GetGraphMode() const override { return m_graphMode; }
-    void SetGraphMode(int mode) override { m_graphMode = mode; }
+    void SetGraphMode(int mode) override;
+    void SetGraphModeButtons(int mode) override;
     void RefreshRunTabs();
     CVantrelTabControl* GetRunTabStrip(int index = 0) const;
     // " " + [prefix + " - "] + name shortened to max(5, 28 - prefix length) + " ".
     static CString BuildRunTabText(const CString& name, const CString& prefix);
+    // Fills a drop-down menu with the entries of the first popup of a menu
+    // resource (each action's data its command id); false for an unknown
+    // menu or one without popup.
+    static bool FillMenuFromResource(UINT menuId, QMenu& menu, const std::function<CString(UINT)>& textOf);
 
     // --- messages
     LRESULT OnTabClicked();
@@ -158,6 +164,7 @@ private:
     std::vector<SToolbarEntry> m_toolbarEntries;
     CMenuBar m_menu;
     bool m_developerMenuShown = false;
+    bool m_menuSourcesSet = false;
     std::unique_ptr<CKalvixInterfaceServer> m_server;
     std::unique_ptr<CDeviceChangeMonitor> m_devices;
     std::unique_ptr<IDocumentView> m_graphAdapter;

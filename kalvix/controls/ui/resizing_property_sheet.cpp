@@ -1,6 +1,7 @@
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "platform/afx/afxstring.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"

@@ -69,8 +69,12 @@ void CGraphView::paintEvent(QPaintEvent* event)
     if (run == nullptr)
         return;
 
-    // The full zoom gives the time span; the values give the scale.
-    const CZoom& zoom = run->GetFullZoom();
+    // The user's zoom (a saved zoom, a tool's) gives the time span and the
+    // scale; the whole run shows the full zoom scaled to its values.
+    const CZoom& user = run->GetUserZoom();
+    const bool zoomed = run->GetZoomMode() != 0 && user.GetEndTime().GetMilliseconds() > user.GetStartTime().GetMilliseconds()
+                        && user.GetHighValue() > user.GetLowValue();
+    const CZoom& zoom = zoomed ? user : run->GetFullZoom();
     double t0 = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
     double t1 = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
     double low = 1e300;
@@ -103,6 +107,10 @@ void CGraphView::paintEvent(QPaintEvent* event)
     const double margin = (high - low) * 0.05;
     low -= margin;
     high += margin;
+    if (zoomed) {
+        low = user.GetLowValue();
+        high = user.GetHighValue();
+    }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawText(QRect(0, plot.top() - 6, plot.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter,
                      QString::number(high, 'f', 0));

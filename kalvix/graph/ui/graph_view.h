@@ -1,6 +1,7 @@
 // The main temperature-against-time view. This view draws each probe of the
 // current run as a line in its probe colour over the run's full zoom; the
-// chart of the graph library takes its place when it lands.
+// chart of the graph library takes its place when it lands. A zoom of the
+// user (zoom mode other than 0) narrows the time span and sets the scale.
 #pragma once
 
 #include "platform/afx/types.h"

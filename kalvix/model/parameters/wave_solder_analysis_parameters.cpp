@@ -167,6 +167,7 @@ CWaveSolderAnalysisParameters::CWaveSolderAnalysisParameters(const CWaveSolderAn
     m_nOvenTypeCode = other.m_nOvenTypeCode;
     m_referenceTime = other.m_referenceTime;
     m_nAlarmEditorSwitch = other.m_nAlarmEditorSwitch;
+    m_nLimitSlopeCalculationZoom = other.m_nLimitSlopeCalculationZoom;
     m_probeInclusion = other.m_probeInclusion;
     m_alarmIds = other.m_alarmIds;
 }

@@ -77,6 +77,9 @@ public:
     int m_nOvenTypeCode = kOvenContactSensors;
     CMilliseconds m_referenceTime;   // filled in by the first calculation
     int m_nAlarmEditorSwitch = 0;
+    // Whether the slope is worked out only inside the zoom shown; set from
+    // the settings whenever the recipe is brought up to date, not stored.
+    int m_nLimitSlopeCalculationZoom = 1;
 
 private:
     enum Holder { holderOwn, holderFirstMaxMin, holderSecondMaxMin, holderSlope, holderRise, holderLevel };

@@ -3,6 +3,11 @@
 #include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/toolbar_pictures.h"
+#include "kalvix/app/menu_model.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/system_tray.h"
+#include "kalvix/graph/ui/graph_view.h"
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -19,6 +24,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -427,6 +434,132 @@ TEST(AboutBox, ShowsTheMarkedNameAndClosesItselfInALiveSession)
     content.productName = "Profiler";
     CAboutDlg plain(content, false);
     EXPECT_EQ(plain.findChild<QLabel*>(QStringLiteral("TrademarkHeading")), nullptr);
+}
+
+}  // namespace main_frame_test
+
+namespace main_frame_test {
+
+// The buttons' and the tray's drop-down menus come from the menu resources
+// while the frame lives; the toolbar draws its own pictures and keeps the
+// caption of a command without one.
+TEST_F(MainFrameTest, DropDownMenusAndToolbarPictures)
+{
+    QMenu direct;
+    ASSERT_TRUE(CMainFrame::FillMenuFromResource(3261, direct, [](UINT) { return CString(); }));
+    ASSERT_FALSE(direct.actions().isEmpty());
+    EXPECT_EQ(direct.actions().front()->data().toUInt(), LoadMenuResource(3261, nullptr).popups.front().items.front().id);
+    QMenu none;
+    EXPECT_FALSE(CMainFrame::FillMenuFromResource(1, none, nullptr));
+
+    CEnhancedButton::MenuSource button = CEnhancedButton::SetMenuSource(nullptr);
+    CEnhancedButton::SetMenuSource(button);
+    CSystemTray::MenuSource tray = CSystemTray::SetMenuSource(nullptr);
+    CSystemTray::SetMenuSource(tray);
+    ASSERT_TRUE(button && tray);
+    QMenu filled;
+    EXPECT_TRUE(tray(3261, filled));
+    EXPECT_EQ(filled.actions().size(), direct.actions().size());
+
+    frame->BuildMainToolbar(FALSE);
+    QToolBar* bar = frame->GetMainToolbar();
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    bool open = false;
+    bool captionOnly = false;
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (action == CCommandRouter::Instance().Action(ID_OPEN_RUN_FILES))
+            open = !action->icon().isNull();
+        else if (action->icon().isNull() && !action->text().isEmpty())
+            captionOnly = true;
+    }
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(captionOnly);
+    // A picture is drawn, not blank.
+    const QImage picture = ToolbarPicture(ID_FILE_SAVE, QSize(16, 15)).pixmap(16, 15).toImage();
+    int painted = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            painted += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(painted, 100);
+    EXPECT_TRUE(ToolbarPicture(1, QSize(16, 15)).isNull());
+
+    frame.reset();
+    EXPECT_FALSE(CSystemTray::SetMenuSource(nullptr));
+    EXPECT_FALSE(CEnhancedButton::SetMenuSource(nullptr));
+}
+
+// A saved zoom narrows what the graph draws; the temperature-graph command
+// marks its button.
+TEST_F(MainFrameTest, SavedZoomsAndTheGraphModeShowInTheWindow)
+{
+    std::unique_ptr<CVekfile> made = MakeRun(2, 200);
+    CVekfile* run = doc.AddVekfile(made.get());
+    ASSERT_EQ(doc.GetVekfile(), run);
+    run->UpdateFullZoom(0, 0, true, true);
+    run->SetUserZoom(run->GetFullZoom());
+    run->SetZoomMode(0);
+    frame->resize(640, 480);
+    CGraphView* graph = frame->GetGraphView();
+    graph->resize(400, 300);
+    const QImage whole = graph->grab().toImage();
+    const CZoom& full = run->GetFullZoom();
+    run->AddSavedZoom(CZoom(full.GetStartTime(), CMilliseconds(full.GetEndTime().GetMilliseconds() / 4), 0.0, 500.0));
+    doc.ShowSavedZoom(0);
+    EXPECT_EQ(run->GetZoomMode(), 2);
+    const QImage zoomed = graph->grab().toImage();
+    EXPECT_NE(whole, zoomed);
+    // Numbers without a saved zoom change nothing.
+    doc.ShowSavedZoom(5);
+    EXPECT_EQ(graph->grab().toImage(), zoomed);
+
+    QAction* temperature = CCommandRouter::Instance().Action(32806);
+    frame->SetGraphMode(3);
+    doc.ShowTemperatureGraph();
+    EXPECT_EQ(frame->GetGraphMode(), 1);
+    EXPECT_TRUE(temperature->isCheckable() && temperature->isChecked());
+}
+
+// SHIFT and a double-click: at the top left the debug-options sheet; on the
+// program's picture the raw telemetry window after OK. Without SHIFT
+// nothing; the link goes to the installation's web address.
+TEST(AboutBox, HiddenGesturesAndTheWebLink)
+{
+    CScopedStringTable texts({{2004, "Visit us"}});
+    int sheets = 0;
+    int telemetry = 0;
+    CAboutDlg::SContent content;
+    content.productName = "Profiler";
+    content.fileVersion = "1, 0, 0, 0";
+    content.webAddress = "https://vantrel.example/";
+    content.textOf = [](UINT id) { return kalvix::ui::LoadKitString(id); };
+    content.showDebugOptions = [&sheets](QWidget*) { ++sheets; };
+    content.showRawTelemetry = [&telemetry] { ++telemetry; };
+    CAboutDlg about(content, false);
+    const auto* link = about.findChild<QLabel*>(QStringLiteral("Link2971"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->text().contains(QStringLiteral("https://vantrel.example/")));
+    EXPECT_TRUE(link->text().contains(QStringLiteral("Visit us")));
+    const auto* picture = about.findChild<QLabel*>(QStringLiteral("Picture5004"));
+    ASSERT_NE(picture, nullptr);
+
+    auto doubleClick = [&about](const QPoint& at, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(&about, &event);
+    };
+    doubleClick(QPoint(20, 60), Qt::NoModifier);
+    doubleClick(picture->geometry().center(), Qt::NoModifier);
+    EXPECT_EQ(sheets, 0);
+    EXPECT_FALSE(about.WillOpenRawTelemetry());
+    doubleClick(QPoint(20, 60), Qt::ShiftModifier);
+    doubleClick(QPoint(40, 60), Qt::ShiftModifier);
+    EXPECT_EQ(sheets, 1);
+    doubleClick(picture->geometry().center(), Qt::ShiftModifier);
+    EXPECT_TRUE(about.WillOpenRawTelemetry());
+    EXPECT_EQ(telemetry, 0);
+    about.accept();
+    EXPECT_EQ(telemetry, 1);
 }
 
 }  // namespace main_frame_test

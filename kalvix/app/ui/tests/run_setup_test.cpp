@@ -6,10 +6,21 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -356,11 +367,14 @@ TEST_F(RunSetUpTest, RecipesGetTheSetsOfTheirKindKeepingTheirOwn)
     for (int i = 0; i < 250; ++i)
         levels->AddLevel(100.0 + i, 1, -1);
     levels->SetSelectedLevel(7);
+    options.SetLimitWaveSolderSlopeCalculationZoom(0);
     doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
     recipe = run->GetProcessFile()->GetRecipe();
     auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0));
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->GetProbeInclusionCount(), 8);
+    // The slope's zoom limit follows the setting.
+    EXPECT_EQ(wave->m_nLimitSlopeCalculationZoom, 0);
     levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->GetLevelCount(), 200);
@@ -867,6 +881,314 @@ TEST_F(RunSetUpTest, TheSetPointSelectionKeepsAZoomThatShowsTheSetPoint)
         EXPECT_EQ(opened.size(), 1u);
         doc.CloseSetPointSelection();
     }
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+// ---------------------------------------------------------------------------
+// Corrections, invalid results and the process sheet
+
+// Rounding is redone for the display unit: whole degrees Celsius, then whole
+// degrees Fahrenheit; a run without corrections is left alone.
+TEST_F(RunSetUpTest, CorrectionsAreAppliedAgainForTheDisplayUnit)
+{
+    auto reading = [](int, int i) { return 20.3 + i; };
+    std::unique_ptr<CVekfile> rounded = MakeSampleRun(1, 5, reading, false);
+    std::unique_ptr<CVekfile> plain = MakeSampleRun(1, 5, reading, false);
+    rounded->SetRoundValues(1, false);
+    CVekfile* roundedRun = rounded.get();
+    CVekfile* plainRun = plain.get();
+    doc.AppendEntry("", rounded.release());
+    doc.AppendEntry("", plain.release());
+
+    options.SetTemperatureUnit(0);
+    doc.ApplyCorrectionSetting();
+    EXPECT_DOUBLE_EQ(roundedRun->GetProbeResult(0)->GetValue(0), 20.0);
+    EXPECT_DOUBLE_EQ(plainRun->GetProbeResult(0)->GetValue(0), 20.3);
+    EXPECT_EQ(doc.GetRecalculationCount(), 1);
+
+    // 20.3 degrees C is 68.54 degrees F: 69 F.
+    options.SetTemperatureUnit(1);
+    doc.ApplyCorrectionSetting();
+    EXPECT_NEAR(roundedRun->GetProbeResult(0)->GetValue(0), (69.0 - 32.0) / 1.8, 1e-9);
+    EXPECT_EQ(doc.GetRecalculationCount(), 2);
+}
+
+// Oven installations with both warnings on name the probes whose values are
+// not all set (message 1698); a complete run and other product kinds say
+// nothing.
+TEST_F(RunSetUpTest, InvalidResultsOfAnOpenedRunAreReported)
+{
+    CScopedStringTable texts({{1698, "Invalid:\n%s"}});
+    auto gap = [](int p, int i) { return p == 1 && i == 3 ? 9.0e15 : 20.0 + i; };
+    std::unique_ptr<CVekfile> broken = MakeSampleRun(3, 6, gap, false);
+    std::unique_ptr<CVekfile> complete = MakeRun(3, 6);
+    options.SetCheckInvalidResults(1);
+    options.SetDisplayWarningMessage(1);
+    EXPECT_EQ(std::string(CKalvixDoc::InvalidResultsText(broken.get())), "Probe 2");
+    EXPECT_TRUE(CKalvixDoc::InvalidResultsText(complete.get()).IsEmpty());
+
+    struct Case
+    {
+        int family;
+        int warning;
+        const CVekfile* run;
+        bool shown;
+    };
+    const Case cases[] = {{kProductOven, 1, broken.get(), true},
+                          {kProductOven, 0, broken.get(), false},
+                          {kProductFurnace, 1, broken.get(), false},
+                          {kProductOven, 1, complete.get(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << " " << c.warning << " " << c.shown);
+        messages.clear();
+        doc.SetProductFamily(c.family);
+        options.SetDisplayWarningMessage(c.warning);
+        EXPECT_EQ(doc.CheckVekfileOven(const_cast<CVekfile*>(c.run)), 0);
+        EXPECT_EQ(messages, c.shown ? std::vector<std::string>{"Invalid:\nProbe 2"} : std::vector<std::string>{});
+    }
+}
+
+// The process sheet's pages by product kind, customisation and run type.
+TEST_F(RunSetUpTest, TheProcessSheetShowsThePagesOfTheProductKind)
+{
+    features.BuildDefaults();
+    std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    auto kinds = [&](const CVekfile* of) {
+        std::vector<int> pages;
+        for (const SProcessSheetPage& page : doc.GetProcessSheetPages(of))
+            pages.push_back(page.page);
+        return pages;
+    };
+    const std::vector<SProcessSheetPage> oven = doc.GetProcessSheetPages(run.get());
+    EXPECT_EQ(oven.front(), (SProcessSheetPage{kSheetOverview, 0}));
+    EXPECT_EQ(oven[1].page, kSheetOven);
+    EXPECT_EQ(oven.back(), (SProcessSheetPage{kSheetProduct, 0}));
+    EXPECT_EQ(kinds(run.get()), (std::vector<int>{kSheetOverview, kSheetOven, kSheetMimics, kSheetRecipe,
+                                                  kSheetTolerances, kSheetBakeChart, kSheetCalculations,
+                                                  kSheetProduct}));
+    // No bake-chart page for a run of type 11, nor while the customisation
+    // hides the bake chart.
+    const std::vector<int> withoutBakeChart{kSheetOverview, kSheetOven,         kSheetMimics, kSheetRecipe,
+                                            kSheetTolerances, kSheetCalculations, kSheetProduct};
+    run->SetRunType(11);
+    EXPECT_EQ(kinds(run.get()), withoutBakeChart);
+    run->SetRunType(0);
+    features.SetAnalysisShown(0, 0, 11, 0);
+    EXPECT_EQ(kinds(run.get()), withoutBakeChart);
+    features.SetAnalysisShown(0, 0, 11, 1);
+    doc.SetProductFamily(kProductReflow);
+    EXPECT_EQ(kinds(nullptr), (std::vector<int>{kSheetOverview, kSheetOven, kSheetRecipe, kSheetReflow,
+                                                kSheetTolerances, kSheetProduct}));
+    doc.SetProductFamily(kProductKiln);
+    const std::vector<SProcessSheetPage> kiln = doc.GetProcessSheetPages(nullptr);
+    EXPECT_EQ(kiln[1], (SProcessSheetPage{kSheetOven, 2108}));
+    EXPECT_EQ(kiln[4], (SProcessSheetPage{kSheetTolerances, 3077}));
+}
+
+// A telemetry auto-save file takes a run only when the user chose its set-up.
+TEST_F(RunSetUpTest, TheAutoSaveFileTakesRunsWithAChosenSetUp)
+{
+    const std::string good = WriteProcessFile("good.pro");
+    std::vector<CVekfile*> handed;
+    doc.GetAutoSaveRecovery().handOverRun = [&](CVekfile* run) { handed.push_back(run); };
+    std::unique_ptr<CVekfile> chosen = MakeRun(3, 10);
+    std::unique_ptr<CVekfile> defaulted = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, chosen.get(), false, good.c_str(), false, true, false));
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, defaulted.get(), false, "", false, true, false));
+    EXPECT_EQ(handed, std::vector<CVekfile*>{chosen.get()});
+}
+
+}  // namespace run_setup_test
+
+namespace run_setup_test {
+
+void SetUpRemoveAlarmsForTest(CAnalysisParameters* set, int type)
+{
+    for (int at = set->FindAlarmParametersIndex(type); at >= 0; at = set->FindAlarmParametersIndex(type))
+        set->DeleteAlarmParametersAt(at);
+}
+
+int SetUpLevelCountForTest(const CRecipe* recipe)
+{
+    const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
+    return levels != nullptr ? levels->GetLevelCount() : 0;
+}
+
+// The value analysis gets a selected default cure schedule and keeps at
+// most 200; new sets of the kiln and food kinds take the display unit; the
+// window-spread alarm is added only for a spread over the probes' maxima.
+TEST_F(RunSetUpTest, NewSetsFollowTheUnitAndTheirKindsLimits)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    auto find = [&run](int kind, int instance = 0) {
+        return run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(kind, instance);
+    };
+    auto* value = dynamic_cast<CVantrelValueAnalysisParameters*>(find(7));
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(value->GetCureScheduleCount(), 1);
+    EXPECT_EQ(value->GetSelectedCureSchedule(), 0);
+    EXPECT_EQ(*value->GetCureSchedule(0), CCureSchedule(1));
+    for (int i = 1; i < 250; ++i)
+        value->AddCureSchedule(CCureSchedule(1));
+    value->SetSelectedCureSchedule(230);
+    doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+    value = dynamic_cast<CVantrelValueAnalysisParameters*>(find(7));
+    EXPECT_EQ(value->GetCureScheduleCount(), 200);
+    EXPECT_EQ(value->GetSelectedCureSchedule(), 0);
+
+    // Fahrenheit: the kiln's QI band and the food lethality defaults.
+    options.SetTemperatureUnit(1);
+    for (int family : {kProductKiln, kProductFood}) {
+        doc.SetProductFamily(family);
+        std::unique_ptr<CVekfile> other = MakeRun(3, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, other.get(), false, "", false, false, false));
+        const CRecipe* recipe = other->GetProcessFile()->GetRecipe();
+        if (family == kProductKiln) {
+            const auto* qi = dynamic_cast<const CQIAnalysisParameters*>(recipe->FindAnalysisParameters(9, 0));
+            ASSERT_NE(qi, nullptr);
+            EXPECT_DOUBLE_EQ(qi->GetLowTemperature().GetCelsius(), CQIAnalysisParameters(0).GetLowTemperature().GetCelsius());
+        } else {
+            for (int kind : {10, 24}) {
+                const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(kind, 0));
+                ASSERT_NE(f0, nullptr) << kind;
+                EXPECT_EQ(f0->GetType(), kind);
+                EXPECT_DOUBLE_EQ(f0->GetReferenceTemperature(0).GetCelsius(),
+                                 CF0AnalysisParameters::GetDefaultReferenceTemperature(0, static_cast<short>(kind)).GetCelsius());
+            }
+        }
+    }
+
+    doc.SetProductFamily(kProductReflow);
+    for (int spreadMode : {0, 1}) {
+        SCOPED_TRACE(spreadMode);
+        std::unique_ptr<CVekfile> reflow = MakeRun(3, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, reflow.get(), false, "", false, false, false));
+        auto* values = dynamic_cast<CMaximumMinimumAnalysisParameters*>(
+            reflow->GetProcessFile()->GetRecipe()->FindAnalysisParameters(2, 0));
+        ASSERT_NE(values, nullptr);
+        SetUpRemoveAlarmsForTest(values, 512);
+        values->m_nSpreadMode = spreadMode;
+        doc.SetUpProcessFileDefaults(reflow.get(), nullptr, false);
+        const CAnalysisParameters* after = reflow->GetProcessFile()->GetRecipe()->FindAnalysisParameters(2, 0);
+        EXPECT_EQ(after->FindAlarmParametersIndex(512) >= 0, spreadMode == 0);
+    }
+}
+
+// A new process file: windows given in run time move by the run's first
+// sample, the catalogue's level columns follow the new level count, and the
+// second survey alarm needs a survey run and a curve of two bands.
+TEST_F(RunSetUpTest, ANewProcessFileMovesWindowsColumnsAndSurveyAlarms)
+{
+    doc.SetProductFamily(kProductReflow);
+    doc.BuildAnalysisCatalogue();
+    std::unique_ptr<CVekfile> owned = MakeRun(3, 20);
+    CVekfile* run = owned.get();
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
+    doc.AppendEntry("", owned.release());
+    doc.SetCurrentEntry(0);
+    // Every probe's first sample at 4 s.
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        run->GetProbeResult(p)->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(4000));
+        run->GetProbeResult(p)->InvalidateCache();
+    }
+
+    auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(3, 0));
+    ASSERT_NE(timeAt, nullptr);
+    const int levelsBefore = SetUpLevelCountForTest(run->GetProcessFile()->GetRecipe());
+
+    struct Case
+    {
+        int runType;
+        int bands;   // 0: no tolerance curve
+        bool secondAlarm;
+    };
+    for (const Case& c : {Case{7, 2, true}, Case{7, 0, false}, Case{7, 3, false}, Case{0, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << "run type " << c.runType << " bands " << c.bands);
+        run->SetRunType(c.runType);
+        auto* file = new CProcessFile(*run->GetProcessFile());
+        CRecipe* recipe = file->GetRecipe();
+        recipe->RemoveAllToleranceCurves();
+        if (c.bands > 0) {
+            auto* curve = new CToleranceCurve;
+            curve->SetBandCount(c.bands);
+            recipe->AddToleranceCurve(curve);
+        }
+        auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
+        ASSERT_NE(area, nullptr);
+        area->UseTimeLimits = 1;
+        area->SetStartTime(CMilliseconds(1000));
+        area->SetEndTime(CMilliseconds(9000));
+        auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0));
+        ASSERT_NE(levels, nullptr);
+        levels->AddLevel(150.0, 1, 0);
+        levels->AddLevel(160.0, 1, 0);
+        auto* survey = dynamic_cast<CReflowMarquonAnalysisParameters*>(recipe->FindAnalysisParameters(17, 0));
+        ASSERT_NE(survey, nullptr);
+        if (survey->FindAlarmParametersIndex(2) < 0) {
+            auto* alarm = new CAlarmParameters;
+            alarm->SetAlarmId(2);
+            survey->AddAlarmParameters(alarm);
+        }
+        doc.ApplyProcessFileToRun(run, file);
+        ASSERT_EQ(run->GetProcessFile(), file);
+        EXPECT_EQ(area->GetStartTime().GetMilliseconds(), 5000);
+        EXPECT_EQ(area->GetEndTime().GetMilliseconds(), 13000);
+        const CAlarmParameters* second = survey->GetAlarmParameters(survey->FindAlarmParametersIndex(2));
+        EXPECT_EQ(second->IsEnabled() != 0, c.secondAlarm);
+        EXPECT_EQ(timeAt->GetShowTimeAboveBelowCount(), levels->GetLevelCount());
+    }
+    EXPECT_GT(timeAt->GetShowTimeAboveBelowCount(), levelsBefore);
+}
+
+// Choosing a set point shows the survey windows in the graph: the flag of
+// the catalogue's display options is switched on once, with hint 9.
+TEST_F(RunSetUpTest, TheSetPointSelectionShowsTheSurveyWindows)
+{
+    doc.SetProductFamily(kProductFurnace);
+    doc.BuildAnalysisCatalogue();
+    std::unique_ptr<CVekfile> owned = MakeRun(2, 20);
+    CVekfile* run = owned.get();
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
+    doc.AppendEntry("", owned.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+        run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(survey, nullptr);
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetStartTime(CMilliseconds(2000));
+    point.SetEndTime(CMilliseconds(5000));
+    survey->AddSetPoint(point);
+    auto* display = dynamic_cast<CFurnaceSurveyAnalysisDisplayOptions*>(doc.FindCatalogueDisplayOptions(18, 0));
+    ASSERT_NE(display, nullptr);
+    display->SetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowGraphRange, 0);
+    view.Clear();
+    EXPECT_TRUE(doc.OpenSetPointSelection(0, FALSE));
+    EXPECT_EQ(display->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowGraphRange), 1);
+    EXPECT_EQ(view.Count(9), 1);
+    doc.CloseSetPointSelection();
+    view.Clear();
+    EXPECT_TRUE(doc.OpenSetPointSelection(0, FALSE));
+    EXPECT_EQ(view.Count(9), 0);
+}
+
+// The baseline-survey product's picture is the program's own board bitmap.
+TEST_F(RunSetUpTest, ABaselineSurveyProductGetsItsPicture)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(6, 10);
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+    doc.SetUpBaselineSurveyProduct(run.get());
+    HDIB picture = run->GetProcessFile()->GetProduct()->GetImage();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(IsValidDib(picture));
+    EXPECT_EQ(DibWidth(picture), 48);
+    EXPECT_EQ(DibBitCount(picture), 24);
+    EXPECT_EQ(run->GetProcessFile()->GetProduct()->GetPictureType(), 0);
 }
 
 }  // namespace run_setup_test
