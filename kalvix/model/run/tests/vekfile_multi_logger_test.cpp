@@ -4,6 +4,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -432,6 +433,53 @@ TEST(MergedRuns, AverageOfAlignedRuns)
     bare->AddProbeResult(new CProbeResult(1));
     EXPECT_EQ(CVekfile::CreateAverageRun({bare.get(), bare.get()}, false), nullptr);
     EXPECT_EQ(CVekfile::CreateAverageRun({}, false), nullptr);
+}
+
+TEST(MergedRuns, AnAdjustedProfileIsTheRunCutToItsZoom)
+{
+    struct Case {
+        const char* name;
+        long long start, end;
+        int samples;
+    };
+    const Case cases[] = {
+        {"four samples", 2000, 5000, 4},
+        {"one sample: the probe is emptied", 2000, 2400, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CVekfile> source(new CVekfile(0));
+        auto* file = new CProcessFile;
+        file->m_pOven = new COven;
+        file->m_pProduct = new CProduct;
+        file->m_pRecipe = new CRecipe;
+        source->SetProcessFile(file);
+        source->AddProbeResult(MakeProbe(1, 0, 2, 10));
+        source->AddProbeResult(MakeProbe(2, 0, 2, 10));
+        source->SetFilename("source.vek");
+        source->AddAuditTrailEvent(10, "USER");
+        source->AddOverlay(MakeRunWithProbes({1}));   // not a member: dropped
+        source->SetUserZoom(CZoom(CMilliseconds(c.start), CMilliseconds(c.end), 0.0, 100.0));
+
+        CVekfile adjusted(0);
+        adjusted.CreateAdjustedProfile(source.get());
+        EXPECT_EQ(adjusted.GetOverlayCount(), 0) << c.name;
+        const CProbeResult* probe = adjusted.GetProbeResult(0);
+        ASSERT_NE(probe, nullptr) << c.name;
+        EXPECT_EQ(probe->GetSampleCount(), c.samples) << c.name;
+        if (c.samples > 0) {
+            EXPECT_DOUBLE_EQ(probe->GetValue(0), 41.0) << c.name;   // the sample at 2 s
+        } else {
+            EXPECT_EQ(probe->GetStartTime().GetMilliseconds(), 0) << c.name;
+            EXPECT_EQ(probe->GetAlignmentOffset().GetMilliseconds(), 0) << c.name;
+        }
+        EXPECT_EQ(adjusted.GetSourceType(), 4) << c.name;
+        EXPECT_EQ(adjusted.GetEditKind(), 1) << c.name;
+        ASSERT_EQ(adjusted.GetSourceFileCount(), 1) << c.name;
+        EXPECT_STREQ(adjusted.GetSourceFileName(0), "source.vek") << c.name;
+        EXPECT_EQ(adjusted.CountAuditTrailEntries(false, false, false), 0) << c.name;
+        EXPECT_EQ(adjusted.GetRecipe()->GetOvenStart().GetStartMode(), 5) << c.name;
+        EXPECT_EQ(source->GetOverlayCount(), 1) << c.name;   // the source is left as it was
+    }
 }
 
 }  // namespace vekfile_multi_logger_test
