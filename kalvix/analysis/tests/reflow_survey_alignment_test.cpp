@@ -132,6 +132,30 @@ TEST(ReflowSurveyAlignment, ABetterStatusThenFewerCellsInItWin)
     EXPECT_EQ(reds.Start(), 9000);   // one red cell, found before 12000
 }
 
+TEST(ReflowSurveyAlignment, APlaceWithNoCellInTheBestStatusNeverWins)
+{
+    // A second survey analysis of the set keeps one red cell, so the set
+    // stays at status 0 even where the first analysis has no red cell.
+    SurveyRun survey(1000, [](long long start) {
+        if (start == 11000)
+            return std::vector<int>{2, 2};
+        return start == 12000 ? std::vector<int>{0, 2} : std::vector<int>{0, 0};
+    });
+    CReflowMarquonAnalysis second;
+    second.SetInstance(1);
+    CResultsSet* set = survey.test->GetResultsSet(0);
+    set->AddAnalysis(&second);
+    set->SetVekfile(survey.test.get());
+    auto* stuck = dynamic_cast<CReflowMarquonAnalysisResults*>(set->FindAnalysis(CReflowMarquonAnalysis::kType, 1)
+                                                                  ->GetResults());
+    stuck->ResetTable(1, 1);
+    stuck->GetEntry(0, 0)->SetToleranceStatus(0);
+    survey.document.Grade(survey.test.get(), 10000);
+    survey.Search();
+    EXPECT_EQ(survey.document.visited.size(), 20u);
+    EXPECT_EQ(survey.Start(), 12000);   // one red cell beats two; none (11 s) does not count
+}
+
 TEST(ReflowSurveyAlignment, LeavesRunsAloneThatNeedNoSearch)
 {
     SurveyRun passed(1000, [](long long) { return std::vector<int>{2, 2}; });

@@ -39,7 +39,8 @@ void SetUsage(CMeasurementCorrection& correction, const SUsage& usage)
 {
     correction.m_usageTime = CMilliseconds(usage.total);
     correction.m_nUseCount = usage.count;
-    correction.m_lastUseDate = usage.lastMinutes < 0 ? COleDateTime() : COleDateTime(kStart + usage.lastMinutes / 1440.0);
+    correction.m_lastUseDate =
+        usage.lastMinutes < 0 ? COleDateTime() : COleDateTime(kStart + usage.lastMinutes / 1440.0);
     correction.m_previousUsageTime = CMilliseconds(usage.previous);
     correction.m_firstUseDate = COleDateTime(kStart - 30.0);
 }
