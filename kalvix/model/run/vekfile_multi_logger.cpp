@@ -19,6 +19,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -239,24 +241,39 @@ void CopyMergedProbeMap(CProduct& target, const CProduct& source, int firstIndex
     }
 }
 
-// The source's correction of a kind joined to the target's: renumbered to
-// follow the target's probes, or a copy installed when the target has none.
-void MergeCorrection(CVekfile& target, const CMeasurementCorrection* source, int kind, unsigned firstNumber)
+// The source's correction of a kind joined to the target's: every set
+// follows the probe it corrects to the number that probe's copy has in the
+// target (sets for numbers the source has no probe for are left out); a
+// copy is installed when the target has none.
+void MergeCorrection(CVekfile& target, const CMeasurementCorrection* source, int kind,
+                     const std::vector<std::pair<unsigned, unsigned>>& numbers)
 {
     if (!source)
         return;
-    CMeasurementCorrection* held = target.GetCorrection(kind);
-    if (held) {
-        held->Merge(source, firstNumber);
+    auto renumbered = std::make_unique<CMeasurementCorrection>(*source);
+    for (int i = renumbered->GetCorrectionProbesCount() - 1; i >= 0; --i) {
+        CMeasurementCorrectionProbes* set = renumbered->GetCorrectionProbes(i);
+        std::vector<unsigned> mapped;
+        for (int k = 0; set && k < set->GetProbeCount(); ++k)
+            for (const auto& [from, to] : numbers)
+                if (from == set->GetProbe(k))
+                    mapped.push_back(to);
+        if (mapped.empty()) {
+            renumbered->RemoveCorrectionProbes(i);
+            continue;
+        }
+        set->RemoveAllProbes();
+        for (unsigned number : mapped)
+            set->AddProbe(number);
+    }
+    if (CMeasurementCorrection* held = target.GetCorrection(kind)) {
+        held->Merge(renumbered.get(), 0);
         return;
     }
-    auto* copy = new CMeasurementCorrection(*source);
-    copy->OffsetProbeNumbers(firstNumber > 0 && copy->GetLowestProbe() > 0 ? firstNumber - copy->GetLowestProbe() + 1
-                                                                            : 0);
     if (kind == 0)
-        target.SetMeasurementCorrection(copy, false);
+        target.SetMeasurementCorrection(renumbered.release(), false);
     else
-        target.SetLoggerMeasurementCorrection(copy, false);
+        target.SetLoggerMeasurementCorrection(renumbered.release(), false);
 }
 
 int CountMergedType3(const CVekfile& run)
@@ -289,12 +306,15 @@ int CVekfile::MergeRun(CVekfile* target, CVekfile* source, bool recordFiles, int
         return 0;
     const int countBefore = static_cast<int>(a.m_aProbeResults.size());
 
+    // The source's probe numbers and the numbers their copies take.
+    std::vector<std::pair<unsigned, unsigned>> numbers;
     int next = last;
     for (const CProbeResult* probe : b.m_aProbeResults) {
         if (!probe)
             continue;
         auto* copy = new CProbeResult(*probe);
         copy->SetProbeNumber(++next);
+        numbers.emplace_back(static_cast<unsigned>(probe->GetProbeNumber()), static_cast<unsigned>(next));
         a.AddProbeResult(copy);
     }
     for (CProbeResult* probe : a.m_aProbeResults)
@@ -310,8 +330,8 @@ int CVekfile::MergeRun(CVekfile* target, CVekfile* source, bool recordFiles, int
             CopyMergedProbeMap(*product, *other, countBefore, last + 1, layersBefore);
     }
 
-    MergeCorrection(a, b.GetProbeCalibrationOffsets(), 0, static_cast<unsigned>(last + 1));
-    MergeCorrection(a, b.GetLoggerMeasurementOffsets(), 1, static_cast<unsigned>(last + 1));
+    MergeCorrection(a, b.GetProbeCalibrationOffsets(), 0, numbers);
+    MergeCorrection(a, b.GetLoggerMeasurementOffsets(), 1, numbers);
     a.ApplyMeasurementCorrections(correctionArgument);
 
     const int sourceKindA = a.m_nSourceType;

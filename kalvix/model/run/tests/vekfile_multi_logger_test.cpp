@@ -164,6 +164,20 @@ TEST(MultiLoggerMerge, SourceProbesFollowTheTargetsRenumberedProbes)
     EXPECT_EQ(CorrectionNumbers(corrected->GetProbeCalibrationOffsets()), (std::vector<unsigned>{1, 2, 3, 4, 5}));
     EXPECT_EQ(CorrectionNumbers(corrected->GetLoggerMeasurementOffsets()), (std::vector<unsigned>{4, 5}));
     EXPECT_EQ(CorrectionNumbers(logger->GetProbeCalibrationOffsets()), (std::vector<unsigned>{1, 2}));
+
+    // A source numbered from 4 (a logger after another): each set follows its
+    // probe, and the sets its gaps were filled with do not come along.
+    std::unique_ptr<CVekfile> first(RunWithSetUp({1, 2, 3}));
+    std::unique_ptr<CVekfile> later(RunWithSetUp({4, 7}));
+    first->SetMeasurementCorrection(CorrectionFor({1, 2, 3}), false);
+    later->SetMeasurementCorrection(CorrectionFor({4, 7}), false);
+    ASSERT_EQ(CVekfile::MergeRun(first.get(), later.get(), false, 1, false, 0, 0, nullptr, false), 1);
+    const CMeasurementCorrection* merged = first->GetProbeCalibrationOffsets();
+    EXPECT_EQ(CorrectionNumbers(merged), (std::vector<unsigned>{1, 2, 3, 4, 5}));
+    // Probe 7 of the source is probe 5 now and keeps its offset of 7.
+    int index = -1;
+    ASSERT_TRUE(merged->FindCorrectionProbesForProbe(5, index));
+    EXPECT_DOUBLE_EQ(merged->GetCorrectionProbes(index)->GetSetPoint(0)->GetFirstOffset(), -7.0);
 }
 
 TEST(MultiLoggerMerge, RefusesMissingRunsAndRunsWithoutProbes)
