@@ -7,11 +7,17 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/results_set_keeper.h"
 #include "platform/afx/exceptions.h"
+
+#include <algorithm>
 
 CResultsSet::CResultsSet(const CResultsSet& other) : CObject()
 {
@@ -304,6 +310,37 @@ public:
     {
         const CAnalysisDisplayOptions* options = analysis.GetDisplayOptions();
         return options != nullptr ? options->GetViewSwitchState() : 0;
+    }
+    bool GetHumidityRange(CVekfile& run, int humidityUnit, double& low, double& high) const override
+    {
+        CResultsSet set;
+        {
+            CHumidityAnalysis humidity;
+            auto* parameters = new CHumidityAnalysisParameters;
+            parameters->SetHumidityUnit(humidityUnit);
+            humidity.SetParameters(parameters);
+            set.AddAnalysis(&humidity);
+        }
+        set.SetVekfile(&run);
+        CAnalysis* analysis = set.FindAnalysis(CHumidityAnalysis::kType, 3);
+        auto* results = analysis ? dynamic_cast<CHumidityAnalysisResults*>(analysis->GetResults()) : nullptr;
+        if (!results)
+            return false;
+        results->GetMaximumMinimumAnalysis().SetParameters(new CMaximumMinimumAnalysisParameters(3));
+        set.CalculateAll();
+        const auto* extremes =
+            dynamic_cast<const CMaximumMinimumAnalysisResults*>(results->GetMaximumMinimumAnalysis().GetResults());
+        bool any = false;
+        const int probes = run.CountProbesOfType(CHumidityAnalysisResults::kHumidityType);
+        for (int i = 0; extremes && i < probes && i < extremes->GetRowCount(); ++i) {
+            const CMaximumMinimumResult* entry = extremes->GetResult(i, 0);
+            if (!entry || !entry->IsValid())
+                continue;
+            high = std::max(high, entry->GetMaximum());
+            low = std::min(low, entry->GetMinimum());
+            any = true;
+        }
+        return any;
     }
     bool IsEveryCheckPassed(const CRunCheck& check) const override { return check.IsEveryCheckPassed() != 0; }
     void ApplyFurnaceSurveyParameters(CRunCheck& check, CAnalysisParameters* parameters, int value) const override

@@ -52,6 +52,7 @@ CAlarm& CAlarm::operator=(const CAlarm& other)
     m_nItemIndex = other.m_nItemIndex;
     m_nRunIndex = other.m_nRunIndex;
     m_nSecondRunIndex = other.m_nSecondRunIndex;
+    m_nCount = other.m_nCount;
     m_nSource = other.m_nSource;
     m_bWarning = other.m_bWarning;
     m_nValueFormat = other.m_nValueFormat;

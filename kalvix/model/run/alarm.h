@@ -76,12 +76,28 @@ public:
     bool operator==(const CAlarm& other) const;
     bool operator!=(const CAlarm& other) const { return !(*this == other); }
 
+    // The alarm as its description texts read it: a limit alarm (style 0,
+    // raised by an analysis) compares the measured value (low) with the
+    // limit (high), inside or outside; an event alarm (style 1, raised by a
+    // run check) fills its message's placeholders. The title is the alarm's
+    // own text (empty: the standard title of its analysis).
+    int GetStyle() const { return m_nSource == sourceAnalysis ? 0 : 1; }
+    int GetMessageId() const { return GetTextId(); }
+    int GetMessageKind() const { return m_nTextCode; }
+    int GetValueKind() const { return m_nValueFormat; }
+    double GetLowValue() const { return m_dMeasuredValue; }
+    double GetHighValue() const { return m_dLimit; }
+    int IsInside() const { return m_bAbove; }
+    CString GetTitle() const { return m_strText; }
+
     // Read and written by their users directly.
     int m_nProbe = -1;
     int m_nSecondProbe = -1;
     int m_nItemIndex = -1;
     int m_nRunIndex = -1;
     int m_nSecondRunIndex = -1;
+    // The whole number an event message shows (not stored).
+    int m_nCount = 0;
 
 private:
     int m_nSource = sourceRunCheck;

@@ -70,6 +70,15 @@ public:
     // The check state kept in the analysis's display options (0 without).
     virtual int GetDisplayCheckState(const CAnalysis& analysis) const = 0;
 
+    // The humidity range of the run: a results set of one humidity analysis
+    // (the humidity unit given, no alarms) calculated for the run and freed,
+    // whose maximum/minimum results widen low and high; false when no result
+    // was valid.
+    virtual bool GetHumidityRange(CVekfile& /*run*/, int /*humidityUnit*/, double& /*low*/, double& /*high*/) const
+    {
+        return false;
+    }
+
     // What a run asks of the run check the document lends it.
     virtual bool IsEveryCheckPassed(const CRunCheck& check) const = 0;
     // Hands furnace-survey parameters and a value to the check.

@@ -899,6 +899,10 @@ public:
     // The survey's lowest and highest set points become the range of the
     // correction of the kind (0 probe calibration, 1 logger measurement).
     void SetCorrectionRangesFromSurvey(int kind);
+    // The range of the humidity maxima and minima of the run (while its base
+    // run is shown) and, with withOverlays, of each visible overlay; low and
+    // high start at the not-set values. False when no result was valid.
+    bool GetHumidityRange(double& low, double& high, int humidityUnit, bool withOverlays);
     // Appends the numbers of the probes holding unset samples (of the
     // overlays too, or only the visible ones); true when the text is not empty.
     bool GetProbesWithGapsText(bool withOverlays, bool visibleOnly, CString& text) const;
@@ -975,6 +979,48 @@ public:
     // multi-logger overlay (the visible ones only when asked), each
     // correction following its run's numbers.
     static void OffsetAllProbeNumbers(CVekfile* run, bool visibleOnly);
+    // Appends copies of the source's probes to the target, numbered after
+    // the target's (renumbered from 1), with their probe-map entries and
+    // corrections; the target becomes a merged run. With pad the probes are
+    // padded to the common time range (result 0 when one would need more
+    // than padLimit samples). 0 when a run is missing or either has no probe.
+    static int MergeRun(CVekfile* target, CVekfile* source, bool recordFiles, int correctionArgument, bool pad,
+                        int padLimit, int alignmentKind, int* result, bool clearCalCertInfo);
+    // A new run (the caller's) with the probes of every run of the list and
+    // of their multi-logger members, aligned by the first run's start
+    // (kind 2) or by the clock (kind 1); none for an empty list or when a
+    // merge needed more padding than the limit (result 0).
+    static CVekfile* CombineRuns(const std::vector<CVekfile*>& runs, int correctionArgument, bool pad, int padLimit,
+                                 int alignmentKind, int* result, bool clearCalCertInfo);
+    // ----- merged and averaged runs -----
+    // MergeRunInto (this run, other, recording the file names).
+    int MergeRun(CVekfile* other);
+    // Appends to each of the destination's probes the source's probe of the
+    // same number, stopping at the first join that fails; the destination
+    // becomes a merged run (source type 3) either way. The last join's result.
+    static int MergeRunInto(CVekfile* destination, CVekfile* source, bool recordFiles);
+    // A copy of the first run with every further run joined in (each run
+    // of the list leaves its multi-logger set and loses its overlays); none
+    // when no join succeeded.
+    static CVekfile* MergeRuns(const std::vector<CVekfile*>& runs);
+    // A run whose probes are the means (to one decimal) of the like-numbered
+    // temperature probes of the runs aligned on the first, over their common
+    // window at the smallest sample interval; none without a usable interval.
+    static CVekfile* CreateAverageRun(const std::vector<CVekfile*>& runs, bool recordFiles);
+    // This run becomes the source cut to the source's user zoom (on the
+    // sample grid): overlays that are not multi-logger members go, every
+    // probe keeps only its samples inside the zoom, the start date and oven
+    // start move to the zoom's start, and the run becomes an adjusted
+    // profile (source type 4) without audit trail.
+    void CreateAdjustedProfile(const CVekfile* source);
+    // Puts the loggers of a multi-logger run in the order of the names
+    // (compared as normalised logger texts); true when done or already in
+    // that order, false (nothing changed) when the names do not name the
+    // loggers one to one.
+    static bool ReorderLoggers(const std::vector<CString>& names, CVekfile* run, bool offsetNumbers);
+    // Removes the logger at the overlay index, or the base run's own logger
+    // (-1: the first member becomes the base run); false when there is none.
+    static bool RemoveLogger(CVekfile* run, int index);
 
     // ----- building a run from logger data -----
     // One probe per channel of the profile in use for the channel set (all
@@ -1042,6 +1088,13 @@ public:
     bool RestoreFromOptimisation();
 
     // ----- measurement corrections -----
+    // One correction per calibration certificate (marked as made from a
+    // certificate): a set per channel of each board, probes numbered on
+    // across the boards, set points at the board's temperatures with the
+    // channel's offsets. The corrections are the caller's; the list given
+    // is returned.
+    static const std::vector<CCalCertInfo*>* BuildCorrectionsFromCalCertInfo(
+        const std::vector<CCalCertInfo*>* certificates, std::vector<CMeasurementCorrection*>& corrections);
     // Replace the probe-calibration / logger-measurement correction (the run
     // owns the new one, null removes it) with their audit entries; passing
     // the held object records nothing. With makeCopies a correction put in
@@ -1188,6 +1241,34 @@ public:
     // 0 or more moves the oven start; a negative offset is added to every
     // probe's alignment offset and switches the product's alignment on.
     void ApplyTimeOffset(const CMilliseconds& offset);
+    // ----- oven start from the set-up, markers and other runs -----
+    // The recipe's oven start (by temperature level, or by time or conveyor
+    // distance within the first probe's data), once; false when not applied.
+    bool ApplyRecipeOvenStart();
+    // The start moves so that the probe's sample lies where the probe
+    // enters the zone (length ovens with a line speed only).
+    void SetOvenStartAtZoneEntry(int probeIndex, int sampleIndex, int zoneIndex);
+    // The first marker sample of probe 0 (or the sample after it) becomes
+    // the start; false without probe or marker.
+    bool SetOvenStartAtMarker(bool includeMarker);
+    // The most negative probe alignment offset moves the start instead.
+    void AbsorbNegativeAlignment();
+    // The earliest step found in the smoothed enabled temperature probes;
+    // with apply it becomes the start. out is 0 when no step was found.
+    CMilliseconds FindOvenStartByStep(CMilliseconds& out, double stepFraction, double endFraction, int runLength,
+                                      const CMilliseconds& smoothingWindow, int direction, bool apply);
+    // For an overlay: its start from the difference of the two runs' start
+    // date/times on its sample step (with alignEnds both runs end together);
+    // the base run starts at the beginning of its data.
+    void AlignStartToBaseRun(CVekfile* base, bool ignored, bool alignEnds);
+    // Every overlay of the base run so (with reset, overlays that are not
+    // multi-logger members start at 0 instead).
+    void AlignOverlaysToBase(CVekfile* base, bool ignored, bool reset, bool alignEnds);
+    // The requested time moved inside the run's data and onto a sample of
+    // the first probe that covers it (run type 7: unchanged).
+    CMilliseconds ClampTimeToData(CMilliseconds& out, const CMilliseconds& requested) const;
+    // End less start of the run's combined time range.
+    CMilliseconds GetDataSpan(CMilliseconds& out) const;
     // Pads every probe with not-set samples to the run's time range (fillGap
     // bridges a gap of less than one interval with one sample), then takes
     // the second probe's start time as the oven start. A limit above 0 stops
@@ -1432,6 +1513,10 @@ public:
     // Moves this run's oven start so that its probe shapes line up with the
     // other run's.
     void AlignToRunByProfileShape(CVekfile* other);
+    // Moves this run's oven start so that the smoothed peak of the first
+    // probe number both runs record lies where the other run's does; a
+    // start before 0 pads the probes in front and becomes 0.
+    void AlignToRunByPeak(CVekfile* other);
     // Per probe index: the fitted time, the step time and the shape; the
     // direction used (1 rising).
     int AnalyseProbeShapes(double& earliest, std::vector<double>& fittedTimes, std::vector<double>& stepTimes,

@@ -16,6 +16,7 @@
 #include "kalvix/model/recipes/recipe.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -601,6 +602,24 @@ double HighestShapeTime(const CVekfile& run, const std::vector<CProfileShape>& s
     return t;
 }
 
+// A start before the run's time zero: every probe gets enough not-set
+// samples in front (a probe without an interval is left alone) and the
+// start becomes 0.
+void PadProbesBeforeZero(CVekfile& run, CMilliseconds& newStart)
+{
+    if (newStart.GetMilliseconds() >= 0)
+        return;
+    for (CProbeResult* probe : run.m_aProbeResults) {
+        const long long interval = probe ? probe->GetSegmentInterval(0).GetMilliseconds() : 0;
+        if (interval <= 0)
+            continue;
+        const int pad = static_cast<int>(1 - newStart.GetMilliseconds() / interval);
+        std::vector<double> unset(static_cast<std::size_t>(pad), 8999999999999999.0);
+        probe->PrependValues(unset.data(), probe->HasEditedMeasurements() ? unset.data() : nullptr, pad, 1);
+    }
+    newStart = CMilliseconds(0);
+}
+
 } // namespace
 
 void CVekfile::AlignToRunByProfileShape(CVekfile* other)
@@ -660,20 +679,49 @@ void CVekfile::AlignToRunByProfileShape(CVekfile* other)
     }
     CMilliseconds shift(static_cast<long long>(tThis) - static_cast<long long>(tOther));
     SnapTimeToSampleStep(shift, false, false, 0);
-    const CMilliseconds formerStart = GetFirstStartTime();
-    CMilliseconds newStart = formerStart + shift;
-    if (newStart.GetMilliseconds() < 0) {
-        for (CProbeResult* probe : m_aProbeResults) {
-            const long long interval = probe ? probe->GetSegmentInterval(0).GetMilliseconds() : 0;
-            if (interval <= 0)
-                continue;
-            const int pad = static_cast<int>(1 - newStart.GetMilliseconds() / interval);
-            std::vector<double> unset(static_cast<std::size_t>(pad), 8999999999999999.0);
-            probe->PrependValues(unset.data(), probe->HasEditedMeasurements() ? unset.data() : nullptr, pad, 1);
-        }
-        newStart = CMilliseconds(0);
-    }
+    CMilliseconds newStart = GetFirstStartTime() + shift;
+    PadProbesBeforeZero(*this, newStart);
     // Moving the oven start carries the timed items along once; moving them
     // again from the former start would shift memos and zooms twice.
+    SetOvenStartOffset(newStart, true, false, false);
+}
+
+void CVekfile::AlignToRunByPeak(CVekfile* other)
+{
+    if (!other)
+        return;
+    const int n = std::min(GetLargestProbeNumber(false), other->GetLargestProbeNumber(false));
+    // The probe numbers that occur in this run, in order (no walk over every
+    // number up to the largest).
+    std::vector<int> numbers;
+    GetProbeNumberList(numbers, true, false);
+    std::sort(numbers.begin(), numbers.end());
+    const CProbeResult* mine = nullptr;
+    const CProbeResult* theirs = nullptr;
+    for (int number : numbers) {
+        if (number < 1 || number > n)
+            continue;
+        const CProbeResult* a = FindProbeByNumber(number);
+        const CProbeResult* b = other->FindProbeByNumber(number);
+        if (a && b && a->GetSampleCount() > 0 && b->GetSampleCount() > 0) {
+            mine = a;
+            theirs = b;
+            break;
+        }
+    }
+    if (!mine)
+        return;
+    CProbeResult mineSmoothed(*mine);
+    CProbeResult theirsSmoothed(*theirs);
+    mineSmoothed.Smooth(CMilliseconds(3000));
+    theirsSmoothed.Smooth(CMilliseconds(3000));
+    double peak = 0.0;
+    int index = 0;
+    CMilliseconds minePeak, theirPeak;
+    if (!mineSmoothed.FindPeak(peak, index, minePeak) || !theirsSmoothed.FindPeak(peak, index, theirPeak))
+        return;
+    CMilliseconds newStart = other->GetFirstStartTime() + (minePeak - theirPeak);
+    PadProbesBeforeZero(*this, newStart);
+    // The oven-start move shifts the timed items from the former start once.
     SetOvenStartOffset(newStart, true, false, false);
 }

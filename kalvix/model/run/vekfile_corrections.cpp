@@ -4,12 +4,16 @@
 // the probe data (the recorded values never change).
 #include "kalvix/model/run/vekfile.h"
 
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/alarm.h"
 #include "kalvix/model/run/audit_trail.h"
 #include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/storage/path_functions.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -320,4 +324,71 @@ void CVekfile::CombineLoggerCorrections(std::vector<CMeasurementCorrection*>* co
     SetCorrectionInfo(combined.get());
     SetLoggerMeasurementCorrection(combined.release(), true);
     ApplyMeasurementCorrections(unit);
+}
+
+// ---------------------------------------------------------------------------
+// Corrections from the logger's calibration certificates
+
+const std::vector<CCalCertInfo*>* CVekfile::BuildCorrectionsFromCalCertInfo(
+    const std::vector<CCalCertInfo*>* certificates, std::vector<CMeasurementCorrection*>& corrections)
+{
+    if (!certificates)
+        return certificates;
+    for (const CCalCertInfo* certificate : *certificates) {
+        if (!certificate)
+            continue;
+        auto* correction = new CMeasurementCorrection;
+        correction->m_nAttribute = 1;   // made from a calibration certificate
+        char serial[32];
+        std::snprintf(serial, sizeof serial, "%06d", certificate->GetSerialNumber());
+        char code[64];
+        std::snprintf(code, sizeof code, "%s%04d", static_cast<const char*>(certificate->m_strReference),
+                      static_cast<int>(certificate->m_nReferenceNumber));
+        // The correction's text names the certificate; every set carries it.
+        CString number;
+        if (certificate->m_nReferenceNumber != 0) {
+            char text[64];
+            std::snprintf(text, sizeof text, "(%s%d)", static_cast<const char*>(certificate->m_strReference),
+                          static_cast<int>(certificate->m_nReferenceNumber));
+            number = text;
+        }
+        CString title(LoadStringText(34129).c_str());
+        title.Replace("%1", number);
+        title.Trim();
+        unsigned probe = 0;   // probes numbered on across the boards
+        for (const CCalibrationRunBoardSettings& board : certificate->m_boards) {
+            if (board.GetSetPointCount() < 1 || board.m_nProbeCount < 1)
+                continue;
+            CMeasurementCorrectionProbes set;
+            for (int k = 0; k < board.GetSetPointCount(); ++k) {
+                const double temperature = board.GetSetPoint(k);
+                set.AddSetPoint(CMeasurementCorrectionSetPoint(temperature, temperature, temperature));
+            }
+            set.m_strLoggerName = serial;
+            set.m_strLoggerText = code;
+            set.m_strComment = title;
+            set.m_secondDate = COleDateTime(static_cast<double>(certificate->m_fDate));
+            CString letter = GetThermocoupleTypeLetter(board.m_nProbeType);
+            set.m_strProbeType = letter.IsEmpty() ? CString("K") : letter;
+            for (int channel = 0; channel < board.m_nProbeCount; ++channel) {
+                set.RemoveAllProbes();
+                set.AddProbe(probe + 1);
+                // The channel's offset at each set point: the reading lies
+                // that far below the reference.
+                if (probe < certificate->m_results.size()) {
+                    const CCalCertRunResults& offsets = certificate->m_results[probe];
+                    for (int k = 0; k < set.GetSetPointCount() && k < offsets.GetReadingCount(); ++k) {
+                        CMeasurementCorrectionSetPoint* point = set.GetSetPoint(k);
+                        point->m_dFirstReading = point->m_dReference - offsets.GetReading(k);
+                        point->m_dSecondReading = point->m_dFirstReading;
+                    }
+                }
+                set.CalculateCoefficients();
+                correction->AddCorrectionProbes(&set);
+                ++probe;
+            }
+        }
+        corrections.push_back(correction);
+    }
+    return certificates;
 }

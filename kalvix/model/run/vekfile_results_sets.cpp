@@ -14,6 +14,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/foundation/maths/unset.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -373,4 +374,27 @@ bool CVekfile::HasAnalysisOutput() const
         return false;
     const CRecipe* recipe = m_pProcessFile ? m_pProcessFile->GetRecipe() : nullptr;
     return recipe && recipe->GetToleranceCurveCount(1) > 0;
+}
+
+bool CVekfile::GetHumidityRange(double& low, double& high, int humidityUnit, bool withOverlays)
+{
+    low = 8.9999999999999e15;
+    high = -8.9999999999999e15;
+    bool any = false;
+    const CResultsSetKeeper* keeper = GetResultsSetKeeper();
+    if (m_bShowBaseRun && keeper)
+        any = keeper->GetHumidityRange(*this, humidityUnit, low, high);
+    if (withOverlays) {
+        for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+            CVekfile* overlay = GetOverlay(i);
+            double overlayLow = 0.0, overlayHigh = 0.0;
+            if (!overlay || !IsOverlayVisible(i) ||
+                !overlay->GetHumidityRange(overlayLow, overlayHigh, humidityUnit, false))
+                continue;
+            low = std::min(low, overlayLow);
+            high = std::max(high, overlayHigh);
+            any = true;
+        }
+    }
+    return any;
 }

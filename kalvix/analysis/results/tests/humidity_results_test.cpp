@@ -288,4 +288,38 @@ TEST(HumidityResults, ARunOfOneProbeBuildsNoChannelAndCalculatesNothing)
     EXPECT_EQ(analysis.GetResults()->HasResults(), 0);
 }
 
+TEST(HumidityResults, TheRunsHumidityRangeComesFromATemporaryCalculation)
+{
+    // No humidity analysis in the recipe: the run calculates one of its own
+    // and keeps nothing of it.
+    TestRun run;
+    run.Add(Trace(1, kTemperatures));
+    run.Add(Trace(2, kHumidities, 1000, 3));
+    double low = 0.0, high = 0.0;
+    ASSERT_TRUE(run->GetHumidityRange(low, high, kHumidityRelative, false));
+    EXPECT_DOUBLE_EQ(low, 40.0);
+    EXPECT_DOUBLE_EQ(high, 70.0);
+    EXPECT_EQ(run->GetResultsSetCount(), 0);
+
+    // A visible overlay widens the range; a hidden base run gives none of its own.
+    auto* overlay = new CVekfile(0);
+    overlay->AddProbeResult(Trace(1, kTemperatures));
+    overlay->AddProbeResult(Trace(2, {30.0, 85.0, 50.0, 45.0}, 1000, 3));
+    run->AddOverlay(overlay);
+    ASSERT_TRUE(run->GetHumidityRange(low, high, kHumidityRelative, true));
+    EXPECT_DOUBLE_EQ(low, 30.0);
+    EXPECT_DOUBLE_EQ(high, 85.0);
+    run->m_bShowBaseRun = 0;
+    ASSERT_TRUE(run->GetHumidityRange(low, high, kHumidityRelative, true));
+    EXPECT_DOUBLE_EQ(low, 30.0);
+    EXPECT_FALSE(run->GetHumidityRange(low, high, kHumidityRelative, false));
+    EXPECT_GT(low, 8.9e15);
+    EXPECT_LT(high, -8.9e15);
+
+    // Without humidity probes there is no range.
+    TestRun dry;
+    dry.Add(Trace(1, kTemperatures));
+    EXPECT_FALSE(dry->GetHumidityRange(low, high, kHumidityRelative, false));
+}
+
 }  // namespace humidity_results_test

@@ -1,5 +1,6 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -156,6 +157,53 @@ TEST(WaveSolderResults, AnalysisAlarmsComeFromAnyNestedSet)
     w.parameters->m_level.AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(1000), 1));
     EXPECT_EQ(w.analysis.HasActiveAlarms(), 1);
     EXPECT_NE(dynamic_cast<CWaveSolderAnalysisResults*>(w.analysis.GetResults()), nullptr);
+}
+
+// A wave-solder run on a wave machine from start to end: made a wave-solder
+// run, calculated through the run's one entry point, its contact windows and
+// line speed read back from the run and from the results.
+TEST(WaveSolderResults, AWaveMachineRunEndToEnd)
+{
+    // Eight probes: the wave-solder layout takes the last two as speed probes.
+    WaveRun w;
+    w.run->RemoveAllProbes();
+    const double waves[] = {50000, 50000, 50000, 50000, 50000, 50000, 52000, 54000};
+    for (int i = 0; i < 8; ++i)
+        w.run.Add(WaveTrace(i + 1, waves[i]));
+    w.run->MakeWaveSolderRun();
+    EXPECT_EQ(w.run->GetRunType(), 2);
+    EXPECT_EQ(w.run->GetOven()->GetOvenTypeCode(), 3);   // eight probes keep the wave machine
+    CResultsSet set;
+    set.AddAnalysis(&w.analysis);
+    w.run->AddResultsSet(set);
+    w.run->ResetResultsSets(false, false, 99);   // the sets attached to the run, as the document does
+    w.run->CalculateRun(false, false, 99);
+    ASSERT_EQ(w.run->GetResultsSetCount(), 1);
+    CAnalysis* analysis = w.run->GetResultsSet(0)->FindAnalysis(CWaveSolderAnalysis::kType, w.analysis.GetInstance());
+    ASSERT_NE(analysis, nullptr);
+    auto* results = dynamic_cast<CWaveSolderAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CWaveSolderResult* overall = results->GetOverallEntry();
+    ASSERT_TRUE(overall && overall->IsValid());
+    EXPECT_NEAR(overall->m_dLineSpeed, 0.02, 1e-12);
+    // The fixture probes only mark contact: contact windows from the fourth probe on.
+    std::vector<int> first, second, fast;
+    std::vector<CZoom> firstWindows, secondWindows;
+    double speed = 0.0;
+    ASSERT_TRUE(w.run->GetWaveSolderContacts(first, second, firstWindows, secondWindows, fast, speed));
+    EXPECT_NEAR(speed, 0.02, 1e-12);
+    ASSERT_EQ(firstWindows.size(), 5u);
+    for (const CZoom& window : firstWindows) {
+        EXPECT_LT(window.GetStartTime(), window.GetEndTime());
+        EXPECT_GT(window.GetStartTime().GetMilliseconds(), 45000);
+        EXPECT_LT(window.GetEndTime().GetMilliseconds(), 58000);
+    }
+    EXPECT_TRUE(secondWindows.empty());
+    for (int probe = 3; probe < 8; ++probe) {
+        const CWaveSolderResult* contact = results->GetEntry(probe, 0);
+        ASSERT_TRUE(contact && contact->IsValid()) << probe;
+        EXPECT_NEAR(contact->m_dContactLength, contact->GetContactTime().GetMilliseconds() * 0.02, 1e-9);
+    }
 }
 
 }  // namespace wave_solder_results_test

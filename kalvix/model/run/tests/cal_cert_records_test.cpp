@@ -2,8 +2,11 @@
 // read, equipment entries that continue the one before, blocks that end at
 // a value above 5000 (or not a number), short records refused, and two
 // records of one certificate joined for the loggers that split it.
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/cal_cert_records.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cal_cert_records_test {
 
@@ -201,6 +205,58 @@ TEST(CalCertRecords, TwoRecordsOfOneCertificate)
         for (CCalCertInfo* certificate : out)
             delete certificate;
     }
+}
+
+TEST(CalCertCorrections, OneSetPerChannelNumberedOnAcrossTheBoards)
+{
+    CCalCertInfo certificate;
+    certificate.m_strReference = "AB";
+    certificate.m_nReferenceNumber = 12;
+    certificate.m_nSerialNumber = 4321;
+    CCalibrationRunBoardSettings typeK;
+    typeK.m_nProbeType = 2;
+    typeK.m_nProbeCount = 2;
+    typeK.AddSetPoint(100.0);
+    typeK.AddSetPoint(200.0);
+    CCalibrationRunBoardSettings empty;   // no set point: left out
+    empty.m_nProbeCount = 3;
+    CCalibrationRunBoardSettings single;
+    single.m_nProbeType = 2;
+    single.m_nProbeCount = 1;
+    single.AddSetPoint(50.0);
+    certificate.m_boards = {typeK, empty, single};
+    for (float offset : {0.5f, -0.25f}) {
+        CCalCertRunResults results;
+        results.AddReading(offset);
+        results.AddReading(2.0f * offset);
+        certificate.m_results.push_back(results);
+    }
+    // The third channel has no results block: its offsets stay 0.
+    CCalCertInfo bare;
+    const std::vector<CCalCertInfo*> certificates{&certificate, &bare};
+    const CScopedStringTable texts({{34129, "Certificate %1"}});
+    std::vector<CMeasurementCorrection*> corrections;
+    EXPECT_EQ(CVekfile::BuildCorrectionsFromCalCertInfo(&certificates, corrections), &certificates);
+    ASSERT_EQ(corrections.size(), 2u);
+    std::unique_ptr<CMeasurementCorrection> first(corrections[0]);
+    std::unique_ptr<CMeasurementCorrection> second(corrections[1]);
+    EXPECT_EQ(first->m_nAttribute, 1);
+    ASSERT_EQ(first->GetCorrectionProbesCount(), 3);
+    const double expected[3][2] = {{0.5, 1.0}, {-0.25, -0.5}, {0.0, 0.0}};
+    for (int i = 0; i < 3; ++i) {
+        const CMeasurementCorrectionProbes* set = first->GetCorrectionProbes(i);
+        ASSERT_EQ(set->GetProbeCount(), 1);
+        EXPECT_EQ(set->GetProbe(0), static_cast<unsigned>(i + 1));
+        EXPECT_STREQ(set->m_strLoggerName, "004321");
+        EXPECT_STREQ(set->m_strLoggerText, "AB0012");
+        for (int k = 0; k < set->GetSetPointCount(); ++k)
+            EXPECT_NEAR(set->GetSetPoint(k)->GetFirstOffset(), expected[i][k], 1e-6) << i << "," << k;
+    }
+    EXPECT_EQ(first->GetCorrectionProbes(2)->GetSetPointCount(), 1);
+    EXPECT_STREQ(first->GetCorrectionProbes(0)->m_strComment, "Certificate (AB12)");
+    EXPECT_EQ(second->GetCorrectionProbesCount(), 0);
+    EXPECT_EQ(CVekfile::BuildCorrectionsFromCalCertInfo(nullptr, corrections), nullptr);
+    EXPECT_EQ(corrections.size(), 2u);
 }
 
 }  // namespace cal_cert_records_test

@@ -8,6 +8,7 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vekfile_alignment_test {
@@ -515,6 +518,160 @@ TEST(RunOvenStart, AdoptingTheAlignmentOfAWaveSolderFile)
     plain.run.GetProcessFile()->GetRecipe()->AddAnalysisParameters(parameters);
     run.run.AdoptProcessFileAlignment(plain.run.GetProcessFile());
     EXPECT_EQ(parameters->m_referenceTime.GetMilliseconds(), 0);
+}
+
+// A run of one probe of count samples (values rising by 1 a sample) with an
+// oven, a product and a recipe of its own.
+struct SetUpRun {
+    CVekfile run;
+    CRecipe* recipe = new CRecipe;
+    explicit SetUpRun(int count, long long interval = 1000)
+    {
+        auto* file = new CProcessFile;
+        file->m_pOven = new COven;
+        file->m_pProduct = new CProduct;
+        file->m_pRecipe = recipe;
+        run.SetProcessFile(file);
+        run.AddProbeResult(TraceProbe(1, interval, count, [](double t) { return 20.0 + t / 1000.0; }));
+    }
+};
+
+TEST(RecipeOvenStart, ByConveyorDistanceOrTimeWithinTheFirstProbe)
+{
+    struct Case {
+        const char* name;
+        int samples;
+        int type;
+        long long expected;   // -1: not applied
+    };
+    const Case cases[] = {
+        {"3000 mm at 0.05 mm/ms within the data", 61, COvenStart::typeDistance, 60000},
+        {"3000 mm beyond the data", 60, COvenStart::typeDistance, -1},
+        {"45 s within the data", 61, COvenStart::typeTime, 45000},
+        {"45 s beyond the data", 40, COvenStart::typeTime, -1},
+    };
+    for (const Case& c : cases) {
+        SetUpRun setUp(c.samples);
+        setUp.recipe->GetLineSpeed().SetSpeed(0, 0.05);
+        COvenStart& start = setUp.recipe->GetOvenStart();
+        start.SetStartMode(COvenStart::modeValue);
+        start.SetStartType(c.type);
+        start.SetDistance(CMillimeters(3000.0, 0));
+        start.SetTime(CMilliseconds(45000));
+        const bool applied = setUp.run.ApplyRecipeOvenStart();
+        EXPECT_EQ(applied, c.expected >= 0) << c.name;
+        EXPECT_EQ(setUp.run.GetFirstStartTime().GetMilliseconds(), std::max(c.expected, 0LL)) << c.name;
+        if (applied) {
+            // Once only: the flag stays set and the run stays where it is.
+            start.SetTime(CMilliseconds(5000));
+            start.SetStartType(COvenStart::typeTime);
+            EXPECT_FALSE(setUp.run.ApplyRecipeOvenStart()) << c.name;
+            EXPECT_EQ(setUp.run.GetFirstStartTime().GetMilliseconds(), c.expected) << c.name;
+        }
+    }
+    CVekfile bare(0);
+    EXPECT_FALSE(bare.ApplyRecipeOvenStart());
+}
+
+TEST(RecipeOvenStart, MarkerSampleAndClampingToTheData)
+{
+    for (bool include : {true, false}) {
+        std::unique_ptr<CVekfile> run(RunOf({TraceProbe(1, 1000, 10, [](double t) {
+            return t == 4000.0 ? 8999999999999993.0 : 25.0;
+        })}));
+        EXPECT_TRUE(run->SetOvenStartAtMarker(include));
+        EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), include ? 4000 : 5000);
+    }
+    std::unique_ptr<CVekfile> plain(RunOf({TraceProbe(1, 1000, 10, [](double) { return 25.0; })}));
+    EXPECT_FALSE(plain->SetOvenStartAtMarker(true));
+    EXPECT_EQ(plain->GetFirstStartTime().GetMilliseconds(), 0);
+
+    CMilliseconds out;
+    EXPECT_EQ(plain->ClampTimeToData(out, CMilliseconds(-5000)).GetMilliseconds(), 0);
+    EXPECT_EQ(plain->ClampTimeToData(out, CMilliseconds(60000)).GetMilliseconds(), 9000);
+    EXPECT_EQ(plain->ClampTimeToData(out, CMilliseconds(3400)).GetMilliseconds(), 3000);
+    EXPECT_EQ(plain->GetDataSpan(out).GetMilliseconds(), 9000);
+    CVekfile empty(0);
+    EXPECT_EQ(empty.ClampTimeToData(out, CMilliseconds(1234)).GetMilliseconds(), 0);
+}
+
+TEST(RecipeOvenStart, OverlayLinedUpWithItsBaseRunByTheirClocks)
+{
+    struct Case {
+        double seconds;
+        long long start;
+    };
+    const Case cases[] = {{12.4, -12000}, {12.6, -13000}, {-3.2, 3000}};
+    for (const Case& c : cases) {
+        SetUpRun base(30);
+        auto* overlay = RunOf({TraceProbe(1, 1000, 30, [](double) { return 30.0; })});
+        base.run.SetStartDateTime(COleDateTime(46000.25));
+        overlay->SetStartDateTime(COleDateTime(46000.25 + c.seconds / 86400.0));
+        base.run.AddOverlay(overlay);
+        base.run.AlignOverlaysToBase(&base.run, false, false, false);
+        EXPECT_EQ(overlay->GetFirstStartTime().GetMilliseconds(), c.start) << c.seconds;
+        // The base run starts at its data; the recipe's oven start says so.
+        EXPECT_EQ(base.recipe->GetOvenStart().GetStartMode(), COvenStart::modeValue);
+        EXPECT_EQ(base.recipe->GetOvenStart().GetTime().GetMilliseconds(), 0);
+    }
+    // Without start date/times nothing moves.
+    SetUpRun base(30);
+    auto* overlay = RunOf({TraceProbe(1, 1000, 30, [](double) { return 30.0; })});
+    base.run.AddOverlay(overlay);
+    overlay->AlignStartToBaseRun(&base.run, false, false);
+    EXPECT_EQ(overlay->GetFirstStartTime().GetMilliseconds(), 0);
+}
+
+TEST(RecipeOvenStart, PeakAlignmentPadsTheFrontOfAnEarlyRun)
+{
+    std::unique_ptr<CVekfile> run(RunOf({TraceProbe(1, 1000, 60, Bell(10000.0))}));
+    // A probe without samples or interval takes no part and is not padded.
+    run->AddProbeResult(new CProbeResult(2));
+    std::unique_ptr<CVekfile> other(RunOf({TraceProbe(1, 1000, 60, Bell(12000.0))}));
+    other->SetStartTimes(CMilliseconds(-500));
+    ASSERT_EQ(other->GetFirstStartTime().GetMilliseconds(), -500);
+    run->AlignToRunByPeak(other.get());
+    // New start -500 + (10 s - 12 s) = -2500 ms: 1 - (-2) = 3 not-set samples
+    // in front, start 0.
+    EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), 63);
+    EXPECT_GE(run->GetProbeResult(0)->GetValue(0), 8.9e15);
+    EXPECT_LT(run->GetProbeResult(0)->GetValue(3), 8.9e15);
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 0);
+    EXPECT_EQ(run->GetProbeResult(1)->GetSampleCount(), 0);
+
+    // A later peak moves the start forward without padding.
+    std::unique_ptr<CVekfile> late(RunOf({TraceProbe(3, 1000, 60, Bell(20000.0))}));
+    std::unique_ptr<CVekfile> reference(RunOf({TraceProbe(3, 1000, 60, Bell(12000.0))}));
+    late->AlignToRunByPeak(reference.get());
+    EXPECT_EQ(late->GetFirstStartTime().GetMilliseconds(), 8000);
+    EXPECT_EQ(late->GetProbeResult(0)->GetSampleCount(), 60);
+    // No probe number in common: nothing moves.
+    std::unique_ptr<CVekfile> stranger(RunOf({TraceProbe(4, 1000, 60, Bell(2000.0))}));
+    late->AlignToRunByPeak(stranger.get());
+    EXPECT_EQ(late->GetFirstStartTime().GetMilliseconds(), 8000);
+}
+
+TEST(RecipeOvenStart, NegativeAlignmentAndTheEarliestStep)
+{
+    std::unique_ptr<CVekfile> run(RunOf({TraceProbe(1, 1000, 30, [](double) { return 25.0; }),
+                                         TraceProbe(2, 1000, 30, [](double) { return 25.0; })}));
+    run->GetProbeResult(1)->SetAlignmentOffset(CMilliseconds(-4000));
+    run->AbsorbNegativeAlignment();
+    EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), -4000);
+
+    // Rises starting at 20 s and 12 s: the earliest becomes the start.
+    auto step = [](double at) {
+        return [at](double t) { return t < at ? 25.0 : std::min(200.0, 25.0 + (t - at) / 1000.0 * 20.0); };
+    };
+    std::unique_ptr<CVekfile> stepped(RunOf({TraceProbe(1, 1000, 60, step(20000.0)),
+                                             TraceProbe(2, 1000, 60, step(12000.0))}));
+    CMilliseconds out;
+    stepped->FindOvenStartByStep(out, 0.1, 0.05, 3, CMilliseconds(0), 0, true);
+    EXPECT_NEAR(static_cast<double>(out.GetMilliseconds()), 12000.0, 1000.0);
+    EXPECT_EQ(stepped->GetFirstStartTime(), out);
+    std::unique_ptr<CVekfile> flat(RunOf({TraceProbe(1, 1000, 60, [](double) { return 25.0; })}));
+    EXPECT_EQ(flat->FindOvenStartByStep(out, 0.1, 0.05, 3, CMilliseconds(0), 0, true).GetMilliseconds(), 0);
+    EXPECT_EQ(flat->GetFirstStartTime().GetMilliseconds(), 0);
 }
 
 }  // namespace vekfile_alignment_test

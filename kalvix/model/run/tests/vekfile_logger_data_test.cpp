@@ -8,11 +8,15 @@
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/interval_change.h"
+#include "kalvix/model/run/thermocouple_usage.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace vekfile_logger_data_test {
@@ -388,6 +392,88 @@ TEST(RunFromLogger, IntervalChangesStartAtTheLastSample)
     changes.AddChange(CIntervalChange(4, CMilliseconds(500), CMilliseconds(3000)));
     run.ApplyIntervalChanges(&changes);
     EXPECT_EQ(run.GetProbeResult(0)->GetSampleIntervalCount(), 1);
+}
+
+// A run as a download builds it, filled with corrected live readings,
+// combined with a second logger's run, put in the other logger order,
+// stored and read back; its correction file counts it once.
+TEST(RunFromLogger, ABuiltCombinedAndReorderedRunReopensUnchanged)
+{
+    model_a::ScratchDir dir;
+    const COleDateTime start(2026, 3, 1, 12, 0, 0);
+    const CString correctionPath(dir.File("logger1.tcf").c_str());
+    {
+        CMeasurementCorrection file;
+        for (unsigned probe : {1u, 2u}) {
+            CMeasurementCorrectionProbes set;
+            set.AddProbe(probe);
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(0.0, -1.0, -1.0));
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(300.0, 299.0, 299.0));
+            set.CalculateCoefficients();
+            file.AddCorrectionProbes(&set);
+        }
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, correctionPath));
+    }
+    auto logger = [&](const char* name, int channels, double first, bool corrected) {
+        auto* run = new CVekfile(0);
+        run->SetStartDateTime(start);
+        if (corrected) {
+            auto* correction = new CMeasurementCorrection;
+            EXPECT_TRUE(LoadMeasurementCorrection(correction, correctionPath, 0));
+            run->SetMeasurementCorrection(correction, false);
+        }
+        const CProbeProfile profile = Profile(std::vector<int>(static_cast<std::size_t>(channels), 0));
+        const CSampleProfile samples = OneInterval(channels, 1000);
+        EXPECT_TRUE(run->BuildProbesFromLogger(&profile, &samples, start, 0));
+        run->SetLoggerName(name);
+        run->m_bFirstLiveReading = 1;
+        run->SetSourceType(5);
+        run->m_bMultiLogger = 1;
+        for (int k = 0; k < 3; ++k) {
+            CPacketData packet = Packet(CPacketData::formatSeveralProbes, CPacketData::kindTelemetry, {});
+            for (int c = 0; c < channels; ++c)
+                packet.AddReading(first + 10.0 * c + k);
+            EXPECT_TRUE(run->AppendLivePacket(&packet, 1));
+        }
+        return run;
+    };
+    std::unique_ptr<CVekfile> run(logger("L1", 2, 50.0, true));
+    EXPECT_NEAR(run->GetProbeResult(1)->GetValue(2), 63.0, 1e-9);   // 62 read, 1 degree low
+
+    CVekfile* second = logger("L2", 3, 70.0, false);
+    ASSERT_GE(run->AddOverlay(second), 0);
+    CVekfile::OffsetAllProbeNumbers(run.get(), false);
+    ASSERT_TRUE(CVekfile::ReorderLoggers({"L2", "L1"}, run.get(), true));
+    ASSERT_STREQ(run->GetLoggerName(), "L2");
+    ASSERT_EQ(run->GetOverlayCount(), 1);
+
+    ASSERT_TRUE(model_a::StoreChild(dir.File("set.vek"), *run));
+    CVekfile loaded;
+    ASSERT_TRUE(model_a::LoadChild(dir.File("set.vek"), loaded));
+    const CVekfile* runs[2][2] = {{run.get(), &loaded}, {run->GetOverlay(0), loaded.GetOverlay(0)}};
+    for (const auto& pair : runs) {
+        ASSERT_NE(pair[1], nullptr);
+        EXPECT_STREQ(pair[1]->GetLoggerName(), pair[0]->GetLoggerName());
+        EXPECT_EQ(pair[1]->IsMultiLoggerRun(), pair[0]->IsMultiLoggerRun());
+        ASSERT_EQ(pair[1]->m_aProbeResults.size(), pair[0]->m_aProbeResults.size());
+        for (std::size_t i = 0; i < pair[0]->m_aProbeResults.size(); ++i) {
+            const CProbeResult* was = pair[0]->m_aProbeResults[i];
+            const CProbeResult* now = pair[1]->m_aProbeResults[i];
+            EXPECT_EQ(now->GetProbeNumber(), was->GetProbeNumber());
+            EXPECT_EQ(Values(now), Values(was)) << pair[0]->GetLoggerName() << " probe " << i;
+        }
+    }
+    EXPECT_EQ(loaded.GetOverlay(0)->GetProbeResult(0)->GetProbeNumber(), 4);
+    EXPECT_NEAR(loaded.GetOverlay(0)->GetProbeResult(1)->GetValue(0), 61.0, 1e-9);
+
+    // Counted into the correction file once, however often it is added.
+    SThermocoupleUsageSettings settings;
+    AddRunToThermocoupleUsage(run.get(), settings);
+    AddRunToThermocoupleUsage(&loaded, settings);
+    CMeasurementCorrection counted;
+    ASSERT_TRUE(LoadMeasurementCorrection(&counted, correctionPath, 0));
+    EXPECT_EQ(counted.m_nUseCount, 1);
+    EXPECT_EQ(counted.m_usageTime.GetMilliseconds(), 2000);
 }
 
 }  // namespace vekfile_logger_data_test

@@ -1,0 +1,26 @@
+// Placing the baseline of a reflow survey run: the baseline overlay's oven
+// start is tried step by step around where it is, the survey analysis
+// recalculated each time, and the best-graded position kept.
+#pragma once
+
+class CVekfile;
+
+// What the search needs of the document that owns the run.
+class IReflowSurveyDocument
+{
+public:
+    virtual ~IReflowSurveyDocument() = default;
+    // Recalculates the run: the document's settings applied again, over the
+    // zoom window when asked, only the sets whose first analysis has the
+    // type when restricted, with the run checks.
+    virtual void RecalculateVekfile(CVekfile* run, bool reapplySettings, bool useZoomWindow, int flag,
+                                    bool restrictToType, int analysisType, bool runChecks, bool last1,
+                                    bool last2) = 0;
+    virtual void UpdateAllViews(int hint) = 0;
+};
+
+// Nothing unless the run is a reflow survey run (type 7) with its survey
+// results and a baseline overlay; at most 20 positions are tried, and the
+// search ends early at a position that passes.
+void CalculateAdjustedReflowMarquonAlignment(CVekfile* run, IReflowSurveyDocument* document, bool recalculateFirst,
+                                             bool ignoreZoom, bool updateViews, bool recalculateAllAtEnd);
