@@ -315,11 +315,15 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         return;
     }
     std::string reply;
+    std::string serviceReply;
     if (faults.foreignAnswers > 0) {
         --faults.foreignAnswers;
         reply = BuildResponse('A', command.name == "ERRO" ? "VPRO" : "ERRO", 'R', "000");
     } else if (const auto refusal = m_refusals.find(command.name); refusal != m_refusals.end()) {
         reply = BuildResponse('N', command.name, command.access, Decimal3(static_cast<size_t>(refusal->second)));
+    } else if (char status = 'A'; !m_answers.count(command.name) &&
+               m_service.Answer(command.name, command.access, command.data, &status, &serviceReply)) {
+        reply = BuildResponse(status, command.name, command.access, serviceReply);
     } else {
         reply = BuildResponse('A', command.name, command.access, AnswerData(command));
     }

@@ -14,6 +14,7 @@
 // the same way until "bye" leaves it.
 
 #include "cm_logger_simulator.h"
+#include "vek21_service.h"
 
 #include <cstdint>
 #include <map>
@@ -83,6 +84,10 @@ public:
     const std::vector<ReceivedCommand>& Commands() const { return m_commands; }
     bool InCommandLine() const { return m_commandLine; }
     CmLoggerSimulator& Cm() { return m_cm; }
+    // The service commands (status reads, calibration, tables, memory,
+    // EEPROMs, files, test sheet, firmware); answers set with SetAnswer or
+    // SetRefusal take precedence.
+    Vek21Service& Service() { return m_service; }
 
 private:
     void TakeFrames(std::vector<std::string>& writes);
@@ -109,6 +114,7 @@ private:
     bool m_silent = false;
     bool m_cmPersona = false;
     CmLoggerSimulator m_cm;
+    Vek21Service m_service;
 };
 
 }  // namespace loggersim
