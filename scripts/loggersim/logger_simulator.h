@@ -32,6 +32,9 @@ std::string EscapeBytes(const std::string& bytes);
 std::string UnescapeBytes(const std::string& bytes);
 // A response frame as the logger sends it (payload escaped).
 std::string BuildResponse(char status, const std::string& name, char access, const std::string& data);
+// A number of count digits in base 10 or 16 (upper-case) at first; false
+// when the text is shorter or holds another character.
+bool ParseNumber(const std::string& text, size_t first, size_t count, int base, long& value);
 // The fixed pattern of run data: byte i is (i * 7 + 3) & 0xFF.
 std::string PatternBytes(size_t count);
 

@@ -1,5 +1,7 @@
 #include "vek21_service.h"
 
+#include "logger_simulator.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -16,25 +18,6 @@ std::string ServiceDecimal(long value, int digits)
 }
 
 
-bool ServiceNumber(const std::string& text, size_t first, size_t count, int base, long* value)
-{
-    if (first + count > text.size() || count == 0)
-        return false;
-    long result = 0;
-    for (size_t i = first; i < first + count; ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return false;
-        result = result * base + digit;
-    }
-    *value = result;
-    return true;
-}
 
 std::string Le32(std::int32_t value)
 {
@@ -152,7 +135,7 @@ bool Vek21Service::Answer(const std::string& name, char access, const std::strin
     if (name == "DUMP" && access == 'R' && !m_memory.empty()) {
         long address = 0;
         long length = 0;
-        if (data.size() != 13 || !ServiceNumber(data, 0, 8, 16, &address) || !ServiceNumber(data, 8, 5, 10, &length))
+        if (data.size() != 13 || !ParseNumber(data, 0, 8, 16, address) || !ParseNumber(data, 8, 5, 10, length))
             return false;
         if (address >= static_cast<long>(m_memory.size())) {
             Refuse(128, status, reply);
@@ -216,8 +199,8 @@ bool Vek21Service::AnswerCalibration(char access, const std::string& data, char*
         Accept(data + ServiceDecimal(m_calibrateResult, 3), status, reply);
         return true;
     }
-    if (!ServiceNumber(data, 0, 3, 10, &area) || !ServiceNumber(data, 3, 5, 10, &offset) ||
-        !ServiceNumber(data, 8, 3, 10, &length))
+    if (!ParseNumber(data, 0, 3, 10, area) || !ParseNumber(data, 3, 5, 10, offset) ||
+        !ParseNumber(data, 8, 3, 10, length))
         return false;
     if (access == 'W') {
         if (offset == 99999) {
@@ -250,7 +233,7 @@ bool Vek21Service::AnswerTI(char access, const std::string& data, char* status, 
             Accept("00" + ServiceDecimal(m_tiCount, 2), status, reply);
             return true;
         }
-        if (data.size() != 4 || !ServiceNumber(data, 2, 2, 10, &number))
+        if (data.size() != 4 || !ParseNumber(data, 2, 2, 10, number))
             return false;
         if (number >= m_tiCount) {
             Refuse(2, status, reply);
@@ -270,7 +253,7 @@ bool Vek21Service::AnswerTI(char access, const std::string& data, char* status, 
     }
     long address = 0;
     long length = 0;
-    if (!ServiceNumber(data, 0, 8, 16, &address) || !ServiceNumber(data, 8, 5, 10, &length))
+    if (!ParseNumber(data, 0, 8, 16, address) || !ParseNumber(data, 8, 5, 10, length))
         return false;
     const std::pair<int, int> key(m_selectedTI, static_cast<int>(address >> 16));
     const size_t offset = static_cast<size_t>(address & 0xFFFF);
@@ -367,7 +350,7 @@ bool Vek21Service::AnswerFile(char access, const std::string& data, char* status
             return false;
         const std::string path = ServicePath(data, 3);
         long mode = 0;
-        ServiceNumber(data, 1, 2, 10, &mode);
+        ParseNumber(data, 1, 2, 10, mode);
         const bool exists = m_files.count(path) != 0;
         switch (data[0]) {
         case 'O':
@@ -409,7 +392,7 @@ bool Vek21Service::AnswerFile(char access, const std::string& data, char* status
     }
     long offset = 0;
     long length = 0;
-    if (!ServiceNumber(data, 0, 8, 10, &offset) || !ServiceNumber(data, 8, 3, 10, &length))
+    if (!ParseNumber(data, 0, 8, 10, offset) || !ParseNumber(data, 8, 3, 10, length))
         return false;
     if (m_openFile.empty()) {
         Refuse(5, status, reply);
@@ -434,7 +417,7 @@ bool Vek21Service::AnswerFile(char access, const std::string& data, char* status
 bool Vek21Service::AnswerTestSheet(char access, const std::string& data, char* status, std::string* reply)
 {
     long page = 0;
-    if (!ServiceNumber(data, 0, 3, 10, &page))
+    if (!ParseNumber(data, 0, 3, 10, page))
         return false;
     constexpr size_t kPage = 500;
     if (access == 'W') {
@@ -474,7 +457,7 @@ bool Vek21Service::AnswerProgram(char access, const std::string& data, char* sta
         m_programmed = true;
     } else if (access == 'W') {
         long block = 0;
-        if (data.size() != 516 || !ServiceNumber(data, 0, 4, 10, &block) || m_programFailures > 0) {
+        if (data.size() != 516 || !ParseNumber(data, 0, 4, 10, block) || m_programFailures > 0) {
             m_programFailures = std::max(0, m_programFailures - 1);
             Refuse(6, status, reply);
             return true;

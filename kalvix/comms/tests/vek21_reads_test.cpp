@@ -3,6 +3,7 @@
 // the bounds on what the logger claims.
 #include "kalvix/comms/tests/support/vek21_session.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/packet_data.h"
@@ -15,19 +16,12 @@
 
 namespace vek21_reads_test {
 
-std::string Le32(std::int32_t value)
-{
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
 // A TI table of size bytes: the 20-byte header with its size, then a
 // pattern.
 std::string TITable(std::int32_t size)
 {
-    std::string table = std::string(12, 'H') + Le32(size) + Le32(7);
+    std::string table = std::string(12, 'H') + Vek21Le32(size) + Vek21Le32(7);
     for (std::int32_t i = 20; i < size; ++i)
         table += static_cast<char>(i * 13 + 1);
     return table.substr(0, static_cast<size_t>(size));
@@ -159,7 +153,7 @@ TEST_F(Vek21Reads, TITableSizesAndStepsTheLoggerReportsAreBounded)
 
     for (const std::int32_t size : {-5, 65537, 0x7FFFFFFF}) {
         SCOPED_TRACE(size);
-        Service().TITables()[{0, 1}] = std::string(12, 'H') + Le32(size) + Le32(0);
+        Service().TITables()[{0, 1}] = std::string(12, 'H') + Vek21Le32(size) + Vek21Le32(0);
         const size_t before = Sent("TRIF", 'R').size();
         EXPECT_EQ(protocol->GetVek21TITable(0, buffer.data(), 64, 1), 0);
         EXPECT_EQ(Sent("TRIF", 'R').size(), before + 1);
@@ -344,6 +338,40 @@ TEST_F(Vek21Reads, NoStoredSheetGivesAClearedRecordAndLongDataStopsAt65535Bytes)
     // A short page 0 is not read past.
     Logger().SetAnswer("TSHT", "000" + std::string(100, 'x'));
     EXPECT_EQ(protocol->ReadTestSheet(&sheet), 0);
+}
+
+// A protocol whose attribute read is counted instead of asking the logger.
+class CountingAttributesProtocol : public CVek21Protocol
+{
+public:
+    CountingAttributesProtocol() : CVek21Protocol(nullptr, 1) {}
+    int GetLoggerAttributes(CLoggerAttributes* attributes) override
+    {
+        ++reads;
+        attributes->SetLoggerType(19);
+        return 1;
+    }
+    int reads = 0;
+};
+
+TEST_F(Vek21Reads, TheStatusReadTakesFreshAttributesOnlyAfterAnAcknowledgedSTAT)
+{
+    SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return new CSimulatedTransport; });
+    CountingAttributesProtocol counting;
+    SetTransportMaker(kTransportSerial, nullptr);
+    ASSERT_EQ(counting.Connect(1, 0, nullptr), 1);
+    auto* simulated = static_cast<CSimulatedTransport*>(counting.GetTransport(0));
+    CLoggerCapabilities holder;
+    ASSERT_EQ(counting.GetLoggerStatus(&holder), 1);
+    EXPECT_EQ(holder.GetAttributes()->GetLoggerType(), 19);
+    EXPECT_EQ(counting.reads, 1);
+    EXPECT_EQ(simulated->Logger().CommandLog(), std::vector<std::string>{"STAT"});
+
+    simulated->Logger().SetRefusal("STAT", 3);
+    CLoggerCapabilities untouched;
+    EXPECT_EQ(counting.GetLoggerStatus(&untouched), 0);
+    EXPECT_EQ(counting.reads, 1);
+    EXPECT_NE(untouched.GetAttributes()->GetLoggerType(), 19);
 }
 
 }  // namespace vek21_reads_test

@@ -12,18 +12,7 @@
 
 namespace vek21_transfers_test {
 
-std::string Le32(std::uint32_t value)
-{
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
-std::string Le16(std::uint16_t value)
-{
-    return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-}
 
 std::string Pattern(size_t count, int seed)
 {
@@ -44,16 +33,16 @@ struct ElfSegment {
 std::string ElfImage(const std::vector<ElfSegment>& segments)
 {
     std::string image = "\x7F" "ELF" + std::string(24, '\0');
-    image += Le32(52);                       // program header table offset
+    image += Vek21Le32(52);                       // program header table offset
     image += std::string(10, '\0');
-    image += Le16(32);                       // entry size
-    image += Le16(static_cast<std::uint16_t>(segments.size()));
+    image += Vek21Le16(32);                       // entry size
+    image += Vek21Le16(static_cast<std::uint16_t>(segments.size()));
     image += std::string(6, '\0');
     std::uint32_t offset = static_cast<std::uint32_t>(52 + 32 * segments.size());
     std::string data;
     for (const ElfSegment& segment : segments) {
-        image += Le32(segment.type) + Le32(offset) + Le32(segment.address) + Le32(segment.address) +
-                 Le32(static_cast<std::uint32_t>(segment.bytes.size())) + std::string(12, '\0');
+        image += Vek21Le32(segment.type) + Vek21Le32(offset) + Vek21Le32(segment.address) + Vek21Le32(segment.address) +
+                 Vek21Le32(static_cast<std::uint32_t>(segment.bytes.size())) + std::string(12, '\0');
         offset += static_cast<std::uint32_t>(segment.bytes.size());
         data += segment.bytes;
     }
@@ -288,7 +277,7 @@ TEST_F(Vek21Transfers, AFileSizeTheReplyDoesNotHoldOrThatIsTooLargeIsNotRead)
     Logger().SetAnswer("FILE", std::string(30, ' '));  // ends before byte 32
     ASSERT_EQ(protocol->ReadFile("/x", &data), 1);
     EXPECT_TRUE(data.empty());
-    Logger().SetAnswer("FILE", std::string(28, ' ') + Le32(32u * 1024 * 1024 + 1));
+    Logger().SetAnswer("FILE", std::string(28, ' ') + Vek21Le32(32u * 1024 * 1024 + 1));
     EXPECT_EQ(protocol->ReadFile("/x", &data), 0);
     EXPECT_TRUE(Sent("FILE", 'R').empty());
 }
@@ -318,7 +307,7 @@ TEST_F(Vek21Transfers, DirectoriesAreMadeListedAndRemoved)
 
 TEST_F(Vek21Transfers, ATITableGoesOutInChunksAtItsAreaAndReadsBack)
 {
-    std::string table = std::string(12, 'h') + Le32(1200) + Le32(0) + Pattern(1180, 2);
+    std::string table = std::string(12, 'h') + Vek21Le32(1200) + Vek21Le32(0) + Pattern(1180, 2);
     ASSERT_EQ(protocol->SetVek21TITable(1, reinterpret_cast<const unsigned char*>(table.data()), 1200, 2), 1);
     EXPECT_EQ(Sent("TRIF", 'A'), std::vector<std::string>{"0201"});
     std::vector<std::string> fields;
@@ -330,7 +319,7 @@ TEST_F(Vek21Transfers, ATITableGoesOutInChunksAtItsAreaAndReadsBack)
     EXPECT_EQ(std::string(read.begin(), read.end()), table);
 
     // Area 0 takes no table whose second word is above 1.
-    std::string refused = Le32(0) + Le32(2) + std::string(100, '\0');
+    std::string refused = Vek21Le32(0) + Vek21Le32(2) + std::string(100, '\0');
     const size_t before = Logger().Commands().size();
     EXPECT_EQ(protocol->SetVek21TITable(1, reinterpret_cast<const unsigned char*>(refused.data()), 108, 0), 0);
     EXPECT_EQ(Logger().Commands().size(), before);
@@ -342,10 +331,10 @@ TEST_F(Vek21Transfers, ATITableGoesOutInChunksAtItsAreaAndReadsBack)
 
 TEST_F(Vek21Transfers, ConfigurationDetailsModeAndTIQueryTravelInTheirLayouts)
 {
-    std::string config = Le32(5) + Le32(3) + Pattern(236, 4);
+    std::string config = Vek21Le32(5) + Vek21Le32(3) + Pattern(236, 4);
     EXPECT_EQ(protocol->SetVek21ConfigTable(reinterpret_cast<const unsigned char*>(config.data())), 0);
     EXPECT_TRUE(Sent("CONF").empty());
-    config.replace(4, 4, Le32(2));
+    config.replace(4, 4, Vek21Le32(2));
     ASSERT_EQ(protocol->SetVek21ConfigTable(reinterpret_cast<const unsigned char*>(config.data())), 1);
     unsigned char read[244] = {};
     ASSERT_EQ(protocol->GetVek21ConfigTable(read), 1);
@@ -412,11 +401,11 @@ TEST_F(Vek21Transfers, SegmentsBelowTheProgramAddressAreSkippedAndOnesPastItsEnd
 TEST_F(Vek21Transfers, ImagesWhoseTablesOrSegmentsLeaveTheFileAreRefusedBeforeAnythingIsSent)
 {
     std::string badTable = ElfImage({{1, 0, Pattern(100, 1)}});
-    badTable.replace(28, 4, Le32(static_cast<std::uint32_t>(badTable.size()) - 10));
+    badTable.replace(28, 4, Vek21Le32(static_cast<std::uint32_t>(badTable.size()) - 10));
     std::string badSegment = ElfImage({{1, 0, Pattern(100, 1)}});
     badSegment.resize(badSegment.size() - 1);
     std::string hugeCount = ElfImage({{1, 0, Pattern(100, 1)}});
-    hugeCount.replace(44, 2, Le16(0xFFFF));
+    hugeCount.replace(44, 2, Vek21Le16(0xFFFF));
     for (const std::string& image : {badTable, badSegment, hugeCount, std::string(40, '\0')}) {
         EXPECT_EQ(Program(image), 0);
     }
