@@ -15,13 +15,6 @@ constexpr unsigned kVek21FileChunk = 512;
 // Files above this are refused rather than allocated.
 constexpr unsigned long kVek21FileLimit = 32UL * 1024 * 1024;
 
-std::string FileDecimal(unsigned long value, int digits)
-{
-    std::string text(static_cast<size_t>(digits), '0');
-    Vek21WriteDecimal(static_cast<long>(value), reinterpret_cast<unsigned char*>(text.data()), digits);
-    return text;
-}
-
 // The path as the logger takes it: its bytes and a zero byte.
 std::string FilePathField(const std::string& path)
 {
@@ -65,7 +58,7 @@ int CVek21Protocol::OpenFile(const std::string& path, int mode)
 {
     DebugTrace("CVek21Protocol::OpenFile called\n");
     CVek21Response response;
-    return ExchangeService("FILE", 'A', "O" + FileDecimal(static_cast<unsigned long>(mode), 2) + FilePathField(path),
+    return ExchangeService("FILE", 'A', "O" + Vek21DecimalText(static_cast<unsigned long>(mode), 2) + FilePathField(path),
                            response);
 }
 
@@ -114,7 +107,7 @@ int CVek21Protocol::ReadFile(const std::string& path, std::vector<unsigned char>
     while (remaining > 0) {
         const unsigned long chunk = std::min<unsigned long>(remaining, kVek21FileChunk);
         CVek21Response response;
-        if (!ExchangeService("FILE", 'R', FileDecimal(offset, 8) + FileDecimal(chunk, 3), response) ||
+        if (!ExchangeService("FILE", 'R', Vek21DecimalText(offset, 8) + Vek21DecimalText(chunk, 3), response) ||
             response.GetDataLength() <= 0)
             break;
         const long length = response.GetDataLength() - 8;
@@ -144,7 +137,7 @@ int CVek21Protocol::WriteFile(const std::string& path, const unsigned char* data
     unsigned offset = 0;
     while (offset < length) {
         const unsigned chunk = std::min(length - offset, kVek21FileChunk);
-        const std::string payload = FileDecimal(offset, 8) + FileDecimal(chunk, 3) +
+        const std::string payload = Vek21DecimalText(offset, 8) + Vek21DecimalText(chunk, 3) +
                                     std::string(reinterpret_cast<const char*>(data + offset), chunk);
         CVek21Response response;
         if (!ExchangeService("FILE", 'W', payload, response)) {

@@ -15,18 +15,9 @@ namespace {
 constexpr long kVek21MemoryChunk = 512;
 constexpr long kVek21EepromBusy = 14;
 
-std::string MemoryDecimal(long value, int digits)
-{
-    std::string text(static_cast<size_t>(digits), '0');
-    Vek21WriteDecimal(value, reinterpret_cast<unsigned char*>(text.data()), digits);
-    return text;
-}
-
 std::string MemoryReadRequest(unsigned long address, long length)
 {
-    std::string text(8, '0');
-    Vek21WriteHex(address, reinterpret_cast<unsigned char*>(text.data()), 8);
-    return text + MemoryDecimal(length, 5);
+    return Vek21HexText(address, 8) + Vek21DecimalText(length, 5);
 }
 
 struct SVek21SectorTable {
@@ -353,7 +344,7 @@ int CVek21Protocol::SetRax21Channel(int channel, int secondSetting)
 int CVek21Protocol::SetRax21Interval(int interval, int mode)
 {
     CVek21Response response;
-    return ExchangeService("RAIL", 'W', MemoryDecimal(interval, 2) + MemoryDecimal(mode, 1), response);
+    return ExchangeService("RAIL", 'W', Vek21DecimalText(interval, 2) + Vek21DecimalText(mode, 1), response);
 }
 
 int CVek21Protocol::SetReceiverConfiguration(int channel, int thirdSetting, int receiverNumber,
@@ -387,9 +378,9 @@ std::string CVek21Protocol::FormatClockPayload(std::time_t time)
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr)
         return std::string();
-    return MemoryDecimal(local.tm_year + 1900, 4) + MemoryDecimal(local.tm_mon + 1, 2) +
-           MemoryDecimal(local.tm_mday, 2) + MemoryDecimal(local.tm_hour, 2) + MemoryDecimal(local.tm_min, 2) +
-           MemoryDecimal(local.tm_sec, 2);
+    return Vek21DecimalText(local.tm_year + 1900, 4) + Vek21DecimalText(local.tm_mon + 1, 2) +
+           Vek21DecimalText(local.tm_mday, 2) + Vek21DecimalText(local.tm_hour, 2) + Vek21DecimalText(local.tm_min, 2) +
+           Vek21DecimalText(local.tm_sec, 2);
 }
 
 int CVek21Protocol::WriteRealTimeClock()

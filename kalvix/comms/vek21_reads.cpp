@@ -34,20 +34,6 @@ std::int32_t ReadsLe32(const unsigned char* bytes)
                                      static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
-std::string ReadsDecimal(long value, int digits)
-{
-    std::string text(static_cast<size_t>(digits), '0');
-    Vek21WriteDecimal(value, reinterpret_cast<unsigned char*>(text.data()), digits);
-    return text;
-}
-
-std::string ReadsHex(unsigned long value, int digits)
-{
-    std::string text(static_cast<size_t>(digits), '0');
-    Vek21WriteHex(value, reinterpret_cast<unsigned char*>(text.data()), digits);
-    return text;
-}
-
 CDegreesC ReadsSixteenths(std::int32_t value)
 {
     return CDegreesC(value / 16.0, kUnitCelsius);
@@ -237,7 +223,7 @@ int CVek21Protocol::GetVek21TITable(int ti, unsigned char* buffer, int bufferSiz
     // failure or a reply that does not hold what it says it delivers.
     const auto readStep = [&](long offset, long asked, std::vector<unsigned char>& bytes) -> long {
         CVek21Response response;
-        if (!ExchangeService("TRIF", 'R', ReadsHex(base + static_cast<unsigned long>(offset), 8) + ReadsDecimal(asked, 5),
+        if (!ExchangeService("TRIF", 'R', Vek21HexText(base + static_cast<unsigned long>(offset), 8) + Vek21DecimalText(asked, 5),
                              response) ||
             response.GetDataLength() <= 0) {
             DebugTrace("CVek21Protocol::GetVek21TITable() Failed to read packet when getting TI table.\n");
@@ -289,10 +275,10 @@ int CVek21Protocol::GetVek21TITable(int ti, unsigned char* buffer, int bufferSiz
 
 int CVek21Protocol::Calibrate(int channel, long reference, int board, int* resultCode)
 {
-    std::string data = ReadsDecimal(channel, 2);
+    std::string data = Vek21DecimalText(channel, 2);
     if (board > 0)
         data[0] = static_cast<char>('0' + board % 10);
-    data += ReadsDecimal(std::labs(reference), 6);
+    data += Vek21DecimalText(std::labs(reference), 6);
     CVek21Response response;
     int error = 0;
     const int acknowledged = ExchangeService("CALI", 'A', data, response, &error);
@@ -312,7 +298,7 @@ int CVek21Protocol::Calibrate(int channel, long reference, int board, int* resul
 
 int CVek21Protocol::CalibrationTransfer(int area, int offset, int length, CVek21Response& response, int* error)
 {
-    return ExchangeService("CALI", 'R', ReadsDecimal(area, 3) + ReadsDecimal(offset, 5) + ReadsDecimal(length, 3),
+    return ExchangeService("CALI", 'R', Vek21DecimalText(area, 3) + Vek21DecimalText(offset, 5) + Vek21DecimalText(length, 3),
                            response, error);
 }
 
@@ -402,7 +388,7 @@ int CVek21Protocol::GetInstantReadings(CPacketData* data, int periodCode, int re
     static const int kPeriods[] = {50, 60, 100, 500, 1000};
     const int period = periodCode >= 1 && periodCode <= 4 ? kPeriods[periodCode] : kPeriods[0];
     const bool knownKind = (readingKind >= 1 && readingKind <= 5) || readingKind == 9;
-    std::string request = ReadsDecimal(period, 4);
+    std::string request = Vek21DecimalText(period, 4);
     request += knownKind ? static_cast<char>('0' + readingKind) : '0';
     CVek21Response response;
     if (!ExchangeService("CIMP", 'R', request, response))
@@ -490,7 +476,7 @@ int CVek21Protocol::ReadTestSheet(SVek21TestSheet* sheet)
     int result = 1;
     for (int number = 1; collected.size() < kVek21TestSheetDataLimit; number = (number + 1) % 256) {
         CVek21Response pageResponse;
-        if (!ExchangeService("TSHT", 'R', ReadsDecimal(number, 3), pageResponse) ||
+        if (!ExchangeService("TSHT", 'R', Vek21DecimalText(number, 3), pageResponse) ||
             pageResponse.GetDataLength() <= 0)
             break;
         const long length = pageResponse.GetDataLength();

@@ -21,20 +21,6 @@ constexpr size_t kVek21ElfHeaderSize = 52;
 constexpr unsigned kVek21ProgramHeaderSize = 32;
 constexpr int kVek21TestSheetPageData = 500;
 
-std::string UploadDecimal(unsigned long value, int digits)
-{
-    std::string text(static_cast<size_t>(digits), '0');
-    Vek21WriteDecimal(static_cast<long>(value), reinterpret_cast<unsigned char*>(text.data()), digits);
-    return text;
-}
-
-std::string UploadHex(unsigned long value, int digits)
-{
-    std::string text(static_cast<size_t>(digits), '0');
-    Vek21WriteHex(value, reinterpret_cast<unsigned char*>(text.data()), digits);
-    return text;
-}
-
 std::uint32_t UploadLe32(const unsigned char* bytes)
 {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -119,7 +105,7 @@ int CVek21Protocol::QueryTI(int ti, unsigned char buffer[212])
         return 0;
     std::memset(buffer, 0, 212);
     CVek21Response response;
-    if (!ExchangeService("TRIF", 'A', "01" + UploadDecimal(static_cast<unsigned long>(ti), 2), response) ||
+    if (!ExchangeService("TRIF", 'A', "01" + Vek21DecimalText(static_cast<unsigned long>(ti), 2), response) ||
         response.GetDataLength() <= 0)
         return 0;
     std::memcpy(buffer, response.GetData(), static_cast<size_t>(std::min<long>(response.GetDataLength(), 212)));
@@ -129,7 +115,7 @@ int CVek21Protocol::QueryTI(int ti, unsigned char buffer[212])
 int CVek21Protocol::SelectTI(int ti)
 {
     CVek21Response response;
-    return ExchangeService("TRIF", 'A', "02" + UploadDecimal(static_cast<unsigned long>(ti), 2), response);
+    return ExchangeService("TRIF", 'A', "02" + Vek21DecimalText(static_cast<unsigned long>(ti), 2), response);
 }
 
 int CVek21Protocol::SetVek21TITable(int ti, const unsigned char* table, int length, int area)
@@ -149,7 +135,7 @@ int CVek21Protocol::SetVek21TITable(int ti, const unsigned char* table, int leng
         const unsigned long address = (static_cast<unsigned long>(area & 0xFFFF) << 16) + static_cast<unsigned long>(offset);
         CVek21Response response;
         if (!ExchangeService("TRIF", 'W',
-                             UploadHex(address, 8) + UploadDecimal(static_cast<unsigned long>(chunk), 5) +
+                             Vek21HexText(address, 8) + Vek21DecimalText(static_cast<unsigned long>(chunk), 5) +
                                  UploadString(table + offset, static_cast<size_t>(chunk)),
                              response)) {
             DebugTrace("CVek21Protocol::SetVek21TITable() Failed to write packet when setting TI table.\n");
@@ -170,14 +156,14 @@ int CVek21Protocol::SetVek21ConfigTable(const unsigned char* table)
 
 int CVek21Protocol::SetLoggerDetails(const SVek21LoggerDetails& details)
 {
-    std::string payload = UploadDecimal(details.m_loggerType, 5) + UploadDecimal(details.m_serialNumber, 6) +
-                          UploadHex(details.m_capabilities, 4) + UploadDecimal(details.m_moduleCount, 1) +
-                          UploadDecimal(details.m_minimumSamplePeriod, 3);
+    std::string payload = Vek21DecimalText(details.m_loggerType, 5) + Vek21DecimalText(details.m_serialNumber, 6) +
+                          Vek21HexText(details.m_capabilities, 4) + Vek21DecimalText(details.m_moduleCount, 1) +
+                          Vek21DecimalText(details.m_minimumSamplePeriod, 3);
     for (const SVek21LoggerDetails::Module& module : details.m_modules)
-        payload += UploadDecimal(module.type, 3);
+        payload += Vek21DecimalText(module.type, 3);
     for (const SVek21LoggerDetails::Module& module : details.m_modules)
-        payload += UploadDecimal(module.channels, 2);
-    payload += UploadHex(details.m_peripheral, 2) + UploadDecimal(details.m_maximumWorkingTemperature, 5);
+        payload += Vek21DecimalText(module.channels, 2);
+    payload += Vek21HexText(details.m_peripheral, 2) + Vek21DecimalText(details.m_maximumWorkingTemperature, 5);
     CVek21Response response;
     return ExchangeService("LDET", 'W', payload, response);
 }
@@ -218,7 +204,7 @@ int CVek21Protocol::WriteTestSheet(const SVek21TestSheet& sheet)
     for (unsigned long number = 1; sent < sheet.m_data.size(); ++number) {
         const size_t chunk = std::min<size_t>(sheet.m_data.size() - sent, kVek21TestSheetPageData);
         CVek21Response pageResponse;
-        if (!ExchangeService("TSHT", 'W', UploadDecimal(number, 3) + UploadString(sheet.m_data.data() + sent, chunk),
+        if (!ExchangeService("TSHT", 'W', Vek21DecimalText(number, 3) + UploadString(sheet.m_data.data() + sent, chunk),
                              pageResponse))
             return 0;
         sent += chunk;
@@ -340,7 +326,7 @@ int CVek21Protocol::ProgramFirmware(const unsigned char* image, size_t imageSize
         for (int attempt = 0; attempt < 3 && !written; ++attempt) {
             CVek21Response response;
             written = ExchangeService("PROG", 'W',
-                                      UploadDecimal(static_cast<unsigned long>(number), 4) +
+                                      Vek21DecimalText(static_cast<unsigned long>(number), 4) +
                                           UploadString(bytes->data(), bytes->size()),
                                       response) != 0;
             if (!written)
@@ -375,9 +361,9 @@ int CVek21Protocol::WriteCalibrationChunks(const unsigned char* data, unsigned s
         CVek21Response response;
         const int acknowledged =
             ExchangeService("CALI", 'W',
-                            UploadDecimal(static_cast<unsigned long>(table), 3) +
-                                UploadDecimal(static_cast<unsigned long>(offset) + position, 5) +
-                                UploadDecimal(length, 3) + UploadString(data + position, length),
+                            Vek21DecimalText(static_cast<unsigned long>(table), 3) +
+                                Vek21DecimalText(static_cast<unsigned long>(offset) + position, 5) +
+                                Vek21DecimalText(length, 3) + UploadString(data + position, length),
                             response);
         ++chunks;
         if (progress != nullptr)
@@ -401,7 +387,7 @@ int CVek21Protocol::WriteCalibration(const unsigned char* data, unsigned size, i
     if (!WriteCalibrationChunks(data, size, table, 0, progress))
         return 0;
     CVek21Response response;
-    return ExchangeService("CALI", 'W', UploadDecimal(static_cast<unsigned long>(table), 3) + "99999000", response);
+    return ExchangeService("CALI", 'W', Vek21DecimalText(static_cast<unsigned long>(table), 3) + "99999000", response);
 }
 
 int CVek21Protocol::UploadCalibration(const unsigned char* data, unsigned size, int table, int startOffset,
@@ -414,5 +400,5 @@ int CVek21Protocol::UploadCalibration(const unsigned char* data, unsigned size, 
     if (!sendEndMarker)
         return 1;
     CVek21Response response;
-    return ExchangeService("CALI", 'W', UploadDecimal(static_cast<unsigned long>(table), 3) + "99999000", response);
+    return ExchangeService("CALI", 'W', Vek21DecimalText(static_cast<unsigned long>(table), 3) + "99999000", response);
 }
