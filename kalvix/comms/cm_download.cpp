@@ -22,7 +22,15 @@ namespace {
 constexpr int kCmReadingMarkerStart = 0xFF00;
 constexpr DWORD kCmSecondChangeWaitMs = 1000;
 
-int CmDownloadTriggerMode(int code)
+// Hundredths of a second within the hour of a local time.
+long HundredthsOfHour(const SYSTEMTIME& t)
+{
+    return 6000L * t.wMinute + 100L * t.wSecond + t.wMilliseconds / 10;
+}
+
+}  // namespace
+
+int CCmProtocol::TriggerTypeFromModeCode(int code)
 {
     switch (code) {
     case 0: return 0;
@@ -34,14 +42,6 @@ int CmDownloadTriggerMode(int code)
     default: return 8;
     }
 }
-
-// Hundredths of a second within the hour of a local time.
-long HundredthsOfHour(const SYSTEMTIME& t)
-{
-    return 6000L * t.wMinute + 100L * t.wSecond + t.wMilliseconds / 10;
-}
-
-}  // namespace
 
 void CCmProtocol::SetConversion(double multiplier, double divisor, double offset)
 {
@@ -112,7 +112,7 @@ int CCmProtocol::GetProbeProfile(CProbeProfile* target)
     const unsigned inRange = m_channelCount >= 32 ? 0xFFFFFFFFu : ((1u << m_channelCount) - 1);
     m_enabledChannelCount += std::popcount(m_channelMask & inRange);
     m_triggerCondition.SetTriggerLevel(ConvertReadingCode(static_cast<unsigned>(GetReplyWord(1))));
-    m_triggerCondition.SetTriggerType(CmDownloadTriggerMode(GetReplyByte(5)));
+    m_triggerCondition.SetTriggerType(TriggerTypeFromModeCode(GetReplyByte(5)));
     m_triggerCondition.SetDefinedFlag(1);
     m_readingsPerChannel = GetReplyWord(6);
     m_attributes.SetRecordedSampleCount(m_readingsPerChannel);
@@ -129,6 +129,19 @@ int CCmProtocol::GetProbeProfile(CProbeProfile* target)
         if (GetLoggerType() == 7 && m_channelOption == 1 && probes > 0)
             mask |= 1u << (probes - 1);
         target->SetEnabledMask(mask);
+    }
+    if (GetLoggerType() == 7 && !m_bChannelTableRead) {
+        // The capacity words of the channel groups, read once.
+        int tableResult = result;
+        for (int i = 2; i <= 8; ++i) {
+            BuildCommand(62);
+            SetCommandByte(0, 1);
+            SetCommandByte(1, static_cast<unsigned>(2 * i + 1));
+            tableResult = Query();
+            m_channelTable[i] = tableResult ? static_cast<long>(GetReplyLong(2)) : 0;
+        }
+        m_bChannelTableRead = 1;
+        return tableResult;
     }
     return result;
 }
@@ -228,6 +241,12 @@ int CCmProtocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
 {
     if (m_telemetrySource == 1 || m_telemetrySource == 2) {
         m_bFinished = 1;
+        if (m_bTraceOn) {
+            const CString now = COleDateTime::GetCurrentTime().Format("%d/%m/%y %H:%M:%S");
+            const std::string line = std::string("\r\n----------------") + now.GetString() + "----------------\r\n" +
+                                     (m_telemetrySource == 1 ? "Hardwired" : "Radio") + " telemetry started.\r\n";
+            TraceTelemetry(line.c_str());
+        }
         const int session = StartTelemetrySession();
         if (!NotCancelled())
             return 0;
@@ -590,7 +609,7 @@ int CCmProtocol::ProcessSubRecordType2(int byte)
     if (position > 22)
         m_headerCount = 0;
     if (position == 1)
-        m_downloadTriggerMode = CmDownloadTriggerMode(byte & 0xFF);
+        m_downloadTriggerMode = TriggerTypeFromModeCode(byte & 0xFF);
     if (position == 2)
         m_collected = static_cast<std::uint32_t>(byte & 0xFF);
     if (position == 3)

@@ -155,35 +155,34 @@ void CCmProtocol::SetChannelTableWord(int index, long value)
 
 // ---- identification
 
-int CCmProtocol::DetermineLoggerType(int device, int first, int second)
+int CCmProtocol::LoggerTypeFromDiagnostics(int device, int first, int second, int channels, int temperatureFlag)
 {
-    int type = kTypeUnknown;
-    m_attributes.SetLoggerType(kTypeUnknown);
     switch (device) {
     case 0:
-    case 3: type = 2; break;
-    case 4:
-        if (first >= 3)
-            type = 7;
-        break;
+    case 3: return 2;
+    case 4: return first >= 3 ? 7 : kTypeUnknown;
     case 6:
     case 7:
         if (first == 7)
-            type = 9;
-        else if (first == 8)
-            type = 11;
-        else if (first == 5 || first == 6)
-            type = second < 70 ? 8 : second < 90 ? 12 : (m_channelCount == 4 ? 14 : 12);
-        else
-            type = 4;
-        break;
-    case 9:
-        if (ReadTemperatures())
-            type = m_temperatureFlag == 2 ? 3 : 2;
-        break;
-    case 18: type = 11; break;
-    default: break;
+            return 9;
+        if (first == 8)
+            return 11;
+        if (first == 5 || first == 6)
+            return second < 70 ? 8 : second < 90 ? 12 : (channels == 4 ? 14 : 12);
+        return 4;
+    case 9: return temperatureFlag < 0 ? kTypeUnknown : temperatureFlag == 2 ? 3 : 2;
+    case 18: return 11;
+    default: return kTypeUnknown;
     }
+}
+
+int CCmProtocol::DetermineLoggerType(int device, int first, int second)
+{
+    m_attributes.SetLoggerType(kTypeUnknown);
+    int temperatureFlag = -1;
+    if (device == 9 && ReadTemperatures())
+        temperatureFlag = m_temperatureFlag;
+    const int type = LoggerTypeFromDiagnostics(device, first, second, m_channelCount, temperatureFlag);
     m_attributes.SetLoggerType(type);
     return type != kTypeUnknown ? 1 : 0;
 }

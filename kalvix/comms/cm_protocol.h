@@ -97,6 +97,30 @@ public:
     void CancelCommunication() override;
     LONG GetErrorCode() override { return m_errorCode.GetCode(); }
 
+    // ---- what the logger offers (cm_capabilities.cpp)
+    int GetLoggerInformation(CLoggerCapabilities* capabilities, CVolatile* state, int withCapabilities) override;
+    int GetDefaultCommunicationCapabilities(CLoggerCommunicationCapabilities* target, int ignored) override;
+    int GetCommunicationCapabilities(CLoggerCommunicationCapabilities* target) override;
+    int GetDefaultLimitProfile(CLimitProfile* target, int) override { return GetLimitProfile(target); }
+    int GetLimitProfile(CLimitProfile* target) override;
+    int GetDefaultProbeProfile(CProbeProfile* target, int setCapacity) override;
+    int GetRunProbeProfile(CProbeProfile* target, CVekfile*) override { return GetProbeProfile(target); }
+    int GetDefaultTriggerCapabilities(CTriggerCapabilities* target, int) override
+    {
+        return GetTriggerCapabilities(target);
+    }
+    int GetTriggerCapabilities(CTriggerCapabilities* target) override;
+    int GetDefaultSampleProfile(CSampleProfile* target, int ignored) override;
+    int GetDefaultTriggerProfile(CTriggerProfile* target, int ignored) override;
+    int GetTriggerProfile(CTriggerProfile* target) override;
+    int GetVolatileForParameters(CResetParameters* parameters, CVolatile* state) override;
+    static bool HasTriggerTypeB(int type);
+    static bool HasTriggerTypeC(int type) { return type != 11; }
+    static bool HasTriggerTypeD(int type) { return type == 11 || type == 12; }
+    static bool HasTriggerTypeE(int type) { return type == 12; }
+    long GetChannelTableWord(int index) const { return index >= 0 && index < 9 ? m_channelTable[index] : 0; }
+    int IsChannelTableRead() const { return m_bChannelTableRead; }
+
     // ---- the command frame
     void BuildCommand(int code);
     void SetCommandByte(int offset, unsigned value);
@@ -187,8 +211,9 @@ public:
     static void BuildDateCode(const COleDateTime& time, unsigned char code[8]);
     // Whole seconds from one local time to another.
     static long long SecondsBetween(const COleDateTime& from, const COleDateTime& to);
-    // The logger's mode code of a trigger type.
+    // The logger's mode code of a trigger type, and back.
     static int TriggerModeCode(int triggerType);
+    static int TriggerTypeFromModeCode(int code);
 
     // ---- download
     struct SVekHeader {
@@ -257,6 +282,14 @@ public:
     int ReadTelemetryPacket(int* stopped);
     int GetTelemetryQueueCount();
     int GetMissedPackets() const { return m_missed; }
+    // What the long cycle of the telemetry packets carried once all its
+    // slots were in: the logger's attributes and its trigger condition.
+    int IsLongCycleComplete() const { return m_bLongCycleComplete; }
+    const CLoggerAttributes& GetTelemetryAttributes() const { return m_telemetryAttributes; }
+    const CTriggerQuantity& GetTelemetryTrigger() const { return m_telemetryTrigger; }
+    // The logger type of a device type and two diagnostic values without
+    // asking the logger; device type 9 takes the temperature flag given.
+    static int LoggerTypeFromDiagnostics(int device, int first, int second, int channels, int temperatureFlag);
     const std::vector<double>& GetTelemetryReadings() const { return m_telemetryReadings; }
     // Whether a data packet's checks hold: the checksum, its copy (L = 2n +
     // 16) or its one-bit count (L = 2n + 15).
@@ -306,6 +339,9 @@ protected:
     void TelemetryThreadProc();
     int ConvertTelemetryReadings(unsigned* checksum, int sequence, int* channels);
     void FileShortCycle(int sequence, int value);
+    void FileLongCycle(int sequence, int value);
+    // The telemetry trace file, when tracing is on.
+    void TraceTelemetry(const char* text) const;
     std::thread m_telemetryThread;
     std::atomic<bool> m_bThreadDone{false};
     std::mutex m_threadWaitLock;
@@ -325,6 +361,12 @@ protected:
     int m_shortCycle[8] = {};
     unsigned m_shortCycleMask = 0;
     int m_detailsState = 0;
+    static constexpr std::uint64_t kLongCycleStartMask = 0x7ULL << 37;
+    int m_longCycle[64] = {};
+    std::uint64_t m_longCycleMask = kLongCycleStartMask;
+    int m_bLongCycleComplete = 0;
+    CLoggerAttributes m_telemetryAttributes;
+    CTriggerQuantity m_telemetryTrigger;
     long m_telemetryStartTick = 0;
 
     // Download state.

@@ -4,6 +4,7 @@
 #include "kalvix/comms/cm_protocol.h"
 
 #include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/packet_checks.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -12,6 +13,8 @@
 
 #include <bit>
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -248,6 +251,8 @@ int CCmProtocol::StartTelemetrySession()
 {
     m_detailsState = 0;
     m_shortCycleMask = 0;
+    m_longCycleMask = kLongCycleStartMask;
+    m_bLongCycleComplete = 0;
     m_lastGoodSequence = 0;
     m_lastSequence = -1;
     m_lastGoodLength = -1;
@@ -308,6 +313,70 @@ void CCmProtocol::FileShortCycle(int sequence, int value)
     m_telemetryStatus.SetCmStateValue(m_channelCount);
 }
 
+void CCmProtocol::FileLongCycle(int sequence, int value)
+{
+    const int slot = sequence & 63;
+    m_longCycle[slot] = value & 0xFF;
+    if (slot <= 36)
+        m_longCycleMask |= 1ULL << slot;
+    const auto has = [&](int first, int last) {
+        for (int i = first; i <= last; ++i)
+            if (!(m_longCycleMask & (1ULL << i)))
+                return false;
+        return true;
+    };
+    const auto word = [&](int at) { return (m_longCycle[at] << 8) | m_longCycle[at + 1]; };
+    const auto longAt = [&](int at) {
+        return (static_cast<std::uint32_t>(m_longCycle[at]) << 24) | (static_cast<std::uint32_t>(m_longCycle[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(m_longCycle[at + 2]) << 8) | static_cast<std::uint32_t>(m_longCycle[at + 3]);
+    };
+    if (has(16, 21)) {
+        const int w = word(20);
+        if (w & 0x8000) {
+            // A charge code rather than a voltage.
+            m_telemetryStatus.SetBatteryLevel(static_cast<std::int16_t>(w));
+        } else {
+            const int low = static_cast<std::int16_t>(word(16));
+            const int high = static_cast<std::int16_t>(word(18));
+            if (low != high)
+                m_telemetryStatus.SetBatteryLevel((w - low) * 100 / (high - low));
+        }
+    }
+    if (m_downloadKind == 3) {
+        m_telemetryStatus.SetMemoryUsed(-1);
+    } else if (has(29, 36)) {
+        const std::uint32_t size = longAt(30);
+        m_telemetryStatus.SetMemoryUsed(
+            size == 0 ? 0 : static_cast<int>(static_cast<std::uint64_t>(longAt(34)) * 100 / size));
+    }
+    if (m_bLongCycleComplete || !has(0, 36))
+        return;
+    m_bLongCycleComplete = 1;
+    CLoggerAttributes attributes;
+    attributes.SetIdentityString(CString(std::to_string(static_cast<std::int32_t>(longAt(0))).c_str()), 0);
+    const int type = LoggerTypeFromDiagnostics(m_longCycle[22], m_longCycle[23], m_longCycle[24], m_longCycle[27],
+                                               m_temperatureFlag);
+    attributes.SetLoggerType(type);
+    m_telemetryStatus.SetLoggerState(type);
+    attributes.SetProbeCount(m_longCycle[27]);
+    attributes.SetMemoryCapacity(m_longCycle[28]);
+    attributes.SetLowestTriggerTemperature(CDegreesC(ConvertReadingCode(static_cast<unsigned>(word(10))), kUnitCelsius));
+    attributes.SetHighestTriggerTemperature(CDegreesC(ConvertReadingCode(static_cast<unsigned>(word(12))), kUnitCelsius));
+    m_telemetryAttributes = attributes;
+    CTriggerQuantity trigger;
+    trigger.SetTriggerType(TriggerTypeFromModeCode(m_longCycle[26]));
+    trigger.SetTriggerLevel(ConvertReadingCode(static_cast<unsigned>(word(8))));
+    trigger.SetTriggerTime(COleDateTime::GetCurrentTime());
+    trigger.SetDefinedFlag(1);
+    m_telemetryTrigger = trigger;
+}
+
+void CCmProtocol::TraceTelemetry(const char* text) const
+{
+    if (m_bTraceOn)
+        WriteTextToTelemetryFile(text);
+}
+
 int CCmProtocol::ConvertTelemetryReadings(unsigned* checksum, int sequence, int* channels)
 {
     const int* p = m_aiTelemetryPacket;
@@ -357,11 +426,24 @@ int CCmProtocol::ReadTelemetryPacket(int* stopped)
     }
     if (m_telemetryStartTick == 0)
         m_telemetryStartTick = static_cast<long>(packet.tick);
+    if (m_bTraceOn) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\r\n%s telemetry packet received. Length = %d",
+                      packet.valid ? "Valid" : "Invalid", packet.length);
+        TraceTelemetry(line);
+        TraceTelemetry("\r\n");
+        unsigned char bytes[SCmTelemetryPacket::kMaxLength];
+        const int count = std::clamp(packet.length, 0, SCmTelemetryPacket::kMaxLength);
+        for (int i = 0; i < count; ++i)
+            bytes[i] = static_cast<unsigned char>(packet.bytes[i] & 0xFF);
+        WriteBytesToTelemetryFile(bytes, count);
+    }
     for (int i = 0; i < SCmTelemetryPacket::kMaxLength; ++i)
         m_aiTelemetryPacket[i] = packet.bytes[i];
     m_telemetryLength = packet.length;
     if (packet.stopped && !packet.valid) {
         // The stop run seen while resynchronising.
+        TraceTelemetry("\r\nLogger Stopped Packet received.");
         *stopped = 1;
         const int status = m_aiTelemetryPacket[6];
         m_telemetryStatus.SetLoggerStatus(status == 0xFF ? 0 : (status & 0x10) ? 1 : (status & 0x20) ? 2 : 0);
@@ -407,8 +489,10 @@ int CCmProtocol::ReadTelemetryPacket(int* stopped)
         m_lastGoodSequence = sequence;
         m_telemetryStatus.SetStatusWord(static_cast<std::uint16_t>(m_aiTelemetryPacket[6] & 0xFF));
         m_telemetryStatus.SetLoggerSetting(static_cast<unsigned char>(m_aiTelemetryPacket[3] & 0xFF));
-        if (sequence != m_lastSequence)
+        if (sequence != m_lastSequence) {
             FileShortCycle(sequence, m_aiTelemetryPacket[7]);
+            FileLongCycle(sequence, m_aiTelemetryPacket[8]);
+        }
         if (sequence == m_lastSequence) {
             m_telemetryStatus.SetFrameLayout(2);
             m_bTelemetryReading = 0;
@@ -431,7 +515,12 @@ int CCmProtocol::ReadTelemetryPacket(int* stopped)
             m_telemetryStatus.ClearNewlyMissed();
         m_previousPacketState = 0;
     }
+    if (m_bTraceOn && !m_telemetryStatus.GetMessage().empty()) {
+        TraceTelemetry(m_telemetryStatus.GetMessage().c_str());
+        TraceTelemetry("\r\n");
+    }
     if (packet.stopped) {
+        TraceTelemetry("\r\nLogger Stopped Packet received.");
         *stopped = 1;
         const int status = m_aiTelemetryPacket[6];
         m_telemetryStatus.SetLoggerStatus(status == 0xFF ? 0 : (status & 0x10) ? 1 : (status & 0x20) ? 2 : 0);

@@ -3,6 +3,7 @@
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
+#include "platform/win/program_folder.h"
 
 #include <array>
 #include <cstring>
@@ -23,7 +24,6 @@ constexpr std::array<std::uint16_t, 256> MakeReflectedCrcTable()
 
 constexpr std::array<std::uint16_t, 256> kReflectedCrcTable = MakeReflectedCrcTable();
 
-const char kTelemetryOutputFile[] = "TelemetryOutput.txt";
 
 // Opens the diagnostic file at its end and hands it to write; errors are
 // swallowed.
@@ -32,7 +32,7 @@ void AppendToTelemetryFile(Writer write)
 {
     try {
         CFile file;
-        if (!file.Open(kTelemetryOutputFile, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite))
+        if (!file.Open(TelemetryOutputPath().c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite))
             return;
         file.SeekToEnd();
         write(file);
@@ -50,6 +50,11 @@ void DumpToTelemetryFile(const unsigned char* bytes, int length)
 }
 
 }  // namespace
+
+std::string TelemetryOutputPath()
+{
+    return kalvix::win::ProgramFolderPath() + "/TelemetryOutput.txt";
+}
 
 std::uint16_t Crc16(const unsigned char* bytes, std::uint16_t length)
 {

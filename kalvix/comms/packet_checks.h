@@ -6,15 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 std::uint16_t Crc16(const unsigned char* bytes, std::uint16_t length);
 // The bytes summed as unsigned values, modulo 65536.
 std::uint16_t ByteSum16(const unsigned char* bytes, std::uint16_t length);
 
-// The diagnostic file "TelemetryOutput.txt" in the working directory, opened
-// for each write (created when missing, never truncated) and written at its
+// The diagnostic file "TelemetryOutput.txt" in the program's folder (the
+// working directory of the running program; the name is fixed, never taken
+// from a logger), opened for each write (created when missing, never truncated) and written at its
 // end. A null pointer writes nothing; a file that cannot be written is
 // ignored, so telemetry goes on.
 void WritePacketToTelemetryFile(const unsigned char* packet, int length);
 void WriteBytesToTelemetryFile(const unsigned char* bytes, int length);
 void WriteTextToTelemetryFile(const char* text);
+std::string TelemetryOutputPath();

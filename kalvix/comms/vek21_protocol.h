@@ -12,6 +12,7 @@
 #include "kalvix/comms/radio_receiver.h"
 #include "kalvix/comms/vek21_packet.h"
 #include "kalvix/comms/vek21_records.h"
+#include "kalvix/comms/vek21_service_records.h"
 #include "platform/afx/afxstring.h"
 #include "platform/win/sync.h"
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CDegreesC;
 class CRingBuffer;
 
 // What an exchange reports besides its result.
@@ -197,8 +199,98 @@ public:
     // telemetry statistics.
     static void CopyProtocolState(const CVek21Protocol& from, CVek21Protocol& to);
 
+    // ==== Service operations: status, statistics, calibration, memory, the
+    // ==== file system, tables and uploads (vek21_reads.cpp, vek21_memory.cpp,
+    // ==== vek21_files.cpp, vek21_upload.cpp). Each returns 1 on success.
+
+    // ---- status, statistics and reads
+    // "STAT", then the attributes read afresh into the holder.
+    int GetLoggerStatus(CLoggerCapabilities* holder);
+    int GetLoggerIdentity(CLoggerCapabilities* holder) override { return GetLoggerStatus(holder); }
+    // Battery ("BATT") and internal temperature.
+    int GetVolatile(CVolatile* state) override;
+    int ReadVolatile(CVolatile* state) { return GetVolatile(state); }
+    int GetVolatileForParameters(CResetParameters*, CVolatile* state) override { return ReadVolatile(state); }
+    int GetLoggerStatistics(CLoggerStatistics* statistics) override;
+    int GetNumberOfTIs(int* count) override;
+    // Live readings ("CIMP") appended to the packet. Period codes 1 to 4 are
+    // 60, 100, 500 and 1000 ms (50 otherwise); kinds '1' to '5' and '9'.
+    int GetInstantReadings(CPacketData* data, int periodCode, int readingKind, int resynchronise, int valueKind,
+                           int allSamples);
+    int GetVek21ConfigTable(unsigned char* table);
+    int GetVek21TITable(int ti, unsigned char* buffer, int bufferSize, int tableNumber);
+    int Calibrate(int channel, long reference, int board, int* resultCode);
+    // A whole calibration area; data holds what was read.
+    int ReadCalibrationArea(int area, std::vector<unsigned char>* data);
+    // range 1 or 2 (else the 50 range); four group switches.
+    int GetCalibrationReadings(int range, const int switches[4], std::vector<int>* values);
+    int ReadTestSheet(SVek21TestSheet* sheet);
+    int GetMaximumInternalTemperature(CDegreesC* temperature);
+    int GetInternalTemperature(CDegreesC* temperature);
+    int GetTemperatures(CDegreesC* first, CDegreesC* second, CDegreesC* third);
+    int ReadCalibrationRecord(int area, int offset, unsigned char record[20]);
+    // The "VPRO" version the reply layouts depend on.
+    void SetProtocolVersion(double version) { m_protocolVersion = version; }
+
+    // ---- memory, calibration blocks, the Rax21 EEPROM, radio settings, clock
+    // The memory from start; size in: the bytes wanted (types without a
+    // sector scan and type 25); out: the bytes covered. An empty memory
+    // gives 1 with no bytes.
+    int ReadVek21Memory(std::vector<unsigned char>* buffer, unsigned* size, unsigned start, int loggerType,
+                        IVek21Progress* progress);
+    // size 0 reads to the end of the 64 KiB block, stopping at erased data.
+    int ReadCalibrationBlock(unsigned char* buffer, int size, int block, int startOffset, int* count);
+    // Bank 255 is the Rax21 module ("RAEE"), others a receiver ("RXEE").
+    int ReadRax21EEPROMSingleByte(unsigned char address, unsigned char* value, unsigned char bank);
+    int ReadRax21EEPROMByteVerified(unsigned char address, unsigned char* value, unsigned char bank, int pauseMs);
+    int ReadRax21EEPROMBlock(unsigned char start, unsigned char* buffer, int count, unsigned char bank, int pauseMs);
+    int WriteRax21EEPROMSingleByte(unsigned char address, unsigned char value, unsigned char bank);
+    int WriteRax21EEPROMBlock(unsigned char start, const unsigned char* buffer, int count, unsigned char bank,
+                              int pauseMs);
+    int SetRax21Channel(int channel, int secondSetting);
+    int SetRax21Interval(int interval, int mode);
+    int SetReceiverConfiguration(int channel, int thirdSetting, int receiverNumber,
+                                 std::vector<CRadioReceiver>* receivers) override;
+    int WriteRealTimeClock();
+    // The "CLOC" payload of a local time: 14 digits, year first.
+    static std::string FormatClockPayload(std::time_t time);
+
+    // ---- the logger's file system ("DIRE", "FILE")
+    int ReadDirectory(const std::string& path, std::vector<std::string>* entries);
+    int CreateDirectory(const std::string& path);
+    int RemoveDirectory(const std::string& path);
+    int OpenFile(const std::string& path, int mode);
+    int CloseFile(const std::string& path);
+    int DeleteFile(const std::string& path);
+    // 1 once the file's size is known; data then holds the file and a
+    // closing zero byte (empty for an empty or unopenable file).
+    int ReadFile(const std::string& path, std::vector<unsigned char>* data);
+    int WriteFile(const std::string& path, const unsigned char* data, unsigned length);
+
+    // ---- tables, records and uploads
+    int QueryTI(int ti, unsigned char buffer[212]);
+    int SelectTI(int ti);
+    int SetVek21TITable(int ti, const unsigned char* table, int length, int area);
+    int SetVek21ConfigTable(const unsigned char* table);
+    int SetLoggerDetails(const SVek21LoggerDetails& details);
+    int SetLoggerMode(const unsigned char* mode);
+    int WriteTestSheet(const SVek21TestSheet& sheet);
+    int ProgramFirmware(const unsigned char* image, size_t imageSize, IVek21Progress* progress, int loggerType,
+                        double firmwareVersion);
+    int QueryInfo(const std::string& topic, SINFOCmdValues* values);
+    int WriteCalibration(const unsigned char* data, unsigned size, int table, IVek21Progress* progress);
+    int UploadCalibration(const unsigned char* data, unsigned size, int table, int startOffset, int sendEndMarker);
+    // ==== end of the service operations
+
 private:
     void ClearTelemetryStatuses();
+    // One service command with retries; 1 when answered 'A'. error may be
+    // null.
+    int ExchangeService(const char* name, unsigned char access, const std::string& data, CVek21Response& response,
+                        int* error = nullptr, int retry = 1);
+    int CalibrationTransfer(int area, int offset, int length, CVek21Response& response, int* error);
+    int WriteCalibrationChunks(const unsigned char* data, unsigned size, int table, int offset,
+                               IVek21Progress* progress);
 
     int m_bLoggerDetailsValid = 0;
     SVek21LoggerDetails m_loggerDetails;

@@ -99,6 +99,20 @@ void Vek21WriteHex(unsigned long value, unsigned char* destination, int n)
     }
 }
 
+std::string Vek21DecimalText(long value, int n)
+{
+    std::string text(static_cast<size_t>(n > 0 ? n : 0), '0');
+    Vek21WriteDecimal(value, reinterpret_cast<unsigned char*>(text.data()), n);
+    return text;
+}
+
+std::string Vek21HexText(unsigned long value, int n)
+{
+    std::string text(static_cast<size_t>(n > 0 ? n : 0), '0');
+    Vek21WriteHex(value, reinterpret_cast<unsigned char*>(text.data()), n);
+    return text;
+}
+
 std::uint16_t Vek21Read16(const unsigned char* bytes, int bigEndian)
 {
     return bigEndian ? static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1])

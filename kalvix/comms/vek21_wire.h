@@ -30,6 +30,9 @@ void Vek21WriteDecimal(long value, unsigned char* destination, int n);
 // n upper-case hex digits (n even, 2 to 8) of the low n/2 bytes, most
 // significant first; other n write nothing.
 void Vek21WriteHex(unsigned long value, unsigned char* destination, int n);
+// The same fields as text, for building command payloads.
+std::string Vek21DecimalText(long value, int n);
+std::string Vek21HexText(unsigned long value, int n);
 
 // Little-endian unless bigEndian is set.
 std::uint16_t Vek21Read16(const unsigned char* bytes, int bigEndian);

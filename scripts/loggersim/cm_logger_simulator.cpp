@@ -54,6 +54,13 @@ std::string CmLoggerSimulator::EncodeReply(const std::uint8_t* bytes)
     return text;
 }
 
+bool CmLoggerSimulator::IsCompact() const
+{
+    const auto identity = m_replies.find(41);
+    const int device = identity == m_replies.end() || !identity->second.count(0) ? 0 : identity->second.at(0);
+    return device == 0 || device == 3 || device == 9;
+}
+
 std::vector<std::uint8_t> CmLoggerSimulator::LastParameters(int code) const
 {
     const auto found = m_parameters.find(code);
@@ -129,7 +136,10 @@ void CmLoggerSimulator::TakeCommand(std::vector<std::string>& writes)
     for (size_t i = 0; i < 15; ++i)
         check += reply[i];
     reply[15] = static_cast<std::uint8_t>(-check);
-    writes.push_back(EncodeReply(reply));
+    std::string encoded = EncodeReply(reply);
+    if (code == 8 && IsCompact())
+        encoded.resize(kCompactDataReplyLength);
+    writes.push_back(encoded);
     if (code == 56)
         m_binary = frame[4] == 1;
     if (code == 55 || code == 68)

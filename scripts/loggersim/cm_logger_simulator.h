@@ -18,6 +18,10 @@ class CmLoggerSimulator
 public:
     static constexpr int kWakeUpRun = 8;
     static constexpr size_t kReplyLength = 34;
+    // The answer to command 8 (request data) of a compact logger (device
+    // types 0, 3 and 9: logger types 2 and 3) is cut to this many
+    // characters.
+    static constexpr size_t kCompactDataReplyLength = 16;
 
     CmLoggerSimulator();
 
@@ -64,6 +68,7 @@ public:
     // Parameters (bytes 4 to 14) of the last command of a code.
     std::vector<std::uint8_t> LastParameters(int code) const;
     int WakeUps() const { return m_wakeUps; }
+    bool IsCompact() const;
 
 private:
     void TakeCommand(std::vector<std::string>& writes);

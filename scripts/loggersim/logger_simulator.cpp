@@ -40,6 +40,22 @@ std::uint16_t CheckOf(const std::string& bytes, size_t first, size_t count)
     return FrameCheck(reinterpret_cast<const std::uint8_t*>(bytes.data()) + first, count);
 }
 
+
+// The persona's answers: a 99-character "LDET" of a type 16 logger, the
+// protocol version, no error and a status word.
+const std::map<std::string, std::string>& PersonaAnswers()
+{
+    static const std::map<std::string, std::string> answers = {
+        {"LDET", "00016123456012201030100" + std::string(76, '0')},
+        {"VPRO", "01.22"},
+        {"ERRO", "000"},
+        {"STAT", "0040"},
+    };
+    return answers;
+}
+
+}  // namespace
+
 bool ParseNumber(const std::string& text, size_t first, size_t count, int base, long& value)
 {
     if (first + count > text.size())
@@ -58,21 +74,6 @@ bool ParseNumber(const std::string& text, size_t first, size_t count, int base, 
     }
     return true;
 }
-
-// The persona's answers: a 99-character "LDET" of a type 16 logger, the
-// protocol version, no error and a status word.
-const std::map<std::string, std::string>& PersonaAnswers()
-{
-    static const std::map<std::string, std::string> answers = {
-        {"LDET", "00016123456012201030100" + std::string(76, '0')},
-        {"VPRO", "01.22"},
-        {"ERRO", "000"},
-        {"STAT", "0040"},
-    };
-    return answers;
-}
-
-}  // namespace
 
 std::uint16_t FrameCheck(const std::uint8_t* bytes, size_t count)
 {
@@ -315,11 +316,15 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         return;
     }
     std::string reply;
+    std::string serviceReply;
     if (faults.foreignAnswers > 0) {
         --faults.foreignAnswers;
         reply = BuildResponse('A', command.name == "ERRO" ? "VPRO" : "ERRO", 'R', "000");
     } else if (const auto refusal = m_refusals.find(command.name); refusal != m_refusals.end()) {
         reply = BuildResponse('N', command.name, command.access, Decimal3(static_cast<size_t>(refusal->second)));
+    } else if (char status = 'A'; !m_answers.count(command.name) &&
+               m_service.Answer(command.name, command.access, command.data, &status, &serviceReply)) {
+        reply = BuildResponse(status, command.name, command.access, serviceReply);
     } else {
         reply = BuildResponse('A', command.name, command.access, AnswerData(command));
     }

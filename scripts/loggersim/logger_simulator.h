@@ -14,6 +14,7 @@
 // the same way until "bye" leaves it.
 
 #include "cm_logger_simulator.h"
+#include "vek21_service.h"
 
 #include <cstdint>
 #include <map>
@@ -31,6 +32,9 @@ std::string EscapeBytes(const std::string& bytes);
 std::string UnescapeBytes(const std::string& bytes);
 // A response frame as the logger sends it (payload escaped).
 std::string BuildResponse(char status, const std::string& name, char access, const std::string& data);
+// A number of count digits in base 10 or 16 (upper-case) at first; false
+// when the text is shorter or holds another character.
+bool ParseNumber(const std::string& text, size_t first, size_t count, int base, long& value);
 // The fixed pattern of run data: byte i is (i * 7 + 3) & 0xFF.
 std::string PatternBytes(size_t count);
 
@@ -83,6 +87,10 @@ public:
     const std::vector<ReceivedCommand>& Commands() const { return m_commands; }
     bool InCommandLine() const { return m_commandLine; }
     CmLoggerSimulator& Cm() { return m_cm; }
+    // The service commands (status reads, calibration, tables, memory,
+    // EEPROMs, files, test sheet, firmware); answers set with SetAnswer or
+    // SetRefusal take precedence.
+    Vek21Service& Service() { return m_service; }
 
 private:
     void TakeFrames(std::vector<std::string>& writes);
@@ -109,6 +117,7 @@ private:
     bool m_silent = false;
     bool m_cmPersona = false;
     CmLoggerSimulator m_cm;
+    Vek21Service m_service;
 };
 
 }  // namespace loggersim

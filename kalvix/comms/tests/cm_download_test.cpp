@@ -5,6 +5,7 @@
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
+#include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
 #include "platform/afx/datetime.h"
@@ -242,6 +243,56 @@ TEST_F(CmDownload, TheType8PersonaIsDownloadedInBothCodings)
         EXPECT_GT(percent, 0);
         TearDown();
     }
+}
+
+TEST_F(CmDownload, CurrentReadingsAreOnePerProbeAndTheInternalTemperatureLast)
+{
+    CLoggerAttributes attributes;
+    ASSERT_EQ(protocol->GetLoggerAttributes(&attributes), 1);  // type 8, six probes
+    transport->Logger().Cm().SetReplyBytes(19, {{8, 0x08}, {9, 0xCA}});  // 25.0 degrees
+    protocol->SetCommsMethod(0, 2);
+    const size_t before = transport->Logger().Cm().Commands().size();
+    CPacketData data;
+    int finished = 0;
+    int count = -1;
+    ASSERT_EQ(protocol->GetPacketData(&data, &finished, &count, 0, 0), 1);
+    EXPECT_EQ(data.GetPacketKind(), 2);
+    ASSERT_EQ(data.GetReadingCount(), 7);
+    for (int i = 0; i < 7; ++i) {
+        double value = 0;
+        data.GetReading(i, &value);
+        EXPECT_DOUBLE_EQ(value, 25.0) << i;
+    }
+    const auto& commands = transport->Logger().Cm().Commands();
+    EXPECT_EQ(commands.size() - before, 7u);
+    EXPECT_EQ(transport->Logger().Cm().LastParameters(19)[0], 5);  // the last probe
+
+    // A type-7 logger without feature channels has no current readings:
+    // nothing is asked.
+    transport->Logger().Cm().SetReplyBytes(41, {{0, 4}});
+    transport->Logger().Cm().SetReplyBytes(2, {{4, 3}, {5, 0}});
+    protocol->GetLoggerAttributes(&attributes);
+    ASSERT_EQ(protocol->GetLoggerType(), 7);
+    const size_t quiet = commands.size();
+    CPacketData none;
+    EXPECT_EQ(protocol->GetPacketData(&none, &finished, &count, 0, 0), 0);
+    EXPECT_EQ(commands.size(), quiet);
+}
+
+TEST_F(CmDownload, ACompactLoggerAnswersTheDataRequestWithSixteenCharacters)
+{
+    // Device type 0: a type-2 logger; its download follows a short answer
+    // to command 8, so nothing of the answer is taken for the stream.
+    transport->Logger().Cm().SetReplyBytes(41, {{0, 0}});
+    CLoggerCapabilities capabilities;
+    ASSERT_EQ(protocol->StartDownload(&capabilities, nullptr), 1);
+    EXPECT_EQ(capabilities.GetAttributes()->GetLoggerType(), 2);
+    const std::vector<Delivered> got = Drain(2000, false);
+    EXPECT_EQ(protocol->IsDownloadFinished(), 1);
+    EXPECT_EQ(protocol->GetErrorCode(), 0);
+    ASSERT_EQ(got.size(), 18u);
+    EXPECT_NEAR(got[0].value, 25.0, 1e-9);
+    EXPECT_NEAR(got[17].value, 30.2, 1e-9);
 }
 
 }  // namespace cm_download_test

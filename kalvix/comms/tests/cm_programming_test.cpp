@@ -5,10 +5,16 @@
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_communication_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/logger_volatile.h"
+#include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_limits.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "platform/afx/datetime.h"
 #include "platform/win/clock.h"
@@ -282,6 +288,213 @@ TEST_F(CmProgramming, ATagIsWrittenOnlyWhereTheLoggerKeepsOne)
         EXPECT_EQ(written[i], expected) << i;
     }
     EXPECT_EQ(std::string(tag.GetString()).size(), 7u);
+}
+
+// ---- what the logger offers
+
+// Identifies the simulated logger as the device type and diagnostics given.
+// The temperature range is -40 to 420 degrees.
+void IdentifyAs(CCmProtocol& protocol, loggersim::CmLoggerSimulator& cm, int device, int first, int channels,
+                int second = 69)
+{
+    cm.SetReplyBytes(41, {{0, static_cast<std::uint8_t>(device)}});
+    cm.SetReplyBytes(2, {{4, static_cast<std::uint8_t>(first)}, {5, static_cast<std::uint8_t>(second)}});
+    cm.SetReplyBytes(3, {{4, 0x06}, {5, 0x40}, {6, 0x18}, {7, 0x38}, {8, static_cast<std::uint8_t>(channels)}});
+    CLoggerAttributes attributes;
+    protocol.GetLoggerAttributes(&attributes);
+}
+
+std::vector<unsigned> BaudRates(const CLoggerCommunicationCapabilities& capabilities)
+{
+    std::vector<unsigned> rates;
+    for (int i = 0; i < capabilities.GetBaudRateCount(); ++i)
+        rates.push_back(capabilities.GetBaudRate(i));
+    return rates;
+}
+
+TEST_F(CmProgramming, CommunicationCapabilitiesComeFromTheTypeAndTheTelemetryQuery)
+{
+    // Status byte B with bit 2: a telemetry module; command 70 with bit 2
+    // of its first long and the values 7 and 9.
+    Cm().SetReplyBytes(2, {{0, 1}, {3, 0x04}, {4, 5}, {5, 69}});
+    Cm().SetReplyBytes(70, {{3, 0x04}, {8, 7}, {9, 9}});
+    CLoggerCapabilities capabilities;
+    CVolatile state;
+    const size_t before = Cm().Commands().size();
+    ASSERT_EQ(protocol->GetLoggerInformation(&capabilities, &state, 1), 1);
+    EXPECT_EQ(capabilities.GetAttributes()->GetLoggerType(), 8);
+    const CLoggerCommunicationCapabilities& read = *capabilities.GetCommunicationCapabilities();
+    EXPECT_EQ(read.GetCanCommunicate(), 1);
+    EXPECT_EQ(read.GetSecondTelemetryFlag(), 1);
+    EXPECT_EQ(read.GetTelemetrySupported(), 0);
+    EXPECT_EQ(read.GetWord4(), 7);
+    EXPECT_EQ(read.GetWord12(), 9);
+    EXPECT_EQ(read.GetTelemetryKind(), 2);
+    EXPECT_EQ(read.GetWord6(), 1);  // binary transfer
+    EXPECT_EQ(read.GetWord7(), 1);  // clock
+    EXPECT_EQ(read.GetWord8(), 0);  // no internal-channel option
+    EXPECT_EQ(BaudRates(read), (std::vector<unsigned>{9600, 19200}));
+    EXPECT_EQ(read.GetSlot(0), 1);
+    EXPECT_EQ(state.GetBatteryState(), 80);
+    const std::vector<int> sent = CommandsSince(before);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), 70), sent.end());
+    EXPECT_EQ(sent.back(), 19);
+
+    // Without bit 2 the first telemetry flag is set instead; without the
+    // capabilities asked for nothing more is read.
+    Cm().SetReplyBytes(70, {{3, 0x00}});
+    CLoggerCommunicationCapabilities second;
+    ASSERT_EQ(protocol->GetCommunicationCapabilities(&second), 1);
+    EXPECT_EQ(second.GetTelemetrySupported(), 1);
+    EXPECT_EQ(second.GetSecondTelemetryFlag(), 0);
+    const size_t count = Cm().Commands().size();
+    ASSERT_EQ(protocol->GetLoggerInformation(&capabilities, &state, 0), 1);
+    EXPECT_EQ(CommandsSince(count), (std::vector<int>{41, 2, 63, 3, 60, 5, 1}));
+
+    struct Case {
+        int device, first, channels;
+        std::vector<unsigned> rates;
+        int second, kind;
+    };
+    const Case cases[] = {
+        {6, 5, 6, {9600, 19200}, 1, 1},        // type 8
+        {0, 0, 8, {9600}, 0, 0},               // type 2
+        {4, 3, 8, {9600, 19200, 38400}, 0, 0},  // type 7
+    };
+    for (const Case& c : cases) {
+        IdentifyAs(*protocol, Cm(), c.device, c.first, c.channels);
+        const size_t quiet = Cm().Commands().size();
+        CLoggerCommunicationCapabilities defaults;
+        ASSERT_EQ(protocol->GetDefaultCommunicationCapabilities(&defaults, 0), 1);
+        EXPECT_EQ(Cm().Commands().size(), quiet);
+        EXPECT_EQ(BaudRates(defaults), c.rates) << protocol->GetLoggerType();
+        EXPECT_EQ(defaults.GetSecondTelemetryFlag(), c.second);
+        EXPECT_EQ(defaults.GetTelemetryKind(), c.kind);
+        EXPECT_EQ(defaults.GetWord8(), protocol->GetLoggerType() == 7 ? 1 : 0);
+    }
+}
+
+TEST_F(CmProgramming, LimitProfilesFollowTheTypeAndFillDefinitionKWithEntriesUpToK)
+{
+    CLimitProfile limits;
+    ASSERT_EQ(protocol->GetDefaultLimitProfile(&limits, 0), 0);  // not identified yet
+
+    IdentifyAs(*protocol, Cm(), 6, 5, 6);  // type 8: telemetry
+    ASSERT_EQ(protocol->GetLimitProfile(&limits), 1);
+    CLimitDefinition* all = limits.GetLimitDefinition(3);
+    const long long shortest[4] = {100, 200, 200, 0};
+    for (unsigned e = 0; e < 4; ++e) {
+        EXPECT_EQ(all->GetAvailable(e), 1) << e;
+        EXPECT_EQ(all->GetIntervalLimit(e)->GetShortest()->GetMilliseconds(), shortest[e]) << e;
+        EXPECT_DOUBLE_EQ(all->GetTemperatureLimit(e)->GetHighest()->GetCelsius(), 420.0);
+        EXPECT_DOUBLE_EQ(all->GetTemperatureLimit(e)->GetLowest()->GetCelsius(), -40.0);
+    }
+    EXPECT_EQ(all->GetIntervalLimit(0)->GetLongest()->GetMilliseconds(), 3600000);
+    CLimitDefinition* first = limits.GetLimitDefinition(0);
+    EXPECT_EQ(first->GetAvailable(0), 1);
+    EXPECT_EQ(first->GetAvailable(1), 0);
+    EXPECT_EQ(first->GetIntervalLimit(1)->GetShortest()->GetMilliseconds(), 0);
+    CSampleProfile sample;
+    ASSERT_EQ(protocol->GetDefaultSampleProfile(&sample, 0), 1);
+    EXPECT_EQ(sample.GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds(), 100);
+
+    IdentifyAs(*protocol, Cm(), 0, 0, 8);  // type 2: no telemetry
+    ASSERT_EQ(protocol->GetLimitProfile(&limits), 1);
+    all = limits.GetLimitDefinition(3);
+    EXPECT_EQ(all->GetIntervalLimit(0)->GetShortest()->GetMilliseconds(), 5000);
+    EXPECT_EQ(all->GetAvailable(1), 0);
+    EXPECT_DOUBLE_EQ(all->GetTemperatureLimit(1)->GetHighest()->GetCelsius(), 0.0);
+    EXPECT_DOUBLE_EQ(all->GetTemperatureLimit(0)->GetHighest()->GetCelsius(), 420.0);
+
+    IdentifyAs(*protocol, Cm(), 4, 3, 8);  // type 7 without feature channels
+    ASSERT_EQ(protocol->GetLimitProfile(&limits), 1);
+    EXPECT_DOUBLE_EQ(limits.GetLimitDefinition(0)->GetTemperatureLimit(0)->GetHighest()->GetCelsius(), 0.0);
+}
+
+TEST_F(CmProgramming, TriggerKindsAndTheDefaultChannelListDependOnTheType)
+{
+    struct Case {
+        int device, first, second, channels, type;
+        unsigned flags;
+        int probes;
+    };
+    const Case cases[] = {
+        {6, 5, 69, 6, 8, 0x0F, 6}, {6, 8, 0, 5, 11, 0x13, 5}, {6, 6, 80, 6, 12, 0x3F, 6},
+        {0, 0, 0, 8, 2, 0x0B, 8},  {7, 7, 0, 10, 9, 0x0F, 10},
+    };
+    for (const Case& c : cases) {
+        IdentifyAs(*protocol, Cm(), c.device, c.first, c.channels, c.second);
+        ASSERT_EQ(protocol->GetLoggerType(), c.type);
+        CTriggerCapabilities triggers;
+        ASSERT_EQ(protocol->GetTriggerCapabilities(&triggers), 1);
+        EXPECT_EQ(triggers.GetFlags(), c.flags) << c.type;
+        CProbeProfile probes;
+        ASSERT_EQ(protocol->GetDefaultProbeProfile(&probes, 1), 1);
+        EXPECT_EQ(probes.GetProbeCount(), c.probes) << c.type;
+        EXPECT_EQ(probes.CountEnabled(), c.probes);
+        EXPECT_EQ(probes.GetProbe(0)->GetProbeType(), 18);
+        EXPECT_EQ(protocol->GetAttributes().GetMemoryCapacity(), GetDefaultMemoryCapacity(c.type, c.probes));
+        EXPECT_EQ(protocol->GetAttributes().GetCmFlag(), c.type == 2 ? 1 : 0);
+    }
+}
+
+TEST_F(CmProgramming, TheTriggerOfTheLastRunIsCountedBackFromNow)
+{
+    // 2147483647 - 20 x 90: the trigger was 90 seconds ago.
+    const std::uint32_t counter = 2147483647u - 1800u;
+    Cm().SetReplyBytes(34, {{2, static_cast<std::uint8_t>(counter >> 24)},
+                            {3, static_cast<std::uint8_t>(counter >> 16)},
+                            {4, static_cast<std::uint8_t>(counter >> 8)},
+                            {5, static_cast<std::uint8_t>(counter)}});
+    CTriggerProfile profile;
+    ASSERT_EQ(protocol->GetTriggerProfile(&profile), 1);
+    ASSERT_NE(profile.GetTriggerDefinitions(0), nullptr);
+    const COleDateTime when = profile.GetTriggerDefinitions(0)->GetTriggerQuantity(0)->GetTriggerTime();
+    EXPECT_EQ(CCmProtocol::SecondsBetween(when, COleDateTime::GetCurrentTime()), 90);
+
+    CTriggerProfile defaults;
+    ASSERT_EQ(protocol->GetDefaultTriggerProfile(&defaults, 0), 1);
+    EXPECT_EQ(CCmProtocol::SecondsBetween(defaults.GetTriggerDefinitions(0)->GetTriggerQuantity(0)->GetTriggerTime(),
+                                          COleDateTime::GetCurrentTime()),
+              0);
+}
+
+TEST_F(CmProgramming, RemainingTimeForResetParametersCountsTheirEnabledProbes)
+{
+    CLoggerAttributes attributes;
+    ASSERT_EQ(protocol->GetLoggerAttributes(&attributes), 1);  // memory 0x7FFF
+    CResetParameters parameters;
+    for (int i = 0; i < 6; ++i)
+        parameters.GetProbeProfile()->AddProbe(CProbe());
+    parameters.GetProbeProfile()->SetEnabledMask(0x3);
+    *parameters.GetSampleProfile() = CmOneIntervalProfile(1000);
+    CVolatile state;
+    ASSERT_EQ(protocol->GetVolatileForParameters(&parameters, &state), 1);
+    EXPECT_EQ(state.GetRecordingTime()->GetMilliseconds(), (0x7FFF / 2) * 1000LL);
+    EXPECT_EQ(state.GetBatteryState(), 80);
+}
+
+TEST_F(CmProgramming, AType7ReadsItsChannelTableOnce)
+{
+    IdentifyAs(*protocol, Cm(), 4, 3, 8);
+    ASSERT_EQ(protocol->GetLoggerType(), 7);
+    Cm().SetReplyBytes(62, {{2, 0}, {3, 0}, {4, 0x27}, {5, 0x10}});  // 10000
+    const size_t before = Cm().Commands().size();
+    CProbeProfile probes;
+    ASSERT_EQ(protocol->GetProbeProfile(&probes), 1);
+    const std::vector<int> sent = CommandsSince(before);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 62), 7);
+    EXPECT_EQ(Cm().LastParameters(62)[1], 17);
+    EXPECT_EQ(protocol->GetChannelTableWord(2), 10000);
+    EXPECT_EQ(protocol->GetChannelTableWord(8), 10000);
+    EXPECT_EQ(protocol->GetChannelTableWord(1), 0);
+    // Group 4 uses word 2: 5 x 10000 / (4 + 1) readings.
+    EXPECT_EQ(protocol->EstimateLoggingTime(0, 4, 1000, 4), 10000 * 1000LL);
+
+    const size_t again = Cm().Commands().size();
+    ASSERT_EQ(protocol->GetProbeProfile(&probes), 1);
+    const std::vector<int> second = CommandsSince(again);
+    EXPECT_EQ(std::count(second.begin(), second.end(), 62), 0);
 }
 
 }  // namespace cm_programming_test

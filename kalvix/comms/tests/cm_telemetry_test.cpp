@@ -4,15 +4,22 @@
 // simulator program in the pseudo-terminal tests.
 #include "kalvix/comms/cm_protocol.h"
 #include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/packet_checks.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
 #include "platform/win/clock.h"
+#include "platform/win/program_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -239,6 +246,104 @@ TEST_F(CmTelemetry, ResynchronisationFindsTheNextPacketByTheLastGoodLength)
     transport->Deliver(good.substr(0, 6) + Data(2, 2));
     EXPECT_EQ(protocol->LookForTelemetryData(), 0);
     EXPECT_EQ(protocol->GetTelemetryQueueCount(), 0);
+}
+
+TEST_F(CmTelemetry, TheLongCycleGivesBatteryMemoryUseAndTheLoggersDetails)
+{
+    // Slot values of the long cycle (byte 8 of packet n goes to slot n).
+    std::map<int, int> slots = {
+        {0, 0x00}, {1, 0x01}, {2, 0xE2}, {3, 0x40},    // serial number 123456
+        {8, 0x09}, {9, 0xC4},                          // trigger level 50 degrees
+        {10, 0x06}, {11, 0x40}, {12, 0x18}, {13, 0x38},  // range -40 to 420 degrees
+        {16, 0x0B}, {17, 0xB8}, {18, 0x0F}, {19, 0xA0}, {20, 0x0D}, {21, 0xAC},  // 3500 in 3000..4000
+        {22, 6}, {23, 5}, {24, 69},                    // a type-8 logger
+        {26, 2}, {27, 4}, {28, 100},                   // falling trigger, 4 probes, memory 100
+        {33, 0xE8}, {32, 0x03}, {37, 0xFA},            // 250 of 1000 used
+    };
+    for (int sequence = 0; sequence < 64; ++sequence) {
+        const auto slot = slots.find(sequence);
+        transport->Deliver(CmLoggerSimulator::TelemetryFrame(CmLoggerSimulator::TelemetryPacket(
+            sequence, 3, 0, slot == slots.end() ? 0 : slot->second, {2250, 2260, 2270, 2280}, 2200, 15)));
+        ASSERT_EQ(Take().result, 1) << sequence;
+        if (sequence == 21) {
+            EXPECT_EQ(Status().GetBatteryLevel(), 50);
+        }
+        if (sequence == 35) {
+            EXPECT_EQ(protocol->IsLongCycleComplete(), 0);
+        }
+        if (sequence == 36) {
+            ASSERT_EQ(protocol->IsLongCycleComplete(), 1);
+            const CLoggerAttributes& attributes = protocol->GetTelemetryAttributes();
+            EXPECT_EQ(CString(attributes.GetIdentityString(0)), CString("123456"));
+            EXPECT_EQ(attributes.GetLoggerType(), 8);
+            EXPECT_EQ(Status().GetLoggerState(), 8);
+            EXPECT_EQ(attributes.GetProbeCount(), 4);
+            EXPECT_EQ(attributes.GetMemoryCapacity(), 100);
+            EXPECT_DOUBLE_EQ(attributes.GetLowestTriggerTemperature()->GetCelsius(), -40.0);
+            EXPECT_DOUBLE_EQ(attributes.GetHighestTriggerTemperature()->GetCelsius(), 420.0);
+            EXPECT_DOUBLE_EQ(protocol->GetTelemetryTrigger().GetTriggerLevel(), 50.0);
+            EXPECT_EQ(protocol->GetTelemetryTrigger().GetTriggerType(), 3);
+        }
+    }
+    EXPECT_EQ(Status().GetMemoryUsed(), 25);
+}
+
+TEST_F(CmTelemetry, ABatteryChargeCodeIsTakenAsItIsAndEqualBoundsSetNothing)
+{
+    struct Case {
+        std::map<int, int> slots;
+        int level;
+    };
+    const Case cases[] = {
+        {{{20, 0xFF}, {21, 0xFE}}, -2},                                            // charge code
+        {{{16, 0x0B}, {17, 0xB8}, {18, 0x0B}, {19, 0xB8}, {20, 0x0D}, {21, 0xAC}}, 77},  // lo = hi
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        protocol->GetTelemetryStatus().SetBatteryLevel(77);
+        for (int sequence = 0; sequence < 22; ++sequence) {
+            const auto slot = c.slots.find(sequence);
+            transport->Deliver(CmLoggerSimulator::TelemetryFrame(CmLoggerSimulator::TelemetryPacket(
+                sequence, 3, 0, slot == c.slots.end() ? 0 : slot->second, {2250}, 2200, 15)));
+            Take();
+        }
+        EXPECT_EQ(Status().GetBatteryLevel(), c.level);
+        TearDown();
+    }
+}
+
+TEST_F(CmTelemetry, AKind3StartReadsTheLoggerAndAsksForTelemetryWithCommand68)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("kalvix_cm_trace_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    kalvix::win::SetProgramFolderPathForTesting(folder.string());
+    protocol->SetCommsMethod(1, 3);
+    protocol->SetTraceOptions(1);
+    CLoggerCapabilities capabilities;
+    ASSERT_EQ(protocol->StartDownload(&capabilities, nullptr), 1);
+    protocol->StopTelemetryThread();
+    EXPECT_EQ(transport->Logger().Cm().Commands(), (std::vector<int>{41, 2, 63, 3, 60, 13, 7, 68}));
+    EXPECT_EQ(transport->Logger().Cm().LastParameters(68)[1], 1);
+    EXPECT_EQ(protocol->GetSampleIntervalMs(), 1000);
+
+    // A packet taken now is traced (whatever the thread left of the
+    // persona's burst comes first).
+    transport->Deliver(Data(0, 4));
+    for (int i = 0; i < 10 && !protocol->LookForTelemetryData(); ++i) {
+    }
+    CPacketData data;
+    int finished = 0;
+    int count = 0;
+    protocol->GetPacketData(&data, &finished, &count, 0, 0);
+    EXPECT_EQ(data.GetPacketKind(), 1);
+    std::ifstream in(TelemetryOutputPath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Hardwired telemetry started.\r\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("----------------\r\n"), std::string::npos);
+    EXPECT_NE(text.str().find("telemetry packet received. Length = "), std::string::npos);
+    kalvix::win::SetProgramFolderPathForTesting(std::string());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CmTelemetryThread, StopsWithoutBeingSuspendedAndFreesTheQueueAfter)

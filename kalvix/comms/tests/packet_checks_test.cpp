@@ -3,6 +3,7 @@
 #include "kalvix/comms/packet_checks.h"
 #include "kalvix/comms/telemetry_sequence_window.h"
 #include "kalvix/comms/vek21_wire.h"
+#include "platform/win/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -97,15 +98,17 @@ protected:
         m_folder = std::filesystem::temp_directory_path() / ("kalvix_telemetry_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
         std::filesystem::current_path(m_folder);
+        kalvix::win::SetProgramFolderPathForTesting(m_folder.string());
     }
     void TearDown() override
     {
+        kalvix::win::SetProgramFolderPathForTesting(std::string());
         std::filesystem::current_path(m_previous);
         std::filesystem::remove_all(m_folder);
     }
     static std::string ReadOutput()
     {
-        std::ifstream in("TelemetryOutput.txt", std::ios::binary);
+        std::ifstream in(TelemetryOutputPath(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

@@ -3,6 +3,7 @@
 // take no real time.
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
+#include "kalvix/comms/tests/support/vek21_session.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "platform/win/clock.h"
 
@@ -17,31 +18,9 @@ using kalvix::win::FakeClock;
 using kalvix::win::ScopedTestClock;
 using loggersim::CommandFaults;
 
-CSimulatedTransport* MakeSimulatedSerial()
-{
-    return new CSimulatedTransport(kTransportSerial);
-}
-
-class Vek21Exchange : public ::testing::Test
+class Vek21Exchange : public Vek21Session
 {
 protected:
-    void SetUp() override
-    {
-        SetCommsMessagePump(&pump);
-        SetTransportMaker(kTransportSerial, []() -> CLowLevelComms* { return MakeSimulatedSerial(); });
-        protocol = std::make_unique<CVek21Protocol>(nullptr, 1);
-        SetTransportMaker(kTransportSerial, nullptr);
-        transport = static_cast<CSimulatedTransport*>(protocol->GetTransport(0));
-        ASSERT_EQ(protocol->Connect(1, 0, nullptr), 1);
-    }
-    void TearDown() override
-    {
-        protocol.reset();
-        SetCommsMessagePump(nullptr);
-        CVek21Protocol::m_bStaticCancelOperation = 0;
-    }
-
-    loggersim::LoggerSimulator& Logger() { return transport->Logger(); }
     int Exchange(const char* name, CVek21Response& response, int& error, int retry = 1)
     {
         CVek21Command command(name, 'R', 0, nullptr);
@@ -54,12 +33,6 @@ protected:
             text += event + " ";
         return text;
     }
-
-    FakeClock clock;
-    ScopedTestClock useClock{&clock};
-    CScriptedPump pump;
-    std::unique_ptr<CVek21Protocol> protocol;
-    CSimulatedTransport* transport = nullptr;
 };
 
 TEST_F(Vek21Exchange, AnAnsweredCommandHandsOverItsResponse)

@@ -1,0 +1,98 @@
+#pragma once
+// The service side of the simulated 21-series logger: status reads
+// ("TEMP", "BATT", "STTS", "CIMP", "CRDG", "CONF"), calibration areas
+// ("CALI" R/A/W), TI tables ("TRIF"), the data memory ("DUMP"), the EEPROMs
+// of the radio module and receivers ("RAEE", "RXEE"), a file system in
+// memory ("DIRE", "FILE"), the test sheet ("TSHT"), firmware ("PROG"), the
+// information query ("INFO") and the writes "LDET", "MODE", "CLOC". Written
+// from the reply layouts alone; it shares nothing with the program.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace loggersim {
+
+class Vek21Service
+{
+public:
+    Vek21Service();
+
+    // Answers a command it knows: status 'A' or 'N' and the reply data.
+    // False for any other command.
+    bool Answer(const std::string& name, char access, const std::string& data, char* status, std::string* reply);
+
+    // ---- what the tests set up and look at
+    // Calibration areas by number; reads past the end are refused with 128.
+    std::map<int, std::string>& CalibrationAreas() { return m_calibration; }
+    // The result code of "CALI" 'A' (0 success).
+    void SetCalibrateResult(int code) { m_calibrateResult = code; }
+    // Calibration tables whose end marker arrived.
+    const std::set<int>& EndedCalibrationTables() const { return m_calibrationEnded; }
+    // TI tables by (TI, table number); the TI count answers "TRIF" 'A' "00".
+    std::map<std::pair<int, int>, std::string>& TITables() { return m_tiTables; }
+    void SetTICount(int count) { m_tiCount = count; }
+    int SelectedTI() const { return m_selectedTI; }
+    // The TI read steps after the header deliver at most this many bytes
+    // (negative: as asked).
+    void SetTIStepLimit(int bytes) { m_tiStepLimit = bytes; }
+    // The data memory; reads past its end are refused.
+    std::string& Memory() { return m_memory; }
+    // EEPROM bytes by bank (255 the radio module) and address.
+    std::map<int, std::string>& Eeproms() { return m_eeproms; }
+    // The next n EEPROM accesses are answered busy ('N' 14).
+    void SetEepromBusy(int n) { m_eepromBusy = n; }
+    // Files and directories of the logger's file system, by path.
+    std::map<std::string, std::string>& Files() { return m_files; }
+    std::set<std::string>& Directories() { return m_directories; }
+    // Test sheet: page 0 (306 bytes after the page number) and its data;
+    // no page 0 means no sheet.
+    std::string& TestSheetPage0() { return m_sheetPage0; }
+    std::string& TestSheetData() { return m_sheetData; }
+    // Programmed blocks by number, and whether "PROG" 'A' 'P' arrived.
+    const std::map<int, std::string>& ProgramBlocks() const { return m_programBlocks; }
+    // The next n program blocks are refused.
+    void SetProgramBlockFailures(int n) { m_programFailures = n; }
+    bool Programmed() const { return m_programmed; }
+    // Reply lines of "INFO" by topic.
+    std::map<std::string, std::string>& InfoLines() { return m_info; }
+    const std::string& ConfigTable() const { return m_config; }
+    const std::string& LastDetailsWritten() const { return m_detailsWritten; }
+    const std::string& Mode() const { return m_mode; }
+
+private:
+    bool AnswerCalibration(char access, const std::string& data, char* status, std::string* reply);
+    bool AnswerTI(char access, const std::string& data, char* status, std::string* reply);
+    bool AnswerEeprom(bool receiver, char access, const std::string& data, char* status, std::string* reply);
+    bool AnswerDirectory(char access, const std::string& data, char* status, std::string* reply);
+    bool AnswerFile(char access, const std::string& data, char* status, std::string* reply);
+    bool AnswerTestSheet(char access, const std::string& data, char* status, std::string* reply);
+    bool AnswerProgram(char access, const std::string& data, char* status, std::string* reply);
+    std::string InstantReadings(const std::string& data) const;
+
+    std::map<int, std::string> m_calibration;
+    int m_calibrateResult = 0;
+    std::set<int> m_calibrationEnded;
+    std::map<std::pair<int, int>, std::string> m_tiTables;
+    int m_tiCount = 2;
+    int m_selectedTI = -1;
+    int m_tiStepLimit = -1;
+    std::string m_memory;
+    std::map<int, std::string> m_eeproms;
+    int m_eepromBusy = 0;
+    std::map<std::string, std::string> m_files;
+    std::set<std::string> m_directories;
+    std::string m_openFile;
+    std::string m_sheetPage0;
+    std::string m_sheetData;
+    std::map<int, std::string> m_programBlocks;
+    bool m_programmed = false;
+    int m_programFailures = 0;
+    std::map<std::string, std::string> m_info;
+    std::string m_config;
+    std::string m_detailsWritten;
+    std::string m_mode;
+};
+
+}  // namespace loggersim
