@@ -11,6 +11,7 @@
 #include "kalvix/comms/rax21_telemetry_manager.h"
 #include "kalvix/comms/radio_receiver.h"
 #include "kalvix/comms/vek21_packet.h"
+#include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/vek21_records.h"
 #include "platform/afx/afxstring.h"
 #include "platform/win/sync.h"
@@ -197,8 +198,142 @@ public:
     // telemetry statistics.
     static void CopyProtocolState(const CVek21Protocol& from, CVek21Protocol& to);
 
+    // ==== logger details, run headers, block download, reset and start ====
+    // (vek21_details.cpp, vek21_events.cpp, vek21_download.cpp,
+    // vek21_reset.cpp)
+    static constexpr int kDetailsLength = 99;
+    static constexpr ULONGLONG kCacheLifetimeMs = 15000;
+    static constexpr int kValuesPerBlock = 250;
+    static constexpr int kEndOfEventReason = 128;
+    static constexpr int kTiTableSize = 260;
+    static constexpr int kMaxTiChannels = 16;
+
+    // ---- logger details and capabilities
+    // The details record, read again when it is older than 15 s (never once
+    // a reset completed); the valid flag after the refresh.
+    int CacheLoggerDetails();
+    // An "LDET" answer of exactly 99 characters into a cleared record.
+    static int ParseLoggerDetails(const unsigned char* text, int length, SVek21LoggerDetails* details);
+    // The temperature extremes of TI tables (260 bytes each, null for a
+    // failed read) into the details record, as the logger type keeps them.
+    static void ApplyTiTables(const std::vector<const unsigned char*>& tables, SVek21LoggerDetails* details);
+    // Details and run headers into the cached attributes; 0 when the
+    // details cannot be read.
+    int UpdateLoggerAttributes(int eventIndex);
+    int GetModuleChannelCount() const;
+    int GetEventCount() const;
+    int GetRecordedRunCount() const;
+    int IsMultiEventMode() const;
+    int HasCapability(unsigned bit) const { return (m_loggerDetails.m_capabilities & bit) != 0 ? 1 : 0; }
+    int IsTelemetryPresent() const;
+    int GetLoggerLastError() const { return m_loggerLastError; }
+    int GetResetCompleted() const { return m_bResetCompleted; }
+    static CString FormatCapabilities(unsigned word);
+    static CString FormatPeripherals(unsigned byte);
+    static CString FormatLoggerStatus(unsigned word);
+    static CString FormatModuleType(int code);
+    // Probe type and measurement type of a module type code.
+    static int ProbeTypeOfChannelType(int code);
+    static int MeasurementTypeOfSensor(int code);
+    int GetDefaultLoggerAttributes(CLoggerAttributes* attributes, int ignored) override;
+    int GetLoggerAttributes(CLoggerAttributes* attributes) override;
+    int GetDefaultCommunicationCapabilities(CLoggerCommunicationCapabilities* target, int defaults) override;
+    int GetCommunicationCapabilities(CLoggerCommunicationCapabilities* target) override;
+    int GetDefaultLimitProfile(CLimitProfile* target, int defaults) override;
+    int GetLimitProfile(CLimitProfile* target) override;
+    int GetDefaultTriggerCapabilities(CTriggerCapabilities* target, int defaults) override;
+    int GetTriggerCapabilities(CTriggerCapabilities* target) override;
+
+    // ---- run headers and run geometry
+    int ReadEventHeaders();
+    static char HeaderIndexCharacter(int index);
+    static int CountSetHeaders(const SVek21EventHeader* table);
+    // Least common multiple of the non-zero periods (0xFFFE as 1), formed at
+    // 32 bits and kept as 16.
+    static std::uint16_t PeriodLcm(const SVek21EventHeader& header);
+    int CountActiveChannels(int index) const;
+    std::uint16_t GetChannelPeriodLcm(int index) const;
+    int GetValuesPerCycle(int index, int withInternal, int withBattery, int* sum, int* internal, int* battery) const;
+    int GetEventValueLayout(int index, int* valuesPerCycle, int* total) const;
+    int GetEventValueCount(int index);
+    int GetEventBlockCount(int index) const;
+    int GetEventAlignment(int index, int* blocksLeft) const;
+    int IsEventDownloadable(int index) const;
+    long long GetFirstChannelPeriod(int index) const;
+    // Milliseconds of one event, or of every recorded event with the gaps
+    // between them (-1).
+    long long GetRunDuration(int index);
+    int IsMultiEventDownload() const;
+    int GetTerminationReason(int index) const;
+    void ClearEventHeaders();
+    // A header of the table as if read (tests and the start of a logger).
+    void SetEventHeader(int index, const SVek21EventHeader& header);
+    void SetLoggerDetails(const SVek21LoggerDetails& details, double protocolVersion);
+    // Whether the download options for the internal temperature and the
+    // battery voltage apply to this logger.
+    int AppliesInternalTemperature() const;
+    int AppliesBatteryVoltage() const;
+    int GetDefaultProbeProfile(CProbeProfile* target, int defaults) override;
+    int GetProbeProfile(CProbeProfile* target) override;
+    int GetRunProbeProfile(CProbeProfile* target, CVekfile* runFile) override;
+    int GetDefaultSampleProfile(CSampleProfile* target, int addDefault) override;
+    int GetSampleProfile(CSampleProfile* target, int flag) override;
+    int SetDownloadProfiles(CSampleProfile* sampleProfile, CProbeProfile* probeProfile) override;
+    int GetDefaultTriggerProfile(CTriggerProfile* target, int defaults) override;
+    int GetTriggerProfile(CTriggerProfile* target) override;
+
+    // ---- download
+    int SelectDownloadEvent(int advance);
+    // Decodes one block's values into samples of the due channels; values
+    // that do not make a whole sample wait for the next block.
+    int DecodeBlock(const std::uint16_t* values, int count, int raw, int extras, CPacketData* packet);
+    int GetPacketData(CPacketData* data, int* finished, int* count, int raw, int reconnect) override;
+    int GetPacketHeader(CPacketHeader* header, int transmitter) override;
+    int DoFastDownload() override;
+    int GetDownloadProgress(int* percent, int earlier);
+    int GetExtrasCode() const;
+    int BeginSession() override;
+    int GetLoggerInformation(CLoggerCapabilities* capabilities, CVolatile* state, int withCapabilities) override;
+    int RunLoggerTest(int test) override;
+    int DeleteRuns() override;
+    static int StatusCodeOfTermination(int reason);
+    int GetDownloadEvent() const { return m_eventIndex; }
+    int GetBlockNumber() const { return m_blockNumber; }
+    int GetCarriedValueCount() const { return static_cast<int>(m_carried.size()); }
+    // Prepares decoding for a period table (tests and the download start).
+    void PrepareDecoding(const std::uint16_t* periods, int channels, int carryIndex);
+    long GetValuesExpected() const { return m_valuesExpected; }
+    void SetValuesExpected(long values) { m_valuesExpected = values; }
+    long GetValuesDelivered() const { return m_valuesDelivered; }
+    void SetValuesDelivered(long values) { m_valuesDelivered = values; }
+    // Fast download: inserts a block at index, growing the list past its end.
+    void InsertBlockAt(int index, const std::vector<std::uint16_t>& block);
+
+    // ---- reset and start
+    int DoReset(CString* tag, int tagRequest) override;
+    int EndReset(int startMode, int confirm) override;
+    int StartLogging() override;
+    int SetSampleProfile(const CSampleProfile& profile) override;
+    int SetProbeProfile(const CProbeProfile& profile) override;
+    int SetTriggerProfile(const CTriggerProfile& profile) override;
+    const SVek21EventHeader& GetEventHeaderToWrite(int index) const;
+    void ClearHeadersToWrite();
+    // "MR" or "ME".
+    std::string GetRunModeCode() const;
+    // The 147-byte "EVDA" write of a header.
+    static std::string BuildHeaderWrite(int index, const SVek21EventHeader& header);
+    // Default trigger limits and type corrections once the details are read.
+    void ApplyLoggerTypeLimits();
+
 private:
     void ClearTelemetryStatuses();
+    // One command; 1 when answered 'A' (error as the exchange left it).
+    int ExchangeSimple(const char* name, unsigned char access, const std::string& data, CVek21Response* response,
+                       int* error = nullptr);
+    int RequestBlock(int block, CVek21Response* response, int* error);
+    int EventReadings(int index);
+    void CountDownloadTotals();
+    void ReportLoggerCondition();
 
     int m_bLoggerDetailsValid = 0;
     SVek21LoggerDetails m_loggerDetails;
@@ -237,4 +372,31 @@ private:
     int m_bOperationCancel = 0;
     int m_bKeepProcessCancelFlag = 0;
     int m_debugMask = 0;
+    // details and headers
+    ULONGLONG m_detailsReadTick = 0;
+    ULONGLONG m_headersReadTick = 0;
+    int m_bGettingAttributes = 0;
+    int m_loggerLastError = 0;
+    int m_bSingleBlock = 0;
+    // download state
+    int m_eventIndex = 0;
+    int m_bAllEvents = 0;
+    int m_blockNumber = 1;
+    int m_firstBlock = 1;
+    int m_carryIndex = 0;
+    int m_bRestart = 0;
+    int m_bEndOfData = 1;
+    int m_eventsToDownload = 0;
+    int m_lastReportedEvent = -1;
+    long m_event0Samples = 0;
+    long m_valuesExpected = 0;
+    long m_valuesDelivered = 0;
+    int m_channelCount = 0;
+    int m_step = 1;
+    std::uint16_t m_periods[64] = {};
+    int m_countdowns[64] = {};
+    int m_channelKinds[64] = {};
+    std::vector<std::uint16_t> m_carried;
+    std::vector<_SParallelDataMask> m_decodedSamples;
+    std::vector<std::vector<std::uint16_t>> m_blocks;
 };
