@@ -14,6 +14,7 @@
 // the same way until "bye" leaves it.
 
 #include "cm_logger_simulator.h"
+#include "vek21_event_logger.h"
 
 #include <cstdint>
 #include <map>
@@ -83,6 +84,8 @@ public:
     const std::vector<ReceivedCommand>& Commands() const { return m_commands; }
     bool InCommandLine() const { return m_commandLine; }
     CmLoggerSimulator& Cm() { return m_cm; }
+    // The run personas "vek21-16" and "vek21-23" (see Vek21EventLogger).
+    Vek21EventLogger& Events() { return m_events; }
 
 private:
     void TakeFrames(std::vector<std::string>& writes);
@@ -109,6 +112,8 @@ private:
     bool m_silent = false;
     bool m_cmPersona = false;
     CmLoggerSimulator m_cm;
+    bool m_eventsPersona = false;
+    Vek21EventLogger m_events;
 };
 
 }  // namespace loggersim
