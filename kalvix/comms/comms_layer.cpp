@@ -430,7 +430,14 @@ int CCommsLayer::ReceiveData(int* status)
         *status = 0;
     CLoggerDataPacket packet;
     short sequence = 0;
-    if (!ReadData(&packet, status, &sequence) || !ProcessData(&packet, sequence))
+    if (!ReadData(&packet, status, &sequence))
+        return 0;
+    // A read that moved the logger's stream on without completing a reading
+    // (a CM record byte) has nothing to stamp or hand on; stamping it would
+    // report a failure for every such byte.
+    if (packet.m_Readings.GetReadingCount() == 0 && packet.m_Readings.GetPacketKind() == CPacketData::kindDataBlock)
+        return 1;
+    if (!ProcessData(&packet, sequence))
         return 0;
     m_pChannelMonitor->ReportPacket(&packet);
     m_pDataMonitor->ReportPacket(&packet, 1);

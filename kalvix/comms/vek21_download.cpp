@@ -490,21 +490,190 @@ int CVek21Protocol::GetDownloadProgress(int* percent, int earlier)
 
 // ---- fast download
 
-void CVek21Protocol::InsertBlockAt(int index, const std::vector<std::uint16_t>& block)
+void CVek21Protocol::InsertBlockAt(int index, const SVek21DownloadBlock& block)
 {
     if (index < 0)
         return;
     if (static_cast<size_t>(index) >= m_blocks.size()) {
-        m_blocks.resize(static_cast<size_t>(index));
         m_blocks.push_back(block);
         return;
     }
     m_blocks.insert(m_blocks.begin() + index, block);
 }
 
+std::vector<std::uint16_t> CVek21Protocol::BlockValues(CVek21Response& response, long echo)
+{
+    const long length = response.GetDataLength();
+    const int count = length > echo ? static_cast<int>((length - echo) / 2) : 0;
+    std::vector<std::uint16_t> values(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        values[static_cast<size_t>(i)] = Vek21Read16(response.GetData() + echo + 2 * i, 0);
+    return values;
+}
+
+int CVek21Protocol::FastDownloadEvent(bool firstEvent)
+{
+    DebugTrace("Attempting to download event index %d\n", m_eventIndex);
+    const int extras = AppliesInternalTemperature() ? GetExtrasCode() : 0;
+    std::string start(1, HeaderIndexCharacter(m_eventIndex));
+    start += '3';
+    start += static_cast<char>('0' + extras);
+    start += "401";
+    CVek21Response answer;
+    if (!ExchangeSimple("EVDA", 'A', start, &answer))
+        return 0;
+    WaitPumping(5);
+    if (answer.GetDataLength() >= 3 && Vek21ParseDecimal(answer.GetData(), 3) == 6) {
+        DebugTrace("bCanDoFastDownload = FALSE\n");
+        m_progressStart = 0.0;
+        m_progressEnd = 100.0;
+        return 0;
+    }
+    DebugTrace("bCanDoFastDownload = TRUE\n");
+    if (firstEvent && m_bRestart) {
+        m_bRestart = 0;
+        SelectDownloadEvent(0);
+    }
+    const int carryIndex = m_carryIndex;
+    CLowLevelComms* transport = FirstTransport();
+    CCommsLayer* layer = m_pSupervisor != nullptr ? m_pSupervisor->GetCommsLayer() : nullptr;
+    m_bStaticCancelOperation = 0;
+    m_blocks.clear();
+    int silent = 0;
+    bool refused = false;
+    bool cancelled = false;
+    while (silent < 3) {
+        if (m_bOperationCancel || m_bStaticCancelOperation) {
+            DebugTrace("CVek21Protcol::DoFastDownload() - m_bStaticCancelOperation set to TRUE\n");
+            cancelled = true;
+            break;
+        }
+        CVek21Packet raw;
+        int status = 0;
+        if (!ReceivePacket(transport, raw, &status, m_debugMask, m_pSupervisor)) {
+            if (status == kVek21ReceiveCancelled) {
+                cancelled = true;
+                break;
+            }
+            DebugTrace("CVek21Protcol::DoFastDownload() - No response - retry command\n");
+            ++silent;
+            continue;
+        }
+        Vek21Unescape(&raw);
+        CVek21Response frame;
+        frame.SetPacket(raw.GetPacket(), raw.GetPacketLength(), 1);
+        if (!Vek21IsCompleteFrame(&frame) || !frame.IsValid()) {
+            DebugTrace("CVek21Protcol::DoFastDownload() - Invalid response - aborted\n");
+            break;
+        }
+        if (frame.GetStatus() == 'N') {
+            DebugTrace("CVek21Protcol::DoFastDownload() - NAK received so giving up\n");
+            refused = true;
+            break;
+        }
+        if (frame.GetResponseName() != "EVDA") {
+            DebugTrace("CVek21Protcol::DoFastDownload() - Response (%.4s) does not match command (%.4s) - retry command\n",
+                       frame.GetResponseName().c_str(), "EVDA");
+            ++silent;
+            continue;
+        }
+        silent = 0;
+        DebugTrace("CVek21Protcol::DoFastDownload() ValidPacket\n");
+        if (frame.GetStatus() != 'A' || frame.GetDataLength() < 6)
+            continue;
+        SVek21DownloadBlock block;
+        block.number = static_cast<int>(Vek21ParseDecimal(frame.GetData() + 1, 5));
+        block.streamed = true;
+        block.values = BlockValues(frame, 6);
+        CPacketData scratch;
+        DecodeBlock(block.values.data(), static_cast<int>(block.values.size()), 1, extras, &scratch);
+        m_decodedSamples.clear();
+        m_blocks.push_back(std::move(block));
+        if (layer != nullptr) {
+            CLoggerDataPacket progress;
+            layer->ReportFastDownloadPacket(&progress);
+        }
+    }
+    if (!refused && !cancelled && transport != nullptr)
+        transport->Purge(0);
+    DebugTrace("\nCVek21Protcol::DoFastDownload() Total Blocks received = %d\n", static_cast<int>(m_blocks.size()));
+    if (cancelled)
+        return 0;
+    // The numbers the stream left out, then the blocks after the last.
+    std::vector<int> missing;
+    int previous = 0;
+    for (const SVek21DownloadBlock& block : m_blocks) {
+        for (int number = previous + 1; number < block.number; ++number) {
+            DebugTrace("CVek21Protcol::DoFastDownload() Missing Blocks iBlockNumber = %d\n", number);
+            missing.push_back(number);
+        }
+        previous = std::max(previous, block.number);
+    }
+    const int last = previous;
+    const auto fetch = [&](int number) {
+        std::string request(1, HeaderIndexCharacter(m_eventIndex));
+        request += DecimalField(number, 5);
+        request += static_cast<char>('0' + extras);
+        request += '4';
+        CVek21Response reply;
+        if (!ExchangeSimple("EVDA", 'R', request, &reply))
+            return false;
+        SVek21DownloadBlock block;
+        block.number = number;
+        block.values = BlockValues(reply, 8);
+        const int index = number - 1;
+        if (index < static_cast<int>(m_blocks.size()))
+            DebugTrace("CVek21Protcol::DoFastDownload() response for BlockNumber = %d inserted at %d\n", number, index);
+        InsertBlockAt(index, block);
+        return true;
+    };
+    bool fetching = true;
+    for (const int number : missing)
+        if (!(fetching = fetch(number)))
+            break;
+    for (int number = last + 1; fetching && !m_bStaticCancelOperation; ++number)
+        fetching = fetch(number);
+    if (m_bOperationCancel || m_bStaticCancelOperation)
+        return 0;
+    // Every block again, in order, into the packets of the run.
+    for (int c = 0; c < 64; ++c)
+        m_countdowns[c] = 0;
+    m_carried.clear();
+    m_carryIndex = firstEvent ? carryIndex : 0;
+    for (const SVek21DownloadBlock& block : m_blocks) {
+        const long delivered = m_valuesDelivered;
+        CLoggerDataPacket packet;
+        DecodeBlock(block.values.data(), static_cast<int>(block.values.size()), 0, extras, &packet.m_Readings);
+        if (block.streamed)
+            m_valuesDelivered = delivered;
+        GetPacketHeader(&packet.m_Header, 0);
+        if (layer != nullptr && (m_bSingleBlock || block.number >= m_firstBlock))
+            layer->ReportFastDownloadPacket(&packet);
+    }
+    m_blocks.clear();
+    m_bEndOfData = 1;
+    return 1;
+}
+
 int CVek21Protocol::DoFastDownload()
 {
     DebugTrace("CVek21Protcol::DoFastDownload() called\n");
-    DebugTrace("The logger does not support fast download.\n");
-    return 0;
+    if (static_cast<int>(m_loggerDetails.m_loggerType) <= 22) {
+        DebugTrace("The logger does not support fast download.\n");
+        return 0;
+    }
+    m_progressStart = 0.0;
+    const bool several = IsMultiTriggerLoggerType(static_cast<int>(m_loggerDetails.m_loggerType));
+    DebugTrace("Attempting to download %d event(s).\n", several ? std::max(1, m_eventsToDownload) : 1);
+    bool first = true;
+    for (;;) {
+        if (!FastDownloadEvent(first))
+            return 0;
+        first = false;
+        if (!several || !m_bAllEvents || !SelectDownloadEvent(1))
+            break;
+    }
+    m_progressStart = 0.0;
+    m_progressEnd = 100.0;
+    return 1;
 }

@@ -44,6 +44,15 @@ enum EVek21ReceiveStatus {
     kVek21ReceiveTimedOut = -3,
 };
 
+// A block of a run as the fast download collects it: its number, whether
+// it came in the logger's stream (its values already counted) and its
+// values.
+struct SVek21DownloadBlock {
+    int number = 0;
+    bool streamed = false;
+    std::vector<std::uint16_t> values;
+};
+
 // One frame waiting for the telemetry thread.
 struct SVek21TelemetryQueueEntry {
     static constexpr int kFrameSize = 180;
@@ -306,8 +315,10 @@ public:
     void SetValuesExpected(long values) { m_valuesExpected = values; }
     long GetValuesDelivered() const { return m_valuesDelivered; }
     void SetValuesDelivered(long values) { m_valuesDelivered = values; }
-    // Fast download: inserts a block at index, growing the list past its end.
-    void InsertBlockAt(int index, const std::vector<std::uint16_t>& block);
+    // Fast download: inserts a block at index, moving the rest up (an index
+    // past the end appends).
+    void InsertBlockAt(int index, const SVek21DownloadBlock& block);
+    int GetFastBlockCount() const { return static_cast<int>(m_blocks.size()); }
 
     // ---- reset and start
     int DoReset(CString* tag, int tagRequest) override;
@@ -333,6 +344,11 @@ private:
     int RequestBlock(int block, CVek21Response* response, int* error);
     int EventReadings(int index);
     void CountDownloadTotals();
+    // The values of an "EVDA" block reply after its echo.
+    static std::vector<std::uint16_t> BlockValues(CVek21Response& response, long echo);
+    // One event's stream, gap fetching and delivery; 0 when the logger
+    // cannot stream it.
+    int FastDownloadEvent(bool firstEvent);
     void ReportLoggerCondition();
 
     int m_bLoggerDetailsValid = 0;
@@ -398,5 +414,5 @@ private:
     int m_channelKinds[64] = {};
     std::vector<std::uint16_t> m_carried;
     std::vector<_SParallelDataMask> m_decodedSamples;
-    std::vector<std::vector<std::uint16_t>> m_blocks;
+    std::vector<SVek21DownloadBlock> m_blocks;
 };

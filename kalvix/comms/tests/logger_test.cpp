@@ -137,6 +137,73 @@ TEST(LoggerDownload, AnEmptyRunIsRefusedWithTheLayersCodeForIt)
     EXPECT_EQ(session.logger.IsConnected(), 0);
 }
 
+// Readings of the data packets a download hands on, in order.
+std::vector<double>* CollectReadings(CLoggerSession& session, std::vector<double>& readings)
+{
+    session.Hook(kEventDataPacket, "packet", [&readings](int, va_list args) {
+        va_arg(args, CLogger*);
+        auto* packet = va_arg(args, CLoggerDataPacket*);
+        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
+            double value = 0;
+            packet->m_Readings.GetReading(i, &value);
+            readings.push_back(value);
+        }
+    });
+    return &readings;
+}
+
+std::vector<int> BlockRequests(const CLoggerSession& session)
+{
+    std::vector<int> blocks;
+    for (const loggersim::ReceivedCommand& command : session.Transport()->Logger().Commands())
+        if (command.name == "EVDA" && command.access == 'R' && command.data.substr(1, 5) != "00000")
+            blocks.push_back(std::stoi(command.data.substr(1, 5)));
+    return blocks;
+}
+
+TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        std::vector<loggersim::SimulatedEvent> events(1);
+        for (int c = 0; c < 4; ++c)
+            events[0].periods[c] = 10;
+        events[0].values = 2000;  // eight blocks
+        logger.Events().SetEvents(events);
+        logger.Events().SetStreamGaps({3, 4, 7, 8});
+    };
+    CLoggerSession session("vek21-23");
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    session.logger.SetFastDownload(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    // Streamed 1, 2, 5, 6: 3 and 4 are fetched, then 7, 8 and 9, refused.
+    EXPECT_EQ(BlockRequests(session), (std::vector<int>{3, 4, 7, 8, 9}));
+    std::vector<double> delivered;
+    for (const double value : readings)
+        delivered.push_back(value);
+    ASSERT_EQ(delivered.size(), 2000u);
+    for (size_t k = 0; k < delivered.size(); ++k)
+        ASSERT_DOUBLE_EQ(delivered[k], (Vek21EventLogger::ValueCode(0, static_cast<long>(k)) - 2000) / 10.0) << k;
+}
+
+TEST(LoggerDownload, ALoggerThatCannotStreamIsDownloadedBlockByBlock)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) { logger.Events().SetFastResult(6); };
+    CLoggerSession session("vek21-23");
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    session.logger.SetFastDownload(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    // A type 23 logger's runs are downloaded as one: each run is asked for
+    // until the logger refuses the block after its last.
+    EXPECT_EQ(BlockRequests(session), (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 1, 2}));
+    EXPECT_EQ(readings.size(), 600u + 400u + 120u);
+}
+
 TEST(LoggerDetails, DetailsFillCapabilitiesResetParametersAndState)
 {
     CLoggerSession session("vek21-16");
