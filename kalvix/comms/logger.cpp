@@ -287,7 +287,7 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
     m_bCancel = 0;
     m_currentRun = run;
     const bool rawData = HasEventHandler(kEventRawData) != 0;
-    if (!rawData && m_pLayer->IsAborting() && m_pLayer->GetProtocol() != nullptr)
+    if (!rawData && m_pLayer->IsAborting())
         return 0;
     if (rawData)
         m_pLayer->SetRawDataForwarder(new CMemberPtr<CLogger>(this, &CLogger::ReportRawData));
@@ -329,9 +329,17 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
         if (m_bFastDownload && m_pLayer->DoFastDownload()) {
             status = 1;
         } else {
+            int failures = 0;
             while (PumpMessages()) {
-                m_pLayer->ReceiveData(&status);
+                const int received = m_pLayer->ReceiveData(&status);
                 if (status == 1)
+                    break;
+                // A 21-series read fails only once its block request went
+                // unanswered three times (or its block did not decode): a
+                // logger that keeps failing ends the download unfinished
+                // instead of holding the loop for ever.
+                failures = received ? 0 : failures + 1;
+                if (failures >= kMaxFailedReads && GetProtocolType() == kProtocolVek21)
                     break;
                 if (status == 2) {
                     PrepareStandbyProtocol();

@@ -61,6 +61,8 @@ class CLogger : public CObject
 {
 public:
     static constexpr int kDefaultPacketTimeoutMs = 5000;
+    // Failed 21-series reads in a row that end a download.
+    static constexpr int kMaxFailedReads = 3;
 
     explicit CLogger(int owner);
     ~CLogger() override;

@@ -12,6 +12,7 @@
 #include "kalvix/logger/logger_types.h"
 #include "platform/win/clock.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -410,8 +411,10 @@ int CVek21Protocol::GetPacketData(CPacketData* data, int* finished, int* count, 
     }
     if (m_bOperationCancel || m_bStaticCancelOperation || !ok)
         return 0;
-    if (m_readingMode == 2 || (m_telemetryMode >= 1 && m_telemetryMode <= 3))
-        return 0;  // live readings and telemetry come with their own readers
+    if (m_readingMode == 2)
+        return ReadCurrentReadings(data);
+    if (m_telemetryMode >= 1 && m_telemetryMode <= 3)
+        return 0;  // telemetry packets come with the telemetry reader
     if (m_bRestart) {
         m_bRestart = 0;
         if (!SelectDownloadEvent(0))
@@ -486,6 +489,106 @@ int CVek21Protocol::GetDownloadProgress(int* percent, int earlier)
         value = 100;
     *percent = value;
     return 1;
+}
+
+// ---- single reads
+
+int CVek21Protocol::ReadCurrentReadings(CPacketData* packet)
+{
+    if (packet != nullptr)
+        packet->SetPacketKind(CPacketData::kindTelemetrySecond);
+    CVek21Response response;
+    if (!ExchangeSimple("CIMP", 'R', "", &response) || response.GetDataLength() <= 22)
+        return 0;
+    const unsigned char* text = response.GetData();
+    const long length = response.GetDataLength();
+    const int modules = std::min(4, static_cast<int>(Vek21ParseDecimal(text, 1)));
+    std::vector<int> kinds;
+    for (int m = 0; m < modules; ++m) {
+        const int type = static_cast<int>(Vek21ParseDecimal(text + 1 + 3 * m, 3));
+        const int channels = static_cast<int>(Vek21ParseDecimal(text + 13 + 2 * m, 2));
+        if (type == 0 || type == 127)
+            continue;
+        for (int k = 0; k < channels; ++k)
+            kinds.push_back(IsHumidityModuleType(type) && k % 2 == 0 ? 2 : type);
+    }
+    // Every announced reading must be in the reply.
+    if (21 + 2 * static_cast<long>(kinds.size()) > length)
+        return 0;
+    for (size_t i = 0; i < kinds.size() && packet != nullptr; ++i)
+        packet->AddReading(ConvertBlockValue(Vek21Read16(text + 21 + 2 * i, 0), kinds[i], 0));
+    if (packet != nullptr)
+        packet->AddReading(0.0);  // the internal temperature comes with the status reads
+    return 1;
+}
+
+int CVek21Protocol::GetSampleAtTime(int event, long long timeMs, CPacketData* packet, long long* sampleTimeMs)
+{
+    std::string request(1, static_cast<char>('0' + event % 10));
+    request += "14";
+    request += DecimalField(static_cast<long>(timeMs / 50), 8);
+    CVek21Response response;
+    if (!ExchangeSimple("EVDA", 'A', request, &response) || response.GetDataLength() < 19)
+        return 0;
+    const unsigned char* data = response.GetData();
+    const unsigned long mask = static_cast<unsigned long>(Vek21ParseHex(data + 11, 8));
+    const int count = std::popcount(mask);
+    if (19 + 2L * count > response.GetDataLength())
+        return 0;
+    for (int i = 0; i < count && packet != nullptr; ++i)
+        packet->AddReading(Vek21RawToTemperature(Vek21Read16(data + 19 + 2 * i, 0)));
+    if (sampleTimeMs != nullptr)
+        *sampleTimeMs = static_cast<long long>(Vek21ParseDecimal(data + 3, 8)) * 50;
+    return 1;
+}
+
+int CVek21Protocol::GetEventClock(int event, int* valid, COleDateTime* date)
+{
+    if (valid != nullptr)
+        *valid = 0;
+    std::string request(1, static_cast<char>('0' + event % 10));
+    request += '2';
+    CVek21Response response;
+    if (!ExchangeSimple("EVDA", 'A', request, &response) || response.GetDataLength() != 10)
+        return 0;
+    const unsigned char* t = response.GetData() + 4;
+    if (t[5] != 0 && t[4] != 0 && t[3] != 0 && date != nullptr) {
+        date->SetDateTime(2000 + t[5], t[4], t[3], t[2], t[1], t[0]);
+        if (valid != nullptr)
+            *valid = 1;
+    }
+    return 1;
+}
+
+int CVek21Protocol::GetRunInformation(int run, COleDateTime* first, COleDateTime* second, COleDateTime* third,
+                                      int* flags)
+{
+    CVek21Response response;
+    const int answered = ExchangeSimple("RUNS", 'R', DecimalField(run, 2), &response);
+    m_bEventHeadersValid = 0;
+    if (!answered || response.GetDataLength() != 42)
+        return 0;
+    const unsigned char* d = response.GetData();
+    const int word = static_cast<int>(Vek21ParseHex(d + 2, 4));
+    COleDateTime times[3];
+    for (int i = 0; i < 3; ++i) {
+        const unsigned char* f = d + 6 + 12 * i;
+        times[i].SetDateTime(2000 + static_cast<int>(Vek21ParseDecimal(f, 2)), static_cast<int>(Vek21ParseDecimal(f + 2, 2)),
+                             static_cast<int>(Vek21ParseDecimal(f + 4, 2)), static_cast<int>(Vek21ParseDecimal(f + 6, 2)),
+                             static_cast<int>(Vek21ParseDecimal(f + 8, 2)), static_cast<int>(Vek21ParseDecimal(f + 10, 2)));
+    }
+    if (flags != nullptr)
+        *flags = word;
+    if (first != nullptr)
+        *first = times[0];
+    if (second != nullptr)
+        *second = times[1];
+    if (third != nullptr)
+        *third = times[2];
+    const COleDateTime zero;
+    const bool ordered = times[0].GetStatus() == COleDateTime::valid && times[1].GetStatus() == COleDateTime::valid &&
+                         times[0] > zero && times[1] > zero && times[1] > times[0];
+    return ((word & 0x1) && (word & 0x4)) || ((word & 0x8000) && ordered) ? 1 : 0;
 }
 
 // ---- fast download

@@ -320,7 +320,24 @@ public:
     void InsertBlockAt(int index, const SVek21DownloadBlock& block);
     int GetFastBlockCount() const { return static_cast<int>(m_blocks.size()); }
 
+    // Live readings ("CIMP"): one converted reading per channel of the
+    // present modules, then the internal temperature (0 without its read);
+    // 0 when the reply does not hold every reading it announces.
+    int ReadCurrentReadings(CPacketData* packet);
+    // The sampled download's read of the sample near a time (ms) of an
+    // event; 0 unless the reply holds every reading its mask announces.
+    int GetSampleAtTime(int event, long long timeMs, CPacketData* packet, long long* sampleTimeMs);
+    // The logger's time stamp of an event; valid only with year, month and
+    // day set.
+    int GetEventClock(int event, int* valid, COleDateTime* date);
+    // "RUNS" 'R': the run's flags and three date-times (42-byte answer).
+    int GetRunInformation(int run, COleDateTime* first, COleDateTime* second, COleDateTime* third, int* flags);
+
     // ---- reset and start
+    // The run mode ("MODE" 'R'): the first three characters; 0 for a null
+    // buffer or a shorter answer.
+    int GetLoggerMode(char* buffer);
+    int RunEventTest(int test);
     int DoReset(CString* tag, int tagRequest) override;
     int EndReset(int startMode, int confirm) override;
     int StartLogging() override;

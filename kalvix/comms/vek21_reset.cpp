@@ -10,6 +10,7 @@
 #include "kalvix/logger/trigger_profile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -155,6 +156,22 @@ std::string CVek21Protocol::GetRunModeCode() const
     if (m_attributes.GetLoggerType() == 15 || m_attributes.GetSingleRunFlag())
         return "ME";
     return "MR";
+}
+
+int CVek21Protocol::GetLoggerMode(char* buffer)
+{
+    if (buffer == nullptr)
+        return 0;
+    CVek21Response response;
+    if (!ExchangeSimple("MODE", 'R', "", &response) || response.GetDataLength() < 3)
+        return 0;
+    std::memcpy(buffer, response.GetData(), 3);
+    return 1;
+}
+
+int CVek21Protocol::RunEventTest(int test)
+{
+    return ExchangeSimple("ETST", 'A', std::string(1, static_cast<char>('0' + test % 10)), nullptr);
 }
 
 int CVek21Protocol::StartLogging()

@@ -319,7 +319,8 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         Emit(BuildResponse('B', command.name, command.access, ""), faults.splitWrites, writes);
         return;
     }
-    if (m_eventsPersona && faults.foreignAnswers == 0 && faults.damagedChecks == 0 && !m_refusals.count(command.name)) {
+    if (m_eventsPersona && faults.foreignAnswers == 0 && faults.damagedChecks == 0 && !m_refusals.count(command.name) &&
+        !m_answers.count(command.name)) {
         std::vector<std::string> replies;
         if (m_events.Take(command, replies)) {
             for (const std::string& reply : replies)

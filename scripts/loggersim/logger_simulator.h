@@ -62,7 +62,7 @@ public:
 
     void SetFaults(const std::string& command, const CommandFaults& faults) { m_faults[command] = faults; }
     // The answer data of a command (default: the persona's, else an echo of
-    // the command's data).
+    // the command's data); it also stands before a run persona's answer.
     void SetAnswer(const std::string& command, const std::string& data) { m_answers[command] = data; }
     // Refuses a command with a three-digit reason.
     void SetRefusal(const std::string& command, int reason) { m_refusals[command] = reason; }

@@ -57,6 +57,15 @@ long Composed(unsigned code)
     return static_cast<std::int32_t>(code);
 }
 
+// The composed codes of the error events, in order.
+void RecordErrors(CLoggerSession& session, std::vector<long>& codes)
+{
+    session.Hook(kEventCommsError, "error", [&codes](int, va_list args) {
+        va_arg(args, CLogger*);
+        codes.push_back(va_arg(args, long));
+    });
+}
+
 std::vector<std::string> Only(const std::vector<std::string>& log, const std::vector<std::string>& names)
 {
     std::vector<std::string> kept;
@@ -122,10 +131,7 @@ TEST(LoggerDownload, AnEmptyRunIsRefusedWithTheLayersCodeForIt)
 {
     CLoggerSession session("vek21-16");
     std::vector<long> codes;
-    session.Hook(kEventCommsError, "error", [&](int, va_list args) {
-        va_arg(args, CLogger*);
-        codes.push_back(va_arg(args, long));
-    });
+    RecordErrors(session, codes);
     session.Hook(kEventDownloadEnd, "end");
 
     // The persona holds three runs: header 5 is empty with no readings.
@@ -204,6 +210,27 @@ TEST(LoggerDownload, ALoggerThatCannotStreamIsDownloadedBlockByBlock)
     EXPECT_EQ(readings.size(), 600u + 400u + 120u);
 }
 
+TEST(LoggerDownload, ALoggerThatFallsSilentEndsTheDownloadUnfinished)
+{
+    CLoggerSession session("vek21-16");
+    CSimulatedTransport* silenced = nullptr;
+    CSessionTransport::s_onSend = [&](const std::string& bytes) {
+        // From the second block request on the logger answers nothing.
+        if (silenced == nullptr && bytes.find("EVDAR006000002") != std::string::npos) {
+            silenced = session.Transport();
+            silenced->Logger().SetFaults("EVDA", loggersim::CommandFaults{1000, 0, 0, 0, false});
+        }
+    };
+    session.Hook(kEventDownloadEnd, "end");
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+
+    EXPECT_EQ(session.logger.Download(0, CString(), 0), 0);
+
+    EXPECT_EQ(session.Count("end"), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), Composed(0x87100001)), CLogger::kMaxFailedReads);
+}
+
 TEST(LoggerDetails, DetailsFillCapabilitiesResetParametersAndState)
 {
     CLoggerSession session("vek21-16");
@@ -266,10 +293,7 @@ TEST(LoggerOffline, AnUnknownTypeMakesNoProtocolAndAKnownOneNoTraffic)
 {
     CLoggerSession session("vek21-16");
     std::vector<long> codes;
-    session.Hook(kEventCommsError, "error", [&](int, va_list args) {
-        va_arg(args, CLogger*);
-        codes.push_back(va_arg(args, long));
-    });
+    RecordErrors(session, codes);
     ASSERT_EQ(session.logger.SetOfflineLoggerType(1, kOfflineDefaultLoggerType), 1);
     EXPECT_EQ(session.logger.GetOperatingMode(), 4);
     EXPECT_EQ(session.logger.ReadLoggerDetails(CString()), 0);

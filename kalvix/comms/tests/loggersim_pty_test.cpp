@@ -95,18 +95,43 @@ private:
     std::string m_slave;
 };
 
+// A command log file for the simulator program, removed at the end.
+struct SSimulatorLog {
+    SSimulatorLog()
+    {
+        char pattern[] = "/tmp/loggersim_log_XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd >= 0) {
+            close(fd);
+            path = pattern;
+        }
+    }
+    ~SSimulatorLog()
+    {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+    SSimulatorLog(const SSimulatorLog&) = delete;
+    SSimulatorLog& operator=(const SSimulatorLog&) = delete;
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream log(path);
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::string path;
+};
+
 class SimulatorOnPty : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/loggersim_log_XXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        logPath = pattern;
+        ASSERT_FALSE(log.path.empty());
         simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
-            "--log", logPath, "--busy", "BUSY=1", "--split", "SPLT", "--silent", "QUIE=1", "--cli-line",
+            "--log", log.path, "--busy", "BUSY=1", "--split", "SPLT", "--silent", "QUIE=1", "--cli-line",
             "Logger file system"});
         ASSERT_FALSE(simulator->SlavePath().empty());
         SetSerialDevicePath(kSimulatorPort, simulator->SlavePath());
@@ -118,7 +143,6 @@ protected:
         protocol.reset();
         simulator.reset();
         SetSerialDevicePath(kSimulatorPort, "");
-        std::remove(logPath.c_str());
     }
 
     int Exchange(const char* name, char access, const std::string& data, CVek21Response& response, int& error,
@@ -128,16 +152,9 @@ protected:
                               reinterpret_cast<const unsigned char*>(data.data()));
         return protocol->ExchangeCommand(command, response, &error, retry);
     }
-    std::vector<std::string> LoggedCommands() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream log(logPath);
-        for (std::string line; std::getline(log, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> LoggedCommands() const { return log.Lines(); }
 
-    std::string logPath;
+    SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
     std::unique_ptr<CVek21Protocol> protocol;
 };
@@ -394,14 +411,12 @@ struct SPtyReadings {
 class LoggerOnPty : public ::testing::Test
 {
 protected:
-    void Start(const std::string& persona)
+    void Start(const std::string& persona, const std::vector<std::string>& settings = {})
     {
-        char pattern[] = "/tmp/loggersim_logger_log_XXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        logPath = pattern;
-        simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--persona", persona, "--log", logPath});
+        ASSERT_FALSE(log.path.empty());
+        std::vector<std::string> options = {"--persona", persona, "--log", log.path};
+        options.insert(options.end(), settings.begin(), settings.end());
+        simulator = std::make_unique<SimulatorProcess>(options);
         ASSERT_FALSE(simulator->SlavePath().empty());
         SetSerialDevicePath(kSimulatorPort, simulator->SlavePath());
         logger = std::make_unique<CLogger>(0);
@@ -415,33 +430,27 @@ protected:
         logger.reset();
         simulator.reset();
         SetSerialDevicePath(kSimulatorPort, "");
-        std::remove(logPath.c_str());
-    }
-    std::vector<std::string> LoggedCommands() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream log(logPath);
-        for (std::string line; std::getline(log, line);)
-            lines.push_back(line);
-        return lines;
     }
 
-    std::string logPath;
+    SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
     SPtyReadings readings;
     std::unique_ptr<CLogger> logger;
 };
 
-TEST_F(LoggerOnPty, LoggerDetailsOfTheType16Persona)
+TEST_F(LoggerOnPty, LoggerDetailsOfTheType16PersonaFollowItsSettings)
 {
-    Start("vek21-16");
+    Start("vek21-16", {"--runs", "2", "--protocol", "04.04"});
     logger->ReadLoggerDetails(CString());
     CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     EXPECT_EQ(attributes->GetLoggerType(), 16);
     EXPECT_EQ(attributes->GetIdentityString(0), CString("123456"));
-    EXPECT_EQ(attributes->GetRecordedRunCount(), 3);
+    EXPECT_EQ(attributes->GetRecordedRunCount(), 2);
     EXPECT_EQ(logger->GetResetParameters()->GetProbeProfile()->GetProbeCount(), 8);
-    EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 3);
+    EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 2);
+    auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    EXPECT_EQ(protocol->GetLoggerDetailsRecord().m_protocolMinor, 4);
 }
 
 TEST_F(LoggerOnPty, ADownloadOfTheType16PersonaHoldsItsRun)
@@ -496,7 +505,7 @@ TEST_F(LoggerOnPty, AResetErasesWritesTheHeadersSetsTheModeAndStarts)
     ASSERT_EQ(logger->Reset(CString("run"), 0, CString()), 1);
 
     std::vector<std::string> programming;
-    for (const std::string& line : LoggedCommands())
+    for (const std::string& line : log.Lines())
         if (line == "EVCL" || line == "MODE" || line == "CLOC" || line == "STRT" ||
             (line == "EVDA" && !programming.empty()))
             programming.push_back(line);

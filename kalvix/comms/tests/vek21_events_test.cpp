@@ -485,4 +485,100 @@ TEST_F(Vek21Events, AFailedClockWriteSendsNoStart)
     EXPECT_EQ(protocol->GetResetCompleted(), 0);
 }
 
+// ---- single reads
+
+std::string Words(std::initializer_list<unsigned> words)
+{
+    std::string bytes;
+    for (const unsigned word : words) {
+        bytes += static_cast<char>(word & 0xFF);
+        bytes += static_cast<char>(word >> 8);
+    }
+    return bytes;
+}
+
+TEST_F(Vek21Events, LiveReadingsNeedEveryAnnouncedValue)
+{
+    // Two modules: three thermocouples and two humidity channels (the
+    // first a temperature).
+    const std::string head = "2" "002018000000" "03020000";
+    struct Case {
+        std::string values;
+        int result;
+        std::vector<double> readings;
+    };
+    const Case cases[] = {
+        {Words({2250, 2000, 1999, 2300, 455}), 1, {25.0, 0.0, -0.1, 30.0, 45.5, 0.0}},
+        {Words({2250, 2000, 1999, 2300}), 0, {}},
+    };
+    for (const Case& c : cases) {
+        Open();
+        Logger().SetAnswer("CIMP", head + c.values);
+        protocol->SetReadingMode(2);
+        CPacketData packet;
+        int finished = 0;
+        int count = 0;
+        EXPECT_EQ(protocol->GetPacketData(&packet, &finished, &count, 0, 0), c.result);
+        std::vector<double> readings;
+        for (int i = 0; i < packet.GetReadingCount(); ++i) {
+            double value = 0;
+            packet.GetReading(i, &value);
+            readings.push_back(value);
+        }
+        EXPECT_EQ(readings, c.readings);
+        TearDown();
+    }
+}
+
+TEST_F(Vek21Events, ASampleAtATimeNeedsTheValuesOfItsMask)
+{
+    for (const bool whole : {true, false}) {
+        Open();
+        // Sample 00000120 (6 s) with channels 0 and 2.
+        Logger().SetAnswer("EVDA", "01400000120" "00000005" + Words(whole ? std::initializer_list<unsigned>{2100, 2200}
+                                                                          : std::initializer_list<unsigned>{2100}));
+        CPacketData packet;
+        long long at = 0;
+        EXPECT_EQ(protocol->GetSampleAtTime(0, 6020, &packet, &at), whole ? 1 : 0);
+        EXPECT_EQ(packet.GetReadingCount(), whole ? 2 : 0);
+        if (whole) {
+            EXPECT_EQ(at, 6000);
+            EXPECT_EQ(Sent("EVDA").back(), "A01400000120");
+        }
+        TearDown();
+    }
+}
+
+TEST_F(Vek21Events, RunInformationModeAndClockCheckTheirAnswers)
+{
+    Open();
+    const std::string runs = "00" "8005" "240315090700" "240315100700" "000000000000";
+    COleDateTime first;
+    COleDateTime second;
+    int flags = 0;
+    Logger().SetAnswer("RUNS", runs.substr(0, 41));
+    EXPECT_EQ(protocol->GetRunInformation(1, &first, &second, nullptr, &flags), 0);
+    EXPECT_EQ(flags, 0);
+    Logger().SetAnswer("RUNS", runs);
+    EXPECT_EQ(protocol->GetRunInformation(1, &first, &second, nullptr, &flags), 1);
+    EXPECT_EQ(flags, 0x8005);
+    EXPECT_EQ(second.GetHour(), 10);
+    EXPECT_EQ(Sent("RUNS").back(), "R01");
+
+    char mode[3] = {};
+    Logger().SetAnswer("MODE", "ME");
+    EXPECT_EQ(protocol->GetLoggerMode(mode), 0);
+    Logger().SetAnswer("MODE", "MR1");
+    EXPECT_EQ(protocol->GetLoggerMode(mode), 1);
+    EXPECT_EQ(std::string(mode, 3), "MR1");
+
+    Logger().SetAnswer("EVDA", std::string("02\0\0", 4) + std::string("\x05\x04\x03\x0F\x03\x18", 6));
+    int valid = 0;
+    COleDateTime date;
+    ASSERT_EQ(protocol->GetEventClock(0, &valid, &date), 1);
+    EXPECT_EQ(valid, 1);
+    EXPECT_EQ(date.GetYear(), 2024);
+    EXPECT_EQ(date.GetMinute(), 4);
+}
+
 }  // namespace vek21_events_test
