@@ -116,9 +116,15 @@ public:
                                int* error, int retry, int debugMask, CProtocolSupervisor* supervisor);
     // XON, then the query frame; 1 when the logger answered with a query.
     static int ResynchroniseLogger(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor);
-    // The query frame "[QXXXX]]" with its retries; 1 when a query frame came
-    // back.
-    static int ExchangeQuery(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor);
+    // The query frame "[QXXXX]]" with its retries (without when retry is
+    // 0); 1 when a query frame came back.
+    static int ExchangeQuery(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor,
+                             int retry = 1);
+    // Whether a 21-series logger answers the query frame sent once.
+    static int IsVek21Logger(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor)
+    {
+        return ExchangeQuery(transport, debugMask, supervisor, 0);
+    }
 
     // ---- framing
     // Takes one complete frame (still escaped) out of the ring; the caller

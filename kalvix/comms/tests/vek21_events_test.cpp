@@ -63,6 +63,18 @@ protected:
     CSimulatedTransport* transport = nullptr;
 };
 
+// ---- identification
+
+TEST_F(Vek21Events, TheQueryIsSentOnceToTellA21SeriesLogger)
+{
+    for (const std::string persona : {"vek21-16", "silent"}) {
+        Open(persona);
+        EXPECT_EQ(CVek21Protocol::IsVek21Logger(transport, 0, nullptr), persona == "silent" ? 0 : 1);
+        EXPECT_EQ(Count("QUERY"), 1);
+        TearDown();
+    }
+}
+
 // ---- details
 
 TEST_F(Vek21Events, DetailsAreReadOnceIn15SecondsAndAgainAfter)
