@@ -200,10 +200,17 @@ TEST(LoggerDownload, ALoggerThatCannotStreamIsDownloadedBlockByBlock)
     CLoggerSession session("vek21-23");
     std::vector<double> readings;
     CollectReadings(session, readings);
+    std::vector<int> runs;
+    session.Hook(kEventRunStart, "run", [&runs](int, va_list args) {
+        va_arg(args, CLogger*);
+        runs.push_back(va_arg(args, int));
+    });
     session.logger.SetFastDownload(1);
 
     ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
 
+    EXPECT_EQ(runs, (std::vector<int>{1, 2}));
+    EXPECT_EQ(session.logger.GetCurrentRun(), 2);
     // A type 23 logger's runs are downloaded as one: each run is asked for
     // until the logger refuses the block after its last.
     EXPECT_EQ(BlockRequests(session), (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 1, 2}));
@@ -398,6 +405,54 @@ TEST(LoggerHooks, ReplacingAHookFreesTheOldOneAndNoProtocolIsType3)
     EXPECT_EQ(session.events, std::vector<std::string>{"second"});
     EXPECT_EQ(session.logger.GetProtocolType(), kProtocolNone);
     EXPECT_EQ(CLogger::GetInterfaceVersion(), CString(" 1.04"));
+}
+
+TEST(LoggerConnect, ReusingTheLinkNeedsNoTrafficAndAHeldProtocolIsKept)
+{
+    CLoggerSession session("vek21-16");
+    CCommsLayer* layer = session.logger.GetCommsLayer();
+    EXPECT_EQ(layer->Connect(1, 0, nullptr), 1);
+    EXPECT_EQ(session.logger.GetProtocol(), nullptr);
+    ASSERT_EQ(layer->Connect(0, 0, nullptr), 1);
+    CProtocol* held = session.logger.GetProtocol();
+    const size_t sent = session.Transport()->Writes().size();
+    held->GetTransport(0)->Disconnect();  // a protocol held but not connected is still kept
+    EXPECT_EQ(layer->Connect(0, 0, nullptr), 1);
+    EXPECT_EQ(session.logger.GetProtocol(), held);
+    EXPECT_EQ(session.Transport()->Writes().size(), sent);
+}
+
+TEST(LoggerStartTime, TheTriggerTimeOfTheRunBecomesTheStartTimeAfter1980)
+{
+    struct Case {
+        COleDateTime trigger;
+        bool withOffset;
+        COleDateTime expected;
+    };
+    const COleDateTime before(2020, 1, 1, 0, 0, 0);
+    const COleDateTime record(2026, 5, 1, 8, 0, 0);
+    const Case cases[] = {
+        {COleDateTime(2026, 3, 1, 10, 0, 0), false, COleDateTime(2026, 3, 1, 10, 0, 0)},
+        {COleDateTime(2026, 3, 1, 10, 0, 0), true, COleDateTime(2026, 3, 1, 10, 1, 30)},
+        {COleDateTime(1980, 1, 1, 0, 0, 0), true, before},
+    };
+    for (const Case& c : cases) {
+        CLoggerSession session("vek21-16");
+        session.logger.SetStartTime(before);
+        CTriggerQuantity quantity;
+        quantity.SetTriggerTime(c.trigger);
+        CTriggerDefinitions definitions;
+        definitions.AddTriggerQuantity(quantity);
+        CTriggerProfile profile;
+        profile.AddTriggerDefinitions(definitions);
+        const CMilliseconds offset(90000);
+        session.logger.ComputeStartTime(&profile, &record, c.withOffset ? &offset : nullptr);
+        EXPECT_NEAR(static_cast<double>(session.logger.GetStartTime()), static_cast<double>(c.expected), 1e-8);
+    }
+    // Without a trigger profile the record is taken.
+    CLoggerSession session("vek21-16");
+    session.logger.ComputeStartTime(nullptr, &record, nullptr);
+    EXPECT_EQ(session.logger.GetStartTime(), record);
 }
 
 }  // namespace logger_test
