@@ -203,14 +203,38 @@ int CVek21Protocol::CacheLoggerDetails()
     m_detailsReadTick = GetTickCount64();
     m_loggerDetailsReadTime = std::time(nullptr);
     m_bCalibrationBoardsRead = 0;
+    TraceLoggerDetails();
+    return m_bLoggerDetailsValid;
+}
+
+void CVek21Protocol::TraceLoggerDetails() const
+{
+    if (!m_bLoggerDetailsValid)
+        return;
+    const SVek21LoggerDetails& d = m_loggerDetails;
+    const auto l = [](unsigned value) { return static_cast<long>(value); };
     DebugTrace("**** OUTPUTING LOGGER DETAILS ****\n");
     DebugTrace("Type = %ld, SerialNo = %ld, ProtocolVersion = %02ld.%02ld, FirmwareVersion = %02ld.%02ld\n",
-               static_cast<long>(details.m_loggerType), static_cast<long>(details.m_serialNumber),
-               static_cast<long>(details.m_protocolMajor), static_cast<long>(details.m_protocolMinor),
-               static_cast<long>(details.m_firmwareMajor), static_cast<long>(details.m_firmwareMinor));
-    DebugTrace("Capabilities = %04X - %s\n", static_cast<unsigned>(details.m_capabilities),
-               FormatCapabilities(details.m_capabilities).GetString());
-    return m_bLoggerDetailsValid;
+               l(d.m_loggerType), l(d.m_serialNumber), l(d.m_protocolMajor), l(d.m_protocolMinor), l(d.m_firmwareMajor),
+               l(d.m_firmwareMinor));
+    DebugTrace("DigPicFirmware = %02ld.%02ld, AnaPicFirmware = %02ld.%02ld, %02ld.%02ld, %02ld.%02ld, %02ld.%02ld\n",
+               l(d.m_digitalBoardMajor), l(d.m_digitalBoardMinor), l(d.m_analogBoards[0][0]), l(d.m_analogBoards[0][1]),
+               l(d.m_analogBoards[1][0]), l(d.m_analogBoards[1][1]), l(d.m_analogBoards[2][0]), l(d.m_analogBoards[2][1]),
+               l(d.m_analogBoards[3][0]), l(d.m_analogBoards[3][1]));
+    DebugTrace("Capabilities = %04X - %s\n", static_cast<unsigned>(d.m_capabilities),
+               FormatCapabilities(d.m_capabilities).GetString());
+    DebugTrace("NumberModules = %d, MinSamplePeriod = %ld\n", static_cast<int>(d.m_moduleCount),
+               l(d.m_minimumSamplePeriod));
+    for (int i = 0; i < std::min<int>(static_cast<int>(d.m_moduleCount), 4); ++i)
+        DebugTrace("Module %1d Type = %s, Channels = %d\n", i + 1, FormatModuleType(d.m_modules[i].type).GetString(),
+                   static_cast<int>(d.m_modules[i].channels));
+    DebugTrace("PeripheralByte = %02X - %s\n", static_cast<unsigned>(d.m_peripheral),
+               FormatPeripherals(d.m_peripheral).GetString());
+    DebugTrace("MaxWorkTemp = %ld, NumberOfActiveEvents = %ld, CommsMode = %.2s, LoggerMode = %.2s\n",
+               l(d.m_maximumWorkingTemperature), l(d.m_activeEvents), d.m_commsMode, d.m_loggerMode);
+    DebugTrace("LoggerStatus = %04X - %s\nCalibrationComplete = %d, DataMemorySize = %d\n",
+               static_cast<unsigned>(d.m_statusWord), FormatLoggerStatus(d.m_statusWord).GetString(),
+               static_cast<int>(d.m_calibrationComplete), static_cast<int>(d.m_dataMemorySize));
 }
 
 void CVek21Protocol::SetLoggerDetails(const SVek21LoggerDetails& details, double protocolVersion)

@@ -12,6 +12,7 @@
 #include "platform/win/clock.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -112,6 +113,8 @@ int CVek21Protocol::ReadEventHeaders()
         m_headersReadTick = GetTickCount64();
         m_eventHeadersReadTime = std::time(nullptr);
     }
+    if (m_bEventHeadersValid && m_bGettingAttributes)
+        TraceEventHeaders();
     return m_bEventHeadersValid;
 }
 
@@ -386,6 +389,80 @@ int CVek21Protocol::GetTerminationReason(int index) const
         index = m_attributes.GetRecordedRunCount() - 1;
     index = std::clamp(index, 0, kEventHeaders - 1);
     return static_cast<int>(m_eventHeaders[index].m_terminationReason);
+}
+
+// ---- the run header dump
+
+CString CVek21Protocol::FormatTriggerFlags(unsigned flags)
+{
+    std::string text;
+    if ((flags & ~0x0100u) == 0)
+        text = "No Trigger";
+    else if (flags & 0x0001)
+        text = "Start Button";
+    else if (flags & 0x0004)
+        text = "External Event";
+    if (flags & 0x0040)
+        text += "Date Time Trigger ";
+    if (flags & 0x0080)
+        text += (flags & 0x8000) ? "Rising Temperature " : "Falling Temperature ";
+    if (flags & 0x0020)
+        text += "Duration ";
+    return CString(text.c_str());
+}
+
+CString CVek21Protocol::FormatTriggerTime(const SVek21EventHeader& header)
+{
+    const COleDateTime date = EventTriggerDate(header);
+    CString text = date.Format("%A, %B %d (%Y) - %H-%M-%S.");
+    char duration[16];
+    std::snprintf(duration, sizeof duration, "%d%d", header.m_triggerDelay >> 8 & 0xFF, header.m_triggerDelay & 0xFF);
+    return CString((std::string(text.GetString()) + duration).c_str());
+}
+
+CString CVek21Protocol::FormatProbePeriods(const SVek21EventHeader& header)
+{
+    std::string text;
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            char value[16];
+            std::snprintf(value, sizeof value, "%4ld,", static_cast<long>(header.m_probePeriods[row * 8 + column]));
+            text += value;
+        }
+        text += "\n" + std::string(15, ' ');
+    }
+    return CString(text.c_str());
+}
+
+void CVek21Protocol::TraceEventHeaders() const
+{
+    static const char* const reasons[] = {"Stop Button\n",  "Next Event Triggered\n", "Flat Battery\n",
+                                          "Over Temperature\n", "Out Of Memory\n", "Comms In\n",
+                                          "Turned Off\n",   "Recovered\n",          "Fatal Error\n",
+                                          "TI Unplugged\n", "End Trigger\n"};
+    DebugTrace("**** OUTPUTING EVENT HEADERS ****\n");
+    for (int i = 0; i <= kEventHeaders; ++i) {
+        const SVek21EventHeader& h = i < kEventHeaders ? m_eventHeaders[i] : m_summaryEventHeader;
+        DebugTrace("-- EVENT %d --\n", i + 1);
+        if (h.m_status == SVek21EventHeader::kStatusEmpty) {
+            DebugTrace("Event is not set\n");
+        } else {
+            DebugTrace("TriggerType = %s, TriggerLevel = %d, TriggerChannel = %d\n",
+                       FormatTriggerFlags(h.m_triggerFlags).GetString(), static_cast<int>(h.m_triggerLevel),
+                       static_cast<int>(h.m_triggerChannel));
+            DebugTrace("TriggerTime = %s\n", FormatTriggerTime(h).GetString());
+            DebugTrace("ProbePeriods = %s\n", FormatProbePeriods(h).GetString());
+            DebugTrace("Number of Readings - Pre Trigger = %ld, Data = %ld\n", static_cast<long>(h.m_preTriggerReadings),
+                       static_cast<long>(h.m_dataReadings));
+            const std::uint32_t reason = h.m_terminationReason;
+            const char* text = reason <= 10 ? reasons[reason] : reason == 127 ? "Turned Off in Trigger Search\n"
+                                                              : reason == 255 ? "Not Set\n"
+                                                                              : "";
+            DebugTrace("Termination Reason = %s", text);
+        }
+        DebugTrace("\n");
+    }
+    DebugTrace("\n");
 }
 
 // ---- profiles

@@ -247,6 +247,8 @@ public:
     static CString FormatPeripherals(unsigned byte);
     static CString FormatLoggerStatus(unsigned word);
     static CString FormatModuleType(int code);
+    // The logger details dump to the debug trace (valid details only).
+    void TraceLoggerDetails() const;
     // Probe type and measurement type of a module type code.
     static int ProbeTypeOfChannelType(int code);
     static int MeasurementTypeOfSensor(int code);
@@ -281,6 +283,12 @@ public:
     int IsMultiEventDownload() const;
     int GetTerminationReason(int index) const;
     void ClearEventHeaders();
+    // Texts of the run header dump.
+    static CString FormatTriggerFlags(unsigned flags);
+    static CString FormatTriggerTime(const SVek21EventHeader& header);
+    static CString FormatProbePeriods(const SVek21EventHeader& header);
+    // The run header dump to the debug trace (while the attributes are read).
+    void TraceEventHeaders() const;
     // A header of the table as if read (tests and the start of a logger).
     void SetEventHeader(int index, const SVek21EventHeader& header);
     void SetLoggerDetails(const SVek21LoggerDetails& details, double protocolVersion);

@@ -3,6 +3,7 @@
 // personas of the simulator under the test clock.
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_interval.h"
@@ -100,6 +101,23 @@ TEST_F(Vek21Events, DetailsAreReadOnceIn15SecondsAndAgainAfter)
     EXPECT_EQ(d.m_dataMemorySize, 524288u);
     EXPECT_DOUBLE_EQ(protocol->GetProtocolVersion(), 4.03);
     EXPECT_EQ(protocol->GetModuleChannelCount(), 8);
+}
+
+TEST_F(Vek21Events, ReadingTheAttributesDumpsDetailsAndRunHeaders)
+{
+    static std::string captured;
+    captured.clear();
+    SetDebugOutputSink([](const char* text) { captured += text; });
+    Open();
+    CLoggerAttributes attributes;
+    const int read = protocol->GetLoggerAttributes(&attributes);
+    SetDebugOutputSink(nullptr);
+    ASSERT_EQ(read, 1);
+    for (const char* line : {"Module 1 Type = TC_TYPEK, Channels = 4\n", "PeripheralByte = 20 - PERIPH_RFT \n",
+                             "LoggerStatus = 0040 - DATA_VALID \n", "-- EVENT 3 --\nTriggerType = Start Button,",
+                             "Termination Reason = TI Unplugged\n", "-- EVENT 4 --\nEvent is not set\n"})
+        EXPECT_NE(captured.find(line), std::string::npos) << line;
+    EXPECT_EQ(attributes.GetRecordedRunCount(), 3);
 }
 
 TEST_F(Vek21Events, AStartedLoggerKeepsItsDetailsForGood)
@@ -220,6 +238,29 @@ SVek21EventHeader Recorded(std::initializer_list<std::uint16_t> periods, std::ui
     header.m_preTriggerReadings = values;
     header.m_dataReadings = 0;
     return header;
+}
+
+TEST(Vek21Geometry, HeaderTextsOfTheDump)
+{
+    struct Case {
+        unsigned flags;
+        const char* text;
+    };
+    const Case cases[] = {{0x0100, "No Trigger"},
+                          {0x0005, "Start Button"},
+                          {0x0004, "External Event"},
+                          {0x80C0, "Date Time Trigger Rising Temperature "},
+                          {0x00A0, "Falling Temperature Duration "}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CVek21Protocol::FormatTriggerFlags(c.flags), CString(c.text)) << c.flags;
+    SVek21EventHeader header = Recorded({10, 0xFFFE}, 1);
+    const std::uint8_t time[6] = {5, 4, 3, 15, 3, 24};
+    std::memcpy(header.m_triggerTime, time, 6);
+    header.m_triggerDelay = 0x0207;
+    EXPECT_EQ(CVek21Protocol::FormatTriggerTime(header), CString("Friday, March 15 (2024) - 03-04-05.27"));
+    const std::string periods = CVek21Protocol::FormatProbePeriods(header).GetString();
+    EXPECT_EQ(periods.substr(0, 10), "  10,65534");
+    EXPECT_EQ(std::count(periods.begin(), periods.end(), '\n'), 8);
 }
 
 TEST(Vek21Geometry, TheCycleIsTheLeastCommonMultipleOfThePeriods)
