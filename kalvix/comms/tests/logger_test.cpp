@@ -75,12 +75,11 @@ std::vector<std::string> Only(const std::vector<std::string>& log, const std::ve
     return kept;
 }
 
-TEST(LoggerDownload, ARunIsDownloadedWithTheLoggersReadings)
+// Readings of the data packets a download hands on, in order, and the
+// samples of each packet when asked.
+void CollectReadings(CLoggerSession& session, std::vector<double>& readings, std::vector<int>* samples = nullptr)
 {
-    CLoggerSession session("vek21-16");
-    std::vector<double> readings;
-    std::vector<int> samples;
-    session.Hook(kEventDataPacket, "packet", [&](int count, va_list args) {
+    session.Hook(kEventDataPacket, "packet", [&readings, samples](int count, va_list args) {
         ASSERT_EQ(count, 3);
         va_arg(args, CLogger*);
         auto* packet = va_arg(args, CLoggerDataPacket*);
@@ -89,8 +88,17 @@ TEST(LoggerDownload, ARunIsDownloadedWithTheLoggersReadings)
             packet->m_Readings.GetReading(i, &value);
             readings.push_back(value);
         }
-        samples.push_back(static_cast<int>(packet->m_Header.m_ParallelData.size()));
+        if (samples != nullptr)
+            samples->push_back(static_cast<int>(packet->m_Header.m_ParallelData.size()));
     });
+}
+
+TEST(LoggerDownload, ARunIsDownloadedWithTheLoggersReadings)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<double> readings;
+    std::vector<int> samples;
+    CollectReadings(session, readings, &samples);
     session.Hook(kEventProfiles, "profiles");
     session.Hook(kEventDownloadEnd, "end");
     session.logger.SetPortSettings(1, 9600, 0, 0, 0, 8, 2);
@@ -143,21 +151,6 @@ TEST(LoggerDownload, AnEmptyRunIsRefusedWithTheLayersCodeForIt)
     EXPECT_EQ(session.logger.IsConnected(), 0);
 }
 
-// Readings of the data packets a download hands on, in order.
-std::vector<double>* CollectReadings(CLoggerSession& session, std::vector<double>& readings)
-{
-    session.Hook(kEventDataPacket, "packet", [&readings](int, va_list args) {
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
-        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
-            double value = 0;
-            packet->m_Readings.GetReading(i, &value);
-            readings.push_back(value);
-        }
-    });
-    return &readings;
-}
-
 std::vector<int> BlockRequests(const CLoggerSession& session)
 {
     std::vector<int> blocks;
@@ -186,12 +179,9 @@ TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
 
     // Streamed 1, 2, 5, 6: 3 and 4 are fetched, then 7, 8 and 9, refused.
     EXPECT_EQ(BlockRequests(session), (std::vector<int>{3, 4, 7, 8, 9}));
-    std::vector<double> delivered;
-    for (const double value : readings)
-        delivered.push_back(value);
-    ASSERT_EQ(delivered.size(), 2000u);
-    for (size_t k = 0; k < delivered.size(); ++k)
-        ASSERT_DOUBLE_EQ(delivered[k], (Vek21EventLogger::ValueCode(0, static_cast<long>(k)) - 2000) / 10.0) << k;
+    ASSERT_EQ(readings.size(), 2000u);
+    for (size_t k = 0; k < readings.size(); ++k)
+        ASSERT_DOUBLE_EQ(readings[k], (Vek21EventLogger::ValueCode(0, static_cast<long>(k)) - 2000) / 10.0) << k;
 }
 
 TEST(LoggerDownload, ALoggerThatCannotStreamIsDownloadedBlockByBlock)
