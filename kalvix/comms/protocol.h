@@ -100,6 +100,10 @@ public:
     int GetKeepStateOnStop() const { return m_bKeepStateOnStop; }
     void SetTelemetryTemperatureLimit(const CDegreesC& limit);
     CProtocolSupervisor* GetSupervisor() const { return m_pSupervisor; }
+    // The run (event) the next download or run profile read is for; -1 the
+    // settings now in the logger.
+    void SetRequestedRun(int run) { m_requestedRun = run; }
+    int GetRequestedRun() const { return m_requestedRun; }
     int GetCancelFlag() const { return m_bCancel; }
     CTelemetryStatus& GetTelemetryStatus() { return m_telemetryStatus; }
     CLoggerAttributes& GetAttributes() { return m_attributes; }
@@ -218,4 +222,5 @@ protected:
     unsigned short m_traceOptions = 0;
     int m_bKeepStateOnStop = 0;
     std::unique_ptr<CMemberPtrBase> m_pEventSink;
+    int m_requestedRun = -1;
 };

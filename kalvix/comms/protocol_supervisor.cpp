@@ -1,6 +1,7 @@
 #include "kalvix/comms/protocol_supervisor.h"
 
 #include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/vek21_protocol.h"
 
 #include <cstring>
@@ -22,10 +23,25 @@ CProtocolSupervisor::~CProtocolSupervisor()
 
 // ---- errors
 
-void CProtocolSupervisor::ReportError(LONG /*code*/)
+void CProtocolSupervisor::ReportError(LONG code)
 {
-    // The communications layer's monitor takes the code once a layer owns
-    // this supervisor.
+    if (m_pCommsLayer != nullptr)
+        m_pCommsLayer->ReportError(code);
+}
+
+void CProtocolSupervisor::SetOfflineType(int enable, int loggerType)
+{
+    m_bOffline = enable;
+    m_offlineLoggerType = loggerType;
+}
+
+int CProtocolSupervisor::ProtocolOfLoggerType(int loggerType)
+{
+    if ((loggerType >= 2 && loggerType <= 9) || loggerType == 11 || loggerType == 12 || loggerType == 14)
+        return kProtocolCm;
+    if (loggerType == 10 || (loggerType >= 15 && loggerType <= 26))
+        return kProtocolVek21;
+    return kProtocolNone;
 }
 
 void CProtocolSupervisor::SetErrorCode(LONG code)
@@ -103,6 +119,15 @@ int CProtocolSupervisor::Connect(int port, int mode, const char* deviceName)
         deviceName != nullptr && *deviceName != '\0' ? std::string(deviceName) : std::string(m_defaultDeviceName.GetString());
     if (m_pProtocol)
         return 0;
+    if (m_bOffline) {
+        // No traffic: the protocol of the chosen type, or none.
+        if (!CreateProtocol(ProtocolOfLoggerType(m_offlineLoggerType), nullptr, 0, nullptr))
+            return 0;
+        CLoggerAttributes attributes;
+        attributes.SetLoggerType(m_offlineLoggerType);
+        m_pProtocol->SetLoggerAttributes(attributes);
+        return 1;
+    }
     CLowLevelComms* transport = CreateTransport(m_transportType);
     int code = kProtocolNone;
     const int probed = mode != 0 ? ProbeLoggerDefault(&code, transport) : ProbeLogger(&code, transport, name.c_str());

@@ -74,6 +74,11 @@ public:
     void SetErrorCode(LONG code);
     LONG GetErrorCode() const { return m_errorCode.GetCode(); }
     CCommsLayer* GetCommsLayer() const { return m_pCommsLayer; }
+    // Offline work with a chosen logger type: the next Connect creates the
+    // protocol of that type without any traffic (types 2 to 9, 11, 12 and 14
+    // CM, 10 and 15 to 26 21-series, any other none).
+    void SetOfflineType(int enable, int loggerType);
+    static int ProtocolOfLoggerType(int loggerType);
 
 private:
     // Reports the transport's own code (when it has one), then error 6.
@@ -90,6 +95,8 @@ private:
     int m_bKeepStateOnStop = 0;
     std::unique_ptr<CVek21Protocol> m_pPendingVek21;
     int m_bPrefer21Series = 0;
+    int m_bOffline = 0;
+    int m_offlineLoggerType = 0;
     std::unique_ptr<CProtocol> m_pProtocol;
     CLowLevelComms* m_pListeningTransport = nullptr;
 };

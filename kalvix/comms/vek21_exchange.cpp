@@ -162,14 +162,15 @@ int CVek21Protocol::ResynchroniseLogger(CLowLevelComms* transport, int debugMask
     return ExchangeQuery(transport, debugMask, supervisor);
 }
 
-int CVek21Protocol::ExchangeQuery(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor)
+int CVek21Protocol::ExchangeQuery(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor,
+                                  int retry)
 {
     CVek21Command query;
     unsigned char text[] = "[QXXXX]]";
     query.SetPacket(text, 8, 1);
     CVek21Response response;
     int error = 0;
-    if (!ExchangePackets(transport, query, response, &error, 1, debugMask, supervisor))
+    if (!ExchangePackets(transport, query, response, &error, retry, debugMask, supervisor))
         return 0;
     return response.IsValid() && response.GetType() == 'Q' ? 1 : 0;
 }

@@ -96,11 +96,6 @@ int CVek21Protocol::SetupCommunicationsPort(int baud, int autobauding, int binar
     return CProtocol::SetupCommunicationsPort(baud, autobauding, binary, stopBits, byteSize, flowControl);
 }
 
-int CVek21Protocol::StartDownload(CLoggerCapabilities*, CVekfile*)
-{
-    return 0;
-}
-
 int CVek21Protocol::EndDownload()
 {
     if (m_telemetryMode >= 1 && m_telemetryMode <= 3)

@@ -11,6 +11,7 @@
 #include "kalvix/comms/rax21_telemetry_manager.h"
 #include "kalvix/comms/radio_receiver.h"
 #include "kalvix/comms/vek21_packet.h"
+#include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/vek21_records.h"
 #include "kalvix/comms/vek21_service_records.h"
 #include "platform/afx/afxstring.h"
@@ -43,6 +44,15 @@ enum EVek21ReceiveStatus {
     kVek21NothingReceived = -1,
     kVek21ReceiveCancelled = -2,
     kVek21ReceiveTimedOut = -3,
+};
+
+// A block of a run as the fast download collects it: its number, whether
+// it came in the logger's stream (its values already counted) and its
+// values.
+struct SVek21DownloadBlock {
+    int number = 0;
+    bool streamed = false;
+    std::vector<std::uint16_t> values;
 };
 
 // One frame waiting for the telemetry thread.
@@ -108,9 +118,15 @@ public:
                                int* error, int retry, int debugMask, CProtocolSupervisor* supervisor);
     // XON, then the query frame; 1 when the logger answered with a query.
     static int ResynchroniseLogger(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor);
-    // The query frame "[QXXXX]]" with its retries; 1 when a query frame came
-    // back.
-    static int ExchangeQuery(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor);
+    // The query frame "[QXXXX]]" with its retries (without when retry is
+    // 0); 1 when a query frame came back.
+    static int ExchangeQuery(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor,
+                             int retry = 1);
+    // Whether a 21-series logger answers the query frame sent once.
+    static int IsVek21Logger(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor)
+    {
+        return ExchangeQuery(transport, debugMask, supervisor, 0);
+    }
 
     // ---- framing
     // Takes one complete frame (still escaped) out of the ring; the caller
@@ -199,6 +215,160 @@ public:
     // telemetry statistics.
     static void CopyProtocolState(const CVek21Protocol& from, CVek21Protocol& to);
 
+    // ==== logger details, run headers, block download, reset and start ====
+    // (vek21_details.cpp, vek21_events.cpp, vek21_download.cpp,
+    // vek21_reset.cpp)
+    static constexpr int kDetailsLength = 99;
+    static constexpr ULONGLONG kCacheLifetimeMs = 15000;
+    static constexpr int kValuesPerBlock = 250;
+    static constexpr int kEndOfEventReason = 128;
+    static constexpr int kTiTableSize = 260;
+    static constexpr int kMaxTiChannels = 16;
+
+    // ---- logger details and capabilities
+    // The details record, read again when it is older than 15 s (never once
+    // a reset completed); the valid flag after the refresh.
+    int CacheLoggerDetails();
+    // An "LDET" answer of exactly 99 characters into a cleared record.
+    static int ParseLoggerDetails(const unsigned char* text, int length, SVek21LoggerDetails* details);
+    // The temperature extremes of TI tables (260 bytes each, null for a
+    // failed read) into the details record, as the logger type keeps them.
+    static void ApplyTiTables(const std::vector<const unsigned char*>& tables, SVek21LoggerDetails* details);
+    // Details and run headers into the cached attributes; 0 when the
+    // details cannot be read.
+    int UpdateLoggerAttributes(int eventIndex);
+    int GetModuleChannelCount() const;
+    int GetEventCount() const;
+    int GetRecordedRunCount() const;
+    int IsMultiEventMode() const;
+    int HasCapability(unsigned bit) const { return (m_loggerDetails.m_capabilities & bit) != 0 ? 1 : 0; }
+    int IsTelemetryPresent() const;
+    int GetLoggerLastError() const { return m_loggerLastError; }
+    int GetResetCompleted() const { return m_bResetCompleted; }
+    static CString FormatCapabilities(unsigned word);
+    static CString FormatPeripherals(unsigned byte);
+    static CString FormatLoggerStatus(unsigned word);
+    static CString FormatModuleType(int code);
+    // The logger details dump to the debug trace (valid details only).
+    void TraceLoggerDetails() const;
+    // Probe type and measurement type of a module type code.
+    static int ProbeTypeOfChannelType(int code);
+    static int MeasurementTypeOfSensor(int code);
+    int GetDefaultLoggerAttributes(CLoggerAttributes* attributes, int ignored) override;
+    int GetLoggerAttributes(CLoggerAttributes* attributes) override;
+    int GetDefaultCommunicationCapabilities(CLoggerCommunicationCapabilities* target, int defaults) override;
+    int GetCommunicationCapabilities(CLoggerCommunicationCapabilities* target) override;
+    int GetDefaultLimitProfile(CLimitProfile* target, int defaults) override;
+    int GetLimitProfile(CLimitProfile* target) override;
+    int GetDefaultTriggerCapabilities(CTriggerCapabilities* target, int defaults) override;
+    int GetTriggerCapabilities(CTriggerCapabilities* target) override;
+
+    // ---- run headers and run geometry
+    int ReadEventHeaders();
+    static char HeaderIndexCharacter(int index);
+    static int CountSetHeaders(const SVek21EventHeader* table);
+    // Least common multiple of the non-zero periods (0xFFFE as 1), formed at
+    // 32 bits and kept as 16.
+    static std::uint16_t PeriodLcm(const SVek21EventHeader& header);
+    int CountActiveChannels(int index) const;
+    std::uint16_t GetChannelPeriodLcm(int index) const;
+    int GetValuesPerCycle(int index, int withInternal, int withBattery, int* sum, int* internal, int* battery) const;
+    int GetEventValueLayout(int index, int* valuesPerCycle, int* total) const;
+    int GetEventValueCount(int index);
+    int GetEventBlockCount(int index) const;
+    int GetEventAlignment(int index, int* blocksLeft) const;
+    int IsEventDownloadable(int index) const;
+    long long GetFirstChannelPeriod(int index) const;
+    // Milliseconds of one event, or of every recorded event with the gaps
+    // between them (-1).
+    long long GetRunDuration(int index);
+    int IsMultiEventDownload() const;
+    int GetTerminationReason(int index) const;
+    void ClearEventHeaders();
+    // Texts of the run header dump.
+    static CString FormatTriggerFlags(unsigned flags);
+    static CString FormatTriggerTime(const SVek21EventHeader& header);
+    static CString FormatProbePeriods(const SVek21EventHeader& header);
+    // The run header dump to the debug trace (while the attributes are read).
+    void TraceEventHeaders() const;
+    // A header of the table as if read (tests and the start of a logger).
+    void SetEventHeader(int index, const SVek21EventHeader& header);
+    void SetLoggerDetails(const SVek21LoggerDetails& details, double protocolVersion);
+    // Whether the download options for the internal temperature and the
+    // battery voltage apply to this logger.
+    int AppliesInternalTemperature() const;
+    int AppliesBatteryVoltage() const;
+    int GetDefaultProbeProfile(CProbeProfile* target, int defaults) override;
+    int GetProbeProfile(CProbeProfile* target) override;
+    int GetRunProbeProfile(CProbeProfile* target, CVekfile* runFile) override;
+    int GetDefaultSampleProfile(CSampleProfile* target, int addDefault) override;
+    int GetSampleProfile(CSampleProfile* target, int flag) override;
+    int SetDownloadProfiles(CSampleProfile* sampleProfile, CProbeProfile* probeProfile) override;
+    int GetDefaultTriggerProfile(CTriggerProfile* target, int defaults) override;
+    int GetTriggerProfile(CTriggerProfile* target) override;
+
+    // ---- download
+    int SelectDownloadEvent(int advance);
+    // Decodes one block's values into samples of the due channels; values
+    // that do not make a whole sample wait for the next block.
+    int DecodeBlock(const std::uint16_t* values, int count, int raw, int extras, CPacketData* packet);
+    int GetPacketData(CPacketData* data, int* finished, int* count, int raw, int reconnect) override;
+    int GetPacketHeader(CPacketHeader* header, int transmitter) override;
+    int DoFastDownload() override;
+    int GetDownloadProgress(int* percent, int earlier);
+    int GetExtrasCode() const;
+    int BeginSession() override;
+    int GetLoggerInformation(CLoggerCapabilities* capabilities, CVolatile* state, int withCapabilities) override;
+    int RunLoggerTest(int test) override;
+    int DeleteRuns() override;
+    static int StatusCodeOfTermination(int reason);
+    int GetDownloadEvent() const { return m_eventIndex; }
+    int GetBlockNumber() const { return m_blockNumber; }
+    int GetCarriedValueCount() const { return static_cast<int>(m_carried.size()); }
+    // Prepares decoding for a period table (tests and the download start).
+    void PrepareDecoding(const std::uint16_t* periods, int channels, int carryIndex);
+    long GetValuesExpected() const { return m_valuesExpected; }
+    void SetValuesExpected(long values) { m_valuesExpected = values; }
+    long GetValuesDelivered() const { return m_valuesDelivered; }
+    void SetValuesDelivered(long values) { m_valuesDelivered = values; }
+    // Fast download: inserts a block at index, moving the rest up (an index
+    // past the end appends).
+    void InsertBlockAt(int index, const SVek21DownloadBlock& block);
+    int GetFastBlockCount() const { return static_cast<int>(m_blocks.size()); }
+
+    // Live readings ("CIMP"): one converted reading per channel of the
+    // present modules, then the internal temperature (0 without its read);
+    // 0 when the reply does not hold every reading it announces.
+    int ReadCurrentReadings(CPacketData* packet);
+    // The sampled download's read of the sample near a time (ms) of an
+    // event; 0 unless the reply holds every reading its mask announces.
+    int GetSampleAtTime(int event, long long timeMs, CPacketData* packet, long long* sampleTimeMs);
+    // The logger's time stamp of an event; valid only with year, month and
+    // day set.
+    int GetEventClock(int event, int* valid, COleDateTime* date);
+    // "RUNS" 'R': the run's flags and three date-times (42-byte answer).
+    int GetRunInformation(int run, COleDateTime* first, COleDateTime* second, COleDateTime* third, int* flags);
+
+    // ---- reset and start
+    // The run mode ("MODE" 'R'): the first three characters; 0 for a null
+    // buffer or a shorter answer.
+    int GetLoggerMode(char* buffer);
+    int RunEventTest(int test);
+    int DoReset(CString* tag, int tagRequest) override;
+    int EndReset(int startMode, int confirm) override;
+    int StartLogging() override;
+    int SetSampleProfile(const CSampleProfile& profile) override;
+    int SetProbeProfile(const CProbeProfile& profile) override;
+    int SetTriggerProfile(const CTriggerProfile& profile) override;
+    const SVek21EventHeader& GetEventHeaderToWrite(int index) const;
+    void ClearHeadersToWrite();
+    // "MR" or "ME".
+    std::string GetRunModeCode() const;
+    // The 147-byte "EVDA" write of a header.
+    static std::string BuildHeaderWrite(int index, const SVek21EventHeader& header);
+    // Default trigger limits and type corrections once the details are read.
+    void ApplyLoggerTypeLimits();
+
     // ==== Service operations: status, statistics, calibration, memory, the
     // ==== file system, tables and uploads (vek21_reads.cpp, vek21_memory.cpp,
     // ==== vek21_files.cpp, vek21_upload.cpp). Each returns 1 on success.
@@ -284,6 +454,18 @@ public:
 
 private:
     void ClearTelemetryStatuses();
+    // One command; 1 when answered 'A' (error as the exchange left it).
+    int ExchangeSimple(const char* name, unsigned char access, const std::string& data, CVek21Response* response,
+                       int* error = nullptr);
+    int RequestBlock(int block, CVek21Response* response, int* error);
+    int EventReadings(int index);
+    void CountDownloadTotals();
+    // The values of an "EVDA" block reply after its echo.
+    static std::vector<std::uint16_t> BlockValues(CVek21Response& response, long echo);
+    // One event's stream, gap fetching and delivery; 0 when the logger
+    // cannot stream it.
+    int FastDownloadEvent(bool firstEvent);
+    void ReportLoggerCondition();
     // One service command with retries; 1 when answered 'A'. error may be
     // null.
     int ExchangeService(const char* name, unsigned char access, const std::string& data, CVek21Response& response,
@@ -329,4 +511,31 @@ private:
     int m_bOperationCancel = 0;
     int m_bKeepProcessCancelFlag = 0;
     int m_debugMask = 0;
+    // details and headers
+    ULONGLONG m_detailsReadTick = 0;
+    ULONGLONG m_headersReadTick = 0;
+    int m_bGettingAttributes = 0;
+    int m_loggerLastError = 0;
+    int m_bSingleBlock = 0;
+    // download state
+    int m_eventIndex = 0;
+    int m_bAllEvents = 0;
+    int m_blockNumber = 1;
+    int m_firstBlock = 1;
+    int m_carryIndex = 0;
+    int m_bRestart = 0;
+    int m_bEndOfData = 1;
+    int m_eventsToDownload = 0;
+    int m_lastReportedEvent = -1;
+    long m_event0Samples = 0;
+    long m_valuesExpected = 0;
+    long m_valuesDelivered = 0;
+    int m_channelCount = 0;
+    int m_step = 1;
+    std::uint16_t m_periods[64] = {};
+    int m_countdowns[64] = {};
+    int m_channelKinds[64] = {};
+    std::vector<std::uint16_t> m_carried;
+    std::vector<_SParallelDataMask> m_decodedSamples;
+    std::vector<SVek21DownloadBlock> m_blocks;
 };

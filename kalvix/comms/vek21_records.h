@@ -6,6 +6,22 @@
 #include <cstdint>
 #include <vector>
 
+// A probe period code meaning 50 ms.
+constexpr std::uint16_t kVek21Period50ms = 0xFFFE;
+
+// A probe period in units of 100 ms, the 50 ms code counted as 1.
+inline std::uint32_t Vek21PeriodUnits(std::uint16_t period)
+{
+    return period == kVek21Period50ms ? 1u : period;
+}
+
+// A little-endian 32-bit field of a reply or table.
+inline std::uint32_t Vek21Read32(const unsigned char* b)
+{
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
 // One run of the logger as its header describes it.
 struct SVek21EventHeader {
     static constexpr std::uint8_t kStatusRecorded = 0;

@@ -142,6 +142,11 @@ bool LoggerSimulator::SetPersona(const std::string& persona)
     m_cmPersona = persona == "cm";
     if (m_cmPersona)
         return true;
+    m_eventsPersona = m_events.SetPersona(persona);
+    if (m_eventsPersona) {
+        m_silent = false;
+        return true;
+    }
     if (persona == "vek21") {
         m_silent = false;
         return true;
@@ -314,6 +319,15 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         m_heldCommand = command;
         Emit(BuildResponse('B', command.name, command.access, ""), faults.splitWrites, writes);
         return;
+    }
+    if (m_eventsPersona && faults.foreignAnswers == 0 && faults.damagedChecks == 0 && !m_refusals.count(command.name) &&
+        !m_answers.count(command.name)) {
+        std::vector<std::string> replies;
+        if (m_events.Take(command, replies)) {
+            for (const std::string& reply : replies)
+                Emit(reply, faults.splitWrites, writes);
+            return;
+        }
     }
     std::string reply;
     std::string serviceReply;

@@ -15,6 +15,7 @@
 
 #include "cm_logger_simulator.h"
 #include "vek21_service.h"
+#include "vek21_event_logger.h"
 
 #include <cstdint>
 #include <map>
@@ -65,7 +66,7 @@ public:
 
     void SetFaults(const std::string& command, const CommandFaults& faults) { m_faults[command] = faults; }
     // The answer data of a command (default: the persona's, else an echo of
-    // the command's data).
+    // the command's data); it also stands before a run persona's answer.
     void SetAnswer(const std::string& command, const std::string& data) { m_answers[command] = data; }
     // Refuses a command with a three-digit reason.
     void SetRefusal(const std::string& command, int reason) { m_refusals[command] = reason; }
@@ -91,6 +92,8 @@ public:
     // EEPROMs, files, test sheet, firmware); answers set with SetAnswer or
     // SetRefusal take precedence.
     Vek21Service& Service() { return m_service; }
+    // The run personas "vek21-16" and "vek21-23" (see Vek21EventLogger).
+    Vek21EventLogger& Events() { return m_events; }
 
 private:
     void TakeFrames(std::vector<std::string>& writes);
@@ -118,6 +121,8 @@ private:
     bool m_cmPersona = false;
     CmLoggerSimulator m_cm;
     Vek21Service m_service;
+    bool m_eventsPersona = false;
+    Vek21EventLogger m_events;
 };
 
 }  // namespace loggersim

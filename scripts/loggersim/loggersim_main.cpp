@@ -8,6 +8,11 @@
 //   kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]...
 //                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
 //                    [--busy CMD=K] [--split CMD] [--stamp 1]
+//                    [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]
+//
+// The run personas "vek21-16" and "vek21-23" take their logger type, their
+// protocol version ("04.04") and the number of their recorded runs (1 to 3)
+// from the last three options, given after --persona.
 //
 // --log appends every command the logger receives, one a line; with
 // --stamp 1 each line starts with the milliseconds since the start and a
@@ -52,7 +57,7 @@ int Usage()
     std::fprintf(stderr,
                  "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
-                 "                        [--stamp 1]\n");
+                 "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n");
     return 2;
 }
 
@@ -97,6 +102,21 @@ int main(int argc, char** argv)
             stamp = std::strcmp(value, "1") == 0;
         } else if (option == "--cli-line") {
             cliLines.emplace_back(value);
+        } else if (option == "--logger-type") {
+            logger.Events().SetLoggerType(std::atoi(value));
+        } else if (option == "--protocol") {
+            const std::string text = value;
+            if (text.size() != 5 || text[2] != '.')
+                return Usage();
+            logger.Events().SetProtocolVersion(text, std::atoi(text.substr(0, 2).c_str()),
+                                               std::atoi(text.substr(3, 2).c_str()));
+        } else if (option == "--runs") {
+            const int runs = std::atoi(value);
+            std::vector<loggersim::SimulatedEvent> events = logger.Events().Events();
+            if (runs < 1 || runs > static_cast<int>(events.size()))
+                return Usage();
+            events.resize(static_cast<size_t>(runs));
+            logger.Events().SetEvents(events);
         } else if (option == "--split") {
             if (std::strlen(value) != 4)
                 return Usage();

@@ -3,6 +3,9 @@
 // posix_spawn, its slave becomes a COM port and the protocol talks to it as
 // to a logger on a cable. Every wait has a time-out.
 #include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/logger.h"
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/logger/probe.h"
 #include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/protocol_supervisor.h"
 #include "kalvix/comms/serial_port.h"
@@ -92,18 +95,43 @@ private:
     std::string m_slave;
 };
 
+// A command log file for the simulator program, removed at the end.
+struct SSimulatorLog {
+    SSimulatorLog()
+    {
+        char pattern[] = "/tmp/loggersim_log_XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd >= 0) {
+            close(fd);
+            path = pattern;
+        }
+    }
+    ~SSimulatorLog()
+    {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+    SSimulatorLog(const SSimulatorLog&) = delete;
+    SSimulatorLog& operator=(const SSimulatorLog&) = delete;
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream log(path);
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::string path;
+};
+
 class SimulatorOnPty : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/loggersim_log_XXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        logPath = pattern;
+        ASSERT_FALSE(log.path.empty());
         simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{
-            "--log", logPath, "--busy", "BUSY=1", "--split", "SPLT", "--silent", "QUIE=1", "--cli-line",
+            "--log", log.path, "--busy", "BUSY=1", "--split", "SPLT", "--silent", "QUIE=1", "--cli-line",
             "Logger file system"});
         ASSERT_FALSE(simulator->SlavePath().empty());
         SetSerialDevicePath(kSimulatorPort, simulator->SlavePath());
@@ -115,7 +143,6 @@ protected:
         protocol.reset();
         simulator.reset();
         SetSerialDevicePath(kSimulatorPort, "");
-        std::remove(logPath.c_str());
     }
 
     int Exchange(const char* name, char access, const std::string& data, CVek21Response& response, int& error,
@@ -125,16 +152,9 @@ protected:
                               reinterpret_cast<const unsigned char*>(data.data()));
         return protocol->ExchangeCommand(command, response, &error, retry);
     }
-    std::vector<std::string> LoggedCommands() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream log(logPath);
-        for (std::string line; std::getline(log, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> LoggedCommands() const { return log.Lines(); }
 
-    std::string logPath;
+    SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
     std::unique_ptr<CVek21Protocol> protocol;
 };
@@ -357,6 +377,140 @@ TEST_F(CmSimulatorOnPty, TelemetryIsReceivedOnItsThreadUntilTheEndOfData)
     const std::vector<std::pair<long long, int>> logged = LoggedCommands(0);
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(logged.back().second, 55);
+}
+
+// ---- the logger object on the pseudo-terminal
+
+// Collects the readings of the data packets a download hands on.
+struct SPtyReadings {
+    std::vector<double> values;
+    std::vector<long> errors;
+    int OnError(int count, va_list args)
+    {
+        if (count != 2)
+            return -1;
+        va_arg(args, CLogger*);
+        errors.push_back(va_arg(args, long));
+        return 1;
+    }
+    int On(int count, va_list args)
+    {
+        if (count != 3)
+            return -1;
+        va_arg(args, CLogger*);
+        auto* packet = va_arg(args, CLoggerDataPacket*);
+        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
+            double value = 0;
+            packet->m_Readings.GetReading(i, &value);
+            values.push_back(value);
+        }
+        return 1;
+    }
+};
+
+class LoggerOnPty : public ::testing::Test
+{
+protected:
+    void Start(const std::string& persona, const std::vector<std::string>& settings = {})
+    {
+        ASSERT_FALSE(log.path.empty());
+        std::vector<std::string> options = {"--persona", persona, "--log", log.path};
+        options.insert(options.end(), settings.begin(), settings.end());
+        simulator = std::make_unique<SimulatorProcess>(options);
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kSimulatorPort, simulator->SlavePath());
+        logger = std::make_unique<CLogger>(0);
+        logger->SetPortSettings(kSimulatorPort, 9600, 0, 0, 0, 8, 2);
+        logger->SetLookForVek21First(persona != "cm");
+        logger->SetDataPacketHandler(new CMemberPtr<SPtyReadings>(&readings, &SPtyReadings::On));
+        logger->SetCommsErrorHandler(new CMemberPtr<SPtyReadings>(&readings, &SPtyReadings::OnError));
+    }
+    void TearDown() override
+    {
+        logger.reset();
+        simulator.reset();
+        SetSerialDevicePath(kSimulatorPort, "");
+    }
+
+    SSimulatorLog log;
+    std::unique_ptr<SimulatorProcess> simulator;
+    SPtyReadings readings;
+    std::unique_ptr<CLogger> logger;
+};
+
+TEST_F(LoggerOnPty, LoggerDetailsOfTheType16PersonaFollowItsSettings)
+{
+    Start("vek21-16", {"--runs", "2", "--protocol", "04.04"});
+    logger->ReadLoggerDetails(CString());
+    CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    EXPECT_EQ(attributes->GetLoggerType(), 16);
+    EXPECT_EQ(attributes->GetIdentityString(0), CString("123456"));
+    EXPECT_EQ(attributes->GetRecordedRunCount(), 2);
+    EXPECT_EQ(logger->GetResetParameters()->GetProbeProfile()->GetProbeCount(), 8);
+    EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 2);
+    auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    EXPECT_EQ(protocol->GetLoggerDetailsRecord().m_protocolMinor, 4);
+}
+
+TEST_F(LoggerOnPty, ADownloadOfTheType16PersonaHoldsItsRun)
+{
+    Start("vek21-16");
+    ASSERT_EQ(logger->Download(2, CString(), 1), 1);
+    // Run 2: 120 values of four channels at 5 s.
+    ASSERT_EQ(readings.values.size(), 120u);
+    for (size_t k = 0; k < readings.values.size(); ++k)
+        ASSERT_DOUBLE_EQ(readings.values[k], (loggersim::Vek21EventLogger::ValueCode(2, static_cast<long>(k)) - 2000) / 10.0);
+    EXPECT_EQ(logger->IsConnected(), 0);
+    // The notice that the run has readings to download is the only report.
+    EXPECT_EQ(readings.errors, std::vector<long>{static_cast<std::int32_t>(0x871003E8)});
+}
+
+TEST_F(LoggerOnPty, ADownloadOfTheCmPersonaHoldsItsReadings)
+{
+    Start("cm");
+    ASSERT_EQ(logger->Download(0, CString(), 1), 1);
+    ASSERT_EQ(readings.values.size(), 18u);
+    for (size_t n = 0; n < readings.values.size(); ++n)
+        EXPECT_NEAR(readings.values[n], 25.0 + static_cast<double>(n / 3) + static_cast<double>(n % 3) / 10.0, 1e-9);
+    EXPECT_EQ(readings.errors, std::vector<long>());
+}
+
+TEST_F(LoggerOnPty, AResetErasesWritesTheHeadersSetsTheModeAndStarts)
+{
+    Start("vek21-16");
+    CResetParameters* parameters = logger->GetResetParameters();
+    CSampleProfile sample;
+    CProbeSampleIntervals group;
+    for (int c = 0; c < 8; ++c)
+        group.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds()));
+    sample.AddProbeSampleIntervals(group);
+    sample.m_nGroupSetting = 1;
+    parameters->SetSampleProfile(sample);
+    CProbeProfile probes;
+    for (int c = 0; c < 8; ++c) {
+        CProbe probe;
+        probe.SetIntervalMask(1);
+        probes.AddProbe(probe);
+    }
+    parameters->SetProbeProfile(probes);
+    CTriggerQuantity button;
+    button.SetTriggerType(4);
+    CTriggerDefinitions definitions;
+    definitions.AddTriggerQuantity(button);
+    CTriggerProfile trigger;
+    trigger.AddTriggerDefinitions(definitions);
+    parameters->SetTriggerProfile(trigger);
+
+    ASSERT_EQ(logger->Reset(CString("run"), 0, CString()), 1);
+
+    std::vector<std::string> programming;
+    for (const std::string& line : log.Lines())
+        if (line == "EVCL" || line == "MODE" || line == "CLOC" || line == "STRT" ||
+            (line == "EVDA" && !programming.empty()))
+            programming.push_back(line);
+    EXPECT_EQ(programming, (std::vector<std::string>{"EVCL", "EVDA", "MODE", "CLOC", "STRT"}));
+    EXPECT_EQ(logger->IsConnected(), 0);
 }
 
 }  // namespace loggersim_pty_test

@@ -1,0 +1,245 @@
+#pragma once
+// CLogger: the one object through which the program talks to a logger. It
+// keeps the logger's last known model (reset parameters, capabilities,
+// changing state), the link settings and the cancel flag, and owns the
+// communications layer. Nearly every operation connects through the layer,
+// sets the packet time-out, checks the cancel flag, calls one layer
+// operation and disconnects when asked. What the logger reports while an
+// operation runs comes back through the event hooks below; each hook is a
+// callback the logger owns, invoked with an argument count, this logger and
+// the event's arguments.
+
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_volatile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/datetime.h"
+#include "platform/afx/object.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CCommsLayer;
+class CDataError;
+class CLoggerDataPacket;
+class CLoggerStatistics;
+class CMemberPtrBase;
+class CProtocol;
+class CTelemetryStatus;
+class CTriggerProfile;
+
+// The event hooks, in the order the communications manager fills them.
+enum ELoggerEvent {
+    kEventDataPacket,
+    kEventRunStart,
+    kEventDataError,
+    kEventCommsError,
+    kEventLoggerAlarm,
+    kEventChannelChange,
+    kEventProfiles,
+    kEventAttributesAndTrigger,
+    kEventLoggerStatistics,
+    kEventTemperatures,
+    kEventTelemetryStatus,
+    kEventStatusCode,
+    kEventStatusLevel,
+    kEventDownloadEnd,
+    kEventLoggerMessage,
+    kEventLoggerStatusFlags,
+    kEventLoggerLastError,
+    kEventTelemetryPacket,
+    kEventNewTransmitter,
+    kEventTelemetryRecord,
+    kEventRawData,
+    kLoggerEventCount
+};
+
+class CLogger : public CObject
+{
+public:
+    static constexpr int kDefaultPacketTimeoutMs = 5000;
+    // Failed 21-series reads in a row that end a download.
+    static constexpr int kMaxFailedReads = 3;
+
+    explicit CLogger(int owner);
+    ~CLogger() override;
+    CLogger(const CLogger&) = delete;
+    CLogger& operator=(const CLogger&) = delete;
+
+    // ---- connection and modes
+    int Disconnect();
+    int IsLoggerPresent();
+    int IsConnected() const;
+    int OpenReceiver();
+    void SetTransportType(int type);
+    int GetTransportType() const { return m_transportType; }
+    void SetDeviceName(const CString& name);
+    CString GetDeviceName() const { return m_deviceName; }
+    void SetPortList(const std::vector<CString>& ports);
+    void SetPortSettings(int port, int baud, int autobauding, int binary, int stopBits, int byteSize,
+                         int flowControl);
+    void SetLookForVek21First(int flag);
+    void SetSupervisorOption(int flag);
+    void SetPacketTimeout(int ms) { m_packetTimeout = ms; }
+    int GetPacketTimeout() const { return m_packetTimeout; }
+    void SetTransportThreadPriority(int priority) { m_threadPriority = priority; }
+    int SetOfflineLoggerType(int enable, int loggerType);
+    int SetTelemetryMode(int enable);
+    void SetRealTimeReceiverMode(int enable);
+    void SetTelemetryTemperature(const CDegreesC& temperature);
+    void SetTelemetryOutput(int flag, short mask)
+    {
+        m_telemetryOutputFlag = flag;
+        m_telemetryOutputMask = mask;
+    }
+    CProtocol* GetProtocol() const;
+    int GetProtocolType() const;
+    static CString GetInterfaceVersion();
+    int IsRax21Telemetry();
+    int SelectHighBaudRate();
+    int RestoreDefaultBaudRate();
+    int GetConnectMode() const { return m_connectMode; }
+    void SetConnectMode(int mode) { m_connectMode = mode; }
+    int GetOperatingMode() const { return m_operatingMode; }
+    void SetFastDownload(int on) { m_bFastDownload = on; }
+
+    // ---- cancelling
+    int Abort();
+    void SetCancel(int value);
+    void ClearCancel() { m_bCancel = 0; }
+    int GetCancel() const { return m_bCancel; }
+    int StopTelemetry();
+    // 0 when the cancel flag is set or the application quits; else pumps the
+    // waiting messages and answers 1.
+    int PumpMessages();
+
+    // ---- reading and programming
+    int Download(int run, const CString& deviceName, int disconnectAfter);
+    int ReadLoggerDetails(const CString& deviceName);
+    int ReadAttributes(CLoggerCapabilities* capabilities, const CString& deviceName);
+    int Reset(const CString& runLabel, int reserved, const CString& deviceName);
+    int ReadLiveData(int disconnectAfter);
+    int GetStatistics(CLoggerStatistics* statistics);
+    int GetVolatile(int kind, CVolatile* state);
+    int ReadStatus(CLoggerCapabilities* capabilities, CVolatile* state, int withDetails, int disconnectAfter,
+                   const CString& deviceName);
+    int GetRunSettings(int reserved, int* loggerType, CMilliseconds* interval, int* probeCount);
+    COleDateTime GetStartTime() const { return m_runStartTime; }
+    void SetStartTime(const COleDateTime& time) { m_runStartTime = time; }
+    int GetCurrentRun() const { return m_currentRun; }
+    int SetDownloadInternalTemperature(int value);
+    int SetDownloadBatteryVoltage(int value);
+    int SetDownloadBatteryPercent(int value);
+    int SetSkipBadBlocks(int value);
+    int SetLogPreTriggerData(int value);
+
+    // ---- pass-throughs
+    int GetDownloadProgress(int* percent, int earlier);
+    int GetNumberOfTIs(int* count);
+    int GetRunInformation(int a, int b, int c, int d, int e);
+    int DeleteRuns();
+    int RunTest(int test);
+    int EraseLogger();
+    int ExecuteScript(const CString& text);
+
+    // ---- the logger's model
+    CResetParameters* GetResetParameters() { return &m_resetParameters; }
+    CLoggerCapabilities* GetCapabilities() { return &m_capabilities; }
+    CVolatile* GetVolatileState() { return &m_volatile; }
+    CCommsLayer* GetCommsLayer() const { return m_pLayer.get(); }
+
+    // ---- event hooks (ownership passes; the hook replaced is freed)
+    void SetEventHandler(ELoggerEvent event, CMemberPtrBase* handler);
+    int HasEventHandler(ELoggerEvent event) const;
+    void SetDataPacketHandler(CMemberPtrBase* h) { SetEventHandler(kEventDataPacket, h); }
+    void SetRunStartHandler(CMemberPtrBase* h) { SetEventHandler(kEventRunStart, h); }
+    void SetDataErrorHandler(CMemberPtrBase* h) { SetEventHandler(kEventDataError, h); }
+    void SetCommsErrorHandler(CMemberPtrBase* h) { SetEventHandler(kEventCommsError, h); }
+    void SetLoggerAlarmHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerAlarm, h); }
+    void SetChannelChangeHandler(CMemberPtrBase* h) { SetEventHandler(kEventChannelChange, h); }
+    void SetProfilesHandler(CMemberPtrBase* h) { SetEventHandler(kEventProfiles, h); }
+    void SetAttributesAndTriggerHandler(CMemberPtrBase* h) { SetEventHandler(kEventAttributesAndTrigger, h); }
+    void SetLoggerStatisticsHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerStatistics, h); }
+    void SetTemperaturesHandler(CMemberPtrBase* h) { SetEventHandler(kEventTemperatures, h); }
+    void SetTelemetryStatusHandler(CMemberPtrBase* h) { SetEventHandler(kEventTelemetryStatus, h); }
+    void SetStatusCodeHandler(CMemberPtrBase* h) { SetEventHandler(kEventStatusCode, h); }
+    void SetStatusLevelHandler(CMemberPtrBase* h) { SetEventHandler(kEventStatusLevel, h); }
+    void SetDownloadEndHandler(CMemberPtrBase* h) { SetEventHandler(kEventDownloadEnd, h); }
+    void SetLoggerMessageHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerMessage, h); }
+    void SetLoggerStatusFlagsHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerStatusFlags, h); }
+    void SetLoggerLastErrorHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerLastError, h); }
+    void SetTelemetryPacketHandler(CMemberPtrBase* h) { SetEventHandler(kEventTelemetryPacket, h); }
+    void SetNewTransmitterHandler(CMemberPtrBase* h) { SetEventHandler(kEventNewTransmitter, h); }
+    void SetTelemetryRecordHandler(CMemberPtrBase* h) { SetEventHandler(kEventTelemetryRecord, h); }
+    void RemoveTelemetryRecordHandler() { SetEventHandler(kEventTelemetryRecord, nullptr); }
+    int HasTelemetryRecordHandler() const { return HasEventHandler(kEventTelemetryRecord); }
+    void SetRawDataHandler(CMemberPtrBase* h) { SetEventHandler(kEventRawData, h); }
+
+    // ---- event raisers (nothing when the hook is not set)
+    void ReportDataPacket(CLoggerDataPacket* packet, int firstFlag);
+    void ReportDataError(CDataError* error);
+    void ReportCommsError(long code);
+    void ReportLoggerAlarm(int code);
+    void ReportChannelChange(CObject* information);
+    void ReportProfiles(CObject* sampleProfile, CObject* probeProfile);
+    void ReportAttributesAndTrigger(CObject* attributes, CObject* trigger);
+    void ReportLoggerStatistics(CObject* statistics);
+    void ReportTelemetryStatus(CTelemetryStatus* status);
+    void ReportStatusCode(int code, CObject* object);
+    void ReportStatusLevel();
+    void ReportTemperatures(const CDegreesC* temperature, CObject* object);
+    void ReportLoggerMessage(const char* text);
+    void ReportLoggerStatusFlags(std::uint16_t flags);
+    void ReportLoggerLastError(std::uint16_t code);
+    void ReportTelemetryPacket(CObject* packet);
+    void ReportNewTransmitter(std::uint16_t transmitter);
+    void ReportTelemetryRecord(int a, int b, int c, int d);
+    // The run-start event, then the profiles of the run for the live views
+    // and the run's start time.
+    void ReportRunStart(int run, CObject* header, const COleDateTime* record, const CMilliseconds* offset);
+    // Count 3 only: the raw-data hook gets the two out-parameters.
+    int ReportRawData(int count, va_list args);
+    // The run start time from the trigger time of the current run, else the
+    // record given.
+    void ComputeStartTime(const CTriggerProfile* trigger, const COleDateTime* record, const CMilliseconds* offset);
+
+private:
+    int Invoke(ELoggerEvent event, int count, ...);
+    int ConnectAndPrepare(int connectMode, int receiverFlag, const CString& deviceName);
+    void ApplyPacketTimeout();
+    int DisconnectCancelled();
+    void CopyTelemetryOutputToLayer();
+    // The profiles a download or run start reports: the probes of the
+    // capabilities, or for a 21-series logger both profiles of the reset
+    // parameters.
+    void BuildRunProfiles(CSampleProfile* sample, CProbeProfile* probes);
+    void PrepareStandbyProtocol();
+
+    int m_owner;
+    std::unique_ptr<CCommsLayer> m_pLayer;
+    int m_bCancel = 0;
+    int m_packetTimeout = kDefaultPacketTimeoutMs;
+    int m_threadPriority = 0;
+    int m_transportType = 2;
+    CString m_deviceName;
+    std::vector<CString> m_portList;
+    CResetParameters m_resetParameters;
+    CLoggerCapabilities m_capabilities;
+    CVolatile m_volatile;
+    int m_connectMode = 0;
+    int m_operatingMode = 0;
+    COleDateTime m_runStartTime;
+    int m_currentRun = 0;
+    int m_bReceiver = 0;
+    int m_downloadInternalTemperature = 0;
+    int m_downloadBatteryVoltage = 0;
+    int m_downloadBatteryPercent = 0;
+    int m_skipBadBlocks = 0;
+    int m_bFastDownload = 0;
+    std::unique_ptr<CMemberPtrBase> m_hooks[kLoggerEventCount];
+    int m_telemetryOutputFlag = 0;
+    short m_telemetryOutputMask = 0;
+};

@@ -1,0 +1,448 @@
+// The logger object with its communications layer and monitors, the whole
+// stack down to the in-process simulator under the test clock: downloads,
+// details, resets, offline work, error codes and the monitors' events.
+#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/logger.h"
+#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry_status.h"
+#include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace logger_test {
+
+using loggersim::Vek21EventLogger;
+
+// Reset parameters of one run: eight channels at 1 s, started by button,
+// recording in the given mode after the reset.
+CResetParameters OneRunParameters(int samplingMode)
+{
+    CResetParameters parameters;
+    CSampleProfile sample;
+    CProbeSampleIntervals group;
+    for (int c = 0; c < 8; ++c)
+        group.AddInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds()));
+    sample.AddProbeSampleIntervals(group);
+    sample.m_nGroupSetting = 1;
+    sample.SetSamplingMode(samplingMode);
+    parameters.SetSampleProfile(sample);
+    CProbeProfile probes;
+    for (int c = 0; c < 8; ++c) {
+        CProbe probe;
+        probe.SetIntervalMask(1);
+        probes.AddProbe(probe);
+    }
+    parameters.SetProbeProfile(probes);
+    CTriggerQuantity start;
+    start.SetTriggerType(4);
+    CTriggerDefinitions definitions;
+    definitions.AddTriggerQuantity(start);
+    CTriggerProfile trigger;
+    trigger.AddTriggerDefinitions(definitions);
+    parameters.SetTriggerProfile(trigger);
+    return parameters;
+}
+
+// A composed code as the error event carries it (a 32-bit LONG).
+long Composed(unsigned code)
+{
+    return static_cast<std::int32_t>(code);
+}
+
+// The composed codes of the error events, in order.
+void RecordErrors(CLoggerSession& session, std::vector<long>& codes)
+{
+    session.Hook(kEventCommsError, "error", [&codes](int, va_list args) {
+        va_arg(args, CLogger*);
+        codes.push_back(va_arg(args, long));
+    });
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& log, const std::vector<std::string>& names)
+{
+    std::vector<std::string> kept;
+    for (const std::string& entry : log)
+        if (std::find(names.begin(), names.end(), entry) != names.end())
+            kept.push_back(entry);
+    return kept;
+}
+
+// Readings of the data packets a download hands on, in order, and the
+// samples of each packet when asked.
+void CollectReadings(CLoggerSession& session, std::vector<double>& readings, std::vector<int>* samples = nullptr)
+{
+    session.Hook(kEventDataPacket, "packet", [&readings, samples](int count, va_list args) {
+        ASSERT_EQ(count, 3);
+        va_arg(args, CLogger*);
+        auto* packet = va_arg(args, CLoggerDataPacket*);
+        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
+            double value = 0;
+            packet->m_Readings.GetReading(i, &value);
+            readings.push_back(value);
+        }
+        if (samples != nullptr)
+            samples->push_back(static_cast<int>(packet->m_Header.m_ParallelData.size()));
+    });
+}
+
+TEST(LoggerDownload, ARunIsDownloadedWithTheLoggersReadings)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<double> readings;
+    std::vector<int> samples;
+    CollectReadings(session, readings, &samples);
+    session.Hook(kEventProfiles, "profiles");
+    session.Hook(kEventDownloadEnd, "end");
+    session.logger.SetPortSettings(1, 9600, 0, 0, 0, 8, 2);
+
+    ASSERT_EQ(session.logger.Download(1, CString(), 0), 1);
+
+    // Run 1: 400 values of eight channels at 1 s, in two blocks.
+    ASSERT_EQ(readings.size(), 400u);
+    for (size_t k = 0; k < readings.size(); ++k)
+        ASSERT_DOUBLE_EQ(readings[k], (Vek21EventLogger::ValueCode(1, static_cast<long>(k)) - 2000) / 10.0) << k;
+    EXPECT_EQ(samples, (std::vector<int>{31, 19}));  // 250 values: 31 samples and 2 carried
+    EXPECT_EQ(session.Count("profiles"), 1);
+    EXPECT_EQ(session.events.back(), "end");
+    int percent = 0;
+    ASSERT_EQ(session.logger.GetDownloadProgress(&percent, 0), 1);
+    EXPECT_EQ(percent, 100);
+    EXPECT_EQ(session.logger.IsConnected(), 1);
+}
+
+TEST(LoggerDownload, ACancelFromTheProfilesHandlerStillEndsTheDownload)
+{
+    CLoggerSession session("vek21-16");
+    session.Hook(kEventProfiles, "profiles", [&](int, va_list) { session.logger.SetCancel(1); });
+    session.Hook(kEventDataPacket, "packet");
+    session.Hook(kEventDownloadEnd, "end");
+
+    EXPECT_EQ(session.logger.Download(0, CString(), 0), 0);
+
+    EXPECT_EQ(session.events, (std::vector<std::string>{"profiles", "end"}));
+    // No block was asked for: run headers are asked with "i00000" only.
+    for (const loggersim::ReceivedCommand& command : session.Transport()->Logger().Commands())
+        if (command.name == "EVDA") {
+            EXPECT_EQ(command.data.substr(1), "00000");
+        }
+}
+
+TEST(LoggerDownload, AnEmptyRunIsRefusedWithTheLayersCodeForIt)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+    session.Hook(kEventDownloadEnd, "end");
+
+    // The persona holds three runs: header 5 is empty with no readings.
+    EXPECT_EQ(session.logger.Download(5, CString(), 1), 0);
+
+    EXPECT_NE(std::find(codes.begin(), codes.end(), Composed(0x8710000F)), codes.end());
+    EXPECT_EQ(codes.back(), Composed(0x87120070));
+    EXPECT_EQ(session.Count("end"), 0);
+    EXPECT_EQ(session.logger.IsConnected(), 0);
+}
+
+std::vector<int> BlockRequests(const CLoggerSession& session)
+{
+    std::vector<int> blocks;
+    for (const loggersim::ReceivedCommand& command : session.Transport()->Logger().Commands())
+        if (command.name == "EVDA" && command.access == 'R' && command.data.substr(1, 5) != "00000")
+            blocks.push_back(std::stoi(command.data.substr(1, 5)));
+    return blocks;
+}
+
+TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        std::vector<loggersim::SimulatedEvent> events(1);
+        for (int c = 0; c < 4; ++c)
+            events[0].periods[c] = 10;
+        events[0].values = 2000;  // eight blocks
+        logger.Events().SetEvents(events);
+        logger.Events().SetStreamGaps({3, 4, 7, 8});
+    };
+    CLoggerSession session("vek21-23");
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    session.logger.SetFastDownload(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    // Streamed 1, 2, 5, 6: 3 and 4 are fetched, then 7, 8 and 9, refused.
+    EXPECT_EQ(BlockRequests(session), (std::vector<int>{3, 4, 7, 8, 9}));
+    ASSERT_EQ(readings.size(), 2000u);
+    for (size_t k = 0; k < readings.size(); ++k)
+        ASSERT_DOUBLE_EQ(readings[k], (Vek21EventLogger::ValueCode(0, static_cast<long>(k)) - 2000) / 10.0) << k;
+}
+
+TEST(LoggerDownload, ALoggerThatCannotStreamIsDownloadedBlockByBlock)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) { logger.Events().SetFastResult(6); };
+    CLoggerSession session("vek21-23");
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    std::vector<int> runs;
+    session.Hook(kEventRunStart, "run", [&runs](int, va_list args) {
+        va_arg(args, CLogger*);
+        runs.push_back(va_arg(args, int));
+    });
+    session.logger.SetFastDownload(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    EXPECT_EQ(runs, (std::vector<int>{1, 2}));
+    EXPECT_EQ(session.logger.GetCurrentRun(), 2);
+    // A type 23 logger's runs are downloaded as one: each run is asked for
+    // until the logger refuses the block after its last.
+    EXPECT_EQ(BlockRequests(session), (std::vector<int>{1, 2, 3, 4, 1, 2, 3, 1, 2}));
+    EXPECT_EQ(readings.size(), 600u + 400u + 120u);
+}
+
+TEST(LoggerDownload, ALoggerThatFallsSilentEndsTheDownloadUnfinished)
+{
+    CLoggerSession session("vek21-16");
+    CSimulatedTransport* silenced = nullptr;
+    CSessionTransport::s_onSend = [&](const std::string& bytes) {
+        // From the second block request on the logger answers nothing.
+        if (silenced == nullptr && bytes.find("EVDAR006000002") != std::string::npos) {
+            silenced = session.Transport();
+            silenced->Logger().SetFaults("EVDA", loggersim::CommandFaults{1000, 0, 0, 0, false});
+        }
+    };
+    session.Hook(kEventDownloadEnd, "end");
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+
+    EXPECT_EQ(session.logger.Download(0, CString(), 0), 0);
+
+    EXPECT_EQ(session.Count("end"), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), Composed(0x87100001)), CLogger::kMaxFailedReads);
+}
+
+TEST(LoggerDetails, DetailsFillCapabilitiesResetParametersAndState)
+{
+    CLoggerSession session("vek21-16");
+    // The result is the volatile state's read, which the 21-series status
+    // reads bring.
+    session.logger.ReadLoggerDetails(CString());
+    CLoggerAttributes* attributes = session.logger.GetCapabilities()->GetAttributes();
+    EXPECT_EQ(attributes->GetLoggerType(), 16);
+    EXPECT_EQ(attributes->GetIdentityString(0), CString("123456"));
+    EXPECT_EQ(attributes->GetProbeCount(), 8);
+    EXPECT_EQ(attributes->GetRecordedRunCount(), 3);
+    EXPECT_EQ(session.logger.GetResetParameters()->GetProbeProfile()->GetProbeCount(), 8);
+    EXPECT_EQ(session.logger.GetResetParameters()->GetSampleProfile()->GetCount(), 3);
+    EXPECT_EQ(session.logger.GetResetParameters()->GetTriggerProfile()->GetCount(), 1);
+    EXPECT_EQ(session.logger.GetProtocolType(), kProtocolVek21);
+}
+
+TEST(LoggerDetails, ACancelAfterTheCapabilitiesLeavesTheResetParameters)
+{
+    CLoggerSession session("vek21-16");
+    CProbeProfile marker;
+    marker.AddProbe(CProbe());
+    session.logger.GetResetParameters()->SetProbeProfile(marker);
+    // The summary header ('A') is the last thing the capabilities read.
+    CSessionTransport::s_onSend = [&](const std::string& bytes) {
+        if (bytes.find("EVDAR006A00000") != std::string::npos)
+            session.logger.SetCancel(1);
+    };
+
+    EXPECT_EQ(session.logger.ReadLoggerDetails(CString()), 0);
+
+    EXPECT_EQ(session.logger.GetCapabilities()->GetAttributes()->GetLoggerType(), 16);
+    EXPECT_EQ(session.logger.GetResetParameters()->GetProbeProfile()->GetProbeCount(), 1);
+    EXPECT_EQ(session.logger.GetProtocol(), nullptr);
+}
+
+TEST(LoggerReset, AResetProgramsTheLoggerAndKeepsTheLinkOnlyForTelemetry)
+{
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        CLoggerSession session("vek21-16");
+        *session.logger.GetResetParameters() = OneRunParameters(mode);
+
+        ASSERT_EQ(session.logger.Reset(CString("run"), 0, CString()), 1);
+
+        EXPECT_EQ(Only(session.CommandLog(), {"EVCL A", "EVDA W", "MODE W", "CLOC W", "STRT W"}),
+                  (std::vector<std::string>{"EVCL A", "EVDA W", "MODE W", "CLOC W", "STRT W"}));
+        const auto written = session.WrittenHeaders();
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].size(), 147u);
+        EXPECT_EQ(written[0].substr(0, 6), "000000");
+        EXPECT_EQ(static_cast<unsigned char>(written[0][6]), 0x01);  // start button
+        EXPECT_EQ(static_cast<unsigned char>(written[0][19]), 10);   // 1 s on channel 1
+        EXPECT_EQ(session.logger.IsConnected(), mode != 0 ? 1 : 0);
+        EXPECT_EQ(session.logger.GetConnectMode(), mode);
+    }
+}
+
+TEST(LoggerOffline, AnUnknownTypeMakesNoProtocolAndAKnownOneNoTraffic)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+    ASSERT_EQ(session.logger.SetOfflineLoggerType(1, kOfflineDefaultLoggerType), 1);
+    EXPECT_EQ(session.logger.GetOperatingMode(), 4);
+    EXPECT_EQ(session.logger.ReadLoggerDetails(CString()), 0);
+    EXPECT_EQ(session.logger.GetProtocol(), nullptr);
+    EXPECT_EQ(session.logger.GetCommsLayer()->ReadCapabilities(session.logger.GetCapabilities()), 0);
+    EXPECT_EQ(codes, (std::vector<long>{Composed(0x87120069)}));
+
+    ASSERT_EQ(session.logger.SetOfflineLoggerType(1, 16), 1);
+    EXPECT_EQ(session.logger.ReadLoggerDetails(CString()), 1);
+    ASSERT_NE(session.logger.GetProtocol(), nullptr);
+    EXPECT_EQ(session.logger.GetProtocolType(), kProtocolVek21);
+    EXPECT_TRUE(session.Transport()->Writes().empty());
+    EXPECT_EQ(session.logger.GetCapabilities()->GetProbeProfile()->GetProbeCount(), 12);
+}
+
+TEST(LoggerMonitors, UnsetReadingsBecomeDataErrorsInChannelOrder)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<std::pair<double, int>> errors;
+    session.Hook(kEventDataError, "error", [&](int, va_list args) {
+        va_arg(args, CLogger*);
+        auto* error = va_arg(args, CDataError*);
+        errors.emplace_back(error->GetValue(), error->GetChannel(0));
+    });
+    CLoggerDataPacket packet;
+    packet.m_Readings.SetPacketKind(CPacketData::kindTelemetry);
+    for (const double value : {21.5, 9e15, -9e15, 30.0, 8.9999999999999e15, 8.99e15})
+        packet.m_Readings.AddReading(value);
+
+    session.logger.GetCommsLayer()->GetDataMonitor()->ReportPacket(&packet, 1);
+
+    EXPECT_EQ(errors, (std::vector<std::pair<double, int>>{{9e15, 1}, {-9e15, 2}, {8.9999999999999e15, 4}}));
+    // Other kinds carry nothing to check.
+    packet.m_Readings.SetPacketKind(CPacketData::kindFiller);
+    session.logger.GetCommsLayer()->GetDataMonitor()->CheckReadings(&packet);
+    EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST(LoggerMonitors, TheChannelMonitorStartsOverOnANewChannel)
+{
+    CLoggerSession session("vek21-16");
+    CChannelMonitor monitor(&session.logger);
+    const auto check = [&](int channel, long long time) {
+        CLoggerDataPacket packet;
+        packet.m_Header.SetProbe(static_cast<std::uint32_t>(channel));
+        packet.m_Header.SetTime(CMilliseconds(time));
+        return monitor.Check(&packet);
+    };
+    EXPECT_EQ(check(0, 0), 0);
+    EXPECT_EQ(check(0, 1000), 1);  // interval 1000 now
+    EXPECT_EQ(check(0, 2000), 0);
+    EXPECT_EQ(check(3, 5000), 0);  // a new channel: no change reported
+    EXPECT_EQ(check(3, 5500), 1);
+}
+
+TEST(LoggerMonitors, ATelemetryStatusRaisesOnlyWhatItCarries)
+{
+    struct Case {
+        int code;
+        int level;
+        double temperature;
+        double limit;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {21, 50, 20.0, 0.0, {"telemetry"}},
+        {21, 100, 20.0, 0.0, {"level", "temperatures", "telemetry"}},
+        {5, 10, 20.0, 0.0, {"code", "temperatures", "telemetry"}},
+        {2, 10, 90.0, 80.0, {"code", "alarm", "temperatures", "telemetry"}},
+    };
+    for (const Case& c : cases) {
+        CLoggerSession session("vek21-16");
+        std::vector<int> alarms;
+        session.Hook(kEventStatusCode, "code");
+        session.Hook(kEventStatusLevel, "level");
+        session.Hook(kEventTemperatures, "temperatures");
+        session.Hook(kEventTelemetryStatus, "telemetry");
+        session.Hook(kEventLoggerAlarm, "alarm", [&](int, va_list args) {
+            va_arg(args, CLogger*);
+            alarms.push_back(va_arg(args, int));
+        });
+        CTelemetryStatus status;
+        status.SetCondition(c.code);
+        status.SetMemoryUsed(c.level);
+        status.SetInternalTemperature(CDegreesC(c.temperature, kUnitCelsius));
+        if (c.limit != 0.0)
+            status.SetTemperatureLimit(CDegreesC(c.limit, kUnitCelsius));
+        session.logger.GetCommsLayer()->GetStatusMonitor()->ReportTelemetryStatus(&status, nullptr);
+        EXPECT_EQ(session.events, c.events) << c.code << " " << c.level;
+        if (!alarms.empty()) {
+            EXPECT_EQ(alarms, std::vector<int>{1});
+        }
+    }
+}
+
+TEST(LoggerHooks, ReplacingAHookFreesTheOldOneAndNoProtocolIsType3)
+{
+    CLoggerSession session("vek21-16");
+    session.Hook(kEventStatusLevel, "first");
+    session.Hook(kEventStatusLevel, "second");
+    session.logger.ReportStatusLevel();
+    EXPECT_EQ(session.events, std::vector<std::string>{"second"});
+    EXPECT_EQ(session.logger.GetProtocolType(), kProtocolNone);
+    EXPECT_EQ(CLogger::GetInterfaceVersion(), CString(" 1.04"));
+}
+
+TEST(LoggerConnect, ReusingTheLinkNeedsNoTrafficAndAHeldProtocolIsKept)
+{
+    CLoggerSession session("vek21-16");
+    CCommsLayer* layer = session.logger.GetCommsLayer();
+    EXPECT_EQ(layer->Connect(1, 0, nullptr), 1);
+    EXPECT_EQ(session.logger.GetProtocol(), nullptr);
+    ASSERT_EQ(layer->Connect(0, 0, nullptr), 1);
+    CProtocol* held = session.logger.GetProtocol();
+    const size_t sent = session.Transport()->Writes().size();
+    held->GetTransport(0)->Disconnect();  // a protocol held but not connected is still kept
+    EXPECT_EQ(layer->Connect(0, 0, nullptr), 1);
+    EXPECT_EQ(session.logger.GetProtocol(), held);
+    EXPECT_EQ(session.Transport()->Writes().size(), sent);
+}
+
+TEST(LoggerStartTime, TheTriggerTimeOfTheRunBecomesTheStartTimeAfter1980)
+{
+    struct Case {
+        COleDateTime trigger;
+        bool withOffset;
+        COleDateTime expected;
+    };
+    const COleDateTime before(2020, 1, 1, 0, 0, 0);
+    const COleDateTime record(2026, 5, 1, 8, 0, 0);
+    const Case cases[] = {
+        {COleDateTime(2026, 3, 1, 10, 0, 0), false, COleDateTime(2026, 3, 1, 10, 0, 0)},
+        {COleDateTime(2026, 3, 1, 10, 0, 0), true, COleDateTime(2026, 3, 1, 10, 1, 30)},
+        {COleDateTime(1980, 1, 1, 0, 0, 0), true, before},
+    };
+    for (const Case& c : cases) {
+        CLoggerSession session("vek21-16");
+        session.logger.SetStartTime(before);
+        CTriggerQuantity quantity;
+        quantity.SetTriggerTime(c.trigger);
+        CTriggerDefinitions definitions;
+        definitions.AddTriggerQuantity(quantity);
+        CTriggerProfile profile;
+        profile.AddTriggerDefinitions(definitions);
+        const CMilliseconds offset(90000);
+        session.logger.ComputeStartTime(&profile, &record, c.withOffset ? &offset : nullptr);
+        EXPECT_NEAR(static_cast<double>(session.logger.GetStartTime()), static_cast<double>(c.expected), 1e-8);
+    }
+    // Without a trigger profile the record is taken.
+    CLoggerSession session("vek21-16");
+    session.logger.ComputeStartTime(nullptr, &record, nullptr);
+    EXPECT_EQ(session.logger.GetStartTime(), record);
+}
+
+}  // namespace logger_test

@@ -1,0 +1,206 @@
+#include "vek21_event_logger.h"
+
+#include "logger_simulator.h"
+
+#include <cstdio>
+
+namespace loggersim {
+
+namespace {
+
+std::string Fixed(long value, int digits)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*ld", digits, value);
+    return text;
+}
+
+void PutWord(std::string& text, unsigned value)
+{
+    text += static_cast<char>(value & 0xFF);
+    text += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void PutLong(std::string& text, unsigned long value)
+{
+    PutWord(text, static_cast<unsigned>(value & 0xFFFF));
+    PutWord(text, static_cast<unsigned>((value >> 16) & 0xFFFF));
+}
+
+int EventOfCharacter(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c == 'A')
+        return 10;
+    return -1;
+}
+
+bool ReadNumber(const std::string& text, size_t first, size_t count, long* value)
+{
+    if (first + count > text.size())
+        return false;
+    *value = 0;
+    for (size_t i = first; i < first + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        *value = *value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// Three runs over eight thermocouple channels: 1 s and 2 s periods, all at
+// 1 s, and four channels at 5 s.
+std::vector<SimulatedEvent> DefaultEvents()
+{
+    std::vector<SimulatedEvent> events(3);
+    for (int c = 0; c < 8; ++c) {
+        events[0].periods[c] = c < 4 ? 10 : 20;
+        events[1].periods[c] = 10;
+        events[2].periods[c] = c < 4 ? 50 : 0;
+    }
+    events[0].values = 600;
+    events[1].values = 400;
+    events[2].values = 120;
+    events[1].triggerTime[2] = 11;
+    events[2].triggerTime[2] = 12;
+    events[2].termination = 9;
+    return events;
+}
+
+}  // namespace
+
+bool Vek21EventLogger::SetPersona(const std::string& name)
+{
+    if (name != "vek21-16" && name != "vek21-23")
+        return false;
+    m_type = name == "vek21-16" ? 16 : 23;
+    m_fastResult = m_type == 23 ? 0 : 6;
+    m_events = DefaultEvents();
+    return true;
+}
+
+void Vek21EventLogger::SetProtocolVersion(const std::string& text, int major, int minor)
+{
+    m_versionText = text;
+    m_protocolMajor = major;
+    m_protocolMinor = minor;
+}
+
+std::uint16_t Vek21EventLogger::ValueCode(int event, long k)
+{
+    return static_cast<std::uint16_t>(2000 + (k * 7 + event * 13) % 1000);
+}
+
+std::string Vek21EventLogger::DetailsText() const
+{
+    std::string text = Fixed(m_type, 5) + "123456" + Fixed(m_protocolMajor, 2) + "." + Fixed(m_protocolMinor, 2) +
+                       "01.22" + "01.0002.0003.0000.0000.00" + "1FFD" + "2" + "001" + "002002000000" + "04040000" +
+                       "20" + "03000" + "NT" + "MR" + Fixed(static_cast<long>(m_events.size()), 1) + "0040" + "1" +
+                       "0524288" + "0";
+    if (m_detailsLengthChange > 0)
+        text += std::string(static_cast<size_t>(m_detailsLengthChange), '0');
+    else if (m_detailsLengthChange < 0)
+        text.resize(text.size() - static_cast<size_t>(-m_detailsLengthChange));
+    return text;
+}
+
+std::string Vek21EventLogger::HeaderData(int index, const std::string& echo) const
+{
+    std::string data = echo.substr(0, 6);
+    const bool recorded = index >= 0 && index < static_cast<int>(m_events.size());
+    SimulatedEvent event;
+    if (recorded)
+        event = m_events[static_cast<size_t>(index)];
+    data += static_cast<char>(recorded ? event.status : 0xFF);
+    PutWord(data, recorded ? 0x0001 : 0xFFFF);
+    PutWord(data, recorded ? event.startFraction : 0);
+    for (const std::uint8_t byte : event.triggerTime)
+        data += static_cast<char>(recorded ? byte : 0);
+    PutWord(data, 2000);
+    data += '\0';
+    for (const std::uint16_t period : event.periods)
+        PutWord(data, recorded ? period : 0);
+    PutLong(data, recorded ? event.values : 0);
+    PutLong(data, 0);
+    if (m_versionText > "01.21")
+        data += static_cast<char>(recorded ? event.termination : 0xFF);
+    return data;
+}
+
+std::string Vek21EventLogger::BlockReply(int event, long block, const std::string& echo, bool* past) const
+{
+    *past = true;
+    if (event < 0 || event >= static_cast<int>(m_events.size()) || block < 1)
+        return "";
+    const long values = m_events[static_cast<size_t>(event)].values;
+    const long first = (block - 1) * kBlockValues;
+    if (first >= values)
+        return "";
+    *past = false;
+    std::string data = echo;
+    for (long k = first; k < values && k < first + kBlockValues; ++k)
+        PutWord(data, ValueCode(event, k));
+    return data;
+}
+
+bool Vek21EventLogger::Answer(const ReceivedCommand& command, std::vector<std::string>& writes) const
+{
+    const std::string& name = command.name;
+    const std::string& data = command.data;
+    const auto ack = [&](const std::string& reply) { writes.push_back(BuildResponse('A', name, command.access, reply)); };
+    if (name == "ERRO") {
+        ack("000");
+    } else if (name == "VPRO") {
+        ack(m_versionText);
+    } else if (name == "LDET" && command.access == 'R') {
+        ack(DetailsText());
+    } else if (name == "EVDA" && command.access == 'R' && !data.empty()) {
+        const int event = EventOfCharacter(data[0]);
+        long block = 0;
+        if (data.size() == 6 && ReadNumber(data, 1, 5, &block) && block == 0) {
+            ack(HeaderData(event, data));
+            return true;
+        }
+        bool past = true;
+        const std::string reply = ReadNumber(data, 1, 5, &block) ? BlockReply(event, block, data, &past) : "";
+        if (past)
+            writes.push_back(BuildResponse('N', name, command.access, "128"));
+        else
+            ack(reply);
+    } else if (name == "EVDA" && command.access == 'A' && data.size() == 6 && data[1] == '3') {
+        ack(Fixed(m_fastResult, 3));
+        if (m_fastResult == 6)
+            return true;
+        const int event = EventOfCharacter(data[0]);
+        for (long block = 1;; ++block) {
+            bool past = true;
+            const std::string echo = std::string(1, data[0]) + Fixed(block, 5);
+            const std::string reply = BlockReply(event, block, echo, &past);
+            if (past)
+                break;
+            if (!m_streamGaps.count(static_cast<int>(block)))
+                writes.push_back(BuildResponse('A', "EVDA", 'R', reply));
+        }
+    } else if (name == "CLOC" && command.access == 'W') {
+        writes.push_back(BuildResponse(m_refuseClock ? 'N' : 'A', name, 'W', m_refuseClock ? "001" : ""));
+    } else if (name == "MODE" && command.access == 'R') {
+        ack(m_mode);
+    } else if ((name == "EVCL" || name == "STRT" || name == "MODE" || name == "EVDA") ) {
+        ack("");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::string>& writes)
+{
+    if (command.name == "EVDA" && command.access == 'W')
+        m_written.push_back(command.data);
+    if (command.name == "MODE" && command.access == 'W')
+        m_mode = command.data;
+    return Answer(command, writes);
+}
+
+}  // namespace loggersim

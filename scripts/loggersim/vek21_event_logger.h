@@ -1,0 +1,83 @@
+#pragma once
+// The 21-series personas with recorded runs (events): a serial type 16
+// logger and a type 23 logger that can stream a run (fast download). They
+// answer the details ("ERRO", "VPRO", "LDET"), the run headers and blocks
+// ("EVDA" 'R'), the fast download ("EVDA" 'A'), header writes ("EVDA" 'W'),
+// the erase ("EVCL"), the run mode ("MODE"), the clock ("CLOC") and the
+// start ("STRT"). Readings follow a fixed pattern: value k of event e is the
+// code 2000 + (7k + 13e) mod 1000, tenths of a degree above -200, so value k
+// reads (7k + 13e) mod 1000 tenths of a degree Celsius.
+
+#include "cm_logger_simulator.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace loggersim {
+
+struct ReceivedCommand;
+
+struct SimulatedEvent {
+    std::uint16_t periods[64] = {};  // per channel, in 100 ms
+    std::uint32_t values = 0;        // readings stored (pre-trigger readings)
+    std::uint8_t triggerTime[6] = {0, 0, 10, 1, 3, 26};  // s, min, h, day, month, year - 2000
+    std::uint8_t status = 0;
+    std::uint8_t termination = 0;
+    std::uint16_t startFraction = 0;  // hundredths, then tenths
+};
+
+class Vek21EventLogger
+{
+public:
+    static constexpr int kBlockValues = 250;
+
+    // "vek21-16" or "vek21-23"; false for another name.
+    bool SetPersona(const std::string& name);
+
+    void SetLoggerType(int type) { m_type = type; }
+    int GetLoggerType() const { return m_type; }
+    // "VPRO" text (5 characters) and the protocol version of "LDET".
+    void SetProtocolVersion(const std::string& text, int major, int minor);
+    void SetEvents(const std::vector<SimulatedEvent>& events) { m_events = events; }
+    const std::vector<SimulatedEvent>& Events() const { return m_events; }
+    // The "LDET" answer; its length can be spoilt for tests.
+    std::string DetailsText() const;
+    void SetDetailsLengthChange(int change) { m_detailsLengthChange = change; }
+    // The fast download result ("006": cannot stream) and the blocks a
+    // stream leaves out.
+    void SetFastResult(int result) { m_fastResult = result; }
+    void SetStreamGaps(const std::set<int>& blocks) { m_streamGaps = blocks; }
+    // A clock write that is refused.
+    void SetRefuseClock(bool refuse) { m_refuseClock = refuse; }
+
+    // The value code k of event e.
+    static std::uint16_t ValueCode(int event, long k);
+    // The headers written with "EVDA" 'W' (147 bytes each), in order.
+    const std::vector<std::string>& WrittenHeaders() const { return m_written; }
+    const std::string& Mode() const { return m_mode; }
+
+    // The answer frames for a command; false when this persona leaves the
+    // command to the plain simulator.
+    bool Answer(const ReceivedCommand& command, std::vector<std::string>& writes) const;
+    bool Take(const ReceivedCommand& command, std::vector<std::string>& writes);
+
+private:
+    std::string HeaderData(int index, const std::string& echo) const;
+    std::string BlockReply(int event, long block, const std::string& echo, bool* past) const;
+
+    int m_type = 16;
+    std::string m_versionText = "04.03";
+    int m_protocolMajor = 4;
+    int m_protocolMinor = 3;
+    std::vector<SimulatedEvent> m_events;
+    int m_detailsLengthChange = 0;
+    int m_fastResult = 0;
+    std::set<int> m_streamGaps;
+    bool m_refuseClock = false;
+    std::vector<std::string> m_written;
+    std::string m_mode = "ME1";
+};
+
+}  // namespace loggersim
