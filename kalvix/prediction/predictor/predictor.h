@@ -17,7 +17,9 @@
 #include <vector>
 
 class CCharacterizedOven;
+class CArchive;
 class CLogicalNode;
+class CPredictionWindow;
 class CNodedProduct;
 class COven;
 class COvenSettings;
@@ -30,6 +32,7 @@ class CVekfile;
 
 class CPredictor : public CObject
 {
+    DECLARE_SERIAL(CPredictor)
 public:
     static constexpr DWORD kFacility = 1872;
     static constexpr double kNotSet = 8999999999999999.0;
@@ -77,8 +80,72 @@ public:
     void DeletePredictionNodes();
     void DeletePredictedRuns();
     void RequestStop();
+    void ClearStopRequest();
     int IsStopRequested() const;
-    virtual void NotifyMatchFound(int) {}
+
+    // The search on the worker thread (prediction_worker.h) and its
+    // messages: the four notifications are sent (the worker waits until the
+    // window handled them); the completion is posted.
+    virtual BOOL RunSearch();
+    CPredictionWindow* GetNotifyWindow() const { return m_notifyWindow; }
+    void SetNotifyWindow(CPredictionWindow* window) { m_notifyWindow = window; }
+    virtual void NotifyMatchFound(int count);
+    virtual void NotifyStatus(int step);
+    virtual void NotifyComplete();
+    virtual void NotifyError();
+
+    // Entry points of the document (predictor_entry.cpp).
+    // 0 on failure, else the result of scaling the run to the line speed;
+    // PredictedRun holds the run (degrees Celsius).
+    virtual int PredictStraight();
+    virtual void SetSingleRecipe(CRecipe* recipe);
+    void SetRunType(CVekfile* run) const;
+    CRecipe* GetBaseRecipe() const { return m_baseRecipe; }
+    const std::vector<double>& GetProbeFactors() const { return m_probeFactors; }
+    void SetSynchronous(int value) { m_synchronous = value; }
+    int GetSynchronous() const { return m_synchronous; }
+    double GetPeakMatchTolerance() const { return m_peakMatchTolerance; }
+    void SetPeakMatchTolerance(double value) { m_peakMatchTolerance = value; }
+    int GetRecipeSearchIterations() const { return m_recipeSearchIterations; }
+    void SetRecipeSearchIterations(int value) { m_recipeSearchIterations = value; }
+    void SetMinimumPeakTemperature(const CDegreesC& t) { m_minimumPeakTemperature = t; }
+    void SetMaximumPeakTemperature(const CDegreesC& t) { m_maximumPeakTemperature = t; }
+    void SetTargetPeakTemperature(const CDegreesC& t) { m_targetPeakTemperature = t; }
+    void SetMinimumTimeAboveLiquidus(const CMilliseconds& t) { m_minimumTimeAboveLiquidus = t; }
+    void SetMaximumTimeAboveLiquidus(const CMilliseconds& t) { m_maximumTimeAboveLiquidus = t; }
+    void SetTargetTimeAboveLiquidus(const CMilliseconds& t) { m_targetTimeAboveLiquidus = t; }
+    const CDegreesC& GetMinimumPeakTemperature() const { return m_minimumPeakTemperature; }
+    const CDegreesC& GetMaximumPeakTemperature() const { return m_maximumPeakTemperature; }
+    CDegreesC& GetTargetPeakTemperature() { return m_targetPeakTemperature; }
+    const CMilliseconds& GetMinimumTimeAboveLiquidus() const { return m_minimumTimeAboveLiquidus; }
+    const CMilliseconds& GetMaximumTimeAboveLiquidus() const { return m_maximumTimeAboveLiquidus; }
+    CMilliseconds& GetTargetTimeAboveLiquidus() { return m_targetTimeAboveLiquidus; }
+    double GetHighestRegionTemperature() const { return m_highestRegionTemperature; }
+    void SetHighestRegionTemperature(double t) { m_highestRegionTemperature = t; }
+    double GetLowestRegionTemperature() const { return m_lowestRegionTemperature; }
+    void SetLowestRegionTemperature(double t) { m_lowestRegionTemperature = t; }
+
+    // The zone-correction search and the scoring of given recipes
+    // (predictor_zone_search.cpp).
+    int RunZoneCorrectionSearch();
+    int EvaluateRecipes(const std::vector<CRecipe*>& list);
+    bool MatchPeak(CRecipe* recipe, int column, int row, double* score);
+    bool MatchTimeAboveLiquidus(CRecipe* recipe, int column, int row, double* score);
+    void CorrectRecipes(const std::vector<CRecipe*>& list, int column, int row);
+    bool GetTalZones(const CProbeResult* probe, double threshold, int* first, int* second) const;
+    int GetCorrectionZone(int metaZone, const CRecipe* recipe, double error) const;
+    // Adjusts zone k of the set-points by d within the zone's limits; true
+    // when taken.
+    bool AdjustSetPoint(double* setPoints, int count, int zone, double d) const;
+
+    // Stored form (predictor_storage.cpp): class "CPredictor", schema 13.
+    static constexpr int kSchema = 13;
+    void Serialize(CArchive& ar) override;
+
+    // The easy-recipes report and the diagnostic hook (predictor_report.cpp).
+    CString WriteEasyRecipesReport() const;
+    static CString FormatRecipeLine(const CRecipe* recipe);
+    static void Trace(const char*) {}
 
     // Accessors.
     int GetRecipeCount() const { return static_cast<int>(m_recipes.size()); }
@@ -90,7 +157,8 @@ public:
     void SetProduct(CNodedProduct* product);
     COven* GetOven() const { return m_oven; }
     CCharacterizedOven* GetCharacterizedOven() const;
-    void SetOven(COven* oven) { m_oven = oven; }
+    // Only a characterised oven is taken; false keeps the previous one.
+    BOOL SetOven(COven* oven);
     int OwnsOven() const { return m_ownsOven; }
     void SetOwnsOven(int owns) { m_ownsOven = owns; }
     int GetProbeCount() const;
@@ -281,6 +349,7 @@ protected:
     CRecipe* m_baseRecipe = nullptr;
     std::vector<double> m_probeFactors;
     int m_stopRequested = 0;
+    CPredictionWindow* m_notifyWindow = nullptr;
     int m_modified = 1;
     CDegreesC m_liquidusTemperature;
     double m_minimumSetTemperature = 20;

@@ -14,9 +14,10 @@ using namespace oven_fixture;
 
 // A plain oven of the given number of inner zones, all heated (limits 20 to
 // 500 degC).
+// The predictor takes characterised ovens only; these hold just the zones.
 COven* MakeOven(int inner)
 {
-    auto* oven = new COven;
+    auto* oven = new CCharacterizedOven;
     SetZones(*oven, 100, std::vector<double>(static_cast<std::size_t>(inner), 400.0));
     return oven;
 }
