@@ -217,6 +217,8 @@ void CPredictor::SetProcessLimits(CRecipePredictionProcessLimits* limits)
     if (m_processLimits != limits)
         delete m_processLimits;
     m_processLimits = limits;
+    if (limits)
+        m_liquidusTemperature = limits->m_liquidusTemperature;
 }
 
 int CPredictor::GetProbeCount() const

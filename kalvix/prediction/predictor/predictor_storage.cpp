@@ -268,8 +268,10 @@ void CPredictor::Serialize(CArchive& ar)
     }
     if (s >= 13 && ReadPredictorInt(ar) != 0)
     {
+        // The liquidus read above stays (the limits' own is read next).
         auto* limits = new CRecipePredictionProcessLimits;
-        SetProcessLimits(limits);
+        delete m_processLimits;
+        m_processLimits = limits;
         if (storage)
             CModelStorage::SerializeChild(storage, kLimitsChild, limits);
     }
