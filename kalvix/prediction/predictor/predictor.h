@@ -253,7 +253,17 @@ public:
     int GetCelsiusUnits() const { return m_celsiusUnits; }
     void SetCelsiusUnits(int celsius) { m_celsiusUnits = celsius; }
     CVekfile* GetSourceRun() const { return m_sourceRun; }
-    void SetSourceRun(CVekfile* run) { m_sourceRun = run; }
+    // A private copy of the measured run becomes the source run (ignored
+    // while one is set); its recipe becomes the base recipe.
+    void SetSourceRun(const CVekfile* run);
+
+    // The easy prediction from the source run (predictor_easy.cpp). The run
+    // returned belongs to the caller except in easy-prediction mode, where
+    // it is the predicted run.
+    CVekfile* PredictFromSourceRun(const CVekfile* run, const CRecipe* newRecipe, BOOL easyPrediction);
+    static double GetSpeedTimeFactor(double newSpeed, double oldSpeed, double* ratio);
+    CVekfile* PredictEasyRecipe(int index);
+    void ScoreRecipes(const std::vector<CRecipe*>& list);
 
     // Zone set-point operations and recipe comparisons (predictor_ranking.cpp).
     static BOOL IsSameRecipeSettings(const CRecipe* a, const CRecipe* b);
