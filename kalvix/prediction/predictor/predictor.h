@@ -62,6 +62,8 @@ public:
                               BOOL useGivenProductInRun, const CProbeResult* airSeries,
                               const CProbeResult* radiantSeries, BOOL useRecipeSpeed);
     double GetConvectionCoefficient(int step) const;
+    // Board points simulated so far (every point of every simulation).
+    long long GetSimulatedPointCount() const { return m_simulatedPoints; }
     BOOL IsReady(BOOL needProduct) const;
     double GetSpeedRatio(const CRecipe* recipe) const;
     void ScaleRunToRecipeSpeed(CVekfile* run, const CRecipe* recipe) const;
@@ -360,6 +362,7 @@ protected:
     std::vector<double> m_probeFactors;
     int m_stopRequested = 0;
     CPredictionWindow* m_notifyWindow = nullptr;
+    long long m_simulatedPoints = 0;
     int m_modified = 1;
     CDegreesC m_liquidusTemperature;
     double m_minimumSetTemperature = 20;
