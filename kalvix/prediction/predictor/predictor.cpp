@@ -152,6 +152,8 @@ BOOL CPredictor::RunSearch()
 {
     if (m_searchMode == 0)
         return RunZoneCorrectionSearch() ? TRUE : FALSE;
+    if (m_searchMode == 3)
+        return SearchEasyRecipes();
     return FALSE;
 }
 

@@ -27,6 +27,7 @@ class CPredictionTolerances;
 class CProbeResult;
 class CRecipe;
 class CRecipePredictionProcessLimits;
+class CTargetProfile;
 class CToleranceCurve;
 class CVekfile;
 
@@ -267,6 +268,48 @@ public:
     CVekfile* PredictEasyRecipe(int index);
     void ScoreRecipes(const std::vector<CRecipe*>& list);
 
+    // The easy-recipe search and its target profiles
+    // (predictor_easy_search.cpp). The bound of a zone change is given or
+    // none (nullptr).
+    BOOL SearchEasyRecipes();
+    bool IsSourceRunUsable() const;
+    int GetAdjustmentStep() const;
+    void SetAdjustmentResolution(int value) { m_adjustmentResolution = value; }
+    int GetSearchMask() const { return m_searchMask; }
+    void SetSearchMask(int mask) { m_searchMask = mask; }
+    void SetFilterRecipes(int filter) { m_filterRecipes = filter; }
+    void SetMetricUnits(int metric) { m_metricUnits = metric; }
+    int GetCandidateLineSpeedCount() const;
+    double GetCandidateLineSpeed(int index) const;
+    int FindLineSpeedIndex(double speed) const;
+    BOOL GetNextStyle(int& style) const;
+    CTargetProfile* BuildTargetProfile(int probe, double speed, int style);
+    std::vector<double> GetZoneTargetTemperatures(const CTargetProfile* target, double speed, bool atZoneMiddle) const;
+    void SetZoneLimitsFromTarget(const CTargetProfile* target, double speed);
+    void GetTargetZoneLimits(int zone, double* upper, double* lower) const;
+    void AdjustTargetForViolations(CTargetProfile* target, int violations) const;
+    void BalanceZonesBeforePeak(CRecipe* recipe) const;
+    BOOL BalanceSoakZones(const CTargetProfile* target, double speed, CRecipe* recipe) const;
+    void LimitSoakSlopes(CTargetProfile* target) const;
+    int FindZoneAtTime(double speed, double time) const;
+    bool BuildTargetProfiles(const CRecipe* base);
+    BOOL ChangeZoneTemperature(CRecipe* recipe, int zone, double delta, const double* bound) const;
+    static void FillSteps(int n, double steps[], double bounds[], double step, double bound);
+    void MakeSteps(int kind, int n, bool up, double steps[], double bounds[]) const;
+    static int FindNextFlaggedRecipe(const std::vector<CRecipe*>& list, int after, int last, int bits);
+    void GreedySearch(const CRecipe* recipe, std::vector<int>& zones, const std::vector<double>& steps,
+                      const std::vector<double>& bounds, double speed, bool keepOnlyImprovements,
+                      bool checkZoneDifferences);
+    int GetReferenceProbe() const;
+    void ClampToZoneLimits(CRecipe* recipe) const;
+    void RoundSetTemperatures(std::vector<CRecipe*>& list) const;
+    static void DropWeakRecipes(std::vector<CRecipe*>& list);
+    void FilterFinalRecipes(std::vector<CRecipe*>& list) const;
+    CRecipe* ShapeSoakZones(const CRecipe* recipe) const;
+    bool TryPeakZoneNudges();
+    void LimitZoneSteps(CRecipe* recipe) const;
+    bool HasLargeZoneStep(const CRecipe* recipe) const;
+
     // Zone set-point operations and recipe comparisons (predictor_ranking.cpp).
     static BOOL IsSameRecipeSettings(const CRecipe* a, const CRecipe* b);
     bool GetZoneLimits(int zone, double* minimum, double* maximum) const;
@@ -326,6 +369,16 @@ public:
     BOOL GetHeatedZoneRange(int* first, int* last) const;
 
 protected:
+    // An easy prediction of a candidate; none once a stop is requested.
+    CVekfile* PredictCandidate(const CRecipe* recipe);
+    void ScoreAndFlag(CVekfile* run, CRecipe* recipe, int extraFlag);
+    bool FindZonesOfSamples(const CVekfile* run, int probe, int firstSample, int lastSample, double speed, int widen,
+                            std::vector<int>* zones) const;
+    void MoveBestCandidates(int keep);
+    bool PeakAndTalStep(const CRecipe* recipe, int referenceProbe);
+    bool OptionalStep(const CRecipe* recipe, int kind, int referenceProbe);
+    bool DescendStep(std::vector<CRecipe*>& list, bool limit);
+
     // Per point of a simulation: its grid position.
     struct SPoint
     {

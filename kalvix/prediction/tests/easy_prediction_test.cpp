@@ -1,10 +1,13 @@
 // The easy prediction from a measured run: the unchanged recipe gives the
 // measurement back, another line speed stretches the traces, samples before
 // a probe enters the oven stay, and a zone change steps the air in the
-// middle of the zone before it.
+// middle of the zone before it. The easy-recipe search built on it: line
+// speeds, styles, zone steps and bounds, pruning, the source run's sampling,
+// the steps a search mask leaves, and a whole search.
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
@@ -13,6 +16,8 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace easy_prediction_test
 {
@@ -186,6 +191,195 @@ TEST(EasyPrediction, EasyModeKeepsTheRunAndScoresTheRecipe)
     EXPECT_EQ(predictor.GetSelectedRecipe(), 0);
     EXPECT_TRUE(dynamic_cast<CReflowRecipe*>(predictor.GetRecipe(0)));
     EXPECT_GT(predictor.GetRecipe(0)->GetPredictionRating(), 0);
+}
+
+// The window of a search run in the calling thread: the messages in order.
+class CListWindow : public CPredictionWindow
+{
+public:
+    std::vector<std::pair<int, int>> messages;
+    void SendPredictionMessage(int message, int wParam) override { messages.emplace_back(message, wParam); }
+    void PostPredictionMessage(int message, int wParam) override { messages.emplace_back(message, wParam); }
+};
+
+CRecipePredictionProcessLimits* Limits(bool speedRange)
+{
+    auto* limits = new CRecipePredictionProcessLimits;
+    limits->m_liquidusTemperature = CDegreesC(200, 1);
+    limits->m_minimumPeakTemperature = CDegreesC(215, 1);
+    limits->m_maximumPeakTemperature = CDegreesC(235, 1);
+    limits->m_minimumTimeAboveLiquidus = CMilliseconds(40000);
+    limits->m_maximumTimeAboveLiquidus = CMilliseconds(90000);
+    limits->m_useConveyorSpeedRange = speedRange ? 1 : 0;
+    limits->m_conveyorSpeed = kSpeed;
+    limits->m_minimumConveyorSpeed = 0.01;
+    limits->m_maximumConveyorSpeed = 0.02;
+    return limits;
+}
+
+TEST(EasyRecipeSearch, LineSpeedsAndStyles)
+{
+    CPredictor predictor;
+    EXPECT_EQ(predictor.GetCandidateLineSpeedCount(), 1);
+    int style = 0;
+    EXPECT_FALSE(predictor.GetNextStyle(style));  // no limits
+    predictor.SetProcessLimits(Limits(true));
+    ASSERT_EQ(predictor.GetCandidateLineSpeedCount(), 5);
+    const double speeds[] = {0.01, 0.0125, 0.015, 0.0175, 0.02};
+    for (int b = 0; b < 5; ++b)
+    {
+        EXPECT_NEAR(predictor.GetCandidateLineSpeed(b), speeds[b], 1e-12) << b;
+        EXPECT_EQ(predictor.FindLineSpeedIndex(speeds[b]), b);
+    }
+    EXPECT_EQ(predictor.FindLineSpeedIndex(0.011), -1);
+    // Inner speeds in whole display units: 0.01 to 0.0211 mm/ms steps of
+    // 0.002775 give 76.65 cm/min, shown as 77.
+    predictor.GetProcessLimits()->m_maximumConveyorSpeed = 0.0211;
+    EXPECT_NEAR(predictor.GetCandidateLineSpeed(1), 770.0 / 60000, 1e-12);
+    predictor.GetProcessLimits()->m_useConveyorSpeedRange = 0;
+    EXPECT_EQ(predictor.GetCandidateLineSpeedCount(), 1);
+    EXPECT_EQ(predictor.GetCandidateLineSpeed(0), kSpeed);
+
+    std::vector<int> styles = {0};
+    for (style = 0; predictor.GetNextStyle(style);)
+        styles.push_back(style);
+    EXPECT_EQ(styles, (std::vector<int>{0, 1, 2, 3, 4}));
+    predictor.GetProcessLimits()->m_useTargetPeakTemperature = 1;
+    predictor.GetProcessLimits()->m_useTargetTimeAboveLiquidus = 1;
+    style = 0;
+    EXPECT_FALSE(predictor.GetNextStyle(style));
+    EXPECT_EQ(style, 0);
+}
+
+TEST(EasyRecipeSearch, ZoneStepsAndBounds)
+{
+    CPredictor predictor;
+    std::unique_ptr<CRecipe> recipe(MakeRecipe({300, 295, 290, 125}, kSpeed));
+    const double up = 300;
+    const double down = 120;
+    struct Case
+    {
+        int zone;
+        double delta;
+        const double* bound;
+        BOOL result;
+        double after;
+    };
+    const Case cases[] = {
+        {1, 5, &up, FALSE, 300},    // at the bound: never raised
+        {2, 5, &up, FALSE, 300},    // lands on the bound: stored, not evaluated
+        {3, 5, &up, TRUE, 295},     // below it
+        {4, -5, &down, FALSE, 120}, // lowered onto the lower bound: stored
+        {4, -5, &down, FALSE, 120}, // at it: never lowered
+        {4, 5, nullptr, TRUE, 125}, // no bound
+        {9, 5, &up, FALSE, 0},      // no such zone
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        EXPECT_EQ(predictor.ChangeZoneTemperature(recipe.get(), c.zone, c.delta, c.bound), c.result);
+        if (c.zone < 9)
+        {
+            EXPECT_EQ(CPredictor::GetMeanSetTemperature(&recipe->GetOvenSettings(), c.zone), c.after);
+        }
+    }
+
+    // Steps: a resolution of 0 or less takes the default 5.
+    double steps[3];
+    double bounds[3];
+    predictor.MakeSteps(1, 3, true, steps, bounds);
+    EXPECT_EQ(steps[0], 5);
+    EXPECT_EQ(bounds[0], 300);
+    EXPECT_EQ(steps[2], -5);
+    EXPECT_EQ(bounds[2], 120);
+    predictor.SetAdjustmentResolution(0);
+    predictor.MakeSteps(0, 3, false, steps, bounds);
+    EXPECT_EQ(steps[1], -5);
+    predictor.SetAdjustmentResolution(-3);
+    EXPECT_EQ(predictor.GetAdjustmentStep(), 5);
+    predictor.SetAdjustmentResolution(10);
+    predictor.MakeSteps(2, 3, true, steps, bounds);
+    EXPECT_EQ(steps[2], 10);
+}
+
+TEST(EasyRecipeSearch, FlaggedRecipesAndWeakOnes)
+{
+    std::vector<CRecipe*> list;
+    const double scores[] = {100, 90, 10, 5, 60, 40};
+    for (double score : scores)
+    {
+        list.push_back(MakeRecipe({200}, kSpeed));
+        list.back()->SetPredictionRating(score);
+    }
+    list[1]->SetPredictionZoneFlag(1, 1);
+    list[4]->SetPredictionZoneFlag(1, 1);
+    list[4]->SetPredictionZoneFlag(2, 1);
+    EXPECT_EQ(CPredictor::FindNextFlaggedRecipe(list, -1, 5, 2), 1);
+    EXPECT_EQ(CPredictor::FindNextFlaggedRecipe(list, 1, 5, 2), 4);
+    EXPECT_EQ(CPredictor::FindNextFlaggedRecipe(list, 1, 3, 2), -1);
+    EXPECT_EQ(CPredictor::FindNextFlaggedRecipe(list, -1, 9, 6), 4);
+    // The first three stay whatever their score; later ones under half the
+    // best go.
+    CPredictor::DropWeakRecipes(list);
+    std::vector<double> left;
+    for (const CRecipe* r : list)
+        left.push_back(r->GetPredictionRating());
+    EXPECT_EQ(left, (std::vector<double>{100, 90, 10, 60}));
+    CPredictor::DeleteRecipeList(list);
+}
+
+TEST(EasyRecipeSearch, MaskedSearchResamplesSlowRunsAndReportsItsSteps)
+{
+    struct Case
+    {
+        long long interval;
+        long long after;
+    };
+    for (const Case& c : {Case{1000, 500}, Case{250, 250}})
+    {
+        SCOPED_TRACE(c.interval);
+        auto measured = MeasuredRun();
+        if (c.interval != kDt)
+            for (int p = 0; p < measured->GetProbeCount(); ++p)
+                measured->GetProbeResult(p)->ResampleAtInterval(CMilliseconds(c.interval), 1);
+        CPredictor predictor;
+        CListWindow window;
+        predictor.SetNotifyWindow(&window);
+        predictor.SetProcessLimits(Limits(false));
+        predictor.SetSourceRun(measured.get());
+        predictor.SetSearchMask(7);
+        ASSERT_TRUE(predictor.SearchEasyRecipes());
+        EXPECT_EQ(predictor.GetSourceRun()->GetProbeResult(0)->GetSegmentInterval(0).GetMilliseconds(), c.after);
+        const std::vector<std::pair<int, int>> expected = {{PredictionStatus, 1}, {PredictionStatus, 2},
+                                                           {PredictionStatus, 3}, {PredictionStatus, 4},
+                                                           {PredictionStatus, 5}, {PredictionStatus, 5},
+                                                           {PredictionStatus, 6}, {PredictionComplete, 0}};
+        EXPECT_EQ(window.messages, expected);
+        EXPECT_EQ(predictor.GetRecipeCount(), 0);
+    }
+}
+
+TEST(EasyRecipeSearch, WholeSearchRanksItsRecipes)
+{
+    auto measured = MeasuredRun();
+    CPredictor predictor;
+    CListWindow window;
+    predictor.SetNotifyWindow(&window);
+    predictor.SetProcessLimits(Limits(false));
+    predictor.SetSourceRun(measured.get());
+    ASSERT_TRUE(predictor.SearchEasyRecipes());
+    const int n = predictor.GetRecipeCount();
+    ASSERT_GE(n, 3);
+    EXPECT_LE(n, 50);
+    for (int i = 1; i < n; ++i)
+        EXPECT_GE(predictor.GetRecipe(i - 1)->GetPredictionRating(), predictor.GetRecipe(i)->GetPredictionRating());
+    for (int i = 3; i < n; ++i)
+        EXPECT_GE(predictor.GetRecipe(i)->GetPredictionRating(), predictor.GetRecipe(0)->GetPredictionRating() / 2);
+    EXPECT_EQ(window.messages.back().first, PredictionComplete);
+    // Without a usable source run the search completes with nothing.
+    CPredictor empty;
+    EXPECT_TRUE(empty.SearchEasyRecipes());
+    EXPECT_EQ(empty.GetRecipeCount(), 0);
 }
 
 }  // namespace easy_prediction_test
