@@ -4,6 +4,7 @@
 // of given recipes and the fit of the board's areal masses.
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/prediction/nodes/logical_node.h"
 #include "kalvix/prediction/nodes/node_holder.h"
@@ -12,11 +13,15 @@
 #include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
+#include "kalvix/storage/vek_store.h"
+#include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -643,6 +648,129 @@ TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
     // The fit needs a measured run overlaid on the predicted run and an oven.
     EXPECT_FALSE(predictor->FitProductToMeasuredRun());
     EXPECT_EQ(predictor->GetLastErrorValue() & 0xFFFF, 1);
+}
+
+// The road the document takes: the zone-correction search on the worker,
+// the best recipe's predicted run and board map, the prediction saved and
+// reopened; then the easy-recipe search from a measured run of the board,
+// stopped once half-way and run again to completion.
+TEST(PredictionDocumentRoad, SearchPredictSaveReopenAndSearchFromAMeasuredRun)
+{
+    SJoinWorker join;
+    std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
+    CRecordingWindow window;
+    ASSERT_TRUE(StartPredictionThread(&window, predictor.get()));
+    ASSERT_TRUE(window.WaitFor(PredictionComplete));
+    JoinPredictionThread();
+    int statuses = 0;
+    for (const auto& m : window.Messages())
+        statuses += m.message == PredictionStatus;
+    EXPECT_GT(statuses, 1);
+    const int results = predictor->GetRecipeCount();
+    ASSERT_GT(results, 0);
+    CVekfile* best = predictor->PredictRecipe(0);
+    ASSERT_TRUE(best);
+    ASSERT_EQ(best->GetProbeCount(), 3);
+    CVekfile* map = predictor->PredictBoardMap(0);
+    ASSERT_TRUE(map);
+    EXPECT_GT(map->GetProbeCount(), 3);
+
+    // Saved as the root object "Prediction" and reopened: the same recipes
+    // and scores, the board and the oven with them.
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("board.pdn");
+    {
+        CVekStore store(path.c_str());
+        ASSERT_TRUE(store.Create());
+        ASSERT_TRUE(store.WriteObject(predictor.get(), nullptr, "Prediction"));
+        ASSERT_TRUE(store.Close());
+    }
+    CReflowPredictor reopened;
+    {
+        CVekStore store(path.c_str());
+        ASSERT_TRUE(store.Open(0));
+        ASSERT_TRUE(store.ReadObject(&reopened, nullptr, "Prediction"));
+        store.Close();
+    }
+    ASSERT_EQ(reopened.GetRecipeCount(), results);
+    for (int i = 0; i < results; ++i)
+    {
+        EXPECT_EQ(reopened.GetRecipe(i)->GetPredictionRating(), predictor->GetRecipe(i)->GetPredictionRating()) << i;
+        EXPECT_TRUE(CPredictor::HaveSameSetPoints(reopened.GetRecipe(i), predictor->GetRecipe(i))) << i;
+    }
+    ASSERT_TRUE(reopened.GetCharacterizedOven());
+    ASSERT_TRUE(reopened.GetProduct());
+    EXPECT_EQ(reopened.GetProduct()->GetProbeMapEntryCount(), 3);
+    EXPECT_EQ(reopened.GetPredictionToleranceCount(), predictor->GetPredictionToleranceCount());
+    reopened.GetCharacterizedOven()->BuildMetaZones();
+    CVekfile* again = reopened.PredictRecipe(0);
+    ASSERT_TRUE(again);
+    double peak = 0;
+    double peakAgain = 0;
+    int index = 0;
+    ASSERT_TRUE(CPredictor::FindPeak(best->GetProbeResult(1), &peak, &index));
+    ASSERT_TRUE(CPredictor::FindPeak(again->GetProbeResult(1), &peakAgain, &index));
+    EXPECT_NEAR(peakAgain, peak, 1e-6);
+
+    // A measured run of the board (its predicted run at the sample recipe)
+    // with the recipe it was made with.
+    std::unique_ptr<CRecipe> sample(sample_oven::CreateSampleRecipe());
+    predictor->SetSingleRecipe(sample->Clone());
+    CVekfile* predicted = predictor->PredictRecipe(0);
+    ASSERT_TRUE(predicted);
+    std::vector<std::vector<double>> traces;
+    for (int p = 0; p < predicted->GetProbeCount(); ++p)
+    {
+        const CMeasurements* m = predicted->GetProbeResult(p)->GetMeasurements();
+        traces.emplace_back();
+        for (int i = 0; i < m->GetCount(); ++i)
+            traces.back().push_back(std::round(m->GetValue(i) * 10) / 10);
+    }
+    std::unique_ptr<CCharacterizedOven> description(sample_oven::CreateSampleOvenDescription());
+    auto measured = MakeRun(*description, sample->Clone(), traces,
+                            predicted->GetProbeSampleInterval(0).GetMilliseconds());
+    auto* product = new CProduct;
+    product->SetProbeCount(3, 1);
+    measured->GetProcessFile()->SetProduct(product);
+
+    CReflowPredictor easy;
+    auto* limits = new CRecipePredictionProcessLimits;
+    peak = 0;
+    ASSERT_TRUE(CPredictor::FindPeak(measured->GetProbeResult(1), &peak, &index));
+    limits->m_liquidusTemperature = CDegreesC(peak - 20, 1);
+    limits->m_minimumPeakTemperature = CDegreesC(peak - 5, 1);
+    limits->m_maximumPeakTemperature = CDegreesC(peak + 15, 1);
+    easy.SetSourceRun(measured.get());
+    easy.SetProcessLimits(limits);
+    easy.SetSearchMode(3);
+    CRecordingWindow easyWindow;
+    int recipesAtStop = -1;
+    easyWindow.onSend = [&](int message, int wParam) {
+        if (message == PredictionStatus && wParam == 2 && recipesAtStop < 0)
+        {
+            recipesAtStop = easy.GetRecipeCount();
+            AbortPrediction();
+        }
+    };
+    ASSERT_TRUE(StartPredictionThread(&easyWindow, &easy));
+    JoinPredictionThread();
+    EXPECT_EQ(recipesAtStop, 0);
+    EXPECT_EQ(easy.GetRecipeCount(), 0);
+    EXPECT_FALSE(easyWindow.Has(PredictionComplete));
+    EXPECT_FALSE(easyWindow.Has(PredictionAborted));
+    EXPECT_GT(easy.GetScoredRecipes().size(), 0u);  // the targets found before the stop
+
+    easyWindow.onSend = nullptr;
+    ASSERT_TRUE(StartPredictionThread(&easyWindow, &easy));
+    ASSERT_TRUE(easyWindow.WaitFor(PredictionComplete));
+    JoinPredictionThread();
+    ASSERT_GT(easy.GetRecipeCount(), 0);
+    EXPECT_LE(easy.GetRecipeCount(), 50);
+    for (int i = 1; i < easy.GetRecipeCount(); ++i)
+        EXPECT_GE(easy.GetRecipe(i - 1)->GetPredictionRating(), easy.GetRecipe(i)->GetPredictionRating());
+    easy.SetSearchMode(3);
+    ASSERT_TRUE(easy.PredictEasyRecipe(0));
+    EXPECT_EQ(easy.GetPredictedRun()->GetRunType(), 8);
 }
 
 }  // namespace reflow_search_test
