@@ -8,6 +8,8 @@
 //         traces_mb=<values> mb_limit=<1.2 x traces> result=<pass|fail>
 //   bench=reflow_zone_correction_search ms=<once> limit=5000 simulations=<points> rate=<points/s>
 //         rate_limit=5000 recipes=<results> result=<pass|fail>
+//   bench=reflow_easy_recipe_search ms=<once> limit=5000 simulations=<probe traces> rate=<traces/s>
+//         rate_limit=5000 recipes=<results> result=<pass|fail>
 //   bench=reflow_board_fit ms=<once> limit=5000 simulations=<points> rate=<points/s> rate_limit=5000
 //         result=<pass|fail>
 //
@@ -25,7 +27,11 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/nodes/logical_node.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/idf_board_import.h"
@@ -177,6 +183,40 @@ int main(int argc, char** argv)
                     searchPass ? "pass" : "fail");
     }
 
+    // The easy-recipe search from a measured run of the twelve probes.
+    bool easyPass = false;
+    {
+        std::unique_ptr<CVekfile> simulated(
+            predictor.SimulateProfile(recipe.get(), 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+        CReflowPredictor easy;
+        if (simulated)
+        {
+            simulated->ConvertProbeDataKelvinToCelsius();
+            oven->ScaleRunToLineSpeed(simulated.get(), sample_oven::kLineSpeed, TRUE);
+            CVekfile measured;
+            auto* file = new CProcessFile;
+            file->SetOven(sample_oven::CreateSampleOvenDescription(), 1);
+            file->SetRecipe(sample_oven::CreateSampleRecipe(), 1);
+            auto* product = new CProduct;
+            product->SetProbeCount(simulated->GetProbeCount(), 1);
+            file->SetProduct(product);
+            measured.SetProcessFile(file);
+            for (int p = 0; p < simulated->GetProbeCount(); ++p)
+                measured.AddProbeResult(new CProbeResult(*simulated->GetProbeResult(p)));
+            easy.SetSourceRun(&measured);
+            easy.SetProcessLimits(new CRecipePredictionProcessLimits);
+        }
+        BOOL done = FALSE;
+        const double easyMs = BestMs(1, [&] { done = easy.SearchEasyRecipes(); });
+        const long long traces = easy.GetSimulatedPointCount();
+        const double rate = easyMs > 0 ? traces / (easyMs / 1000.0) : 0;
+        easyPass = done && easy.GetRecipeCount() > 0 && easyMs <= kSearchLimitMs && rate >= kRateLimit;
+        std::printf("bench=reflow_easy_recipe_search ms=%.0f limit=%.0f simulations=%lld rate=%.0f rate_limit=%.0f "
+                    "recipes=%d result=%s\n",
+                    easyMs, kSearchLimitMs, traces, rate, kRateLimit, easy.GetRecipeCount(),
+                    easyPass ? "pass" : "fail");
+    }
+
     // The board fit: a measured run made at known areal masses per probe
     // node (per-area heat capacity), the masses then reset and fitted back.
     bool fitPass = false;
@@ -219,5 +259,5 @@ int main(int argc, char** argv)
                     "masses_within_10pc=%d result=%s\n",
                     fitMs, kSearchLimitMs, simulated, rate, kRateLimit, within, fitPass ? "pass" : "fail");
     }
-    return probesPass && mapPass && searchPass && fitPass ? 0 : 1;
+    return probesPass && mapPass && searchPass && easyPass && fitPass ? 0 : 1;
 }

@@ -63,7 +63,8 @@ public:
                               BOOL useGivenProductInRun, const CProbeResult* airSeries,
                               const CProbeResult* radiantSeries, BOOL useRecipeSpeed);
     double GetConvectionCoefficient(int step) const;
-    // Board points simulated so far (every point of every simulation).
+    // Board points simulated so far (every point of every simulation and
+    // every probe of every easy prediction).
     long long GetSimulatedPointCount() const { return m_simulatedPoints; }
     BOOL IsReady(BOOL needProduct) const;
     double GetSpeedRatio(const CRecipe* recipe) const;

@@ -238,6 +238,7 @@ CVekfile* CPredictor::PredictFromSourceRun(const CVekfile* run, const CRecipe* n
             }
         }
 
+    m_simulatedPoints += result->GetProbeCount();
     double ratio = 1;
     const double speedFactor =
         GetSpeedTimeFactor(newRecipe ? newRecipe->GetLineSpeed().GetSpeed(0) : vOld, vOld, &ratio);
@@ -294,7 +295,9 @@ CVekfile* CPredictor::PredictFromSourceRun(const CVekfile* run, const CRecipe* n
             double term = rate;
             if (std::fabs(diff) >= 1)
             {
-                const double kk = rate / (std::pow(oldA + kEasyKelvin, 4) - std::pow(tRef + kEasyKelvin, 4));
+                const double ka = (oldA + kEasyKelvin) * (oldA + kEasyKelvin);
+                const double kr = (tRef + kEasyKelvin) * (tRef + kEasyKelvin);
+                const double kk = rate / (ka * ka - kr * kr);
                 term = rate * (newA - prev) / diff;
                 if ((term > 0 && prev > newA) || (term < 0 && newA > prev))
                     term = rate;
