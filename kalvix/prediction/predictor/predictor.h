@@ -132,6 +132,9 @@ public:
     // The zone-correction search and the scoring of given recipes
     // (predictor_zone_search.cpp).
     int RunZoneCorrectionSearch();
+    // The start temperature from the oven, the ideal profile on the oven's
+    // sample axis and the tolerance bands built from it; false without bands.
+    bool PrepareIdealProfile();
     int EvaluateRecipes(const std::vector<CRecipe*>& list);
     bool MatchPeak(CRecipe* recipe, int column, int row, double* score);
     bool MatchTimeAboveLiquidus(CRecipe* recipe, int column, int row, double* score);

@@ -50,6 +50,17 @@ void ResetWorkingRecipe(CRecipe* working, const CRecipe& start, double speed)
 }
 }  // namespace
 
+bool CPredictor::PrepareIdealProfile()
+{
+    CCharacterizedOven* oven = GetCharacterizedOven();
+    CDegreesC start;
+    if (oven && oven->GetSensorStartTemperature(&start))
+        m_startTemperature = start;
+    if (oven && m_idealProfile)
+        oven->FitCurveToOvenLength(m_idealProfile);
+    return CreateDefaultTolerances();
+}
+
 bool CPredictor::AdjustSetPoint(double* setPoints, int count, int zone, double d) const
 {
     if (!setPoints || zone < 0 || zone >= count)
@@ -344,14 +355,9 @@ int CPredictor::RunZoneCorrectionSearch()
     DeleteRecipeList(m_candidateRecipes);
     DeleteRecipeList(m_scoredRecipes);
     DeleteRecipeList(m_recipes);
-    CCharacterizedOven* oven = GetCharacterizedOven();
-    CDegreesC start;
-    if (oven && oven->GetSensorStartTemperature(&start))
-        m_startTemperature = start;
-    if (oven && m_idealProfile)
-        oven->FitCurveToOvenLength(m_idealProfile);
-    if (!CreateDefaultTolerances())
+    if (!PrepareIdealProfile())
         return 0;
+    CCharacterizedOven* oven = GetCharacterizedOven();
     const CProbeResult* ideal = m_idealProfile->GetIdealTrace();
     const CVekfile* characterisation = oven->GetArtefactRun(0);
     const CRecipe* w0 = characterisation ? characterisation->GetRecipe() : nullptr;
@@ -600,13 +606,7 @@ int CPredictor::EvaluateRecipes(const std::vector<CRecipe*>& list)
     if (list.empty())
         return 0;
     m_searchMode = 0;
-    CCharacterizedOven* oven = GetCharacterizedOven();
-    CDegreesC start;
-    if (oven && oven->GetSensorStartTemperature(&start))
-        m_startTemperature = start;
-    if (oven && m_idealProfile)
-        oven->FitCurveToOvenLength(m_idealProfile);
-    if (!CreateDefaultTolerances())
+    if (!PrepareIdealProfile())
         return 0;
     DeleteRecipeList(m_recipes);
     int lightest = -1;

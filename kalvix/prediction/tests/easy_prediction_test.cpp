@@ -177,13 +177,17 @@ TEST(EasyPrediction, EasyModeKeepsTheRunAndScoresTheRecipe)
     predictor.SetSourceRun(measured.get());
     ASSERT_TRUE(predictor.GetSourceRun());
     predictor.SetSourceRun(MeasuredRun().get());  // ignored while one is set
-    predictor.AddRecipe(MakeRecipe({170, 200, 220, 260, 270}, kSpeed), FALSE);
     predictor.AddRecipe(MakeRecipe({150, 180, 200, 240, 250}, kSpeed), FALSE);
+    predictor.AddRecipe(MakeRecipe({170, 200, 220, 260, 270}, kSpeed), FALSE);
     EXPECT_EQ(predictor.PredictEasyRecipe(1), nullptr);  // mode 0
     predictor.SetSearchMode(2);
     EXPECT_EQ(predictor.PredictEasyRecipe(5), nullptr);
-    CVekfile* run = predictor.PredictEasyRecipe(0);
+    // The easy prediction of recipe 1 replaces the list by its single
+    // result recipe, which is the one scored (recipe 1 itself is gone).
+    std::unique_ptr<CRecipe> chosen(predictor.GetRecipe(1)->Clone());
+    CVekfile* run = predictor.PredictEasyRecipe(1);
     ASSERT_TRUE(run);
+    EXPECT_TRUE(CPredictor::IsSameRecipeSettings(predictor.GetRecipe(0), chosen.get()));
     EXPECT_EQ(predictor.GetPredictedRun(), run);
     EXPECT_EQ(run->GetRunType(), 3);
     EXPECT_EQ(run->GetOverlayCount(), 1);  // the measurement beside it

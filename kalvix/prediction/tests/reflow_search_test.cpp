@@ -48,20 +48,6 @@ CCharacterizedOven& SampleOven()
     return *oven;
 }
 
-// The sample board with three probes placed automatically.
-CNodedPcb* MakeSampleBoard()
-{
-    auto* board = new CNodedPcb;
-    if (ImportIdfIntoNodedPcb(board, kBoardFile.c_str(), 4, 0, 0, 0, 0) != 1)
-        return board;
-    board->SetOwnership(1, 1);
-    board->SetNodeModelEnabled(1);
-    board->RebuildNodeModel();
-    for (int i = 0; i < 3; ++i)
-        board->AddProbeMapEntry(CProbeMapEntry());
-    board->PlaceProbesAutomatically();
-    return board;
-}
 
 // A reflow predictor on a copy of the sample oven and the sample board,
 // whose ideal profile is the average-mass probe of the sample recipe (so
@@ -71,7 +57,7 @@ std::unique_ptr<CReflowPredictor> MakePredictor()
     auto predictor = std::make_unique<CReflowPredictor>();
     predictor->SetOven(&SampleOven());
     predictor->SetOwnsOven(0);
-    predictor->SetProduct(MakeSampleBoard());
+    predictor->SetProduct(ImportSampleBoard(kBoardFile.c_str(), 3));
     predictor->SetLineSpeed(sample_oven::kLineSpeed);
     std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
     int lightest = -1;
