@@ -317,7 +317,11 @@ TEST(ZoneCorrection, EvaluateRecipesKeepsTheBestFive)
         list.push_back(owned.back().get());
     }
     EXPECT_EQ(predictor->EvaluateRecipes({}), 0);
+    EXPECT_EQ(predictor->GetIdealProfile()->m_nPointCount, 0);
     ASSERT_EQ(predictor->EvaluateRecipes(list), 1);
+    // The ideal profile on the oven's axis knows its count of points.
+    EXPECT_EQ(predictor->GetIdealProfile()->m_nPointCount,
+              predictor->GetIdealProfile()->GetIdealTrace()->GetSampleCount());
     ASSERT_EQ(predictor->GetRecipeCount(), 5);
     // The unchanged sample recipe (the ideal's own) is best.
     EXPECT_TRUE(CPredictor::IsSameRecipeSettings(predictor->GetRecipe(0), list[0]));
