@@ -6,6 +6,17 @@
 //   bench=reflow_prediction_probes points=12 ms=<best> factor=<442 s / ms> limit=4.4 result=<pass|fail>
 //   bench=reflow_prediction_board_map points=3876 ms=<best> factor=<...> limit=442 peak_mb=<above loaded>
 //         traces_mb=<values> mb_limit=<1.2 x traces> result=<pass|fail>
+//   bench=reflow_zone_correction_search ms=<once> limit=5000 simulations=<points> rate=<points/s>
+//         rate_limit=5000 recipes=<results> result=<pass|fail>
+//   bench=reflow_easy_recipe_search ms=<once> limit=5000 simulations=<probe traces> rate=<traces/s>
+//         rate_limit=5000 recipes=<results> result=<pass|fail>
+//   bench=reflow_board_fit ms=<once> limit=5000 simulations=<points> rate=<points/s> rate_limit=5000
+//         result=<pass|fail>
+//
+// A simulation counted here is one board point through the oven (a search
+// simulates one node at a time). The search runs towards the ideal profile
+// of the sample recipe (its average-mass probe); the fit recovers the
+// areal masses that made a measured run of the twelve probes.
 //
 // Options: --dir <folder> for the generated board files (default: the
 // temporary folder).
@@ -15,7 +26,14 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/oven/sample_oven.h"
-#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
+#include "kalvix/prediction/nodes/logical_node.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 
 #include <sys/resource.h>
@@ -24,7 +42,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +54,8 @@ namespace
 constexpr double kProcessMs = 442000;
 constexpr double kProbesLimitMs = kProcessMs / 100000;
 constexpr double kMapLimitMs = kProcessMs / 1000;
+constexpr double kSearchLimitMs = 5000;
+constexpr double kRateLimit = 5000;  // simulated points per second
 
 double PeakMb()
 {
@@ -91,7 +113,7 @@ int main(int argc, char** argv)
         board->SetProbeNode(i, (i % 4) * rows / 4 + rows / 8, (i / 4) * columns / 3 + columns / 6);
     board->GetNodeHolder()->SetDisplayBlockSize(1);
 
-    CPredictor predictor;
+    CReflowPredictor predictor;
     predictor.SetOven(oven.get());
     predictor.SetOwnsOven(0);
     predictor.SetProduct(board);
@@ -124,5 +146,118 @@ int main(int argc, char** argv)
                 "traces_mb=%.1f mb_limit=%.1f result=%s\n",
                 mapPoints, mapMs, kProcessMs / mapMs, kMapLimitMs, peakMb, tracesMb, mbLimit,
                 mapPass ? "pass" : "fail");
-    return probesPass && mapPass ? 0 : 1;
+
+    // The zone-correction search towards the sample recipe's own profile.
+    bool searchPass = false;
+    {
+        int lightest = -1;
+        int average = -1;
+        int heaviest = -1;
+        std::unique_ptr<CVekfile> ideal;
+        if (predictor.GetRepresentativeProbes(&lightest, &average, &heaviest))
+            ideal.reset(predictor.PredictRepresentativeProfile(recipe.get(), lightest, average, heaviest));
+        if (ideal)
+        {
+            ideal->ConvertProbeDataKelvinToCelsius();
+            auto* profile = new CToleranceCurve;
+            for (int position = 0; position < 5; ++position)
+                profile->SetTrace(new CProbeResult(*ideal->GetProbeResult(1)), position);
+            predictor.SetIdealProfile(profile);
+            double peak = 0;
+            int index = 0;
+            CPredictor::FindPeak(ideal->GetProbeResult(1), &peak, &index);
+            predictor.SetMinimumPeakTemperature(CDegreesC(peak - 15, 1));
+            predictor.SetMaximumPeakTemperature(CDegreesC(peak + 15, 1));
+            predictor.SetMinimumTimeAboveLiquidus(CMilliseconds(0));
+            predictor.SetMaximumTimeAboveLiquidus(CMilliseconds(300000));
+        }
+        const long long before = predictor.GetSimulatedPointCount();
+        int found = 0;
+        const double searchMs = BestMs(1, [&] { found = predictor.RunZoneCorrectionSearch(); });
+        const long long simulated = predictor.GetSimulatedPointCount() - before;
+        const double rate = simulated / (searchMs / 1000.0);
+        searchPass = found == 1 && predictor.GetRecipeCount() > 0 && searchMs <= kSearchLimitMs && rate >= kRateLimit;
+        std::printf("bench=reflow_zone_correction_search ms=%.0f limit=%.0f simulations=%lld rate=%.0f "
+                    "rate_limit=%.0f recipes=%d result=%s\n",
+                    searchMs, kSearchLimitMs, simulated, rate, kRateLimit, predictor.GetRecipeCount(),
+                    searchPass ? "pass" : "fail");
+    }
+
+    // The easy-recipe search from a measured run of the twelve probes.
+    bool easyPass = false;
+    {
+        std::unique_ptr<CVekfile> simulated(
+            predictor.SimulateProfile(recipe.get(), 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+        CReflowPredictor easy;
+        if (simulated)
+        {
+            simulated->ConvertProbeDataKelvinToCelsius();
+            oven->ScaleRunToLineSpeed(simulated.get(), sample_oven::kLineSpeed, TRUE);
+            CVekfile measured;
+            auto* file = new CProcessFile;
+            file->SetOven(sample_oven::CreateSampleOvenDescription(), 1);
+            file->SetRecipe(sample_oven::CreateSampleRecipe(), 1);
+            auto* product = new CProduct;
+            product->SetProbeCount(simulated->GetProbeCount(), 1);
+            file->SetProduct(product);
+            measured.SetProcessFile(file);
+            for (int p = 0; p < simulated->GetProbeCount(); ++p)
+                measured.AddProbeResult(new CProbeResult(*simulated->GetProbeResult(p)));
+            easy.SetSourceRun(&measured);
+            easy.SetProcessLimits(new CRecipePredictionProcessLimits);
+        }
+        BOOL done = FALSE;
+        const double easyMs = BestMs(1, [&] { done = easy.SearchEasyRecipes(); });
+        const long long traces = easy.GetSimulatedPointCount();
+        const double rate = easyMs > 0 ? traces / (easyMs / 1000.0) : 0;
+        easyPass = done && easy.GetRecipeCount() > 0 && easyMs <= kSearchLimitMs && rate >= kRateLimit;
+        std::printf("bench=reflow_easy_recipe_search ms=%.0f limit=%.0f simulations=%lld rate=%.0f rate_limit=%.0f "
+                    "recipes=%d result=%s\n",
+                    easyMs, kSearchLimitMs, traces, rate, kRateLimit, easy.GetRecipeCount(),
+                    easyPass ? "pass" : "fail");
+    }
+
+    // The board fit: a measured run made at known areal masses per probe
+    // node (per-area heat capacity), the masses then reset and fitted back.
+    bool fitPass = false;
+    {
+        board->GetPcb()->SetHasComponentData(0);
+        std::vector<CLogicalNode*> nodes;
+        for (int i = 0; i < 12; ++i)
+        {
+            int row = 0;
+            int column = 0;
+            CLogicalNode* node = board->GetProbeNode(i, row, column) ? board->GetNode(row, column) : nullptr;
+            if (node)
+                node->SetArealMass(2.0 + 0.25 * i);
+            nodes.push_back(node);
+        }
+        predictor.DeletePredictionNodes();
+        std::unique_ptr<CVekfile> measured(
+            predictor.SimulateProfile(recipe.get(), 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+        bool fitted = false;
+        const long long before = predictor.GetSimulatedPointCount();
+        double fitMs = 0;
+        int within = 0;
+        if (measured)
+        {
+            measured->ConvertProbeDataKelvinToCelsius();
+            predictor.SetMeasuredRun(CVekfile::CreateIndependentCopy(*measured));
+            fitMs = BestMs(1, [&] { fitted = predictor.FitArealMasses() != FALSE; });
+            for (int i = 0; i < 12; ++i)
+            {
+                double value = 0;
+                if (nodes[static_cast<std::size_t>(i)] && nodes[static_cast<std::size_t>(i)]->GetArealMass(value) &&
+                    std::abs(value - (2.0 + 0.25 * i)) <= 0.1 * (2.0 + 0.25 * i))
+                    ++within;
+            }
+        }
+        const long long simulated = predictor.GetSimulatedPointCount() - before;
+        const double rate = fitMs > 0 ? simulated / (fitMs / 1000.0) : 0;
+        fitPass = fitted && within == 12 && fitMs <= kSearchLimitMs && rate >= kRateLimit;
+        std::printf("bench=reflow_board_fit ms=%.0f limit=%.0f simulations=%lld rate=%.0f rate_limit=%.0f "
+                    "masses_within_10pc=%d result=%s\n",
+                    fitMs, kSearchLimitMs, simulated, rate, kRateLimit, within, fitPass ? "pass" : "fail");
+    }
+    return probesPass && mapPass && searchPass && easyPass && fitPass ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "kalvix/prediction/nodes/node_holder.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/prediction_tolerances.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/afx/object.h"
@@ -52,6 +53,7 @@ CRuntimeClass* const kStoredClasses[] = {
     RUNTIME_CLASS(CMetaZone),
     RUNTIME_CLASS(CPredictionTolerances),
     RUNTIME_CLASS(CRecipePredictionProcessLimits),
+    RUNTIME_CLASS(CPredictor),
 };
 
 }  // namespace

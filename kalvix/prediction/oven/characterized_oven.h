@@ -172,6 +172,13 @@ public:
     BOOL GetHeatedZoneTemperatureForward(const CRecipe* recipe, int zone, CDegreesC* value) const;
     BOOL GetHeatedZoneTemperatureBackward(const CRecipe* recipe, int zone, CDegreesC* value) const;
     BOOL GetMetaZoneSetTemperatures(const CRecipe* recipe, int k, CDegreesC* first, CDegreesC* second) const;
+    // The same, but an unheated zone k + 1 followed by a heated one takes
+    // that next heated zone.
+    BOOL GetMetaZoneSetTemperaturesFrom(const CRecipe* recipe, int k, CDegreesC* first, CDegreesC* second) const;
+    // Diagnostic texts: the heated ("A") and unheated ("P") inner zones; the
+    // probes 0, 2 and 1 of artefact runs 0 to 2, a line per sample.
+    CString DumpActiveZones() const;
+    CString DumpArtefactRuns() const;
     BOOL GetArtefactZoneSetTemperatures(int zone, CDegreesC* t0, CDegreesC* t1, CDegreesC* t2) const;
     BOOL GetArtefactZoneTemperature(int run, int zone, CDegreesC* value) const;
     BOOL IsMetaZoneBeforeCooling(int k) const;
@@ -244,6 +251,8 @@ private:
     double ZoneStart(int zone) const;
     double ZoneLength(int zone) const;
     int InnerZoneCount() const { return GetZoneCount() >= 2 ? GetZoneCount() - 2 : 0; }
+    BOOL GetMetaZoneSetTemperaturesOf(const CRecipe* recipe, int k, CDegreesC* first, CDegreesC* second,
+                                      bool fromNext) const;
     BOOL IsHeatedInnerZone(int zone) const;
     void SetError(int code) { m_error.SetCode(code); }
     bool FitOneRun(int n, int entry, double ambient, const std::vector<double>& hc0);

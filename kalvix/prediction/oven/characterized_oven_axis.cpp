@@ -350,6 +350,18 @@ BOOL CCharacterizedOven::GetHeatedZoneTemperatureBackward(const CRecipe* recipe,
 BOOL CCharacterizedOven::GetMetaZoneSetTemperatures(const CRecipe* recipe, int k, CDegreesC* first,
                                                     CDegreesC* second) const
 {
+    return GetMetaZoneSetTemperaturesOf(recipe, k, first, second, false);
+}
+
+BOOL CCharacterizedOven::GetMetaZoneSetTemperaturesFrom(const CRecipe* recipe, int k, CDegreesC* first,
+                                                        CDegreesC* second) const
+{
+    return GetMetaZoneSetTemperaturesOf(recipe, k, first, second, true);
+}
+
+BOOL CCharacterizedOven::GetMetaZoneSetTemperaturesOf(const CRecipe* recipe, int k, CDegreesC* first,
+                                                      CDegreesC* second, bool fromNext) const
+{
     if (!recipe)
         return FALSE;
     const int accepted = InnerZoneCount() == 1 ? 1 : recipe->GetOvenSettings().GetZoneCount() - 2;
@@ -358,7 +370,9 @@ BOOL CCharacterizedOven::GetMetaZoneSetTemperatures(const CRecipe* recipe, int k
     int a = k + 1;
     int next = -1;
     const bool heatedAfter = FindNextHeatedZone(a, next) != 0;
-    if (!heatedAfter && !IsHeatedInnerZone(a))
+    if (fromNext && heatedAfter && !IsHeatedInnerZone(a))
+        a = next;
+    else if (!heatedAfter && !IsHeatedInnerZone(a))
     {
         int previous = -1;
         if (!FindPreviousHeatedZone(a, previous))
@@ -440,4 +454,39 @@ BOOL CCharacterizedOven::IsMetaZoneNextToUnheated(int k) const
 BOOL CCharacterizedOven::IsLastInnerZoneUnheated() const
 {
     return InnerZoneCount() <= 0 || !GetZone(InnerZoneCount())->IsHeated() ? TRUE : FALSE;
+}
+
+CString CCharacterizedOven::DumpActiveZones() const
+{
+    CString text;
+    text.Format("Active Zones: Num = %d, ", InnerZoneCount());
+    for (int zone = 1; zone <= InnerZoneCount(); ++zone)
+        text += IsHeatedInnerZone(zone) ? "A" : "P";
+    text += "\n";
+    return text;
+}
+
+CString CCharacterizedOven::DumpArtefactRuns() const
+{
+    CString text;
+    const CVekfile* first = GetArtefactRun(0);
+    const CProbeResult* axis = first ? first->GetProbeResult(0) : nullptr;
+    const int samples = axis ? axis->GetSampleCount() : 0;
+    CString value;
+    for (int i = 0; i < samples; ++i)
+    {
+        CString line;
+        for (int r = 0; r < 3; ++r)
+            for (int probe : {0, 2, 1})
+            {
+                const CVekfile* run = GetArtefactRun(r);
+                const CProbeResult* trace = run ? run->GetProbeResult(probe) : nullptr;
+                const double v = trace && i < trace->GetSampleCount() ? trace->GetValue(static_cast<unsigned>(i)) : 0.0;
+                value.Format(r == 2 && probe == 1 ? "%.2f" : "%.2f,", v);
+                line += value;
+            }
+        text += line;
+        text += "\n";
+    }
+    return text;
 }

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/model/curves/ideal_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
@@ -185,6 +186,9 @@ void CCharacterizedOven::FitCurveToOvenLength(CVekfile* curve) const
             continue;
         probe->ResampleToPointsInPlace(total, dt, 1);
     }
+    // An ideal or tolerance curve keeps its own count of points.
+    if (auto* ideal = dynamic_cast<CIdealCurve*>(curve); ideal && curve->GetProbeResult(0))
+        ideal->SetPointCount(curve->GetProbeResult(0)->GetSampleCount());
 }
 
 BOOL CCharacterizedOven::ResampleCoefficients(int count, const CMilliseconds& interval)

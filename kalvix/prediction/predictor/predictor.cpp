@@ -11,21 +11,13 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/prediction_lock.h"
 #include "kalvix/prediction/predictor/prediction_tolerances.h"
+#include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 
 #include <cfloat>
 #include <cmath>
 
-namespace
-{
-// The run type a prediction run gets for each search mode.
-int RunTypeOfSearchMode(int mode)
-{
-    static const int kTypes[] = {9, 10, 3, 8};
-    return mode >= 0 && mode < 4 ? kTypes[mode] : 9;
-}
-}  // namespace
 
 CPredictor::CPredictor()
 {
@@ -34,6 +26,8 @@ CPredictor::CPredictor()
 
 CPredictor::~CPredictor()
 {
+    // A search still running on this predictor ends before its data go.
+    StopPredictionThreadOf(this);
     if (m_ownsOven)
         delete m_oven;
     delete m_product;
@@ -148,6 +142,53 @@ void CPredictor::RequestStop()
     m_stopRequested = 1;
 }
 
+void CPredictor::ClearStopRequest()
+{
+    std::lock_guard<std::mutex> hold(GetPredictionLock());
+    m_stopRequested = 0;
+}
+
+BOOL CPredictor::RunSearch()
+{
+    if (m_searchMode == 0)
+        return RunZoneCorrectionSearch() ? TRUE : FALSE;
+    if (m_searchMode == 3)
+        return SearchEasyRecipes();
+    return FALSE;
+}
+
+void CPredictor::NotifyMatchFound(int count)
+{
+    if (m_notifyWindow)
+        m_notifyWindow->SendPredictionMessage(PredictionMatchFound, count);
+}
+
+void CPredictor::NotifyStatus(int step)
+{
+    if (m_notifyWindow)
+        m_notifyWindow->SendPredictionMessage(PredictionStatus, step);
+}
+
+void CPredictor::NotifyComplete()
+{
+    if (m_notifyWindow)
+        m_notifyWindow->PostPredictionMessage(PredictionComplete, 0);
+}
+
+void CPredictor::NotifyError()
+{
+    if (m_notifyWindow)
+        m_notifyWindow->SendPredictionMessage(PredictionError, 0);
+}
+
+BOOL CPredictor::SetOven(COven* oven)
+{
+    if (oven && !dynamic_cast<CCharacterizedOven*>(oven))
+        return FALSE;
+    m_oven = oven;
+    return TRUE;
+}
+
 int CPredictor::IsStopRequested() const
 {
     std::lock_guard<std::mutex> hold(GetPredictionLock());
@@ -178,6 +219,8 @@ void CPredictor::SetProcessLimits(CRecipePredictionProcessLimits* limits)
     if (m_processLimits != limits)
         delete m_processLimits;
     m_processLimits = limits;
+    if (limits)
+        m_liquidusTemperature = limits->m_liquidusTemperature;
 }
 
 int CPredictor::GetProbeCount() const
@@ -209,7 +252,8 @@ CVekfile* CPredictor::CreatePredictionRun(const CRecipe* recipe, int probeCount,
     const CCharacterizedOven* oven = GetCharacterizedOven();
     auto* run = new CVekfile;
     run->SetSourceType(1);
-    run->SetRunType(RunTypeOfSearchMode(m_searchMode));
+    run->SetRunType(9);
+    SetRunType(run);
     auto* file = new CProcessFile;
     file->SetOven(m_oven, 0);
     file->SetOwnsOven(0);

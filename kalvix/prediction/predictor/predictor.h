@@ -17,7 +17,9 @@
 #include <vector>
 
 class CCharacterizedOven;
+class CArchive;
 class CLogicalNode;
+class CPredictionWindow;
 class CNodedProduct;
 class COven;
 class COvenSettings;
@@ -25,11 +27,13 @@ class CPredictionTolerances;
 class CProbeResult;
 class CRecipe;
 class CRecipePredictionProcessLimits;
+class CTargetProfile;
 class CToleranceCurve;
 class CVekfile;
 
 class CPredictor : public CObject
 {
+    DECLARE_SERIAL(CPredictor)
 public:
     static constexpr DWORD kFacility = 1872;
     static constexpr double kNotSet = 8999999999999999.0;
@@ -59,6 +63,9 @@ public:
                               BOOL useGivenProductInRun, const CProbeResult* airSeries,
                               const CProbeResult* radiantSeries, BOOL useRecipeSpeed);
     double GetConvectionCoefficient(int step) const;
+    // Board points simulated so far (every point of every simulation and
+    // every probe of every easy prediction).
+    long long GetSimulatedPointCount() const { return m_simulatedPoints; }
     BOOL IsReady(BOOL needProduct) const;
     double GetSpeedRatio(const CRecipe* recipe) const;
     void ScaleRunToRecipeSpeed(CVekfile* run, const CRecipe* recipe) const;
@@ -77,8 +84,75 @@ public:
     void DeletePredictionNodes();
     void DeletePredictedRuns();
     void RequestStop();
+    void ClearStopRequest();
     int IsStopRequested() const;
-    virtual void NotifyMatchFound(int) {}
+
+    // The search on the worker thread (prediction_worker.h) and its
+    // messages: the four notifications are sent (the worker waits until the
+    // window handled them); the completion is posted.
+    virtual BOOL RunSearch();
+    CPredictionWindow* GetNotifyWindow() const { return m_notifyWindow; }
+    void SetNotifyWindow(CPredictionWindow* window) { m_notifyWindow = window; }
+    virtual void NotifyMatchFound(int count);
+    virtual void NotifyStatus(int step);
+    virtual void NotifyComplete();
+    virtual void NotifyError();
+
+    // Entry points of the document (predictor_entry.cpp).
+    // 0 on failure, else the result of scaling the run to the line speed;
+    // PredictedRun holds the run (degrees Celsius).
+    virtual int PredictStraight();
+    virtual void SetSingleRecipe(CRecipe* recipe);
+    void SetRunType(CVekfile* run) const;
+    CRecipe* GetBaseRecipe() const { return m_baseRecipe; }
+    const std::vector<double>& GetProbeFactors() const { return m_probeFactors; }
+    void SetSynchronous(int value) { m_synchronous = value; }
+    int GetSynchronous() const { return m_synchronous; }
+    double GetPeakMatchTolerance() const { return m_peakMatchTolerance; }
+    void SetPeakMatchTolerance(double value) { m_peakMatchTolerance = value; }
+    int GetRecipeSearchIterations() const { return m_recipeSearchIterations; }
+    void SetRecipeSearchIterations(int value) { m_recipeSearchIterations = value; }
+    void SetMinimumPeakTemperature(const CDegreesC& t) { m_minimumPeakTemperature = t; }
+    void SetMaximumPeakTemperature(const CDegreesC& t) { m_maximumPeakTemperature = t; }
+    void SetTargetPeakTemperature(const CDegreesC& t) { m_targetPeakTemperature = t; }
+    void SetMinimumTimeAboveLiquidus(const CMilliseconds& t) { m_minimumTimeAboveLiquidus = t; }
+    void SetMaximumTimeAboveLiquidus(const CMilliseconds& t) { m_maximumTimeAboveLiquidus = t; }
+    void SetTargetTimeAboveLiquidus(const CMilliseconds& t) { m_targetTimeAboveLiquidus = t; }
+    const CDegreesC& GetMinimumPeakTemperature() const { return m_minimumPeakTemperature; }
+    const CDegreesC& GetMaximumPeakTemperature() const { return m_maximumPeakTemperature; }
+    CDegreesC& GetTargetPeakTemperature() { return m_targetPeakTemperature; }
+    const CMilliseconds& GetMinimumTimeAboveLiquidus() const { return m_minimumTimeAboveLiquidus; }
+    const CMilliseconds& GetMaximumTimeAboveLiquidus() const { return m_maximumTimeAboveLiquidus; }
+    CMilliseconds& GetTargetTimeAboveLiquidus() { return m_targetTimeAboveLiquidus; }
+    double GetHighestRegionTemperature() const { return m_highestRegionTemperature; }
+    void SetHighestRegionTemperature(double t) { m_highestRegionTemperature = t; }
+    double GetLowestRegionTemperature() const { return m_lowestRegionTemperature; }
+    void SetLowestRegionTemperature(double t) { m_lowestRegionTemperature = t; }
+
+    // The zone-correction search and the scoring of given recipes
+    // (predictor_zone_search.cpp).
+    int RunZoneCorrectionSearch();
+    // The start temperature from the oven, the ideal profile on the oven's
+    // sample axis and the tolerance bands built from it; false without bands.
+    bool PrepareIdealProfile();
+    int EvaluateRecipes(const std::vector<CRecipe*>& list);
+    bool MatchPeak(CRecipe* recipe, int column, int row, double* score);
+    bool MatchTimeAboveLiquidus(CRecipe* recipe, int column, int row, double* score);
+    void CorrectRecipes(const std::vector<CRecipe*>& list, int column, int row);
+    bool GetTalZones(const CProbeResult* probe, double threshold, int* first, int* second) const;
+    int GetCorrectionZone(int metaZone, const CRecipe* recipe, double error) const;
+    // Adjusts zone k of the set-points by d within the zone's limits; true
+    // when taken.
+    bool AdjustSetPoint(double* setPoints, int count, int zone, double d) const;
+
+    // Stored form (predictor_storage.cpp): class "CPredictor", schema 13.
+    static constexpr int kSchema = 13;
+    void Serialize(CArchive& ar) override;
+
+    // The easy-recipes report and the diagnostic hook (predictor_report.cpp).
+    CString WriteEasyRecipesReport() const;
+    static CString FormatRecipeLine(const CRecipe* recipe);
+    static void Trace(const char*) {}
 
     // Accessors.
     int GetRecipeCount() const { return static_cast<int>(m_recipes.size()); }
@@ -90,7 +164,8 @@ public:
     void SetProduct(CNodedProduct* product);
     COven* GetOven() const { return m_oven; }
     CCharacterizedOven* GetCharacterizedOven() const;
-    void SetOven(COven* oven) { m_oven = oven; }
+    // Only a characterised oven is taken; false keeps the previous one.
+    BOOL SetOven(COven* oven);
     int OwnsOven() const { return m_ownsOven; }
     void SetOwnsOven(int owns) { m_ownsOven = owns; }
     int GetProbeCount() const;
@@ -185,7 +260,59 @@ public:
     int GetCelsiusUnits() const { return m_celsiusUnits; }
     void SetCelsiusUnits(int celsius) { m_celsiusUnits = celsius; }
     CVekfile* GetSourceRun() const { return m_sourceRun; }
-    void SetSourceRun(CVekfile* run) { m_sourceRun = run; }
+    // A private copy of the measured run becomes the source run (ignored
+    // while one is set); its recipe becomes the base recipe.
+    void SetSourceRun(const CVekfile* run);
+
+    // The easy prediction from the source run (predictor_easy.cpp). The run
+    // returned belongs to the caller except in easy-prediction mode, where
+    // it is the predicted run.
+    CVekfile* PredictFromSourceRun(const CVekfile* run, const CRecipe* newRecipe, BOOL easyPrediction);
+    static double GetSpeedTimeFactor(double newSpeed, double oldSpeed, double* ratio);
+    CVekfile* PredictEasyRecipe(int index);
+    void ScoreRecipes(const std::vector<CRecipe*>& list);
+
+    // The easy-recipe search and its target profiles
+    // (predictor_easy_search.cpp). The bound of a zone change is given or
+    // none (nullptr).
+    BOOL SearchEasyRecipes();
+    bool IsSourceRunUsable() const;
+    int GetAdjustmentStep() const;
+    void SetAdjustmentResolution(int value) { m_adjustmentResolution = value; }
+    int GetSearchMask() const { return m_searchMask; }
+    void SetSearchMask(int mask) { m_searchMask = mask; }
+    void SetFilterRecipes(int filter) { m_filterRecipes = filter; }
+    void SetMetricUnits(int metric) { m_metricUnits = metric; }
+    int GetCandidateLineSpeedCount() const;
+    double GetCandidateLineSpeed(int index) const;
+    int FindLineSpeedIndex(double speed) const;
+    BOOL GetNextStyle(int& style) const;
+    CTargetProfile* BuildTargetProfile(int probe, double speed, int style);
+    std::vector<double> GetZoneTargetTemperatures(const CTargetProfile* target, double speed, bool atZoneMiddle) const;
+    void SetZoneLimitsFromTarget(const CTargetProfile* target, double speed);
+    void GetTargetZoneLimits(int zone, double* upper, double* lower) const;
+    void AdjustTargetForViolations(CTargetProfile* target, int violations) const;
+    void BalanceZonesBeforePeak(CRecipe* recipe) const;
+    BOOL BalanceSoakZones(const CTargetProfile* target, double speed, CRecipe* recipe) const;
+    void LimitSoakSlopes(CTargetProfile* target) const;
+    int FindZoneAtTime(double speed, double time) const;
+    bool BuildTargetProfiles(const CRecipe* base);
+    BOOL ChangeZoneTemperature(CRecipe* recipe, int zone, double delta, const double* bound) const;
+    static void FillSteps(int n, double steps[], double bounds[], double step, double bound);
+    void MakeSteps(int kind, int n, bool up, double steps[], double bounds[]) const;
+    static int FindNextFlaggedRecipe(const std::vector<CRecipe*>& list, int after, int last, int bits);
+    void GreedySearch(const CRecipe* recipe, std::vector<int>& zones, const std::vector<double>& steps,
+                      const std::vector<double>& bounds, double speed, bool keepOnlyImprovements,
+                      bool checkZoneDifferences);
+    int GetReferenceProbe() const;
+    void ClampToZoneLimits(CRecipe* recipe) const;
+    void RoundSetTemperatures(std::vector<CRecipe*>& list) const;
+    static void DropWeakRecipes(std::vector<CRecipe*>& list);
+    void FilterFinalRecipes(std::vector<CRecipe*>& list) const;
+    CRecipe* ShapeSoakZones(const CRecipe* recipe) const;
+    bool TryPeakZoneNudges();
+    void LimitZoneSteps(CRecipe* recipe) const;
+    bool HasLargeZoneStep(const CRecipe* recipe) const;
 
     // Zone set-point operations and recipe comparisons (predictor_ranking.cpp).
     static BOOL IsSameRecipeSettings(const CRecipe* a, const CRecipe* b);
@@ -246,6 +373,16 @@ public:
     BOOL GetHeatedZoneRange(int* first, int* last) const;
 
 protected:
+    // An easy prediction of a candidate; none once a stop is requested.
+    CVekfile* PredictCandidate(const CRecipe* recipe);
+    void ScoreAndFlag(CVekfile* run, CRecipe* recipe, int extraFlag);
+    bool FindZonesOfSamples(const CVekfile* run, int probe, int firstSample, int lastSample, double speed, int widen,
+                            std::vector<int>* zones) const;
+    void MoveBestCandidates(int keep);
+    bool PeakAndTalStep(const CRecipe* recipe, int referenceProbe);
+    bool OptionalStep(const CRecipe* recipe, int kind, int referenceProbe);
+    bool DescendStep(std::vector<CRecipe*>& list, bool limit);
+
     // Per point of a simulation: its grid position.
     struct SPoint
     {
@@ -281,6 +418,8 @@ protected:
     CRecipe* m_baseRecipe = nullptr;
     std::vector<double> m_probeFactors;
     int m_stopRequested = 0;
+    CPredictionWindow* m_notifyWindow = nullptr;
+    long long m_simulatedPoints = 0;
     int m_modified = 1;
     CDegreesC m_liquidusTemperature;
     double m_minimumSetTemperature = 20;

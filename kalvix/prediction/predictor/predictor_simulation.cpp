@@ -213,6 +213,7 @@ CVekfile* CPredictor::SimulateProfile(const CRecipe* recipe, int selection, int 
     const int n = oven->GetCoefficientSampleCount();
     if (n <= 0)
         return nullptr;
+    m_simulatedPoints += static_cast<long long>(points.size());
     std::unique_ptr<CVekfile> run(CreatePredictionRun(recipe, static_cast<int>(points.size()), n,
                                                       useGivenProductInRun ? givenProduct : nullptr));
     const double dt = run->GetProbeSampleInterval(0).GetMillisecondsAsDouble() / 1000.0;

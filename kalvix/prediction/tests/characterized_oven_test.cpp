@@ -235,6 +235,13 @@ TEST(CharacterizedOven, ZoneLookups)
     EXPECT_EQ(s1.GetCelsius(), 160);
     EXPECT_EQ(s2.GetCelsius(), 190);
     EXPECT_FALSE(oven->GetMetaZoneSetTemperatures(recipe.get(), 5, &s1, &s2));
+    // The variant takes the heated zone that follows instead: zone 5.
+    EXPECT_TRUE(oven->GetMetaZoneSetTemperaturesFrom(recipe.get(), 1, &s1, &s2));
+    EXPECT_EQ(s1.GetCelsius(), 190);
+    EXPECT_TRUE(oven->GetMetaZoneSetTemperaturesFrom(recipe.get(), 0, &s1, &s2));
+    EXPECT_EQ(s1.GetCelsius(), 150);
+    EXPECT_FALSE(oven->GetMetaZoneSetTemperaturesFrom(recipe.get(), 5, &s1, &s2));
+    EXPECT_EQ(oven->DumpActiveZones(), CString("Active Zones: Num = 5, APPPA\n"));
 }
 
 // A run whose probes 0 and 1 follow the given series (probe 2 = probe 1).

@@ -139,18 +139,9 @@ std::vector<Case> RoadCases(const char* boardPath)
     std::vector<Case> cases;
     int code = 0;
     std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleCharacterizedOven(&code));
-    auto* board = new CNodedPcb;
-    if (!oven || ImportIdfIntoNodedPcb(board, boardPath, 4, 0, 0, 0, 0) != 1)
-    {
-        delete board;
+    CNodedPcb* board = oven ? ImportSampleBoard(boardPath, 3) : nullptr;
+    if (!board)
         return cases;
-    }
-    board->SetOwnership(1, 1);
-    board->SetNodeModelEnabled(1);
-    board->RebuildNodeModel();
-    for (int i = 0; i < 3; ++i)
-        board->AddProbeMapEntry(CProbeMapEntry());
-    board->PlaceProbesAutomatically();
     CPredictor predictor;
     predictor.SetOven(oven.get());
     predictor.SetOwnsOven(0);

@@ -11,6 +11,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/oven/sample_oven.h"
+#include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 
 #include <cmath>
@@ -165,6 +166,24 @@ private:
     std::function<double(double)> m_capacity;
     bool m_massless = false;
 };
+
+// The sample board imported from its IDF files with the components of both
+// sides in its node masses and the given number of probes placed
+// automatically; none when the import, the node model or the placement
+// fails.
+inline CNodedPcb* ImportSampleBoard(const char* path, int probes)
+{
+    auto board = std::make_unique<CNodedPcb>();
+    if (ImportIdfIntoNodedPcb(board.get(), path, 4, 0, 0, 0, 0) != 1)
+        return nullptr;
+    board->SetOwnership(1, 1);
+    board->SetNodeModelEnabled(1);
+    if (!board->RebuildNodeModel())
+        return nullptr;
+    for (int i = 0; i < probes; ++i)
+        board->AddProbeMapEntry(CProbeMapEntry());
+    return board->PlaceProbesAutomatically() ? board.release() : nullptr;
+}
 
 // A series of n values on the oven's axis.
 inline std::unique_ptr<CProbeResult> Series(const std::vector<double>& values, long long dt)

@@ -44,15 +44,9 @@ TEST(PredictionRoad, ArtefactRunToPredictedBoardProbes)
     ASSERT_TRUE(oven.BuildMetaZones());
     EXPECT_EQ(oven.GetCoefficientSampleCount(), made->GetCoefficientSampleCount());
 
-    auto* board = new CNodedPcb;
-    ASSERT_EQ(ImportIdfIntoNodedPcb(board, kBoard.c_str(), 4, 0, 0, 0, 0), 1);
-    board->SetOwnership(1, 1);
-    // The components on both sides in the node masses.
-    board->SetNodeModelEnabled(1);
-    ASSERT_TRUE(board->RebuildNodeModel());
-    for (int i = 0; i < 3; ++i)
-        board->AddProbeMapEntry(CProbeMapEntry());
-    ASSERT_TRUE(board->PlaceProbesAutomatically());
+    // The components on both sides in the node masses, three probes placed.
+    CNodedPcb* board = ImportSampleBoard(kBoard.c_str(), 3);
+    ASSERT_TRUE(board);
     CPredictor predictor;
     predictor.SetOven(&oven);
     predictor.SetOwnsOven(0);
@@ -85,14 +79,8 @@ TEST(PredictionRoad, PredictedRunAndBoardMapOfAResultRecipe)
     std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleCharacterizedOven(&code));
     ASSERT_TRUE(oven) << code;
     ASSERT_TRUE(oven->BuildMetaZones());
-    auto* board = new CNodedPcb;
-    ASSERT_EQ(ImportIdfIntoNodedPcb(board, kBoard.c_str(), 4, 0, 0, 0, 0), 1);
-    board->SetOwnership(1, 1);
-    board->SetNodeModelEnabled(1);
-    ASSERT_TRUE(board->RebuildNodeModel());
-    for (int i = 0; i < 3; ++i)
-        board->AddProbeMapEntry(CProbeMapEntry());
-    ASSERT_TRUE(board->PlaceProbesAutomatically());
+    CNodedPcb* board = ImportSampleBoard(kBoard.c_str(), 3);
+    ASSERT_TRUE(board);
     board->GetProbeMapEntry(1)->SetLabel("middle");
 
     CPredictor predictor;

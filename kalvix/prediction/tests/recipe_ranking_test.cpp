@@ -14,9 +14,10 @@ using namespace oven_fixture;
 
 // A plain oven of the given number of inner zones, all heated (limits 20 to
 // 500 degC).
+// The predictor takes characterised ovens only; these hold just the zones.
 COven* MakeOven(int inner)
 {
-    auto* oven = new COven;
+    auto* oven = new CCharacterizedOven;
     SetZones(*oven, 100, std::vector<double>(static_cast<std::size_t>(inner), 400.0));
     return oven;
 }
@@ -176,7 +177,7 @@ TEST(RecipeRanking, SimilarRecipes)
     EXPECT_FALSE(predictor.AreRecipesSimilar(a.get(), c.get()));
     COven sourceOven;
     SetZones(sourceOven, 100, {400, 400});
-    predictor.SetSourceRun(MakeRun(sourceOven, MakeRecipe({200, 200}, 0.01), {{25, 26}}, 1000).release());
+    predictor.SetSourceRun(MakeRun(sourceOven, MakeRecipe({200, 200}, 0.01), {{25, 26}}, 1000).get());
     predictor.SetSearchMode(3);
     EXPECT_FALSE(predictor.AreRecipesSimilar(a.get(), b.get()));
     b->GetLineSpeed().SetFirstSpeed(0.01);
@@ -306,7 +307,7 @@ TEST(RecipeRanking, AdjacentZonePattern)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CPredictor predictor;
-        predictor.SetSourceRun(MakeRun(sourceOven, MakeRecipe(c.zones, 0.01), {{25, 26}}, 1000).release());
+        predictor.SetSourceRun(MakeRun(sourceOven, MakeRecipe(c.zones, 0.01), {{25, 26}}, 1000).get());
         std::unique_ptr<CRecipe> recipe(MakeRecipe(c.zones, 0.01));
         EXPECT_EQ(predictor.CheckAdjacentZones(recipe.get(), FALSE), c.passes);
         EXPECT_TRUE(
@@ -320,7 +321,7 @@ TEST(RecipeRanking, AdjacentZonePattern)
     int last = 0;
     EXPECT_FALSE(predictor.GetHeatedZoneRange(&first, &last));
     EXPECT_EQ(first, -1);
-    predictor.SetSourceRun(MakeRun(sourceOven, MakeRecipe({150}, 0.01), {{25, 26}}, 1000).release());
+    predictor.SetSourceRun(MakeRun(sourceOven, MakeRecipe({150}, 0.01), {{25, 26}}, 1000).get());
     EXPECT_TRUE(predictor.GetHeatedZoneRange(&first, &last));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 7);
@@ -414,7 +415,7 @@ TEST(RecipeScore, ZoneStepAndZigZagPenalties)
     ScoreFixture f({Reflow(235)});
     COven sourceOven;
     SetZones(sourceOven, 100, std::vector<double>(5, 400.0));
-    f.predictor.SetSourceRun(MakeRun(sourceOven, MakeRecipe({150}, 0.01), {{25, 26}}, 1000).release());
+    f.predictor.SetSourceRun(MakeRun(sourceOven, MakeRecipe({150}, 0.01), {{25, 26}}, 1000).get());
     const std::vector<double> steep = {100, 130, 160, 190, 290};  // a step of 100
     const double unpenalised = f.Score(steep);
     ASSERT_GT(unpenalised, 0);

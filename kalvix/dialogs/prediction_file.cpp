@@ -1,0 +1,120 @@
+// Saving, reading and recognising prediction files through the document
+// store.
+#include "kalvix/dialogs/prediction_file.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/vek_store.h"
+#include "platform/afx/exceptions.h"
+
+namespace
+{
+constexpr const char* kPredictionRoot = "Prediction";
+constexpr unsigned kPredictionExtensionId = 1111;
+constexpr unsigned kPredictionExceptionId = 286;
+
+void SetPredictionError(CString* error, const CString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// The store's error text; without the language pack's texts, the path and
+// the code.
+CString StoreErrorText(const CVekStore& store, const CString& path)
+{
+    CString text = FormatStoreErrorMessage(store.GetLastError(), path);
+    if (text.IsEmpty())
+        text.Format("%s: error %ld", static_cast<const char*>(path), static_cast<long>(store.GetLastError()));
+    return text;
+}
+
+CString ExceptionText(const CString& path)
+{
+    CString text(LoadStringText(kPredictionExceptionId).c_str());
+    if (text.IsEmpty())
+        text = "The prediction file %s could not be written.";
+    CString formatted;
+    formatted.Format(text, static_cast<const char*>(path));
+    return formatted;
+}
+}  // namespace
+
+bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* error)
+{
+    if (!prediction || path.IsEmpty())
+        return false;
+    CString target = path;
+    if (GetFileExtension(path).IsEmpty())
+    {
+        CString extension(LoadStringText(kPredictionExtensionId).c_str());
+        target += extension.IsEmpty() ? CString(".pdn") : extension;
+    }
+    try
+    {
+        CVekStore store(target);
+        const bool written = store.Create() && store.WriteObject(prediction, nullptr, kPredictionRoot) != 0;
+        if (!written || !store.Close())
+        {
+            SetPredictionError(error, StoreErrorText(store, target));
+            if (store.IsOpen())
+                store.Close();
+            return false;
+        }
+        return true;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        SetPredictionError(error, ExceptionText(target));
+        return false;
+    }
+}
+
+bool LoadPredictionFile(CPredictor* prediction, const CString& path, CString* error)
+{
+    if (!prediction)
+        return false;
+    try
+    {
+        CVekStore store(path);
+        if (!store.Open(0))
+        {
+            SetPredictionError(error, StoreErrorText(store, path));
+            return false;
+        }
+        const bool read = store.ReadObject(prediction, nullptr, kPredictionRoot) != 0;
+        if (!read)
+            SetPredictionError(error, StoreErrorText(store, path));
+        store.Close();
+        return read;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        SetPredictionError(error, ExceptionText(path));
+        return false;
+    }
+}
+
+bool IsPredictionFile(const CString& path)
+{
+    try
+    {
+        CVekStore store(path);
+        if (!store.Open(0))
+            return false;
+        CRuntimeClass found{};
+        const bool held = store.ReadClassInfo(&found, nullptr, kPredictionRoot) != 0 && found.m_lpszClassName &&
+                          CString(found.m_lpszClassName) == "CPredictor";
+        store.Close();
+        return held;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        return false;
+    }
+}

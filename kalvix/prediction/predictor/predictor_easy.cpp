@@ -1,0 +1,423 @@
+// The easy prediction: a measured run of the board (the source run) and the
+// recipe it was made with turn into the run another recipe would give. The
+// air along the oven is taken from the zone set-points of both recipes, and
+// every measured change per sample is scaled by how the new air differs
+// from the old; another line speed stretches the traces in time.
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/predictor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double kEasyKelvin = 273.15;
+
+bool IsEasyNotSet(double v)
+{
+    return v >= 8.99999999999999e15;
+}
+
+// The zone temperature of a recipe's zone: the mean of its two set
+// temperatures when both are above 0, else the first when above 0, else the
+// second.
+double EasyZoneTemperature(const CRecipe* recipe, int zone)
+{
+    return recipe ? CPredictor::GetMeanSetTemperature(&recipe->GetOvenSettings(), zone) : 0.0;
+}
+
+struct SEasyRange
+{
+    int first = 0;
+    int last = 0;
+};
+
+// A reflow copy of the recipe at the liquidus.
+CReflowRecipe* MakeEasyReflowRecipe(const CRecipe* recipe, const CDegreesC& liquidus)
+{
+    auto* copy = new CReflowRecipe;
+    copy->CopyFrom(*recipe);
+    copy->SetReflowTemperature(liquidus);
+    return copy;
+}
+
+// ORs the violation bits (0..7) into the recipe's prediction flags.
+void AddViolationBits(CRecipe* recipe, int violations)
+{
+    for (int bit = 0; bit < 8; ++bit)
+        if (violations & (1 << bit))
+            recipe->SetPredictionZoneFlag(bit, 1);
+}
+
+// Rounds to 0.1 degree in the user's unit.
+double RoundToTenth(double celsius, bool inCelsius)
+{
+    if (inCelsius)
+        return std::round(celsius * 10) / 10;
+    const double f = std::round((celsius * 9 / 5 + 32) * 10) / 10;
+    return (f - 32) * 5 / 9;
+}
+}  // namespace
+
+double CPredictor::GetSpeedTimeFactor(double newSpeed, double oldSpeed, double* ratio)
+{
+    if (newSpeed > 0 && oldSpeed > 0)
+    {
+        *ratio = oldSpeed / newSpeed;
+        return 0.5 * *ratio + 0.5;
+    }
+    *ratio = 1;
+    return 1;
+}
+
+void CPredictor::SetSourceRun(const CVekfile* run)
+{
+    if (m_sourceRun || !run)
+        return;
+    std::unique_ptr<CVekfile> copy(CVekfile::CreateIndependentCopy(*run));
+    copy->DeleteOverlays();
+    for (int p = copy->GetProbeCount() - 1; p >= 0; --p)
+    {
+        const CProbeResult* probe = copy->GetProbeResult(p);
+        if (probe && (probe->GetProbeType() == 7 || probe->GetMeasurementType() != 0))
+            copy->RemoveProbeResult(p);
+    }
+    if (copy->RemoveDerivedProbes(false) > 0)
+    {
+        copy->ClearDerivedProbeParameters(false);
+        if (CProduct* product = copy->GetProcessFile() ? copy->GetProcessFile()->GetProduct() : nullptr)
+            product->SetProbeCount(copy->GetProbeCount(), 0);
+    }
+    delete m_baseRecipe;
+    m_baseRecipe = nullptr;
+    if (CRecipe* recipe = copy->GetRecipe())
+    {
+        m_baseRecipe = recipe->Clone();
+        if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe))
+            m_liquidusTemperature = reflow->GetReflowTemperature();
+        recipe->RemoveAllToleranceCurves();
+    }
+    copy->SetOperatorName("");
+    m_sourceRun = copy.release();
+}
+
+CVekfile* CPredictor::PredictFromSourceRun(const CVekfile* run, const CRecipe* newRecipe, BOOL easyPrediction)
+{
+    if (!m_sourceRun && run)
+        SetSourceRun(run);
+    if (!m_sourceRun)
+        return nullptr;
+    const bool sameSettings = m_baseRecipe && newRecipe && m_baseRecipe->IsSettingsEqual(newRecipe);
+
+    // The working run: every probe on one segment.
+    std::unique_ptr<CVekfile> resampled;
+    const CVekfile* working = m_sourceRun;
+    bool uniform = true;
+    for (int p = 0; p < m_sourceRun->GetProbeCount() && uniform; ++p)
+        if (const CProbeResult* probe = m_sourceRun->GetProbeResult(p))
+            uniform = probe->GetSampleIntervalCount() <= 1;
+    if (!uniform)
+    {
+        resampled.reset(CVekfile::CreateIndependentCopy(*m_sourceRun));
+        resampled->DeleteOverlays();
+        const CMilliseconds interval = m_sourceRun->GetProbeSampleInterval(0);
+        for (int p = 0; p < resampled->GetProbeCount(); ++p)
+            resampled->GetProbeResult(p)->ResampleAtInterval(interval, 1);
+        working = resampled.get();
+    }
+    const CProcessFile* file = working->GetProcessFile();
+    const COven* oven = file ? file->GetOven() : nullptr;
+    CProduct* product = file ? file->GetProduct() : nullptr;
+    if (!oven || !product || !m_baseRecipe)
+        return nullptr;
+    const int count = oven->GetZoneCount();
+    const double vOld = m_baseRecipe->GetLineSpeed().GetSpeed(0);
+    const double dtMs = working->GetProbeSampleInterval(0).GetMillisecondsAsDouble();
+    const double dt = dtMs / 1000.0;
+    if (count < 2 || !(vOld > 0) || !(dtMs > 0))
+        return nullptr;
+    const int alignment = product->GetProbeAlignmentMode();
+    product->SetProbeAlignmentParameter(0);
+
+    // Sample ranges of the zones after the oven entrance.
+    std::vector<SEasyRange> ranges(static_cast<std::size_t>(count));
+    double length = 0;
+    for (int j = 1; j < count; ++j)
+    {
+        length += oven->GetZone(j)->GetLength().GetMillimeters();
+        SEasyRange& r = ranges[static_cast<std::size_t>(j)];
+        r.last = static_cast<int>(length / (dtMs * vOld));
+        r.first = j == 1 ? 0 : ranges[static_cast<std::size_t>(j - 1)].last + 1;
+        if (j > 1 && ranges[static_cast<std::size_t>(j - 1)].last == 0)
+            r.first = 0;
+    }
+    const int d = ranges.back().last + 1;
+    m_searchMode = easyPrediction ? 2 : 3;
+    std::unique_ptr<CVekfile> result(CVekfile::CreateIndependentCopy(*working));
+    result->DeleteOverlays();
+    result->SetSourceType(1);
+    result->SetRunType(easyPrediction ? 3 : 8);
+
+    // The air series of both recipes, zone by zone from the first heated.
+    std::vector<double> oldAir(static_cast<std::size_t>(d), 0.0);
+    std::vector<double> newAir(static_cast<std::size_t>(d), 0.0);
+    const CRecipe* fresh = newRecipe ? newRecipe : m_baseRecipe;
+    int firstHeated = 1;
+    for (int j = 0; j < count; ++j)
+    {
+        CDegreesC a;
+        CDegreesC b;
+        if (m_baseRecipe->GetOvenSettings().GetZoneTemperatures(j, a, b) && (a.GetCelsius() > 0 || b.GetCelsius() > 0))
+        {
+            firstHeated = std::max(j, 1);
+            break;
+        }
+    }
+    std::vector<SEasyRange> smoothed;
+    int w = 0;
+    auto fill = [&](int upTo, double o, double n) {
+        for (; w <= upTo && w < d; ++w)
+        {
+            oldAir[static_cast<std::size_t>(w)] = o;
+            newAir[static_cast<std::size_t>(w)] = n;
+        }
+    };
+    for (int j = firstHeated; j < count; ++j)
+    {
+        const SEasyRange& r = ranges[static_cast<std::size_t>(j)];
+        const double o = EasyZoneTemperature(m_baseRecipe, j);
+        const double n = EasyZoneTemperature(fresh, j);
+        if (j == count - 1)
+        {
+            fill(d - 1, o, n);
+            break;
+        }
+        const int mid = r.first + (r.last - r.first) / 2;
+        const int a = j == firstHeated ? 0 : r.first + (r.last - r.first) / 5;
+        const int b = r.last - (r.last - r.first) / 5;
+        const SEasyRange& next = ranges[static_cast<std::size_t>(j + 1)];
+        const int c = next.first + (next.last - next.first) / 5;
+        const double oNext = EasyZoneTemperature(m_baseRecipe, j + 1);
+        const double nNext = EasyZoneTemperature(fresh, j + 1);
+        const bool opposite = (oNext - o < 0 && nNext - n > 0) || (oNext - o > 0 && nNext - n < 0);
+        if (m_compensateVirtualSettings && opposite)
+        {
+            fill(a, o, n);
+            for (; w <= b && w < d; ++w)
+            {
+                const double f = b > a ? static_cast<double>(w - a) / (b - a) : 1.0;
+                oldAir[static_cast<std::size_t>(w)] = o + (oNext - o) * f;
+                newAir[static_cast<std::size_t>(w)] = n + (nNext - n) * f;
+            }
+            fill(c - 1, oNext, nNext);
+            smoothed.push_back({a, b});
+        }
+        else
+            fill(mid, o, n);
+    }
+    for (const SEasyRange& r : smoothed)
+        for (std::vector<double>* series : {&oldAir, &newAir})
+        {
+            const std::vector<double> source = *series;
+            for (int i = std::max(0, r.first - 20); i <= std::min(d - 1, r.last + 20); ++i)
+            {
+                double sum = 0;
+                int n = 0;
+                for (int k = std::max(0, i - 20); k <= std::min(d - 1, i + 19); ++k, ++n)
+                    sum += source[static_cast<std::size_t>(k)];
+                (*series)[static_cast<std::size_t>(i)] = n ? sum / n : source[static_cast<std::size_t>(i)];
+            }
+        }
+
+    m_simulatedPoints += result->GetProbeCount();
+    double ratio = 1;
+    const double speedFactor =
+        GetSpeedTimeFactor(newRecipe ? newRecipe->GetLineSpeed().GetSpeed(0) : vOld, vOld, &ratio);
+    const bool computeFactors = sameSettings && m_probeFactors.empty();
+    for (int p = 0; p < result->GetProbeCount(); ++p)
+    {
+        const CProbeResult* sourceProbe = working->GetProbeResult(p);
+        CProbeResult* probe = result->GetProbeResult(p);
+        const CMeasurements* srcValues = sourceProbe ? sourceProbe->GetMeasurements() : nullptr;
+        CMeasurements* outValues = probe ? probe->GetRawMeasurements() : nullptr;
+        if (!srcValues || !outValues)
+            continue;
+        const int n = srcValues->GetCount();
+        std::vector<double> src(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j)
+            src[static_cast<std::size_t>(j)] = srcValues->GetValue(j);
+        std::vector<double> out(src);
+        const int shift = static_cast<int>(sourceProbe->GetAdjustedStartTime(alignment).GetMillisecondsAsDouble() / dtMs);
+        double t0 = 0;
+        for (double v : src)
+            if (!IsEasyNotSet(v))
+            {
+                t0 = v;
+                break;
+            }
+        double prev = n > 0 ? src[0] : 0.0;
+        double tRef = 0;
+        double slope = 0;
+        bool first = true;
+        double newPrev = d > 0 ? newAir[0] : 0.0;
+        for (int j = 0; j < n; ++j)
+        {
+            const double s = src[static_cast<std::size_t>(j)];
+            if (j < shift || IsEasyNotSet(s) || (sameSettings && !computeFactors))
+            {
+                out[static_cast<std::size_t>(j)] = s;
+                prev = s;
+                continue;
+            }
+            if (first)
+            {
+                prev = s;
+                first = false;
+            }
+            const int k = std::min(j - shift, d - 1);
+            const double oldA = d > 0 ? oldAir[static_cast<std::size_t>(k)] : 0.0;
+            const double newA = d > 0 ? newAir[static_cast<std::size_t>(k)] : 0.0;
+            if (std::fabs(tRef - s) >= 1)
+                tRef = s;
+            if (j < n - 5 && !IsEasyNotSet(src[static_cast<std::size_t>(j + 5)]))
+                slope = (src[static_cast<std::size_t>(j + 5)] - s) / (5 * dt);
+            const double rate = slope * dt;
+            const double diff = oldA - tRef;
+            double term = rate;
+            if (std::fabs(diff) >= 1)
+            {
+                const double ka = (oldA + kEasyKelvin) * (oldA + kEasyKelvin);
+                const double kr = (tRef + kEasyKelvin) * (tRef + kEasyKelvin);
+                const double kk = rate / (ka * ka - kr * kr);
+                term = rate * (newA - prev) / diff;
+                if ((term > 0 && prev > newA) || (term < 0 && newA > prev))
+                    term = rate;
+                if (newA > newPrev && term < 0)
+                    term = -term;
+                if (std::fabs(kk) > 1e-10)
+                    term = rate;
+            }
+            double t = prev + term * speedFactor;
+            if (t0 > t)
+                t = t0 + (j > 0 && !IsEasyNotSet(src[static_cast<std::size_t>(j - 1)])
+                              ? s - src[static_cast<std::size_t>(j - 1)]
+                              : 0.0);
+            out[static_cast<std::size_t>(j)] = t;
+            prev = t;
+            newPrev = newA;
+        }
+        if (computeFactors)
+        {
+            double maxSrc = -1e300;
+            double maxOut = -1e300;
+            for (int j = 0; j < n; ++j)
+            {
+                if (!IsEasyNotSet(src[static_cast<std::size_t>(j)]))
+                    maxSrc = std::max(maxSrc, src[static_cast<std::size_t>(j)]);
+                if (!IsEasyNotSet(out[static_cast<std::size_t>(j)]))
+                    maxOut = std::max(maxOut, out[static_cast<std::size_t>(j)]);
+            }
+            m_probeFactors.push_back(maxSrc > -1e300 && maxOut > -1e300 && maxOut != 0 ? maxSrc / maxOut : 1.0);
+            out = src;
+        }
+        for (int j = 0; j < n; ++j)
+            outValues->SetValue(j, out[static_cast<std::size_t>(j)]);
+        if (!sameSettings && p < static_cast<int>(m_probeFactors.size()) &&
+            !IsEasyNotSet(m_probeFactors[static_cast<std::size_t>(p)]))
+            probe->ScaleValues(m_probeFactors[static_cast<std::size_t>(p)], 1);
+        if (std::fabs(ratio - 1) >= 1e-9 && !sameSettings && n > 1)
+        {
+            const CMilliseconds start(
+                static_cast<long long>(std::llround(probe->GetStartTime().GetMillisecondsAsDouble() * ratio)));
+            probe->SetStartTime(start);
+            probe->ResampleToPointsInPlace(static_cast<int>(n * ratio), CMilliseconds(static_cast<long long>(dtMs)), 1);
+            probe->SetStartTime(start);
+            outValues = probe->GetRawMeasurements();
+        }
+        for (int j = 0; outValues && j < outValues->GetCount(); ++j)
+            if (!IsEasyNotSet(outValues->GetValue(j)))
+                outValues->SetValue(j, RoundToTenth(outValues->GetValue(j), m_celsiusUnits != 0));
+        probe->SetEnabled(sourceProbe->IsEnabled());
+    }
+
+    if (newRecipe)
+    {
+        result->SetOperatorName(m_predictionName);
+        CProcessFile* own = result->GetProcessFile();
+        if (easyPrediction)
+        {
+            CVekfile* measured = CVekfile::CreateIndependentCopy(*m_sourceRun);
+            measured->DeleteOverlays();
+            result->AddOverlay(measured);
+            CReflowRecipe* single = MakeEasyReflowRecipe(newRecipe, m_liquidusTemperature);
+            CReflowRecipe* shown = MakeEasyReflowRecipe(newRecipe, m_liquidusTemperature);
+            while (shown->GetToleranceCurveCount() > 1)
+                shown->RemoveToleranceCurve(shown->GetToleranceCurveCount() - 1);
+            if (own)
+            {
+                own->SetRecipe(shown, own->OwnsRecipe());
+                own->SetOwnsRecipe(1);
+            }
+            else
+                delete shown;
+            SetSingleRecipe(single);
+            delete m_predictedRun;
+            m_predictedRun = result.release();
+            return m_predictedRun;
+        }
+        if (own)
+        {
+            own->SetRecipe(MakeEasyReflowRecipe(newRecipe, m_liquidusTemperature), own->OwnsRecipe());
+            own->SetOwnsRecipe(1);
+        }
+        result->ResetZoomAndRecalculate(true, false);
+    }
+    return result.release();
+}
+
+CVekfile* CPredictor::PredictEasyRecipe(int index)
+{
+    DeletePredictedRuns();
+    m_selectedRecipe = -1;
+    CRecipe* recipe = GetRecipe(index);
+    if (!recipe || (m_searchMode != 2 && m_searchMode != 3))
+        return nullptr;
+    const BOOL easy = m_searchMode == 2;
+    std::unique_ptr<CRecipe> copy(recipe->Clone());
+    CVekfile* run = PredictFromSourceRun(nullptr, copy.get(), easy);
+    if (!run)
+        return nullptr;
+    if (easy)
+        recipe = GetRecipe(0);
+    m_selectedRecipe = easy ? 0 : index;
+    int violations = 0;
+    const double score = ScoreRecipe(run, recipe, &violations, 0);
+    recipe->SetPredictionRating(score);
+    AddViolationBits(recipe, violations);
+    m_predictedRun = run;
+    return run;
+}
+
+void CPredictor::ScoreRecipes(const std::vector<CRecipe*>& list)
+{
+    for (CRecipe* recipe : list)
+    {
+        if (!recipe || IsStopRequested())
+            continue;
+        std::unique_ptr<CVekfile> run(PredictFromSourceRun(nullptr, recipe, FALSE));
+        if (!run)
+            continue;
+        int violations = 0;
+        recipe->SetPredictionRating(ScoreRecipe(run.get(), recipe, &violations, 0));
+        AddViolationBits(recipe, violations);
+    }
+}
