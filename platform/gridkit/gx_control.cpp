@@ -232,16 +232,20 @@ void CGXStatic::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style,
 
 void CGXHeader::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard)
 {
-    CGXStyle drawn = style;
     CGXGridCore* grid = Grid();
     ROWCOL curRow = 0, curCol = 0;
     if (grid && grid->GetCurrentCell(curRow, curCol)) {
         const bool mark = (col == 0 && row == curRow && row > 0 && grid->GetRowHeaderMarksCurrentCell()) ||
                           (row == 0 && col == curCol && col > 0 && grid->GetColHeaderMarksCurrentCell());
-        if (mark)
+        if (mark) {
+            // Only the header of the current cell needs a style of its own.
+            CGXStyle drawn = style;
             drawn.SetFont(CGXFont().SetBold(TRUE)).SetDraw3dFrame(GX_FRAME_INSET);
+            CGXStatic::Draw(dc, rect, row, col, drawn, standard);
+            return;
+        }
     }
-    CGXStatic::Draw(dc, rect, row, col, drawn, standard);
+    CGXStatic::Draw(dc, rect, row, col, style, standard);
 }
 
 // --- push button ---------------------------------------------------------------------------------
