@@ -8,6 +8,7 @@
 #include "grid/formula_edit_control.h"
 #include "grid/number_edit_control.h"
 #include "grid/probe_button.h"
+#include "grid/probe_button_bank.h"
 #include "grid/special_static_cell.h"
 #include "grid/static_cells.h"
 #include "grid/toggle_control.h"
@@ -67,6 +68,7 @@ const SCellType kCellTypes[] = {
     {GX_IDS_CTRL_EXTCHECKBOX, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXExtendedCheckBox(g, id); }},
     {GX_IDS_CTRL_COLOR, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXColorCell(g, id); }},
     {GX_IDS_CTRL_PROBEBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButton(g, id); }},
+    {GX_IDS_CTRL_PROBEBANK, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButtonBank(g, id); }},
     {GX_IDS_CTRL_SPECIALSTATIC, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXSpecialStaticCell(g, id); }},
 };
 } // namespace

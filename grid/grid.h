@@ -385,6 +385,37 @@ public:
     void SetProbeButtonNumberBkColor(int index, COLORREF colour);
     int GetProbeButtonNumberBkColor(int index, COLORREF& colour) const;
 
+    // --- probe-button banks ------------------------------------------------------------------------
+    void MakeCellAProbeButtonBank(DWORD row, DWORD col, int probes, int visible, const char* noneSelectedText,
+                                  const char* probesText);
+    void SetupButtonBankProbeInformation(DWORD row, DWORD col, CGXStyle& style, int probes, int visible, int minimum);
+    void SetNumberOfButtonBankProbes(DWORD row, DWORD col, int probes);
+    void SetNumberOfButtonBankVisibleProbes(DWORD row, DWORD col, int visible);
+    void SetMinimumButtonBankOnProbes(DWORD row, DWORD col, int minimum);
+    void AddButtonBankProbeNumber(DWORD row, DWORD col, UINT number);
+    BOOL GetButtonBankInfo(DWORD row, DWORD col, CGXStyle& style, CGXControl*& control);
+    int GetNumberOfButtonBankProbes(DWORD row, DWORD col);
+    int GetNumberOfButtonBankVisibleProbes(DWORD row, DWORD col);
+    static BOOL GetButtonBankMasksFromStyle(const CGXStyle& style, long long& on, long long& enabled);
+    static long long GetButtonBankProbeMask(const CGXStyle& style);
+    long long GetButtonBankProbeMask(DWORD row, DWORD col);
+    static void SetButtonBankProbeMaskInStyle(CGXStyle& style, long long mask);
+    void SetButtonBankProbeMask(DWORD row, DWORD col, long long mask);
+    BOOL GetButtonBankProbeOn(DWORD row, DWORD col, int index);
+    void SetButtonBankProbeOn(DWORD row, DWORD col, int index, BOOL on);
+    BOOL GetButtonBankProbeEnabled(DWORD row, DWORD col, int index);
+    void EnableButtonBankProbe(DWORD row, DWORD col, int index, BOOL enable);
+    void SetButtonBankAllProbesOn(DWORD row, DWORD col, BOOL on, BOOL onlyEnabled);
+    BOOL GetButtonBankAllProbesOn(DWORD row, DWORD col);
+    static BOOL GetProbeButtonBankProperties(const CGXStyle& style, DWORD& bits);
+    BOOL GetProbeButtonBankProperties(DWORD row, DWORD col, DWORD& bits);
+    int GetButtonBankMode(DWORD row, DWORD col);
+    void SetButtonBankMode(DWORD row, DWORD col, int mode);
+    void SetButtonBankEnabled(DWORD row, DWORD col, BOOL enable);
+    void SetButtonBankHashCharacter(const char* text);
+    void SetButtonBankProbeText(const char* noneSelectedText, const char* probesText);
+    void SetButtonBankProbeTextColor(int index, COLORREF colour);
+
     // --- special static cells --------------------------------------------------------------------
     void MakeCellASpecialStatic(DWORD row, DWORD col, const char* text);
     BOOL IsSpecialStatic(DWORD row, DWORD col) const;
