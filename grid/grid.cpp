@@ -8,12 +8,14 @@
 #include "grid/formula_edit_control.h"
 #include "grid/number_edit_control.h"
 #include "grid/probe_button.h"
+#include "grid/marker_cell.h"
 #include "grid/probe_button_bank.h"
 #include "grid/special_static_cell.h"
 #include "grid/static_cells.h"
 #include "grid/toggle_control.h"
 #include "kalvix/foundation/units/locale_formatter.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 
 #include <QWidget>
@@ -68,6 +70,9 @@ const SCellType kCellTypes[] = {
     {GX_IDS_CTRL_EXTCHECKBOX, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXExtendedCheckBox(g, id); }},
     {GX_IDS_CTRL_COLOR, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXColorCell(g, id); }},
     {GX_IDS_CTRL_PROBEBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButton(g, id); }},
+    {GX_IDS_CTRL_MARKER, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXMarker(g, id); }},
+    {GX_IDS_CTRL_BITMAP, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXBitmapCell(g, id); }},
+    {GX_IDS_CTRL_BITMAPBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXBitmapButtonEx(g, id); }},
     {GX_IDS_CTRL_PROBEBANK, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButtonBank(g, id); }},
     {GX_IDS_CTRL_SPECIALSTATIC, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXSpecialStaticCell(g, id); }},
 };

@@ -13,10 +13,12 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CLocaleFormatter;
 using CInternational = CLocaleFormatter;
+class CBitmap;
 class CDataExchange;
 struct CGXDate;
 struct CGXTime;
@@ -416,6 +418,31 @@ public:
     void SetButtonBankProbeText(const char* noneSelectedText, const char* probesText);
     void SetButtonBankProbeTextColor(int index, COLORREF colour);
 
+    // --- markers, bitmap cells and bitmap buttons -------------------------------------------------
+    void MakeCellAMarker(DWORD row, DWORD col, int type, BOOL visible);
+    void SetNthMarkerParameter(DWORD row, DWORD col, int n, int value);
+    void SetMarkerType(DWORD row, DWORD col, int type) { SetNthMarkerParameter(row, col, 1, type); }
+    void SetMarkerBorder(DWORD row, DWORD col, int border) { SetNthMarkerParameter(row, col, 2, border); }
+    void SetMarkerMode(DWORD row, DWORD col, int mode) { SetNthMarkerParameter(row, col, 3, mode); }
+    void SetMarkerSize(DWORD row, DWORD col, int size) { SetNthMarkerParameter(row, col, 4, size); }
+    void SetMarkerInvertOnHighlight(DWORD row, DWORD col, int invert);
+    void SetMarkerBitmap(DWORD row, DWORD col, int index) { SetNthMarkerParameter(row, col, 6, index); }
+    void ShowMarker(DWORD row, DWORD col, BOOL visible);
+    void SetNumberOfMarkers(DWORD row, DWORD col, UINT count);
+    void SetMarkerColor(DWORD row, DWORD col, COLORREF colour);
+    COLORREF GetMarkerColor(DWORD row, DWORD col) const;
+    void SetMarkerCellDefaults(int type, int mode, int visibility, int size, int invert);
+    // A bitmap added to a list becomes the grid's.
+    int AddBitmapForBitmapCells(CBitmap* bitmap);
+    int AddBitmapForBitmapButtonEx(CBitmap* bitmap);
+    CBitmap* GetBitmapForBitmapCells(int index) const;
+    CBitmap* GetBitmapForBitmapButtonEx(int index) const;
+    void MakeCellABitmap(DWORD row, DWORD col, int index);
+    void SetBitmapForBitmapCells(DWORD row, DWORD col, int index);
+    void MakeCellABitmapButtonEx(DWORD row, DWORD col, int index);
+    void SetBitmapForBitmapButtonEx(DWORD row, DWORD col, int index);
+    BOOL GetInvertBitmapCells() const { return m_bInvertBitmapCells; }
+
     // --- special static cells --------------------------------------------------------------------
     void MakeCellASpecialStatic(DWORD row, DWORD col, const char* text);
     BOOL IsSpecialStatic(DWORD row, DWORD col) const;
@@ -662,6 +689,7 @@ protected:
     std::vector<DWORD> m_numbers[2];
     std::vector<COLORREF> m_probeNumberColours;
     std::vector<COLORREF> m_specialNumberColours;
+    std::vector<std::unique_ptr<CBitmap>> m_bitmapCells, m_bitmapButtons;
 };
 
 // The library's entry points.
