@@ -10,6 +10,7 @@
 #include "grid/probe_button.h"
 #include "grid/marker_cell.h"
 #include "grid/probe_button_bank.h"
+#include "grid/range_cells.h"
 #include "grid/special_static_cell.h"
 #include "grid/static_cells.h"
 #include "grid/toggle_control.h"
@@ -73,6 +74,8 @@ const SCellType kCellTypes[] = {
     {GX_IDS_CTRL_MARKER, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXMarker(g, id); }},
     {GX_IDS_CTRL_BITMAP, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXBitmapCell(g, id); }},
     {GX_IDS_CTRL_BITMAPBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXBitmapButtonEx(g, id); }},
+    {GX_IDS_CTRL_RANGE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXRangeCell(g, id); }},
+    {GX_IDS_CTRL_HORZRANGE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXHorzRangeCell(g, id); }},
     {GX_IDS_CTRL_PROBEBANK, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButtonBank(g, id); }},
     {GX_IDS_CTRL_SPECIALSTATIC, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXSpecialStaticCell(g, id); }},
 };

@@ -443,6 +443,29 @@ public:
     void SetBitmapForBitmapButtonEx(DWORD row, DWORD col, int index);
     BOOL GetInvertBitmapCells() const { return m_bInvertBitmapCells; }
 
+    // --- range cells ------------------------------------------------------------------------------
+    void MakeCellARange(DWORD row, DWORD col, int minimumRow, double minimum, int maximumRow, double maximum,
+                        WORD decimals);
+    void SetRangeMode(DWORD row, DWORD col, WORD mode);
+    WORD GetRangeMode(DWORD row, DWORD col) const;
+    void SetRangeMinimum(DWORD row, DWORD col, int offset, double value, UINT flags = GX_UPDATENOW);
+    void SetRangeMaximum(DWORD row, DWORD col, int offset, double value, UINT flags = GX_UPDATENOW);
+    void AddRangeMinimumOrMaximumRow(DWORD row, DWORD col, int offset, BOOL minimum, UINT flags = GX_UPDATENOW);
+    void AddRangeMinimumRow(DWORD row, DWORD col, int offset, UINT flags = GX_UPDATENOW)
+    {
+        AddRangeMinimumOrMaximumRow(row, col, offset, TRUE, flags);
+    }
+    void AddRangeMaximumRow(DWORD row, DWORD col, int offset, UINT flags = GX_UPDATENOW)
+    {
+        AddRangeMinimumOrMaximumRow(row, col, offset, FALSE, flags);
+    }
+    void SetRangeSingleValue(DWORD row, DWORD col, double value, UINT flags = GX_UPDATENOW);
+    void SetRangeClear(DWORD row, DWORD col, UINT flags = GX_UPDATENOW);
+    void MakeCellAHorizontalRange(DWORD row, DWORD col, int first, int second, const char* label);
+    void SetHorizontalRangeLeftRight(DWORD row, DWORD col, int first, int second, UINT flags = GX_UPDATENOW);
+    void SetHorizontalRangeMode(DWORD row, DWORD col, BOOL oneOpen, BOOL leftOpen);
+    void SetHorizontalRangeArrowHeads(DWORD row, DWORD col, BOOL arrows);
+
     // --- special static cells --------------------------------------------------------------------
     void MakeCellASpecialStatic(DWORD row, DWORD col, const char* text);
     BOOL IsSpecialStatic(DWORD row, DWORD col) const;
@@ -658,6 +681,8 @@ protected:
     // Runs apply on the selected block; nothing without a selection.
     void WithSelectedBlock(const std::function<void(DWORD, DWORD, DWORD, DWORD)>& apply);
     void ReinitCurrentCell();
+    void SetRangeEnd(DWORD row, DWORD col, int offset, double value, UINT flags, WORD rowsId, WORD valueId);
+    void SetHorizontalRangeEnds(DWORD row, DWORD col, int ends);
     // Re-renders the edit cells of a block from their raw values.
     void ReformatEditCells(DWORD top, DWORD left, DWORD bottom, DWORD right, bool datesAndTimes);
     // The snap after a drag, posted to the grid itself: lParam is the grid
