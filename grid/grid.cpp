@@ -76,6 +76,8 @@ const SCellType kCellTypes[] = {
     {GX_IDS_CTRL_BITMAPBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXBitmapButtonEx(g, id); }},
     {GX_IDS_CTRL_RANGE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXRangeCell(g, id); }},
     {GX_IDS_CTRL_HORZRANGE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXHorzRangeCell(g, id); }},
+    {GX_IDS_CTRL_DROPDOWN, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXDropDown(g, id); }},
+    {GX_IDS_CTRL_COLORDROPDOWN, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXColorDropDown(g, id); }},
     {GX_IDS_CTRL_PROBEBANK, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButtonBank(g, id); }},
     {GX_IDS_CTRL_SPECIALSTATIC, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXSpecialStaticCell(g, id); }},
 };

@@ -6,6 +6,7 @@
 // values, formatting, sizing to fit and banded themes.
 #pragma once
 
+#include "grid/drop_down_cells.h"
 #include "grid/probe_button.h"
 #include "kalvix/foundation/grid_interfaces.h"
 #include "platform/gridkit/gx_grid_wnd.h"
@@ -466,6 +467,29 @@ public:
     void SetHorizontalRangeMode(DWORD row, DWORD col, BOOL oneOpen, BOOL leftOpen);
     void SetHorizontalRangeArrowHeads(DWORD row, DWORD col, BOOL arrows);
 
+    // --- owner-drawn drop-downs ---------------------------------------------------------------------
+    void MakeCellAnEnhancedDropDown(DWORD row, DWORD col, const char* list, int choice);
+    int GetDropDownCurSel(DWORD row, DWORD col) const;
+    void SetDropDownCurSel(DWORD row, DWORD col, int choice);
+    // The bitmap is copied; the caller keeps its own.
+    int AddBitmapDropDownItem(const CBitmap* bitmap, const char* text, const COLORREF* transparent);
+    void SetBitmapDropDownItem(int number, const CBitmap* bitmap, const char* text, const COLORREF* transparent);
+    BOOL GetDropDownBitmapInfo(int number, GX_BITMAP_INFO& info) const;
+    int GetNumberOfBitmapDropDownItems() const { return static_cast<int>(m_dropDownItems.size()); }
+    void InitializeBitmapDropDown();
+    void RemoveAllBitmapDropDownItems();
+    void SetBitmapDropDownFirstItemText(const char* text);
+    BOOL MakeCellABitmapDropDown(DWORD row, DWORD col, int choice, BOOL fitRowHeight);
+    int GetBitmapDropDownCurSel(DWORD row, DWORD col) const;
+    void SetBitmapDropDownCurSel(DWORD row, DWORD col, int choice);
+    void AddColorDropDownColor(COLORREF colour, const char* name);
+    BOOL GetDropDownColor(int number, GX_COLOR_INFO& info) const;
+    int GetNumberOfDropDownColors() const { return static_cast<int>(m_dropDownColours.size()); }
+    void MakeCellAColorDropDownList(DWORD row, DWORD col, int choice);
+    BOOL GetDropDownColorChoice(DWORD row, DWORD col, COLORREF& colour) const;
+    void SetDropDownColorBlockWidth(int width);
+    void SetDropDownColorItemHeight(int height);
+
     // --- special static cells --------------------------------------------------------------------
     void MakeCellASpecialStatic(DWORD row, DWORD col, const char* text);
     BOOL IsSpecialStatic(DWORD row, DWORD col) const;
@@ -715,6 +739,10 @@ protected:
     std::vector<COLORREF> m_probeNumberColours;
     std::vector<COLORREF> m_specialNumberColours;
     std::vector<std::unique_ptr<CBitmap>> m_bitmapCells, m_bitmapButtons;
+    // The bitmap drop-down's entries hold copies the grid owns.
+    std::vector<GX_BITMAP_INFO> m_dropDownItems;
+    std::vector<std::unique_ptr<CBitmap>> m_dropDownBitmaps;
+    std::vector<GX_COLOR_INFO> m_dropDownColours;
 };
 
 // The library's entry points.
