@@ -8,6 +8,7 @@
 #include "grid/formula_edit_control.h"
 #include "grid/number_edit_control.h"
 #include "grid/probe_button.h"
+#include "grid/hex_dump_grid.h"
 #include "grid/marker_cell.h"
 #include "grid/probe_button_bank.h"
 #include "grid/range_cells.h"
@@ -944,7 +945,7 @@ void GXInitialize(void*)
         kalvix::gridkit::RegisterWindowClass("CGXGrid", [](QWidget* parent) -> QWidget* { return new CGXGrid(parent); });
     if (!kalvix::gridkit::IsWindowClassRegistered("CHexDumpGrid"))
         kalvix::gridkit::RegisterWindowClass("CHexDumpGrid",
-                                             [](QWidget* parent) -> QWidget* { return new CGXGrid(parent); });
+                                             [](QWidget* parent) -> QWidget* { return new CHexDumpGrid(parent); });
 }
 
 void GXExit()
