@@ -706,6 +706,8 @@ protected:
     void WithSelectedBlock(const std::function<void(DWORD, DWORD, DWORD, DWORD)>& apply);
     void ReinitCurrentCell();
     void SetRangeEnd(DWORD row, DWORD col, int offset, double value, UINT flags, WORD rowsId, WORD valueId);
+    // A bank's probe count (field 0), buttons (1) or minimum (2) replaced.
+    void ReplaceButtonBankInformation(DWORD row, DWORD col, int field, int value);
     void SetHorizontalRangeEnds(DWORD row, DWORD col, int ends);
     // Re-renders the edit cells of a block from their raw values.
     void ReformatEditCells(DWORD top, DWORD left, DWORD bottom, DWORD right, bool datesAndTimes);

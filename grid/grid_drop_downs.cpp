@@ -10,20 +10,13 @@ bool IsDropDownKind(const CGXStyle& style, WORD id)
 {
     return style.GetIncludeControl() && style.GetControl() == id;
 }
-
-CString DropDownChoiceText(int choice)
-{
-    CString text;
-    text.Format("%ld", static_cast<long>(choice));
-    return text;
-}
 } // namespace
 
 // --- enhanced drop-down ------------------------------------------------------------------------------
 
 void CGXGrid::MakeCellAnEnhancedDropDown(DWORD row, DWORD col, const char* list, int choice)
 {
-    StoreCellStyle(row, col, CGXStyle().SetControl(GX_IDS_CTRL_DROPDOWN).SetValue(DropDownChoiceText(choice)).SetChoiceList(
+    StoreCellStyle(row, col, CGXStyle().SetControl(GX_IDS_CTRL_DROPDOWN).SetValue(IntToText(choice)).SetChoiceList(
                                  CString(list ? list : "")));
     SetCurrentCell(row, col, 10);
 }
@@ -124,7 +117,7 @@ BOOL CGXGrid::MakeCellABitmapDropDown(DWORD row, DWORD col, int choice, BOOL fit
 {
     if (m_dropDownItems.empty())
         return TRUE;
-    StoreCellStyle(row, col, CGXStyle().SetControl(GX_IDS_CTRL_BITMAPDROPDOWN).SetValue(DropDownChoiceText(choice)));
+    StoreCellStyle(row, col, CGXStyle().SetControl(GX_IDS_CTRL_BITMAPDROPDOWN).SetValue(IntToText(choice)));
     const CBitmap* first = m_dropDownItems.front().pBitmap;
     if (fitRowHeight && first && !first->Image().isNull())
         CGXGridCore::SetRowHeight(row, row, first->Height() + 1, GX_UPDATENOW);
@@ -169,7 +162,7 @@ BOOL CGXGrid::GetDropDownColor(int number, GX_COLOR_INFO& info) const
 
 void CGXGrid::MakeCellAColorDropDownList(DWORD row, DWORD col, int choice)
 {
-    StoreCellStyle(row, col, CGXStyle().SetControl(GX_IDS_CTRL_COLORDROPDOWN).SetValue(DropDownChoiceText(choice)));
+    StoreCellStyle(row, col, CGXStyle().SetControl(GX_IDS_CTRL_COLORDROPDOWN).SetValue(IntToText(choice)));
 }
 
 BOOL CGXGrid::GetDropDownColorChoice(DWORD row, DWORD col, COLORREF& colour) const

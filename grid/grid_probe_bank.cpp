@@ -50,31 +50,31 @@ void CGXGrid::SetupButtonBankProbeInformation(DWORD row, DWORD col, CGXStyle& st
     StoreCellStyle(row, col, style);
 }
 
-void CGXGrid::SetNumberOfButtonBankProbes(DWORD row, DWORD col, int probes)
+void CGXGrid::ReplaceButtonBankInformation(DWORD row, DWORD col, int field, int value)
 {
     CGXStyle style;
     CGXControl* control = nullptr;
-    int p = 0, v = 0, m = 0;
-    if (GetButtonBankInfo(row, col, style, control) && CGXProbeButtonBank::GetProbeInformation(style, p, v, m))
-        SetupButtonBankProbeInformation(row, col, style, probes, v, m);
+    int info[3] = {0, 0, 0};
+    if (!GetButtonBankInfo(row, col, style, control) ||
+        !CGXProbeButtonBank::GetProbeInformation(style, info[0], info[1], info[2]))
+        return;
+    info[field] = value;
+    SetupButtonBankProbeInformation(row, col, style, info[0], info[1], info[2]);
+}
+
+void CGXGrid::SetNumberOfButtonBankProbes(DWORD row, DWORD col, int probes)
+{
+    ReplaceButtonBankInformation(row, col, 0, probes);
 }
 
 void CGXGrid::SetNumberOfButtonBankVisibleProbes(DWORD row, DWORD col, int visible)
 {
-    CGXStyle style;
-    CGXControl* control = nullptr;
-    int p = 0, v = 0, m = 0;
-    if (GetButtonBankInfo(row, col, style, control) && CGXProbeButtonBank::GetProbeInformation(style, p, v, m))
-        SetupButtonBankProbeInformation(row, col, style, p, visible, m);
+    ReplaceButtonBankInformation(row, col, 1, visible);
 }
 
 void CGXGrid::SetMinimumButtonBankOnProbes(DWORD row, DWORD col, int minimum)
 {
-    CGXStyle style;
-    CGXControl* control = nullptr;
-    int p = 0, v = 0, m = 0;
-    if (GetButtonBankInfo(row, col, style, control) && CGXProbeButtonBank::GetProbeInformation(style, p, v, m))
-        SetupButtonBankProbeInformation(row, col, style, p, v, minimum);
+    ReplaceButtonBankInformation(row, col, 2, minimum);
 }
 
 void CGXGrid::AddButtonBankProbeNumber(DWORD row, DWORD col, UINT number)

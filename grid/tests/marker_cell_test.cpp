@@ -23,19 +23,9 @@ protected:
         grid->SetColWidth(1, 3, 60);
         grid->SetRowHeight(1, 4, 20);
     }
-    // Draws cell (row, col) with its control into a 60 x 20 picture on grey.
     QImage Render(DWORD row, DWORD col, int width = 60, int height = 20)
     {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(kGrey);
-        CDC dc(&image);
-        CGXControl* control = grid->GetControl(row, col);
-        control->SetCurrentCell(row, col);
-        CGXStyle style = grid->LookupStyleRowCol(row, col);
-        style.SetInterior(CGXBrush(RGB(192, 192, 192)));
-        control->Draw(&dc, CRect(0, 0, width, height), row, col, style, nullptr);
-        dc.Flush();
-        return image;
+        return RenderCell(row, col, CRect(0, 0, width, height));
     }
     static int Count(const QImage& image, QRgb colour)
     {

@@ -22,19 +22,7 @@ protected:
         grid->SetRowHeight(1, 8, 20);
         grid->SetColWidth(1, 6, 50);
     }
-    QImage Render(DWORD row, DWORD col, const CRect& rect)
-    {
-        QImage image(rect.right + 10, rect.bottom + 10, QImage::Format_RGB32);
-        image.fill(kBack);
-        CDC dc(&image);
-        CGXControl* control = grid->GetControl(row, col);
-        control->SetCurrentCell(row, col);
-        CGXStyle style = grid->LookupStyleRowCol(row, col);
-        style.SetInterior(CGXBrush(RGB(192, 192, 192)));
-        control->Draw(&dc, rect, row, col, style, nullptr);
-        dc.Flush();
-        return image;
-    }
+    QImage Render(DWORD row, DWORD col, const CRect& rect) { return RenderCell(row, col, rect, 10); }
     static QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
     static bool Blank(const QImage& image)
     {
