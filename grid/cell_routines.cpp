@@ -249,6 +249,12 @@ UINT GetStyleAlignmentFormat(const CGXStyle& style, UINT unalignedVertical)
 
 CSize MeasureWrappedText(CDC* dc, const CString& text, const CRect& rect, UINT)
 {
+    // A one-line text that fits needs no breaking: one measurement.
+    if (text.Find('\n') < 0 && text.Find('\r') < 0) {
+        const CSize whole = dc->GetTextExtent(text);
+        if (whole.cx <= rect.Width())
+            return whole;
+    }
     auto lines = CGXDrawingAndFormatting::BreakLines(dc, text, rect.Width());
     if (lines.size() > 32)
         lines.resize(32);

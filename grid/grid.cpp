@@ -8,11 +8,16 @@
 #include "grid/formula_edit_control.h"
 #include "grid/number_edit_control.h"
 #include "grid/probe_button.h"
+#include "grid/hex_dump_grid.h"
+#include "grid/marker_cell.h"
+#include "grid/probe_button_bank.h"
+#include "grid/range_cells.h"
 #include "grid/special_static_cell.h"
 #include "grid/static_cells.h"
 #include "grid/toggle_control.h"
 #include "kalvix/foundation/units/locale_formatter.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 
 #include <QWidget>
@@ -67,6 +72,14 @@ const SCellType kCellTypes[] = {
     {GX_IDS_CTRL_EXTCHECKBOX, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXExtendedCheckBox(g, id); }},
     {GX_IDS_CTRL_COLOR, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXColorCell(g, id); }},
     {GX_IDS_CTRL_PROBEBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButton(g, id); }},
+    {GX_IDS_CTRL_MARKER, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXMarker(g, id); }},
+    {GX_IDS_CTRL_BITMAP, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXBitmapCell(g, id); }},
+    {GX_IDS_CTRL_BITMAPBUTTON, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXBitmapButtonEx(g, id); }},
+    {GX_IDS_CTRL_RANGE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXRangeCell(g, id); }},
+    {GX_IDS_CTRL_HORZRANGE, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXHorzRangeCell(g, id); }},
+    {GX_IDS_CTRL_DROPDOWN, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXDropDown(g, id); }},
+    {GX_IDS_CTRL_COLORDROPDOWN, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXColorDropDown(g, id); }},
+    {GX_IDS_CTRL_PROBEBANK, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXProbeButtonBank(g, id); }},
     {GX_IDS_CTRL_SPECIALSTATIC, [](CGXGrid* g, WORD id) -> CGXControl* { return new CGXSpecialStaticCell(g, id); }},
 };
 } // namespace
@@ -932,7 +945,7 @@ void GXInitialize(void*)
         kalvix::gridkit::RegisterWindowClass("CGXGrid", [](QWidget* parent) -> QWidget* { return new CGXGrid(parent); });
     if (!kalvix::gridkit::IsWindowClassRegistered("CHexDumpGrid"))
         kalvix::gridkit::RegisterWindowClass("CHexDumpGrid",
-                                             [](QWidget* parent) -> QWidget* { return new CGXGrid(parent); });
+                                             [](QWidget* parent) -> QWidget* { return new CHexDumpGrid(parent); });
 }
 
 void GXExit()

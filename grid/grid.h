@@ -6,6 +6,7 @@
 // values, formatting, sizing to fit and banded themes.
 #pragma once
 
+#include "grid/drop_down_cells.h"
 #include "grid/probe_button.h"
 #include "kalvix/foundation/grid_interfaces.h"
 #include "platform/gridkit/gx_grid_wnd.h"
@@ -13,10 +14,12 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CLocaleFormatter;
 using CInternational = CLocaleFormatter;
+class CBitmap;
 class CDataExchange;
 struct CGXDate;
 struct CGXTime;
@@ -385,6 +388,108 @@ public:
     void SetProbeButtonNumberBkColor(int index, COLORREF colour);
     int GetProbeButtonNumberBkColor(int index, COLORREF& colour) const;
 
+    // --- probe-button banks ------------------------------------------------------------------------
+    void MakeCellAProbeButtonBank(DWORD row, DWORD col, int probes, int visible, const char* noneSelectedText,
+                                  const char* probesText);
+    void SetupButtonBankProbeInformation(DWORD row, DWORD col, CGXStyle& style, int probes, int visible, int minimum);
+    void SetNumberOfButtonBankProbes(DWORD row, DWORD col, int probes);
+    void SetNumberOfButtonBankVisibleProbes(DWORD row, DWORD col, int visible);
+    void SetMinimumButtonBankOnProbes(DWORD row, DWORD col, int minimum);
+    void AddButtonBankProbeNumber(DWORD row, DWORD col, UINT number);
+    BOOL GetButtonBankInfo(DWORD row, DWORD col, CGXStyle& style, CGXControl*& control);
+    int GetNumberOfButtonBankProbes(DWORD row, DWORD col);
+    int GetNumberOfButtonBankVisibleProbes(DWORD row, DWORD col);
+    static BOOL GetButtonBankMasksFromStyle(const CGXStyle& style, long long& on, long long& enabled);
+    static long long GetButtonBankProbeMask(const CGXStyle& style);
+    long long GetButtonBankProbeMask(DWORD row, DWORD col);
+    static void SetButtonBankProbeMaskInStyle(CGXStyle& style, long long mask);
+    void SetButtonBankProbeMask(DWORD row, DWORD col, long long mask);
+    BOOL GetButtonBankProbeOn(DWORD row, DWORD col, int index);
+    void SetButtonBankProbeOn(DWORD row, DWORD col, int index, BOOL on);
+    BOOL GetButtonBankProbeEnabled(DWORD row, DWORD col, int index);
+    void EnableButtonBankProbe(DWORD row, DWORD col, int index, BOOL enable);
+    void SetButtonBankAllProbesOn(DWORD row, DWORD col, BOOL on, BOOL onlyEnabled);
+    BOOL GetButtonBankAllProbesOn(DWORD row, DWORD col);
+    static BOOL GetProbeButtonBankProperties(const CGXStyle& style, DWORD& bits);
+    BOOL GetProbeButtonBankProperties(DWORD row, DWORD col, DWORD& bits);
+    int GetButtonBankMode(DWORD row, DWORD col);
+    void SetButtonBankMode(DWORD row, DWORD col, int mode);
+    void SetButtonBankEnabled(DWORD row, DWORD col, BOOL enable);
+    void SetButtonBankHashCharacter(const char* text);
+    void SetButtonBankProbeText(const char* noneSelectedText, const char* probesText);
+    void SetButtonBankProbeTextColor(int index, COLORREF colour);
+
+    // --- markers, bitmap cells and bitmap buttons -------------------------------------------------
+    void MakeCellAMarker(DWORD row, DWORD col, int type, BOOL visible);
+    void SetNthMarkerParameter(DWORD row, DWORD col, int n, int value);
+    void SetMarkerType(DWORD row, DWORD col, int type) { SetNthMarkerParameter(row, col, 1, type); }
+    void SetMarkerBorder(DWORD row, DWORD col, int border) { SetNthMarkerParameter(row, col, 2, border); }
+    void SetMarkerMode(DWORD row, DWORD col, int mode) { SetNthMarkerParameter(row, col, 3, mode); }
+    void SetMarkerSize(DWORD row, DWORD col, int size) { SetNthMarkerParameter(row, col, 4, size); }
+    void SetMarkerInvertOnHighlight(DWORD row, DWORD col, int invert);
+    void SetMarkerBitmap(DWORD row, DWORD col, int index) { SetNthMarkerParameter(row, col, 6, index); }
+    void ShowMarker(DWORD row, DWORD col, BOOL visible);
+    void SetNumberOfMarkers(DWORD row, DWORD col, UINT count);
+    void SetMarkerColor(DWORD row, DWORD col, COLORREF colour);
+    COLORREF GetMarkerColor(DWORD row, DWORD col) const;
+    void SetMarkerCellDefaults(int type, int mode, int visibility, int size, int invert);
+    // A bitmap added to a list becomes the grid's.
+    int AddBitmapForBitmapCells(CBitmap* bitmap);
+    int AddBitmapForBitmapButtonEx(CBitmap* bitmap);
+    CBitmap* GetBitmapForBitmapCells(int index) const;
+    CBitmap* GetBitmapForBitmapButtonEx(int index) const;
+    void MakeCellABitmap(DWORD row, DWORD col, int index);
+    void SetBitmapForBitmapCells(DWORD row, DWORD col, int index);
+    void MakeCellABitmapButtonEx(DWORD row, DWORD col, int index);
+    void SetBitmapForBitmapButtonEx(DWORD row, DWORD col, int index);
+    BOOL GetInvertBitmapCells() const { return m_bInvertBitmapCells; }
+
+    // --- range cells ------------------------------------------------------------------------------
+    void MakeCellARange(DWORD row, DWORD col, int minimumRow, double minimum, int maximumRow, double maximum,
+                        WORD decimals);
+    void SetRangeMode(DWORD row, DWORD col, WORD mode);
+    WORD GetRangeMode(DWORD row, DWORD col) const;
+    void SetRangeMinimum(DWORD row, DWORD col, int offset, double value, UINT flags = GX_UPDATENOW);
+    void SetRangeMaximum(DWORD row, DWORD col, int offset, double value, UINT flags = GX_UPDATENOW);
+    void AddRangeMinimumOrMaximumRow(DWORD row, DWORD col, int offset, BOOL minimum, UINT flags = GX_UPDATENOW);
+    void AddRangeMinimumRow(DWORD row, DWORD col, int offset, UINT flags = GX_UPDATENOW)
+    {
+        AddRangeMinimumOrMaximumRow(row, col, offset, TRUE, flags);
+    }
+    void AddRangeMaximumRow(DWORD row, DWORD col, int offset, UINT flags = GX_UPDATENOW)
+    {
+        AddRangeMinimumOrMaximumRow(row, col, offset, FALSE, flags);
+    }
+    void SetRangeSingleValue(DWORD row, DWORD col, double value, UINT flags = GX_UPDATENOW);
+    void SetRangeClear(DWORD row, DWORD col, UINT flags = GX_UPDATENOW);
+    void MakeCellAHorizontalRange(DWORD row, DWORD col, int first, int second, const char* label);
+    void SetHorizontalRangeLeftRight(DWORD row, DWORD col, int first, int second, UINT flags = GX_UPDATENOW);
+    void SetHorizontalRangeMode(DWORD row, DWORD col, BOOL oneOpen, BOOL leftOpen);
+    void SetHorizontalRangeArrowHeads(DWORD row, DWORD col, BOOL arrows);
+
+    // --- owner-drawn drop-downs ---------------------------------------------------------------------
+    void MakeCellAnEnhancedDropDown(DWORD row, DWORD col, const char* list, int choice);
+    int GetDropDownCurSel(DWORD row, DWORD col) const;
+    void SetDropDownCurSel(DWORD row, DWORD col, int choice);
+    // The bitmap is copied; the caller keeps its own.
+    int AddBitmapDropDownItem(const CBitmap* bitmap, const char* text, const COLORREF* transparent);
+    void SetBitmapDropDownItem(int number, const CBitmap* bitmap, const char* text, const COLORREF* transparent);
+    BOOL GetDropDownBitmapInfo(int number, GX_BITMAP_INFO& info) const;
+    int GetNumberOfBitmapDropDownItems() const { return static_cast<int>(m_dropDownItems.size()); }
+    void InitializeBitmapDropDown();
+    void RemoveAllBitmapDropDownItems();
+    void SetBitmapDropDownFirstItemText(const char* text);
+    BOOL MakeCellABitmapDropDown(DWORD row, DWORD col, int choice, BOOL fitRowHeight);
+    int GetBitmapDropDownCurSel(DWORD row, DWORD col) const;
+    void SetBitmapDropDownCurSel(DWORD row, DWORD col, int choice);
+    void AddColorDropDownColor(COLORREF colour, const char* name);
+    BOOL GetDropDownColor(int number, GX_COLOR_INFO& info) const;
+    int GetNumberOfDropDownColors() const { return static_cast<int>(m_dropDownColours.size()); }
+    void MakeCellAColorDropDownList(DWORD row, DWORD col, int choice);
+    BOOL GetDropDownColorChoice(DWORD row, DWORD col, COLORREF& colour) const;
+    void SetDropDownColorBlockWidth(int width);
+    void SetDropDownColorItemHeight(int height);
+
     // --- special static cells --------------------------------------------------------------------
     void MakeCellASpecialStatic(DWORD row, DWORD col, const char* text);
     BOOL IsSpecialStatic(DWORD row, DWORD col) const;
@@ -600,6 +705,10 @@ protected:
     // Runs apply on the selected block; nothing without a selection.
     void WithSelectedBlock(const std::function<void(DWORD, DWORD, DWORD, DWORD)>& apply);
     void ReinitCurrentCell();
+    void SetRangeEnd(DWORD row, DWORD col, int offset, double value, UINT flags, WORD rowsId, WORD valueId);
+    // A bank's probe count (field 0), buttons (1) or minimum (2) replaced.
+    void ReplaceButtonBankInformation(DWORD row, DWORD col, int field, int value);
+    void SetHorizontalRangeEnds(DWORD row, DWORD col, int ends);
     // Re-renders the edit cells of a block from their raw values.
     void ReformatEditCells(DWORD top, DWORD left, DWORD bottom, DWORD right, bool datesAndTimes);
     // The snap after a drag, posted to the grid itself: lParam is the grid
@@ -631,6 +740,11 @@ protected:
     std::vector<DWORD> m_numbers[2];
     std::vector<COLORREF> m_probeNumberColours;
     std::vector<COLORREF> m_specialNumberColours;
+    std::vector<std::unique_ptr<CBitmap>> m_bitmapCells, m_bitmapButtons;
+    // The bitmap drop-down's entries hold copies the grid owns.
+    std::vector<GX_BITMAP_INFO> m_dropDownItems;
+    std::vector<std::unique_ptr<CBitmap>> m_dropDownBitmaps;
+    std::vector<GX_COLOR_INFO> m_dropDownColours;
 };
 
 // The library's entry points.

@@ -133,6 +133,19 @@ void CGXProbeButton::GetSurroundingRect(CDC* dc, const CGXStyle& style, const CR
 
 // --- drawing ----------------------------------------------------------------------------------
 
+void CGXProbeButton::DrawProbeLabel(CDC* dc, const CRect& rect, const CString& label, UINT format, COLORREF colour,
+                                    bool useColour)
+{
+    const COLORREF oldColour = dc->GetTextColor();
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    if (useColour)
+        dc->SetTextColor(colour);
+    CRect textRect = rect;
+    CGXDrawingAndFormatting::DrawText(dc, label, &textRect, format | DT_WORDBREAK);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+}
+
 void CGXProbeButton::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*)
 {
     int state = 0;
@@ -152,16 +165,27 @@ void CGXProbeButton::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& s
     rect.top += 1;
     rect.right -= 5;
     const int bottomLimit = rect.bottom;
-    CRect box;
-    GetSurroundingRect(dc, style, rect, label, box);
     TEXTMETRIC metrics;
     dc->GetTextMetrics(&metrics);
     const int e = metrics.tmExternalLeading;
 
-    int newTop = -1;
+    // The box around the label is measured only where it is used: for the
+    // badge's place and for the frame of a button that is not on.
     const int number = TextToInt(style.GetUserAttribute(GX_UA_PROBE_LOGGER));
-    CGXStyle shown = style;
+    const bool on = state == GX_PROBE_ON || state == GX_PROBE_LOCKED;
+    if (number < 1 && on) {
+        rect.top += e;
+        DrawProbeLabel(dc, rect, label, horizontal | vertical, style.GetTextColor(), style.GetIncludeTextColor() != FALSE);
+        if (oldFont)
+            dc->SelectObject(oldFont);
+        return;
+    }
+    CRect box;
+    GetSurroundingRect(dc, style, rect, label, box);
+    int newTop = -1;
+    CGXStyle shown;
     if (number >= 1) {
+        shown = style;
         if (horizontal == DT_LEFT) {
             horizontal = DT_CENTER;
             shown.SetHorizontalAlignment(GX_CENTER);
@@ -210,30 +234,21 @@ void CGXProbeButton::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& s
         GetSurroundingRect(dc, shown, rect, label, box);
     }
 
-    auto drawLabel = [&](COLORREF colour, bool useColour) {
-        const COLORREF oldColour = dc->GetTextColor();
-        const int oldMode = dc->SetBkMode(TRANSPARENT);
-        if (useColour)
-            dc->SetTextColor(colour);
-        CRect textRect = rect;
-        CGXDrawingAndFormatting::DrawText(dc, label, &textRect, horizontal | vertical | DT_WORDBREAK);
-        dc->SetTextColor(oldColour);
-        dc->SetBkMode(oldMode);
-    };
-    if (state == GX_PROBE_ON || state == GX_PROBE_LOCKED) {
-        drawLabel(style.GetTextColor(), style.GetIncludeTextColor() != FALSE);
+    const UINT format = horizontal | vertical;
+    if (on) {
+        DrawProbeLabel(dc, rect, label, format, style.GetTextColor(), style.GetIncludeTextColor() != FALSE);
     } else {
         if (state == GX_PROBE_OFF && !(properties & GX_PROBE_HIDE_OFF_LABEL))
-            drawLabel(kProbeGrey, true);
+            DrawProbeLabel(dc, rect, label, format, kProbeGrey, true);
         CPen white(PS_SOLID, 1, RGB(255, 255, 255));
         CPen grey(PS_SOLID, 1, kProbeGrey);
         CPen* oldPen = dc->SelectObject(&white);
-        dc->MoveTo(box.left, box.bottom);
-        dc->LineTo(box.left, box.top);
-        dc->LineTo(box.right, box.top);
+        const POINT light[3] = {{box.left, box.bottom}, {box.left, box.top}, {box.right, box.top}};
+        dc->Polyline(light, 3);
         dc->SelectObject(&grey);
-        dc->LineTo(box.right, box.bottom);
-        dc->LineTo(box.left, box.bottom);
+        const POINT dark[3] = {{box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+        dc->Polyline(dark, 3);
+        dc->MoveTo(box.left, box.bottom);
         if (state == GX_PROBE_UNAVAILABLE) {
             const int q = box.Height() / 4;
             const int cx = box.left + box.Width() / 2, cy = box.top + box.Height() / 2;

@@ -64,6 +64,8 @@ private:
     void SetMousePointerOverCell(CGXStyle& style, int over);
     void StoreOnCurrentCell(const CGXStyle& style);
     BOOL IsInside(CPoint pt) const;
+    static void DrawProbeLabel(CDC* dc, const CRect& rect, const CString& label, UINT format, COLORREF colour,
+                               bool useColour);
     // The end of a press: the state changes when released inside, the
     // preview is cleared and the click reported.
     void Release(UINT flags, CPoint pt, bool right);

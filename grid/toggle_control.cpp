@@ -168,7 +168,12 @@ void CGXTickToggle::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& st
     CPen* oldPen = dc->SelectObject(&pen);
     const int s = mark.s - 2, x = mark.x, y = mark.y;
     for (int k = 0; k < 3; ++k) {
-        if (tick) {
+        if (tick && mark.w <= 1) {
+            // A thin tick is one path: the same pixels as its two lines.
+            const POINT path[3] = {{x + 1, y + k + 3 * s / 4}, {x + s / 3, y + k + s}, {x + s / 3 + s - 1, y + k + 1}};
+            dc->Polyline(path, 3);
+            dc->MoveTo(path[2]);
+        } else if (tick) {
             dc->MoveTo(x + 1, y + k + 3 * s / 4);
             dc->LineTo(x + s / 3, y + k + s);
             dc->LineTo(x + s / 3 + s - 1, y + k + 1);

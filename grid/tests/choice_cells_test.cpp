@@ -1,5 +1,6 @@
 // Check boxes, radio buttons, toggles, combos and the small static cells.
 #include "grid/cell_routines.h"
+#include "grid/drop_down_cells.h"
 #include "grid/extended_check_box.h"
 #include "grid/static_cells.h"
 #include "grid/tests/grid_test_fixture.h"
@@ -360,6 +361,112 @@ TEST_F(ChoiceCells, EditCellsFormulaSpinAndLengthLimits)
     grid->MakeCellAnEditControl(2, 2, "");
     TypeInto(2, 2, "abcdefg");
     EXPECT_EQ(grid->GetCellCStringValue(2, 2), CString("abcd"));
+}
+
+
+// --- owner-drawn drop-downs ------------------------------------------------------------------------
+
+TEST_F(ChoiceCells, TheEnhancedDropDownFaceShowsTheDrawnCellsOwnEntry)
+{
+    grid->MakeCellAnEnhancedDropDown(1, 1, "Alpha\nBeta", 1);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(row, 1u);   // made current
+    EXPECT_EQ(col, 1u);
+    grid->MakeCellAnEnhancedDropDown(2, 1, "Gamma\nDelta", 1);
+    EXPECT_EQ(grid->GetDropDownCurSel(2, 1), 1);
+    EXPECT_EQ(grid->GetDropDownCurSel(3, 1), -1);
+    grid->SetDropDownCurSel(2, 1, -1);   // refused
+    EXPECT_EQ(grid->GetDropDownCurSel(2, 1), 1);
+
+    // The face of (1, 1) is the same whichever cell the control was last set
+    // up on: its own entry "Beta", not the other cell's "Delta".
+    auto* control = grid->GetRegisteredControl(GX_IDS_CTRL_DROPDOWN);
+    auto face = [&](ROWCOL controlRow) {
+        QImage image(120, 30, QImage::Format_RGB32);
+        image.fill(qRgb(255, 255, 255));
+        CDC dc(&image);
+        control->SetCurrentCell(controlRow, 1);
+        control->Draw(&dc, CRect(0, 0, 100, 24), 1, 1, grid->LookupStyleRowCol(1, 1), nullptr);
+        dc.Flush();
+        return image;
+    };
+    const QImage own = face(1);
+    EXPECT_EQ(face(2), own);
+    grid->SetDropDownCurSel(1, 1, 0);
+    EXPECT_NE(face(2), own);
+}
+
+TEST_F(ChoiceCells, BitmapDropDownEntriesNumbersAndTheSpecialFirstEntry)
+{
+    EXPECT_EQ(grid->AddBitmapDropDownItem(nullptr, "none", nullptr), -1);
+    EXPECT_TRUE(grid->MakeCellABitmapDropDown(1, 1, 0, TRUE));   // empty list: nothing
+    EXPECT_EQ(grid->GetBitmapDropDownCurSel(1, 1), -1);
+
+    // An entry without a picture makes no control yet; the first readable
+    // picture makes it, and both entries reach its list.
+    CBitmap empty, picture;
+    QImage image(12, 18, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    picture.CreateFromImage(image);
+    EXPECT_EQ(grid->AddBitmapDropDownItem(&empty, "blank", nullptr), 0);
+    EXPECT_EQ(grid->GetRegisteredControl(GX_IDS_CTRL_BITMAPDROPDOWN), nullptr);
+    const COLORREF green = RGB(0, 255, 0);
+    EXPECT_EQ(grid->AddBitmapDropDownItem(&picture, "red", &green), 1);
+    auto* control = dynamic_cast<CGXBitmapDropDown*>(grid->GetRegisteredControl(GX_IDS_CTRL_BITMAPDROPDOWN));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetCount(), 2);
+    EXPECT_EQ(control->MeasureItem(), 18);
+    EXPECT_EQ(grid->AddBitmapDropDownItem(&picture, nullptr, nullptr), 2);
+    EXPECT_EQ(control->GetCount(), 3);
+    GX_BITMAP_INFO info;
+    ASSERT_TRUE(grid->GetDropDownBitmapInfo(2, info));
+    EXPECT_EQ(info.transparent, RGB(255, 255, 255));   // no colour given: white is see-through
+    EXPECT_NE(info.pBitmap, &picture);   // the grid's own copy
+    ASSERT_TRUE(grid->GetDropDownBitmapInfo(1, info));
+    EXPECT_EQ(info.transparent, green);
+
+    EXPECT_TRUE(grid->MakeCellABitmapDropDown(1, 1, 1, TRUE));
+    EXPECT_EQ(grid->GetRowHeight(1), 24);   // the first entry has no picture to fit
+    grid->SetBitmapDropDownCurSel(1, 1, 3);   // beyond the entries
+    EXPECT_EQ(grid->GetBitmapDropDownCurSel(1, 1), 1);
+    grid->SetBitmapDropDownFirstItemText("Automatic");
+    EXPECT_EQ(control->GetCount(), 4);
+    grid->SetBitmapDropDownCurSel(1, 1, 3);   // one more with the special entry
+    EXPECT_EQ(grid->GetBitmapDropDownCurSel(1, 1), 3);
+    grid->RemoveAllBitmapDropDownItems();
+    EXPECT_EQ(control->GetCount(), 0);
+    EXPECT_EQ(grid->GetNumberOfBitmapDropDownItems(), 0);
+    EXPECT_EQ(control->GetSpecialFirstItemText(), CString("Automatic"));
+}
+
+TEST_F(ChoiceCells, ColourDropDownChoices)
+{
+    grid->AddColorDropDownColor(RGB(255, 0, 0), "Red");
+    grid->AddColorDropDownColor(RGB(0, 0, 255), "Blue");
+    grid->MakeCellAColorDropDownList(1, 1, 1);
+    COLORREF colour = 7;
+    ASSERT_TRUE(grid->GetDropDownColorChoice(1, 1, colour));
+    EXPECT_EQ(colour, RGB(0, 0, 255));
+    grid->MakeCellAColorDropDownList(1, 1, 2);   // beyond the list
+    colour = 7;
+    EXPECT_FALSE(grid->GetDropDownColorChoice(1, 1, colour));
+    EXPECT_EQ(colour, 7u);
+    EXPECT_EQ(grid->GetRegisteredControl(GX_IDS_CTRL_COLORDROPDOWN)->GetControlClass(),
+              &CGXColorDropDown::ctrlCGXColorDropDown);
+
+    // An entry: the block framed in black from the left, the name after it.
+    auto* control = dynamic_cast<CGXColorDropDown*>(grid->GetRegisteredControl(GX_IDS_CTRL_COLORDROPDOWN));
+    QImage image(120, 20, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    CDC dc(&image);
+    control->DrawItem(&dc, CRect(0, 0, 100, 16), 0, 0);
+    control->DrawItem(&dc, CRect(0, 16, 100, 20), 9, 0);   // no entry: nothing at all
+    dc.Flush();
+    EXPECT_EQ(image.pixel(0, 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(29, 14) & 0xFFFFFF, 0u);
+    EXPECT_EQ(image.pixel(15, 8) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(15, 18) & 0xFFFFFF, 0x010203u);
 }
 
 } // namespace choice_cells_test

@@ -5,8 +5,11 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/locale_formatter.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,22 @@ protected:
             grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(ch));
     }
     void Press(UINT key) { grid->ProcessKeys(nullptr, WM_KEYDOWN, key); }
+
+    // Cell (row, col) drawn by its own control in rect on a grey picture a
+    // little larger, with the cell's interior grey too.
+    QImage RenderCell(DWORD row, DWORD col, const CRect& rect, int margin = 0)
+    {
+        QImage image(rect.right + margin, rect.bottom + margin, QImage::Format_RGB32);
+        image.fill(qRgb(192, 192, 192));
+        CDC dc(&image);
+        CGXControl* control = grid->GetControl(row, col);
+        control->SetCurrentCell(row, col);
+        CGXStyle style = grid->LookupStyleRowCol(row, col);
+        style.SetInterior(CGXBrush(RGB(192, 192, 192)));
+        control->Draw(&dc, rect, row, col, style, nullptr);
+        dc.Flush();
+        return image;
+    }
 
     CScopedStringTable m_texts;
     kalvix::ui::CScopedMessageBoxHandler m_boxes;

@@ -1,11 +1,14 @@
 // The probe button cell: its states, the mouse and its drawing.
 #include "grid/probe_button.h"
+#include "grid/probe_button_bank.h"
 #include "grid/tests/grid_test_fixture.h"
 #include "platform/gridkit/gx_check_box.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
 #include <QImage>
+
+#include <vector>
 
 namespace probe_button_test {
 
@@ -165,6 +168,205 @@ TEST_F(ProbeButtonTest, TheOffBoxAndTheUnavailableCrossByPixel)
                 EXPECT_EQ(image.pixel(end.x, end.y) & 0xFFFFFF, 0x808080u) << end.x << "," << end.y;
         }
     }
+}
+
+
+// --- probe-button banks ------------------------------------------------------------------------
+
+class ProbeBankTest : public ProbeButtonTest
+{
+protected:
+    // A point on button b of the bank at (1, 1), by the hit-testing rule:
+    // the cell shifted one pixel left, spare pixels to the middle buttons.
+    CPoint ButtonPoint(int b) const
+    {
+        const CGXStyle style = grid->LookupStyleRowCol(1, 1);
+        BOOL all = TRUE;
+        const int n = CGXProbeButtonBank::GetNumberOfButtonsToShow(style, all);
+        const CRect cell = grid->CalcRectFromRowCol(1, 1);
+        const int w = cell.Width() / n, r = cell.Width() % n, first = n / 2 - r / 2;
+        int right = cell.left - 1;
+        for (int i = 0; i <= b; ++i)
+            right += w + (i >= first && i < first + r ? 1 : 0);
+        return CPoint(right - 2, cell.CenterPoint().y);
+    }
+    void Left(int b)
+    {
+        grid->OnGridLButtonDown(0, ButtonPoint(b));
+        grid->OnGridLButtonUp(0, ButtonPoint(b));
+    }
+    void Right(int b)
+    {
+        grid->OnGridRButtonDown(0, ButtonPoint(b));
+        grid->OnGridRButtonUp(0, ButtonPoint(b));
+    }
+    long long Mask() { return grid->GetButtonBankProbeMask(1, 1); }
+    CGXProbeButtonBank* Bank() const
+    {
+        return dynamic_cast<CGXProbeButtonBank*>(grid->GetRegisteredControl(GX_IDS_CTRL_PROBEBANK));
+    }
+    QImage Render(const CRect& cell)
+    {
+        QImage image(cell.right + 4, cell.bottom + 4, QImage::Format_RGB32);
+        image.fill(qRgb(192, 192, 192));
+        CDC dc(&image);
+        Bank()->SetCurrentCell(1, 1);
+        Bank()->Draw(&dc, cell, 1, 1, grid->LookupStyleRowCol(1, 1), nullptr);
+        dc.Flush();
+        return image;
+    }
+};
+
+TEST_F(ProbeBankTest, ButtonsShownAndTheMoreButton)
+{
+    struct Case
+    {
+        int probes, visible, buttons;
+        BOOL allShown;
+    };
+    for (const Case& c : {Case{5, 5, 5, TRUE}, Case{10, 4, 5, FALSE}, Case{10, 0, 10, TRUE}, Case{3, 5, 3, TRUE}}) {
+        grid->MakeCellAProbeButtonBank(1, 1, c.probes, c.visible, "None", "Probes");
+        BOOL all = FALSE;
+        EXPECT_EQ(CGXProbeButtonBank::GetNumberOfButtonsToShow(grid->LookupStyleRowCol(1, 1), all), c.buttons)
+            << c.probes << "/" << c.visible;
+        EXPECT_EQ(all, c.allShown) << c.probes << "/" << c.visible;
+    }
+    // P 10, V 4: the fifth button is "...", reported to the parent even
+    // though its clicks are not enabled; it switches no probe.
+    grid->SetColWidth(1, 1, 150);
+    grid->MakeCellAProbeButtonBank(1, 1, 10, 4, "None", "Probes");
+    grid->EnableNotification(GXNB_LBUTTONCLICKED, FALSE);
+    // The fresh bank: the first ten probes on, all 64 enabled.
+    EXPECT_EQ(grid->LookupStyleRowCol(1, 1).GetUserAttribute(GX_UA_BANK_MASKS), CString("1023,-1"));
+    const long long before = Mask();
+    Left(4);
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(Mask(), before);
+    Left(0);   // a probe button reports no click of its own
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(Mask(), before & ~1LL);
+}
+
+TEST_F(ProbeBankTest, TheMinimumKeepsProbesOnAndTheRightButtonChoosesOne)
+{
+    grid->MakeCellAProbeButtonBank(1, 1, 4, 4, "None", "Probes");
+    grid->SetButtonBankProbeOn(1, 1, 2, FALSE);
+    grid->SetMinimumButtonBankOnProbes(1, 1, 2);   // rewrites the information: all on again
+    EXPECT_EQ(Mask(), 0xF);
+    grid->SetButtonBankProbeMask(1, 1, 0x3);
+    Left(0);   // two on, minimum two: stays on
+    EXPECT_EQ(Mask(), 0x3);
+    Left(2);
+    EXPECT_EQ(Mask(), 0x7);
+    Left(0);   // three on: may go off
+    EXPECT_EQ(Mask(), 0x6);
+
+    // The right button: an off probe becomes the only enabled one on, an on
+    // probe among others likewise, the only one on switches all on; a
+    // disabled probe keeps its state throughout.
+    grid->SetButtonBankProbeMask(1, 1, 0xF);
+    grid->EnableButtonBankProbe(1, 1, 3, FALSE);
+    Right(1);
+    EXPECT_EQ(Mask(), 0xA);
+    Right(1);
+    EXPECT_EQ(Mask(), 0xF);
+    grid->SetButtonBankProbeOn(1, 1, 0, FALSE);
+    Right(0);
+    EXPECT_EQ(Mask(), 0x9);
+    Left(3);   // not enabled: no change
+    EXPECT_EQ(Mask(), 0x9);
+}
+
+TEST_F(ProbeBankTest, SparePixelsGoToTheMiddleButtonsInDrawingAndHitTesting)
+{
+    grid->SetColWidth(1, 1, 53);   // 53 = 5 x 10 + 3
+    grid->MakeCellAProbeButtonBank(1, 1, 5, 5, "None", "Probes");
+    const CGXStyle style = grid->LookupStyleRowCol(1, 1);
+    const CRect cell = grid->CalcRectFromRowCol(1, 1);
+    const int l = cell.left - 1, y = cell.CenterPoint().y;
+    Bank()->SetCurrentCell(1, 1);
+    // Widths 10, 11, 11, 11, 10: right edges l + 10, 21, 32, 43, 53.
+    const std::vector<std::pair<int, int>> hits = {{10, 0}, {11, 1}, {21, 1}, {22, 2}, {32, 2}, {33, 3},
+                                                   {43, 3}, {44, 4}, {53, 4}};
+    for (const auto& [dx, button] : hits)
+        EXPECT_EQ(Bank()->GetButtonFromPoint(style, CPoint(l + dx, y)), button) << dx;
+    EXPECT_EQ(Bank()->GetButtonFromPoint(style, CPoint(cell.right + 5, y)), -1);
+
+    // Drawn in (0, 0, 55, 24): deflated to width 53, separators at the same
+    // edges from x = 1; every probe on, none pressed.
+    const QImage image = Render(CRect(0, 0, 55, 24));
+    for (int right : {11, 22, 33, 44, 54})
+        EXPECT_EQ(image.pixel(right, 3) & 0xFFFFFF, 0u) << right;
+    EXPECT_EQ(image.pixel(1, 3) & 0xFFFFFF, 0xFFFFFFu);   // the white left edge
+}
+
+TEST_F(ProbeBankTest, ADisabledBankShowsOnlyItsTextAndIgnoresClicks)
+{
+    grid->MakeCellAProbeButtonBank(1, 1, 5, 5, "", "Probes");
+    grid->SetButtonBankEnabled(1, 1, FALSE);
+    DWORD bits = 0;
+    ASSERT_TRUE(grid->GetProbeButtonBankProperties(1, 1, bits));
+    EXPECT_EQ(bits, GX_BANK_DISABLED);
+    const QImage image = Render(CRect(0, 0, 60, 24));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+    Left(1);
+    Right(2);
+    EXPECT_EQ(Mask(), 0x1F);
+    grid->SetButtonBankEnabled(1, 1, TRUE);
+    Left(1);
+    EXPECT_EQ(Mask(), 0x1D);
+}
+
+TEST_F(ProbeBankTest, ProbeNumbersCountOnFromTheLastListedOne)
+{
+    grid->MakeCellAProbeButtonBank(1, 1, 8, 8, "None", "Probes");
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(CGXProbeButtonBank::GetProbeNumber(grid->LookupStyleRowCol(1, 1), b), b + 1);
+    for (UINT number : {11u, 12u, 20u})
+        grid->AddButtonBankProbeNumber(1, 1, number);
+    const CGXStyle style = grid->LookupStyleRowCol(1, 1);
+    EXPECT_EQ(style.GetUserAttribute(GX_UA_BANK_INFO), CString("8,8,0,11,12,20"));
+    const int expected[] = {11, 12, 20, 21, 22};
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ(CGXProbeButtonBank::GetProbeNumber(style, b), expected[b]) << b;
+    // Changing the information drops the list.
+    grid->SetNumberOfButtonBankVisibleProbes(1, 1, 4);
+    EXPECT_EQ(grid->LookupStyleRowCol(1, 1).GetUserAttribute(GX_UA_BANK_INFO), CString("8,4,0"));
+}
+
+TEST_F(ProbeBankTest, ModesPropertiesAndCellsThatAreNoBank)
+{
+    grid->MakeCellAProbeButtonBank(1, 1, 6, 6, "None", "Probes");
+    grid->SetButtonBankMode(1, 1, GX_BANK_SUMMARY);   // P = V keeps its properties
+    EXPECT_EQ(grid->GetButtonBankMode(1, 1), GX_BANK_ALL_VISIBLE);
+    grid->SetNumberOfButtonBankVisibleProbes(1, 1, 3);
+    EXPECT_EQ(grid->GetButtonBankMode(1, 1), GX_BANK_PARTIAL);
+    grid->SetButtonBankMode(1, 1, GX_BANK_SUMMARY);
+    EXPECT_EQ(grid->GetButtonBankMode(1, 1), GX_BANK_SUMMARY);
+    EXPECT_EQ(grid->LookupStyleRowCol(1, 1).GetUserAttribute(GX_UA_PROBE_PROPERTIES), CString("1"));
+    // Summary form: probe buttons take no clicks, the more button does.
+    Left(0);
+    EXPECT_TRUE(grid->GetButtonBankAllProbesOn(1, 1));
+    grid->SetButtonBankMode(1, 1, GX_BANK_PARTIAL);
+    EXPECT_EQ(grid->GetButtonBankMode(1, 1), GX_BANK_PARTIAL);
+    grid->SetButtonBankAllProbesOn(1, 1, FALSE, FALSE);
+    EXPECT_EQ(Mask(), 0);
+    grid->EnableButtonBankProbe(1, 1, 1, FALSE);
+    grid->SetButtonBankAllProbesOn(1, 1, FALSE, TRUE);   // only enabled: switches on
+    EXPECT_EQ(Mask(), 0x3D);
+    EXPECT_FALSE(grid->GetButtonBankProbeEnabled(1, 1, 1));
+    EXPECT_FALSE(grid->GetButtonBankProbeOn(1, 1, 64));
+
+    // A plain cell: setters do nothing, getters answer their defaults.
+    grid->SetValueRange(CGXRange(2, 1), "x");
+    grid->SetButtonBankProbeMask(2, 1, 5);
+    EXPECT_EQ(grid->GetButtonBankProbeMask(2, 1), 0);
+    EXPECT_TRUE(grid->GetButtonBankProbeEnabled(2, 1, 3));
+    EXPECT_EQ(grid->GetButtonBankMode(2, 1), GX_BANK_NONE);
+    EXPECT_EQ(grid->GetNumberOfButtonBankProbes(2, 1), 0);
+    EXPECT_FALSE(grid->LookupStyleRowCol(2, 1).GetIncludeUserAttribute(GX_UA_BANK_MASKS));
 }
 
 } // namespace probe_button_test

@@ -100,12 +100,17 @@ void CGXCheckBox::DrawCheckBox(CDC* dc, const CRect& box, int state, BOOL enable
     // The tick: three rows of a short and a long stroke.
     const COLORREF ink = enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT);
     const int x = box.left + 3, y = box.top + 5;
+    // Each row is one thin path: three pixels down, five up, the path's
+    // last point left out.
+    CPen pen(PS_SOLID, 1, ink);
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int oldRop = dc->SetROP2(R2_COPYPEN);
     for (int k = 0; k < 3; ++k) {
-        for (int i = 0; i < 3; ++i)
-            dc->SetPixel(x + i, y + i + k, ink);
-        for (int i = 0; i < 5; ++i)
-            dc->SetPixel(x + 3 + i, y + 1 - i + k, ink);
+        const POINT path[4] = {{x, y + k}, {x + 2, y + 2 + k}, {x + 3, y + 1 + k}, {x + 8, y - 4 + k}};
+        dc->Polyline(path, 4);
     }
+    dc->SetROP2(oldRop);
+    dc->SelectObject(oldPen);
 }
 
 void CGXCheckBox::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*)

@@ -8,6 +8,7 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/sys_colors.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -232,16 +233,20 @@ void CGXStatic::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style,
 
 void CGXHeader::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style, const CGXStyle* standard)
 {
-    CGXStyle drawn = style;
     CGXGridCore* grid = Grid();
     ROWCOL curRow = 0, curCol = 0;
     if (grid && grid->GetCurrentCell(curRow, curCol)) {
         const bool mark = (col == 0 && row == curRow && row > 0 && grid->GetRowHeaderMarksCurrentCell()) ||
                           (row == 0 && col == curCol && col > 0 && grid->GetColHeaderMarksCurrentCell());
-        if (mark)
+        if (mark) {
+            // Only the header of the current cell needs a style of its own.
+            CGXStyle drawn = style;
             drawn.SetFont(CGXFont().SetBold(TRUE)).SetDraw3dFrame(GX_FRAME_INSET);
+            CGXStatic::Draw(dc, rect, row, col, drawn, standard);
+            return;
+        }
     }
-    CGXStatic::Draw(dc, rect, row, col, drawn, standard);
+    CGXStatic::Draw(dc, rect, row, col, style, standard);
 }
 
 // --- push button ---------------------------------------------------------------------------------
@@ -651,4 +656,31 @@ void GXInit(CGXControlFactory* factory)
 CGXControlFactory* GXGetControlFactory()
 {
     return KitFactory().get();
+}
+
+// --- transparent pictures ---------------------------------------------------------------------------
+
+void CGXDrawingAndFormatting::DrawTransparentBitmap(CDC* dc, const QImage& picture, int x, int y, COLORREF transparent)
+{
+    if (!dc || picture.isNull())
+        return;
+    // The two raster steps of a masked copy: the target keeps its pixels
+    // where the mask is white (the see-through colour) and takes the
+    // picture's elsewhere.
+    QImage mask = picture.convertToFormat(QImage::Format_RGB32);
+    QImage ink = mask;
+    const QRgb key = qRgb(GetRValue(transparent), GetGValue(transparent), GetBValue(transparent)) & 0xFFFFFF;
+    for (int row = 0; row < mask.height(); ++row) {
+        auto* m = reinterpret_cast<QRgb*>(mask.scanLine(row));
+        auto* p = reinterpret_cast<QRgb*>(ink.scanLine(row));
+        for (int col = 0; col < mask.width(); ++col) {
+            const bool clear = (p[col] & 0xFFFFFF) == key;
+            m[col] = clear ? 0xFFFFFFFFu : 0xFF000000u;
+            if (clear)
+                p[col] = 0xFF000000u;
+        }
+    }
+    const RECT dest = {x, y, x + mask.width(), y + mask.height()};
+    dc->DrawImage(&dest, mask, nullptr, SRCAND);
+    dc->DrawImage(&dest, ink, nullptr, SRCPAINT);
 }

@@ -13,6 +13,7 @@
 
 class CDC;
 class CGXGridCore;
+class QImage;
 class QLineEdit;
 
 // Control ids of the kit.
@@ -74,6 +75,9 @@ public:
     static void SelectStyleFont(CDC* dc, const CGXStyle& style);
     // The DrawText bits of a style's alignments and wrapping.
     static UINT GetFormatBits(const CGXStyle& style);
+    // Copies a picture to (x, y) leaving out its pixels of the transparent
+    // colour.
+    static void DrawTransparentBitmap(CDC* dc, const QImage& picture, int x, int y, COLORREF transparent);
 };
 
 // The entries of a choice list: one a line, a carriage return before the

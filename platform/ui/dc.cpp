@@ -265,8 +265,35 @@ struct CDC::Impl
             return;
         const std::vector<int> pattern = StylePattern(s.penCopy.GetStyle());
         if (pattern.empty()) {
-            p->setPen(QPen(RopColour(s.penCopy.GetColor()), 0));
-            p->drawPoints(pixels.data(), static_cast<int>(pixels.size()));
+            // Straight runs of neighbouring pixels along a row or a column
+            // are filled as one rectangle each (every pixel of the list still
+            // painted exactly once); the rest are drawn as points.
+            const QColor colour = RopColour(s.penCopy.GetColor());
+            std::vector<QPoint> singles;
+            const size_t n = pixels.size();
+            size_t i = 0;
+            while (i < n) {
+                size_t j = i + 1;
+                if (j < n) {
+                    const QPoint step = pixels[j] - pixels[i];
+                    if (std::abs(step.x()) + std::abs(step.y()) == 1) {
+                        while (j + 1 < n && pixels[j + 1] - pixels[j] == step)
+                            ++j;
+                        const QPoint a = pixels[i], b = pixels[j];
+                        p->fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                                          QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                                    colour);
+                        i = j + 1;
+                        continue;
+                    }
+                }
+                singles.push_back(pixels[i]);
+                i = j;
+            }
+            if (!singles.empty()) {
+                p->setPen(QPen(colour, 0));
+                p->drawPoints(singles.data(), static_cast<int>(singles.size()));
+            }
             return;
         }
         QPolygon on, off;

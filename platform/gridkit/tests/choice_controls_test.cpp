@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace choice_controls_test {
@@ -90,11 +92,20 @@ TEST(KitCheckBox, TheBoxFollowsAlignmentAndShowsItsState)
     core.GetControl(1, 1)->Draw(&dc, cell, 1, 1, style, nullptr);
     dc.Flush();
     EXPECT_EQ(image.pixel(box.left, box.top) & 0xFFFFFF, 0u);   // the flat box's black frame
-    int ink = 0;
-    for (int y = box.top + 2; y < box.bottom - 2; ++y)
-        for (int x = box.left + 2; x < box.right - 2; ++x)
-            ink += (image.pixel(x, y) & 0xFFFFFF) == 0;
-    EXPECT_GT(ink, 10);   // the tick
+    // The tick: three rows of three pixels down and five up from
+    // (left + 3, top + 5), and no other ink inside the frame.
+    std::set<std::pair<int, int>> tick;
+    const int x0 = box.left + 3, y0 = box.top + 5;
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < 3; ++i)
+            tick.emplace(x0 + i, y0 + i + k);
+        for (int i = 0; i < 5; ++i)
+            tick.emplace(x0 + 3 + i, y0 + 1 - i + k);
+    }
+    ASSERT_EQ(tick.size(), 24u);
+    for (int y = box.top + 1; y < box.bottom - 1; ++y)
+        for (int x = box.left + 1; x < box.right - 1; ++x)
+            EXPECT_EQ((image.pixel(x, y) & 0xFFFFFF) == 0, tick.count({x, y}) == 1) << x - box.left << "," << y - box.top;
 }
 
 TEST(KitRadioButton, AClickChoosesTheEntryUnderIt)

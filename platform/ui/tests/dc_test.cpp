@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -152,6 +154,29 @@ TEST_F(DcTest, Rop2NotInvertsAndXorPenTogglesBack)
     dc.LineTo(3, 2);
     dc.Flush();
     EXPECT_EQ(Pixel(1, 2), RGB(10, 20, 30));
+}
+
+TEST_F(DcTest, ThinLinesPaintEveryPixelOfTheirPathOnceInAnyDirection)
+{
+    // Under R2_NOT a pixel painted twice returns to white: runs leftwards,
+    // upwards, and a path that turns back over itself.
+    {
+        CDC dc(&image);
+        dc.SetROP2(R2_NOT);
+        dc.MoveTo(5, 1);
+        dc.LineTo(3, 1);
+        dc.MoveTo(1, 6);
+        dc.LineTo(1, 3);
+        const POINT back[3] = {{0, 9}, {4, 9}, {1, 9}};
+        dc.Polyline(back, 3);
+        const POINT stair[4] = {{6, 3}, {8, 5}, {8, 7}, {7, 8}};
+        dc.Polyline(stair, 4);
+    }
+    const std::set<std::pair<int, int>> inverted = {{5, 1}, {4, 1}, {1, 6}, {1, 5}, {1, 4}, {0, 9}, {1, 9}, {4, 9},
+                                                    {6, 3}, {7, 4}, {8, 5}, {8, 6}, {8, 7}};
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 11; ++x)
+            EXPECT_EQ(Pixel(x, y), inverted.count({x, y}) ? kBlack : kWhite) << x << "," << y;
 }
 
 TEST_F(DcTest, XorRectangleOutlineTouchesEachPixelOnce)

@@ -1,0 +1,88 @@
+// The probe-button bank cell: one cell holding a row of small buttons, one
+// per probe, each switched on or off by the user, with an optional "more"
+// button and a summary form. The choice lives in the cell's style; texts
+// and colours shared by every bank of a grid live in its one control.
+#pragma once
+
+#include "platform/gridkit/gx_control.h"
+
+#include <cstdint>
+#include <vector>
+
+inline constexpr WORD GX_UA_BANK_INFO = 50286, GX_UA_BANK_MASKS = 50287;
+// Property bits of a bank (attribute 50280).
+inline constexpr DWORD GX_BANK_SUMMARY_FORM = 1, GX_BANK_DISABLED = 2;
+
+enum GX_BUTTON_BANK_MODE
+{
+    GX_BANK_ALL_VISIBLE = 0,
+    GX_BANK_PARTIAL = 1,
+    GX_BANK_SUMMARY = 2,
+    GX_BANK_NONE = 3
+};
+
+class CGXProbeButtonBank : public CGXStatic
+{
+    GRID_DECLARE_CONTROL(CGXProbeButtonBank)
+    CGXProbeButtonBank(CGXGridCore* grid, WORD id = 50215) : CGXStatic(grid, id) {}
+
+    void SetHashCharacter(const char* text);
+    void SetNoneSelectedText(const char* text);
+    void SetProbesText(const char* text);
+    void SetButtonBankButtonTextColor(int index, COLORREF colour);
+    COLORREF GetButtonBankButtonTextColor(int index) const;
+
+    static BOOL GetProbeInformation(const CGXStyle& style, int& probes, int& visible, int& minimum);
+    static int GetNumberOfProbes(const CGXStyle& style);
+    static int GetNumberOfVisibleProbes(const CGXStyle& style);
+    static int GetMinimumNumberOfOnProbes(const CGXStyle& style);
+    void SetNumberOfProbes(CGXStyle& style, int probes);
+    static BOOL AllProbesOff(const CGXStyle& style, int except, BOOL onlyEnabled);
+    static BOOL AllProbesOn(const CGXStyle& style, int except, BOOL onlyEnabled);
+    BOOL WillHashCharacterFit(CDC* dc, const CGXStyle& style, int width) const;
+
+    // Buttons shown and whether every probe has one (else the last is "more").
+    static int GetNumberOfButtonsToShow(const CGXStyle& style, BOOL& allShown);
+    static int GetProbeNumber(const CGXStyle& style, int button);
+    // The on value a button is drawn with: the press's preview while the
+    // held pointer is over the pressed button, else its bit.
+    static BOOL GetDrawProbeOn(const CGXStyle& style, int button);
+    static BOOL GetButtonDownState(const CGXStyle& style, int& index, int& value);
+    static void CalculateButtonWidth(const CGXStyle& style, const CRect& rect, int& width, int& remainder);
+    // The first and last button that take one spare pixel (last < first: none).
+    static void SpareButtons(int buttons, int remainder, int& first, int& last);
+    int GetButtonFromPoint(const CGXStyle& style, CPoint point) const;
+    static void GetSurroundingRect(const CRect& button, CRect& box);
+
+    void Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXStyle& style,
+              const CGXStyle* standardStyle) override;
+    BOOL MouseMove(UINT flags, CPoint pt, UINT hit) override;
+    BOOL LButtonDown(UINT flags, CPoint pt, UINT hit) override;
+    BOOL LButtonUp(UINT flags, CPoint pt, UINT hit) override;
+    BOOL RButtonDown(UINT flags, CPoint pt, UINT hit) override;
+    BOOL RButtonUp(UINT flags, CPoint pt, UINT hit) override;
+    BOOL ReportsClicks() const override { return TRUE; }
+
+protected:
+    static DWORD GetProperties(const CGXStyle& style);
+    static std::uint64_t GetProbeMask(const CGXStyle& style);
+    static std::uint64_t GetEnabledProbeMask(const CGXStyle& style);
+    static BOOL GetProbeOn(const CGXStyle& style, int index);
+    static BOOL IsProbeEnabled(const CGXStyle& style, int index);
+    static int GetNumberOfOnProbes(const CGXStyle& style);
+    void SetProbeMask(CGXStyle& style, std::uint64_t mask);
+    void SetProbeOn(CGXStyle& style, int index, BOOL on);
+    void SetAllProbesOn(CGXStyle& style, BOOL on, int index, BOOL onlyEnabled);
+    static BOOL ProcessMouseClick(const CGXStyle& style, int index, BOOL& more);
+    void SetButtonDownState(CGXStyle& style, int index, int value);
+    static int GetMousePointerOverCell(const CGXStyle& style);
+    void SetMousePointerOverCell(CGXStyle& style, int over);
+
+private:
+    void Store(const CGXStyle& style);
+    BOOL IsInside(CPoint pt) const;
+    static BOOL IsProbeButton(const CGXStyle& style, int button);
+
+    std::vector<COLORREF> m_textColours;
+    CString m_hash, m_noneSelected, m_probesText;
+};
