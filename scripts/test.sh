@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
-#   scripts/test.sh          fast build in build/ (libraries -O2, tests -O1, no
+#   scripts/test.sh          fast build in build/ (libraries -O2, tests -O0, no
 #                            debug information): what CI runs
 #   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
