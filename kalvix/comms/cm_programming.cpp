@@ -596,25 +596,3 @@ int CCmProtocol::VerifyLoggerTag(const CString& tag)
     return tag == CString(text) ? 1 : 0;
 }
 
-int CCmProtocol::GetRunProbeProfile(CProbeProfile* target, CVekfile*)
-{
-    return GetProbeProfile(target);
-}
-
-int CCmProtocol::GetTriggerProfile(CTriggerProfile* target)
-{
-    if (target == nullptr)
-        return 0;
-    BuildCommand(34);
-    if (!Query(0))
-        return 0;
-    // The reply counts down from the largest long in twentieths of a second.
-    const long long seconds = (2147483647LL - static_cast<long long>(GetReplyLong(2))) / 20;
-    CTriggerQuantity condition;
-    condition.SetTriggerTime(COleDateTime::GetCurrentTime() - COleDateTimeSpan(static_cast<double>(seconds) / 86400.0));
-    CTriggerDefinitions definitions;
-    definitions.AddTriggerQuantity(condition);
-    target->RemoveAll();
-    target->AddTriggerDefinitions(definitions);
-    return 1;
-}

@@ -86,10 +86,6 @@ public:
     int SetTriggerProfile(const CTriggerProfile& profile) override;
     int EndDownload() override;
     int GetProbeProfile(CProbeProfile* target) override;
-    // The run file plays no part: the channels of the logger.
-    int GetRunProbeProfile(CProbeProfile* target, CVekfile* runFile) override;
-    // Command 34: when the logger was triggered, as the only condition.
-    int GetTriggerProfile(CTriggerProfile* target) override;
     int GetPacketData(CPacketData* data, int* finished, int* count, int raw, int reconnect) override;
     int GetPacketHeader(CPacketHeader* header, int ignored) override;
     int GetLoggerProgress(int* percent) override;
