@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-void CGLineTools::SetTimeBase(const COleDateTime& start, const CMilliseconds& ovenStart,
+void CZoneLines::SetTimeBase(const COleDateTime& start, const CMilliseconds& ovenStart,
                               const CMilliseconds& duration)
 {
     m_start = start;
@@ -19,7 +19,7 @@ void CGLineTools::SetTimeBase(const COleDateTime& start, const CMilliseconds& ov
     m_duration = duration;
 }
 
-void CGLineTools::AddLine(std::unique_ptr<SLineTool> line)
+void CZoneLines::AddLine(std::unique_ptr<SZoneLine> line)
 {
     if (!line)
         return;
@@ -27,7 +27,7 @@ void CGLineTools::AddLine(std::unique_ptr<SLineTool> line)
     m_lines.push_back(std::move(line));
 }
 
-const SLineTool* CGLineTools::GetLine(int index) const
+const SZoneLine* CZoneLines::GetLine(int index) const
 {
     return index >= 0 && index < GetLineCount() ? m_lines[static_cast<std::size_t>(index)].get() : nullptr;
 }
@@ -41,7 +41,7 @@ CString LineCaption(unsigned id)
 
 }  // namespace
 
-void BuildOvenStartCursorLines(CGLineTools* plugin, const CVekfile* run, const CProbeColors* palette,
+void BuildOvenStartCursorLines(CZoneLines* plugin, const CVekfile* run, const CProbeColors* palette,
                                const SOvenStartCursorOptions& options, const CMilliseconds& time, bool showZones,
                                bool fixedStart, bool lightFamily, const void* existingCursor)
 {
@@ -66,7 +66,7 @@ void BuildOvenStartCursorLines(CGLineTools* plugin, const CVekfile* run, const C
             const CZone* zone = oven->GetZone(inside[static_cast<std::size_t>(a)]);
             if (!zone)
                 continue;
-            auto line = std::make_unique<SLineTool>();
+            auto line = std::make_unique<SZoneLine>();
             if (a == 0) {
                 line->caption = caption;
                 if (fixedStart)
@@ -103,7 +103,7 @@ void BuildOvenStartCursorLines(CGLineTools* plugin, const CVekfile* run, const C
                 line->segmentColour = palette->GetProbeColour(a, 0);
             plugin->AddLine(std::move(line));
             if (a == zones - 1) {
-                auto closing = std::make_unique<SLineTool>();
+                auto closing = std::make_unique<SZoneLine>();
                 closing->position = window.GetEndTime().GetMillisecondsAsDouble();
                 closing->labelObject = options.labelObject;
                 plugin->AddLine(std::move(closing));
@@ -111,11 +111,11 @@ void BuildOvenStartCursorLines(CGLineTools* plugin, const CVekfile* run, const C
         }
         return;
     }
-    auto line = std::make_unique<SLineTool>();
+    auto line = std::make_unique<SZoneLine>();
     line->caption = caption;
     plugin->AddLine(std::move(line));
     if (lightFamily && !existingCursor) {
-        auto live = std::make_unique<SLineTool>();
+        auto live = std::make_unique<SZoneLine>();
         live->caption = LineCaption(1465);
         live->position = time.GetMillisecondsAsDouble();
         plugin->AddLine(std::move(live));

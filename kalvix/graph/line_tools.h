@@ -1,4 +1,4 @@
-// The vertical lines the graph draws over a run (zone entrances, the oven
+// The vertical zone lines the graph draws over a run (zone entrances, the oven
 // start): each line's place, caption, zone label and the zone's set
 // temperatures, and the time base they are placed on. Drawing them is the
 // chart's business; this holds what it draws.
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-struct SLineTool {
+struct SZoneLine {
     int toolIndex = 0;          // the chart tool that draws it, set by the plug-in
     int penWidth = 2;
     COLORREF penColour = 0;
@@ -29,7 +29,7 @@ struct SLineTool {
     std::vector<double> values;   // set temperatures, degrees Celsius
 };
 
-class CGLineTools
+class CZoneLines
 {
 public:
     void SetTimeBase(const COleDateTime& start, const CMilliseconds& ovenStart, const CMilliseconds& duration);
@@ -39,9 +39,9 @@ public:
     void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
     int GetDisplayMode() const { return m_nDisplayMode; }
     // Takes the line; its tool index is its place among the lines.
-    void AddLine(std::unique_ptr<SLineTool> line);
+    void AddLine(std::unique_ptr<SZoneLine> line);
     int GetLineCount() const { return static_cast<int>(m_lines.size()); }
-    const SLineTool* GetLine(int index) const;
+    const SZoneLine* GetLine(int index) const;
     void RemoveAllLines() { m_lines.clear(); }
 
 private:
@@ -49,7 +49,7 @@ private:
     CMilliseconds m_ovenStart;
     CMilliseconds m_duration;
     int m_nDisplayMode = 0;
-    std::vector<std::unique_ptr<SLineTool>> m_lines;
+    std::vector<std::unique_ptr<SZoneLine>> m_lines;
 };
 
 class CProbeColors;
@@ -70,6 +70,6 @@ struct SOvenStartCursorOptions {
 // zone's set temperatures when shown) and a closing line at the end of the
 // last; without zones (or with showZones off) one caption line at 0 and, for
 // the light families without a cursor, a second at the time given.
-void BuildOvenStartCursorLines(CGLineTools* plugin, const CVekfile* run, const CProbeColors* palette,
+void BuildOvenStartCursorLines(CZoneLines* plugin, const CVekfile* run, const CProbeColors* palette,
                                const SOvenStartCursorOptions& options, const CMilliseconds& time, bool showZones,
                                bool fixedStart, bool lightFamily, const void* existingCursor);

@@ -6,6 +6,8 @@
 // The show/hide switches of a kind are numbered by the kind's enum and held
 // in one list, so that the options file can walk them by table.
 
+#include "platform/afx/types.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -615,11 +617,25 @@ public:
     }
 };
 
-// The document's view-data settings.
+// The document's view-data settings, with the grid theme of its grids.
 struct CViewDataAnalysisParameters
 {
     int m_showDistance = 1;
     int m_showAlarms = 1;
     int m_showZones = 1;
     int m_showEnabledProbesOnly = 0;
+
+    void SetGridTheme(bool on, COLORREF shaded, COLORREF lines)
+    {
+        m_bGridTheme = on;
+        m_shadedColour = shaded;
+        m_lineColour = lines;
+    }
+    bool HasGridTheme() const { return m_bGridTheme; }
+    COLORREF GetShadedColour() const { return m_shadedColour; }
+    COLORREF GetLineColour() const { return m_lineColour; }
+
+    bool m_bGridTheme = false;
+    COLORREF m_shadedColour = 15790320;
+    COLORREF m_lineColour = 14867413;
 };

@@ -1,6 +1,6 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
-#include "kalvix/analysisui/view_data_analysis_parameters.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/installation_profile.h"

@@ -25,7 +25,7 @@ class CAnalysisParameters;
 class CReflowRecipe;
 class CGlobalOptions;
 class CResultsSet;
-class CViewDataAnalysisParameters;
+struct CViewDataAnalysisParameters;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;

@@ -52,14 +52,14 @@ TEST(OvenStartCursorLines, OneLinePerZoneAndAClosingLine)
 {
     ZonedRun zoned({1, 0, 1});
     zoned.oven->GetZone(3)->SetName("Peak");
-    CGLineTools plugin;
+    CZoneLines plugin;
     SOvenStartCursorOptions options;
     BuildOvenStartCursorLines(&plugin, &zoned.run, nullptr, options, CMilliseconds(0), true, false, false, nullptr);
     ASSERT_EQ(plugin.GetLineCount(), 4);
     const char* labels[] = {"#1", "", "Peak", ""};
     const double positions[] = {0.0, 2000.0, 4000.0, 6000.0};
     for (int i = 0; i < 4; ++i) {
-        const SLineTool* line = plugin.GetLine(i);
+        const SZoneLine* line = plugin.GetLine(i);
         EXPECT_STREQ(line->zoneLabel, labels[i]) << i;
         EXPECT_DOUBLE_EQ(line->position, positions[i]) << i;
         EXPECT_EQ(line->toolIndex, i);
@@ -76,7 +76,7 @@ TEST(OvenStartCursorLines, HeatedZoneNumbersSetTemperaturesAndFixedStart)
     COvenSettings& settings = zoned.recipe->GetOvenSettings();
     settings.SetZoneCount(6);
     settings.SetZoneTemperatures(2, CDegreesC(150.0, 1), CDegreesC(160.0, 1));
-    CGLineTools plugin;
+    CZoneLines plugin;
     SOvenStartCursorOptions options;
     options.showSetTemperatures = true;
     BuildOvenStartCursorLines(&plugin, &zoned.run, nullptr, options, CMilliseconds(0), true, true, false, nullptr);
@@ -88,7 +88,7 @@ TEST(OvenStartCursorLines, HeatedZoneNumbersSetTemperaturesAndFixedStart)
     EXPECT_EQ(plugin.GetLine(1)->values, (std::vector<double>{150.0, 160.0}));
     EXPECT_EQ(plugin.GetLine(1)->segment, 1);
 
-    CGLineTools single;
+    CZoneLines single;
     options.bothTemperatures = false;
     BuildOvenStartCursorLines(&single, &zoned.run, nullptr, options, CMilliseconds(0), true, false, false, nullptr);
     EXPECT_EQ(single.GetLine(1)->values, (std::vector<double>{160.0}));
@@ -97,7 +97,7 @@ TEST(OvenStartCursorLines, HeatedZoneNumbersSetTemperaturesAndFixedStart)
 TEST(OvenStartCursorLines, WithoutZonesOneCaptionLine)
 {
     CVekfile bare(0);
-    CGLineTools plugin;
+    CZoneLines plugin;
     const SOvenStartCursorOptions options;
     BuildOvenStartCursorLines(&plugin, &bare, nullptr, options, CMilliseconds(7000), true, false, true, nullptr);
     ASSERT_EQ(plugin.GetLineCount(), 2);
@@ -107,7 +107,7 @@ TEST(OvenStartCursorLines, WithoutZonesOneCaptionLine)
     EXPECT_STREQ(plugin.GetLine(1)->caption, Caption(1465));
 
     ZonedRun zoned({1, 1});
-    CGLineTools hidden;
+    CZoneLines hidden;
     const int cursor = 1;
     BuildOvenStartCursorLines(&hidden, &zoned.run, nullptr, options, CMilliseconds(7000), false, false, true, &cursor);
     EXPECT_EQ(hidden.GetLineCount(), 1);
