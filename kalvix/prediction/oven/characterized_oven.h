@@ -283,6 +283,10 @@ private:
     BOOL GetMetaZoneSetTemperaturesOf(const CRecipe* recipe, int k, CDegreesC* first, CDegreesC* second,
                                       bool fromNext) const;
     BOOL IsHeatedInnerZone(int zone) const;
+    // Cuts a sensor probe to first..last moved by its alignment offset beyond
+    // the reference's (padded with its last value), resampled to count.
+    static void CutProbeToSpan(CProbeResult* p, const CMilliseconds& referenceOffset, int first, int last, int count,
+                               const CMilliseconds& dt);
     void SetError(int code) { m_error.SetCode(code); }
     bool FitOneRun(int n, int entry, double ambient, const std::vector<double>& hc0);
     int FitThreeRuns(int n, int entry, double ambient, const std::vector<double>& hc0);

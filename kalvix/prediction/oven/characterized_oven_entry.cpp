@@ -490,21 +490,24 @@ BOOL CCharacterizedOven::AlignRunToArtefact(CVekfile* run) const
     p0->SetAlignmentOffset(CMilliseconds(0));
     const int count = reference->GetSampleCount();
     for (int probe = 1; probe < run->GetProbeCount(); ++probe)
-    {
-        CProbeResult* p = run->GetProbeResult(probe);
-        if (!p || !p->GetMeasurements() || p->GetSampleCount() == 0)
-            continue;
-        const int shift = static_cast<int>((p->GetAlignmentOffset() - oldOffset).GetMillisecondsAsDouble() /
-                                           dt.GetMillisecondsAsDouble());
-        const int a = std::max(0, first + shift);
-        const int b = last + shift;
-        const double lastValue = p->GetValue(static_cast<unsigned>(p->GetSampleCount() - 1));
-        while (p->GetSampleCount() <= b)
-            p->AppendValue(lastValue);
-        p->Crop(a, b);
-        if (p->GetSampleCount() != count)
-            p->ResampleToPointsInPlace(count, dt, 1);
-        p->SetAlignmentOffset(CMilliseconds(0));
-    }
+        CutProbeToSpan(run->GetProbeResult(probe), oldOffset, first, last, count, dt);
     return TRUE;
+}
+
+void CCharacterizedOven::CutProbeToSpan(CProbeResult* p, const CMilliseconds& referenceOffset, int first, int last,
+                                        int count, const CMilliseconds& dt)
+{
+    const double step = dt.GetMillisecondsAsDouble();
+    if (!p || !p->GetMeasurements() || p->GetSampleCount() == 0 || step <= 0)
+        return;
+    const int shift = static_cast<int>((p->GetAlignmentOffset() - referenceOffset).GetMillisecondsAsDouble() / step);
+    const int a = std::max(0, first + shift);
+    const int b = last + shift;
+    const double lastValue = p->GetValue(static_cast<unsigned>(p->GetSampleCount() - 1));
+    while (p->GetSampleCount() <= b)
+        p->AppendValue(lastValue);
+    p->Crop(a, b);
+    if (p->GetSampleCount() != count)
+        p->ResampleToPointsInPlace(count, dt, 1);
+    p->SetAlignmentOffset(CMilliseconds(0));
 }
