@@ -33,6 +33,7 @@
 #include "kalvix/prediction/oven/sensor.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDoubleArray;
@@ -237,6 +238,34 @@ public:
     BOOL RemoveStep(CProbeResult* series, int first, double a, int last, double b) const;
     void RemoveZoneBoundarySteps(CProbeResult* series) const;
 
+    // The oven entry found from the air trace's zone transitions
+    // (characterized_oven_entry.cpp). Peaks are the steepest rises of probe 0
+    // (zone entries), troughs its steepest falls; rates the rise per sample.
+    BOOL FindPeaksAndTroughs(CVekfile* run, std::vector<int>* peaks, std::vector<int>* troughs,
+                             std::vector<double>* rates, BOOL* steep) const;
+    BOOL FindEntryByZoneTransitions(const CVekfile* run, const std::vector<int>& peaks, const std::vector<int>& troughs,
+                                    const std::vector<double>& rates, BOOL steep, int* entry, int* zone,
+                                    double* speed) const;
+    BOOL FindEntryByBestZoneMatch(const CVekfile* run, const std::vector<int>& peaks, int* entry, int* zone,
+                                  double* speed) const;
+    BOOL FindExitZone(const CVekfile* run, const std::vector<int>& peaks, int entryZone, int* sample, int* zone,
+                      double* speed) const;
+    // Every (peak, zone) pair that, the peak taken as the zone's start, puts
+    // the oven entrance where the main peak and the hottest block allow.
+    BOOL FindZoneTransitionCandidates(const CVekfile* run, const std::vector<int>& peaks,
+                                      std::vector<std::pair<int, int>>* candidates) const;
+    BOOL CheckZoneEntry(const CVekfile* run, int firstHottest, int lastHottest, int mainPeak, int sample,
+                        int zone) const;
+    // Samples from the oven entrance to the first and the last sample of the
+    // recipe's hottest zone block at speed v (mm/ms) and interval dt (ms).
+    BOOL GetPeakZoneSampleRange(const CRecipe* recipe, double v, double dt, int* first, int* last) const;
+    // The last index i < from (and >= 0) with values[i] < limit; -1 if none.
+    static int FindLastBelow(const std::vector<double>& values, int from, int lowest, double limit);
+    int GetProbeOffsetSamples(const CVekfile* run, int probe, double speed) const;
+    BOOL IsZoneMatchPlausible(const CVekfile* run, int probe) const;
+    BOOL TrimToMarkedSpan(CProbeResult* series, int* first, int* last) const;
+    BOOL AlignRunToArtefact(CVekfile* run) const;
+
     void Serialize(CArchive& ar) override;
 
 private:
@@ -254,6 +283,10 @@ private:
     BOOL GetMetaZoneSetTemperaturesOf(const CRecipe* recipe, int k, CDegreesC* first, CDegreesC* second,
                                       bool fromNext) const;
     BOOL IsHeatedInnerZone(int zone) const;
+    // Cuts a sensor probe to first..last moved by its alignment offset beyond
+    // the reference's (padded with its last value), resampled to count.
+    static void CutProbeToSpan(CProbeResult* p, const CMilliseconds& referenceOffset, int first, int last, int count,
+                               const CMilliseconds& dt);
     void SetError(int code) { m_error.SetCode(code); }
     bool FitOneRun(int n, int entry, double ambient, const std::vector<double>& hc0);
     int FitThreeRuns(int n, int entry, double ambient, const std::vector<double>& hc0);

@@ -5,8 +5,6 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
-#include "kalvix/model/process/probe_map_entry.h"
-#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
@@ -189,6 +187,15 @@ BOOL CCharacterizedOven::AlignArtefactRuns()
         oven->SetLengthFromZones();
     };
     dropEnds(this);
+    // Per run: the sample of probe 0 found at the start of a zone, and that
+    // zone; -1 for a run left unaligned.
+    struct Found
+    {
+        int sample = -1;
+        int zone = -1;
+    };
+    std::vector<Found> found(static_cast<std::size_t>(GetArtefactRunCount()));
+    bool failed = false;
     double speed = 0;
     for (int r = 0; r < GetArtefactRunCount(); ++r)
     {
@@ -202,11 +209,24 @@ BOOL CCharacterizedOven::AlignArtefactRuns()
         run->SetStartTimes(CMilliseconds(0));
         working->ReplaceEventMarks();
         original->ReplaceEventMarks();
+        std::vector<int> peaks;
+        std::vector<int> troughs;
+        std::vector<double> rates;
+        BOOL steep = FALSE;
+        Found& f = found[static_cast<std::size_t>(r)];
+        double runSpeed = 0;
+        const bool ok = FindPeaksAndTroughs(run, &peaks, &troughs, &rates, &steep) &&
+                        (FindEntryByZoneTransitions(run, peaks, troughs, rates, steep, &f.sample, &f.zone, &runSpeed) ||
+                         FindEntryByBestZoneMatch(run, peaks, &f.sample, &f.zone, &runSpeed));
+        if (!ok)
+        {
+            failed = true;
+            f = Found{};
+            run->GetLineSpeed(runSpeed, 0);
+        }
         if (r == 0)
-            run->GetLineSpeed(speed, 0);
+            speed = runSpeed;
     }
-    // The entry is placed by the radiation sensor: its peak lies at the end
-    // of the recipe's hottest zone block.
     for (int r = 0; r < GetArtefactRunCount(); ++r)
     {
         CVekfile* run = GetArtefactRun(r);
@@ -214,48 +234,47 @@ BOOL CCharacterizedOven::AlignArtefactRuns()
         run->SetLineSpeed(speed, 0);
         if (recorded)
             recorded->SetLineSpeed(speed, 0);
+    }
+    for (int r = 0; r < GetArtefactRunCount(); ++r)
+    {
+        CVekfile* run = GetArtefactRun(r);
+        CVekfile* recorded = GetRecordedArtefactRun(r);
         const CRecipe* recipe = run->GetRecipe();
         CProbeResult* p0 = run->GetProbeResult(0);
         const CProbeResult* p2 = run->GetProbeResult(2);
         if (!recipe || !p0 || !p2 || speed <= 0)
             continue;
-        // The hottest zone block.
-        int lastHottest = -1;
-        double hottest = -DBL_MAX;
-        for (int z = 1; z <= InnerZoneCount(); ++z)
-        {
-            CDegreesC a;
-            CDegreesC unused;
-            if (!recipe->GetOvenSettings().GetZoneTemperatures(z, a, unused))
-                continue;
-            if (a.GetCelsius() > hottest + 1e-7)
-            {
-                hottest = a.GetCelsius();
-                lastHottest = z;
-            }
-            else if (std::fabs(a.GetCelsius() - hottest) <= 1e-7)
-                lastHottest = z;
-        }
-        int peak = HighestSample(p2, 0, p2->GetSampleCount() - 1);
-        if (lastHottest < 0 || peak < 0)
-            continue;
-        run->AddMemoAtSample(2, peak, "black peak");
         const double dt = p0->GetSegmentInterval(0).GetMillisecondsAsDouble();
-        const CProduct* product = run->GetProduct();
-        const CProbeMapEntry* entry = product ? product->GetProbeMapEntry(2) : nullptr;
-        const int offset = entry && dt > 0 ? static_cast<int>(entry->GetX().GetMillimeters() / speed / dt) : 0;
-        if (offset < peak)
-            peak -= offset;
-        const int zone = std::min(lastHottest + 1, GetZoneCount() - 1);
-        const int entrySample = peak - static_cast<int>(ZoneStart(zone) / speed / dt);
+        int sample = -1;
+        int zone = -1;
+        if (failed)
+        {
+            // By the radiation sensor: its peak lies at the end of the
+            // recipe's hottest zone block.
+            int firstHottest = 0;
+            int lastHottest = 0;
+            sample = HighestSample(p2, 0, p2->GetSampleCount() - 1);
+            if (!recipe->FindHottestZones(firstHottest, lastHottest) || sample < 0)
+                continue;
+            run->AddMemoAtSample(2, sample, "black peak");
+            const int offset = GetProbeOffsetSamples(run, 2, speed);
+            if (offset < sample)
+                sample -= offset;
+            zone = std::min(lastHottest + 1, GetZoneCount() - 1);
+        }
+        else
+        {
+            sample = found[static_cast<std::size_t>(r)].sample;
+            zone = found[static_cast<std::size_t>(r)].zone;
+            if (sample < 0)
+                continue;
+            run->AddMemoAtSample(0, sample, "zone");
+        }
+        const int entrySample = sample - static_cast<int>(ZoneStart(zone) / speed / dt);
         const double length = GetOverallLength(1, 0).GetMillimeters();
         CutToOven(run, entrySample, length, speed);
-        if (recorded)
-        {
-            CProbeResult* original = recorded->GetProbeResult(0);
-            if (original && original->GetSampleCount() > 0)
-                CutToOven(recorded, entrySample, length, speed);
-        }
+        if (recorded && recorded->GetProbeResult(0) && recorded->GetProbeResult(0)->GetSampleCount() > 0)
+            CutToOven(recorded, entrySample, length, speed);
         run->SetStartTimes(CMilliseconds(0));
     }
     return TRUE;

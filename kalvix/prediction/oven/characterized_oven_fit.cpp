@@ -85,6 +85,9 @@ BOOL CCharacterizedOven::PrepareArtefactRuns()
     {
         CVekfile* run = GetArtefactRun(r);
         CVekfile* recorded = GetRecordedArtefactRun(r);
+        // The artefact product's probe positions at the line speed give the
+        // sensors' time offsets behind the air probe.
+        run->ApplyProbePositions();
         CProbeResult* p0 = run->GetProbeResult(0);
         if (!p0 || !p0->GetMeasurements())
             return FALSE;
@@ -133,26 +136,12 @@ BOOL CCharacterizedOven::PrepareArtefactRuns()
             p0->ResampleToPointsInPlace(reference, dt, 1);
         p0->SetAlignmentOffset(CMilliseconds(0));
         for (int probe : {1, 2})
-        {
-            CProbeResult* p = run->GetProbeResult(probe);
-            if (!p || !p->GetMeasurements() || p->GetSampleCount() == 0)
-                continue;
-            const int shift =
-                dtMs > 0 ? static_cast<int>((p->GetAlignmentOffset() - oldOffset).GetMillisecondsAsDouble() / dtMs) : 0;
-            const int a = std::max(0, first + shift);
-            const int b = last + shift;
-            double lastValue = p->GetValue(static_cast<unsigned>(p->GetSampleCount() - 1));
-            while (p->GetSampleCount() <= b)
-                p->AppendValue(lastValue);
-            p->Crop(a, b);
-            if (p->GetSampleCount() != reference)
-                p->ResampleToPointsInPlace(reference, dt, 1);
-            p->SetAlignmentOffset(CMilliseconds(0));
-        }
+            CutProbeToSpan(run->GetProbeResult(probe), oldOffset, first, last, reference, dt);
         const int e = GetEntrySampleCount(speedValid ? speed : 0.0);
         run->SetStartTimes(CMilliseconds(static_cast<__int64>(e * dtMs)));
         if (recorded)
         {
+            recorded->ApplyProbePositions();
             recorded->SetStartTimes(CMilliseconds(static_cast<__int64>(e * dtMs + (firstMarker + 1) * dtMs)));
             recorded->UpdateFullZoom();
         }

@@ -269,4 +269,55 @@ TEST(CharacterisationFit, MarkedRunsAreCutToTheirPassage)
     EXPECT_EQ(fixture.oven.GetRecordedArtefactRun(0)->GetProbeResult(0)->GetSampleCount(), 300);
 }
 
+TEST(CharacterisationFit, SensorProbesAreCutBehindTheAirProbeByTheirPositions)
+{
+    // The artefact product puts the sensors 41.5 and 71.5 mm behind the air
+    // probe: at 1/64 mm/ms that is 5 and 9 samples (offsets rounded to the
+    // interval). Probes 1 and 2 count their samples, so their first values
+    // after the cut show where they were cut.
+    Fixture fixture;
+    std::vector<std::vector<double>> traces(3, std::vector<double>(300, 50.0));
+    for (int p = 1; p < 3; ++p)
+        for (int s = 0; s < 300; ++s)
+            traces[static_cast<std::size_t>(p)][static_cast<std::size_t>(s)] = s;
+    auto run = MakeRun(fixture.oven, MakeRecipe(kSets, kV), traces, kDtMs);
+    run->GetProcessFile()->SetProduct(fixture.oven.CreateArtefactProduct());
+    run->GetProbeResult(0)->SetEventMarks(20, 281);
+    ASSERT_TRUE(fixture.oven.AddArtefactRun(*run));
+    ASSERT_TRUE(fixture.oven.PrepareArtefactRuns());
+    const CVekfile* working = fixture.oven.GetArtefactRun(0);
+    for (int p = 0; p < 3; ++p)
+    {
+        EXPECT_EQ(working->GetProbeResult(p)->GetSampleCount(), 260);
+        EXPECT_EQ(working->GetProbeResult(p)->GetAlignmentOffset().GetMilliseconds(), 0);
+    }
+    EXPECT_DOUBLE_EQ(working->GetProbeResult(1)->GetValue(0), 21 + 5);
+    EXPECT_DOUBLE_EQ(working->GetProbeResult(2)->GetValue(0), 21 + 9);
+    EXPECT_DOUBLE_EQ(working->GetProbeResult(2)->GetValue(259), 280 + 9);
+    // The recorded run keeps its samples but gains the offsets at the speed
+    // found (1,900 mm in 260 samples): 41.5 mm is then 2,839 ms, 3,000 ms
+    // to the interval.
+    const CVekfile* recorded = fixture.oven.GetRecordedArtefactRun(0);
+    EXPECT_EQ(recorded->GetProbeResult(1)->GetSampleCount(), 300);
+    EXPECT_EQ(recorded->GetProbeResult(1)->GetAlignmentOffset().GetMilliseconds(), 3000);
+
+    // Another run is laid on artefact run 0's axis the same way: its marked
+    // span resampled to 260 samples, the sensors cut by their offsets.
+    auto other = MakeRun(fixture.oven, MakeRecipe(kSets, kV), traces, kDtMs);
+    other->GetProbeResult(0)->SetEventMarks(49, 180);
+    other->GetProbeResult(1)->SetAlignmentOffset(CMilliseconds(2500));
+    ASSERT_TRUE(fixture.oven.AlignRunToArtefact(other.get()));
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(other->GetProbeResult(p)->GetSampleCount(), 260);
+    EXPECT_DOUBLE_EQ(other->GetProbeResult(1)->GetValue(0), 50 + 5);
+    EXPECT_DOUBLE_EQ(other->GetProbeResult(2)->GetValue(0), 50);
+    EXPECT_NEAR(other->GetProbeResult(2)->GetValue(259), 179, 1e-9);
+    // Without a marker pair nothing is cut.
+    int first = 0;
+    int last = 0;
+    EXPECT_FALSE(fixture.oven.TrimToMarkedSpan(other->GetProbeResult(0), &first, &last));
+    EXPECT_FALSE(fixture.oven.AlignRunToArtefact(other.get()));
+    EXPECT_EQ(other->GetProbeResult(0)->GetSampleCount(), 260);
+}
+
 }  // namespace characterisation_fit_test

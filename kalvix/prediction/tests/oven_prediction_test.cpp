@@ -1,6 +1,7 @@
 // What the characterised oven predicts for a recipe, how it stretches runs
 // to other line speeds, its compensation from test profiles, and the
 // validation and alignment of artefact runs.
+#include "kalvix/model/process/memo.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 
@@ -178,6 +179,176 @@ TEST(ArtefactRuns, AlignmentDropsMarkersAndTheEntryAndExitZones)
     const int count = oven.GetArtefactRun(0)->GetProbeResult(0)->GetSampleCount();
     EXPECT_TRUE(oven.AlignArtefactRuns());
     EXPECT_EQ(oven.GetArtefactRun(0)->GetProbeResult(0)->GetSampleCount(), count);
+}
+
+// An artefact run over six 400 mm zones behind a 300 mm entry, sampled every
+// 500 ms at step mm a sample: the air follows the zones' set temperatures
+// along the conveyor, each step smoothed over about twice the width (mm);
+// the sensors are lagged copies. The oven entrance lies at sample lead.
+struct ZoneStepRun
+{
+    static constexpr double kStep = 6.25;
+    static constexpr double kSpeed = kStep / 500.0;
+    CCharacterizedOven oven;
+    std::unique_ptr<CVekfile> run;
+    ZoneStepRun(const std::vector<double>& set, int lead, int samples = 560, double width = 15, double step = kStep)
+    {
+        SetZones(oven, 300, std::vector<double>(set.size(), 400.0));
+        std::vector<std::vector<double>> traces(3, std::vector<double>(static_cast<std::size_t>(samples)));
+        std::vector<double> levels{25};
+        levels.insert(levels.end(), set.begin(), set.end());
+        levels.push_back(25);
+        for (int s = 0; s < samples; ++s)
+        {
+            const double x = (s - lead) * step;
+            double air = levels[0];
+            for (std::size_t z = 1; z < levels.size(); ++z)
+                air += (levels[z] - levels[z - 1]) * 0.5 * (1 + std::tanh((x - 400.0 * (z - 1)) / width));
+            traces[0][static_cast<std::size_t>(s)] = air;
+            for (int p = 1; p < 3; ++p)
+            {
+                const double before = s ? traces[p][static_cast<std::size_t>(s - 1)] : 25.0;
+                traces[p][static_cast<std::size_t>(s)] = before + (air - before) * (p == 1 ? 0.05 : 0.08) * step / kStep;
+            }
+        }
+        run = MakeRun(oven, MakeRecipe(set, step / 500.0), traces, 500);
+    }
+};
+
+bool HasMemo(const CVekfile& run, const char* text)
+{
+    for (int i = 0; i < run.GetMemoCount(); ++i)
+        if (run.GetMemo(i)->GetText() == text)
+            return true;
+    return false;
+}
+
+TEST(ArtefactEntry, PeaksOfTheAirTraceGiveTheEntryIntoTheHottestBlock)
+{
+    // Zones 4 and 5 are the hottest block; its rise lies 1,200 mm after the
+    // entrance at sample 40, i.e. at sample 232. Peaks stand where a rise
+    // starts, so a few samples before the middle of a smoothed step. Sharp
+    // steps make a steep run, whose entry comes from halving the distances
+    // and its speed from the trough; gentle ones a plain run.
+    struct Case
+    {
+        std::vector<double> set;
+        double width;
+        double step;
+        BOOL steep;
+        int slack;
+        int exitZone;
+        int exitDistance;
+    };
+    const Case cases[] = {
+        {{120, 150, 170, 240, 240, 200}, 15, 6.25, TRUE, 9, 1, 0},
+        {{50, 65, 80, 100, 100, 50}, 15, 3.125, FALSE, 12, 3, 800},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        const int lead = static_cast<int>(250 / c.step);
+        auto at = [&](double mm) { return lead + static_cast<int>(mm / c.step); };
+        ZoneStepRun fixture(c.set, lead, at(3500), c.width, c.step);
+        const double v = c.step / 500;
+        std::vector<int> peaks;
+        std::vector<int> troughs;
+        std::vector<double> rates;
+        BOOL steep = !c.steep;
+        ASSERT_TRUE(fixture.oven.FindPeaksAndTroughs(fixture.run.get(), &peaks, &troughs, &rates, &steep));
+        EXPECT_EQ(steep, c.steep);
+        int entry = -1;
+        int zone = -1;
+        double speed = 0;
+        ASSERT_TRUE(fixture.oven.FindEntryByZoneTransitions(fixture.run.get(), peaks, troughs, rates, steep, &entry,
+                                                            &zone, &speed));
+        EXPECT_EQ(zone, 4);
+        EXPECT_NEAR(entry, at(1200), c.slack);
+        EXPECT_NEAR(speed, v, v * 0.05);
+        // The best match confirms a zone start by the distances to later
+        // ones: the entrance rise at the start of zone 1.
+        ASSERT_TRUE(fixture.oven.FindEntryByBestZoneMatch(fixture.run.get(), peaks, &entry, &zone, &speed));
+        EXPECT_EQ(zone, 1);
+        EXPECT_NEAR(entry, lead, c.slack);
+        EXPECT_DOUBLE_EQ(speed, v);
+        int sample = -1;
+        ASSERT_TRUE(fixture.oven.FindExitZone(fixture.run.get(), peaks, 4, &sample, &zone, &speed));
+        EXPECT_EQ(zone, c.exitZone);
+        EXPECT_NEAR(sample, at(c.exitDistance), c.slack);
+        EXPECT_TRUE(fixture.oven.IsZoneMatchPlausible(fixture.run.get(), 2));
+        // Labels of the peaks and troughs on probe 0.
+        EXPECT_TRUE(HasMemo(*fixture.run, "P0"));
+        EXPECT_TRUE(HasMemo(*fixture.run, "T0"));
+    }
+}
+
+TEST(ArtefactEntry, SearchesFailWithoutUsablePeaks)
+{
+    ZoneStepRun fixture({120, 150, 170, 240, 240, 200}, 40);
+    int entry = -1;
+    int zone = -1;
+    double speed = 0;
+    const std::vector<double> rates(560, 1.0);
+    // No peak before the main peak, or no trough after it.
+    EXPECT_FALSE(fixture.oven.FindEntryByZoneTransitions(fixture.run.get(), {400}, {424}, rates, FALSE, &entry, &zone,
+                                                         &speed));
+    EXPECT_FALSE(fixture.oven.FindEntryByZoneTransitions(fixture.run.get(), {224}, {100}, rates, FALSE, &entry, &zone,
+                                                         &speed));
+    // A single candidate has nothing to confirm it.
+    EXPECT_FALSE(fixture.oven.FindEntryByBestZoneMatch(fixture.run.get(), {232}, &entry, &zone, &speed));
+    // A trough too far from every peak for the hottest block.
+    EXPECT_FALSE(fixture.oven.FindEntryByZoneTransitions(fixture.run.get(), {40, 232}, {540}, rates, FALSE, &entry,
+                                                         &zone, &speed));
+    // A line speed far from the one the rise to the peak implies.
+    SetSpeed(*fixture.run->GetRecipe(), ZoneStepRun::kSpeed * 1.5);
+    EXPECT_FALSE(fixture.oven.IsZoneMatchPlausible(fixture.run.get(), 2));
+    // A flat trace has no peaks at all.
+    std::vector<double> flat(300, 25.0);
+    auto run = MakeRun(fixture.oven, MakeRecipe({120, 150, 170, 240, 240, 200}, ZoneStepRun::kSpeed),
+                       {flat, flat, flat}, 500);
+    std::vector<int> peaks;
+    std::vector<int> troughs;
+    std::vector<double> found;
+    BOOL steep = FALSE;
+    EXPECT_FALSE(fixture.oven.FindPeaksAndTroughs(run.get(), &peaks, &troughs, &found, &steep));
+}
+
+TEST(ArtefactEntry, AlignmentPutsTheEntryFoundAtTheOvenEntrance)
+{
+    // The entrance at sample 60; the working run is cut to start one sample
+    // before it, so the step into zone 1 sits near sample 1 afterwards.
+    ZoneStepRun fixture({120, 150, 170, 240, 240, 200}, 60, 600);
+    ASSERT_TRUE(fixture.oven.AddArtefactRun(*fixture.run));
+    ASSERT_TRUE(fixture.oven.AlignArtefactRuns());
+    const CVekfile* run = fixture.oven.GetArtefactRun(0);
+    EXPECT_TRUE(HasMemo(*run, "zone"));
+    EXPECT_FALSE(HasMemo(*run, "black peak"));
+    const CProbeResult* p0 = run->GetProbeResult(0);
+    int rise = -1;
+    for (int s = 0; s < p0->GetSampleCount() && rise < 0; ++s)
+        if (p0->GetValue(static_cast<unsigned>(s)) > 72.5)
+            rise = s;
+    EXPECT_NEAR(rise, 1, 9);
+    // The 2,400 mm oven at the speed found, and a sample either side.
+    double speed = 0;
+    ASSERT_TRUE(run->GetLineSpeed(speed, 0));
+    EXPECT_NEAR(speed, ZoneStepRun::kSpeed, ZoneStepRun::kSpeed * 0.05);
+    EXPECT_NEAR(p0->GetSampleCount(), 2400 / speed / 500 + 3, 1);
+}
+
+TEST(ArtefactEntry, AlignmentFallsBackOnTheRadiationSensor)
+{
+    // A flat air trace has no zone transitions: the radiation sensor's peak
+    // places the run instead.
+    ZoneStepRun fixture({120, 150, 170, 240, 240, 200}, 60, 600);
+    CProbeResult* p0 = fixture.run->GetProbeResult(0);
+    for (int s = 0; s < p0->GetSampleCount(); ++s)
+        p0->GetMeasurements()->SetValue(s, 25.0);
+    p0->InvalidateCache();
+    ASSERT_TRUE(fixture.oven.AddArtefactRun(*fixture.run));
+    ASSERT_TRUE(fixture.oven.AlignArtefactRuns());
+    EXPECT_TRUE(HasMemo(*fixture.oven.GetArtefactRun(0), "black peak"));
+    EXPECT_FALSE(HasMemo(*fixture.oven.GetArtefactRun(0), "zone"));
 }
 
 }  // namespace oven_prediction_test
