@@ -42,6 +42,29 @@ CString WizardText(UINT id)
     return CString(LoadStringText(id));
 }
 
+// A font setting takes the new font and deletes the one it replaces.
+void ReplaceWizardFont(CFont*& slot, CFont* font)
+{
+    if (font != slot)
+        delete slot;
+    slot = font;
+}
+
+// A text band (header or sub-header): hidden until a page is shown.
+CSimpleTextControl* CreateWizardBand(CWizard* wizard, int id, COLORREF colour, int margin, UINT format, CFont* font)
+{
+    auto* band = new CSimpleTextControl(wizard);
+    kalvix::ui::SetControlId(band, id);
+    band->hide();
+    band->SetBackgroundColour(colour);
+    band->m_nSideMargin = margin;
+    band->m_nTopMargin = 0;
+    band->m_nBottomMargin = 0;
+    band->m_nFormat = format;
+    band->SetFont(font);
+    return band;
+}
+
 } // namespace
 
 // --- CWizardNode ---
@@ -253,23 +276,17 @@ void CWizard::SubstituteHelpId(CWizardDlgBase* page, UINT pageId, int occurrence
 
 void CWizard::SetHeaderFont(CFont* font)
 {
-    if (font != m_pHeaderFont)
-        delete m_pHeaderFont;
-    m_pHeaderFont = font;
+    ReplaceWizardFont(m_pHeaderFont, font);
 }
 
 void CWizard::SetSubHeaderFont(CFont* font)
 {
-    if (font != m_pSubHeaderFont)
-        delete m_pSubHeaderFont;
-    m_pSubHeaderFont = font;
+    ReplaceWizardFont(m_pSubHeaderFont, font);
 }
 
 void CWizard::SetMapFont(CFont* font)
 {
-    if (font != m_pMapFont)
-        delete m_pMapFont;
-    m_pMapFont = font;
+    ReplaceWizardFont(m_pMapFont, font);
 }
 
 void CWizard::SetPageCapacity(int capacity)
@@ -407,38 +424,23 @@ BOOL CWizard::OnInitDialog()
     const CString face = WizardText(IDS_WIZ_FONT_FACE);
 
     if (m_bShowHeader) {
-        m_pHeader = new CSimpleTextControl(this);
-        kalvix::ui::SetControlId(m_pHeader, 1111);
-        m_pHeader->hide();
         if (m_clrHeader == 0xFFFFFF)
             m_clrHeader = RGB(228, 228, 228);
-        m_pHeader->SetBackgroundColour(m_clrHeader);
-        m_pHeader->m_nSideMargin = m_nHeaderMargin;
-        m_pHeader->m_nTopMargin = 0;
-        m_pHeader->m_nBottomMargin = 0;
-        m_pHeader->m_nFormat = m_nHeaderFormat;
         if (!m_pHeaderFont) {
-            int height = ReadLayoutNumber(IDS_WIZ_HEADER_FONT_HEIGHT);
+            const int height = ReadLayoutNumber(IDS_WIZ_HEADER_FONT_HEIGHT);
             m_pHeaderFont = CreateWizardFont(face, height > 80 ? 48 : height, 900);
         }
-        m_pHeader->SetFont(m_pHeaderFont);
+        m_pHeader = CreateWizardBand(this, 1111, m_clrHeader, m_nHeaderMargin, m_nHeaderFormat, m_pHeaderFont);
     }
     if (m_bShowSubHeader) {
-        m_pSubHeader = new CSimpleTextControl(this);
-        kalvix::ui::SetControlId(m_pSubHeader, 1112);
-        m_pSubHeader->hide();
         if (m_clrSubHeader == 0xFFFFFF && !m_bShowHeader)
             m_clrSubHeader = RGB(228, 228, 228);
-        m_pSubHeader->SetBackgroundColour(m_clrSubHeader);
-        m_pSubHeader->m_nSideMargin = m_nSubHeaderMargin;
-        m_pSubHeader->m_nTopMargin = 0;
-        m_pSubHeader->m_nBottomMargin = 0;
-        m_pSubHeader->m_nFormat = m_nSubHeaderFormat;
         if (!m_pSubHeaderFont) {
-            int height = ReadLayoutNumber(IDS_WIZ_SUBHEADER_FONT_HEIGHT);
+            const int height = ReadLayoutNumber(IDS_WIZ_SUBHEADER_FONT_HEIGHT);
             m_pSubHeaderFont = CreateWizardFont(face, height > 28 ? 16 : height, 700);
         }
-        m_pSubHeader->SetFont(m_pSubHeaderFont);
+        m_pSubHeader =
+            CreateWizardBand(this, 1112, m_clrSubHeader, m_nSubHeaderMargin, m_nSubHeaderFormat, m_pSubHeaderFont);
     }
     if (m_bColouredMode || m_bButtonBar) {
         for (CColoredButton* button : m_buttons)

@@ -5,10 +5,15 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard_choice_pages.h"
 #include "kalvix/wizard/ui/wizard_instructions_dlg.h"
+#include "kalvix/wizard/ui/wizard_save_dlg.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -210,6 +215,133 @@ TEST_F(CWizardFixture, SaveAndPrintChoicesDriveTheWizard)
         EXPECT_EQ(g_prints, 1);
         EXPECT_EQ(w.GetEndCode(), IDOK);
     }
+}
+
+// A wizard of one save page, declared last.
+class CSaveWizard : public CWizard
+{
+public:
+    CSaveWizard() : CWizard(300, nullptr, 1, -1) {}
+    int CreatePages() override
+    {
+        page = new CWizardSaveDlg(this);
+        page->m_nExtensionId = 9000;
+        page->m_strFolder = folder;
+        page->m_bEditingExisting = editing;
+        page->m_strFileName = fileName;
+        AddPage(page, IDD_WIZARD_SAVE);
+        CWizardSaveDlg::SetSaveCallback([this](const CString& path, const CString& description, const CString&,
+                                               const CString&) {
+            saved.push_back(std::string(path.GetString()) + "|" + description.GetString());
+            return 1;
+        });
+        return 1;
+    }
+    int DefineSequence() override
+    {
+        SetNextPage(1, -1);
+        return 1;
+    }
+    CString folder;
+    bool editing = false;
+    CString fileName;
+    CWizardSaveDlg* page = nullptr;
+    std::vector<std::string> saved;
+};
+
+class SavePage : public CWizardFixture
+{
+protected:
+    SavePage()
+    {
+        QFile old(m_dir.path() + "/Old.rpt");
+        old.open(QIODevice::WriteOnly);
+        m_wizard.folder = m_dir.path().toStdString();
+        m_wizard.EnsureInitialised();
+        m_wizard.show();
+        RunPosted();
+    }
+    // Types into the page and presses Finish; returns the messages shown.
+    std::vector<std::string> Finish(const char* name, const char* password = "", const char* confirmation = "",
+                                    int answer = IDNO)
+    {
+        std::vector<std::string> boxes;
+        kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return answer;
+        });
+        m_wizard.page->GetDlgItemAs<QLineEdit>(IDC_SAVE_NAME)->setText(name);
+        m_wizard.page->GetDlgItemAs<QLineEdit>(IDC_SAVE_DESCRIPTION)->setText("Line 3");
+        m_wizard.page->GetDlgItemAs<QLineEdit>(IDC_SAVE_PASSWORD)->setText(password);
+        m_wizard.page->GetDlgItemAs<QLineEdit>(IDC_SAVE_CONFIRMATION)->setText(confirmation);
+        m_wizard.OnFinish();
+        return boxes;
+    }
+    std::string PathOf(const char* name) const { return m_dir.path().toStdString() + "/" + name; }
+
+    CScopedStringTable m_strings{{{IDS_SAVE_NAME_EMPTY, "empty"},
+                                  {IDS_SAVE_NAME_INVALID, "invalid"},
+                                  {IDS_SAVE_CONFIRM_EMPTY, "confirm"},
+                                  {IDS_SAVE_CONFIRM_DIFFERS, "differs"},
+                                  {IDS_SAVE_OVERWRITE, "overwrite?"},
+                                  {9000, "*.rpt"}}};
+    QTemporaryDir m_dir;
+    CSaveWizard m_wizard;
+};
+
+TEST_F(SavePage, RefusedNamesAndPasswordsKeepThePage)
+{
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* confirmation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"   ", "", "", "empty"},     {"a<b", "", "", "invalid"},  {"a:b", "", "", "invalid"},
+        {"a|b", "", "", "invalid"},   {"a\\b", "", "", "invalid"}, {"a.b.rpt", "", "", "invalid"},
+        {"a?b", "", "", "invalid"},   {"a\"b", "", "", "invalid"}, {"New", "secret", "", "confirm"},
+        {"New", "secret", "secrets", "differs"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Finish(c.name, c.password, c.confirmation), std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(m_wizard.GetEndCode(), 0);
+    }
+    EXPECT_TRUE(m_wizard.saved.empty());
+}
+
+TEST_F(SavePage, NoToOverwritingStaysOnThePageUnsaved)
+{
+    EXPECT_EQ(Finish("Old", "", "", IDNO), std::vector<std::string>{"overwrite?"});
+    EXPECT_EQ(m_wizard.GetEndCode(), 0);
+    EXPECT_TRUE(m_wizard.saved.empty());
+
+    EXPECT_EQ(Finish("Old", "", "", IDYES), std::vector<std::string>{"overwrite?"});
+    EXPECT_EQ(m_wizard.GetEndCode(), IDOK);
+    EXPECT_EQ(m_wizard.saved, std::vector<std::string>{PathOf("Old.rpt") + "|Line 3"});
+}
+
+TEST_F(SavePage, NewNameAndTheFileBeingEditedSaveWithoutAsking)
+{
+    EXPECT_TRUE(Finish("New", "pw", "pw").empty());
+    EXPECT_EQ(m_wizard.saved, std::vector<std::string>{PathOf("New.rpt") + "|Line 3"});
+
+    CSaveWizard editing;
+    editing.folder = m_dir.path().toStdString();
+    editing.editing = true;
+    editing.fileName = "Old.rpt";
+    editing.EnsureInitialised();
+    editing.show();
+    RunPosted();
+    int asked = 0;
+    kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++asked;
+        return IDNO;
+    });
+    EXPECT_EQ(editing.page->GetDlgItemAs<QLineEdit>(IDC_SAVE_NAME)->text(), QString("Old"));
+    editing.OnFinish();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(editing.GetEndCode(), IDOK);
 }
 
 } // namespace shared_pages_test

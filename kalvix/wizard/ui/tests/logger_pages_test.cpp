@@ -1,0 +1,241 @@
+// The pages that talk to a logger, driven by an in-process logger.
+#include "kalvix/comms/logger_link.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "kalvix/wizard/ui/wave_solder_rules.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace logger_pages_test {
+
+using kalvix::wizard::test::CWizardFixture;
+
+class CScriptedLogger : public ILoggerLink
+{
+public:
+    int GetLoggerType() const override { return type; }
+    int GetProbeCount() const override { return probes; }
+    CString GetModelName() const override { return "Vek 21"; }
+    CString GetSerial() const override { return serial; }
+    bool ReadVolatile(SLoggerVolatileState& state) override
+    {
+        ++reads;
+        if (charges.empty())
+            return false;
+        state.batteryCharge = charges.front();
+        state.batteryKind = kind;
+        if (charges.size() > 1)
+            charges.pop_front();
+        return true;
+    }
+
+    int type = 10;
+    int probes = 6;
+    int kind = 15;
+    CString serial = "A100";
+    std::deque<int> charges;
+    int reads = 0;
+};
+
+class CScriptedComms : public ICommsLink
+{
+public:
+    ILoggerLink* GetLogger() override { return logger; }
+    int RegisterEventHandler(EventHandler handler, int mask) override
+    {
+        handlers.push_back(std::move(handler));
+        masks.push_back(mask);
+        ++registered;
+        return static_cast<int>(handlers.size()) - 1;
+    }
+    void UnregisterEventHandler(int index) override
+    {
+        handlers.at(index) = nullptr;
+        --registered;
+    }
+
+    ILoggerLink* logger = nullptr;
+    std::vector<EventHandler> handlers;
+    std::vector<int> masks;
+    int registered = 0;
+};
+
+class BatteryPage : public CWizardFixture
+{
+protected:
+    BatteryPage()
+    {
+        m_comms.logger = &m_logger;
+        CWizardDisplayBatteryCharge::SetSleepFunction([this](int ms) { m_pauses.push_back(ms); });
+    }
+    ~BatteryPage() override { CWizardDisplayBatteryCharge::SetSleepFunction(nullptr); }
+
+    // Shows the page going forward, which reads the battery.
+    void Enter(CWizardDisplayBatteryCharge& page)
+    {
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        page.OnEnterPage(TRUE);
+    }
+
+    CScopedStringTable m_strings{{{144, "%d%%"}, {1991, "battery empty"}, {303, "not charging"}}};
+    CScriptedLogger m_logger;
+    CScriptedComms m_comms;
+    std::vector<int> m_pauses;
+};
+
+TEST_F(BatteryPage, ChargeSetsBarColourTextAndFlashing)
+{
+    struct Case {
+        int type;
+        int charge;
+        COLORREF colour;
+        bool flashing;
+        const char* text;
+    };
+    const Case cases[] = {
+        {10, 26, RGB(0, 128, 0), false, "26%"},
+        {10, 25, RGB(255, 255, 0), false, "25%"},
+        {10, 16, RGB(255, 255, 0), false, "16%"},
+        {10, 15, RGB(255, 0, 0), true, "15%"},
+        {24, 31, RGB(0, 128, 0), false, "31%"},
+        {24, 30, RGB(255, 255, 0), false, "30%"},
+        {24, 20, RGB(255, 0, 0), true, "20%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.charge);
+        m_logger.type = c.type;
+        m_logger.charges = {c.charge};
+        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+        Enter(page);
+        EXPECT_TRUE(page.IsBarShown());
+        EXPECT_EQ(page.GetBarColour(), c.colour);
+        EXPECT_EQ(page.IsFlashing(), c.flashing);
+        EXPECT_EQ(page.GetChargeText(), CString(c.text));
+    }
+    EXPECT_TRUE(m_pauses.empty());
+}
+
+TEST_F(BatteryPage, StateTextsInPlaceOfAPercentage)
+{
+    m_logger.type = 10;
+    m_logger.charges = {-3};
+    CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+    Enter(page);
+    EXPECT_EQ(page.GetChargeText(), CString("not charging"));
+    EXPECT_FALSE(page.IsFlashing());
+
+    m_logger.charges = {10};
+    m_logger.kind = 0;
+    page.RefreshBatteryReading();
+    EXPECT_EQ(page.GetChargeText(), CString("battery empty"));
+}
+
+TEST_F(BatteryPage, EmptyBatteryIsReadSixTimesWithFivePauses)
+{
+    m_logger.charges = {0};
+    CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+    Enter(page);
+    // One plain reading, then six with pauses between them.
+    EXPECT_EQ(m_logger.reads, 7);
+    EXPECT_EQ(m_pauses, std::vector<int>(5, 2000));
+    EXPECT_EQ(page.GetChargeText(), CString("0%"));
+    EXPECT_TRUE(page.IsFlashing());
+
+    // The charge comes back on the third retry: the reading stops there.
+    m_logger.reads = 0;
+    m_pauses.clear();
+    m_logger.charges = {0, 0, 0, 80};
+    page.RefreshBatteryReading();
+    EXPECT_EQ(m_logger.reads, 4);
+    EXPECT_EQ(m_pauses.size(), 2u);
+    EXPECT_EQ(page.GetChargeText(), CString("80%"));
+
+    // A type that is not read again waits for nothing.
+    m_logger.type = 2;
+    m_logger.reads = 0;
+    m_pauses.clear();
+    m_logger.charges = {0};
+    page.RefreshBatteryReading();
+    EXPECT_EQ(m_logger.reads, 1);
+    EXPECT_TRUE(m_pauses.empty());
+}
+
+TEST_F(BatteryPage, LoggersOfOneRunAreNumbered)
+{
+    int multiple = 1;
+    std::vector<CString> names = {"A001"};
+    std::vector<int> types = {10};
+    m_logger.charges = {90};
+    m_logger.serial = "B200";
+    CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+    page.m_pMultipleLoggers = &multiple;
+    page.m_pLoggerNames = &names;
+    page.m_pLoggerTypes = &types;
+    Enter(page);
+    EXPECT_EQ(names, (std::vector<CString>{"A001", "B200"}));
+    EXPECT_EQ(types, (std::vector<int>{10, 10}));
+    EXPECT_EQ(page.m_nHeadingMode, 1);
+    EXPECT_EQ(page.m_strSecondHeading, CString("2"));
+    EXPECT_EQ(page.GetLoggerText(), CString("2: Vek 21 - B200"));
+    // Kind 3 with a second logger of type 10 takes successor 1.
+    EXPECT_EQ(page.GetNextChoice(), 1);
+    multiple = 0;
+    EXPECT_EQ(page.GetNextChoice(), 0);
+}
+
+TEST_F(BatteryPage, NoEventHandlerOutlivesThePage)
+{
+    m_logger.charges = {90};
+    {
+        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+        Enter(page);
+        EXPECT_EQ(m_comms.registered, 1);
+        EXPECT_EQ(m_comms.masks.back(), kCommsEventError);
+        page.OnActivatePage(FALSE, TRUE);
+        EXPECT_EQ(m_comms.registered, 0);
+        Enter(page);
+        EXPECT_EQ(m_comms.registered, 1);
+        // A communication error unregisters it too; other events are not its.
+        EXPECT_EQ(m_comms.handlers.back()(1, 0), -1);
+        EXPECT_EQ(m_comms.handlers.back()(kCommsEventError, 0), 0);
+        EXPECT_EQ(m_comms.registered, 0);
+        Enter(page);
+        EXPECT_EQ(m_comms.registered, 1);
+    }
+    EXPECT_EQ(m_comms.registered, 0);
+}
+
+
+TEST(WaveSolderRules, SampleIntervalByTypeProbesAndWave)
+{
+    struct Case {
+        int type;
+        int probes;
+        int wave3;
+        int interval;
+    };
+    const Case cases[] = {
+        {15, 12, 0, 300}, {15, 20, 0, 1000}, {15, 12, 1, 200}, {15, 3, 0, 100},  {15, 4, 0, 200},
+        {15, 9, 0, 200},  {15, 10, 0, 300},  {15, 19, 0, 300}, {23, 20, 1, 200}, {26, 2, 0, 100},
+        {2, 6, 1, 100},   {2, 6, 0, 2000},   {10, 6, 0, 500},  {25, 6, 0, 50},   {21, 6, 1, 1000},
+        {24, 6, 0, 500},  {99, 6, 0, 100},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WaveSolderSampleInterval(c.type, c.probes, c.wave3), c.interval)
+            << c.type << " " << c.probes << " " << c.wave3;
+}
+
+TEST(WaveSolderRules, TriggerType)
+{
+    EXPECT_EQ(WaveSolderTriggerType(12, true), 5);
+    EXPECT_EQ(WaveSolderTriggerType(12, false), 4);
+    EXPECT_EQ(WaveSolderTriggerType(8, true), 4);
+    EXPECT_EQ(WaveSolderTriggerType(2, true), 0);
+    EXPECT_EQ(WaveSolderTriggerType(2, false), 0);
+}
+
+} // namespace logger_pages_test
