@@ -41,6 +41,8 @@ public:
     // Returns the handler's index.
     virtual int RegisterEventHandler(EventHandler handler, int eventMask) = 0;
     virtual void UnregisterEventHandler(int index) = 0;
+    // 1: Bluetooth; other values: the cable transports.
+    virtual int GetTransportType() const { return 0; }
     // The last battery charge a page read.
     int m_nLastBatteryCharge = 0;
 };

@@ -4,6 +4,7 @@
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/wave_solder_rules.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_inform_download_page.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,13 @@ public:
         handlers.at(index) = nullptr;
         --registered;
     }
+    int GetTransportType() const override { return transport; }
 
     ILoggerLink* logger = nullptr;
     std::vector<EventHandler> handlers;
     std::vector<int> masks;
     int registered = 0;
+    int transport = 0;
 };
 
 class BatteryPage : public CWizardFixture
@@ -209,6 +212,62 @@ TEST_F(BatteryPage, NoEventHandlerOutlivesThePage)
     EXPECT_EQ(m_comms.registered, 0);
 }
 
+
+class DownloadPromptPage : public CWizardFixture
+{
+protected:
+    CScopedStringTable m_strings{{{433, "#"}, {339, "Connect the logger"}, {1962, "Switch on Bluetooth"}}};
+    CScriptedComms m_comms;
+};
+
+TEST_F(DownloadPromptPage, NextLoggerOfARunShowsItsProbes)
+{
+    struct Case {
+        const char* name;
+        int transport;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"B200", 0, "2: #B200: #7 - #10"},
+        {"#B200", 0, "2: #B200: #7 - #10"},
+        {"", 0, "2: : #7 - #10"},
+        {"B200", 1, "2: #7 - #10 (#B200)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int multiple = 1;
+        int current = 1;
+        std::vector<CString> names = {"A100", c.name, "C300"};
+        std::vector<int> probes = {6, 4, 8};
+        m_comms.transport = c.transport;
+        CWizardInformDownloadLogger page(nullptr, &m_comms);
+        page.m_pMultipleLoggers = &multiple;
+        page.m_pLoggerNames = &names;
+        page.m_pCurrentLogger = &current;
+        page.m_pProbesPerLogger = &probes;
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page.GetFirstProbe(), 7);
+        EXPECT_EQ(page.GetLastProbe(), 10);
+        EXPECT_EQ(page.m_strSecondHeading, CString("2"));
+        EXPECT_EQ(page.m_nHeadingMode, 1);
+        EXPECT_EQ(page.GetLoggerText(), CString(c.text));
+        EXPECT_EQ(page.GetDlgItem(IDC_DOWNLOAD_BULLET)->isHidden(), c.transport == 1);
+    }
+}
+
+TEST_F(DownloadPromptPage, SingleLoggerShowsTheTitle)
+{
+    m_comms.transport = 1;
+    CWizardInformDownloadLogger page(nullptr, &m_comms);
+    page.m_bShowExtra = false;
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.m_nHeadingMode, 0);
+    EXPECT_EQ(page.GetHeaderText(), CString("Connect the logger"));
+    EXPECT_EQ(page.GetLoggerText(), CString("Switch on Bluetooth"));
+    EXPECT_TRUE(page.GetDlgItem(IDC_DOWNLOAD_EXTRA1)->isHidden());
+}
 
 TEST(WaveSolderRules, SampleIntervalByTypeProbesAndWave)
 {
