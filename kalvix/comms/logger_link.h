@@ -25,6 +25,8 @@ public:
     virtual CString GetSerial() const = 0;
     // False when the logger did not answer.
     virtual bool ReadVolatile(SLoggerVolatileState& state) = 0;
+    // The sampling mode (0-3) of the reset parameters the logger holds.
+    virtual int GetSamplingMode() const { return 0; }
 };
 
 // Communication events a page may register for.

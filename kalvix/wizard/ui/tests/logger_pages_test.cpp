@@ -5,6 +5,9 @@
 #include "kalvix/wizard/ui/wave_solder_rules.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +39,10 @@ public:
     int type = 10;
     int probes = 6;
     int kind = 15;
+    int GetSamplingMode() const override { return samplingMode; }
+
     CString serial = "A100";
+    int samplingMode = 0;
     std::deque<int> charges;
     int reads = 0;
 };
@@ -267,6 +273,125 @@ TEST_F(DownloadPromptPage, SingleLoggerShowsTheTitle)
     EXPECT_EQ(page.GetHeaderText(), CString("Connect the logger"));
     EXPECT_EQ(page.GetLoggerText(), CString("Switch on Bluetooth"));
     EXPECT_TRUE(page.GetDlgItem(IDC_DOWNLOAD_EXTRA1)->isHidden());
+}
+
+class ResetSummaryPage : public CWizardFixture
+{
+protected:
+    CGlobalOptions m_options;
+    CScopedProgramOptions m_scope{&m_options};
+};
+
+TEST_F(ResetSummaryPage, NextChoiceByKindAndProbeTotals)
+{
+    struct Case {
+        int kind;
+        int multiple;
+        std::vector<int> probes;
+        int mode;
+        int continuation;
+        int choice;
+    };
+    const Case cases[] = {
+        {3, 0, {}, 0, 0, 1},          {3, 1, {6, 4}, 0, 0, 0},     {3, 1, {6, 4, 8}, 0, 0, 1},
+        {3, 1, {6, 4, 10}, 2, 0, 1},  {15, 1, {6, 4}, 0, 0, 0},    {15, 1, {6, 4, 8}, 0, 0, 2},
+        {15, 1, {6, 4, 8}, 1, 0, 1},  {15, 0, {}, 0, 0, 2},        {15, 0, {}, 3, 0, 1},
+        {15, 0, {}, 3, 1, 2},         {16, 1, {6}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.probes.size() << " " << c.mode);
+        int multiple = c.multiple;
+        int required = 18;
+        std::vector<int> probes = c.probes;
+        CWizardInformLoggerReset page(nullptr, nullptr, 2);
+        page.m_nWizardKind = c.kind;
+        page.m_nSamplingMode = c.mode;
+        page.m_nContinuation = c.continuation;
+        page.m_pMultipleLoggers = &multiple;
+        page.m_pProbesPerLogger = &probes;
+        page.m_pRequiredProbeTotal = &required;
+        EXPECT_EQ(page.GetNextChoice(), c.choice);
+    }
+}
+
+TEST_F(ResetSummaryPage, CoolBarrierWarningUnlessEveryLoggerIsOfType22)
+{
+    int multiple = 1;
+    int required = 10;
+    std::vector<CString> names = {"A", "B"};
+    std::vector<int> probes = {6, 4};
+    std::vector<int> types = {22, 22};
+    CWizardInformLoggerReset page(nullptr, nullptr, kFurnaceProductFamily);
+    page.m_pMultipleLoggers = &multiple;
+    page.m_pLoggerNames = &names;
+    page.m_pProbesPerLogger = &probes;
+    page.m_pRequiredProbeTotal = &required;
+    page.m_pLoggerTypes = &types;
+    EXPECT_FALSE(page.ShowsCoolBarrierWarning());
+    types[1] = 10;
+    EXPECT_TRUE(page.ShowsCoolBarrierWarning());
+    // Before all probes are allocated the last logger type decides.
+    required = 20;
+    page.m_nLastLoggerType = 22;
+    EXPECT_FALSE(page.ShowsCoolBarrierWarning());
+    page.m_nLastLoggerType = 10;
+    EXPECT_TRUE(page.ShowsCoolBarrierWarning());
+
+    // Another product family, or the option off: never.
+    CWizardInformLoggerReset oven(nullptr, nullptr, 2);
+    oven.m_nLastLoggerType = 10;
+    EXPECT_FALSE(oven.ShowsCoolBarrierWarning());
+    m_options.SetFurnaceCoolBarrierWarning(0);
+    CWizardInformLoggerReset off(nullptr, nullptr, kFurnaceProductFamily);
+    off.m_nLastLoggerType = 10;
+    EXPECT_FALSE(off.ShowsCoolBarrierWarning());
+}
+
+// The reset summary (1) of a profile run, then a last page (2).
+class CResetSummaryWizard : public CWizard
+{
+public:
+    explicit CResetSummaryWizard(ICommsLink* comms) : CWizard(300, nullptr, 2, -1), m_comms(comms) {}
+    int CreatePages() override
+    {
+        summary = new CWizardInformLoggerReset(this, m_comms, kFurnaceProductFamily);
+        summary->m_nWizardKind = 3;
+        AddPage(summary, IDD_WIZARD_RESET_SUMMARY);
+        AddPage(new kalvix::wizard::test::CScriptedPage(this), 5000);
+        return 1;
+    }
+    int DefineSequence() override
+    {
+        SetNextPages2(1, 2, 2);
+        SetNextPage(2, -1);
+        return 1;
+    }
+    CWizardInformLoggerReset* summary = nullptr;
+
+private:
+    ICommsLink* m_comms;
+};
+
+TEST_F(ResetSummaryPage, ProfileRunFinishesNowOnlyInSamplingModeZero)
+{
+    for (int mode : {0, 2}) {
+        CScriptedLogger logger;
+        logger.samplingMode = mode;
+        logger.type = 22;
+        CScriptedComms comms;
+        comms.logger = &logger;
+        m_options.SetLastLoggerType(22);
+        CResetSummaryWizard w(&comms);
+        w.EnsureInitialised();
+        w.show();
+        QApplication::processEvents();
+        ASSERT_EQ(w.GetShownPage(), w.summary);
+        EXPECT_EQ(w.summary->IsFinishNow(), mode == 0);
+        EXPECT_EQ(w.IsButtonShown(CWizard::FinishButton), mode == 0);
+        EXPECT_EQ(w.IsButtonShown(CWizard::NextButton), mode != 0);
+        // Every logger of type 22: the warning group stays hidden.
+        EXPECT_TRUE(w.summary->GetDlgItem(5108)->isHidden());
+    }
 }
 
 TEST(WaveSolderRules, SampleIntervalByTypeProbesAndWave)
