@@ -37,10 +37,6 @@ int LayoutNumberInRange(UINT id, int low, int high, int fallback)
     return value >= low && value <= high ? value : fallback;
 }
 
-CString WizardText(UINT id)
-{
-    return CString(LoadStringText(id));
-}
 
 // A font setting takes the new font and deletes the one it replaces.
 void ReplaceWizardFont(CFont*& slot, CFont* font)
@@ -421,7 +417,7 @@ BOOL CWizard::OnInitDialog()
     m_rcSeparator = kalvix::ui::ToCRect(m_pSeparator->geometry());
     m_rcPlaceholder = kalvix::ui::ToCRect(m_pPlaceholder->geometry());
     m_pPlaceholder->hide();
-    const CString face = WizardText(IDS_WIZ_FONT_FACE);
+    const CString face = LoadWizardString(IDS_WIZ_FONT_FACE);
 
     if (m_bShowHeader) {
         if (m_clrHeader == 0xFFFFFF)
@@ -930,7 +926,7 @@ BOOL CWizard::CheckPagesComplete()
             continue;
         if (node->m_pPage->IsPageComplete(node->m_pPage == current) != 1) {
             if (m_nShow[NextButton] == 5 && m_bEnable[NextButton]) {
-                const CString text = WizardText(IDS_WIZ_INCOMPLETE);
+                const CString text = LoadWizardString(IDS_WIZ_INCOMPLETE);
                 if (!text.IsEmpty())
                     AfxMessageBox(text, MB_OK);
             }

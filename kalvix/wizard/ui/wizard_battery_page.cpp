@@ -33,10 +33,6 @@ void BatteryPause(int ms)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-CString BatteryText(UINT id)
-{
-    return CString(LoadStringText(id));
-}
 
 bool IsOneOf(int value, std::initializer_list<int> values)
 {
@@ -50,10 +46,10 @@ bool IsOneOf(int value, std::initializer_list<int> values)
 CString ChargeStateText(int charge)
 {
     switch (charge) {
-    case -2: return BatteryText(302);
-    case -3: return BatteryText(303);
-    case -4: return BatteryText(304);
-    case -5: return BatteryText(305);
+    case -2: return LoadWizardString(302);
+    case -3: return LoadWizardString(303);
+    case -4: return LoadWizardString(304);
+    case -5: return LoadWizardString(305);
     default: return CString();
     }
 }
@@ -104,7 +100,7 @@ void CWizardDisplayBatteryCharge::SetCompletionCallback(std::function<void(CWiza
 
 CString CWizardDisplayBatteryCharge::GetPageTitle()
 {
-    return BatteryText(346);
+    return LoadWizardString(346);
 }
 
 int CWizardDisplayBatteryCharge::OnCommsEvent(int event, int /*data*/)
@@ -151,7 +147,7 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
             const CString serial = logger->GetSerial();
             const bool read = ReadBattery(logger, false);
             if (!read) {
-                m_strChargeText = BatteryText(2825);
+                m_strChargeText = LoadWizardString(2825);
                 m_pProgress->setValue(0);
             }
             const bool retry = !read && IsOneOf(m_nLoggerType, {10, 15, 21, 23, 24, 25, 26});
@@ -165,7 +161,7 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
             if (IsMultipleRun()) {
                 m_nHeadingMode = 1;
                 m_strSecondHeading.Format("%d", number);
-                SetHeaderText(BatteryText(1491), TRUE);
+                SetHeaderText(LoadWizardString(1491), TRUE);
                 m_strLoggerText.Format("%d: ", number);
                 m_strLoggerText += model;
                 if (m_bAppendSerial && !serial.IsEmpty())
@@ -217,7 +213,7 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
     m_nBatteryCharge = charge;
     m_nBatteryKind = kind;
 
-    CString caption = BatteryText(1984);
+    CString caption = LoadWizardString(1984);
     UINT kindText = 0;
     if (kind == 9 || kind == 11)
         kindText = 1981;
@@ -225,8 +221,8 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
         kindText = 1982;
     else if (IsOneOf(kind, {8, 10, 12, 13, 14}))
         kindText = 1983;
-    if (kind >= 1 && kindText && !BatteryText(kindText).IsEmpty())
-        caption += " (" + BatteryText(kindText) + ")";
+    if (kind >= 1 && kindText && !LoadWizardString(kindText).IsEmpty())
+        caption += " (" + LoadWizardString(kindText) + ")";
     m_pCaption->setText(kalvix::ui::ToQString(caption));
 
     m_bBarShown = kind == 15 ? !IsOneOf(type, {23, 25, 26}) : true;
@@ -249,7 +245,7 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
                         (IsVek21LoggerType(type) && charge >= 0 && kind > 0));
     m_bFlashing = false;
     if (percentage) {
-        m_strChargeText.Format(BatteryText(144).IsEmpty() ? "%d%%" : BatteryText(144).GetString(), charge);
+        m_strChargeText.Format(LoadWizardString(144).IsEmpty() ? "%d%%" : LoadWizardString(144).GetString(), charge);
         // A low charge flashes between red on white and white on red.
         delete m_pFlashing;
         m_pFlashing = new CFlashingButton(IDC_BATTERY_FLASHING, this);
@@ -258,15 +254,15 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
         CString text = m_strChargeText;
         if (charge > m_nRedThreshold) {
             if (chargerMark)
-                text = BatteryText(2454) + text;
+                text = LoadWizardString(2454) + text;
             auto* still = new SAppearanceInfo;
             still->strText = text;
             m_pFlashing->AddAppearance(still);
             m_pFlashing->SetCurrentAppearance(0);
         } else {
-            CString low = BatteryText(1979) + BatteryText(1547) + " " + text;
+            CString low = LoadWizardString(1979) + LoadWizardString(1547) + " " + text;
             if (chargerMark)
-                low = BatteryText(2454) + " (" + BatteryText(1979) + ")" + BatteryText(1547) + " " + text;
+                low = LoadWizardString(2454) + " (" + LoadWizardString(1979) + ")" + LoadWizardString(1547) + " " + text;
             auto* first = new SAppearanceInfo;
             first->strText = low;
             first->clrText = kBatteryRed;
@@ -283,7 +279,7 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
         m_pFlashing->show();
     } else {
         if ((type == 24 && charge == 0) || (IsVek21LoggerType(type) && kind == 0))
-            m_strChargeText = BatteryText(1991);
+            m_strChargeText = LoadWizardString(1991);
         else
             m_strChargeText = ChargeStateText(charge);
         m_pFlashing->hide();
@@ -345,7 +341,7 @@ int CWizardDisplayBatteryCharge::IsPageComplete(BOOL /*isCurrent*/)
                            ? m_nBatteryCharge == 0
                            : (m_nBatteryKind == 0 || (m_nBatteryCharge == 0 && m_nBatteryKind > 0 && m_nBatteryKind != 15));
     if (multi && IsOneOf(m_nLoggerType, {23, 24, 25, 26}) && empty && m_pSamplingChoice && *m_pSamplingChoice != 1) {
-        AfxMessageBox(BatteryText(2005));
+        AfxMessageBox(LoadWizardString(2005));
         return 0;
     }
     return 1;

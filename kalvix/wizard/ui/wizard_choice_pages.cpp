@@ -56,7 +56,7 @@ CWizardSelectNoOfProbesMultipleLoggerReset::CWizardSelectNoOfProbesMultipleLogge
 
 CString CWizardSelectNoOfProbesMultipleLoggerReset::GetPageTitle()
 {
-    return CString(LoadStringText(409));
+    return LoadWizardString(409);
 }
 
 BOOL CWizardSelectNoOfProbesMultipleLoggerReset::OnInitDialog()
@@ -147,7 +147,7 @@ CWizardSelectSaveVekfileDlg::CWizardSelectSaveVekfileDlg(CWizard* wizard)
 
 CString CWizardSelectSaveVekfileDlg::GetPageTitle()
 {
-    return CString(LoadStringText(100));
+    return LoadWizardString(100);
 }
 
 // --- Print choice ---

@@ -1,11 +1,17 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tool_tip_ctrl.h"
 
 #include <QPainter>
 #include <QPaintEvent>
+
+CString LoadWizardString(UINT id)
+{
+    return CString(LoadStringText(id));
+}
 
 CWizardDlgBase::CWizardDlgBase() : CWizardDlgBase(0, nullptr)
 {

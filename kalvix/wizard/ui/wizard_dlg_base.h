@@ -17,6 +17,9 @@ class CWizard;
 inline constexpr int kWizardPageWidth = 320;
 inline constexpr int kWizardPageHeight = 200;
 
+// The text of a string id of the wizards (empty when the id has none).
+CString LoadWizardString(UINT id);
+
 class CWizardDlgBase : public CDialog
 {
     Q_OBJECT

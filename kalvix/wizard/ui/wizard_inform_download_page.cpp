@@ -8,15 +8,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-CString DownloadText(UINT id)
-{
-    return CString(LoadStringText(id));
-}
-
-} // namespace
-
 CWizardInformDownloadLogger::CWizardInformDownloadLogger(CWizard* wizard, ICommsLink* comms, int pictureId)
     : CWizardDlgBase(IDD_WIZARD_INFORM_DOWNLOAD, wizard), m_pComms(comms), m_nPictureId(pictureId)
 {
@@ -39,7 +30,7 @@ CWizardInformDownloadLogger::CWizardInformDownloadLogger(CWizard* wizard, IComms
 
 CString CWizardInformDownloadLogger::GetPageTitle()
 {
-    return DownloadText(339);
+    return LoadWizardString(339);
 }
 
 BOOL CWizardInformDownloadLogger::OnInitDialog()
@@ -62,13 +53,13 @@ void CWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
     const int d = multiple ? *m_pCurrentLogger : -1;
     if (multiple && d >= 0 && d < static_cast<int>(m_pLoggerNames->size()) &&
         d < static_cast<int>(m_pProbesPerLogger->size())) {
-        const CString probeWord = DownloadText(433);
+        const CString probeWord = LoadWizardString(433);
         CString name = (*m_pLoggerNames)[d];
         if (!name.IsEmpty() && !probeWord.IsEmpty() && name[0] != probeWord[0])
             name = probeWord + name;
         m_nHeadingMode = 1;
         m_strSecondHeading.Format("%d", d + 1);
-        CString heading = DownloadText(1502);
+        CString heading = LoadWizardString(1502);
         heading.Replace("%s", name.GetString());
         SetHeaderText(heading, FALSE);
         m_nFirstProbe = 1;
@@ -86,7 +77,7 @@ void CWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
     } else {
         m_nHeadingMode = 0;
         SetHeaderText(GetPageTitle(), FALSE);
-        m_strLoggerText = m_bBluetooth ? DownloadText(1962) : CString();
+        m_strLoggerText = m_bBluetooth ? LoadWizardString(1962) : CString();
     }
     m_pLoggerText->setText(kalvix::ui::ToQString(m_strLoggerText));
     GetDlgItem(IDC_DOWNLOAD_BULLET)->setVisible(!m_bBluetooth);

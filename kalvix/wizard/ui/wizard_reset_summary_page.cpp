@@ -30,7 +30,7 @@ CWizardInformLoggerReset::CWizardInformLoggerReset(CWizard* wizard, ICommsLink* 
 
 CString CWizardInformLoggerReset::GetPageTitle()
 {
-    return CString(LoadStringText(347));
+    return LoadWizardString(347);
 }
 
 bool CWizardInformLoggerReset::AreAllProbesAllocated() const

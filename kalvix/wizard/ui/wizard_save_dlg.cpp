@@ -136,7 +136,7 @@ void CWizardSaveDlg::OnActivatePage(BOOL activate, BOOL forward)
 
 int CWizardSaveDlg::Refuse(UINT messageId, QLineEdit* focus)
 {
-    AfxMessageBox(CString(LoadStringText(messageId)), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadWizardString(messageId), MB_ICONEXCLAMATION);
     if (focus)
         focus->setFocus();
     return 0;
@@ -167,7 +167,7 @@ int CWizardSaveDlg::IsPageComplete(BOOL isCurrent)
     // A file of that name that is not the one being edited: the user decides.
     // No keeps the page, so the wizard never ends without saving.
     if (QFileInfo::exists(kalvix::ui::ToQString(path)) && path != m_strExistingPath &&
-        AfxMessageBox(CString(LoadStringText(IDS_SAVE_OVERWRITE)), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        AfxMessageBox(LoadWizardString(IDS_SAVE_OVERWRITE), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         m_pName->setFocus();
         return 0;
     }
@@ -184,7 +184,7 @@ void CWizardSaveDlg::OnBrowse()
     extension.Remove('.');
     CFileDialog dialog(FALSE, extension, m_pName->text().isEmpty() ? nullptr : kalvix::ui::ToCString(m_pName->text()).GetString(),
                        OFN_HIDEREADONLY, filter.IsEmpty() ? nullptr : filter.GetString(), this);
-    dialog.SetTitle(CString(LoadStringText(m_nTitleId)));
+    dialog.SetTitle(LoadWizardString(m_nTitleId));
     dialog.SetInitialFolder(m_strFolder.IsEmpty() ? m_strListFolder : m_strFolder);
     if (dialog.DoModal() == IDOK)
         TakeChosenFile(dialog.GetPathName());
