@@ -48,3 +48,15 @@ public:
     // The last battery charge a page read.
     int m_nLastBatteryCharge = 0;
 };
+
+// A connection to a logger attached over USB, opened for one operation.
+class IUsbLoggerSession
+{
+public:
+    virtual ~IUsbLoggerSession() = default;
+    // False when the capabilities could not be read.
+    virtual bool ReadCapabilities(int& loggerType) = 0;
+    // False when the logger refused.
+    virtual bool SetDemoMode(bool on) = 0;
+    virtual void Disconnect() = 0;
+};

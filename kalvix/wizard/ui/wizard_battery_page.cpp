@@ -6,13 +6,13 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/logger_types.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,15 +23,6 @@ constexpr COLORREF kBatteryGreen = RGB(0, 128, 0);
 constexpr COLORREF kBatteryYellow = RGB(255, 255, 0);
 constexpr COLORREF kBatteryRed = RGB(255, 0, 0);
 
-std::function<void(int)> g_batterySleep;
-
-void BatteryPause(int ms)
-{
-    if (g_batterySleep)
-        g_batterySleep(ms);
-    else
-        QThread::msleep(static_cast<unsigned long>(ms));
-}
 
 
 bool IsOneOf(int value, std::initializer_list<int> values)
@@ -86,11 +77,6 @@ CWizardDisplayBatteryCharge::~CWizardDisplayBatteryCharge()
 {
     // No comms event may reach a page that has gone.
     UnregisterEventHandler();
-}
-
-void CWizardDisplayBatteryCharge::SetSleepFunction(std::function<void(int ms)> sleep)
-{
-    g_batterySleep = std::move(sleep);
 }
 
 void CWizardDisplayBatteryCharge::SetCompletionCallback(std::function<void(CWizardDlgBase*)> callback)
@@ -199,7 +185,7 @@ bool CWizardDisplayBatteryCharge::ReadBattery(ILoggerLink* logger, bool retry)
             ShowBatteryLevel(state);
             break;
         }
-        BatteryPause(kBatteryPauseMs);
+        WizardPause(kBatteryPauseMs);
     }
     return result;
 }

@@ -50,10 +50,6 @@ public:
     bool ReadBattery(ILoggerLink* logger, bool retry);
     void ShowBatteryLevel(const SLoggerVolatileState& state);
 
-    // The pause between readings of an empty battery (2000 ms); tests count
-    // the pauses instead of waiting.
-    static void SetSleepFunction(std::function<void(int ms)> sleep);
-
     bool IsRegistered() const { return m_nEventHandler >= 0; }
     bool IsFlashing() const { return m_bFlashing; }
     COLORREF GetBarColour() const { return m_clrBar; }

@@ -2,14 +2,19 @@
 #include "kalvix/comms/logger_link.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "kalvix/wizard/ui/brisko_demo_dlg.h"
 #include "kalvix/wizard/ui/wave_solder_rules.h"
+#include "platform/ui/message_box.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_pause.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 
 #include <gtest/gtest.h>
+
+#include <QPushButton>
 
 #include <deque>
 
@@ -78,9 +83,9 @@ protected:
     BatteryPage()
     {
         m_comms.logger = &m_logger;
-        CWizardDisplayBatteryCharge::SetSleepFunction([this](int ms) { m_pauses.push_back(ms); });
+        SetWizardPauseFunction([this](int ms) { m_pauses.push_back(ms); });
     }
-    ~BatteryPage() override { CWizardDisplayBatteryCharge::SetSleepFunction(nullptr); }
+    ~BatteryPage() override { SetWizardPauseFunction(nullptr); }
 
     // Shows the page going forward, which reads the battery.
     void Enter(CWizardDisplayBatteryCharge& page)
@@ -420,6 +425,70 @@ TEST(WaveSolderRules, TriggerType)
     EXPECT_EQ(WaveSolderTriggerType(8, true), 4);
     EXPECT_EQ(WaveSolderTriggerType(2, true), 0);
     EXPECT_EQ(WaveSolderTriggerType(2, false), 0);
+}
+
+
+class CScriptedUsbLogger : public IUsbLoggerSession
+{
+public:
+    explicit CScriptedUsbLogger(std::vector<std::string>& log, int type) : m_log(log), m_type(type) {}
+    bool ReadCapabilities(int& loggerType) override
+    {
+        m_log.push_back("capabilities");
+        loggerType = m_type;
+        return true;
+    }
+    bool SetDemoMode(bool on) override
+    {
+        m_log.push_back(on ? "demo on" : "demo off");
+        return true;
+    }
+    void Disconnect() override { m_log.push_back("disconnect"); }
+
+private:
+    std::vector<std::string>& m_log;
+    int m_type;
+};
+
+TEST_F(CWizardFixture, DemonstrationModeTalksOnlyToABriskoLogger)
+{
+    CScopedStringTable strings({{IDS_DEMO_NOT_DONE, "not switched"}});
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    std::vector<int> pauses;
+    SetWizardPauseFunction([&](int ms) { pauses.push_back(ms); });
+    std::vector<std::string> log;
+    int attachedType = 0;   // 0: no USB logger
+    CBriskoDemoDlg::SetUsbLoggerOpener([&]() -> std::unique_ptr<IUsbLoggerSession> {
+        if (!attachedType)
+            return nullptr;
+        return std::make_unique<CScriptedUsbLogger>(log, attachedType);
+    });
+    CBriskoDemoDlg dialog;
+
+    EXPECT_FALSE(dialog.SwitchDemoMode(true));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{"not switched"});
+
+    attachedType = 25;
+    EXPECT_FALSE(dialog.SwitchDemoMode(true));
+    EXPECT_EQ(log, (std::vector<std::string>{"capabilities", "disconnect"}));
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(pauses.empty());
+
+    attachedType = kBriskoLoggerType;
+    log.clear();
+    dialog.GetDlgItemAs<QPushButton>(IDC_DEMO_OFF)->click();
+    EXPECT_EQ(log, (std::vector<std::string>{"capabilities", "demo off", "disconnect"}));
+    EXPECT_EQ(pauses, std::vector<int>{kDemoSwitchPauseMs});
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(dialog.GetDlgItem(IDC_DEMO_ON)->isEnabled());
+
+    CBriskoDemoDlg::SetUsbLoggerOpener(nullptr);
+    SetWizardPauseFunction(nullptr);
 }
 
 } // namespace logger_pages_test
