@@ -42,7 +42,8 @@ LAYERS = {
     "kalvix/workflows": ["kalvix/logger", "kalvix/reports"],
     "kalvix/options": ["kalvix/analysis", "kalvix/comms", "kalvix/controls", "kalvix/graph",
                        "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
-    # Window code of the main program (every kalvix/*/ui folder) and the
+    # Window code of the main program (every kalvix/*/ui folder, the wizard
+    # frame and its shared pages in kalvix/wizard/ui among them) and the
     # program itself sit on everything.
     # The grid extension library, on the grid kit.
     "grid": ["kalvix/foundation", "platform/gridkit"],

@@ -1,0 +1,468 @@
+// The wizard frame and the page base: navigation along successor lists,
+// ending, posted commands and the layout.
+#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace wizard_test {
+
+using kalvix::wizard::test::CListWizard;
+using kalvix::wizard::test::CScriptedPage;
+using kalvix::wizard::test::CWizardFixture;
+using kalvix::wizard::test::RunPosted;
+
+// 1 -> 2 -> {3, 4}; 3 -> 4; 4 is the last page.
+void BranchingSequence(CListWizard& w)
+{
+    w.SetNextPage(1, 2);
+    w.SetNextPages2(2, 3, 4);
+    w.SetNextPage(3, 4);
+    w.SetNextPage(4, -1);
+}
+
+class WizardNavigation : public CWizardFixture
+{
+};
+
+TEST_F(WizardNavigation, FirstShowEntersTheFirstPageWithBackDisabled)
+{
+    CListWizard w({200, 200, 200, 200}, BranchingSequence);
+    w.Start();
+    ASSERT_EQ(w.Shown(), 1);
+    EXPECT_FALSE(w.IsButtonEnabled(CWizard::BackButton));
+    EXPECT_TRUE(w.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_EQ(w.Page(1)->events, (std::vector<std::string>{"activate+", "enter+"}));
+    // A Back that reaches the first page anyway shows it again, entered backwards.
+    w.EnableBack(TRUE);
+    w.Page(1)->events.clear();
+    EXPECT_EQ(w.OnBack(), 1);
+    EXPECT_EQ(w.Shown(), 1);
+    EXPECT_EQ(w.Page(1)->events.back(), "enter-");
+}
+
+TEST_F(WizardNavigation, ChoiceCodesPickSuccessorAndBackPage)
+{
+    struct Case {
+        int choice;
+        int target;
+        int afterBack;
+    };
+    const Case cases[] = {
+        {0xFF01, 4, 1},   // Back skips page 2
+        {0xEE01, 4, 3},   // page 4 keeps the Back page of its earlier visit
+        {0x0105, 3, 2},   // index beyond the list: successor 0
+        {-1, 3, 2},
+        {0x0001, 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        CListWizard w({200, 200, 200, 200}, BranchingSequence);
+        w.Start();
+        // 1 -> 2 -> 3 -> 4, back to 2: page 4 last came from page 3.
+        w.OnNext();
+        w.OnNext();
+        w.OnNext();
+        ASSERT_EQ(w.Shown(), 4);
+        w.OnBack();
+        w.OnBack();
+        ASSERT_EQ(w.Shown(), 2);
+        w.Page(2)->m_nNextChoice = c.choice;
+        w.OnNext();
+        EXPECT_EQ(w.Shown(), c.target);
+        EXPECT_EQ(w.m_nLastSuccessorIndex, c.choice == -1 ? 0 : (c.choice & 0xFF));
+        w.OnBack();
+        EXPECT_EQ(w.Shown(), c.afterBack);
+    }
+}
+
+TEST_F(WizardNavigation, ExplicitBackPageWins)
+{
+    CListWizard w({200, 200, 200, 200}, [](CListWizard& wiz) {
+        BranchingSequence(wiz);
+        EXPECT_EQ(wiz.SetBackPage(3, 1), 1);
+        EXPECT_EQ(wiz.SetBackPage(3, 9), 0);
+    });
+    w.Start();
+    w.OnNext();
+    w.OnNext();
+    ASSERT_EQ(w.Shown(), 3);
+    w.OnBack();
+    EXPECT_EQ(w.Shown(), 1);
+}
+
+TEST_F(WizardNavigation, IncompletePageHoldsNextAndTwoPassesNextButNotFinish)
+{
+    CListWizard w({200, 200, 200, 200}, BranchingSequence);
+    w.Start();
+    w.Page(1)->m_bPageComplete = 0;
+    w.OnNext();
+    EXPECT_EQ(w.Shown(), 1);
+
+    w.Page(1)->m_bPageComplete = 2;
+    w.OnNext();
+    ASSERT_EQ(w.Shown(), 2);
+
+    // Finish walks this and every later page: page 3 answering 2 keeps the
+    // wizard open, with the message only while Next is visible and enabled.
+    CScopedStringTable strings({{IDS_WIZ_INCOMPLETE, "Please complete every page."}});
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return IDOK;
+    });
+    w.Page(3)->m_bPageComplete = 2;
+    w.OnFinish();
+    EXPECT_EQ(w.GetEndCode(), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Please complete every page."});
+    w.EnableNext(FALSE);
+    w.OnFinish();
+    w.ShowNext(FALSE);
+    w.EnableNext(TRUE);
+    w.OnFinish();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(w.GetEndCode(), 0);
+    EXPECT_EQ(w.m_bClosing, 0);
+
+    w.Page(3)->m_bPageComplete = 1;
+    w.OnFinish();
+    EXPECT_EQ(w.GetEndCode(), IDOK);
+    EXPECT_EQ(w.m_bClosing, 1);
+    EXPECT_EQ(w.Page(2)->events.back(), "deactivate+");
+}
+
+TEST_F(WizardNavigation, LastPageEndsTheWizardOnNext)
+{
+    {
+        // Declared last: Next is disabled unless the page hides Finish.
+        CListWizard w({200, 200}, [](CListWizard& wiz) {
+            wiz.SetNextPage(1, 2);
+            wiz.SetNextPage(2, -1);
+        });
+        w.Start();
+        w.OnNext();
+        ASSERT_EQ(w.Shown(), 2);
+        EXPECT_FALSE(w.IsButtonEnabled(CWizard::NextButton));
+        EXPECT_TRUE(w.IsButtonShown(CWizard::FinishButton));
+        w.OnNext();
+        EXPECT_EQ(w.GetEndCode(), 0);
+        w.Page(2)->hideFinish = 1;
+        w.OnBack();
+        w.OnNext();
+        EXPECT_TRUE(w.IsButtonEnabled(CWizard::NextButton));
+        EXPECT_FALSE(w.IsButtonShown(CWizard::FinishButton));
+        w.OnNext();
+        EXPECT_EQ(w.GetEndCode(), IDOK);
+        EXPECT_EQ(w.Page(2)->events.back(), "deactivate+");
+    }
+    {
+        // The last-page flag ends at once, without asking for a successor.
+        CListWizard w({200, 200}, [](CListWizard& wiz) { wiz.SetNextPage(1, 2); });
+        w.Start();
+        w.Page(1)->m_bLastPage = 1;
+        w.OnNext();
+        EXPECT_EQ(w.GetEndCode(), IDOK);
+        EXPECT_EQ(w.Shown(), 1);
+    }
+}
+
+class WizardEnding : public CWizardFixture
+{
+};
+
+TEST_F(WizardEnding, ResultsOfFinishCloseAndCancel)
+{
+    struct Case {
+        const char* what;
+        int finishResult;
+        int canCancel;
+        std::function<void(CListWizard&)> act;
+        int result;
+    };
+    const Case cases[] = {
+        {"finish", 0, 1, [](CListWizard& w) { w.OnCommand(IDOK); }, IDOK},
+        {"finish as cancelled", kFinishResultCancel, 1, [](CListWizard& w) { w.OnCommand(IDOK); }, IDCANCEL},
+        {"close", 0, 1, [](CListWizard& w) { w.Page(2)->PostClose(1); }, IDOK},
+        {"close as cancelled", kFinishResultCancel, 1, [](CListWizard& w) { w.Page(2)->PostClose(1); },
+         kWizardCloseResult},
+        {"cancel", 0, 1, [](CListWizard& w) { w.Page(2)->PostCancel(); }, IDCANCEL},
+        {"cancel refused", 0, 0, [](CListWizard& w) { w.OnCommand(IDCANCEL); }, 0},
+        {"escape", 0, 1, [](CListWizard& w) { w.reject(); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CListWizard w({200, 200}, [](CListWizard& wiz) {
+            wiz.SetNextPage(1, 2);
+            wiz.SetNextPage(2, -1);
+        });
+        w.Start();
+        w.OnNext();
+        w.Page(2)->finishResult = c.finishResult;
+        w.Page(2)->canCancel = c.canCancel;
+        c.act(w);
+        RunPosted();
+        EXPECT_EQ(w.GetEndCode(), c.result);
+    }
+}
+
+TEST_F(WizardEnding, CloseWithIncompletePageStillEndsWithOk)
+{
+    CScopedStringTable strings({{IDS_WIZ_INCOMPLETE, "Incomplete"}});
+    int boxes = 0;
+    kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++boxes;
+        return IDOK;
+    });
+    CListWizard w({200, 200}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, 2);
+        wiz.SetNextPage(2, -1);
+    });
+    w.Start();
+    w.Page(2)->m_bPageComplete = 0;
+    w.Page(1)->finishResult = kFinishResultCancel;
+    w.OnCommand(IDC_WIZARD_CLOSE);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(w.GetEndCode(), IDOK);
+}
+
+TEST_F(WizardEnding, PostedCommandsRunAfterTheHandlerInOrder)
+{
+    CListWizard w({200, 200, 200}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, 2);
+        wiz.SetNextPage(2, 3);
+        wiz.SetNextPage(3, -1);
+    });
+    w.Start();
+    int shownDuringHandler = -1;
+    w.Page(1)->onEnter = nullptr;
+    w.Page(2)->onEnter = [&] {
+        w.Page(2)->PostNext();
+        w.Page(2)->PostBack();
+        shownDuringHandler = w.Shown();
+    };
+    w.OnNext();
+    EXPECT_EQ(shownDuringHandler, 2);
+    w.Page(2)->onEnter = nullptr;
+    RunPosted();
+    // Next to page 3, then Back to page 2.
+    EXPECT_EQ(w.Shown(), 2);
+    EXPECT_EQ(w.Page(3)->events, (std::vector<std::string>{"activate+", "enter+", "deactivate-"}));
+}
+
+TEST_F(WizardEnding, PostFinishSetsClosingOnlyForOne)
+{
+    kalvix::ui::CScopedMessageBoxHandler handler([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+    CListWizard w({200, 200}, [](CListWizard& wiz) { wiz.SetNextPage(1, 2); });
+    w.Start();
+    w.Page(1)->m_bPageComplete = 0;   // Finish is refused, the flag stays visible
+    w.Page(1)->PostFinish(2);
+    EXPECT_EQ(w.m_bClosing, 0);
+    RunPosted();
+    EXPECT_EQ(w.GetEndCode(), 0);
+    w.Page(1)->PostFinish(1);
+    EXPECT_EQ(w.m_bClosing, 1);
+    // Once closing, a page change stops before the new page is shown.
+    w.Page(1)->m_bPageComplete = 1;
+    w.OnNext();
+    EXPECT_EQ(w.Shown(), 1);
+
+    // A page without a wizard posts nothing and draws no heading.
+    CScriptedPage orphan(nullptr);
+    orphan.PostFinish(1);
+    orphan.PostClose(1);
+    orphan.SetHeaderText("Heading", TRUE);
+    EXPECT_EQ(orphan.GetHeaderText(), CString("Heading"));
+}
+
+TEST_F(WizardEnding, DeclaredWizardRunsModallyToFinishAndToCancel)
+{
+    for (int cancel = 0; cancel < 2; ++cancel) {
+        CListWizard w({200, 240, 200}, [](CListWizard& wiz) {
+            wiz.SetNextPage(1, 2);
+            wiz.SetNextPage(2, 3);
+            wiz.SetNextPage(3, -1);
+        });
+        std::vector<int> visited;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            w.show();
+            QApplication::processEvents();
+            visited.push_back(w.Shown());
+            for (int i = 0; i < 2; ++i) {
+                w.GetButton(CWizard::NextButton)->click();
+                visited.push_back(w.Shown());
+            }
+            w.GetButton(cancel ? CWizard::CancelButton : CWizard::FinishButton)->click();
+            return w.GetEndCode();
+        });
+        EXPECT_EQ(w.DoModal(), cancel ? IDCANCEL : IDOK);
+        EXPECT_EQ(visited, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(w.Page(3)->events.back(), cancel ? "enter+" : "deactivate+");
+    }
+}
+
+class WizardLayout : public CWizardFixture
+{
+};
+
+TEST_F(WizardLayout, LayoutStringsUseTheirLowEightBitsWithinRange)
+{
+    CScopedStringTable strings({{IDS_WIZ_BAR_BUTTON_WIDTH, "300"},
+                                {IDS_WIZ_SUBHEADER_HEIGHT, "81"},
+                                {IDS_WIZ_MAP_HEIGHT, "x"},
+                                {IDS_WIZ_BAR_HEIGHT, "45"}});
+    CListWizard w({200}, nullptr);
+    EXPECT_EQ(w.m_nBarButtonWidth, 44);
+    EXPECT_EQ(w.m_nSubHeaderHeight, 35);
+    EXPECT_EQ(w.m_nMapHeight, 75);
+    EXPECT_EQ(w.m_nBarHeight, 45);
+    EXPECT_EQ(w.m_nHeaderHeight, 65);
+}
+
+TEST_F(WizardLayout, ButtonsOfEachModeSitOnTheRow)
+{
+    const int mode0[] = {0, 1};
+    for (int bar : mode0) {
+        SCOPED_TRACE(bar);
+        CListWizard w({200, 200}, [](CListWizard& wiz) { wiz.SetNextPage(1, 2); });
+        w.m_bButtonBar = bar;
+        w.Start();
+        const int top = w.GetButtonRowTop() + 7;
+        const int right = w.GetContentRight();
+        const int gap = bar ? 10 : 4;
+        const QRect help = w.GetButton(CWizard::HelpButton)->geometry();
+        const QRect cancel = w.GetButton(CWizard::CancelButton)->geometry();
+        const QRect back = w.GetButton(CWizard::BackButton)->geometry();
+        const QRect next = w.GetButton(CWizard::NextButton)->geometry();
+        const QRect finish = w.GetButton(CWizard::FinishButton)->geometry();
+        for (const QRect& r : {help, cancel, back, next, finish})
+            EXPECT_EQ(r.top(), top);
+        EXPECT_EQ(help.left(), 7);
+        EXPECT_EQ(cancel.left(), help.right() + 1 + gap);
+        EXPECT_EQ(next.left(), back.right() + 1 + gap);
+        // The pair is centred in the content.
+        EXPECT_LE(std::abs((back.left() - 7) - (right - next.right() - 1)), 1);
+        EXPECT_EQ(finish.right() + 1, right);
+        if (bar) {
+            EXPECT_EQ(finish.width(), w.m_nBarButtonWidth);
+            EXPECT_EQ(finish.height(), w.m_nBarHeight - 16);
+        }
+    }
+    {
+        CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
+        w.m_nButtonMode = 1;
+        w.m_strFinishText = "Close";
+        w.Start();
+        const int right = w.GetContentRight();
+        const QRect finish = w.GetButton(CWizard::FinishButton)->geometry();
+        const QRect cancel = w.GetButton(CWizard::CancelButton)->geometry();
+        const QRect help = w.GetButton(CWizard::HelpButton)->geometry();
+        EXPECT_EQ(finish.right() + 1, right);
+        EXPECT_EQ(cancel.right() + 1 + 4, finish.left());
+        EXPECT_EQ(help.right() + 1 + 4, cancel.left());
+        EXPECT_FALSE(w.IsButtonShown(CWizard::BackButton));
+        EXPECT_FALSE(w.IsButtonShown(CWizard::NextButton));
+        EXPECT_EQ(w.GetButton(CWizard::FinishButton)->text(), QString("Close"));
+    }
+    {
+        CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
+        w.m_nButtonMode = 2;
+        w.Start();
+        EXPECT_EQ(w.GetButton(CWizard::CancelButton)->geometry().right() + 1, w.GetContentRight());
+        for (CWizard::Button b : {CWizard::HelpButton, CWizard::BackButton, CWizard::NextButton,
+                                  CWizard::FinishButton})
+            EXPECT_FALSE(w.IsButtonShown(b));
+        EXPECT_TRUE(w.IsButtonShown(CWizard::CancelButton));
+    }
+}
+
+TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
+{
+    CListWizard w({200, 260}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, 2);
+        wiz.SetNextPage(2, -1);
+    });
+    w.m_bShowHeader = 1;
+    w.m_bShowSubHeader = 1;
+    w.Start();
+    CScriptedPage* page = w.Page(1);
+    // No picture: the page sits at the left margin below both bands.
+    EXPECT_EQ(page->pos(), QPoint(7, 7 + 65 + 35));
+    EXPECT_EQ(w.GetButtonRowTop(), 7 + 65 + 35 + 200 + 7);
+    EXPECT_EQ(w.GetContentRight(), 7 + kWizardPageWidth);
+    EXPECT_EQ(w.width(), 7 + kWizardPageWidth + 7);
+    EXPECT_EQ(w.height(), w.GetButtonRowTop() + 23 + 14);
+
+    // A page without the sub-header moves up.
+    w.Page(2)->m_bShowSubHeader = 0;
+    w.OnNext();
+    EXPECT_EQ(w.Page(2)->pos(), QPoint(7, 7 + 65));
+}
+
+TEST_F(WizardLayout, CaptionAndBandsClearOnlyWhenTheHeightChanges)
+{
+    CListWizard w({200, 200, 260}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, 2);
+        wiz.SetNextPage(2, 3);
+        wiz.SetNextPage(3, -1);
+    });
+    w.m_bShowSubHeader = 1;
+    w.SetTitlePrefix("Oven set-up");
+    w.setWindowTitle("Saved");
+    w.Start();
+    EXPECT_EQ(w.GetCaption(), CString("Oven set-up : Saved"));
+    w.Page(2)->m_strTitle = "Probes";
+    w.Page(3)->m_strTitle = "Labels";
+    w.Page(3)->m_strHeading = "Label each probe";
+    w.OnNext();
+    // Same height: the old caption is still up while the page is laid out.
+    EXPECT_EQ(w.Page(2)->captionAtLayout, "Oven set-up : Saved");
+    EXPECT_EQ(w.GetCaption(), CString("Oven set-up : Probes"));
+    w.OnNext();
+    EXPECT_EQ(w.Page(3)->captionAtLayout, "");
+    EXPECT_EQ(w.GetCaption(), CString("Oven set-up : Labels"));
+    auto* band = qobject_cast<CSimpleTextControl*>(w.GetDlgItem(1112));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetText(), CString("Label each probe"));
+
+    w.m_bShowSequenceNumber = 1;
+    w.OnBack();
+    EXPECT_EQ(w.GetCaption(), CString("Saved - Sequence (2)"));
+}
+
+TEST_F(WizardLayout, HelpSubstitutionAndDisabledButtonsRestore)
+{
+    CListWizard w({200, 200}, [](CListWizard& wiz) { wiz.SetNextPage(1, 2); });
+    w.AddIdSubstitution(5001, 0);
+    w.AddIdSubstitution(5002, 7002);
+    w.Start();
+    EXPECT_EQ(w.Page(1)->m_nHelpId, 5000u);   // a pair value of 0 changes nothing
+    EXPECT_EQ(w.Page(2)->m_nHelpId, 7002u);
+
+    w.DisableButtons();
+    for (CWizard::Button b : {CWizard::CancelButton, CWizard::NextButton, CWizard::FinishButton})
+        EXPECT_FALSE(w.IsButtonEnabled(b));
+    w.RestoreButtons();
+    EXPECT_TRUE(w.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_FALSE(w.IsButtonEnabled(CWizard::BackButton));
+}
+
+TEST_F(WizardLayout, NodesCopyTheirSuccessors)
+{
+    CScriptedPage a(nullptr), b(nullptr);
+    auto list = std::make_unique<CWizardNode::Successors>(CWizardNode::Successors{&b});
+    CWizardNode node(&a, std::move(list));
+    node.m_pPreviousPage = &b;
+    CWizardNode copy(node);
+    EXPECT_NE(copy.m_pSuccessors.get(), node.m_pSuccessors.get());
+    EXPECT_EQ(*copy.m_pSuccessors, *node.m_pSuccessors);
+    EXPECT_FALSE(copy.IsEqual(node));
+    EXPECT_TRUE(node.IsEqual(node));
+}
+
+} // namespace wizard_test

@@ -1,0 +1,10 @@
+// How the wave-solder wizard programs a logger: the sample interval for a
+// logger type and probe count, and the start trigger of loggers outside the
+// 21-series family.
+#pragma once
+
+// Wave-type flag 1: wave type 3; 0: wave type 5. Milliseconds.
+int WaveSolderSampleInterval(int loggerType, int probeCount, int waveTypeFlag);
+// Trigger type of the first start condition: 0 for logger type 2, 5 for
+// type 12 when the external trigger is allowed, else 4.
+int WaveSolderTriggerType(int loggerType, bool externalTriggerAllowed);

@@ -1,0 +1,334 @@
+#include "kalvix/wizard/ui/wizard_battery_page.h"
+
+#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/ui/appearance_info.h"
+#include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/logger_types.h"
+#include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/wizard/ui/wizard_pause.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBatteryPauseMs = 2000;
+constexpr int kBatteryReads = 6;
+constexpr COLORREF kBatteryGreen = RGB(0, 128, 0);
+constexpr COLORREF kBatteryYellow = RGB(255, 255, 0);
+constexpr COLORREF kBatteryRed = RGB(255, 0, 0);
+
+
+
+bool IsOneOf(int value, std::initializer_list<int> values)
+{
+    for (int v : values)
+        if (v == value)
+            return true;
+    return false;
+}
+
+// The text a charge shows in place of a percentage.
+CString ChargeStateText(int charge)
+{
+    switch (charge) {
+    case -2: return LoadWizardString(302);
+    case -3: return LoadWizardString(303);
+    case -4: return LoadWizardString(304);
+    case -5: return LoadWizardString(305);
+    default: return CString();
+    }
+}
+
+} // namespace
+
+CWizardDisplayBatteryCharge::CWizardDisplayBatteryCharge(CWizard* wizard, ICommsLink* comms, int wizardKind,
+                                                         int pictureGroup, int pictureId)
+    : CWizardDlgBase(IDD_WIZARD_BATTERY, wizard), m_nWizardKind(wizardKind), m_pComms(comms),
+      m_bPictureGroup(pictureGroup), m_nPictureId(pictureId)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_pLoggerText = new QLabel(this);
+    m_pCaption = new QLabel(this);
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(0);
+    m_pFlashing = new CFlashingButton(IDC_BATTERY_FLASHING, this);
+    m_pFlashing->setEnabled(false);
+    m_pResetScreen = new QPushButton(QStringLiteral("Reset screen..."), this);
+    AddControl(m_pLoggerText, IDC_BATTERY_LOGGER_TEXT);
+    AddControl(m_pCaption, IDC_BATTERY_CAPTION);
+    AddControl(m_pProgress, IDC_BATTERY_PROGRESS);
+    AddControl(m_pFlashing, IDC_BATTERY_FLASHING);
+    AddControl(m_pResetScreen, IDC_BATTERY_RESET_SCREEN);
+    for (QWidget* w : {static_cast<QWidget*>(m_pLoggerText), static_cast<QWidget*>(m_pCaption),
+                       static_cast<QWidget*>(m_pProgress), static_cast<QWidget*>(m_pFlashing),
+                       static_cast<QWidget*>(m_pResetScreen)})
+        layout->addWidget(w);
+    layout->addStretch();
+}
+
+CWizardDisplayBatteryCharge::~CWizardDisplayBatteryCharge()
+{
+    // No comms event may reach a page that has gone.
+    UnregisterEventHandler();
+}
+
+void CWizardDisplayBatteryCharge::SetCompletionCallback(std::function<void(CWizardDlgBase*)> callback)
+{
+    m_completion = std::move(callback);
+}
+
+CString CWizardDisplayBatteryCharge::GetPageTitle()
+{
+    return LoadWizardString(346);
+}
+
+int CWizardDisplayBatteryCharge::OnCommsEvent(int event, int /*data*/)
+{
+    if (event != kCommsEventError)
+        return -1;
+    UnregisterEventHandler();
+    return 0;
+}
+
+void CWizardDisplayBatteryCharge::UnregisterEventHandler()
+{
+    if (m_nEventHandler >= 0 && m_pComms)
+        m_pComms->UnregisterEventHandler(m_nEventHandler);
+    m_nEventHandler = -1;
+}
+
+int CWizardDisplayBatteryCharge::OnEnterPage(BOOL forward)
+{
+    if (!forward)
+        return 1;
+    CWizard* wizard = GetWizard();
+    if (wizard)
+        wizard->DisableButtons();
+    RefreshBatteryReading();
+    if (wizard)
+        wizard->RestoreButtons();
+    return 1;
+}
+
+void CWizardDisplayBatteryCharge::RefreshBatteryReading()
+{
+    if (m_bBusy)
+        return;
+    m_pResetScreen->setEnabled(false);
+    m_bBusy = true;
+    if (m_pComms) {
+        if (m_nEventHandler < 0)
+            m_nEventHandler = m_pComms->RegisterEventHandler(
+                [this](int event, int data) { return OnCommsEvent(event, data); }, kCommsEventError);
+        if (ILoggerLink* logger = m_pComms->GetLogger()) {
+            m_nLoggerType = logger->GetLoggerType();
+            const CString model = logger->GetModelName();
+            const CString serial = logger->GetSerial();
+            const bool read = ReadBattery(logger, false);
+            if (!read) {
+                m_strChargeText = LoadWizardString(2825);
+                m_pProgress->setValue(0);
+            }
+            const bool retry = !read && IsOneOf(m_nLoggerType, {10, 15, 21, 23, 24, 25, 26});
+            int number = 1;
+            if (m_pLoggerNames) {
+                m_pLoggerNames->push_back(serial);
+                number = static_cast<int>(m_pLoggerNames->size());
+            }
+            if (m_pLoggerTypes)
+                m_pLoggerTypes->push_back(m_nLoggerType);
+            if (IsMultipleRun()) {
+                m_nHeadingMode = 1;
+                m_strSecondHeading.Format("%d", number);
+                SetHeaderText(LoadWizardString(1491), TRUE);
+                m_strLoggerText.Format("%d: ", number);
+                m_strLoggerText += model;
+                if (m_bAppendSerial && !serial.IsEmpty())
+                    m_strLoggerText += " - " + serial;
+            } else {
+                m_nHeadingMode = 0;
+                SetHeaderText(GetPageTitle(), TRUE);
+                m_strLoggerText = model;
+                if (m_bAppendSerial && !serial.IsEmpty())
+                    m_strLoggerText += " - " + serial;
+            }
+            m_pLoggerText->setText(kalvix::ui::ToQString(m_strLoggerText));
+            if (retry)
+                ReadBattery(logger, true);
+        }
+    }
+    m_pResetScreen->setEnabled(true);
+    m_bBusy = false;
+}
+
+bool CWizardDisplayBatteryCharge::ReadBattery(ILoggerLink* logger, bool retry)
+{
+    bool result = true;
+    SLoggerVolatileState state;
+    for (int reads = 1; logger->ReadVolatile(state); ++reads) {
+        if (state.batteryCharge != 0) {
+            result = true;
+            ShowBatteryLevel(state);
+            break;
+        }
+        result = false;
+        if (!retry)
+            break;
+        if (reads >= kBatteryReads) {
+            ShowBatteryLevel(state);
+            break;
+        }
+        WizardPause(kBatteryPauseMs);
+    }
+    return result;
+}
+
+void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& state)
+{
+    const int type = m_nLoggerType;
+    const int charge = state.batteryCharge;
+    const int kind = type == 2 || type == 9 ? 15 : state.batteryKind;
+    const bool chargerMark = type == 25 && state.charger > 0;
+    m_nBatteryCharge = charge;
+    m_nBatteryKind = kind;
+
+    CString caption = LoadWizardString(1984);
+    UINT kindText = 0;
+    if (kind == 9 || kind == 11)
+        kindText = 1981;
+    else if (kind == 15)
+        kindText = 1982;
+    else if (IsOneOf(kind, {8, 10, 12, 13, 14}))
+        kindText = 1983;
+    if (kind >= 1 && kindText && !LoadWizardString(kindText).IsEmpty())
+        caption += " (" + LoadWizardString(kindText) + ")";
+    m_pCaption->setText(kalvix::ui::ToQString(caption));
+
+    m_bBarShown = kind == 15 ? !IsOneOf(type, {23, 25, 26}) : true;
+    if (m_bBarShown) {
+        m_pProgress->setValue(std::max(charge, 0));
+        if (charge > m_nYellowThreshold)
+            m_clrBar = kBatteryGreen;
+        else if (charge > m_nRedThreshold)
+            m_clrBar = kBatteryYellow;
+        else if (charge >= 0)
+            m_clrBar = kBatteryRed;
+        QPalette palette = m_pProgress->palette();
+        palette.setColor(QPalette::Highlight, kalvix::ui::ToQColor(m_clrBar));
+        m_pProgress->setPalette(palette);
+    }
+    m_pProgress->setVisible(m_bBarShown);
+
+    const bool percentage =
+        m_bBarShown && ((type == 24 && charge > 0) || (!IsVek21LoggerType(type) && charge >= 0) ||
+                        (IsVek21LoggerType(type) && charge >= 0 && kind > 0));
+    m_bFlashing = false;
+    if (percentage) {
+        m_strChargeText.Format(LoadWizardString(144).IsEmpty() ? "%d%%" : LoadWizardString(144).GetString(), charge);
+        // A low charge flashes between red on white and white on red.
+        delete m_pFlashing;
+        m_pFlashing = new CFlashingButton(IDC_BATTERY_FLASHING, this);
+        AddControl(m_pFlashing, IDC_BATTERY_FLASHING);
+        layout()->addWidget(m_pFlashing);
+        CString text = m_strChargeText;
+        if (charge > m_nRedThreshold) {
+            if (chargerMark)
+                text = LoadWizardString(2454) + text;
+            auto* still = new SAppearanceInfo;
+            still->strText = text;
+            m_pFlashing->AddAppearance(still);
+            m_pFlashing->SetCurrentAppearance(0);
+        } else {
+            CString low = LoadWizardString(1979) + LoadWizardString(1547) + " " + text;
+            if (chargerMark)
+                low = LoadWizardString(2454) + " (" + LoadWizardString(1979) + ")" + LoadWizardString(1547) + " " + text;
+            auto* first = new SAppearanceInfo;
+            first->strText = low;
+            first->clrText = kBatteryRed;
+            first->clrBackground = RGB(255, 255, 255);
+            auto* second = new SAppearanceInfo;
+            second->strText = low;
+            second->clrText = RGB(255, 255, 255);
+            second->clrBackground = kBatteryRed;
+            m_pFlashing->AddAppearance(first);
+            m_pFlashing->AddAppearance(second);
+            m_pFlashing->StartFlashing();
+            m_bFlashing = true;
+        }
+        m_pFlashing->show();
+    } else {
+        if ((type == 24 && charge == 0) || (IsVek21LoggerType(type) && kind == 0))
+            m_strChargeText = LoadWizardString(1991);
+        else
+            m_strChargeText = ChargeStateText(charge);
+        m_pFlashing->hide();
+    }
+}
+
+void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!activate) {
+        UnregisterEventHandler();
+        if (forward && m_completion)
+            m_completion(this);
+        return;
+    }
+    ILoggerLink* logger = m_pComms ? m_pComms->GetLogger() : nullptr;
+    if (!logger)
+        return;
+    m_nLoggerType = logger->GetLoggerType();
+    m_nProbeCount = logger->GetProbeCount();
+    m_nRedThreshold = m_nLoggerType == 24 ? 20 : 15;
+    m_nYellowThreshold = m_nLoggerType == 24 ? 30 : 25;
+    m_pResetScreen->setEnabled(!IsOneOf(m_nLoggerType, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14}));
+}
+
+int CWizardDisplayBatteryCharge::GetNextChoice()
+{
+    const bool multi = IsMultipleRun() && m_pLoggerNames && m_pLoggerNames->size() > 1;
+    const int type = m_nLoggerType;
+    switch (m_nWizardKind) {
+    case 3:
+    case 15:
+        if (type == 2)
+            return 1;
+        if (type == 7)
+            return 3;
+        if (type == 11)
+            return 2;
+        if (type == 18)
+            return m_nProbeCount != 6 ? 2 : (multi ? 2 : 0);
+        if (type == 24)
+            return multi ? 2 : 0;
+        return multi ? (type == 19 ? 2 : 1) : 0;
+    case 8:
+        return IsOneOf(type, {11, 18, 19, 24}) ? 1 : 0;
+    case 11:
+        return multi ? (IsOneOf(type, {11, 18, 19, 24}) ? 2 : 1) : 0;
+    default:
+        return 0;
+    }
+}
+
+int CWizardDisplayBatteryCharge::IsPageComplete(BOOL /*isCurrent*/)
+{
+    if (!m_pComms || !m_pComms->GetLogger())
+        return 1;
+    m_pComms->m_nLastBatteryCharge = m_nBatteryCharge;
+    const bool multi = IsMultipleRun() && m_pLoggerNames && m_pLoggerNames->size() > 1;
+    const bool empty = m_nLoggerType == 24
+                           ? m_nBatteryCharge == 0
+                           : (m_nBatteryKind == 0 || (m_nBatteryCharge == 0 && m_nBatteryKind > 0 && m_nBatteryKind != 15));
+    if (multi && IsOneOf(m_nLoggerType, {23, 24, 25, 26}) && empty && m_pSamplingChoice && *m_pSamplingChoice != 1) {
+        AfxMessageBox(LoadWizardString(2005));
+        return 0;
+    }
+    return 1;
+}

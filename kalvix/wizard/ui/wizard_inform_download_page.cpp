@@ -1,0 +1,85 @@
+#include "kalvix/wizard/ui/wizard_inform_download_page.h"
+
+#include "kalvix/comms/logger_link.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+CWizardInformDownloadLogger::CWizardInformDownloadLogger(CWizard* wizard, ICommsLink* comms, int pictureId)
+    : CWizardDlgBase(IDD_WIZARD_INFORM_DOWNLOAD, wizard), m_pComms(comms), m_nPictureId(pictureId)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_pLoggerText = new QLabel(this);
+    AddControl(m_pLoggerText, IDC_DOWNLOAD_LOGGER_TEXT);
+    layout->addWidget(m_pLoggerText);
+    auto* bullet = new CBulletPointStaticControl(this);
+    bullet->SetSize(13, 13);
+    AddControl(bullet, IDC_DOWNLOAD_BULLET);
+    layout->addWidget(bullet);
+    for (int id : {IDC_DOWNLOAD_CABLE_TEXT, IDC_DOWNLOAD_EXTRA1, IDC_DOWNLOAD_EXTRA2}) {
+        auto* text = new QLabel(this);
+        text->setWordWrap(true);
+        AddControl(text, id);
+        layout->addWidget(text);
+    }
+    layout->addStretch();
+}
+
+CString CWizardInformDownloadLogger::GetPageTitle()
+{
+    return LoadWizardString(339);
+}
+
+BOOL CWizardInformDownloadLogger::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    if (!m_bShowExtra) {
+        GetDlgItem(IDC_DOWNLOAD_EXTRA1)->hide();
+        GetDlgItem(IDC_DOWNLOAD_EXTRA2)->hide();
+    }
+    return TRUE;
+}
+
+void CWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!activate || !forward || !m_pComms)
+        return;
+    m_bBluetooth = m_pComms->GetTransportType() == 1;
+    const bool multiple = m_pMultipleLoggers && *m_pMultipleLoggers && m_pCurrentLogger && m_pLoggerNames &&
+                          m_pProbesPerLogger;
+    const int d = multiple ? *m_pCurrentLogger : -1;
+    if (multiple && d >= 0 && d < static_cast<int>(m_pLoggerNames->size()) &&
+        d < static_cast<int>(m_pProbesPerLogger->size())) {
+        const CString probeWord = LoadWizardString(433);
+        CString name = (*m_pLoggerNames)[d];
+        if (!name.IsEmpty() && !probeWord.IsEmpty() && name[0] != probeWord[0])
+            name = probeWord + name;
+        m_nHeadingMode = 1;
+        m_strSecondHeading.Format("%d", d + 1);
+        CString heading = LoadWizardString(1502);
+        heading.Replace("%s", name.GetString());
+        SetHeaderText(heading, FALSE);
+        m_nFirstProbe = 1;
+        for (int i = 0; i < d; ++i)
+            m_nFirstProbe += (*m_pProbesPerLogger)[i];
+        m_nLastProbe = m_nFirstProbe - 1 + (*m_pProbesPerLogger)[d];
+        CString first, last;
+        first.Format("%s%d", probeWord.GetString(), m_nFirstProbe);
+        last.Format("%s%d", probeWord.GetString(), m_nLastProbe);
+        m_strLoggerText.Format("%d: ", d + 1);
+        if (m_bBluetooth)
+            m_strLoggerText += first + " - " + last + " (" + name + ")";
+        else
+            m_strLoggerText += name + ": " + first + " - " + last;
+    } else {
+        m_nHeadingMode = 0;
+        SetHeaderText(GetPageTitle(), FALSE);
+        m_strLoggerText = m_bBluetooth ? LoadWizardString(1962) : CString();
+    }
+    m_pLoggerText->setText(kalvix::ui::ToQString(m_strLoggerText));
+    GetDlgItem(IDC_DOWNLOAD_BULLET)->setVisible(!m_bBluetooth);
+    GetDlgItem(IDC_DOWNLOAD_CABLE_TEXT)->setVisible(!m_bBluetooth);
+}

@@ -1,0 +1,56 @@
+// The page shown after a logger has been programmed for a run: what was
+// programmed, and, in a run of several loggers, whether the wizard goes back
+// to connect the next logger until the probes reach the required total.
+#pragma once
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <vector>
+
+class ICommsLink;
+
+inline constexpr UINT IDD_WIZARD_RESET_SUMMARY = 294;
+// The cool-barrier warning group.
+inline constexpr int kResetSummaryWarningIds[] = {5113, 5111, 5112, 5108, 5107, 5110};
+// The installation's product family that shows the cool-barrier warning.
+inline constexpr int kFurnaceProductFamily = 5;
+
+class CWizardInformLoggerReset : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CWizardInformLoggerReset(CWizard* wizard, ICommsLink* comms, int productFamily, int pictureId = -1);
+
+    int GetNextChoice() override;
+    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    CString GetPageTitle() override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    int HideFinish() override { return 1; }
+    int HideBack() override { return 1; }
+    int OnPrepareLayout(BOOL forward) override;
+
+    bool AreAllProbesAllocated() const;
+    bool ShowsCoolBarrierWarning() const;
+    bool IsFinishNow() const { return m_bFinishNow; }
+
+    int m_nWizardKind = 16;
+    int m_nContinuation = 0;
+    int m_nSamplingMode = 0;
+    int m_nLastLoggerType = 0;
+    bool m_bSubclassFlag = false;
+    // Supplied by the owning wizard.
+    int* m_pMultipleLoggers = nullptr;
+    std::vector<CString>* m_pLoggerNames = nullptr;
+    std::vector<int>* m_pProbesPerLogger = nullptr;
+    int* m_pRequiredProbeTotal = nullptr;
+    std::vector<int>* m_pLoggerTypes = nullptr;
+
+private:
+    bool IsMultipleRun() const { return m_pMultipleLoggers && *m_pMultipleLoggers; }
+
+    ICommsLink* m_pComms;
+    int m_nPictureId;
+    bool m_bWarningEnabled = false;
+    bool m_bFinishNow = false;
+};
