@@ -1,6 +1,8 @@
 // The range of recipes a characterised oven can be trusted for: checking and
 // clamping recipes, the default recipe, the three recipes of a three-run
 // characterisation, and the artefact as a product.
+#include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
@@ -12,6 +14,8 @@
 #include "kalvix/prediction/oven/characterized_oven.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 BOOL CCharacterizedOven::CreateSensor()
 {
@@ -157,6 +161,26 @@ std::vector<CRecipe*>* CCharacterizedOven::CreateCharacterisationRecipes(const C
     return recipes;
 }
 
+namespace {
+
+// The program's bitmap resources are picture files named by their id under
+// Langpack/bitmaps in the program folder; null when there is none.
+HDIB LoadArtefactPictureResource(int id)
+{
+    const std::string folder = GetModuleDirectory() + "/Langpack/bitmaps/";
+    for (const char* extension : {".png", ".bmp"}) {
+        const std::string path = folder + std::to_string(id) + extension;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            continue;
+        if (HDIB picture = LoadDibFromFile(path.c_str(), nullptr))
+            return picture;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CProduct* CCharacterizedOven::CreateArtefactProduct() const
 {
     auto* product = new CProduct;
@@ -172,6 +196,8 @@ CProduct* CCharacterizedOven::CreateArtefactProduct() const
         product->AddProbeMapEntry(entry);
     }
     product->SetProbeAlignmentMode(1);
+    if (m_artefactPictureId != 0)
+        product->SetImage(LoadArtefactPictureResource(m_artefactPictureId));
     return product;
 }
 

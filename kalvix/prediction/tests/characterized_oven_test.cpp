@@ -1,5 +1,6 @@
 // The characterised oven: its stored form, the sample axis and meta zones,
 // the sensor's heat balance, and the limits a recipe must keep.
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -10,11 +11,16 @@
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/testing/model_a_fixture.h"
 
+#include "platform/win/program_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 
 namespace characterized_oven_test
@@ -384,6 +390,42 @@ TEST(CharacterizedOven, RecipeLimits)
     EXPECT_EQ(artefact->GetProbeMapEntryCount(), 6);
     EXPECT_DOUBLE_EQ(artefact->GetProbeMapEntry(3)->GetX().GetMillimeters(), 101.5);
     EXPECT_DOUBLE_EQ(artefact->GetLength().GetMillimeters(), 174);
+}
+
+// The artefact product takes the oven's artefact picture from the program's
+// bitmap resources, and goes without one when the resource is missing.
+TEST(CharacterizedOven, ArtefactProductTakesThePictureResourceWhenThereIsOne)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kalvix_artefact_picture_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Langpack" / "bitmaps");
+    // A 2 x 1 picture of 24 bits: file header, information header, one row
+    // of two pixels padded to four bytes.
+    const unsigned char bmp[] = {
+        'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+        40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 255, 255, 0, 0, 0, 0};
+    std::ofstream(folder / "Langpack" / "bitmaps" / "77.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+    kalvix::win::SetProgramFolderPathForTesting(folder.string());
+
+    struct Case {
+        int id;
+        bool picture;
+    } cases[] = {{77, true}, {78, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CCharacterizedOven oven;
+        oven.SetArtefactPictureId(c.id);
+        std::unique_ptr<CProduct> artefact(oven.CreateArtefactProduct());
+        ASSERT_EQ(artefact->GetImage() != nullptr, c.picture);
+        if (c.picture) {
+            EXPECT_EQ(DibWidth(artefact->GetImage()), 2);
+        }
+    }
+    kalvix::win::SetProgramFolderPathForTesting(std::string());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CharacterizedOven, ProgramsTheLoggerForAnArtefactRun)
