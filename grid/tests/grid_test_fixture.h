@@ -34,6 +34,7 @@ protected:
                    {50300, "The copied block and the selection differ in size."},
                    {50301, "The pasted cells would reach beyond the grid."},
                    {50302, "Enter a value from %1 to %2."},
+                   {50303, "The step is not a number."},
                    {50305, "Not a number."},
                    {50306, "Enter a date as %s."},
                    {50308, "Enter a time from %1 to %2 (%3)."},

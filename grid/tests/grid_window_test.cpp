@@ -1,9 +1,13 @@
+#include "grid/grid_dialogs.h"
 #include "grid/tests/grid_test_fixture.h"
 #include "platform/gridkit/tests/grid_test_input.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/modal_loop.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 
 namespace grid_window_test {
 using kalvix::grid::test::GridFixture;
@@ -275,6 +279,101 @@ TEST_F(GridWindowTest, DialogGridIsFilledEditedByKeysAndReadBack)
     SendText(made, "abc");
     EXPECT_THROW(DDV_Grid(&dx, made), kalvix::ui::DataExchangeFailure);
     EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("12,345"));   // the old value stays
+}
+
+// --- the grid's dialogs ------------------------------------------------------------------
+
+TEST_F(GridWindowTest, FillDialogReadsTheStepInTheLocaleAndRefusesOtherTexts)
+{
+    CLocaleFormatter german(true, CLocaleSettings::Germany());
+    struct Case
+    {
+        const char* step;
+        bool accepted;
+        double value;
+    };
+    const Case cases[] = {{"2,5", true, 2.5}, {"abc", false, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        messages.clear();
+        CGXFillDlg dialog(&german);
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            auto* edit = dialog.GetDlgItemAs<QLineEdit>(IDC_GX_FILL_STEP);
+            EXPECT_EQ(edit->text(), QStringLiteral("1,0"));
+            EXPECT_FALSE(edit->isEnabled());
+            dialog.GetDlgItemAs<QRadioButton>(IDC_GX_FILL_SERIES)->click();
+            EXPECT_TRUE(edit->isEnabled());
+            dialog.GetDlgItemAs<QRadioButton>(IDC_GX_FILL_DIRECTION + 2)->click();
+            edit->setText(QString::fromUtf8(c.step));
+            dialog.OnOK();
+            if (dialog.GetEndCode() == 0)
+                dialog.OnCancel();
+            return dialog.GetEndCode();
+        });
+        EXPECT_EQ(dialog.DoModal(), c.accepted ? IDOK : IDCANCEL);
+        EXPECT_DOUBLE_EQ(dialog.m_dStep, c.value);
+        EXPECT_EQ(messages.size(), c.accepted ? 0u : 1u);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.m_nFillType, 1);
+            EXPECT_EQ(dialog.m_nDirection, 2);
+        } else {
+            EXPECT_EQ(messages.front(), "The step is not a number.");
+        }
+    }
+}
+
+TEST_F(GridWindowTest, UnhideDialogsTakeOnlyNumbersOfTheGrid)
+{
+    struct Case
+    {
+        bool rows;
+        int choice;   // radio button clicked: 0 one, 1 all
+        const char* number;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {false, 0, "0", false}, {false, 0, "9", false}, {false, 0, "8", true},
+        {false, 1, "junk", true}, {true, 0, "9", false}, {true, 0, "1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rows ? "rows " : "columns ") + c.number);
+        messages.clear();
+        std::unique_ptr<CGXUnhideDlg> dialog;
+        if (c.rows)
+            dialog = std::make_unique<CGXUnhideRowsDlg>(8);
+        else
+            dialog = std::make_unique<CGXUnhideColsDlg>(8);
+        const int oneId = c.rows ? IDC_GX_UNHIDE_ONE_ROW : IDC_GX_UNHIDE_ONE_COL;
+        const int numberId = c.rows ? IDC_GX_UNHIDE_ROW : IDC_GX_UNHIDE_COL;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            dialog->GetDlgItemAs<QRadioButton>(c.choice ? IDC_GX_UNHIDE_ALL : oneId)->click();
+            EXPECT_EQ(dialog->GetDlgItem(numberId)->isEnabled(), c.choice == 0);
+            dialog->GetDlgItemAs<QLineEdit>(numberId)->setText(QString::fromUtf8(c.number));
+            dialog->OnOK();
+            if (dialog->GetEndCode() == 0)
+                dialog->OnCancel();
+            return dialog->GetEndCode();
+        });
+        EXPECT_EQ(dialog->DoModal(), c.accepted ? IDOK : IDCANCEL);
+        EXPECT_EQ(messages.size(), c.accepted ? 0u : 1u);
+        EXPECT_EQ(dialog->m_nChoice, c.choice);
+        if (c.accepted && c.choice == 0) {
+            EXPECT_EQ(dialog->m_nNumber, static_cast<DWORD>(std::atoi(c.number)));
+        }
+    }
+}
+
+TEST_F(GridWindowTest, PasteSpecialDialogReturnsTheKind)
+{
+    CGXPasteSpecialDlg dialog;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        EXPECT_TRUE(dialog.GetDlgItemAs<QRadioButton>(IDC_GX_PASTE_KIND)->isChecked());
+        dialog.GetDlgItemAs<QRadioButton>(IDC_GX_PASTE_KIND + 1)->click();
+        dialog.OnOK();
+        return dialog.GetEndCode();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nKind, 1);
 }
 
 } // namespace grid_window_test
