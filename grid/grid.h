@@ -314,8 +314,17 @@ public:
     void FillSeriesCells(DWORD top, DWORD left, DWORD bottom, DWORD right, double start, double step,
                          WORD formatFlags, WORD decimals, WORD type, CGXStyle* style);
     void FillSeriesSelection(double step, WORD direction, WORD type);
-    // The options menu (built with the clipboard operations).
+    // The right-click options menu; the chosen item's command runs before
+    // it returns.
     virtual void DisplayOptionsMenu(CPoint point);
+    // Runs an options menu command (50400 to 50418); FALSE for other ids.
+    virtual BOOL OnOptionsMenuCommand(UINT id);
+    void OnOptionsMenuFill();
+    void OnOptionsMenuInsert(int what);   // 0 as selected, 1 one row, 2 one column
+    void OnOptionsMenuDelete();
+    void OnOptionsMenuHide(int what);     // 0 as selected, 1 the top row, 2 the left column
+    void OnOptionsMenuUnhide(BOOL rows);
+    void FormatSelection();
 
     // --- current cell and selection --------------------------------------------------
     BOOL GetCellSelection(DWORD& top, DWORD& left, DWORD& bottom, DWORD& right) const;

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -173,6 +174,11 @@ BOOL CGXGrid::DoPaste(UINT type)
     }
     CGXRange target;
     if (!CGXGridCore::GetSelectedBlock(target) || !target.IsValid())
+        return FALSE;
+    // Whole rows or columns start at the first data cell, not the headers.
+    target.top = std::max<ROWCOL>(target.top, 1);
+    target.left = std::max<ROWCOL>(target.left, 1);
+    if (target.top > target.bottom || target.left > target.right)
         return FALSE;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)

@@ -1,16 +1,21 @@
 #include "grid/grid_dialogs.h"
 
 #include "grid/cell_routines.h"
+#include "grid/grid.h"
 #include "kalvix/foundation/units/locale_formatter.h"
 #include "platform/afx/afxstring.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -160,4 +165,144 @@ CGXUnhideColsDlg::CGXUnhideColsDlg(DWORD count, QWidget* parent)
 CGXUnhideRowsDlg::CGXUnhideRowsDlg(DWORD count, QWidget* parent)
     : CGXUnhideDlg(24040, IDC_GX_UNHIDE_ONE_ROW, IDC_GX_UNHIDE_ROW, "row", count, parent)
 {
+}
+
+// --- number format page ---------------------------------------------------------------------------
+
+CGXFormatNumberPage::CGXFormatNumberPage(CGXGridCore* grid) : CPropertyPage(24010), m_pGrid(grid)
+{
+    if (auto* gxGrid = dynamic_cast<CGXGrid*>(grid))
+        m_pInternational = gxGrid->GetInternational();
+    auto* layout = new QGridLayout(this);
+    auto* usePlaces = new QCheckBox(QStringLiteral("&Fixed decimal places:"), this);
+    auto* places = new QLineEdit(this);
+    auto* separator = new QCheckBox(QStringLiteral("&Thousands separator"), this);
+    layout->addWidget(AddControl(usePlaces, IDC_GX_FORMAT_USE_PLACES), 0, 0);
+    layout->addWidget(AddControl(places, IDC_GX_FORMAT_PLACES), 0, 1);
+    layout->addWidget(AddControl(separator, IDC_GX_FORMAT_SEPARATOR), 1, 0, 1, 2);
+    layout->addWidget(AddControl(new QLabel(this), IDC_GX_FORMAT_PREVIEW), 2, 0, 1, 2);
+    connect(usePlaces, &QCheckBox::clicked, this, [this] { OnFormatUsePlaces(); });
+    connect(separator, &QCheckBox::clicked, this, [this] { OnFormatUseSeparator(); });
+    connect(places, &QLineEdit::textChanged, this, [this] { OnChangeFormatPlaces(); });
+}
+
+void CGXFormatNumberPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_GX_FORMAT_PLACES, m_nPlaces);
+    DDV_MinMaxUInt(pDX, m_nPlaces, 0, 20);
+    DDX_Check(pDX, IDC_GX_FORMAT_USE_PLACES, m_bUsePlaces);
+    DDX_Check(pDX, IDC_GX_FORMAT_SEPARATOR, m_bSeparator);
+}
+
+BOOL CGXFormatNumberPage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    GetDlgItem(IDC_GX_FORMAT_PLACES)->setEnabled(m_bUsePlaces != FALSE);
+    DisplayPreview();
+    return TRUE;
+}
+
+void CGXFormatNumberPage::OnFormatUsePlaces()
+{
+    GetDlgItem(IDC_GX_FORMAT_PLACES)->setEnabled(GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_USE_PLACES)->isChecked());
+    DisplayPreview();
+}
+
+void CGXFormatNumberPage::DisplayPreview()
+{
+    if (!m_pInternational)
+        return;
+    unsigned flags = 0;
+    int decimals = 0;
+    if (GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_USE_PLACES)->isChecked()) {
+        decimals = std::clamp(GetDlgItemAs<QLineEdit>(IDC_GX_FORMAT_PLACES)->text().trimmed().toInt(), 0, 20);
+        flags = kNumPrecision;
+    }
+    if (GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_SEPARATOR)->isChecked())
+        flags |= kNumGroup;
+    GetDlgItemAs<QLabel>(IDC_GX_FORMAT_PREVIEW)
+        ->setText(QString::fromStdString(m_pInternational->FormatDouble(m_dPreviewValue, flags, decimals, 0)));
+}
+
+void CGXFormatNumberPage::ExchangeStyle(CGXStyle& style, BOOL save)
+{
+    if (save) {
+        long flags = 0;
+        if (m_bUsePlaces) {
+            style.SetUserAttribute(GX_UA_NUMBER_DECIMALS, static_cast<long>(m_nPlaces));
+            flags = 2;
+        }
+        if (m_bSeparator)
+            flags |= 4;
+        style.SetUserAttribute(GX_UA_NUMBER_FLAGS, flags);
+        return;
+    }
+    if (!style.GetIncludeUserAttribute(GX_UA_NUMBER_FLAGS))
+        return;
+    const int flags = TextToInt(style.GetUserAttribute(GX_UA_NUMBER_FLAGS));
+    m_bUsePlaces = (flags & 2) != 0;
+    m_nPlaces = m_bUsePlaces && style.GetIncludeUserAttribute(GX_UA_NUMBER_DECIMALS)
+                    ? static_cast<UINT>(TextToInt(style.GetUserAttribute(GX_UA_NUMBER_DECIMALS)))
+                    : 0;
+    m_bSeparator = (flags & 4) != 0;
+}
+
+// --- generic grid dialog --------------------------------------------------------------------------
+
+CGXGenericGridDlg::CGXGenericGridDlg(QWidget* parent) : CDialog(24009, parent)
+{
+    // Placed by hand: the buttons follow the grid's size.
+    auto* grid = new CGXGrid(this);
+    grid->setGeometry(10, 10, 300, 150);
+    AddControl(grid, IDC_GX_GENERIC_GRID);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ok->setGeometry(140, 170, 80, 26);
+    cancel->setGeometry(230, 170, 80, 26);
+    ok->setDefault(true);
+    AddControl(ok, IDOK);
+    AddControl(cancel, IDCANCEL);
+    connect(ok, &QPushButton::clicked, this, &CDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDialog::reject);
+    resize(320, 206);
+}
+
+CGXGrid* CGXGenericGridDlg::GetGrid() const
+{
+    return dynamic_cast<CGXGrid*>(GetDlgItem(IDC_GX_GENERIC_GRID));
+}
+
+BOOL CGXGenericGridDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (CGXGrid* grid = GetGrid()) {
+        grid->Initialize();
+        grid->SetRowCount(5, GX_UPDATENOW);
+        grid->SetColCount(5, GX_UPDATENOW);
+        InitializeGrid();
+    }
+    return TRUE;
+}
+
+void CGXGenericGridDlg::ResizeToFit(DWORD rows, DWORD cols)
+{
+    CGXGrid* grid = GetGrid();
+    QWidget* ok = GetDlgItem(IDOK);
+    QWidget* cancel = GetDlgItem(IDCANCEL);
+    if (!grid || !ok || !cancel)
+        return;
+    const QRect dialogRect = geometry();
+    const QSize before = grid->size();
+    grid->ResizeToFit(rows, cols);
+    const int dx = before.width() - grid->width(), dy = before.height() - grid->height();
+    const CRect okRect = CalcWindowRectInParent(ok), cancelRect = CalcWindowRectInParent(cancel);
+    if (!m_bShowOK)
+        ok->hide();
+    else
+        ok->move((m_bShowCancel ? okRect.left : cancelRect.left) - dx, (m_bShowCancel ? okRect.top : cancelRect.top) - dy);
+    if (m_bShowCancel)
+        cancel->move(cancelRect.left - dx, cancelRect.top - dy);
+    else
+        cancel->hide();
+    resize(dialogRect.width() - dx, dialogRect.height() - dy);
 }

@@ -4,14 +4,19 @@
 #pragma once
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/property_sheet.h"
 
 class CLocaleFormatter;
 using CInternational = CLocaleFormatter;
-class QButtonGroup;
+class CGXGrid;
+class CGXGridCore;
+class CGXStyle;
 
 // Control ids of the dialogs.
 inline constexpr int IDC_GX_FILL_COPY = 24001, IDC_GX_FILL_SERIES = 24002, IDC_GX_FILL_AUTO = 24003,
                      IDC_GX_FILL_DIRECTION = 24004, IDC_GX_FILL_STEP_LABEL = 24007, IDC_GX_FILL_STEP = 24008;
+inline constexpr int IDC_GX_FORMAT_USE_PLACES = 24011, IDC_GX_FORMAT_PLACES = 24012,
+                     IDC_GX_FORMAT_SEPARATOR = 24013, IDC_GX_FORMAT_PREVIEW = 24014;
 inline constexpr int IDC_GX_PASTE_KIND = 24021;
 inline constexpr int IDC_GX_UNHIDE_ONE_COL = 24036, IDC_GX_UNHIDE_COL = 24037, IDC_GX_UNHIDE_ALL = 24038,
                      IDC_GX_UNHIDE_ONE_ROW = 24041, IDC_GX_UNHIDE_ROW = 24042;
@@ -86,4 +91,59 @@ class CGXUnhideRowsDlg : public CGXUnhideDlg
 public:
     explicit CGXUnhideRowsDlg(DWORD count, QWidget* parent = nullptr);
     void OnUnhideRow() { OnUnhideOne(); }
+};
+
+// The number-format page of the format-cells sheet: fixed decimal places
+// and the thousands separator of number edit cells, with a preview.
+class CGXFormatNumberPage : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    explicit CGXFormatNumberPage(CGXGridCore* grid);
+
+    BOOL OnInitDialog() override;
+    void DisplayPreview();
+    void OnFormatUsePlaces();
+    void OnFormatUseSeparator() { DisplayPreview(); }
+    void OnChangeFormatPlaces() { DisplayPreview(); }
+    // The sheet's exchange with the edited style: saving writes the decimal
+    // places (50251) and format flags (50255); loading reads them when the
+    // style has format flags.
+    void ExchangeStyle(CGXStyle& style, BOOL save);
+
+    CGXGridCore* m_pGrid;
+    CInternational* m_pInternational = nullptr;
+    double m_dPreviewValue = 1234.1234567890124;
+    UINT m_nPlaces = 0;
+    BOOL m_bUsePlaces = FALSE;
+    BOOL m_bSeparator = FALSE;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// A modal dialog holding one grid (item 24015) above OK and Cancel; it
+// shrinks or grows with the grid when the grid is sized to its content.
+inline constexpr int IDC_GX_GENERIC_GRID = 24015;
+
+class CGXGenericGridDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    explicit CGXGenericGridDlg(QWidget* parent = nullptr);
+
+    void ShowOKButton(BOOL show) { m_bShowOK = show; }
+    void ShowCancelButton(BOOL show) { m_bShowCancel = show; }
+    CGXGrid* GetGrid() const;
+    BOOL OnInitDialog() override;
+    // Sizes the grid to rows and columns and moves the buttons and the
+    // dialog's edges by as much as the grid changed.
+    void ResizeToFit(DWORD rows, DWORD cols);
+
+protected:
+    // Derived dialogs fill and format the grid here.
+    virtual void InitializeGrid() {}
+    void DoDataExchange(CDataExchange*) override {}
+
+    BOOL m_bShowOK = TRUE, m_bShowCancel = TRUE;
 };

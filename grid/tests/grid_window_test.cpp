@@ -4,7 +4,14 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/popup_menu.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -374,6 +381,173 @@ TEST_F(GridWindowTest, PasteSpecialDialogReturnsTheKind)
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_nKind, 1);
+}
+
+TEST_F(GridWindowTest, NumberFormatPagePreviewsAndExchangesTheNumberAttributes)
+{
+    CGXFormatNumberPage page(grid.get());
+    ASSERT_NE(page.m_pInternational, nullptr);
+    page.EnsureBuilt();
+    auto preview = [&] { return page.GetDlgItemAs<QLabel>(IDC_GX_FORMAT_PREVIEW)->text().toStdString(); };
+    auto* places = page.GetDlgItemAs<QLineEdit>(IDC_GX_FORMAT_PLACES);
+    EXPECT_FALSE(places->isEnabled());
+    EXPECT_EQ(preview(), page.m_pInternational->FormatDouble(1234.1234567890124, 0, 0, 0));
+
+    page.GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_USE_PLACES)->click();
+    EXPECT_TRUE(places->isEnabled());
+    places->setText("25");
+    EXPECT_EQ(preview(), page.m_pInternational->FormatDouble(1234.1234567890124, kNumPrecision, 20, 0));
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    EXPECT_EQ(messages.size(), 1u);
+    places->setText("2");
+    page.GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_SEPARATOR)->click();
+    EXPECT_EQ(preview(), "1,234.12");
+    ASSERT_TRUE(page.UpdateData(TRUE));
+
+    CGXStyle style;
+    page.ExchangeStyle(style, TRUE);
+    EXPECT_EQ(style.GetUserAttribute(GX_UA_NUMBER_DECIMALS), CString("2"));
+    EXPECT_EQ(style.GetUserAttribute(GX_UA_NUMBER_FLAGS), CString("6"));
+    CGXFormatNumberPage loaded(nullptr);
+    EXPECT_EQ(loaded.m_pInternational, nullptr);
+    loaded.ExchangeStyle(style, FALSE);
+    EXPECT_TRUE(loaded.m_bUsePlaces);
+    EXPECT_TRUE(loaded.m_bSeparator);
+    EXPECT_EQ(loaded.m_nPlaces, 2u);
+    // A style without format flags leaves the page as it is.
+    CGXStyle plain;
+    loaded.ExchangeStyle(plain, FALSE);
+    EXPECT_EQ(loaded.m_nPlaces, 2u);
+}
+
+TEST_F(GridWindowTest, GenericGridDialogFollowsItsGridsSize)
+{
+    for (const bool showCancel : {true, false}) {
+        SCOPED_TRACE(showCancel ? "both buttons" : "OK alone");
+        CGXGenericGridDlg dialog;
+        dialog.ShowCancelButton(showCancel);
+        dialog.EnsureInitialised();
+        CGXGrid* grid = dialog.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), 5);
+        EXPECT_EQ(grid->GetColCount(), 5);
+        grid->SetColWidth(1, 5, 80);
+        const QSize gridBefore = grid->size(), dialogBefore = dialog.size();
+        const QPoint okBefore = dialog.GetDlgItem(IDOK)->pos(), cancelBefore = dialog.GetDlgItem(IDCANCEL)->pos();
+        dialog.ResizeToFit(5, 5);
+        const QSize grown = grid->size() - gridBefore;
+        EXPECT_GT(grown.width(), 0);
+        EXPECT_NE(grown.height(), 0);
+        const QPoint moved(grown.width(), grown.height());
+        EXPECT_EQ(dialog.size(), dialogBefore + grown);
+        EXPECT_EQ(dialog.GetDlgItem(IDOK)->pos(), (showCancel ? okBefore : cancelBefore) + moved);
+        if (showCancel)
+            EXPECT_EQ(dialog.GetDlgItem(IDCANCEL)->pos(), cancelBefore + moved);
+        else
+            EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->isHidden());
+    }
+}
+
+// --- the options menu ---------------------------------------------------------------------
+
+class GridOptionsMenuTest : public GridWindowTest
+{
+protected:
+    GridOptionsMenuTest()
+    {
+        grid->SetRowCount(5);
+        grid->SetColCount(4);
+    }
+    // The items the menu shows for the current selection ("-x" for a greyed one).
+    std::vector<std::string> MenuItems()
+    {
+        std::vector<std::string> items;
+        kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                items.push_back((action->isEnabled() ? "" : "-") + action->text().toStdString());
+            return nullptr;
+        });
+        grid->DisplayOptionsMenu(CPoint(0, 0));
+        return items;
+    }
+    // Chooses the item with this text.
+    void Choose(const std::string& text)
+    {
+        kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                if (action->text().toStdString() == text) {
+                    return action;
+                }
+            ADD_FAILURE() << "no item " << text;
+            return nullptr;
+        });
+        grid->DisplayOptionsMenu(CPoint(0, 0));
+    }
+    CScopedStringTable m_menuTexts{{{50400, "Copy"}, {50401, "Cut"}, {50402, "Paste"}, {50403, "Fill"},
+                                    {50404, "InsRow"}, {50405, "InsCol"}, {50406, "Ins"}, {50407, "DelRow"},
+                                    {50408, "DelCol"}, {50409, "Del"}, {50410, "Clear"}, {50411, "HideRow"},
+                                    {50412, "HideCol"}, {50413, "Hide"}, {50414, "UnhideRows"},
+                                    {50415, "UnhideCols"}, {50416, "GridOff"}, {50417, "GridOn"},
+                                    {50418, "Format"}}};
+};
+
+TEST_F(GridOptionsMenuTest, ItemsFollowTheSelectionsShape)
+{
+    using Items = std::vector<std::string>;
+    QGuiApplication::clipboard()->clear();
+    grid->SetCellSelection(2, 2, 2, 2, TRUE);
+    EXPECT_EQ(MenuItems(), (Items{"Cut", "Copy", "-Paste", "Fill", "InsRow", "InsCol", "DelRow", "DelCol", "Clear",
+                              "HideRow", "UnhideRows", "HideCol", "UnhideCols", "GridOff", "Format"}));
+    grid->SetSelection(CGXRange().SetTable());
+    EXPECT_EQ(MenuItems(), (Items{"Cut", "Copy", "-Paste", "Fill", "Clear", "GridOff", "Format"}));
+    grid->SetSelection(CGXRange().SetRows(2, 3));
+    EXPECT_EQ(MenuItems(), (Items{"Cut", "Copy", "-Paste", "Fill", "Ins", "Del", "Clear", "Hide", "UnhideRows",
+                              "UnhideCols", "GridOff", "Format"}));
+    // A block from row 0 that does not span all rows: no Hide row.
+    grid->SetCellSelection(0, 2, 3, 3, FALSE);
+    Items block = MenuItems();
+    EXPECT_EQ(std::count(block.begin(), block.end(), "HideRow"), 0);
+    EXPECT_EQ(std::count(block.begin(), block.end(), "HideCol"), 1);
+    EXPECT_EQ(std::count(block.begin(), block.end(), "InsRow"), 0);
+    // Paste disabled: absent, not greyed; user options take items away.
+    grid->SetClipboardOptions(TRUE, TRUE, FALSE);
+    grid->SetUserOptions(GXUO_COPY | GXUO_PASTE | GXUO_GRIDLINES);
+    grid->SetGridLines(FALSE);
+    EXPECT_EQ(MenuItems(), (Items{"Copy", "GridOn"}));
+}
+
+TEST_F(GridOptionsMenuTest, RightClickShowsTheMenuOnlyWhenAskedAndCommandsRun)
+{
+    int shown = 0;
+    {
+        kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu&, const QPoint&) -> QAction* {
+            ++shown;
+            return nullptr;
+        });
+        grid->OnRButtonClickedRowCol(2, 2, 0, CPoint(0, 0));
+        EXPECT_EQ(shown, 0);
+        grid->SetRButtonDisplayOptions(TRUE);
+        grid->OnRButtonClickedRowCol(2, 2, 0, CPoint(0, 0));
+        EXPECT_EQ(shown, 1);
+    }
+    // Hide the current row, then bring every row back through the unhide dialog.
+    grid->SetCellSelection(3, 2, 3, 2, TRUE);
+    Choose("HideRow");
+    EXPECT_TRUE(grid->IsRowHidden(3));
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto& unhide = static_cast<CGXUnhideDlg&>(dialog);
+        unhide.GetDlgItemAs<QRadioButton>(IDC_GX_UNHIDE_ALL)->click();
+        unhide.OnOK();
+        return unhide.GetEndCode();
+    });
+    Choose("UnhideRows");
+    EXPECT_FALSE(grid->IsRowHidden(3));
+    // Insert a row before the selected cell: the cell's value moves down.
+    grid->SetCellValue(3, 2, "moved");
+    grid->SetCellSelection(3, 2, 3, 2, TRUE);
+    Choose("InsRow");
+    EXPECT_EQ(grid->GetValueRowCol(4, 2), CString("moved"));
+    EXPECT_EQ(grid->GetRowCount(), 6);
 }
 
 } // namespace grid_window_test
