@@ -525,10 +525,6 @@ BOOL CGXGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint 
     return CGXGridWnd::OnRButtonClickedRowCol(row, col, flags, pt);
 }
 
-void CGXGrid::DisplayOptionsMenu(CPoint)
-{
-    // The options menu comes with the clipboard and fill operations.
-}
 
 BOOL CGXGrid::OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
 {

@@ -20,6 +20,7 @@
 class CLocaleFormatter;
 using CInternational = CLocaleFormatter;
 class CBitmap;
+class QByteArray;
 class CDataExchange;
 struct CGXDate;
 struct CGXTime;
@@ -295,8 +296,35 @@ public:
     BOOL DoLButtonDblClk(UINT flags, CPoint pt) override;
     void DrawInvertCell(CDC* dc, ROWCOL row, ROWCOL col, CRect rect) override;
     void DisplayWarningText(const CString& text) override;
-    // The options menu (built with the clipboard operations).
+    // --- clipboard and fill ----------------------------------------------------------
+    // Paste type 1 pastes whole styles from the grid's styles block, any
+    // other value pastes values. Fill type 1 copies the source's style with
+    // the value; direction 0 fills the top row, 1 the left column, 2 the block.
+    BOOL Copy() override;
+    BOOL Cut() override;
+    BOOL Paste() { return DoPaste(2); }
+    BOOL PasteSpecial(UINT type) { return DoPaste(type); }
+    virtual BOOL DoPaste(UINT type);
+    virtual BOOL CanCopyValueToCell(DWORD row, DWORD col, const char* text);
+    void FillCells(DWORD top, DWORD left, DWORD bottom, DWORD right, const char* text, WORD type, CGXStyle* style);
+    void FillSelection(WORD direction, WORD type);
+    void FillAutoCells(DWORD top, DWORD left, DWORD bottom, DWORD right, const char* text, WORD type,
+                       CGXStyle* style);
+    void FillAutoSelection(WORD direction, WORD type);
+    void FillSeriesCells(DWORD top, DWORD left, DWORD bottom, DWORD right, double start, double step,
+                         WORD formatFlags, WORD decimals, WORD type, CGXStyle* style);
+    void FillSeriesSelection(double step, WORD direction, WORD type);
+    // The right-click options menu; the chosen item's command runs before
+    // it returns.
     virtual void DisplayOptionsMenu(CPoint point);
+    // Runs an options menu command (50400 to 50418); FALSE for other ids.
+    virtual BOOL OnOptionsMenuCommand(UINT id);
+    void OnOptionsMenuFill();
+    void OnOptionsMenuInsert(int what);   // 0 as selected, 1 one row, 2 one column
+    void OnOptionsMenuDelete();
+    void OnOptionsMenuHide(int what);     // 0 as selected, 1 the top row, 2 the left column
+    void OnOptionsMenuUnhide(BOOL rows);
+    void FormatSelection();
 
     // --- current cell and selection --------------------------------------------------
     BOOL GetCellSelection(DWORD& top, DWORD& left, DWORD& bottom, DWORD& right) const;
@@ -695,6 +723,18 @@ public:
     using CGXGridCore::SetRowHeight;
 
 protected:
+    virtual void CopyValue(DWORD row, DWORD col, const char* text, BOOL isCurrentCell);
+    void CopyStyleAndValue(DWORD row, DWORD col, CGXStyle* style, const char* text);
+    void CopyStyleAndValue(DWORD row, DWORD col, CGXStyle* style, const char* text, double value);
+    // The fill's source cell and target block for a direction; FALSE without
+    // a selection or for an unknown direction.
+    BOOL GetFillBlock(WORD direction, DWORD& top, DWORD& left, DWORD& bottom, DWORD& right) const;
+    // Fills the block of a direction from its top-left cell's value (and style for type 1).
+    using FillBlockFn = void (CGXGrid::*)(DWORD, DWORD, DWORD, DWORD, const char*, WORD, CGXStyle*);
+    void FillFromSelection(WORD direction, WORD type, FillBlockFn fill);
+    BOOL PasteStylesBlock(UINT type, const CGXRange& target, const QByteArray& data);
+    BOOL PasteText(const CGXRange& target, const CString& text);
+    void ReportPastedChange(DWORD row, DWORD col, const CString& before);
     BOOL SendColWidthChangeNotification(DWORD col, int width);
     BOOL SendRowHeightChangeNotification(DWORD row, int height);
     // Stores a style on one cell in override mode (update flag 2 unless told).

@@ -31,14 +31,17 @@ class GridFixture : public ::testing::Test
 protected:
     GridFixture()
         : m_texts({{33136, "-"},
+                   {50300, "The copied block and the selection differ in size."},
+                   {50301, "The pasted cells would reach beyond the grid."},
                    {50302, "Enter a value from %1 to %2."},
+                   {50303, "The step is not a number."},
                    {50305, "Not a number."},
                    {50306, "Enter a date as %s."},
                    {50308, "Enter a time from %1 to %2 (%3)."},
                    {50309, "Enter a time as %1."}}),
           m_boxes([this](const kalvix::ui::SMessageBoxRequest& r) {
               messages.emplace_back(r.text);
-              return IDOK;
+              return boxAnswer;
           }),
           m_beeps([this](UINT) { ++beeps; })
     {
@@ -80,6 +83,7 @@ protected:
     kalvix::ui::CScopedMessageBoxHandler m_boxes;
     kalvix::ui::CScopedBeepHandler m_beeps;
     std::vector<std::string> messages;
+    int boxAnswer = IDOK;   // what every message box answers
     int beeps = 0;
     std::unique_ptr<CGXGrid> grid;
 };

@@ -1,5 +1,12 @@
+#include "grid/number_edit_control.h"
 #include "grid/tests/grid_test_fixture.h"
+#include "platform/gridkit/gx_clipboard.h"
 #include "platform/ui/sys_colors.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 #include <QCoreApplication>
 #include <QStyle>
@@ -390,6 +397,199 @@ TEST_F(GridValuesTest, TheParentsFontServesTheGridOnlyWhenTheParentHasOne)
     ASSERT_TRUE(child->GetCellFont(2, 2, read));
     EXPECT_EQ(read.GetSize(), 9);
     EXPECT_EQ(read.GetFaceName(), CString("DejaVu Serif"));
+}
+
+// --- clipboard and fill ------------------------------------------------------------------
+
+class GridClipboardTest : public GridFixture
+{
+protected:
+    void SetUp() override
+    {
+        grid->SetRowCount(6);
+        grid->SetColCount(4);
+    }
+    void PutText(const char* text)
+    {
+        auto* mime = new QMimeData;
+        mime->setText(QString::fromUtf8(text));
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
+    CString Cell(DWORD row, DWORD col) const { return grid->GetValueRowCol(row, col); }
+};
+
+TEST_F(GridClipboardTest, PastedTextFillsCellsAndWarnsOnlyWhenBlocksDiffer)
+{
+    struct Case
+    {
+        const char* text;
+        DWORD top, left, bottom, right;   // the selection; one cell: the current cell only
+        int answer;
+        bool warned, pasted;
+    };
+    const Case cases[] = {
+        {"a\tb\r\nc\td\r\n", 2, 2, 2, 2, IDOK, false, true},       // a single cell takes the whole text
+        {"a\tb\r\nc\td\r\n", 2, 2, 4, 4, IDOK, true, true},        // 3 x 3 block: asked first
+        {"a\tb\r\nc\td\r\n", 2, 2, 4, 4, IDCANCEL, true, false},   // ... and Cancel writes nothing
+        {"a\tb\r\nc\td\r\n", 2, 2, 3, 3, IDOK, false, true},       // the same size: no question
+        {"a\tb\t\r\nc\td\t\r\n", 2, 2, 3, 3, IDOK, false, true},   // a tab before the break adds no column
+        {"a\tb", 2, 2, 2, 3, IDOK, true, true},                    // no break: one column counted
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        grid->CGXGridCore::ClearCells(CGXRange(1, 1, 6, 4), TRUE);
+        grid->RemoveCellSelection(FALSE);
+        messages.clear();
+        boxAnswer = c.answer;
+        if (c.top == c.bottom && c.left == c.right)
+            grid->SetCurrentCell(c.top, c.left);
+        else
+            grid->SetCellSelection(c.top, c.left, c.bottom, c.right, TRUE);
+        PutText(c.text);
+        EXPECT_EQ(grid->Paste(), c.pasted ? TRUE : FALSE);
+        EXPECT_EQ(messages.size(), c.warned ? 1u : 0u);
+        EXPECT_EQ(Cell(2, 2), CString(c.pasted ? "a" : ""));
+        EXPECT_EQ(Cell(2, 3), CString(c.pasted ? "b" : ""));
+        if (std::string(c.text).find('\n') != std::string::npos) {
+            EXPECT_EQ(Cell(3, 2), CString(c.pasted ? "c" : ""));
+            EXPECT_EQ(Cell(3, 3), CString(c.pasted ? "d" : ""));
+        }
+        EXPECT_EQ(Cell(2, 4), CString());
+        EXPECT_EQ(Cell(4, 2), CString());
+    }
+    // A block that would reach beyond the grid is refused whole.
+    messages.clear();
+    grid->CGXGridCore::ClearCells(CGXRange(1, 1, 6, 4), TRUE);
+    grid->RemoveCellSelection(FALSE);
+    grid->SetCurrentCell(6, 3);
+    PutText("x\ty\tz\r\nu\r\n");
+    EXPECT_FALSE(grid->Paste());
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Cell(6, 3), CString());
+    // Nothing is pasted into a read-only grid or with pasting disabled.
+    grid->SetReadOnly(TRUE);
+    EXPECT_FALSE(grid->Paste());
+    grid->SetReadOnly(FALSE);
+    grid->SetClipboardOptions(TRUE, TRUE, FALSE);
+    EXPECT_FALSE(grid->Paste());
+}
+
+TEST_F(GridClipboardTest, CellsRefuseTextsTheyCannotHold)
+{
+    grid->MakeCellANumberEdit(1, 1, 0, GX_NUMBER_SHORT);
+    grid->SetCellValue(1, 1, short{5});
+    grid->SetCellValue(1, 2, "kept");
+    grid->EnableCells(1, 2, 1, 2, FALSE);
+    grid->MakeCellATickToggle(1, 3, FALSE, FALSE);
+    const CString number = Cell(1, 1);
+    EXPECT_FALSE(grid->CanCopyValueToCell(1, 1, "abc"));
+    EXPECT_TRUE(grid->CanCopyValueToCell(1, 1, "1e5"));
+    EXPECT_FALSE(grid->CanCopyValueToCell(1, 3, "1"));
+    grid->SetCurrentCell(1, 1);
+    PutText("abc\r\n");
+    EXPECT_TRUE(grid->Paste());
+    EXPECT_EQ(Cell(1, 1), number);
+    PutText("1e5\tnew\r\n");
+    EXPECT_TRUE(grid->Paste());
+    EXPECT_EQ(Cell(1, 1), number);   // above 32767: dropped
+    EXPECT_EQ(Cell(1, 2), CString("kept"));
+    PutText("12\tnew\r\n");
+    EXPECT_TRUE(grid->Paste());
+    EXPECT_EQ(Cell(1, 1), CString("12"));
+    EXPECT_EQ(Cell(1, 2), CString("kept"));
+    grid->SetChangeDisabledCells(TRUE);
+    EXPECT_TRUE(grid->Paste());
+    EXPECT_EQ(Cell(1, 2), CString("new"));
+}
+
+TEST_F(GridClipboardTest, FillsMakeSeries)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected[3];
+    };
+    const Case cases[] = {
+        {"Probe 7", {"Probe 7", "Probe 8", "Probe 9"}},
+        {"007", {"7", "8", "9"}},
+        {"Oven", {"Oven", "Oven", "Oven"}},
+    };
+    for (const Case& c : cases) {
+        grid->FillAutoCells(2, 1, 2, 3, c.text, 2, nullptr);
+        for (DWORD col = 1; col <= 3; ++col)
+            EXPECT_EQ(Cell(2, col), CString(c.expected[col - 1])) << c.text;
+    }
+    // A numeric series keeps the source's two decimals, down the left column.
+    grid->SetCellValue(3, 2, "1.25");
+    grid->SetCellSelection(3, 2, 5, 4, TRUE);
+    grid->FillSeriesSelection(0.5, 1, 2);
+    EXPECT_EQ(Cell(3, 2), CString("1.25"));
+    EXPECT_EQ(Cell(4, 2), CString("1.75"));
+    EXPECT_EQ(Cell(5, 2), CString("2.25"));
+    EXPECT_EQ(Cell(3, 3), CString());
+    // One value over the top row.
+    grid->FillSelection(0, 2);
+    EXPECT_EQ(Cell(3, 4), CString("1.25"));
+    EXPECT_EQ(Cell(4, 3), CString());
+}
+
+TEST_F(GridClipboardTest, StylesBlockRoundTripsAndDamagedBlocksAreRefused)
+{
+    CGXStyle rich;
+    rich.SetValue("first").SetTextColor(RGB(1, 2, 3)).SetInterior(CGXBrush(RGB(9, 8, 7), GXBS_HATCHED));
+    rich.SetFont(CGXFont().SetFaceName("DejaVu Sans").SetSize(11).SetBold(TRUE).SetItalic(TRUE));
+    rich.SetHorizontalAlignment(GX_RIGHT).SetVerticalAlignment(GX_VCENTER).SetEnabled(FALSE).SetWrapText(TRUE);
+    rich.SetBorders(gxBorderTop, CGXPen(0, 2, RGB(4, 5, 6))).SetUserAttribute(50254, "3").SetMaxLength(12);
+    rich.SetChoiceList("a\nb\n").SetControl(GX_IDS_CTRL_COMBO_LIST);
+    grid->SetStyleRange(CGXRange(1, 1), rich);
+    grid->SetCellValue(2, 2, "second");
+    grid->SetCellSelection(1, 1, 2, 2, TRUE);
+    ASSERT_TRUE(grid->Copy());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("first\t\r\n\tsecond\r\n"));
+    EXPECT_TRUE(GXStylesClipboardFormat().contains(QString::number(QCoreApplication::applicationPid(), 16)));
+
+    grid->SetCellSelection(4, 3, 5, 4, TRUE);
+    ASSERT_TRUE(grid->PasteSpecial(1));
+    EXPECT_TRUE(grid->LookupStyleRowCol(4, 3) == grid->LookupStyleRowCol(1, 1));
+    EXPECT_EQ(Cell(5, 4), CString("second"));
+
+    // Damaged blocks: short, empty counts, counts the data cannot hold,
+    // a block larger than the grid.
+    const QByteArray good = GXWriteStylesBlock(*grid, CGXRange(1, 1, 2, 2));
+    CGXStylesBlock block;
+    EXPECT_TRUE(GXReadStylesBlock(good, grid->GetStylesMap(), 6, 4, block));
+    EXPECT_EQ(block.styles.size(), 4u);
+    auto header = [](quint32 rows, quint32 cols, int extra) {
+        QByteArray data(reinterpret_cast<const char*>(&rows), 4);
+        data.append(reinterpret_cast<const char*>(&cols), 4);
+        data.append(QByteArray(extra, '\0'));
+        return data;
+    };
+    const QByteArray bad[] = {good.left(good.size() - 3), header(0, 3, 3), header(100000, 100000, 10),
+                              header(7, 1, 7), QByteArray("\x01\x00", 2)};
+    for (const QByteArray& data : bad)
+        EXPECT_FALSE(GXReadStylesBlock(data, grid->GetStylesMap(), 6, 4, block)) << data.toHex().constData();
+    // Pasting a damaged block changes nothing.
+    auto* mime = new QMimeData;
+    mime->setData(GXStylesClipboardFormat(), good.left(good.size() - 3));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    grid->CGXGridCore::ClearCells(CGXRange(4, 3, 5, 4), TRUE);
+    EXPECT_FALSE(grid->PasteSpecial(1));
+    EXPECT_EQ(grid->GetStoredStyle(4, 3), nullptr);
+}
+
+TEST_F(GridClipboardTest, CopyNeedsABlockOrAFilledCurrentCell)
+{
+    grid->SetCurrentCell(2, 2);
+    EXPECT_FALSE(grid->Copy());
+    EXPECT_FALSE(grid->Cut());
+    grid->SetCellValue(2, 2, "x");
+    EXPECT_TRUE(grid->Cut());
+    EXPECT_EQ(Cell(2, 2), CString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("x\r\n"));
+    grid->SetClipboardOptions(TRUE, FALSE, TRUE);
+    grid->SetCellSelection(1, 1, 2, 2, TRUE);
+    EXPECT_FALSE(grid->Copy());
 }
 
 } // namespace grid_values_test

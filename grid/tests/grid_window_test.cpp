@@ -1,9 +1,20 @@
+#include "grid/grid_dialogs.h"
 #include "grid/tests/grid_test_fixture.h"
 #include "platform/gridkit/tests/grid_test_input.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/popup_menu.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 
 namespace grid_window_test {
 using kalvix::grid::test::GridFixture;
@@ -275,6 +286,268 @@ TEST_F(GridWindowTest, DialogGridIsFilledEditedByKeysAndReadBack)
     SendText(made, "abc");
     EXPECT_THROW(DDV_Grid(&dx, made), kalvix::ui::DataExchangeFailure);
     EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("12,345"));   // the old value stays
+}
+
+// --- the grid's dialogs ------------------------------------------------------------------
+
+TEST_F(GridWindowTest, FillDialogReadsTheStepInTheLocaleAndRefusesOtherTexts)
+{
+    CLocaleFormatter german(true, CLocaleSettings::Germany());
+    struct Case
+    {
+        const char* step;
+        bool accepted;
+        double value;
+    };
+    const Case cases[] = {{"2,5", true, 2.5}, {"abc", false, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        messages.clear();
+        CGXFillDlg dialog(&german);
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            auto* edit = dialog.GetDlgItemAs<QLineEdit>(IDC_GX_FILL_STEP);
+            EXPECT_EQ(edit->text(), QStringLiteral("1,0"));
+            EXPECT_FALSE(edit->isEnabled());
+            dialog.GetDlgItemAs<QRadioButton>(IDC_GX_FILL_SERIES)->click();
+            EXPECT_TRUE(edit->isEnabled());
+            dialog.GetDlgItemAs<QRadioButton>(IDC_GX_FILL_DIRECTION + 2)->click();
+            edit->setText(QString::fromUtf8(c.step));
+            dialog.OnOK();
+            if (dialog.GetEndCode() == 0)
+                dialog.OnCancel();
+            return dialog.GetEndCode();
+        });
+        EXPECT_EQ(dialog.DoModal(), c.accepted ? IDOK : IDCANCEL);
+        EXPECT_DOUBLE_EQ(dialog.m_dStep, c.value);
+        EXPECT_EQ(messages.size(), c.accepted ? 0u : 1u);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.m_nFillType, 1);
+            EXPECT_EQ(dialog.m_nDirection, 2);
+        } else {
+            EXPECT_EQ(messages.front(), "The step is not a number.");
+        }
+    }
+}
+
+TEST_F(GridWindowTest, UnhideDialogsTakeOnlyNumbersOfTheGrid)
+{
+    struct Case
+    {
+        bool rows;
+        int choice;   // radio button clicked: 0 one, 1 all
+        const char* number;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {false, 0, "0", false}, {false, 0, "9", false}, {false, 0, "8", true},
+        {false, 1, "junk", true}, {true, 0, "9", false}, {true, 0, "1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rows ? "rows " : "columns ") + c.number);
+        messages.clear();
+        std::unique_ptr<CGXUnhideDlg> dialog;
+        if (c.rows)
+            dialog = std::make_unique<CGXUnhideRowsDlg>(8);
+        else
+            dialog = std::make_unique<CGXUnhideColsDlg>(8);
+        const int oneId = c.rows ? IDC_GX_UNHIDE_ONE_ROW : IDC_GX_UNHIDE_ONE_COL;
+        const int numberId = c.rows ? IDC_GX_UNHIDE_ROW : IDC_GX_UNHIDE_COL;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            dialog->GetDlgItemAs<QRadioButton>(c.choice ? IDC_GX_UNHIDE_ALL : oneId)->click();
+            EXPECT_EQ(dialog->GetDlgItem(numberId)->isEnabled(), c.choice == 0);
+            dialog->GetDlgItemAs<QLineEdit>(numberId)->setText(QString::fromUtf8(c.number));
+            dialog->OnOK();
+            if (dialog->GetEndCode() == 0)
+                dialog->OnCancel();
+            return dialog->GetEndCode();
+        });
+        EXPECT_EQ(dialog->DoModal(), c.accepted ? IDOK : IDCANCEL);
+        EXPECT_EQ(messages.size(), c.accepted ? 0u : 1u);
+        EXPECT_EQ(dialog->m_nChoice, c.choice);
+        if (c.accepted && c.choice == 0) {
+            EXPECT_EQ(dialog->m_nNumber, static_cast<DWORD>(std::atoi(c.number)));
+        }
+    }
+}
+
+TEST_F(GridWindowTest, PasteSpecialDialogReturnsTheKind)
+{
+    CGXPasteSpecialDlg dialog;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        EXPECT_TRUE(dialog.GetDlgItemAs<QRadioButton>(IDC_GX_PASTE_KIND)->isChecked());
+        dialog.GetDlgItemAs<QRadioButton>(IDC_GX_PASTE_KIND + 1)->click();
+        dialog.OnOK();
+        return dialog.GetEndCode();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nKind, 1);
+}
+
+TEST_F(GridWindowTest, NumberFormatPagePreviewsAndExchangesTheNumberAttributes)
+{
+    CGXFormatNumberPage page(grid.get());
+    ASSERT_NE(page.m_pInternational, nullptr);
+    page.EnsureBuilt();
+    auto preview = [&] { return page.GetDlgItemAs<QLabel>(IDC_GX_FORMAT_PREVIEW)->text().toStdString(); };
+    auto* places = page.GetDlgItemAs<QLineEdit>(IDC_GX_FORMAT_PLACES);
+    EXPECT_FALSE(places->isEnabled());
+    EXPECT_EQ(preview(), page.m_pInternational->FormatDouble(1234.1234567890124, 0, 0, 0));
+
+    page.GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_USE_PLACES)->click();
+    EXPECT_TRUE(places->isEnabled());
+    places->setText("25");
+    EXPECT_EQ(preview(), page.m_pInternational->FormatDouble(1234.1234567890124, kNumPrecision, 20, 0));
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    EXPECT_EQ(messages.size(), 1u);
+    places->setText("2");
+    page.GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_SEPARATOR)->click();
+    EXPECT_EQ(preview(), "1,234.12");
+    ASSERT_TRUE(page.UpdateData(TRUE));
+
+    CGXStyle style;
+    page.ExchangeStyle(style, TRUE);
+    EXPECT_EQ(style.GetUserAttribute(GX_UA_NUMBER_DECIMALS), CString("2"));
+    EXPECT_EQ(style.GetUserAttribute(GX_UA_NUMBER_FLAGS), CString("6"));
+    CGXFormatNumberPage loaded(nullptr);
+    EXPECT_EQ(loaded.m_pInternational, nullptr);
+    loaded.ExchangeStyle(style, FALSE);
+    EXPECT_TRUE(loaded.m_bUsePlaces);
+    EXPECT_TRUE(loaded.m_bSeparator);
+    EXPECT_EQ(loaded.m_nPlaces, 2u);
+    // A style without format flags leaves the page as it is.
+    CGXStyle plain;
+    loaded.ExchangeStyle(plain, FALSE);
+    EXPECT_EQ(loaded.m_nPlaces, 2u);
+}
+
+TEST_F(GridWindowTest, GenericGridDialogFollowsItsGridsSize)
+{
+    for (const bool showCancel : {true, false}) {
+        SCOPED_TRACE(showCancel ? "both buttons" : "OK alone");
+        CGXGenericGridDlg dialog;
+        dialog.ShowCancelButton(showCancel);
+        dialog.EnsureInitialised();
+        CGXGrid* grid = dialog.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), 5);
+        EXPECT_EQ(grid->GetColCount(), 5);
+        grid->SetColWidth(1, 5, 80);
+        const QSize gridBefore = grid->size(), dialogBefore = dialog.size();
+        const QPoint okBefore = dialog.GetDlgItem(IDOK)->pos(), cancelBefore = dialog.GetDlgItem(IDCANCEL)->pos();
+        dialog.ResizeToFit(5, 5);
+        const QSize grown = grid->size() - gridBefore;
+        EXPECT_GT(grown.width(), 0);
+        EXPECT_NE(grown.height(), 0);
+        const QPoint moved(grown.width(), grown.height());
+        EXPECT_EQ(dialog.size(), dialogBefore + grown);
+        EXPECT_EQ(dialog.GetDlgItem(IDOK)->pos(), (showCancel ? okBefore : cancelBefore) + moved);
+        if (showCancel)
+            EXPECT_EQ(dialog.GetDlgItem(IDCANCEL)->pos(), cancelBefore + moved);
+        else
+            EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->isHidden());
+    }
+}
+
+// --- the options menu ---------------------------------------------------------------------
+
+class GridOptionsMenuTest : public GridWindowTest
+{
+protected:
+    GridOptionsMenuTest()
+    {
+        grid->SetRowCount(5);
+        grid->SetColCount(4);
+    }
+    // The items the menu shows for the current selection ("-x" for a greyed one).
+    std::vector<std::string> MenuItems()
+    {
+        std::vector<std::string> items;
+        kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                items.push_back((action->isEnabled() ? "" : "-") + action->text().toStdString());
+            return nullptr;
+        });
+        grid->DisplayOptionsMenu(CPoint(0, 0));
+        return items;
+    }
+    // Chooses the item with this text.
+    void Choose(const std::string& text)
+    {
+        kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu& menu, const QPoint&) -> QAction* {
+            for (QAction* action : menu.actions())
+                if (action->text().toStdString() == text) {
+                    return action;
+                }
+            ADD_FAILURE() << "no item " << text;
+            return nullptr;
+        });
+        grid->DisplayOptionsMenu(CPoint(0, 0));
+    }
+    CScopedStringTable m_menuTexts{{{50400, "Copy"}, {50401, "Cut"}, {50402, "Paste"}, {50403, "Fill"},
+                                    {50404, "InsRow"}, {50405, "InsCol"}, {50406, "Ins"}, {50407, "DelRow"},
+                                    {50408, "DelCol"}, {50409, "Del"}, {50410, "Clear"}, {50411, "HideRow"},
+                                    {50412, "HideCol"}, {50413, "Hide"}, {50414, "UnhideRows"},
+                                    {50415, "UnhideCols"}, {50416, "GridOff"}, {50417, "GridOn"},
+                                    {50418, "Format"}}};
+};
+
+TEST_F(GridOptionsMenuTest, ItemsFollowTheSelectionsShape)
+{
+    using Items = std::vector<std::string>;
+    QGuiApplication::clipboard()->clear();
+    grid->SetCellSelection(2, 2, 2, 2, TRUE);
+    EXPECT_EQ(MenuItems(), (Items{"Cut", "Copy", "-Paste", "Fill", "InsRow", "InsCol", "DelRow", "DelCol", "Clear",
+                              "HideRow", "UnhideRows", "HideCol", "UnhideCols", "GridOff", "Format"}));
+    grid->SetSelection(CGXRange().SetTable());
+    EXPECT_EQ(MenuItems(), (Items{"Cut", "Copy", "-Paste", "Fill", "Clear", "GridOff", "Format"}));
+    grid->SetSelection(CGXRange().SetRows(2, 3));
+    EXPECT_EQ(MenuItems(), (Items{"Cut", "Copy", "-Paste", "Fill", "Ins", "Del", "Clear", "Hide", "UnhideRows",
+                              "UnhideCols", "GridOff", "Format"}));
+    // A block from row 0 that does not span all rows: no Hide row.
+    grid->SetCellSelection(0, 2, 3, 3, FALSE);
+    Items block = MenuItems();
+    EXPECT_EQ(std::count(block.begin(), block.end(), "HideRow"), 0);
+    EXPECT_EQ(std::count(block.begin(), block.end(), "HideCol"), 1);
+    EXPECT_EQ(std::count(block.begin(), block.end(), "InsRow"), 0);
+    // Paste disabled: absent, not greyed; user options take items away.
+    grid->SetClipboardOptions(TRUE, TRUE, FALSE);
+    grid->SetUserOptions(GXUO_COPY | GXUO_PASTE | GXUO_GRIDLINES);
+    grid->SetGridLines(FALSE);
+    EXPECT_EQ(MenuItems(), (Items{"Copy", "GridOn"}));
+}
+
+TEST_F(GridOptionsMenuTest, RightClickShowsTheMenuOnlyWhenAskedAndCommandsRun)
+{
+    int shown = 0;
+    {
+        kalvix::ui::CScopedPopupMenuHandler handler([&](QMenu&, const QPoint&) -> QAction* {
+            ++shown;
+            return nullptr;
+        });
+        grid->OnRButtonClickedRowCol(2, 2, 0, CPoint(0, 0));
+        EXPECT_EQ(shown, 0);
+        grid->SetRButtonDisplayOptions(TRUE);
+        grid->OnRButtonClickedRowCol(2, 2, 0, CPoint(0, 0));
+        EXPECT_EQ(shown, 1);
+    }
+    // Hide the current row, then bring every row back through the unhide dialog.
+    grid->SetCellSelection(3, 2, 3, 2, TRUE);
+    Choose("HideRow");
+    EXPECT_TRUE(grid->IsRowHidden(3));
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto& unhide = static_cast<CGXUnhideDlg&>(dialog);
+        unhide.GetDlgItemAs<QRadioButton>(IDC_GX_UNHIDE_ALL)->click();
+        unhide.OnOK();
+        return unhide.GetEndCode();
+    });
+    Choose("UnhideRows");
+    EXPECT_FALSE(grid->IsRowHidden(3));
+    // Insert a row before the selected cell: the cell's value moves down.
+    grid->SetCellValue(3, 2, "moved");
+    grid->SetCellSelection(3, 2, 3, 2, TRUE);
+    Choose("InsRow");
+    EXPECT_EQ(grid->GetValueRowCol(4, 2), CString("moved"));
+    EXPECT_EQ(grid->GetRowCount(), 6);
 }
 
 } // namespace grid_window_test

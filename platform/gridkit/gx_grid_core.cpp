@@ -1,4 +1,5 @@
 #include "platform/gridkit/gx_grid_core.h"
+#include "platform/gridkit/gx_clipboard.h"
 
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
@@ -1444,4 +1445,28 @@ void CGXGridCore::OnGridDraw(CDC* dc, const CRect& clip)
         dc->FillSolidRect(usedRight, 0, m_clientWidth - usedRight, m_clientHeight, beyond);
     if (usedBottom < m_clientHeight)
         dc->FillSolidRect(0, usedBottom, usedRight, m_clientHeight - usedBottom, beyond);
+}
+
+// --- clipboard ------------------------------------------------------------------------
+
+BOOL CGXGridCore::Copy()
+{
+    CGXRange block;
+    if (!GetSelectedBlock(block) || !block.IsValid())
+        return FALSE;
+    return GXCopyRangeToClipboard(*this, block);
+}
+
+BOOL CGXGridCore::Cut()
+{
+    CGXRange block;
+    if (!GetSelectedBlock(block) || !block.IsValid() || IsReadOnly())
+        return FALSE;
+    if (!GXCopyRangeToClipboard(*this, block))
+        return FALSE;
+    ClearCells(block, FALSE);
+    ROWCOL row = 0, col = 0;
+    if (GetCurrentCell(row, col) && block.IsCellInRange(row, col))
+        TransferCurrentCell(FALSE);
+    return TRUE;
 }

@@ -183,6 +183,12 @@ public:
     void SetAllowSelection(WORD flags) { m_nAllowSelection = flags; }
     WORD GetAllowSelection() const { return m_nAllowSelection; }
 
+    // --- clipboard ---------------------------------------------------------------
+    // The selected block's styles (the grid's styles block) and values
+    // (plain text) to the clipboard; Cut then clears the values.
+    virtual BOOL Copy();
+    virtual BOOL Cut();
+
     // --- mouse and keys (the window calls these) -----------------------------------
     BOOL OnGridLButtonDown(UINT flags, CPoint pt);
     BOOL OnGridMouseMove(UINT flags, CPoint pt);
