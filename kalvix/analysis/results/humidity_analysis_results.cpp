@@ -304,20 +304,25 @@ int CHumidityAnalysisResults::CalculateHumidity(CVekfile* run, const CZoom* zoom
             }
             previousLast = last;
             const int end = std::min({last, humidities->GetCount() - 1, temperatures->GetCount() - 1});
-            for (int g = first; g <= end; ++g) {
-                const double humidity = humidities->GetValue(g);
-                const double temperature = temperatures->GetValue(g);
+            // The series are read and written in place: every index from
+            // 0 to end lies inside both.
+            double* converted = humidities->GetValuePointer(0);
+            const double* bulb = temperatures->GetValuePointer(0);
+            const int sourceCount = sourceValues != nullptr ? sourceValues->GetCount() : 0;
+            const double* source = sourceCount > 0 ? sourceValues->GetValuePointer(0) : nullptr;
+            const int referenceCount = referenceValues != nullptr ? referenceValues->GetCount() : 0;
+            const double* references = referenceCount > 0 ? referenceValues->GetValuePointer(0) : nullptr;
+            for (int g = std::max(first, 0); g <= end; ++g) {
+                const double humidity = converted[g];
+                const double temperature = bulb[g];
                 if (IsNotSet(humidity) || IsNotSet(temperature))
                     continue;
                 // Converted once only: a value that differs from the run's
                 // own reading has been converted already.
-                if (sourceValues != nullptr &&
-                    (g >= sourceValues->GetCount() || !IsEqualDouble(humidity, sourceValues->GetValue(g), true)))
+                if (sourceValues != nullptr && (g >= sourceCount || !IsEqualDouble(humidity, source[g], true)))
                     continue;
-                const double referenceValue = referenceValues != nullptr && g < referenceValues->GetCount()
-                                                  ? referenceValues->GetValue(g)
-                                                  : kUncomputable;
-                humidities->SetValue(g, ConvertHumidity(temperature, humidity, unit, 1, referenceValue));
+                const double referenceValue = g < referenceCount ? references[g] : kUncomputable;
+                converted[g] = ConvertHumidity(temperature, humidity, unit, 1, referenceValue);
             }
         }
         channel->InvalidateCache();

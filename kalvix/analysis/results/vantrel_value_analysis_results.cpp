@@ -17,6 +17,7 @@
 #include "platform/afx/exceptions.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -56,14 +57,46 @@ struct CureModel
         kLow = std::log(t3 / t2) / (T2 - T3);
     }
 
+    // The rate of cure at temperature relative to the rate at T2 (at or above
+    // the lower limit).
+    double Rate(double temperature) const
+    {
+        const double k = temperature < T2 ? kLow : kHigh;
+        return std::exp(k * (temperature - T2));
+    }
+
+    // Percent of full cure from holding temperature for duration at rate.
+    double ContributionAtRate(double rate, double duration) const { return duration * rate / t2 * 100.0; }
+
     // Percent of full cure from holding temperature for duration.
     double Contribution(double temperature, double duration) const
     {
         if (temperature < lowLimit)
             return 0.0;
-        const double k = temperature < T2 ? kLow : kHigh;
-        return duration * std::exp(k * (temperature - T2)) / t2 * 100.0;
+        return ContributionAtRate(Rate(temperature), duration);
     }
+};
+
+// The cure rate of the last temperature asked for: a held reading repeats
+// its temperature over many samples, and the exponential is taken once.
+class CureRateOfLastTemperature
+{
+public:
+    explicit CureRateOfLastTemperature(const CureModel& model) : m_model(model) {}
+
+    double operator()(double temperature)
+    {
+        if (temperature != m_temperature) {
+            m_temperature = temperature;
+            m_rate = m_model.Rate(temperature);
+        }
+        return m_rate;
+    }
+
+private:
+    const CureModel& m_model;
+    double m_temperature = std::numeric_limits<double>::quiet_NaN();
+    double m_rate = 0.0;
 };
 
 // What an alarm rule of the parameters checks an entry against: the rules
@@ -309,12 +342,26 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
     if (values == nullptr)
         return 0;
 
+    // The trace holds a value per sample up to last. Every value from first on
+    // is written below, so only the values before first are set here: the
+    // part before the first window is marked unset, a gap the trace did not
+    // cover yet reads 0, and what earlier windows wrote stays.
     CMeasurements* traceValues = input.trace != nullptr ? input.trace->GetRawMeasurements() : nullptr;
+    double* traceOut = nullptr;
     if (traceValues != nullptr && last >= 0) {
-        traceValues->SetSize(last + 1);
+        const int kept = traceValues->GetCount();
+        const int startFrom = first > 0 ? first : 0;
+        if (last + 1 > kept) {
+            traceValues->SetSizeForOverwrite(last + 1);
+            for (int i = kept; i < startFrom && i <= last; ++i)
+                traceValues->SetValue(i, 0.0);
+        } else {
+            traceValues->SetSize(last + 1);
+        }
         if (input.windowIndex == 0 && !input.live)
             for (int i = 0; i < first; ++i)
                 traceValues->SetValue(i, kUnsetValue);
+        traceOut = traceValues->GetValuePointer(0);
     }
 
     const double before = IsUnsetValue(entry.GetCureValue()) ? 0.0 : entry.GetCureValue();
@@ -322,18 +369,26 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
     if (input.live && entry.IsValid())
         held = entry.GetLastValidTemperature();
 
+    // Readings past the probe's values read as 0, as CMeasurements::GetValue
+    // gives them.
+    const double* readings = values->GetCount() > 0 ? values->GetValuePointer(0) : nullptr;
+    const int readingCount = values->GetCount();
+    CureRateOfLastTemperature rateOf(model);
+
     // The interval holds for a whole segment of the probe's samples: it is
     // looked up once per segment, not once per sample.
     CMilliseconds interval(0);
+    double duration = 0.0;
     int intervalLast = first - 1;
     for (int i = first; i <= last; ++i) {
-        const double x = values->GetValue(i);
+        const double x = i >= 0 && i < readingCount ? readings[i] : 0.0;
         bool hasTemperature = true;
         double temperature = 0.0;
-        if (IsValidMeasurement(x)) {
+        // x < kMeasurementNoReading: a reading (IsValidMeasurement).
+        if (x < kMeasurementNoReading) {
             temperature = x;
             held = x;
-        } else if (input.flags != 0 && x == kMeasurementNoValueAtTime && IsValidMeasurement(held)) {
+        } else if (input.flags != 0 && x == kMeasurementNoValueAtTime && held < kMeasurementNoReading) {
             temperature = held;
         } else {
             hasTemperature = false;
@@ -342,8 +397,10 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
             entry.SetLastValidTemperature(held);
 
         if (hasTemperature) {
-            if (i > intervalLast)
+            if (i > intervalLast) {
                 probe.GetSampleIntervalRun(i, interval, intervalLast);
+                duration = interval.GetMillisecondsAsDouble();
+            }
             if (temperature >= T1)
                 aboveHigh += interval;
             if (temperature >= T2)
@@ -354,11 +411,12 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
                 peak = temperature;
                 newPeak = true;
             }
-            sum += model.Contribution(temperature, interval.GetMillisecondsAsDouble());
+            if (temperature >= model.lowLimit)
+                sum += model.ContributionAtRate(rateOf(temperature), duration);
         }
         sum = Cap(sum);
-        if (traceValues != nullptr)
-            traceValues->SetValue(i, Cap(before + sum));
+        if (traceOut != nullptr && i >= 0)
+            traceOut[i] = Cap(before + sum);
     }
 
     if (input.live) {

@@ -752,6 +752,8 @@ int CProbeResult::BuildRuns() const
     if (!m || count == 0 || n == 0)
         return 0;
     m_runs.clear();
+    // The values are read in place, not one look-up each.
+    const double* values = m->GetValuePointer(0);
     int next = 1;
     auto boundaryOf = [&](int k) -> long long {
         return k < n ? static_cast<long long>(m_segments[static_cast<std::size_t>(k)].GetFirstSampleIndex())
@@ -762,7 +764,7 @@ int CProbeResult::BuildRuns() const
     SProbeRun run;
     bool previousSet = false;
     for (int i = 0; i < count; ++i) {
-        const bool set = m->GetValue(i) < kSampleNoReading;
+        const bool set = values[i] < kSampleNoReading;
         bool atBoundary = false;
         while (i >= boundary) {
             atBoundary = true;

@@ -14,6 +14,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/foundation/maths/unset.h"
 
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace vantrel_value_results_test {
 
@@ -678,6 +680,76 @@ TEST(VantrelValueResults, OneEntryPerOvenZoneWithTheZoneOnItsAlarms)
     EXPECT_EQ(value.Entry(0, 1)->GetAlarmFlags(), 1u);
     ASSERT_EQ(run->GetAlarmCount(), 1);
     EXPECT_EQ(run->GetAlarm(0)->GetFirstZone(), 1);
+}
+
+// The trace is the running sum of every sample's contribution at its own
+// interval: held temperatures repeat over many samples, a second time
+// segment changes the interval, and readings below the lower limit or
+// without a value add nothing.
+TEST(VantrelValueResults, ValueTraceSumsEverySampleAtItsOwnInterval)
+{
+    TestRun run;
+    const std::vector<double> readings = {95.25, 95.25, 95.25, 104.75, 104.75, 60.0, kMeasurementNoReading,
+                                          104.75, 104.75, 95.25, 95.25, 112.5};
+    CProbeResult* probe = Trace(1, readings);
+    // From sample 5 on a sample every 3 s.
+    ASSERT_GE(probe->AddSampleInterval(CSampleInterval(CMilliseconds(3000), 5, CMilliseconds(5000))), 0);
+    run.Add(probe);
+    Value value(run.get());
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    const CProbeResult* trace = value.Results()->GetValueTrace(0, 0);
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(trace->GetSampleCount(), static_cast<int>(readings.size()));
+
+    const CCureSchedule schedule = RoundSchedule();
+    double sum = 0.0;
+    for (int i = 0; i < static_cast<int>(readings.size()); ++i) {
+        SCOPED_TRACE(i);
+        if (readings[static_cast<size_t>(i)] < kMeasurementNoReading)
+            sum += CalculateCureContribution(&schedule, readings[static_cast<size_t>(i)],
+                                             CMilliseconds(i < 5 ? 1000 : 3000));
+        EXPECT_EQ(trace->GetValue(static_cast<unsigned>(i)), sum);
+    }
+    EXPECT_EQ(value.Entry(0)->GetCureValue(), std::floor(sum + 0.5));
+}
+
+// Per zone, each window continues the one trace: a later window leaves what
+// the earlier ones wrote, and a recalculation over a shorter window cuts
+// the trace back and marks the part before the window anew.
+TEST(VantrelValueResults, ValueTraceOverZonesAndAfterAShorterWindow)
+{
+    TestRun run(results_run::TimedOven({1, 1}, 3000));
+    run.Add(Trace(1, {100, 100, 50, 50, 110, 110, 50, 100}));
+    Value value(run.get());
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typePerZone);
+    value.parameters->SetZoneCalculation(zones);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    ASSERT_EQ(value.Results()->GetWindowCount(), 2);
+    const CProbeResult* trace = value.Results()->GetValueTrace(0, 0);
+    ASSERT_NE(trace, nullptr);
+    ASSERT_GE(trace->GetSampleCount(), 6);
+    // Zone 1 sums from the start, zone 2 afresh from its first sample.
+    EXPECT_EQ(trace->GetValue(0), 10.0);
+    EXPECT_EQ(trace->GetValue(1), 20.0);
+    EXPECT_EQ(trace->GetValue(4), 20.0);
+    EXPECT_EQ(trace->GetValue(5), 40.0);
+
+    TestRun shorter;
+    shorter.Add(Trace(1, {110, 110, 100, 100, 100, 110, 110, 110}));
+    Value again(shorter.get());
+    ASSERT_EQ(again.analysis.Calculate(), 1);
+    ASSERT_EQ(again.Results()->GetValueTrace(0, 0)->GetSampleCount(), 8);
+    const CZoom window(CMilliseconds(2000), CMilliseconds(4000), -1000, 1000);
+    again.analysis.SetWindow(&window);
+    ASSERT_EQ(again.analysis.Calculate(), 1);
+    const CProbeResult* cut = again.Results()->GetValueTrace(0, 0);
+    ASSERT_EQ(cut->GetSampleCount(), 5);
+    EXPECT_GE(cut->GetValue(0), kMeasurementNoReading);
+    EXPECT_GE(cut->GetValue(1), kMeasurementNoReading);
+    EXPECT_EQ(cut->GetValue(2), 10.0);
+    EXPECT_EQ(cut->GetValue(3), 20.0);
+    EXPECT_EQ(cut->GetValue(4), 30.0);
 }
 
 TEST(VantrelValueResults, ZoneRangeAlarmsNameTheRangesFirstZone)
