@@ -5,6 +5,7 @@
 #include "kalvix/foundation/debug_trace.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
