@@ -1,4 +1,5 @@
 #include "kalvix/comms/bluetooth_protocol.h"
+#include "kalvix/comms/bluetooth_server_start.h"
 #include "kalvix/comms/ring_buffer.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,13 @@
 #endif
 #include <msgpack.hpp>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace bluetooth_protocol_test {
 
@@ -199,6 +206,44 @@ TEST(BluetoothNotices, NoticesAreReadWithinTheirFields)
     EXPECT_EQ(notice.name, "");
     EXPECT_EQ(notice.address, "");
     EXPECT_EQ(notice.deviceHandle, 0);
+}
+
+
+// Waits (at most five seconds) for a started program to end.
+bool WaitForEnd(const SBtServerLaunch& launch)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (launch.launchStatus.load() != 3 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return launch.launchStatus.load() == 3;
+}
+
+TEST(BluetoothServerStart, TheServerRunsInItsFolderAndItsExitCodeIsKept)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kalvix-btstart-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream stub(folder / "stub-server");
+        stub << "#!/bin/sh\npwd > started-in.txt\nexit 3\n";
+    }
+    chmod((folder / "stub-server").c_str(), 0755);
+
+    std::shared_ptr<SBtServerLaunch> launch;
+    ASSERT_TRUE(StartBluetoothServer(folder.string(), "stub-server", &launch));
+    EXPECT_TRUE(launch->started.load());
+    EXPECT_EQ(LastBluetoothServerLaunch(), launch);
+    ASSERT_TRUE(WaitForEnd(*launch));
+    EXPECT_EQ(launch->exitCode.load(), 3);
+    std::ifstream where(folder / "started-in.txt");
+    std::string line;
+    std::getline(where, line);
+    EXPECT_EQ(std::filesystem::canonical(line), std::filesystem::canonical(folder));
+
+    EXPECT_FALSE(StartBluetoothServer(folder.string(), "no-such-server", &launch));
+    EXPECT_FALSE(launch->started.load());
+    EXPECT_FALSE(StartBluetoothServer(folder.string(), "", &launch));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace bluetooth_protocol_test
