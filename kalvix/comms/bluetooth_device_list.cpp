@@ -8,14 +8,14 @@
 namespace {
 
 // Whole minutes of a span of days, the seconds rounded first.
-long long WholeMinutes(double days)
+long long BtWholeMinutes(double days)
 {
     const double seconds = days * 86400.0;
     const double rounded = std::trunc(seconds + (seconds < 0 ? -0.5 : 0.5));
     return static_cast<long long>(rounded) / 60;
 }
 
-void InsertBySerial(std::vector<SBluetoothDevice>& list, const SBluetoothDevice& device)
+void BtInsertBySerial(std::vector<SBluetoothDevice>& list, const SBluetoothDevice& device)
 {
     auto at = list.begin();
     while (at != list.end() && at->m_serialNumber <= device.m_serialNumber)
@@ -23,7 +23,7 @@ void InsertBySerial(std::vector<SBluetoothDevice>& list, const SBluetoothDevice&
     list.insert(at, device);
 }
 
-bool SameLogger(const SBluetoothDevice& a, const SBluetoothDevice& b)
+bool BtSameLogger(const SBluetoothDevice& a, const SBluetoothDevice& b)
 {
     return a.m_type == b.m_type && a.m_serialNumber == b.m_serialNumber && a.m_address == b.m_address;
 }
@@ -66,12 +66,12 @@ int MergeBluetoothDeviceLists(const std::vector<SBluetoothDevice>& previous, con
             continue;
         for (size_t i = left.size(); i-- > 0;) {
             const SBluetoothDevice& f = left[i];
-            if (!SameLogger(p, f))
+            if (!BtSameLogger(p, f))
                 continue;
             if (f.m_inRange) {
                 p.m_inRange = f.m_inRange;
                 p.m_lastTimeInRange = f.m_lastTimeInRange;
-            } else if (WholeMinutes(now - p.m_lastTimeInRange) <= 10) {
+            } else if (BtWholeMinutes(now - p.m_lastTimeInRange) <= 10) {
                 p.m_inRange = 1;
             } else {
                 p.m_inRange = 0;
@@ -82,9 +82,9 @@ int MergeBluetoothDeviceLists(const std::vector<SBluetoothDevice>& previous, con
         }
         if (markRecent && now - p.m_lastTimeInRange < 1.0 / 48.0)
             p.m_inRange = 1;
-        InsertBySerial(result, p);
+        BtInsertBySerial(result, p);
     }
     for (const SBluetoothDevice& f : left)
-        InsertBySerial(result, f);
+        BtInsertBySerial(result, f);
     return static_cast<int>(result.size());
 }

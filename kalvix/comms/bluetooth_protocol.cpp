@@ -8,32 +8,32 @@
 
 namespace {
 
-constexpr int B = kMsgItemBoolean;
-constexpr int I = kMsgItemPositiveInteger;
-constexpr int S = kMsgItemStr;
-constexpr int N = kMsgItemBin;
-constexpr int A = kMsgItemArray;
+constexpr int kBtB = kMsgItemBoolean;
+constexpr int kBtI = kMsgItemPositiveInteger;
+constexpr int kBtS = kMsgItemStr;
+constexpr int kBtN = kMsgItemBin;
+constexpr int kBtA = kMsgItemArray;
 
 const SBtCommand kBtCommands[] = {
-    {1000, 0, {}, 1, {B}},
-    {1001, 1, {B}, 1, {B}},
-    {1002, 1, {I}, 1, {A}},
-    {1003, 2, {I, S}, 1, {A}},
-    {1004, 1, {I}, 1, {A}},
-    {1005, 2, {I, S}, 1, {I}},
-    {1006, 2, {I, B}, 1, {B}},
-    {1007, 2, {I, I}, 3, {B, S, S}},
-    {1008, 1, {I}, 1, {I}},
-    {1009, 3, {I, I, I}, 2, {A, N}},
-    {1010, 4, {I, I, A, N}, 1, {I}},
-    {1011, 1, {I}, 1, {B}},
-    {1012, 1, {I}, 2, {A, S}},
-    {1013, 2, {I, S}, 2, {A, S}},
-    {1014, 3, {I, S, S}, 2, {A, N}},
-    {1015, 5, {I, S, S, A, N}, 1, {B}},
-    {1016, 1, {I}, 1, {I}},
-    {1017, 1, {I}, 1, {I}},
-    {1018, 1, {S}, 1, {B}},
+    {1000, 0, {}, 1, {kBtB}},
+    {1001, 1, {kBtB}, 1, {kBtB}},
+    {1002, 1, {kBtI}, 1, {kBtA}},
+    {1003, 2, {kBtI, kBtS}, 1, {kBtA}},
+    {1004, 1, {kBtI}, 1, {kBtA}},
+    {1005, 2, {kBtI, kBtS}, 1, {kBtI}},
+    {1006, 2, {kBtI, kBtB}, 1, {kBtB}},
+    {1007, 2, {kBtI, kBtI}, 3, {kBtB, kBtS, kBtS}},
+    {1008, 1, {kBtI}, 1, {kBtI}},
+    {1009, 3, {kBtI, kBtI, kBtI}, 2, {kBtA, kBtN}},
+    {1010, 4, {kBtI, kBtI, kBtA, kBtN}, 1, {kBtI}},
+    {1011, 1, {kBtI}, 1, {kBtB}},
+    {1012, 1, {kBtI}, 2, {kBtA, kBtS}},
+    {1013, 2, {kBtI, kBtS}, 2, {kBtA, kBtS}},
+    {1014, 3, {kBtI, kBtS, kBtS}, 2, {kBtA, kBtN}},
+    {1015, 5, {kBtI, kBtS, kBtS, kBtA, kBtN}, 1, {kBtB}},
+    {1016, 1, {kBtI}, 1, {kBtI}},
+    {1017, 1, {kBtI}, 1, {kBtI}},
+    {1018, 1, {kBtS}, 1, {kBtB}},
 };
 
 const char* const kBtCommandNames[] = {
@@ -42,7 +42,7 @@ const char* const kBtCommandNames[] = {
     "GetDeviceCharsList", "CharacteristicRead", "CharacteristicWrite", "  MgrDoScan", "  MgrShutdown", "UNKNOWN",
 };
 
-bool ArgumentFits(int type, const SBtValue& value)
+bool BtArgumentFits(int type, const SBtValue& value)
 {
     switch (type) {
     case kMsgItemBoolean:
@@ -61,7 +61,7 @@ bool ArgumentFits(int type, const SBtValue& value)
 
 // Text taken from a fixed field: up to the first NUL, at most size - 1
 // characters even when the field holds no NUL.
-std::string BoundedText(const uint8_t* field, size_t size)
+std::string BtBoundedText(const uint8_t* field, size_t size)
 {
     size_t n = 0;
     while (n + 1 < size && field[n] != 0)
@@ -130,7 +130,7 @@ int EncodeBtRequest(int number, const std::vector<SBtValue>& arguments, std::vec
     PackUnsigned(&pack, static_cast<uint64_t>(number));
     for (int i = 0; i < command->argumentCount; ++i) {
         const SBtValue& value = arguments[static_cast<size_t>(i)];
-        if (!ArgumentFits(command->argumentTypes[i], value))
+        if (!BtArgumentFits(command->argumentTypes[i], value))
             return kBtErrorNotSent;
         switch (value.kind) {
         case SBtValue::kBoolean:
@@ -308,8 +308,8 @@ SBtNotice ParseBtNotice(const uint8_t* datagram, size_t length)
     if (notice.tag == "DaTa")
         std::memcpy(&notice.value, buffer + 16, 8);
     if (notice.tag == "DiSc") {
-        notice.name = BoundedText(buffer + 12, 16);
-        notice.address = BoundedText(buffer + 28, 20);
+        notice.name = BtBoundedText(buffer + 12, 16);
+        notice.address = BtBoundedText(buffer + 28, 20);
     }
     return notice;
 }

@@ -62,14 +62,14 @@ public:
 
 std::atomic<IUsbDeviceEnumerator*> g_usbEnumerator{nullptr};
 
-IUsbDeviceEnumerator& Enumerator()
+IUsbDeviceEnumerator& UsbEnumerator()
 {
     static CLibusbDeviceEnumerator system;
     IUsbDeviceEnumerator* installed = g_usbEnumerator.load();
     return installed != nullptr ? *installed : system;
 }
 
-int HexDigitsAt(const std::string& path, size_t pos)
+int UsbHexDigitsAt(const std::string& path, size_t pos)
 {
     if (pos + 4 > path.size())
         return 0;
@@ -90,12 +90,23 @@ int HexDigitsAt(const std::string& path, size_t pos)
     return value;
 }
 
-int IdAt(const std::string& path, size_t offset)
+int UsbIdAt(const std::string& path, size_t offset)
 {
     const size_t vid = path.find("vid_");
     if (vid == std::string::npos || vid == 0)
         return 0;
-    return HexDigitsAt(path, vid + offset);
+    return UsbHexDigitsAt(path, vid + offset);
+}
+
+}  // namespace
+
+namespace {
+
+// One word of the entry of a product and release; 0 when there is none.
+int UsbEntryWord(int productId, uint32_t release, uint32_t SUsbDeviceEntry::*word)
+{
+    const SUsbDeviceEntry* entry = FindDeviceEntry(productId, release);
+    return entry != nullptr ? static_cast<int>(entry->*word) : 0;
 }
 
 }  // namespace
@@ -117,24 +128,24 @@ const SUsbDeviceEntry* GetUsbDeviceTable()
 
 int EnumerateDevicePaths(std::vector<std::string>& paths)
 {
-    paths = Enumerator().EnumerateDevicePaths();
+    paths = UsbEnumerator().EnumerateDevicePaths();
     return static_cast<int>(paths.size());
 }
 
 int GetVendorId(const std::string& path)
 {
-    return IdAt(path, 4);
+    return UsbIdAt(path, 4);
 }
 
 int GetProductId(const std::string& path)
 {
-    return IdAt(path, 13);
+    return UsbIdAt(path, 13);
 }
 
 int GetDriverGeneration(const std::string& path, int* generation)
 {
     int found = 0;
-    if (!Enumerator().GetDriverGeneration(path, &found))
+    if (!UsbEnumerator().GetDriverGeneration(path, &found))
         return 0;
     if (generation != nullptr)
         *generation = found;
@@ -154,26 +165,22 @@ const SUsbDeviceEntry* FindDeviceEntry(int productId, uint32_t release)
 
 int GetGen3ReadEndpoint(int productId, uint32_t release)
 {
-    const SUsbDeviceEntry* entry = FindDeviceEntry(productId, release);
-    return entry != nullptr ? static_cast<int>(entry->gen3ReadEndpoint) : 0;
+    return UsbEntryWord(productId, release, &SUsbDeviceEntry::gen3ReadEndpoint);
 }
 
 int GetGen3WriteEndpoint(int productId, uint32_t release)
 {
-    const SUsbDeviceEntry* entry = FindDeviceEntry(productId, release);
-    return entry != nullptr ? static_cast<int>(entry->gen3WriteEndpoint) : 0;
+    return UsbEntryWord(productId, release, &SUsbDeviceEntry::gen3WriteEndpoint);
 }
 
 int GetGen2ReadPipe(int productId, uint32_t release)
 {
-    const SUsbDeviceEntry* entry = FindDeviceEntry(productId, release);
-    return entry != nullptr ? static_cast<int>(entry->gen2ReadPipe) : 0;
+    return UsbEntryWord(productId, release, &SUsbDeviceEntry::gen2ReadPipe);
 }
 
 int GetGen2WritePipe(int productId, uint32_t release)
 {
-    const SUsbDeviceEntry* entry = FindDeviceEntry(productId, release);
-    return entry != nullptr ? static_cast<int>(entry->gen2WritePipe) : 0;
+    return UsbEntryWord(productId, release, &SUsbDeviceEntry::gen2WritePipe);
 }
 
 bool IsSupportedLogger(int productId)
