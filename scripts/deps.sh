@@ -16,7 +16,7 @@ PACKAGES=(
   python3 python3-olefile python3-numpy python3-scipy
   fonts-dejavu-core locales
   xvfb x11-utils imagemagick
-  libudev-dev
+  libudev-dev libusb-1.0-0-dev
 )
 
 missing=()

@@ -112,6 +112,11 @@ int CLowLevelComms::TransportsConnected()
     return g_transportsConnected.load();
 }
 
+void CLowLevelComms::ChangeConnectedCount(int delta)
+{
+    g_transportsConnected += delta;
+}
+
 void CLowLevelComms::RecordError(int error)
 {
     m_lastError.SetCode(error);

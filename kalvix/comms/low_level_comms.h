@@ -199,4 +199,9 @@ public:
     // the next start of the threads clears it.
     void SetStopFlag(int stop) { m_bStop = stop; }
     int GetStopFlag() const { return m_bStop.load(); }
+
+protected:
+    // Raises or lowers the process-wide count of connected transports (for
+    // transports that connect in their own way).
+    static void ChangeConnectedCount(int delta);
 };

@@ -1,5 +1,7 @@
 #include "kalvix/comms/protocol.h"
 
+#include "kalvix/comms/usb_comms.h"
+
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/logger/logger_attributes.h"
 
@@ -29,9 +31,12 @@ CLowLevelComms* CreateTransport(int type)
     // The USB and Bluetooth transports come through the table; everything
     // else, and a kind that could not be made, is a serial port.
     CLowLevelComms* transport = nullptr;
-    if (type >= 0 && type < kProtocolTransportMakerCount)
+    if (type >= 0 && type < kProtocolTransportMakerCount) {
         if (const TransportMaker maker = TransportMakers()[static_cast<size_t>(type)].load())
             transport = maker();
+        else if (type == kTransportUsb)
+            transport = new CLowLevelUSBComms;
+    }
     if (transport == nullptr) {
         if (const TransportMaker serial = TransportMakers()[kTransportSerial].load())
             transport = serial();

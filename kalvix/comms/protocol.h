@@ -49,8 +49,8 @@ enum EProtocolType {
 using TransportMaker = CLowLevelComms* (*)();
 
 // Installs the maker CreateTransport uses for a transport type (USB,
-// Bluetooth or serial); null restores the built-in one (serial for every
-// type until the USB and Bluetooth transports exist). Process-wide.
+// Bluetooth or serial); null restores the built-in one (the USB transport
+// for USB, serial for the others). Process-wide.
 void SetTransportMaker(int type, TransportMaker maker);
 
 // A new transport for a type: 0 USB, 1 Bluetooth; any other type, or a kind

@@ -1,0 +1,26 @@
+#pragma once
+// Starting the Bluetooth server program: folder + "/" + file name, run in
+// its folder, with no arguments and its input and output left as they are.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+// What a start reports; shared with the watcher that reaps the program, which
+// may outlive the caller.
+struct SBtServerLaunch {
+    // 0 not yet, 1 spawn called, 2 running (the program got a process id),
+    // 3 ended again.
+    std::atomic<int> launchStatus{0};
+    std::atomic<bool> started{false};
+    std::atomic<int> exitCode{0};
+    std::atomic<int> pid{-1};
+};
+
+// Starts the program. The launch record is updated by a watcher thread
+// when the program ends (its exit code kept). False when it could not be
+// started.
+bool StartBluetoothServer(const std::string& folder, const std::string& fileName,
+                          std::shared_ptr<SBtServerLaunch>* launchOut = nullptr);
+// The launch of the last start, or null.
+std::shared_ptr<SBtServerLaunch> LastBluetoothServerLaunch();
