@@ -4,8 +4,8 @@
 // and the statistics and envelope traces, each against one plain pass over
 // the same readings in memory. The humidity kind runs on the same readings
 // as humidity probes, the reflow survey kind on them as a survey run against
-// a baseline overlay; the other kinds and the memory measurement on the
-// temperature run.
+// a baseline overlay, the wave-solder kind on them as a wave machine's run;
+// the other kinds and the memory measurement on the temperature run.
 //
 // Every measurement prints one line:
 //   bench=<name> <key>=<value>... ms=<best> ratio_one_pass=<r> limit=<l> result=<pass|fail>
@@ -288,6 +288,17 @@ std::unique_ptr<CVekfile> BuildSurveyRun(const std::vector<std::vector<double>>&
     return run;
 }
 
+// The wave-solder kind's run: the same readings on a wave machine (oven
+// type 3) with the speed probes 40 mm apart.
+std::unique_ptr<CVekfile> BuildWaveRun(const std::vector<std::vector<double>>& readings)
+{
+    constexpr int kWaveMachine = 3;
+    auto run = BuildRun(readings);
+    run->GetOven()->SetOvenTypeCode(kWaveMachine);
+    run->m_nSpeedProbeDistance = 40;
+    return run;
+}
+
 // ---------------------------------------------------------------------------
 // Timing
 
@@ -351,7 +362,7 @@ double OnePass(const CVekfile& run)
 
 // The run a kind is calculated on: the temperature survey, the humidity
 // run or the reflow survey against its baseline.
-enum class KindRun { temperatures, humidity, survey };
+enum class KindRun { temperatures, humidity, survey, wave };
 
 struct Kind
 {
@@ -408,7 +419,7 @@ std::vector<Kind> Kinds()
         {"ramp_up", [](CVekfile* r) -> CAnalysis* { return new CRampUpAnalysis(r); }, 20},
         {"solar", [](CVekfile* r) -> CAnalysis* { return new CSolarAnalysis(r); }, 20},
         {"furnace_survey", [](CVekfile* r) -> CAnalysis* { auto* a = new CFurnaceSurveyAnalysis(r); a->SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions); return a; }, 20},
-        {"wave_solder", [](CVekfile* r) -> CAnalysis* { return new CWaveSolderAnalysis(r); }, 20},
+        {"wave_solder", [](CVekfile* r) -> CAnalysis* { return new CWaveSolderAnalysis(r); }, 20, KindRun::wave},
     };
 }
 
@@ -601,6 +612,7 @@ int Main(const Options& options)
     // The runs of the kinds that need one of their own, built when wanted.
     std::unique_ptr<CVekfile> humidityRun;
     std::unique_ptr<CVekfile> surveyRun;
+    std::unique_ptr<CVekfile> waveRun;
     for (const Kind& kind : Kinds()) {
         if (!Wanted(options, kind.name))
             continue;
@@ -613,6 +625,10 @@ int Main(const Options& options)
             if (!surveyRun)
                 surveyRun = BuildSurveyRun(readings);
             on = surveyRun.get();
+        } else if (kind.run == KindRun::wave) {
+            if (!waveRun)
+                waveRun = BuildWaveRun(readings);
+            on = waveRun.get();
         }
         std::unique_ptr<CAnalysis> analysis;
         int result = 0;

@@ -424,13 +424,22 @@ MathResult WindowSlope(int n, const double* values, int start, int end, double s
     if (const MathResult rc = CheckRange(n, start, end); rc != kMathOk)
         return rc;
     const int count = end - start + 1;
-    std::unique_ptr<double[]> x(new (std::nothrow) double[count]);
-    if (!x)
-        return GeneralCode(kMathNoMemory);
+    // Moving slopes call this once a sample over short windows: their x
+    // values sit on the stack.
+    constexpr int kOnStack = 64;
+    double local[kOnStack];
+    std::unique_ptr<double[]> heap;
+    double* x = local;
+    if (count > kOnStack) {
+        heap.reset(new (std::nothrow) double[count]);
+        if (!heap)
+            return GeneralCode(kMathNoMemory);
+        x = heap.get();
+    }
     for (int k = 0; k < count; ++k)
         x[k] = k * step;
     double intercept = 0.0;
-    return LinearFit(count, x.get(), values + start, slope, &intercept, minPoints);
+    return LinearFit(count, x, values + start, slope, &intercept, minPoints);
 }
 
 MathResult WindowSlopeAndRange(int n, const double* values, int start, int end, double step,

@@ -126,6 +126,23 @@ double* CProbeResult::SampleAtCommonInterval(int& count, CMilliseconds& interval
     if (whole <= 0)
         return nullptr;
     auto* values = new double[static_cast<std::size_t>(whole)];
+    // One segment at the common interval with a reading at every sample and
+    // no cached bound in the way: each time falls exactly on a sample, whose
+    // reading is what the look-up would give, so the readings are copied.
+    bool direct = m_segments.size() == 1 && m_segments[0].GetInterval() == interval &&
+                  (m_nLastValidCache == 0 || first + whole - 1 <= m_nLastValidCache) &&
+                  (m_nFirstValidCache == -1 || first >= m_nFirstValidCache) && first + whole <= n;
+    for (long long k = 0; direct && k < whole; ++k)
+        direct = m->GetValue(static_cast<int>(first + k)) < kSampleNoReading;
+    if (direct) {
+        for (long long k = 0; k < whole; ++k) {
+            double value = m->GetValue(static_cast<int>(first + k));
+            if (relativeToFirst && IsValidValue(value))
+                value -= reference;
+            values[k] = value;
+        }
+        return values;
+    }
     for (long long k = 0; k < whole; ++k) {
         double value = 0.0;
         int isSample = 0;

@@ -141,6 +141,41 @@ TEST(ProbeResultResample, CommonIntervalArray)
     EXPECT_EQ(none.SampleAtCommonInterval(count, iv, start, 0), nullptr);
 }
 
+// Whether the readings are copied straight (one segment, a reading at every
+// sample) or looked up time by time (a gap inside), each value is the one the
+// look-up gives at its time.
+TEST(ProbeResultResample, CommonIntervalArrayEqualsTheLookUpAtEveryTime)
+{
+    const std::vector<std::vector<double>> cases = {
+        {20, 21.5, 23, 22, 24, 30, 31},
+        {kSampleNoReading, 20, 21.5, 23, 22, 24},
+        {20, 21.5, kSampleNoReading, 22, 24, 30},
+    };
+    for (const std::vector<double>& readings : cases) {
+        SCOPED_TRACE(readings.size());
+        CProbeResult trace = Trace(readings);
+        for (int relative = 0; relative < 2; ++relative) {
+            int count = 0;
+            CMilliseconds iv;
+            CMilliseconds start;
+            std::unique_ptr<double[]> values(trace.SampleAtCommonInterval(count, iv, start, relative));
+            ASSERT_NE(values, nullptr);
+            double first = 0.0;
+            int isSample = 0;
+            int index = 0;
+            trace.LookupValueNearTime(start, first, isSample, index, 1, 1, 1);
+            for (int k = 0; k < count; ++k) {
+                double expected = 0.0;
+                trace.LookupValueNearTime(CMilliseconds(start.GetMilliseconds() + k * iv.GetMilliseconds()), expected,
+                                          isSample, index, 1, 1, 1);
+                if (relative && IsValidValue(expected))
+                    expected -= first;
+                EXPECT_EQ(values[k], expected) << k;
+            }
+        }
+    }
+}
+
 TEST(ProbeResultResample, SmoothingWithinRuns)
 {
     // One run: g = 2 for a window of four intervals, weights 1 2 3 2 1.
