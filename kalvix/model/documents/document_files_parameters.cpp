@@ -92,7 +92,9 @@ int LoadMeasurementCorrectionFile(CMeasurementCorrection* correction, CString pa
 
 int SaveMeasurementCorrection(CMeasurementCorrection* correction, CString path)
 {
-    if (!correction)
+    // A correction without a file (made in memory) has nowhere to be
+    // written: an empty path would become ".tcf" in the working folder.
+    if (!correction || path.IsEmpty())
         return 0;
     return SaveDocumentRecord(correction, WithExtension(path, kStrThermocoupleExtension, ".tcf"), kCorrectionRoot,
                               IndustryStringId(kMsgCorrectionSaveException));

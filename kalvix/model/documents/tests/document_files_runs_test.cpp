@@ -131,6 +131,13 @@ TEST_F(RunDocuments, SavedParameterFilesTakeTheirExtensionAndKeepTheWrittenPath)
             << extension << (m_messages.empty() ? "" : m_messages.back());
         EXPECT_EQ(std::string(loaded.GetFilePath().GetString()), path);
     }
+
+    // A correction made in memory has no file: saving it writes nothing
+    // (not ".tcf" in the working folder).
+    const std::filesystem::path stray = std::filesystem::current_path() / ".tcf";
+    const bool strayBefore = std::filesystem::exists(stray);
+    EXPECT_EQ(SaveMeasurementCorrection(&correction, CString()), 0);
+    EXPECT_EQ(std::filesystem::exists(stray), strayBefore);
 }
 
 TEST_F(RunDocuments, SurveyTemplateKeepsTheCallersSetPointsUnlessAsked)
