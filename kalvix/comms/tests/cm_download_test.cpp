@@ -39,20 +39,9 @@ struct Delivered {
     double value;
 };
 
-class CmDownload : public ::testing::Test
+class CmDownload : public CmSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        SetCommsMessagePump(&pump);
-        protocol = MakeCmOnSimulator(transport);
-        ASSERT_EQ(protocol->IsConnected(), 1);
-    }
-    void TearDown() override
-    {
-        protocol.reset();
-        SetCommsMessagePump(nullptr);
-    }
     // Feeds values in the binary coding and decodes until the stream is
     // used up or the download finishes.
     std::vector<Delivered> Decode(const std::string& values)
@@ -85,11 +74,6 @@ protected:
         return got;
     }
 
-    FakeClock clock;
-    ScopedTestClock useClock{&clock};
-    CScriptedPump pump;
-    std::unique_ptr<CCmProtocol> protocol;
-    CSimulatedTransport* transport = nullptr;
 };
 
 TEST_F(CmDownload, RecordHeadersAreCheckedAndALengthOfZeroEndsTheStream)

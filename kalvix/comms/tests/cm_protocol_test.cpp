@@ -27,30 +27,13 @@ std::string Bytes(std::initializer_list<int> values)
     return text;
 }
 
-class CmExchange : public ::testing::Test
+class CmExchange : public CmSessionTest
 {
 protected:
-    void SetUp() override
-    {
-        SetCommsMessagePump(&pump);
-        protocol = MakeCmOnSimulator(transport);
-        ASSERT_EQ(protocol->IsConnected(), 1);
-    }
-    void TearDown() override
-    {
-        protocol.reset();
-        SetCommsMessagePump(nullptr);
-    }
     // Puts bytes in the transport as if the logger had sent them unasked.
     void Deliver(const std::string& bytes) { transport->Deliver(bytes); }
-    loggersim::CmLoggerSimulator& Cm() { return transport->Logger().Cm(); }
     LONG Composed(int code) const { return static_cast<LONG>(0x80000000u | (0x710u << 16) | unsigned(code)); }
 
-    FakeClock clock;
-    ScopedTestClock useClock{&clock};
-    CScriptedPump pump;
-    std::unique_ptr<CCmProtocol> protocol;
-    CSimulatedTransport* transport = nullptr;
 };
 
 TEST_F(CmExchange, ACommandIsFramedCheckedAndEncoded)

@@ -70,23 +70,18 @@ TEST(CmTelemetryChecks, TheChecksumItsCopyAndItsOneBitCount)
     }
 }
 
-class CmTelemetry : public ::testing::Test
+class CmTelemetry : public CmSessionTest
 {
 protected:
     void SetUp() override
     {
-        SetCommsMessagePump(&pump);
-        protocol = MakeCmOnSimulator(transport);
-        ASSERT_EQ(protocol->IsConnected(), 1);
+        CmSessionTest::SetUp();
+        if (HasFatalFailure())
+            return;
         protocol->SetCommsMethod(1, 5);
         // A wait for a packet that never comes ends as a cancel.
         pump.at = 1000;
         pump.action = [this] { protocol->SetCancelFlag(1); };
-    }
-    void TearDown() override
-    {
-        protocol.reset();
-        SetCommsMessagePump(nullptr);
     }
     static std::string Data(int sequence, int channels, int form = 15)
     {
@@ -120,11 +115,6 @@ protected:
     }
     const CTelemetryStatus& Status() { return protocol->GetTelemetryStatus(); }
 
-    FakeClock clock;
-    ScopedTestClock useClock{&clock};
-    CScriptedPump pump;
-    std::unique_ptr<CCmProtocol> protocol;
-    CSimulatedTransport* transport = nullptr;
 };
 
 TEST_F(CmTelemetry, AGoodPacketGivesOneReadingPerProbe)

@@ -3,12 +3,16 @@
 // CM persona, and the profiles a programming session sends.
 
 #include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "platform/afx/datetime.h"
+#include "platform/win/clock.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -25,6 +29,32 @@ std::unique_ptr<CCmProtocol> MakeCmOnSimulator(Transport*& transport)
     protocol->Connect(1, 0, nullptr);
     return protocol;
 }
+
+// The fixture of the CM protocol tests: a test clock, a scripted message
+// pump and a protocol connected to the in-process CM persona; derived
+// fixtures add their own set-up after this one's.
+class CmSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetCommsMessagePump(&pump);
+        protocol = MakeCmOnSimulator(transport);
+        ASSERT_EQ(protocol->IsConnected(), 1);
+    }
+    void TearDown() override
+    {
+        protocol.reset();
+        SetCommsMessagePump(nullptr);
+    }
+    loggersim::CmLoggerSimulator& Cm() { return transport->Logger().Cm(); }
+
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock{&clock};
+    CScriptedPump pump;
+    std::unique_ptr<CCmProtocol> protocol;
+    CSimulatedTransport* transport = nullptr;
+};
 
 // A sample profile of one interval.
 inline CSampleProfile CmOneIntervalProfile(long long intervalMs)
