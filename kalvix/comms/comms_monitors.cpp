@@ -161,3 +161,9 @@ void CLoggerStatusMonitor::ReportTelemetryStatus(CTelemetryStatus* status, CObje
         m_pOwner->ReportTemperatures(&m_scratch, nullptr);
     m_pOwner->ReportTelemetryStatus(status);
 }
+
+void CLoggerStatusMonitor::ReportReceivedBytes(const unsigned char* bytes, long count, long start, long end)
+{
+    if (m_pReceivedBytesHandler)
+        m_pReceivedBytesHandler->Invoke(4, bytes, count, start, end);
+}

@@ -86,6 +86,7 @@ public:
     void SetPacketTimeout(int ms) { m_packetTimeout = ms; }
     int GetPacketTimeout() const { return m_packetTimeout; }
     void SetTransportThreadPriority(int priority) { m_threadPriority = priority; }
+    int GetTransportThreadPriority() const { return m_threadPriority; }
     int SetOfflineLoggerType(int enable, int loggerType);
     int SetTelemetryMode(int enable);
     void SetRealTimeReceiverMode(int enable);
