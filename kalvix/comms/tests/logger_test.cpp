@@ -151,6 +151,58 @@ TEST(LoggerDownload, AnEmptyRunIsRefusedWithTheLayersCodeForIt)
     EXPECT_EQ(session.logger.IsConnected(), 0);
 }
 
+TEST(LoggerDownload, TheStartReportsTemperaturesStatisticsAndAnAlarmAtTheLimit)
+{
+    struct Case {
+        int type;
+        const char* temperatures;  // "TEMP": internal, second, highest reached
+        int termination;
+        int statistics;
+        std::vector<int> alarms;
+    };
+    // The persona's limit is 100 degrees (working temperature code 3000).
+    const Case cases[] = {
+        {16, "022500230002400", 0, 1, {}},   // 25 degrees: below the limit
+        {16, "031000230003200", 3, 1, {1}},  // 110 degrees after an over-temperature end
+        {15, "031000230003200", 0, 0, {0}},  // type 15 keeps no statistics
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.temperatures);
+        CSessionTransport::s_setup = [&c](loggersim::LoggerSimulator& logger) {
+            logger.Events().SetLoggerType(c.type);
+            logger.SetAnswer("TEMP", c.temperatures);
+            std::vector<loggersim::SimulatedEvent> events = logger.Events().Events();
+            for (loggersim::SimulatedEvent& event : events)
+                event.termination = static_cast<std::uint8_t>(c.termination);
+            logger.Events().SetEvents(events);
+        };
+        CLoggerSession session("vek21-16");
+        std::vector<double> internal;
+        std::vector<double> highest;
+        std::vector<int> alarms;
+        session.Hook(kEventTemperatures, "temperatures", [&](int, va_list args) {
+            va_arg(args, CLogger*);
+            internal.push_back(va_arg(args, const CDegreesC*)->GetCelsius());
+            highest.push_back(static_cast<CDegreesC*>(va_arg(args, CObject*))->GetCelsius());
+        });
+        session.Hook(kEventLoggerAlarm, "alarm", [&](int, va_list args) {
+            va_arg(args, CLogger*);
+            alarms.push_back(va_arg(args, int));
+        });
+        session.Hook(kEventLoggerStatistics, "statistics");
+        session.logger.Download(1, CString(), 1);
+
+        ASSERT_EQ(internal.size(), 1u);
+        EXPECT_DOUBLE_EQ(internal[0], (std::stoi(std::string(c.temperatures, 5)) - 2000) / 10.0);
+        EXPECT_DOUBLE_EQ(highest[0], (std::stoi(std::string(c.temperatures + 10, 5)) - 2000) / 10.0);
+        EXPECT_EQ(alarms, c.alarms);
+        EXPECT_EQ(session.Count("statistics"), c.statistics);
+        const std::vector<std::string> log = session.CommandLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "STTS R"), c.statistics);
+    }
+}
+
 std::vector<int> BlockRequests(const CLoggerSession& session)
 {
     std::vector<int> blocks;
