@@ -454,7 +454,8 @@ public:
     // ==== end of the service operations
 
     // ==== The remaining 21-series slots and the details refresh's table
-    // ==== reads (vek21_details_tables.cpp, vek21_download_reports.cpp).
+    // ==== reads (vek21_details_tables.cpp, vek21_download_reports.cpp,
+    // ==== vek21_event_queries.cpp).
     // Slot 74: purge, refresh the details, copy the record.
     int GetLoggerDetails(SVek21LoggerDetails* details) override;
     // Slot 98: "TTST" 'A'; slot 101: "CMPT" 'A'.
@@ -484,6 +485,15 @@ public:
     // statistics of the types that keep them.
     void ReportDownloadTemperatures(CLoggerStatusMonitor* monitor, int overTemperature);
     void ReportDownloadStatistics(CLoggerStatusMonitor* monitor);
+    // ---- run header queries (vek21_event_queries.cpp); an index outside
+    // ---- 0 to 9 gives nothing
+    // The trigger time of a header; the date's status is invalid when the
+    // time is not a date.
+    void GetEventStartTime(int index, COleDateTime* date) const;
+    // Appends the numbers (from 1) of the channels with a period.
+    void GetActiveChannelNumbers(int index, std::vector<int>* numbers) const;
+    int GetPreTriggerReadings(int index) const;
+    int GetDataReadings(int index) const;
     // ==== end of the remaining slots
 
 private:

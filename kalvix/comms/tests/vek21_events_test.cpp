@@ -430,6 +430,36 @@ TEST(Vek21Geometry, HeaderTextsOfTheDump)
     EXPECT_EQ(std::count(periods.begin(), periods.end(), '\n'), 8);
 }
 
+TEST(Vek21Geometry, HeaderQueriesGiveStartTimeChannelsAndCounts)
+{
+    CVek21Protocol protocol(nullptr, 1);
+    SVek21EventHeader header;
+    header.m_status = SVek21EventHeader::kStatusRecorded;
+    const std::uint8_t time[6] = {5, 4, 3, 2, 1, 26};  // 2 January 2026, 03:04:05
+    std::copy(std::begin(time), std::end(time), header.m_triggerTime);
+    header.m_probePeriods[0] = 10;
+    header.m_probePeriods[5] = 0xFFFE;
+    header.m_preTriggerReadings = 40;
+    header.m_dataReadings = 7;
+    protocol.SetEventHeader(2, header);
+    header.m_triggerTime[4] = 13;  // no such month
+    protocol.SetEventHeader(3, header);
+
+    COleDateTime start;
+    protocol.GetEventStartTime(2, &start);
+    ASSERT_EQ(start.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(start.Format("%Y-%m-%d %H:%M:%S"), CString("2026-01-02 03:04:05"));
+    protocol.GetEventStartTime(3, &start);
+    EXPECT_EQ(start.GetStatus(), COleDateTime::invalid);
+    std::vector<int> numbers{99};
+    protocol.GetActiveChannelNumbers(2, &numbers);
+    EXPECT_EQ(numbers, (std::vector<int>{99, 1, 6}));
+    EXPECT_EQ(protocol.GetPreTriggerReadings(2), 40);
+    EXPECT_EQ(protocol.GetDataReadings(2), 7);
+    EXPECT_EQ(protocol.GetPreTriggerReadings(10), 0);
+    EXPECT_EQ(protocol.GetDataReadings(-1), 0);
+}
+
 TEST(Vek21Geometry, TheCycleIsTheLeastCommonMultipleOfThePeriods)
 {
     struct Case {
