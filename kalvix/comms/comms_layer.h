@@ -134,7 +134,7 @@ public:
     int GetRunInformation(int a, int b, int c, int d, int e);
 
     // ==== radio receivers and the Rax21 module: each needs a protocol and
-    // ==== answers its slot's result (comms_layer_radio.cpp)
+    // ==== answers what the protocol's operation answers (comms_layer_radio.cpp)
     int GetReceivers(std::vector<CRadioReceiver>* receivers, int full, int raw, int delayMs);
     int GetReceiverConfiguration(CRadioReceiver* receiver, int number, int full, int raw, int delayMs);
     int GetReceiverSignalStrengths(std::vector<CRadioReceiver>* receivers);

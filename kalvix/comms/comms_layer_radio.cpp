@@ -1,5 +1,5 @@
 // The communications layer's way to the radio receivers and the Rax21
-// module: each request goes to one protocol slot, 0 without a protocol.
+// module: each request goes to one protocol operation, 0 without a protocol.
 #include "kalvix/comms/comms_layer.h"
 
 #include "kalvix/comms/protocol.h"

@@ -206,9 +206,9 @@ public:
     virtual int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs);
     virtual int ReadRax21SecureBlock(BYTE* table, CRadioReceiver* receiver, int delayMs);
 
-    // ==== the 21-series operations (slots 73 to 104, in their binding
-    // ==== order). Only the 21-series protocol offers them: the base answers
-    // ==== 0 (not supported) and leaves every output as it was.
+    // ==== the 21-series operations, in their binding order. Only the
+    // ==== 21-series protocol offers them: the base answers 0 (not
+    // ==== supported) and leaves every output as it was.
     virtual int GetInstantReadings(CPacketData* data, int periodCode, int readingKind, int resynchronise,
                                    int valueKind, int allSamples);
     virtual int GetLoggerDetails(SVek21LoggerDetails* details);

@@ -453,12 +453,12 @@ public:
     int UploadCalibration(const unsigned char* data, unsigned size, int table, int startOffset, int sendEndMarker);
     // ==== end of the service operations
 
-    // ==== The remaining 21-series slots and the details refresh's table
+    // ==== The remaining 21-series operations and the details refresh's table
     // ==== reads (vek21_details_tables.cpp, vek21_download_reports.cpp,
     // ==== vek21_event_queries.cpp).
-    // Slot 74: purge, refresh the details, copy the record.
+    // Purges, refreshes the details and copies the record.
     int GetLoggerDetails(SVek21LoggerDetails* details) override;
-    // Slot 98: "TTST" 'A'; slot 101: "CMPT" 'A'.
+    // "TTST" 'A' and "CMPT" 'A'.
     int RunTelemetryTest() override;
     int CompactMemory() override;
     // The module table of one run from the calibration area (type 19);
@@ -481,7 +481,7 @@ public:
     };
     SRunConditions GetRunConditions() const;
     // StartDownload's reports to the status monitor: the temperatures
-    // (slot 104) against the internal temperature limit, and the lifetime
+    // ("TEMP") against the internal temperature limit, and the lifetime
     // statistics of the types that keep them.
     void ReportDownloadTemperatures(CLoggerStatusMonitor* monitor, int overTemperature);
     void ReportDownloadStatistics(CLoggerStatusMonitor* monitor);
@@ -494,7 +494,7 @@ public:
     void GetActiveChannelNumbers(int index, std::vector<int>* numbers) const;
     int GetPreTriggerReadings(int index) const;
     int GetDataReadings(int index) const;
-    // ==== end of the remaining slots
+    // ==== end of the remaining operations
 
 private:
     void ClearTelemetryStatuses();

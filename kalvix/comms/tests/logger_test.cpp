@@ -487,7 +487,7 @@ TEST(LoggerConnect, ReusingTheLinkNeedsNoTrafficAndAHeldProtocolIsKept)
     EXPECT_EQ(session.Transport()->Writes().size(), sent);
 }
 
-TEST(LoggerRadio, PassThroughsNeedAProtocolAndReachItsSlots)
+TEST(LoggerRadio, PassThroughsNeedAProtocolAndReachItsOperations)
 {
     CLoggerSession session("vek21-16");
     CLogger& logger = session.logger;

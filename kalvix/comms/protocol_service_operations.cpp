@@ -1,4 +1,4 @@
-// The base answers of the 21-series operations (slots 73 to 104): only the
+// The base answers of the 21-series operations: only the
 // 21-series protocol offers them, so every other protocol reports them as
 // not supported and leaves the caller's outputs as they were.
 #include "kalvix/comms/protocol.h"
