@@ -115,20 +115,15 @@ void CVek21Protocol::ReportLoggerCondition()
     CLoggerStatusMonitor* monitor = layer->GetStatusMonitor();
     monitor->ReportLoggerStatusFlags(static_cast<std::uint16_t>(m_loggerDetails.m_statusWord));
     monitor->ReportLoggerLastError(static_cast<std::uint16_t>(m_loggerLastError));
-    const int reason = GetTerminationReason(m_eventIndex);
-    int flat = reason == 2;
-    int memory = reason == 4;
-    if (m_protocolVersion < 1.3) {
-        const std::uint32_t word = m_loggerDetails.m_statusWord;
-        flat = m_loggerLastError == 71;
-        memory = m_loggerLastError == 73 || (word & 0x104) == 0x104;
-    }
-    if (flat)
+    const SRunConditions conditions = GetRunConditions();
+    ReportDownloadTemperatures(monitor, conditions.overTemperature);
+    if (conditions.flatBattery)
         monitor->ReportStatusCode(1, nullptr);
-    else if (memory)
+    else if (conditions.outOfMemory)
         monitor->ReportStatusCode(7, nullptr);
     else
-        monitor->ReportStatusCode(StatusCodeOfTermination(reason), nullptr);
+        monitor->ReportStatusCode(StatusCodeOfTermination(GetTerminationReason(m_eventIndex)), nullptr);
+    ReportDownloadStatistics(monitor);
 }
 
 int CVek21Protocol::EventReadings(int index)

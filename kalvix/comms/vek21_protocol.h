@@ -26,6 +26,7 @@
 #include <vector>
 
 class CDegreesC;
+class CLoggerStatusMonitor;
 class CRingBuffer;
 
 // What an exchange reports besides its result.
@@ -352,8 +353,8 @@ public:
     // ---- reset and start
     // The run mode ("MODE" 'R'): the first three characters; 0 for a null
     // buffer or a shorter answer.
-    int GetLoggerMode(char* buffer);
-    int RunEventTest(int test);
+    int GetLoggerMode(char* buffer) override;
+    int RunEventTest(int test) override;
     int DoReset(CString* tag, int tagRequest) override;
     int EndReset(int startMode, int confirm) override;
     int StartLogging() override;
@@ -386,18 +387,18 @@ public:
     // Live readings ("CIMP") appended to the packet. Period codes 1 to 4 are
     // 60, 100, 500 and 1000 ms (50 otherwise); kinds '1' to '5' and '9'.
     int GetInstantReadings(CPacketData* data, int periodCode, int readingKind, int resynchronise, int valueKind,
-                           int allSamples);
-    int GetVek21ConfigTable(unsigned char* table);
-    int GetVek21TITable(int ti, unsigned char* buffer, int bufferSize, int tableNumber);
-    int Calibrate(int channel, long reference, int board, int* resultCode);
+                           int allSamples) override;
+    int GetVek21ConfigTable(unsigned char* table) override;
+    int GetVek21TITable(int ti, unsigned char* buffer, int bufferSize, int tableNumber) override;
+    int Calibrate(int channel, long reference, int board, int* resultCode) override;
     // A whole calibration area; data holds what was read.
-    int ReadCalibrationArea(int area, std::vector<unsigned char>* data);
+    int ReadCalibrationArea(int area, std::vector<unsigned char>* data) override;
     // range 1 or 2 (else the 50 range); four group switches.
-    int GetCalibrationReadings(int range, const int switches[4], std::vector<int>* values);
-    int ReadTestSheet(SVek21TestSheet* sheet);
-    int GetMaximumInternalTemperature(CDegreesC* temperature);
-    int GetInternalTemperature(CDegreesC* temperature);
-    int GetTemperatures(CDegreesC* first, CDegreesC* second, CDegreesC* third);
+    int GetCalibrationReadings(int range, const int switches[4], std::vector<int>* values) override;
+    int ReadTestSheet(SVek21TestSheet* sheet) override;
+    int GetMaximumInternalTemperature(CDegreesC* temperature) override;
+    int GetInternalTemperature(CDegreesC* temperature) override;
+    int GetTemperatures(CDegreesC* first, CDegreesC* second, CDegreesC* third) override;
     int ReadCalibrationRecord(int area, int offset, unsigned char record[20]);
     // The "VPRO" version the reply layouts depend on.
     void SetProtocolVersion(double version) { m_protocolVersion = version; }
@@ -426,31 +427,74 @@ public:
     static std::string FormatClockPayload(std::time_t time);
 
     // ---- the logger's file system ("DIRE", "FILE")
-    int ReadDirectory(const std::string& path, std::vector<std::string>* entries);
-    int CreateDirectory(const std::string& path);
-    int RemoveDirectory(const std::string& path);
-    int OpenFile(const std::string& path, int mode);
-    int CloseFile(const std::string& path);
-    int DeleteFile(const std::string& path);
+    int ReadDirectory(const std::string& path, std::vector<std::string>* entries) override;
+    int CreateDirectory(const std::string& path) override;
+    int RemoveDirectory(const std::string& path) override;
+    int OpenFile(const std::string& path, int mode) override;
+    int CloseFile(const std::string& path) override;
+    int DeleteFile(const std::string& path) override;
     // 1 once the file's size is known; data then holds the file and a
     // closing zero byte (empty for an empty or unopenable file).
-    int ReadFile(const std::string& path, std::vector<unsigned char>* data);
-    int WriteFile(const std::string& path, const unsigned char* data, unsigned length);
+    int ReadFile(const std::string& path, std::vector<unsigned char>* data) override;
+    int WriteFile(const std::string& path, const unsigned char* data, unsigned length) override;
 
     // ---- tables, records and uploads
-    int QueryTI(int ti, unsigned char buffer[212]);
-    int SelectTI(int ti);
-    int SetVek21TITable(int ti, const unsigned char* table, int length, int area);
-    int SetVek21ConfigTable(const unsigned char* table);
-    int SetLoggerDetails(const SVek21LoggerDetails& details);
-    int SetLoggerMode(const unsigned char* mode);
-    int WriteTestSheet(const SVek21TestSheet& sheet);
+    int QueryTI(int ti, unsigned char buffer[212]) override;
+    int SelectTI(int ti) override;
+    int SetVek21TITable(int ti, const unsigned char* table, int length, int area) override;
+    int SetVek21ConfigTable(const unsigned char* table) override;
+    int SetLoggerDetails(const SVek21LoggerDetails& details) override;
+    int SetLoggerMode(const unsigned char* mode) override;
+    int WriteTestSheet(const SVek21TestSheet& sheet) override;
     int ProgramFirmware(const unsigned char* image, size_t imageSize, IVek21Progress* progress, int loggerType,
-                        double firmwareVersion);
+                        double firmwareVersion) override;
     int QueryInfo(const std::string& topic, SINFOCmdValues* values);
-    int WriteCalibration(const unsigned char* data, unsigned size, int table, IVek21Progress* progress);
+    int WriteCalibration(const unsigned char* data, unsigned size, int table, IVek21Progress* progress) override;
     int UploadCalibration(const unsigned char* data, unsigned size, int table, int startOffset, int sendEndMarker);
     // ==== end of the service operations
+
+    // ==== The remaining 21-series operations and the details refresh's table
+    // ==== reads (vek21_details_tables.cpp, vek21_download_reports.cpp,
+    // ==== vek21_event_queries.cpp).
+    // Purges, refreshes the details and copies the record.
+    int GetLoggerDetails(SVek21LoggerDetails* details) override;
+    // "TTST" 'A' and "CMPT" 'A'.
+    int RunTelemetryTest() override;
+    int CompactMemory() override;
+    // The module table of one run from the calibration area (type 19);
+    // nothing above run 9 or once read. 1 when a block was read.
+    int ReadModuleTable(int eventIndex);
+    int AreCalibrationBoardsRead() const { return m_bCalibrationBoardsRead; }
+    // The temperature extremes of the configuration table (bytes 84 and
+    // 132, 1/16 degree) into the details record.
+    static void ApplyConfigTable(const unsigned char* table, SVek21LoggerDetails* details);
+    // The temperature range of a fresh reading: from the TI tables (types
+    // 19, 23, 24, 26) or, after protocol 4.01, the configuration table.
+    void ReadDetailsTables(SVek21LoggerDetails* details);
+    // Why a run ended as StartDownload reports it: over temperature, flat
+    // battery or out of memory, from the termination reason or, before
+    // protocol 1.3, from the logger's last error and status word.
+    struct SRunConditions {
+        int flatBattery = 0;
+        int overTemperature = 0;
+        int outOfMemory = 0;
+    };
+    SRunConditions GetRunConditions() const;
+    // StartDownload's reports to the status monitor: the temperatures
+    // ("TEMP") against the internal temperature limit, and the lifetime
+    // statistics of the types that keep them.
+    void ReportDownloadTemperatures(CLoggerStatusMonitor* monitor, int overTemperature);
+    void ReportDownloadStatistics(CLoggerStatusMonitor* monitor);
+    // ---- run header queries (vek21_event_queries.cpp); an index outside
+    // ---- 0 to 9 gives nothing
+    // The trigger time of a header; the date's status is invalid when the
+    // time is not a date.
+    void GetEventStartTime(int index, COleDateTime* date) const;
+    // Appends the numbers (from 1) of the channels with a period.
+    void GetActiveChannelNumbers(int index, std::vector<int>* numbers) const;
+    int GetPreTriggerReadings(int index) const;
+    int GetDataReadings(int index) const;
+    // ==== end of the remaining operations
 
 private:
     void ClearTelemetryStatuses();

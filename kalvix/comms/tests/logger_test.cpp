@@ -4,8 +4,10 @@
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/radio_receiver.h"
 #include "kalvix/comms/telemetry_status.h"
 #include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/logger/interval_change.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
@@ -149,6 +151,58 @@ TEST(LoggerDownload, AnEmptyRunIsRefusedWithTheLayersCodeForIt)
     EXPECT_EQ(codes.back(), Composed(0x87120070));
     EXPECT_EQ(session.Count("end"), 0);
     EXPECT_EQ(session.logger.IsConnected(), 0);
+}
+
+TEST(LoggerDownload, TheStartReportsTemperaturesStatisticsAndAnAlarmAtTheLimit)
+{
+    struct Case {
+        int type;
+        const char* temperatures;  // "TEMP": internal, second, highest reached
+        int termination;
+        int statistics;
+        std::vector<int> alarms;
+    };
+    // The persona's limit is 100 degrees (working temperature code 3000).
+    const Case cases[] = {
+        {16, "022500230002400", 0, 1, {}},   // 25 degrees: below the limit
+        {16, "031000230003200", 3, 1, {1}},  // 110 degrees after an over-temperature end
+        {15, "031000230003200", 0, 0, {0}},  // type 15 keeps no statistics
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.temperatures);
+        CSessionTransport::s_setup = [&c](loggersim::LoggerSimulator& logger) {
+            logger.Events().SetLoggerType(c.type);
+            logger.SetAnswer("TEMP", c.temperatures);
+            std::vector<loggersim::SimulatedEvent> events = logger.Events().Events();
+            for (loggersim::SimulatedEvent& event : events)
+                event.termination = static_cast<std::uint8_t>(c.termination);
+            logger.Events().SetEvents(events);
+        };
+        CLoggerSession session("vek21-16");
+        std::vector<double> internal;
+        std::vector<double> highest;
+        std::vector<int> alarms;
+        session.Hook(kEventTemperatures, "temperatures", [&](int, va_list args) {
+            va_arg(args, CLogger*);
+            internal.push_back(va_arg(args, const CDegreesC*)->GetCelsius());
+            highest.push_back(static_cast<CDegreesC*>(va_arg(args, CObject*))->GetCelsius());
+        });
+        session.Hook(kEventLoggerAlarm, "alarm", [&](int, va_list args) {
+            va_arg(args, CLogger*);
+            alarms.push_back(va_arg(args, int));
+        });
+        session.Hook(kEventLoggerStatistics, "statistics");
+        session.logger.Download(1, CString(), 1);
+
+        ASSERT_EQ(internal.size(), 1u);
+        EXPECT_DOUBLE_EQ(internal[0], (std::stoi(std::string(c.temperatures, 5)) - 2000) / 10.0);
+        EXPECT_DOUBLE_EQ(highest[0], (std::stoi(std::string(c.temperatures + 10, 5)) - 2000) / 10.0);
+        EXPECT_EQ(alarms, c.alarms);
+        EXPECT_EQ(session.Count("statistics"), c.statistics);
+        const std::vector<std::string> log = session.CommandLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "STTS R"), c.statistics);
+    }
 }
 
 std::vector<int> BlockRequests(const CLoggerSession& session)
@@ -344,6 +398,27 @@ TEST(LoggerMonitors, TheChannelMonitorStartsOverOnANewChannel)
     EXPECT_EQ(check(0, 2000), 0);
     EXPECT_EQ(check(3, 5000), 0);  // a new channel: no change reported
     EXPECT_EQ(check(3, 5500), 1);
+
+    // Reported (for loggers other than the 21-series) as the channel's new
+    // interval from the packet on.
+    std::vector<std::string> changes;
+    session.Hook(kEventChannelChange, "change", [&](int, va_list args) {
+        va_arg(args, CLogger*);
+        const auto* information = static_cast<CChannelChangeInformation*>(va_arg(args, CObject*));
+        CIntervalChange change;
+        for (int i = 0; i < information->GetChangeCount() && information->GetChange(i, change); ++i)
+            changes.push_back(std::to_string(change.GetChannel()) + "/" +
+                              std::to_string(change.GetInterval().GetMilliseconds()) + "/" +
+                              std::to_string(change.GetStartTime().GetMilliseconds()));
+    });
+    CChannelMonitor reporting(&session.logger);
+    for (const long long time : {0LL, 1000LL, 2000LL, 2500LL}) {
+        CLoggerDataPacket packet;
+        packet.m_Header.SetProbe(2);
+        packet.m_Header.SetTime(CMilliseconds(time));
+        reporting.ReportPacket(&packet);
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{"2/1000/2000", "2/500/2500"}));
 }
 
 TEST(LoggerMonitors, ATelemetryStatusRaisesOnlyWhatItCarries)
@@ -410,6 +485,45 @@ TEST(LoggerConnect, ReusingTheLinkNeedsNoTrafficAndAHeldProtocolIsKept)
     EXPECT_EQ(layer->Connect(0, 0, nullptr), 1);
     EXPECT_EQ(session.logger.GetProtocol(), held);
     EXPECT_EQ(session.Transport()->Writes().size(), sent);
+}
+
+TEST(LoggerRadio, PassThroughsNeedAProtocolAndReachItsOperations)
+{
+    CLoggerSession session("vek21-16");
+    CLogger& logger = session.logger;
+    int value = 7;
+    BYTE byte = 7;
+    std::vector<CRadioReceiver> receivers;
+    // Without a protocol nothing is asked.
+    EXPECT_EQ(logger.GetReceivers(&receivers, 1, 0, 0), 0);
+    EXPECT_EQ(logger.GetAverageSignalStrength(&value, nullptr), 0);
+    EXPECT_EQ(logger.GetRax21Status(&value, &byte), 0);
+    EXPECT_EQ(logger.SetRax21Interval(1, 2), nullptr);
+    EXPECT_EQ(logger.SetReceiverConfiguration(5, 1, 3, nullptr), 0);
+
+    ASSERT_EQ(logger.IsLoggerPresent(), 1);
+    session.Transport()->Logger().SetAnswer("RXCF", "0000");
+    EXPECT_EQ(logger.SetReceiverConfiguration(5, 1, 3, nullptr), 1);
+    std::vector<std::string> sent;
+    for (const loggersim::ReceivedCommand& command : session.Transport()->Logger().Commands())
+        if (command.name == "RXCF")
+            sent.push_back(command.access + command.data);
+    EXPECT_EQ(sent, (std::vector<std::string>{std::string("W\x03\x05\x01")}));
+    EXPECT_EQ(value, 7);
+}
+
+TEST(LoggerRadio, ProbingForTelemetryGivesTheKindHeard)
+{
+    CLoggerSession session("vek21-16");
+    int kind = 0;
+    session.logger.SetTransportType(kTransportUsb);
+    EXPECT_EQ(session.logger.ProbeTelemetryKind(&kind), 1);
+    EXPECT_EQ(kind, kProtocolVek21);
+    // An aborting supervisor does not listen.
+    session.logger.GetCommsLayer()->GetSupervisor()->SetAbortFlag(1);
+    kind = 0;
+    EXPECT_EQ(session.logger.ProbeTelemetryKind(&kind), 0);
+    EXPECT_EQ(kind, kProtocolNone);
 }
 
 TEST(LoggerStartTime, TheTriggerTimeOfTheRunBecomesTheStartTimeAfter1980)
