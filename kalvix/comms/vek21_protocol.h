@@ -580,7 +580,7 @@ private:
     std::vector<std::int64_t> m_channelPeriods;
     int m_telemetryFlags[5] = {};
     std::uint16_t m_telemetryFlagWord = 0;
-    int m_bRax21TelemetrySeen = 0;
+    std::atomic<int> m_bRax21TelemetrySeen{0};  // set by the telemetry thread
     CRax21TelemetryManager m_telemetryManager;
     std::vector<std::unique_ptr<CTelemetryStatus>> m_telemetryStatuses;
     CRadioReceiver m_radioReceiver;
@@ -644,6 +644,8 @@ private:
     void TraceTelemetryText(const char* text) const;
     CLoggerStatusMonitor* StatusMonitor() const;
     int ExchangeReceiverCommand(const char* name, const std::string& data, CVek21Response* response);
+    // A verified EEPROM byte of a receiver (the module without one).
+    int ReadReceiverSetting(unsigned char address, int* value, CRadioReceiver* receiver, int delayMs);
 
     std::thread m_telemetryThread;
     CEvent m_threadDoneEvent{FALSE, TRUE};

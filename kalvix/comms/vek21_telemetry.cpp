@@ -68,7 +68,6 @@ int CVek21Protocol::StopTelemetry()
         transport->SetStopFlag(1);
     }
     m_telemetryStatus.SetLoggerStatus(6);
-    m_telemetryStatus.SetPacketState(6);
     if (!m_bRax21TelemetrySeen)
         ReportStatusToMonitor(&m_telemetryStatus);
     return result;

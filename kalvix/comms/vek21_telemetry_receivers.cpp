@@ -235,19 +235,19 @@ int CVek21Protocol::ReadRax21Settings(int* interval, int* mode)
 
 int CVek21Protocol::GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs)
 {
-    unsigned char byte = 0;
-    const unsigned char bank = receiver != nullptr ? receiver->m_byIndex : 255;
-    if (value == nullptr || !ReadRax21EEPROMByteVerified(31, &byte, bank, delayMs))
-        return 0;
-    *value = byte;
-    return 1;
+    return ReadReceiverSetting(31, value, receiver, delayMs);
 }
 
 int CVek21Protocol::GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs)
 {
+    return ReadReceiverSetting(26, value, receiver, delayMs);
+}
+
+int CVek21Protocol::ReadReceiverSetting(unsigned char address, int* value, CRadioReceiver* receiver, int delayMs)
+{
     unsigned char byte = 0;
     const unsigned char bank = receiver != nullptr ? receiver->m_byIndex : 255;
-    if (value == nullptr || !ReadRax21EEPROMByteVerified(26, &byte, bank, delayMs))
+    if (value == nullptr || !ReadRax21EEPROMByteVerified(address, &byte, bank, delayMs))
         return 0;
     *value = byte;
     return 1;

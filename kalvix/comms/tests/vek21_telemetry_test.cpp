@@ -20,17 +20,6 @@ namespace vek21_telemetry_test {
 
 constexpr double kNotAvailable = 8999999999999994.0;
 
-std::vector<double> Readings(const CPacketData& data)
-{
-    std::vector<double> values;
-    for (int i = 0; i < data.GetReadingCount(); ++i) {
-        double value = 0;
-        data.GetReading(i, &value);
-        values.push_back(value);
-    }
-    return values;
-}
-
 // A telemetry frame of the given data bytes with a correct check value
 // (the simulator's), escaped for the wire.
 std::string RawTelemetryFrame(const std::string& data)
@@ -72,7 +61,7 @@ protected:
         SRead read;
         std::uint16_t transmitter = 0;
         read.result = protocol->ReadTelemetryPacket(&read.status, &transmitter, &read.packet);
-        read.readings = Readings(read.packet.m_Readings);
+        read.readings = Vek21Readings(read.packet.m_Readings);
         return read;
     }
     CTelemetryStatus* FirstStatus() { return protocol->GetTelemetryStatusAt(0); }
@@ -180,7 +169,7 @@ TEST_F(Vek21LiveTelemetry, ADuplicateIsSkippedAndAGapIsFilledWithNotAvailableSam
     CLoggerDataPacket filler;
     EXPECT_EQ(protocol->GetNumberOfMissedTelemetryPackets(&filler.m_Readings, &filler.m_Header), 1);
     EXPECT_EQ(filler.m_Readings.GetPacketKind(), 3);
-    EXPECT_EQ(Readings(filler.m_Readings), std::vector<double>(8, kNotAvailable));
+    EXPECT_EQ(Vek21Readings(filler.m_Readings), std::vector<double>(8, kNotAvailable));
     ASSERT_EQ(filler.m_Header.m_ParallelData.size(), 2u);
     EXPECT_EQ(filler.m_Header.GetParallelProbeReading(1, 3), 7);
     EXPECT_EQ(protocol->GetNextTelemetrySequence(), 13);
