@@ -281,6 +281,45 @@ TEST_F(Vek21LiveTelemetry, RadioFramesInInterleavedPiecesGiveEachFrameOnceForIts
     EXPECT_EQ(protocol->GetCurrentTransmitter(), 0x0321);
 }
 
+TEST_F(Vek21LiveTelemetry, ADamagedRadioFrameCountsAsABadRadioFrame)
+{
+    loggersim::TelemetrySettings settings;
+    settings.kind = 'Y';
+    Configure(settings);
+    std::string wire = Logger().Telemetry().RadioFrames(Logger().Telemetry().FrameAt(1), 1).front();
+    for (size_t i = 20; i + 3 < wire.size(); ++i) {
+        if (wire[i] != '\x1B' && wire[i - 1] != '\x1B' && wire[i] != 'a') {
+            wire[i] = 'a';  // the byte sum no longer holds
+            break;
+        }
+    }
+    Stream({wire});
+    const SRead read = Read();
+    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(FirstStatus()->GetBadRadioFrames(), 1);
+    EXPECT_EQ(FirstStatus()->GetPacketState(), CTelemetryStatus::kPacketRadioFailed);
+}
+
+TEST_F(Vek21LiveTelemetry, AnIdentificationFrameIsValidatedInPlaceOfTheQueue)
+{
+    loggersim::TelemetrySettings settings;
+    settings.kind = 't';
+    Configure(settings);
+    const std::string reduced = Logger().Telemetry().FrameAt(3);
+    Stream({Logger().Telemetry().FrameAt(4)});
+    protocol->SetIdentificationFrame(reinterpret_cast<const unsigned char*>(reduced.data()),
+                                     static_cast<int>(reduced.size()));
+    const SRead first = Read();
+    EXPECT_EQ(first.result, 0);
+    EXPECT_TRUE(first.readings.empty());
+    EXPECT_EQ(protocol->GetTelemetryQueueCount(), 1);
+    // Made long: its four channels are known.
+    int channels = 0;
+    EXPECT_EQ(protocol->GetTelemetryChannelMask(0, &channels), 0xFu);
+    EXPECT_EQ(channels, 4);
+    EXPECT_EQ(Read().result, 1);
+}
+
 TEST_F(Vek21LiveTelemetry, AStopFrameOrACancelEndsTheTelemetryData)
 {
     Configure({});
