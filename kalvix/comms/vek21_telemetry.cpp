@@ -64,7 +64,10 @@ int CVek21Protocol::StopTelemetry()
         m_bStaticCancelOperation = 1;
     WaitPumping(50);
     if (transport != nullptr) {
-        transport->Purge(0);
+        // Only what came in is dropped: a purge of the port as well could
+        // abort the stop bytes while the writer still holds them, and the
+        // logger would go on sending.
+        transport->Purge(1);
         transport->SetStopFlag(1);
     }
     m_telemetryStatus.SetLoggerStatus(6);
