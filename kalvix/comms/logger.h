@@ -58,6 +58,12 @@ enum ELoggerEvent {
     kLoggerEventCount
 };
 
+// ---- the Bluetooth side's wait cancel
+// CancelWait of the application-wide Bluetooth manager: Abort calls it after
+// the layer's abort, so that a Bluetooth reply wait in progress ends too.
+// The Bluetooth side installs it; null removes it. Process-wide.
+void SetBluetoothCancelWait(void (*cancelWait)());
+
 class CLogger : public CObject
 {
 public:

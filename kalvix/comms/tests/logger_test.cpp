@@ -8,6 +8,7 @@
 #include "kalvix/comms/telemetry_status.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/logger/interval_change.h"
+#include "kalvix/comms/vek21_protocol.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
@@ -280,6 +281,95 @@ TEST(LoggerDownload, ALoggerThatFallsSilentEndsTheDownloadUnfinished)
 
     EXPECT_EQ(session.Count("end"), 1);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Composed(0x87100001)), CLogger::kMaxFailedReads);
+}
+
+// A pump that hands the transport what a transmitter streams once the
+// telemetry thread runs (the session purges the line when it starts).
+struct STelemetryFeed : ICommsMessagePump {
+    bool PumpWaitingMessage() override { return true; }
+    bool HasWaitingMessage() override
+    {
+        auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
+        if (!delivered && protocol != nullptr && protocol->IsTelemetryThreadRunning()) {
+            delivered = true;
+            for (const std::string& frame : frames)
+                static_cast<CSimulatedTransport*>(protocol->GetTransport(0))->Deliver(frame);
+        }
+        return false;
+    }
+    CLogger* logger = nullptr;
+    std::vector<std::string> frames;
+    bool delivered = false;
+};
+
+TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFrames)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    session.Hook(kEventDownloadEnd, "end");
+    // Three frames whose pieces interleave (each of the first three radio
+    // frames completes none), frames 4 and 5 lost, 6, then the stop frame.
+    loggersim::TelemetrySettings settings;
+    settings.kind = 'Y';
+    settings.interleave = 3;
+    loggersim::Vek21TelemetryStream stream;
+    stream.Configure(settings);
+    stream.Start();
+    STelemetryFeed feed;
+    feed.logger = &session.logger;
+    feed.frames = stream.NextTick();
+    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(6), 10))
+        feed.frames.push_back(frame);
+    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(7, 0x8001), 11))
+        feed.frames.push_back(frame);
+    SetCommsMessagePump(&feed);
+    session.logger.SetTelemetryMode(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    std::vector<double> expected;
+    const auto sample = [&expected](long sequence) {
+        for (int channel = 0; channel < 4; ++channel)
+            expected.push_back((loggersim::TelemetryReadingCode(channel, sequence) - 2000) / 10.0);
+    };
+    sample(1);
+    sample(2);
+    sample(3);
+    expected.insert(expected.end(), 8, 8999999999999994.0);
+    sample(6);
+    ASSERT_EQ(readings.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_DOUBLE_EQ(readings[i], expected[i]) << i;
+    EXPECT_EQ(session.events.back(), "end");
+    auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 0);
+    EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 2);
+    SetCommsMessagePump(&session.pump);
+}
+
+int g_bluetoothWaitsCancelled = 0;
+
+TEST(LoggerTelemetry, AnAbortStopsTheTelemetryThreadAndEndsABluetoothReplyWait)
+{
+    CLoggerSession session("vek21-16");
+    g_bluetoothWaitsCancelled = 0;
+    SetBluetoothCancelWait([] { ++g_bluetoothWaitsCancelled; });
+    EXPECT_EQ(session.logger.Abort(), 0);  // no protocol yet
+    EXPECT_EQ(g_bluetoothWaitsCancelled, 1);
+
+    session.logger.SetCancel(0);
+    ASSERT_EQ(session.logger.IsLoggerPresent(), 1);
+    auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    protocol->SetTelemetryMode(1);
+    ASSERT_EQ(protocol->StartDownload(nullptr, nullptr), 1);
+    EXPECT_EQ(session.logger.Abort(), 1);
+    EXPECT_EQ(g_bluetoothWaitsCancelled, 2);
+    EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 0);
+    EXPECT_EQ(CVek21Protocol::m_bStaticCancelOperation.load(), 1);
+    SetBluetoothCancelWait(nullptr);
 }
 
 TEST(LoggerDetails, DetailsFillCapabilitiesResetParametersAndState)
