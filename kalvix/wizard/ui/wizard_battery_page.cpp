@@ -10,6 +10,8 @@
 #include "kalvix/logger/rax21.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
@@ -265,6 +267,9 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
             if (IsMultipleRun()) {
                 m_nHeadingMode = 1;
                 m_strSecondHeading.Format("%d", number);
+                if (const CGlobalOptions* options = GetProgramOptions())
+                    if (const CLoggerColors* colours = options->GetLoggerColors())
+                        m_clrSecondHeading = colours->GetLoggerColour(number - 1);
                 SetHeaderText(LoadWizardString(1491), TRUE);
                 m_strLoggerText.Format("%d: ", number);
                 m_strLoggerText += model;
@@ -401,6 +406,18 @@ void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
     ILoggerLink* logger = m_pComms ? m_pComms->GetLogger() : nullptr;
     if (!logger)
         return;
+    if (forward) {
+        m_pCaption->setText(kalvix::ui::ToQString(LoadWizardString(1984)));
+        if (IsMultipleRun()) {
+            // The previous logger's reading goes before this one is read.
+            m_pProgress->setValue(0);
+            m_pFlashing->StopFlashing();
+            m_pFlashing->hide();
+            m_strChargeText.Empty();
+            m_strLoggerText.Empty();
+            m_pLoggerText->clear();
+        }
+    }
     m_nLoggerType = logger->GetLoggerType();
     m_nProbeCount = logger->GetProbeCount();
     m_nRedThreshold = m_nLoggerType == 24 ? 20 : 15;
@@ -453,6 +470,20 @@ int CWizardDisplayBatteryCharge::GetNextChoice()
         return IsOneOf(type, {11, 18, 19, 24}) ? 1 : 0;
     case 11:
         return multi ? (IsOneOf(type, {11, 18, 19, 24}) ? 2 : 1) : 0;
+    case 14: {
+        const CGlobalOptions* options = GetProgramOptions();
+        const COperatorModeWizardOptions* operatorOptions = options ? options->GetOperatorModeWizardOptions() : nullptr;
+        if (operatorOptions && operatorOptions->m_promptResetParameters) {
+            if (type == 7)
+                return 3;
+            if (IsOneOf(type, {11, 18, 19, 24}))
+                return 2;
+            return type == 2 ? 1 : 0;
+        }
+        if (m_pOperatorModeFlag && *m_pOperatorModeFlag)
+            return type == 7 ? 1 : type == 19 ? 2 : 0;
+        return type == 19 ? 1 : 0;
+    }
     default:
         return 0;
     }

@@ -97,6 +97,8 @@ public:
     int* m_pResetScreenEnable = nullptr;
     CRax21** m_ppRax21 = nullptr;
     int* m_pNoiseRejectionAnswer = nullptr;
+    // The operator-mode wizard's flag that changes its successors (kind 14).
+    int* m_pOperatorModeFlag = nullptr;
     // The logger check of the characterisation and reflow-survey wizards
     // (kinds 5 and 9): non-zero when the logger must be connected again.
     std::function<int()> m_checkLogger;

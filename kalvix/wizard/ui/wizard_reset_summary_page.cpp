@@ -12,7 +12,6 @@
 #include "kalvix/wizard/ui/wizard.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include <numeric>
 
@@ -49,17 +48,29 @@ CWizardInformLoggerReset::CWizardInformLoggerReset(CWizard* wizard, ICommsLink* 
     const CGlobalOptions* options = GetProgramOptions();
     m_bWarningEnabled =
         productFamily == kFurnaceProductFamily && options && options->GetFurnaceCoolBarrierWarning();
-    auto* layout = new QVBoxLayout(this);
-    for (int id : kResetSummaryWarningIds) {
-        auto* text = new QLabel(this);
-        text->setWordWrap(true);
-        AddControl(text, id);
-        layout->addWidget(text);
+    m_nProductFamily = productFamily;
+    // The page's template: the summary list on top, then the grid group,
+    // the picture group and the cool-barrier warning group.
+    resize(kWizardPageWidth, kResetSummaryTemplateHeight);
+    struct SPlacedControl {
+        int id;
+        QRect rect;
+    };
+    const SPlacedControl placed[] = {
+        {IDC_RESET_SUMMARY_PLACEHOLDER, {10, 10, 300, 100}},
+        {5218, {10, 120, 300, 16}}, {5219, {10, 138, 300, 16}}, {5217, {10, 156, 300, 60}}, {3562, {10, 218, 300, 16}},
+        {4790, {10, 240, 40, 40}},  {5220, {56, 240, 254, 40}},
+        {5113, {5, 290, 310, 85}},  {5111, {10, 296, 40, 40}},  {5112, {56, 296, 254, 16}}, {5108, {56, 314, 254, 16}},
+        {5107, {56, 332, 254, 16}}, {5110, {56, 350, 254, 20}},
+    };
+    for (const SPlacedControl& control : placed) {
+        QWidget* widget = control.id == 4790 ? static_cast<QWidget*>(new CStaticBitmap(this))
+                                             : static_cast<QWidget*>(new QLabel(this));
+        if (auto* text = qobject_cast<QLabel*>(widget))
+            text->setWordWrap(true);
+        widget->setGeometry(control.rect);
+        AddControl(widget, control.id);
     }
-    layout->addStretch();
-    auto* placeholder = new QLabel(this);
-    placeholder->setGeometry(10, 10, kWizardPageWidth - 20, 20);
-    AddControl(placeholder, IDC_RESET_SUMMARY_PLACEHOLDER);
 }
 
 CWizardInformLoggerReset::~CWizardInformLoggerReset() = default;
@@ -76,9 +87,82 @@ const CUnitsFormatter& CWizardInformLoggerReset::Formatter() const
 BOOL CWizardInformLoggerReset::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
+    GetDlgItemAs<CStaticBitmap>(4790)->SetBitmap(3077);
+    if (m_bWarningEnabled) {
+        // The warning's heading in red, its heading and closing lines bold.
+        for (int id : {5108, 5107, 5110}) {
+            QFont font = GetDlgItem(id)->font();
+            font.setBold(true);
+            GetDlgItem(id)->setFont(font);
+        }
+        QPalette palette = GetDlgItem(5108)->palette();
+        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        GetDlgItem(5108)->setPalette(palette);
+    }
     CreateBulletList();
     GetDlgItem(IDC_RESET_SUMMARY_PLACEHOLDER)->hide();
     return TRUE;
+}
+
+void CWizardInformLoggerReset::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate || m_nWizardKind != 3)
+        return;
+    // A profile run of several loggers shown on separate tabs ends here.
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool family = m_nProductFamily != 5 && m_nProductFamily != 7 && m_nProductFamily != 8 &&
+                        m_nProductFamily != 9;
+    if (options && family && options->GetShowMultipleLoggersOnSeparateTabs() && m_pComms && m_pComms->GetLogger() &&
+        IsMultipleRun() && AreAllProbesAllocated() &&
+        (options->GetAllowMultiTabsForSerialTelemetry() || m_nSamplingMode == 2))
+        m_bLastPage = 1;
+}
+
+void CWizardInformLoggerReset::RelayoutGroups()
+{
+    // Every refresh starts from the template layout.
+    if (m_templateRects.empty()) {
+        for (int id : kResetSummaryMovableIds)
+            m_templateRects.push_back(GetDlgItem(id) ? GetDlgItem(id)->geometry() : QRect());
+        m_templatePage = rect();
+    } else {
+        for (std::size_t i = 0; i < m_templateRects.size(); ++i)
+            if (QWidget* control = GetDlgItem(kResetSummaryMovableIds[i]))
+                control->setGeometry(m_templateRects[i]);
+        resize(m_templatePage.size());
+    }
+    for (int id : kResetSummaryMovableIds)
+        if (!GetDlgItem(id))
+            return;
+    auto top = [this](int id) { return GetDlgItem(id)->geometry().top(); };
+    auto moveUp = [this](int id, int by) { GetDlgItem(id)->move(GetDlgItem(id)->pos() - QPoint(0, by)); };
+    const int pageBottom = height();
+    const int gap = m_pBullets ? top(5218) - m_pBullets->geometry().top() - m_pBullets->GetContentBottom() - 15 : 0;
+    const int gridHeight = top(5220) - top(5218);
+    const int warningHeight = pageBottom - top(5113);
+    const int maxShrink = pageBottom - (GetDlgItem(5219)->geometry().bottom() + 1) - 18;
+    const int gridIds[] = {5218, 5219, 5217, 3562};
+    const bool grid = ShowsGridGroup() != 0;
+    const bool warning = ShowsCoolBarrierWarning();
+    int shift = 0;
+    for (int id : gridIds) {
+        GetDlgItem(id)->setVisible(grid);
+        if (grid)
+            moveUp(id, gap);
+    }
+    shift = grid ? gap : gridHeight + (warning ? gap : 0);
+    for (int id : {4790, 5220})
+        moveUp(id, shift);
+    for (int id : kResetSummaryWarningIds) {
+        GetDlgItem(id)->setVisible(warning);
+        if (warning)
+            moveUp(id, shift);
+    }
+    if (!warning)
+        shift += warningHeight;
+    const int shrink = !grid && !warning ? maxShrink : std::min(maxShrink, shift);
+    resize(width(), pageBottom - shrink);
 }
 
 void CWizardInformLoggerReset::CreateBulletList()
@@ -86,7 +170,9 @@ void CWizardInformLoggerReset::CreateBulletList()
     QWidget* placeholder = GetDlgItem(IDC_RESET_SUMMARY_PLACEHOLDER);
     m_pBullets = new CBulletPointList(this);
     const QRect place = placeholder->geometry();
-    m_pBullets->setGeometry(place.left(), place.top(), place.width(), std::max(place.height(), height() / 2));
+    // From the placeholder down to 3 pixels above the grid group.
+    const int bottom = GetDlgItem(5218) ? GetDlgItem(5218)->geometry().top() - 3 : place.bottom();
+    m_pBullets->setGeometry(place.left(), place.top(), place.width(), std::max(bottom - place.top(), 1));
     AddControl(m_pBullets, IDC_RESET_SUMMARY_BULLETS);
     for (int i = 0; i < kResetSummaryBullets; ++i) {
         auto* item = new SBulletPointItem;
@@ -262,9 +348,7 @@ int CWizardInformLoggerReset::OnPrepareLayout(BOOL forward)
     if (m_pBullets)
         m_pBullets->Layout();
 
-    const bool warning = ShowsCoolBarrierWarning();
-    for (int id : kResetSummaryWarningIds)
-        GetDlgItem(id)->setVisible(warning);
+    RelayoutGroups();
     return 1;
 }
 

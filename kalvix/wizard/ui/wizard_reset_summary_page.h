@@ -5,6 +5,8 @@
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <QRect>
+
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,11 @@ inline constexpr int kFurnaceProductFamily = 5;
 inline constexpr int IDC_RESET_SUMMARY_PLACEHOLDER = 2020;
 inline constexpr int IDC_RESET_SUMMARY_BULLETS = 1000;
 inline constexpr int kResetSummaryBullets = 4;
+inline constexpr int kResetSummaryTemplateHeight = 380;
+// The controls the summary moves: the grid group (5218, 5219, the grid
+// 5217, 3562), the picture group (4790, 5220) and the warning group.
+inline constexpr int kResetSummaryMovableIds[] = {5218, 5219, 5217, 3562, 4790, 5220,
+                                                  5113, 5111, 5112, 5108, 5107, 5110};
 
 class CWizardInformLoggerReset : public CWizardDlgBase
 {
@@ -41,6 +48,10 @@ public:
 
     bool AreAllProbesAllocated() const;
     bool ShowsCoolBarrierWarning() const;
+    // The grid group is shown by the survey's own summary only.
+    virtual int ShowsGridGroup() { return 0; }
+    // Stacks the list and the groups shown and shrinks the page below them.
+    void RelayoutGroups();
     bool IsFinishNow() const { return m_bFinishNow; }
 
     // The summary's texts.
@@ -74,6 +85,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     virtual void CreateBulletList();
 
 private:
@@ -89,6 +101,9 @@ private:
     bool m_bUsb = false;
     bool m_bModule = false;
     UINT m_nWizardPicture = 0;
+    int m_nProductFamily = 0;
+    std::vector<QRect> m_templateRects;
+    QRect m_templatePage;
     CBulletPointList* m_pBullets = nullptr;
     mutable std::unique_ptr<CUnitsFormatter> m_pDefaultFormatter;
 };

@@ -11,6 +11,7 @@
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
+#include "kalvix/workflows/operator_mode_options.h"
 
 #include <gtest/gtest.h>
 
@@ -180,37 +181,29 @@ TEST_F(BatteryDetails, RadioModuleIsSetUpWithTheFirstLoggerOnly)
     module->m_nChannel = 99;
     int multiple = 1;
     std::vector<CString> names;
-    {
+    // Enters a battery page of the run (or of a single logger) once.
+    auto enter = [&](bool ofTheRun) {
         CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
         page.m_ppRax21 = &module;
-        page.m_pMultipleLoggers = &multiple;
-        page.m_pLoggerNames = &names;
+        if (ofTheRun) {
+            page.m_pMultipleLoggers = &multiple;
+            page.m_pLoggerNames = &names;
+        }
         Enter(page);
         page.UnregisterEventHandler();
-    }
+    };
+    enter(true);
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->m_nChannel, 12) << "a new module with the receiver's channel";
     EXPECT_EQ(m_comms.loggerReads, std::vector<int>{3});
     // The second logger of the run keeps the module.
     CRax21* first = module;
-    {
-        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
-        page.m_ppRax21 = &module;
-        page.m_pMultipleLoggers = &multiple;
-        page.m_pLoggerNames = &names;
-        Enter(page);
-        page.UnregisterEventHandler();
-    }
+    enter(true);
     EXPECT_EQ(module, first);
     EXPECT_EQ(m_comms.loggerReads.size(), 1u);
     // A logger without the module: none is kept.
     m_logger.telemetryModule = 0;
-    {
-        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
-        page.m_ppRax21 = &module;
-        Enter(page);
-        page.UnregisterEventHandler();
-    }
+    enter(false);
     EXPECT_EQ(module, nullptr);
 }
 
@@ -243,6 +236,43 @@ TEST_F(BatteryDetails, LoggersOfARunAreListedUnderTheirDecoratedSerial)
     m_logger.notice = true;
     page.OnActivatePage(TRUE, TRUE);
     EXPECT_FALSE(page.GetDlgItem(IDC_BATTERY_NOTICE_TEXT)->isHidden());
+}
+
+TEST_F(BatteryDetails, OperatorModeAndCheckingWizardsChooseTheirSuccessors)
+{
+    COperatorModeWizardOptions* operatorOptions = m_options.GetOperatorModeWizardOptions();
+    ASSERT_NE(operatorOptions, nullptr);
+    int flag = 0;
+    struct Case {
+        int prompt;
+        int flag;
+        int type;
+        int choice;
+    };
+    const Case cases[] = {{1, 0, 7, 3}, {1, 0, 11, 2}, {1, 0, 24, 2}, {1, 0, 2, 1}, {1, 0, 10, 0},
+                          {0, 1, 7, 1}, {0, 1, 19, 2}, {0, 1, 10, 0}, {0, 0, 19, 1}, {0, 0, 7, 0}};
+    for (const Case& c : cases) {
+        operatorOptions->m_promptResetParameters = c.prompt;
+        flag = c.flag;
+        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 14);
+        page.m_pOperatorModeFlag = &flag;
+        page.m_nLoggerType = c.type;
+        EXPECT_EQ(page.GetNextChoice(), c.choice) << c.prompt << c.flag << " type " << c.type;
+    }
+    // Kinds 5 and 9 ask their wizard's logger check, with Next held meanwhile.
+    CListWizard wizard({200}, nullptr);
+    for (int kind : {5, 9}) {
+        for (int again : {1, 0}) {
+            CWizardDisplayBatteryCharge page(&wizard, &m_comms, kind);
+            page.m_checkLogger = [&] {
+                EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+                return again;
+            };
+            EXPECT_EQ(page.GetNextChoice(), again ? 0 : 1) << kind;
+            EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+        }
+        EXPECT_EQ(CWizardDisplayBatteryCharge(nullptr, &m_comms, kind).GetNextChoice(), 1);
+    }
 }
 
 class ResetSummaryTexts : public CWizardFixture
@@ -403,6 +433,62 @@ TEST_F(ResetSummaryTexts, HeadingAndClosingBullets)
     // Not all probes yet: neither the closing note nor Finish.
     EXPECT_FALSE(multi.IsBulletShown(2));
     EXPECT_FALSE(multi.IsBulletShown(3));
+}
+
+TEST_F(ResetSummaryTexts, GroupsStackUnderTheListAndThePageShrinks)
+{
+    m_options.SetLastLoggerType(10);
+    struct Case {
+        int family;
+        int lastType;
+        bool warning;
+    };
+    for (const Case& c : {Case{kFurnaceProductFamily, 10, true}, Case{kFurnaceProductFamily, 22, false}, Case{2, 10, false}}) {
+        SCOPED_TRACE(testing::Message() << c.family << " type " << c.lastType);
+        m_options.SetLastLoggerType(c.lastType);
+        CWizardInformLoggerReset page(&m_wizard, &m_comms, c.family);
+        page.EnsureInitialised();
+        const QRect warningFrame = page.GetDlgItem(5113)->geometry();
+        const QRect picture = page.GetDlgItem(4790)->geometry();
+        const int gridTop = page.GetDlgItem(5218)->geometry().top();
+        const int gridBottom = page.GetDlgItem(5219)->geometry().bottom() + 1;
+        ASSERT_EQ(page.OnPrepareLayout(TRUE), 1);
+        EXPECT_TRUE(page.GetDlgItem(5217)->isHidden()) << "no grid outside the survey";
+        EXPECT_EQ(page.GetDlgItem(5108)->isHidden(), !c.warning);
+        EXPECT_EQ(page.GetDlgItem(5108)->font().bold(), c.family == kFurnaceProductFamily);
+        // Without the grid group the picture takes its place; above a
+        // warning the list's spare room goes too.
+        const int shift = picture.top() - page.GetDlgItem(4790)->geometry().top();
+        if (c.warning) {
+            EXPECT_EQ(page.GetDlgItem(5108)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            EXPECT_EQ(page.GetDlgItem(5113)->geometry().top(), warningFrame.top() - shift);
+            EXPECT_EQ(page.height(), kResetSummaryTemplateHeight - std::min(shift, kResetSummaryTemplateHeight - gridBottom - 18));
+        } else {
+            EXPECT_EQ(shift, picture.top() - gridTop);
+            EXPECT_EQ(page.height(), gridBottom + 18);
+        }
+        // A second refresh starts again from the template.
+        page.OnPrepareLayout(TRUE);
+        EXPECT_EQ(picture.top() - page.GetDlgItem(4790)->geometry().top(), shift);
+    }
+}
+
+TEST_F(ResetSummaryTexts, SeparateTabsEndAProfileRunOfSeveralLoggers)
+{
+    m_options.SetShowMultipleLoggersOnSeparateTabs(1);
+    int multiple = 1;
+    int required = 10;
+    std::vector<int> probes = {6, 4};
+    for (int family : {2, kFurnaceProductFamily}) {
+        CWizardInformLoggerReset page(&m_wizard, &m_comms, family);
+        page.m_nWizardKind = 3;
+        page.m_pMultipleLoggers = &multiple;
+        page.m_pProbesPerLogger = &probes;
+        page.m_pRequiredProbeTotal = &required;
+        page.EnsureInitialised();
+        EXPECT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(page.m_bLastPage, family == 2 ? 1 : 0) << family;
+    }
 }
 
 } // namespace logger_page_details_test
