@@ -4,6 +4,8 @@
 #include "kalvix/comms/ui/appearance_info.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/logger/logger_types.h"
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBatteryPauseMs = 2000;
@@ -30,6 +34,7 @@ constexpr COLORREF kBatteryGreen = RGB(0, 128, 0);
 constexpr COLORREF kBatteryYellow = RGB(255, 255, 0);
 constexpr COLORREF kBatteryRed = RGB(255, 0, 0);
 constexpr UINT IDB_RETRY_PICTURE = 178;
+constexpr UINT IDB_BATTERY_PICTURE = 1579;
 constexpr UINT IDS_SERIAL_DECORATION = 134;
 constexpr UINT IDS_TYPE19_RUN_NOTICE = 3180;
 
@@ -80,6 +85,17 @@ CWizardDisplayBatteryCharge::CWizardDisplayBatteryCharge(CWizard* wizard, IComms
     AddControl(m_pFlashing, IDC_BATTERY_FLASHING);
     AddControl(m_pResetScreen, IDC_BATTERY_RESET_SCREEN);
     connect(m_pResetScreen, &QPushButton::clicked, this, [this] { OnResetScreen(); });
+    // The battery picture and its text, shown for the loggers with a
+    // battery of kind 15.
+    auto* picture = new CStaticBitmap(this);
+    picture->hide();
+    AddControl(picture, IDC_BATTERY_PICTURE);
+    layout->addWidget(picture);
+    auto* pictureText = new QLabel(this);
+    pictureText->setWordWrap(true);
+    pictureText->hide();
+    AddControl(pictureText, IDC_BATTERY_PICTURE_TEXT);
+    layout->addWidget(pictureText);
     for (int id : kBatteryNoticeIds) {
         auto* notice = new QLabel(this);
         notice->setWordWrap(true);
@@ -105,6 +121,7 @@ BOOL CWizardDisplayBatteryCharge::OnInitDialog()
     CWizardDlgBase::OnInitDialog();
     if (!m_pComms)
         return FALSE;
+    GetDlgItemAs<CStaticBitmap>(IDC_BATTERY_PICTURE)->SetBitmap(IDB_BATTERY_PICTURE);
     m_pRetry = new CRetryDlg(this);
     m_pRetry->SetPicture(IDB_RETRY_PICTURE);
     m_pRetry->AddLine(LoadWizardString(126));
@@ -119,6 +136,18 @@ BOOL CWizardDisplayBatteryCharge::OnInitDialog()
     m_pRetry->setGeometry(rect());
     m_pRetry->hide();
     m_pRetry->SetRetryHandler([this] { OnRetry(); });
+    if (m_bStatusBar) {
+        m_pStatus = new CHorzStatus(this);
+        AddControl(m_pStatus, IDC_BATTERY_STATUS_BAR);
+        m_pStatus->m_nFlags = 34;
+        m_pStatus->m_nCriticalLevel = static_cast<BYTE>(m_nRedThreshold);
+        m_pStatus->m_nWarningLevel = static_cast<BYTE>(m_nYellowThreshold);
+        m_pStatus->m_clrBackground = RGB(255, 255, 255);
+        m_pStatus->SetValue(0);
+        auto* box = static_cast<QVBoxLayout*>(layout());
+        box->insertWidget(box->indexOf(m_pProgress), m_pStatus);
+        m_pProgress->hide();
+    }
     return TRUE;
 }
 
@@ -255,6 +284,10 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
             if (!read) {
                 m_strChargeText = LoadWizardString(2825);
                 m_pProgress->setValue(0);
+                if (m_pStatus) {
+                    m_pStatus->m_strText = m_strChargeText;
+                    m_pStatus->SetValue(0);
+                }
             }
             const bool retry = !read && IsOneOf(m_nLoggerType, {10, 15, 21, 23, 24, 25, 26});
             int number = 1;
@@ -337,6 +370,11 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
     m_bBarShown = kind == 15 ? !IsOneOf(type, {23, 25, 26}) : true;
     if (m_bBarShown) {
         m_pProgress->setValue(std::max(charge, 0));
+        if (m_pStatus) {
+            m_pStatus->m_clrBackground = RGB(255, 255, 255);
+            m_pStatus->m_strText.Empty();
+            m_pStatus->SetValue(static_cast<BYTE>(std::clamp(charge, 0, 100)));
+        }
         if (charge > m_nYellowThreshold)
             m_clrBar = kBatteryGreen;
         else if (charge > m_nRedThreshold)
@@ -347,7 +385,12 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
         palette.setColor(QPalette::Highlight, kalvix::ui::ToQColor(m_clrBar));
         m_pProgress->setPalette(palette);
     }
-    m_pProgress->setVisible(m_bBarShown);
+    m_pProgress->setVisible(m_bBarShown && !m_pStatus);
+    const bool pictureGroup = kind == 15 && m_bPictureGroup;
+    GetDlgItem(IDC_BATTERY_PICTURE)->setVisible(pictureGroup);
+    GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->setVisible(pictureGroup);
+    if (m_pStatus)
+        m_pStatus->setVisible(m_bBarShown);
 
     const bool percentage =
         m_bBarShown && ((type == 24 && charge > 0) || (!IsVek21LoggerType(type) && charge >= 0) ||
@@ -391,6 +434,8 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
             m_strChargeText = LoadWizardString(1991);
         else
             m_strChargeText = ChargeStateText(charge);
+        if (m_pStatus)
+            m_pStatus->m_strText = m_strChargeText;
         m_pFlashing->hide();
     }
 }
@@ -411,6 +456,8 @@ void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
         if (IsMultipleRun()) {
             // The previous logger's reading goes before this one is read.
             m_pProgress->setValue(0);
+            if (m_pStatus)
+                m_pStatus->SetValue(0);
             m_pFlashing->StopFlashing();
             m_pFlashing->hide();
             m_strChargeText.Empty();
@@ -422,6 +469,10 @@ void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
     m_nProbeCount = logger->GetProbeCount();
     m_nRedThreshold = m_nLoggerType == 24 ? 20 : 15;
     m_nYellowThreshold = m_nLoggerType == 24 ? 30 : 25;
+    if (m_pStatus) {
+        m_pStatus->m_nCriticalLevel = static_cast<BYTE>(m_nRedThreshold);
+        m_pStatus->m_nWarningLevel = static_cast<BYTE>(m_nYellowThreshold);
+    }
     m_pResetScreen->setEnabled(!IsOneOf(m_nLoggerType, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14}) &&
                                (m_nLoggerType != 19 || !m_pResetScreenEnable || *m_pResetScreenEnable));
     if (forward && IsMultipleRun() && m_nLoggerType == 19) {
@@ -432,6 +483,11 @@ void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
         if (CWizard* wizard = GetWizard())
             wizard->EnableNext(FALSE);
         return;
+    }
+    if (forward) {
+        const bool pictureGroup = m_bPictureGroup && (m_nLoggerType == 2 || m_nLoggerType == 9);
+        GetDlgItem(IDC_BATTERY_PICTURE)->setVisible(pictureGroup);
+        GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->setVisible(pictureGroup);
     }
     const bool notice = IsOneOf(m_nLoggerType, {10, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26}) &&
                         logger->HasNoticeFlag();

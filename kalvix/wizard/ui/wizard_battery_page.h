@@ -11,6 +11,7 @@
 #include <vector>
 
 class CFlashingButton;
+class CHorzStatus;
 class CRax21;
 class CRetryDlg;
 class ICommsLink;
@@ -26,6 +27,9 @@ inline constexpr int IDC_BATTERY_PROGRESS = 1485;
 inline constexpr int IDC_BATTERY_CAPTION = 1604;
 inline constexpr int IDC_BATTERY_RESET_SCREEN = 5437;
 inline constexpr int IDC_BATTERY_FLASHING = 10005;
+inline constexpr int IDC_BATTERY_STATUS_BAR = 9999;
+inline constexpr int IDC_BATTERY_PICTURE = 3515;
+inline constexpr int IDC_BATTERY_PICTURE_TEXT = 3514;
 // The logger's notice: a picture, a heading and a text.
 inline constexpr int kBatteryNoticeIds[] = {1606, 4735, 4736};
 inline constexpr int IDC_BATTERY_NOTICE_TEXT = 4736;
@@ -63,6 +67,8 @@ public:
     // The wizard's radio module for a logger with a Rax21 telemetry module.
     void PrepareRax21Module();
     CRetryDlg* GetRetryPanel() const { return m_pRetry; }
+    // The bar that shows the charge in place of the progress bar.
+    CHorzStatus* GetStatusBar() const { return m_pStatus; }
     // The label under which a logger of a run is listed: its serial, in the
     // decoration of string 134 unless the serial carries it already.
     static CString DecorateSerial(const CString& serial);
@@ -87,6 +93,8 @@ public:
     int m_nBatteryCharge = 0;
     int m_nBatteryKind = 15;
     bool m_bAppendSerial = true;
+    // The charge shows in a status bar over the (hidden) progress bar.
+    bool m_bStatusBar = true;
     // Supplied by a wizard that programs several loggers for one run.
     int* m_pMultipleLoggers = nullptr;
     std::vector<CString>* m_pLoggerNames = nullptr;
@@ -121,6 +129,7 @@ private:
     CFlashingButton* m_pFlashing = nullptr;
     QPushButton* m_pResetScreen = nullptr;
     CRetryDlg* m_pRetry = nullptr;
+    CHorzStatus* m_pStatus = nullptr;
     COLORREF m_clrBar = 0;
     bool m_bBarShown = false;
     bool m_bFlashing = false;

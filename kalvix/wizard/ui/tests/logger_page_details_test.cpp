@@ -1,6 +1,7 @@
 // The battery page's noise-rejection check, retry panel, reset screen,
 // radio module and logger labels, and the reset summary's texts.
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/rax21.h"
@@ -98,6 +99,46 @@ TEST_F(BatteryDetails, NoiseRejectionAnswersKeepOrPassThePage)
     Enter(page);
     EXPECT_EQ(page.IsPageComplete(TRUE), 1);
     EXPECT_EQ(asked, 0);
+}
+
+TEST_F(BatteryDetails, ChargeShowsInTheStatusBarOverTheProgressBar)
+{
+    CScopedStringTable texts({{303, "not charging"}, {2825, "no answer"}});
+    m_logger.type = 24;
+    m_logger.charges = {31};
+    CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+    Enter(page);
+    CHorzStatus* status = page.GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(page.GetDlgItem(IDC_BATTERY_STATUS_BAR), status);
+    EXPECT_TRUE(page.GetDlgItem(IDC_BATTERY_PROGRESS)->isHidden());
+    EXPECT_FALSE(status->isHidden());
+    EXPECT_EQ(status->GetValue(), 31);
+    EXPECT_EQ(status->m_nWarningLevel, 30);
+    EXPECT_EQ(status->m_nCriticalLevel, 20);
+    EXPECT_EQ(status->m_nFlags, 34);
+    // Kind 15 batteries show the battery picture; the picture group flag
+    // can keep it away.
+    EXPECT_FALSE(page.GetDlgItem(IDC_BATTERY_PICTURE)->isHidden());
+    CWizardDisplayBatteryCharge plain(nullptr, &m_comms, 3, 0);
+    Enter(plain);
+    EXPECT_TRUE(plain.GetDlgItem(IDC_BATTERY_PICTURE)->isHidden());
+    plain.UnregisterEventHandler();
+    m_logger.charges = {31};
+
+    // A state code: its text in the bar, no percentage.
+    m_logger.type = 10;
+    m_logger.charges = {-3};
+    page.RefreshBatteryReading();
+    EXPECT_EQ(status->m_strText, CString("not charging"));
+    EXPECT_EQ(status->GetValue(), 0);
+    // An empty battery on a logger that is not read again.
+    m_logger.type = 2;
+    m_logger.charges = {0};
+    page.RefreshBatteryReading();
+    EXPECT_EQ(status->m_strText, CString("no answer"));
+    EXPECT_EQ(status->GetValue(), 0);
+    page.UnregisterEventHandler();
 }
 
 TEST_F(BatteryDetails, ErrorShowsTheRetryPanelAndRetryReadsAgain)
