@@ -5,6 +5,7 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/wizard/ui/wizard_formatter.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
@@ -112,11 +113,7 @@ CWizardPromptOvenSetupDlg::~CWizardPromptOvenSetupDlg() = default;
 
 const CUnitsFormatter& CWizardPromptOvenSetupDlg::Formatter() const
 {
-    if (m_pFormatter)
-        return *m_pFormatter;
-    if (!m_pDefaultFormatter)
-        const_cast<CWizardPromptOvenSetupDlg*>(this)->m_pDefaultFormatter = std::make_unique<CUnitsFormatter>();
-    return *m_pDefaultFormatter;
+    return GetWizardFormatter(m_pFormatter);
 }
 
 CString CWizardPromptOvenSetupDlg::GetPageTitle()

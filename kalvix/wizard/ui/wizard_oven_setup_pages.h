@@ -57,7 +57,6 @@ private:
     CGXGrid* m_pGrid = nullptr;
     bool m_bGridCreated = false;
     bool m_bMarkers = false;
-    std::unique_ptr<CUnitsFormatter> m_pDefaultFormatter;
 };
 
 class CWizardPromptOvenStabilizeDlg : public CWizardDlgBase

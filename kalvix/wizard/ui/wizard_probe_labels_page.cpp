@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT IDS_PROBE_WORD = 433;
@@ -72,13 +74,13 @@ BOOL CWizardProbeLabelsDlg::OnInitDialog()
 void CWizardProbeLabelsDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
     CGlobalOptions* options = GetProgramOptions();
-    if (!options || !m_pComms)
-        return;
-    ILoggerLink* logger = m_pComms->GetLogger();
-    if (!logger)
+    if (!options)
         return;
     CGXGrid* grid = m_pGrid;
     if (activate) {
+        ILoggerLink* logger = m_pComms ? m_pComms->GetLogger() : nullptr;
+        if (!logger)
+            return;
         const int probes = logger->GetProbeCount();
         grid->HideRows(kProbeLabelRows - 1, kProbeLabelRows, probes < kProbeLabelRows);
         // Every row shown holds its stored label, also the rows above the
@@ -90,9 +92,12 @@ void CWizardProbeLabelsDlg::OnActivatePage(BOOL activate, BOOL forward)
         const QRect place = grid->geometry();
         grid->setGeometry(place.left(), place.top(), std::max(0, width() - 10 - place.left()),
                           std::max(0, height() - 10 - place.top()));
+        m_bFilled = true;
         return;
     }
-    if (!forward)
+    // Cells never filled from the options would write blanks over the
+    // stored labels.
+    if (!forward || !m_bFilled)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     grid->TransferCurrentCell(TRUE);

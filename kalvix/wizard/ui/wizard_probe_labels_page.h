@@ -34,4 +34,5 @@ private:
     ICommsLink* m_pComms;
     int m_nPictureId;
     CGXGrid* m_pGrid = nullptr;
+    bool m_bFilled = false;
 };

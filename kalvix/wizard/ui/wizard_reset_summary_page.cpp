@@ -6,6 +6,7 @@
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/wizard/ui/wizard_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "platform/ui/data_exchange.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -77,11 +79,7 @@ CWizardInformLoggerReset::~CWizardInformLoggerReset() = default;
 
 const CUnitsFormatter& CWizardInformLoggerReset::Formatter() const
 {
-    if (m_pFormatter)
-        return *m_pFormatter;
-    if (!m_pDefaultFormatter)
-        m_pDefaultFormatter = std::make_unique<CUnitsFormatter>();
-    return *m_pDefaultFormatter;
+    return GetWizardFormatter(m_pFormatter);
 }
 
 BOOL CWizardInformLoggerReset::OnInitDialog()

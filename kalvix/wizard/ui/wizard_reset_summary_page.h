@@ -105,5 +105,4 @@ private:
     std::vector<QRect> m_templateRects;
     QRect m_templatePage;
     CBulletPointList* m_pBullets = nullptr;
-    mutable std::unique_ptr<CUnitsFormatter> m_pDefaultFormatter;
 };

@@ -98,6 +98,14 @@ TEST_F(ProbeLabelsPage, SixProbeLoggerKeepsTheLabelsAboveItsCount)
 
 TEST_F(ProbeLabelsPage, ShortStoredListShowsEmptyCells)
 {
+    // A page left without a logger to fill it writes nothing.
+    {
+        CWizardProbeLabelsDlg empty(nullptr, nullptr);
+        empty.EnsureInitialised();
+        empty.OnActivatePage(TRUE, TRUE);
+        empty.OnActivatePage(FALSE, TRUE);
+        EXPECT_EQ(m_options.GetProbeLabel(0), CString("L1"));
+    }
     CGlobalOptions fresh;
     fresh.SetProbeLabel(0, CString("only"));
     CScopedProgramOptions scope(&fresh);
