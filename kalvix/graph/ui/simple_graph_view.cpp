@@ -6,6 +6,8 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 
+#include <QVariant>
+
 CSimpleGraphView::CSimpleGraphView()
     : m_axes(std::make_unique<CGAxes>()), m_legend(std::make_unique<CGLegend>())
 {

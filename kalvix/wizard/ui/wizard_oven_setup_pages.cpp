@@ -10,6 +10,8 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/data_exchange.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
