@@ -15,9 +15,12 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
+
+constexpr UINT IDS_GRID_FACE_NAME_RESET_SUMMARY = 510;
 
 bool IsResetSummaryType(int type, std::initializer_list<int> types)
 {
@@ -87,15 +90,28 @@ BOOL CWizardInformLoggerReset::OnInitDialog()
     CWizardDlgBase::OnInitDialog();
     GetDlgItemAs<CStaticBitmap>(4790)->SetBitmap(3077);
     if (m_bWarningEnabled) {
-        // The warning's heading in red, its heading and closing lines bold.
+        // The warning's heading in red, its heading and closing lines bold on
+        // white: the face of string 510, the height of string 1375 (10 when
+        // that lies outside 8 to 20).
+        int fontHeight = std::atoi(LoadWizardString(1375).GetString());
+        if (fontHeight < 8 || fontHeight > 20)
+            fontHeight = 10;
         for (int id : {5108, 5107, 5110}) {
-            QFont font = GetDlgItem(id)->font();
+            QWidget* text = GetDlgItem(id);
+            QFont font = text->font();
+            const CString face = LoadWizardString(IDS_GRID_FACE_NAME_RESET_SUMMARY);
+            if (!face.IsEmpty())
+                font.setFamily(QString::fromLocal8Bit(face.GetString()));
+            font.setPixelSize(fontHeight);
             font.setBold(true);
-            GetDlgItem(id)->setFont(font);
+            text->setFont(font);
+            QPalette palette = text->palette();
+            palette.setColor(QPalette::Window, QColor(255, 255, 255));
+            if (id == 5108)
+                palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+            text->setPalette(palette);
+            text->setAutoFillBackground(true);
         }
-        QPalette palette = GetDlgItem(5108)->palette();
-        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-        GetDlgItem(5108)->setPalette(palette);
     }
     CreateBulletList();
     GetDlgItem(IDC_RESET_SUMMARY_PLACEHOLDER)->hide();

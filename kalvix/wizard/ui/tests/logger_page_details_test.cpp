@@ -497,6 +497,9 @@ TEST_F(ResetSummaryTexts, GroupsStackUnderTheListAndThePageShrinks)
         EXPECT_TRUE(page.GetDlgItem(5217)->isHidden()) << "no grid outside the survey";
         EXPECT_EQ(page.GetDlgItem(5108)->isHidden(), !c.warning);
         EXPECT_EQ(page.GetDlgItem(5108)->font().bold(), c.family == kFurnaceProductFamily);
+        if (c.family == kFurnaceProductFamily) {
+            EXPECT_EQ(page.GetDlgItem(5110)->font().pixelSize(), 10) << "no height given: 10";
+        }
         // Without the grid group the picture takes its place; above a
         // warning the list's spare room goes too.
         const int shift = picture.top() - page.GetDlgItem(4790)->geometry().top();
@@ -511,6 +514,18 @@ TEST_F(ResetSummaryTexts, GroupsStackUnderTheListAndThePageShrinks)
         // A second refresh starts again from the template.
         page.OnPrepareLayout(TRUE);
         EXPECT_EQ(picture.top() - page.GetDlgItem(4790)->geometry().top(), shift);
+    }
+}
+
+TEST_F(ResetSummaryTexts, WarningFontHeightComesFromTheLanguage)
+{
+    m_options.SetLastLoggerType(10);
+    for (const auto& [text, height] : {std::pair<const char*, int>{"12", 12}, {"7", 10}, {"21", 10}, {"20", 20}}) {
+        CScopedStringTable texts({{1375, text}});
+        CWizardInformLoggerReset page(&m_wizard, &m_comms, kFurnaceProductFamily);
+        page.EnsureInitialised();
+        EXPECT_EQ(page.GetDlgItem(5107)->font().pixelSize(), height) << text;
+        EXPECT_FALSE(page.GetDlgItem(5112)->font().bold());
     }
 }
 
