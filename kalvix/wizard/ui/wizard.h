@@ -150,6 +150,8 @@ public:
     CWizardDlgBase* GetShownPage() const { return m_pShownPage; }
     CWizardDlgBase* GetTargetPage() const { return m_pTargetPage; }
     CWizardNode* FindNode(const CWizardDlgBase* page) const;
+    // The picture beside the pages (a page may put its own bitmap in).
+    CStaticBitmap* GetPictureControl() const { return m_pPicture; }
     CString GetCaption() const { return m_strCaption; }
     // The layout's measures (client coordinates), for the bands' owners.
     int GetButtonRowTop() const { return m_nButtonRowTop; }
