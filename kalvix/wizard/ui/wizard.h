@@ -156,7 +156,9 @@ public:
     int GetContentRight() const { return m_nContentRight; }
 
     // --- Commands ---
-    void OnCommand(UINT id);
+    // A concrete wizard that maps a command to a handler of its own (the
+    // run wizards' Cancel) overrides this.
+    virtual void OnCommand(UINT id);
     // Queues a command; it runs once control returns to the event loop.
     void PostCommand(UINT id);
     virtual void OnNext();
