@@ -38,7 +38,7 @@ CSetupCombinedTriggerDlg::CSetupCombinedTriggerDlg(QWidget* parent) : CDialog(ID
     auto* times = new QWidget(this);
     auto* timeGrid = new QGridLayout(times);
     auto* dateRadio = new QRadioButton(QStringLiteral("Start at"), times);
-    auto* delayRadio = new QRadioButton(QStringLiteral("Start after a delay"), times);
+    auto* delayRadio = new QRadioButton(QStringLiteral("Start after a delay (%s)"), times);
     AddControl(dateRadio, IDC_TRIGGER_DATE_RADIO);
     AddControl(delayRadio, IDC_TRIGGER_DELAY_RADIO);
     AddControl(new QLineEdit(times), IDC_TRIGGER_DATE);
@@ -92,6 +92,10 @@ BOOL CSetupCombinedTriggerDlg::OnInitDialog()
     COleDateTime start = m_info.timeKind == kTriggerAtDateTime
                              ? COleDateTime(m_info.timeValue)
                              : COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
+    // The delay radio's caption takes the time unit text.
+    CString delayCaption;
+    delayCaption.Format(GetDlgItemText(IDC_TRIGGER_DELAY_RADIO).GetString(), units.GetTimeUnitText().c_str());
+    SetDlgItemText(IDC_TRIGGER_DELAY_RADIO, delayCaption);
     m_chosenDate = start;
     m_chosenDateTime = start;
     SetDlgItemText(IDC_TRIGGER_DATE, TriggerText(units.FormatDate(start)));

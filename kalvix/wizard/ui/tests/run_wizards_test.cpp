@@ -481,6 +481,33 @@ TEST_F(WaveSolderWizard, CancelWaitsForTheOperationAndAsksAfterADownload)
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
 }
 
+// The wave-solder reset page over the simulated 21-series logger: it takes
+// the logger's type, rewrites the parameters for the wave and programs the
+// logger with them; its successor follows the wave type.
+TEST_F(WaveSolderWizard, TheResetPageProgramsTheLoggerForTheWave)
+{
+    CLoggerSession session("vek21-16");
+    CLoggerCommsLink link(&session.logger);
+    session.logger.ReadLoggerDetails(CString());
+    ASSERT_EQ(session.logger.GetResetParameters()->GetProbeProfile()->GetProbeCount(), 8);
+    CWaveSolderWizardDlg wizard(nullptr, &link, &m_options, &m_debug);
+    wizard.m_bWaveTypeFlag = 0;
+    CWaveSolderResetLoggerProgressDlg page(&wizard, &link);
+    EXPECT_EQ(page.GetNextChoice(), 0);
+
+    page.OnEnterPage(TRUE);
+
+    EXPECT_EQ(page.m_nLoggerType, 16);
+    EXPECT_EQ(page.m_nResult, 1);
+    EXPECT_FALSE(page.IsRunning());
+    const CSampleProfile* samples = session.logger.GetResetParameters()->GetSampleProfile();
+    ASSERT_EQ(samples->GetCount(), 1);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(0)->GetIntervalCount(), 8);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds(), 50);
+    wizard.m_bWaveTypeFlag = 1;
+    EXPECT_EQ(page.GetNextChoice(), 1);
+}
+
 TEST(WaveSolderReset, IntervalsProbesAndTriggerForTheLoggerType)
 {
     struct Case {
