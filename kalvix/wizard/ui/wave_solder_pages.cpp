@@ -6,6 +6,10 @@
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -182,10 +186,14 @@ CWaveSolderWizardSelectProbesDlg::CWaveSolderWizardSelectProbesDlg(CWaveSolderWi
     : CWaveSolderPage(IDD_WAVE_SELECT_PROBES, IDS_WAVE_PROBES_TITLE, wizard)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* summary = new QLabel(this);
-    AddControl(summary, IDC_WAVE_PROBE_SUMMARY);
-    layout->addWidget(summary);
+    for (int id : {IDC_WAVE_PROBE_SUMMARY, IDC_WAVE_RECORDING_TIME, IDC_WAVE_RECORDING_UNIT}) {
+        auto* label = new QLabel(this);
+        AddControl(label, id);
+        layout->addWidget(label);
+    }
 }
+
+CWaveSolderWizardSelectProbesDlg::~CWaveSolderWizardSelectProbesDlg() = default;
 
 BOOL CWaveSolderWizardSelectProbesDlg::OnInitDialog()
 {
@@ -209,7 +217,8 @@ void CWaveSolderWizardSelectProbesDlg::OnActivatePage(BOOL activate, BOOL forwar
 
 void CWaveSolderWizardSelectProbesDlg::BuildButtons()
 {
-    CProbeProfile profile;
+    m_pProfile = std::make_unique<CProbeProfile>();
+    CProbeProfile& profile = *m_pProfile;
     if (CLogger* logger = m_pWave->GetComms() ? m_pWave->GetComms()->GetLoggerObject() : nullptr)
         profile = *logger->GetResetParameters()->GetProbeProfile();
     m_nProbeCount = profile.GetProbeCount();
@@ -247,12 +256,29 @@ void CWaveSolderWizardSelectProbesDlg::BuildButtons()
 
 void CWaveSolderWizardSelectProbesDlg::ShowRecordingTime()
 {
-    if (m_nTemperatureProbeCount == 0)
+    CLogger* logger = m_pWave->GetComms() ? m_pWave->GetComms()->GetLoggerObject() : nullptr;
+    if (!logger || m_nTemperatureProbeCount == 0)
         return;
-    CString text;
-    text.Format("%d probes every %d ms", m_nTemperatureProbeCount,
-                m_pWave->GetSampleInterval(m_nLastLoggerType, m_nTemperatureProbeCount));
-    SetDlgItemText(IDC_WAVE_PROBE_SUMMARY, text);
+    const CMilliseconds interval(
+        static_cast<__int64>(m_pWave->GetSampleInterval(m_nLastLoggerType, m_nTemperatureProbeCount)));
+    CMilliseconds duration;
+    GetLoggerMaximumRecordingDuration(duration, m_pProfile.get(), *logger->GetCapabilities()->GetAttributes(),
+                                      m_nTemperatureProbeCount, interval, 1);
+    m_nRecordingTime = duration.GetMilliseconds();
+    const CUnitsFormatter& units = CUnitsExchange::Formatter();
+    const bool hours = m_nRecordingTime >= 3600000;
+    SetDlgItemText(IDC_WAVE_RECORDING_TIME,
+                   CString((hours ? units.FormatDuration(m_nRecordingTime, 0, true, false, 0)
+                                  : units.FormatTime(m_nRecordingTime))
+                               .c_str()));
+    const std::string timeUnit = units.GetTimeUnitText();
+    CString summary;
+    summary.Format(LoadWizardString(IDS_WAVE_PROBE_SUMMARY).GetString(), m_nTemperatureProbeCount,
+                   units.FormatTime(interval.GetMilliseconds()).c_str(), timeUnit.c_str());
+    SetDlgItemText(IDC_WAVE_PROBE_SUMMARY, summary);
+    CString unitLine;
+    unitLine.Format(LoadWizardString(IDS_WAVE_RECORDING_UNIT).GetString(), timeUnit.c_str());
+    SetDlgItemText(IDC_WAVE_RECORDING_UNIT, unitLine);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <memory>
 #include <vector>
 
+class CProbeProfile;
 class CWaveSolderWizardDlg;
 class QLineEdit;
 class QPushButton;
@@ -22,12 +24,16 @@ inline constexpr int IDC_WAVE_TYPE5 = 2736;
 inline constexpr int IDC_WAVE_PALLET_OTHER = 2737;
 inline constexpr int IDC_WAVE_PALLET1 = 2738;
 inline constexpr int IDC_WAVE_PROBE_SUMMARY = 1383;
+inline constexpr int IDC_WAVE_RECORDING_TIME = 2982;
+inline constexpr int IDC_WAVE_RECORDING_UNIT = 2983;
 inline constexpr int IDC_WAVE_KEY_PROBE_TEXT = 2985;
 inline constexpr int IDC_WAVE_PROBE_DISTANCE = 5131;
 inline constexpr int kWaveProbeButtonId = 10000;
 inline constexpr UINT IDS_WAVE_RUN_TITLE = 171;
 inline constexpr UINT IDS_WAVE_POSITION_TITLE = 234;
 inline constexpr UINT IDS_WAVE_PROBE_PREFIX = 433;
+inline constexpr UINT IDS_WAVE_PROBE_SUMMARY = 307;
+inline constexpr UINT IDS_WAVE_RECORDING_UNIT = 1099;
 inline constexpr UINT IDS_WAVE_PROBES_TITLE = 5130;
 inline constexpr UINT IDS_WAVE_TYPE_TITLE = 5131;
 inline constexpr UINT IDS_WAVE_KEY_PROBES_FEW = 33652;
@@ -96,6 +102,7 @@ class CWaveSolderWizardSelectProbesDlg : public CWaveSolderPage
 
 public:
     explicit CWaveSolderWizardSelectProbesDlg(CWaveSolderWizardDlg* wizard);
+    ~CWaveSolderWizardSelectProbesDlg() override;
     int GetNextChoice() override { return 0; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
 
@@ -103,6 +110,8 @@ public:
     int m_nLastLoggerType = -1;
     int m_nProbeCount = 0;
     int m_nTemperatureProbeCount = 0;
+    // The longest recording the logger allows with these probes (ms).
+    long long m_nRecordingTime = 0;
 
 protected:
     BOOL OnInitDialog() override;
@@ -110,6 +119,8 @@ protected:
 private:
     void BuildButtons();
     void ShowRecordingTime();
+
+    std::unique_ptr<CProbeProfile> m_pProfile;
 
     QWidget* m_pBank = nullptr;
     std::vector<QPushButton*> m_buttons;

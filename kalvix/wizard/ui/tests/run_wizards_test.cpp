@@ -7,6 +7,7 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -432,7 +433,8 @@ protected:
     CScopedStringTable m_strings{{{IDS_WAVE_CANCEL_DOWNLOADED_RUN, "Discard the run?"},
                                   {IDS_WAVE_KEY_PROBES_FEW, "probes %1 and %2"},
                                   {IDS_WAVE_KEY_PROBES_MANY, "probes %1 and %2 (many)"},
-                                  {IDS_WAVE_PROBE_PREFIX, "P"}}};
+                                  {IDS_WAVE_PROBE_PREFIX, "P"},
+                                  {IDS_WAVE_PROBE_SUMMARY, "%d probes every %s %s"}}};
     CRecordingComms m_comms;
     CGlobalOptions m_options;
     CGlobalDebugOptions m_debug;
@@ -643,6 +645,10 @@ TEST_F(WaveSolderWizard, ProbeButtonsFollowTheLoggersProbeProfile)
             probe.SetMeasurementType(i == c.humidity ? 3 : 0);
             profile->AddProbe(probe);
         }
+        CLoggerAttributes* attributes = link.GetLoggerObject()->GetCapabilities()->GetAttributes();
+        attributes->SetLoggerType(9);
+        attributes->SetProbeCount(c.probes);
+        attributes->SetMemoryCapacity(100000);
         CWaveSolderWizardDlg wizard(nullptr, &link, &m_options, &m_debug);
         CWaveSolderWizardSelectProbesDlg page(&wizard);
         page.EnsureInitialised();
@@ -652,6 +658,10 @@ TEST_F(WaveSolderWizard, ProbeButtonsFollowTheLoggersProbeProfile)
         if (c.humidity >= 0) {
             EXPECT_EQ(page.GetButtons()[2]->text().toStdString(), "P4");
         }
+        // The recording time is the memory's for the temperature probes.
+        EXPECT_GT(page.m_nRecordingTime, 0);
+        const std::string summary = page.GetDlgItemText(IDC_WAVE_PROBE_SUMMARY).GetString();
+        EXPECT_EQ(summary.substr(0, summary.find(' ')), std::to_string(c.buttons));
 
         page.GetButtons()[1]->setChecked(true);
         page.OnActivatePage(FALSE, TRUE);
