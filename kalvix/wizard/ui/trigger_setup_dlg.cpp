@@ -30,6 +30,13 @@ CString TriggerText(const std::string& text)
     return CString(text.c_str());
 }
 
+// Completes a control's caption with the format its entry takes, as the
+// reset screens do: "caption (format)".
+void CompleteTriggerCaption(CDialog& dialog, int id, const std::string& format)
+{
+    dialog.SetDlgItemText(id, dialog.GetDlgItemText(id) + " (" + format.c_str() + ")");
+}
+
 } // namespace
 
 CSetupCombinedTriggerDlg::CSetupCombinedTriggerDlg(QWidget* parent) : CDialog(IDD_SETUP_COMBINED_TRIGGER, parent)
@@ -87,6 +94,8 @@ BOOL CSetupCombinedTriggerDlg::OnInitDialog()
     CDialog::OnInitDialog();
     const CUnitsFormatter& units = CUnitsExchange::Formatter();
     CheckDlgButton(IDC_TRIGGER_DATE_RADIO, 0);
+    CompleteTriggerCaption(*this, IDC_TRIGGER_DATE_RADIO, units.GetShortDateFormat());
+    CompleteTriggerCaption(*this, IDC_TRIGGER_TIME_LABEL, units.GetTimeUnitText(true));
 
     // The date and time: the stored one, else an hour from now.
     COleDateTime start = m_info.timeKind == kTriggerAtDateTime
@@ -105,6 +114,8 @@ BOOL CSetupCombinedTriggerDlg::OnInitDialog()
 
     CheckDlgButton(IDC_TRIGGER_RISE_RADIO, 0);
     CheckDlgButton(IDC_TRIGGER_FALL_RADIO, 0);
+    CompleteTriggerCaption(*this, IDC_TRIGGER_RISE_RADIO, units.GetTemperatureUnitText());
+    CompleteTriggerCaption(*this, IDC_TRIGGER_FALL_RADIO, units.GetTemperatureUnitText());
     m_riseTemperature = CDegreesC(m_info.temperatureKind == kTriggerRiseAbove ? m_info.temperatureValue
                                                                              : kTriggerDefaultRise, kUnitCelsius);
     m_fallTemperature = CDegreesC(m_info.temperatureKind == kTriggerFallBelow ? m_info.temperatureValue

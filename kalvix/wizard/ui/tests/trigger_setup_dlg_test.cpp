@@ -61,6 +61,11 @@ TEST_F(TriggerSetup, ADelayEntryOpensAnHourAheadAndADateEntryWithATenHourDelay)
     EXPECT_TRUE(delayEntry.GetDlgItem(IDC_TRIGGER_DELAY)->isEnabled());
     EXPECT_FALSE(delayEntry.GetDlgItem(IDC_TRIGGER_DATE)->isEnabled());
     EXPECT_EQ(delayEntry.GetDelay().GetMilliseconds(), 2 * 3600000);
+    // Captions name the formats their entries take.
+    const std::string unit = CUnitsExchange::Formatter().GetTemperatureUnitText();
+    EXPECT_EQ(delayEntry.GetDlgItemText(IDC_TRIGGER_RISE_RADIO), CString(("Rises above (" + unit + ")").c_str()));
+    const std::string delayCaption = delayEntry.GetDlgItemText(IDC_TRIGGER_DELAY_RADIO).GetString();
+    EXPECT_NE(delayCaption.find(CUnitsExchange::Formatter().GetTimeUnitText()), std::string::npos);
 
     const COleDateTime stored(2025, 7, 1, 8, 30, 0);
     CSetupCombinedTriggerDlg dateEntry;
