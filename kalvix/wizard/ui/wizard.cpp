@@ -13,6 +13,7 @@
 #include "platform/ui/sys_colors.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -412,6 +413,12 @@ CFont* CWizard::CreateWizardFont(const CString& face, int height, int weight)
 BOOL CWizard::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Without the system menu the caption keeps only its title (its Close
+    // box goes with the menu, as on Windows).
+    if (m_bNoSystemMenu)
+        setWindowFlags((windowFlags() & ~(Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                          Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)) |
+                       Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Client coordinates are the widgets' own: no frame to take off.
     m_rcPicture = kalvix::ui::ToCRect(m_pPicture->geometry());
     m_rcSeparator = kalvix::ui::ToCRect(m_pSeparator->geometry());
@@ -971,6 +978,21 @@ void CWizard::OnClose()
 void CWizard::OnCancel()
 {
     CDialog::OnCancel();
+}
+
+int CWizard::OnHelpInfo()
+{
+    OnHelp();
+    return 1;
+}
+
+void CWizard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelpInfo();
+        return;
+    }
+    CDialog::keyPressEvent(event);
 }
 
 void CWizard::OnHelp()

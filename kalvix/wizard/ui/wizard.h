@@ -166,6 +166,8 @@ public:
     virtual void OnFinish();
     virtual void OnClose();
     virtual void OnHelp();
+    // F1 (the help request of the window): the page's help; 1.
+    virtual int OnHelpInfo();
     void OnOK() override;
     void OnCancel() override;
     // The sub-header band's text (a page's heading).
@@ -252,6 +254,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 public slots:
     void accept() override;
