@@ -8,6 +8,7 @@
 #pragma once
 
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 class COven;
 class CRecipe;
