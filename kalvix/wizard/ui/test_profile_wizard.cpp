@@ -13,6 +13,7 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_profile.h"
+#include "kalvix/model/run/audit_trail_extra.h"
 #include "kalvix/model/run/interval_change.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
@@ -241,6 +242,9 @@ int CTestProfileWizard::OnCommsEvent(int mask, int code, const SCommsEventPayloa
             name.Format(LoadWizardString(IDS_LOGGER_SERIAL_FORMAT).GetString(),
                         attributes->GetIdentityString(0).GetString());
             run->SetLoggerName(name);
+            // Kept where the run has none yet.
+            if (CVersionInfo* version = run->GetVersionInfo())
+                version->RecordFirmware(attributes->GetFirmwareMajor(), attributes->GetFirmwareMinor());
         }
         COleDateTime start;
         if (TestProfileStartTime(dynamic_cast<CTriggerProfile*>(static_cast<CObject*>(payload.first)), start))

@@ -16,6 +16,7 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
@@ -254,6 +255,8 @@ TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
 
     CLoggerAttributes attributes;
     attributes.SetIdentityString(CString("778899"), 0);
+    attributes.SetFirmwareMajor(3);
+    attributes.SetFirmwareMinor(14);
     CTriggerQuantity start;
     start.SetTriggerTime(COleDateTime(2024, 5, 6, 7, 8, 9));
     CTriggerDefinitions definitions;
@@ -266,6 +269,9 @@ TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
     EXPECT_EQ(m_comms.Fire(kCommsMaskAttributes, 5, details), 1);
     EXPECT_EQ(run.GetLoggerName(), CString("Logger #778899"));
     EXPECT_EQ(run.GetStartDateTime(), COleDateTime(2024, 5, 6, 7, 8, 9));
+    ASSERT_NE(run.GetVersionInfo(), nullptr);
+    EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMajor, 3);
+    EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMinor, 14);
 
     // A trigger time before 1980 is not a start time.
     start.SetTriggerTime(COleDateTime(1979, 12, 31, 0, 0, 0));
@@ -274,8 +280,10 @@ TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
     CTriggerProfile earlyTrigger;
     earlyTrigger.AddTriggerDefinitions(early);
     details.first = static_cast<CObject*>(&earlyTrigger);
+    attributes.SetFirmwareMajor(4);
     m_comms.Fire(kCommsMaskAttributes, 5, details);
     EXPECT_EQ(run.GetStartDateTime(), COleDateTime(2024, 5, 6, 7, 8, 9));
+    EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMajor, 3);   // the first download's
 
     // Without a run object the handlers do nothing.
     wizard.SetRunObject(nullptr);
