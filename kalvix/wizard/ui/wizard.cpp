@@ -14,6 +14,7 @@
 
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -993,6 +994,29 @@ void CWizard::keyPressEvent(QKeyEvent* event)
         return;
     }
     CDialog::keyPressEvent(event);
+}
+
+void CWizard::mousePressEvent(QMouseEvent* event)
+{
+    m_bDragging = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    if (m_bDragging)
+        m_dragOffset = event->globalPos() - pos();
+    CDialog::mousePressEvent(event);
+}
+
+void CWizard::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDragging && event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
+        move(event->globalPos() - m_dragOffset);
+        return;
+    }
+    CDialog::mouseMoveEvent(event);
+}
+
+void CWizard::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bDragging = false;
+    CDialog::mouseReleaseEvent(event);
 }
 
 void CWizard::OnHelp()

@@ -255,12 +255,20 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The wizard can be dragged by any free part of its body with the left
+    // button alone.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 public slots:
     void accept() override;
     void reject() override;
 
 private:
+    bool m_bDragging = false;
+    QPoint m_dragOffset;   // the press point's offset from the window's corner
+
     void SetButtonEnabled(Button button, BOOL on);
     void SetButtonShown(Button button, BOOL on);
     void ApplyButton(Button button);

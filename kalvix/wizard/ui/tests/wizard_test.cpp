@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <cstdlib>
 
@@ -499,6 +500,28 @@ TEST_F(WizardLayout, F1AsksThePageForHelpAndTheSystemMenuCanGo)
     EXPECT_FALSE(w.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowTitleHint);
+}
+
+TEST_F(WizardLayout, TheBodyDragsTheWizardWithTheLeftButtonAlone)
+{
+    CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
+    w.Start();
+    w.move(100, 100);
+    const QPoint start = w.pos();
+    auto send = [&w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                     Qt::KeyboardModifiers keys) {
+        QMouseEvent event(type, at, w.mapToGlobal(at), button, buttons, keys);
+        QApplication::sendEvent(&w, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, QPoint(33, 23), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+    // With a key held the body does not drag.
+    send(QEvent::MouseMove, QPoint(53, 43), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+    send(QEvent::MouseButtonRelease, QPoint(53, 43), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    send(QEvent::MouseMove, QPoint(80, 80), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
 }
 
 } // namespace wizard_test
