@@ -3,6 +3,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/curves/ideal_curve.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/testing/model_a_fixture.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -364,6 +366,92 @@ TEST(ToleranceCurve, BandStateTimelineOfARun)
     curve->GetBandStateTimeline(nullptr, &times, &states);
     EXPECT_TRUE(times.empty());
     EXPECT_TRUE(states.empty());
+}
+
+// Traces of one segment are read a stretch at a time and their limits in
+// place; traces of a segment per sample sample by sample. Both must judge
+// the same readings at the same times alike, with and without a reading
+// missing and with a limit that has no reading at one time (looked up
+// around it).
+TEST(ToleranceCurve, JudgedAlikeReadInPlaceOrSampleBySample)
+{
+    const int points = 41;
+    std::vector<double> ramp;
+    for (int i = 0; i < points; ++i)
+        ramp.push_back(100.0 + 2.0 * i);
+    std::unique_ptr<CProbeResult> ideal(Trace(ramp, 1000));
+    CToleranceCurve curve(ideal.get(), points, C(5), C(5), C(10), C(10), nullptr);
+    ASSERT_EQ(curve.GetBuildStatus(), 1);
+    CToleranceCurve gapped(curve);
+    // The inner upper limit without a reading at 12 s: 126 + 5 by the line
+    // between its neighbours.
+    gapped.GetInnerUpperTrace()->GetRawMeasurements()->SetValue(12, kSampleNoReading);
+    gapped.GetInnerUpperTrace()->InvalidateCache();
+
+    auto oneSegment = [](const std::vector<double>& values) { return std::unique_ptr<CProbeResult>(Trace(values, 1000)); };
+    auto segmentPerSample = [](const std::vector<double>& values) {
+        auto trace = std::make_unique<CProbeResult>(0);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            trace->AppendSegment(&values[i], CMilliseconds(1000 + static_cast<long long>(i % 2)),
+                                 CMilliseconds(static_cast<long long>(i) * 1000), 1);
+        return trace;
+    };
+    struct Case {
+        const char* name;
+        const CToleranceCurve* curve;
+        std::vector<std::pair<int, double>> offsets;   // sample, offset from the ideal
+        int grade;
+        long long firstFailure;
+    } cases[] = {
+        {"inside", &curve, {{3, 4.0}}, 1, -1},
+        {"outer band only", &curve, {{7, 7.0}}, 2, -1},
+        {"outside", &curve, {{7, 7.0}, {20, -11.0}, {30, 12.0}}, 0, 20000},
+        {"a missing reading", &curve, {{20, 1e15}}, 1, -1},
+        {"inside where a limit has no reading", &gapped, {{12, 4.5}}, 1, -1},
+        {"above where a limit has no reading", &gapped, {{12, 5.5}}, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(ramp);
+        for (const auto& [sample, offset] : c.offsets)
+            values[static_cast<std::size_t>(sample)] = offset == 1e15 ? kSampleNoReading : ramp[sample] + offset;
+        auto whole = oneSegment(values);
+        auto pieces = segmentPerSample(values);
+        ASSERT_EQ(whole->GetSampleIntervalCount(), 1);
+        ASSERT_EQ(pieces->GetSampleIntervalCount(), points);
+        for (const CProbeResult* probe : {whole.get(), pieces.get()}) {
+            CMilliseconds first(-1);
+            CMilliseconds last(-1);
+            EXPECT_EQ(c.curve->CheckProbe(probe, 0, nullptr, 0, &first, &last), c.grade);
+            EXPECT_EQ(first, CMilliseconds(c.firstFailure));
+        }
+
+        // The timeline over a run of both (a second probe of each kind
+        // inside the band).
+        std::vector<CMilliseconds> expectedTimes;
+        std::vector<unsigned> expectedStates;
+        for (int kind = 0; kind < 2; ++kind) {
+            CVekfile run;
+            auto probe = kind == 0 ? oneSegment(values) : segmentPerSample(values);
+            auto inside = kind == 0 ? oneSegment(ramp) : segmentPerSample(ramp);
+            probe->SetProbeNumber(1);
+            inside->SetProbeNumber(2);
+            run.AddProbeResult(probe.release());
+            run.AddProbeResult(inside.release());
+            std::vector<CMilliseconds> times;
+            std::vector<unsigned> states;
+            c.curve->GetBandStateTimeline(&run, &times, &states);
+            if (kind == 0) {
+                expectedTimes = times;
+                expectedStates = states;
+                ASSERT_FALSE(states.empty());
+                EXPECT_EQ(*std::min_element(states.begin(), states.end()), c.grade == 1 ? 2u : c.grade == 2 ? 1u : 0u);
+            } else {
+                EXPECT_EQ(times, expectedTimes);
+                EXPECT_EQ(states, expectedStates);
+            }
+        }
+    }
 }
 
 TEST(ToleranceCurveDocument, RoundTripGivesIdenticalBytes)
