@@ -205,7 +205,7 @@ BOOL CGXProbeButtonBank::WillHashCharacterFit(CDC* dc, const CGXStyle& style, in
     CString text = m_hash;
     for (int number = GetProbeNumber(style, GetNumberOfVisibleProbes(style) - 1); number != 0; number /= 10)
         text += "8";
-    return dc->GetTextExtent(text).cx < width;
+    return CGXDrawingAndFormatting::GetTextWidth(dc, text) < width;
 }
 
 // --- storing ----------------------------------------------------------------------------------------

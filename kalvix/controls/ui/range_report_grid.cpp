@@ -142,12 +142,7 @@ void CRangeReportGrid::DrawRange(const CRangeCellInfo& record)
     if (!IsColumnVisible(record.baseColumn) || !IsColumnOnPage(record.baseColumn) ||
         record.firstOffset == record.secondOffset)
         return;
-    const SBracketColumn column = BracketColumn(record);
-    const int r = column.radius;
-    const int a = column.averageWidth;
-    const CRect& cell = column.cell;
-    const int dotX = column.dotX;
-    const int bracketX = column.bracketX;
+    const auto [cell, r, a, dotX, bracketX] = BracketColumn(record);
 
     const int firstRow = record.baseRow + record.firstOffset - 1;
     const int secondRow = record.baseRow + record.secondOffset - 1;
@@ -179,12 +174,7 @@ void CRangeReportGrid::DrawChain(const CRangeCellInfo& record)
 {
     if (!IsColumnVisible(record.baseColumn) || !IsColumnOnPage(record.baseColumn))
         return;
-    const SBracketColumn column = BracketColumn(record);
-    const int r = column.radius;
-    const int a = column.averageWidth;
-    const CRect& cell = column.cell;
-    const int dotX = column.dotX;
-    const int bracketX = column.bracketX;
+    const auto [cell, r, a, dotX, bracketX] = BracketColumn(record);
 
     auto drawPoints = [&](const std::vector<int>& offsets, COLORREF fill) {
         int previousY = 0;
