@@ -299,6 +299,18 @@ TEST_F(ProbeBankTest, SparePixelsGoToTheMiddleButtonsInDrawingAndHitTesting)
     for (int right : {11, 22, 33, 44, 54})
         EXPECT_EQ(image.pixel(right, 3) & 0xFFFFFF, 0u) << right;
     EXPECT_EQ(image.pixel(1, 3) & 0xFFFFFF, 0xFFFFFFu);   // the white left edge
+
+    // Banks are kept as pictures: one drawn elsewhere lands there, and one
+    // whose probes changed is drawn anew.
+    const QImage moved = Render(CRect(10, 6, 65, 30));
+    for (int right : {11, 22, 33, 44, 54})
+        EXPECT_EQ(moved.pixel(10 + right, 9) & 0xFFFFFF, 0u) << right;
+    EXPECT_EQ(moved.pixel(5, 3) & 0xFFFFFF, 0xC0C0C0u);   // outside the cell: untouched
+    EXPECT_EQ(moved.copy(10, 6, 55, 24), image.copy(0, 0, 55, 24));
+    grid->SetButtonBankProbeOn(1, 1, 1, FALSE);
+    EXPECT_NE(Render(CRect(0, 0, 55, 24)), image);
+    grid->SetButtonBankProbeOn(1, 1, 1, TRUE);
+    EXPECT_EQ(Render(CRect(0, 0, 55, 24)), image);
 }
 
 TEST_F(ProbeBankTest, ADisabledBankShowsOnlyItsTextAndIgnoresClicks)
