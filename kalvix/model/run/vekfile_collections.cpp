@@ -230,6 +230,9 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
         }
         return;
     }
+    // Each probe's stream is read once, into the probe's values: its bytes
+    // need not stay in memory beside them.
+    sub->SetDropStreamsAfterRead(TRUE);
     const int count = static_cast<int>(list.size());
     std::unique_ptr<CXStringArray> names(sub->ListElements());
     if (!names)
