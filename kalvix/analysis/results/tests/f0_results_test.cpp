@@ -278,8 +278,9 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
             }
         }
         EXPECT_TRUE(close(f0.Entry()->GetFValue(), fs.back()));
-        if ((c.flags & 2) != 0)
+        if ((c.flags & 2) != 0) {
             EXPECT_TRUE(close(f0.Entry()->GetDecimalReductions(), rs.back()));
+        }
     }
 }
 

@@ -196,8 +196,9 @@ TEST_F(RunDocuments, LoadedRunSavesEveryProbeWhole)
         ASSERT_EQ(back.GetProbeCount(), 2);
         EXPECT_EQ(back.GetProbeResult(0)->GetMeasurements()->GetCount(), 6000);
         EXPECT_DOUBLE_EQ(back.GetProbeResult(1)->GetValue(5999), 180.0);
-        if (c.readOnly)
+        if (c.readOnly) {
             EXPECT_EQ(FileBytes(path), fileBefore);
+        }
     }
 }
 
