@@ -198,7 +198,7 @@ CZMemFile* CStructuredStorage::OpenPlainSource(CPTStgStream* pStream)
 
 void CStructuredStorage::WritePlainBytes(CPTStgStream* pStream, const BYTE* data, ULONGLONG size, int level) const
 {
-    std::vector<std::uint8_t> stored;
+    StgBytes stored;
     bool compressed = false;
     if (m_bCompressed && size > kPlainLimit && size <= 0xFFFFFFFFULL && WorthCompressing(data, size, level)) {
         uLongf packedLength = compressBound(static_cast<uLong>(size));
@@ -271,6 +271,11 @@ int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord
                     throw;
                 }
             }
+        }
+        if (result && m_nMode == modeRead && m_bDropAfterRead) {
+            // The record holds what it needs; the inflated copy goes first.
+            mem.reset();
+            stream->DropContent();
         }
         if (result && m_nMode != modeRead) {
             const ULONGLONG size = mem->GetLength();

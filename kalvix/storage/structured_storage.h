@@ -69,6 +69,13 @@ public:
     int GetMode() const { return m_nMode; }
     CPTStgStorage* GetHandle() const { return m_pHandle; }
     BOOL IsCompressed() const { return m_bCompressed; }
+    // For storages whose streams are each read once into objects that keep
+    // their values (a run's probe traces): each stream read through
+    // SerializeStream lets go of its stored bytes once its record was read
+    // whole, where the document allows it (opened read-only), so that the
+    // file does not stay in memory beside the values. A later read of such a
+    // stream fails.
+    void SetDropStreamsAfterRead(BOOL bDrop) { m_bDropAfterRead = bDrop; }
     void SetCompressed(BOOL bCompressed) { m_bCompressed = bCompressed; }
     CString GetName() const { return m_strName; }
     CString GetStreamName() const { return m_strStreamName; }
@@ -106,4 +113,5 @@ private:
     CObArray* m_pChildren = nullptr;
     CErrorCode m_lastError;
     BOOL m_bCompressed = TRUE;
+    BOOL m_bDropAfterRead = FALSE;
 };

@@ -466,7 +466,7 @@ void FillStat(const StgNode& node, std::uint32_t mode, StgStat* stat)
 {
     stat->name = StgUtf8ToAnsi(node.name);
     stat->type = node.type;
-    stat->size = node.type == STGTY_STREAM ? node.data.size() : 0;
+    stat->size = node.type == STGTY_STREAM ? node.StreamSize() : 0;
     stat->modified = node.modified;
     stat->created = node.created;
     stat->accessed = node.accessed;
@@ -597,6 +597,16 @@ std::shared_ptr<StgNode> StgNode::DeepCopy() const
         copy->children.push_back(std::move(sub));
     }
     return copy;
+}
+
+bool StgNode::HoldsDropped() const
+{
+    if (dropped)
+        return true;
+    for (const auto& child : children)
+        if (child->HoldsDropped())
+            return true;
+    return false;
 }
 
 std::vector<std::shared_ptr<StgNode>> StgNode::Sorted() const
@@ -1106,6 +1116,9 @@ StgStatus CCompoundStorage::MoveElementTo(const char* name, CCompoundStorage* ta
     for (const StgNode* p = target->m_node.get(); p; p = p->parent)
         if (p == node.get())
             return STG_E_ACCESSDENIED;
+    // Bytes that were let go cannot be copied.
+    if (node->HoldsDropped())
+        return STG_E_REVERTED;
     try {
         auto copy = node->DeepCopy();
         copy->name = to;
@@ -1140,6 +1153,8 @@ StgStatus CCompoundStorage::CopyTo(CCompoundStorage* target)
     for (const StgNode* p = target->m_node.get(); p; p = p->parent)
         if (p == m_node.get())
             return STG_E_ACCESSDENIED;
+    if (m_node->HoldsDropped())
+        return STG_E_REVERTED;
     try {
         for (const auto& child : m_node->Sorted()) {
             auto copy = child->DeepCopy();
@@ -1338,6 +1353,8 @@ StgStatus CCompoundStream::Read(void* buffer, std::uint32_t count, std::uint32_t
     const StgStatus status = CheckLive();
     if (StgFailed(status))
         return status;
+    if (m_node->dropped)
+        return STG_E_REVERTED;
     const auto& data = m_node->data;
     if (m_pos >= data.size())
         return STG_S_OK;
@@ -1376,7 +1393,7 @@ StgStatus CCompoundStream::Write(const void* buffer, std::uint32_t count, std::u
     // A gap left by a seek past the end reads as zeros; the bytes written
     // are copied once, without filling their place first.
     if (m_pos > data.size())
-        data.resize(static_cast<std::size_t>(m_pos));
+        data.resize(static_cast<std::size_t>(m_pos), 0);
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     const std::size_t overlap = static_cast<std::size_t>(std::min<std::uint64_t>(count, data.size() - m_pos));
     std::memcpy(data.data() + m_pos, bytes, overlap);
@@ -1389,7 +1406,7 @@ StgStatus CCompoundStream::Write(const void* buffer, std::uint32_t count, std::u
     return STG_S_OK;
 }
 
-StgStatus CCompoundStream::Assign(std::vector<std::uint8_t>&& bytes)
+StgStatus CCompoundStream::Assign(StgBytes&& bytes)
 {
     StgStatus status = CheckLive();
     if (StgFailed(status))
@@ -1410,8 +1427,25 @@ StgStatus CCompoundStream::View(const std::uint8_t** data, std::uint64_t* size) 
     const StgStatus status = CheckLive();
     if (StgFailed(status))
         return status;
+    if (m_node->dropped)
+        return STG_E_REVERTED;
     *data = m_node->data.data();
     *size = m_node->data.size();
+    return STG_S_OK;
+}
+
+StgStatus CCompoundStream::DropContent()
+{
+    const StgStatus status = CheckLive();
+    if (StgFailed(status))
+        return status;
+    if (m_doc->writable)
+        return STG_S_FALSE;
+    if (!m_node->dropped) {
+        m_node->droppedSize = m_node->data.size();
+        m_node->dropped = true;
+        StgBytes().swap(m_node->data);
+    }
     return STG_S_OK;
 }
 
@@ -1429,7 +1463,7 @@ StgStatus CCompoundStream::Seek(std::int64_t offset, std::uint32_t origin, std::
         base = static_cast<std::int64_t>(m_pos);
         break;
     case STREAM_SEEK_END:
-        base = static_cast<std::int64_t>(m_node->data.size());
+        base = static_cast<std::int64_t>(m_node->StreamSize());
         break;
     default:
         return STG_E_INVALIDFUNCTION;
@@ -1452,7 +1486,7 @@ StgStatus CCompoundStream::SetSize(std::uint64_t size)
     if (size > static_cast<std::uint64_t>(PTRDIFF_MAX))
         return STG_E_MEDIUMFULL;
     try {
-        m_node->data.resize(static_cast<std::size_t>(size));
+        m_node->data.resize(static_cast<std::size_t>(size), 0);
     } catch (const std::bad_alloc&) {
         return STG_E_MEDIUMFULL;
     }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // Storage modes (the system's flag values).
@@ -73,6 +74,28 @@ struct StgStat
     std::uint8_t clsid[16] = {};
     std::uint32_t stateBits = 0;
 };
+
+// The bytes of a stream. Growing the vector leaves the new bytes unset
+// instead of clearing them first: a stream's buffer is always filled right
+// after it is sized (reading a file, deflating a record), and clearing tens
+// of megabytes only to overwrite them took a good part of opening a run.
+// Sizes that must read as zeros (a gap after a seek past the end, a larger
+// size) pass the value explicitly.
+template <class T> struct StgUnclearedAllocator : std::allocator<T>
+{
+    StgUnclearedAllocator() = default;
+    template <class U> StgUnclearedAllocator(const StgUnclearedAllocator<U>&) noexcept {}
+    template <class U> struct rebind
+    {
+        using other = StgUnclearedAllocator<U>;
+    };
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using StgBytes = std::vector<std::uint8_t, StgUnclearedAllocator<std::uint8_t>>;
 
 struct StgNode;
 struct StgDocument;
@@ -179,10 +202,19 @@ public:
     StgStatus SetSize(std::uint64_t size);
     // Replaces the whole content by the bytes, taken over without a copy;
     // the position moves to the end.
-    StgStatus Assign(std::vector<std::uint8_t>&& bytes);
+    StgStatus Assign(StgBytes&& bytes);
     // The content read in place, without a copy; valid until the stream is
     // written, resized or destroyed.
     StgStatus View(const std::uint8_t** data, std::uint64_t* size) const;
+    // Lets go of the bytes of a stream of a document opened read-only once
+    // the caller has read what it needs from them, so that a document read
+    // into objects does not stay in memory beside them. The stream keeps its
+    // size; a later read, view or copy of it fails with STG_E_REVERTED
+    // (never reads as empty). A document that can be written keeps its bytes
+    // and the call answers STG_S_FALSE: its tree is what it writes back, and
+    // the file on disk may be replaced by that save, so it is no copy to go
+    // back to.
+    StgStatus DropContent();
     StgStatus Stat(StgStat* stat) const;
     // A second stream object on the same stream with its own seek pointer.
     StgStatus Clone(CCompoundStream** out);

@@ -112,7 +112,8 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
                 // Read in one piece. From memory, libgsf hands out the bytes
                 // of a stream whose sectors follow each other in place, so
                 // that they are copied once, into the tree; from a file they
-                // are read straight into the tree.
+                // are read straight into the tree, into a buffer that is not
+                // cleared first.
                 if (size > 0 && budget.readInto) {
                     sub->data.resize(static_cast<std::size_t>(size));
                     if (!gsf_input_read(child, static_cast<size_t>(size), sub->data.data()))
@@ -178,6 +179,9 @@ StgStatus WriteChildren(GsfOutfile* out, const StgNode& node)
                 g_date_time_unref(time);
             }
             status = WriteChildren(GSF_OUTFILE(sub), *child);
+        } else if (child->dropped) {
+            // Never written as empty: its bytes are gone.
+            status = STG_E_REVERTED;
         } else {
             std::size_t done = 0;
             while (status == STG_S_OK && done < child->data.size()) {

@@ -13,7 +13,12 @@ struct StgNode
 {
     std::string name; // UTF-8
     std::uint32_t type = STGTY_STORAGE;
-    std::vector<std::uint8_t> data;                 // streams
+    StgBytes data;                                  // streams
+    // The stream's bytes were let go after they were read (DropContent):
+    // data is empty, droppedSize is the stream's size, and its bytes can no
+    // longer be read or copied.
+    bool dropped = false;
+    std::uint64_t droppedSize = 0;
     std::vector<std::shared_ptr<StgNode>> children; // storages, in no particular order
     StgNode* parent = nullptr;
     bool removed = false; // destroyed while handles were still open on it
@@ -26,6 +31,9 @@ struct StgNode
     std::shared_ptr<StgNode> Find(const std::string& utf8Name) const;
     void MarkRemoved();
     std::shared_ptr<StgNode> DeepCopy() const;
+    // Whether this element or one below it lost its bytes to DropContent.
+    bool HoldsDropped() const;
+    std::uint64_t StreamSize() const { return dropped ? droppedSize : data.size(); }
     // Children sorted in directory order.
     std::vector<std::shared_ptr<StgNode>> Sorted() const;
 };

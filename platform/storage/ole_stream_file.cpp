@@ -103,7 +103,7 @@ void COleStreamFile::SetLength(ULONGLONG dwNewLen)
         ThrowStatus(status, m_strFileName);
 }
 
-void COleStreamFile::Assign(std::vector<std::uint8_t>&& bytes)
+void COleStreamFile::Assign(StgBytes&& bytes)
 {
     if (!m_pStream)
         ThrowStatus(STG_E_INVALIDHANDLE, m_strFileName);
@@ -123,6 +123,16 @@ const BYTE* COleStreamFile::View(ULONGLONG* pSize) const
         ThrowStatus(status, m_strFileName);
     *pSize = size;
     return data;
+}
+
+BOOL COleStreamFile::DropContent()
+{
+    if (!m_pStream)
+        ThrowStatus(STG_E_INVALIDHANDLE, m_strFileName);
+    const StgStatus status = m_pStream->DropContent();
+    if (StgFailed(status))
+        ThrowStatus(status, m_strFileName);
+    return status == STG_S_OK;
 }
 
 ULONGLONG COleStreamFile::GetPosition() const

@@ -4,12 +4,8 @@
 #pragma once
 
 #include "platform/afx/file.h"
+#include "platform/storage/compound_file.h"
 #include "platform/storage/stg_status.h"
-
-#include <cstdint>
-#include <vector>
-
-class CCompoundStream;
 
 class COleStreamFile : public CFile
 {
@@ -35,10 +31,13 @@ public:
     void Flush() override {}
     // Makes the bytes the stream's whole content, taken over without a copy;
     // the position moves to the end.
-    void Assign(std::vector<std::uint8_t>&& bytes);
+    void Assign(StgBytes&& bytes);
     // The stream's content in place, without a copy: valid until the stream
     // is written, resized or destroyed.
     const BYTE* View(ULONGLONG* pSize) const;
+    // Lets go of the stream's bytes once they were read, where the document
+    // allows it (CCompoundStream::DropContent): TRUE when they were let go.
+    BOOL DropContent();
     // Releases the stream; throws when that was the file's last handle and
     // writing the file back failed.
     void Close() override;

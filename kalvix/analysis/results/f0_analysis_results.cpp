@@ -6,6 +6,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/foundation/maths/block_exp.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/process/oven.h"
@@ -405,8 +406,9 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     double* fValues = F0TraceValues(in.fTrace, last);
     double* reductionValues = F0TraceValues(in.reductionTrace, last);
     // Block by block: first the temperature in force, the interval and the
-    // lethal rate of every sample (the calls), then the sums over them in a
-    // loop without calls, so that they stay in registers.
+    // exponent of the lethal rate of every sample (the calls), the rates of
+    // the block at once, then the sums over them in a loop without calls, so
+    // that they stay in registers.
     const double reference = in.reference;
     const double z = in.z;
     const double ln10 = in.ln10;
@@ -419,6 +421,7 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     bool rated[kBlock];
     CMilliseconds step;
     int stepEnd = -1;
+    const bool steady = d > 0.0 && reductions && fValues != nullptr && reductionValues != nullptr;
     for (int blockFirst = first; blockFirst <= last; blockFirst += kBlock) {
         const int blockLast = last - blockFirst < kBlock ? last : blockFirst + kBlock - 1;
         for (int i = blockFirst; i <= blockLast; ++i) {
@@ -433,11 +436,47 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 probe.GetSampleIntervalRun(i, step, stepEnd);
             intervals[k] = step.GetMillisecondsAsDouble();
             rated[k] = z > 0.0 && !IsUnsetValue(temperature);
-            rates[k] = rated[k] ? std::exp((temperature - reference) / z * ln10) : 0.0;
+            rates[k] = rated[k] ? (temperature - reference) / z * ln10 : 0.0;
         }
         if (z <= 0.0)
             continue;
+        ExpBlock(rates, rates, blockLast - blockFirst + 1);
         for (int i = blockFirst; i <= blockLast; ++i) {
+            // The common stretch in a loop of its own that keeps the sums in
+            // registers: between the first and the last sample, with both
+            // traces and the decimal reductions, while the values are set
+            // and the rates below their overflow. The same operations in the
+            // same order as the full step below, which takes every other
+            // sample.
+            if (steady && i > first && i >= 0 && i < last && !IsUnsetValue(f) && !IsUnsetValue(r)) {
+                const int end = last - 1 < blockLast ? last - 1 : blockLast;
+                for (; i <= end; ++i) {
+                    const int k = i - blockFirst;
+                    const double rate = rates[k];
+                    if (!rated[k] || rate >= kRateOverflow)
+                        break;
+                    const double dt = intervals[k];
+                    const double previous = lastRate;
+                    lastRate = rate;
+                    sum += dt * (previous + rate) / 2.0;
+                    const double reduced = sum / d;
+                    if (reduced > r)
+                        r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
+                    f += dt * rate;
+                    if (f > kFValueOverflow) {
+                        r = kUnsetValue;
+                        f = kUnsetValue;
+                    }
+                    fValues[i] = f;
+                    reductionValues[i] = r;
+                    if (IsUnsetValue(r)) {
+                        ++i;
+                        break;
+                    }
+                }
+                if (i > blockLast)
+                    break;
+            }
             const int k = i - blockFirst;
             if (rated[k]) {
                 const double rate = rates[k];

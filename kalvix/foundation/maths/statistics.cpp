@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -130,6 +131,82 @@ void StatisticsRadixSort(double* values, double* spare, int n, double lo, double
             key = next;
         }
     }
+}
+
+
+// ---------------------------------------------------------------------------
+// The mode of few distinct values: exactly what sorting every value and
+// taking runs of values within the tolerance of their first gives.
+
+// The longest run among ascending values with counts (equal values adjacent,
+// in the order the stable sort would leave them): its first value, and the
+// smallest one on a tie.
+template <class ValueAt, class CountAt>
+void StatisticsBestRun(std::size_t n, ValueAt value, CountAt count, double* bestValue, std::uint64_t* bestCount)
+{
+    *bestCount = 0;
+    std::size_t runStart = 0;
+    std::uint64_t runCount = 0;
+    for (std::size_t i = 0; i <= n; ++i) {
+        const double d = i < n ? value(i) - value(runStart) : 0.0;
+        if (i == n || !(d > -kNumericTolerance && d < kNumericTolerance)) {
+            if (i > 0 && runCount > *bestCount) {
+                *bestCount = runCount;
+                *bestValue = value(runStart);
+            }
+            runStart = i;
+            runCount = 0;
+        }
+        if (i < n)
+            runCount += count(i);
+    }
+}
+
+// Readings of a logger's resolution hold few distinct values: they are
+// counted in a small table in one pass. False (nothing found) once there are
+// more than it holds.
+bool StatisticsModeOfFewValues(int n, const double* values, double* mode)
+{
+    constexpr std::size_t kSlots = 16384;
+    constexpr std::size_t kMostValues = kSlots / 4;
+    struct Slot
+    {
+        std::uint64_t bits;
+        double first;   // as first met: -0 and 0 count as one value
+        std::uint32_t count;
+    };
+    std::vector<Slot> table(kSlots, Slot{0, 0.0, 0});
+    std::size_t distinct = 0;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        if (!IsValidValue(v))
+            continue;
+        const double same = v + 0.0;
+        std::uint64_t bits;
+        std::memcpy(&bits, &same, sizeof bits);
+        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 52) & (kSlots - 1);
+        while (table[at].count != 0 && table[at].bits != bits)
+            at = (at + 1) & (kSlots - 1);
+        Slot& slot = table[at];
+        if (slot.count == 0) {
+            if (++distinct > kMostValues)
+                return false;
+            slot.bits = bits;
+            slot.first = v;
+        }
+        ++slot.count;
+    }
+    std::vector<Slot> found;
+    found.reserve(distinct);
+    for (const Slot& slot : table)
+        if (slot.count != 0)
+            found.push_back(slot);
+    std::sort(found.begin(), found.end(), [](const Slot& a, const Slot& b) { return a.first < b.first; });
+    std::uint64_t bestCount = 0;
+    StatisticsBestRun(
+        found.size(), [&](std::size_t i) { return found[i].first; },
+        [&](std::size_t i) { return std::uint64_t{found[i].count}; }, mode, &bestCount);
+    return true;
 }
 
 }  // namespace
@@ -472,6 +549,8 @@ MathResult ComputeMode(int n, const double* values, double* mode)
         ++k;
     }
     if (k == 0)
+        return kMathOk;
+    if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode))
         return kMathOk;
     std::unique_ptr<double[]> sorted(new (std::nothrow) double[k]);
     if (!sorted)

@@ -6,6 +6,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/documents/model_classes.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/vek_store.h"
@@ -129,7 +130,14 @@ int LoadDocumentRecord(CObject* record, const CString& path, const char* classNa
             ShowDocumentMessage(FormatResourceString(wrongClassId, store->GetPath()));
             return 0;
         }
-        if (!store->ReadObject(record, nullptr, rootPath))
+        // A run read by name: the store is closed right after it is read.
+        auto* run = dynamic_cast<CVekfile*>(record);
+        if (run)
+            run->SetDropProbeStreamsOnLoad(true);
+        const int read = store->ReadObject(record, nullptr, rootPath);
+        if (run)
+            run->SetDropProbeStreamsOnLoad(false);
+        if (!read)
             return 0;
         if (afterRead)
             afterRead();

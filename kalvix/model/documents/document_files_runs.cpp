@@ -38,7 +38,11 @@ int LoadVekfile(CVekfile* run, CString path, CString& errorText, int messages)
             tell(FormatResourceString(kMsgVekfileWrongClass, store->GetPath()));
             return 0;
         }
-        if (!store->ReadObject(run, nullptr, kVekfileRoot)) {
+        // The store is closed right after the run is read.
+        run->SetDropProbeStreamsOnLoad(true);
+        const int read = store->ReadObject(run, nullptr, kVekfileRoot);
+        run->SetDropProbeStreamsOnLoad(false);
+        if (!read) {
             tell(FormatStoreErrorMessage(store->GetLastError(), path));
             return 0;
         }

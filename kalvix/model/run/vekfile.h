@@ -181,8 +181,10 @@ public:
                            bool storing);
     // Writes (storage mode 1) or reads a list of probe results, one stream
     // per entry; entries of derived results carry the prefix in their names.
+    // dropRead (reading): each probe stream lets go of its bytes once read.
     static void SerializeProbeList(CStructuredStorage* storage, const char* collection, const char* pattern,
-                                   const char* derivedPrefix, std::vector<CProbeResult*>& list, bool storing);
+                                   const char* derivedPrefix, std::vector<CProbeResult*>& list, bool storing,
+                                   bool dropRead = false);
     // True when the version info loaded last names a version from before
     // the version-info record was written in full.
     bool WasSavedByOldVersion() const { return m_bSavedByOldVersion != 0; }
@@ -949,6 +951,12 @@ public:
     void ReplaceTelemetryParameters(CRax21* parameters);
     void SetHasFilename(int on) { m_bHasFilename = on; }
     void SetKeepFilenameOnLoad(int on) { m_bKeepFilenameOnLoad = on; }
+    // For a run read once from a file that is closed afterwards (opening a
+    // run file): each of its probe streams lets go of its stored bytes once
+    // the probe is read, so that the file does not stay in memory beside the
+    // readings. Off for everything else (runs inside other records may be
+    // read more than once from one open file).
+    void SetDropProbeStreamsOnLoad(bool on) { m_bDropProbeStreamsOnLoad = on; }
     CProcessFile* GetProcessFile() const { return m_pProcessFile; }
     // The parts of the process file; null without one.
     COven* GetOven() const;
@@ -1600,6 +1608,7 @@ public:
     int m_nEditKind = 2;
     CXStringArray m_astrSourceFiles;
     int m_bKeepFilenameOnLoad = 0;
+    bool m_bDropProbeStreamsOnLoad = false;
     int m_bHasFilename = 0;
     CMilliseconds m_tCursor;
     int m_nCursorValue = 0;

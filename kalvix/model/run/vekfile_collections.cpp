@@ -213,7 +213,8 @@ template <class T> void CopyValueList(std::vector<T*>& target, const std::vector
 // Probe lists
 
 void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* collection, const char* pattern,
-                                  const char* derivedPrefix, std::vector<CProbeResult*>& list, bool storing)
+                                  const char* derivedPrefix, std::vector<CProbeResult*>& list, bool storing,
+                                  bool dropRead)
 {
     if (!storage)
         return;
@@ -230,6 +231,9 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
         }
         return;
     }
+    // Each probe's stream is read once, into the probe's values: its bytes
+    // need not stay in memory beside them, where the loader allows it.
+    sub->SetDropStreamsAfterRead(dropRead ? TRUE : FALSE);
     const int count = static_cast<int>(list.size());
     std::unique_ptr<CXStringArray> names(sub->ListElements());
     if (!names)
@@ -464,19 +468,20 @@ void CVekfile::LoadRecord(CStructuredStorage* storage, Rec rec, int count)
     case Rec::ProbeResults:
         DeleteList(m_aProbeResults);
         m_aProbeResults.assign(static_cast<std::size_t>(count), nullptr);
-        SerializeProbeList(storage, "ProbeResults", "ProbeResult%d", "Derived", m_aProbeResults, false);
+        SerializeProbeList(storage, "ProbeResults", "ProbeResult%d", "Derived", m_aProbeResults, false,
+                           m_bDropProbeStreamsOnLoad);
         break;
     case Rec::BackupProbeResults:
         DeleteList(m_aBackupProbeResults);
         m_aBackupProbeResults.assign(static_cast<std::size_t>(count), nullptr);
         SerializeProbeList(storage, "BackupProbeResults", "BackupProbeResult%d", "Derived", m_aBackupProbeResults,
-                           false);
+                           false, m_bDropProbeStreamsOnLoad);
         break;
     case Rec::ExtraProbeResults:
         DeleteList(m_aExtraProbeResults);
         m_aExtraProbeResults.assign(static_cast<std::size_t>(count), nullptr);
         SerializeProbeList(storage, "ExtraProbeResults", "ExtraProbeResult%d", "Derived", m_aExtraProbeResults,
-                           false);
+                           false, m_bDropProbeStreamsOnLoad);
         break;
     case Rec::FurnaceSurveyDetails: {
         auto details = std::make_unique<CFurnaceSurveyVekfileDetails>();

@@ -225,6 +225,51 @@ TEST(StructuredStorage, CompressionRulesForWrittenStreams)
     }
 }
 
+TEST(StructuredStorage, StreamsReadOnceLetGoOfTheirBytesAndFailWhenReadAgain)
+{
+    const Bytes plain = NoisyReadings(20000);   // stored as it is
+    const Bytes packed = Repeating(50000);      // stored deflated
+    StorageDir dir;
+    const std::string path = dir.File("drop.vek");
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
+        CRawRecord a(plain), b(packed);
+        ASSERT_EQ(root.SerializeStream("Plain", &a), 1);
+        ASSERT_EQ(root.SerializeStream("Packed", &b), 1);
+        ASSERT_EQ(root.Close(), 1);
+    }
+    const auto stored = [&] {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+        return std::make_pair(RawStream(root, "Plain"), RawStream(root, "Packed"));
+    }();
+    constexpr LONG kReverted = static_cast<LONG>(0x80030102);
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+        root.SetDropStreamsAfterRead(TRUE);
+        // A record that fails to read leaves the bytes for another try.
+        CFailingRecord failing;
+        EXPECT_EQ(root.SerializeStream("Plain", &failing), 0);
+        for (const auto& [name, bytes] : {std::make_pair("Plain", plain), std::make_pair("Packed", packed)}) {
+            SCOPED_TRACE(name);
+            CRawRecord first;
+            ASSERT_EQ(root.SerializeStream(name, &first), 1);
+            EXPECT_EQ(first.bytes, bytes);
+            // Read again, the stream fails loudly instead of reading as empty.
+            CRawRecord second;
+            EXPECT_EQ(root.SerializeStream(name, &second), 0);
+            EXPECT_EQ(root.GetLastError(), kReverted);
+            CMemFile target;
+            EXPECT_EQ(root.ReadStreamToFile(name, &target), 0);
+            EXPECT_EQ(root.GetLastError(), kReverted);
+            EXPECT_EQ(target.GetLength(), 0u);
+        }
+    }
+    // The file keeps every stream whole.
+    CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+    EXPECT_EQ(RawStream(root, "Plain"), stored.first);
+    EXPECT_EQ(RawStream(root, "Packed"), stored.second);
+}
+
 TEST(StructuredStorage, CompressionCanBeSwitchedOff)
 {
     StorageDir dir;

@@ -329,6 +329,105 @@ TEST(CompoundFile, StreamSeekAndSizeRules)
     EXPECT_EQ(read, 1u);
     ASSERT_EQ(s->Read(buf, 1, &read), STG_S_OK);
     EXPECT_EQ(read, 0u);
+    // Growing the size adds zeros too, also over a buffer that held bytes.
+    ASSERT_EQ(s->SetSize(2), STG_S_OK);
+    ASSERT_EQ(s->SetSize(9), STG_S_OK);
+    ASSERT_EQ(s->Seek(0, STREAM_SEEK_SET, nullptr), STG_S_OK);
+    char grown[9];
+    ASSERT_EQ(s->Read(grown, 9, &read), STG_S_OK);
+    EXPECT_EQ(std::string(grown, read), std::string(9, '\0'));
+}
+
+TEST(CompoundFile, DroppedStreamKeepsItsSizeButNeverReadsOrCopiesAsEmpty)
+{
+    TempDir dir;
+    const std::string path = dir.File("drop.vek");
+    WriteSampleTree(path);
+    const auto tree = SampleTree();
+    StorageRef root, files, file0, zones, target;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    ASSERT_EQ(root->OpenStorage("Vekfiles", kRead, &files.p), STG_S_OK);
+    ASSERT_EQ(files->OpenStorage("Vekfile0", kRead, &file0.p), STG_S_OK);
+    ASSERT_EQ(file0->OpenStorage("Zones", kRead, &zones.p), STG_S_OK);
+    StreamRef dropped, other;
+    ASSERT_EQ(zones->OpenStream("Zone1", kRead, &dropped.p), STG_S_OK);
+    ASSERT_EQ(dropped->DropContent(), STG_S_OK);
+    ASSERT_EQ(dropped->DropContent(), STG_S_OK);   // twice is the same
+
+    StgStat stat;
+    ASSERT_EQ(dropped->Stat(&stat), STG_S_OK);
+    EXPECT_EQ(stat.size, 100000u);
+    std::uint64_t end = 0;
+    ASSERT_EQ(dropped->Seek(0, STREAM_SEEK_END, &end), STG_S_OK);
+    EXPECT_EQ(end, 100000u);
+    ASSERT_EQ(dropped->Seek(0, STREAM_SEEK_SET, nullptr), STG_S_OK);
+    std::uint8_t buffer[16];
+    std::uint32_t read = 99;
+    EXPECT_EQ(dropped->Read(buffer, sizeof buffer, &read), STG_E_REVERTED);
+    EXPECT_EQ(read, 0u);
+    const std::uint8_t* data = nullptr;
+    std::uint64_t size = 0;
+    EXPECT_EQ(dropped->View(&data, &size), STG_E_REVERTED);
+    // A new handle on it and a clone fail the same way.
+    ASSERT_EQ(zones->OpenStream("Zone1", kRead, &other.p), STG_S_OK);
+    EXPECT_EQ(other->Read(buffer, sizeof buffer, &read), STG_E_REVERTED);
+    StreamRef clone;
+    ASSERT_EQ(dropped->Clone(&clone.p), STG_S_OK);
+    EXPECT_EQ(clone->Read(buffer, sizeof buffer, &read), STG_E_REVERTED);
+    // Copies of it, or of a storage above it, are refused; so is writing a
+    // tree that holds it. The other streams read as before.
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(dir.File("copy.vek").c_str(), kCreate, &target.p), STG_S_OK);
+    EXPECT_EQ(zones->MoveElementTo("Zone1", target.p, "Zone1", false), STG_E_REVERTED);
+    EXPECT_EQ(root->CopyTo(target.p), STG_E_REVERTED);
+    EXPECT_EQ(files->MoveElementTo("Vekfile0", target.p, "Vekfile0", false), STG_E_REVERTED);
+    EXPECT_TRUE(List(target.p).empty());
+    ASSERT_EQ(zones->MoveElementTo("Zone0", target.p, "Zone0", false), STG_S_OK);
+    EXPECT_EQ(GetStream(target.p, "Zone0"), tree.at("Vekfiles/Vekfile0/Zones/Zone0"));
+    EXPECT_EQ(GetStream(file0.p, "ClassData"), tree.at("Vekfiles/Vekfile0/ClassData"));
+    target.Close();
+    zones.Close();
+    file0.Close();
+    files.Close();
+    clone.Close();
+    other.Close();
+    dropped.Close();
+    // The file on disk is untouched and reads whole when opened again.
+    ASSERT_EQ(root.Close(), STG_S_OK);
+    StorageRef again, again1, again2, again3;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &again.p), STG_S_OK);
+    ASSERT_EQ(again->OpenStorage("Vekfiles", kRead, &again1.p), STG_S_OK);
+    ASSERT_EQ(again1->OpenStorage("Vekfile0", kRead, &again2.p), STG_S_OK);
+    ASSERT_EQ(again2->OpenStorage("Zones", kRead, &again3.p), STG_S_OK);
+    EXPECT_EQ(GetStream(again3.p, "Zone1"), tree.at("Vekfiles/Vekfile0/Zones/Zone1"));
+}
+
+TEST(CompoundFile, WritableDocumentKeepsTheBytesItIsAskedToDrop)
+{
+    TempDir dir;
+    const std::string path = dir.File("keep.vek");
+    const auto bytes = Pattern(70000, 9);
+    {
+        StorageRef root;
+        ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+        PutStream(root.p, "Readings", bytes);
+        ASSERT_EQ(root.Close(), STG_S_OK);
+    }
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRW, &root.p), STG_S_OK);
+    {
+        StreamRef s;
+        ASSERT_EQ(root->OpenStream("Readings", kRead, &s.p), STG_S_OK);
+        EXPECT_EQ(s->DropContent(), STG_S_FALSE);
+    }
+    EXPECT_EQ(GetStream(root.p, "Readings"), bytes);
+    // A save of the document writes the stream whole.
+    PutStream(root.p, "Other", {1, 2, 3});
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), STG_S_OK);
+    ASSERT_EQ(root.Close(), STG_S_OK);
+    StorageRef again;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &again.p), STG_S_OK);
+    EXPECT_EQ(GetStream(again.p, "Readings"), bytes);
+    EXPECT_EQ(GetStream(again.p, "Other"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST(CompoundFile, ReadOnlyOpenRefusesWritesAndLeavesFileAlone)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -170,6 +171,116 @@ TEST(F0Results, OverflowsLeaveTheValuesUnset)
         const CProbeResult* trace = f0.Results()->GetFTrace(0, 0);
         ASSERT_NE(trace, nullptr);
         EXPECT_NEAR(trace->GetValue(static_cast<unsigned>(c.values.size() - 1)), c.f, 1e-6 * c.f);
+    }
+}
+
+namespace {
+
+// The running F value and decimal reductions of one finished trace on a
+// uniform time base, straight from their definitions with std::exp.
+void F0ByDefinition(const std::vector<double>& values, const Set& set, double dt, bool reductions,
+                    std::vector<double>& fs, std::vector<double>& rs)
+{
+    const int n = static_cast<int>(values.size());
+    double f = 0.0, r = 0.0, sum = 0.0, lastRate = 0.0, temperature = kUnsetValue;
+    for (int i = 0; i < n; ++i) {
+        if (values[i] < kMeasurementNoReading)
+            temperature = values[i];
+        if (!IsUnsetValue(temperature)) {
+            const double rate = std::exp((temperature - set.reference) / set.z * std::log(10.0));
+            if (rate >= 1e20) {
+                f = r = kUnsetValue;
+            } else {
+                if (set.d > 0 && reductions) {
+                    const double previous = lastRate;
+                    lastRate = rate;
+                    if (i > 0) {
+                        sum += dt * (previous + rate) / 2;
+                        const double reduced = sum / static_cast<double>(set.d);
+                        if (!IsUnsetValue(r) && reduced > r)
+                            r = reduced > 1e6 ? kUnsetValue : reduced;
+                    }
+                }
+                if (!IsUnsetValue(f)) {
+                    f += dt * (i == 0 || i == n - 1 ? rate / 2 : rate);
+                    if (f > 6e10)
+                        f = r = kUnsetValue;
+                }
+            }
+        }
+        fs.push_back(f);
+        rs.push_back(r);
+    }
+}
+
+} // namespace
+
+// Long traces go through the block calculation: every running value agrees
+// with the definitions to 1e-12, also where a value overflows midway or
+// readings are missing.
+TEST(F0Results, LongTracesAgreeWithTheDefinitions)
+{
+    auto noisy = [](int n, double from, double to) {
+        std::vector<double> values(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            values[static_cast<std::size_t>(i)] =
+                from + (to - from) * i / n + 0.37 * std::sin(0.7 * i) + 0.11 * std::cos(2.3 * i * i);
+        return values;
+    };
+    std::vector<double> gaps = noisy(3000, 90, 125);
+    for (int i = 700; i < 1500; i += 97)
+        gaps[static_cast<std::size_t>(i)] = kGap;
+    gaps[0] = kGap;
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        Set set;
+        unsigned flags;
+        long long interval;
+    } cases[] = {
+        {"a sterilisation, blocks and a short rest", noisy(5000 + 13, 60, 130), {121.1, 10, 60000}, 3, 1000},
+        {"missing readings, the first one too", gaps, {121.1, 10, 60000}, 3, 250},
+        {"without decimal reductions", noisy(2000, 100, 125), {121.1, 10, 60000}, 1, 1000},
+        {"decimal reductions overflow midway", noisy(4000, 100, 125), {121.1, 10, 1}, 3, 1000},
+        {"the F value overflows midway", noisy(4000, 20, 140), {60, 8, 1000}, 3, 1000},
+        {"the rate overflows midway", noisy(2000, 100, 400), {100, 10, 1000}, 3, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, c.values, c.interval));
+        const CZoom whole(CMilliseconds(0), CMilliseconds(c.interval * static_cast<long long>(c.values.size())),
+                          -1000.0, 1000.0);
+        run->SetFullZoom(whole);
+        run->SetUserZoom(whole);
+        F0 f0(run.get(), {c.set}, c.flags);
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        std::vector<double> fs, rs;
+        F0ByDefinition(c.values, c.set, static_cast<double>(c.interval), (c.flags & 2) != 0, fs, rs);
+        const CProbeResult* fTrace = f0.Results()->GetFTrace(0, 0);
+        const CProbeResult* rTrace = f0.Results()->GetDecimalReductionTrace(0, 0);
+        ASSERT_NE(fTrace, nullptr);
+        ASSERT_NE(rTrace, nullptr);
+        ASSERT_EQ(fTrace->GetSampleCount(), static_cast<int>(c.values.size()));
+        auto close = [](double got, double want) {
+            return got == want || std::fabs(got - want) <= 1e-12 * std::fabs(want);
+        };
+        int mismatches = 0;
+        for (int i = 0; i < static_cast<int>(fs.size()) && mismatches < 5; ++i) {
+            const auto at = static_cast<unsigned>(i);
+            if (!close(fTrace->GetValue(at), fs[at]) ||
+                ((c.flags & 2) != 0 && !close(rTrace->GetValue(at), rs[at]))) {
+                ++mismatches;
+                ADD_FAILURE() << "sample " << i << ": F " << fTrace->GetValue(at) << " against " << fs[at]
+                              << ", reductions " << ((c.flags & 2) != 0 ? rTrace->GetValue(at) : 0.0)
+                              << " against " << rs[at];
+            }
+        }
+        EXPECT_TRUE(close(f0.Entry()->GetFValue(), fs.back()));
+        if ((c.flags & 2) != 0) {
+            EXPECT_TRUE(close(f0.Entry()->GetDecimalReductions(), rs.back()));
+        }
     }
 }
 

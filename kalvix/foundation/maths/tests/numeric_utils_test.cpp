@@ -1,9 +1,11 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/block_exp.h"
 #include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace numeric_utils_test {
@@ -309,5 +311,48 @@ TEST(NumericBits, LowestSetBit)
 }
 
 } // namespace
+
+// The block exponential: within two units in the last place of std::exp
+// (4.5e-16 relative) over the range it calculates itself, and exactly
+// std::exp beyond it, also mixed with ordinary values, in place and for
+// counts that are no multiple of four.
+TEST(BlockExp, AgreesWithTheLibraryExponential)
+{
+    std::vector<double> x;
+    for (double v = -700.0; v <= 700.0; v += 0.731)
+        x.push_back(v);
+    for (double v : {0.0, -0.0, 1e-300, -1e-300, 1e-17, 0.5 * std::log(2.0), -0.5 * std::log(2.0), 1.0, -1.0,
+                     std::log(10.0), 46.0517, 700.0, -700.0, 1e-9})
+        x.push_back(v);
+    for (int i = 0; i < 1000; ++i)
+        x.push_back(-20.0 + 0.04 * i + 1e-7 * i * i);
+    std::vector<double> got(x.size());
+    ExpBlock(x.data(), got.data(), static_cast<int>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double want = std::exp(x[i]);
+        EXPECT_LE(std::fabs(got[i] - want), 4.5e-16 * want) << "e^" << x[i];
+    }
+    EXPECT_EQ(got[x.size() - 1000 - 14], 1.0);   // e^0
+
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> mixed = {1.5, 701.0, -745.5, -800.0, 1000.0, inf, -inf, nan, -3.25};
+    std::vector<double> expected;
+    for (double v : mixed)
+        expected.push_back(std::exp(v));
+    ExpBlock(mixed.data(), mixed.data(), static_cast<int>(mixed.size()));
+    for (std::size_t i = 1; i + 1 < mixed.size(); ++i) {
+        if (std::isnan(expected[i]))
+            EXPECT_TRUE(std::isnan(mixed[i]));
+        else
+            EXPECT_EQ(mixed[i], expected[i]) << i;
+    }
+    // The ordinary values give the same bits as in a block of their own.
+    double alone[2] = {1.5, -3.25};
+    ExpBlock(alone, alone, 2);
+    EXPECT_EQ(mixed.front(), alone[0]);
+    EXPECT_EQ(mixed.back(), alone[1]);
+    ExpBlock(nullptr, nullptr, 0);
+}
 
 }  // namespace numeric_utils_test

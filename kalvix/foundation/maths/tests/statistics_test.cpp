@@ -239,6 +239,17 @@ TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
          [&](int i) { return 100.0 + (i / 2) * 2.3e-9 + (i % 2) * ((i / 2) % 2 == 0 ? 0.999e-9 : 1.001e-9); }},
         {"a run of three against many pairs",
          [&](int i) { return i < 3 ? 250.0 + i * 3e-10 : 10.0 + (i / 2) * 1e-3 + (i % 2) * 2e-10; }},
+        // Few distinct values (counted), and just too many for that.
+        {"a logger's 0.5-degree steps", [&](int i) { return std::floor((60.0 + 30.0 * std::sin(i * 1e-3)) * 2) / 2; }},
+        {"4097 distinct values", [&](int i) { return (i * 7919) % 4097 * 0.25 - 100.0; }},
+        {"distinct values in pairs one tolerance apart and more",
+         [&](int i) { return (i % 900) * 0.5 + (i % 2) * 0.999e-9 + (i % 3) * 1e-6; }},
+        // Many distinct values with a few near-equal clusters and a narrow
+        // range (sorted whole).
+        {"near-equal triples among noise",
+         [&](int i) { return i % 10000 < 3 ? 150.0 + (i % 10000) * 3e-10 + (i / 10000) * 7.0 : 25 + 200 * next(); }},
+        {"noise over a narrow range", [&](int) { return 20.0 + next() * 5.0; }},
+        {"a wide range with tiny gaps", [&](int i) { return i < 25000 ? -1e9 + i * 2e-9 * 0 + next() : 1e9 - next(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,12 +7,18 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/foundation/xstring_array.h"
+#include "kalvix/storage/structured_storage.h"
 #include "kalvix/storage/vek_store.h"
 #include "kalvix/testing/model_a_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 
 namespace document_files_runs_test {
 
@@ -50,6 +56,35 @@ protected:
     std::vector<std::string> m_messages;
     ScratchDir m_dir;
 };
+
+// The plain bytes of every stream of a run file's probe list, by name.
+std::map<std::string, std::vector<BYTE>> ProbeStreams(const std::string& path)
+{
+    std::map<std::string, std::vector<BYTE>> streams;
+    CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+    CStructuredStorage probes("Vekfiles\\Vekfile0\\ProbeResults", &root);
+    std::unique_ptr<CXStringArray> names(probes.ListElements());
+    if (!names)
+        return streams;
+    for (int i = 0; i < names->GetSize(); ++i) {
+        const std::string name = static_cast<const char*>(names->GetAt(i)) + 2;   // after "f,"
+        CMemFile plain;
+        EXPECT_EQ(probes.ReadStreamToFile(name.c_str(), &plain), 1) << name;
+        const auto size = static_cast<std::size_t>(plain.GetLength());
+        std::vector<BYTE> bytes(size);
+        plain.SeekToBegin();
+        if (size)
+            plain.Read(bytes.data(), static_cast<UINT>(size));
+        streams[name] = std::move(bytes);
+    }
+    return streams;
+}
+
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace
 
@@ -106,6 +141,65 @@ TEST_F(RunDocuments, RunFileLoadsWithItsPathAsFileNameAndOtherFilesAreRefused)
     EXPECT_EQ(LoadVekfile(&run, CString(other.c_str()), error, 1), 0);
     EXPECT_EQ(std::string(error.GetString()), other + " holds no run.");
     EXPECT_EQ(IsVekfile(CString(other.c_str()), 0), 0);
+}
+
+// Loading a run lets go of each probe stream's bytes once its values are
+// read; saving the run again writes every probe whole, whether to the file it
+// came from, to another file, or from a file that is read-only.
+TEST_F(RunDocuments, LoadedRunSavesEveryProbeWhole)
+{
+    const std::string path = m_dir.File("survey.vek");
+    {
+        CVekfile written(0);
+        std::vector<double> noisy(6000), steady(6000, 180.0);
+        for (std::size_t i = 0; i < noisy.size(); ++i)
+            noisy[i] = 25.0 + 0.03 * static_cast<double>(i) + 0.2 * std::sin(static_cast<double>(i * i));
+        auto* first = new CProbeResult(1);
+        first->SetData(noisy.data(), static_cast<int>(noisy.size()), CMilliseconds(1000), 0);
+        auto* second = new CProbeResult(2);   // stored deflated
+        second->SetData(steady.data(), static_cast<int>(steady.size()), CMilliseconds(500), 0);
+        written.AddProbeResult(first);
+        written.AddProbeResult(second);
+        WriteRun(written, path);
+    }
+    const auto original = ProbeStreams(path);
+    ASSERT_EQ(original.size(), 2u);
+
+    struct Case
+    {
+        const char* what;
+        bool readOnly;
+        const char* target;   // null: the file it came from
+    } cases[] = {
+        {"save", false, nullptr},
+        {"save as another file", false, "copy.vek"},
+        {"save as the same file", false, "survey.vek"},
+        {"save as from a read-only file", true, "from_read_only.vek"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::permissions(path,
+                                     c.readOnly ? std::filesystem::perms::owner_read
+                                                : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const auto fileBefore = FileBytes(path);
+        CVekfile run(0);
+        CString error;
+        ASSERT_EQ(LoadVekfile(&run, CString(path.c_str()), error, 1), 1);
+        ASSERT_EQ(run.GetProbeCount(), 2);
+        const std::string target = c.target ? m_dir.File(c.target) : path;
+        ASSERT_EQ(SaveStoredObject(&run, CString(target.c_str()), CString(".vek"), CString("Vekfiles\\Vekfile0")), 1)
+            << (m_messages.empty() ? "" : m_messages.back());
+        EXPECT_EQ(ProbeStreams(target), original);
+        // The run read back holds every value.
+        CVekfile back(0);
+        ASSERT_EQ(LoadVekfile(&back, CString(target.c_str()), error, 1), 1);
+        ASSERT_EQ(back.GetProbeCount(), 2);
+        EXPECT_EQ(back.GetProbeResult(0)->GetMeasurements()->GetCount(), 6000);
+        EXPECT_DOUBLE_EQ(back.GetProbeResult(1)->GetValue(5999), 180.0);
+        if (c.readOnly) {
+            EXPECT_EQ(FileBytes(path), fileBefore);
+        }
+    }
 }
 
 TEST_F(RunDocuments, SavedParameterFilesTakeTheirExtensionAndKeepTheWrittenPath)

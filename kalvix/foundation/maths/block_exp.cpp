@@ -1,0 +1,98 @@
+#include "kalvix/foundation/maths/block_exp.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Four values a step: on processors with 256-bit vectors one instruction
+// each, else two.
+using BlockExpDoubles = double __attribute__((vector_size(32)));
+using BlockExpIntegers = std::int64_t __attribute__((vector_size(32)));
+
+constexpr int kBlockExpLanes = 4;
+// Beyond this the result leaves the range of normal numbers soon; those
+// values go through std::exp.
+constexpr double kBlockExpLimit = 700.0;
+constexpr double kLog2e = 1.4426950408889634074;
+// ln 2 in two parts, the first with its last 32 bits zero, so that n times it
+// is exact.
+constexpr double kLn2High = 6.93147180369123816490e-01;
+constexpr double kLn2Low = 1.90821492927058770002e-10;
+// Adding 1.5 * 2^52 rounds to an integer, which then sits in the low bits.
+constexpr double kRoundingShift = 6755399441055744.0;
+
+// e^x = 2^n e^r with n the integer nearest to x / ln 2 and |r| <= ln 2 / 2,
+// where the series of e^r up to r^13 / 13! is exact to well below one unit
+// in the last place. The same operations in the same order on every
+// processor (no fused multiply-add), so both versions give the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void BlockExpGroups(const double* x, double* out, int groups)
+{
+    static constexpr double kInverseFactorials[] = {
+        1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
+        1.0 / 40320.0,      1.0 / 5040.0,      1.0 / 720.0,      1.0 / 120.0,     1.0 / 24.0,
+        1.0 / 6.0,          1.0 / 2.0,         1.0,              1.0,
+    };
+    for (int g = 0; g < groups; ++g) {
+        BlockExpDoubles v;
+        std::memcpy(&v, x + g * kBlockExpLanes, sizeof v);
+        const BlockExpDoubles shifted = v * kLog2e + kRoundingShift;
+        const BlockExpDoubles n = shifted - kRoundingShift;
+        const BlockExpDoubles r = (v - n * kLn2High) - n * kLn2Low;
+        BlockExpDoubles p = r * kInverseFactorials[0] + kInverseFactorials[1];
+        for (int k = 2; k < 14; ++k)
+            p = p * r + kInverseFactorials[k];
+        BlockExpIntegers exponent;
+        BlockExpIntegers shiftBits;
+        std::memcpy(&exponent, &shifted, sizeof exponent);
+        const double shift = kRoundingShift;
+        std::int64_t shiftWord;
+        std::memcpy(&shiftWord, &shift, sizeof shiftWord);
+        shiftBits = BlockExpIntegers{} + shiftWord;
+        exponent = (exponent - shiftBits + 1023) << 52;
+        BlockExpDoubles scale;
+        std::memcpy(&scale, &exponent, sizeof scale);
+        const BlockExpDoubles result = p * scale;
+        std::memcpy(out + g * kBlockExpLanes, &result, sizeof result);
+    }
+}
+
+} // namespace
+
+void ExpBlock(const double* x, double* out, int n)
+{
+    if (n <= 0)
+        return;
+    const int whole = n / kBlockExpLanes;
+    // The values beyond the limits and NaN are kept aside before out (which
+    // may be x) is written.
+    int outside = 0;
+    for (int i = 0; i < n; ++i)
+        outside += !(std::fabs(x[i]) <= kBlockExpLimit);
+    if (outside == 0) {
+        BlockExpGroups(x, out, whole);
+        const int rest = n - whole * kBlockExpLanes;
+        if (rest > 0) {
+            double tail[kBlockExpLanes] = {};
+            std::memcpy(tail, x + whole * kBlockExpLanes, static_cast<std::size_t>(rest) * sizeof(double));
+            BlockExpGroups(tail, tail, 1);
+            std::memcpy(out + whole * kBlockExpLanes, tail, static_cast<std::size_t>(rest) * sizeof(double));
+        }
+        return;
+    }
+    // Rare: value by value, each lane of its own.
+    for (int i = 0; i < n; ++i) {
+        const double v = x[i];
+        if (!(std::fabs(v) <= kBlockExpLimit)) {
+            out[i] = std::exp(v);
+            continue;
+        }
+        double lane[kBlockExpLanes] = {v, 0.0, 0.0, 0.0};
+        BlockExpGroups(lane, lane, 1);
+        out[i] = lane[0];
+    }
+}
