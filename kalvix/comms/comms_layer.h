@@ -133,6 +133,10 @@ public:
     int GetRunInformation(int a, int b, int c, int d, int e);
 
     // ---- errors and parts
+    // ---- the Bluetooth devices in use (a telemetry session connects these)
+    void SetBluetoothDeviceNames(const std::vector<std::string>& names) { m_bluetoothDeviceNames = names; }
+    const std::vector<std::string>& GetBluetoothDeviceNames() const { return m_bluetoothDeviceNames; }
+
     CLogger* GetLogger() const { return m_pOwner; }
     LONG GetLastErrorCode() const { return m_lastError.GetCode(); }
     void SetError(int code) { m_lastError.SetCode(code); }
@@ -169,4 +173,5 @@ private:
     std::unique_ptr<CCommunicationsMonitor> m_pCommsMonitor;
     int m_telemetryOutputFlag = 0;
     int m_telemetryOutputMask = 0;
+    std::vector<std::string> m_bluetoothDeviceNames;
 };

@@ -3,6 +3,7 @@
 #include "kalvix/comms/usb_devices.h"
 #include "kalvix/comms/usb_interface.h"
 #include "kalvix/foundation/debug_trace.h"
+#include "platform/win/clock.h"
 
 #include <algorithm>
 #include <cstdio>
