@@ -19,18 +19,6 @@ unsigned long BtInstance(const void* p)
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p));
 }
 
-void TraceBtBytes(const char* buffer, int count)
-{
-    for (int i = 0; i < count; i += 16) {
-        char line[16 * 3 + 2] = {};
-        int used = 0;
-        for (int j = i; j < std::min(count, i + 16); ++j)
-            used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "%02X ",
-                                  static_cast<unsigned char>(buffer[j]));
-        DebugTrace("%s\n", line);
-    }
-}
-
 }  // namespace
 
 void ProcessMessageQueue(int ms, int* exitFlag)
@@ -410,13 +398,13 @@ int CLowLevelBluetoothComms::GetPacket(char* buffer, int* count, int traceWait, 
     DebugTrace("CLowLevelBluetoothComms::GetPacket returning %ld (%ld bytes)\n", static_cast<long>(result),
                static_cast<long>(got));
     if (result)
-        TraceBtBytes(buffer, got);
+        TraceBytes(buffer, got, "\n");
     return result;
 }
 
 int CLowLevelBluetoothComms::AreThreadsRunning()
 {
-    return m_pRun && m_pRun->reader.joinable() ? 1 : 0;
+    return IsReaderRunning();
 }
 
 int CLowLevelBluetoothComms::StartThreadsIfStopped()
@@ -436,23 +424,17 @@ int CLowLevelBluetoothComms::StartThread()
     // Set by every attempt: a failed start is not retried before the next
     // Disconnect.
     m_bReaderStarted = 1;
-    JoinEndedThreads();
-    m_bStop = 0;
-    auto run = std::make_shared<ThreadRun>();
-    auto started = std::make_shared<CEvent>(FALSE, TRUE);
-    m_pRun = run;
-    try {
-        run->reader = std::thread(&CLowLevelBluetoothComms::ReaderProc, this, run, started, m_pBluetoothManager);
-    } catch (const std::system_error& e) {
-        RecordError(e.code().value());
-        DebugTrace("CLowLevelBluetoothComms::StartThread - Reader thread is NULL\n");
-        WaitForThread(10000);
-        return 0;
-    }
-    if (started->Lock(200))
+    std::shared_ptr<CBluetoothManager> manager = m_pBluetoothManager;
+    const ReaderStart start = StartReaderRun(
+        [this, manager](std::shared_ptr<ThreadRun> run, std::shared_ptr<CEvent> started) {
+            ReaderProc(run, started, manager);
+        },
+        200);
+    if (start == ReaderStart::kStarted)
         return 1;
-    DebugTrace("CLowLevelBluetoothComms::StartThread - WaitForSingleObject() returned WAIT_TIMEOUT\n");
-    RecordError(static_cast<int>(WAIT_TIMEOUT));
+    DebugTrace(start == ReaderStart::kNoThread
+                   ? "CLowLevelBluetoothComms::StartThread - Reader thread is NULL\n"
+                   : "CLowLevelBluetoothComms::StartThread - WaitForSingleObject() returned WAIT_TIMEOUT\n");
     WaitForThread(10000);
     return 0;
 }

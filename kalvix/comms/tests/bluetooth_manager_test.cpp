@@ -4,8 +4,7 @@
 #include "kalvix/comms/bluetooth_protocol.h"
 #include "kalvix/comms/bluetooth_server_start.h"
 #include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "kalvix/foundation/member_ptr.h"
@@ -321,6 +320,16 @@ TEST(BluetoothManagerOperations, OperationsReadTheServersResults)
     EXPECT_EQ(m.GetLastStatus(), 0);
     EXPECT_EQ(m.GetLastError(setup.logger), 10061);
     EXPECT_TRUE(m.Connect(setup.logger));
+
+    // Bytes that do not fit a request are refused, never sent cut short.
+    const std::string big(2100, 'x');
+    int sent = -1;
+    EXPECT_EQ(m.Send(setup.logger, big.data(), static_cast<int>(big.size()), &sent, 100), 0);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(m.GetLastClientError(), kBtErrorNotSent);
+    EXPECT_EQ(setup.server.CountCommand(1010), 0);
+    EXPECT_EQ(m.Send(setup.logger, "[QXXXX]]", 8, &sent, 100), 8);
+    EXPECT_EQ(sent, 8);
 
     // Malformed replies: a list claiming more names than it carries, a
     // number that is no number.
@@ -659,13 +668,7 @@ struct SReadingLog {
     {
         if (count != 3)
             return 0;
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
-        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
-            double value = 0;
-            packet->m_Readings.GetReading(i, &value);
-            readings.push_back(value);
-        }
+        AppendPacketReadings(args, readings);
         return 1;
     }
     int OnEnd(int, va_list)
