@@ -160,6 +160,7 @@ bool CBluetoothManagerPriv::ConnectToServer()
         if (!OpenNoticeSocket())
             DebugTrace("CBluetoothManagerPriv::ConnectToServer - no notice socket (%d)\n", m_socketError.load());
         m_bStopConnection = false;
+        m_bCloseRequested = false;
         m_connectionThread = std::thread(&CBluetoothManagerPriv::ConnectionProc, this);
         m_clientState = 1;
         return true;
@@ -195,9 +196,10 @@ void CBluetoothManagerPriv::Shutdown()
     m_bStopConnection = true;
     SetDataListener(nullptr);
     SetDisconnectListener(nullptr);
-    CloseAll();
-    // The connection thread leaves at its next wake-up (at most 100 ms).
+    // The connection thread leaves at its next wake-up (at most 100 ms);
+    // the socket it reads is closed once it has gone.
     JoinConnectionThread();
+    CloseAll();
 }
 
 bool CBluetoothManagerPriv::OpenNoticeSocket()
@@ -284,14 +286,14 @@ void CBluetoothManagerPriv::NoticeProc()
     m_bNoticeRunning = false;
 }
 
-void CBluetoothManagerPriv::ProcessReceivedDataPrefix(SByteBuffer* received)
+void CBluetoothManagerPriv::ProcessReceivedDataPrefix(std::string& pending)
 {
-    if (received == nullptr || received->length() == 0)
+    if (pending.empty())
         return;
-    const int written = m_pRing->Write(received->data(), static_cast<int>(received->length()));
+    const int written = m_pRing->Write(pending.data(), static_cast<int>(pending.size()));
     if (written <= 0)
         return;
-    received->DeleteLeft(written);
+    pending.erase(0, static_cast<size_t>(written));
     m_bDataBuffered = true;
     BtDataBuffered().Set();
 }
@@ -300,26 +302,26 @@ void CBluetoothManagerPriv::ConnectionProc()
 {
     m_bDataBuffered = false;
     m_pRing->SetEnabled(TRUE);
-    SByteBuffer* leftover = nullptr;
+    // Received bytes the ring had no room for; they move in as it makes room.
+    std::string pending;
     for (;;) {
         unsigned events = 0;
         SByteBuffer* received = nullptr;
         const int result = m_pSocket->ProcessEvents(&events, nullptr, nullptr, &received, nullptr, nullptr);
         if (m_bStopConnection)
             return;
-        if (result == kSocketTimeout || (result == 0 && events == 0)) {
-            // Bytes that did not fit move in as the ring makes room.
-            ProcessReceivedDataPrefix(leftover);
+        if (m_bCloseRequested)
+            break;
+        if ((events & FD_READ) != 0 && received != nullptr && received->length() > 0) {
+            pending.append(received->data(), received->length());
+            received->DeleteLeft(-1);
+        }
+        ProcessReceivedDataPrefix(pending);
+        if (result == kSocketTimeout || (result == 0 && events == 0))
             continue;
-        }
-        if ((events & FD_READ) != 0 && received != nullptr) {
-            leftover = received;
-            ProcessReceivedDataPrefix(received);
-        }
         if ((events & FD_CONNECT) != 0 && result == 0)
             m_bConnected = true;
         if ((events & FD_CLOSE) != 0) {
-            leftover = nullptr;
             m_bConnected = false;
             NotifyDisconnect();
         }
@@ -327,7 +329,6 @@ void CBluetoothManagerPriv::ConnectionProc()
             break;
         if (result == kSocketConnAborted || result == kSocketConnReset || result == kSocketShutDown
             || result == kSocketConnRefused) {
-            leftover = nullptr;
             m_socketError = result;
             continue;
         }
@@ -416,7 +417,11 @@ bool CBluetoothManagerPriv::Transact(int command, const std::vector<SBtValue>& a
         const int result = m_pSocket->SendTo(m_connectedSocket, reinterpret_cast<const char*>(frame.data()),
                                              static_cast<int>(frame.size()));
         if (result != 0 && result != kSocketIoPending && result != kSocketWouldBlock) {
-            CloseConnection();
+            // The connection thread closes the socket it reads.
+            if (m_connectionThread.joinable())
+                m_bCloseRequested = true;
+            else
+                CloseConnection();
             sent = kBtErrorNotSent;
         }
     }

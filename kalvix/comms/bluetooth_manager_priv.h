@@ -20,7 +20,6 @@ class CEventSocket;
 class CMemberPtrBase;
 class CRingBuffer;
 struct SBtServerLaunch;
-struct SByteBuffer;
 
 class CBluetoothManagerPriv
 {
@@ -76,8 +75,8 @@ private:
     bool OpenNoticeSocket();
     void CloseNoticeSocket();
     // Moves received bytes into the reply ring as far as there is room; the
-    // rest stays in the socket's buffer for the next pass.
-    void ProcessReceivedDataPrefix(SByteBuffer* received);
+    // rest stays pending for the next pass.
+    void ProcessReceivedDataPrefix(std::string& pending);
     void JoinConnectionThread();
     // Runs the pump while messages wait; false when the application quits
     // or the pump took more than 500 ms.
@@ -96,6 +95,7 @@ private:
     std::atomic<bool> m_bConnected{false};
     std::thread m_connectionThread;
     std::atomic<bool> m_bStopConnection{false};
+    std::atomic<bool> m_bCloseRequested{false};
 
     int m_noticeFd = -1;
     std::atomic<bool> m_bNoticeRunning{false};
