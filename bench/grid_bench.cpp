@@ -1,5 +1,6 @@
 // Painting a large grid: 10,000 rows x 40 columns of text, number, date,
-// header, probe button, check box, tick toggle and colour cells in a
+// header, probe button, probe-button bank, check box, tick toggle, marker and
+// colour cells in a
 // 1920 x 1080 viewport, scrolled 200 times and jumped to the end. One screen must paint in under 16 ms (95th percentile).
 //
 //   grid_bench [--rows N] [--cols N] [--steps N]
@@ -7,6 +8,7 @@
 #include "kalvix/foundation/memory_policy.h"
 #include "grid/date_time_edit_control.h"
 #include "grid/grid.h"
+#include "grid/marker_cell.h"
 #include "grid/number_edit_control.h"
 #include "grid/probe_button.h"
 #include "grid/toggle_control.h"
@@ -142,6 +144,12 @@ int main(int argc, char** argv)
                 grid.SetStyleRange(CGXRange(row, col), &style, gxOverride, 0, nullptr, GX_NOUPDATE, 0);
             } else if (c % 4 == 0 && ((c / 4) % 5 == 2 || (c / 4) % 5 == 3)) {
                 grid.SetValueRange(CGXRange(row, col), r % 3 == 0 ? "0" : "1", gxOverride, GX_NOUPDATE);
+            } else if (c % 4 == 0 && (c / 4) % 5 == 0) {
+                // Probe-button banks and markers take turns in these columns.
+                if ((c / 4) % 10 == 5)
+                    grid.MakeCellAProbeButtonBank(row, col, 8, 4, "None", "Probes");
+                else
+                    grid.MakeCellAMarker(row, col, r % 4, TRUE);
             } else if (c % 4 == 0 && (c / 4) % 5 == 4) {
                 CString colour;
                 colour.Format("%d", static_cast<int>(RGB(r % 256, (r * 7) % 256, c * 5)));

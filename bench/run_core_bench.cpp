@@ -130,23 +130,28 @@ std::vector<std::vector<double>> MakeReadings(int probes, int samples)
     return readings;
 }
 
-// A furnace-survey set point at 240 +- 20 degrees over the k-th fifteenth of
-// the default run's plateau.
-CFurnaceSurveyAnalysisSetPoint BenchSetPoint(int k)
+// A furnace-survey set point at 240 +- 20 degrees over the k-th part of the
+// plateau: from 47.5 % + 7.5 % x k of the run, 7.5 % of the run long (for
+// 200 000 samples 95 000 s + 15 000 s x k to 15 000 s later). The windows
+// follow the run's length so that every length of the scaling series
+// searches the same share of its readings.
+CFurnaceSurveyAnalysisSetPoint BenchSetPoint(int k, int samples)
 {
     CFurnaceSurveyAnalysisSetPoint point;
     point.SetSetPointTemperature(CDegreesC(240.0, kUnitCelsius));
     point.SetLowerTolerance(CDegreesC(-20.0, kUnitCelsius));
     point.SetUpperTolerance(CDegreesC(20.0, kUnitCelsius));
-    point.SetStartTime(CMilliseconds((95000 + 15000LL * k) * kIntervalMs));
-    point.SetEndTime(CMilliseconds((110000 + 15000LL * k) * kIntervalMs));
+    const long long start = (95LL + 15LL * k) * samples / 200;
+    const long long length = 15LL * samples / 200;
+    point.SetStartTime(CMilliseconds(start * kIntervalMs));
+    point.SetEndTime(CMilliseconds((start + length) * kIntervalMs));
     return point;
 }
 
-// A recipe holding parameters of every analysis kind; the time-at level is
-// 180 degrees, the rise/fall range 50 to 200 degrees and the slope window
-// 10 s.
-CReflowRecipe* MakeRecipe()
+// A recipe holding parameters of every analysis kind for a run of `samples`
+// samples a probe; the time-at level is 180 degrees, the rise/fall range 50
+// to 200 degrees and the slope window 10 s.
+CReflowRecipe* MakeRecipe(int samples)
 {
     auto* recipe = new CReflowRecipe;
     recipe->RemoveAllAnalysisParameters();
@@ -171,10 +176,10 @@ CReflowRecipe* MakeRecipe()
             f0->SetZValue(0, CDegreesC(10.0, kUnitCelsius));
             f0->SetDValue(0, CMilliseconds(60000));
         }
-        // Three set points on the plateau (a fifth of the run from 45 %).
+        // Three set points on the plateau (47.5 % to 70 % of the run).
         if (auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(parameters))
             for (int k = 0; k < 3; ++k)
-                survey->AddSetPoint(BenchSetPoint(k));
+                survey->AddSetPoint(BenchSetPoint(k, samples));
         if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(parameters)) {
             slope->SetSlopePeriod(CMilliseconds(10000));
             slope->SetNegativeSlopePeriod(CMilliseconds(10000));
@@ -198,7 +203,7 @@ std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readi
     const long long runMs = samples * kIntervalMs;
     auto* file = new CProcessFile;
     file->SetOven(MakeSampleOven(runMs, 5), 0);
-    file->SetRecipe(MakeRecipe(), 0);
+    file->SetRecipe(MakeRecipe(samples), 0);
     run->SetProcessFile(file);
     run->SetFullZoom(WholeRun(runMs));
     run->SetUserZoom(WholeRun(runMs));

@@ -251,7 +251,7 @@ CSize MeasureWrappedText(CDC* dc, const CString& text, const CRect& rect, UINT)
 {
     // A one-line text that fits needs no breaking: one measurement.
     if (text.Find('\n') < 0 && text.Find('\r') < 0) {
-        const CSize whole = dc->GetTextExtent(text);
+        const CSize whole = CGXDrawingAndFormatting::GetTextSize(dc, text);
         if (whole.cx <= rect.Width())
             return whole;
     }

@@ -931,22 +931,45 @@ int& InitializeCount()
 }
 } // namespace
 
-void GXInitialize(void*)
+CString CGXGrid::RegisterClassA(void*)
+{
+    // A grid made by the class is its dialog's child and goes with it.
+    kalvix::gridkit::RegisterWindowClass("CGXGrid", [](QWidget* parent) -> QWidget* { return new CGXGrid(parent); });
+    return "CGXGrid";
+}
+
+BOOL CGXGrid::UnregisterClassA(void*)
+{
+    return kalvix::gridkit::UnregisterWindowClass("CGXGrid");
+}
+
+CString CHexDumpGrid::RegisterClassA(void*)
+{
+    kalvix::gridkit::RegisterWindowClass("CHexDumpGrid",
+                                         [](QWidget* parent) -> QWidget* { return new CHexDumpGrid(parent); });
+    return "CHexDumpGrid";
+}
+
+BOOL CHexDumpGrid::UnregisterClassA(void*)
+{
+    return kalvix::gridkit::UnregisterWindowClass("CHexDumpGrid");
+}
+
+void GXInitialize(void* instance)
 {
     GXInit(new CGXControlFactory);
     ++InitializeCount();
-    // The window class through which dialogs hold grids; a grid made by it is
-    // the dialog's child and is deleted with the dialog.
-    if (!kalvix::gridkit::IsWindowClassRegistered("CGXGrid"))
-        kalvix::gridkit::RegisterWindowClass("CGXGrid", [](QWidget* parent) -> QWidget* { return new CGXGrid(parent); });
-    if (!kalvix::gridkit::IsWindowClassRegistered("CHexDumpGrid"))
-        kalvix::gridkit::RegisterWindowClass("CHexDumpGrid",
-                                             [](QWidget* parent) -> QWidget* { return new CHexDumpGrid(parent); });
+    CGXGrid::RegisterClassA();
+    CHexDumpGrid::RegisterClassA();
+    if (instance) {
+        CGXGrid::RegisterClassA(instance);
+        CHexDumpGrid::RegisterClassA(instance);
+    }
 }
 
 void GXExit()
 {
-    kalvix::gridkit::UnregisterWindowClass("CGXGrid");
+    CGXGrid::UnregisterClassA();
 }
 
 void DDV_Grid(CDataExchange* pDX, CGXGrid* grid)

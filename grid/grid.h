@@ -174,6 +174,12 @@ public:
     explicit CGXGrid(QWidget* parent = nullptr);
     ~CGXGrid() override;
 
+    // The window class "CGXGrid" through which dialogs hold grids:
+    // registering again keeps the first registration and gives the name.
+    // The program has one class registry, so the instance is not used.
+    static CString RegisterClassA(void* instance = nullptr);
+    static BOOL UnregisterClassA(void* instance = nullptr);
+
     // The window made by code; the grid stays its creator's.
     BOOL Create(DWORD style, const CRect& rect, QWidget* parent, UINT id) override;
     // Registers the library's cell types and user attributes; call once

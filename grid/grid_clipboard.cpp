@@ -229,7 +229,8 @@ BOOL CGXGrid::PasteStylesBlock(UINT type, const CGXRange& target, const QByteArr
 
 BOOL CGXGrid::PasteText(const CGXRange& target, const CString& text)
 {
-    if (CGXControl* control = GetCurrentCellControl(); control && control->IsActive()) {
+    if (CGXControl* control = GetCurrentCellControl();
+        control && control->IsActive() && !GetPasteWholeCellsWhileEditing()) {
         // An edited cell takes the text itself.
         CString current;
         control->GetCurrentText(current);

@@ -247,6 +247,58 @@ void CGXFormatNumberPage::ExchangeStyle(CGXStyle& style, BOOL save)
     m_bSeparator = (flags & 4) != 0;
 }
 
+// --- format-cells sheet ---------------------------------------------------------------------------
+
+CGXFormatCellsSheet::CGXFormatCellsSheet(UINT captionId, CGXStylesMap* stylesMap, CGXGridCore* grid,
+                                         QWidget* parent, UINT selectPage)
+    : CGXStyleSheet(captionId, stylesMap, parent, selectPage), m_pGrid(grid)
+{
+}
+
+CGXFormatCellsSheet::CGXFormatCellsSheet(const CString& caption, CGXStylesMap* stylesMap, CGXGridCore* grid,
+                                         QWidget* parent, UINT selectPage)
+    : CGXStyleSheet(caption, stylesMap, parent, selectPage), m_pGrid(grid)
+{
+}
+
+CGXFormatCellsSheet::~CGXFormatCellsSheet()
+{
+    if (m_pNumberPage)
+        RemovePage(m_pNumberPage.get());
+}
+
+void CGXFormatCellsSheet::CreatePages(WORD flags)
+{
+    if (flags & 1)
+        CreateFontPage();
+    if (flags & 2)
+        CreateColorPage();
+    if (flags & 4)
+        CreateBorderPage();
+    if (flags & 8)
+        CreateAlignmentPage();
+    if (flags & 16)
+        CreateNumberPage(m_pGrid);
+}
+
+CGXFormatNumberPage* CGXFormatCellsSheet::CreateNumberPage(CGXGridCore* grid)
+{
+    if (m_pNumberPage)
+        RemovePage(m_pNumberPage.get());
+    m_pNumberPage = std::make_unique<CGXFormatNumberPage>(grid);
+    m_pNumberPage->SetCaption("Number");
+    AddPage(m_pNumberPage.get());
+    return m_pNumberPage.get();
+}
+
+BOOL CGXFormatCellsSheet::UpdateData(BOOL save)
+{
+    CGXStyleSheet::UpdateData(save);
+    if (m_pNumberPage)
+        m_pNumberPage->ExchangeStyle(m_style, save);
+    return TRUE;
+}
+
 // --- generic grid dialog --------------------------------------------------------------------------
 
 CGXGenericGridDlg::CGXGenericGridDlg(QWidget* parent) : CDialog(24009, parent)

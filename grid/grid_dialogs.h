@@ -3,8 +3,11 @@
 // its result back in its members once DoModal has returned IDOK.
 #pragma once
 
+#include "platform/gridkit/gx_style_sheet.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/property_sheet.h"
+
+#include <memory>
 
 class CLocaleFormatter;
 using CInternational = CLocaleFormatter;
@@ -120,6 +123,30 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// The format-cells sheet: the kit's style pages and the number page. Page
+// flags: 1 font, 2 colour, 4 border, 8 alignment, 16 number format. The sheet
+// owns the number page.
+class CGXFormatCellsSheet : public CGXStyleSheet
+{
+    Q_OBJECT
+public:
+    CGXFormatCellsSheet(UINT captionId, CGXStylesMap* stylesMap, CGXGridCore* grid, QWidget* parent = nullptr,
+                        UINT selectPage = 0);
+    CGXFormatCellsSheet(const CString& caption, CGXStylesMap* stylesMap, CGXGridCore* grid,
+                        QWidget* parent = nullptr, UINT selectPage = 0);
+    ~CGXFormatCellsSheet() override;
+
+    void CreatePages(WORD flags);
+    CGXFormatNumberPage* CreateNumberPage(CGXGridCore* grid);
+    CGXFormatNumberPage* GetNumberPage() const { return m_pNumberPage.get(); }
+    // The kit pages' exchange, then the number page's.
+    BOOL UpdateData(BOOL save) override;
+
+private:
+    CGXGridCore* m_pGrid;
+    std::unique_ptr<CGXFormatNumberPage> m_pNumberPage;
 };
 
 // A modal dialog holding one grid (item 24015) above OK and Cancel; it

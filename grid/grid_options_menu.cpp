@@ -232,19 +232,16 @@ void CGXGrid::FormatSelection()
     DWORD top = 0, left = 0, bottom = 0, right = 0;
     if (!GetCellSelection(top, left, bottom, right))
         return;
-    CGXStyle style = LookupStyleRowCol(std::max<DWORD>(top, 1), std::max<DWORD>(left, 1));
-    // The sheet holds the number page; the pages of fonts, colours, borders
-    // and alignment come with the kit's style sheet.
-    CPropertySheet sheet(IDS_GX_FORMAT_CELLS_CAPTION);
-    auto owned = std::make_unique<CGXFormatNumberPage>(this);
-    CGXFormatNumberPage* page = owned.get();
-    page->ExchangeStyle(style, FALSE);
-    if (m_nFormatCellsFlags & 16)
-        sheet.AddPage(owned.release());   // the sheet's page from now on
+    CGXFormatCellsSheet sheet(IDS_GX_FORMAT_CELLS_CAPTION, GetStylesMap(), this, this);
+    sheet.CreatePages(m_nFormatCellsFlags);
+    sheet.SetStyle(LookupStyleRowCol(std::max<DWORD>(top, 1), std::max<DWORD>(left, 1)));
     if (sheet.DoModal() != IDOK)
         return;
-    CGXStyle changed;
-    page->ExchangeStyle(changed, TRUE);
+    // Only what the pages edit goes to the block: the cell's value, control
+    // and other attributes of the composed style stay each cell's own.
+    sheet.SetStyle(CGXStyle());
+    sheet.UpdateData(TRUE);
+    const CGXStyle& changed = sheet.GetStyle();
     StoreBlockStyle(std::max<DWORD>(top, 1), std::max<DWORD>(left, 1), bottom, right, changed);
     OnCellsStyleChange(top, left, bottom, right);
 }

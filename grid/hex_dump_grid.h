@@ -14,6 +14,11 @@ public:
 
     explicit CHexDumpGrid(QWidget* parent = nullptr);
 
+    // The window class "CHexDumpGrid" for dialogs' hex dump controls, as
+    // CGXGrid::RegisterClassA.
+    static CString RegisterClassA(void* instance = nullptr);
+    static BOOL UnregisterClassA(void* instance = nullptr);
+
     // Lays the grid out for its row and column counts (set before).
     void SetDisplayType(int type);
     int GetDisplayType() const { return m_nDisplayType; }

@@ -7,6 +7,10 @@
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/sys_colors.h"
 
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 
@@ -205,7 +209,7 @@ BOOL CGXProbeButtonBank::WillHashCharacterFit(CDC* dc, const CGXStyle& style, in
     CString text = m_hash;
     for (int number = GetProbeNumber(style, GetNumberOfVisibleProbes(style) - 1); number != 0; number /= 10)
         text += "8";
-    return dc->GetTextExtent(text).cx < width;
+    return CGXDrawingAndFormatting::GetTextWidth(dc, text) < width;
 }
 
 // --- storing ----------------------------------------------------------------------------------------
@@ -354,6 +358,74 @@ BOOL CGXProbeButtonBank::ProcessMouseClick(const CGXStyle& style, int index, BOO
 // --- drawing ----------------------------------------------------------------------------------------------
 
 void CGXProbeButtonBank::Draw(CDC* dc, CRect rect, ROWCOL, ROWCOL, const CGXStyle& style, const CGXStyle*)
+{
+    const CGXBrush interior = style.GetInterior();
+    if (rect.IsRectEmpty() || rect.Width() > 2048 || rect.Height() > 512 || interior.GetStyle() != GXBS_SOLID) {
+        DrawBank(dc, rect, style);
+        return;
+    }
+    const std::string key = PictureKey(dc, rect, style);
+    auto known = std::find_if(m_pictures.begin(), m_pictures.end(),
+                              [&](const auto& picture) { return picture.first == key; });
+    if (known == m_pictures.end()) {
+        // Drawn on the cell's own background: the bank covers its whole cell.
+        auto image = std::make_shared<QImage>(rect.Width(), rect.Height(), QImage::Format_RGB32);
+        const COLORREF colour = interior.GetColor();
+        image->fill(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+        {
+            CDC picture(image.get());
+            DrawBank(&picture, CRect(0, 0, rect.Width(), rect.Height()), style);
+            picture.Flush();
+        }
+        if (m_pictures.size() >= 32)
+            m_pictures.erase(m_pictures.begin());
+        m_pictures.emplace_back(key, std::move(image));
+        known = m_pictures.end() - 1;
+    }
+    dc->DrawImage(&rect, *known->second);
+}
+
+std::string CGXProbeButtonBank::PictureKey(CDC* dc, const CRect& rect, const CGXStyle& style) const
+{
+    std::string key;
+    auto add = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    auto addText = [&key](const CString& text) {
+        key += text.str();
+        key += '\0';
+    };
+    add(rect.Width());
+    add(rect.Height());
+    add(dc->GetDeviceCaps(LOGPIXELSX));
+    add(style.GetInterior().GetColor());
+    add(style.GetDraw3dFrame());
+    add(style.GetEnabled());
+    for (int side = 0; side < 4; ++side) {
+        const auto type = static_cast<GXBorderType>(side);
+        const CGXPen pen = style.GetBorders(type);
+        add(style.GetIncludeBorders(type) ? pen.GetStyle() : -1);
+        add(pen.GetWidth());
+        add(pen.GetColor());
+    }
+    const CGXFont font = style.GetFont();
+    addText(font.GetFaceName());
+    add(font.GetSize());
+    add(font.GetWeight());
+    add(font.GetItalic());
+    add(font.GetUnderline());
+    for (const auto& [id, text] : style.GetUserAttributes()) {
+        add(id);
+        addText(text);
+    }
+    addText(style.GetIncludeValue() ? style.GetValue() : CString());
+    for (COLORREF colour : m_textColours)
+        add(colour);
+    addText(m_hash);
+    addText(m_noneSelected);
+    addText(m_probesText);
+    return key;
+}
+
+void CGXProbeButtonBank::DrawBank(CDC* dc, CRect rect, const CGXStyle& style)
 {
     DrawBackground(dc, rect, style);
     const DWORD properties = GetProperties(style);

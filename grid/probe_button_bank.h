@@ -7,7 +7,12 @@
 #include "platform/gridkit/gx_control.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
+
+class QImage;
 
 inline constexpr WORD GX_UA_BANK_INFO = 50286, GX_UA_BANK_MASKS = 50287;
 // Property bits of a bank (attribute 50280).
@@ -79,10 +84,16 @@ protected:
     void SetMousePointerOverCell(CGXStyle& style, int over);
 
 private:
+    // The drawing itself; Draw keeps what it drew as pictures by everything
+    // the drawing depends on (a screen of banks repeats the same few) and
+    // copies them to the screen.
+    void DrawBank(CDC* dc, CRect rect, const CGXStyle& style);
+    std::string PictureKey(CDC* dc, const CRect& rect, const CGXStyle& style) const;
     void Store(const CGXStyle& style);
     BOOL IsInside(CPoint pt) const;
     static BOOL IsProbeButton(const CGXStyle& style, int button);
 
     std::vector<COLORREF> m_textColours;
     CString m_hash, m_noneSelected, m_probesText;
+    std::vector<std::pair<std::string, std::shared_ptr<QImage>>> m_pictures;
 };

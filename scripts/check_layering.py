@@ -50,7 +50,7 @@ LAYERS = {
     "grid": ["kalvix/foundation", "platform/gridkit"],
     "kalvix/analysisui": ["kalvix/analysis"],
     "kalvix/app": ["kalvix/options", "kalvix/registry"],
-    "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/options", "kalvix/registry", "kalvix/spc",
+    "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/dialogs", "kalvix/options", "kalvix/registry", "kalvix/spc",
                   "kalvix/storage", "grid", "platform/ui", "platform/chart"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],

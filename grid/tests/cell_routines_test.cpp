@@ -1,5 +1,6 @@
 #include "grid/cell_routines.h"
 #include "grid/date_time_edit_control.h"
+#include "grid/marker_cell.h"
 #include "grid/number_edit_control.h"
 #include "grid/tests/grid_test_fixture.h"
 #include "platform/ui/dc.h"
@@ -157,6 +158,70 @@ TEST_F(GoldenScreen, ThemedScreenOfMixedCells)
         kalvix::ui::test::CompareWithGolden(screen, KALVIX_TEST_DATA_DIR "/themed_grid.png");
     EXPECT_TRUE(result.passed) << result.message;
     CGXGrid::SetupTheme(0, 0, 0);
+}
+
+TEST_F(GoldenScreen, EveryCellTypeOnOneScreen)
+{
+    // Pictures the grid owns: a two-colour square for the bitmap cells.
+    auto square = [] {
+        auto* bitmap = new CBitmap;
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 120, 200));
+        for (int y = 4; y < 12; ++y)
+            for (int x = 4; x < 12; ++x)
+                picture.setPixel(x, y, qRgb(250, 200, 0));
+        bitmap->CreateFromImage(picture);
+        return bitmap;
+    };
+    grid->SetRowCount(6);
+    grid->SetColCount(6);
+    grid->SetColWidth(1, 6, 100);
+    grid->SetRowHeight(1, 6, 30);
+    const int bitmap = grid->AddBitmapForBitmapCells(square());
+    const int button = grid->AddBitmapForBitmapButtonEx(square());
+    grid->AddColorDropDownColor(RGB(200, 0, 0), "Red");
+    grid->AddColorDropDownColor(RGB(0, 150, 0), "Green");
+
+    grid->MakeCellAProbeButton(1, 1, "Probe 1", 1, GX_PROBE_ON, RGB(200, 0, 0));
+    grid->MakeCellAProbeButtonBank(1, 2, 6, 4, "None", "Probes");
+    grid->MakeCellAMarker(1, 3, GX_MARKER_STAR, TRUE);
+    grid->MakeCellABitmap(1, 4, bitmap);
+    grid->MakeCellABitmapButtonEx(1, 5, button);
+    grid->MakeCellAColor(2, 1, RGB(0, 0, 200));
+    grid->MakeCellAnArrow(2, 2, 1);
+    grid->MakeCellSplit(2, 3, "231.5", "245.0");
+    grid->MakeCellInvisible(2, 4, "hidden");
+    grid->MakeCellAComboBox(2, 5, "Warning\nError", 0);
+    grid->MakeCellADropDownList(3, 1, "Warning\nError", 1);
+    grid->MakeCellAnEnhancedDropDown(3, 2, "Low\nHigh", 1);
+    grid->MakeCellAColorDropDownList(3, 3, 1);
+    grid->MakeCellACheckBox(3, 4, "Check", TRUE);
+    grid->MakeCellA3DCheckBox(3, 5, "3-D", FALSE);
+    grid->MakeCellARadioButton(4, 1, "A\nB", 1);
+    grid->MakeCellAPushButton(4, 2, "Push");
+    grid->MakeCellAToggle(4, 3, "Off\nOn", 1);
+    grid->MakeCellATickToggle(4, 4, TRUE, TRUE);
+    grid->MakeCellAnEditControl(4, 5, "Plain");
+    grid->MakeCellAFormula(5, 1, "=A1+1");
+    grid->MakeCellASpinEdit(5, 2, 7);
+    grid->MakeCellASpecialStatic(5, 3, "Zone <<1>>");
+    grid->MakeCellAHorizontalRange(5, 4, 1, 2, "Spread");
+    grid->SetCoveredCellsRowCol(5, 4, 5, 5);
+    grid->MakeCellARange(1, 6, 1, 10.5, 3, 20.5, 1);
+    grid->SetCoveredCellsRowCol(1, 6, 3, 6);
+    grid->MakeCellANumberEdit(6, 1, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+    grid->SetCellValue(6, 1, 12.5, 1, 0.0, 0.0);
+    grid->MakeCellADateTime(6, 2, 1);
+    CGXDate date(17, 12, 2026);
+    grid->SetCellValue(6, 2, &date);
+    grid->MakeCellATime(6, 3, 0, 3);
+    grid->SetCellValue(6, 3, 61000LL, 0LL, 0LL);
+    grid->ResizeToFit(6, 6);
+    grid->show();
+    const QImage screen = grid->RenderToImage();
+    const kalvix::ui::test::SGoldenResult result =
+        kalvix::ui::test::CompareWithGolden(screen, KALVIX_TEST_DATA_DIR "/every_cell_type.png");
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 } // namespace cell_routines_test

@@ -418,6 +418,30 @@ protected:
     CString Cell(DWORD row, DWORD col) const { return grid->GetValueRowCol(row, col); }
 };
 
+TEST_F(GridClipboardTest, PasteWhileEditingGoesIntoTheEditUnlessWholeCellsAreAsked)
+{
+    for (const BOOL wholeCells : {FALSE, TRUE}) {
+        SCOPED_TRACE(wholeCells ? "whole cells" : "into the edit");
+        grid->CGXGridCore::ClearCells(CGXRange(1, 1, 6, 4), TRUE);
+        grid->SetPasteWholeCellsWhileEditing(wholeCells);
+        grid->SetCurrentCell(2, 2);
+        ASSERT_TRUE(grid->StartEditing());
+        grid->GetCurrentCellControl()->SetCurrentText("ab");
+        PutText("x\ty");
+        EXPECT_TRUE(grid->Paste());
+        CString edited;
+        if (wholeCells) {
+            EXPECT_EQ(Cell(2, 2), CString("x"));
+            EXPECT_EQ(Cell(2, 3), CString("y"));
+        } else {
+            grid->GetCurrentCellControl()->GetCurrentText(edited);
+            EXPECT_EQ(edited, CString("abx\ty"));
+            EXPECT_EQ(Cell(2, 3), CString());
+        }
+        grid->TransferCurrentCell(FALSE);
+    }
+}
+
 TEST_F(GridClipboardTest, PastedTextFillsCellsAndWarnsOnlyWhenBlocksDiffer)
 {
     struct Case

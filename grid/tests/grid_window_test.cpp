@@ -1,4 +1,5 @@
 #include "grid/grid_dialogs.h"
+#include "grid/hex_dump_grid.h"
 #include "grid/tests/grid_test_fixture.h"
 #include "platform/gridkit/tests/grid_test_input.h"
 #include "platform/ui/data_exchange.h"
@@ -8,6 +9,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTabBar>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -86,6 +89,17 @@ TEST_F(GridWindowTest, InitialisingTwiceKeepsOneWindowClassAndRegistryGridsDieWi
     GXInitialize();
     EXPECT_EQ(kalvix::gridkit::GetWindowClassCount(), classes);
     EXPECT_TRUE(kalvix::gridkit::IsWindowClassRegistered("CGXGrid"));
+    // Registering again gives the name and keeps the one class; the hex dump
+    // grid's class comes and goes on its own.
+    EXPECT_EQ(CGXGrid::RegisterClassA(), CString("CGXGrid"));
+    EXPECT_EQ(CHexDumpGrid::RegisterClassA(reinterpret_cast<void*>(1)), CString("CHexDumpGrid"));
+    EXPECT_EQ(kalvix::gridkit::GetWindowClassCount(), classes);
+    EXPECT_TRUE(CHexDumpGrid::UnregisterClassA());
+    EXPECT_FALSE(kalvix::gridkit::IsWindowClassRegistered("CHexDumpGrid"));
+    EXPECT_TRUE(kalvix::gridkit::IsWindowClassRegistered("CGXGrid"));
+    GXInitialize(reinterpret_cast<void*>(1));
+    std::unique_ptr<QWidget> hex(kalvix::gridkit::CreateWindowOfClass("CHexDumpGrid", nullptr, 7));
+    EXPECT_NE(qobject_cast<CHexDumpGrid*>(hex.get()), nullptr);
 
     auto* dialog = new CDialog(100);
     QPointer<QWidget> made = kalvix::gridkit::CreateWindowOfClass("CGXGrid", dialog, 1200);
@@ -418,6 +432,63 @@ TEST_F(GridWindowTest, NumberFormatPagePreviewsAndExchangesTheNumberAttributes)
     CGXStyle plain;
     loaded.ExchangeStyle(plain, FALSE);
     EXPECT_EQ(loaded.m_nPlaces, 2u);
+}
+
+TEST_F(GridWindowTest, FormatCellsChangesOnlyWhatItsPagesChangedOverTheBlock)
+{
+    grid->SetRowCount(3);
+    grid->SetColCount(3);
+    for (DWORD r = 1; r <= 3; ++r)
+        for (DWORD c = 1; c <= 3; ++c) {
+            CString text;
+            text.Format("%lu%lu", static_cast<unsigned long>(r), static_cast<unsigned long>(c));
+            grid->SetCellValue(r, c, text);
+        }
+    grid->SetStyleRange(CGXRange(2, 2), CGXStyle().SetTextColor(RGB(0, 0, 255)));
+    grid->SetSelection(CGXRange(1, 1, 2, 2));
+    std::vector<QString> tabs;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+        auto& sheet = dynamic_cast<CGXFormatCellsSheet&>(shown);
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            tabs.push_back(sheet.GetTabBar()->tabText(i));
+        sheet.SetActivePage(0);
+        sheet.GetActivePage()->GetDlgItemAs<QCheckBox>(IDC_GX_FONT_BOLD)->setCheckState(Qt::Checked);
+        sheet.SetActivePage(1);
+        // Background: entry 10 is red (after the keep entry and nine others).
+        sheet.GetActivePage()->GetDlgItemAs<QComboBox>(IDC_GX_COLOR_INTERIOR)->setCurrentIndex(10);
+        sheet.SetActivePage(4);
+        sheet.GetActivePage()->GetDlgItemAs<QCheckBox>(IDC_GX_FORMAT_USE_PLACES)->click();
+        sheet.GetActivePage()->GetDlgItemAs<QLineEdit>(IDC_GX_FORMAT_PLACES)->setText("3");
+        sheet.OnOK();
+        return sheet.GetEndCode();
+    });
+    grid->FormatSelection();
+
+    EXPECT_EQ(tabs, (std::vector<QString>{"Font", "Color", "Border", "Alignment", "Number"}));
+    for (DWORD r = 1; r <= 3; ++r)
+        for (DWORD c = 1; c <= 3; ++c) {
+            SCOPED_TRACE(testing::Message() << r << "," << c);
+            const CGXStyle style = grid->LookupStyleRowCol(r, c);
+            const bool inBlock = r <= 2 && c <= 2;
+            CString text;
+            text.Format("%lu%lu", static_cast<unsigned long>(r), static_cast<unsigned long>(c));
+            EXPECT_EQ(style.GetValue(), text);
+            EXPECT_EQ(style.GetFont().GetBold() != FALSE, inBlock);
+            EXPECT_EQ(style.GetInterior().GetColor() == RGB(255, 0, 0), inBlock);
+            EXPECT_EQ(style.GetUserAttribute(GX_UA_NUMBER_DECIMALS), CString(inBlock ? "3" : ""));
+        }
+    // The cell's own text colour is not replaced by the first cell's.
+    EXPECT_EQ(grid->LookupStyleRowCol(2, 2).GetTextColor(), RGB(0, 0, 255));
+
+    // Cancelled, nothing changes.
+    kalvix::ui::CScopedModalLoopHandler cancel([&](QDialog& shown) {
+        auto& sheet = dynamic_cast<CGXFormatCellsSheet&>(shown);
+        sheet.GetActivePage()->GetDlgItemAs<QCheckBox>(IDC_GX_FONT_BOLD)->setCheckState(Qt::Unchecked);
+        sheet.OnCancel();
+        return sheet.GetEndCode();
+    });
+    grid->FormatSelection();
+    EXPECT_TRUE(grid->LookupStyleRowCol(1, 1).GetFont().GetBold());
 }
 
 TEST_F(GridWindowTest, GenericGridDialogFollowsItsGridsSize)

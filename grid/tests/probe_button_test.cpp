@@ -4,6 +4,7 @@
 #include "grid/tests/grid_test_fixture.h"
 #include "platform/gridkit/gx_check_box.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/gdi_objects.h"
 
 #include <QImage>
@@ -298,6 +299,18 @@ TEST_F(ProbeBankTest, SparePixelsGoToTheMiddleButtonsInDrawingAndHitTesting)
     for (int right : {11, 22, 33, 44, 54})
         EXPECT_EQ(image.pixel(right, 3) & 0xFFFFFF, 0u) << right;
     EXPECT_EQ(image.pixel(1, 3) & 0xFFFFFF, 0xFFFFFFu);   // the white left edge
+
+    // Banks are kept as pictures: one drawn elsewhere lands there, and one
+    // whose probes changed is drawn anew.
+    const QImage moved = Render(CRect(10, 6, 65, 30));
+    for (int right : {11, 22, 33, 44, 54})
+        EXPECT_EQ(moved.pixel(10 + right, 9) & 0xFFFFFF, 0u) << right;
+    EXPECT_EQ(moved.pixel(5, 3) & 0xFFFFFF, 0xC0C0C0u);   // outside the cell: untouched
+    EXPECT_EQ(moved.copy(10, 6, 55, 24), image.copy(0, 0, 55, 24));
+    grid->SetButtonBankProbeOn(1, 1, 1, FALSE);
+    EXPECT_NE(Render(CRect(0, 0, 55, 24)), image);
+    grid->SetButtonBankProbeOn(1, 1, 1, TRUE);
+    EXPECT_EQ(Render(CRect(0, 0, 55, 24)), image);
 }
 
 TEST_F(ProbeBankTest, ADisabledBankShowsOnlyItsTextAndIgnoresClicks)
@@ -367,6 +380,94 @@ TEST_F(ProbeBankTest, ModesPropertiesAndCellsThatAreNoBank)
     EXPECT_EQ(grid->GetButtonBankMode(2, 1), GX_BANK_NONE);
     EXPECT_EQ(grid->GetNumberOfButtonBankProbes(2, 1), 0);
     EXPECT_FALSE(grid->LookupStyleRowCol(2, 1).GetIncludeUserAttribute(GX_UA_BANK_MASKS));
+}
+
+// --- a results grid on its dialog ------------------------------------------------------
+
+// A dialog laid out as the program's result dialogs are: its grid comes from
+// the "CGXGrid" window class, shows probe buttons, split values, tick toggles
+// and range bars, and a click on a probe button switches that probe in the
+// dialog's own list.
+class CResultsDialog : public CDialog
+{
+public:
+    CResultsDialog() : CDialog(310)
+    {
+        grid = qobject_cast<CGXGrid*>(kalvix::gridkit::CreateWindowOfClass("CGXGrid", this, kGridId));
+        grid->Initialize();
+        grid->resize(480, 200);
+        grid->SetClientSize(480, 200);
+        grid->SetRowCount(4);
+        grid->SetColCount(4);
+        const char* headers[] = {"Probe", "Peak", "Pass", "Range"};
+        for (DWORD c = 1; c <= 4; ++c)
+            grid->SetCellValue(0, c, headers[c - 1]);
+        for (DWORD r = 1; r <= 4; ++r) {
+            CString label;
+            label.Format("Probe %lu", static_cast<unsigned long>(r));
+            grid->MakeCellAProbeButton(r, 1, label, static_cast<int>(r), GX_PROBE_ON, RGB(200, 0, 0));
+            grid->MakeCellSplit(r, 2, "231.5", "245.0");
+            grid->MakeCellATickToggle(r, 3, r % 2, TRUE);
+        }
+        grid->MakeCellARange(1, 4, 1, 231.5, 3, 245.0, 1);
+        grid->SetCoveredCellsRowCol(1, 4, 4, 4);
+        grid->SetColWidth(1, 4, 100);
+        grid->SetRowHeight(1, 4, 28);
+        grid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_STYLECHANGED, TRUE);
+        QObject::connect(grid, &CGXGrid::mouseNotification,
+                         [this](UINT msg, WPARAM id, GX_MOUSE* record, LRESULT*) {
+                             if (msg != GXN_LBUTTONCLICKED || id != kGridId || !grid->IsProbeButton(record->nRow, record->nCol))
+                                 return;
+                             GX_PROBE_STATE state = GX_PROBE_NONE;
+                             grid->GetProbeButtonState(record->nRow, record->nCol, state);
+                             probeOn[record->nRow] = state == GX_PROBE_ON;
+                             clicked.push_back(record->nRow);
+                         });
+        QObject::connect(grid, &CGXGrid::notification, [this](UINT msg, WPARAM, void*, LRESULT*) {
+            styleChanges += msg == GXN_STYLECHANGED ? 1 : 0;
+        });
+    }
+
+    static constexpr UINT kGridId = 1040;
+    CGXGrid* grid = nullptr;
+    bool probeOn[5] = {true, true, true, true, true};
+    std::vector<DWORD> clicked;
+    int styleChanges = 0;
+};
+
+TEST_F(ProbeButtonTest, AResultsGridReportsAProbeClickToItsDialog)
+{
+    CResultsDialog dialog;
+    ASSERT_NE(dialog.grid, nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(CResultsDialog::kGridId), dialog.grid);
+    CGXGrid* results = dialog.grid;
+    const CPoint probe3 = results->CalcRectFromRowCol(3, 1).CenterPoint();
+    results->OnGridLButtonDown(0, probe3);
+    results->OnGridLButtonUp(0, probe3);
+    EXPECT_EQ(dialog.clicked, std::vector<DWORD>{3});
+    EXPECT_FALSE(dialog.probeOn[3]);
+    EXPECT_TRUE(dialog.probeOn[2]);
+    EXPECT_GE(dialog.styleChanges, 1);
+
+    // A click on a split cell or a tick toggle is no probe click.
+    const CPoint split = results->CalcRectFromRowCol(2, 2).CenterPoint();
+    results->OnGridLButtonDown(0, split);
+    results->OnGridLButtonUp(0, split);
+    EXPECT_EQ(dialog.clicked.size(), 1u);
+
+    // Back on: the dialog sees the probe on again.
+    results->OnGridLButtonDown(0, probe3);
+    results->OnGridLButtonUp(0, probe3);
+    EXPECT_TRUE(dialog.probeOn[3]);
+
+    // The whole screen paints: probe faces, split values, ticks and the bar.
+    const QImage screen = results->RenderToImage();
+    const CRect bar = results->CalcRectFromRowCol(1, 4);
+    int dark = 0;
+    for (int y = bar.top; y < bar.top + 3 * 28; ++y)
+        for (int x = bar.left; x < bar.right; ++x)
+            dark += qGray(screen.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 20) << "the range bar";
 }
 
 } // namespace probe_button_test

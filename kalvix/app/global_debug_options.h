@@ -77,6 +77,10 @@ public:
     void SetWriteListenBeforeTransmit(BOOL on) { m_bWriteListenBeforeTransmit = on; }
     BOOL GetDisableListenBeforeTransmit() const { return m_bDisableListenBeforeTransmit; }
     void SetDisableListenBeforeTransmit(BOOL on) { m_bDisableListenBeforeTransmit = on; }
+    // Wizards leave out their logger-programming pages while it is on (set
+    // by the developer sheet, never stored).
+    BOOL GetSkipLoggerReset() const { return m_bSkipLoggerReset; }
+    void SetSkipLoggerReset(BOOL on) { m_bSkipLoggerReset = on; }
 
     // In memory only.
     BOOL GetWizardShortCut() const { return m_bWizardShortCut; }
@@ -136,6 +140,7 @@ private:
     BOOL m_bAlwaysShowLoggerOverTempWarning = FALSE;
     BOOL m_bWriteListenBeforeTransmit = FALSE;
     BOOL m_bDisableListenBeforeTransmit = FALSE;
+    BOOL m_bSkipLoggerReset = FALSE;
 
     BOOL m_bWizardShortCut = FALSE;
     BOOL m_bShowDeveloperMenu = FALSE;

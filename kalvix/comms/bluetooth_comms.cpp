@@ -4,6 +4,7 @@
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"
+#include "platform/win/thread_priority.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -480,6 +481,7 @@ void CLowLevelBluetoothComms::ReaderProc(std::shared_ptr<ThreadRun> run, std::sh
                                          std::shared_ptr<CBluetoothManager> manager)
 {
     DebugTrace("CLowLevelBluetoothComms::ReaderProc - thread starting (pThis = 0x%p)\n", static_cast<void*>(this));
+    SetCurrentThreadPriority(m_threadPriority);
     started->SetEvent();
     manager->SetOnDataAvailable(new CMemberPtr<CLowLevelBluetoothComms>(this, &CLowLevelBluetoothComms::OnDataAvailable));
     DebugTrace("CLowLevelBluetoothComms::ReaderProc - onDataAvailable Connected\n");

@@ -24,6 +24,7 @@ class CLoggerCapabilities;
 class CLoggerDataPacket;
 class CLoggerStatistics;
 class CProbeProfile;
+class CRadioReceiver;
 class CResetParameters;
 class CSampleProfile;
 class CVolatile;
@@ -131,6 +132,23 @@ public:
     int EraseLogger();
     int ExecuteScript(const CString& text);
     int GetRunInformation(int a, int b, int c, int d, int e);
+
+    // ==== radio receivers and the Rax21 module: each needs a protocol and
+    // ==== answers what the protocol's operation answers (comms_layer_radio.cpp)
+    int GetReceivers(std::vector<CRadioReceiver>* receivers, int full, int raw, int delayMs);
+    int GetReceiverConfiguration(CRadioReceiver* receiver, int number, int full, int raw, int delayMs);
+    int GetReceiverSignalStrengths(std::vector<CRadioReceiver>* receivers);
+    int GetAverageSignalStrength(int* average, std::vector<CRadioReceiver>* receivers);
+    int SetReceiverConfiguration(int channel, int setting, int number, std::vector<CRadioReceiver>* receivers);
+    int GetRax21Status(int* channel, BYTE* status);
+    int GetRax21Interval(int* interval, int* mode);
+    CObject* SetRax21Channel(int channel, int setting);
+    CObject* SetRax21Interval(int interval, int mode);
+    int GetRax21ROWFrequency(double* frequency, double* step, CRadioReceiver* receiver, int raw, int delayMs);
+    int GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs);
+    int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs);
+    int ReadRax21EEPROM(BYTE* table, CRadioReceiver* receiver, int delayMs);
+    // ==== end of the radio pass-throughs
 
     // ---- errors and parts
     // ---- the Bluetooth devices in use (a telemetry session connects these)

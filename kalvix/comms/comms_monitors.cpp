@@ -4,6 +4,7 @@
 #include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/protocol.h"
 #include "kalvix/comms/telemetry_status.h"
+#include "kalvix/logger/interval_change.h"
 
 #include <cmath>
 
@@ -75,9 +76,10 @@ void CChannelMonitor::ReportPacket(CLoggerDataPacket* packet)
         return;
     if (!Check(packet))
         return;
-    // The change travels as the new interval of the channel.
-    CMilliseconds interval(m_interval);
-    m_pOwner->ReportChannelChange(&interval);
+    // The new interval of the channel, from this packet on.
+    CChannelChangeInformation information;
+    information.AddChange(CIntervalChange(m_channel, CMilliseconds(m_interval), CMilliseconds(m_lastTime)));
+    m_pOwner->ReportChannelChange(&information);
 }
 
 // ---- communications monitor
@@ -160,4 +162,10 @@ void CLoggerStatusMonitor::ReportTelemetryStatus(CTelemetryStatus* status, CObje
     if (temperatures)
         m_pOwner->ReportTemperatures(&m_scratch, nullptr);
     m_pOwner->ReportTelemetryStatus(status);
+}
+
+void CLoggerStatusMonitor::ReportReceivedBytes(const unsigned char* bytes, long count, long start, long end)
+{
+    if (m_pReceivedBytesHandler)
+        m_pReceivedBytesHandler->Invoke(4, bytes, count, start, end);
 }

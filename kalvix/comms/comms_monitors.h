@@ -5,9 +5,11 @@
 // are used by one download at a time, the others only forward.
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/object.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CLogger;
@@ -116,7 +118,20 @@ public:
     // Both set and temperature at or above the limit.
     static int IsAtOrAbove(const CDegreesC& temperature, const CDegreesC& limit);
 
+    // ---- what the frame search sees of the received bytes
+    // Takes the handler of the received bytes (ownership passes; the one
+    // replaced is freed; null switches the view off). Set it before a
+    // session starts: the frame search may run on the telemetry thread.
+    void SetReceivedBytesHandler(CMemberPtrBase* handler) { m_pReceivedBytesHandler.reset(handler); }
+    // Whether a handler takes the bytes the frame search looks at.
+    int IsActive() const { return m_pReceivedBytesHandler != nullptr ? 1 : 0; }
+    // The handler gets (4, bytes, count, start, end): the bytes held when the
+    // frame search looked, and where it found the frame's start and end
+    // (-1 when not found).
+    void ReportReceivedBytes(const unsigned char* bytes, long count, long start, long end);
+
 private:
     CLogger* m_pOwner;
     CDegreesC m_scratch;
+    std::unique_ptr<CMemberPtrBase> m_pReceivedBytesHandler;
 };

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/trigger_profile.h"
 
+#include <atomic>
 #include <cstdio>
 
 CLogger::CLogger(int owner) : m_owner(owner), m_pLayer(std::make_unique<CCommsLayer>(this)) {}
@@ -232,10 +233,24 @@ int CLogger::RestoreDefaultBaudRate()
 
 // ---- cancelling
 
+namespace {
+
+std::atomic<void (*)()> g_bluetoothCancelWait{nullptr};
+
+}  // namespace
+
+void SetBluetoothCancelWait(void (*cancelWait)())
+{
+    g_bluetoothCancelWait = cancelWait;
+}
+
 int CLogger::Abort()
 {
     m_bCancel = 1;
-    return m_pLayer->Abort();
+    const int result = m_pLayer->Abort();
+    if (void (*cancelWait)() = g_bluetoothCancelWait.load())
+        cancelWait();
+    return result;
 }
 
 void CLogger::SetCancel(int value)
@@ -338,8 +353,11 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
                 // unanswered three times (or its block did not decode): a
                 // logger that keeps failing ends the download unfinished
                 // instead of holding the loop for ever.
+                // Telemetry reads take one frame each and many give no sample
+                // (a radio piece, a repeat): only the logger's stop or a
+                // cancel ends a telemetry session.
                 failures = received ? 0 : failures + 1;
-                if (failures >= kMaxFailedReads && GetProtocolType() == kProtocolVek21)
+                if (failures >= kMaxFailedReads && GetProtocolType() == kProtocolVek21 && m_connectMode == 0)
                     break;
                 if (status == 2) {
                     PrepareStandbyProtocol();

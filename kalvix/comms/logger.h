@@ -28,6 +28,7 @@ class CLoggerDataPacket;
 class CLoggerStatistics;
 class CMemberPtrBase;
 class CProtocol;
+class CRadioReceiver;
 class CTelemetryStatus;
 class CTriggerProfile;
 
@@ -56,6 +57,12 @@ enum ELoggerEvent {
     kEventRawData,
     kLoggerEventCount
 };
+
+// ---- the Bluetooth side's wait cancel
+// CancelWait of the application-wide Bluetooth manager: Abort calls it after
+// the layer's abort, so that a Bluetooth reply wait in progress ends too.
+// The Bluetooth side installs it; null removes it. Process-wide.
+void SetBluetoothCancelWait(void (*cancelWait)());
 
 class CLogger : public CObject
 {
@@ -86,6 +93,7 @@ public:
     void SetPacketTimeout(int ms) { m_packetTimeout = ms; }
     int GetPacketTimeout() const { return m_packetTimeout; }
     void SetTransportThreadPriority(int priority) { m_threadPriority = priority; }
+    int GetTransportThreadPriority() const { return m_threadPriority; }
     int SetOfflineLoggerType(int enable, int loggerType);
     int SetTelemetryMode(int enable);
     void SetRealTimeReceiverMode(int enable);
@@ -144,6 +152,27 @@ public:
     int RunTest(int test);
     int EraseLogger();
     int ExecuteScript(const CString& text);
+
+    // ==== radio receivers and the Rax21 module: pass-throughs to the
+    // ==== protocol (logger_radio.cpp); 0 without one
+    int GetReceivers(std::vector<CRadioReceiver>* receivers, int full, int region, int delayMs);
+    int GetReceiverConfiguration(CRadioReceiver* receiver, int id, int full, int region, int delayMs);
+    int GetReceiverSignalStrengths(std::vector<CRadioReceiver>* receivers);
+    int GetAverageSignalStrength(int* average, std::vector<CRadioReceiver>* receivers);
+    int SetReceiverConfiguration(int channel, int setting, int number, std::vector<CRadioReceiver>* receivers);
+    int GetRax21Status(int* channel, BYTE* power);
+    int GetRax21Interval(int* interval, int* mode);
+    CObject* SetRax21Channel(int channel, int setting);
+    CObject* SetRax21Interval(int interval, int mode);
+    int GetRax21ROWFrequency(double* frequency, double* step, CRadioReceiver* receiver, int raw, int delayMs);
+    int GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs);
+    int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs);
+    int ReadRax21EEPROM(BYTE* table, CRadioReceiver* receiver, int delayMs);
+    // The supervisor's listen for telemetry: the kind heard (1 CM, 2 the
+    // 21-series, 3 none) goes out, the bytes heard are dropped; 0 without a
+    // supervisor or when the listening failed.
+    int ProbeTelemetryKind(int* kind);
+    // ==== end of the radio pass-throughs
 
     // ---- the logger's model
     CResetParameters* GetResetParameters() { return &m_resetParameters; }

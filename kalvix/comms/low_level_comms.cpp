@@ -3,6 +3,7 @@
 #include "kalvix/comms/serial_port.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
+#include "platform/win/thread_priority.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -349,6 +350,7 @@ CLowLevelComms::ThreadWait CLowLevelComms::WaitForRun(const ThreadRun& run, int 
 
 void CLowLevelComms::ReaderProc(std::shared_ptr<ThreadRun> run)
 {
+    SetCurrentThreadPriority(m_threadPriority);
     char buffer[kPortReadSize];
     int failures = 0;
     while (!IsStopping(*run)) {
@@ -380,6 +382,7 @@ void CLowLevelComms::ReaderProc(std::shared_ptr<ThreadRun> run)
 
 void CLowLevelComms::WriterProc(std::shared_ptr<ThreadRun> run)
 {
+    SetCurrentThreadPriority(m_threadPriority);
     t_writerDoneFd = run.get();
     {
         CSingleLock lock(&m_queueLock, TRUE);

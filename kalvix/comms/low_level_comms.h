@@ -114,7 +114,10 @@ public:
     int GetPacketLength() const { return m_packetLength; }
     void SetPacketTimeout(int ms) { m_packetTimeout = ms; }
     int GetPacketTimeout() const { return m_packetTimeout; }
+    // The priority level (THREAD_PRIORITY_...) the reader and writer
+    // threads take when they start.
     void SetThreadPriority(int priority) { m_threadPriority = priority; }
+    int GetThreadPriority() const { return m_threadPriority; }
     LONG GetLastErrorCode() const { return m_lastError.GetCode(); }
     int GetBytesAvailable() { return m_pRingBuffer ? m_pRingBuffer->GetCount() : 0; }
     int ReadWithSettings(int length, char* buffer, int timeoutMs, int* cancelFlag, int pollMs);

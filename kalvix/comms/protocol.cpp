@@ -1,6 +1,8 @@
 #include "kalvix/comms/protocol.h"
 
 #include "kalvix/comms/bluetooth_comms.h"
+#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/logger.h"
 #include "kalvix/comms/usb_comms.h"
 
 #include "kalvix/foundation/degrees_c.h"
@@ -47,10 +49,19 @@ CLowLevelComms* CreateTransport(int type)
     return transport != nullptr ? transport : new CLowLevelComms;
 }
 
-CProtocol::CProtocol(CProtocolSupervisor* supervisor) : m_pSupervisor(supervisor)
+int CProtocol::GetLoggerThreadPriority(const CProtocolSupervisor* supervisor)
+{
+    const CCommsLayer* layer = supervisor != nullptr ? supervisor->GetCommsLayer() : nullptr;
+    const CLogger* logger = layer != nullptr ? layer->GetLogger() : nullptr;
+    return logger != nullptr ? logger->GetTransportThreadPriority() : 0;
+}
+
+CProtocol::CProtocol(CProtocolSupervisor* supervisor)
+    : m_pSupervisor(supervisor), m_transportThreadPriority(GetLoggerThreadPriority(supervisor))
 {
     m_errorCode.SetFacility(kFacilityProtocol);
     m_transports.push_back(CreateTransport(kTransportSerial));
+    m_transports.front()->SetThreadPriority(m_transportThreadPriority);
 }
 
 CProtocol::~CProtocol()
@@ -123,8 +134,11 @@ void CProtocol::SetTransportType(int type)
     case kTransportSerial: replace = kind == kTransportUsb || kind == kTransportBluetooth; break;
     default: break;
     }
-    if (replace)
-        ReplaceTransport(CreateTransport(type));
+    if (replace) {
+        CLowLevelComms* made = CreateTransport(type);
+        made->SetThreadPriority(m_transportThreadPriority);
+        ReplaceTransport(made);
+    }
 }
 
 int CProtocol::Connect(int port, int mode, const char* deviceName)

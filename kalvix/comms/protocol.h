@@ -17,8 +17,10 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDegreesC;
@@ -37,6 +39,9 @@ class CTriggerCapabilities;
 class CTriggerProfile;
 class CVekfile;
 class CVolatile;
+class IVek21Progress;
+struct SVek21LoggerDetails;
+struct SVek21TestSheet;
 
 // Protocol codes.
 enum EProtocolType {
@@ -83,6 +88,11 @@ public:
     int IsConnected() const;
     CString GetDeviceName() const;
     void SetReceiveTimeout(int ms);
+    // The reader-thread priority of the logger object above a supervisor (0
+    // without one). The protocol gives it to every transport it installs;
+    // the supervisor to the transports it probes with.
+    static int GetLoggerThreadPriority(const CProtocolSupervisor* supervisor);
+    int GetTransportThreadPriority() const { return m_transportThreadPriority; }
 
     // ---- options
     void SetCommsMethod(int source, int kind);
@@ -197,6 +207,45 @@ public:
     virtual int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs);
     virtual int ReadRax21SecureBlock(BYTE* table, CRadioReceiver* receiver, int delayMs);
 
+    // ==== the 21-series operations, in their binding order. Only the
+    // ==== 21-series protocol offers them: the base answers 0 (not
+    // ==== supported) and leaves every output as it was.
+    virtual int GetInstantReadings(CPacketData* data, int periodCode, int readingKind, int resynchronise,
+                                   int valueKind, int allSamples);
+    virtual int GetLoggerDetails(SVek21LoggerDetails* details);
+    virtual int SetLoggerDetails(const SVek21LoggerDetails& details);
+    virtual int GetLoggerMode(char* buffer);
+    virtual int SetLoggerMode(const unsigned char* mode);
+    virtual int GetVek21ConfigTable(unsigned char* table);
+    virtual int SetVek21ConfigTable(const unsigned char* table);
+    virtual int ProgramFirmware(const unsigned char* image, size_t imageSize, IVek21Progress* progress,
+                                int loggerType, double firmwareVersion);
+    virtual int WriteCalibration(const unsigned char* data, unsigned size, int table, IVek21Progress* progress);
+    virtual int QueryTI(int ti, unsigned char buffer[212]);
+    virtual int GetVek21TITable(int ti, unsigned char* buffer, int bufferSize, int tableNumber);
+    virtual int SetVek21TITable(int ti, const unsigned char* table, int length, int area);
+    virtual int SelectTI(int ti);
+    virtual int ReadDirectory(const std::string& path, std::vector<std::string>* entries);
+    virtual int CreateDirectory(const std::string& path);
+    virtual int RemoveDirectory(const std::string& path);
+    virtual int OpenFile(const std::string& path, int mode);
+    virtual int CloseFile(const std::string& path);
+    virtual int DeleteFile(const std::string& path);
+    virtual int ReadFile(const std::string& path, std::vector<unsigned char>* data);
+    virtual int WriteFile(const std::string& path, const unsigned char* data, unsigned length);
+    virtual int Calibrate(int channel, long reference, int board, int* resultCode);
+    virtual int ReadCalibrationArea(int area, std::vector<unsigned char>* data);
+    virtual int GetCalibrationReadings(int range, const int switches[4], std::vector<int>* values);
+    virtual int RunEventTest(int test);
+    virtual int RunTelemetryTest();
+    virtual int ReadTestSheet(SVek21TestSheet* sheet);
+    virtual int WriteTestSheet(const SVek21TestSheet& sheet);
+    virtual int CompactMemory();
+    virtual int GetMaximumInternalTemperature(CDegreesC* temperature);
+    virtual int GetInternalTemperature(CDegreesC* temperature);
+    virtual int GetTemperatures(CDegreesC* first, CDegreesC* second, CDegreesC* third);
+    // ==== end of the 21-series operations
+
 protected:
     // The first transport, none when the array is empty.
     CLowLevelComms* FirstTransport() const { return GetTransport(0); }
@@ -224,4 +273,5 @@ protected:
     int m_bKeepStateOnStop = 0;
     std::unique_ptr<CMemberPtrBase> m_pEventSink;
     int m_requestedRun = -1;
+    int m_transportThreadPriority = 0;
 };

@@ -129,6 +129,7 @@ int CProtocolSupervisor::Connect(int port, int mode, const char* deviceName)
         return 1;
     }
     CLowLevelComms* transport = CreateTransport(m_transportType);
+    transport->SetThreadPriority(CProtocol::GetLoggerThreadPriority(this));
     int code = kProtocolNone;
     const int probed = mode != 0 ? ProbeLoggerDefault(&code, transport) : ProbeLogger(&code, transport, name.c_str());
     int result = 0;
@@ -276,6 +277,7 @@ int CProtocolSupervisor::ListenForTelemetry(int* code, unsigned char** bytes, in
         transport = m_pProtocol->GetTransport(0);
     } else {
         own.reset(CreateTransport(kTransportSerial));
+        own->SetThreadPriority(CProtocol::GetLoggerThreadPriority(this));
         transport = own.get();
         m_pListeningTransport = transport;
     }

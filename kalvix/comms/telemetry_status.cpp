@@ -49,6 +49,7 @@ void CTelemetryStatus::Reset()
     m_FirstPacketDate = COleDateTime();
     m_SequenceWindow = CTelemetrySequenceWindow();
     m_nLastRpc = 257;
+    m_Track = STransmitterTrack();
 }
 
 void CTelemetryStatus::AddMissedPackets(long n)

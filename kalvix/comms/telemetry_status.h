@@ -15,6 +15,30 @@
 #include <cstdint>
 #include <string>
 
+// What the 21-series telemetry keeps per transmitter beside the figures
+// above: the event and interval last seen, the signal value, the start of
+// the transmitter's telemetry, the first sequence number, the profile
+// bookkeeping and the counts of the frame processing.
+struct STransmitterTrack {
+    int currentEvent = -1;
+    int lastIntervalCode = -1;
+    int lastSignal = -1;
+    int loggerType = 0;
+    int startSet = 0;
+    long firstSequenceId = 0;
+    int profileFlag = 0;
+    int profileSent = 0;
+    long lastReportedSample = -1;
+    int changed = 0;
+    long lostTotal = 0;
+    long frameCount = 0;
+    long errors = 0;
+    long readingCount = 0;
+    int batteryCode = 0;
+    unsigned char statusByte = 0;
+    unsigned char secondStatusByte = 0;
+};
+
 class CTelemetryStatus : public CObject
 {
     DECLARE_DYNAMIC(CTelemetryStatus)
@@ -155,6 +179,8 @@ public:
     COleDateTime GetFirstPacketDate() const { return m_FirstPacketDate; }
     std::uint16_t GetLastRpc() const { return m_nLastRpc; }
     const unsigned char* GetLoggerInfo() const { return m_LoggerInfo; }
+    STransmitterTrack& Track() { return m_Track; }
+    const STransmitterTrack& Track() const { return m_Track; }
 
 private:
     int m_nBatteryLevel = kBatteryUnknown;
@@ -197,4 +223,5 @@ private:
     CTelemetrySequenceWindow m_SequenceWindow;
     std::uint16_t m_nLastRpc = 257;
     unsigned char m_LoggerInfo[kLoggerInfoSize] = {};
+    STransmitterTrack m_Track;
 };

@@ -4,6 +4,7 @@
 #include "kalvix/comms/usb_interface.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
+#include "platform/win/thread_priority.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -223,6 +224,7 @@ void CLowLevelUSBComms::ReaderProc(std::shared_ptr<ThreadRun> run, std::shared_p
                                    std::shared_ptr<CUSBInterface> usb)
 {
     DebugTrace("CLowLevelUSBComms::ReaderProc - thread starting (pThis = 0x%p)\r\n", static_cast<void*>(this));
+    SetCurrentThreadPriority(m_threadPriority);
     started->SetEvent();
     int failures = 0;
     char buffer[64];

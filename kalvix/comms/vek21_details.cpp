@@ -6,6 +6,7 @@
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_types.h"
+#include "kalvix/logger/probe_profile.h"
 #include "platform/win/clock.h"
 
 #include <climits>
@@ -18,6 +19,7 @@ namespace {
 constexpr unsigned kCapabilitySerialTelemetry = 0x0004;
 constexpr unsigned kCapabilityRadioTelemetry = 0x0008;
 constexpr unsigned kPeripheralRadio = 0x20;
+constexpr unsigned kStatusHotData = 0x0400;
 
 const char* const kCapabilityNames[16] = {
     "SERIAL_COMMS ", "USB_COMMS ",   "SERIAL_TELEM ", "RADIO_TELEM ", "BINARY_COMMS ", "PC_TIME ",
@@ -198,6 +200,7 @@ int CVek21Protocol::CacheLoggerDetails()
         m_bLoggerDetailsValid = 0;
         return 0;
     }
+    ReadDetailsTables(&details);
     m_loggerDetails = details;
     m_bLoggerDetailsValid = 1;
     m_detailsReadTick = GetTickCount64();
@@ -293,10 +296,12 @@ int CVek21Protocol::IsTelemetryPresent() const
 
 int CVek21Protocol::UpdateLoggerAttributes(int eventIndex)
 {
-    (void)eventIndex;  // the module table of one event comes from the calibration area (type 19)
     if (!CacheLoggerDetails())
         return 0;
     ReadEventHeaders();
+    // A type 19 logger keeps the boards of each run in its calibration area.
+    if (GetEventCount() > 1 && m_loggerDetails.m_loggerType == 19)
+        ReadModuleTable(eventIndex);
     const SVek21LoggerDetails& d = m_loggerDetails;
     CLoggerAttributes& a = m_attributes;
     a.SetEventCount(GetEventCount());
@@ -326,6 +331,7 @@ int CVek21Protocol::UpdateLoggerAttributes(int eventIndex)
                   static_cast<long>(d.m_analogBoards[0][1]), static_cast<long>(d.m_analogBoards[1][0]),
                   static_cast<long>(d.m_analogBoards[1][1]));
     a.SetVersionText(CString(text));
+    a.SetHotDataFlag((d.m_statusWord & kStatusHotData) != 0 ? 1 : 0);
     if (IsTiLoggerType(d.m_loggerType) && d.m_tiTable[0].serialNumber != 0) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(d.m_tiTable[0].serialNumber));
         a.SetIdentityString(CString(text), 1);
@@ -336,6 +342,11 @@ int CVek21Protocol::UpdateLoggerAttributes(int eventIndex)
             a.SetIdentityString(CString(text), 2);
         }
     }
+    if (d.m_loggerType == 22) {
+        // Building the probe profile refreshes the channel information.
+        CProbeProfile probes;
+        GetDefaultProbeProfile(&probes, 0);
+    }
     ApplyLoggerTypeLimits();
     return 1;
 }
@@ -344,6 +355,12 @@ void CVek21Protocol::ApplyLoggerTypeLimits()
 {
     CLoggerAttributes& a = m_attributes;
     const int type = a.GetLoggerType();
+    // The internal temperature limit: 85 degrees for type 10; a type 15
+    // logger's 110 degrees is taken as 70.
+    if (type == 10)
+        a.SetMaximumWorkingTemperature(CDegreesC(85.0, kUnitCelsius));
+    else if (type == 15 && a.GetMaximumWorkingTemperature()->GetCelsius() == 110.0)
+        a.SetMaximumWorkingTemperature(CDegreesC(70.0, kUnitCelsius));
     if (type == 15 && a.GetProbeCount() == 6)
         a.SetLoggerType(21);
     const double firmware = m_loggerDetails.m_firmwareMajor + m_loggerDetails.m_firmwareMinor / 100.0;

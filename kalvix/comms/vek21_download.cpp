@@ -18,24 +18,6 @@
 
 namespace {
 
-bool IsHumidityModuleType(int type)
-{
-    return type == 17 || type == 18;
-}
-
-double ConvertBlockValue(std::uint16_t code, int kind, int raw)
-{
-    if (raw)
-        return code;
-    if (kind >= 1 && kind <= 16)
-        return Vek21RawToTemperature(code);
-    if (kind == 17 || kind == 18)
-        return Vek21RawToTenths(code);
-    if (kind == 100 || kind == 101)
-        return Vek21RawToOffset(code);
-    return code;
-}
-
 std::string DecimalField(long value, int digits)
 {
     unsigned char text[16] = {};
@@ -115,20 +97,15 @@ void CVek21Protocol::ReportLoggerCondition()
     CLoggerStatusMonitor* monitor = layer->GetStatusMonitor();
     monitor->ReportLoggerStatusFlags(static_cast<std::uint16_t>(m_loggerDetails.m_statusWord));
     monitor->ReportLoggerLastError(static_cast<std::uint16_t>(m_loggerLastError));
-    const int reason = GetTerminationReason(m_eventIndex);
-    int flat = reason == 2;
-    int memory = reason == 4;
-    if (m_protocolVersion < 1.3) {
-        const std::uint32_t word = m_loggerDetails.m_statusWord;
-        flat = m_loggerLastError == 71;
-        memory = m_loggerLastError == 73 || (word & 0x104) == 0x104;
-    }
-    if (flat)
+    const SRunConditions conditions = GetRunConditions();
+    ReportDownloadTemperatures(monitor, conditions.overTemperature);
+    if (conditions.flatBattery)
         monitor->ReportStatusCode(1, nullptr);
-    else if (memory)
+    else if (conditions.outOfMemory)
         monitor->ReportStatusCode(7, nullptr);
     else
-        monitor->ReportStatusCode(StatusCodeOfTermination(reason), nullptr);
+        monitor->ReportStatusCode(StatusCodeOfTermination(GetTerminationReason(m_eventIndex)), nullptr);
+    ReportDownloadStatistics(monitor);
 }
 
 int CVek21Protocol::EventReadings(int index)
@@ -176,7 +153,7 @@ int CVek21Protocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
         if (transport != nullptr)
             transport->Purge(0);
     if (m_telemetryMode >= 1 && m_telemetryMode <= 3)
-        return 0;  // telemetry sessions are started by the telemetry layer
+        return StartTelemetry();
     if (!UpdateLoggerAttributes(m_eventIndex))
         return 0;
     m_bAllEvents = IsMultiEventDownload();
@@ -307,7 +284,7 @@ void CVek21Protocol::PrepareDecoding(const std::uint16_t* periods, int channels,
         if (type == 0 || type == 127)
             continue;
         for (int k = 0; k < d.m_modules[m].channels && channel < 64; ++k, ++channel)
-            m_channelKinds[channel] = IsHumidityModuleType(type) && k % 2 == 0 ? 2 : type;
+            m_channelKinds[channel] = Vek21IsHumidityModule(type) && k % 2 == 0 ? 2 : type;
     }
     const int extras = GetExtrasCode();
     int extra = 0;
@@ -367,7 +344,7 @@ int CVek21Protocol::DecodeBlock(const std::uint16_t* values, int count, int raw,
             if (m_periods[c] == 0 || m_countdowns[c] != 0)
                 continue;
             const std::uint16_t code = carriedUsed < m_carried.size() ? m_carried[carriedUsed++] : values[position++];
-            const int index = packet->AddReading(ConvertBlockValue(code, m_channelKinds[c], raw));
+            const int index = packet->AddReading(Vek21ConvertChannelValue(code, m_channelKinds[c], raw));
             sample.SetProbe(c, static_cast<std::int16_t>(index));
             m_countdowns[c] = static_cast<int>(Vek21PeriodUnits(m_periods[c]));
             ++m_valuesDelivered;
@@ -413,8 +390,28 @@ int CVek21Protocol::GetPacketData(CPacketData* data, int* finished, int* count, 
         return 0;
     if (m_readingMode == 2)
         return ReadCurrentReadings(data);
-    if (m_telemetryMode >= 1 && m_telemetryMode <= 3)
-        return 0;  // telemetry packets come with the telemetry reader
+    if (m_telemetryMode >= 1 && m_telemetryMode <= 3) {
+        // One frame of the telemetry queue; its samples wait for the header.
+        CLoggerDataPacket frame;
+        int status = 0;
+        std::uint16_t transmitter = 0;
+        const int read = ReadTelemetryPacket(&status, &transmitter, &frame);
+        if (status == 1) {
+            m_bEndOfData = 1;
+            if (finished != nullptr)
+                *finished = 1;
+        }
+        for (int i = 0; data != nullptr && i < frame.m_Readings.GetReadingCount(); ++i) {
+            double value = 0;
+            frame.m_Readings.GetReading(i, &value);
+            data->AddReading(value);
+        }
+        if (data != nullptr)
+            data->SetPacketKind(m_readingMode == 3 ? 1 : 3);
+        m_telemetrySamples.insert(m_telemetrySamples.end(), frame.m_Header.m_ParallelData.begin(),
+                                  frame.m_Header.m_ParallelData.end());
+        return read;
+    }
     if (m_bRestart) {
         m_bRestart = 0;
         if (!SelectDownloadEvent(0))
@@ -476,6 +473,13 @@ int CVek21Protocol::GetPacketHeader(CPacketHeader* header, int)
         header->m_ParallelData.insert(header->m_ParallelData.end(), m_decodedSamples.begin(), m_decodedSamples.end());
         m_decodedSamples.clear();
     }
+    if (m_telemetryMode >= 1 && m_telemetryMode <= 3) {
+        header->SetTime(CMilliseconds(static_cast<long long>(m_lastArrivalTick)));
+        header->m_nLoggerNumber = m_currentTransmitter;
+        header->m_ParallelData.insert(header->m_ParallelData.end(), m_telemetrySamples.begin(),
+                                      m_telemetrySamples.end());
+        m_telemetrySamples.clear();
+    }
     return 1;
 }
 
@@ -510,13 +514,13 @@ int CVek21Protocol::ReadCurrentReadings(CPacketData* packet)
         if (type == 0 || type == 127)
             continue;
         for (int k = 0; k < channels; ++k)
-            kinds.push_back(IsHumidityModuleType(type) && k % 2 == 0 ? 2 : type);
+            kinds.push_back(Vek21IsHumidityModule(type) && k % 2 == 0 ? 2 : type);
     }
     // Every announced reading must be in the reply.
     if (21 + 2 * static_cast<long>(kinds.size()) > length)
         return 0;
     for (size_t i = 0; i < kinds.size() && packet != nullptr; ++i)
-        packet->AddReading(ConvertBlockValue(Vek21Read16(text + 21 + 2 * i, 0), kinds[i], 0));
+        packet->AddReading(Vek21ConvertChannelValue(Vek21Read16(text + 21 + 2 * i, 0), kinds[i], 0));
     if (packet != nullptr)
         packet->AddReading(0.0);  // the internal temperature comes with the status reads
     return 1;

@@ -3,6 +3,7 @@
 // presence query.
 #include "kalvix/comms/vek21_protocol.h"
 
+#include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/packet_checks.h"
 #include "kalvix/comms/ring_buffer.h"
 #include "kalvix/foundation/debug_trace.h"
@@ -44,6 +45,22 @@ void TraceVek21RingBuffer(CRingBuffer* ring)
     CVek21Protocol::TraceFrameBytes(bytes.data(), got, got);
 }
 
+// The bytes the search looks at, to the status monitor when it watches
+// them: all held bytes when the start or the end is missing (-1), else up to
+// the end pair.
+void FeedVek21DataMonitor(CRingBuffer* ring, CProtocolSupervisor* supervisor, int start, int end)
+{
+    CCommsLayer* layer = supervisor != nullptr ? supervisor->GetCommsLayer() : nullptr;
+    CLoggerStatusMonitor* monitor = layer != nullptr ? layer->GetStatusMonitor() : nullptr;
+    if (monitor == nullptr || !monitor->IsActive())
+        return;
+    const int held = ring->GetCount();
+    const int wanted = start < 0 || end < 0 ? held : std::min(held, end + 2);
+    std::vector<unsigned char> bytes(static_cast<size_t>(std::max(wanted, 1)));
+    const int got = ring->Peek(reinterpret_cast<char*>(bytes.data()), wanted);
+    monitor->ReportReceivedBytes(bytes.data(), got, start, end);
+}
+
 struct SFrameDelimiters {
     char start;
     char end;
@@ -57,12 +74,15 @@ constexpr SFrameDelimiters kVek21LongDelimiters = {'{', '}', "}}", false};
 enum class EVek21SearchStep { kFound, kNone, kAgain };
 
 // One pass of the search from a start byte at offset start.
-EVek21SearchStep SearchVek21FrameFrom(CRingBuffer* ring, int held, int start, const SFrameDelimiters& kind, unsigned char** frame,
-                           long* length, int debug)
+EVek21SearchStep SearchVek21FrameFrom(CRingBuffer* ring, int held, int start, const SFrameDelimiters& kind,
+                                      unsigned char** frame, long* length, int debug,
+                                      CProtocolSupervisor* supervisor)
 {
     char text[160];
     int end = -1;
-    if (ring->Find(kind.endPair, 2, &end) && end > start) {
+    const bool haveEnd = ring->Find(kind.endPair, 2, &end) != 0;
+    if (haveEnd && end > start) {
+        FeedVek21DataMonitor(ring, supervisor, start, end);
         ring->Discard(start);
         end -= start;
         // A later start byte before the end pair opens the frame instead.
@@ -100,11 +120,13 @@ EVek21SearchStep SearchVek21FrameFrom(CRingBuffer* ring, int held, int start, co
         *length = size;
         return EVek21SearchStep::kFound;
     }
-    if (end >= 0) {
+    if (haveEnd) {
         // The end pair belongs to something before the start: drop that.
+        FeedVek21DataMonitor(ring, supervisor, -1, -1);
         ring->Discard(start);
         return EVek21SearchStep::kAgain;
     }
+    FeedVek21DataMonitor(ring, supervisor, start, -1);
     if (debug) {
         if (kind.shortFrame)
             std::snprintf(text, sizeof text, "\r\nNo EOF (av=%ld)\r\n", static_cast<long>(held));
@@ -185,7 +207,7 @@ void CVek21Protocol::TraceFrameBytes(const unsigned char* bytes, long length, lo
 }
 
 int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char** frame, long* length, int debug,
-                                              CProtocolSupervisor* /*supervisor*/)
+                                              CProtocolSupervisor* supervisor)
 {
     if (frame != nullptr)
         *frame = nullptr;
@@ -209,6 +231,7 @@ int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char**
         const bool haveShort = ring->Find("[", 1, &shortStart) != 0;
         const bool haveLong = ring->Find("{", 1, &longStart) != 0;
         if (!haveShort && !haveLong) {
+            FeedVek21DataMonitor(ring, supervisor, -1, -1);
             if (debug) {
                 WriteTextToTelemetryFile("\r\nNo BOFs - just before purge");
                 DumpVek21RingToTelemetryFile(ring);
@@ -220,8 +243,8 @@ int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char**
         if (!useLong && debug)
             WriteTextToTelemetryFile("\r\nFound BOF.");
         const EVek21SearchStep step = useLong
-            ? SearchVek21FrameFrom(ring, held, longStart, kVek21LongDelimiters, frame, length, debug)
-            : SearchVek21FrameFrom(ring, held, shortStart, kVek21ShortDelimiters, frame, length, debug);
+            ? SearchVek21FrameFrom(ring, held, longStart, kVek21LongDelimiters, frame, length, debug, supervisor)
+            : SearchVek21FrameFrom(ring, held, shortStart, kVek21ShortDelimiters, frame, length, debug, supervisor);
         if (step == EVek21SearchStep::kFound)
             return 1;
         if (step == EVek21SearchStep::kNone)

@@ -83,12 +83,6 @@ CTelemetryStatus* CVek21Protocol::GetTelemetryStatusAt(int index) const
     return m_telemetryStatuses[static_cast<size_t>(index)].get();
 }
 
-void CVek21Protocol::StopTelemetryThread()
-{
-    // The telemetry thread belongs to the telemetry session; without one
-    // there is nothing to stop.
-}
-
 int CVek21Protocol::SetupCommunicationsPort(int baud, int autobauding, int binary, int stopBits, int byteSize,
                                             int flowControl)
 {

@@ -23,9 +23,12 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CDegreesC;
+class CLoggerStatusMonitor;
+class CProbeProfile;
 class CRingBuffer;
 
 // What an exchange reports besides its result.
@@ -368,8 +371,8 @@ public:
     // ---- reset and start
     // The run mode ("MODE" 'R'): the first three characters; 0 for a null
     // buffer or a shorter answer.
-    int GetLoggerMode(char* buffer);
-    int RunEventTest(int test);
+    int GetLoggerMode(char* buffer) override;
+    int RunEventTest(int test) override;
     int DoReset(CString* tag, int tagRequest) override;
     int EndReset(int startMode, int confirm) override;
     int StartLogging() override;
@@ -402,18 +405,18 @@ public:
     // Live readings ("CIMP") appended to the packet. Period codes 1 to 4 are
     // 60, 100, 500 and 1000 ms (50 otherwise); kinds '1' to '5' and '9'.
     int GetInstantReadings(CPacketData* data, int periodCode, int readingKind, int resynchronise, int valueKind,
-                           int allSamples);
-    int GetVek21ConfigTable(unsigned char* table);
-    int GetVek21TITable(int ti, unsigned char* buffer, int bufferSize, int tableNumber);
-    int Calibrate(int channel, long reference, int board, int* resultCode);
+                           int allSamples) override;
+    int GetVek21ConfigTable(unsigned char* table) override;
+    int GetVek21TITable(int ti, unsigned char* buffer, int bufferSize, int tableNumber) override;
+    int Calibrate(int channel, long reference, int board, int* resultCode) override;
     // A whole calibration area; data holds what was read.
-    int ReadCalibrationArea(int area, std::vector<unsigned char>* data);
+    int ReadCalibrationArea(int area, std::vector<unsigned char>* data) override;
     // range 1 or 2 (else the 50 range); four group switches.
-    int GetCalibrationReadings(int range, const int switches[4], std::vector<int>* values);
-    int ReadTestSheet(SVek21TestSheet* sheet);
-    int GetMaximumInternalTemperature(CDegreesC* temperature);
-    int GetInternalTemperature(CDegreesC* temperature);
-    int GetTemperatures(CDegreesC* first, CDegreesC* second, CDegreesC* third);
+    int GetCalibrationReadings(int range, const int switches[4], std::vector<int>* values) override;
+    int ReadTestSheet(SVek21TestSheet* sheet) override;
+    int GetMaximumInternalTemperature(CDegreesC* temperature) override;
+    int GetInternalTemperature(CDegreesC* temperature) override;
+    int GetTemperatures(CDegreesC* first, CDegreesC* second, CDegreesC* third) override;
     int ReadCalibrationRecord(int area, int offset, unsigned char record[20]);
     // The "VPRO" version the reply layouts depend on.
     void SetProtocolVersion(double version) { m_protocolVersion = version; }
@@ -442,31 +445,159 @@ public:
     static std::string FormatClockPayload(std::time_t time);
 
     // ---- the logger's file system ("DIRE", "FILE")
-    int ReadDirectory(const std::string& path, std::vector<std::string>* entries);
-    int CreateDirectory(const std::string& path);
-    int RemoveDirectory(const std::string& path);
-    int OpenFile(const std::string& path, int mode);
-    int CloseFile(const std::string& path);
-    int DeleteFile(const std::string& path);
+    int ReadDirectory(const std::string& path, std::vector<std::string>* entries) override;
+    int CreateDirectory(const std::string& path) override;
+    int RemoveDirectory(const std::string& path) override;
+    int OpenFile(const std::string& path, int mode) override;
+    int CloseFile(const std::string& path) override;
+    int DeleteFile(const std::string& path) override;
     // 1 once the file's size is known; data then holds the file and a
     // closing zero byte (empty for an empty or unopenable file).
-    int ReadFile(const std::string& path, std::vector<unsigned char>* data);
-    int WriteFile(const std::string& path, const unsigned char* data, unsigned length);
+    int ReadFile(const std::string& path, std::vector<unsigned char>* data) override;
+    int WriteFile(const std::string& path, const unsigned char* data, unsigned length) override;
 
     // ---- tables, records and uploads
-    int QueryTI(int ti, unsigned char buffer[212]);
-    int SelectTI(int ti);
-    int SetVek21TITable(int ti, const unsigned char* table, int length, int area);
-    int SetVek21ConfigTable(const unsigned char* table);
-    int SetLoggerDetails(const SVek21LoggerDetails& details);
-    int SetLoggerMode(const unsigned char* mode);
-    int WriteTestSheet(const SVek21TestSheet& sheet);
+    int QueryTI(int ti, unsigned char buffer[212]) override;
+    int SelectTI(int ti) override;
+    int SetVek21TITable(int ti, const unsigned char* table, int length, int area) override;
+    int SetVek21ConfigTable(const unsigned char* table) override;
+    int SetLoggerDetails(const SVek21LoggerDetails& details) override;
+    int SetLoggerMode(const unsigned char* mode) override;
+    int WriteTestSheet(const SVek21TestSheet& sheet) override;
     int ProgramFirmware(const unsigned char* image, size_t imageSize, IVek21Progress* progress, int loggerType,
-                        double firmwareVersion);
+                        double firmwareVersion) override;
     int QueryInfo(const std::string& topic, SINFOCmdValues* values);
-    int WriteCalibration(const unsigned char* data, unsigned size, int table, IVek21Progress* progress);
+    int WriteCalibration(const unsigned char* data, unsigned size, int table, IVek21Progress* progress) override;
     int UploadCalibration(const unsigned char* data, unsigned size, int table, int startOffset, int sendEndMarker);
     // ==== end of the service operations
+
+    // ==== The remaining 21-series operations and the details refresh's table
+    // ==== reads (vek21_details_tables.cpp, vek21_download_reports.cpp,
+    // ==== vek21_event_queries.cpp).
+    // Purges, refreshes the details and copies the record.
+    int GetLoggerDetails(SVek21LoggerDetails* details) override;
+    // "TTST" 'A' and "CMPT" 'A'.
+    int RunTelemetryTest() override;
+    int CompactMemory() override;
+    // The module table of one run from the calibration area (type 19);
+    // nothing above run 9 or once read. 1 when a block was read.
+    int ReadModuleTable(int eventIndex);
+    int AreCalibrationBoardsRead() const { return m_bCalibrationBoardsRead; }
+    // The temperature extremes of the configuration table (bytes 84 and
+    // 132, 1/16 degree) into the details record.
+    static void ApplyConfigTable(const unsigned char* table, SVek21LoggerDetails* details);
+    // The temperature range of a fresh reading: from the TI tables (types
+    // 19, 23, 24, 26) or, after protocol 4.01, the configuration table.
+    void ReadDetailsTables(SVek21LoggerDetails* details);
+    // Why a run ended as StartDownload reports it: over temperature, flat
+    // battery or out of memory, from the termination reason or, before
+    // protocol 1.3, from the logger's last error and status word.
+    struct SRunConditions {
+        int flatBattery = 0;
+        int overTemperature = 0;
+        int outOfMemory = 0;
+    };
+    SRunConditions GetRunConditions() const;
+    // StartDownload's reports to the status monitor: the temperatures
+    // ("TEMP") against the internal temperature limit, and the lifetime
+    // statistics of the types that keep them.
+    void ReportDownloadTemperatures(CLoggerStatusMonitor* monitor, int overTemperature);
+    void ReportDownloadStatistics(CLoggerStatusMonitor* monitor);
+    // ---- run header queries (vek21_event_queries.cpp); an index outside
+    // ---- 0 to 9 gives nothing
+    // The trigger time of a header; the date's status is invalid when the
+    // time is not a date.
+    void GetEventStartTime(int index, COleDateTime* date) const;
+    // Appends the numbers (from 1) of the channels with a period.
+    void GetActiveChannelNumbers(int index, std::vector<int>* numbers) const;
+    int GetPreTriggerReadings(int index) const;
+    int GetDataReadings(int index) const;
+    // ==== end of the remaining operations
+
+    // ==== Live telemetry: the telemetry thread and its frame queue, frame
+    // ==== processing, the radio receivers and the per-transmitter status
+    // ==== (vek21_telemetry.cpp, vek21_telemetry_frames.cpp,
+    // ==== vek21_telemetry_receivers.cpp)
+    static constexpr int kTelemetryTickMs = 500;
+    static constexpr int kTelemetryQueueWaitMs = 5000;
+    static constexpr int kTelemetryStopWaitMs = 20000;
+    static constexpr int kTelemetryGarbageLimit = 540;
+    static constexpr int kTelemetryPacketWaitMs = 3000;
+    static constexpr double kTelemetryFillerReading = 8999999999999994.0;
+
+    // ---- the thread and the queue
+    // The telemetry branch of StartDownload: purges, clears the session
+    // state and starts the thread; 0 for a mode above 3.
+    int StartTelemetry();
+    // 1 when the thread runs; a running thread is kept.
+    int StartTelemetryThread();
+    int IsTelemetryThreadRunning() const { return m_telemetryThread.joinable() ? 1 : 0; }
+    // Signals the thread to end and waits up to ms for it: 0 ended, 258
+    // timed out (the thread is joined all the same: it is never suspended
+    // and freed only once it has ended), 0 without a thread.
+    int WaitForThreads(int ms);
+    // One tick of the thread: every complete frame of the current transport
+    // into the queue, then the next transport.
+    int LookForTelemetryData();
+    // What a frame is by its first bytes: 'T', 't', 'Y', 'A' or 'X'.
+    static char GetTelemetryFrameType(const unsigned char* bytes, long length);
+    // Takes the oldest entry off the queue.
+    void RemoveFromTelemetryQueue();
+    void AddToFrontOfTelemetryQueue(const SVek21TelemetryQueueEntry& entry);
+    void SetCancelFlag(int value) override;
+    int StopTelemetry() override;
+    // Rebuilds the transports after a loss and restarts the thread; a call
+    // while one runs is queued as one more run.
+    void RestoreTelemetry(int deviceIndex, const char* deviceName);
+    int IsRestoreInProgress() const { return m_bRestoreInProgress; }
+    void RequestRestore() { m_bRestoreRequested = 1; }
+    int GetCurrentTransportIndex() const { return m_currentTransport; }
+    void SetCommsCancelled(int value) { m_bCommsCancelled = value; }
+    int GetCommsCancelled() const { return m_bCommsCancelled; }
+    int GetEndOfData() const { return m_bEndOfData; }
+
+    // ---- frame processing
+    // Takes one frame (or the pending identification frame) and processes
+    // it. Status: 0 normal, 1 stopped or cancelled, 2 an 'A' frame.
+    int ReadTelemetryPacket(int* status, std::uint16_t* transmitter, CLoggerDataPacket* packet);
+    int ProcessTelemetryFrame(CTelemetryStatus* status, CLoggerDataPacket* packet, int valid);
+    void SetInitialTelemetryData(const unsigned char* bytes, int length) override;
+    void SetIdentificationFrame(const unsigned char* bytes, int length) { SetInitialTelemetryData(bytes, length); }
+    int LoggerDataToPacketData(std::uint64_t mask, const std::uint16_t* readings, int count,
+                               CLoggerDataPacket* packet);
+    int RemoveTelemetryStatus(int index);
+    // The samples of the last telemetry packet read (the parallel-data
+    // entries GetPacketHeader hands on).
+    const std::vector<_SParallelDataMask>& GetTelemetrySamples() const { return m_telemetrySamples; }
+    std::uint16_t GetCurrentTransmitter() const { return m_currentTransmitter; }
+    void SetInternalChannelFlag(int flag) { m_bInternalChannel = flag; }
+
+    // ---- receivers, Rax21 queries and the transmitter statuses
+    int GetReceiverConfiguration(CRadioReceiver* receiver, int number, int full, int raw, int delayMs) override;
+    int GetRadioReceivers(std::vector<CRadioReceiver>* receivers, int full, int raw, int delayMs) override;
+    int GetReceiverSignalStrength(int number, int* strength);
+    int GetReceiverSignalStrengths(std::vector<CRadioReceiver>* receivers);
+    int QueryReceivers(int* mean, std::vector<CRadioReceiver>* receivers) override;
+    int ReadRax21Status(int* channel, BYTE* status) override;
+    int ReadRax21Settings(int* interval, int* mode) override;
+    int GetRax21ROWFrequency(double* frequency, double* step, CRadioReceiver* receiver, int raw,
+                             int delayMs) override;
+    int GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs) override;
+    int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs) override;
+    // The status of a transmitter (see the Part's rules for claiming and
+    // creating); FindTelemetryStatus its index or -1.
+    CTelemetryStatus* GetTelemetryStatus(std::uint16_t transmitter, int create);
+    using CProtocol::GetTelemetryStatus;
+    int FindTelemetryStatus(std::uint16_t transmitter) const;
+    int HandleSequenceState(long sequence, int* gap, int* duplicate, CTelemetryStatus* status);
+    int ReportTelemetryState(int flags, CTelemetryStatus* status);
+    int GetNumberOfMissedTelemetryPackets(CPacketData* data, CPacketHeader* header) override;
+    std::uint64_t GetTelemetryChannelMask(long sequence, int* channels);
+    int ProbeProfileFromTelemetry(const unsigned char* data, CProbeProfile* profile);
+    void ResetChannelTables(int count);
+    long GetMissedTelemetryPackets() const { return m_missedTelemetryPackets; }
+    long GetNextTelemetrySequence() const { return m_nextTelemetrySequence; }
+    // ==== end of live telemetry
 
 private:
     void ClearTelemetryStatuses();
@@ -508,7 +639,7 @@ private:
     std::vector<std::int64_t> m_channelPeriods;
     int m_telemetryFlags[5] = {};
     std::uint16_t m_telemetryFlagWord = 0;
-    int m_bRax21TelemetrySeen = 0;
+    std::atomic<int> m_bRax21TelemetrySeen{0};  // set by the telemetry thread
     CRax21TelemetryManager m_telemetryManager;
     std::vector<std::unique_ptr<CTelemetryStatus>> m_telemetryStatuses;
     CRadioReceiver m_radioReceiver;
@@ -554,4 +685,48 @@ private:
     std::vector<std::uint16_t> m_carried;
     std::vector<_SParallelDataMask> m_decodedSamples;
     std::vector<SVek21DownloadBlock> m_blocks;
+
+    // ==== live telemetry state
+    void TelemetryThreadProc();
+    void TelemetryThreadNewPacket(const SVek21TelemetryQueueEntry& entry);
+    // One pass over the frames the transport holds; 1 unless a quit ended it.
+    void TakeTelemetryFrames(CLowLevelComms* transport);
+    void PurgeTelemetryGarbage(CRingBuffer* ring);
+    void SwitchTransmitter(std::uint16_t transmitter, unsigned errorCode);
+    // The stop check of a valid frame; status becomes 1 for a stop.
+    void CheckTelemetryStop(CTelemetryStatus* status, int* stopStatus, int* valid);
+    void StampTelemetryStart(CTelemetryStatus* status, DWORD packetTick);
+    void ReadRax21Frame(CTelemetryStatus* status, CLoggerDataPacket* packet, int valid, int* stopStatus,
+                        int* result);
+    void ReportTelemetryEvent(CTelemetryStatus* status, int event, std::uint16_t statusWord);
+    void ReportStatusToMonitor(CTelemetryStatus* status);
+    void TraceTelemetryText(const char* text) const;
+    CLoggerStatusMonitor* StatusMonitor() const;
+    int ExchangeReceiverCommand(const char* name, const std::string& data, CVek21Response* response);
+    // A verified EEPROM byte of a receiver (the module without one).
+    int ReadReceiverSetting(unsigned char address, int* value, CRadioReceiver* receiver, int delayMs);
+
+    std::thread m_telemetryThread;
+    CEvent m_threadDoneEvent{FALSE, TRUE};
+    std::atomic<int> m_bQuitRequested{0};
+    std::atomic<int> m_bCommsCancelled{0};
+    int m_bRestoreInProgress = 0;
+    int m_bRestoreRequested = 0;
+    int m_bTelemetryDebug = 0;
+    CVek21TelemetryPacket m_telemetryPacket;
+    CVekRax21TelemetryPacket m_rax21Packet;
+    int m_bIdentificationPending = 0;
+    int m_bConverted = 0;
+    std::uint16_t m_currentTransmitter = 0;
+    DWORD m_lastArrivalTick = 0;
+    long m_missedTelemetryPackets = 0;
+    long m_nextTelemetrySequence = 0;
+    long m_firstMissedSequence = -1;
+    int m_bInternalChannel = 0;
+    CMilliseconds m_telemetryStartTime;
+    COleDateTime m_telemetryStartDate;
+    std::vector<std::uint32_t> m_extraChannels;
+    std::uint16_t m_rax21HeaderRecord[2] = {};
+    std::vector<_SParallelDataMask> m_telemetrySamples;
+    std::vector<double> m_telemetryReadings;
 };

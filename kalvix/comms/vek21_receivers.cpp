@@ -36,6 +36,11 @@ int CVek21Protocol::ConnectReceivers(int mode, const char* deviceName)
         }
         return result;
     };
+    auto makeTransport = [this](int type) {
+        CLowLevelComms* made = CreateTransport(type);
+        made->SetThreadPriority(m_transportThreadPriority);
+        return made;
+    };
     auto finish = [this](int result) {
         m_currentTransport = 0;
         if (m_pEventSink)
@@ -47,14 +52,14 @@ int CVek21Protocol::ConnectReceivers(int mode, const char* deviceName)
         std::vector<std::string> paths;
         if (EnumerateDevicePaths(paths) > 0) {
             while (m_transports.size() < paths.size())
-                m_transports.push_back(CreateTransport(kTransportUsb));
+                m_transports.push_back(makeTransport(kTransportUsb));
             int result = 0;
             for (size_t k = 0; k < paths.size(); ++k)
                 if (m_transports[k] != nullptr)
                     result = connectOrDrop(k, mode, paths[k].c_str());
             dropEmptyPlaces();
             if (m_transports.empty())
-                m_transports.push_back(CreateTransport(kTransportUsb));
+                m_transports.push_back(makeTransport(kTransportUsb));
             return finish(result);
         }
     }
@@ -72,7 +77,7 @@ int CVek21Protocol::ConnectReceivers(int mode, const char* deviceName)
         }
         if (!names.empty()) {
             while (m_transports.size() < names.size())
-                m_transports.push_back(CreateTransport(kTransportBluetooth));
+                m_transports.push_back(makeTransport(kTransportBluetooth));
             const std::vector<std::string>& inUse = layer->GetBluetoothDeviceNames();
             for (size_t k = 0; k < names.size(); ++k) {
                 if (m_transports[k] == nullptr)
@@ -86,7 +91,7 @@ int CVek21Protocol::ConnectReceivers(int mode, const char* deviceName)
             }
             dropEmptyPlaces();
             if (m_transports.empty()) {
-                m_transports.push_back(CreateTransport(kTransportBluetooth));
+                m_transports.push_back(makeTransport(kTransportBluetooth));
                 return finish(0);
             }
             return finish(1);
@@ -94,13 +99,13 @@ int CVek21Protocol::ConnectReceivers(int mode, const char* deviceName)
     }
     if (m_transportType == kTransportBluetooth && named) {
         if (m_transports.empty())
-            m_transports.push_back(CreateTransport(kTransportBluetooth));
+            m_transports.push_back(makeTransport(kTransportBluetooth));
         if (!m_bCancel) {
             if (connectOrDrop(0, mode, deviceName))
                 return finish(1);
             // The named logger did not connect: an unconnected transport
             // keeps its place (the base connect would only try it again).
-            m_transports[0] = CreateTransport(kTransportBluetooth);
+            m_transports[0] = makeTransport(kTransportBluetooth);
             return finish(0);
         }
     }

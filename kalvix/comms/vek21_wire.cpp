@@ -217,3 +217,21 @@ void Vek21TraceCheck(const unsigned char* bytes, long count, const char* tag, co
     const std::string text = decimal + "\r\n" + hex + "\r\n" + (tag ? tag : "") + (label ? label : "") + values;
     WriteTextToTelemetryFile(text.c_str());
 }
+
+bool Vek21IsHumidityModule(int type)
+{
+    return type == 17 || type == 18;
+}
+
+double Vek21ConvertChannelValue(std::uint16_t code, int kind, int raw)
+{
+    if (raw)
+        return code;
+    if (kind >= 1 && kind <= 16)
+        return Vek21RawToTemperature(code);
+    if (kind == 17 || kind == 18)
+        return Vek21RawToTenths(code);
+    if (kind == 100 || kind == 101)
+        return Vek21RawToOffset(code);
+    return code;
+}

@@ -54,6 +54,12 @@ double Vek21RawToOffset(std::uint16_t raw);  // raw - 2000
 double Vek21RawToTenths(std::uint16_t raw);  // raw / 10
 // True with the marker value for a probe-state code.
 bool Vek21SpecialValue(std::uint16_t raw, double* value);
+// Whether a module type measures humidity (its first channel and every
+// second one after it are temperatures).
+bool Vek21IsHumidityModule(int type);
+// A value by its channel's kind: 1 to 16 temperatures, 17 and 18 tenths,
+// 100 and 101 offsets, anything else (and raw) the plain number.
+double Vek21ConvertChannelValue(std::uint16_t code, int kind, int raw);
 // value x 10 + 2000, truncated.
 std::uint16_t Vek21TemperatureToRaw(double value);
 

@@ -9,6 +9,8 @@
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/exceptions.h"
 
+#include <utility>
+
 namespace
 {
 constexpr const char* kPredictionRoot = "Prediction";
@@ -31,6 +33,18 @@ CString StoreErrorText(const CVekStore& store, const CString& path)
     return text;
 }
 
+PredictionPathPrompt& PathPrompt()
+{
+    static PredictionPathPrompt prompt;
+    return prompt;
+}
+
+PredictionErrorDisplay& ErrorDisplay()
+{
+    static PredictionErrorDisplay display;
+    return display;
+}
+
 CString ExceptionText(const CString& path)
 {
     CString text(LoadStringText(kPredictionExceptionId).c_str());
@@ -42,12 +56,29 @@ CString ExceptionText(const CString& path)
 }
 }  // namespace
 
-bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* error)
+PredictionPathPrompt SetPredictionPathPrompt(PredictionPathPrompt prompt)
 {
-    if (!prediction || path.IsEmpty())
+    std::swap(PathPrompt(), prompt);
+    return prompt;
+}
+
+PredictionErrorDisplay SetPredictionErrorDisplay(PredictionErrorDisplay display)
+{
+    std::swap(ErrorDisplay(), display);
+    return display;
+}
+
+bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* error, bool prompt)
+{
+    if (!prediction)
         return false;
     CString target = path;
-    if (GetFileExtension(path).IsEmpty())
+    if (target.IsEmpty() || prompt)
+    {
+        if (!PathPrompt() || !PathPrompt()(target) || target.IsEmpty())
+            return false;
+    }
+    if (GetFileExtension(target).IsEmpty())
     {
         CString extension(LoadStringText(kPredictionExtensionId).c_str());
         target += extension.IsEmpty() ? CString(".pdn") : extension;
@@ -68,7 +99,10 @@ bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* er
     catch (CException* e)
     {
         e->Delete();
-        SetPredictionError(error, ExceptionText(target));
+        const CString text = ExceptionText(target);
+        SetPredictionError(error, text);
+        if (ErrorDisplay())
+            ErrorDisplay()(text);
         return false;
     }
 }

@@ -76,6 +76,10 @@ public:
     void SetPreTriggerLogging(int logging) { m_nPreTriggerLogging = logging; }
     CString GetVersionText() const { return m_strVersionText; }
     void SetVersionText(const CString& text) { m_strVersionText = text; }
+    // The hot-data bit of the logger's status word (bit 10 of a 21-series
+    // logger's status); the reset screens warn when it is set.
+    int GetHotDataFlag() const { return m_bHotData; }
+    void SetHotDataFlag(int flag) { m_bHotData = flag; }
 
     int m_nReserved = 0;  // copied only
 
@@ -98,4 +102,5 @@ private:
     int m_nMainsRejection = 0;
     int m_nPreTriggerLogging = 0;
     CString m_strVersionText;
+    int m_bHotData = 0;
 };

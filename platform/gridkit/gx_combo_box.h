@@ -10,6 +10,7 @@
 // entry's face drawn by DrawItem.
 #pragma once
 
+#include "platform/afx/owner_draw.h"
 #include "platform/gridkit/gx_control.h"
 
 #include <vector>
@@ -23,8 +24,7 @@ inline constexpr WORD GX_IDS_CTRL_CBS_DROPDOWNLIST = 52529;
 
 // Combo flags.
 inline constexpr UINT GXCOMBO_TEXTFIT = 1, GXCOMBO_NOTEXTFIT = 2, GXCOMBO_ZEROBASED = 4, GXCOMBO_ONEBASED = 8;
-// States of a drawn entry.
-inline constexpr UINT ODS_SELECTED = 0x0001, ODS_FOCUS = 0x0010;
+// A drawn entry's state holds ODS_SELECTED and ODS_FOCUS (platform/afx/owner_draw.h).
 
 // The entries of a dropped list and its selection (-1: none).
 class CGXListBox

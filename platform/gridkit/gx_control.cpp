@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
+#include <unordered_map>
 
 // --- drawing helpers ------------------------------------------------------------------
 
@@ -35,8 +38,72 @@ CFont* StyleFontFor(const CGXStyle& style)
 }
 } // namespace
 
+namespace {
+struct SGXTextWidths
+{
+    LOGFONT font{};
+    int dpi = 0;
+    int lineHeight = 0;
+    std::unordered_map<std::string, int> widths;
+};
+} // namespace
+
+int CGXDrawingAndFormatting::GetTextWidth(CDC* dc, const CString& text)
+{
+    return GetTextSize(dc, text).cx;
+}
+
+CSize CGXDrawingAndFormatting::GetTextSize(CDC* dc, const CString& text)
+{
+    static std::vector<SGXTextWidths> caches;   // the last few fonts
+    LOGFONT font{};
+    if (CFont* current = dc->GetCurrentFont())
+        current->GetLogFont(&font);
+    const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
+    auto cache = std::find_if(caches.begin(), caches.end(), [&](const SGXTextWidths& known) {
+        return known.dpi == dpi && std::memcmp(&known.font, &font, sizeof font) == 0;
+    });
+    if (cache == caches.end()) {
+        if (caches.size() >= 8)
+            caches.erase(caches.begin());
+        caches.push_back({font, dpi, 0, {}});
+        cache = caches.end() - 1;
+    }
+    if (cache->widths.size() >= 8192)
+        cache->widths.clear();
+    auto [entry, added] = cache->widths.try_emplace(text.str(), 0);
+    if (added) {
+        const CSize size = dc->GetTextExtent(text);
+        entry->second = size.cx;
+        cache->lineHeight = size.cy;
+    }
+    return CSize(entry->second, cache->lineHeight);
+}
+
 int CGXDrawingAndFormatting::DrawText(CDC* dc, const CString& text, RECT* rect, UINT format)
 {
+    constexpr UINT kMeasured = DT_CALCRECT | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS;
+    const std::string& s = text.str();
+    if (rect && (format & (DT_CENTER | DT_RIGHT | DT_WORDBREAK)) && !(format & kMeasured) &&
+        s.find_first_of("\t\r\n") == std::string::npos) {
+        const int room = rect->right - rect->left;
+        const int width = GetTextWidth(dc, text);
+        if (width <= room) {
+            // One line that fits: word breaking leaves it as it is (but for
+            // trailing spaces), and it goes where DrawText would put it,
+            // centred or at the right, without being measured again.
+            if ((format & DT_WORDBREAK) && (s.empty() || s.back() != ' '))
+                format &= ~DT_WORDBREAK;
+            if (!(format & DT_WORDBREAK)) {
+                RECT placed = *rect;
+                if (format & DT_CENTER)
+                    placed.left = rect->left + (room - width) / 2;
+                else if (format & DT_RIGHT)
+                    placed.left = rect->right - width;
+                return dc->DrawText(text, &placed, (format & ~(DT_CENTER | DT_RIGHT)) | DT_NOPREFIX);
+            }
+        }
+    }
     return dc->DrawText(text, rect, format | DT_NOPREFIX);
 }
 

@@ -66,7 +66,14 @@ class CGXDrawingAndFormatting
 public:
     // Text into a rectangle with DrawText bits (left 0, centre 1, right 2,
     // top 0, vertical centre 4, bottom 8, word break 0x10, single line 0x20).
+    // A centred or right-aligned line is placed from its width in
+    // GetTextWidth, so that it is shaped once, to draw it.
     static int DrawText(CDC* dc, const CString& text, RECT* rect, UINT format);
+    // The width of one line of text in the DC's font, measured once per font
+    // and resolution: a grid screen shows the same texts frame after frame.
+    static int GetTextWidth(CDC* dc, const CString& text);
+    // The same with the line's height.
+    static CSize GetTextSize(CDC* dc, const CString& text);
     // The lines a text breaks into at the given width.
     static std::vector<CString> BreakLines(CDC* dc, const CString& text, int width);
     // A 3-D frame: raised or inset; normal draws nothing.

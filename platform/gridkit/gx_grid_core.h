@@ -262,6 +262,10 @@ public:
     // boxes), 2 framed as the active control (the default).
     void SetCurrentCellDisplay(int option) { m_nCurrentCellDisplay = option; }
     int GetCurrentCellDisplay() const { return m_nCurrentCellDisplay; }
+    // Off (the default): text pasted while a cell is being edited goes into
+    // the edit; on: it is pasted into the cells like any other paste.
+    void SetPasteWholeCellsWhileEditing(BOOL on) { m_bPasteWholeCellsWhileEditing = on; }
+    BOOL GetPasteWholeCellsWhileEditing() const { return m_bPasteWholeCellsWhileEditing; }
     void EnableUndo(BOOL enable) { m_bUndo = enable; }
     BOOL IsUndoEnabled() const { return m_bUndo; }
     void SetTrackRowHeight(WORD flags) { m_nTrackRowHeight = flags; }
@@ -336,6 +340,7 @@ protected:
     int m_nScrollMode = GX_SCROLL_AUTO;
     WORD m_nSpecialMode = 0;
     int m_nCurrentCellDisplay = 2;
+    BOOL m_bPasteWholeCellsWhileEditing = FALSE;
     WORD m_nTrackRowHeight = 0xB2, m_nTrackColWidth = 0xB2;
     int m_nMaxTextLength = 0;
 };

@@ -175,6 +175,13 @@ std::vector<std::string> LoggerSimulator::Receive(const std::string& bytes)
             HandleCommandLineByte(c, writes);
             continue;
         }
+        // The stop of telemetry: 0x18 never appears unescaped in a frame.
+        m_stopBytes = c == 0x18 ? m_stopBytes + 1 : 0;
+        if (m_stopBytes == 3) {
+            m_stopBytes = 0;
+            m_log.push_back("STOP");
+            m_telemetry.Stop();
+        }
         m_pending += c;
         TakeFrames(writes);
     }
@@ -337,7 +344,8 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
     } else if (const auto refusal = m_refusals.find(command.name); refusal != m_refusals.end()) {
         reply = BuildResponse('N', command.name, command.access, Decimal3(static_cast<size_t>(refusal->second)));
     } else if (char status = 'A'; !m_answers.count(command.name) &&
-               m_service.Answer(command.name, command.access, command.data, &status, &serviceReply)) {
+               (m_telemetry.Answer(command.name, command.access, command.data, &status, &serviceReply) ||
+                m_service.Answer(command.name, command.access, command.data, &status, &serviceReply))) {
         reply = BuildResponse(status, command.name, command.access, serviceReply);
     } else {
         reply = BuildResponse('A', command.name, command.access, AnswerData(command));

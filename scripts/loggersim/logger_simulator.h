@@ -16,6 +16,7 @@
 #include "cm_logger_simulator.h"
 #include "vek21_service.h"
 #include "vek21_event_logger.h"
+#include "vek21_telemetry_stream.h"
 
 #include <cstdint>
 #include <map>
@@ -94,6 +95,9 @@ public:
     Vek21Service& Service() { return m_service; }
     // The run personas "vek21-16" and "vek21-23" (see Vek21EventLogger).
     Vek21EventLogger& Events() { return m_events; }
+    // The telemetry a logger streams and a radio receiver's answers; three
+    // bytes 0x18 received outside a frame stop the stream (logged "STOP").
+    Vek21TelemetryStream& Telemetry() { return m_telemetry; }
 
 private:
     void TakeFrames(std::vector<std::string>& writes);
@@ -123,6 +127,8 @@ private:
     Vek21Service m_service;
     bool m_eventsPersona = false;
     Vek21EventLogger m_events;
+    Vek21TelemetryStream m_telemetry;
+    int m_stopBytes = 0;
 };
 
 }  // namespace loggersim

@@ -9,10 +9,17 @@
 //                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
 //                    [--busy CMD=K] [--split CMD] [--stamp 1]
 //                    [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]
+//                    [--telemetry KIND] [--interleave N]
 //
 // The run personas "vek21-16" and "vek21-23" take their logger type, their
 // protocol version ("04.04") and the number of their recorded runs (1 to 3)
 // from the last three options, given after --persona.
+//
+// --telemetry streams telemetry from the start, one frame (or one group of
+// radio frames) every 100 ms: KIND T short frames, L long frames, t reduced
+// frames, Y radio frames whose pieces interleave N frames; the stream ends
+// when the program sends 0x18 0x18 0x18 ("STOP" in the log). A frame that
+// would block (nobody reads) is skipped.
 //
 // --log appends every command the logger receives, one a line; with
 // --stamp 1 each line starts with the milliseconds since the start and a
@@ -57,7 +64,8 @@ int Usage()
     std::fprintf(stderr,
                  "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
-                 "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n");
+                 "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
+                 "                        [--telemetry T|L|t|Y] [--interleave N]\n");
     return 2;
 }
 
@@ -77,6 +85,14 @@ void WriteAll(int fd, const std::string& bytes)
     }
 }
 
+// Telemetry is not waited for: a frame nobody takes is lost, as on a line.
+void WriteIfRoom(int fd, const std::string& bytes)
+{
+    pollfd out = {fd, POLLOUT, 0};
+    if (poll(&out, 1, 0) > 0 && (out.revents & POLLOUT))
+        WriteAll(fd, bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,6 +102,8 @@ int main(int argc, char** argv)
     std::vector<std::string> cliLines;
     std::string logPath;
     bool stamp = false;
+    loggersim::TelemetrySettings telemetry;
+    bool streaming = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -117,6 +135,16 @@ int main(int argc, char** argv)
                 return Usage();
             events.resize(static_cast<size_t>(runs));
             logger.Events().SetEvents(events);
+        } else if (option == "--telemetry") {
+            const std::string kind = value;
+            if (kind != "T" && kind != "L" && kind != "t" && kind != "Y")
+                return Usage();
+            telemetry.kind = kind[0];
+            streaming = true;
+        } else if (option == "--interleave") {
+            telemetry.interleave = std::atoi(value);
+            if (telemetry.interleave < 1 || telemetry.interleave > 15)
+                return Usage();
         } else if (option == "--split") {
             if (std::strlen(value) != 4)
                 return Usage();
@@ -138,6 +166,9 @@ int main(int argc, char** argv)
     for (const auto& [command, fault] : faults)
         logger.SetFaults(command, fault);
     logger.SetCommandLineLines(cliLines);
+    logger.Telemetry().Configure(telemetry);
+    if (streaming)
+        logger.Telemetry().Start();
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -168,9 +199,16 @@ int main(int argc, char** argv)
     size_t logged = 0;
     const auto started = std::chrono::steady_clock::now();
     char buffer[4096];
+    auto lastTick = std::chrono::steady_clock::now();
     while (!g_stop) {
+        const auto now = std::chrono::steady_clock::now();
+        if (logger.Telemetry().Running() && now - lastTick >= std::chrono::milliseconds(100)) {
+            lastTick = now;
+            for (const std::string& frame : logger.Telemetry().NextTick())
+                WriteIfRoom(master, frame);
+        }
         pollfd in = {master, POLLIN, 0};
-        const int ready = poll(&in, 1, 100);
+        const int ready = poll(&in, 1, logger.Telemetry().Running() ? 20 : 100);
         if (ready <= 0 || !(in.revents & POLLIN)) {
             if (ready > 0)
                 usleep(20000);  // no reader on the slave side right now

@@ -5,6 +5,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -352,9 +353,20 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
     const long long windowEnd = comparison.GetEndTime().GetMilliseconds();
     const int lastZone = static_cast<int>(grading.windows.size()) - 1;
     CMeasurements* stored = difference.GetRawMeasurements();
+    const int storedCount = stored != nullptr ? stored->GetCount() : 0;
+    double* storedValues = storedCount > 0 ? stored->GetValuePointer(0) : nullptr;
+    const CMeasurements* readings = trace.GetMeasurements();
+    const int readingCount = readings != nullptr ? readings->GetCount() : 0;
+    const double* values = readingCount > 0 ? readings->GetValuePointer(0) : nullptr;
     bool zoneValid = grading0;
     const long long origin = trace.GetStartTime().GetMilliseconds();
     const CMilliseconds referenceStart = reference.GetAdjustedStartTime(1);
+    // The baseline's samples at the times of a block of the trace's, read in
+    // place where they lie exactly at those times.
+    constexpr long long kBlock = 1024;
+    const double* baseBlock = nullptr;
+    long long blockFirst = 0;
+    long long blockEnd = 0;
     for (int s = 0; s < trace.GetSampleIntervalCount(); ++s) {
         const CSampleInterval* segment = trace.GetSampleIntervalSegment(s);
         const int segmentCount = trace.GetSegmentSampleCount(s);
@@ -365,15 +377,27 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
             continue;
         const long long step = segment->GetInterval().GetMilliseconds();
         const long long segmentStart = segment->GetStartTime().GetMilliseconds() - origin;
+        baseBlock = nullptr;
+        blockEnd = first;
         for (long long i = first; i <= last; ++i) {
             const long long t = segmentStart + i * step;
             if (t < windowStart || t > windowEnd)
                 continue;
             const int sample = static_cast<int>(segment->GetFirstSampleIndex() + i);
-            const double value = trace.GetValue(static_cast<unsigned>(sample));
+            const double value = sample >= 0 && sample < readingCount ? values[sample] : kSampleOutside;
             // A sample without a reading compares nothing.
             if (IsUnsetSample(value))
                 continue;
+            if (i >= blockEnd) {
+                blockFirst = i;
+                const long long inWindow = step > 0 ? (windowEnd - t) / step + 1 : 1;
+                const long long count = std::min({kBlock, last - i + 1, inWindow});
+                blockEnd = i + count;
+                baseBlock = step > 0 && count > 1
+                                ? reference.GetStoredValuesAtSteps(referenceStart + CMilliseconds(t), CMilliseconds(step),
+                                                                   static_cast<int>(count), CMilliseconds(0), 0, 0)
+                                : nullptr;
+            }
             if (zoneValid && t > grading.windows[static_cast<size_t>(grading.zone)].GetEndTime().GetMilliseconds() &&
                 grading.zone < lastZone) {
                 GradeZone(run, grading, probe, found.zoneStatus);
@@ -382,7 +406,13 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
             const CMilliseconds at = referenceStart + CMilliseconds(t);
             double base = kUnsetValue;
             int baseIndex = 0;
-            int matched = reference.GetValueAtTime(at, base, baseIndex);
+            int matched = 0;
+            if (baseBlock != nullptr) {
+                base = baseBlock[i - blockFirst];
+                matched = 1;
+            } else {
+                matched = reference.GetValueAtTime(at, base, baseIndex);
+            }
             if (!matched) {
                 int isSample = 0;
                 matched = reference.LookupValueNearTime(at, base, isSample, baseIndex, 0, 0, 0);
@@ -408,8 +438,8 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
                     grading.negativeTime = t;
                 }
             }
-            if (stored != nullptr)
-                stored->SetValue(sample, d);
+            if (sample >= 0 && sample < storedCount)
+                storedValues[sample] = d;
         }
     }
     if (zoneValid)
@@ -544,13 +574,10 @@ void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* run, CVe
             end = std::max(end, last.GetMilliseconds());
         }
         // Samples that were not compared hold no value and widen nothing.
-        for (int i = 0; i < probe->GetSampleCount(); ++i) {
-            const double v = probe->GetValue(static_cast<unsigned>(i));
-            if (IsUnsetSample(v))
-                continue;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
+        const CMeasurements* m = probe->GetMeasurements();
+        const int count = m != nullptr ? m->GetCount() : 0;
+        const double* values = count > 0 ? m->GetValuePointer(0) : nullptr;
+        WidenRange(count, values, true, low, high);
     }
     const bool lowSet = low < kUnsetInvalid;
     const bool highSet = high > -kUnsetInvalid;

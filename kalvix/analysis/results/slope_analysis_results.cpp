@@ -99,28 +99,6 @@ void SlopeFillTimes(double* times, int count, long long start, long long step)
         times[k] = static_cast<double>(time);
 }
 
-// Whether every one of values[0..count-1] is valid (a NaN counts as valid,
-// as IsValidValue has it). The largest magnitude is kept in four lanes side
-// by side, so that the test needs no branch per value.
-bool SlopeAllValid(const double* values, int count)
-{
-    double largest[4] = {0.0, 0.0, 0.0, 0.0};
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        for (int lane = 0; lane < 4; ++lane) {
-            const double magnitude = std::fabs(values[i + lane]);
-            largest[lane] = magnitude > largest[lane] ? magnitude : largest[lane];
-        }
-    for (; i < count; ++i) {
-        const double magnitude = std::fabs(values[i]);
-        largest[0] = magnitude > largest[0] ? magnitude : largest[0];
-    }
-    for (const double magnitude : largest)
-        if (IsInvalidValue(magnitude))
-            return false;
-    return true;
-}
-
 // The least-squares slope over a window that slides along the samples: the
 // sums of the fit are kept as the window moves, pairs added at its end and
 // taken away at its start, so each position costs the same whatever the
@@ -201,45 +179,17 @@ private:
 
 // The least-squares slopes over windows of a fixed number of samples m that
 // move on one sample at a time along samples evenly spaced in time (a trace
-// of a single interval h). With offsets c_j = j - (m - 1) / 2 from the
-// window's middle the slope is sum(c_j * y_j) / (h * sum(c_j^2)), and
-// sum(c_j^2) = m (m^2 - 1) / 12: only the sums of y_j and of j * y_j are
-// kept, each updated in constant time as the window moves. Values enter
-// relative to the first value of the stretch, and the sums are made afresh
-// for every stretch so that rounding does not build up. Returns false when
-// a sample of the stretch has no time or value (the caller fits those
-// windows one by one). The times are a single segment's: none before the
-// segment's first sample, then rising by the interval, so that the first
+// of a single interval h), from running sums (SlidingEvenSlopes). Returns
+// false when a sample of the stretch has no time or value (the caller fits
+// those windows one by one). The times are a single segment's: none before
+// the segment's first sample, then rising by the interval, so that the first
 // and the last have a time only when every one between has.
 bool EvenSlopeStretch(const double* times, const double* values, int windows, int m, double interval,
                       double* slopes)
 {
     const int samples = windows + m - 1;
-    if (IsInvalidValue(times[0]) || IsInvalidValue(times[samples - 1]) || !SlopeAllValid(values, samples))
-        return false;
-    const double count = static_cast<double>(m);
-    const double middle = (count - 1.0) / 2.0;
-    const double scale = 12.0 / (interval * count * (count * count - 1.0));
-    const double anchor = values[0];
-    double sumY = 0.0;
-    double sumJY = 0.0;
-    for (int j = 0; j < m; ++j) {
-        const double y = values[j] - anchor;
-        sumY += y;
-        sumJY += static_cast<double>(j) * y;
-    }
-    slopes[0] = (sumJY - middle * sumY) * scale;
-    const double newest = count - 1.0;
-    for (int p = 1; p < windows; ++p) {
-        const double out = values[p - 1] - anchor;
-        const double in = values[p + m - 1] - anchor;
-        // sum j*y over the next window: every offset one less, the leaving
-        // value gone (it had offset 0), the new one at offset m - 1.
-        sumJY += (out + newest * in) - sumY;
-        sumY += in - out;
-        slopes[p] = (sumJY - middle * sumY) * scale;
-    }
-    return true;
+    return IsValidValue(times[0]) && IsValidValue(times[samples - 1]) &&
+           SlidingEvenSlopes(values, windows, m, interval, slopes);
 }
 
 // The slopes of a slide, gathered a stretch at a time and searched for the

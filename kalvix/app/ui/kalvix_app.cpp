@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
@@ -63,6 +64,7 @@ CKalvixApp::~CKalvixApp()
     m_frame.reset();
     m_document.reset();
     SetVekfileSaveOptions(nullptr);
+    RemovePredictionFilePrompts();
     SetDebugOutputOptions(nullptr);
     if (g_app == this)
         g_app = nullptr;
@@ -300,6 +302,7 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
         return FALSE;
     }
     SetVekfileSaveOptions(m_options.get());
+    InstallPredictionFilePrompts();
     // 8
     Trace("language");
     SetLanguage(m_options->GetCurrentlySelectedLanguage());

@@ -4,8 +4,11 @@
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/radio_receiver.h"
 #include "kalvix/comms/telemetry_status.h"
 #include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/logger/interval_change.h"
+#include "kalvix/comms/vek21_protocol.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
@@ -143,6 +146,58 @@ TEST(LoggerDownload, AnEmptyRunIsRefusedWithTheLayersCodeForIt)
     EXPECT_EQ(session.logger.IsConnected(), 0);
 }
 
+TEST(LoggerDownload, TheStartReportsTemperaturesStatisticsAndAnAlarmAtTheLimit)
+{
+    struct Case {
+        int type;
+        const char* temperatures;  // "TEMP": internal, second, highest reached
+        int termination;
+        int statistics;
+        std::vector<int> alarms;
+    };
+    // The persona's limit is 100 degrees (working temperature code 3000).
+    const Case cases[] = {
+        {16, "022500230002400", 0, 1, {}},   // 25 degrees: below the limit
+        {16, "031000230003200", 3, 1, {1}},  // 110 degrees after an over-temperature end
+        {15, "031000230003200", 0, 0, {0}},  // type 15 keeps no statistics
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.temperatures);
+        CSessionTransport::s_setup = [&c](loggersim::LoggerSimulator& logger) {
+            logger.Events().SetLoggerType(c.type);
+            logger.SetAnswer("TEMP", c.temperatures);
+            std::vector<loggersim::SimulatedEvent> events = logger.Events().Events();
+            for (loggersim::SimulatedEvent& event : events)
+                event.termination = static_cast<std::uint8_t>(c.termination);
+            logger.Events().SetEvents(events);
+        };
+        CLoggerSession session("vek21-16");
+        std::vector<double> internal;
+        std::vector<double> highest;
+        std::vector<int> alarms;
+        session.Hook(kEventTemperatures, "temperatures", [&](int, va_list args) {
+            va_arg(args, CLogger*);
+            internal.push_back(va_arg(args, const CDegreesC*)->GetCelsius());
+            highest.push_back(static_cast<CDegreesC*>(va_arg(args, CObject*))->GetCelsius());
+        });
+        session.Hook(kEventLoggerAlarm, "alarm", [&](int, va_list args) {
+            va_arg(args, CLogger*);
+            alarms.push_back(va_arg(args, int));
+        });
+        session.Hook(kEventLoggerStatistics, "statistics");
+        session.logger.Download(1, CString(), 1);
+
+        ASSERT_EQ(internal.size(), 1u);
+        EXPECT_DOUBLE_EQ(internal[0], (std::stoi(std::string(c.temperatures, 5)) - 2000) / 10.0);
+        EXPECT_DOUBLE_EQ(highest[0], (std::stoi(std::string(c.temperatures + 10, 5)) - 2000) / 10.0);
+        EXPECT_EQ(alarms, c.alarms);
+        EXPECT_EQ(session.Count("statistics"), c.statistics);
+        const std::vector<std::string> log = session.CommandLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "STTS R"), c.statistics);
+    }
+}
+
 std::vector<int> BlockRequests(const CLoggerSession& session)
 {
     std::vector<int> blocks;
@@ -218,6 +273,95 @@ TEST(LoggerDownload, ALoggerThatFallsSilentEndsTheDownloadUnfinished)
 
     EXPECT_EQ(session.Count("end"), 1);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Composed(0x87100001)), CLogger::kMaxFailedReads);
+}
+
+// A pump that hands the transport what a transmitter streams once the
+// telemetry thread runs (the session purges the line when it starts).
+struct STelemetryFeed : ICommsMessagePump {
+    bool PumpWaitingMessage() override { return true; }
+    bool HasWaitingMessage() override
+    {
+        auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
+        if (!delivered && protocol != nullptr && protocol->IsTelemetryThreadRunning()) {
+            delivered = true;
+            for (const std::string& frame : frames)
+                static_cast<CSimulatedTransport*>(protocol->GetTransport(0))->Deliver(frame);
+        }
+        return false;
+    }
+    CLogger* logger = nullptr;
+    std::vector<std::string> frames;
+    bool delivered = false;
+};
+
+TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFrames)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    session.Hook(kEventDownloadEnd, "end");
+    // Three frames whose pieces interleave (each of the first three radio
+    // frames completes none), frames 4 and 5 lost, 6, then the stop frame.
+    loggersim::TelemetrySettings settings;
+    settings.kind = 'Y';
+    settings.interleave = 3;
+    loggersim::Vek21TelemetryStream stream;
+    stream.Configure(settings);
+    stream.Start();
+    STelemetryFeed feed;
+    feed.logger = &session.logger;
+    feed.frames = stream.NextTick();
+    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(6), 10))
+        feed.frames.push_back(frame);
+    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(7, 0x8001), 11))
+        feed.frames.push_back(frame);
+    SetCommsMessagePump(&feed);
+    session.logger.SetTelemetryMode(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    std::vector<double> expected;
+    const auto sample = [&expected](long sequence) {
+        for (int channel = 0; channel < 4; ++channel)
+            expected.push_back((loggersim::TelemetryReadingCode(channel, sequence) - 2000) / 10.0);
+    };
+    sample(1);
+    sample(2);
+    sample(3);
+    expected.insert(expected.end(), 8, 8999999999999994.0);
+    sample(6);
+    ASSERT_EQ(readings.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_DOUBLE_EQ(readings[i], expected[i]) << i;
+    EXPECT_EQ(session.events.back(), "end");
+    auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 0);
+    EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 2);
+    SetCommsMessagePump(&session.pump);
+}
+
+int g_bluetoothWaitsCancelled = 0;
+
+TEST(LoggerTelemetry, AnAbortStopsTheTelemetryThreadAndEndsABluetoothReplyWait)
+{
+    CLoggerSession session("vek21-16");
+    g_bluetoothWaitsCancelled = 0;
+    SetBluetoothCancelWait([] { ++g_bluetoothWaitsCancelled; });
+    EXPECT_EQ(session.logger.Abort(), 0);  // no protocol yet
+    EXPECT_EQ(g_bluetoothWaitsCancelled, 1);
+
+    session.logger.SetCancel(0);
+    ASSERT_EQ(session.logger.IsLoggerPresent(), 1);
+    auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    protocol->SetTelemetryMode(1);
+    ASSERT_EQ(protocol->StartDownload(nullptr, nullptr), 1);
+    EXPECT_EQ(session.logger.Abort(), 1);
+    EXPECT_EQ(g_bluetoothWaitsCancelled, 2);
+    EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 0);
+    EXPECT_EQ(CVek21Protocol::m_bStaticCancelOperation.load(), 1);
+    SetBluetoothCancelWait(nullptr);
 }
 
 TEST(LoggerDetails, DetailsFillCapabilitiesResetParametersAndState)
@@ -336,6 +480,27 @@ TEST(LoggerMonitors, TheChannelMonitorStartsOverOnANewChannel)
     EXPECT_EQ(check(0, 2000), 0);
     EXPECT_EQ(check(3, 5000), 0);  // a new channel: no change reported
     EXPECT_EQ(check(3, 5500), 1);
+
+    // Reported (for loggers other than the 21-series) as the channel's new
+    // interval from the packet on.
+    std::vector<std::string> changes;
+    session.Hook(kEventChannelChange, "change", [&](int, va_list args) {
+        va_arg(args, CLogger*);
+        const auto* information = static_cast<CChannelChangeInformation*>(va_arg(args, CObject*));
+        CIntervalChange change;
+        for (int i = 0; i < information->GetChangeCount() && information->GetChange(i, change); ++i)
+            changes.push_back(std::to_string(change.GetChannel()) + "/" +
+                              std::to_string(change.GetInterval().GetMilliseconds()) + "/" +
+                              std::to_string(change.GetStartTime().GetMilliseconds()));
+    });
+    CChannelMonitor reporting(&session.logger);
+    for (const long long time : {0LL, 1000LL, 2000LL, 2500LL}) {
+        CLoggerDataPacket packet;
+        packet.m_Header.SetProbe(2);
+        packet.m_Header.SetTime(CMilliseconds(time));
+        reporting.ReportPacket(&packet);
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{"2/1000/2000", "2/500/2500"}));
 }
 
 TEST(LoggerMonitors, ATelemetryStatusRaisesOnlyWhatItCarries)
@@ -402,6 +567,45 @@ TEST(LoggerConnect, ReusingTheLinkNeedsNoTrafficAndAHeldProtocolIsKept)
     EXPECT_EQ(layer->Connect(0, 0, nullptr), 1);
     EXPECT_EQ(session.logger.GetProtocol(), held);
     EXPECT_EQ(session.Transport()->Writes().size(), sent);
+}
+
+TEST(LoggerRadio, PassThroughsNeedAProtocolAndReachItsOperations)
+{
+    CLoggerSession session("vek21-16");
+    CLogger& logger = session.logger;
+    int value = 7;
+    BYTE byte = 7;
+    std::vector<CRadioReceiver> receivers;
+    // Without a protocol nothing is asked.
+    EXPECT_EQ(logger.GetReceivers(&receivers, 1, 0, 0), 0);
+    EXPECT_EQ(logger.GetAverageSignalStrength(&value, nullptr), 0);
+    EXPECT_EQ(logger.GetRax21Status(&value, &byte), 0);
+    EXPECT_EQ(logger.SetRax21Interval(1, 2), nullptr);
+    EXPECT_EQ(logger.SetReceiverConfiguration(5, 1, 3, nullptr), 0);
+
+    ASSERT_EQ(logger.IsLoggerPresent(), 1);
+    session.Transport()->Logger().SetAnswer("RXCF", "0000");
+    EXPECT_EQ(logger.SetReceiverConfiguration(5, 1, 3, nullptr), 1);
+    std::vector<std::string> sent;
+    for (const loggersim::ReceivedCommand& command : session.Transport()->Logger().Commands())
+        if (command.name == "RXCF")
+            sent.push_back(command.access + command.data);
+    EXPECT_EQ(sent, (std::vector<std::string>{std::string("W\x03\x05\x01")}));
+    EXPECT_EQ(value, 7);
+}
+
+TEST(LoggerRadio, ProbingForTelemetryGivesTheKindHeard)
+{
+    CLoggerSession session("vek21-16");
+    int kind = 0;
+    session.logger.SetTransportType(kTransportUsb);
+    EXPECT_EQ(session.logger.ProbeTelemetryKind(&kind), 1);
+    EXPECT_EQ(kind, kProtocolVek21);
+    // An aborting supervisor does not listen.
+    session.logger.GetCommsLayer()->GetSupervisor()->SetAbortFlag(1);
+    kind = 0;
+    EXPECT_EQ(session.logger.ProbeTelemetryKind(&kind), 0);
+    EXPECT_EQ(kind, kProtocolNone);
 }
 
 TEST(LoggerStartTime, TheTriggerTimeOfTheRunBecomesTheStartTimeAfter1980)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -511,6 +512,89 @@ TEST_F(LoggerOnPty, AResetErasesWritesTheHeadersSetsTheModeAndStarts)
             programming.push_back(line);
     EXPECT_EQ(programming, (std::vector<std::string>{"EVCL", "EVDA", "MODE", "CLOC", "STRT"}));
     EXPECT_EQ(logger->IsConnected(), 0);
+}
+
+// ---- 21-series telemetry from the simulator program
+
+class TelemetryOnPty : public ::testing::Test
+{
+protected:
+    void Start(const std::string& kind)
+    {
+        ASSERT_FALSE(log.path.empty());
+        simulator = std::make_unique<SimulatorProcess>(
+            std::vector<std::string>{"--log", log.path, "--telemetry", kind, "--interleave", "2"});
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kSimulatorPort, simulator->SlavePath());
+        protocol = std::make_unique<CVek21Protocol>(nullptr, 1);
+        ASSERT_EQ(protocol->Connect(kSimulatorPort, 0, nullptr), 1);
+        protocol->SetTelemetryMode(kind == "Y" ? 2 : 1);
+    }
+    void TearDown() override
+    {
+        protocol.reset();
+        simulator.reset();
+        SetSerialDevicePath(kSimulatorPort, "");
+        CVek21Protocol::m_bStaticCancelOperation = 0;
+    }
+
+    SSimulatorLog log;
+    std::unique_ptr<SimulatorProcess> simulator;
+    std::unique_ptr<CVek21Protocol> protocol;
+};
+
+TEST_F(TelemetryOnPty, SamplesArriveOnTheThreadUntilTheStopBytesEndTheStream)
+{
+    long stops = 0;
+    for (const std::string kind : {"T", "Y"}) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        Start(kind);
+        ASSERT_EQ(protocol->StartDownload(nullptr, nullptr), 1);
+        ASSERT_EQ(protocol->IsTelemetryThreadRunning(), 1);
+        // Each sample: four channels at 20 + channel + (sequence % 100) / 10
+        // degrees. Every read waits at most 5 s for a frame.
+        std::vector<std::vector<double>> samples;
+        for (int reads = 0; reads < 40 && samples.size() < 3; ++reads) {
+            CPacketData data;
+            int finished = 0;
+            int count = 0;
+            if (protocol->GetPacketData(&data, &finished, &count, 0, 0) == 1) {
+                std::vector<double> values;
+                for (int i = 0; i < data.GetReadingCount(); ++i) {
+                    double value = 0;
+                    data.GetReading(i, &value);
+                    values.push_back(value);
+                }
+                samples.push_back(values);
+            }
+            ASSERT_EQ(finished, 0);
+        }
+        ASSERT_EQ(samples.size(), 3u);
+        for (const std::vector<double>& values : samples) {
+            ASSERT_EQ(values.size(), 4u);
+            for (size_t channel = 0; channel < 4; ++channel) {
+                EXPECT_GE(values[channel], 20.0 + static_cast<double>(channel));
+                EXPECT_LT(values[channel], 30.0 + static_cast<double>(channel));
+                EXPECT_NEAR(values[channel] - values[0], static_cast<double>(channel), 1e-9);
+            }
+        }
+        EXPECT_GT(samples[1][0], samples[0][0]);
+
+        EXPECT_EQ(protocol->StopTelemetry(), 1);
+        EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 0);
+        // The log is shared by both runs: each run adds its own "STOP".
+        ++stops;
+        std::vector<std::string> logged;
+        const auto countStops = [&logged] { return std::count(logged.begin(), logged.end(), std::string("STOP")); };
+        for (int i = 0; i < 200 && countStops() < stops; ++i) {
+            usleep(10000);
+            logged = log.Lines();
+        }
+        EXPECT_EQ(countStops(), stops);
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back(), "STOP");
+    }
 }
 
 }  // namespace loggersim_pty_test

@@ -3,13 +3,17 @@
 // the port table.
 #include "kalvix/comms/low_level_comms.h"
 #include "kalvix/comms/serial_port.h"
+#include "platform/win/thread_priority.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <string>
 #include <termios.h>
@@ -310,6 +314,45 @@ TEST_F(PtyTransport, ThreadsStopAndStartAgain)
     EXPECT_EQ(comms->StartThreadsIfStopped(), 1);
     SendFromLogger("hi");
     EXPECT_TRUE(WaitForBytes(2));
+}
+
+// The threads of this process whose nice value is the given one.
+int ThreadsWithNiceValue(int nice)
+{
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return -1;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream file(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const size_t name = stat.rfind(')');
+        if (name == std::string::npos)
+            continue;
+        // After the name: state, then fields 4 to 19; the nice value is 19.
+        std::istringstream fields(stat.substr(name + 1));
+        std::string field;
+        for (int i = 3; i <= 19 && fields >> field; ++i)
+            if (i == 19 && std::stoi(field) == nice)
+                ++count;
+    }
+    closedir(tasks);
+    return count;
+}
+
+TEST_F(PtyTransport, TheReaderAndWriterRunAtTheTransportsPriority)
+{
+    const int idle = NiceValueOfThreadPriority(THREAD_PRIORITY_IDLE);
+    const int before = ThreadsWithNiceValue(idle);
+    ASSERT_GE(before, 0);
+    comms->SetThreadPriority(THREAD_PRIORITY_IDLE);
+    ConnectTransport();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (ThreadsWithNiceValue(idle) < before + 2 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(ThreadsWithNiceValue(idle), before + 2);
 }
 
 TEST_F(PtyTransport, ThreadsThatOutliveAStopAreLeftToEndAndTheTransportRestarts)

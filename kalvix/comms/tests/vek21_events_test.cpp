@@ -1,6 +1,7 @@
 // The 21-series logger details, run headers and run geometry, the block
 // decoding and the reset and start commands, against the in-process run
 // personas of the simulator under the test clock.
+#include "kalvix/comms/cm_protocol.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"
@@ -205,6 +206,172 @@ TEST(Vek21Details, BitTextsAndChannelMappings)
     EXPECT_EQ(CVek21Protocol::MeasurementTypeOfSensor(17), 3);
 }
 
+// ---- the tables a details refresh reads
+
+// A little-endian 32-bit field written into a byte string.
+void PutDetailsField(std::string& bytes, size_t offset, std::int32_t value)
+{
+    if (bytes.size() < offset + 4)
+        bytes.resize(offset + 4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + static_cast<size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
+}
+
+TEST_F(Vek21Events, DetailsTakeTheirTemperatureRangeFromTheTablesTheLoggerKeeps)
+{
+    struct Case {
+        int type;
+        const char* version;
+        int minor;
+        int configReads;
+        int tiReads;
+        int minimumCode;
+        int maximumCode;
+    };
+    // Configuration table: -50 and 300 degrees. TI 0: a type K channel from
+    // -100 to 800 degrees, a channel of another kind (left out) and a type
+    // R one from -20 to 1200 degrees; TI 1 keeps no table.
+    const Case cases[] = {
+        {16, "04.03", 3, 1, 0, 1500, 5000},
+        {16, "04.01", 1, 0, 0, 0, 0},
+        {23, "04.03", 3, 0, 1, 1000, 14000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(c.version);
+        Open();
+        Logger().Events().SetLoggerType(c.type);
+        Logger().Events().SetProtocolVersion(c.version, 4, c.minor);
+        std::string config(244, '\0');
+        PutDetailsField(config, 84, -50 * 16);
+        PutDetailsField(config, 132, 300 * 16);
+        Logger().SetAnswer("CONF", config);
+        std::string table(CVek21Protocol::kTiTableSize, '\0');
+        PutDetailsField(table, 12, CVek21Protocol::kTiTableSize);
+        PutDetailsField(table, 24, 777);
+        PutDetailsField(table, 36, 3);
+        const int kinds[3] = {2, 11, 5};
+        const int minimums[3] = {-100, -250, -20};
+        const int maximums[3] = {800, 2000, 1200};
+        for (int k = 0; k < 3; ++k) {
+            PutDetailsField(table, static_cast<size_t>(40 + 4 * k), kinds[k]);
+            PutDetailsField(table, static_cast<size_t>(104 + 4 * k), minimums[k] * 16);
+            PutDetailsField(table, static_cast<size_t>(168 + 4 * k), maximums[k] * 16);
+        }
+        Logger().Service().TITables()[{0, 0}] = table;
+        Logger().Service().SetTICount(2);
+
+        ASSERT_EQ(protocol->CacheLoggerDetails(), 1);
+        const SVek21LoggerDetails& d = protocol->GetLoggerDetailsRecord();
+        EXPECT_EQ(Count("CONF"), c.configReads);
+        const std::vector<std::string> ti = Sent("TRIF");
+        EXPECT_EQ(static_cast<int>(std::count(ti.begin(), ti.end(), "A00")), c.tiReads);
+        EXPECT_EQ(d.m_minimumTemperature, c.minimumCode);
+        EXPECT_EQ(d.m_maximumTemperature, c.maximumCode);
+        EXPECT_EQ(d.m_tiTable[0].serialNumber, c.tiReads ? 777u : 0u);
+        TearDown();
+    }
+}
+
+TEST_F(Vek21Events, AType19LoggerTakesTheBoardsOfTheRunFromItsCalibrationArea)
+{
+    Open();
+    Logger().Events().SetLoggerType(19);
+    // Run 1's two board records: a type J board of 6 channels, then a
+    // record that is not a board.
+    std::string area(2 * 6528 + 32, '\x55');
+    std::string board(3264, '\0');
+    board[0] = 17;
+    board[660] = 9;
+    board[664] = 6;
+    area.replace(6528 + 32, board.size(), board);
+    area.replace(6528 + 32 + 3264, 3264, std::string(3264, '\0'));
+    Logger().Service().CalibrationAreas()[17] = area;
+
+    ASSERT_EQ(protocol->UpdateLoggerAttributes(1), 1);
+    const SVek21LoggerDetails& d = protocol->GetLoggerDetailsRecord();
+    EXPECT_EQ(d.m_moduleCount, 1u);
+    EXPECT_EQ(d.m_modules[0].type, 9);
+    EXPECT_EQ(d.m_modules[0].channels, 6);
+    EXPECT_EQ(protocol->GetAttributes().GetProbeCount(), 6);
+    EXPECT_EQ(protocol->AreCalibrationBoardsRead(), 1);
+    const int reads = Count("CALI");
+    EXPECT_EQ(Sent("CALI").front(), "R01706560512");
+
+    // Read once until the details are read again; runs past 9 are not read.
+    ASSERT_EQ(protocol->UpdateLoggerAttributes(2), 1);
+    EXPECT_EQ(Count("CALI"), reads);
+    EXPECT_EQ(protocol->ReadModuleTable(10), 0);
+}
+
+TEST_F(Vek21Events, HotDataAndTheInternalTemperatureLimitFollowTheDetails)
+{
+    struct Case {
+        int type;
+        std::uint32_t status;
+        int workingCode;
+        int hotData;
+        double limit;
+    };
+    const Case cases[] = {
+        {10, 0x0400, 3000, 1, 85.0},  // type 10: always 85 degrees
+        {15, 0x0040, 3100, 0, 70.0},  // type 15: 110 degrees is taken as 70
+        {15, 0x0440, 3200, 1, 120.0},
+        {16, 0x0000, 3100, 0, 110.0},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SVek21LoggerDetails details = protocol->GetLoggerDetailsRecord();
+        details.m_loggerType = static_cast<std::uint32_t>(c.type);
+        details.m_statusWord = c.status;
+        details.m_maximumWorkingTemperature = static_cast<std::uint16_t>(c.workingCode);
+        protocol->SetLoggerDetails(details, 4.03);
+        CLoggerAttributes attributes;
+        ASSERT_EQ(protocol->GetLoggerAttributes(&attributes), 1);
+        EXPECT_EQ(attributes.GetHotDataFlag(), c.hotData);
+        EXPECT_DOUBLE_EQ(attributes.GetMaximumWorkingTemperature()->GetCelsius(), c.limit);
+    }
+}
+
+// ---- the 21-series operations through the protocol base
+
+TEST_F(Vek21Events, TheBaseReachesThe21SeriesOperationsAndAnswersNoneItself)
+{
+    Open();
+    CProtocol& base = *protocol;
+    SVek21LoggerDetails details;
+    ASSERT_EQ(base.GetLoggerDetails(&details), 1);
+    EXPECT_EQ(details.m_loggerType, 16u);
+    CDegreesC internal;
+    ASSERT_EQ(base.GetInternalTemperature(&internal), 1);
+    EXPECT_DOUBLE_EQ(internal.GetCelsius(), 25.0);
+    char mode[3] = {};
+    ASSERT_EQ(base.GetLoggerMode(mode), 1);
+    EXPECT_EQ(base.RunTelemetryTest(), 1);
+    EXPECT_EQ(base.CompactMemory(), 1);
+    EXPECT_EQ(base.RunEventTest(3), 1);
+    EXPECT_EQ(Sent("TTST"), std::vector<std::string>{"A"});
+    EXPECT_EQ(Sent("CMPT"), std::vector<std::string>{"A"});
+    EXPECT_EQ(Sent("ETST"), std::vector<std::string>{"A3"});
+
+    // A refused command fails.
+    Logger().SetRefusal("CMPT", 1);
+    EXPECT_EQ(base.CompactMemory(), 0);
+
+    // Another protocol does not offer them and leaves the outputs alone.
+    CCmProtocol cm(nullptr);
+    CProtocol& other = cm;
+    CDegreesC kept(12.5, kUnitCelsius);
+    std::vector<unsigned char> area{1, 2};
+    EXPECT_EQ(other.GetTemperatures(&kept, &kept, &kept), 0);
+    EXPECT_EQ(other.ReadCalibrationArea(1, &area), 0);
+    EXPECT_EQ(other.GetLoggerDetails(&details), 0);
+    EXPECT_EQ(other.CompactMemory(), 0);
+    EXPECT_DOUBLE_EQ(kept.GetCelsius(), 12.5);
+    EXPECT_EQ(area.size(), 2u);
+}
+
 // ---- run headers and geometry
 
 TEST_F(Vek21Events, AnEmptyHeaderEndsTheReadingBeforeTheSummaryHeader)
@@ -261,6 +428,36 @@ TEST(Vek21Geometry, HeaderTextsOfTheDump)
     const std::string periods = CVek21Protocol::FormatProbePeriods(header).GetString();
     EXPECT_EQ(periods.substr(0, 10), "  10,65534");
     EXPECT_EQ(std::count(periods.begin(), periods.end(), '\n'), 8);
+}
+
+TEST(Vek21Geometry, HeaderQueriesGiveStartTimeChannelsAndCounts)
+{
+    CVek21Protocol protocol(nullptr, 1);
+    SVek21EventHeader header;
+    header.m_status = SVek21EventHeader::kStatusRecorded;
+    const std::uint8_t time[6] = {5, 4, 3, 2, 1, 26};  // 2 January 2026, 03:04:05
+    std::copy(std::begin(time), std::end(time), header.m_triggerTime);
+    header.m_probePeriods[0] = 10;
+    header.m_probePeriods[5] = 0xFFFE;
+    header.m_preTriggerReadings = 40;
+    header.m_dataReadings = 7;
+    protocol.SetEventHeader(2, header);
+    header.m_triggerTime[4] = 13;  // no such month
+    protocol.SetEventHeader(3, header);
+
+    COleDateTime start;
+    protocol.GetEventStartTime(2, &start);
+    ASSERT_EQ(start.GetStatus(), COleDateTime::valid);
+    EXPECT_EQ(start.Format("%Y-%m-%d %H:%M:%S"), CString("2026-01-02 03:04:05"));
+    protocol.GetEventStartTime(3, &start);
+    EXPECT_EQ(start.GetStatus(), COleDateTime::invalid);
+    std::vector<int> numbers{99};
+    protocol.GetActiveChannelNumbers(2, &numbers);
+    EXPECT_EQ(numbers, (std::vector<int>{99, 1, 6}));
+    EXPECT_EQ(protocol.GetPreTriggerReadings(2), 40);
+    EXPECT_EQ(protocol.GetDataReadings(2), 7);
+    EXPECT_EQ(protocol.GetPreTriggerReadings(10), 0);
+    EXPECT_EQ(protocol.GetDataReadings(-1), 0);
 }
 
 TEST(Vek21Geometry, TheCycleIsTheLeastCommonMultipleOfThePeriods)

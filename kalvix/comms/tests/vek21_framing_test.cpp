@@ -1,6 +1,8 @@
 // The 21-series frames on the byte stream: the frame search in a ring, the
 // wait for a response and the bytes a frame goes out as. Reference frames
 // come from the logger simulator, which builds them with its own code.
+#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/logger.h"
 #include "kalvix/comms/ring_buffer.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,67 @@ TEST(Vek21FrameSearch, FindsTheFrameTheGrammarAllowsAndDropsWhatCannotBecomeOne)
         std::string rest(static_cast<size_t>(ring.GetCount()), '\0');
         ring.Peek(rest.data(), ring.GetCount());
         EXPECT_EQ(rest, c.rest);
+    }
+}
+
+// What the status monitor is shown of the search: the bytes held and the
+// start and end found, one look per pass.
+struct SFeedLook {
+    std::string bytes;
+    long start;
+    long end;
+    bool operator==(const SFeedLook&) const = default;
+};
+
+struct SFeedRecorder {
+    std::vector<SFeedLook> looks;
+    int On(int count, va_list args)
+    {
+        if (count != 4)
+            return 0;
+        const auto* bytes = va_arg(args, const unsigned char*);
+        const long length = va_arg(args, long);
+        const long start = va_arg(args, long);
+        const long end = va_arg(args, long);
+        looks.push_back({std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), start, end});
+        return 1;
+    }
+};
+
+TEST(Vek21FrameSearch, TheStatusMonitorSeesTheBytesOfEachPassWhenItWatches)
+{
+    struct Case {
+        const char* name;
+        std::string held;
+        std::vector<SFeedLook> looks;
+    };
+    const long frameEnd = static_cast<long>(kShort.size()) - 2;
+    const Case cases[] = {
+        {"garbage before a frame: up to the end pair", "xy" + kShort + "tail",
+         {{"xy" + kShort, 2, 2 + frameEnd}}},
+        {"no start byte: everything, nothing found", "no frame", {{"no frame", -1, -1}}},
+        {"no end yet: everything, the start", "zz[RASTAT", {{"zz[RASTAT", 2, -1}}},
+        {"an end pair before the start, then the frame", "]]ab" + kQuery,
+         {{"]]ab" + kQuery, -1, -1}, {kQuery, 0, 6}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger logger(0);
+        auto* recorder = new SFeedRecorder;
+        std::unique_ptr<SFeedRecorder> owned(recorder);
+        CLoggerStatusMonitor* monitor = logger.GetCommsLayer()->GetStatusMonitor();
+        EXPECT_EQ(monitor->IsActive(), 0);
+        monitor->SetReceivedBytesHandler(new CMemberPtr<SFeedRecorder>(recorder, &SFeedRecorder::On));
+        EXPECT_EQ(monitor->IsActive(), 1);
+        CRingBuffer ring(1024);
+        ring.SetEnabled(TRUE);
+        ring.Write(c.held.data(), static_cast<int>(c.held.size()));
+        unsigned char* frame = nullptr;
+        long length = 0;
+        CVek21Protocol::LookForPacketInRingBuffer(&ring, &frame, &length, 0, logger.GetCommsLayer()->GetSupervisor());
+        delete[] frame;
+        EXPECT_EQ(recorder->looks, c.looks);
+        monitor->SetReceivedBytesHandler(nullptr);
     }
 }
 

@@ -2,11 +2,13 @@
 // kinds, options, cancelling, the telemetry queue and the state a snapshot
 // copies.
 #include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/logger.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/tests/support/vek21_session.h"
 #include "kalvix/comms/usb_devices.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "kalvix/testing/invalid_argument.h"
+#include "platform/win/thread_priority.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,22 @@ TEST_F(WithTransportMakers, SetTransportTypeReplacesOnlyAMismatchedTransport)
         EXPECT_EQ(protocol.GetTransport(0) != first, c.replaced);
         EXPECT_EQ(protocol.GetTransport(0)->GetTransportKind(), c.kind);
     }
+}
+
+TEST_F(WithTransportMakers, TransportsTakeTheLoggersThreadPriority)
+{
+    CLogger logger(0);
+    logger.SetTransportThreadPriority(THREAD_PRIORITY_BELOW_NORMAL);
+    CProtocolSupervisor* supervisor = logger.GetCommsLayer()->GetSupervisor();
+    EXPECT_EQ(CProtocol::GetLoggerThreadPriority(supervisor), THREAD_PRIORITY_BELOW_NORMAL);
+    EXPECT_EQ(CProtocol::GetLoggerThreadPriority(nullptr), THREAD_PRIORITY_NORMAL);
+
+    CVek21Protocol protocol(supervisor, 1);
+    EXPECT_EQ(protocol.GetTransport(0)->GetThreadPriority(), THREAD_PRIORITY_BELOW_NORMAL);
+    // A transport made for another kind takes it too.
+    protocol.SetTransportType(kTransportUsb);
+    ASSERT_EQ(protocol.GetTransport(0)->GetTransportKind(), kTransportUsb);
+    EXPECT_EQ(protocol.GetTransport(0)->GetThreadPriority(), THREAD_PRIORITY_BELOW_NORMAL);
 }
 
 TEST(ProtocolBase, TransportArrayAndOptions)

@@ -27,17 +27,6 @@ std::string TITable(std::int32_t size)
     return table.substr(0, static_cast<size_t>(size));
 }
 
-std::vector<double> Readings(const CPacketData& data)
-{
-    std::vector<double> values;
-    for (int i = 0; i < data.GetReadingCount(); ++i) {
-        double value = 0;
-        data.GetReading(i, &value);
-        values.push_back(value);
-    }
-    return values;
-}
-
 using Vek21Reads = Vek21Session;
 
 TEST_F(Vek21Reads, BatteryStateOfAChargeableBatteryIsAPercentageOrAState)
@@ -266,7 +255,7 @@ TEST_F(Vek21Reads, InstantReadingsFollowTheLayoutOfTheirKind)
         SCOPED_TRACE(c.kind);
         CPacketData data;
         ASSERT_EQ(protocol->GetInstantReadings(&data, 2, c.kind, 0, 0, 1), 1);
-        EXPECT_EQ(Readings(data), c.readings);
+        EXPECT_EQ(Vek21Readings(data), c.readings);
         EXPECT_EQ(Sent("CIMP").back(), "0100" + std::to_string(c.kind));
     }
     CPacketData data;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace prediction_file_test
 {
@@ -45,6 +46,42 @@ TEST(PredictionFile, SavedRecognisedAndReadBack)
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_FALSE(SavePredictionFile(&predictor, "", &error));
     EXPECT_FALSE(SavePredictionFile(nullptr, path.c_str(), &error));
+}
+
+// Without a path, or when asked to, the user chooses one; Cancel writes
+// nothing.
+TEST(PredictionFile, AsksForAPathWhenNoneIsGivenOrWhenPrompted)
+{
+    model_a::ScratchDir dir;
+    CReflowPredictor predictor;
+    predictor.AddRecipe(new CRecipe, FALSE);
+    CString error;
+    EXPECT_FALSE(SavePredictionFile(&predictor, "", &error));  // nobody to ask
+
+    std::vector<CString> proposed;
+    CString answer;
+    const PredictionPathPrompt previous = SetPredictionPathPrompt([&](CString& path) {
+        proposed.push_back(path);
+        if (answer.IsEmpty())
+            return false;
+        path = answer;
+        return true;
+    });
+    const std::string given = dir.File("given.pdn");
+    EXPECT_FALSE(SavePredictionFile(&predictor, given.c_str(), &error, true));  // cancelled
+    EXPECT_FALSE(std::filesystem::exists(given));
+    answer = dir.File("chosen").c_str();
+    ASSERT_TRUE(SavePredictionFile(&predictor, "", &error));
+    bool chosen = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("")))
+        chosen = chosen || (entry.path().stem() == "chosen" && IsPredictionFile(entry.path().string().c_str()));
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(SavePredictionFile(&predictor, given.c_str(), &error));  // a path and no prompt: not asked
+    EXPECT_TRUE(IsPredictionFile(given.c_str()));
+    SetPredictionPathPrompt(previous);
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[0], CString(given.c_str()));
+    EXPECT_TRUE(proposed[1].IsEmpty());
 }
 
 }  // namespace prediction_file_test

@@ -485,6 +485,88 @@ MathResult FindSteepestWindow(int n, const double* values, int first, int last, 
     return kMathOk;
 }
 
+bool AreAllValid(const double* values, int count)
+{
+    // The largest magnitude is kept in four lanes side by side, so that the
+    // test needs no branch per value.
+    double largest[4] = {0.0, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int lane = 0; lane < 4; ++lane) {
+            const double magnitude = std::fabs(values[i + lane]);
+            largest[lane] = magnitude > largest[lane] ? magnitude : largest[lane];
+        }
+    for (; i < count; ++i) {
+        const double magnitude = std::fabs(values[i]);
+        largest[0] = magnitude > largest[0] ? magnitude : largest[0];
+    }
+    for (const double magnitude : largest)
+        if (IsInvalidValue(magnitude))
+            return false;
+    return true;
+}
+
+// With offsets c_j = j - (m - 1) / 2 from the window's middle the slope is
+// sum(c_j * y_j) / (step * sum(c_j^2)), and sum(c_j^2) = m (m^2 - 1) / 12:
+// only the sums of y_j and of j * y_j are kept. Values enter relative to the
+// first value of the stretch so that they keep their digits.
+bool SlidingEvenSlopes(const double* values, int windows, int m, double step, double* slopes)
+{
+    if (!values || !slopes || windows < 1 || m < 2)
+        return false;
+    const int samples = windows + m - 1;
+    if (!AreAllValid(values, samples))
+        return false;
+    const double count = static_cast<double>(m);
+    const double middle = (count - 1.0) / 2.0;
+    const double scale = 12.0 / (step * count * (count * count - 1.0));
+    const double anchor = values[0];
+    double sumY = 0.0;
+    double sumJY = 0.0;
+    for (int j = 0; j < m; ++j) {
+        const double y = values[j] - anchor;
+        sumY += y;
+        sumJY += static_cast<double>(j) * y;
+    }
+    slopes[0] = (sumJY - middle * sumY) * scale;
+    const double newest = count - 1.0;
+    for (int p = 1; p < windows; ++p) {
+        const double out = values[p - 1] - anchor;
+        const double in = values[p + m - 1] - anchor;
+        // sum j*y over the next window: every offset one less, the leaving
+        // value gone (it had offset 0), the new one at offset m - 1.
+        sumJY += (out + newest * in) - sumY;
+        sumY += in - out;
+        slopes[p] = (sumJY - middle * sumY) * scale;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether the plain fit (WindowSlope) succeeds on every window of m valid
+// values at x = 0, step, ...: the x differ, their divisor is not zero within
+// the tolerance, and m points are enough. Such windows may slide.
+bool EvenFitHolds(int m, double step, int minPoints)
+{
+    if (m < 2 || (minPoints > 0 && m < minPoints))
+        return false;
+    double sx = 0.0;
+    double sxx = 0.0;
+    bool differs = false;
+    for (int k = 0; k < m; ++k) {
+        const double x = k * step;
+        if (IsInvalidValue(x))
+            return false;
+        differs = differs || !IsEqualDouble(x, 0.0, true);
+        sx += x;
+        sxx += x * x;
+    }
+    return differs && !Equal(m * sxx - sx * sx, 0.0);
+}
+
+}  // namespace
+
 MathResult MovingSlope(int n, const double* values, double step, int window, double** series,
                        int minPoints)
 {
@@ -498,16 +580,31 @@ MathResult MovingSlope(int n, const double* values, double step, int window, dou
     double* out = new (std::nothrow) double[n];
     if (!out)
         return GeneralCode(kMathNoMemory);
+    // The window of sample i: i - h .. i + h, or i .. i + 1 for h = 0; m
+    // values from i - back. Samples first..last have theirs in the series.
     const int h = window / 2;
-    for (int i = 0; i < n; ++i) {
-        const int start = (h == 0) ? i : i - h;
-        const int end = (h == 0) ? i + 1 : i + h;
+    const int back = h;
+    const int m = h == 0 ? 2 : 2 * h + 1;
+    const int first = back;
+    const int last = n - m + back;
+    for (int i = 0; i < n && i < first; ++i)
         out[i] = kLargestDouble;
-        if (start < 0 || end >= n)
+    for (int i = last + 1 > first ? last + 1 : first; i < n; ++i)
+        out[i] = kLargestDouble;
+    // Stretches of valid values slide; a stretch holding an invalid value
+    // is fitted window by window (the fit leaves such values out).
+    const bool slides = EvenFitHolds(m, step, minPoints);
+    constexpr int kStretch = 1024;
+    for (int c = first; c <= last; c += kStretch) {
+        const int windows = last - c + 1 < kStretch ? last - c + 1 : kStretch;
+        if (slides && SlidingEvenSlopes(values + (c - back), windows, m, step, out + c))
             continue;
-        double slope = 0.0;
-        if (WindowSlope(n, values, start, end, step, &slope, minPoints) == kMathOk)
-            out[i] = slope;
+        for (int i = c; i < c + windows; ++i) {
+            double slope = 0.0;
+            out[i] = WindowSlope(n, values, i - back, i - back + m - 1, step, &slope, minPoints) == kMathOk
+                         ? slope
+                         : kLargestDouble;
+        }
     }
     *series = out;
     return kMathOk;

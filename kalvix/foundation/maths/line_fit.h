@@ -74,9 +74,21 @@ MathResult WindowSlopeAndRange(int n, const double* values, int start, int end, 
 // first..last.
 MathResult FindSteepestWindow(int n, const double* values, int first, int last, int window,
                               double step, double* bestSlope, int* bestIndex);
-// Slope of the centred window at every sample; samples whose window leaves
-// the series, or whose fit fails, get 1.7976931348623157e308 (invalid). The
-// series is allocated with new[] and belongs to the caller.
+// Whether every one of values[0..count-1] is valid (a NaN counts as valid,
+// as IsValidValue has it).
+bool AreAllValid(const double* values, int count);
+// The least-squares slopes of `windows` windows of m values each (m >= 2)
+// at x = 0, step, 2*step, ...: window p over values[p .. p + m - 1], from
+// sums updated in constant time as the window moves on one value. False,
+// with nothing written, when a value of values[0 .. windows + m - 2] is
+// invalid. The sums are made afresh at every call: callers hand over a
+// stretch of a thousand or so windows at a time so that rounding does not
+// build up. Agrees with the plain fit within rounding.
+bool SlidingEvenSlopes(const double* values, int windows, int m, double step, double* slopes);
+// Slope of the centred window at every sample (window / 2 samples either
+// side; window 1 fits each sample with the next); samples whose window
+// leaves the series, or whose fit fails, get 1.7976931348623157e308
+// (invalid). The series is allocated with new[] and belongs to the caller.
 MathResult MovingSlope(int n, const double* values, double step, int window, double** series,
                        int minPoints);
 // First and second derivative series (MovingSlope applied twice). On failure

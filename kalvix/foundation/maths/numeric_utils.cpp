@@ -450,6 +450,52 @@ MathResult FindMaximum(int n, const double* values, double* maximum, int* index)
     return found ? kMathOk : General(kMathNoValidValue);
 }
 
+namespace {
+
+// WidenRange over every value, or over the readings only (a sample without
+// one counts as +inf for the minimum and -inf for the maximum); four pairs
+// of accumulators side by side, each step a compare and select.
+template <bool readingsOnly>
+void WidenRangeLanes(int n, const double* values, double& minimum, double& maximum)
+{
+    auto low = [](double v) { return !readingsOnly || v < kUnsetNoReading ? v : HUGE_VAL; };
+    auto high = [](double v) { return !readingsOnly || v < kUnsetNoReading ? v : -HUGE_VAL; };
+    double lo0 = minimum, lo1 = minimum, lo2 = minimum, lo3 = minimum;
+    double hi0 = maximum, hi1 = maximum, hi2 = maximum, hi3 = maximum;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const double a = values[i], b = values[i + 1], c = values[i + 2], d = values[i + 3];
+        lo0 = low(a) < lo0 ? low(a) : lo0;
+        lo1 = low(b) < lo1 ? low(b) : lo1;
+        lo2 = low(c) < lo2 ? low(c) : lo2;
+        lo3 = low(d) < lo3 ? low(d) : lo3;
+        hi0 = high(a) > hi0 ? high(a) : hi0;
+        hi1 = high(b) > hi1 ? high(b) : hi1;
+        hi2 = high(c) > hi2 ? high(c) : hi2;
+        hi3 = high(d) > hi3 ? high(d) : hi3;
+    }
+    for (; i < n; ++i) {
+        lo0 = low(values[i]) < lo0 ? low(values[i]) : lo0;
+        hi0 = high(values[i]) > hi0 ? high(values[i]) : hi0;
+    }
+    for (const double lo : {lo0, lo1, lo2, lo3})
+        minimum = lo < minimum ? lo : minimum;
+    for (const double hi : {hi0, hi1, hi2, hi3})
+        maximum = hi > maximum ? hi : maximum;
+}
+
+}  // namespace
+
+void WidenRange(int n, const double* values, bool readingsOnly, double& minimum, double& maximum)
+{
+    if (!values || n <= 0)
+        return;
+    if (readingsOnly)
+        WidenRangeLanes<true>(n, values, minimum, maximum);
+    else
+        WidenRangeLanes<false>(n, values, minimum, maximum);
+}
+
 MathResult FindMaximumOfArrays(int m, int n, const double* const* arrays, double* maximum)
 {
     if (maximum)

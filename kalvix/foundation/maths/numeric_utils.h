@@ -182,6 +182,11 @@ MathResult GetExtremesAndMean(int n, const double* values, double* maximum, doub
 // sign 0 keeps the values below zero, any other sign the values of zero or more.
 MathResult GetSignExtremesAndMean(int n, const double* values, double* maximum, double* minimum,
                                   double* mean, int sign);
+// Widens minimum and maximum to the values as the tests v < minimum and
+// v > maximum do one value after the other (a NaN changes nothing); with
+// readingsOnly the samples without a reading (kUnsetNoReading or more) are
+// passed over. Four lanes side by side, without a branch per value.
+void WidenRange(int n, const double* values, bool readingsOnly, double& minimum, double& maximum);
 // Largest rise and steepest fall between neighbours (no validity test).
 // Returns the bare 11 for a null array or n == 0.
 MathResult GetStepRange(const double* values, int n, double* maxStep, double* minStep);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/afx/geometry.h"
+#include "platform/afx/owner_draw.h"
 #include "platform/afx/types.h"
 
 #include <QPushButton>
@@ -29,10 +30,6 @@ inline constexpr UINT BS_TOP = 0x00000400;
 inline constexpr UINT BS_BOTTOM = 0x00000800;
 inline constexpr UINT BS_VCENTER = 0x00000C00;
 inline constexpr UINT BS_MULTILINE = 0x00002000;
-inline constexpr UINT ODS_SELECTED = 0x0001;
-inline constexpr UINT ODS_DISABLED = 0x0004;
-inline constexpr UINT ODS_FOCUS = 0x0010;
-inline constexpr UINT ODS_DEFAULT = 0x0020;
 
 inline constexpr const char* kColoredButtonMessage = "ColoredButton: LButtonUp";
 

@@ -8,6 +8,7 @@
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
 
 #include <algorithm>
 #include <cmath>

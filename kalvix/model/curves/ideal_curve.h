@@ -9,6 +9,8 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/run/vekfile.h"
 
+class COven;
+
 class CIdealCurve : public CVekfile
 {
     DECLARE_SERIAL(CIdealCurve)
@@ -33,6 +35,21 @@ public:
     void SetPointCount(int count) { m_nPointCount = count; }
     CMilliseconds GetInterval() const { return m_tInterval; }
     void SetInterval(const CMilliseconds& interval) { m_tInterval = interval; }
+
+    // Lays the curve along the oven's inner zones (its time axis read as a
+    // position at the speed that carries a product through them in the
+    // curve's duration): with extendForUnheatedEntry the profile is
+    // stretched at the front for unheated zones before the first heated one,
+    // with movePeak its peak goes to the end of the last heated zone, with
+    // fitToBoundaries its interior points go onto zone boundaries, and a
+    // first point is added for the time spent in the entrance zone. 1 when
+    // done or when there is nothing to do (too few points, too many for the
+    // oven's zones, an oven of one zone); 0 when refused or failed, changes
+    // already made kept.
+    int FitToOven(const COven* oven, int fitToBoundaries, int movePeak, int extendForUnheatedEntry);
+    // Every trace gains a sample at 0 ms with the value, its other samples
+    // delayed by the time; the point count grows by one when there is a trace.
+    void InsertPointInAllTraces(double value, const CMilliseconds& time);
 
     int m_nPointCount = 0;
     CMilliseconds m_tInterval;

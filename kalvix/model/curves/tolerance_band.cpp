@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// CToleranceBand::IsValidMeasurement, for the loops of this file to inline.
+inline bool IsValidBandValue(double value)
+{
+    return IsValidFiniteValue(value);
+}
 
 double FloorAtAbsoluteZero(double value)
 {
@@ -17,7 +24,7 @@ bool FirstValidValue(const CBandTraceSource& trace, double& value)
     for (int i = 0; i < count; ++i) {
         double v = 0.0;
         std::int64_t t = 0;
-        if (trace.GetSample(i, v, t) && CToleranceBand::IsValidMeasurement(v)) {
+        if (trace.GetSample(i, v, t) && IsValidBandValue(v)) {
             value = v;
             return true;
         }
@@ -30,7 +37,7 @@ bool LastValidValue(const CBandTraceSource& trace, double& value)
     for (int i = trace.GetSampleCount() - 1; i >= 0; --i) {
         double v = 0.0;
         std::int64_t t = 0;
-        if (trace.GetSample(i, v, t) && CToleranceBand::IsValidMeasurement(v)) {
+        if (trace.GetSample(i, v, t) && IsValidBandValue(v)) {
             value = v;
             return true;
         }
@@ -47,7 +54,7 @@ int FindFirstMaximum(const CBandTraceSource& trace)
     for (int i = 0; i < count; ++i) {
         double v = 0.0;
         std::int64_t t = 0;
-        if (!trace.GetSample(i, v, t) || !CToleranceBand::IsValidMeasurement(v))
+        if (!trace.GetSample(i, v, t) || !IsValidBandValue(v))
             continue;
         if (best < 0 || v > bestValue) {
             best = i;
@@ -77,7 +84,7 @@ int FindSegment(const std::vector<std::int64_t>& starts, int cursor, std::int64_
 
 bool CToleranceBand::IsValidMeasurement(double value)
 {
-    return IsValidFiniteValue(value);
+    return IsValidBandValue(value);
 }
 
 bool CToleranceBand::ComputeInterval(std::int64_t span, int pointCount, std::int64_t& interval)
@@ -261,19 +268,101 @@ CBandShape CToleranceBand::BandFromAbsoluteShape(const std::vector<double>& time
     return band;
 }
 
-int CToleranceBand::IsInBand(double value, std::int64_t time, const CBandTraceSource* upper,
-                             const CBandTraceSource* lower)
+namespace {
+
+// A limit trace at the times time + j * step (j below count): the samples
+// read in place where the trace hands them over and the sample holds a
+// reading, otherwise looked up time by time.
+class BandLimitStretch
+{
+public:
+    BandLimitStretch(const CBandTraceSource* trace, std::int64_t time, std::int64_t step, int count)
+        : m_trace(trace), m_time(time), m_step(step),
+          m_values(trace && step > 0 && count > 1 ? trace->GetSamplesAtSteps(time, step, count) : nullptr)
+    {
+    }
+
+    const CBandTraceSource* Trace() const { return m_trace; }
+
+    bool Get(int j, double& limit) const
+    {
+        if (m_values && m_values[j] < kUnsetNoReading) {
+            limit = m_values[j];
+            return true;
+        }
+        return m_trace->LookupValueNearTime(m_time + j * m_step, limit);
+    }
+
+private:
+    const CBandTraceSource* m_trace;
+    std::int64_t m_time;
+    std::int64_t m_step;
+    const double* m_values;
+};
+
+// CToleranceBand::IsInBand at time j of the two stretches.
+int IsInBandAt(double value, const BandLimitStretch& upper, const BandLimitStretch& lower, int j)
 {
     if (std::isnan(value))
         return 0;
-    if (!upper || !lower)
+    if (!upper.Trace() || !lower.Trace())
         return 1;
     double limit = 0.0;
-    if (upper->LookupValueNearTime(time, limit) && IsValidMeasurement(limit) && value > limit)
+    if (upper.Get(j, limit) && IsValidBandValue(limit) && value > limit)
         return 0;
-    if (lower->LookupValueNearTime(time, limit) && IsValidMeasurement(limit) && limit > value)
+    if (lower.Get(j, limit) && IsValidBandValue(limit) && limit > value)
         return 0;
     return 1;
+}
+
+// The limits of a band at the times time + j * step (j below count).
+struct BandLimitStretches
+{
+    BandLimitStretches(const CBandTraceSource* innerUpperTrace, const CBandTraceSource* innerLowerTrace,
+                       const CBandLimits& band, std::int64_t time, std::int64_t step, int count)
+        : innerUpper(innerUpperTrace, time, step, count), innerLower(innerLowerTrace, time, step, count),
+          outerUpper(band.outerUpper, time, step, count), outerLower(band.outerLower, time, step, count)
+    {
+    }
+    BandLimitStretch innerUpper;
+    BandLimitStretch innerLower;
+    BandLimitStretch outerUpper;
+    BandLimitStretch outerLower;
+};
+
+// Samples of a trace from an index on: a stretch read in place where the
+// trace hands one over, else the one sample.
+struct BandSampleStretch
+{
+    const double* values = nullptr;
+    double single = 0.0;
+    int count = 1;
+    std::int64_t time = 0;
+    std::int64_t step = 0;
+
+    // Samples index .. at most last; false when sample index does not exist.
+    bool Read(const CBandTraceSource& trace, int index, int last)
+    {
+        int available = 0;
+        if (const double* run = trace.GetSampleRun(index, available, time, step); run && available > 0) {
+            values = run;
+            count = std::min(available, last - index + 1);
+            return true;
+        }
+        values = &single;
+        count = 1;
+        step = 0;
+        return trace.GetSample(index, single, time);
+    }
+    std::int64_t Time(int j) const { return time + j * step; }
+};
+
+}  // namespace
+
+int CToleranceBand::IsInBand(double value, std::int64_t time, const CBandTraceSource* upper,
+                             const CBandTraceSource* lower)
+{
+    return IsInBandAt(value, BandLimitStretch(upper, time, 0, 1), BandLimitStretch(lower, time, 0, 1), 0);
 }
 
 int CToleranceBand::CheckProbe(const CBandLimits& band, const CBandTraceSource* probe,
@@ -309,16 +398,20 @@ int CToleranceBand::CheckProbe(const CBandLimits& band, const CBandTraceSource* 
             firstEnd = peak;
     }
 
-    // Tests one sample at band time `bandTime`; false when it left the outer band.
-    auto test = [&](double value, std::int64_t bandTime) {
+    // Tests one sample against the limits at time j of the stretches; false
+    // when it left the outer band.
+    auto testAt = [&](double value, const BandLimitStretches& limits, int j) {
         if (innerOk == 1 && twoBands)
-            innerOk = IsInBand(value, bandTime, innerUpper, innerLower);
+            innerOk = IsInBandAt(value, limits.innerUpper, limits.innerLower, j);
         if ((outerPresent && innerOk == 0) || band.bandCount == 1) {
-            outerOk = IsInBand(value, bandTime, band.outerUpper, band.outerLower);
+            outerOk = IsInBandAt(value, limits.outerUpper, limits.outerLower, j);
             if (outerOk == 0)
                 innerOk = 0;
         }
         return outerOk != 0;
+    };
+    auto test = [&](double value, std::int64_t bandTime) {
+        return testAt(value, BandLimitStretches(innerUpper, innerLower, band, bandTime, 0, 1), 0);
     };
 
     bool started = !options.waitForStart;
@@ -326,25 +419,42 @@ int CToleranceBand::CheckProbe(const CBandLimits& band, const CBandTraceSource* 
     bool compared = false;
     int lowerBound = 0;
 
-    for (int i = 0; i <= firstEnd && outerOk == 1; ++i) {
-        double value = 0.0;
-        std::int64_t time = 0;
-        if (!probe->GetSample(i, value, time))
+    // A stretch of samples at a time, the limits at their times with them.
+    for (int i = 0; i <= firstEnd && outerOk == 1;) {
+        BandSampleStretch samples;
+        if (!samples.Read(*probe, i, firstEnd)) {
+            ++i;
             continue;
-        const std::int64_t t = time + shift - s;
-        if ((options.windowStart && t < *options.windowStart) ||
-            (options.windowEnd && t > *options.windowEnd) || !IsValidMeasurement(value))
-            continue;
-        if (!started) {
-            if (value < startThreshold)
+        }
+        // The samples of the stretch within the window (their times rise).
+        int from = 0;
+        int to = samples.count - 1;
+        if (samples.step > 0) {
+            while (from <= to && options.windowStart && samples.Time(from) + shift - s < *options.windowStart)
+                ++from;
+            while (to >= from && options.windowEnd && samples.Time(to) + shift - s > *options.windowEnd)
+                --to;
+        }
+        const BandLimitStretches limits(innerUpper, innerLower, band, samples.Time(from) + shift - s + c, samples.step,
+                                        to - from + 1);
+        for (int j = from; j <= to && outerOk == 1; ++j) {
+            const double value = samples.values[j];
+            const std::int64_t t = samples.Time(j) + shift - s;
+            if ((options.windowStart && t < *options.windowStart) ||
+                (options.windowEnd && t > *options.windowEnd) || !IsValidBandValue(value))
                 continue;
-            started = reached = true;
+            if (!started) {
+                if (value < startThreshold)
+                    continue;
+                started = reached = true;
+            }
+            compared = true;
+            if (!testAt(value, limits, j - from) && options.firstFailure) {
+                *options.firstFailure = t;
+                lowerBound = i + j;
+            }
         }
-        compared = true;
-        if (!test(value, t + c) && options.firstFailure) {
-            *options.firstFailure = t;
-            lowerBound = i;
-        }
+        i += samples.count;
     }
 
     if (options.lastFailure && started) {
@@ -353,7 +463,7 @@ int CToleranceBand::CheckProbe(const CBandLimits& band, const CBandTraceSource* 
         for (int i = firstEnd; i >= lowerBound && outerPresent; --i) {
             double value = 0.0;
             std::int64_t time = 0;
-            if (!probe->GetSample(i, value, time) || !IsValidMeasurement(value))
+            if (!probe->GetSample(i, value, time) || !IsValidBandValue(value))
                 continue;
             const std::int64_t t = time + shift - s;
             if (!IsInBand(value, t + c, band.outerUpper, band.outerLower)) {
@@ -368,7 +478,7 @@ int CToleranceBand::CheckProbe(const CBandLimits& band, const CBandTraceSource* 
         for (int i = count - 1; i > peak && outerOk == 1; --i) {
             double value = 0.0;
             std::int64_t time = 0;
-            if (!probe->GetSample(i, value, time) || !IsValidMeasurement(value))
+            if (!probe->GetSample(i, value, time) || !IsValidBandValue(value))
                 continue;
             if (!rangeStarted) {
                 if (value < endThreshold)
@@ -414,25 +524,14 @@ bool ValueAtExactTime(const CBandTraceSource& trace, std::int64_t time, double& 
 class BandExactTimeLookup
 {
 public:
-    explicit BandExactTimeLookup(const CBandTraceSource* trace) : m_trace(trace)
-    {
-        if (m_trace == nullptr)
-            return;
-        m_count = m_trace->GetSampleCount();
-        m_rising = true;
-        std::int64_t previous = 0;
-        for (int i = 0; i < m_count && m_rising; ++i) {
-            double v = 0.0;
-            std::int64_t t = 0;
-            m_rising = m_trace->GetSample(i, v, t) && (i == 0 || t > previous);
-            previous = t;
-        }
-    }
+    explicit BandExactTimeLookup(const CBandTraceSource* trace) : m_trace(trace) {}
 
     bool Find(std::int64_t time, double& value) const
     {
         if (m_trace == nullptr)
             return false;
+        if (!m_examined)
+            Examine();
         if (!m_rising)
             return ValueAtExactTime(*m_trace, time, value);
         if (m_asked && time >= m_lastAsked) {
@@ -475,9 +574,35 @@ public:
     }
 
 private:
+    // Whether every sample exists at a time above the one before: a run of
+    // samples on an even time base with a positive step rises within itself.
+    void Examine() const
+    {
+        m_examined = true;
+        m_count = m_trace->GetSampleCount();
+        m_rising = true;
+        std::int64_t previous = 0;
+        for (int i = 0; i < m_count && m_rising;) {
+            int run = 0;
+            std::int64_t t = 0;
+            std::int64_t step = 0;
+            if (m_trace->GetSampleRun(i, run, t, step) && run > 1 && step > 0) {
+                m_rising = i == 0 || t > previous;
+                previous = t + (run - 1) * step;
+                i += run;
+                continue;
+            }
+            double v = 0.0;
+            m_rising = m_trace->GetSample(i, v, t) && (i == 0 || t > previous);
+            previous = t;
+            ++i;
+        }
+    }
+
     const CBandTraceSource* m_trace = nullptr;
-    int m_count = 0;
-    bool m_rising = false;
+    mutable bool m_examined = false;
+    mutable int m_count = 0;
+    mutable bool m_rising = false;
     // Where the next search starts: the first sample at or after the time
     // last asked for.
     mutable bool m_asked = false;
@@ -493,7 +618,7 @@ bool FirstDataRange(const CBandTraceSource& trace, std::int64_t& first, std::int
     for (int i = 0; i < count; ++i) {
         double v = 0.0;
         std::int64_t t = 0;
-        const bool valid = trace.GetSample(i, v, t) && CToleranceBand::IsValidMeasurement(v);
+        const bool valid = trace.GetSample(i, v, t) && IsValidBandValue(v);
         if (valid) {
             if (!inRange)
                 first = t;
@@ -522,7 +647,6 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
     const CBandTraceSource* innerUpper = band.innerUpper;
     const CBandTraceSource* innerLower = band.innerLower;
     const CBandTraceSource* outerUpper = band.outerUpper;
-    const CBandTraceSource* outerLower = band.outerLower;
 
     std::int64_t windowStart = 0;
     std::int64_t windowEnd = 0;
@@ -539,6 +663,15 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
     lookups.reserve(probes.size());
     for (const CBandTimelineProbe& p : probes)
         lookups.emplace_back(p.probe);
+
+    constexpr int kTimelineBlock = 1024;
+    std::vector<double> blockLowest(kTimelineBlock);
+    std::vector<double> blockHighest(kTimelineBlock);
+    std::vector<unsigned char> blockAny(kTimelineBlock);
+    std::optional<BandLimitStretches> limits;
+    std::int64_t blockStart = 0;
+    std::int64_t blockEnd = 0;
+    int blockCount = 0;
 
     unsigned recorded = 2;
     unsigned h = 2;
@@ -559,37 +692,58 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
             done = true;
             entries.push_back({t, 2});
         } else {
-            bool any = false;
-            double lowest = 0.0;
-            double highest = 0.0;
-            for (size_t k = 0; k < probes.size(); ++k) {
-                const CBandTimelineProbe& p = probes[k];
-                double v = 0.0;
-                if (!p.probe || !lookups[k].Find(t + runStart + p.alignmentOffset, v) || !IsValidMeasurement(v))
-                    continue;
-                lowest = any ? std::min(lowest, v) : v;
-                highest = any ? std::max(highest, v) : v;
-                any = true;
+            // The lowest and highest valid values of the probes over a block
+            // of steps, gathered probe by probe (each read in place where it
+            // hands its samples over), and the limits over the block.
+            if (blockCount == 0 || t >= blockEnd) {
+                const std::int64_t remaining = (std::min(extentEnd, windowEnd) - t) / step + 1;
+                blockCount = static_cast<int>(std::min<std::int64_t>(remaining, kTimelineBlock));
+                blockStart = t;
+                blockEnd = t + blockCount * step;
+                std::fill(blockAny.begin(), blockAny.begin() + blockCount, 0);
+                for (size_t k = 0; k < probes.size(); ++k) {
+                    const CBandTimelineProbe& p = probes[k];
+                    if (!p.probe)
+                        continue;
+                    const std::int64_t first = t + runStart + p.alignmentOffset;
+                    const double* values = blockCount > 1 ? p.probe->GetSamplesAtSteps(first, step, blockCount) : nullptr;
+                    for (int j = 0; j < blockCount; ++j) {
+                        double v = 0.0;
+                        if (values)
+                            v = values[j];
+                        else if (!lookups[k].Find(first + j * step, v))
+                            continue;
+                        if (!IsValidBandValue(v))
+                            continue;
+                        const bool seen = blockAny[j] != 0;
+                        blockLowest[j] = seen ? std::min(blockLowest[j], v) : v;
+                        blockHighest[j] = seen ? std::max(blockHighest[j], v) : v;
+                        blockAny[j] = 1;
+                    }
+                }
+                limits.emplace(innerUpper, innerLower, band, t + c, step, blockCount);
             }
+            const int j = static_cast<int>((t - blockStart) / step);
+            const bool any = blockAny[j] != 0;
+            const double lowest = blockLowest[j];
+            const double highest = blockHighest[j];
             if (!any) {
                 h = recorded;
             } else {
-                const std::int64_t bt = t + c;
+                const BandLimitStretch& iu = limits->innerUpper;
+                const BandLimitStretch& il = limits->innerLower;
+                const BandLimitStretch& ou = limits->outerUpper;
+                const BandLimitStretch& ol = limits->outerLower;
                 if (band.bandCount == 2) {
-                    if (!IsInBand(lowest, bt, innerUpper, innerLower)) {
-                        h = !IsInBand(lowest, bt, outerUpper, outerLower)
-                                ? 0
-                                : (IsInBand(highest, bt, outerUpper, outerLower) ? 1 : 0);
-                    } else if (IsInBand(highest, bt, innerUpper, innerLower)) {
+                    if (!IsInBandAt(lowest, iu, il, j)) {
+                        h = !IsInBandAt(lowest, ou, ol, j) ? 0 : (IsInBandAt(highest, ou, ol, j) ? 1 : 0);
+                    } else if (IsInBandAt(highest, iu, il, j)) {
                         h = 2;
                     } else {
-                        h = IsInBand(highest, bt, outerUpper, outerLower) ? 1 : 0;
+                        h = IsInBandAt(highest, ou, ol, j) ? 1 : 0;
                     }
                 } else if (band.bandCount == 1) {
-                    h = (IsInBand(lowest, bt, outerUpper, outerLower) &&
-                         IsInBand(highest, bt, outerUpper, outerLower))
-                            ? 2
-                            : 0;
+                    h = (IsInBandAt(lowest, ou, ol, j) && IsInBandAt(highest, ou, ol, j)) ? 2 : 0;
                 } else {
                     h = 2;
                 }

@@ -30,6 +30,24 @@ public:
     virtual bool LookupValueNearTime(std::int64_t time, double& value) const = 0;
     // Start time of the trace, plus its alignment offset when the mode is not 0.
     virtual std::int64_t GetAdjustedStartTime(int alignmentMode) const = 0;
+
+    // Bulk reads; a trace that cannot answer one gives null and is then
+    // read sample by sample.
+    // The samples from `index` on that lie on one even time base, in place:
+    // how many (count, at least 1), the time of sample `index` and the step;
+    // GetSample gives the same values and times.
+    virtual const double* GetSampleRun(int /*index*/, int& /*count*/, std::int64_t& /*time*/,
+                                       std::int64_t& /*step*/) const
+    {
+        return nullptr;
+    }
+    // The samples lying exactly at time, time + step, ... (count of them),
+    // in place, where the look-up at each of those times answers with its
+    // sample whenever the sample holds a reading (below kUnsetNoReading).
+    virtual const double* GetSamplesAtSteps(std::int64_t /*time*/, std::int64_t /*step*/, int /*count*/) const
+    {
+        return nullptr;
+    }
 };
 
 // Values of the five band traces, in trace position order.

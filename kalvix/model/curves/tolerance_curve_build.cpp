@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/millimeters.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
@@ -55,6 +56,28 @@ public:
     std::int64_t GetAdjustedStartTime(int alignmentMode) const override
     {
         return m_probe ? m_probe->GetAdjustedStartTime(alignmentMode).GetMilliseconds() : 0;
+    }
+    const double* GetSampleRun(int index, int& count, std::int64_t& time, std::int64_t& step) const override
+    {
+        CMilliseconds interval;
+        CMilliseconds first;
+        int last = index;
+        const CMeasurements* m = m_probe ? m_probe->GetMeasurements() : nullptr;
+        if (!m || m_probe->GetSampleIntervalCount() == 0 || !m_probe->GetSampleIntervalRun(index, interval, last) ||
+            !m_probe->GetSampleTime(index, first))
+            return nullptr;
+        count = last - index + 1;
+        time = first.GetMilliseconds();
+        step = interval.GetMilliseconds();
+        return m->GetValuePointer(index);
+    }
+    const double* GetSamplesAtSteps(std::int64_t time, std::int64_t step, int count) const override
+    {
+        // The stored samples are what the look-up gives at their own times
+        // wherever they hold a reading.
+        return m_probe ? m_probe->GetStoredValuesAtSteps(CMilliseconds(time), CMilliseconds(step), count,
+                                                         CMilliseconds(0), 0, 0)
+                       : nullptr;
     }
 
 private:

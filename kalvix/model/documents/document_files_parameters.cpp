@@ -19,7 +19,7 @@ constexpr const char* kBakeChartRoot = "BakeChartAnalysisParameters";
 constexpr unsigned kMsgBakeChartWrongClass = 24385;
 constexpr unsigned kMsgBakeChartReadOnly = 24388;
 constexpr unsigned kStrBakeChartExtension = 24461;
-constexpr unsigned kMsgSaveException = 24309;
+constexpr unsigned kMsgParametersSaveException = 24309;
 
 constexpr const char* kCorrectionRoot = "MeasurementCorrection";
 constexpr unsigned kMsgCorrectionWrongClass = 24448;
@@ -66,7 +66,7 @@ int SaveBakeChartAnalysisParameters(CBakeChartAnalysisParameters* parameters, CS
     if (!parameters)
         return 0;
     const CString finalPath = WithExtension(path, kStrBakeChartExtension, ".bcp");
-    if (!SaveDocumentRecord(parameters, finalPath, kBakeChartRoot, kMsgSaveException))
+    if (!SaveDocumentRecord(parameters, finalPath, kBakeChartRoot, kMsgParametersSaveException))
         return 0;
     // The file written, which is where the parameters are found again.
     parameters->SetFilePath(finalPath);

@@ -456,6 +456,13 @@ public:
     void Resample(const CMilliseconds& interval, int allowGaps) { ResampleAtInterval(interval, allowGaps); }
     double* SampleAtCommonInterval(int& count, CMilliseconds& interval, CMilliseconds& startTime,
                                    int relativeToFirst) const;
+    // The values SampleAtCommonInterval (not relative) gives, read in place
+    // where the readings are those values already; otherwise sampled into an
+    // array handed out through owned (null when nothing was allocated). Null
+    // when there are none. The values in place last while the trace is not
+    // changed.
+    const double* ReadAtCommonInterval(int& count, CMilliseconds& interval, CMilliseconds& startTime,
+                                       double*& owned) const;
     double* GetResampledValues(int& count, CMilliseconds& interval, CMilliseconds& startTime) const
     {
         return SampleAtCommonInterval(count, interval, startTime, 0);

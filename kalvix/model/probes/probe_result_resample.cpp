@@ -4,6 +4,7 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/logger/measurements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -88,26 +89,47 @@ void CProbeResult::ResampleAtInterval(const CMilliseconds& interval, int allowGa
     m_nCopyOption = option;
 }
 
-double* CProbeResult::SampleAtCommonInterval(int& count, CMilliseconds& interval, CMilliseconds& startTime,
-                                             int relativeToFirst) const
+namespace {
+
+// The values of a trace at the common interval: where they lie (in place
+// in the readings, or in an array of their own) and how many.
+struct CommonIntervalValues
 {
-    count = GetSampleCount();
+    const double* values = nullptr;
+    double* owned = nullptr;
+    int first = 0;
+    int count = 0;
+};
+
+} // namespace
+
+// One segment at the common interval with a reading at every sample and no
+// cached bound in the way: each time falls exactly on a sample, whose
+// reading is what the look-up would give, so the readings are the values
+// (relativeToFirst < 0: in place, else copied). Otherwise each is looked up.
+static CommonIntervalValues CollectAtCommonInterval(const CProbeResult& trace, const CMeasurements* m,
+                                                    const CSampleIntervalList& segments,
+                                                    int firstCache, int lastCache, int& count,
+                                                    CMilliseconds& interval, CMilliseconds& startTime,
+                                                    int relativeToFirst)
+{
+    CommonIntervalValues found;
+    count = trace.GetSampleCount();
     CMilliseconds spanStart;
     CMilliseconds spanEnd;
-    if (!GetTimeSpan(spanStart, spanEnd, 0, 0))
-        return nullptr;
-    if (!GetCommonIntervalInWindow(spanStart, spanEnd, interval))
-        return nullptr;
-    const CMeasurements* m = GetMeasurements();
+    if (!trace.GetTimeSpan(spanStart, spanEnd, 0, 0))
+        return found;
+    if (!trace.GetCommonIntervalInWindow(spanStart, spanEnd, interval))
+        return found;
     if (!m)
-        return nullptr;
+        return found;
     const int n = m->GetCount();
     int first = -1;
     for (int i = 0; i < n && first < 0; ++i)
         if (m->IsReading(i))
             first = i;
     if (first < 0)
-        return nullptr;
+        return found;
     int last = first;
     for (int i = n - 1; i > first; --i) {
         if (m->IsReading(i)) {
@@ -118,43 +140,71 @@ double* CProbeResult::SampleAtCommonInterval(int& count, CMilliseconds& interval
     const double reference = m->GetValue(first);
     CMilliseconds firstTime;
     CMilliseconds lastTime;
-    if (!GetSampleTime(first, firstTime) || !GetSampleTime(last, lastTime))
-        return nullptr;
+    if (!trace.GetSampleTime(first, firstTime) || !trace.GetSampleTime(last, lastTime))
+        return found;
     startTime = firstTime;
     const long long whole = (lastTime - firstTime).GetMilliseconds() / interval.GetMilliseconds();
     count = static_cast<int>(whole);
     if (whole <= 0)
-        return nullptr;
+        return found;
+    found.first = first;
+    found.count = count;
+    const double* readings = m->GetValuePointer(0);
+    bool direct = segments.size() == 1 && segments[0].GetInterval() == interval &&
+                  (lastCache == 0 || first + whole - 1 <= lastCache) && (firstCache == -1 || first >= firstCache) &&
+                  first + whole <= n;
+    // Block by block, without a branch per value.
+    for (long long b = 0; direct && b < whole; b += 256) {
+        const long long end = std::min(whole, b + 256);
+        int readingsInBlock = 0;
+        for (long long k = b; k < end; ++k)
+            readingsInBlock += readings[first + k] < kSampleNoReading ? 1 : 0;
+        direct = readingsInBlock == end - b;
+    }
+    if (direct && relativeToFirst < 0) {
+        found.values = readings + first;
+        return found;
+    }
     auto* values = new double[static_cast<std::size_t>(whole)];
-    // One segment at the common interval with a reading at every sample and
-    // no cached bound in the way: each time falls exactly on a sample, whose
-    // reading is what the look-up would give, so the readings are copied.
-    bool direct = m_segments.size() == 1 && m_segments[0].GetInterval() == interval &&
-                  (m_nLastValidCache == 0 || first + whole - 1 <= m_nLastValidCache) &&
-                  (m_nFirstValidCache == -1 || first >= m_nFirstValidCache) && first + whole <= n;
-    for (long long k = 0; direct && k < whole; ++k)
-        direct = m->GetValue(static_cast<int>(first + k)) < kSampleNoReading;
+    found.values = found.owned = values;
     if (direct) {
         for (long long k = 0; k < whole; ++k) {
-            double value = m->GetValue(static_cast<int>(first + k));
-            if (relativeToFirst && IsValidValue(value))
+            double value = readings[first + k];
+            if (relativeToFirst > 0 && IsValidValue(value))
                 value -= reference;
             values[k] = value;
         }
-        return values;
+        return found;
     }
     for (long long k = 0; k < whole; ++k) {
         double value = 0.0;
         int isSample = 0;
         int index = 0;
-        LookupValueNearTime(CMilliseconds(firstTime.GetMilliseconds() + k * interval.GetMilliseconds()), value,
-                            isSample, index, 1, 1, 1);
+        trace.LookupValueNearTime(CMilliseconds(firstTime.GetMilliseconds() + k * interval.GetMilliseconds()),
+                                  value, isSample, index, 1, 1, 1);
         // A failed lookup keeps its marker; only readings are made relative.
-        if (relativeToFirst && IsValidValue(value))
+        if (relativeToFirst > 0 && IsValidValue(value))
             value -= reference;
         values[k] = value;
     }
-    return values;
+    return found;
+}
+
+double* CProbeResult::SampleAtCommonInterval(int& count, CMilliseconds& interval, CMilliseconds& startTime,
+                                             int relativeToFirst) const
+{
+    return CollectAtCommonInterval(*this, GetMeasurements(), m_segments, m_nFirstValidCache, m_nLastValidCache,
+                                   count, interval, startTime, relativeToFirst ? 1 : 0)
+        .owned;
+}
+
+const double* CProbeResult::ReadAtCommonInterval(int& count, CMilliseconds& interval, CMilliseconds& startTime,
+                                                 double*& owned) const
+{
+    const CommonIntervalValues found = CollectAtCommonInterval(
+        *this, GetMeasurements(), m_segments, m_nFirstValidCache, m_nLastValidCache, count, interval, startTime, -1);
+    owned = found.owned;
+    return found.values;
 }
 
 void CProbeResult::ExtendEndsAndResample(int fillEnds)

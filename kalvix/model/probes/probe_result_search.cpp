@@ -105,12 +105,7 @@ int CProbeResult::GetRunsValueRange(double& maximum, double& minimum) const
         CMilliseconds interval;
         CMilliseconds start;
         const int length = GetRun(r, values, interval, start);
-        for (int k = 0; k < length && values; ++k) {
-            if (values[k] > maximum)
-                maximum = values[k];
-            if (values[k] < minimum)
-                minimum = values[k];
-        }
+        WidenRange(length, values, false, minimum, maximum);
     }
     return 1;
 }

@@ -188,21 +188,71 @@ int CProbeResult::FindPeaks(int maxima, int window, int maxCount, double heightL
     return peaks.count;
 }
 
+namespace {
+
+// The first reading higher than every one before it by the tolerance or
+// more (IsGreaterDouble): its index (-1 when there is no reading) and value.
+// Blocks whose highest reading cannot pass the maximum so far are passed
+// over whole.
+int FindHighestReading(const CMeasurements* m, double& maximum)
+{
+    maximum = -kLargestDouble;
+    const int n = m ? m->GetCount() : 0;
+    const double* values = n > 0 ? m->GetValuePointer(0) : nullptr;
+    constexpr int kBlock = 64;
+    int peak = -1;
+    for (int b = 0; b < n; b += kBlock) {
+        const int end = std::min(n, b + kBlock);
+        if (peak >= 0) {
+            double highest = -HUGE_VAL;
+            for (int i = b; i < end; ++i) {
+                const double v = values[i] < kSampleNoReading ? values[i] : -HUGE_VAL;
+                highest = v > highest ? v : highest;
+            }
+            if (!(highest - maximum >= kNumericTolerance))
+                continue;
+        }
+        for (int i = b; i < end; ++i) {
+            const double v = values[i];
+            if (v < kSampleNoReading && (peak < 0 || IsGreaterDouble(v, maximum, false))) {
+                maximum = v;
+                peak = i;
+            }
+        }
+    }
+    return peak;
+}
+
+// The steepest one-second slope of values (count at the interval) at the
+// samples before peak; 1 when it is a rise.
+int SteepestRiseBefore(const double* values, int count, const CMilliseconds& interval, int peak, double& riseRate)
+{
+    long long window = 1000 / interval.GetMilliseconds();
+    if (window < 1)
+        window = 1;
+    const int last = peak < count ? peak : count;
+    // Only the slopes before the peak count: the series stops where their
+    // windows end.
+    const long long reach = window / 2 > 0 ? window / 2 : 1;
+    const int used = static_cast<int>(std::min<long long>(count, last + reach));
+    SArray slopes;
+    if (used <= 0 || MovingSlope(used, values, interval.GetMillisecondsAsDouble() / 1000.0,
+                                 static_cast<int>(window), &slopes.values, 0) != kMathOk ||
+        !slopes.values)
+        return 0;
+    for (int i = 0; i < last; ++i)
+        if (IsValidValue(slopes.values[i]) && slopes.values[i] > riseRate)
+            riseRate = slopes.values[i];
+    return riseRate > 0.0 ? 1 : 0;
+}
+
+}  // namespace
+
 int CProbeResult::GetMaximumRiseRate(double& maximum, double& riseRate, double*& array, int& count,
                                      CMilliseconds& interval) const
 {
     riseRate = -kLargestDouble;
-    maximum = -kLargestDouble;
-    const CMeasurements* m = GetMeasurements();
-    const int n = m ? m->GetCount() : 0;
-    int peak = -1;
-    for (int i = 0; i < n; ++i) {
-        const double v = m->GetValue(i);
-        if (v < kSampleNoReading && (peak < 0 || IsGreaterDouble(v, maximum, false))) {
-            maximum = v;
-            peak = i;
-        }
-    }
+    const int peak = FindHighestReading(GetMeasurements(), maximum);
     if (peak < 0)
         return 0;
     if (!array || count <= 0 || interval.GetMilliseconds() <= 0) {
@@ -212,29 +262,23 @@ int CProbeResult::GetMaximumRiseRate(double& maximum, double& riseRate, double*&
         if (!array)
             return 0;
     }
-    long long window = 1000 / interval.GetMilliseconds();
-    if (window < 1)
-        window = 1;
-    SArray slopes;
-    if (MovingSlope(count, array, interval.GetMillisecondsAsDouble() / 1000.0, static_cast<int>(window),
-                    &slopes.values, 0) != kMathOk ||
-        !slopes.values)
-        return 0;
-    const int last = peak < count ? peak : count;
-    for (int i = 0; i < last; ++i)
-        if (IsValidValue(slopes.values[i]) && slopes.values[i] > riseRate)
-            riseRate = slopes.values[i];
-    return riseRate > 0.0 ? 1 : 0;
+    return SteepestRiseBefore(array, count, interval, peak, riseRate);
 }
 
 int CProbeResult::GetPeakAndMaxRise(double& maximum, double& riseRate) const
 {
-    double* array = nullptr;
+    riseRate = -kLargestDouble;
+    const int peak = FindHighestReading(GetMeasurements(), maximum);
+    if (peak < 0)
+        return 0;
     int count = 0;
     CMilliseconds interval;
-    const int result = GetMaximumRiseRate(maximum, riseRate, array, count, interval);
-    delete[] array;
-    return result;
+    CMilliseconds start;
+    SArray owned;
+    const double* values = ReadAtCommonInterval(count, interval, start, owned.values);
+    if (!values)
+        return 0;
+    return SteepestRiseBefore(values, count, interval, peak, riseRate);
 }
 
 CDegreesC CProbeResult::EstimateNoise() const

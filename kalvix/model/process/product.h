@@ -35,6 +35,11 @@ public:
     virtual int SetProbeMapEntry(int index, const CProbeMapEntry& entry);
     virtual void RestoreProbeMapBackup();
 
+    // Unsaved changes (not stored, not copied): set when the board's areal
+    // masses were fitted to a measured run, so closing asks to save it.
+    int IsModified() const { return m_bModified; }
+    void SetModified(int modified) { m_bModified = modified; }
+
     int GetProductType() const { return m_nProductType; }
     void SetProductType(int type) { m_nProductType = type; }
     static bool IsValidProductType(int type) { return type >= 0 && type <= 2; }
@@ -149,6 +154,7 @@ public:
     int m_nOption13 = 1;
     int m_nOption14 = 0;
     int m_nLoadMask = -1;
+    int m_bModified = 0;
 
 private:
     void LimitZ(int k);

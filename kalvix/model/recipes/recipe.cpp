@@ -1278,3 +1278,10 @@ void CRecipe::SetTargetProfile(CToleranceCurve* curve)
         delete m_pTargetProfile;
     m_pTargetProfile = curve;
 }
+
+void CRecipe::ClearAnalysisSettings()
+{
+    for (int i = 0; i < GetAnalysisParametersCount(); ++i)
+        if (CAnalysisParameters* parameters = GetAnalysisParameters(i))
+            parameters->ClearAlarmParameters();
+}

@@ -188,6 +188,14 @@ public:
     int GetPredictionRatingLevel() const;
     int GetPredictionSelection() const { return m_nPredictionSelection; }
     void SetPredictionSelection(int v) { m_nPredictionSelection = v; }
+    // A recipe the user added to a prediction's result list; cleared on the
+    // recipe of a measured run the predictor takes over. Kept in the
+    // prediction selection value.
+    int IsUserRecipe() const { return m_nPredictionSelection; }
+    void SetUserRecipe(int user) { m_nPredictionSelection = user; }
+    // Every analysis-parameter object clears its rules back to its kind's
+    // defaults.
+    void ClearAnalysisSettings();
     int GetPredictionZoneFlags() const { return m_nPredictionZoneFlags; }
     void SetPredictionZoneFlag(int bit, int on);
     int GetLegacyValue() const { return m_nLegacyValue; }

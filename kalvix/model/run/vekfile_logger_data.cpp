@@ -14,7 +14,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/run/audit_trail_extra.h"
-#include "kalvix/model/run/interval_change.h"
+#include "kalvix/logger/interval_change.h"
 
 #include <algorithm>
 #include <cmath>

@@ -174,7 +174,9 @@ bool CVekfile::DetectWaveContacts(std::vector<int>& firstStarts, std::vector<int
         bool fast = waveMachine && j > 2;
         int count = 0;
         CMilliseconds interval, start;
-        std::unique_ptr<double[]> values(probe->GetResampledValues(count, interval, start));
+        double* resampled = nullptr;
+        const double* values = probe->ReadAtCommonInterval(count, interval, start, resampled);
+        const std::unique_ptr<double[]> owned(resampled);
         if (!values || count <= 0)
             continue;
         const long long delta = interval.GetMilliseconds();
@@ -254,7 +256,7 @@ bool CVekfile::DetectWaveContacts(std::vector<int>& firstStarts, std::vector<int
             const int limit = k == 1 ? later.start - 1 : count;
             int position = 0;
             bool reject = false;
-            if (!FindContactEnd(values.get(), count, peak, limit, k == 0, delta, position, reject)) {
+            if (!FindContactEnd(values, count, peak, limit, k == 0, delta, position, reject)) {
                 if (reject)
                     startOut = 0;
                 continue;

@@ -263,6 +263,7 @@ public:
     // A private copy of the measured run becomes the source run (ignored
     // while one is set); its recipe becomes the base recipe.
     void SetSourceRun(const CVekfile* run);
+    static void NormaliseSourceTimeBase(CVekfile* run);
 
     // The easy prediction from the source run (predictor_easy.cpp). The run
     // returned belongs to the caller except in easy-prediction mode, where

@@ -101,13 +101,53 @@ void CPredictor::SetSourceRun(const CVekfile* run)
     m_baseRecipe = nullptr;
     if (CRecipe* recipe = copy->GetRecipe())
     {
+        recipe->SetUserRecipe(0);
         m_baseRecipe = recipe->Clone();
         if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe))
             m_liquidusTemperature = reflow->GetReflowTemperature();
+        if (m_searchMode == 3)
+            recipe->ClearAnalysisSettings();
         recipe->RemoveAllToleranceCurves();
     }
+    // What belonged to the measurement, not to the oven's behaviour, goes.
+    copy->RemoveAllSavedZooms();
+    copy->RemoveKindZeroAlarms();
+    copy->ClearMemos();
+    copy->ClearSlopeMarkers();
+    copy->SetNotes("");
+    copy->SetNotesImage(nullptr);
     copy->SetOperatorName("");
+    if (CProcessFile* process = copy->GetProcessFile())
+        process->SetProcessName("");
+    NormaliseSourceTimeBase(copy.get());
     m_sourceRun = copy.release();
+}
+
+// No probe of the source run starts before time 0: every probe moves by the
+// same amount, so their relation in time stays.
+void CPredictor::NormaliseSourceTimeBase(CVekfile* run)
+{
+    long long earliest = 0;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+    {
+        const CProbeResult* probe = run->GetProbeResult(p);
+        CMilliseconds first;
+        if (probe && probe->GetSampleCount() > 0 && probe->GetSampleTime(0, first))
+            earliest = std::min(earliest, first.GetMilliseconds());
+    }
+    if (earliest >= 0)
+        return;
+    const CMilliseconds shift(-earliest);
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+    {
+        CProbeResult* probe = run->GetProbeResult(p);
+        if (!probe)
+            continue;
+        for (int k = 0; k < probe->GetSampleIntervalCount(); ++k)
+            if (CSampleInterval* segment = probe->GetSampleIntervalSegment(k))
+                segment->SetStartTime(segment->GetStartTime() + shift);
+        probe->InvalidateCache();
+    }
 }
 
 CVekfile* CPredictor::PredictFromSourceRun(const CVekfile* run, const CRecipe* newRecipe, BOOL easyPrediction)

@@ -24,6 +24,18 @@ CVekfile* CPredictor::PredictRecipe(int index)
         run->ConvertProbeDataKelvinToCelsius();
         m_selectedRecipe = index;
         ScaleRunToRecipeSpeed(run, recipe);
+        // A recipe the user added was never scored by a search: it gets its
+        // score from its representative profile now.
+        int lightest = -1;
+        int average = -1;
+        int heaviest = -1;
+        if (recipe->IsUserRecipe() && GetRepresentativeProbes(&lightest, &average, &heaviest)) {
+            std::unique_ptr<CVekfile> representative(
+                PredictRepresentativeProfile(recipe, lightest, average, heaviest));
+            if (representative)
+                recipe->SetPredictionRating(
+                    GetToleranceScore(representative.get(), recipe, GetSpeedRatio(recipe), FALSE));
+        }
         NameProbesFromProbeMap(run);
     }
     m_predictedRun = run;

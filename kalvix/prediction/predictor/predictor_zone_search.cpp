@@ -56,8 +56,10 @@ bool CPredictor::PrepareIdealProfile()
     CDegreesC start;
     if (oven && oven->GetSensorStartTemperature(&start))
         m_startTemperature = start;
-    if (oven && m_idealProfile)
+    if (oven && m_idealProfile) {
+        m_idealProfile->FitToOven(oven, m_matchTargetToOven, m_moveInvalidTargetPeak, 1);
         oven->FitCurveToOvenLength(m_idealProfile);
+    }
     return CreateDefaultTolerances();
 }
 

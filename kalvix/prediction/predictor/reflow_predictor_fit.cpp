@@ -95,9 +95,11 @@ BOOL CReflowPredictor::FitProductToMeasuredRun()
     if (FitArealMasses())
     {
         ClearOverlayRun();
+        board->SetModified(1);
         return TRUE;
     }
     ResetProductFit();
+    board->SetModified(0);
     return FALSE;
 }
 

@@ -5,7 +5,14 @@
 // speeds, styles, zone steps and bounds, pruning, the source run's sampling,
 // the steps a search mask leaves, and a whole search.
 #include "kalvix/logger/measurements.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/slope_marker.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/prediction/predictor/prediction_worker.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -195,6 +202,64 @@ TEST(EasyPrediction, EasyModeKeepsTheRunAndScoresTheRecipe)
     EXPECT_EQ(predictor.GetSelectedRecipe(), 0);
     EXPECT_TRUE(dynamic_cast<CReflowRecipe*>(predictor.GetRecipe(0)));
     EXPECT_GT(predictor.GetRecipe(0)->GetPredictionRating(), 0);
+}
+
+TEST(EasyPrediction, TheSourceRunKeepsOnlyWhatTheOvenDid)
+{
+    auto measured = MeasuredRun();
+    CRecipe* recipe = measured->GetRecipe();
+    recipe->SetUserRecipe(1);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddAlarmParameters(new CAlarmParameters);
+    recipe->AddAnalysisParameters(levels);
+    measured->AddSavedZoom(CZoom(CMilliseconds(0), CMilliseconds(60000), 0, 300));
+    CMemo memo;
+    memo.SetText("door opened");
+    measured->AddMemo(memo);
+    measured->AddSlopeMarker(CSlopeMarker());
+    CAlarm mine;
+    mine.SetSource(0);
+    CAlarm logged;
+    logged.SetSource(1);
+    measured->AddAlarm(mine);
+    measured->AddAlarm(logged);
+    measured->SetNotes("line 3, night shift");
+    measured->GetProcessFile()->SetProcessName("Lead-free 4");
+    // Probe 0 recorded 5 s before the run's time 0.
+    CProbeResult* early = measured->GetProbeResult(0);
+    for (int k = 0; k < early->GetSampleIntervalCount(); ++k)
+        early->GetSampleIntervalSegment(k)->SetStartTime(CMilliseconds(-5000));
+    CMilliseconds lateStart;
+    ASSERT_TRUE(measured->GetProbeResult(1)->GetSampleTime(0, lateStart));
+
+    CPredictor predictor;
+    predictor.SetSearchMode(3);
+    predictor.SetSourceRun(measured.get());
+    const CVekfile* source = predictor.GetSourceRun();
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->GetSavedZoomCount(), 0);
+    EXPECT_EQ(source->GetMemoCount(), 0);
+    EXPECT_EQ(source->GetSlopeMarkerCount(), 0);
+    ASSERT_EQ(source->GetAlarmCount(), 1);
+    EXPECT_EQ(source->GetAlarm(0)->GetSource(), 1);
+    EXPECT_TRUE(source->GetNotes().IsEmpty());
+    EXPECT_TRUE(source->GetProcessFile()->GetProcessName().IsEmpty());
+    CMilliseconds first;
+    ASSERT_TRUE(source->GetProbeResult(0)->GetSampleTime(0, first));
+    EXPECT_EQ(first.GetMilliseconds(), 0);
+    ASSERT_TRUE(source->GetProbeResult(1)->GetSampleTime(0, first));
+    EXPECT_EQ(first.GetMilliseconds(), lateStart.GetMilliseconds() + 5000);  // both moved alike
+    // The base recipe is taken before the rules are cleared; neither keeps
+    // the user mark.
+    ASSERT_TRUE(predictor.GetBaseRecipe());
+    EXPECT_EQ(predictor.GetBaseRecipe()->IsUserRecipe(), 0);
+    EXPECT_EQ(source->GetRecipe()->IsUserRecipe(), 0);
+    const int last = predictor.GetBaseRecipe()->GetAnalysisParametersCount() - 1;
+    EXPECT_TRUE(predictor.GetBaseRecipe()->GetAnalysisParameters(last)->HasAlarms());
+    EXPECT_FALSE(source->GetRecipe()->GetAnalysisParameters(last)->HasAlarms());
+    // The measured run itself is untouched.
+    EXPECT_EQ(measured->GetMemoCount(), 1);
+    EXPECT_EQ(recipe->IsUserRecipe(), 1);
 }
 
 // The window of a search run in the calling thread: the messages in order.

@@ -638,6 +638,17 @@ TEST(ReflowPredictor, FitArealMassesRecoversTheMassesOfAMeasuredRun)
     // The fit needs a measured run overlaid on the predicted run and an oven.
     EXPECT_FALSE(predictor->FitProductToMeasuredRun());
     EXPECT_EQ(predictor->GetLastErrorValue() & 0xFFFF, 1);
+
+    // Overlaid on the prediction of its own recipe, the measured run fits and
+    // the board is marked changed, so closing asks to save it.
+    predictor->AddRecipe(recipe->Clone(), FALSE);
+    CVekfile* predicted = predictor->PredictRecipe(predictor->GetRecipeCount() - 1);
+    ASSERT_TRUE(predicted);
+    predicted->AddOverlay(CVekfile::CreateIndependentCopy(*measured));
+    EXPECT_EQ(board->IsModified(), 0);
+    ASSERT_TRUE(predictor->FitProductToMeasuredRun()) << (predictor->GetLastErrorValue() & 0xFFFF);
+    EXPECT_EQ(board->IsModified(), 1);
+    EXPECT_EQ(predicted->GetOverlayCount(), 0);
 }
 
 // The road the document takes: the zone-correction search on the worker,

@@ -1,6 +1,7 @@
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
 
 #include "kalvix/comms/logger_link.h"
+#include "kalvix/wizard/ui/logger_adapters.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-// No USB logger finder is installed until the communications layer gives one.
+// The opener tests install; without one a logger object of the dialog's own
+// opens the logger attached over USB.
 CBriskoDemoDlg::UsbLoggerOpener g_usbLoggerOpener;
 
 } // namespace
@@ -49,7 +51,7 @@ void CBriskoDemoDlg::EnableControls(bool enable)
 bool CBriskoDemoDlg::SwitchDemoMode(bool on)
 {
     bool done = false;
-    std::unique_ptr<IUsbLoggerSession> logger = g_usbLoggerOpener ? g_usbLoggerOpener() : nullptr;
+    std::unique_ptr<IUsbLoggerSession> logger = g_usbLoggerOpener ? g_usbLoggerOpener() : CUsbLoggerSession::Open();
     if (logger) {
         EnableControls(false);
         int type = -1;

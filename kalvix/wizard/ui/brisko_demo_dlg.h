@@ -32,6 +32,7 @@ public:
     // True when the logger switched.
     bool SwitchDemoMode(bool on);
 
+    // An empty opener puts the USB look-up of the logger object back.
     static void SetUsbLoggerOpener(UsbLoggerOpener opener);
 
 private:

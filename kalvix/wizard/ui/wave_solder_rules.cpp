@@ -37,3 +37,16 @@ int WaveSolderTriggerType(int loggerType, bool externalTriggerAllowed)
         return 0;
     return loggerType == 12 && externalTriggerAllowed ? 5 : 4;
 }
+
+void WaveSolderKeyProbes(int palletFlag, int probeCount, int& first, int& second, int& third)
+{
+    if (palletFlag == 1) {
+        first = probeCount - 2;
+        second = 3;
+        third = probeCount - 1;
+    } else if (probeCount == 6) {
+        first = 5;
+        second = 3;
+        third = 4;
+    }
+}

@@ -8,3 +8,7 @@ int WaveSolderSampleInterval(int loggerType, int probeCount, int waveTypeFlag);
 // Trigger type of the first start condition: 0 for logger type 2, 5 for
 // type 12 when the external trigger is allowed, else 4.
 int WaveSolderTriggerType(int loggerType, bool externalTriggerAllowed);
+// The three key probes of a pallet (0-based): pallet 1 → count − 2, 3,
+// count − 1; pallet 0 with 6 probes → 5, 3, 4; any other case leaves the
+// outputs as they are.
+void WaveSolderKeyProbes(int palletFlag, int probeCount, int& first, int& second, int& third);

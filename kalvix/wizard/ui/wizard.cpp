@@ -13,6 +13,8 @@
 #include "platform/ui/sys_colors.h"
 
 #include <QFrame>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -412,6 +414,12 @@ CFont* CWizard::CreateWizardFont(const CString& face, int height, int weight)
 BOOL CWizard::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Without the system menu the caption keeps only its title (its Close
+    // box goes with the menu, as on Windows).
+    if (m_bNoSystemMenu)
+        setWindowFlags((windowFlags() & ~(Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                          Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)) |
+                       Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Client coordinates are the widgets' own: no frame to take off.
     m_rcPicture = kalvix::ui::ToCRect(m_pPicture->geometry());
     m_rcSeparator = kalvix::ui::ToCRect(m_pSeparator->geometry());
@@ -971,6 +979,44 @@ void CWizard::OnClose()
 void CWizard::OnCancel()
 {
     CDialog::OnCancel();
+}
+
+int CWizard::OnHelpInfo()
+{
+    OnHelp();
+    return 1;
+}
+
+void CWizard::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelpInfo();
+        return;
+    }
+    CDialog::keyPressEvent(event);
+}
+
+void CWizard::mousePressEvent(QMouseEvent* event)
+{
+    m_bDragging = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    if (m_bDragging)
+        m_dragOffset = event->globalPos() - pos();
+    CDialog::mousePressEvent(event);
+}
+
+void CWizard::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDragging && event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
+        move(event->globalPos() - m_dragOffset);
+        return;
+    }
+    CDialog::mouseMoveEvent(event);
+}
+
+void CWizard::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_bDragging = false;
+    CDialog::mouseReleaseEvent(event);
 }
 
 void CWizard::OnHelp()

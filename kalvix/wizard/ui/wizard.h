@@ -150,13 +150,17 @@ public:
     CWizardDlgBase* GetShownPage() const { return m_pShownPage; }
     CWizardDlgBase* GetTargetPage() const { return m_pTargetPage; }
     CWizardNode* FindNode(const CWizardDlgBase* page) const;
+    // The picture beside the pages (a page may put its own bitmap in).
+    CStaticBitmap* GetPictureControl() const { return m_pPicture; }
     CString GetCaption() const { return m_strCaption; }
     // The layout's measures (client coordinates), for the bands' owners.
     int GetButtonRowTop() const { return m_nButtonRowTop; }
     int GetContentRight() const { return m_nContentRight; }
 
     // --- Commands ---
-    void OnCommand(UINT id);
+    // A concrete wizard that maps a command to a handler of its own (the
+    // run wizards' Cancel) overrides this.
+    virtual void OnCommand(UINT id);
     // Queues a command; it runs once control returns to the event loop.
     void PostCommand(UINT id);
     virtual void OnNext();
@@ -164,6 +168,8 @@ public:
     virtual void OnFinish();
     virtual void OnClose();
     virtual void OnHelp();
+    // F1 (the help request of the window): the page's help; 1.
+    virtual int OnHelpInfo();
     void OnOK() override;
     void OnCancel() override;
     // The sub-header band's text (a page's heading).
@@ -250,12 +256,21 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The wizard can be dragged by any free part of its body with the left
+    // button alone.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 public slots:
     void accept() override;
     void reject() override;
 
 private:
+    bool m_bDragging = false;
+    QPoint m_dragOffset;   // the press point's offset from the window's corner
+
     void SetButtonEnabled(Button button, BOOL on);
     void SetButtonShown(Button button, BOOL on);
     void ApplyButton(Button button);

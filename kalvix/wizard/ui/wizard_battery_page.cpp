@@ -2,9 +2,18 @@
 
 #include "kalvix/comms/logger_link.h"
 #include "kalvix/comms/ui/appearance_info.h"
+#include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/logger/logger_types.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
@@ -15,6 +24,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBatteryPauseMs = 2000;
@@ -22,9 +33,16 @@ constexpr int kBatteryReads = 6;
 constexpr COLORREF kBatteryGreen = RGB(0, 128, 0);
 constexpr COLORREF kBatteryYellow = RGB(255, 255, 0);
 constexpr COLORREF kBatteryRed = RGB(255, 0, 0);
+constexpr UINT IDB_RETRY_PICTURE = 178;
+constexpr UINT IDB_BATTERY_PICTURE = 1579;
+constexpr UINT IDS_SERIAL_DECORATION = 134;
+constexpr UINT IDS_TYPE19_RUN_NOTICE = 3180;
 
-
-
+CWizardDisplayBatteryCharge::ResetScreenRunner& ResetScreenRunnerFunction()
+{
+    static CWizardDisplayBatteryCharge::ResetScreenRunner runner;
+    return runner;
+}
 bool IsOneOf(int value, std::initializer_list<int> values)
 {
     for (int v : values)
@@ -66,6 +84,25 @@ CWizardDisplayBatteryCharge::CWizardDisplayBatteryCharge(CWizard* wizard, IComms
     AddControl(m_pProgress, IDC_BATTERY_PROGRESS);
     AddControl(m_pFlashing, IDC_BATTERY_FLASHING);
     AddControl(m_pResetScreen, IDC_BATTERY_RESET_SCREEN);
+    connect(m_pResetScreen, &QPushButton::clicked, this, [this] { OnResetScreen(); });
+    // The battery picture and its text, shown for the loggers with a
+    // battery of kind 15.
+    auto* picture = new CStaticBitmap(this);
+    picture->hide();
+    AddControl(picture, IDC_BATTERY_PICTURE);
+    layout->addWidget(picture);
+    auto* pictureText = new QLabel(this);
+    pictureText->setWordWrap(true);
+    pictureText->hide();
+    AddControl(pictureText, IDC_BATTERY_PICTURE_TEXT);
+    layout->addWidget(pictureText);
+    for (int id : kBatteryNoticeIds) {
+        auto* notice = new QLabel(this);
+        notice->setWordWrap(true);
+        notice->hide();
+        AddControl(notice, id);
+        layout->addWidget(notice);
+    }
     for (QWidget* w : {static_cast<QWidget*>(m_pLoggerText), static_cast<QWidget*>(m_pCaption),
                        static_cast<QWidget*>(m_pProgress), static_cast<QWidget*>(m_pFlashing),
                        static_cast<QWidget*>(m_pResetScreen)})
@@ -79,6 +116,112 @@ CWizardDisplayBatteryCharge::~CWizardDisplayBatteryCharge()
     UnregisterEventHandler();
 }
 
+BOOL CWizardDisplayBatteryCharge::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    if (!m_pComms)
+        return FALSE;
+    GetDlgItemAs<CStaticBitmap>(IDC_BATTERY_PICTURE)->SetBitmap(IDB_BATTERY_PICTURE);
+    m_pRetry = new CRetryDlg(this);
+    m_pRetry->SetPicture(IDB_RETRY_PICTURE);
+    m_pRetry->AddLine(LoadWizardString(126));
+    if (m_pComms->GetTransportType() == 1) {
+        m_pRetry->AddLine(LoadWizardString(1962));
+    } else {
+        m_pRetry->AddLine(LoadWizardString(127));
+        m_pRetry->AddLine(LoadWizardString(133));
+    }
+    m_pRetry->SetCompact(TRUE);
+    m_pRetry->Layout();
+    m_pRetry->setGeometry(rect());
+    m_pRetry->hide();
+    m_pRetry->SetRetryHandler([this] { OnRetry(); });
+    if (m_bStatusBar) {
+        m_pStatus = new CHorzStatus(this);
+        AddControl(m_pStatus, IDC_BATTERY_STATUS_BAR);
+        m_pStatus->m_nFlags = 34;
+        m_pStatus->m_nCriticalLevel = static_cast<BYTE>(m_nRedThreshold);
+        m_pStatus->m_nWarningLevel = static_cast<BYTE>(m_nYellowThreshold);
+        m_pStatus->m_clrBackground = RGB(255, 255, 255);
+        m_pStatus->SetValue(0);
+        auto* box = static_cast<QVBoxLayout*>(layout());
+        box->insertWidget(box->indexOf(m_pProgress), m_pStatus);
+        m_pProgress->hide();
+    }
+    return TRUE;
+}
+
+void CWizardDisplayBatteryCharge::SetResetScreenRunner(ResetScreenRunner runner)
+{
+    ResetScreenRunnerFunction() = std::move(runner);
+}
+
+CString CWizardDisplayBatteryCharge::DecorateSerial(const CString& serial)
+{
+    const CString format = LoadWizardString(IDS_SERIAL_DECORATION);
+    if (format.IsEmpty())
+        return serial;
+    CString sample = format;
+    sample.Replace("%s", "1234");
+    const int at = sample.Find("1234");
+    bool carried = false;
+    if (at < 0) {
+        carried = serial.Find('#') >= 0;
+    } else {
+        const CString prefix = sample.Left(at);
+        const CString suffix = sample.Mid(at + 4);
+        carried = serial.GetLength() >= prefix.GetLength() + suffix.GetLength() &&
+                  serial.Left(prefix.GetLength()) == prefix &&
+                  serial.Right(suffix.GetLength()) == suffix;
+    }
+    if (carried)
+        return serial;
+    CString label = format;
+    label.Replace("%s", serial.GetString());
+    return label;
+}
+
+void CWizardDisplayBatteryCharge::OnResetScreen()
+{
+    int offset = 0;
+    if (m_pContinuousNumbering && *m_pContinuousNumbering && IsMultipleRun() && m_pProbesPerLogger)
+        for (std::size_t i = 0; i + 1 < m_pProbesPerLogger->size(); ++i)
+            offset += (*m_pProbesPerLogger)[i];
+    m_pResetScreen->setEnabled(false);
+    if (ResetScreenRunnerFunction())
+        ResetScreenRunnerFunction()(m_pComms, offset, this);
+    m_pResetScreen->setEnabled(true);
+}
+
+void CWizardDisplayBatteryCharge::OnRetry()
+{
+    if (m_pRetry)
+        m_pRetry->hide();
+    if (m_bBusy || !m_pComms)
+        return;
+    m_pComms->CreateLogger();
+    RefreshBatteryReading();
+}
+
+void CWizardDisplayBatteryCharge::PrepareRax21Module()
+{
+    // The radio module is set up once per run, with the first logger.
+    if (!m_ppRax21 || !m_pComms ||
+        (IsMultipleRun() && m_pLoggerNames && m_pLoggerNames->size() > 1))
+        return;
+    delete *m_ppRax21;
+    *m_ppRax21 = nullptr;
+    ILoggerLink* logger = m_pComms->GetLogger();
+    if (!logger || logger->GetTelemetryModuleKind() != 2)
+        return;
+    auto* module = new CRax21;
+    m_pComms->ReadRadioReceiverSettings(*module);
+    CGlobalOptions* options = GetProgramOptions();
+    const int interleaves = options ? options->TakeInitialDefaultTelemetryInterleaves() : 0;
+    m_pComms->ReadLoggerRax21Settings(*module, logger, true, interleaves);
+    *m_ppRax21 = module;
+}
+
 void CWizardDisplayBatteryCharge::SetCompletionCallback(std::function<void(CWizardDlgBase*)> callback)
 {
     m_completion = std::move(callback);
@@ -89,11 +232,16 @@ CString CWizardDisplayBatteryCharge::GetPageTitle()
     return LoadWizardString(346);
 }
 
-int CWizardDisplayBatteryCharge::OnCommsEvent(int event, int /*data*/)
+int CWizardDisplayBatteryCharge::OnCommsEvent(int event, int data)
 {
     if (event != kCommsEventError)
         return -1;
     UnregisterEventHandler();
+    if (m_pRetry) {
+        m_pRetry->SetLineText(0, CString(GetCommsErrorText(data)), RGB(255, 0, 0));
+        m_pRetry->show();
+        m_pRetry->raise();
+    }
     return 0;
 }
 
@@ -112,6 +260,7 @@ int CWizardDisplayBatteryCharge::OnEnterPage(BOOL forward)
     if (wizard)
         wizard->DisableButtons();
     RefreshBatteryReading();
+    PrepareRax21Module();
     if (wizard)
         wizard->RestoreButtons();
     return 1;
@@ -135,11 +284,15 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
             if (!read) {
                 m_strChargeText = LoadWizardString(2825);
                 m_pProgress->setValue(0);
+                if (m_pStatus) {
+                    m_pStatus->m_strText = m_strChargeText;
+                    m_pStatus->SetValue(0);
+                }
             }
             const bool retry = !read && IsOneOf(m_nLoggerType, {10, 15, 21, 23, 24, 25, 26});
             int number = 1;
             if (m_pLoggerNames) {
-                m_pLoggerNames->push_back(serial);
+                m_pLoggerNames->push_back(DecorateSerial(serial));
                 number = static_cast<int>(m_pLoggerNames->size());
             }
             if (m_pLoggerTypes)
@@ -147,6 +300,9 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
             if (IsMultipleRun()) {
                 m_nHeadingMode = 1;
                 m_strSecondHeading.Format("%d", number);
+                if (const CGlobalOptions* options = GetProgramOptions())
+                    if (const CLoggerColors* colours = options->GetLoggerColors())
+                        m_clrSecondHeading = colours->GetLoggerColour(number - 1);
                 SetHeaderText(LoadWizardString(1491), TRUE);
                 m_strLoggerText.Format("%d: ", number);
                 m_strLoggerText += model;
@@ -214,6 +370,11 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
     m_bBarShown = kind == 15 ? !IsOneOf(type, {23, 25, 26}) : true;
     if (m_bBarShown) {
         m_pProgress->setValue(std::max(charge, 0));
+        if (m_pStatus) {
+            m_pStatus->m_clrBackground = RGB(255, 255, 255);
+            m_pStatus->m_strText.Empty();
+            m_pStatus->SetValue(static_cast<BYTE>(std::clamp(charge, 0, 100)));
+        }
         if (charge > m_nYellowThreshold)
             m_clrBar = kBatteryGreen;
         else if (charge > m_nRedThreshold)
@@ -224,7 +385,12 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
         palette.setColor(QPalette::Highlight, kalvix::ui::ToQColor(m_clrBar));
         m_pProgress->setPalette(palette);
     }
-    m_pProgress->setVisible(m_bBarShown);
+    m_pProgress->setVisible(m_bBarShown && !m_pStatus);
+    const bool pictureGroup = kind == 15 && m_bPictureGroup;
+    GetDlgItem(IDC_BATTERY_PICTURE)->setVisible(pictureGroup);
+    GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->setVisible(pictureGroup);
+    if (m_pStatus)
+        m_pStatus->setVisible(m_bBarShown);
 
     const bool percentage =
         m_bBarShown && ((type == 24 && charge > 0) || (!IsVek21LoggerType(type) && charge >= 0) ||
@@ -268,6 +434,8 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
             m_strChargeText = LoadWizardString(1991);
         else
             m_strChargeText = ChargeStateText(charge);
+        if (m_pStatus)
+            m_pStatus->m_strText = m_strChargeText;
         m_pFlashing->hide();
     }
 }
@@ -283,11 +451,48 @@ void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
     ILoggerLink* logger = m_pComms ? m_pComms->GetLogger() : nullptr;
     if (!logger)
         return;
+    if (forward) {
+        m_pCaption->setText(kalvix::ui::ToQString(LoadWizardString(1984)));
+        if (IsMultipleRun()) {
+            // The previous logger's reading goes before this one is read.
+            m_pProgress->setValue(0);
+            if (m_pStatus)
+                m_pStatus->SetValue(0);
+            m_pFlashing->StopFlashing();
+            m_pFlashing->hide();
+            m_strChargeText.Empty();
+            m_strLoggerText.Empty();
+            m_pLoggerText->clear();
+        }
+    }
     m_nLoggerType = logger->GetLoggerType();
     m_nProbeCount = logger->GetProbeCount();
     m_nRedThreshold = m_nLoggerType == 24 ? 20 : 15;
     m_nYellowThreshold = m_nLoggerType == 24 ? 30 : 25;
-    m_pResetScreen->setEnabled(!IsOneOf(m_nLoggerType, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14}));
+    if (m_pStatus) {
+        m_pStatus->m_nCriticalLevel = static_cast<BYTE>(m_nRedThreshold);
+        m_pStatus->m_nWarningLevel = static_cast<BYTE>(m_nYellowThreshold);
+    }
+    m_pResetScreen->setEnabled(!IsOneOf(m_nLoggerType, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14}) &&
+                               (m_nLoggerType != 19 || !m_pResetScreenEnable || *m_pResetScreenEnable));
+    if (forward && IsMultipleRun() && m_nLoggerType == 19) {
+        // A type-19 logger cannot join a run of several loggers.
+        SetDlgItemText(IDC_BATTERY_NOTICE_TEXT, LoadWizardString(IDS_TYPE19_RUN_NOTICE));
+        for (int id : kBatteryNoticeIds)
+            GetDlgItem(id)->show();
+        if (CWizard* wizard = GetWizard())
+            wizard->EnableNext(FALSE);
+        return;
+    }
+    if (forward) {
+        const bool pictureGroup = m_bPictureGroup && (m_nLoggerType == 2 || m_nLoggerType == 9);
+        GetDlgItem(IDC_BATTERY_PICTURE)->setVisible(pictureGroup);
+        GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->setVisible(pictureGroup);
+    }
+    const bool notice = IsOneOf(m_nLoggerType, {10, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26}) &&
+                        logger->HasNoticeFlag();
+    for (int id : kBatteryNoticeIds)
+        GetDlgItem(id)->setVisible(notice);
 }
 
 int CWizardDisplayBatteryCharge::GetNextChoice()
@@ -308,10 +513,33 @@ int CWizardDisplayBatteryCharge::GetNextChoice()
         if (type == 24)
             return multi ? 2 : 0;
         return multi ? (type == 19 ? 2 : 1) : 0;
+    case 5:
+    case 9: {
+        if (!GetWizard())
+            return 1;
+        GetWizard()->EnableNext(FALSE);
+        const int again = m_checkLogger ? m_checkLogger() : 0;
+        GetWizard()->EnableNext(TRUE);
+        return again ? 0 : 1;
+    }
     case 8:
         return IsOneOf(type, {11, 18, 19, 24}) ? 1 : 0;
     case 11:
         return multi ? (IsOneOf(type, {11, 18, 19, 24}) ? 2 : 1) : 0;
+    case 14: {
+        const CGlobalOptions* options = GetProgramOptions();
+        const COperatorModeWizardOptions* operatorOptions = options ? options->GetOperatorModeWizardOptions() : nullptr;
+        if (operatorOptions && operatorOptions->m_promptResetParameters) {
+            if (type == 7)
+                return 3;
+            if (IsOneOf(type, {11, 18, 19, 24}))
+                return 2;
+            return type == 2 ? 1 : 0;
+        }
+        if (m_pOperatorModeFlag && *m_pOperatorModeFlag)
+            return type == 7 ? 1 : type == 19 ? 2 : 0;
+        return type == 19 ? 1 : 0;
+    }
     default:
         return 0;
     }
@@ -329,6 +557,22 @@ int CWizardDisplayBatteryCharge::IsPageComplete(BOOL /*isCurrent*/)
     if (multi && IsOneOf(m_nLoggerType, {23, 24, 25, 26}) && empty && m_pSamplingChoice && *m_pSamplingChoice != 1) {
         AfxMessageBox(LoadWizardString(2005));
         return 0;
+    }
+    // The logger's mains noise rejection against the options: Cancel keeps
+    // the page, No is remembered for the reset (or keeps the page when the
+    // wizard has no answer to remember it in).
+    CGlobalOptions* options = GetProgramOptions();
+    if (!options)
+        return 1;
+    if (m_pNoiseRejectionAnswer)
+        *m_pNoiseRejectionAnswer = 1;
+    const int answer = options->CheckNoiseRejection(m_pComms->GetLogger()->Get60HzRejection(), m_nLoggerType);
+    if (answer == IDCANCEL)
+        return 0;
+    if (answer == IDNO) {
+        if (!m_pNoiseRejectionAnswer)
+            return 0;
+        *m_pNoiseRejectionAnswer = 0;
     }
     return 1;
 }

@@ -11,6 +11,9 @@
 #include <vector>
 
 class CFlashingButton;
+class CHorzStatus;
+class CRax21;
+class CRetryDlg;
 class ICommsLink;
 class ILoggerLink;
 class QLabel;
@@ -24,6 +27,13 @@ inline constexpr int IDC_BATTERY_PROGRESS = 1485;
 inline constexpr int IDC_BATTERY_CAPTION = 1604;
 inline constexpr int IDC_BATTERY_RESET_SCREEN = 5437;
 inline constexpr int IDC_BATTERY_FLASHING = 10005;
+inline constexpr int IDC_BATTERY_STATUS_BAR = 9999;
+inline constexpr int IDC_BATTERY_PICTURE = 3515;
+inline constexpr int IDC_BATTERY_PICTURE_TEXT = 3514;
+// The logger's notice: a picture, a heading and a text.
+inline constexpr int kBatteryNoticeIds[] = {1606, 4735, 4736};
+inline constexpr int IDC_BATTERY_NOTICE_TEXT = 4736;
+inline constexpr UINT IDD_RESET_SCREEN = 5229;
 
 class CWizardDisplayBatteryCharge : public CWizardDlgBase
 {
@@ -49,6 +59,24 @@ public:
     void RefreshBatteryReading();
     bool ReadBattery(ILoggerLink* logger, bool retry);
     void ShowBatteryLevel(const SLoggerVolatileState& state);
+    // The full reset screen, with the probes numbered on from the loggers
+    // programmed before in a run that numbers its probes continuously.
+    void OnResetScreen();
+    // The retry panel's Retry: the logger object is made again and read.
+    void OnRetry();
+    // The wizard's radio module for a logger with a Rax21 telemetry module.
+    void PrepareRax21Module();
+    CRetryDlg* GetRetryPanel() const { return m_pRetry; }
+    // The bar that shows the charge in place of the progress bar.
+    CHorzStatus* GetStatusBar() const { return m_pStatus; }
+    // The label under which a logger of a run is listed: its serial, in the
+    // decoration of string 134 unless the serial carries it already.
+    static CString DecorateSerial(const CString& serial);
+
+    // The reset screen (dialog 5229) on the comms manager with the first
+    // probe number's offset; without one the button does nothing.
+    using ResetScreenRunner = std::function<int(ICommsLink* comms, int probeOffset, QWidget* parent)>;
+    static void SetResetScreenRunner(ResetScreenRunner runner);
 
     bool IsRegistered() const { return m_nEventHandler >= 0; }
     bool IsFlashing() const { return m_bFlashing; }
@@ -65,11 +93,26 @@ public:
     int m_nBatteryCharge = 0;
     int m_nBatteryKind = 15;
     bool m_bAppendSerial = true;
+    // The charge shows in a status bar over the (hidden) progress bar.
+    bool m_bStatusBar = true;
     // Supplied by a wizard that programs several loggers for one run.
     int* m_pMultipleLoggers = nullptr;
     std::vector<CString>* m_pLoggerNames = nullptr;
     std::vector<int>* m_pLoggerTypes = nullptr;
     int* m_pSamplingChoice = nullptr;
+    std::vector<int>* m_pProbesPerLogger = nullptr;
+    int* m_pContinuousNumbering = nullptr;
+    int* m_pResetScreenEnable = nullptr;
+    CRax21** m_ppRax21 = nullptr;
+    int* m_pNoiseRejectionAnswer = nullptr;
+    // The operator-mode wizard's flag that changes its successors (kind 14).
+    int* m_pOperatorModeFlag = nullptr;
+    // The logger check of the characterisation and reflow-survey wizards
+    // (kinds 5 and 9): non-zero when the logger must be connected again.
+    std::function<int()> m_checkLogger;
+
+protected:
+    BOOL OnInitDialog() override;
 
 private:
     bool IsMultipleRun() const { return m_pMultipleLoggers && *m_pMultipleLoggers; }
@@ -85,6 +128,8 @@ private:
     QProgressBar* m_pProgress = nullptr;
     CFlashingButton* m_pFlashing = nullptr;
     QPushButton* m_pResetScreen = nullptr;
+    CRetryDlg* m_pRetry = nullptr;
+    CHorzStatus* m_pStatus = nullptr;
     COLORREF m_clrBar = 0;
     bool m_bBarShown = false;
     bool m_bFlashing = false;

@@ -1,5 +1,6 @@
 #include "kalvix/wizard/ui/wizard_save_dlg.h"
 
+#include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
@@ -43,17 +44,23 @@ CWizardSaveDlg::CWizardSaveDlg(CWizard* wizard) : CWizardDlgBase(IDD_WIZARD_SAVE
     AddControl(m_pFolder, IDC_SAVE_FOLDER);
     m_pBrowse = new QPushButton(QStringLiteral("Browse..."), this);
     AddControl(m_pBrowse, IDC_SAVE_BROWSE);
+    auto* listLabel = new QLabel(this);
+    AddControl(listLabel, IDC_SAVE_LIST_LABEL);
+    m_pList = new CFileListBox(this);
+    AddControl(m_pList, IDC_SAVE_LIST);
     m_pDescription = AddSaveEdit(this, IDC_SAVE_DESCRIPTION, 500);
     m_pPassword = AddSaveEdit(this, IDC_SAVE_PASSWORD, 16);
     m_pPassword->setEchoMode(QLineEdit::Password);
     m_pConfirmation = AddSaveEdit(this, IDC_SAVE_CONFIRMATION, 16);
     m_pConfirmation->setEchoMode(QLineEdit::Password);
+    form->addRow(listLabel, m_pList);
     form->addRow(label1, m_pName);
     form->addRow(m_pBrowse, m_pFolder);
     form->addRow(label2, m_pDescription);
     form->addRow(QStringLiteral("Password"), m_pPassword);
     form->addRow(QStringLiteral("Confirm"), m_pConfirmation);
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(m_pList, &QListWidget::currentRowChanged, this, [this] { OnListSelChange(); });
 }
 
 CWizardSaveDlg::~CWizardSaveDlg()
@@ -77,6 +84,15 @@ BOOL CWizardSaveDlg::OnInitDialog()
     CWizardDlgBase::OnInitDialog();
     SetDlgItemText(IDC_SAVE_LABEL1, m_strLabel1);
     SetDlgItemText(IDC_SAVE_LABEL2, m_strLabel2);
+    m_pBrowse->setVisible(!m_bListMode);
+    m_pList->setVisible(m_bListMode != 0);
+    GetDlgItem(IDC_SAVE_LIST_LABEL)->setVisible(m_bListMode != 0);
+    if (m_bListMode) {
+        // Filling selects the first file; that is no choice of the user's.
+        const QSignalBlocker quiet(m_pList);
+        m_pList->Fill(m_strListFolder, LoadStringText(m_nExtensionId).c_str(), m_bListSubFolders, true);
+        m_pList->setCurrentRow(-1);
+    }
     m_pName->setFocus();
     if (m_bEditingExisting)
         m_strExistingPath = JoinLocalPath(m_strFolder, m_strFileName);
@@ -105,10 +121,22 @@ void CWizardSaveDlg::DoDataExchange(CDataExchange* pDX)
     m_strConfirmation = confirmation;
 }
 
+void ShowSaveFolder(CWizardDlgBase* page, QLabel* folderStatic, const CString& folder)
+{
+    folderStatic->setText(kalvix::ui::ToQString(FitPathToWindow(folder, folderStatic)));
+    page->UpdateToolTipText(folderStatic, folder);
+}
+
 void CWizardSaveDlg::UpdateFolderDisplay()
 {
-    m_pFolder->setText(kalvix::ui::ToQString(FitPathToWindow(m_strFolder, m_pFolder)));
-    UpdateToolTipText(m_pFolder, m_strFolder);
+    ShowSaveFolder(this, m_pFolder, m_strFolder);
+}
+
+void CWizardSaveDlg::OnListSelChange()
+{
+    const CString path = m_pList->GetSelectedFileName();
+    if (!path.IsEmpty())
+        TakeChosenFile(path);
 }
 
 void CWizardSaveDlg::TakeChosenFile(const CString& path)
@@ -130,6 +158,10 @@ void CWizardSaveDlg::OnActivatePage(BOOL activate, BOOL forward)
     m_pDescription->setText(kalvix::ui::ToQString(m_strDescription));
     m_pPassword->setText(kalvix::ui::ToQString(m_strPassword));
     m_pConfirmation->setText(kalvix::ui::ToQString(m_strConfirmation));
+    if (m_bEditingExisting && m_bListMode) {
+        const QSignalBlocker quiet(m_pList);
+        m_pList->setCurrentRow(m_pList->FindFile(JoinLocalPath(m_strFolder, m_strFileName)));
+    }
     m_pName->selectAll();
     m_pName->setFocus();
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CFileListBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,8 @@ inline constexpr int IDC_SAVE_PASSWORD = 2685;
 inline constexpr int IDC_SAVE_CONFIRMATION = 1715;
 inline constexpr int IDC_SAVE_LABEL1 = 2166;
 inline constexpr int IDC_SAVE_LABEL2 = 2167;
+inline constexpr int IDC_SAVE_LIST = 3096;
+inline constexpr int IDC_SAVE_LIST_LABEL = 4725;
 inline constexpr UINT IDS_SAVE_NAME_EMPTY = 1790;
 inline constexpr UINT IDS_SAVE_NAME_INVALID = 1182;
 inline constexpr UINT IDS_SAVE_CONFIRM_EMPTY = 774;
@@ -49,12 +52,18 @@ public:
     static void SetSaveCallback(SaveCallback callback);
     static void SetNameProvider(NameProvider provider);
 
+    CFileListBox* GetList() const { return m_pList; }
+
     CString m_strLabel1;
     CString m_strLabel2;
     UINT m_nFilterId = 0;
     UINT m_nExtensionId = 0;   // a pattern such as "*.rpt"
     UINT m_nTitleId = 0;
+    // List mode: the files of the list folder (and its sub-folders when the
+    // flag is set) are listed in place of the Browse button.
+    int m_bListMode = 0;
     CString m_strListFolder;
+    int m_bListSubFolders = 0;
     int m_nFileDialogKind = 18;
     bool m_bEditingExisting = false;
     CString m_strFileName;
@@ -74,10 +83,17 @@ private:
     void TakeChosenFile(const CString& path);
     int Refuse(UINT messageId, QLineEdit* focus);
 
+    void OnListSelChange();
+
     QPushButton* m_pBrowse = nullptr;
+    CFileListBox* m_pList = nullptr;
     QLineEdit* m_pName = nullptr;
     QLabel* m_pFolder = nullptr;
     QLineEdit* m_pDescription = nullptr;
     QLineEdit* m_pPassword = nullptr;
     QLineEdit* m_pConfirmation = nullptr;
 };
+
+// The save pages' folder display: the folder shortened to the static's
+// width, the whole folder in the static's tooltip.
+void ShowSaveFolder(CWizardDlgBase* page, QLabel* folderStatic, const CString& folder);

@@ -1,10 +1,16 @@
 #include "platform/gridkit/gx_grid_core.h"
 #include "platform/gridkit/gx_grid_wnd.h"
+#include "platform/gridkit/gx_style_sheet.h"
 #include "platform/gridkit/tests/grid_test_input.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/sys_colors.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 
 namespace grid_core_test {
 
@@ -283,6 +289,80 @@ TEST(GridWindow, PaintsStyledCellsAndFollowsKeys)
         kalvix::gridkit::test::SendKey(&grid, Qt::Key_Down);
     EXPECT_TRUE(grid.IsCurrentCell(16, 1));
     EXPECT_GT(grid.GetTopRow(), 1u);
+}
+
+// --- the style sheet ----------------------------------------------------------------------------
+
+TEST(GridStyleSheet, PagesWriteBackOnlyWhatWasChangedOnThem)
+{
+    kalvix::ui::test::App();
+    CGXStylesMap styles;
+    CGXStyleSheet sheet("Format", &styles);
+    CGXFontPage* font = sheet.CreateFontPage();
+    CGXColorPage* colours = sheet.CreateColorPage();
+    CGXBorderPage* borders = sheet.CreateBorderPage();
+    CGXAlignmentPage* alignment = sheet.CreateAlignmentPage();
+    EXPECT_EQ(sheet.GetPageCount(), 4);
+
+    CGXStyle original;
+    original.SetFont(CGXFont().SetFaceName("DejaVu Sans").SetSize(9).SetWeight(300));
+    original.SetTextColor(RGB(1, 2, 3));
+    original.SetBorders(gxBorderTop, CGXPen(PS_SOLID, 2, RGB(0, 0, 255)));
+    original.SetBorders(gxBorderLeft, CGXPen(PS_SOLID, 2, RGB(0, 0, 255)));
+    original.SetHorizontalAlignment(GX_RIGHT);
+    sheet.SetStyle(original);
+    sheet.UpdateData(FALSE);
+    EXPECT_EQ(font->m_nSize, 9);
+    EXPECT_EQ(colours->m_nText, GXStandardColorCount() + 1) << "a colour of its own: the custom entry";
+    EXPECT_EQ(colours->m_nInterior, 0) << "no background: kept as it is";
+    EXPECT_EQ((std::vector<int>(borders->m_sides, borders->m_sides + 4)), (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(borders->m_nWidth, 2);
+    EXPECT_EQ(alignment->m_nHorizontal, 3);
+
+    // Loaded and saved untouched: nothing is written.
+    for (CGXStylePage* page : std::initializer_list<CGXStylePage*>{font, colours, borders, alignment}) {
+        page->EnsureBuilt();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+    }
+    sheet.SetStyle(CGXStyle());
+    sheet.UpdateData(TRUE);
+    EXPECT_TRUE(sheet.GetStyle().IsEmpty());
+
+    // Changed on the pages: italic on, size 12, background lime, the top
+    // line taken off and the bottom one added, wrapping on.
+    font->GetDlgItemAs<QCheckBox>(IDC_GX_FONT_ITALIC)->setCheckState(Qt::Checked);
+    font->GetDlgItemAs<QLineEdit>(IDC_GX_FONT_SIZE)->setText("12");
+    colours->GetDlgItemAs<QComboBox>(IDC_GX_COLOR_INTERIOR)->setCurrentIndex(11);
+    borders->GetDlgItemAs<QCheckBox>(IDC_GX_BORDER_TOP)->setChecked(false);
+    borders->GetDlgItemAs<QCheckBox>(IDC_GX_BORDER_BOTTOM)->setChecked(true);
+    alignment->GetDlgItemAs<QCheckBox>(IDC_GX_ALIGN_WRAP)->setCheckState(Qt::Checked);
+    for (CGXStylePage* page : std::initializer_list<CGXStylePage*>{font, colours, borders, alignment})
+        ASSERT_TRUE(page->UpdateData(TRUE));
+    sheet.SetStyle(original);
+    sheet.UpdateData(TRUE);
+    const CGXStyle& saved = sheet.GetStyle();
+    EXPECT_EQ(saved.GetFont().GetFaceName(), CString("DejaVu Sans"));
+    EXPECT_EQ(saved.GetFont().GetSize(), 12);
+    EXPECT_EQ(saved.GetFont().GetWeight(), 300) << "the light weight stays";
+    EXPECT_TRUE(saved.GetFont().GetItalic());
+    EXPECT_EQ(saved.GetTextColor(), RGB(1, 2, 3));
+    EXPECT_EQ(saved.GetInterior().GetColor(), RGB(0, 255, 0));
+    EXPECT_EQ(saved.GetBorders(gxBorderTop).GetStyle(), GX_PS_NULL);
+    EXPECT_EQ(saved.GetBorders(gxBorderLeft).GetWidth(), 2);
+    EXPECT_EQ(saved.GetBorders(gxBorderBottom).GetWidth(), 2);
+    EXPECT_EQ(saved.GetBorders(gxBorderBottom).GetColor(), RGB(0, 0, 255));
+    EXPECT_EQ(saved.GetHorizontalAlignment(), GX_RIGHT);
+    EXPECT_TRUE(saved.GetWrapText());
+
+    // A border width outside 1 to 8 is refused by the page.
+    int refused = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++refused;
+        return IDOK;
+    });
+    borders->GetDlgItemAs<QLineEdit>(IDC_GX_BORDER_WIDTH)->setText("9");
+    EXPECT_FALSE(borders->UpdateData(TRUE));
+    EXPECT_EQ(refused, 1);
 }
 
 } // namespace grid_core_test

@@ -1,5 +1,6 @@
 #include "platform/win/clock.h"
 #include "platform/win/sync.h"
+#include "platform/win/thread_priority.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,27 @@ TEST(Locks, CriticalSectionIsRecursiveAndExcludesOtherThreads)
     contender.join();
     EXPECT_FALSE(got);
     mutex.Unlock();
+}
+
+TEST(ThreadPriority, LevelsBecomeNiceValuesAndAThreadChangesOnlyItself)
+{
+    const int levels[][2] = {{THREAD_PRIORITY_IDLE, 19}, {THREAD_PRIORITY_LOWEST, 10}, {THREAD_PRIORITY_BELOW_NORMAL, 5},
+                             {THREAD_PRIORITY_NORMAL, 0}, {THREAD_PRIORITY_ABOVE_NORMAL, -5}, {THREAD_PRIORITY_HIGHEST, -10},
+                             {THREAD_PRIORITY_TIME_CRITICAL, -20}, {-7, 10}, {7, -10}};
+    for (const auto& level : levels)
+        EXPECT_EQ(NiceValueOfThreadPriority(level[0]), level[1]) << level[0];
+
+    // Lowering needs no privilege.
+    const int mine = GetCurrentThreadPriority();
+    BOOL set = FALSE;
+    int seen = 0;
+    std::thread([&] {
+        set = SetCurrentThreadPriority(THREAD_PRIORITY_IDLE);
+        seen = GetCurrentThreadPriority();
+    }).join();
+    EXPECT_TRUE(set);
+    EXPECT_EQ(seen, THREAD_PRIORITY_IDLE);
+    EXPECT_EQ(GetCurrentThreadPriority(), mine);
 }
 
 }  // namespace clock_sync_test

@@ -8,9 +8,12 @@
 #include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <vector>
 
@@ -157,6 +160,78 @@ TEST(ReflowMarquonResults, DifferenceRunHoldsTheComparedSamplesOnly)
     EXPECT_EQ(s.Differences(), differences);
     EXPECT_EQ(differences->GetProbeCount(), 1);
     EXPECT_DOUBLE_EQ(differences->FindProbeByNumber(1)->GetValue(0), 2);
+}
+
+// The baseline is read in place, a block of samples at a time, where its
+// samples lie at the survey's times; on another time base, or past its end,
+// sample by sample. Every way gives the differences worked out one by one.
+TEST(ReflowMarquonResults, BaselineReadInBlocksOrSampleBySample)
+{
+    const int samples = 2500;   // more than one block
+    std::vector<double> survey;
+    for (int i = 0; i < samples; ++i)
+        survey.push_back(150.0 + 40.0 * std::sin(i / 97.0) + (i % 7) * 0.25);
+    survey[1500] = kUnsetValue;
+    auto reference = [](double seconds) { return 150.0 + 40.0 * std::sin(seconds / 97.0) + std::cos(seconds / 13.0); };
+    struct Case {
+        const char* label;
+        long long interval;   // of the baseline
+        int count;            // baseline samples
+        int unsetAt;          // a baseline sample without a reading (-1: none)
+    } cases[] = {
+        {"same time base", 1000, samples, 1030},
+        {"every half second", 500, 2 * samples, 777},
+        {"baseline ends early", 1000, 1800, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<double> base;
+        for (int k = 0; k < c.count; ++k)
+            base.push_back(reference(static_cast<double>(k * c.interval) / 1000.0));
+        if (c.unsetAt >= 0)
+            base[static_cast<size_t>(c.unsetAt)] = kUnsetValue;
+        Survey s(samples);
+        s.run->SetFullZoom(CZoom(CMilliseconds(0), CMilliseconds(samples * 1000LL), -1000.0, 1000.0));
+        s.Add(1, survey, {});
+        s.baseline->AddProbeResult(Trace(1, base, c.interval));
+        ASSERT_EQ(s.Calculate(CReflowMarquonAnalysisResults::itemLargestDifference), 1);
+
+        int count = 0;
+        double signedSum = 0.0;
+        double absoluteSum = 0.0;
+        double largest = 0.0;
+        long long largestTime = 0;
+        std::vector<double> expected(static_cast<size_t>(samples), kUnsetValue);
+        for (int i = 0; i < samples; ++i) {
+            const long long t = i * 1000LL;
+            if (t % c.interval != 0 || t / c.interval >= c.count || IsUnsetSample(survey[static_cast<size_t>(i)]))
+                continue;
+            const double b = base[static_cast<size_t>(t / c.interval)];
+            if (IsUnsetSample(b))
+                continue;
+            const double d = survey[static_cast<size_t>(i)] - b;
+            if (count == 0 || std::fabs(d) > std::fabs(largest)) {
+                largest = d;
+                largestTime = t;
+            }
+            ++count;
+            signedSum += d;
+            absoluteSum += std::fabs(d);
+            expected[static_cast<size_t>(i)] = d;
+        }
+        const CReflowMarquonResult* entry = s.Entry(0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetLargestDifference(), largest);
+        EXPECT_EQ(entry->GetLargestDifferenceTime().GetMilliseconds(), largestTime);
+        const double mean = 10.0 * (absoluteSum / count);
+        EXPECT_EQ(entry->GetMeanDifference(), signedSum / count < 0.0 ? -mean : mean);
+        const CProbeResult* differences = s.Differences()->FindProbeByNumber(1);
+        ASSERT_NE(differences, nullptr);
+        int mismatches = 0;
+        for (int i = 0; i < samples; ++i)
+            mismatches += differences->GetValue(static_cast<unsigned>(i)) != expected[static_cast<size_t>(i)] ? 1 : 0;
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 TEST(ReflowMarquonResults, DifferenceRunWithoutAnySetValueSpansMinusTwoToTwo)

@@ -24,6 +24,8 @@ public:
     int SetupCommunicationsPort(int baud, int autobauding, int binary, int stopBits, int byteSize,
                                 int flowControl) override;
     int GetTransportKind() const override { return m_kind; }
+    // Its bytes arrive in-process: there are no reader threads to start.
+    int AreThreadsRunning() override { return 1; }
 
     loggersim::LoggerSimulator& Logger() { return m_logger; }
     // Puts bytes into the ring as if the logger had sent them unasked.

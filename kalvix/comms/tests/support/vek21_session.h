@@ -6,6 +6,7 @@
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/logger/packet_data.h"
 #include "platform/win/clock.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,18 @@ inline std::string Vek21Le32(std::uint32_t value)
 inline std::string Vek21Le16(std::uint16_t value)
 {
     return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+}
+
+// The readings of a packet, in order.
+inline std::vector<double> Vek21Readings(const CPacketData& data)
+{
+    std::vector<double> values;
+    for (int i = 0; i < data.GetReadingCount(); ++i) {
+        double value = 0;
+        data.GetReading(i, &value);
+        values.push_back(value);
+    }
+    return values;
 }
 
 class Vek21Session : public ::testing::Test

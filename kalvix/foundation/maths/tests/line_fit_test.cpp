@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -274,6 +275,76 @@ TEST(WindowSlopes, MovingSlopeFillsTheEdges)
     // The window of index 1 holds the filler of the first pass, which is
     // invalid and so left out of the fit.
     EXPECT_NEAR(second[1], 6, 1e-9);
+}
+
+// The moving slope slides its sums over stretches of valid values; every
+// position must give what the plain fit of its window gives (within 1e-9
+// relative), and fail exactly where that fit fails.
+TEST(WindowSlopes, MovingSlopeAgreesWithThePlainFitOfEveryWindow)
+{
+    // An oven-like profile with noise quantised to 0.1 (flat stretches of
+    // equal readings), long enough for several stretches of sliding sums.
+    const int n = 3000;
+    std::vector<double> profile(static_cast<size_t>(n));
+    unsigned state = 12345u;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        const double noise = static_cast<double>((state >> 16) % 7) - 3.0;
+        const double x = static_cast<double>(i) / n;
+        profile[static_cast<size_t>(i)] = std::round((25.0 + 210.0 * std::sin(3.0 * x) * std::sin(3.0 * x)) * 10.0 + noise) / 10.0;
+    }
+    std::vector<double> gapped(profile);
+    gapped[1500] = kUnsetNoReading;   // fitted without it, window by window
+    gapped[2990] = kUnsetGap;
+    const std::vector<double> flat(40, 187.3);
+
+    struct Case {
+        const char* name;
+        const std::vector<double>* values;
+        double step;
+        int window;
+        int minPoints;
+    } cases[] = {
+        {"pairs", &profile, 1.0, 1, 0},
+        {"five at 0.1 s", &profile, 0.1, 5, 0},
+        {"nine at 50 ms", &profile, 0.05, 9, 0},
+        {"even window", &profile, 1.0, 10, 0},
+        {"minute at 1 s", &profile, 1.0, 61, 0},
+        {"gaps, pairs", &gapped, 1.0, 1, 0},
+        {"gaps, five", &gapped, 1.0, 5, 0},
+        {"gaps, five of five points", &gapped, 1.0, 5, 5},
+        {"more points asked than a window holds", &profile, 1.0, 5, 6},
+        {"divisor zero within the tolerance", &profile, 1e-6, 3, 0},
+        {"equal readings", &flat, 1.0, 5, 0},
+        {"falling steps", &profile, -1.0, 7, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double>& v = *c.values;
+        const int count = static_cast<int>(v.size());
+        double* series = nullptr;
+        ASSERT_EQ(MovingSlope(count, v.data(), c.step, c.window, &series, c.minPoints), 0u) << c.name;
+        std::unique_ptr<double[]> holder(series);
+        const int h = c.window / 2;
+        int compared = 0;
+        for (int i = 0; i < count; ++i) {
+            const int start = h == 0 ? i : i - h;
+            const int end = h == 0 ? i + 1 : i + h;
+            double plain = kFiller;
+            if (start >= 0 && end < count &&
+                WindowSlope(count, v.data(), start, end, c.step, &plain, c.minPoints) != 0u)
+                plain = kFiller;
+            if (start < 0 || end >= count)
+                plain = kFiller;
+            if (plain == kFiller) {
+                EXPECT_EQ(series[i], kFiller) << c.name << " at " << i;
+                continue;
+            }
+            ++compared;
+            EXPECT_NEAR(series[i], plain, 1e-9 * std::max(1.0, std::fabs(plain))) << c.name << " at " << i;
+        }
+        const bool fails = c.minPoints == 6 || c.step == 1e-6;
+        EXPECT_EQ(compared == 0, fails) << c.name;
+    }
 }
 
 TEST(Smoothing, MovingAverageAndRamps)

@@ -1,6 +1,6 @@
 // Probe trace shapes compared for grouping, and lists of interval changes.
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/run/interval_change.h"
+#include "kalvix/logger/interval_change.h"
 #include "kalvix/model/curves/profile_shape.h"
 #include "platform/afx/exceptions.h"
 #include "kalvix/testing/invalid_argument.h"

@@ -3,7 +3,9 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/curves/ideal_curve.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/testing/model_a_fixture.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -365,6 +368,92 @@ TEST(ToleranceCurve, BandStateTimelineOfARun)
     EXPECT_TRUE(states.empty());
 }
 
+// Traces of one segment are read a stretch at a time and their limits in
+// place; traces of a segment per sample sample by sample. Both must judge
+// the same readings at the same times alike, with and without a reading
+// missing and with a limit that has no reading at one time (looked up
+// around it).
+TEST(ToleranceCurve, JudgedAlikeReadInPlaceOrSampleBySample)
+{
+    const int points = 41;
+    std::vector<double> ramp;
+    for (int i = 0; i < points; ++i)
+        ramp.push_back(100.0 + 2.0 * i);
+    std::unique_ptr<CProbeResult> ideal(Trace(ramp, 1000));
+    CToleranceCurve curve(ideal.get(), points, C(5), C(5), C(10), C(10), nullptr);
+    ASSERT_EQ(curve.GetBuildStatus(), 1);
+    CToleranceCurve gapped(curve);
+    // The inner upper limit without a reading at 12 s: 126 + 5 by the line
+    // between its neighbours.
+    gapped.GetInnerUpperTrace()->GetRawMeasurements()->SetValue(12, kSampleNoReading);
+    gapped.GetInnerUpperTrace()->InvalidateCache();
+
+    auto oneSegment = [](const std::vector<double>& values) { return std::unique_ptr<CProbeResult>(Trace(values, 1000)); };
+    auto segmentPerSample = [](const std::vector<double>& values) {
+        auto trace = std::make_unique<CProbeResult>(0);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            trace->AppendSegment(&values[i], CMilliseconds(1000 + static_cast<long long>(i % 2)),
+                                 CMilliseconds(static_cast<long long>(i) * 1000), 1);
+        return trace;
+    };
+    struct Case {
+        const char* name;
+        const CToleranceCurve* curve;
+        std::vector<std::pair<int, double>> offsets;   // sample, offset from the ideal
+        int grade;
+        long long firstFailure;
+    } cases[] = {
+        {"inside", &curve, {{3, 4.0}}, 1, -1},
+        {"outer band only", &curve, {{7, 7.0}}, 2, -1},
+        {"outside", &curve, {{7, 7.0}, {20, -11.0}, {30, 12.0}}, 0, 20000},
+        {"a missing reading", &curve, {{20, 1e15}}, 1, -1},
+        {"inside where a limit has no reading", &gapped, {{12, 4.5}}, 1, -1},
+        {"above where a limit has no reading", &gapped, {{12, 5.5}}, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(ramp);
+        for (const auto& [sample, offset] : c.offsets)
+            values[static_cast<std::size_t>(sample)] = offset == 1e15 ? kSampleNoReading : ramp[sample] + offset;
+        auto whole = oneSegment(values);
+        auto pieces = segmentPerSample(values);
+        ASSERT_EQ(whole->GetSampleIntervalCount(), 1);
+        ASSERT_EQ(pieces->GetSampleIntervalCount(), points);
+        for (const CProbeResult* probe : {whole.get(), pieces.get()}) {
+            CMilliseconds first(-1);
+            CMilliseconds last(-1);
+            EXPECT_EQ(c.curve->CheckProbe(probe, 0, nullptr, 0, &first, &last), c.grade);
+            EXPECT_EQ(first, CMilliseconds(c.firstFailure));
+        }
+
+        // The timeline over a run of both (a second probe of each kind
+        // inside the band).
+        std::vector<CMilliseconds> expectedTimes;
+        std::vector<unsigned> expectedStates;
+        for (int kind = 0; kind < 2; ++kind) {
+            CVekfile run;
+            auto probe = kind == 0 ? oneSegment(values) : segmentPerSample(values);
+            auto inside = kind == 0 ? oneSegment(ramp) : segmentPerSample(ramp);
+            probe->SetProbeNumber(1);
+            inside->SetProbeNumber(2);
+            run.AddProbeResult(probe.release());
+            run.AddProbeResult(inside.release());
+            std::vector<CMilliseconds> times;
+            std::vector<unsigned> states;
+            c.curve->GetBandStateTimeline(&run, &times, &states);
+            if (kind == 0) {
+                expectedTimes = times;
+                expectedStates = states;
+                ASSERT_FALSE(states.empty());
+                EXPECT_EQ(*std::min_element(states.begin(), states.end()), c.grade == 1 ? 2u : c.grade == 2 ? 1u : 0u);
+            } else {
+                EXPECT_EQ(times, expectedTimes);
+                EXPECT_EQ(states, expectedStates);
+            }
+        }
+    }
+}
+
 TEST(ToleranceCurveDocument, RoundTripGivesIdenticalBytes)
 {
     model_a::ScratchDir dir;
@@ -536,6 +625,147 @@ TEST(ToleranceCurveKinds, DamagedParametersRecordLoadsWithoutParameters)
     COvenToleranceCurve whole;
     Load(stored, [&](CArchive& ar) { whole.Serialize(ar); });
     EXPECT_NE(whole.GetValueParameters(), nullptr);
+}
+
+
+// ----- laying a curve along an oven's zones -----
+
+// Inner zones of 1000 mm with the heated flags given, an entrance of the
+// given length and an exit of none; zone 1 starts at 0.
+COven FitOven(std::initializer_list<int> heated, double entrance = 0.0)
+{
+    COven oven;
+    oven.CreateZones(static_cast<int>(heated.size()) + 2);
+    int i = 1;
+    for (int flag : heated)
+        oven.SetZoneHeated(i++, flag);
+    oven.GetZone(0)->SetLength(CMillimeters(entrance, kLengthMillimeters));
+    return oven;
+}
+
+// One trace through (time in s, value) points, a segment per point.
+std::unique_ptr<CIdealCurve> PointCurve(const std::vector<std::pair<double, double>>& points)
+{
+    auto curve = std::make_unique<CIdealCurve>();
+    std::vector<double> values;
+    for (const auto& p : points)
+        values.push_back(p.second);
+    auto* trace = new CProbeResult(1);
+    trace->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(1000), 1);
+    for (size_t i = 0; i < points.size(); ++i)
+        trace->GetSampleIntervalSegment(static_cast<int>(i))
+            ->SetStartTime(CMilliseconds(static_cast<long long>(points[i].first * 1000)));
+    trace->RecomputeTimedIntervals();
+    curve->AddProbeResult(trace);
+    curve->SetPointCount(static_cast<int>(points.size()));
+    return curve;
+}
+
+long long TimeOf(CIdealCurve& curve, int sample)
+{
+    CMilliseconds t;
+    EXPECT_TRUE(curve.GetProbeResult(0)->GetSampleTime(sample, t));
+    return t.GetMilliseconds();
+}
+
+TEST(IdealCurveOvenFit, NothingToDoLeavesTheCurveAlone)
+{
+    const std::vector<std::pair<double, double>> five = {{0, 25}, {40, 150}, {125, 200}, {160, 180}, {200, 60}};
+    struct Case
+    {
+        const char* what;
+        COven oven;
+        std::vector<std::pair<double, double>> points;
+    };
+    std::vector<std::pair<double, double>> nine;
+    for (int i = 0; i < 9; ++i)
+        nine.push_back({i * 10.0, 20.0 + i});
+    const Case cases[] = {
+        {"two points", FitOven({1, 1, 1, 0}, 300), {{0, 25}, {200, 60}}},
+        {"one inner zone", FitOven({1}, 300), five},
+        {"more points than twice the zones", FitOven({1, 1, 1, 0}, 300), nine},
+    };
+    for (const Case& c : cases) {
+        auto curve = PointCurve(c.points);
+        EXPECT_EQ(curve->FitToOven(&c.oven, 1, 1, 1), 1) << c.what;
+        ASSERT_EQ(curve->GetProbeResult(0)->GetSampleCount(), static_cast<int>(c.points.size())) << c.what;
+        for (size_t i = 0; i < c.points.size(); ++i)
+            EXPECT_EQ(TimeOf(*curve, static_cast<int>(i)), static_cast<long long>(c.points[i].first * 1000)) << c.what;
+    }
+    auto curve = PointCurve(five);
+    EXPECT_EQ(curve->FitToOven(nullptr, 1, 1, 1), 0);
+}
+
+TEST(IdealCurveOvenFit, EntranceZoneAddsAFirstPointAndDelaysTheRest)
+{
+    // 4000 mm of inner zones in 200 s: 0.02 mm/ms, so 300 mm take 15 s.
+    const COven oven = FitOven({1, 1, 1, 0}, 300);
+    auto curve = PointCurve({{0, 25}, {40, 150}, {125, 200}, {160, 180}, {200, 60}});
+    ASSERT_EQ(curve->FitToOven(&oven, 0, 0, 0), 1);
+    const CProbeResult* trace = curve->GetProbeResult(0);
+    ASSERT_EQ(trace->GetSampleCount(), 6);
+    EXPECT_EQ(TimeOf(*curve, 0), 0);
+    EXPECT_DOUBLE_EQ(trace->GetValue(0), 25.0);
+    const long long expected[] = {15000, 55000, 140000, 175000, 215000};
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(TimeOf(*curve, i), expected[i - 1]) << i;
+    EXPECT_EQ(curve->GetPointCount(), 5);  // counted before the entrance point
+}
+
+TEST(IdealCurveOvenFit, PeakInTheLastHeatedZoneGoesToItsEnd)
+{
+    // Zone 3 (2000-3000 mm) is the last heated one; the peak at 125 s lies at
+    // 2500 mm and goes to 3000 mm = 150 s. The samples after it move 25 s
+    // later, then back with their values re-drawn on the line from the
+    // sample before.
+    const COven oven = FitOven({1, 1, 1, 0});
+    auto curve = PointCurve({{0, 25}, {40, 150}, {125, 200}, {160, 180}, {200, 60}});
+    ASSERT_EQ(curve->FitToOven(&oven, 0, 1, 0), 1);
+    const CProbeResult* trace = curve->GetProbeResult(0);
+    ASSERT_EQ(trace->GetSampleCount(), 5);
+    EXPECT_EQ(TimeOf(*curve, 2), 150000);
+    EXPECT_DOUBLE_EQ(trace->GetValue(2), 200.0);
+    EXPECT_EQ(TimeOf(*curve, 3), 160000);
+    EXPECT_EQ(TimeOf(*curve, 4), 200000);
+    const double v3 = 200.0 + (180.0 - 200.0) * (10.0 / 35.0);
+    EXPECT_NEAR(trace->GetValue(3), v3, 1e-9);
+    EXPECT_NEAR(trace->GetValue(4), v3 + (60.0 - v3) * (40.0 / 65.0), 1e-9);
+}
+
+TEST(IdealCurveOvenFit, UnheatedLeadStretchesTheFront)
+{
+    // Two unheated inner zones of four: 200 s more in front, the new first
+    // point 0.1 below the old first value; the point count grows by one.
+    const COven oven = FitOven({0, 0, 1, 1});
+    auto curve = PointCurve({{0, 25}, {40, 150}, {125, 200}, {160, 180}, {200, 60}});
+    ASSERT_EQ(curve->FitToOven(&oven, 0, 0, 1), 1);
+    const CProbeResult* trace = curve->GetProbeResult(0);
+    ASSERT_EQ(trace->GetSampleCount(), 6);
+    EXPECT_DOUBLE_EQ(trace->GetValue(0), 24.9);
+    EXPECT_EQ(TimeOf(*curve, 0), 0);
+    EXPECT_EQ(TimeOf(*curve, 1), 200000);
+    EXPECT_EQ(TimeOf(*curve, 5), 400000);
+    EXPECT_EQ(curve->GetPointCount(), 6);
+}
+
+TEST(IdealCurveOvenFit, InteriorPointsLandOnZoneBoundaries)
+{
+    // Five zones of 1000 mm in 200 s: 0.025 mm/ms, a boundary every 40 s.
+    const COven oven = FitOven({1, 1, 1, 1, 1});
+    auto curve = PointCurve({{0, 25}, {30, 150}, {110, 200}, {150, 180}, {200, 60}});
+    ASSERT_EQ(curve->FitToOven(&oven, 1, 0, 0), 1);
+    ASSERT_EQ(curve->GetProbeResult(0)->GetSampleCount(), 5);
+    EXPECT_EQ(TimeOf(*curve, 0), 0);
+    EXPECT_EQ(TimeOf(*curve, 4), 200000);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_EQ(TimeOf(*curve, i) % 40000, 0) << i;
+        EXPECT_GT(TimeOf(*curve, i), TimeOf(*curve, i - 1)) << i;
+    }
+    // Each segment still reaches the next point.
+    const CProbeResult* trace = curve->GetProbeResult(0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(trace->GetSampleIntervalSegment(i)->GetStartTime() + trace->GetSampleIntervalSegment(i)->GetInterval(),
+                  trace->GetSampleIntervalSegment(i + 1)->GetStartTime()) << i;
 }
 
 }  // namespace tolerance_curve_test

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace probe_result_signal_test {
@@ -70,6 +71,83 @@ TEST(ProbeResultSignal, MaximumRiseRateBeforeThePeak)
     ASSERT_TRUE(trace.GetMaximumRiseRate(peak, rate, array, count, interval));
     EXPECT_EQ(array, own.data());
     EXPECT_FALSE(Trace({kSampleNoReading}).GetPeakAndMaxRise(peak, rate));
+}
+
+// The fastest rise stops at the first maximum: a later reading higher by
+// less than the tolerance (1e-9) is no new maximum, one higher by more is.
+// Read in place (one segment, every sample a reading) or resampled (a
+// missing reading, per-sample segments at uneven times), the values and
+// the answers are those of the common-interval copy.
+TEST(ProbeResultSignal, MaximumRiseRateInPlaceAndResampled)
+{
+    auto profile = [](double laterPeak) {
+        std::vector<double> v(100, 25.0);
+        for (int k = 1; k <= 60; ++k)
+            v.push_back(25.0 + 3.0 * k);            // 3 degrees a second to 205
+        v.insert(v.end(), 100, 155.0);
+        for (int k = 1; k <= 4; ++k)
+            v.push_back(155.0 + 10.0 * k);          // 10 degrees a second
+        v.push_back(laterPeak);
+        v.insert(v.end(), 10, 100.0);
+        return v;
+    };
+    std::vector<double> missing = profile(205.0 + 5e-10);
+    missing[50] = kSampleNoReading;
+    std::vector<double> uneven = profile(205.0 + 5e-10);
+    std::vector<long long> times;
+    for (std::size_t i = 0; i < uneven.size(); ++i)
+        times.push_back(static_cast<long long>(i) * 1000 + (i % 3 == 0 ? 0 : 500));
+    struct Case {
+        const char* name;
+        CProbeResult trace;
+        bool inPlace;
+        double maximum;
+        double rise;
+    } cases[] = {
+        {"a tie within the tolerance", Trace(profile(205.0 + 5e-10)), true, 205.0, 3.0},
+        {"higher by more", Trace(profile(205.0 + 1e-6)), true, 205.0 + 1e-6, 10.0 + 1e-6},
+        {"a missing reading", Trace(missing), false, 205.0, 3.0},
+        // Resampled at 500 ms: the peak's index, a raw one, ends the search
+        // while the copy is still at ambient.
+        {"uneven times", probe_result_fixture::Timed(uneven, times), false, 205.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        int count = 0;
+        CMilliseconds interval;
+        CMilliseconds start;
+        double* owned = nullptr;
+        const double* values = c.trace.ReadAtCommonInterval(count, interval, start, owned);
+        const std::unique_ptr<double[]> holder(owned);
+        int copyCount = 0;
+        CMilliseconds copyInterval;
+        CMilliseconds copyStart;
+        const std::unique_ptr<double[]> copy(c.trace.SampleAtCommonInterval(copyCount, copyInterval, copyStart, 0));
+        ASSERT_TRUE(values != nullptr && copy != nullptr) << c.name;
+        EXPECT_EQ(owned == nullptr, c.inPlace) << c.name;
+        ASSERT_EQ(count, copyCount) << c.name;
+        EXPECT_EQ(interval, copyInterval) << c.name;
+        EXPECT_EQ(start, copyStart) << c.name;
+        EXPECT_TRUE(std::equal(values, values + count, copy.get())) << c.name;
+
+        double maximum = 0.0;
+        double rise = 0.0;
+        const int found = c.trace.GetPeakAndMaxRise(maximum, rise);
+        EXPECT_EQ(found, c.rise > 0.0 ? 1 : 0) << c.name;
+        double* array = nullptr;
+        int arrayCount = 0;
+        CMilliseconds arrayInterval;
+        double copiedMaximum = 0.0;
+        double copiedRise = 0.0;
+        EXPECT_EQ(c.trace.GetMaximumRiseRate(copiedMaximum, copiedRise, array, arrayCount, arrayInterval), found)
+            << c.name;
+        delete[] array;
+        EXPECT_EQ(maximum, c.maximum) << c.name;
+        EXPECT_EQ(copiedMaximum, maximum) << c.name;
+        EXPECT_EQ(copiedRise, rise) << c.name;
+        if (c.rise > 0.0) {
+            EXPECT_NEAR(rise, c.rise, 1e-9) << c.name;
+        }
+    }
 }
 
 TEST(ProbeResultSignal, NoiseEstimate)

@@ -10,7 +10,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
-#include "kalvix/model/run/interval_change.h"
+#include "kalvix/logger/interval_change.h"
 #include "kalvix/model/run/thermocouple_usage.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 

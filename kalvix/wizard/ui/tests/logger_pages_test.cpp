@@ -1,6 +1,7 @@
 // The pages that talk to a logger, driven by an in-process logger.
 #include "kalvix/comms/logger_link.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/wizard/ui/tests/scripted_logger.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
 #include "kalvix/wizard/ui/wave_solder_rules.h"
@@ -22,60 +23,8 @@ namespace logger_pages_test {
 
 using kalvix::wizard::test::CWizardFixture;
 
-class CScriptedLogger : public ILoggerLink
-{
-public:
-    int GetLoggerType() const override { return type; }
-    int GetProbeCount() const override { return probes; }
-    CString GetModelName() const override { return "Vek 21"; }
-    CString GetSerial() const override { return serial; }
-    bool ReadVolatile(SLoggerVolatileState& state) override
-    {
-        ++reads;
-        if (charges.empty())
-            return false;
-        state.batteryCharge = charges.front();
-        state.batteryKind = kind;
-        if (charges.size() > 1)
-            charges.pop_front();
-        return true;
-    }
-
-    int type = 10;
-    int probes = 6;
-    int kind = 15;
-    int GetSamplingMode() const override { return samplingMode; }
-
-    CString serial = "A100";
-    int samplingMode = 0;
-    std::deque<int> charges;
-    int reads = 0;
-};
-
-class CScriptedComms : public ICommsLink
-{
-public:
-    ILoggerLink* GetLogger() override { return logger; }
-    int RegisterEventHandler(EventHandler handler, int mask) override
-    {
-        handlers.push_back(std::move(handler));
-        masks.push_back(mask);
-        ++registered;
-        return static_cast<int>(handlers.size()) - 1;
-    }
-    void UnregisterEventHandler(int index) override
-    {
-        handlers.at(index) = nullptr;
-        --registered;
-    }
-    int GetTransportType() const override { return transport; }
-
-    ILoggerLink* logger = nullptr;
-    std::vector<EventHandler> handlers;
-    std::vector<int> masks;
-    int registered = 0;
-    int transport = 0;
-};
+using kalvix::wizard::test::CScriptedComms;
+using kalvix::wizard::test::CScriptedLogger;
 
 class BatteryPage : public CWizardFixture
 {

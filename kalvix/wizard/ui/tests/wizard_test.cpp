@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <cstdlib>
 
 namespace wizard_test {
@@ -463,6 +466,62 @@ TEST_F(WizardLayout, NodesCopyTheirSuccessors)
     EXPECT_EQ(*copy.m_pSuccessors, *node.m_pSuccessors);
     EXPECT_FALSE(copy.IsEqual(node));
     EXPECT_TRUE(node.IsEqual(node));
+}
+
+// F1 anywhere in the wizard is the current page's help; a wizard without
+// the system menu keeps its title only.
+TEST_F(WizardLayout, F1AsksThePageForHelpAndTheSystemMenuCanGo)
+{
+    class CHelpPage : public CScriptedPage
+    {
+    public:
+        using CScriptedPage::CScriptedPage;
+        int OnHelp() override { return ++helps; }
+        int helps = 0;
+    };
+    class CHelpWizard : public CListWizard
+    {
+    public:
+        using CListWizard::CListWizard;
+        int CreatePages() override
+        {
+            page = new CHelpPage(this);
+            AddPage(page, 5001);
+            return 1;
+        }
+        CHelpPage* page = nullptr;
+    };
+    CHelpWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
+    w.m_bNoSystemMenu = 1;
+    w.Start();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(w.page, &f1);
+    EXPECT_EQ(w.page->helps, 1);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowTitleHint);
+}
+
+TEST_F(WizardLayout, TheBodyDragsTheWizardWithTheLeftButtonAlone)
+{
+    CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
+    w.Start();
+    w.move(100, 100);
+    const QPoint start = w.pos();
+    auto send = [&w](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                     Qt::KeyboardModifiers keys) {
+        QMouseEvent event(type, at, w.mapToGlobal(at), button, buttons, keys);
+        QApplication::sendEvent(&w, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseMove, QPoint(33, 23), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+    // With a key held the body does not drag.
+    send(QEvent::MouseMove, QPoint(53, 43), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+    send(QEvent::MouseButtonRelease, QPoint(53, 43), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    send(QEvent::MouseMove, QPoint(80, 80), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
 }
 
 } // namespace wizard_test

@@ -1,4 +1,4 @@
-#include "kalvix/model/run/interval_change.h"
+#include "kalvix/logger/interval_change.h"
 
 int CChannelChangeInformation::AddChange(const CIntervalChange& change)
 {

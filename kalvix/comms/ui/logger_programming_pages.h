@@ -1,0 +1,181 @@
+// The logger-programming and download pages that the run wizards add to
+// their sequences: connecting the lead, the reset and download progress
+// pages, the probe and trigger choices and the process-file choice. Each
+// holds what the wizards set on it; the progress pages run their operation
+// through the communications link when they are entered and keep the
+// wizard open (CanCancel 0) while it runs.
+#pragma once
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <memory>
+#include <vector>
+
+class CProcessFile;
+class CResetParameters;
+class CVekfile;
+class ICommsLink;
+
+inline constexpr UINT IDD_CONNECT_LEAD = 248;
+inline constexpr UINT IDD_RESET_PROGRESS = 172;
+inline constexpr UINT IDD_RESET_PROGRESS_PLAIN = 173;
+inline constexpr UINT IDD_DOWNLOAD_PROGRESS = 187;
+inline constexpr UINT IDD_PROBE_SELECTION = 291;
+inline constexpr UINT IDD_PROBE_SELECTION_AMBREL = 3019;
+inline constexpr UINT IDD_SELECT_TRIGGER_MODE = 293;
+inline constexpr UINT IDD_SELECT_PROCESS_FILE = 299;
+inline constexpr UINT IDD_SPECIFY_OVEN_PRODUCT_RECIPE = 5275;
+
+// Shows a page's help topic through the application's help, when there is
+// an application; its answer, else 0.
+int ShowWizardPageHelp(UINT helpId);
+
+class CProfileWizardConnectCommunicationsLead : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CProfileWizardConnectCommunicationsLead(CWizard* wizard, int mode, int pictureId, int flag, UINT templateId);
+
+    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    int HideFinish() override { return 1; }
+
+    int m_nMode;
+    int m_nPictureId;
+    int m_bFlag;
+};
+
+// A page that runs one logger operation when it is entered going forward.
+class CLoggerOperationPage : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CLoggerOperationPage(UINT templateId, CWizard* wizard, ICommsLink* comms, int pictureId);
+
+    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    int HideFinish() override { return 1; }
+    int CanCancel() override { return m_bRunning ? 0 : 1; }
+    int OnEnterPage(BOOL forward) override;
+    bool IsRunning() const { return m_bRunning; }
+
+    // The operation; 1 when it succeeded.
+    virtual int RunOperation() = 0;
+
+    int m_nPictureId;
+    // The result of the last operation (-1 before any).
+    int m_nResult = -1;
+
+protected:
+    ICommsLink* m_pComms;
+
+private:
+    bool m_bRunning = false;
+};
+
+class CResetLoggerProgressDlg : public CLoggerOperationPage
+{
+    Q_OBJECT
+
+public:
+    // templateFlag 1: template 172; pictureId -1: the product-family picture.
+    CResetLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int templateFlag, int secondFlag, int thirdFlag,
+                            int fourthFlag, int pictureId, QWidget* owner);
+    ~CResetLoggerProgressDlg() override;
+
+    int RunOperation() override { return RunReset(); }
+    // Hands the reset parameters (the page's own when set, else the logger
+    // object's) to the logger and programs it.
+    virtual int RunReset();
+    // The parameters the reset programs: the page's own, made on first use
+    // from the logger object's.
+    CResetParameters* GetResetParameters();
+
+    int m_bSecondFlag;
+    int m_bThirdFlag;
+    int m_bFourthFlag;
+    std::vector<int> m_acceptedLoggerTypes;
+    int* m_pChargeChoice = nullptr;
+    std::unique_ptr<CResetParameters> m_pResetParameters;
+};
+
+class CDownloadLoggerProgressDlg : public CLoggerOperationPage
+{
+    Q_OBJECT
+
+public:
+    CDownloadLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int firstFlag, int secondFlag, int* downloadFlag,
+                               int reserved, int pictureId, QWidget* owner);
+
+    // Downloads the logger's last run; sets the download flag on success.
+    int RunOperation() override;
+    void SetOutputRun(CVekfile* run) { m_pOutputRun = run; }
+    CVekfile* GetOutputRun() const { return m_pOutputRun; }
+
+    int m_bFirstFlag;
+    int m_bSecondFlag;
+    int* m_pDownloadFlag;
+    int m_nMode = 0;
+
+private:
+    CVekfile* m_pOutputRun = nullptr;
+};
+
+class CProfileWizardProbeSelection : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CProfileWizardProbeSelection(CWizard* wizard, int pictureId, UINT templateId = IDD_PROBE_SELECTION);
+    int HideFinish() override { return 1; }
+    int m_nPictureId;
+};
+
+class CProfileWizardProbeSelectionAmbrel : public CProfileWizardProbeSelection
+{
+    Q_OBJECT
+
+public:
+    CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId);
+};
+
+class CProfileWizardSelectTriggerMode : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CProfileWizardSelectTriggerMode(CWizard* wizard, int pictureId);
+    int HideFinish() override { return 1; }
+    int m_nPictureId;
+    int m_nMode = 0;
+};
+
+class CProfileWizardSelectProcessFile : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CProfileWizardSelectProcessFile(CWizard* wizard, int mode, CString* processFileName, int flagA, int flagB,
+                                    int kind);
+    std::vector<int> m_processTypes;
+    CString* m_pProcessFileName;
+    int m_nMode;
+    int m_bFlagA;
+    int m_bFlagB;
+    int m_nKind;
+    int m_bFurtherFlag = 0;
+};
+
+class CSpecifyOvenProductRecipeDlg : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    CSpecifyOvenProductRecipeDlg(CWizard* wizard, int flag);
+    std::vector<int> m_processTypes;
+    CProcessFile* m_pProcessFile = nullptr;
+    int m_bFlag;
+    int m_bShowFlag = 1;
+    int m_nModes[3] = {0, 0, 0};
+    int m_bAlarmsByZoneExport = 0;
+};

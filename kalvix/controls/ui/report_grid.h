@@ -1,0 +1,255 @@
+// The table of printed reports: a rectangle of cells laid out and drawn on a
+// device context (printer, preview or screen) page by page. It is no window:
+// its callers set a page area and a first row and column, let it fit the page
+// (or set the last row and column themselves), draw, and continue after the
+// last row or column.
+//
+// Sizes are device units of the grid's device context; every proportion is
+// taken from the average character width of the cell's font, so a table
+// keeps its look at any resolution. Indexes outside the table, negative ones
+// included, are ignored by setters and give 0 or null from getters.
+#pragma once
+
+#include "kalvix/foundation/c2d_array.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/geometry.h"
+#include "platform/afx/object.h"
+
+#include <memory>
+#include <vector>
+
+class CDC;
+class CFont;
+class CBitmap;
+
+// Cell kinds.
+enum EReportCellKind {
+    REPORT_CELL_TEXT = 0,
+    REPORT_CELL_TICK = 1,
+    REPORT_CELL_NUMBER_BOX = 2,
+    REPORT_CELL_BITMAP = 3,
+    REPORT_CELL_TWO_LIGHTS = 4,
+    REPORT_CELL_THREE_LIGHTS = 5,
+    REPORT_CELL_TEXT_DOT = 6,
+};
+
+// Span flags: the cell is joined to its neighbour in that direction.
+inline constexpr int REPORT_SPAN_UP = 1;
+inline constexpr int REPORT_SPAN_DOWN = 2;
+inline constexpr int REPORT_SPAN_RIGHT = 4;
+inline constexpr int REPORT_SPAN_LEFT = 8;
+
+// Style flags.
+inline constexpr int REPORT_STYLE_BOLD = 1;
+inline constexpr int REPORT_STYLE_HIGHLIGHT_A = 2;
+inline constexpr int REPORT_STYLE_ALTERNATE_FONT = 4;
+inline constexpr int REPORT_STYLE_HIGHLIGHT_B = 8;
+inline constexpr int REPORT_STYLE_MERGE_MARK = 0x10;
+
+// Border flags.
+inline constexpr int REPORT_BORDER_TOP = 1;
+inline constexpr int REPORT_BORDER_BOTTOM = 2;
+inline constexpr int REPORT_BORDER_RIGHT = 4;
+inline constexpr int REPORT_BORDER_LEFT = 8;
+
+// One cell. A fresh cell differs from what SetSize gives every cell
+// (background white, all four borders).
+struct SCellInfo
+{
+    int kind = REPORT_CELL_TEXT;
+    int tick = 0;
+    CString text;
+    COLORREF backColour = 0;
+    int spanFlags = 0;
+    int textFormat = 0;
+    int styleFlags = 0;
+    int borders = 0;
+    COLORREF textColour = 0;
+    int maxChars = 0;
+    int number = 0;
+    COLORREF numberBoxColour = 0xFFFFFF;
+    int bitmapIndex = 0;
+    int indicatorState = 2;
+    int hidden = 0;
+    int charByChar = 0;
+
+    void CopyFrom(const SCellInfo* other) { *this = *other; }
+};
+
+class CReportGrid : public CObject
+{
+public:
+    explicit CReportGrid(CDC* dc);
+    ~CReportGrid() override;
+    CReportGrid(const CReportGrid&) = delete;
+    CReportGrid& operator=(const CReportGrid&) = delete;
+
+    CDC* GetDC() const { return m_dc; }
+
+    // --- table and settings ----------------------------------------------
+    void SetSize(int rows, int columns);
+    virtual void ResetSizes();
+    void SetPageArea(int left, int top, int right, int bottom) { m_pageArea.SetRect(left, top, right, bottom); }
+    void SetTableRect(int left, int top, int right, int bottom) { m_tableRect.SetRect(left, top, right, bottom); }
+    void GetTableRect(RECT* rect) const;
+    const CRect& GetPageArea() const { return m_pageArea; }
+    void SetFirstRow(int row) { m_firstRow = row; }
+    void SetLastRow(int row) { m_lastRow = row; }
+    void SetFirstColumn(int column) { m_firstColumn = column; }
+    void SetLastColumn(int column) { m_lastColumn = column; }
+    int GetFirstRow() const { return m_firstRow; }
+    int GetFirstColumn() const { return m_firstColumn; }
+    int GetLastRow() const { return m_lastRow; }
+    int GetLastColumn() const { return m_lastColumn; }
+    void SetHeaderRowCount(int count) { m_headerRowCount = count; }
+    int GetHeaderRowCount() const { return m_headerRowCount; }
+    void SetRepeatHeaders(int repeatFirstColumn, int repeatHeaderRows);
+    void SetNormalFont(CFont* font) { m_normalFont = font; }
+    void SetBoldFont(CFont* font) { m_boldFont = font; }
+    void SetAlternateFont(CFont* font) { m_alternateFont = font; }
+    CFont* GetNormalFont() const { return m_normalFont; }
+    // The font bold cells take on a preview whose output and measuring
+    // devices differ; the grid owns it.
+    void SetPreviewBoldFont(CFont* font);
+    void SetHighlightColour(COLORREF colour) { m_highlightA = colour; }
+    void SetSpareColour(COLORREF colour) { m_spareColour = colour; }
+    void SetMonochrome(int monochrome) { m_monochrome = monochrome; }
+    void SetDrawFrame(int drawFrame) { m_drawFrameAfterCells = drawFrame; }
+    virtual void SetDrawClosingEdges(int draw) { m_drawClosingEdges = draw; }
+    void SetDrawUnfittingText(int draw) { m_drawUnfittingText = draw; }
+    void SetDrawCharByChar(int on) { m_drawCharByChar = on; }
+    void SetSpansDrawnWhole(int whole) { m_spansDrawnWhole = whole; }
+    void SetAddVerticalMargin(int add) { m_addVerticalMargin = add; }
+    void SetNumberBoxAboveText(int above) { m_numberBoxAboveText = above; }
+    void SetFramePenWidth(int width) { m_framePenWidth = width; }
+    // Ownership passes to the grid.
+    void AddBitmap(CBitmap* bitmap);
+    int GetBitmapCount() const { return static_cast<int>(m_bitmaps.size()); }
+
+    // --- cells -------------------------------------------------------------
+    virtual SCellInfo* GetCell(int row, int column);
+    SCellInfo* SetCellText(int row, int column, const CString& text, int fitColumns = 1, int format = 0,
+                           int maxChars = 0, int measureInSpan = 0);
+    SCellInfo* SetCellKind(int row, int column, int kind);
+    SCellInfo* SetCellTick(int row, int column, int ticked);
+    SCellInfo* SetCellBitmap(int row, int column, int index);
+    SCellInfo* SetCellIndicator(int row, int column, int lights, int state);
+    SCellInfo* SetCellNumber(int row, int column, int number);
+    SCellInfo* SetCellNumberBoxColour(int row, int column, COLORREF colour);
+    SCellInfo* SetCellBackColour(int row, int column, COLORREF colour);
+    SCellInfo* SetCellTextColour(int row, int column, COLORREF colour);
+    SCellInfo* SetCellBorders(int row, int column, int borders);
+    SCellInfo* SetCellSpanFlags(int row, int column, int flags);
+    SCellInfo* SetCellHidden(int row, int column, int hidden);
+    SCellInfo* SetCellBold(int row, int column, int on);
+    SCellInfo* SetCellAlternateFont(int row, int column, int on);
+    SCellInfo* SetCellHighlight(int row, int column, int on);
+    SCellInfo* SetCellHighlightKind(int row, int column, int kind);
+    SCellInfo* SetCellMergeMark(int row, int column, int on);
+
+    // --- sizes and visibility -------------------------------------------------
+    virtual int GetRowCount() const;
+    int GetColumnCount() const;
+    int GetVisibleRowCount() const;
+    int GetVisibleColumnCount() const;
+    int GetLastVisibleRow() const;
+    int GetLastVisibleColumn() const;
+    virtual int GetColumnWidth(int column) const;
+    virtual int GetRowHeight(int row) const;
+    void SetColumnWidth(int column, int width, int refitRows);
+    virtual void SetRowHeight(int row, int height);
+    virtual int GetColumnsWidth(int first, int last) const;
+    virtual int GetRowsHeight(int first, int last);
+    void HideColumns(int first, int last, int hide);
+    virtual void HideRows(int first, int last, int hide);
+    int IsColumnVisible(int column) const;
+    virtual int IsRowVisible(int row) const;
+    void SetColumnGap(int column, int on);
+    void SetRowGap(int row, int on);
+    int HasColumnGap(int column) const;
+    int HasRowGap(int row) const;
+    int GetGapWidth();
+    int GetColumnGapsWidth();
+
+    // --- spans ------------------------------------------------------------------
+    void MergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    void MergeMarkedRunsInRow(int row, int firstColumn, int lastColumn);
+    void MergeMarkedRunsInColumn(int column, int firstRow, int lastRow);
+    void GetSpan(int row, int column, int& firstRow, int& lastRow, int& firstColumn, int& lastColumn);
+    void GetSpanOnPage(int row, int column, int& firstRow, int& lastRow, int& firstColumn, int& lastColumn);
+    void GetSpanOrigin(int& row, int& column);
+
+    // --- layout and pages ----------------------------------------------------
+    virtual void GetCellRect(RECT* out, int row, int column, int wholeSpan);
+    void UpdateTableRect();
+    void FitPage(int breakAtGroups);
+    virtual void ScaleColumnsToWidth(int width);
+
+    // --- measuring and drawing -----------------------------------------------
+    CSize MeasureCell(const CRect& rect, SCellInfo* cell);
+    virtual void Draw();
+    virtual void DrawCells();
+    virtual void DrawCell(int row, int column);
+    virtual void DrawFrame(int firstColumnBox);
+    void DrawNumberBox(const CRect& box, const SCellInfo* cell);
+    static void DrawTick(CDC* dc, const CRect& rect);
+    static void DrawCross(CDC* dc, const CRect& rect);
+
+protected:
+    // The cell's font: bold, alternate or normal by its style, or null when
+    // that font is not set.
+    CFont* CellFont(const SCellInfo* cell) const;
+    int AverageCharWidth(CFont* font) const;
+    // A preview that draws on one device and measures on another (the
+    // printer) overrides this: bold cells then take the preview bold font.
+    virtual bool DrawsApartFromMeasuring() const { return false; }
+    bool IsRowIndex(int row) const { return row >= 0 && row < GetRowCount(); }
+    bool IsColumnIndex(int column) const { return column >= 0 && column < GetColumnCount(); }
+
+    CDC* m_dc;
+    CRect m_pageArea;
+    CRect m_tableRect;
+    std::unique_ptr<C2DArray<SCellInfo>> m_cells;
+    std::vector<int> m_columnWidths;
+    std::vector<int> m_rowHeights;
+    std::vector<int> m_columnVisible;
+    std::vector<int> m_rowVisible;
+    std::vector<int> m_columnGap;
+    std::vector<int> m_rowGap;
+    int m_firstRow = 0;
+    int m_firstColumn = 0;
+    int m_lastRow = 0;
+    int m_lastColumn = 0;
+    int m_repeatFirstColumn = 0;
+    int m_repeatHeaderRows = 0;
+    int m_headerRowCount = 1;
+    int m_drawFrameAfterCells = 0;
+    int m_framePenWidth = 6;
+    int m_drawClosingEdges = 1;
+    CFont* m_alternateFont = nullptr;
+    CFont* m_normalFont = nullptr;
+    CFont* m_boldFont = nullptr;
+    std::unique_ptr<CFont> m_previewBoldFont;
+    COLORREF m_highlightA = 0x0000FF;
+    COLORREF m_highlightB = 0x1DD7FF;
+    COLORREF m_spareColour = 0xFFFFFF;
+    int m_monochrome = 1;
+    int m_drawUnfittingText = 0;
+    int m_addVerticalMargin = 1;
+    double m_verticalMarginFactor = 1.5;
+    int m_numberBoxColumnWidth = 0;
+    int m_numberBoxSize = 0;
+    double m_numberBoxGapFactor = 0.7;
+    int m_numberBoxAboveText = 0;
+    std::vector<std::unique_ptr<CBitmap>> m_bitmaps;
+    double m_horizontalMarginFactor = 1.6;
+    int m_spansDrawnWhole = 1;
+    int m_gapWidth = 0;
+    int m_previewBoldEnabled = 1;
+    int m_wordWrapOnAttributeHandle = 1;
+    int m_drawCharByChar = 0;
+};
+
+// Lays the text out one character at a time inside the rectangle, wrapping
+// at its right edge; draws it when asked. Returns the height used.
+int DrawTextCharByChar(CDC* dc, const CString& text, const CRect& rect, int draw);

@@ -1,0 +1,703 @@
+// The run wizards (test profile, wave solder) and the adapters that put the
+// program's logger object behind the pages' logger and communications
+// links, driven by a recording link or by the in-process simulated logger.
+#include "kalvix/app/global_debug_options.h"
+#include "kalvix/comms/logger.h"
+#include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/brisko_demo_dlg.h"
+#include "kalvix/wizard/ui/logger_adapters.h"
+#include "kalvix/wizard/ui/test_profile_wizard.h"
+#include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "kalvix/wizard/ui/wave_solder_pages.h"
+#include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/wizard/ui/wizard_pause.h"
+#include "platform/ui/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace run_wizards_test {
+
+using kalvix::wizard::test::CWizardFixture;
+using kalvix::wizard::test::RunPosted;
+
+// A communications link without a logger object: it keeps the handlers by
+// index and fires the events a test makes up.
+class CRecordingComms : public ICommsLink
+{
+public:
+    ILoggerLink* GetLogger() override { return nullptr; }
+    int RegisterEventHandler(EventHandler handler, int mask) override
+    {
+        plain.push_back(std::move(handler));
+        payloadHandlers.push_back(nullptr);
+        masks.push_back(mask);
+        return static_cast<int>(masks.size()) - 1;
+    }
+    int RegisterPayloadHandler(PayloadHandler handler, int mask) override
+    {
+        plain.push_back(nullptr);
+        payloadHandlers.push_back(std::move(handler));
+        masks.push_back(mask);
+        return static_cast<int>(masks.size()) - 1;
+    }
+    void UnregisterEventHandler(int index) override
+    {
+        plain.at(static_cast<size_t>(index)) = nullptr;
+        payloadHandlers.at(static_cast<size_t>(index)) = nullptr;
+        masks.at(static_cast<size_t>(index)) = 0;
+    }
+    void CreateLogger() override { calls.push_back("create"); }
+    void ConfigurePort() override { calls.push_back("port"); }
+    int ChooseTransport(int, int) override
+    {
+        calls.push_back("transport");
+        return 2;
+    }
+    int Registered() const
+    {
+        int n = 0;
+        for (int mask : masks)
+            n += mask != 0 ? 1 : 0;
+        return n;
+    }
+    // The answer of the handler of a mask (-2 when none is registered).
+    int Fire(int mask, int code, const SCommsEventPayload& payload = {})
+    {
+        for (size_t i = 0; i < masks.size(); ++i)
+            if ((masks[i] & mask) && payloadHandlers[i])
+                return payloadHandlers[i](code, payload);
+        return -2;
+    }
+
+    std::vector<EventHandler> plain;
+    std::vector<PayloadHandler> payloadHandlers;
+    std::vector<int> masks;
+    std::vector<std::string> calls;
+};
+
+// Message boxes answered from a script, their texts recorded.
+class CBoxes
+{
+public:
+    explicit CBoxes(int answer = IDOK) : m_answer(answer) {}
+    std::vector<std::string> texts;
+    int m_answer;
+    kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& r) {
+        texts.emplace_back(r.text);
+        return m_answer;
+    }};
+};
+
+// A run whose first probe holds n samples.
+void AddRunSamples(CVekfile& run, int n)
+{
+    auto* probe = new CProbeResult(1);
+    std::vector<double> values(static_cast<size_t>(n), 20.0);
+    probe->SetData(values.data(), n, CMilliseconds(static_cast<__int64>(1000)), 0);
+    run.AddProbeResult(probe);
+}
+
+// Shows a wizard and returns the number of the page on screen.
+int StartWizard(CWizard& wizard)
+{
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    return wizard.GetShownPage() ? wizard.GetPageNumber(wizard.GetShownPage()) : 0;
+}
+
+int ShownNumber(const CWizard& wizard)
+{
+    return wizard.GetShownPage() ? wizard.GetPageNumber(wizard.GetShownPage()) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Test-profile wizard
+
+class TestProfileWizard : public CWizardFixture
+{
+protected:
+    CScopedStringTable m_strings{{{IDS_CANCEL_DOWNLOADED_RUN, "Discard the run?"},
+                                  {IDS_LOGGER_SERIAL_FORMAT, "Logger #%s"}}};
+    CRecordingComms m_comms;
+};
+
+TEST_F(TestProfileWizard, SequenceWithAndWithoutTheLoggerProgramming)
+{
+    struct Case {
+        int skip;
+        std::vector<int> pages;
+    };
+    // Without the skip flag the whole programming runs; the battery page
+    // of a logger-less link takes its first successor.
+    const Case cases[] = {{1, {1, 2, 3, 4, 13}}, {0, {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skip);
+        CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+        wizard.m_nSkipLoggerReset = c.skip;
+        std::vector<int> visited{StartWizard(wizard)};
+        for (int step = 0; step < 16 && visited.back() != 13; ++step) {
+            wizard.OnNext();
+            if (ShownNumber(wizard) == visited.back())
+                break;
+            visited.push_back(ShownNumber(wizard));
+        }
+        EXPECT_EQ(visited, c.pages);
+        EXPECT_EQ(m_comms.calls, (std::vector<std::string>{"create", "port", "transport"}));
+        EXPECT_EQ(wizard.GetRegisteredHandlerCount(), kTestProfileHandlerCount);
+        m_comms.calls.clear();
+    }
+}
+
+TEST_F(TestProfileWizard, NextOnTheDownloadPageFinishesAndReleasesEveryHandler)
+{
+    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+    wizard.m_nSkipLoggerReset = 1;
+    StartWizard(wizard);
+    EXPECT_EQ(m_comms.Registered(), kTestProfileHandlerCount);
+    for (int step = 0; step < 4; ++step)
+        wizard.OnNext();
+    ASSERT_EQ(ShownNumber(wizard), 13);
+    wizard.OnNext();
+    EXPECT_EQ(wizard.GetEndCode(), IDOK);
+    EXPECT_EQ(m_comms.Registered(), 0);
+}
+
+TEST_F(TestProfileWizard, EnterOnAPageThatHidesFinishKeepsTheHandlers)
+{
+    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+    wizard.m_nSkipLoggerReset = 1;
+    StartWizard(wizard);
+    wizard.OnCommand(IDOK);   // Enter: Finish is hidden on every page
+    EXPECT_EQ(wizard.GetEndCode(), 0);
+    EXPECT_EQ(m_comms.Registered(), kTestProfileHandlerCount);
+}
+
+TEST_F(TestProfileWizard, CancelAsksOnlyAfterMoreThanTenSamples)
+{
+    struct Case {
+        int samples;
+        int answer;
+        bool asked;
+        bool cancelled;
+    };
+    const Case cases[] = {{10, IDYES, false, true}, {11, IDNO, true, false}, {11, IDYES, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        CBoxes boxes(c.answer);
+        CVekfile run;
+        AddRunSamples(run, c.samples);
+        CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+        wizard.m_nSkipLoggerReset = 1;
+        wizard.SetRunObject(&run);
+        StartWizard(wizard);
+        wizard.OnCommand(IDCANCEL);
+        EXPECT_EQ(boxes.texts.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(wizard.GetEndCode(), c.cancelled ? IDCANCEL : 0);
+        EXPECT_EQ(m_comms.Registered(), c.cancelled ? 0 : kTestProfileHandlerCount);
+    }
+}
+
+TEST_F(TestProfileWizard, DestroyingARunningWizardReleasesItsHandlers)
+{
+    {
+        CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+        StartWizard(wizard);
+        EXPECT_EQ(m_comms.Registered(), kTestProfileHandlerCount);
+    }
+    EXPECT_EQ(m_comms.Registered(), 0);
+    // The payload handlers are gone with their wizard: nothing answers.
+    EXPECT_EQ(m_comms.Fire(kCommsMaskDataPacket, 5), -2);
+}
+
+TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
+{
+    CVekfile run;
+    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+    wizard.SetRunObject(&run);
+    StartWizard(wizard);
+
+    // An unexpected code leaves the run alone and answers -1.
+    EXPECT_EQ(m_comms.Fire(kCommsMaskDownloadEnd, 4), -1);
+    EXPECT_EQ(run.GetResetParameters(), nullptr);
+
+    CLogger logger(0);
+    logger.GetResetParameters()->GetProbeProfile()->AddProbe(CProbe());
+    SCommsEventPayload end;
+    end.logger = &logger;
+    EXPECT_EQ(m_comms.Fire(kCommsMaskDownloadEnd, 3, end), 1);
+    ASSERT_NE(run.GetResetParameters(), nullptr);
+    EXPECT_NE(run.GetResetParameters(), logger.GetResetParameters());
+    EXPECT_EQ(run.GetResetParameters()->GetProbeProfile()->GetProbeCount(), 1);
+
+    CLoggerAttributes attributes;
+    attributes.SetIdentityString(CString("778899"), 0);
+    attributes.SetFirmwareMajor(3);
+    attributes.SetFirmwareMinor(14);
+    CTriggerQuantity start;
+    start.SetTriggerTime(COleDateTime(2024, 5, 6, 7, 8, 9));
+    CTriggerDefinitions definitions;
+    definitions.AddTriggerQuantity(start);
+    CTriggerProfile trigger;
+    trigger.AddTriggerDefinitions(definitions);
+    SCommsEventPayload details;
+    details.first = static_cast<CObject*>(&trigger);
+    details.second = static_cast<CObject*>(&attributes);
+    EXPECT_EQ(m_comms.Fire(kCommsMaskAttributes, 5, details), 1);
+    EXPECT_EQ(run.GetLoggerName(), CString("Logger #778899"));
+    EXPECT_EQ(run.GetStartDateTime(), COleDateTime(2024, 5, 6, 7, 8, 9));
+    ASSERT_NE(run.GetVersionInfo(), nullptr);
+    EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMajor, 3);
+    EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMinor, 14);
+
+    // A trigger time before 1980 is not a start time.
+    start.SetTriggerTime(COleDateTime(1979, 12, 31, 0, 0, 0));
+    CTriggerDefinitions early;
+    early.AddTriggerQuantity(start);
+    CTriggerProfile earlyTrigger;
+    earlyTrigger.AddTriggerDefinitions(early);
+    details.first = static_cast<CObject*>(&earlyTrigger);
+    attributes.SetFirmwareMajor(4);
+    m_comms.Fire(kCommsMaskAttributes, 5, details);
+    EXPECT_EQ(run.GetStartDateTime(), COleDateTime(2024, 5, 6, 7, 8, 9));
+    EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMajor, 3);   // the first download's
+
+    // Without a run object the handlers do nothing.
+    wizard.SetRunObject(nullptr);
+    EXPECT_EQ(m_comms.Fire(kCommsMaskDownloadEnd, 3, end), 0);
+}
+
+// The whole way down: the wizard's link is the logger object over the
+// simulated 21-series logger; the download page fills the run through the
+// handlers, and Cancel while the download runs keeps the wizard open.
+TEST_F(TestProfileWizard, DownloadThroughTheLoggerObjectFillsTheRunAndHoldsCancel)
+{
+    CLoggerSession session("vek21-16");
+    CBoxes boxes(IDNO);
+    CLoggerCommsLink link;
+    CVekfile run;
+    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &link);
+    wizard.m_nSkipLoggerReset = 1;
+    wizard.SetRunObject(&run);
+    StartWizard(wizard);
+    ASSERT_NE(link.GetLoggerObject(), nullptr);
+    link.GetLoggerObject()->SetLookForVek21First(1);
+    EXPECT_EQ(link.GetHandlerCount(), kTestProfileHandlerCount);
+
+    bool cancelTried = false;
+    CSessionTransport::s_onSend = [&](const std::string&) {
+        if (!cancelTried && wizard.GetShownPage() && wizard.GetPageNumber(wizard.GetShownPage()) == 13) {
+            cancelTried = true;
+            wizard.OnCommand(IDCANCEL);
+        }
+    };
+    for (int step = 0; step < 4; ++step)
+        wizard.OnNext();
+    CSessionTransport::s_onSend = nullptr;
+
+    ASSERT_EQ(ShownNumber(wizard), 13);
+    EXPECT_TRUE(cancelTried);
+    EXPECT_EQ(wizard.GetEndCode(), 0);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(wizard.GetDownloadFlag(), 1);
+    EXPECT_EQ(link.GetHandlerCount(), kTestProfileHandlerCount);
+    EXPECT_EQ(run.GetProbeCount(), 8);
+    EXPECT_GT(run.GetProbeSampleCount(0), 10);
+    ASSERT_NE(run.GetResetParameters(), nullptr);
+
+    // Now the page is idle: Cancel asks, No keeps the wizard, Yes ends it.
+    wizard.OnCommand(IDCANCEL);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Discard the run?"});
+    EXPECT_EQ(wizard.GetEndCode(), 0);
+    boxes.m_answer = IDYES;
+    wizard.OnCommand(IDCANCEL);
+    EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
+    EXPECT_EQ(link.GetHandlerCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Adapters
+
+TEST(LoggerAdapters, TheLoggerLinkReadsTheLoggerObject)
+{
+    CLoggerSession session("vek21-16");
+    session.logger.ReadLoggerDetails(CString());
+    CLoggerLinkAdapter link(&session.logger);
+    EXPECT_EQ(link.GetLoggerType(), 16);
+    EXPECT_EQ(link.GetProbeCount(), 8);
+    EXPECT_EQ(link.GetSerial(), CString("123456"));
+    EXPECT_EQ(link.GetModelName(), CString(GetLoggerTypeName(16).c_str()));
+    SLoggerVolatileState state;
+    EXPECT_TRUE(link.ReadVolatile(state));
+    EXPECT_EQ(state.batteryCharge, session.logger.GetVolatileState()->GetBatteryState());
+}
+
+TEST(LoggerAdapters, EventsReachTheHandlersOfTheirBitUntilReleased)
+{
+    CLoggerSession session("vek21-16");
+    std::vector<std::string> seen;
+    {
+        CLoggerCommsLink link(&session.logger);
+        const int profiles = link.RegisterPayloadHandler(
+            [&](int code, const SCommsEventPayload& payload) {
+                auto* samples = dynamic_cast<CSampleProfile*>(static_cast<CObject*>(payload.first));
+                auto* probes = dynamic_cast<CProbeProfile*>(static_cast<CObject*>(payload.second));
+                seen.push_back("profiles " + std::to_string(code) + (samples && probes ? " ok" : " bad"));
+                EXPECT_EQ(payload.logger, &session.logger);
+                return 1;
+            },
+            kCommsMaskProfiles);
+        link.RegisterPayloadHandler(
+            [&](int code, const SCommsEventPayload&) {
+                seen.push_back("end " + std::to_string(code));
+                return 1;
+            },
+            kCommsMaskDownloadEnd);
+        int packets = 0;
+        link.RegisterEventHandler(
+            [&](int event, int) {
+                packets += event == kCommsMaskDataPacket ? 1 : 0;
+                return 1;
+            },
+            kCommsMaskDataPacket);
+
+        ASSERT_EQ(session.logger.Download(1, CString(), 0), 1);
+        EXPECT_EQ(seen, (std::vector<std::string>{"profiles 5 ok", "end 3"}));
+        EXPECT_GT(packets, 0);
+
+        link.UnregisterEventHandler(profiles);
+        link.UnregisterEventHandler(99);   // out of range: nothing
+        seen.clear();
+        ASSERT_EQ(session.logger.Download(1, CString(), 0), 1);
+        EXPECT_EQ(seen, std::vector<std::string>{"end 3"});
+        EXPECT_EQ(link.GetHandlerCount(), 2);
+    }
+    // The link empties the hooks it filled.
+    EXPECT_EQ(session.logger.HasEventHandler(kEventProfiles), 0);
+    EXPECT_EQ(session.logger.HasEventHandler(kEventDownloadEnd), 0);
+}
+
+TEST_F(CWizardFixture, DemonstrationModeOverUsbReadsTheLoggerAndTellsItNothing)
+{
+    CLoggerSession session("vek21-23");
+    SetTransportMaker(kTransportUsb, &CSessionTransport::Make);
+    CScopedStringTable strings({{IDS_DEMO_NOT_DONE, "not switched"}});
+    CBoxes boxes;
+    std::vector<int> pauses;
+    SetWizardPauseFunction([&](int ms) { pauses.push_back(ms); });
+    std::vector<std::string> commands;
+    CBriskoDemoDlg::SetUsbLoggerOpener([&]() -> std::unique_ptr<IUsbLoggerSession> {
+        return std::make_unique<CUsbLoggerSession>();
+    });
+    CUsbLoggerSession probe;
+    int type = 0;
+    ASSERT_TRUE(probe.ReadCapabilities(type));
+    EXPECT_EQ(type, 23);
+    EXPECT_EQ(probe.Logger().GetTransportType(), kTransportUsb);
+    probe.Disconnect();
+
+    CBriskoDemoDlg dialog;
+    EXPECT_FALSE(dialog.SwitchDemoMode(true));
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"not switched"});
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_FALSE(CSessionTransport::s_lastCommands.empty());
+
+    CBriskoDemoDlg::SetUsbLoggerOpener(nullptr);
+    SetWizardPauseFunction(nullptr);
+    SetTransportMaker(kTransportUsb, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Wave-solder wizard
+
+class WaveSolderWizard : public CWizardFixture
+{
+protected:
+    WaveSolderWizard() { m_options.SetDefaultNumberOfProbes(6); }
+
+    CScopedStringTable m_strings{{{IDS_WAVE_CANCEL_DOWNLOADED_RUN, "Discard the run?"},
+                                  {IDS_WAVE_KEY_PROBES_FEW, "probes %1 and %2"},
+                                  {IDS_WAVE_KEY_PROBES_MANY, "probes %1 and %2 (many)"},
+                                  {IDS_WAVE_PROBE_PREFIX, "P"},
+                                  {IDS_WAVE_PROBE_SUMMARY, "%d probes every %s %s"}}};
+    CRecordingComms m_comms;
+    CGlobalOptions m_options;
+    CGlobalDebugOptions m_debug;
+};
+
+TEST_F(WaveSolderWizard, DownloadOnlyGoesToTheDownloadAndTheDownloadPageChoosesTheEnd)
+{
+    for (const int downloadChoice : {0, 1}) {
+        SCOPED_TRACE(downloadChoice);
+        CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
+        ASSERT_EQ(StartWizard(wizard), 1);
+        wizard.GetPage(0)->CheckDlgButton(IDC_WAVE_DOWNLOAD, 1);
+        wizard.GetPage(0)->CheckDlgButton(IDC_WAVE_RUN, 0);
+        wizard.OnNext();
+        EXPECT_EQ(ShownNumber(wizard), 7);
+        EXPECT_EQ(wizard.m_bRunFlag, 0);
+        wizard.OnNext();
+        ASSERT_EQ(ShownNumber(wizard), 8);
+        wizard.GetPage(7)->m_nNextChoice = downloadChoice;
+        wizard.OnNext();
+        EXPECT_EQ(ShownNumber(wizard), downloadChoice == 0 ? 9 : 10);
+        if (downloadChoice == 1) {
+            // Download only: the wave-type page leads to the set-up page.
+            wizard.GetPage(9)->CheckDlgButton(IDC_WAVE_TYPE5, 1);
+            wizard.GetPage(9)->CheckDlgButton(IDC_WAVE_TYPE3, 0);
+            wizard.OnNext();
+            EXPECT_EQ(ShownNumber(wizard), 9);
+            EXPECT_EQ(wizard.m_bWaveTypeFlag, 0);
+            ASSERT_NE(wizard.m_pSelectProcessFile, nullptr);
+            EXPECT_EQ(wizard.m_pSelectProcessFile->m_processTypes, std::vector<int>{5});
+        }
+    }
+}
+
+TEST_F(WaveSolderWizard, CancelWaitsForTheOperationAndAsksAfterADownload)
+{
+    CBoxes boxes(IDNO);
+    CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
+    StartWizard(wizard);
+    wizard.m_bDownloaded = 1;
+    wizard.OnCommand(IDCANCEL);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Discard the run?"});
+    EXPECT_EQ(wizard.GetEndCode(), 0);
+    boxes.m_answer = IDYES;
+    wizard.OnCommand(IDCANCEL);
+    EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
+}
+
+// The wave-solder reset page over the simulated 21-series logger: it takes
+// the logger's type, rewrites the parameters for the wave and programs the
+// logger with them; its successor follows the wave type.
+TEST_F(WaveSolderWizard, TheResetPageProgramsTheLoggerForTheWave)
+{
+    CLoggerSession session("vek21-16");
+    CLoggerCommsLink link(&session.logger);
+    session.logger.ReadLoggerDetails(CString());
+    ASSERT_EQ(session.logger.GetResetParameters()->GetProbeProfile()->GetProbeCount(), 8);
+    CWaveSolderWizardDlg wizard(nullptr, &link, &m_options, &m_debug);
+    wizard.m_bWaveTypeFlag = 0;
+    CWaveSolderResetLoggerProgressDlg page(&wizard, &link);
+    EXPECT_EQ(page.GetNextChoice(), 0);
+
+    page.OnEnterPage(TRUE);
+
+    EXPECT_EQ(page.m_nLoggerType, 16);
+    EXPECT_EQ(page.m_nResult, 1);
+    EXPECT_FALSE(page.IsRunning());
+    const CSampleProfile* samples = session.logger.GetResetParameters()->GetSampleProfile();
+    ASSERT_EQ(samples->GetCount(), 1);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(0)->GetIntervalCount(), 8);
+    EXPECT_EQ(samples->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds(), 50);
+    wizard.m_bWaveTypeFlag = 1;
+    EXPECT_EQ(page.GetNextChoice(), 1);
+}
+
+TEST(WaveSolderReset, IntervalsProbesAndTriggerForTheLoggerType)
+{
+    struct Case {
+        int type;
+        int probes;
+        int waveFlag;
+        bool external;
+        int interval;
+        int trigger;
+    };
+    const Case cases[] = {
+        {15, 12, 0, false, 300, 4}, {15, 20, 0, false, 1000, 4}, {15, 12, 1, false, 200, 4},
+        {12, 8, 1, true, 100, 5},   {12, 8, 1, false, 100, 4},   {2, 8, 1, true, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.probes << " " << c.waveFlag << " " << c.external);
+        CResetParameters parameters;
+        CProbeProfile probes;
+        for (int i = 0; i < c.probes; ++i) {
+            CProbe probe;
+            probe.SetIntervalMask(0);
+            probes.AddProbe(probe);
+        }
+        parameters.SetProbeProfile(probes);
+        CTriggerQuantity first;
+        first.SetTriggerType(9);
+        CTriggerQuantity second;
+        second.SetTriggerType(8);
+        CTriggerDefinitions definitions;
+        definitions.AddTriggerQuantity(first);
+        definitions.AddTriggerQuantity(second);
+        CTriggerProfile trigger;
+        trigger.AddTriggerDefinitions(definitions);
+        parameters.SetTriggerProfile(trigger);
+
+        ApplyWaveSolderReset(parameters, c.type, c.waveFlag, c.external);
+
+        const CProbeSampleIntervals* group = parameters.GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(parameters.GetSampleProfile()->GetCount(), 1);
+        EXPECT_EQ(group->GetInterval(0)->GetInterval().GetMilliseconds(), c.interval);
+        const CTriggerDefinitions* start = parameters.GetTriggerProfile()->GetTriggerDefinitions(0);
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->GetTriggerQuantity(0)->GetTriggerType(), c.trigger);
+        // The 21-series family keeps the first condition alone.
+        EXPECT_EQ(start->GetCount(), c.type == 15 ? 1 : 2);
+        const int limit = c.waveFlag == 1 ? 12 : c.probes;
+        for (int i = 0; i < c.probes; ++i)
+            EXPECT_EQ(parameters.GetProbeProfile()->GetProbe(i)->IsIntervalMaskBitSet(0), i < limit ? 1 : 0) << i;
+    }
+}
+
+TEST(WaveSolderReset, HumidityChannelsOfThe21SeriesDoNotRecord)
+{
+    CResetParameters parameters;
+    CProbeProfile probes;
+    for (int i = 0; i < 4; ++i) {
+        CProbe probe;
+        probe.SetMeasurementType(i == 2 ? 3 : 0);
+        probes.AddProbe(probe);
+    }
+    parameters.SetProbeProfile(probes);
+    ApplyWaveSolderReset(parameters, 16, 0, false);
+    EXPECT_EQ(parameters.GetProbeProfile()->GetProbe(1)->IsIntervalMaskBitSet(0), 1);
+    EXPECT_EQ(parameters.GetProbeProfile()->GetProbe(2)->IsIntervalMaskBitSet(0), 0);
+    EXPECT_EQ(parameters.GetSampleProfile()->GetProbeSampleIntervals(0)->GetIntervalCount(), 4);
+}
+
+TEST_F(WaveSolderWizard, KeyProbesAndTheProbeDistanceOfThePallet)
+{
+    struct Case {
+        int pallet;
+        int probes;
+        std::vector<int> keys;
+        const char* sentence;
+    };
+    const Case cases[] = {{1, 12, {11, 4, 12}, "probes 4 and 11 (many)"},
+                          {0, 6, {6, 4, 5}, "probes 4 and 6"},
+                          {0, 8, {1, 1, 1}, "probes 1 and 1 (many)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probes);
+        m_options.SetDefaultNumberOfProbes(c.probes);
+        CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
+        wizard.m_bPalletFlag = c.pallet;
+        CWaveSolderWizardPositionProbesDlg page(&wizard);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(std::vector<int>(page.m_nKeyProbes, page.m_nKeyProbes + 3), c.keys);
+        EXPECT_EQ(page.GetKeyProbeSentence(), CString(c.sentence));
+        // Nothing stored yet: the pallet's default distance.
+        EXPECT_EQ(page.GetDlgItemText(IDC_WAVE_PROBE_DISTANCE), CString(c.pallet == 1 ? "195" : "240"));
+    }
+}
+
+TEST_F(WaveSolderWizard, DistancesOutsideTheRangeKeepThePage)
+{
+    CBoxes boxes;
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {{"50", false}, {"2500", false}, {"300", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_debug.SetWaveSolderProbeDistance(0);
+        CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
+        CWaveSolderWizardPositionProbesDlg page(&wizard);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        page.SetDlgItemText(IDC_WAVE_PROBE_DISTANCE, CString(c.text));
+        EXPECT_EQ(page.UpdateData(TRUE) != FALSE, c.accepted);
+        EXPECT_EQ(m_debug.GetWaveSolderProbeDistance(), c.accepted ? 300 : 0);
+        EXPECT_EQ(m_debug.GetWaveSolderProbeDistanceRQ7300(), 0);
+    }
+}
+
+TEST_F(WaveSolderWizard, ProbeButtonsFollowTheLoggersProbeProfile)
+{
+    struct Case {
+        int probes;
+        int humidity;   // index of a humidity channel, -1 none
+        int buttons;
+        const char* firstCaption;
+    };
+    const Case cases[] = {{30, -1, 20, "1"}, {8, 2, 7, "P1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probes);
+        CLoggerCommsLink link;
+        link.CreateLogger();
+        CProbeProfile* profile = link.GetLoggerObject()->GetResetParameters()->GetProbeProfile();
+        for (int i = 0; i < c.probes; ++i) {
+            CProbe probe;
+            probe.SetMeasurementType(i == c.humidity ? 3 : 0);
+            profile->AddProbe(probe);
+        }
+        CLoggerAttributes* attributes = link.GetLoggerObject()->GetCapabilities()->GetAttributes();
+        attributes->SetLoggerType(9);
+        attributes->SetProbeCount(c.probes);
+        attributes->SetMemoryCapacity(100000);
+        CWaveSolderWizardDlg wizard(nullptr, &link, &m_options, &m_debug);
+        CWaveSolderWizardSelectProbesDlg page(&wizard);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_EQ(static_cast<int>(page.GetButtons().size()), c.buttons);
+        EXPECT_EQ(page.GetButtons().front()->text().toStdString(), c.firstCaption);
+        if (c.humidity >= 0) {
+            EXPECT_EQ(page.GetButtons()[2]->text().toStdString(), "P4");
+        }
+        // The recording time is the memory's for the temperature probes.
+        EXPECT_GT(page.m_nRecordingTime, 0);
+        const std::string summary = page.GetDlgItemText(IDC_WAVE_PROBE_SUMMARY).GetString();
+        EXPECT_EQ(summary.substr(0, summary.find(' ')), std::to_string(c.buttons));
+
+        page.GetButtons()[1]->setChecked(true);
+        page.OnActivatePage(FALSE, TRUE);
+        const CWaveSolderAnalysisParameters& parameters = *wizard.m_pAnalysisParameters;
+        ASSERT_EQ(parameters.GetProbeInclusionCount(), c.buttons);
+        EXPECT_EQ(parameters.IsProbeIncluded(0), 1);
+        EXPECT_EQ(parameters.IsProbeIncluded(1), 0);
+    }
+}
+
+TEST_F(WaveSolderWizard, ManyDefaultProbesForceTheFirstPallet)
+{
+    m_options.SetWaveSolderWizardDefaultPalletType(0);
+    m_options.SetDefaultNumberOfProbes(8);
+    CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
+    CWaveSolderWizardSelectTypeDlg page(&wizard);
+    page.EnsureInitialised();
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_WAVE_PALLET_OTHER), 1u);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.IsDlgButtonChecked(IDC_WAVE_PALLET1), 1u);
+    EXPECT_FALSE(page.GetDlgItem(IDC_WAVE_PALLET_OTHER)->isEnabled());
+    EXPECT_EQ(page.GetPalletBitmapId(), kWavePalletBitmapMany);
+    // Wave type 3 goes straight to the reset; the choice is stored.
+    EXPECT_EQ(page.GetNextChoice(), 1);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(wizard.m_bPalletFlag, 1);
+    EXPECT_EQ(m_options.GetWaveSolderWizardDefaultPalletType(), 1);
+    EXPECT_EQ(m_options.GetWaveSolderWizardDefaultWaveType(), 3);
+}
+
+} // namespace run_wizards_test

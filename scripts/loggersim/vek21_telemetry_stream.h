@@ -1,0 +1,79 @@
+#pragma once
+// The telemetry side of the simulated 21-series logger: the frames a logger
+// streams on its own while it sends telemetry ('T' short or long, 't'
+// reduced) and the 45-byte radio frames ('Y') a Rax21 module cuts them into
+// (25 payload bytes each, the pieces of several frames interleaved), and a
+// radio receiver's answers to "RXQY", "RXCF", "RXSS", "RAST" and "RAIL".
+// Built from the frame layouts with the simulator's own check value and
+// escaping. The stream ends when the program sends 0x18 0x18 0x18.
+//
+// A telemetry frame's data: sequence number (3 bytes), interval code (2),
+// event (1), four modules (type and channel count), internal temperature
+// code (2), logger type (2), serial number (4), a layout byte, two
+// attribute bytes, a status byte, battery code (2), status word (2), a
+// second status byte, the probe mask (2 bytes short, 8 long) and one
+// little-endian reading per mask bit.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace loggersim {
+
+struct TelemetrySettings {
+    char kind = 'T';         // 'T' short frames, 'L' long frames, 't' reduced, 'Y' radio
+    int interleave = 1;      // radio: frames whose pieces are sent alternately
+    int intervalCode = 1;
+    int event = 0;
+    int loggerType = 16;
+    std::uint32_t serial = 1234;
+    std::uint16_t receiver = 7;
+    unsigned char signal = 40;
+    // Channel counts of the four modules (type 1, thermocouples).
+    int channels[4] = {4, 0, 0, 0};
+    int internalCode = 2250;  // 25.0 degrees
+    long firstSequence = 1;
+};
+
+// One reading of a channel at a sequence number: 20.0 + channel + sequence / 10
+// degrees, as a reading code (tenths plus 2000).
+std::uint16_t TelemetryReadingCode(int channel, long sequence);
+
+class Vek21TelemetryStream
+{
+public:
+    void Configure(const TelemetrySettings& settings);
+    const TelemetrySettings& Settings() const { return m_settings; }
+
+    // The wire bytes of one telemetry frame of the settings' kind ('Y'
+    // gives the 'T' frame its radio frames carry) with the given status word
+    // and readings (one per mask bit, the mask the first readings.size()
+    // channels).
+    std::string Frame(long sequence, std::uint16_t statusWord, const std::vector<std::uint16_t>& readings) const;
+    // The frame of a sequence number with the readings of every channel.
+    std::string FrameAt(long sequence, std::uint16_t statusWord = 0) const;
+    // The radio frames (wire bytes) carrying a telemetry frame's wire bytes,
+    // all with one radio frame counter.
+    std::vector<std::string> RadioFrames(const std::string& frame, unsigned char counter) const;
+
+    // Streaming: the writes of the next tick (one frame, or the radio
+    // frames of the next interleave group); nothing once stopped.
+    std::vector<std::string> NextTick();
+    void Start() { m_running = true; }
+    void Stop() { m_running = false; m_stopped = true; }
+    bool Running() const { return m_running; }
+    bool Stopped() const { return m_stopped; }
+    long NextSequence() const { return m_next; }
+
+    // A receiver's answers; false for other commands.
+    bool Answer(const std::string& name, char access, const std::string& data, char* status, std::string* reply) const;
+
+private:
+    TelemetrySettings m_settings;
+    long m_next = 1;
+    unsigned char m_counter = 1;
+    bool m_running = false;
+    bool m_stopped = false;
+};
+
+}  // namespace loggersim
