@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/bluetooth_device_list.h"
 #include "kalvix/comms/bluetooth_manager_priv.h"
+#include "kalvix/comms/logger.h"
 #include "kalvix/foundation/member_ptr.h"
 
 #include <algorithm>
@@ -46,13 +47,16 @@ CBluetoothManager::CBluetoothManager() : m_pPriv(std::make_unique<CBluetoothMana
 CBluetoothManager::~CBluetoothManager()
 {
     CBluetoothManager* self = this;
-    g_applicationBtManager.compare_exchange_strong(self, nullptr);
+    if (g_applicationBtManager.compare_exchange_strong(self, nullptr))
+        SetBluetoothCancelWait(nullptr);
     m_pPriv->Shutdown();
 }
 
 void CBluetoothManager::SetApplicationManager(CBluetoothManager* manager)
 {
     g_applicationBtManager = manager;
+    // The logger's abort also ends a Bluetooth reply wait.
+    SetBluetoothCancelWait(manager != nullptr ? &CBluetoothManager::CancelWait : nullptr);
 }
 
 CBluetoothManager* CBluetoothManager::ApplicationManager()

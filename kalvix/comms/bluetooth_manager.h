@@ -108,7 +108,8 @@ public:
     static void ForwardDisconnect(const char* name, const char* address);
 
     // The application-wide manager (registered by the application shell;
-    // null when there is none). The caller keeps ownership.
+    // null when there is none); CLogger::Abort then cancels its waits. The
+    // caller keeps ownership.
     static void SetApplicationManager(CBluetoothManager* manager);
     static CBluetoothManager* ApplicationManager();
 

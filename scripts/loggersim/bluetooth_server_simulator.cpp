@@ -426,9 +426,7 @@ std::string BluetoothServerSimulator::Handle(int command, const std::vector<std:
         case 1009: {
             const int delay = m_readDelayMs;
             if (delay > 0) {
-                lock.unlock();
-                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-                lock.lock();
+                m_changed.wait_for(lock, std::chrono::milliseconds(delay), [this] { return m_stop.load(); });
                 device = FindDevice(handle);
             }
             if (device != nullptr && device->output.empty() && numbers[2] > 0)
@@ -509,6 +507,12 @@ std::string BluetoothServerSimulator::Handle(int command, const std::vector<std:
     return std::string(buffer.data(), buffer.size());
 }
 
+void BluetoothServerSimulator::PauseUnlessStopped(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
+}
+
 void BluetoothServerSimulator::SendReply(Client* client, int command, const std::string& results, int status)
 {
     BtReplyScript script;
@@ -531,12 +535,12 @@ void BluetoothServerSimulator::SendReply(Client* client, int command, const std:
     std::string bytes = script.raw ? script.rawBytes : FrameBody(std::string(body.data(), body.size()));
     bytes = script.prefix + bytes;
     if (script.delayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(script.delayMs));
+        PauseUnlessStopped(script.delayMs);
     const int pieces = std::max(1, script.pieces);
     const size_t step = (bytes.size() + static_cast<size_t>(pieces) - 1) / static_cast<size_t>(pieces);
     for (size_t at = 0; at < bytes.size(); at += step) {
         if (at > 0 && script.pieceDelayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(script.pieceDelayMs));
+            PauseUnlessStopped(script.pieceDelayMs);
         SendAllBytes(client->fd, bytes.data() + at, std::min(step, bytes.size() - at));
     }
 }

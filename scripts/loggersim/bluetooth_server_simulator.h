@@ -113,6 +113,8 @@ private:
                        int& status, std::string& notice);
     void SendReply(Client* client, int command, const std::string& body, int status);
     void SendDatagram(int port, const std::string& datagram);
+    // A scripted pause that a Stop cuts short.
+    void PauseUnlessStopped(int ms);
     Device* FindDevice(int handle);
 
     int m_listenFd = -1;

@@ -281,6 +281,25 @@ TEST(BluetoothClientRequests, ASecondRequestOnTheWaitingThreadIsRefusedWithoutSe
     EXPECT_FALSE(setup.manager.IsBusy());
 }
 
+TEST(BluetoothClientRequests, ALoggerAbortEndsAReplyWaitOfTheApplicationsManager)
+{
+    SBtSetup setup;
+    CBluetoothManager::SetApplicationManager(&setup.manager);
+    ASSERT_TRUE(setup.manager.EnsureConnected());
+    BtReplyScript slow = Raw(BluetoothServerSimulator::FrameBody(Body(1008, 0, 17)));
+    slow.delayMs = 3000;
+    setup.server.ScriptReply(1008, slow);
+    CLogger logger(0);
+    setup.pump.looks = 0;
+    setup.pump.at = 2;
+    setup.pump.action = [&] { logger.Abort(); };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(setup.manager.GetBytesAvailable(setup.logger), 0);
+    EXPECT_EQ(setup.manager.GetLastClientError(), kBtErrorNoReply);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    CBluetoothManager::SetApplicationManager(nullptr);
+}
+
 TEST(BluetoothManagerOperations, OperationsReadTheServersResults)
 {
     SBtSetup setup;
