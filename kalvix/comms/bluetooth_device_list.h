@@ -4,6 +4,7 @@
 
 #include "kalvix/comms/bluetooth_device.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,32 @@ void ReadBluetoothLoggerName(const std::string& name, int* type, int* serialNumb
 // count of result.
 int MergeBluetoothDeviceLists(const std::vector<SBluetoothDevice>& previous, const std::vector<SBluetoothDevice>& found,
                               std::vector<SBluetoothDevice>& result, bool markRecent, double now);
+
+// ---- searching the server for loggers
+
+class CBluetoothManager;
+
+// What one search runs with.
+struct SBluetoothSearch {
+    std::vector<SBluetoothDevice>* devices = nullptr;  // filled by the search
+    bool inRangeOnly = false;
+    int* abortFlag = nullptr;
+    bool repeat = false;
+    // The status line ("BT Devices = %d"); none when empty.
+    std::function<void(const std::string&)> status;
+    // The dialog that merges and shows each round's finds; none when empty.
+    std::function<void(const std::vector<SBluetoothDevice>&)> notify;
+    // The manager to ask; the application's when null.
+    CBluetoothManager* manager = nullptr;
+    // The current time as a date value; the local time when empty.
+    std::function<double()> now;
+};
+
+// Scans through the server in rounds, each followed by 5000 ms of message
+// pumping, and adds every logger the server lists to the device list (a
+// known one is marked in range). Ends on the abort flag, without the repeat
+// switch, or after a round with finds and no dialog to notify.
+void SearchBluetoothDevices(const SBluetoothSearch& search);
+// Unpairs a device and removes it from the server's list: 0 when the server
+// does not know the address, else the server's result of the removal.
+int ForgetBluetoothDevice(const std::string& address, CBluetoothManager* manager = nullptr);

@@ -151,6 +151,10 @@ public:
     // ==== end of the radio pass-throughs
 
     // ---- errors and parts
+    // ---- the Bluetooth devices in use (a telemetry session connects these)
+    void SetBluetoothDeviceNames(const std::vector<std::string>& names) { m_bluetoothDeviceNames = names; }
+    const std::vector<std::string>& GetBluetoothDeviceNames() const { return m_bluetoothDeviceNames; }
+
     CLogger* GetLogger() const { return m_pOwner; }
     LONG GetLastErrorCode() const { return m_lastError.GetCode(); }
     void SetError(int code) { m_lastError.SetCode(code); }
@@ -187,4 +191,5 @@ private:
     std::unique_ptr<CCommunicationsMonitor> m_pCommsMonitor;
     int m_telemetryOutputFlag = 0;
     int m_telemetryOutputMask = 0;
+    std::vector<std::string> m_bluetoothDeviceNames;
 };

@@ -1,12 +1,14 @@
 #include "kalvix/comms/low_level_comms.h"
 
 #include "kalvix/comms/serial_port.h"
+#include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
 #include "platform/win/thread_priority.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -653,4 +655,36 @@ BOOL CLowLevelComms::WriteToRingBuffer(const char* data, int length, const Threa
         poll(&done, 1, 250);
     }
     return m_pRingBuffer->Write(data, length) == length;
+}
+
+CLowLevelComms::ReaderStart CLowLevelComms::StartReaderRun(
+    const std::function<void(std::shared_ptr<ThreadRun>, std::shared_ptr<CEvent>)>& body, DWORD waitMs)
+{
+    JoinEndedThreads();
+    m_bStop = 0;
+    auto run = std::make_shared<ThreadRun>();
+    auto started = std::make_shared<CEvent>(FALSE, TRUE);
+    m_pRun = run;
+    try {
+        run->reader = std::thread(body, run, started);
+    } catch (const std::system_error& e) {
+        RecordError(e.code().value());
+        return ReaderStart::kNoThread;
+    }
+    if (started->Lock(waitMs))
+        return ReaderStart::kStarted;
+    RecordError(static_cast<int>(WAIT_TIMEOUT));
+    return ReaderStart::kTimedOut;
+}
+
+void CLowLevelComms::TraceBytes(const char* buffer, int count, const char* lineEnd)
+{
+    for (int i = 0; i < count; i += 16) {
+        char line[16 * 3 + 2] = {};
+        int used = 0;
+        for (int j = i; j < std::min(count, i + 16); ++j)
+            used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "%02X ",
+                                  static_cast<unsigned char>(buffer[j]));
+        DebugTrace("%s%s", line, lineEnd);
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -195,6 +196,17 @@ protected:
     // Whether setting DTR failed because the device has no modem lines (a
     // pseudo-terminal); not a failure of the connect.
     int m_dtrError = 0;
+
+    // ---- transports whose only thread is a reader (USB, Bluetooth)
+    enum class ReaderStart { kStarted, kNoThread, kTimedOut };
+    // Starts a new run whose reader thread runs body; the reader sets the
+    // started event first. A start that fails records the error; the caller
+    // then stops the run (WaitForThreads).
+    ReaderStart StartReaderRun(
+        const std::function<void(std::shared_ptr<ThreadRun>, std::shared_ptr<CEvent>)>& body, DWORD waitMs);
+    int IsReaderRunning() const { return m_pRun && m_pRun->reader.joinable() ? 1 : 0; }
+    // Hex dump of bytes to the debug trace, 16 a line.
+    static void TraceBytes(const char* buffer, int count, const char* lineEnd);
 
 public:
     int GetDtrError() const { return m_dtrError; }

@@ -1,5 +1,6 @@
 #include "kalvix/comms/protocol.h"
 
+#include "kalvix/comms/bluetooth_comms.h"
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/usb_comms.h"
@@ -38,6 +39,8 @@ CLowLevelComms* CreateTransport(int type)
             transport = maker();
         else if (type == kTransportUsb)
             transport = new CLowLevelUSBComms;
+        else if (type == kTransportBluetooth)
+            transport = new CLowLevelBluetoothComms;
     }
     if (transport == nullptr) {
         if (const TransportMaker serial = TransportMakers()[kTransportSerial].load())

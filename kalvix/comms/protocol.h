@@ -55,7 +55,8 @@ using TransportMaker = CLowLevelComms* (*)();
 
 // Installs the maker CreateTransport uses for a transport type (USB,
 // Bluetooth or serial); null restores the built-in one (the USB transport
-// for USB, serial for the others). Process-wide.
+// for USB, the Bluetooth transport for Bluetooth, serial for the others).
+// Process-wide.
 void SetTransportMaker(int type, TransportMaker maker);
 
 // A new transport for a type: 0 USB, 1 Bluetooth; any other type, or a kind

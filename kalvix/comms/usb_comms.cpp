@@ -3,6 +3,7 @@
 #include "kalvix/comms/usb_devices.h"
 #include "kalvix/comms/usb_interface.h"
 #include "kalvix/foundation/debug_trace.h"
+#include "platform/win/clock.h"
 #include "platform/win/thread_priority.h"
 
 #include <algorithm>
@@ -12,18 +13,6 @@ namespace {
 
 // Eighths of the baud divisor as the FTDI chip codes them.
 constexpr unsigned short kFtdiFractionCodes[8] = {0, 3, 2, 4, 1, 5, 6, 7};
-
-void TraceUsbBytes(const char* buffer, int count)
-{
-    for (int i = 0; i < count; i += 16) {
-        char line[16 * 3 + 2] = {};
-        int used = 0;
-        for (int j = i; j < std::min(count, i + 16); ++j)
-            used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "%02X ",
-                                  static_cast<unsigned char>(buffer[j]));
-        DebugTrace("%s\r\n", line);
-    }
-}
 
 }  // namespace
 
@@ -174,7 +163,7 @@ int CLowLevelUSBComms::Disconnect()
 
 int CLowLevelUSBComms::AreThreadsRunning()
 {
-    return m_pRun && m_pRun->reader.joinable() ? 1 : 0;
+    return IsReaderRunning();
 }
 
 int CLowLevelUSBComms::StartThreadsIfStopped()
@@ -191,24 +180,19 @@ int CLowLevelUSBComms::StartThread()
 {
     if (!m_bReaderThread || !m_pInterface)
         return 0;
-    JoinEndedThreads();
     m_bThreadStarted = 1;
-    m_bStop = 0;
-    auto run = std::make_shared<ThreadRun>();
-    auto started = std::make_shared<CEvent>(FALSE, TRUE);
-    m_pRun = run;
-    try {
-        run->reader = std::thread(&CLowLevelUSBComms::ReaderProc, this, run, started, m_pInterface);
-    } catch (const std::system_error& e) {
-        RecordError(e.code().value());
-        DebugTrace("CLowLevelUSBComms::StartThread - Reader thread is NULL\r\n");
-        WaitForThread(10000);
-        return 0;
-    }
-    if (started->Lock(2000))
+    std::shared_ptr<CUSBInterface> usb = m_pInterface;
+    const ReaderStart start = StartReaderRun(
+        [this, usb](std::shared_ptr<ThreadRun> run, std::shared_ptr<CEvent> started) { ReaderProc(run, started, usb); },
+        2000);
+    if (start == ReaderStart::kStarted)
         return 1;
-    DebugTrace("CLowLevelUSBComms::StartThread - WaitForSingleObject() returned WAIT_TIMEOUT\r\n");
-    RecordError(static_cast<int>(kUsbResultTimedOut));
+    if (start == ReaderStart::kNoThread) {
+        DebugTrace("CLowLevelUSBComms::StartThread - Reader thread is NULL\r\n");
+    } else {
+        DebugTrace("CLowLevelUSBComms::StartThread - WaitForSingleObject() returned WAIT_TIMEOUT\r\n");
+        RecordError(static_cast<int>(kUsbResultTimedOut));
+    }
     WaitForThread(10000);
     return 0;
 }
@@ -350,7 +334,7 @@ int CLowLevelUSBComms::GetPacket(char* buffer, int* count, int reserved, int* ca
     DebugTrace("CLowLevelUSBComms::GetPacket returning %ld (%ld bytes)\r\n", static_cast<long>(result),
                static_cast<long>(got));
     if (result)
-        TraceUsbBytes(buffer, got);
+        TraceBytes(buffer, got, "\r\n");
     return result;
 }
 

@@ -103,6 +103,16 @@ int CVek21Protocol::EndDownload()
 void CVek21Protocol::CancelCommunication()
 {
     StopTelemetryThread();
+    // A link raised for a download goes back to 9600 baud first.
+    if (m_portSettings.GetBaudRate() != 9600 && m_portSettings.GetAutobauding() == 1) {
+        m_portSettings.SetBaudRate(9600);
+        if (SendBaudCommand())
+            if (CLowLevelComms* transport = FirstTransport()) {
+                const CPortInformation& s = m_portSettings;
+                transport->SetupCommunicationsPort(s.GetBaudRate(), s.GetAutobauding(), s.GetBinary(),
+                                                   s.GetStopBits(), s.GetByteSize(), s.GetFlowControl());
+            }
+    }
     m_bOperationCancel = 1;
     m_bCancel = 1;
     if (!m_bKeepProcessCancelFlag)

@@ -184,6 +184,22 @@ public:
     // Stops the telemetry thread when one runs.
     void StopTelemetryThread();
 
+    // ---- receiver transports and link speed (vek21_receivers.cpp)
+    // Builds and connects the transport list: one per USB device found, or
+    // one per Bluetooth device the server lists that the communications
+    // layer uses, or the named device; else the base connect. The list
+    // keeps at least one transport.
+    int ConnectReceivers(int mode, const char* deviceName);
+    int ConnectTelemetry(int mode, const char* deviceName) override { return ConnectReceivers(mode, deviceName); }
+    // 38400 baud for a download and 9600 again afterwards, each announced
+    // with "BAUD" (only with autobauding).
+    void SelectHighBaudRate();
+    void RestoreDefaultBaudRate();
+    void RaiseBaudRate() override { SelectHighBaudRate(); }
+    void RestoreBaudRate() override { RestoreDefaultBaudRate(); }
+    // "BAUD" 'A' for the port's speed; 0 (nothing sent) for another speed.
+    int SendBaudCommand();
+
     // ---- lost Bluetooth devices of a telemetry session
     void AddLostDevice(const CString& name);
     int GetLostDeviceCount() const { return static_cast<int>(m_lostDevices.size()); }

@@ -220,6 +220,7 @@ public:
 
     // --- Bluetooth devices
     std::vector<SBluetoothDevice>& GetBluetoothDevices() { return m_bluetoothDevices; }
+    const std::vector<SBluetoothDevice>& GetBluetoothDevices() const { return m_bluetoothDevices; }
     // Marks the first device whose address equals the address exactly as in
     // range now; 1 when one was found. Works on any device list.
     static int MarkBluetoothDeviceInRange(std::vector<SBluetoothDevice>& devices, const CString& address);

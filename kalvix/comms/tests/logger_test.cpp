@@ -84,15 +84,7 @@ void CollectReadings(CLoggerSession& session, std::vector<double>& readings, std
 {
     session.Hook(kEventDataPacket, "packet", [&readings, samples](int count, va_list args) {
         ASSERT_EQ(count, 3);
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
-        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
-            double value = 0;
-            packet->m_Readings.GetReading(i, &value);
-            readings.push_back(value);
-        }
-        if (samples != nullptr)
-            samples->push_back(static_cast<int>(packet->m_Header.m_ParallelData.size()));
+        AppendPacketReadings(args, readings, samples);
     });
 }
 

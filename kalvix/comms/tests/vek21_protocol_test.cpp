@@ -4,12 +4,15 @@
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
+#include "kalvix/comms/tests/support/vek21_session.h"
+#include "kalvix/comms/usb_devices.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "kalvix/testing/invalid_argument.h"
 #include "platform/win/thread_priority.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
@@ -266,6 +269,96 @@ TEST(Vek21Protocol, CancellingRaisesTheFlagsTheOptionAllowsAndStopsTheTransport)
     EXPECT_EQ(bare.GetOperationCancel(), 1);
     EXPECT_EQ(CVek21Protocol::m_bStaticCancelOperation.load(), 1);
     CVek21Protocol::m_bStaticCancelOperation = 0;
+}
+
+// A USB transport that keeps the path it was connected to and refuses the
+// paths a test names.
+class CReceiverTransport : public CSimulatedTransport
+{
+public:
+    static inline std::vector<std::string> s_refused;
+    CReceiverTransport() : CSimulatedTransport(kTransportUsb) {}
+    int Connect(int port, int flag, int deviceKind, const char* deviceName, int* cancelFlag) override
+    {
+        m_deviceName = deviceName != nullptr ? deviceName : "";
+        if (std::find(s_refused.begin(), s_refused.end(), m_deviceName) != s_refused.end())
+            return 0;
+        return CSimulatedTransport::Connect(port, flag, deviceKind, deviceName, cancelFlag);
+    }
+    static CLowLevelComms* Make() { return new CReceiverTransport; }
+};
+
+struct SReceiverPaths : IUsbDeviceEnumerator {
+    std::vector<std::string> paths;
+    std::vector<std::string> EnumerateDevicePaths() override { return paths; }
+    bool GetDriverGeneration(const std::string&, int* generation) override
+    {
+        *generation = 3;
+        return true;
+    }
+};
+
+TEST_F(WithTransportMakers, ReceiversGetOneTransportPerUsbDeviceInPathOrder)
+{
+    SetTransportMaker(kTransportUsb, &CReceiverTransport::Make);
+    const struct {
+        const char* what;
+        std::vector<std::string> paths;
+        std::vector<std::string> refused;
+        int result;
+        std::vector<std::string> connected;
+    } cases[] = {
+        {"three devices", {"p1", "p2", "p3"}, {}, 1, {"p1", "p2", "p3"}},
+        {"the second refuses", {"p1", "p2", "p3"}, {"p2"}, 1, {"p1", "p3"}},
+        {"the last refuses", {"p1", "p2"}, {"p2"}, 0, {"p1"}},
+        {"every one refuses", {"p1"}, {"p1"}, 0, {""}},
+        {"no device: the base connect", {}, {}, 1, {"COM7"}},
+    };
+    SReceiverPaths enumerator;
+    SetUsbDeviceEnumerator(&enumerator);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enumerator.paths = c.paths;
+        CReceiverTransport::s_refused = c.refused;
+        CCommsLayer layer(nullptr);
+        CVek21Protocol protocol(layer.GetSupervisor(), 1);
+        protocol.SetTransportType(kTransportUsb);
+        EXPECT_EQ(protocol.ConnectReceivers(1, "COM7"), c.result);
+        std::vector<std::string> connected;
+        for (int k = 0; k < protocol.GetTransportCount(); ++k)
+            connected.push_back(protocol.GetTransport(k)->GetDeviceName());
+        EXPECT_EQ(connected, c.connected);
+    }
+    SetUsbDeviceEnumerator(nullptr);
+    CReceiverTransport::s_refused.clear();
+    // Without a communications layer nothing is connected.
+    CVek21Protocol alone(nullptr, 1);
+    EXPECT_EQ(alone.ConnectReceivers(1, nullptr), 0);
+}
+
+TEST_F(Vek21Session, TheLinkSpeedIsAnnouncedOnlyWithAutobauding)
+{
+    protocol->SetupCommunicationsPort(9600, 1, 0, 0, 8, 2);
+    protocol->RestoreBaudRate();  // already at 9600
+    EXPECT_TRUE(Sent("BAUD").empty());
+    protocol->RaiseBaudRate();
+    EXPECT_EQ(Sent("BAUD", 'A'), std::vector<std::string>{"2"});
+    EXPECT_EQ(transport->GetPortSettings().GetBaudRate(), 38400);
+    // A cancel takes the link back to 9600 before it stops the transport.
+    protocol->CancelCommunication();
+    EXPECT_EQ(Sent("BAUD", 'A'), (std::vector<std::string>{"2", "0"}));
+    EXPECT_EQ(transport->GetPortSettings().GetBaudRate(), 9600);
+    EXPECT_EQ(protocol->GetPortSettings().GetBaudRate(), 9600);
+    CVek21Protocol::m_bStaticCancelOperation = 0;
+
+    protocol->SetupCommunicationsPort(19200, 0, 0, 0, 8, 2);
+    protocol->RaiseBaudRate();
+    protocol->RestoreBaudRate();
+    EXPECT_EQ(Sent("BAUD").size(), 2u);
+    EXPECT_EQ(protocol->GetPortSettings().GetBaudRate(), 19200);
+    protocol->SetupCommunicationsPort(57600, 1, 0, 0, 8, 2);
+    EXPECT_EQ(protocol->SendBaudCommand(), 0);
+    EXPECT_EQ(Sent("BAUD").size(), 2u);
 }
 
 TEST(Vek21Protocol, EndingASessionPurgesTheTransport)

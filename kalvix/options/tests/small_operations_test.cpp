@@ -1,5 +1,6 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/options/bluetooth_loggers.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/foundation/ini_file.h"
@@ -147,6 +148,59 @@ TEST(GraphOptionsColours, OlderFilesHoldColourNumbersAndValuesAreClamped)
     EXPECT_EQ(graph.GetProbeColors().GetProbeSlot(0), 40);
     EXPECT_EQ(graph.GetProbeColors().GetProbeSlot(1), 0);
     EXPECT_EQ(graph.Load(nullptr), 0);
+}
+
+TEST(BluetoothLoggerChoice, TheKnownLoggerIsTakenOrChosen)
+{
+    CGlobalOptions options(kFamilyOven);
+    std::string address = "before";
+    int serial = 9;
+    // Bluetooth not in use: nothing changes.
+    options.SetEnableBluetooth(0);
+    EXPECT_EQ(SelectBluetoothLogger(&address, &serial, nullptr, &options), 1);
+    EXPECT_EQ(SelectBluetoothLogger(&address, &serial, nullptr, nullptr), 1);
+    EXPECT_EQ(address, "before");
+    EXPECT_EQ(serial, 9);
+
+    options.SetEnableBluetooth(1);
+    options.SetConnectionMethod(1);
+    EXPECT_EQ(SelectBluetoothLogger(&address, &serial, nullptr, &options), 1);  // none known
+    EXPECT_EQ(address, "");
+    EXPECT_EQ(serial, 0);
+
+    SBluetoothDevice first;
+    first.m_type = 25;
+    first.m_serialNumber = 12;
+    first.m_address = "AA";
+    options.GetBluetoothDevices() = {first};
+    int shown = 0;
+    SetBluetoothLoggerChooser([&](const std::vector<SBluetoothDevice>& devices, void*, std::string* chosen, int* s) {
+        ++shown;
+        EXPECT_EQ(devices.back().m_inRange, 1);
+        *chosen = devices.back().m_address;
+        *s = devices.back().m_serialNumber;
+        return 1;
+    });
+    EXPECT_EQ(SelectBluetoothLogger(&address, &serial, nullptr, &options), 1);
+    EXPECT_EQ(shown, 0);  // one known logger needs no choice
+    EXPECT_EQ(address, "AA");
+    EXPECT_EQ(serial, 12);
+
+    SBluetoothDevice second = first;
+    second.m_serialNumber = 13;
+    second.m_address = "BB";
+    options.GetBluetoothDevices().push_back(second);
+    EXPECT_EQ(SelectBluetoothLogger(&address, &serial, nullptr, &options), 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(address, "BB");
+    EXPECT_EQ(serial, 13);
+
+    // A cancelled choice, or nobody to ask, gives no logger.
+    SetBluetoothLoggerChooser([](const std::vector<SBluetoothDevice>&, void*, std::string*, int*) { return 2; });
+    EXPECT_EQ(SelectBluetoothLogger(&address, &serial, nullptr, &options), 2);
+    EXPECT_EQ(address, "");
+    SetBluetoothLoggerChooser(nullptr);
+    EXPECT_EQ(SelectBluetoothLogger(&address, &serial, nullptr, &options), 2);
 }
 
 }  // namespace small_operations_test

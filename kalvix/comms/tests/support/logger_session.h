@@ -5,6 +5,7 @@
 
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
+#include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21_protocol.h"
@@ -56,6 +57,21 @@ public:
     }
     static CLowLevelComms* Make() { return new CSessionTransport; }
 };
+
+// Appends the readings of a data-packet event's packet (the arguments after
+// the count: the logger, the packet) and, when asked, its sample count.
+inline void AppendPacketReadings(va_list args, std::vector<double>& readings, std::vector<int>* samples = nullptr)
+{
+    va_arg(args, CLogger*);
+    auto* packet = va_arg(args, CLoggerDataPacket*);
+    for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
+        double value = 0;
+        packet->m_Readings.GetReading(i, &value);
+        readings.push_back(value);
+    }
+    if (samples != nullptr)
+        samples->push_back(static_cast<int>(packet->m_Header.m_ParallelData.size()));
+}
 
 // One event hook: records its name (and the count it was called with).
 struct SRecordingHook {

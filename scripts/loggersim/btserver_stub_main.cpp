@@ -1,0 +1,46 @@
+// kalvix-btserver-stub: a Bluetooth server program for tests of starting
+// the server. Started in its folder, it reads the port to listen on from the
+// file "port" there, serves two simulated loggers ("VT5_1001" and
+// "Korb3_1002") and ends when a client asks it to shut down (command 1017),
+// on SIGTERM or SIGINT, or after --lifetime seconds (default 60).
+#include "bluetooth_server_simulator.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+volatile std::sig_atomic_t g_stopStub = 0;
+
+void OnStubSignal(int)
+{
+    g_stopStub = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int lifetime = 60;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--lifetime") == 0)
+            lifetime = std::atoi(argv[i + 1]);
+    int port = 0;
+    std::ifstream("port") >> port;
+    if (port <= 0)
+        return 4;
+    std::signal(SIGTERM, OnStubSignal);
+    std::signal(SIGINT, OnStubSignal);
+    loggersim::BluetoothServerSimulator server;
+    server.AddDevice("VT5_1001", "00:11:22:33:44:55", "vek21-16");
+    server.AddDevice("Korb3_1002", "00:11:22:33:44:66", "vek21");
+    if (!server.Start(port))
+        return 5;
+    for (int tenths = 0; tenths < lifetime * 10 && !g_stopStub; ++tenths)
+        if (server.WaitForShutdown(100))
+            break;
+    server.Stop();
+    return 0;
+}
