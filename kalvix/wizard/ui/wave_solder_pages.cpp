@@ -284,11 +284,12 @@ CWaveSolderWizardSelectProbesDlg::CWaveSolderWizardSelectProbesDlg(CWaveSolderWi
 {
     auto* layout = new QVBoxLayout(this);
     for (int id : {IDC_WAVE_PROBE_PLACEHOLDER, IDC_WAVE_PROBE_SUMMARY, IDC_WAVE_RECORDING_TIME,
-                   IDC_WAVE_RECORDING_UNIT}) {
+                   IDC_WAVE_RECORDING_UNIT, IDC_WAVE_INTERVAL_TEXT}) {
         auto* label = new QLabel(this);
         AddControl(label, id);
         layout->addWidget(label);
     }
+    SetDlgItemText(IDC_WAVE_INTERVAL_TEXT, CString("One sample every %s"));
     // The probe buttons take the placeholder's place when it is hidden.
     QWidget* placeholder = GetDlgItem(IDC_WAVE_PROBE_PLACEHOLDER);
     placeholder->setMinimumHeight(29);
@@ -301,7 +302,9 @@ CWaveSolderWizardSelectProbesDlg::~CWaveSolderWizardSelectProbesDlg() = default;
 
 BOOL CWaveSolderWizardSelectProbesDlg::OnInitDialog()
 {
-    return CWaveSolderPage::OnInitDialog();
+    CWaveSolderPage::OnInitDialog();
+    m_strIntervalTemplate = GetDlgItemText(IDC_WAVE_INTERVAL_TEXT);
+    return TRUE;
 }
 
 void CWaveSolderWizardSelectProbesDlg::OnActivatePage(BOOL activate, BOOL forward)
@@ -399,6 +402,8 @@ void CWaveSolderWizardSelectProbesDlg::ShowRecordingTime()
     CString unitLine;
     unitLine.Format(LoadWizardString(IDS_WAVE_RECORDING_UNIT).GetString(), timeUnit.c_str());
     SetDlgItemText(IDC_WAVE_RECORDING_UNIT, unitLine);
+    SetDlgItemText(IDC_WAVE_INTERVAL_TEXT,
+                   FillWizardFormat(m_strIntervalTemplate, {CString(units.FormatTime(interval.GetMilliseconds()).c_str())}));
 }
 
 // ---------------------------------------------------------------------------
@@ -433,17 +438,25 @@ CWaveSolderWizardPositionProbesDlg::CWaveSolderWizardPositionProbesDlg(CWaveSold
         AddControl(label, source.id);
         layout->addWidget(label);
     }
-    auto* text = new QLabel(this);
-    text->setWordWrap(true);
-    AddControl(text, IDC_WAVE_KEY_PROBE_TEXT);
-    layout->addWidget(text);
+    for (int id : {IDC_WAVE_KEY_PROBE_TEXT, IDC_WAVE_THIRD_PROBE_TEXT}) {
+        auto* text = new QLabel(this);
+        text->setWordWrap(true);
+        AddControl(text, id);
+        layout->addWidget(text);
+    }
+    SetDlgItemText(IDC_WAVE_THIRD_PROBE_TEXT, CString("Probe %d goes where %s"));
     auto* bottom = new QWidget(this);
     AddControl(bottom, IDC_WAVE_BULLET_LAST);
     layout->addWidget(bottom);
     AddWavePictureArea(this, layout, IDC_WAVE_PALLET_AREA, 120);
+    auto* distance = new QHBoxLayout;
     auto* edit = new QLineEdit(this);
     AddControl(edit, IDC_WAVE_PROBE_DISTANCE);
-    layout->addWidget(edit);
+    distance->addWidget(edit);
+    auto* unit = new QLabel(this);
+    AddControl(unit, IDC_WAVE_LENGTH_UNIT);
+    distance->addWidget(unit);
+    layout->addLayout(distance);
 }
 
 BOOL CWaveSolderWizardPositionProbesDlg::OnInitDialog()
@@ -451,6 +464,7 @@ BOOL CWaveSolderWizardPositionProbesDlg::OnInitDialog()
     CWaveSolderPage::OnInitDialog();
     if (QWidget* area = GetDlgItem(IDC_WAVE_PALLET_AREA))
         area->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetDlgItemText(IDC_WAVE_LENGTH_UNIT, CString(CUnitsExchange::Formatter().GetLengthUnitText().c_str()));
     // The statics only carry texts for the bullet list; hidden, they keep
     // their places in the layout, so the list can span them.
     for (const SWaveBulletSource& source : kWaveBulletSources) {
@@ -501,6 +515,26 @@ void CWaveSolderWizardPositionProbesDlg::CreateBulletList(const CString& sentenc
     m_pBullets->show();
 }
 
+void CWaveSolderWizardPositionProbesDlg::ShowKeyProbeTexts(bool pallet1)
+{
+    CString third;
+    third.Format("%d", m_nKeyProbes[2]);
+    // String 1397 names the third key probe and the sentence, then serves
+    // as the format of the pallet's name and its default distance.
+    CString place = LoadWizardString(IDS_WAVE_KEY_PROBE_PLACE);
+    place.Replace("%1", third.GetString());
+    place.Replace("%2", m_strKeySentence.GetString());
+    const CUnitsFormatter& units = CUnitsExchange::Formatter();
+    const std::string distance =
+        units.FormatLength(pallet1 ? kWaveDefaultDistancePallet1 : kWaveDefaultDistanceOther) + " " +
+        units.GetLengthUnitText();
+    SetDlgItemText(IDC_WAVE_KEY_PROBE_TEXT,
+                   FillWizardFormat(place, {LoadWizardString(pallet1 ? IDS_WAVE_PALLET1_TEXT : IDS_WAVE_PALLET_OTHER_TEXT),
+                                            CString(distance.c_str())}));
+    SetDlgItemText(IDC_WAVE_THIRD_PROBE_TEXT,
+                   FillWizardFormat(GetDlgItemText(IDC_WAVE_THIRD_PROBE_TEXT), {third, m_strKeySentence}));
+}
+
 void CWaveSolderWizardPositionProbesDlg::paintEvent(QPaintEvent* event)
 {
     CWaveSolderPage::paintEvent(event);
@@ -538,8 +572,8 @@ void CWaveSolderWizardPositionProbesDlg::OnActivatePage(BOOL activate, BOOL forw
         sentence.Replace("%1", second1.GetString());
         sentence.Replace("%2", first1.GetString());
         m_strKeySentence = sentence;
-        SetDlgItemText(IDC_WAVE_KEY_PROBE_TEXT, sentence);
         CreateBulletList(sentence);
+        ShowKeyProbeTexts(pallet1);
 
         int stored = 0;
         if (CGlobalDebugOptions* debug = m_pWave->GetDebugOptions())

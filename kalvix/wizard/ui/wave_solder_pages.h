@@ -33,6 +33,9 @@ inline constexpr int IDC_WAVE_PROBE_SUMMARY = 1383;
 inline constexpr int IDC_WAVE_RECORDING_TIME = 2982;
 inline constexpr int IDC_WAVE_RECORDING_UNIT = 2983;
 inline constexpr int IDC_WAVE_KEY_PROBE_TEXT = 2985;
+inline constexpr int IDC_WAVE_THIRD_PROBE_TEXT = 2986;
+inline constexpr int IDC_WAVE_LENGTH_UNIT = 4704;
+inline constexpr int IDC_WAVE_INTERVAL_TEXT = 5129;
 inline constexpr int IDC_WAVE_PROBE_DISTANCE = 5131;
 inline constexpr int IDC_WAVE_PICTURE_AREA = 4979;
 inline constexpr int IDC_WAVE_PALLET_AREA = 4733;
@@ -52,6 +55,9 @@ inline constexpr UINT IDS_WAVE_KEY_PROBES_FEW = 33652;
 inline constexpr UINT IDS_WAVE_KEY_PROBES_MANY = 33697;
 inline constexpr UINT IDS_WAVE_PLACE_KEY_PROBES = 2016;
 inline constexpr UINT IDS_WAVE_PLACE_THIRD_PROBE = 2017;
+inline constexpr UINT IDS_WAVE_PALLET1_TEXT = 2018;
+inline constexpr UINT IDS_WAVE_PALLET_OTHER_TEXT = 2019;
+inline constexpr UINT IDS_WAVE_KEY_PROBE_PLACE = 1397;
 // The pallet pictures of the wave-type page.
 inline constexpr UINT kWavePalletBitmap0 = 3307;
 inline constexpr UINT kWavePalletBitmap1 = 3314;
@@ -153,6 +159,7 @@ private:
     std::unique_ptr<CProbeProfile> m_pProfile;
 
     CProbeButtonBank* m_pBank = nullptr;
+    CString m_strIntervalTemplate;
 };
 
 class CWaveSolderWizardPositionProbesDlg : public CWaveSolderPage
@@ -180,6 +187,7 @@ protected:
 
 private:
     void CreateBulletList(const CString& sentence);
+    void ShowKeyProbeTexts(bool pallet1);
 
     CBulletPointList* m_pBullets = nullptr;
     UINT m_nPicture = 0;

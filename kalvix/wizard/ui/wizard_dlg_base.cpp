@@ -20,10 +20,6 @@ CString LoadWizardString(UINT id)
     return CString(LoadStringText(id));
 }
 
-namespace {
-
-// Fills "%1" to "%3" with the arguments when the format uses them, else each
-// "%s" or "%d" in turn.
 CString FillWizardFormat(const CString& format, const std::vector<CString>& args)
 {
     std::string text = format.GetString();
@@ -50,6 +46,8 @@ CString FillWizardFormat(const CString& format, const std::vector<CString>& args
     }
     return CString(result.c_str());
 }
+
+namespace {
 
 COLORREF WizardLoggerColour(int loggerNumber, COLORREF fallback)
 {

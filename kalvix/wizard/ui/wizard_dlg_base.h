@@ -9,6 +9,7 @@
 #include "platform/ui/dialog.h"
 
 #include <memory>
+#include <vector>
 
 class CNumberedStaticText;
 class CToolTipCtrl;
@@ -20,6 +21,11 @@ inline constexpr int kWizardPageHeight = 200;
 
 // The text of a string id of the wizards (empty when the id has none).
 CString LoadWizardString(UINT id);
+
+// Fills "%1", "%2" ... with the arguments when the format uses them, else
+// each "%s" or "%d" in turn ("%%" is one "%"); missing arguments leave their
+// placeholders.
+CString FillWizardFormat(const CString& format, const std::vector<CString>& args);
 
 // The logger heading string that puts the probes before the logger's name.
 inline constexpr UINT kLoggerHeadingProbesFirst = 1963;

@@ -9,6 +9,8 @@
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/probe.h"
@@ -37,6 +39,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLayout>
 #include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
@@ -451,6 +454,9 @@ protected:
                                   {IDS_WAVE_PROBE_PREFIX, "P"},
                                   {IDS_WAVE_PLACE_KEY_PROBES, "Key: %1."},
                                   {IDS_WAVE_PLACE_THIRD_PROBE, "Third: %1."},
+                                  {IDS_WAVE_KEY_PROBE_PLACE, "Probe %1 (%2) on %s at %s"},
+                                  {IDS_WAVE_PALLET1_TEXT, "pallet one"},
+                                  {IDS_WAVE_PALLET_OTHER_TEXT, "other pallet"},
                                   {IDS_WAVE_PROBE_SUMMARY, "%d probes every %s %s"}}};
     CRecordingComms m_comms;
     CGlobalOptions m_options;
@@ -664,6 +670,16 @@ TEST_F(WaveSolderWizard, KeyProbesAndTheProbeDistanceOfThePallet)
         // Nothing stored yet: the pallet's default distance.
         EXPECT_EQ(page.GetDlgItemText(IDC_WAVE_PROBE_DISTANCE), CString(c.pallet == 1 ? "195" : "240"));
         EXPECT_EQ(page.GetPalletPictureId(), c.picture);
+        // The placing texts: the third key probe, the sentence, the pallet
+        // and its default distance in the user's length unit.
+        const CUnitsFormatter& units = CUnitsExchange::Formatter();
+        const std::string third = std::to_string(c.keys[2]);
+        EXPECT_EQ(std::string(page.GetDlgItemText(IDC_WAVE_KEY_PROBE_TEXT).GetString()),
+                  "Probe " + third + " (" + c.sentence + ") on " + (c.pallet == 1 ? "pallet one" : "other pallet") +
+                      " at " + units.FormatLength(c.pallet == 1 ? 195 : 240) + " " + units.GetLengthUnitText());
+        EXPECT_EQ(std::string(page.GetDlgItemText(IDC_WAVE_THIRD_PROBE_TEXT).GetString()),
+                  "Probe " + third + " goes where " + c.sentence);
+        EXPECT_EQ(std::string(page.GetDlgItemText(IDC_WAVE_LENGTH_UNIT).GetString()), units.GetLengthUnitText());
 
         // The bullet list: the heading, the fixing line, the two key-probe
         // lines and the last three statics' texts, under the heading only
@@ -794,6 +810,9 @@ TEST_F(WaveSolderWizard, ProbeButtonsFollowTheLoggersProbeProfile)
         // The recording time is the memory's for the temperature probes.
         EXPECT_GT(page.m_nRecordingTime, 0);
         const std::string summary = page.GetDlgItemText(IDC_WAVE_PROBE_SUMMARY).GetString();
+        const CString intervalLine = page.GetDlgItemText(IDC_WAVE_INTERVAL_TEXT);
+        EXPECT_EQ(intervalLine.Left(17), CString("One sample every "));
+        EXPECT_EQ(intervalLine.Find('%'), -1);
         EXPECT_EQ(summary.substr(0, summary.find(' ')), std::to_string(c.buttons));
 
         // Pressed, latched and disabled buttons leave their probes out.
@@ -829,6 +848,30 @@ TEST_F(WaveSolderWizard, ManyDefaultProbesForceTheFirstPallet)
     EXPECT_EQ(page.IsDlgButtonChecked(IDC_WAVE_PALLET1), 1u);
     EXPECT_FALSE(page.GetDlgItem(IDC_WAVE_PALLET_OTHER)->isEnabled());
     EXPECT_EQ(page.GetPalletBitmapId(), kWavePalletBitmapMany);
+    // The picture is painted into the area the hidden control marks: the
+    // key probes in red for wave type 3, nothing for wave type 5.
+    const auto redInArea = [&page] {
+        page.layout()->activate();
+        const QRect area = page.GetDlgItem(IDC_WAVE_PICTURE_AREA)->geometry();
+        const QImage image = page.grab().toImage();
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60 ? 1 : 0;
+            }
+        return red;
+    };
+    EXPECT_GT(redInArea(), 0);
+    page.CheckDlgButton(IDC_WAVE_TYPE3, 0);
+    page.CheckDlgButton(IDC_WAVE_TYPE5, 1);
+    page.UpdateControls();
+    EXPECT_EQ(page.GetPalletBitmapId(), 0u);
+    EXPECT_EQ(redInArea(), 0);
+    EXPECT_FALSE(page.GetDlgItem(IDC_WAVE_PALLET1)->isEnabled());
+    page.CheckDlgButton(IDC_WAVE_TYPE5, 0);
+    page.CheckDlgButton(IDC_WAVE_TYPE3, 1);
+    page.UpdateControls();
     // Wave type 3 goes straight to the reset; the choice is stored.
     EXPECT_EQ(page.GetNextChoice(), 1);
     ASSERT_TRUE(page.UpdateData(TRUE));
