@@ -80,6 +80,12 @@ public:
     // logger's status); the reset screens warn when it is set.
     int GetHotDataFlag() const { return m_bHotData; }
     void SetHotDataFlag(int flag) { m_bHotData = flag; }
+    // The two trigger options a reset may use; off until a caller switches
+    // them on for the run it programs (the logger does not report them).
+    int GetTriggerOptionA() const { return m_bTriggerOptionA; }
+    void SetTriggerOptionA(int on) { m_bTriggerOptionA = on; }
+    int GetTriggerOptionB() const { return m_bTriggerOptionB; }
+    void SetTriggerOptionB(int on) { m_bTriggerOptionB = on; }
 
     int m_nReserved = 0;  // copied only
 
@@ -103,4 +109,6 @@ private:
     int m_nPreTriggerLogging = 0;
     CString m_strVersionText;
     int m_bHotData = 0;
+    int m_bTriggerOptionA = 0;
+    int m_bTriggerOptionB = 0;
 };

@@ -4,6 +4,9 @@
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/logger_link.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -18,11 +21,13 @@
 #include "kalvix/wizard/ui/wave_solder_rules.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -46,7 +51,81 @@ QRadioButton* AddWaveRadio(CDialog* page, QWidget* group, QLayout* layout, int i
     return radio;
 }
 
+// A hidden static whose rectangle marks where a picture goes.
+QWidget* AddWavePictureArea(CDialog* page, QLayout* layout, int id, int height)
+{
+    auto* area = new QWidget(page);
+    area->setMinimumHeight(height);
+    page->AddControl(area, id);
+    layout->addWidget(area);
+    return area;
+}
+
+// The layout of each pallet picture: probe points across the pallet's
+// leading edge and down its middle, with the key probes (1-based) ringed.
+struct SWavePalletPicture
+{
+    UINT id;
+    int columns;   // probe points across
+    int rows;      // rows of probe points
+    int ringed[3];
+};
+
+constexpr SWavePalletPicture kWavePalletPictures[] = {
+    {kWavePalletBitmap0, 3, 2, {6, 4, 5}},       {kWavePalletBitmap1, 3, 2, {5, 4, 6}},
+    {kWavePalletBitmapMany, 4, 3, {11, 4, 12}},  {kWavePositionBitmap1, 3, 2, {5, 4, 6}},
+    {kWavePositionBitmapOther, 3, 2, {6, 4, 5}}, {kWavePositionBitmapMany, 4, 3, {11, 4, 12}},
+};
+
 } // namespace
+
+void DrawWavePalletPicture(QPainter& painter, const QRect& area, UINT pictureId)
+{
+    painter.fillRect(area, kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE)));
+    const SWavePalletPicture* picture = nullptr;
+    for (const SWavePalletPicture& candidate : kWavePalletPictures)
+        picture = candidate.id == pictureId ? &candidate : picture;
+    if (!picture || area.width() < 8 || area.height() < 8)
+        return;
+    // The pallet is 3:2, centred in the area.
+    int width = area.width() - 4;
+    int height = width * 2 / 3;
+    if (height > area.height() - 4) {
+        height = area.height() - 4;
+        width = height * 3 / 2;
+    }
+    const QRect pallet(area.left() + (area.width() - width) / 2, area.top() + (area.height() - height) / 2, width,
+                       height);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(90, 60, 30), 2));
+    painter.setBrush(QColor(200, 160, 110));
+    painter.drawRect(pallet);
+    // The board carried by the pallet.
+    const QRect board = pallet.adjusted(width / 8, height / 8, -width / 8, -height / 8);
+    painter.setPen(QPen(QColor(0, 80, 0), 1));
+    painter.setBrush(QColor(40, 140, 60));
+    painter.drawRect(board);
+    const int radius = std::max(2, std::min(board.width() / (picture->columns * 4), board.height() / (picture->rows * 4)));
+    int number = 1;
+    for (int row = 0; row < picture->rows; ++row) {
+        for (int column = 0; column < picture->columns; ++column, ++number) {
+            const QPoint centre(board.left() + board.width() * (2 * column + 1) / (2 * picture->columns),
+                                board.top() + board.height() * (2 * row + 1) / (2 * picture->rows));
+            const bool ringed = std::find(std::begin(picture->ringed), std::end(picture->ringed), number) !=
+                                std::end(picture->ringed);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(ringed ? QColor(220, 30, 30) : QColor(250, 250, 250));
+            painter.drawEllipse(centre, radius, radius);
+            if (ringed) {
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(QPen(QColor(220, 30, 30), 1));
+                painter.drawEllipse(centre, radius * 2, radius * 2);
+            }
+        }
+    }
+    painter.restore();
+}
 
 CWaveSolderPage::CWaveSolderPage(UINT templateId, UINT titleId, CWaveSolderWizardDlg* wizard)
     : CWizardDlgBase(templateId, wizard), m_pWave(wizard), m_nTitleId(titleId)
@@ -108,6 +187,7 @@ CWaveSolderWizardSelectTypeDlg::CWaveSolderWizardSelectTypeDlg(CWaveSolderWizard
     AddWaveRadio(this, pallets, palletLayout, IDC_WAVE_PALLET_OTHER, "Other pallet");
     layout->addWidget(waves);
     layout->addWidget(pallets);
+    AddWavePictureArea(this, layout, IDC_WAVE_PICTURE_AREA, 120);
     for (int id : {IDC_WAVE_TYPE3, IDC_WAVE_TYPE5, IDC_WAVE_PALLET1, IDC_WAVE_PALLET_OTHER})
         connect(GetDlgItemAs<QRadioButton>(id), &QRadioButton::clicked, this, [this] { UpdateControls(); });
 }
@@ -120,8 +200,25 @@ BOOL CWaveSolderWizardSelectTypeDlg::OnInitDialog()
     const bool pallet1 = !options || options->GetWaveSolderWizardDefaultPalletType() == 1;
     CheckDlgButton(wave3 ? IDC_WAVE_TYPE3 : IDC_WAVE_TYPE5, 1);
     CheckDlgButton(pallet1 ? IDC_WAVE_PALLET1 : IDC_WAVE_PALLET_OTHER, 1);
+    if (QWidget* area = GetDlgItem(IDC_WAVE_PICTURE_AREA)) {
+        // The area keeps its place in the layout; only its rectangle is used.
+        m_rcPicture = area->geometry();
+        area->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     UpdateControls();
     return TRUE;
+}
+
+void CWaveSolderWizardSelectTypeDlg::paintEvent(QPaintEvent* event)
+{
+    CWaveSolderPage::paintEvent(event);
+    if (QWidget* area = GetDlgItem(IDC_WAVE_PICTURE_AREA))
+        m_rcPicture = area->geometry();
+    const UINT picture = GetPalletBitmapId();
+    if (picture == 0)
+        return;
+    QPainter painter(this);
+    DrawWavePalletPicture(painter, m_rcPicture, picture);
 }
 
 void CWaveSolderWizardSelectTypeDlg::OnActivatePage(BOOL activate, BOOL forward)
@@ -175,7 +272,7 @@ int CWaveSolderWizardSelectTypeDlg::GetNextChoice()
 {
     if (m_pWave->m_bRunFlag == 0)
         return 2;
-    if (IsDlgButtonChecked(IDC_WAVE_TYPE3) || m_pWave->m_bFamilySkipsProbeSelection)
+    if (IsDlgButtonChecked(IDC_WAVE_TYPE3) || m_pWave->GetFamily().skipsProbeSelection)
         return 1;
     return 0;
 }
@@ -186,18 +283,28 @@ CWaveSolderWizardSelectProbesDlg::CWaveSolderWizardSelectProbesDlg(CWaveSolderWi
     : CWaveSolderPage(IDD_WAVE_SELECT_PROBES, IDS_WAVE_PROBES_TITLE, wizard)
 {
     auto* layout = new QVBoxLayout(this);
-    for (int id : {IDC_WAVE_PROBE_SUMMARY, IDC_WAVE_RECORDING_TIME, IDC_WAVE_RECORDING_UNIT}) {
+    for (int id : {IDC_WAVE_PROBE_PLACEHOLDER, IDC_WAVE_PROBE_SUMMARY, IDC_WAVE_RECORDING_TIME,
+                   IDC_WAVE_RECORDING_UNIT, IDC_WAVE_INTERVAL_TEXT}) {
         auto* label = new QLabel(this);
         AddControl(label, id);
         layout->addWidget(label);
     }
+    SetDlgItemText(IDC_WAVE_INTERVAL_TEXT, CString("One sample every %s"));
+    // The probe buttons take the placeholder's place when it is hidden.
+    QWidget* placeholder = GetDlgItem(IDC_WAVE_PROBE_PLACEHOLDER);
+    placeholder->setMinimumHeight(29);
+    QSizePolicy policy = placeholder->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    placeholder->setSizePolicy(policy);
 }
 
 CWaveSolderWizardSelectProbesDlg::~CWaveSolderWizardSelectProbesDlg() = default;
 
 BOOL CWaveSolderWizardSelectProbesDlg::OnInitDialog()
 {
-    return CWaveSolderPage::OnInitDialog();
+    CWaveSolderPage::OnInitDialog();
+    m_strIntervalTemplate = GetDlgItemText(IDC_WAVE_INTERVAL_TEXT);
+    return TRUE;
 }
 
 void CWaveSolderWizardSelectProbesDlg::OnActivatePage(BOOL activate, BOOL forward)
@@ -207,11 +314,12 @@ void CWaveSolderWizardSelectProbesDlg::OnActivatePage(BOOL activate, BOOL forwar
     if (activate && forward) {
         BuildButtons();
         ShowRecordingTime();
-    } else if (!activate && forward) {
+    } else if (!activate && forward && m_pBank) {
+        // A pressed, latched or disabled button leaves its probe out.
         CWaveSolderAnalysisParameters* parameters = m_pWave->m_pAnalysisParameters.get();
         parameters->ResetProbeInclusion(0, 0);
-        for (QPushButton* button : m_buttons)
-            parameters->AddProbeInclusion(!button->isChecked() && button->isEnabled() ? 1 : 0);
+        for (int i = 0; i < m_pBank->GetButtonCount(); ++i)
+            parameters->AddProbeInclusion(m_pBank->GetButton(i)->GetState() == CEnhancedButton::StateNormal ? 1 : 0);
     }
 }
 
@@ -230,27 +338,42 @@ void CWaveSolderWizardSelectProbesDlg::BuildButtons()
     m_nTemperatureProbeCount = std::min(m_nTemperatureProbeCount, kWaveMaxProbeButtons);
 
     delete m_pBank;
-    m_buttons.clear();
-    m_pBank = new QWidget(this);
-    auto* row = new QHBoxLayout(m_pBank);
+    m_pBank = new CProbeButtonBank(this);
+    AddControl(m_pBank, IDC_WAVE_PROBE_BANK);
+    const int perRow = std::max(m_nTemperatureProbeCount, 1);
+    m_pBank->SetRowCount(1);
+    m_pBank->SetButtonsPerRow(perRow);
+
+    QWidget* placeholder = GetDlgItem(IDC_WAVE_PROBE_PLACEHOLDER);
+    const QRect place = placeholder ? placeholder->geometry() : QRect();
+    m_nButtonSize = std::min(25, (width() - place.left()) / perRow - 2);
+
     const bool numbersOnly = profile.GetProbeCount() >= 17;
     const CString prefix = LoadWizardString(IDS_WAVE_PROBE_PREFIX);
+    CProbeColors* colours = m_pWave->GetOptions() ? m_pWave->GetOptions()->GetProbeColors() : nullptr;
     const int probes = profile.GetProbeCount() > 0 ? profile.GetProbeCount() : m_nProbeCount;
-    for (int i = 0; i < probes && static_cast<int>(m_buttons.size()) < m_nTemperatureProbeCount; ++i) {
+    for (int i = 0; i < probes && m_pBank->GetButtonCount() < m_nTemperatureProbeCount; ++i) {
         if (profile.GetProbeCount() > 0 && profile.GetProbe(i)->GetMeasurementType() == 3)
             continue;
         CString caption;
         caption.Format("%d", i + 1);
         if (!numbersOnly)
             caption = prefix + caption;
-        auto* button = new QPushButton(QString::fromLatin1(caption.GetString()), m_pBank);
-        button->setCheckable(true);
+        auto* button = new CProbeButton;
+        button->SetPushOnPushOff(1);
+        button->resize(m_nButtonSize, m_nButtonSize);
+        button->SaveClientRect();
+        button->SetCaption(caption);
+        if (colours)
+            button->SetTextColour(colours->GetProbeColour(i, 0));
+        button->SetUserData(new int(kWaveProbeButtonId + 1 + i));
+        m_pBank->AddButton(button);
         AddControl(button, kWaveProbeButtonId + i);
-        button->setProperty("userData", kWaveProbeButtonId + 1 + i);
-        row->addWidget(button);
-        m_buttons.push_back(button);
     }
-    layout()->addWidget(m_pBank);
+    if (placeholder)
+        placeholder->hide();
+    m_pBank->ArrangeButtons();
+    m_pBank->setGeometry(place.left(), place.top(), perRow * (m_nButtonSize + 4), m_pBank->GetHeight());
     m_pBank->show();
 }
 
@@ -279,26 +402,148 @@ void CWaveSolderWizardSelectProbesDlg::ShowRecordingTime()
     CString unitLine;
     unitLine.Format(LoadWizardString(IDS_WAVE_RECORDING_UNIT).GetString(), timeUnit.c_str());
     SetDlgItemText(IDC_WAVE_RECORDING_UNIT, unitLine);
+    SetDlgItemText(IDC_WAVE_INTERVAL_TEXT,
+                   FillWizardFormat(m_strIntervalTemplate, {CString(units.FormatTime(interval.GetMilliseconds()).c_str())}));
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+
+// The template texts of the hidden statics that feed the bullet list, in
+// list order; 4741 stands in for the two key-probe lines built from strings.
+struct SWaveBulletSource
+{
+    int id;
+    const char* text;
+};
+
+constexpr SWaveBulletSource kWaveBulletSources[] = {
+    {IDC_WAVE_BULLET_FIRST, "Place the probes on the pallet:"},
+    {IDC_WAVE_BULLET_SECOND, "Fix each probe tip to the pallet's underside."},
+    {4741, ""},
+    {4742, "Lead the cables clear of the wave."},
+    {4743, "Measure the distance between the probes."},
+    {4744, "Type the distance below and press Next."},
+};
+
+} // namespace
 
 CWaveSolderWizardPositionProbesDlg::CWaveSolderWizardPositionProbesDlg(CWaveSolderWizardDlg* wizard)
     : CWaveSolderPage(IDD_WAVE_POSITION_PROBES, IDS_WAVE_POSITION_TITLE, wizard)
 {
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(this);
-    text->setWordWrap(true);
-    AddControl(text, IDC_WAVE_KEY_PROBE_TEXT);
+    for (const SWaveBulletSource& source : kWaveBulletSources) {
+        auto* label = new QLabel(QString::fromLatin1(source.text), this);
+        AddControl(label, source.id);
+        layout->addWidget(label);
+    }
+    for (int id : {IDC_WAVE_KEY_PROBE_TEXT, IDC_WAVE_THIRD_PROBE_TEXT}) {
+        auto* text = new QLabel(this);
+        text->setWordWrap(true);
+        AddControl(text, id);
+        layout->addWidget(text);
+    }
+    SetDlgItemText(IDC_WAVE_THIRD_PROBE_TEXT, CString("Probe %d goes where %s"));
+    auto* bottom = new QWidget(this);
+    AddControl(bottom, IDC_WAVE_BULLET_LAST);
+    layout->addWidget(bottom);
+    AddWavePictureArea(this, layout, IDC_WAVE_PALLET_AREA, 120);
+    auto* distance = new QHBoxLayout;
     auto* edit = new QLineEdit(this);
     AddControl(edit, IDC_WAVE_PROBE_DISTANCE);
-    layout->addWidget(text);
-    layout->addWidget(edit);
+    distance->addWidget(edit);
+    auto* unit = new QLabel(this);
+    AddControl(unit, IDC_WAVE_LENGTH_UNIT);
+    distance->addWidget(unit);
+    layout->addLayout(distance);
 }
 
 BOOL CWaveSolderWizardPositionProbesDlg::OnInitDialog()
 {
-    return CWaveSolderPage::OnInitDialog();
+    CWaveSolderPage::OnInitDialog();
+    if (QWidget* area = GetDlgItem(IDC_WAVE_PALLET_AREA))
+        area->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetDlgItemText(IDC_WAVE_LENGTH_UNIT, CString(CUnitsExchange::Formatter().GetLengthUnitText().c_str()));
+    // The statics only carry texts for the bullet list; hidden, they keep
+    // their places in the layout, so the list can span them.
+    for (const SWaveBulletSource& source : kWaveBulletSources) {
+        if (QWidget* label = GetDlgItem(source.id)) {
+            QSizePolicy policy = label->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            label->setSizePolicy(policy);
+            label->hide();
+        }
+    }
+    return TRUE;
+}
+
+void CWaveSolderWizardPositionProbesDlg::CreateBulletList(const CString& sentence)
+{
+    const auto number = [](int value) {
+        CString text;
+        text.Format("%d", value);
+        return text;
+    };
+    CString keyLine = LoadWizardString(IDS_WAVE_PLACE_KEY_PROBES);
+    keyLine.Replace("%1", sentence.GetString());
+    CString thirdLine = LoadWizardString(IDS_WAVE_PLACE_THIRD_PROBE);
+    thirdLine.Replace("%1", number(m_nKeyProbes[2]).GetString());
+    const CString texts[] = {GetDlgItemText(IDC_WAVE_BULLET_FIRST), GetDlgItemText(IDC_WAVE_BULLET_SECOND), keyLine,
+                             thirdLine,                            GetDlgItemText(4742),                    GetDlgItemText(4743),
+                             GetDlgItemText(4744)};
+
+    m_pBullets = new CBulletPointList(this);
+    AddControl(m_pBullets, kWaveBulletListId);
+    const QWidget* first = GetDlgItem(IDC_WAVE_BULLET_FIRST);
+    const QWidget* last = GetDlgItem(IDC_WAVE_BULLET_LAST);
+    const int left = first ? first->geometry().left() : 0;
+    const int top = first ? first->geometry().top() - 2 : 0;
+    const int bottom = last ? last->geometry().top() : height();
+    m_pBullets->setGeometry(left, top, std::max(width() - 10 - left, 1), std::max(bottom - top, 1));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        auto* item = new SBulletPointItem;
+        // The heading line carries no bullet.
+        item->kind = i == 0 ? 2 : 0;
+        item->text = texts[i];
+        m_pBullets->AddItem(item);
+    }
+    m_pBullets->m_bSpread = 1;
+    m_pBullets->m_nRowGap = 8;
+    m_pBullets->m_nBulletWindowSize = 22;
+    m_pBullets->Layout();
+    m_pBullets->show();
+}
+
+void CWaveSolderWizardPositionProbesDlg::ShowKeyProbeTexts(bool pallet1)
+{
+    CString third;
+    third.Format("%d", m_nKeyProbes[2]);
+    // String 1397 names the third key probe and the sentence, then serves
+    // as the format of the pallet's name and its default distance.
+    CString place = LoadWizardString(IDS_WAVE_KEY_PROBE_PLACE);
+    place.Replace("%1", third.GetString());
+    place.Replace("%2", m_strKeySentence.GetString());
+    const CUnitsFormatter& units = CUnitsExchange::Formatter();
+    const std::string distance =
+        units.FormatLength(pallet1 ? kWaveDefaultDistancePallet1 : kWaveDefaultDistanceOther) + " " +
+        units.GetLengthUnitText();
+    SetDlgItemText(IDC_WAVE_KEY_PROBE_TEXT,
+                   FillWizardFormat(place, {LoadWizardString(pallet1 ? IDS_WAVE_PALLET1_TEXT : IDS_WAVE_PALLET_OTHER_TEXT),
+                                            CString(distance.c_str())}));
+    SetDlgItemText(IDC_WAVE_THIRD_PROBE_TEXT,
+                   FillWizardFormat(GetDlgItemText(IDC_WAVE_THIRD_PROBE_TEXT), {third, m_strKeySentence}));
+}
+
+void CWaveSolderWizardPositionProbesDlg::paintEvent(QPaintEvent* event)
+{
+    CWaveSolderPage::paintEvent(event);
+    if (QWidget* area = GetDlgItem(IDC_WAVE_PALLET_AREA))
+        m_rcPicture = area->geometry();
+    if (m_nPicture == 0)
+        return;
+    QPainter painter(this);
+    DrawWavePalletPicture(painter, m_rcPicture, m_nPicture);
 }
 
 void CWaveSolderWizardPositionProbesDlg::OnActivatePage(BOOL activate, BOOL forward)
@@ -310,6 +555,8 @@ void CWaveSolderWizardPositionProbesDlg::OnActivatePage(BOOL activate, BOOL forw
     const bool pallet1 = m_pWave->m_bPalletFlag == 1;
     if (!m_bShown) {
         m_bShown = true;
+        m_nPicture = probes > 6 ? kWavePositionBitmapMany : pallet1 ? kWavePositionBitmap1 : kWavePositionBitmapOther;
+        update();
         int first = 0;
         int second = 0;
         int third = 0;
@@ -325,7 +572,8 @@ void CWaveSolderWizardPositionProbesDlg::OnActivatePage(BOOL activate, BOOL forw
         sentence.Replace("%1", second1.GetString());
         sentence.Replace("%2", first1.GetString());
         m_strKeySentence = sentence;
-        SetDlgItemText(IDC_WAVE_KEY_PROBE_TEXT, sentence);
+        CreateBulletList(sentence);
+        ShowKeyProbeTexts(pallet1);
 
         int stored = 0;
         if (CGlobalDebugOptions* debug = m_pWave->GetDebugOptions())

@@ -4,13 +4,17 @@
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
-#include <memory>
-#include <vector>
+#include <QRect>
 
+#include <memory>
+
+class CBulletPointList;
+class CProbeButton;
+class CProbeButtonBank;
 class CProbeProfile;
 class CWaveSolderWizardDlg;
 class QLineEdit;
-class QPushButton;
+class QPainter;
 class QRadioButton;
 
 inline constexpr UINT IDD_WAVE_RUN_OR_DOWNLOAD = 3059;
@@ -23,11 +27,22 @@ inline constexpr int IDC_WAVE_TYPE3 = 2735;
 inline constexpr int IDC_WAVE_TYPE5 = 2736;
 inline constexpr int IDC_WAVE_PALLET_OTHER = 2737;
 inline constexpr int IDC_WAVE_PALLET1 = 2738;
+inline constexpr int IDC_WAVE_PROBE_PLACEHOLDER = 1453;
+inline constexpr int IDC_WAVE_PROBE_BANK = 3;
 inline constexpr int IDC_WAVE_PROBE_SUMMARY = 1383;
 inline constexpr int IDC_WAVE_RECORDING_TIME = 2982;
 inline constexpr int IDC_WAVE_RECORDING_UNIT = 2983;
 inline constexpr int IDC_WAVE_KEY_PROBE_TEXT = 2985;
+inline constexpr int IDC_WAVE_THIRD_PROBE_TEXT = 2986;
+inline constexpr int IDC_WAVE_LENGTH_UNIT = 4704;
+inline constexpr int IDC_WAVE_INTERVAL_TEXT = 5129;
 inline constexpr int IDC_WAVE_PROBE_DISTANCE = 5131;
+inline constexpr int IDC_WAVE_PICTURE_AREA = 4979;
+inline constexpr int IDC_WAVE_PALLET_AREA = 4733;
+inline constexpr int IDC_WAVE_BULLET_FIRST = 5632;
+inline constexpr int IDC_WAVE_BULLET_SECOND = 4740;
+inline constexpr int IDC_WAVE_BULLET_LAST = 1332;
+inline constexpr int kWaveBulletListId = 10000;
 inline constexpr int kWaveProbeButtonId = 10000;
 inline constexpr UINT IDS_WAVE_RUN_TITLE = 171;
 inline constexpr UINT IDS_WAVE_POSITION_TITLE = 234;
@@ -38,10 +53,24 @@ inline constexpr UINT IDS_WAVE_PROBES_TITLE = 5130;
 inline constexpr UINT IDS_WAVE_TYPE_TITLE = 5131;
 inline constexpr UINT IDS_WAVE_KEY_PROBES_FEW = 33652;
 inline constexpr UINT IDS_WAVE_KEY_PROBES_MANY = 33697;
+inline constexpr UINT IDS_WAVE_PLACE_KEY_PROBES = 2016;
+inline constexpr UINT IDS_WAVE_PLACE_THIRD_PROBE = 2017;
+inline constexpr UINT IDS_WAVE_PALLET1_TEXT = 2018;
+inline constexpr UINT IDS_WAVE_PALLET_OTHER_TEXT = 2019;
+inline constexpr UINT IDS_WAVE_KEY_PROBE_PLACE = 1397;
 // The pallet pictures of the wave-type page.
 inline constexpr UINT kWavePalletBitmap0 = 3307;
 inline constexpr UINT kWavePalletBitmap1 = 3314;
 inline constexpr UINT kWavePalletBitmapMany = 3315;
+// The pallet pictures of the position page.
+inline constexpr UINT kWavePositionBitmap1 = 3306;
+inline constexpr UINT kWavePositionBitmapOther = 3310;
+inline constexpr UINT kWavePositionBitmapMany = 3312;
+
+// Draws the pallet picture with the given id into the area, on the button
+// face, keeping the picture's proportions: a pallet seen from above with its
+// probe points, the key probes ringed. The pictures are drawn in code.
+void DrawWavePalletPicture(QPainter& painter, const QRect& area, UINT pictureId);
 // The probe distance the position page accepts, in millimetres.
 inline constexpr double kWaveMinProbeDistance = 100.0;
 inline constexpr double kWaveMaxProbeDistance = 2000.0;
@@ -94,6 +123,10 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect m_rcPicture;
 };
 
 class CWaveSolderWizardSelectProbesDlg : public CWaveSolderPage
@@ -106,7 +139,10 @@ public:
     int GetNextChoice() override { return 0; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
 
-    const std::vector<QPushButton*>& GetButtons() const { return m_buttons; }
+    // The bank of the last showing (null before); its buttons in probe order.
+    CProbeButtonBank* GetBank() const { return m_pBank; }
+    // The side of each probe button of the last showing.
+    int m_nButtonSize = 0;
     int m_nLastLoggerType = -1;
     int m_nProbeCount = 0;
     int m_nTemperatureProbeCount = 0;
@@ -122,8 +158,8 @@ private:
 
     std::unique_ptr<CProbeProfile> m_pProfile;
 
-    QWidget* m_pBank = nullptr;
-    std::vector<QPushButton*> m_buttons;
+    CProbeButtonBank* m_pBank = nullptr;
+    CString m_strIntervalTemplate;
 };
 
 class CWaveSolderWizardPositionProbesDlg : public CWaveSolderPage
@@ -139,12 +175,23 @@ public:
     // 1-based key probes of the last showing.
     int m_nKeyProbes[3] = {1, 1, 1};
     CString GetKeyProbeSentence() const { return m_strKeySentence; }
+    // Created on the first showing going forward.
+    CBulletPointList* GetBulletList() const { return m_pBullets; }
+    // The pallet picture of the first showing; 0 before.
+    UINT GetPalletPictureId() const { return m_nPicture; }
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void CreateBulletList(const CString& sentence);
+    void ShowKeyProbeTexts(bool pallet1);
+
+    CBulletPointList* m_pBullets = nullptr;
+    UINT m_nPicture = 0;
+    QRect m_rcPicture;
     bool m_bShown = false;
     double m_dDistance = 0.0;   // mm
     CString m_strKeySentence;

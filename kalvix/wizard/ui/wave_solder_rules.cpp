@@ -1,5 +1,7 @@
 #include "kalvix/wizard/ui/wave_solder_rules.h"
 
+#include "kalvix/options/global_options.h"
+
 int WaveSolderSampleInterval(int loggerType, int probeCount, int waveTypeFlag)
 {
     const bool wave3 = waveTypeFlag == 1;
@@ -49,4 +51,13 @@ void WaveSolderKeyProbes(int palletFlag, int probeCount, int& first, int& second
         second = 3;
         third = 4;
     }
+}
+
+SWaveSolderFamily WaveSolderFamilyOf(int productFamily)
+{
+    SWaveSolderFamily family;
+    family.choosesSetupAtDownload = productFamily == kFamilyReflow;
+    family.offersExternalTrigger = productFamily == kFamilyReflow;
+    family.skipsProbeSelection = productFamily == kFamilyLite || productFamily == kFamilyReflowLite;
+    return family;
 }

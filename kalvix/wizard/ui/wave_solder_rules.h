@@ -12,3 +12,17 @@ int WaveSolderTriggerType(int loggerType, bool externalTriggerAllowed);
 // count − 1; pallet 0 with 6 probes → 5, 3, 4; any other case leaves the
 // outputs as they are.
 void WaveSolderKeyProbes(int palletFlag, int probeCount, int& first, int& second, int& third);
+
+// What the installation's product family decides in the wave-solder wizard.
+struct SWaveSolderFamily
+{
+    // Oven, product and recipe are chosen at download (with the option on).
+    bool choosesSetupAtDownload = false;
+    // The external trigger input may start a type-12 logger (with the option on).
+    bool offersExternalTrigger = false;
+    // Wave type 5 goes straight to the reset, without the probe page.
+    bool skipsProbeSelection = false;
+};
+// The reflow family chooses the set-up at download and offers the external
+// trigger; the two light families skip the probe selection.
+SWaveSolderFamily WaveSolderFamilyOf(int productFamily);

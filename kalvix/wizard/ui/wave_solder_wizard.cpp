@@ -2,6 +2,9 @@
 
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/logger_link.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -102,9 +105,14 @@ CWaveSolderWizardDlg::~CWaveSolderWizardDlg()
         logger->Disconnect();
 }
 
+SWaveSolderFamily CWaveSolderWizardDlg::GetFamily() const
+{
+    return m_pOptions ? WaveSolderFamilyOf(m_pOptions->GetProductFamily()) : SWaveSolderFamily();
+}
+
 bool CWaveSolderWizardDlg::IsExternalTriggerAllowed() const
 {
-    return m_bFamilyOffersExternalTrigger && m_pOptions && m_pOptions->GetAllowWaveSolderExternalTrigger();
+    return GetFamily().offersExternalTrigger && m_pOptions && m_pOptions->GetAllowWaveSolderExternalTrigger();
 }
 
 int CWaveSolderWizardDlg::GetSampleInterval(int loggerType, int probeCount) const
@@ -152,7 +160,7 @@ int CWaveSolderWizardDlg::CreatePages()
     auto* download = new CDownloadLoggerProgressDlg(this, m_pComms, 1, 1, &m_bDownloaded, 0, picture, nullptr);
     download->m_nMode = 6;
     add(download, IDD_DOWNLOAD_PROGRESS, 5494);
-    if (m_bFamilyChoosesSetupAtDownload && m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading()) {
+    if (GetFamily().choosesSetupAtDownload && m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading()) {
         auto* setup = new CSpecifyOvenProductRecipeDlg(this, 1);
         setup->m_bShowFlag = 0;
         setup->m_nModes[0] = 6;
@@ -228,8 +236,18 @@ int CWaveSolderResetLoggerProgressDlg::GetNextChoice()
 
 int CWaveSolderResetLoggerProgressDlg::OnEnterPage(BOOL forward)
 {
-    if (ILoggerLink* logger = m_pComms ? m_pComms->GetLogger() : nullptr)
-        m_nLoggerType = logger->GetLoggerType();
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        m_nLoggerType = attributes->GetLoggerType();
+        // The multi-run loggers of the 21 series start the wave run on
+        // either trigger.
+        if (m_nLoggerType == 15 || m_nLoggerType == 16 || IsTVLoggerType(m_nLoggerType)) {
+            attributes->SetTriggerOptionA(1);
+            attributes->SetTriggerOptionB(1);
+        }
+    } else if (ILoggerLink* link = m_pComms ? m_pComms->GetLogger() : nullptr) {
+        m_nLoggerType = link->GetLoggerType();
+    }
     return CResetLoggerProgressDlg::OnEnterPage(forward);
 }
 

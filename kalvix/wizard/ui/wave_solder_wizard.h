@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/wizard/ui/wave_solder_rules.h"
 #include "kalvix/wizard/ui/wizard.h"
 
 #include <memory>
@@ -71,12 +72,9 @@ public:
     int m_nChargeChoice = 1;
     int m_bPalletFlag = 0;
 
-    // The installation's product family: whether oven, product and recipe
-    // are chosen at download, whether it offers the external trigger, and
-    // whether it skips the probe selection.
-    int m_bFamilyChoosesSetupAtDownload = 0;
-    int m_bFamilyOffersExternalTrigger = 0;
-    int m_bFamilySkipsProbeSelection = 0;
+    // What the installation's product family (recorded in the global
+    // options) decides here; nothing without options.
+    SWaveSolderFamily GetFamily() const;
     // The product family's picture of the logger pages (-1: the default).
     int m_nFamilyPicture = -1;
 

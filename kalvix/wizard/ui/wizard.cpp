@@ -179,6 +179,7 @@ int CWizard::AddPage(CWizardDlgBase* page, UINT templateId, int occurrence)
     stored->setParent(this, Qt::Widget);
     stored->hide();
     stored->EnsureInitialised();
+    ApplyFont(stored);
     ++m_nPageCount;
     SubstituteHelpId(stored, templateId, occurrence);
     return 1;
@@ -212,6 +213,46 @@ void CWizard::SetNextPages4(int page, int a, int b, int c, int d)
 void CWizard::SetNextPages5(int page, int a, int b, int c, int d, int e)
 {
     SetNextPageList(page, {a, b, c, d, e});
+}
+
+void CWizard::SetNextPages6(int page, int a, int b, int c, int d, int e, int f)
+{
+    SetNextPageList(page, {a, b, c, d, e, f});
+}
+
+void CWizard::SetNextPages7(int page, int a, int b, int c, int d, int e, int f, int g)
+{
+    SetNextPageList(page, {a, b, c, d, e, f, g});
+}
+
+void CWizard::SetNextPages8(int page, int a, int b, int c, int d, int e, int f, int g, int h)
+{
+    SetNextPageList(page, {a, b, c, d, e, f, g, h});
+}
+
+void CWizard::SetNextPages9(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i)
+{
+    SetNextPageList(page, {a, b, c, d, e, f, g, h, i});
+}
+
+void CWizard::SetNextPages10(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j)
+{
+    SetNextPageList(page, {a, b, c, d, e, f, g, h, i, j});
+}
+
+void CWizard::SetNextPages11(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k)
+{
+    SetNextPageList(page, {a, b, c, d, e, f, g, h, i, j, k});
+}
+
+void CWizard::SetNextPages12(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l)
+{
+    SetNextPageList(page, {a, b, c, d, e, f, g, h, i, j, k, l});
+}
+
+void CWizard::SetNextPages13(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l, int m)
+{
+    SetNextPageList(page, {a, b, c, d, e, f, g, h, i, j, k, l, m});
 }
 
 void CWizard::SetNextPageList(int page, const std::vector<int>& next)
@@ -285,6 +326,16 @@ void CWizard::SetSubHeaderFont(CFont* font)
 void CWizard::SetMapFont(CFont* font)
 {
     ReplaceWizardFont(m_pMapFont, font);
+}
+
+void CWizard::ApplyFont(QWidget* window) const
+{
+    if (!window || !m_pControlFont)
+        return;
+    const QFont font = m_pControlFont->ToQFont();
+    window->setFont(font);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->setFont(font);
 }
 
 void CWizard::SetPageCapacity(int capacity)

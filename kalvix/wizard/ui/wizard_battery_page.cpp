@@ -4,6 +4,7 @@
 #include "kalvix/comms/ui/appearance_info.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
@@ -71,7 +72,7 @@ CWizardDisplayBatteryCharge::CWizardDisplayBatteryCharge(CWizard* wizard, IComms
       m_bPictureGroup(pictureGroup), m_nPictureId(pictureId)
 {
     auto* layout = new QVBoxLayout(this);
-    m_pLoggerText = new QLabel(this);
+    m_pLoggerText = new CNumberedStaticText(this);
     m_pCaption = new QLabel(this);
     m_pProgress = new QProgressBar(this);
     m_pProgress->setRange(0, 100);
@@ -299,23 +300,25 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
                 m_pLoggerTypes->push_back(m_nLoggerType);
             if (IsMultipleRun()) {
                 m_nHeadingMode = 1;
-                m_strSecondHeading.Format("%d", number);
-                if (const CGlobalOptions* options = GetProgramOptions())
-                    if (const CLoggerColors* colours = options->GetLoggerColors())
-                        m_clrSecondHeading = colours->GetLoggerColour(number - 1);
-                SetHeaderText(LoadWizardString(1491), TRUE);
-                m_strLoggerText.Format("%d: ", number);
-                m_strLoggerText += model;
+                CString heading;
+                FormatLoggerHeading(number, IDS_BATTERY_LOGGER_HEADING, nullptr, nullptr, nullptr, nullptr, heading,
+                                    m_strSecondHeading, m_clrSecondHeading);
+                SetHeaderText(heading, TRUE);
+                const CString label = m_pLoggerNames ? m_pLoggerNames->back() : DecorateSerial(serial);
                 if (m_bAppendSerial && !serial.IsEmpty())
-                    m_strLoggerText += " - " + serial;
+                    SetNumberedLoggerText(m_pLoggerText, number, IDS_BATTERY_LOGGER_WITH_SERIAL, 0xFFFFFF, &model, &label);
+                else
+                    SetNumberedLoggerText(m_pLoggerText, number, IDS_BATTERY_LOGGER_MODEL, 0xFFFFFF, &model);
             } else {
                 m_nHeadingMode = 0;
                 SetHeaderText(GetPageTitle(), TRUE);
-                m_strLoggerText = model;
+                CString text = model;
                 if (m_bAppendSerial && !serial.IsEmpty())
-                    m_strLoggerText += " - " + serial;
+                    text += " - " + serial;
+                m_pLoggerText->SetItemCount(0);
+                m_pLoggerText->SetText(text);
             }
-            m_pLoggerText->setText(kalvix::ui::ToQString(m_strLoggerText));
+            m_strLoggerText = m_pLoggerText->GetText();
             if (retry)
                 ReadBattery(logger, true);
         }
@@ -462,7 +465,8 @@ void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
             m_pFlashing->hide();
             m_strChargeText.Empty();
             m_strLoggerText.Empty();
-            m_pLoggerText->clear();
+            m_pLoggerText->SetItemCount(0);
+            m_pLoggerText->SetText(CString());
         }
     }
     m_nLoggerType = logger->GetLoggerType();

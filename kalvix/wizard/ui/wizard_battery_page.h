@@ -11,6 +11,7 @@
 #include <vector>
 
 class CFlashingButton;
+class CNumberedStaticText;
 class CHorzStatus;
 class CRax21;
 class CRetryDlg;
@@ -34,6 +35,10 @@ inline constexpr int IDC_BATTERY_PICTURE_TEXT = 3514;
 inline constexpr int kBatteryNoticeIds[] = {1606, 4735, 4736};
 inline constexpr int IDC_BATTERY_NOTICE_TEXT = 4736;
 inline constexpr UINT IDD_RESET_SCREEN = 5229;
+// The heading and logger lines of a run of several loggers.
+inline constexpr UINT IDS_BATTERY_LOGGER_HEADING = 1491;
+inline constexpr UINT IDS_BATTERY_LOGGER_WITH_SERIAL = 1493;
+inline constexpr UINT IDS_BATTERY_LOGGER_MODEL = 1506;
 
 class CWizardDisplayBatteryCharge : public CWizardDlgBase
 {
@@ -123,7 +128,7 @@ private:
     int m_bPictureGroup;
     int m_nPictureId;
     std::function<void(CWizardDlgBase*)> m_completion;
-    QLabel* m_pLoggerText = nullptr;
+    CNumberedStaticText* m_pLoggerText = nullptr;
     QLabel* m_pCaption = nullptr;
     QProgressBar* m_pProgress = nullptr;
     CFlashingButton* m_pFlashing = nullptr;

@@ -1,6 +1,10 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tool_tip_ctrl.h"
@@ -8,9 +12,91 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <string>
+#include <vector>
+
 CString LoadWizardString(UINT id)
 {
     return CString(LoadStringText(id));
+}
+
+CString FillWizardFormat(const CString& format, const std::vector<CString>& args)
+{
+    std::string text = format.GetString();
+    if (text.find("%1") != std::string::npos) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string marker = "%" + std::to_string(i + 1);
+            for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + args[i].GetLength()))
+                text.replace(at, marker.size(), args[i].GetString());
+        }
+        return CString(text.c_str());
+    }
+    std::string result;
+    size_t next = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd') && next < args.size()) {
+            result += args[next++].GetString();
+            ++i;
+        } else if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            result += '%';
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return CString(result.c_str());
+}
+
+namespace {
+
+COLORREF WizardLoggerColour(int loggerNumber, COLORREF fallback)
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    const CLoggerColors* colours = options ? options->GetLoggerColors() : nullptr;
+    return colours ? colours->GetLoggerColour(loggerNumber - 1) : fallback;
+}
+
+} // namespace
+
+void FormatLoggerHeading(int loggerNumber, UINT formatId, const int* value, const CString* text,
+                         const CString* text2, const CString* text3, CString& heading, CString& secondHeading,
+                         COLORREF& colour)
+{
+    const CString format = LoadWizardString(formatId);
+    std::vector<CString> args;
+    if (text && text2 && text3) {
+        args = formatId == kLoggerHeadingProbesFirst ? std::vector<CString>{*text2, *text3, *text}
+                                                      : std::vector<CString>{*text, *text2, *text3};
+    } else if (value) {
+        CString number;
+        number.Format("%d", *value);
+        args.push_back(number);
+        if (text)
+            args.push_back(*text);
+    } else {
+        for (const CString* given : {text, text2, text3})
+            if (given)
+                args.push_back(*given);
+    }
+    heading = args.empty() ? format : FillWizardFormat(format, args);
+    secondHeading.Format("%d", loggerNumber);
+    colour = WizardLoggerColour(loggerNumber, colour);
+}
+
+void SetNumberedLoggerText(CNumberedStaticText* control, int loggerNumber, UINT formatId, COLORREF background,
+                           const CString* text, const CString* text2, const CString* text3)
+{
+    if (!control)
+        return;
+    CString heading;
+    CString number;
+    COLORREF colour = 0xFFFFFF;
+    FormatLoggerHeading(loggerNumber, formatId, nullptr, text, text2, text3, heading, number, colour);
+    control->SetItemCount(1);
+    control->SetItemText(1, number);
+    control->SetItemColour(1, colour);
+    control->SetText(heading);
+    control->SetBackgroundColour(background);
 }
 
 CWizardDlgBase::CWizardDlgBase() : CWizardDlgBase(0, nullptr)

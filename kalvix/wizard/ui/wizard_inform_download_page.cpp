@@ -2,8 +2,10 @@
 
 #include "kalvix/comms/logger_link.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,7 +14,7 @@ CWizardInformDownloadLogger::CWizardInformDownloadLogger(CWizard* wizard, IComms
     : CWizardDlgBase(IDD_WIZARD_INFORM_DOWNLOAD, wizard), m_pComms(comms), m_nPictureId(pictureId)
 {
     auto* layout = new QVBoxLayout(this);
-    m_pLoggerText = new QLabel(this);
+    m_pLoggerText = new CNumberedStaticText(this);
     AddControl(m_pLoggerText, IDC_DOWNLOAD_LOGGER_TEXT);
     layout->addWidget(m_pLoggerText);
     auto* bullet = new CBulletPointStaticControl(this);
@@ -58,9 +60,9 @@ void CWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
         if (!name.IsEmpty() && !probeWord.IsEmpty() && name[0] != probeWord[0])
             name = probeWord + name;
         m_nHeadingMode = 1;
-        m_strSecondHeading.Format("%d", d + 1);
-        CString heading = LoadWizardString(1502);
-        heading.Replace("%s", name.GetString());
+        CString heading;
+        FormatLoggerHeading(d + 1, IDS_DOWNLOAD_LOGGER_HEADING, nullptr, &name, nullptr, nullptr, heading,
+                            m_strSecondHeading, m_clrSecondHeading);
         SetHeaderText(heading, FALSE);
         m_nFirstProbe = 1;
         for (int i = 0; i < d; ++i)
@@ -69,17 +71,15 @@ void CWizardInformDownloadLogger::OnActivatePage(BOOL activate, BOOL forward)
         CString first, last;
         first.Format("%s%d", probeWord.GetString(), m_nFirstProbe);
         last.Format("%s%d", probeWord.GetString(), m_nLastProbe);
-        m_strLoggerText.Format("%d: ", d + 1);
-        if (m_bBluetooth)
-            m_strLoggerText += first + " - " + last + " (" + name + ")";
-        else
-            m_strLoggerText += name + ": " + first + " - " + last;
+        SetNumberedLoggerText(m_pLoggerText, d + 1, m_bBluetooth ? kLoggerHeadingProbesFirst : IDS_DOWNLOAD_LOGGER_PROBES,
+                              GetSysColor(COLOR_BTNFACE), &name, &first, &last);
     } else {
         m_nHeadingMode = 0;
         SetHeaderText(GetPageTitle(), FALSE);
-        m_strLoggerText = m_bBluetooth ? LoadWizardString(1962) : CString();
+        m_pLoggerText->SetItemCount(0);
+        m_pLoggerText->SetText(m_bBluetooth ? LoadWizardString(1962) : CString());
     }
-    m_pLoggerText->setText(kalvix::ui::ToQString(m_strLoggerText));
+    m_strLoggerText = m_pLoggerText->GetText();
     GetDlgItem(IDC_DOWNLOAD_BULLET)->setVisible(!m_bBluetooth);
     GetDlgItem(IDC_DOWNLOAD_CABLE_TEXT)->setVisible(!m_bBluetooth);
 }

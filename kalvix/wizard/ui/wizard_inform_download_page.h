@@ -8,6 +8,7 @@
 #include <vector>
 
 class ICommsLink;
+class CNumberedStaticText;
 class QLabel;
 
 inline constexpr UINT IDD_WIZARD_INFORM_DOWNLOAD = 296;
@@ -16,6 +17,9 @@ inline constexpr int IDC_DOWNLOAD_BULLET = 2019;
 inline constexpr int IDC_DOWNLOAD_CABLE_TEXT = 5592;
 inline constexpr int IDC_DOWNLOAD_EXTRA1 = 3628;
 inline constexpr int IDC_DOWNLOAD_EXTRA2 = 3521;
+// The heading and logger line of a run of several loggers.
+inline constexpr UINT IDS_DOWNLOAD_LOGGER_HEADING = 1502;
+inline constexpr UINT IDS_DOWNLOAD_LOGGER_PROBES = 1504;
 
 class CWizardInformDownloadLogger : public CWizardDlgBase
 {
@@ -48,7 +52,7 @@ protected:
 private:
     ICommsLink* m_pComms;
     int m_nPictureId;
-    QLabel* m_pLoggerText = nullptr;
+    CNumberedStaticText* m_pLoggerText = nullptr;
     CString m_strLoggerText;
     int m_nFirstProbe = 0;
     int m_nLastProbe = 0;

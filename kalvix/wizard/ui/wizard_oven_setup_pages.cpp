@@ -1,6 +1,7 @@
 #include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
 
 #include "grid/grid.h"
+#include "grid/number_edit_control.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -15,6 +16,8 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -208,18 +211,18 @@ void CWizardPromptOvenSetupDlg::FillZoneGrid()
                                                       .SetHorizontalAlignment(GX_CENTER));
         }
         grid->SetValueRange(CGXRange(row, 2), zone ? zone->GetName() : CString());
+        // The set temperatures are number cells in the display unit; a zone
+        // without them keeps its cells empty.
         CDegreesC first, second;
-        CString firstText, secondText;
-        if (settings.GetZoneTemperatures(j, first, second)) {
-            firstText = formatter.FormatValue(formatter.ConvertTemperatureForDisplay(first),
-                                              formatter.GetTemperatureDecimals())
-                            .c_str();
-            secondText = formatter.FormatValue(formatter.ConvertTemperatureForDisplay(second),
-                                               formatter.GetTemperatureDecimals())
-                             .c_str();
+        const bool hasTemperatures = settings.GetZoneTemperatures(j, first, second);
+        const WORD decimals = static_cast<WORD>(formatter.GetTemperatureDecimals());
+        for (const auto& [column, value] : {std::pair<ROWCOL, const CDegreesC*>{3, &first}, {4, &second}}) {
+            grid->MakeCellANumberEdit(row, column, GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+            if (hasTemperatures)
+                grid->SetCellValue(row, column, formatter.ConvertTemperatureForDisplay(*value), decimals, 0.0, 0.0);
+            else
+                grid->SetValueRange(CGXRange(row, column), CString());
         }
-        grid->SetValueRange(CGXRange(row, 3), firstText);
-        grid->SetValueRange(CGXRange(row, 4), secondText);
     }
     if (rows > 0)
         grid->SetStyleRange(CGXRange(1, 1, static_cast<ROWCOL>(rows), 4), CGXStyle().SetReadOnly(TRUE));

@@ -334,10 +334,10 @@ int CWizardInformLoggerReset::OnPrepareLayout(BOOL forward)
     SetHeaderText(BuildHeaderText(logger->GetAttributesFlag(), logger->GetAttributesSetCount()), FALSE);
     if (IsMultipleRun() && m_pLoggerNames && !m_pLoggerNames->empty()) {
         m_nHeadingMode = 1;
-        m_strSecondHeading.Format("%d", static_cast<int>(m_pLoggerNames->size()));
-        if (const CLoggerColors* colours = options->GetLoggerColors())
-            m_clrSecondHeading = colours->GetLoggerColour(static_cast<int>(m_pLoggerNames->size()) - 1);
-        SetHeaderText(FormatResetSummaryText(1499, m_pLoggerNames->back()), FALSE);
+        CString heading;
+        FormatLoggerHeading(static_cast<int>(m_pLoggerNames->size()), 1499, nullptr, &m_pLoggerNames->back(), nullptr,
+                            nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
+        SetHeaderText(heading, FALSE);
     }
     if (m_nWizardKind == 3) {
         if (IsMultipleRun())

@@ -1,6 +1,7 @@
 // The battery page's noise-rejection check, retry panel, reset screen,
 // radio module and logger labels, and the reset summary's texts.
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -471,6 +472,7 @@ TEST_F(ResetSummaryTexts, HeadingAndClosingBullets)
     EXPECT_EQ(multi.GetHeaderText(), CString("Logger #B2 programmed"));
     EXPECT_EQ(multi.m_nHeadingMode, 1);
     EXPECT_EQ(multi.m_strSecondHeading, CString("2"));
+    EXPECT_EQ(multi.m_clrSecondHeading, m_options.GetLoggerColors()->GetLoggerColour(1));
     // Not all probes yet: neither the closing note nor Finish.
     EXPECT_FALSE(multi.IsBulletShown(2));
     EXPECT_FALSE(multi.IsBulletShown(3));

@@ -1,5 +1,7 @@
 // The pages that talk to a logger, driven by an in-process logger.
 #include "kalvix/comms/logger_link.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/wizard/ui/tests/scripted_logger.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
@@ -44,7 +46,12 @@ protected:
         page.OnEnterPage(TRUE);
     }
 
-    CScopedStringTable m_strings{{{144, "%d%%"}, {1991, "battery empty"}, {303, "not charging"}}};
+    CScopedStringTable m_strings{{{144, "%d%%"},
+                                  {1991, "battery empty"},
+                                  {303, "not charging"},
+                                  {IDS_BATTERY_LOGGER_HEADING, "Logger battery"},
+                                  {IDS_BATTERY_LOGGER_WITH_SERIAL, "%s - %s"},
+                                  {IDS_BATTERY_LOGGER_MODEL, "%s"}}};
     CScriptedLogger m_logger;
     CScriptedComms m_comms;
     std::vector<int> m_pauses;
@@ -143,7 +150,14 @@ TEST_F(BatteryPage, LoggersOfOneRunAreNumbered)
     EXPECT_EQ(types, (std::vector<int>{10, 10}));
     EXPECT_EQ(page.m_nHeadingMode, 1);
     EXPECT_EQ(page.m_strSecondHeading, CString("2"));
-    EXPECT_EQ(page.GetLoggerText(), CString("2: Vek 21 - B200"));
+    // The logger's number is a marker in the logger's colour before the text.
+    EXPECT_EQ(page.GetHeaderText(), CString("Logger battery"));
+    EXPECT_EQ(page.GetLoggerText(), CString("Vek 21 - B200"));
+    const auto* text = qobject_cast<CNumberedStaticText*>(page.GetDlgItem(IDC_BATTERY_LOGGER_TEXT));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetItemCount(), 1);
+    EXPECT_EQ(text->GetItemText(1), CString("2"));
+    EXPECT_EQ(text->GetBackgroundColour(), 0xFFFFFFu);
     // Kind 3 with a second logger of type 10 takes successor 1.
     EXPECT_EQ(page.GetNextChoice(), 1);
     multiple = 0;
@@ -176,9 +190,65 @@ TEST_F(BatteryPage, NoEventHandlerOutlivesThePage)
 class DownloadPromptPage : public CWizardFixture
 {
 protected:
-    CScopedStringTable m_strings{{{433, "#"}, {339, "Connect the logger"}, {1962, "Switch on Bluetooth"}}};
+    CScopedStringTable m_strings{{{433, "#"},
+                                  {339, "Connect the logger"},
+                                  {1962, "Switch on Bluetooth"},
+                                  {IDS_DOWNLOAD_LOGGER_HEADING, "Connect %s"},
+                                  {IDS_DOWNLOAD_LOGGER_PROBES, "%s: %s - %s"},
+                                  {kLoggerHeadingProbesFirst, "%1 - %2 (%3)"}}};
     CScriptedComms m_comms;
+    CGlobalOptions m_options;
+    CScopedProgramOptions m_scope{&m_options};
 };
+
+// The heading of a logger of a run: the texts fill the string in order,
+// string 1963 puts the probes first; a value goes before the text; the
+// number and colour follow the logger.
+TEST(LoggerHeading, FillsTheStringAndNumbersTheLogger)
+{
+    CScopedStringTable strings{{{1, "%s / %s / %s"}, {kLoggerHeadingProbesFirst, "%1 - %2 (%3)"},
+                                {2, "logger %d of %s"}, {3, "%d loggers"}, {4, "plain"}}};
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    const CString a("A"), b("B"), c("C");
+    const int five = 5;
+    struct Case {
+        UINT id;
+        const int* value;
+        const CString* text;
+        const CString* text2;
+        const CString* text3;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {1, nullptr, &a, &b, &c, "A / B / C"},       {kLoggerHeadingProbesFirst, nullptr, &a, &b, &c, "B - C (A)"},
+        {2, &five, &a, nullptr, nullptr, "logger 5 of A"}, {3, &five, nullptr, nullptr, nullptr, "5 loggers"},
+        {4, nullptr, &a, nullptr, nullptr, "plain"},  {1, nullptr, nullptr, nullptr, nullptr, "%s / %s / %s"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.heading);
+        CString heading, second;
+        COLORREF colour = 0;
+        FormatLoggerHeading(3, k.id, k.value, k.text, k.text2, k.text3, heading, second, colour);
+        EXPECT_EQ(heading, CString(k.heading));
+        EXPECT_EQ(second, CString("3"));
+        EXPECT_EQ(colour, options.GetLoggerColors()->GetLoggerColour(2));
+    }
+    // Without program options the texts are made and the colour stays.
+    CScopedProgramOptions none(nullptr);
+    CString heading, second;
+    COLORREF colour = 0x123456;
+    FormatLoggerHeading(2, 4, nullptr, nullptr, nullptr, nullptr, heading, second, colour);
+    EXPECT_EQ(heading, CString("plain"));
+    EXPECT_EQ(colour, 0x123456u);
+
+    CNumberedStaticText text;
+    SetNumberedLoggerText(&text, 4, kLoggerHeadingProbesFirst, 0xABCDEF, &a, &b, &c);
+    EXPECT_EQ(text.GetText(), CString("B - C (A)"));
+    ASSERT_EQ(text.GetItemCount(), 1);
+    EXPECT_EQ(text.GetItemText(1), CString("4"));
+    EXPECT_EQ(text.GetBackgroundColour(), 0xABCDEFu);
+}
 
 TEST_F(DownloadPromptPage, NextLoggerOfARunShowsItsProbes)
 {
@@ -188,10 +258,10 @@ TEST_F(DownloadPromptPage, NextLoggerOfARunShowsItsProbes)
         const char* text;
     };
     const Case cases[] = {
-        {"B200", 0, "2: #B200: #7 - #10"},
-        {"#B200", 0, "2: #B200: #7 - #10"},
-        {"", 0, "2: : #7 - #10"},
-        {"B200", 1, "2: #7 - #10 (#B200)"},
+        {"B200", 0, "#B200: #7 - #10"},
+        {"#B200", 0, "#B200: #7 - #10"},
+        {"", 0, ": #7 - #10"},
+        {"B200", 1, "#7 - #10 (#B200)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +282,16 @@ TEST_F(DownloadPromptPage, NextLoggerOfARunShowsItsProbes)
         EXPECT_EQ(page.m_strSecondHeading, CString("2"));
         EXPECT_EQ(page.m_nHeadingMode, 1);
         EXPECT_EQ(page.GetLoggerText(), CString(c.text));
+        // The second logger's number and colour: in the heading and as the
+        // text's marker.
+        const COLORREF colour = m_options.GetLoggerColors()->GetLoggerColour(1);
+        EXPECT_EQ(page.m_clrSecondHeading, colour);
+        EXPECT_EQ(page.GetHeaderText(), CString(c.name[0] ? "Connect #B200" : "Connect "));
+        const auto* text = qobject_cast<CNumberedStaticText*>(page.GetDlgItem(IDC_DOWNLOAD_LOGGER_TEXT));
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->GetItemCount(), 1);
+        EXPECT_EQ(text->GetItemText(1), CString("2"));
+        EXPECT_EQ(text->GetItemColour(1), colour);
         EXPECT_EQ(page.GetDlgItem(IDC_DOWNLOAD_BULLET)->isHidden(), c.transport == 1);
     }
 }

@@ -4,8 +4,13 @@
 #include "kalvix/app/global_debug_options.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/probe.h"
@@ -27,10 +32,15 @@
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -442,6 +452,11 @@ protected:
                                   {IDS_WAVE_KEY_PROBES_FEW, "probes %1 and %2"},
                                   {IDS_WAVE_KEY_PROBES_MANY, "probes %1 and %2 (many)"},
                                   {IDS_WAVE_PROBE_PREFIX, "P"},
+                                  {IDS_WAVE_PLACE_KEY_PROBES, "Key: %1."},
+                                  {IDS_WAVE_PLACE_THIRD_PROBE, "Third: %1."},
+                                  {IDS_WAVE_KEY_PROBE_PLACE, "Probe %1 (%2) on %s at %s"},
+                                  {IDS_WAVE_PALLET1_TEXT, "pallet one"},
+                                  {IDS_WAVE_PALLET_OTHER_TEXT, "other pallet"},
                                   {IDS_WAVE_PROBE_SUMMARY, "%d probes every %s %s"}}};
     CRecordingComms m_comms;
     CGlobalOptions m_options;
@@ -504,10 +519,16 @@ TEST_F(WaveSolderWizard, TheResetPageProgramsTheLoggerForTheWave)
     wizard.m_bWaveTypeFlag = 0;
     CWaveSolderResetLoggerProgressDlg page(&wizard, &link);
     EXPECT_EQ(page.GetNextChoice(), 0);
+    const CLoggerAttributes* attributes = session.logger.GetCapabilities()->GetAttributes();
+    EXPECT_EQ(attributes->GetTriggerOptionA(), 0);
+    EXPECT_EQ(attributes->GetTriggerOptionB(), 0);
 
     page.OnEnterPage(TRUE);
 
     EXPECT_EQ(page.m_nLoggerType, 16);
+    // A multi-run 21-series logger may start on either trigger option.
+    EXPECT_EQ(attributes->GetTriggerOptionA(), 1);
+    EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
     EXPECT_EQ(page.m_nResult, 1);
     EXPECT_FALSE(page.IsRunning());
     const CSampleProfile* samples = session.logger.GetResetParameters()->GetSampleProfile();
@@ -516,6 +537,43 @@ TEST_F(WaveSolderWizard, TheResetPageProgramsTheLoggerForTheWave)
     EXPECT_EQ(samples->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds(), 50);
     wizard.m_bWaveTypeFlag = 1;
     EXPECT_EQ(page.GetNextChoice(), 1);
+}
+
+// The installation's product family, recorded in the global options, decides
+// the set-up page, the external trigger and whether wave type 5 skips the
+// probe page.
+TEST_F(WaveSolderWizard, TheProductFamilyDecidesSetupTriggerAndProbePage)
+{
+    struct Case {
+        int family;
+        bool setupAtDownload;
+        bool externalTrigger;
+        int wave5Choice;
+    };
+    const Case cases[] = {{kFamilyOven, false, false, 0},
+                          {kFamilyReflow, true, true, 0},
+                          {kFamilyReflowLite, false, false, 1},
+                          {kFamilyLite, false, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        CGlobalOptions options(c.family);
+        options.SetAllowWaveSolderExternalTrigger(1);
+        options.SetSpecifyOvenProductAndRecipeWhenDownloading(1);
+        CWaveSolderWizardDlg wizard(nullptr, &m_comms, &options, &m_debug);
+        EXPECT_EQ(wizard.IsExternalTriggerAllowed(), c.externalTrigger);
+        ASSERT_EQ(StartWizard(wizard), 1);
+        EXPECT_EQ(wizard.m_pSpecifyOvenProductRecipe != nullptr, c.setupAtDownload);
+        EXPECT_EQ(wizard.m_pSelectProcessFile == nullptr, c.setupAtDownload);
+
+        CWaveSolderWizardSelectTypeDlg page(&wizard);
+        page.EnsureInitialised();
+        page.CheckDlgButton(IDC_WAVE_TYPE3, 0);
+        page.CheckDlgButton(IDC_WAVE_TYPE5, 1);
+        EXPECT_EQ(page.GetNextChoice(), c.wave5Choice);
+        // The option alone offers nothing outside the family.
+        options.SetAllowWaveSolderExternalTrigger(0);
+        EXPECT_FALSE(wizard.IsExternalTriggerAllowed());
+    }
 }
 
 TEST(WaveSolderReset, IntervalsProbesAndTriggerForTheLoggerType)
@@ -593,10 +651,12 @@ TEST_F(WaveSolderWizard, KeyProbesAndTheProbeDistanceOfThePallet)
         int probes;
         std::vector<int> keys;
         const char* sentence;
+        UINT picture;
     };
-    const Case cases[] = {{1, 12, {11, 4, 12}, "probes 4 and 11 (many)"},
-                          {0, 6, {6, 4, 5}, "probes 4 and 6"},
-                          {0, 8, {1, 1, 1}, "probes 1 and 1 (many)"}};
+    const Case cases[] = {{1, 12, {11, 4, 12}, "probes 4 and 11 (many)", kWavePositionBitmapMany},
+                          {0, 6, {6, 4, 5}, "probes 4 and 6", kWavePositionBitmapOther},
+                          {1, 6, {5, 4, 6}, "probes 4 and 5", kWavePositionBitmap1},
+                          {0, 8, {1, 1, 1}, "probes 1 and 1 (many)", kWavePositionBitmapMany}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.probes);
         m_options.SetDefaultNumberOfProbes(c.probes);
@@ -609,6 +669,75 @@ TEST_F(WaveSolderWizard, KeyProbesAndTheProbeDistanceOfThePallet)
         EXPECT_EQ(page.GetKeyProbeSentence(), CString(c.sentence));
         // Nothing stored yet: the pallet's default distance.
         EXPECT_EQ(page.GetDlgItemText(IDC_WAVE_PROBE_DISTANCE), CString(c.pallet == 1 ? "195" : "240"));
+        EXPECT_EQ(page.GetPalletPictureId(), c.picture);
+        // The placing texts: the third key probe, the sentence, the pallet
+        // and its default distance in the user's length unit.
+        const CUnitsFormatter& units = CUnitsExchange::Formatter();
+        const std::string third = std::to_string(c.keys[2]);
+        EXPECT_EQ(std::string(page.GetDlgItemText(IDC_WAVE_KEY_PROBE_TEXT).GetString()),
+                  "Probe " + third + " (" + c.sentence + ") on " + (c.pallet == 1 ? "pallet one" : "other pallet") +
+                      " at " + units.FormatLength(c.pallet == 1 ? 195 : 240) + " " + units.GetLengthUnitText());
+        EXPECT_EQ(std::string(page.GetDlgItemText(IDC_WAVE_THIRD_PROBE_TEXT).GetString()),
+                  "Probe " + third + " goes where " + c.sentence);
+        EXPECT_EQ(std::string(page.GetDlgItemText(IDC_WAVE_LENGTH_UNIT).GetString()), units.GetLengthUnitText());
+
+        // The bullet list: the heading, the fixing line, the two key-probe
+        // lines and the last three statics' texts, under the heading only
+        // without a bullet.
+        CBulletPointList* list = page.GetBulletList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(page.GetDlgItem(kWaveBulletListId), list);
+        EXPECT_TRUE(list->IsLaidOut());
+        std::vector<std::string> texts;
+        for (int i = 0; list->GetItem(i); ++i)
+            texts.push_back(list->GetItem(i)->text.GetString());
+        ASSERT_EQ(texts.size(), 7u);
+        EXPECT_EQ(texts[0], page.GetDlgItemText(IDC_WAVE_BULLET_FIRST).GetString());
+        EXPECT_EQ(texts[2], "Key: " + std::string(c.sentence) + ".");
+        EXPECT_EQ(texts[3], "Third: " + std::to_string(c.keys[2]) + ".");
+        EXPECT_EQ(texts[6], page.GetDlgItemText(4744).GetString());
+        EXPECT_EQ(list->GetItem(0)->kind, 2);
+        EXPECT_EQ(list->GetItem(1)->kind, 0);
+        EXPECT_FALSE(page.GetDlgItem(IDC_WAVE_BULLET_FIRST)->isVisibleTo(&page));
+        // A second showing keeps the one list.
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page.GetBulletList(), list);
+    }
+}
+
+TEST(WavePalletPicture, DrawnOnTheButtonFaceWithTheKeyProbesMarked)
+{
+    const QColor face = kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE));
+    const auto countRed = [](const QImage& image) {
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60 ? 1 : 0;
+            }
+        return red;
+    };
+    struct Case {
+        UINT id;
+        bool picture;
+    };
+    const Case cases[] = {{kWavePalletBitmap0, true},    {kWavePalletBitmap1, true},       {kWavePalletBitmapMany, true},
+                          {kWavePositionBitmap1, true}, {kWavePositionBitmapOther, true}, {kWavePositionBitmapMany, true},
+                          {4711, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        // A tall area: the pallet keeps its proportions and is centred.
+        QImage image(120, 200, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            DrawWavePalletPicture(painter, QRect(10, 10, 100, 180), c.id);
+        }
+        EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(12, 12), face);
+        EXPECT_EQ(image.pixelColor(12, 187), face);
+        EXPECT_EQ(countRed(image) > 0, c.picture);
+        EXPECT_EQ(image.pixelColor(60, 100) != face, c.picture);
     }
 }
 
@@ -661,22 +790,49 @@ TEST_F(WaveSolderWizard, ProbeButtonsFollowTheLoggersProbeProfile)
         CWaveSolderWizardSelectProbesDlg page(&wizard);
         page.EnsureInitialised();
         page.OnActivatePage(TRUE, TRUE);
-        ASSERT_EQ(static_cast<int>(page.GetButtons().size()), c.buttons);
-        EXPECT_EQ(page.GetButtons().front()->text().toStdString(), c.firstCaption);
+        CProbeButtonBank* bank = page.GetBank();
+        ASSERT_NE(bank, nullptr);
+        ASSERT_EQ(bank->GetButtonCount(), c.buttons);
+        EXPECT_EQ(std::string(bank->GetButton(0)->GetCaption().GetString()), c.firstCaption);
+        EXPECT_EQ(bank->GetButton(0)->GetPushOnPushOff(), 1);
+        // Each button carries its probe's colour and number (user data 10001 + index).
+        const int third = c.humidity >= 0 ? 3 : 2;
+        EXPECT_EQ(bank->GetButton(2)->GetTextColour(), m_options.GetProbeColors()->GetProbeColour(third, 0));
+        EXPECT_EQ(*static_cast<int*>(bank->GetButton(2)->GetUserData()), kWaveProbeButtonId + 1 + third);
+        EXPECT_EQ(page.GetDlgItem(kWaveProbeButtonId + third), bank->GetButton(2));
         if (c.humidity >= 0) {
-            EXPECT_EQ(page.GetButtons()[2]->text().toStdString(), "P4");
+            EXPECT_EQ(std::string(bank->GetButton(2)->GetCaption().GetString()), "P4");
         }
+        // Square buttons of at most 25 pixels, in one row where the placeholder was.
+        EXPECT_EQ(page.m_nButtonSize, std::min(25, (page.width() - page.GetDlgItem(IDC_WAVE_PROBE_PLACEHOLDER)->x()) / c.buttons - 2));
+        EXPECT_EQ(bank->width(), c.buttons * (page.m_nButtonSize + 4));
+        EXPECT_FALSE(page.GetDlgItem(IDC_WAVE_PROBE_PLACEHOLDER)->isVisibleTo(&page));
         // The recording time is the memory's for the temperature probes.
         EXPECT_GT(page.m_nRecordingTime, 0);
         const std::string summary = page.GetDlgItemText(IDC_WAVE_PROBE_SUMMARY).GetString();
+        const CString intervalLine = page.GetDlgItemText(IDC_WAVE_INTERVAL_TEXT);
+        EXPECT_EQ(intervalLine.Left(17), CString("One sample every "));
+        EXPECT_EQ(intervalLine.Find('%'), -1);
         EXPECT_EQ(summary.substr(0, summary.find(' ')), std::to_string(c.buttons));
 
-        page.GetButtons()[1]->setChecked(true);
+        // Pressed, latched and disabled buttons leave their probes out.
+        bank->GetButton(1)->SetState(CEnhancedButton::StateLatched);
+        bank->GetButton(2)->SetState(CEnhancedButton::StatePressed);
+        bank->GetButton(3)->SetState(CEnhancedButton::StateDisabled);
         page.OnActivatePage(FALSE, TRUE);
         const CWaveSolderAnalysisParameters& parameters = *wizard.m_pAnalysisParameters;
         ASSERT_EQ(parameters.GetProbeInclusionCount(), c.buttons);
         EXPECT_EQ(parameters.IsProbeIncluded(0), 1);
         EXPECT_EQ(parameters.IsProbeIncluded(1), 0);
+        EXPECT_EQ(parameters.IsProbeIncluded(2), 0);
+        EXPECT_EQ(parameters.IsProbeIncluded(3), 0);
+        EXPECT_EQ(parameters.IsProbeIncluded(4), 1);
+
+        // Showing the page again builds a fresh bank from the profile.
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_NE(page.GetBank(), nullptr);
+        EXPECT_EQ(page.GetBank()->GetButtonCount(), c.buttons);
+        EXPECT_EQ(page.GetBank()->GetButton(1)->GetState(), CEnhancedButton::StateNormal);
     }
 }
 
@@ -692,6 +848,30 @@ TEST_F(WaveSolderWizard, ManyDefaultProbesForceTheFirstPallet)
     EXPECT_EQ(page.IsDlgButtonChecked(IDC_WAVE_PALLET1), 1u);
     EXPECT_FALSE(page.GetDlgItem(IDC_WAVE_PALLET_OTHER)->isEnabled());
     EXPECT_EQ(page.GetPalletBitmapId(), kWavePalletBitmapMany);
+    // The picture is painted into the area the hidden control marks: the
+    // key probes in red for wave type 3, nothing for wave type 5.
+    const auto redInArea = [&page] {
+        page.layout()->activate();
+        const QRect area = page.GetDlgItem(IDC_WAVE_PICTURE_AREA)->geometry();
+        const QImage image = page.grab().toImage();
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60 ? 1 : 0;
+            }
+        return red;
+    };
+    EXPECT_GT(redInArea(), 0);
+    page.CheckDlgButton(IDC_WAVE_TYPE3, 0);
+    page.CheckDlgButton(IDC_WAVE_TYPE5, 1);
+    page.UpdateControls();
+    EXPECT_EQ(page.GetPalletBitmapId(), 0u);
+    EXPECT_EQ(redInArea(), 0);
+    EXPECT_FALSE(page.GetDlgItem(IDC_WAVE_PALLET1)->isEnabled());
+    page.CheckDlgButton(IDC_WAVE_TYPE5, 0);
+    page.CheckDlgButton(IDC_WAVE_TYPE3, 1);
+    page.UpdateControls();
     // Wave type 3 goes straight to the reset; the choice is stored.
     EXPECT_EQ(page.GetNextChoice(), 1);
     ASSERT_TRUE(page.UpdateData(TRUE));

@@ -186,6 +186,37 @@ TEST_F(OvenSetupPage, SevenEntriesShowZonesOneToFive)
     EXPECT_EQ(settle.m_nHelpId, IDD_WIZARD_OVEN_STABILISE);
 }
 
+// The set temperatures are read-only number cells in the display unit with
+// the formatter's decimals.
+TEST_F(OvenSetupPage, SetTemperaturesAreNumberCellsInTheDisplayUnit)
+{
+    CGlobalOptions options(kFamilyOven);
+    CScopedProgramOptions scope(&options);
+    struct Case {
+        int unit;   // the formatter's: 0 degrees C, 1 degrees F
+        int decimals;
+        double first;   // zone 1, top heater
+        const char* text;
+    };
+    const Case cases[] = {{0, 2, 110.0, "110.00"}, {1, 0, 230.0, "230"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_formatter.SetTemperatureUnit(c.unit);
+        m_formatter.SetTemperatureDecimals(c.decimals);
+        auto page = Shown();
+        CGXGrid* grid = page->GetGrid();
+        for (ROWCOL column : {3u, 4u}) {
+            EXPECT_TRUE(grid->IsNumberEdit(1, column));
+            EXPECT_TRUE(grid->IsReadOnlyCell(1, column));
+        }
+        EXPECT_EQ(grid->GetValueRowCol(1, 3), CString(c.text));
+        int error = TRUE;
+        EXPECT_NEAR(grid->GetCellDoubleValue(1, 3, error), c.first, 1e-9);
+        EXPECT_FALSE(error);
+        EXPECT_FALSE(grid->IsNumberEdit(1, 2));
+    }
+}
+
 TEST_F(OvenSetupPage, ReflowFamilyNumbersOnlyHeatedZones)
 {
     CGlobalOptions options(kFamilyReflow);

@@ -468,6 +468,51 @@ TEST_F(WizardLayout, NodesCopyTheirSuccessors)
     EXPECT_TRUE(node.IsEqual(node));
 }
 
+// The long successor forms keep their order and stop at the first -1.
+TEST_F(WizardLayout, LongSuccessorListsKeepTheirOrder)
+{
+    CListWizard w(std::vector<int>(14, 100), [](CListWizard& wizard) {
+        wizard.SetNextPages13(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+        wizard.SetNextPages6(2, 14, 3, -1, 4, 5, 6);
+        wizard.SetNextPage(14, -1);
+    });
+    w.Start();
+    const auto numbers = [&w](int page) {
+        std::vector<int> result;
+        const CWizardNode* node = w.FindNode(w.pages[page - 1]);
+        if (node && node->m_pSuccessors)
+            for (const CWizardDlgBase* next : *node->m_pSuccessors)
+                result.push_back(w.GetPageNumber(next));
+        return result;
+    };
+    EXPECT_EQ(numbers(1), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(numbers(2), (std::vector<int>{14, 3}));
+}
+
+// A control font set before the pages are made reaches every page and its
+// controls; without one the pages keep the frame's font.
+TEST_F(WizardLayout, TheControlFontReachesThePagesAndTheirControls)
+{
+    for (const bool withFont : {true, false}) {
+        SCOPED_TRACE(withFont);
+        CListWizard w({120, 120}, BranchingSequence);
+        if (withFont)
+            w.m_pControlFont = CWizard::CreateWizardFont(CString("Serif"), 23, 700);
+        w.Start();
+        for (CScriptedPage* page : w.pages) {
+            EXPECT_EQ(page->font().bold(), withFont);
+            EXPECT_EQ(page->font().family() == "Serif", withFont);
+            // A control made later gets the font when it is applied again.
+            auto* child = new QWidget;
+            child->setFont(QFont("Sans", 9));
+            child->setParent(page);
+            w.ApplyFont(page);
+            EXPECT_EQ(child->font().bold(), withFont);
+            EXPECT_EQ(child->font().family() == "Serif", withFont);
+        }
+    }
+}
+
 // F1 anywhere in the wizard is the current page's help; a wizard without
 // the system menu keeps its title only.
 TEST_F(WizardLayout, F1AsksThePageForHelpAndTheSystemMenuCanGo)
