@@ -329,9 +329,10 @@ TEST(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
             typesAndFlags.emplace_back(analysis->GetType(), analysis->GetFlags());
             enabled.push_back(analysis->IsEnabled());
             EXPECT_EQ(analysis->GetDescriptionId(), 1331);
-            if (const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(analysis->GetParameters()))
+            if (const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(analysis->GetParameters())) {
                 for (int r = 0; r < ranges->GetRangeCount(); ++r)
                     EXPECT_EQ(std::string(ranges->GetRange(r)->GetName()), "Test");
+            }
         }
         EXPECT_EQ(typesAndFlags, c.typesAndFlags);
         EXPECT_EQ(enabled, c.enabled);
