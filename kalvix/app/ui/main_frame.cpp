@@ -14,6 +14,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/afx/collections.h"
 #include "platform/ui/command.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
@@ -631,6 +632,74 @@ LRESULT CMainFrame::OnPredictionError()
     if (m_onPredictionEvent)
         m_onPredictionEvent(2);
     return 0;
+}
+
+namespace {
+
+// The main toolbar's button of a command, with its index among the bar's
+// buttons and separators; null when the command has none.
+QAction* MainToolbarAction(QToolBar* bar, UINT command, int* index)
+{
+    CCommandRouter& router = CCommandRouter::Instance();
+    QAction* action = bar != nullptr && router.HasAction(command) ? router.Action(command) : nullptr;
+    const int at = action != nullptr ? static_cast<int>(bar->actions().indexOf(action)) : -1;
+    if (index != nullptr)
+        *index = at;
+    return at >= 0 ? action : nullptr;
+}
+
+} // namespace
+
+BOOL CMainFrame::HasLargeToolbarButtons() const
+{
+    return m_toolbar != nullptr && m_toolbar->iconSize().width() == 32 ? TRUE : FALSE;
+}
+
+void CMainFrame::EnableAllToolbarButtons(BOOL enable)
+{
+    if (m_toolbar == nullptr)
+        return;
+    for (QAction* action : m_toolbar->actions())
+        if (!action->isSeparator())
+            if (QWidget* button = m_toolbar->widgetForAction(action))
+                button->setEnabled(enable != FALSE);
+}
+
+void CMainFrame::EnableToolbarButtons(BOOL enable, const CUIntArray* commands)
+{
+    if (commands == nullptr)
+        return;
+    for (INT_PTR i = 0; i < commands->GetSize(); ++i)
+        if (QAction* action = MainToolbarAction(m_toolbar, commands->GetAt(i), nullptr))
+            if (QWidget* button = m_toolbar->widgetForAction(action))
+                button->setEnabled(enable != FALSE);
+}
+
+void CMainFrame::GetEnabledToolbarCommands(CUIntArray& commands) const
+{
+    if (m_toolbar == nullptr)
+        return;
+    for (const SToolbarEntry& entry : m_toolbarEntries) {
+        if (entry.kind == 1)
+            continue;
+        QAction* action = MainToolbarAction(m_toolbar, entry.command, nullptr);
+        QWidget* button = action != nullptr ? m_toolbar->widgetForAction(action) : nullptr;
+        if (button != nullptr && button->isEnabled())
+            commands.Add(entry.command);
+    }
+}
+
+int CMainFrame::SetToolbarButtonCheck(UINT command, int state)
+{
+    if (m_toolbar == nullptr)
+        return 0;
+    int index = -1;
+    QAction* action = MainToolbarAction(m_toolbar, command, &index);
+    if (action != nullptr) {
+        action->setCheckable(true);
+        action->setChecked(state == 1);
+    }
+    return state == 1 ? 0 : index;
 }
 
 void CMainFrame::ShowMainToolbar(BOOL show)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CCustomizeableFeatures;
+class CUIntArray;
 class CGlobalDebugOptions;
 class CGlobalOptions;
 class CGraphView;
@@ -81,6 +82,16 @@ public:
     QToolBar* GetProbeToolbar() const { return m_probeToolbar; }
     QToolBar* GetLoggerToolbar() const { return m_loggerToolbar; }
     void ShowMainToolbar(BOOL show);
+    // The main toolbar's buttons: large pictures (32 wide), enabling by
+    // command, the enabled commands, and a button made a check button
+    // (state 1 checked; 2, indeterminate, shows unchecked: tool buttons have
+    // no third look). The check returns 0 without a toolbar or for state 1,
+    // else the button's index (-1 when the command has no button).
+    BOOL HasLargeToolbarButtons() const;
+    void EnableAllToolbarButtons(BOOL enable);
+    void EnableToolbarButtons(BOOL enable, const CUIntArray* commands);
+    void GetEnabledToolbarCommands(CUIntArray& commands) const;
+    int SetToolbarButtonCheck(UINT command, int state);
     void ShowProbeToolbar(BOOL show);
     QToolBar* ShowLoggerToolbar(BOOL show);
     void RestoreBarsAndMenus();
