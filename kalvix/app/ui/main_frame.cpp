@@ -539,6 +539,8 @@ void CMainFrame::RegisterMessages()
                     [this](CWindowMessageEvent&) { return OnShowTrayIcon(); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgHideTrayIcon).c_str()),
                     [this](CWindowMessageEvent&) { return OnHideTrayIcon(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionMatchFound).c_str()),
+                    [this](CWindowMessageEvent& event) { return OnPredictionMatchFound(event.m_wParam); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionStatus).c_str()),
                     [this](CWindowMessageEvent& event) { return OnPredictionStatus(event.m_wParam); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionComplete).c_str()),
@@ -575,13 +577,27 @@ LRESULT CMainFrame::OnShowTrayIcon()
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             return -1;
         m_tray = new QSystemTrayIcon(windowIcon(), this);
-        CString tip;
-        tip.Format(static_cast<const char*>(Text(961).IsEmpty() ? CString("Predictions found: %d") : Text(961)), 0);
-        m_tray->setToolTip(kalvix::ui::ToQString(tip));
+        m_trayToolTip = TrayToolTip(0);
+        m_tray->setToolTip(kalvix::ui::ToQString(m_trayToolTip));
     }
     if (!m_tray->isVisible())
         m_tray->show();
     return 1;
+}
+
+CString CMainFrame::TrayToolTip(int matches)
+{
+    CString tip;
+    tip.Format(static_cast<const char*>(Text(961).IsEmpty() ? CString("Predictions found: %d") : Text(961)), matches);
+    return tip;
+}
+
+LRESULT CMainFrame::OnPredictionMatchFound(WPARAM count)
+{
+    m_trayToolTip = TrayToolTip(static_cast<int>(count));
+    if (m_tray != nullptr)
+        m_tray->setToolTip(kalvix::ui::ToQString(m_trayToolTip));
+    return 0;
 }
 
 LRESULT CMainFrame::OnHideTrayIcon()

@@ -140,6 +140,9 @@ public:
     LRESULT OnShowTrayIcon();
     LRESULT OnHideTrayIcon();
     LRESULT OnPredictionStatus(WPARAM value);
+    // The tray icon's tip names the recipes found so far.
+    LRESULT OnPredictionMatchFound(WPARAM count);
+    const CString& GetTrayToolTip() const { return m_trayToolTip; }
     LRESULT OnPredictionComplete();
     LRESULT OnPredictionAborted();
     LRESULT OnPredictionError();
@@ -181,4 +184,6 @@ private:
     std::unique_ptr<IDocumentView> m_graphAdapter;
     IPredictionWorker* m_predictionWorker = nullptr;
     class QSystemTrayIcon* m_tray = nullptr;
+    CString m_trayToolTip;
+    CString TrayToolTip(int matches);
 };

@@ -278,6 +278,10 @@ TEST_F(MainFrameTest, TrayIconWithoutATray)
     // A prediction error leaves the frame enabled again.
     SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionError).c_str()));
     EXPECT_TRUE(frame->isEnabled());
+    // The recipes found so far go into the icon's tip (kept for when an
+    // icon can be made).
+    EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionMatchFound).c_str()), 7), 0);
+    EXPECT_EQ(std::string(frame->GetTrayToolTip()), "Predictions found: 7");
 }
 
 TEST(WindowMessageNames, EveryNameHasANumberOfItsOwn)
