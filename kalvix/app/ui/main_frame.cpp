@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSessionManager>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -110,6 +111,14 @@ int CMainFrame::OnCreate()
     m_graphAdapter = std::make_unique<CGraphViewAdapter>(m_graphView);
     m_document->AddView(m_graphAdapter.get());
     m_document->SetFrame(this);
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!OnQueryEndSession())
+            manager.cancel();
+    });
+#endif
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive ? TRUE : FALSE); });
 
     if (QSplitter* splitter = GetSplitter(0)) {
         const int height = std::max(ScreenHeight(), 600);
@@ -567,6 +576,17 @@ LRESULT CMainFrame::OnDeviceChange(WPARAM event)
     if (m_document != nullptr && m_onDeviceChange)
         m_onDeviceChange();
     return TRUE;
+}
+
+BOOL CMainFrame::OnQueryEndSession()
+{
+    return m_document == nullptr || m_document->CanCloseFrame() ? TRUE : FALSE;
+}
+
+void CMainFrame::OnActivateApp(BOOL active)
+{
+    if (active && m_document != nullptr)
+        m_document->UpdateAllViews(0);
 }
 
 LRESULT CMainFrame::OnShowTrayIcon()

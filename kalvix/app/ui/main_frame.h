@@ -137,6 +137,11 @@ public:
     IPredictionWorker* GetPredictionWorker() const { return m_predictionWorker; }
     // The tray icon while a prediction runs: -1 when it cannot be made (no
     // tray, as on the offscreen platform), 0 when it is not there, else 1.
+    // The end of the desktop session may close the program only when the
+    // document lets its runs go; coming back to the program redraws the
+    // views (hint 0).
+    BOOL OnQueryEndSession();
+    void OnActivateApp(BOOL active);
     LRESULT OnShowTrayIcon();
     LRESULT OnHideTrayIcon();
     LRESULT OnPredictionStatus(WPARAM value);

@@ -495,6 +495,29 @@ TEST_F(MainFrameTest, DropDownMenusAndToolbarPictures)
     EXPECT_FALSE(CEnhancedButton::SetMenuSource(nullptr));
 }
 
+// Coming back to the program redraws the views; the desktop session may end
+// only when the document lets its runs go.
+TEST_F(MainFrameTest, ActivationAndTheEndOfTheSession)
+{
+    RecordingView view;
+    doc.AddView(&view);
+    frame->OnActivateApp(FALSE);
+    EXPECT_TRUE(view.hints.empty());
+    frame->OnActivateApp(TRUE);
+    EXPECT_EQ(view.hints, std::vector<int>{0});
+    doc.RemoveView(&view);
+
+    EXPECT_TRUE(frame->OnQueryEndSession());
+    doc.AppendEntry(folder.Path("changed.vek").c_str(), MakeRun(2, 10).release());
+    doc.SetCurrentEntry(0);
+    doc.UpdateEntryTitle(TRUE, 0);
+    for (const int answer : {IDCANCEL, IDNO}) {
+        SCOPED_TRACE(testing::Message() << "answer " << answer);
+        kalvix::ui::CScopedMessageBoxHandler asked([answer](const kalvix::ui::SMessageBoxRequest&) { return answer; });
+        EXPECT_EQ(frame->OnQueryEndSession() != FALSE, answer != IDCANCEL);
+    }
+}
+
 std::vector<UINT> EnabledToolbarCommands(const CMainFrame& frame)
 {
     CUIntArray commands;
