@@ -738,7 +738,9 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         SyncProductProbeMap(product, run);
     if (family == kProductReflow && (target->GetRecipeType() == 7 || target->GetRecipeType() == 11)) {
         product->SetProbeAlignmentMode(1);
-        product->SetProbeAlignmentParameter(1);
+        // An alignment the user adjusted by hand (run flag bit 0) stays.
+        if (run == nullptr || !run->IsRunFlagSet(0))
+            product->SetProbeAlignmentParameter(1);
     }
     if (IsTimedOvenType(oven->GetOvenTypeCode()))
         product->SetProbeAlignmentParameter(0);

@@ -387,6 +387,26 @@ TEST_F(RunSetUpTest, RecipesGetTheSetsOfTheirKindKeepingTheirOwn)
     EXPECT_EQ(recipe->GetAnalysisParameters(1)->GetType(), 23);
 }
 
+// A wave-solder set-up aligns the product's probes by the wave, unless the
+// run's alignment was adjusted by hand.
+TEST_F(RunSetUpTest, AWaveSolderProductKeepsAHandAdjustedAlignment)
+{
+    doc.SetProductFamily(kProductReflow);
+    for (const bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand ? "adjusted by hand" : "not adjusted");
+        std::unique_ptr<CVekfile> run = MakeRun(4, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        run->GetProcessFile()->GetRecipe()->SetRecipeType(7);
+        run->GetProcessFile()->GetOven()->SetOvenTypeCode(3);
+        run->GetProcessFile()->GetProduct()->SetProbeAlignmentParameter(0);
+        run->SetRunFlag(0, byHand);
+        doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+        const CProduct* product = run->GetProcessFile()->GetProduct();
+        EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+        EXPECT_EQ(product->GetProbeAlignmentParameter(), byHand ? 0 : 1);
+    }
+}
+
 TEST_F(RunSetUpTest, EmptyProductDimensionsBecomeTenMillimetres)
 {
     std::unique_ptr<CVekfile> run = MakeRun(3, 10);
