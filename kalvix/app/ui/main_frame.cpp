@@ -111,6 +111,9 @@ int CMainFrame::OnCreate()
     m_graphAdapter = std::make_unique<CGraphViewAdapter>(m_graphView);
     m_document->AddView(m_graphAdapter.get());
     m_document->SetFrame(this);
+    m_commands = std::make_unique<CCmdTarget>();
+    m_commands->OnCommand(32863, [this] { OnPredictionAborted(); });
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, m_commands.get());
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
         if (!OnQueryEndSession())

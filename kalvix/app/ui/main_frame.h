@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CCmdTarget;
 class CCustomizeableFeatures;
 class CUIntArray;
 class CGlobalDebugOptions;
@@ -189,6 +190,8 @@ private:
     std::unique_ptr<IDocumentView> m_graphAdapter;
     IPredictionWorker* m_predictionWorker = nullptr;
     class QSystemTrayIcon* m_tray = nullptr;
+    // The frame's own commands (the tray menu's cancel-prediction).
+    std::unique_ptr<CCmdTarget> m_commands;
     CString m_trayToolTip;
     CString TrayToolTip(int matches);
 };

@@ -278,6 +278,13 @@ TEST_F(MainFrameTest, TrayIconWithoutATray)
     // A prediction error leaves the frame enabled again.
     SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionError).c_str()));
     EXPECT_TRUE(frame->isEnabled());
+    // Cancelling from the tray menu (command 32863) is an abort.
+    std::vector<int> events;
+    frame->m_onPredictionEvent = [&events](int event) { events.push_back(event); };
+    frame->setEnabled(false);
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(32863));
+    EXPECT_EQ(events, std::vector<int>{1});
+    EXPECT_TRUE(frame->isEnabled());
     // The recipes found so far go into the icon's tip (kept for when an
     // icon can be made).
     EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionMatchFound).c_str()), 7), 0);
