@@ -8,6 +8,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -18,6 +19,8 @@
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 
 namespace {
 
@@ -114,7 +117,11 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
         reflowOptions->SetProfileZoneCount(10);
         reflowSet->SetDisplayOptions(reflowOptions, 1);
         m_sets.push_back(std::move(reflowSet));
-        m_sets.push_back(NewSet(1051, 1, 7));
+        auto limitsSet = NewSet(1051, 1, 7);
+        limitsSet->SetDisplayOptions(display(new CEasyRecipePredictionReflowAnalysisDisplayOptions,
+                                             [](CGlobalOptions& o, auto* d) { o.LoadEasyRecipePredictionDisplayOptions(d); }),
+                                     0);
+        m_sets.push_back(std::move(limitsSet));
         auto wave = NewSet(171, 0, 4);
         AddTo(*wave, CWaveSolderAnalysis(), 171, kAll, 171,
               display(new CWaveSolderAnalysisDisplayOptions,
@@ -348,9 +355,7 @@ int CAnalysisCatalogue::AddDefaultAnalyses(CVekfile* run, CCustomizeableFeatures
             built = BuildReflowResultsSet(run, &set);
             break;
         case 7:
-            // The prediction-limits set belongs to the run of a prediction,
-            // which brings its process limits.
-            built = 0;
+            built = BuildPredictionLimitsResultsSet(run, &set);
             break;
         case 3: built = BuildChillResultsSet(run, &set); break;
         case 6: built = BuildZavResultsSet(run, &set); break;
@@ -488,5 +493,128 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
 
     for (size_t i = lead; i < zones.size(); ++i)
         addZone(zones[i].window, 6);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The prediction-limits set
+
+namespace {
+
+// An enabled alarm for every probe.
+template <class Alarm, class Value>
+void AddLimitAlarm(CAnalysisParameters* parameters, int kind, const Value& value)
+{
+    parameters->AddAlarmParameters(new Alarm(kind, value, 1));
+}
+
+CRiseFallAnalysisParameters* LimitRange(double low, double high, double rangeValue)
+{
+    auto* ranges = new CRiseFallAnalysisParameters;
+    ranges->DeleteAlarmParameters();
+    ranges->ClearRanges();
+    CRiseFallRange range;
+    range.SetName("Test");
+    range.SetLow(low);
+    range.SetHigh(high);
+    range.SetExtraValue1(rangeValue);
+    ranges->AddRange(range);
+    return ranges;
+}
+
+CTimeAtMeasurementAnalysisParameters* LimitLevel(double level, const CMilliseconds& shortest,
+                                                 const CMilliseconds& longest)
+{
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->DeleteAlarmParameters();
+    levels->ClearLevels();
+    levels->AddLevel(level, 1, -1);
+    AddLimitAlarm<CAlarmParametersTime>(levels, 2, shortest);
+    AddLimitAlarm<CAlarmParametersTime>(levels, 1, longest);
+    return levels;
+}
+
+// Sub-title 1331 ("predicted"), the given flags and enabled state.
+void AddLimitAnalysis(CResultsSet* set, CAnalysis&& analysis, unsigned flags, int enabled,
+                      CAnalysisParameters* parameters)
+{
+    analysis.SetFlags(flags);
+    analysis.SetDescriptionId(1331);
+    analysis.SetParameters(parameters);
+    analysis.SetEnabled(enabled);
+    set->AddAnalysis(&analysis);
+}
+
+} // namespace
+
+int CAnalysisCatalogue::BuildPredictionLimitsResultsSet(CVekfile* run, CResultsSet* set) const
+{
+    CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    if (m_prediction == nullptr || set == nullptr || recipe == nullptr)
+        return 0;
+    // The slope windows are written back with the reflow temperature (the
+    // slope set's own reference where the recipe is not a reflow recipe).
+    double reference = 0.0;
+    if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe))
+        reference = reflow->GetReflowTemperature().GetCelsius();
+    else if (const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0)))
+        reference = slope->GetReferenceTemperature();
+    long long first = 0, second = 0;
+    ApplySlopeTimeRule(recipe, reference, first, second);
+    const CRecipePredictionProcessLimits* limits = m_prediction->GetProcessLimits();
+    auto* display = dynamic_cast<CEasyRecipePredictionReflowAnalysisDisplayOptions*>(set->GetDisplayOptions(-1));
+    if (limits == nullptr || display == nullptr)
+        return 0;
+    using Shown = CEasyRecipePredictionReflowAnalysisDisplayOptions;
+    display->SetSwitch(Shown::kShowOverallProfileSlopes, limits->m_checkSlope);
+    display->SetSwitch(Shown::kShowRamp, limits->m_checkRamp);
+    display->SetSwitch(Shown::kShowSoak, limits->m_checkSoak);
+    display->SetSwitch(Shown::kShowSpike, limits->m_checkSpike);
+    display->SetSwitch(Shown::kShowTimeAbove, limits->m_checkTimeAboveThreshold);
+    const bool reflowFamily = m_productFamily == kProductReflow;
+
+    if (limits->m_checkSlope) {
+        auto* slope = new CSlopeAnalysisParameters;
+        slope->DeleteAlarmParameters();
+        slope->SetSlopePeriod(CMilliseconds(first));
+        slope->SetNegativeSlopePeriod(CMilliseconds(second));
+        slope->SetCalculationSwitch(reflowFamily || m_productFamily == kProductSolar ? 1 : 0);
+        AddLimitAlarm<CAlarmParametersDouble>(slope, 1, limits->m_maximumRisingSlope);
+        AddLimitAlarm<CAlarmParametersDouble>(slope, 2, limits->m_fallingSlopeLimit);
+        slope->SetStoredValue1(limits->m_targetRisingSlope);
+        AddLimitAnalysis(set, CSlopeAnalysis(), 3, 1, slope);
+    }
+    if (limits->m_checkRamp)
+        AddLimitAnalysis(set, CRiseFallAnalysis(), reflowFamily ? 17 : 1, 0,
+                         LimitRange(limits->m_rampStartTemperature.GetCelsius(),
+                                    limits->m_rampEndTemperature.GetCelsius(), limits->m_targetRampRate));
+    if (limits->m_checkSoak) {
+        CRiseFallAnalysisParameters* soak = LimitRange(limits->m_soakStartTemperature.GetCelsius(),
+                                                       limits->m_soakEndTemperature.GetCelsius(), 0.0);
+        AddLimitAlarm<CAlarmParametersTime>(soak, 16, limits->m_maximumSoakTime);
+        AddLimitAlarm<CAlarmParametersTime>(soak, 32, limits->m_minimumSoakTime);
+        AddLimitAnalysis(set, CRiseFallAnalysis(), reflowFamily ? 21 : 5, 1, soak);
+    }
+    if (limits->m_checkSpike)
+        AddLimitAnalysis(set, CRiseFallAnalysis(), reflowFamily ? 17 : 1, 0,
+                         LimitRange(limits->m_spikeStartTemperature.GetCelsius(), 5000.0, limits->m_targetSpikeRate));
+
+    auto* peak = new CMaximumMinimumAnalysisParameters;
+    peak->DeleteAlarmParameters();
+    AddLimitAlarm<CAlarmParametersDouble>(peak, 256, limits->m_minimumPeakTemperature.GetCelsius());
+    AddLimitAlarm<CAlarmParametersDouble>(peak, 1, limits->m_maximumPeakTemperature.GetCelsius());
+    peak->m_dSecondReference = limits->m_targetPeakTemperature.GetCelsius();
+    AddLimitAnalysis(set, CMaximumMinimumAnalysis(), 1, 1, peak);
+
+    const unsigned aboveFlags = m_options.repeatLastValidTemp ? 33u : 1u;
+    CTimeAtMeasurementAnalysisParameters* above = LimitLevel(
+        limits->m_liquidusTemperature.GetCelsius(), limits->m_minimumTimeAboveLiquidus, limits->m_maximumTimeAboveLiquidus);
+    above->SetReferenceTime(limits->m_targetTimeAboveLiquidus);
+    AddLimitAnalysis(set, CTimeAtMeasurementAnalysis(), aboveFlags, 1, above);
+    if (limits->m_checkTimeAboveThreshold)
+        AddLimitAnalysis(set, CTimeAtMeasurementAnalysis(), aboveFlags, 1,
+                         LimitLevel(limits->m_thresholdTemperature.GetCelsius(), limits->m_minimumTimeAboveThreshold,
+                                    limits->m_maximumTimeAboveThreshold));
     return 1;
 }

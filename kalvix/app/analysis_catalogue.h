@@ -9,6 +9,7 @@
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CGlobalOptions;
+class CPredictor;
 class CProcessFile;
 class CRecipe;
 class CResultsSet;
@@ -74,10 +75,19 @@ public:
     // gives them), written back into that set with the calculation mode of
     // the product family and the reflow temperature.
     void ApplySlopeTimeRule(CRecipe* recipe, double reflowTemperature, long long& first, long long& second) const;
+    // The prediction-limits set (category 7) of the prediction's run, from
+    // the prediction's process limits: the switched-on slope, ramp, soak and
+    // spike checks, the peak, the time above liquidus and, when on, the
+    // second time above. 0 without prediction, process limits, recipe or
+    // the set's own display options.
+    int BuildPredictionLimitsResultsSet(CVekfile* run, CResultsSet* set) const;
+    // The document's prediction (not owned; null when it has none).
+    void SetPrediction(const CPredictor* prediction) { m_prediction = prediction; }
 
 private:
     int m_productFamily = 0;
     SCatalogueOptions m_options;
+    const CPredictor* m_prediction = nullptr;
     // Keeps a display-options object for the life of the catalogue; the
     // catalogue's analyses and every copy of them share it.
     template <class T>

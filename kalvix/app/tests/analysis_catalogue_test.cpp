@@ -1,8 +1,12 @@
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -13,6 +17,8 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +266,125 @@ TEST(ReflowResultsSet, SlopeWindowsFromTheRecipe)
             EXPECT_DOUBLE_EQ(written->GetReferenceTemperature(), 217.0);
         }
     }
+}
+
+// The alarms of an analysis' parameters as (kind, value); times in ms.
+std::vector<std::pair<int, double>> LimitAlarms(const CAnalysis* analysis)
+{
+    std::vector<std::pair<int, double>> alarms;
+    const CAnalysisParameters* parameters = analysis->GetParameters();
+    for (int i = 0; parameters != nullptr && i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
+        EXPECT_TRUE(alarm->IsEnabled());
+        EXPECT_TRUE(alarm->GetProbes()->IsAllProbes());
+        if (const auto* time = dynamic_cast<const CAlarmParametersTime*>(alarm))
+            alarms.emplace_back(alarm->GetAlarmId(), time->GetValue().GetMillisecondsAsDouble());
+        else if (const auto* value = dynamic_cast<const CAlarmParametersDouble*>(alarm))
+            alarms.emplace_back(alarm->GetAlarmId(), value->GetValue());
+    }
+    return alarms;
+}
+
+// The prediction-limits set follows the switches of the prediction's process
+// limits: peak and time above always, the checks only when switched on.
+TEST(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)
+{
+    CAnalysisCatalogue reflow;
+    reflow.Build(kProductReflow, SCatalogueOptions());
+    const int limitsIndex = reflow.FindSet(1, 7, 0);
+    ASSERT_GE(limitsIndex, 0);
+    std::unique_ptr<CVekfile> run = ReflowRun({0}, nullptr);
+    CPredictor prediction;
+    auto* limits = new CRecipePredictionProcessLimits;
+    prediction.SetProcessLimits(limits);
+
+    struct Case
+    {
+        bool on;
+        std::vector<std::pair<int, unsigned>> typesAndFlags;
+        std::vector<int> enabled;
+    };
+    const Case cases[] = {
+        {false, {{2, 1}, {3, 1}}, {1, 1}},
+        {true, {{5, 3}, {4, 17}, {4, 21}, {4, 17}, {2, 1}, {3, 1}, {3, 1}}, {1, 0, 1, 0, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on ? "every check on" : "every check off");
+        limits->m_checkSlope = limits->m_checkRamp = limits->m_checkSoak = limits->m_checkSpike =
+            limits->m_checkTimeAboveThreshold = c.on ? 1 : 0;
+        limits->m_thresholdTemperature = CDegreesC(183.0, kUnitCelsius);
+        limits->m_minimumTimeAboveThreshold = CMilliseconds(30000);
+        limits->m_maximumTimeAboveThreshold = CMilliseconds(120000);
+        CResultsSet set(*reflow.GetSet(limitsIndex));
+        // Without the prediction nothing is built.
+        reflow.SetPrediction(nullptr);
+        EXPECT_EQ(reflow.BuildPredictionLimitsResultsSet(run.get(), &set), 0);
+        reflow.SetPrediction(&prediction);
+        ASSERT_EQ(reflow.BuildPredictionLimitsResultsSet(run.get(), &set), 1);
+
+        std::vector<std::pair<int, unsigned>> typesAndFlags;
+        std::vector<int> enabled;
+        for (int i = 0; i < set.GetAnalysisCount(); ++i) {
+            const CAnalysis* analysis = set.GetAnalysis(i);
+            typesAndFlags.emplace_back(analysis->GetType(), analysis->GetFlags());
+            enabled.push_back(analysis->IsEnabled());
+            EXPECT_EQ(analysis->GetDescriptionId(), 1331);
+            if (const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(analysis->GetParameters())) {
+                for (int r = 0; r < ranges->GetRangeCount(); ++r)
+                    EXPECT_EQ(std::string(ranges->GetRange(r)->GetName()), "Test");
+            }
+        }
+        EXPECT_EQ(typesAndFlags, c.typesAndFlags);
+        EXPECT_EQ(enabled, c.enabled);
+        const auto* shown = dynamic_cast<const CEasyRecipePredictionReflowAnalysisDisplayOptions*>(set.GetDisplayOptions(-1));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetSwitch(CEasyRecipePredictionReflowAnalysisDisplayOptions::kShowSoak), c.on ? 1 : 0);
+
+        // Peak: kind 256 at the lowest, kind 1 at the highest peak, the
+        // target as second value; time above liquidus: kind 2 at the shortest,
+        // kind 1 at the longest time, the target as reference time.
+        const int peakAt = static_cast<int>(set.GetAnalysisCount()) - (c.on ? 3 : 2);
+        const CAnalysis* peak = set.GetAnalysis(peakAt);
+        EXPECT_EQ(LimitAlarms(peak), (std::vector<std::pair<int, double>>{{256, 225.0}, {1, 245.0}}));
+        EXPECT_DOUBLE_EQ(dynamic_cast<const CMaximumMinimumAnalysisParameters*>(peak->GetParameters())->m_dSecondReference,
+                         235.0);
+        const CAnalysis* above = set.GetAnalysis(peakAt + 1);
+        EXPECT_EQ(LimitAlarms(above), (std::vector<std::pair<int, double>>{{2, 60000.0}, {1, 90000.0}}));
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(above->GetParameters());
+        ASSERT_NE(levels, nullptr);
+        ASSERT_EQ(levels->GetLevelCount(), 1);
+        EXPECT_EQ(levels->GetReferenceTime().GetMilliseconds(), 75000);
+        if (!c.on)
+            continue;
+        // Soak: kind 16 at the longest, kind 32 at the shortest soak; the
+        // spike range runs up to 5000 degrees; the second time above its own.
+        EXPECT_EQ(LimitAlarms(set.GetAnalysis(2)), (std::vector<std::pair<int, double>>{{16, 180000.0}, {32, 60000.0}}));
+        const auto* spike = dynamic_cast<const CRiseFallAnalysisParameters*>(set.GetAnalysis(3)->GetParameters());
+        ASSERT_NE(spike, nullptr);
+        EXPECT_DOUBLE_EQ(spike->GetRange(0)->GetLow(), 225.0);
+        EXPECT_DOUBLE_EQ(spike->GetRange(0)->GetHigh(), 5000.0);
+        EXPECT_EQ(LimitAlarms(set.GetAnalysis(0)), (std::vector<std::pair<int, double>>{{1, 0.004}, {2, -0.004}}));
+        EXPECT_EQ(LimitAlarms(set.GetAnalysis(6)), (std::vector<std::pair<int, double>>{{2, 30000.0}, {1, 120000.0}}));
+    }
+
+    // Only the prediction's run of run type 8 carries the set, and only when
+    // the prediction is there to fill it.
+    CCustomizeableFeatures features(kProductReflow);
+    features.BuildDefaults();
+    auto hasLimitsSet = [](const CVekfile& each) {
+        for (int i = 0; i < each.GetResultsSetCount(); ++i)
+            if (each.GetResultsSet(i)->GetCategory() == 7)
+                return true;
+        return false;
+    };
+    run->SetRunType(8);
+    ASSERT_EQ(reflow.AddDefaultAnalyses(run.get(), &features, true), 1);
+    EXPECT_TRUE(hasLimitsSet(*run));
+    ASSERT_EQ(reflow.AddDefaultAnalyses(run.get(), &features, false), 1);
+    EXPECT_FALSE(hasLimitsSet(*run));
+    prediction.SetProcessLimits(nullptr);
+    ASSERT_EQ(reflow.AddDefaultAnalyses(run.get(), &features, true), 1);
+    EXPECT_FALSE(hasLimitsSet(*run));
 }
 
 }  // namespace analysis_catalogue_test

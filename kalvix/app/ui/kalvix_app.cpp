@@ -10,11 +10,13 @@
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
@@ -66,6 +68,7 @@ CKalvixApp::~CKalvixApp()
     SetVekfileSaveOptions(nullptr);
     RemovePredictionFilePrompts();
     SetDebugOutputOptions(nullptr);
+    ReleaseIndustryResources();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -243,6 +246,58 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
     return TRUE;
 }
 
+namespace {
+
+// The industry of a product family's texts and pictures.
+int IndustryOfProductFamily(int family)
+{
+    switch (family) {
+    case kProductFurnace: return 3;
+    case kProductKiln: return 2;
+    case kProductFood: return 4;
+    case kProductReflow: return 1;
+    case kProductSolar: return 5;
+    default: return 0;   // oven and the Ambrel line
+    }
+}
+
+}  // namespace
+
+void CKalvixApp::ApplyUnitsToFormatter()
+{
+    if (!m_formatter || !m_options)
+        return;
+    m_formatter->SetLengthUnit(m_options->GetSizeUnit());
+    m_formatter->SetTemperatureUnit(m_options->GetTemperatureUnit());
+    m_formatter->SetTimeUnit(m_options->GetTimeUnit());
+    m_formatter->SetHumidityUnit(m_options->GetHumidityUnit());
+    m_formatter->SetSlopeTimeBase(m_options->GetSlopeTimeUnit());
+    m_formatter->SetTimeOfDayFormat(m_options->GetUseTimeOfDayFormat() != 0);
+    m_formatter->SetLineSpeedTimeBase(m_options->GetLinespeedTime());
+    m_formatter->SetShowDegreeSymbol(m_options->GetShowDegreesSymbol() != 0 && m_options->GetDegreeSymbolPossible());
+}
+
+void CKalvixApp::SelectIndustry()
+{
+    CreateIndustryCustomizer(IndustryOfProductFamily(m_profile.productFamily));
+    m_ownsIndustry = true;
+}
+
+void CKalvixApp::RegisterIndustryResources()
+{
+    // The options' and set-up screens' variants, then the file dialogs'.
+    ::RegisterIndustryResources();
+    if (GetIndustryCustomizer() != nullptr)
+        RegisterFileDialogIndustryTexts();
+}
+
+void CKalvixApp::ReleaseIndustryResources()
+{
+    if (m_ownsIndustry)
+        DeleteIndustryCustomizer();
+    m_ownsIndustry = false;
+}
+
 void CKalvixApp::SetProductLimits()
 {
     const SProductLimits limits = ProductLimitsOfFamily(m_profile.productFamily);
@@ -309,8 +364,9 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     // 9
     Trace("limits");
     SetProductLimits();
-    if (m_formatter)
-        m_formatter->SetShowDegreeSymbol(m_options->GetShowDegreesSymbol() != 0 && m_options->GetDegreeSymbolPossible());
+    ApplyUnitsToFormatter();
+    SelectIndustry();
+    RegisterIndustryResources();
     // 10
     Trace("debug");
     m_debug = std::make_unique<CGlobalDebugOptions>();
@@ -624,6 +680,7 @@ int CKalvixApp::ExitInstance()
     Trace("debug save");
     if (m_debug)
         m_debug->Save();
+    ReleaseIndustryResources();
     Trace("release");
     return 0;
 }

@@ -121,6 +121,14 @@ public:
     SSettingsFileChoice ChooseSettingsFile();
     BOOL LoadGlobalOptions(const std::string& path);
     void SetProductLimits();
+    // The display units of the options, and the degree symbol where the
+    // options and the language allow it.
+    void ApplyUnitsToFormatter();
+    // The industry customiser of the product family with the program's
+    // per-industry texts and pictures; released at shutdown.
+    void SelectIndustry();
+    void RegisterIndustryResources();
+    void ReleaseIndustryResources();
     void CreateHelpUtility();
     BOOL CheckDisplayColourDepth();
     // Runs the installation's start-up mode before the main window shows;
@@ -187,5 +195,6 @@ private:
     bool m_zavSurveyActive = false;
     bool m_veradazActive = false;
     bool m_showWindow = true;
+    bool m_ownsIndustry = false;
     SStartupHooks m_hooks;
 };

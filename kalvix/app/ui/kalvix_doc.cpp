@@ -952,6 +952,18 @@ bool CKalvixDoc::IsCurrentRunType4Or5() const
     return run != nullptr && (run->GetRunType() == 4 || run->GetRunType() == 5);
 }
 
+bool CKalvixDoc::IsCurrentKindElevenRun() const
+{
+    const CVekfile* run = GetVekfile();
+    return run != nullptr && run->GetRunType() == 11;
+}
+
+void CKalvixDoc::SetKindElevenFlag(int value)
+{
+    m_bKindElevenFlag = value;
+    UpdateAllViews(kHintKindElevenFlag);
+}
+
 void CKalvixDoc::UpdateToolbarCommands()
 {
     if (!m_bRealTime || m_frame == nullptr)

@@ -176,6 +176,7 @@ enum EViewHint : int {
     kHintPredictionLeft = 13,
     kHintAdded = 25,
     kHintCurveEditingEnded = 38,
+    kHintKindElevenFlag = 39,
 };
 
 class CKalvixDoc : public CCmdTarget
@@ -312,6 +313,11 @@ public:
     void SetLiveEntries(const std::vector<int>& entries) { m_liveEntries = entries; }
     void SetRealTimeSession(bool on) { m_bRealTime = on; }
     bool IsCurrentRunType4Or5() const;
+    // The mark the prediction selection puts on runs of type 11: shown only
+    // while the current run is of that type (the views hear hint 39).
+    bool IsCurrentKindElevenRun() const;
+    void SetKindElevenFlag(int value);
+    bool IsKindElevenFlagShown() const { return m_bKindElevenFlag != 0 && IsCurrentKindElevenRun(); }
     // The commands of the run-tab menu: close, then resuming the current
     // live logger or the loggers the user stopped, when they apply.
     std::vector<UINT> GetRunTabMenuCommands() const;
@@ -478,6 +484,7 @@ private:
     bool m_bMultiLogger = false;
     bool m_bBusy = false;
     bool m_bRealTime = false;
+    int m_bKindElevenFlag = 0;
     bool m_bMonitoringSession = false;
     bool m_bSetPointSelectionOpen = false;
     bool m_bAnalysisToolOpen1 = false;

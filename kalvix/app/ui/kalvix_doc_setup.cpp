@@ -43,6 +43,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -302,6 +303,9 @@ bool CKalvixDoc::AssignProcessFile(CProcessFile* file, CVekfile* run, bool ask, 
     if (run == nullptr)
         return true;
 
+    // A downloaded run looks for its oven start again.
+    if (downloaded)
+        run->SetOvenStartApplied(0);
     run->SetProcessFile(file, false);
     made.release();
     if (CProduct* product = file->GetProduct())
@@ -560,6 +564,9 @@ void CKalvixDoc::OnApplyProcessFile()
     // The run owns the file once it was handed over.
     if (run->GetProcessFile() == file.get())
         file.release();
+    // A run still recording looks for the new set-up's oven start.
+    if (run->IsRealTime())
+        run->SetOvenStartApplied(0);
 }
 
 void CKalvixDoc::OnEditProcessFile()
@@ -714,6 +721,9 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         target->AddAnalysisParameters(set);
     if (m_options != nullptr && m_options->GetEnableAlarmsByZone() == 0)
         target->ResetZoneCalculations();
+    // A slope time the reader had to default follows the run's sample interval.
+    if (run != nullptr)
+        target->ApplySlopeTimeDefault(run->GetProbeSampleInterval());
     if (kindRecipe)
         file->SetRecipe(kindRecipe.release(), 1);
 
@@ -728,7 +738,9 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run, CProcessFile* file, boo
         SyncProductProbeMap(product, run);
     if (family == kProductReflow && (target->GetRecipeType() == 7 || target->GetRecipeType() == 11)) {
         product->SetProbeAlignmentMode(1);
-        product->SetProbeAlignmentParameter(1);
+        // An alignment the user adjusted by hand (run flag bit 0) stays.
+        if (run == nullptr || !run->IsRunFlagSet(0))
+            product->SetProbeAlignmentParameter(1);
     }
     if (IsTimedOvenType(oven->GetOvenTypeCode()))
         product->SetProbeAlignmentParameter(0);
@@ -990,6 +1002,9 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
     const CRecipe* oldRecipe = run->GetProcessFile()->GetRecipe();
     if (oldRecipe == nullptr)
         return;
+    // The run is marked as being updated until its views were told.
+    const int wasInUpdate = run->IsInUpdate();
+    run->SetInUpdate(1);
 
     // The tolerance curves' files before, by index.
     std::vector<CString> oldCurves;
@@ -1012,6 +1027,10 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
     run->SetProcessFile(file, false);
     RunUpdateFromProcessFile(run);
     if (CProduct* product = file->GetProduct()) {
+        // Every overlay is aligned the way the new product says.
+        for (int o = 0; o < run->GetOverlayCount(); ++o)
+            if (CVekfile* overlay = run->GetOverlay(o); overlay != nullptr && overlay->GetOverlayParameters() != nullptr)
+                overlay->GetOverlayParameters()->SetProbeAlignmentMode(product->GetProbeAlignmentMode());
         SyncProductProbeMap(product, run);
         run->CopyProbeLabels(false);
     }
@@ -1077,6 +1096,7 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
         SHintFlag flag{32};
         UpdateAllViews(kHintRedraw, &flag);
     }
+    run->SetInUpdate(wasInUpdate);
 }
 
 void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)

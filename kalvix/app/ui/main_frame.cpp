@@ -14,6 +14,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/afx/collections.h"
 #include "platform/ui/command.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSessionManager>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -109,6 +111,17 @@ int CMainFrame::OnCreate()
     m_graphAdapter = std::make_unique<CGraphViewAdapter>(m_graphView);
     m_document->AddView(m_graphAdapter.get());
     m_document->SetFrame(this);
+    m_commands = std::make_unique<CCmdTarget>();
+    m_commands->OnCommand(32863, [this] { OnPredictionAborted(); });
+    CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, m_commands.get());
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!OnQueryEndSession())
+            manager.cancel();
+    });
+#endif
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive ? TRUE : FALSE); });
 
     if (QSplitter* splitter = GetSplitter(0)) {
         const int height = std::max(ScreenHeight(), 600);
@@ -538,6 +551,8 @@ void CMainFrame::RegisterMessages()
                     [this](CWindowMessageEvent&) { return OnShowTrayIcon(); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgHideTrayIcon).c_str()),
                     [this](CWindowMessageEvent&) { return OnHideTrayIcon(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionMatchFound).c_str()),
+                    [this](CWindowMessageEvent& event) { return OnPredictionMatchFound(event.m_wParam); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionStatus).c_str()),
                     [this](CWindowMessageEvent& event) { return OnPredictionStatus(event.m_wParam); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgPredictionComplete).c_str()),
@@ -566,6 +581,17 @@ LRESULT CMainFrame::OnDeviceChange(WPARAM event)
     return TRUE;
 }
 
+BOOL CMainFrame::OnQueryEndSession()
+{
+    return m_document == nullptr || m_document->CanCloseFrame() ? TRUE : FALSE;
+}
+
+void CMainFrame::OnActivateApp(BOOL active)
+{
+    if (active && m_document != nullptr)
+        m_document->UpdateAllViews(0);
+}
+
 LRESULT CMainFrame::OnShowTrayIcon()
 {
     // The frame waits for the prediction; its cancel window stays usable.
@@ -574,13 +600,27 @@ LRESULT CMainFrame::OnShowTrayIcon()
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             return -1;
         m_tray = new QSystemTrayIcon(windowIcon(), this);
-        CString tip;
-        tip.Format(static_cast<const char*>(Text(961).IsEmpty() ? CString("Predictions found: %d") : Text(961)), 0);
-        m_tray->setToolTip(kalvix::ui::ToQString(tip));
+        m_trayToolTip = TrayToolTip(0);
+        m_tray->setToolTip(kalvix::ui::ToQString(m_trayToolTip));
     }
     if (!m_tray->isVisible())
         m_tray->show();
     return 1;
+}
+
+CString CMainFrame::TrayToolTip(int matches)
+{
+    CString tip;
+    tip.Format(static_cast<const char*>(Text(961).IsEmpty() ? CString("Predictions found: %d") : Text(961)), matches);
+    return tip;
+}
+
+LRESULT CMainFrame::OnPredictionMatchFound(WPARAM count)
+{
+    m_trayToolTip = TrayToolTip(static_cast<int>(count));
+    if (m_tray != nullptr)
+        m_tray->setToolTip(kalvix::ui::ToQString(m_trayToolTip));
+    return 0;
 }
 
 LRESULT CMainFrame::OnHideTrayIcon()
@@ -631,6 +671,74 @@ LRESULT CMainFrame::OnPredictionError()
     if (m_onPredictionEvent)
         m_onPredictionEvent(2);
     return 0;
+}
+
+namespace {
+
+// The main toolbar's button of a command, with its index among the bar's
+// buttons and separators; null when the command has none.
+QAction* MainToolbarAction(QToolBar* bar, UINT command, int* index)
+{
+    CCommandRouter& router = CCommandRouter::Instance();
+    QAction* action = bar != nullptr && router.HasAction(command) ? router.Action(command) : nullptr;
+    const int at = action != nullptr ? static_cast<int>(bar->actions().indexOf(action)) : -1;
+    if (index != nullptr)
+        *index = at;
+    return at >= 0 ? action : nullptr;
+}
+
+} // namespace
+
+BOOL CMainFrame::HasLargeToolbarButtons() const
+{
+    return m_toolbar != nullptr && m_toolbar->iconSize().width() == 32 ? TRUE : FALSE;
+}
+
+void CMainFrame::EnableAllToolbarButtons(BOOL enable)
+{
+    if (m_toolbar == nullptr)
+        return;
+    for (QAction* action : m_toolbar->actions())
+        if (!action->isSeparator())
+            if (QWidget* button = m_toolbar->widgetForAction(action))
+                button->setEnabled(enable != FALSE);
+}
+
+void CMainFrame::EnableToolbarButtons(BOOL enable, const CUIntArray* commands)
+{
+    if (commands == nullptr)
+        return;
+    for (INT_PTR i = 0; i < commands->GetSize(); ++i)
+        if (QAction* action = MainToolbarAction(m_toolbar, commands->GetAt(i), nullptr))
+            if (QWidget* button = m_toolbar->widgetForAction(action))
+                button->setEnabled(enable != FALSE);
+}
+
+void CMainFrame::GetEnabledToolbarCommands(CUIntArray& commands) const
+{
+    if (m_toolbar == nullptr)
+        return;
+    for (const SToolbarEntry& entry : m_toolbarEntries) {
+        if (entry.kind == 1)
+            continue;
+        QAction* action = MainToolbarAction(m_toolbar, entry.command, nullptr);
+        QWidget* button = action != nullptr ? m_toolbar->widgetForAction(action) : nullptr;
+        if (button != nullptr && button->isEnabled())
+            commands.Add(entry.command);
+    }
+}
+
+int CMainFrame::SetToolbarButtonCheck(UINT command, int state)
+{
+    if (m_toolbar == nullptr)
+        return 0;
+    int index = -1;
+    QAction* action = MainToolbarAction(m_toolbar, command, &index);
+    if (action != nullptr) {
+        action->setCheckable(true);
+        action->setChecked(state == 1);
+    }
+    return state == 1 ? 0 : index;
 }
 
 void CMainFrame::ShowMainToolbar(BOOL show)

@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+class CCmdTarget;
 class CCustomizeableFeatures;
+class CUIntArray;
 class CGlobalDebugOptions;
 class CGlobalOptions;
 class CGraphView;
@@ -81,6 +83,16 @@ public:
     QToolBar* GetProbeToolbar() const { return m_probeToolbar; }
     QToolBar* GetLoggerToolbar() const { return m_loggerToolbar; }
     void ShowMainToolbar(BOOL show);
+    // The main toolbar's buttons: large pictures (32 wide), enabling by
+    // command, the enabled commands, and a button made a check button
+    // (state 1 checked; 2, indeterminate, shows unchecked: tool buttons have
+    // no third look). The check returns 0 without a toolbar or for state 1,
+    // else the button's index (-1 when the command has no button).
+    BOOL HasLargeToolbarButtons() const;
+    void EnableAllToolbarButtons(BOOL enable);
+    void EnableToolbarButtons(BOOL enable, const CUIntArray* commands);
+    void GetEnabledToolbarCommands(CUIntArray& commands) const;
+    int SetToolbarButtonCheck(UINT command, int state);
     void ShowProbeToolbar(BOOL show);
     QToolBar* ShowLoggerToolbar(BOOL show);
     void RestoreBarsAndMenus();
@@ -126,9 +138,17 @@ public:
     IPredictionWorker* GetPredictionWorker() const { return m_predictionWorker; }
     // The tray icon while a prediction runs: -1 when it cannot be made (no
     // tray, as on the offscreen platform), 0 when it is not there, else 1.
+    // The end of the desktop session may close the program only when the
+    // document lets its runs go; coming back to the program redraws the
+    // views (hint 0).
+    BOOL OnQueryEndSession();
+    void OnActivateApp(BOOL active);
     LRESULT OnShowTrayIcon();
     LRESULT OnHideTrayIcon();
     LRESULT OnPredictionStatus(WPARAM value);
+    // The tray icon's tip names the recipes found so far.
+    LRESULT OnPredictionMatchFound(WPARAM count);
+    const CString& GetTrayToolTip() const { return m_trayToolTip; }
     LRESULT OnPredictionComplete();
     LRESULT OnPredictionAborted();
     LRESULT OnPredictionError();
@@ -170,4 +190,8 @@ private:
     std::unique_ptr<IDocumentView> m_graphAdapter;
     IPredictionWorker* m_predictionWorker = nullptr;
     class QSystemTrayIcon* m_tray = nullptr;
+    // The frame's own commands (the tray menu's cancel-prediction).
+    std::unique_ptr<CCmdTarget> m_commands;
+    CString m_trayToolTip;
+    CString TrayToolTip(int matches);
 };

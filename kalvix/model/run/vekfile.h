@@ -357,6 +357,8 @@ public:
 
     // ----- runs and probes over overlays -----
     bool IsOverlay() const { return m_bIsOverlay != 0; }
+    // The settings an overlay keeps of its own (probe alignment among them); may be null.
+    CVekfileOverlayParameters* GetOverlayParameters() const { return m_pOverlayParameters; }
     CVekfile* GetBaseRun() const { return m_bIsOverlay ? m_pBaseRun : nullptr; }
     void SetBaseRun(CVekfile* base) { m_pBaseRun = base; }
     CVekfile* GetOverlay(int index) const;
@@ -933,6 +935,9 @@ public:
     void SetRunType(int type) { m_nRunType = type; }
     bool IsFurnaceSurveyRun() const { return m_nRunType == 1; }
     bool IsRealTime() const { return m_bRealTime != 0; }
+    // Set while the document replaces the run's set-up; never stored.
+    int IsInUpdate() const { return m_bInUpdate; }
+    void SetInUpdate(int on) { m_bInUpdate = on; }
     // A nonzero value also marks the run as telemetry; with toOverlays 0
     // clears every overlay, a nonzero value sets the multi-logger ones.
     void SetRealTime(int value, bool toOverlays);
@@ -1253,6 +1258,10 @@ public:
     // The recipe's oven start (by temperature level, or by time or conveyor
     // distance within the first probe's data), once; false when not applied.
     bool ApplyRecipeOvenStart();
+    // Whether that oven start was already found (while recording live); the
+    // document clears it when a run is downloaded or given a new set-up.
+    int IsOvenStartApplied() const { return m_bOvenStartApplied; }
+    void SetOvenStartApplied(int on) { m_bOvenStartApplied = on; }
     // The start moves so that the probe's sample lies where the probe
     // enters the zone (length ovens with a line speed only).
     void SetOvenStartAtZoneEntry(int probeIndex, int sampleIndex, int zoneIndex);
@@ -1628,6 +1637,7 @@ public:
     int m_nLiveState = 0;
     int m_bFirstLiveReading = 0;
     int m_bOvenStartApplied = 0;
+    int m_bInUpdate = 0;
     CMeasurementCorrection* m_pProbeCalibrationOffsets = nullptr;
     CMeasurementCorrection* m_pLoggerMeasurementOffsets = nullptr;
     CAuditTrail* m_pAuditTrail = nullptr;

@@ -6,7 +6,9 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/graph_view.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
@@ -436,6 +438,46 @@ TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
                 ++matching;
     EXPECT_GT(matching, 50);
     frame->hide();
+}
+
+// Start-up gives the units formatter the display units of the options and
+// selects the industry of the product family, whose texts stand in for the
+// common ones until shutdown releases them.
+TEST_F(StartupTest, UnitsAndIndustryFollowTheSettingsAndTheFamily)
+{
+    struct Case
+    {
+        int family;
+        int industry;
+        int substitute;   // what text 345 reads as
+    };
+    const Case cases[] = {{kProductOven, 0, 345},    {kProductReflow, 1, 345}, {kProductKiln, 2, 2260},
+                          {kProductFurnace, 3, 2261}, {kProductFood, 4, 345},   {kProductAmbrel, 0, 345},
+                          {kProductSolar, 5, 2261}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family);
+        SetFamily(c.family);
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[MISC]\nStartupNumberFiles=0\n[UNITS]\nTemperature=1\nSize=3\nTime=2\nSlopeTime=0\n"
+               "LinespeedTime=1\nHumidity=1\nUseTimeOfDayFormat=1\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        const CUnitsFormatter* units = app.GetUnitsFormatter();
+        ASSERT_NE(units, nullptr);
+        EXPECT_EQ(units->GetTemperatureUnit(), 1);
+        EXPECT_EQ(units->GetLengthUnit(), 3);
+        EXPECT_EQ(units->GetTimeUnit(), 2);
+        EXPECT_EQ(units->GetSlopeTimeBase(), 0);
+        EXPECT_EQ(units->GetLineSpeedTimeBase(), 1);
+        // (Kiln installations keep no humidity unit of their own.)
+        EXPECT_EQ(units->GetHumidityUnit(), app.GetGlobalOptions()->GetHumidityUnit());
+        EXPECT_TRUE(units->IsTimeOfDayFormat());
+        ASSERT_NE(GetIndustryCustomizer(), nullptr);
+        EXPECT_EQ(GetIndustryCustomizer()->GetIndustry(), c.industry);
+        EXPECT_EQ(GetIndustryResourceId(345, kIndustryResourceText), c.substitute);
+        app.ExitInstance();
+        EXPECT_EQ(GetIndustryCustomizer(), nullptr);
+    }
 }
 
 }  // namespace app_startup_test

@@ -101,6 +101,30 @@ TEST_F(DocumentTest, GetVekfileRules)
     EXPECT_FALSE(doc.SetCurrentEntry(0));
 }
 
+// The prediction selection's mark shows only on a current run of type 11;
+// setting it tells the views with hint 39.
+TEST_F(DocumentTest, TheKindElevenMarkShowsOnlyOnRunsOfType11)
+{
+    doc.SetKindElevenFlag(1);
+    EXPECT_EQ(view.Count(kHintKindElevenFlag), 1);
+    EXPECT_FALSE(doc.IsKindElevenFlagShown());   // no run
+    AddRuns(1, 11);
+    AddRuns(1, 0);
+    struct Case
+    {
+        int current;
+        int flag;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, 1, true}, Case{1, 1, false}, Case{0, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.current << " flag " << c.flag);
+        ASSERT_TRUE(doc.SetCurrentEntry(c.current));
+        doc.SetKindElevenFlag(c.flag);
+        EXPECT_EQ(doc.IsCurrentKindElevenRun(), c.current == 0);
+        EXPECT_EQ(doc.IsKindElevenFlagShown(), c.shown);
+    }
+}
+
 TEST_F(DocumentTest, ClosingKeepsTheCurrentObject)
 {
     AddRuns(5);

@@ -17,6 +17,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
+#include "platform/afx/collections.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/registered_message.h"
@@ -277,6 +278,17 @@ TEST_F(MainFrameTest, TrayIconWithoutATray)
     // A prediction error leaves the frame enabled again.
     SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionError).c_str()));
     EXPECT_TRUE(frame->isEnabled());
+    // Cancelling from the tray menu (command 32863) is an abort.
+    std::vector<int> events;
+    frame->m_onPredictionEvent = [&events](int event) { events.push_back(event); };
+    frame->setEnabled(false);
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(32863));
+    EXPECT_EQ(events, std::vector<int>{1});
+    EXPECT_TRUE(frame->isEnabled());
+    // The recipes found so far go into the icon's tip (kept for when an
+    // icon can be made).
+    EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgPredictionMatchFound).c_str()), 7), 0);
+    EXPECT_EQ(std::string(frame->GetTrayToolTip()), "Predictions found: 7");
 }
 
 TEST(WindowMessageNames, EveryNameHasANumberOfItsOwn)
@@ -488,6 +500,87 @@ TEST_F(MainFrameTest, DropDownMenusAndToolbarPictures)
     frame.reset();
     EXPECT_FALSE(CSystemTray::SetMenuSource(nullptr));
     EXPECT_FALSE(CEnhancedButton::SetMenuSource(nullptr));
+}
+
+// Coming back to the program redraws the views; the desktop session may end
+// only when the document lets its runs go.
+TEST_F(MainFrameTest, ActivationAndTheEndOfTheSession)
+{
+    RecordingView view;
+    doc.AddView(&view);
+    frame->OnActivateApp(FALSE);
+    EXPECT_TRUE(view.hints.empty());
+    frame->OnActivateApp(TRUE);
+    EXPECT_EQ(view.hints, std::vector<int>{0});
+    doc.RemoveView(&view);
+
+    EXPECT_TRUE(frame->OnQueryEndSession());
+    doc.AppendEntry(folder.Path("changed.vek").c_str(), MakeRun(2, 10).release());
+    doc.SetCurrentEntry(0);
+    doc.UpdateEntryTitle(TRUE, 0);
+    for (const int answer : {IDCANCEL, IDNO}) {
+        SCOPED_TRACE(testing::Message() << "answer " << answer);
+        kalvix::ui::CScopedMessageBoxHandler asked([answer](const kalvix::ui::SMessageBoxRequest&) { return answer; });
+        EXPECT_EQ(frame->OnQueryEndSession() != FALSE, answer != IDCANCEL);
+    }
+}
+
+std::vector<UINT> EnabledToolbarCommands(const CMainFrame& frame)
+{
+    CUIntArray commands;
+    frame.GetEnabledToolbarCommands(commands);
+    std::vector<UINT> list;
+    for (INT_PTR i = 0; i < commands.GetSize(); ++i)
+        list.push_back(commands.GetAt(i));
+    return list;
+}
+
+// The main toolbar's buttons are enabled and disabled by command, report the
+// enabled ones, and become check buttons; large pictures are 32 wide.
+TEST_F(MainFrameTest, ToolbarButtonsByCommand)
+{
+    frame->BuildMainToolbar(FALSE);
+    EXPECT_FALSE(frame->HasLargeToolbarButtons());
+    std::vector<UINT> all;
+    for (const SToolbarEntry& entry : frame->GetToolbarEntries())
+        if (entry.kind != 1)
+            all.push_back(entry.command);
+    ASSERT_GE(all.size(), 3u);
+
+    frame->EnableAllToolbarButtons(FALSE);
+    EXPECT_TRUE(EnabledToolbarCommands(*frame).empty());
+    frame->EnableAllToolbarButtons(TRUE);
+    EXPECT_EQ(EnabledToolbarCommands(*frame), all);
+    CUIntArray some;
+    some.Add(all[0]);
+    some.Add(all[2]);
+    frame->EnableToolbarButtons(FALSE, &some);
+    frame->EnableToolbarButtons(TRUE, nullptr);   // no list: nothing
+    std::vector<UINT> rest = all;
+    rest.erase(rest.begin() + 2);
+    rest.erase(rest.begin());
+    EXPECT_EQ(EnabledToolbarCommands(*frame), rest);
+
+    QToolBar* bar = frame->GetMainToolbar();
+    QAction* action = CCommandRouter::Instance().Action(all[1]);
+    const int index = static_cast<int>(bar->actions().indexOf(action));
+    struct Case
+    {
+        int state;
+        int result;
+        bool checked;
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{2, index, false}, Case{0, index, false}, Case{1, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state);
+        EXPECT_EQ(frame->SetToolbarButtonCheck(all[1], c.state), c.result);
+        EXPECT_TRUE(action->isCheckable());
+        EXPECT_EQ(action->isChecked(), c.checked);
+    }
+    EXPECT_EQ(frame->SetToolbarButtonCheck(1, 0), -1);
+
+    options.SetLargeToolbarButtons(1);
+    frame->BuildMainToolbar(FALSE);
+    EXPECT_TRUE(frame->HasLargeToolbarButtons());
 }
 
 // A saved zoom narrows what the graph draws; the temperature-graph command

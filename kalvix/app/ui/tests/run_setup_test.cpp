@@ -25,6 +25,7 @@
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -38,6 +39,7 @@
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
@@ -383,6 +385,26 @@ TEST_F(RunSetUpTest, RecipesGetTheSetsOfTheirKindKeepingTheirOwn)
     // The order of the sets: the kind's own first, then the common ones.
     EXPECT_EQ(recipe->GetAnalysisParameters(0)->GetType(), 17);
     EXPECT_EQ(recipe->GetAnalysisParameters(1)->GetType(), 23);
+}
+
+// A wave-solder set-up aligns the product's probes by the wave, unless the
+// run's alignment was adjusted by hand.
+TEST_F(RunSetUpTest, AWaveSolderProductKeepsAHandAdjustedAlignment)
+{
+    doc.SetProductFamily(kProductReflow);
+    for (const bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand ? "adjusted by hand" : "not adjusted");
+        std::unique_ptr<CVekfile> run = MakeRun(4, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        run->GetProcessFile()->GetRecipe()->SetRecipeType(7);
+        run->GetProcessFile()->GetOven()->SetOvenTypeCode(3);
+        run->GetProcessFile()->GetProduct()->SetProbeAlignmentParameter(0);
+        run->SetRunFlag(0, byHand);
+        doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+        const CProduct* product = run->GetProcessFile()->GetProduct();
+        EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+        EXPECT_EQ(product->GetProbeAlignmentParameter(), byHand ? 0 : 1);
+    }
 }
 
 TEST_F(RunSetUpTest, EmptyProductDimensionsBecomeTenMillimetres)
@@ -1189,6 +1211,118 @@ TEST_F(RunSetUpTest, ABaselineSurveyProductGetsItsPicture)
     EXPECT_EQ(DibWidth(picture), 48);
     EXPECT_EQ(DibBitCount(picture), 24);
     EXPECT_EQ(run->GetProcessFile()->GetProduct()->GetPictureType(), 0);
+}
+
+// Records whether the run was marked as being updated at each hint.
+class InUpdateWatcher : public IDocumentView
+{
+public:
+    explicit InUpdateWatcher(const CVekfile* run) : m_run(run) {}
+    void OnUpdate(int, const SHintFlag*) override { seen.push_back(m_run->IsInUpdate()); }
+    std::vector<int> seen;
+
+private:
+    const CVekfile* m_run;
+};
+
+// While a new process file is carried over, the run is marked as being
+// updated up to the last view update, then gets its earlier mark back; every
+// overlay takes the new product's alignment mode.
+TEST_F(RunSetUpTest, ANewProcessFileHoldsTheRunInUpdateAndAlignsItsOverlays)
+{
+    std::unique_ptr<CVekfile> owned = MakeRun(3, 20);
+    CVekfile* run = owned.get();
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
+    for (int o = 0; o < 2; ++o) {
+        std::unique_ptr<CVekfile> overlay = MakeRun(3, 20);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, overlay.get(), false, "", false, false, false));
+        run->AddOverlay(overlay.release());
+    }
+    doc.AppendEntry("", owned.release());
+    doc.SetCurrentEntry(0);
+    ASSERT_EQ(run->GetOverlayCount(), 2);
+    InUpdateWatcher watcher(run);
+    doc.AddView(&watcher);
+
+    struct Case
+    {
+        int markBefore;
+        int alignmentMode;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "mark " << c.markBefore << " mode " << c.alignmentMode);
+        for (int o = 0; o < run->GetOverlayCount(); ++o) {
+            ASSERT_NE(run->GetOverlay(o)->GetOverlayParameters(), nullptr);
+            run->GetOverlay(o)->GetOverlayParameters()->SetProbeAlignmentMode(1 - c.alignmentMode);
+        }
+        run->SetInUpdate(c.markBefore);
+        auto* file = new CProcessFile(*run->GetProcessFile());
+        file->GetProduct()->SetProbeAlignmentMode(c.alignmentMode);
+        watcher.seen.clear();
+        doc.ApplyProcessFileToRun(run, file);
+        ASSERT_EQ(run->GetProcessFile(), file);
+        ASSERT_FALSE(watcher.seen.empty());
+        EXPECT_EQ(watcher.seen, std::vector<int>(watcher.seen.size(), 1));
+        EXPECT_EQ(run->IsInUpdate(), c.markBefore);
+        for (int o = 0; o < run->GetOverlayCount(); ++o)
+            EXPECT_EQ(run->GetOverlay(o)->GetOverlayParameters()->GetProbeAlignmentMode(), c.alignmentMode);
+    }
+    doc.RemoveView(&watcher);
+}
+
+// The mark that the recipe's oven start was already found while recording
+// is cleared for a downloaded run and for a live run given a process file
+// from disk; other runs keep it.
+TEST_F(RunSetUpTest, TheOvenStartIsLookedForAgainAfterDownloadOrANewLiveSetUp)
+{
+    for (const bool downloaded : {false, true}) {
+        SCOPED_TRACE(downloaded ? "downloaded" : "not downloaded");
+        std::unique_ptr<CVekfile> run = MakeRun(3, 20);
+        run->SetOvenStartApplied(1);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, downloaded, false));
+        EXPECT_EQ(run->IsOvenStartApplied(), downloaded ? 0 : 1);
+    }
+
+    std::unique_ptr<CVekfile> owned = MakeRun(3, 20);
+    CVekfile* run = owned.get();
+    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
+    doc.AppendEntry(folder.Path("live.vek").c_str(), owned.release());
+    doc.SetCurrentEntry(0);
+    const std::string path = WriteProcessFile("other.pro");
+    doc.GetSetUpHooks().promptProcessFileName = [&](bool, const CString&) { return CString(path.c_str()); };
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "live" : "not live");
+        run->SetRealTime(live ? 1 : 0, false);
+        run->SetOvenStartApplied(1);
+        doc.OnCmdMsg(32814, nullptr);
+        ASSERT_EQ(std::string(run->GetProcessFile()->GetProcessName()), path);
+        EXPECT_EQ(run->IsOvenStartApplied(), live ? 0 : 1);
+    }
+}
+
+// A recipe whose slope time was defaulted when it was read takes the run's
+// sample interval for it once the run's set-up is completed; a slope time
+// of the recipe's own stays.
+TEST_F(RunSetUpTest, ADefaultedSlopeTimeFollowsTheRunsSampleInterval)
+{
+    std::unique_ptr<CVekfile> run = MakeRun(3, 20);
+    const long long interval = run->GetProbeSampleInterval().GetMilliseconds();
+    ASSERT_GT(interval, 0);
+    ASSERT_NE(interval, 20000);
+    for (const int defaulted : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "defaulted " << defaulted);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+        auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
+        ASSERT_NE(slope, nullptr);
+        slope->SetSlopePeriod(CMilliseconds(20000));
+        recipe->m_bSlopeTimeDefaulted = defaulted;
+        doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+        const auto* after =
+            dynamic_cast<const CSlopeAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(5, 0));
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->GetSlopePeriod().GetMilliseconds(), defaulted ? interval : 20000);
+    }
 }
 
 }  // namespace run_setup_test
