@@ -321,11 +321,15 @@ void CVek21Protocol::RestoreTelemetry(int deviceIndex, const char* deviceName)
             delete transport;
         }
         m_transports.clear();
-        CLowLevelComms* fresh = CreateTransport(deviceIndex == 0 ? m_transportType : kTransportUsb);
-        if (fresh != nullptr) {
+        if (deviceIndex == 0 && (m_transportType == kTransportUsb || m_transportType == kTransportBluetooth)) {
+            // USB receivers and Bluetooth loggers are found and connected afresh.
+            ConnectTelemetry(0, deviceName);
+        } else if (CLowLevelComms* fresh =
+                       CreateTransport(deviceIndex == 0 ? m_transportType : kTransportUsb)) {
+            fresh->SetThreadPriority(m_transportThreadPriority);
             m_transports.push_back(fresh);
             InstallDataHook();
-            // Receivers reconnect on their port; a USB device by its number.
+            // A serial link reconnects on its port; a USB device by its number.
             if (deviceIndex == 0)
                 Connect(port, 0, deviceName);
             else
