@@ -587,6 +587,7 @@ public:
                              int delayMs) override;
     int GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs) override;
     int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs) override;
+    int ReadRax21SecureBlock(std::vector<unsigned short>* table, CRadioReceiver* receiver, int delayMs) override;
     // The status of a transmitter (see the Part's rules for claiming and
     // creating); FindTelemetryStatus its index or -1.
     CTelemetryStatus* GetTelemetryStatus(std::uint16_t transmitter, int create);
