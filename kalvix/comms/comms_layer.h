@@ -147,7 +147,7 @@ public:
     int GetRax21ROWFrequency(double* frequency, double* step, CRadioReceiver* receiver, int raw, int delayMs);
     int GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs);
     int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs);
-    int ReadRax21EEPROM(BYTE* table, CRadioReceiver* receiver, int delayMs);
+    int ReadRax21EEPROM(std::vector<unsigned short>* table, CRadioReceiver* receiver, int delayMs);
     // ==== end of the radio pass-throughs
 
     // ---- errors and parts

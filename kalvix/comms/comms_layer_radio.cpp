@@ -76,7 +76,7 @@ int CCommsLayer::GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver,
     return protocol != nullptr ? protocol->GetRax21NarrowBandBitMask(value, receiver, delayMs) : 0;
 }
 
-int CCommsLayer::ReadRax21EEPROM(BYTE* table, CRadioReceiver* receiver, int delayMs)
+int CCommsLayer::ReadRax21EEPROM(std::vector<unsigned short>* table, CRadioReceiver* receiver, int delayMs)
 {
     CProtocol* protocol = GetProtocol();
     return protocol != nullptr ? protocol->ReadRax21SecureBlock(table, receiver, delayMs) : 0;

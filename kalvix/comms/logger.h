@@ -167,7 +167,7 @@ public:
     int GetRax21ROWFrequency(double* frequency, double* step, CRadioReceiver* receiver, int raw, int delayMs);
     int GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs);
     int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs);
-    int ReadRax21EEPROM(BYTE* table, CRadioReceiver* receiver, int delayMs);
+    int ReadRax21EEPROM(std::vector<unsigned short>* table, CRadioReceiver* receiver, int delayMs);
     // The supervisor's listen for telemetry: the kind heard (1 CM, 2 the
     // 21-series, 3 none) goes out, the bytes heard are dropped; 0 without a
     // supervisor or when the listening failed.

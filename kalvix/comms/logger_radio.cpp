@@ -65,7 +65,7 @@ int CLogger::GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int
     return m_pLayer ? m_pLayer->GetRax21NarrowBandBitMask(value, receiver, delayMs) : 0;
 }
 
-int CLogger::ReadRax21EEPROM(BYTE* table, CRadioReceiver* receiver, int delayMs)
+int CLogger::ReadRax21EEPROM(std::vector<unsigned short>* table, CRadioReceiver* receiver, int delayMs)
 {
     return m_pLayer ? m_pLayer->ReadRax21EEPROM(table, receiver, delayMs) : 0;
 }

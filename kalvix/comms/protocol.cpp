@@ -374,4 +374,4 @@ int CProtocol::QueryReceivers(int*, std::vector<CRadioReceiver>*) { return 0; }
 int CProtocol::GetRax21ROWFrequency(double*, double*, CRadioReceiver*, int, int) { return 0; }
 int CProtocol::GetRax21MaxChannels(int*, CRadioReceiver*, int) { return 0; }
 int CProtocol::GetRax21NarrowBandBitMask(int*, CRadioReceiver*, int) { return 0; }
-int CProtocol::ReadRax21SecureBlock(BYTE*, CRadioReceiver*, int) { return 0; }
+int CProtocol::ReadRax21SecureBlock(std::vector<unsigned short>*, CRadioReceiver*, int) { return 0; }

@@ -205,7 +205,10 @@ public:
     virtual int GetRax21ROWFrequency(double* frequency, double* step, CRadioReceiver* receiver, int raw, int delayMs);
     virtual int GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs);
     virtual int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs);
-    virtual int ReadRax21SecureBlock(BYTE* table, CRadioReceiver* receiver, int delayMs);
+    // The whole 256-byte EEPROM of the module or receiver, one 16-bit entry
+    // per address (0x7FFF where the byte could not be read); the number of
+    // entries, 0 when not supported.
+    virtual int ReadRax21SecureBlock(std::vector<unsigned short>* table, CRadioReceiver* receiver, int delayMs);
 
     // ==== the 21-series operations, in their binding order. Only the
     // ==== 21-series protocol offers them: the base answers 0 (not

@@ -549,6 +549,9 @@ public:
     // Rebuilds the transports after a loss and restarts the thread; a call
     // while one runs is queued as one more run.
     void RestoreTelemetry(int deviceIndex, const char* deviceName);
+    // Replaces the transports of the lost Bluetooth loggers only; a logger
+    // that connects again leaves the lost list.
+    void RestoreBluetoothTelemetry();
     int IsRestoreInProgress() const { return m_bRestoreInProgress; }
     void RequestRestore() { m_bRestoreRequested = 1; }
     int GetCurrentTransportIndex() const { return m_currentTransport; }
@@ -584,6 +587,7 @@ public:
                              int delayMs) override;
     int GetRax21MaxChannels(int* value, CRadioReceiver* receiver, int delayMs) override;
     int GetRax21NarrowBandBitMask(int* value, CRadioReceiver* receiver, int delayMs) override;
+    int ReadRax21SecureBlock(std::vector<unsigned short>* table, CRadioReceiver* receiver, int delayMs) override;
     // The status of a transmitter (see the Part's rules for claiming and
     // creating); FindTelemetryStatus its index or -1.
     CTelemetryStatus* GetTelemetryStatus(std::uint16_t transmitter, int create);
@@ -600,6 +604,11 @@ public:
     // ==== end of live telemetry
 
 private:
+    // The steps every restore shares: stopping the thread, tearing down
+    // one transport, and restarting the thread on what is left.
+    void BeginRestore();
+    static void TearDownTransport(CLowLevelComms* transport);
+    void FinishRestore();
     void ClearTelemetryStatuses();
     // One command; 1 when answered 'A' (error as the exchange left it).
     int ExchangeSimple(const char* name, unsigned char access, const std::string& data, CVek21Response* response,

@@ -11,6 +11,7 @@
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -298,51 +299,106 @@ int CVek21Protocol::LookForTelemetryData()
 
 // ---- rebuilding the transports
 
+void CVek21Protocol::BeginRestore()
+{
+    m_bRestoreInProgress = 1;
+    m_bQuitRequested = 1;
+    StopTelemetryThread();
+    PumpWaitingMessages();
+}
+
+void CVek21Protocol::TearDownTransport(CLowLevelComms* transport)
+{
+    if (transport == nullptr)
+        return;
+    transport->SetStopFlag(1);
+    transport->Disconnect();
+    if (transport->AreThreadsRunning())
+        transport->StopThreadsIfRunning();
+    delete transport;
+}
+
+void CVek21Protocol::FinishRestore()
+{
+    m_bQuitRequested = 0;
+    PumpWaitingMessages();
+    if (!m_transports.empty())
+        m_currentTransport = 0;
+    if (!m_bCommsCancelled)
+        StartTelemetryThread();
+    m_bRestoreInProgress = 0;
+    DebugTrace("Leaving CVek21Protocol::RestoreTelemetry()\r\n");
+}
+
 void CVek21Protocol::RestoreTelemetry(int deviceIndex, const char* deviceName)
 {
     if (m_bRestoreInProgress)
         return;
     for (;;) {
         DebugTrace("Entered CVek21Protocol::RestoreTelemetry()\r\n");
-        m_bRestoreInProgress = 1;
-        m_bQuitRequested = 1;
-        StopTelemetryThread();
-        PumpWaitingMessages();
+        BeginRestore();
         const CLowLevelComms* first = FirstTransport();
         const int port = first != nullptr ? first->GetPortSettings().GetPort() : m_portSettings.GetPort();
         m_currentTransport = -1;
-        for (CLowLevelComms* transport : m_transports) {
-            if (transport == nullptr)
-                continue;
-            transport->SetStopFlag(1);
-            transport->Disconnect();
-            if (transport->AreThreadsRunning())
-                transport->StopThreadsIfRunning();
-            delete transport;
-        }
+        for (CLowLevelComms* transport : m_transports)
+            TearDownTransport(transport);
         m_transports.clear();
-        CLowLevelComms* fresh = CreateTransport(deviceIndex == 0 ? m_transportType : kTransportUsb);
-        if (fresh != nullptr) {
+        if (deviceIndex == 0 && (m_transportType == kTransportUsb || m_transportType == kTransportBluetooth)) {
+            // USB receivers and Bluetooth loggers are found and connected afresh.
+            ConnectTelemetry(0, deviceName);
+        } else if (CLowLevelComms* fresh =
+                       CreateTransport(deviceIndex == 0 ? m_transportType : kTransportUsb)) {
+            fresh->SetThreadPriority(m_transportThreadPriority);
             m_transports.push_back(fresh);
             InstallDataHook();
-            // Receivers reconnect on their port; a USB device by its number.
+            // A serial link reconnects on its port; a USB device by its number.
             if (deviceIndex == 0)
                 Connect(port, 0, deviceName);
             else
                 Connect(deviceIndex, 1, deviceName);
         }
-        m_bQuitRequested = 0;
-        PumpWaitingMessages();
-        if (!m_transports.empty())
-            m_currentTransport = 0;
-        if (!m_bCommsCancelled)
-            StartTelemetryThread();
-        m_bRestoreInProgress = 0;
-        DebugTrace("Leaving CVek21Protocol::RestoreTelemetry()\r\n");
+        FinishRestore();
         if (!m_bRestoreRequested || m_bCommsCancelled)
             return;
         m_bRestoreRequested = 0;
         deviceIndex = 0;
         deviceName = nullptr;
     }
+}
+
+void CVek21Protocol::RestoreBluetoothTelemetry()
+{
+    if (m_bRestoreInProgress)
+        return;
+    DebugTrace("Entered CVek21Protocol::RestoreBluetoothTelemetry() instance 0x%p\r\n", static_cast<void*>(this));
+    BeginRestore();
+    m_currentTransport = -1;
+    // Only the lost loggers' transports go; the others keep their links.
+    for (auto name = m_lostDevices.rbegin(); name != m_lostDevices.rend(); ++name) {
+        for (auto it = m_transports.begin(); it != m_transports.end(); ++it) {
+            if (*it != nullptr && (*it)->GetDeviceName() == name->GetString()) {
+                TearDownTransport(*it);
+                m_transports.erase(it);
+                break;
+            }
+        }
+    }
+    const CPortInformation& s = m_portSettings;
+    for (size_t k = m_lostDevices.size(); k-- > 0 && !m_bCommsCancelled;) {
+        CLowLevelComms* fresh = CreateTransport(kTransportBluetooth);
+        if (fresh == nullptr)
+            continue;
+        fresh->SetThreadPriority(m_transportThreadPriority);
+        fresh->SetupCommunicationsPort(s.GetBaudRate(), s.GetAutobauding(), s.GetBinary(), s.GetStopBits(),
+                                       s.GetByteSize(), s.GetFlowControl());
+        if (fresh->Connect(0, 0, 0, m_lostDevices[k].GetString(), &m_bCancel)) {
+            m_transports.push_back(fresh);
+            m_lostDevices.erase(m_lostDevices.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            DropTransport(fresh);
+        }
+    }
+    if (m_pEventSink)
+        InstallDataHook();
+    FinishRestore();
 }

@@ -13,8 +13,10 @@
 #include "kalvix/logger/probe_profile.h"
 #include "platform/win/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -251,6 +253,34 @@ int CVek21Protocol::ReadReceiverSetting(unsigned char address, int* value, CRadi
         return 0;
     *value = byte;
     return 1;
+}
+
+int CVek21Protocol::ReadRax21SecureBlock(std::vector<unsigned short>* table, CRadioReceiver* receiver, int delayMs)
+{
+    constexpr int kAddresses = 256;
+    constexpr unsigned short kUnreadable = 0x7FFF;
+    if (table == nullptr)
+        return 0;
+    try {
+        table->assign(kAddresses, kUnreadable);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    const unsigned char bank = receiver != nullptr ? receiver->m_byIndex : 255;
+    const DWORD pause = static_cast<DWORD>(std::max(delayMs, 0));
+    for (int address = 0; address < kAddresses; ++address) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt > 0)
+                Sleep(3 * pause);
+            unsigned char byte = 0;
+            if (ReadRax21EEPROMByteVerified(static_cast<unsigned char>(address), &byte, bank, delayMs)) {
+                (*table)[static_cast<size_t>(address)] = byte;
+                break;
+            }
+        }
+        Sleep(pause);
+    }
+    return kAddresses;
 }
 
 int CVek21Protocol::GetRax21ROWFrequency(double* frequency, double* step, CRadioReceiver* receiver, int raw,

@@ -685,6 +685,52 @@ TEST(BluetoothReceivers, OnlyTheListedLoggersTheLayerUsesAreConnected)
     CBluetoothManager::SetApplicationManager(nullptr);
 }
 
+TEST(BluetoothReceivers, ATelemetryRestoreReplacesOnlyTheLostLoggersTransports)
+{
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock(&clock);
+    SBtSetup setup;
+    const char* const keptAddress = "00:11:22:33:44:77";
+    setup.server.AddDevice("VT5_1003", keptAddress, "vek21");
+    CBluetoothManager::SetApplicationManager(&setup.manager);
+    ASSERT_TRUE(setup.manager.EnsureConnected());
+    CCommsLayer layer(nullptr);
+    layer.SetBluetoothDeviceNames({kLoggerAddress, keptAddress});
+    {
+        CVek21Protocol protocol(layer.GetSupervisor(), 1);
+        protocol.SetTransportType(kTransportBluetooth);
+        ASSERT_EQ(protocol.ConnectReceivers(1, nullptr), 1);
+        ASSERT_EQ(protocol.GetTransportCount(), 2);
+        const int keptIndex = protocol.GetTransport(0)->GetDeviceName() == keptAddress ? 0 : 1;
+        const CLowLevelComms* kept = protocol.GetTransport(keptIndex);
+
+        // The first logger drops out; a name the server does not know is lost too.
+        setup.server.DisconnectDevice(setup.logger);
+        protocol.AddLostDevice(kLoggerAddress);
+        protocol.AddLostDevice("nobody");
+        protocol.RestoreBluetoothTelemetry();
+        ASSERT_EQ(protocol.GetTransportCount(), 2);
+        EXPECT_EQ(protocol.GetTransport(0), kept);
+        EXPECT_EQ(protocol.GetTransport(1)->GetDeviceName(), kLoggerAddress);
+        EXPECT_EQ(protocol.GetTransport(1)->IsConnected(), 1);
+        EXPECT_EQ(protocol.GetLostDeviceCount(), 1);  // "nobody" is still lost
+        EXPECT_EQ(protocol.GetCurrentTransportIndex(), 0);
+        EXPECT_EQ(protocol.IsRestoreInProgress(), 0);
+        EXPECT_EQ(protocol.IsTelemetryThreadRunning(), 1);
+        protocol.StopTelemetryThread();
+
+        // Cancelled comms tear the lost transport down but connect nothing.
+        protocol.AddLostDevice(keptAddress);
+        protocol.SetCommsCancelled(1);
+        protocol.RestoreBluetoothTelemetry();
+        ASSERT_EQ(protocol.GetTransportCount(), 1);
+        EXPECT_EQ(protocol.GetTransport(0)->GetDeviceName(), kLoggerAddress);
+        EXPECT_EQ(protocol.GetLostDeviceCount(), 2);
+        EXPECT_EQ(protocol.IsTelemetryThreadRunning(), 0);
+    }
+    CBluetoothManager::SetApplicationManager(nullptr);
+}
+
 // What the logger object hands on of a download.
 struct SReadingLog {
     std::vector<double> readings;

@@ -336,6 +336,46 @@ TEST_F(WithTransportMakers, ReceiversGetOneTransportPerUsbDeviceInPathOrder)
     EXPECT_EQ(alone.ConnectReceivers(1, nullptr), 0);
 }
 
+TEST_F(WithTransportMakers, ATelemetryRestoreFindsTheUsbReceiversAfresh)
+{
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock{&clock};
+    SetTransportMaker(kTransportUsb, &CReceiverTransport::Make);
+    SReceiverPaths enumerator;
+    enumerator.paths = {"p1"};
+    SetUsbDeviceEnumerator(&enumerator);
+    CCommsLayer layer(nullptr);
+    CVek21Protocol protocol(layer.GetSupervisor(), 1);
+    protocol.SetTransportType(kTransportUsb);
+    ASSERT_EQ(protocol.ConnectReceivers(1, nullptr), 1);
+
+    // Two more receivers were plugged in; the second one refuses.
+    enumerator.paths = {"p1", "p2", "p3"};
+    CReceiverTransport::s_refused = {"p2"};
+    protocol.RestoreTelemetry(0, nullptr);
+    std::vector<std::string> connected;
+    for (int k = 0; k < protocol.GetTransportCount(); ++k) {
+        EXPECT_EQ(protocol.GetTransport(k)->IsConnected(), 1);
+        connected.push_back(protocol.GetTransport(k)->GetDeviceName());
+    }
+    EXPECT_EQ(connected, (std::vector<std::string>{"p1", "p3"}));
+    EXPECT_EQ(protocol.GetCurrentTransportIndex(), 0);
+    EXPECT_EQ(protocol.IsRestoreInProgress(), 0);
+    EXPECT_EQ(protocol.IsTelemetryThreadRunning(), 1);
+    protocol.StopTelemetryThread();
+
+    // None left: one unconnected transport stays and nothing is read.
+    enumerator.paths = {"p1"};
+    CReceiverTransport::s_refused = {"p1"};
+    protocol.SetCommsCancelled(1);
+    protocol.RestoreTelemetry(0, nullptr);
+    ASSERT_EQ(protocol.GetTransportCount(), 1);
+    EXPECT_EQ(protocol.GetTransport(0)->IsConnected(), 0);
+    EXPECT_EQ(protocol.IsTelemetryThreadRunning(), 0);
+    SetUsbDeviceEnumerator(nullptr);
+    CReceiverTransport::s_refused.clear();
+}
+
 TEST_F(Vek21Session, TheLinkSpeedIsAnnouncedOnlyWithAutobauding)
 {
     protocol->SetupCommunicationsPort(9600, 1, 0, 0, 8, 2);

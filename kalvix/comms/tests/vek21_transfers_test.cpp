@@ -212,6 +212,33 @@ TEST_F(Vek21Transfers, EepromBlocksStayInsideThe256Addresses)
     EXPECT_EQ(Logger().Commands().size(), before);
 }
 
+TEST_F(Vek21Transfers, TheWholeEepromIsReadAsSixteenBitEntriesWithUnreadableBytesMarked)
+{
+    ASSERT_EQ(protocol->WriteRax21EEPROMSingleByte(7, 0x42, 255), 1);
+    // Address 0 stays busy through both verified tries: 2 x 2 reads of 8 attempts.
+    Service().SetEepromBusy(32);
+    std::vector<unsigned short> table;
+    const ULONGLONG start = clock.TickCount64();
+    ASSERT_EQ(protocol->ReadRax21SecureBlock(&table, nullptr, 10), 256);
+    ASSERT_EQ(table.size(), 256u);
+    EXPECT_EQ(table[0], 0x7FFF);
+    EXPECT_EQ(table[1], 1 ^ 0x5A);
+    EXPECT_EQ(table[7], 0x42);
+    EXPECT_EQ(table[255], 255 ^ 0x5A);
+    // The delay after every address and three delays before the second try.
+    EXPECT_GE(clock.TickCount64() - start, 256u * 10 + 3 * 10);
+
+    // A receiver's EEPROM is read through its bank.
+    CRadioReceiver receiver;
+    receiver.m_byIndex = 2;
+    const size_t before = Sent("RXEE", 'R').size();
+    ASSERT_EQ(protocol->ReadRax21SecureBlock(&table, &receiver, 0), 256);
+    const std::vector<std::string> reads = Sent("RXEE", 'R');
+    ASSERT_EQ(reads.size() - before, 2u * 256);
+    EXPECT_EQ(reads.back(), std::string("\x82\xFF"));
+    EXPECT_EQ(protocol->ReadRax21SecureBlock(nullptr, nullptr, 0), 0);
+}
+
 // ---- radio settings and clock
 
 TEST_F(Vek21Transfers, ReceiversAreConfiguredOneByOneAndTheClockIsSentYearFirst)
