@@ -122,6 +122,18 @@ struct SSimulatorLog {
             lines.push_back(line);
         return lines;
     }
+    // The lines once one of them is `line`: the simulator's log line of a
+    // command can come after its reply reached us. Gives up after about two
+    // seconds.
+    std::vector<std::string> LinesOnceLogged(const std::string& line) const
+    {
+        std::vector<std::string> lines = Lines();
+        for (int i = 0; i < 200 && std::find(lines.begin(), lines.end(), line) == lines.end(); ++i) {
+            usleep(10000);
+            lines = Lines();
+        }
+        return lines;
+    }
     std::string path;
 };
 
@@ -506,7 +518,7 @@ TEST_F(LoggerOnPty, AResetErasesWritesTheHeadersSetsTheModeAndStarts)
     ASSERT_EQ(logger->Reset(CString("run"), 0, CString()), 1);
 
     std::vector<std::string> programming;
-    for (const std::string& line : log.Lines())
+    for (const std::string& line : log.LinesOnceLogged("STRT"))
         if (line == "EVCL" || line == "MODE" || line == "CLOC" || line == "STRT" ||
             (line == "EVDA" && !programming.empty()))
             programming.push_back(line);

@@ -359,7 +359,10 @@ TEST_F(WithTransportMakers, ATelemetryRestoreFindsTheUsbReceiversAfresh)
         connected.push_back(protocol.GetTransport(k)->GetDeviceName());
     }
     EXPECT_EQ(connected, (std::vector<std::string>{"p1", "p3"}));
-    EXPECT_EQ(protocol.GetCurrentTransportIndex(), 0);
+    // The restore starts at the first transport; the thread it started may
+    // already have moved on to the next one.
+    EXPECT_GE(protocol.GetCurrentTransportIndex(), 0);
+    EXPECT_LT(protocol.GetCurrentTransportIndex(), 2);
     EXPECT_EQ(protocol.IsRestoreInProgress(), 0);
     EXPECT_EQ(protocol.IsTelemetryThreadRunning(), 1);
     protocol.StopTelemetryThread();
