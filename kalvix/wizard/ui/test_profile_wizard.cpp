@@ -126,6 +126,7 @@ int CTestProfileWizard::CreatePages()
     AddPage(new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD), IDD_CONNECT_LEAD);
     AddPage(new CResetLoggerProgressDlg(this, m_pComms, 1, 1, 0, 1, -1, nullptr), IDD_RESET_PROGRESS);
     auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kTestProfileWizardKind, 1, -1);
+    battery->m_pNoiseRejectionAnswer = &m_nChargeChoice;
     AddPage(battery, IDD_WIZARD_BATTERY);
     AddPage(new CProfileWizardProbeSelection(this, -1), IDD_PROBE_SELECTION);
     AddPage(new CProfileWizardProbeSelectionAmbrel(this, -1), IDD_PROBE_SELECTION_AMBREL);

@@ -32,6 +32,7 @@
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/wave_solder_pages.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -181,6 +182,11 @@ TEST_F(TestProfileWizard, SequenceWithAndWithoutTheLoggerProgramming)
         // The download page shows the communication pages' picture.
         ASSERT_NE(wizard.GetPage(12), nullptr);
         EXPECT_EQ(wizard.GetPage(12)->GetPictureId(), static_cast<UINT>(GetCommsPageResourceId()));
+        // The battery page answers the noise-rejection question into the
+        // charge choice that the second reset page reads.
+        auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(5));
+        ASSERT_NE(battery, nullptr);
+        EXPECT_EQ(battery->m_pNoiseRejectionAnswer, &wizard.m_nChargeChoice);
         EXPECT_EQ(m_comms.calls, (std::vector<std::string>{"create", "port", "transport"}));
         EXPECT_EQ(wizard.GetRegisteredHandlerCount(), kTestProfileHandlerCount);
         m_comms.calls.clear();
@@ -518,6 +524,9 @@ TEST_F(WaveSolderWizard, DownloadOnlyGoesToTheDownloadAndTheDownloadPageChoosesT
         SCOPED_TRACE(downloadChoice);
         CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
         ASSERT_EQ(StartWizard(wizard), 1);
+        auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(3));
+        ASSERT_NE(battery, nullptr);
+        EXPECT_EQ(battery->m_pNoiseRejectionAnswer, &wizard.m_nChargeChoice);
         wizard.GetPage(0)->CheckDlgButton(IDC_WAVE_DOWNLOAD, 1);
         wizard.GetPage(0)->CheckDlgButton(IDC_WAVE_RUN, 0);
         wizard.OnNext();
