@@ -12,6 +12,10 @@
 class CLogger;
 class CRax21;
 
+// The picture the communication wizard pages show beside their page.
+inline constexpr int kCommsPagePicture = 483;
+inline int GetCommsPageResourceId() { return kCommsPagePicture; }
+
 // The first condition of the logger's first trigger definition.
 struct SLoggerTriggerCondition
 {

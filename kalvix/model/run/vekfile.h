@@ -1323,6 +1323,15 @@ public:
                                       static_cast<unsigned>(m_nReadingCount));
     }
     void SetOwnsResetParameters(int owns) { m_bOwnsResetParameters = owns; }
+    // The logger's two 16-bit status words as it reported them at download.
+    unsigned short GetStatusWord() const { return m_wLastError; }
+    void SetStatusWord(unsigned short word) { m_wLastError = word; }
+    unsigned short GetStatusWord2() const { return m_wLastErrorExtra; }
+    void SetStatusWord2(unsigned short word) { m_wLastErrorExtra = word; }
+    // 2 once the logger reported that it triggered during the download; 0
+    // before. Kept for the session only (not stored).
+    int GetTriggerState() const { return m_nTriggerState; }
+    void SetTriggerState(int state) { m_nTriggerState = state; }
     bool IsSourceType0() const { return m_nSourceType == 0; }
     bool IsSourceType1() const { return m_nSourceType == 1; }
     bool IsSourceType2() const { return m_nSourceType == 2; }
@@ -1656,6 +1665,7 @@ public:
     int m_nReferenceProbe = 0;
     unsigned short m_wLastError = 0;
     unsigned short m_wLastErrorExtra = 0;
+    int m_nTriggerState = 0;
     int m_nSpeedProbeDistance = 240;
     CMilliseconds m_tProcessEnd;
     CString m_strReportTitle;

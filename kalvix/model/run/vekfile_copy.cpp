@@ -158,6 +158,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
     m_nReferenceProbe = source.m_nReferenceProbe;
     m_wLastErrorExtra = source.m_wLastErrorExtra;
     m_wLastError = source.m_wLastError;
+    m_nTriggerState = source.m_nTriggerState;
     m_nSpeedProbeDistance = source.m_nSpeedProbeDistance;
 
     // 16.

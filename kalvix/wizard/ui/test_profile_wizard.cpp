@@ -126,6 +126,7 @@ int CTestProfileWizard::CreatePages()
     AddPage(new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD), IDD_CONNECT_LEAD);
     AddPage(new CResetLoggerProgressDlg(this, m_pComms, 1, 1, 0, 1, -1, nullptr), IDD_RESET_PROGRESS);
     auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kTestProfileWizardKind, 1, -1);
+    battery->m_pNoiseRejectionAnswer = &m_nChargeChoice;
     AddPage(battery, IDD_WIZARD_BATTERY);
     AddPage(new CProfileWizardProbeSelection(this, -1), IDD_PROBE_SELECTION);
     AddPage(new CProfileWizardProbeSelectionAmbrel(this, -1), IDD_PROBE_SELECTION_AMBREL);
@@ -139,7 +140,8 @@ int CTestProfileWizard::CreatePages()
     summary->m_nWizardKind = kTestProfileWizardKind;
     AddPage(summary, IDD_WIZARD_RESET_SUMMARY);
     AddPage(new CWizardInformDownloadLogger(this, m_pComms, -1), IDD_WIZARD_INFORM_DOWNLOAD);
-    auto* download = new CDownloadLoggerProgressDlg(this, m_pComms, 1, 0, &m_bDownloaded, 0, -1, nullptr);
+    auto* download = new CDownloadLoggerProgressDlg(this, m_pComms, 1, 0, &m_bDownloaded, 0,
+                                                   GetCommsPageResourceId(), nullptr);
     download->SetOutputRun(m_pRunObject);
     AddPage(download, IDD_DOWNLOAD_PROGRESS);
     return 1;
@@ -153,7 +155,7 @@ int CTestProfileWizard::DefineSequence()
     if (IsSkipLoggerReset()) {
         SetNextPage(4, 13);
         SetShowSequenceNumber(0);
-        SetDefaultPicture(-1);
+        SetDefaultPicture(GetCommsPageResourceId());
     } else {
         SetNextPage(4, 5);
         SetNextPage(5, 6);
@@ -237,7 +239,8 @@ int CTestProfileWizard::OnCommsEvent(int mask, int code, const SCommsEventPayloa
             run->ApplyIntervalChanges(changes);
         break;
     case kCommsMaskAttributes: {
-        if (auto* attributes = dynamic_cast<CLoggerAttributes*>(static_cast<CObject*>(payload.second))) {
+        auto* attributes = dynamic_cast<CLoggerAttributes*>(static_cast<CObject*>(payload.second));
+        if (attributes) {
             CString name;
             name.Format(LoadWizardString(IDS_LOGGER_SERIAL_FORMAT).GetString(),
                         attributes->GetIdentityString(0).GetString());
@@ -250,6 +253,9 @@ int CTestProfileWizard::OnCommsEvent(int mask, int code, const SCommsEventPayloa
         if (TestProfileStartTime(dynamic_cast<CTriggerProfile*>(static_cast<CObject*>(payload.first)), start))
             run->SetStartDateTime(start);
         run->SetDownloadDateTime(COleDateTime::GetCurrentTime());
+        // How many readings the download is to bring: per channel times channels.
+        if (attributes)
+            run->SetReadingCount(attributes->GetRecordedSampleCount() * attributes->GetProbeCount(), 0);
         break;
     }
     case kCommsMaskDownloadEnd:
@@ -261,9 +267,23 @@ int CTestProfileWizard::OnCommsEvent(int mask, int code, const SCommsEventPayloa
             run->SetOperatorName(user);
         }
         return 1;
+    case kCommsMaskRunStart:
+        // Whether the logger triggered: a run that did not is marked in its
+        // status word.
+        if (payload.logger) {
+            if (payload.value != 0)
+                run->SetTriggerState(2);
+            else
+                run->SetStatusWord(static_cast<unsigned short>(run->GetStatusWord() | 0x1000));
+        }
+        break;
+    case kCommsMaskStatusFlags:
+        run->SetStatusWord(static_cast<unsigned short>(payload.value));
+        break;
+    case kCommsMaskLastError:
+        run->SetStatusWord2(static_cast<unsigned short>(payload.value));
+        break;
     default:
-        // The run start and the two status words: the run model keeps no
-        // trigger state or status words of its own yet.
         break;
     }
     return 1;

@@ -7,6 +7,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -427,12 +429,71 @@ constexpr SWaveBulletSource kWaveBulletSources[] = {
     {4744, "Type the distance below and press Next."},
 };
 
+// The positioning picture: bitmap 3059 of the language pack where it has
+// one; without it a plain drawing of a pallet over the solder wave, a probe
+// cable leading to the tips on the pallet's underside.
+class CWavePositionPicture : public CStaticBitmap
+{
+public:
+    using CStaticBitmap::CStaticBitmap;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (GetBitmapWidth() > 0) {
+            CStaticBitmap::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        const QRect area = rect().adjusted(2, 2, -3, -3);
+        if (area.width() < 8 || area.height() < 8)
+            return;
+        const int w = area.width();
+        const int h = area.height();
+        // The wave: a hump across the lower third.
+        QPainterPath wave;
+        wave.moveTo(area.left(), area.bottom());
+        wave.lineTo(area.left(), area.top() + h * 5 / 6);
+        wave.cubicTo(area.left() + w / 3, area.top() + h * 5 / 6, area.left() + w / 3, area.top() + h * 3 / 5,
+                     area.left() + w / 2, area.top() + h * 3 / 5);
+        wave.cubicTo(area.left() + w * 2 / 3, area.top() + h * 3 / 5, area.left() + w * 2 / 3,
+                     area.top() + h * 5 / 6, area.right(), area.top() + h * 5 / 6);
+        wave.lineTo(area.right(), area.bottom());
+        wave.closeSubpath();
+        painter.fillPath(wave, QColor(192, 192, 192));
+        painter.setPen(QPen(QColor(128, 128, 128), 1));
+        painter.drawPath(wave);
+        // The pallet just above the crest, and the probe tips under it.
+        const QRect pallet(area.left() + w / 8, area.top() + h * 2 / 5, w * 3 / 4, std::max(h / 8, 3));
+        painter.fillRect(pallet, QColor(160, 112, 64));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(pallet);
+        painter.setPen(QPen(QColor(255, 0, 0), 2));
+        const int tipY = pallet.bottom() + 2;
+        for (int i = 1; i <= 3; ++i) {
+            const int x = pallet.left() + pallet.width() * i / 4;
+            painter.drawLine(x, pallet.top() - h / 5, x, tipY);
+        }
+        painter.drawLine(pallet.left() + pallet.width() / 4, pallet.top() - h / 5, area.left() + w / 16,
+                         area.top() + 1);
+    }
+};
+
 } // namespace
 
 CWaveSolderWizardPositionProbesDlg::CWaveSolderWizardPositionProbesDlg(CWaveSolderWizardDlg* wizard)
     : CWaveSolderPage(IDD_WAVE_POSITION_PROBES, IDS_WAVE_POSITION_TITLE, wizard)
 {
     auto* layout = new QVBoxLayout(this);
+    auto* picture = new CWavePositionPicture(this);
+    picture->setMinimumHeight(60);
+    AddControl(picture, IDC_WAVE_POSITION_PICTURE);
+    layout->addWidget(picture);
+    for (int id = IDC_WAVE_BULLET_STATIC_FIRST; id <= IDC_WAVE_BULLET_STATIC_LAST; ++id) {
+        auto* bullet = new CBulletPointStaticControl(this);
+        AddControl(bullet, id);
+        bullet->hide();
+    }
     for (const SWaveBulletSource& source : kWaveBulletSources) {
         auto* label = new QLabel(QString::fromLatin1(source.text), this);
         AddControl(label, source.id);
@@ -465,6 +526,11 @@ BOOL CWaveSolderWizardPositionProbesDlg::OnInitDialog()
     if (QWidget* area = GetDlgItem(IDC_WAVE_PALLET_AREA))
         area->setAttribute(Qt::WA_TransparentForMouseEvents);
     SetDlgItemText(IDC_WAVE_LENGTH_UNIT, CString(CUnitsExchange::Formatter().GetLengthUnitText().c_str()));
+    if (auto* picture = GetDlgItemAs<CStaticBitmap>(IDC_WAVE_POSITION_PICTURE))
+        picture->SetBitmap(IDB_WAVE_POSITION_PROBES);
+    for (int id = IDC_WAVE_BULLET_STATIC_FIRST; id <= IDC_WAVE_BULLET_STATIC_LAST; ++id)
+        if (QWidget* bullet = GetDlgItem(id))
+            bullet->hide();
     // The statics only carry texts for the bullet list; hidden, they keep
     // their places in the layout, so the list can span them.
     for (const SWaveBulletSource& source : kWaveBulletSources) {

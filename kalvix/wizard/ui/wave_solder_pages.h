@@ -42,6 +42,12 @@ inline constexpr int IDC_WAVE_PALLET_AREA = 4733;
 inline constexpr int IDC_WAVE_BULLET_FIRST = 5632;
 inline constexpr int IDC_WAVE_BULLET_SECOND = 4740;
 inline constexpr int IDC_WAVE_BULLET_LAST = 1332;
+// The five bullet statics of the positioning page (hidden; the bullet list
+// draws its own) and the picture above the instructions.
+inline constexpr int IDC_WAVE_BULLET_STATIC_FIRST = 4735;
+inline constexpr int IDC_WAVE_BULLET_STATIC_LAST = 4739;
+inline constexpr int IDC_WAVE_POSITION_PICTURE = 4734;
+inline constexpr UINT IDB_WAVE_POSITION_PROBES = 3059;
 inline constexpr int kWaveBulletListId = 10000;
 inline constexpr int kWaveProbeButtonId = 10000;
 inline constexpr UINT IDS_WAVE_RUN_TITLE = 171;

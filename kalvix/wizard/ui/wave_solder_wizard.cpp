@@ -149,8 +149,9 @@ int CWaveSolderWizardDlg::CreatePages()
     auto* reset = new CResetLoggerProgressDlg(this, m_pComms, 1, 1, 1, 0, picture, nullptr);
     reset->m_acceptedLoggerTypes.assign(std::begin(kWaveSolderAcceptedTypes), std::end(kWaveSolderAcceptedTypes));
     add(reset, IDD_RESET_PROGRESS, 5491);
-    add(new CWizardDisplayBatteryCharge(this, m_pComms, kWaveSolderWizardKind, 1, picture), IDD_WIZARD_BATTERY,
-        5492);
+    auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kWaveSolderWizardKind, 1, picture);
+    battery->m_pNoiseRejectionAnswer = &m_nChargeChoice;
+    add(battery, IDD_WIZARD_BATTERY, 5492);
     auto* waveReset = new CWaveSolderResetLoggerProgressDlg(this, m_pComms);
     waveReset->m_pChargeChoice = &m_nChargeChoice;
     waveReset->m_nPictureId = picture;

@@ -7,6 +7,8 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -30,6 +32,7 @@
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/wave_solder_pages.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -176,6 +179,14 @@ TEST_F(TestProfileWizard, SequenceWithAndWithoutTheLoggerProgramming)
             visited.push_back(ShownNumber(wizard));
         }
         EXPECT_EQ(visited, c.pages);
+        // The download page shows the communication pages' picture.
+        ASSERT_NE(wizard.GetPage(12), nullptr);
+        EXPECT_EQ(wizard.GetPage(12)->GetPictureId(), static_cast<UINT>(GetCommsPageResourceId()));
+        // The battery page answers the noise-rejection question into the
+        // charge choice that the second reset page reads.
+        auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(5));
+        ASSERT_NE(battery, nullptr);
+        EXPECT_EQ(battery->m_pNoiseRejectionAnswer, &wizard.m_nChargeChoice);
         EXPECT_EQ(m_comms.calls, (std::vector<std::string>{"create", "port", "transport"}));
         EXPECT_EQ(wizard.GetRegisteredHandlerCount(), kTestProfileHandlerCount);
         m_comms.calls.clear();
@@ -267,6 +278,8 @@ TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
     attributes.SetIdentityString(CString("778899"), 0);
     attributes.SetFirmwareMajor(3);
     attributes.SetFirmwareMinor(14);
+    attributes.SetRecordedSampleCount(250);
+    attributes.SetProbeCount(6);
     CTriggerQuantity start;
     start.SetTriggerTime(COleDateTime(2024, 5, 6, 7, 8, 9));
     CTriggerDefinitions definitions;
@@ -282,6 +295,7 @@ TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
     ASSERT_NE(run.GetVersionInfo(), nullptr);
     EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMajor, 3);
     EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMinor, 14);
+    EXPECT_EQ(run.GetReadingCount(), 1500);   // 250 per probe x 6 probes
 
     // A trigger time before 1980 is not a start time.
     start.SetTriggerTime(COleDateTime(1979, 12, 31, 0, 0, 0));
@@ -298,6 +312,47 @@ TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
     // Without a run object the handlers do nothing.
     wizard.SetRunObject(nullptr);
     EXPECT_EQ(m_comms.Fire(kCommsMaskDownloadEnd, 3, end), 0);
+}
+
+TEST_F(TestProfileWizard, TriggerAndStatusWordsReachTheRun)
+{
+    CLogger logger(0);
+    struct Step {
+        int mask;
+        int code;
+        bool withLogger;
+        long value;
+        int answer;
+        int triggerState;
+        unsigned short status;
+        unsigned short status2;
+    };
+    // Each row fires one event into the same run and shows the run after it.
+    const Step steps[] = {
+        {kCommsMaskRunStart, 5, true, 1, -1, 0, 0, 0},             // wrong code: untouched
+        {kCommsMaskRunStart, 4, false, 0, 1, 0, 0, 0},             // no logger: untouched
+        {kCommsMaskStatusFlags, 4, false, 0x0042, 1, 0, 0x0042, 0},
+        {kCommsMaskRunStart, 4, true, 0, 1, 0, 0x1042, 0},          // did not trigger: bit 0x1000
+        {kCommsMaskLastError, 4, false, 0x1ABCD, 1, 0, 0x1042, 0xABCD},  // 16 bits kept
+        {kCommsMaskRunStart, 4, true, 7, 1, 2, 0x1042, 0xABCD},     // triggered
+        {kCommsMaskStatusFlags, 4, false, 0x0003, 1, 2, 0x0003, 0xABCD},
+        {kCommsMaskLastError, 3, false, 0x1111, -1, 2, 0x0003, 0xABCD},
+    };
+    CVekfile run;
+    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+    wizard.SetRunObject(&run);
+    StartWizard(wizard);
+    int row = 0;
+    for (const Step& step : steps) {
+        SCommsEventPayload payload;
+        payload.logger = step.withLogger ? &logger : nullptr;
+        payload.value = step.value;
+        EXPECT_EQ(m_comms.Fire(step.mask, step.code, payload), step.answer) << "row " << row;
+        EXPECT_EQ(run.GetTriggerState(), step.triggerState) << "row " << row;
+        EXPECT_EQ(run.GetStatusWord(), step.status) << "row " << row;
+        EXPECT_EQ(run.GetStatusWord2(), step.status2) << "row " << row;
+        ++row;
+    }
 }
 
 // The whole way down: the wizard's link is the logger object over the
@@ -469,6 +524,9 @@ TEST_F(WaveSolderWizard, DownloadOnlyGoesToTheDownloadAndTheDownloadPageChoosesT
         SCOPED_TRACE(downloadChoice);
         CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
         ASSERT_EQ(StartWizard(wizard), 1);
+        auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(3));
+        ASSERT_NE(battery, nullptr);
+        EXPECT_EQ(battery->m_pNoiseRejectionAnswer, &wizard.m_nChargeChoice);
         wizard.GetPage(0)->CheckDlgButton(IDC_WAVE_DOWNLOAD, 1);
         wizard.GetPage(0)->CheckDlgButton(IDC_WAVE_RUN, 0);
         wizard.OnNext();
@@ -705,18 +763,57 @@ TEST_F(WaveSolderWizard, KeyProbesAndTheProbeDistanceOfThePallet)
     }
 }
 
+// Pixels of a clear red, as the probe marks of the wave pictures are drawn.
+int CountRedPixels(const QImage& image)
+{
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60 ? 1 : 0;
+        }
+    return red;
+}
+
+TEST_F(WaveSolderWizard, PositioningPageHidesItsBulletStaticsAndShowsItsPicture)
+{
+    for (const bool languagePack : {true, false}) {
+        SCOPED_TRACE(languagePack);
+        // The language pack's bitmap 3059 is a plain green square.
+        kalvix::ui::CScopedBitmapSource source([languagePack](UINT id, QImage& image) {
+            if (!languagePack || id != IDB_WAVE_POSITION_PROBES)
+                return false;
+            image = QImage(10, 10, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            return true;
+        });
+        CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
+        CWaveSolderWizardPositionProbesDlg page(&wizard);
+        page.EnsureInitialised();
+        page.resize(400, 400);
+        page.show();
+        page.OnActivatePage(TRUE, TRUE);
+        QApplication::processEvents();
+        for (int id = 4735; id <= 4739; ++id) {
+            SCOPED_TRACE(id);
+            ASSERT_NE(page.GetDlgItemAs<CBulletPointStaticControl>(id), nullptr);
+            EXPECT_FALSE(page.GetDlgItem(id)->isVisibleTo(&page));
+        }
+        auto* picture = page.GetDlgItemAs<CStaticBitmap>(4734);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetBitmapId(), 3059u);
+        EXPECT_TRUE(picture->isVisibleTo(&page));
+        EXPECT_EQ(picture->GetBitmapWidth(), languagePack ? 10 : 0);
+        // Without the pack's bitmap the page draws its own picture: the
+        // pallet with the red probe leads.
+        const QImage shown = picture->grab().toImage();
+        EXPECT_EQ(CountRedPixels(shown) > 0, !languagePack);
+    }
+}
+
 TEST(WavePalletPicture, DrawnOnTheButtonFaceWithTheKeyProbesMarked)
 {
     const QColor face = kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE));
-    const auto countRed = [](const QImage& image) {
-        int red = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                red += pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60 ? 1 : 0;
-            }
-        return red;
-    };
     struct Case {
         UINT id;
         bool picture;
@@ -736,7 +833,7 @@ TEST(WavePalletPicture, DrawnOnTheButtonFaceWithTheKeyProbesMarked)
         EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::black));
         EXPECT_EQ(image.pixelColor(12, 12), face);
         EXPECT_EQ(image.pixelColor(12, 187), face);
-        EXPECT_EQ(countRed(image) > 0, c.picture);
+        EXPECT_EQ(CountRedPixels(image) > 0, c.picture);
         EXPECT_EQ(image.pixelColor(60, 100) != face, c.picture);
     }
 }
