@@ -77,6 +77,21 @@ protected:
     }
     ~RunSetUpTest() override { doc.SetFrame(nullptr); }
 
+    // A run with its default set-up as the current entry of a tab, and its
+    // recipe's furnace survey parameters.
+    void OpenSurveyRun(CVekfile*& run, CFurnaceSurveyAnalysisParameters*& survey)
+    {
+        std::unique_ptr<CVekfile> owned = MakeRun(2, 20);
+        run = owned.get();
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
+        doc.AppendEntry("", owned.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(0);
+        survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+            run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(18, 0));
+        ASSERT_NE(survey, nullptr);
+    }
+
     // A process file on disk: an oven with zones, a recipe and a product.
     std::string WriteProcessFile(const std::string& name, int ovenType = 0)
     {
@@ -860,15 +875,9 @@ namespace run_setup_test {
 TEST_F(RunSetUpTest, TheSetPointSelectionKeepsAZoomThatShowsTheSetPoint)
 {
     doc.SetProductFamily(kProductFurnace);
-    std::unique_ptr<CVekfile> owned = MakeRun(2, 20);
-    CVekfile* run = owned.get();
-    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
-    doc.AppendEntry("", owned.release());
-    frame.AddRunTab("x", "", TRUE, FALSE, -1);
-    doc.SetCurrentEntry(0);
-    auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
-        run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(18, 0));
-    ASSERT_NE(survey, nullptr);
+    CVekfile* run = nullptr;
+    CFurnaceSurveyAnalysisParameters* survey = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSurveyRun(run, survey));
     survey->ClearSetPoints();
     int flagged = 0;
     std::vector<std::pair<int, bool>> opened;
@@ -1173,15 +1182,9 @@ TEST_F(RunSetUpTest, TheSetPointSelectionShowsTheSurveyWindows)
 {
     doc.SetProductFamily(kProductFurnace);
     doc.BuildAnalysisCatalogue();
-    std::unique_ptr<CVekfile> owned = MakeRun(2, 20);
-    CVekfile* run = owned.get();
-    ASSERT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
-    doc.AppendEntry("", owned.release());
-    frame.AddRunTab("x", "", TRUE, FALSE, -1);
-    doc.SetCurrentEntry(0);
-    auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
-        run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(18, 0));
-    ASSERT_NE(survey, nullptr);
+    CVekfile* run = nullptr;
+    CFurnaceSurveyAnalysisParameters* survey = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenSurveyRun(run, survey));
     CFurnaceSurveyAnalysisSetPoint point;
     point.SetStartTime(CMilliseconds(2000));
     point.SetEndTime(CMilliseconds(5000));
