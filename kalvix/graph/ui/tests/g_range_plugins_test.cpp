@@ -181,6 +181,11 @@ TEST_F(RangeTest, ToleranceRangeCursorsStayASecondApartAndReturnToTheCurvesSpan)
     graph.GetPicture();
     EXPECT_FALSE(graph.GetTool(range.GetLeftCursor()).GetActive());
     EXPECT_FALSE(graph.GetTool(range.GetRightCursor()).GetActive());
+    // Detached, it leaves no cursor tools behind on the chart.
+    ASSERT_EQ(graph.GetToolCount(), 2);
+    graph.DetachPlugin(&range);
+    EXPECT_EQ(graph.GetToolCount(), 0);
+    EXPECT_EQ(range.GetLeftCursor(), -1);
 }
 
 // --- area under the curve -------------------------------------------------------------
