@@ -281,6 +281,33 @@ TEST_F(AreaUnderCurveTest, TheBaseLineLiesAtTheBaseValueNotItsWholeDegrees)
     EXPECT_NE(picture.pixel(x, static_cast<int>(Py(70))), qRgb(0, 0, 255));
 }
 
+// The shown runs take consecutive colour entries: a hidden overlay between
+// the run and a shown overlay leaves no gap. The run itself is on top.
+TEST_F(AreaUnderCurveTest, ShownRunsTakeConsecutiveColoursPastAHiddenOverlay)
+{
+    MakeRun(20, true);
+    for (int i = 0; i < 2; ++i) {
+        auto* overlay = new CVekfile(0);
+        overlay->AddProbeResult(results_run::Trace(1, std::vector<double>(601, 90)));
+        ASSERT_EQ(r->AddOverlay(overlay), i);
+    }
+    r->SetOverlayVisible(0, 0);
+    CGAreaUnderCurveRange area;
+    ASSERT_TRUE(graph.AttachPlugin(&area));
+    const COLORREF colours[3] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
+    area.SetColourCount(3);
+    area.SetPatternCount(3);
+    for (int i = 0; i < 3; ++i)
+        area.SetColour(i, colours[i]);
+    area.SetRun(r.get());
+    EXPECT_TRUE(area.GetOutline(1).empty()) << "the hidden overlay";
+    ASSERT_FALSE(area.GetOutline(2).empty());
+    const QImage& picture = graph.GetPicture();
+    const int x = static_cast<int>(Px(300000));
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(40))), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(85))), qRgb(0, 160, 0));
+}
+
 TEST_F(AreaUnderCurveTest, WithoutColoursOrPatternsTheAreaIsFilledWhiteAndSolid)
 {
     MakeRun(20, true);
