@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace g_limit_plugins_test {
@@ -77,6 +78,58 @@ TEST_F(LimitMarksTest, AnOpenHorizontalLimitSpansTheVisibleWidth)
     limits.ClearLimits();
     graph.Repaint();
     EXPECT_EQ(At(Px(30000), Py(50)), kWhite);
+}
+
+// A limit line's label sits above its left end (0) or its right end (2),
+// or across the line on the walls' colour (1), centred by the width of the
+// label alone, so the leading space pushes the text right of the centre.
+TEST_F(LimitMarksTest, LimitLabelsSitAtTheirPlacements)
+{
+    const COLORREF walls = RGB(200, 200, 255);
+    graph.SetBackWallColor(walls);
+    for (int placement : {0, 1, 2}) {
+        SCOPED_TRACE(placement);
+        CGGraphLimits limits;
+        ASSERT_TRUE(graph.AttachPlugin(&limits));
+        SGraphLimit line;
+        line.startValue = 20000;
+        line.endValue = 80000;
+        line.position = 50;
+        line.penWidth = 1;
+        line.label = "MMMM";
+        line.labelPlacement = placement;
+        limits.AddLimit(line);
+        graph.Repaint();
+        const long x1 = Px(20000), x2 = Px(80000), y = Py(50);
+        // The dark pixels of the text, off the line's row.
+        long left = x2, right = x1, above = 0, below = 0;
+        for (long row = y - 20; row <= y + 20; ++row)
+            for (long x = x1 - 5; x <= x2 + 5; ++x)
+                if (row != y && qGray(At(x, row)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    (row < y ? above : below) += 1;
+                }
+        ASSERT_GT(above, 0);
+        if (placement == 0) {
+            EXPECT_LE(left - x1, 3);
+            EXPECT_GE(left, x1);
+            EXPECT_EQ(below, 0);
+        } else if (placement == 2) {
+            EXPECT_LE(x2 - 2 - right, 4);
+            EXPECT_LT(right, x2 - 2);
+            EXPECT_EQ(below, 0);
+        } else {
+            EXPECT_GT(below, 0) << "centred on the line";
+            const long centre = x1 + (x2 - x1) / 2;
+            EXPECT_GT((left + right) / 2, centre);
+            EXPECT_LE((left + right) / 2 - centre, 6);
+            // The line is covered by the opaque background before the text.
+            EXPECT_EQ(At(left - 3, y), qRgb(200, 200, 255));
+            EXPECT_EQ(At(x1 + 5, y), kBlack);
+        }
+        graph.DetachPlugin(&limits);
+    }
 }
 
 TEST_F(LimitMarksTest, ArrowHeadStrokesSpreadByThePenWidth)
