@@ -479,6 +479,39 @@ TEST_F(LimitMarksTest, TimeStripCentresItsWindowsOnTheCentreTimeEvenAfterTwentyF
     EXPECT_EQ(At(Px(centre), Py(50)), kWhite) << "the strip lies along the top only";
 }
 
+// Each duration is shown by two black lines at the window's edges, from the
+// top of the plot down to its level (40 % to 70 % of the plot height), and a
+// blue dimension arrow between them 5 pixels above the level.
+TEST_F(LimitMarksTest, TimeMarksDrawEachWindowDownToItsLevel)
+{
+    CTSeries s = graph.GetSeries(0);
+    s.SetActive(TRUE);
+    CGTimeLimits limits;
+    limits.m_centre = CMilliseconds(50000);
+    limits.m_outerMinimum = CMilliseconds(20000);
+    limits.m_innerMinimum = CMilliseconds(40000);
+    limits.m_innerMaximum = CMilliseconds(60000);
+    limits.m_outerMaximum = CMilliseconds(80000);
+    ASSERT_TRUE(graph.AttachPlugin(&limits));
+    graph.Repaint();
+    CTRect scale;
+    ASSERT_TRUE(GetAxesScaleRect(&limits, scale, TRUE));
+    const long yT = Py(scale.GetTop()), yB = Py(scale.GetBottom());
+    const QRgb blue = qRgb(0, 0, 255);
+    struct Case { long long width; double level; };
+    for (const Case& c : {Case{20000, 0.4}, Case{40000, 0.5}, Case{60000, 0.6}, Case{80000, 0.7}}) {
+        SCOPED_TRACE(c.width);
+        const long level = static_cast<long>(yT + (yB - yT) * c.level);
+        const double half = static_cast<double>(c.width) / 2;
+        EXPECT_EQ(At(Px(50000 + half / 2), level - 5), blue);
+        EXPECT_EQ(At(Px(50000 - half / 2), level - 5), blue);
+        for (double edge : {50000 - half, 50000 + half}) {
+            EXPECT_EQ(At(Px(edge), level - 12), kBlack);
+            EXPECT_NE(At(Px(edge), level + 3), kBlack) << "the line ends at its level";
+        }
+    }
+}
+
 } // namespace
 
 } // namespace g_limit_plugins_test
