@@ -51,22 +51,26 @@ protected:
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
+// A horizontal limit line of pen width 1 from start to end (ms) at a value.
+SGraphLimit HorizontalLimit(double start, double end, double position)
+{
+    SGraphLimit line;
+    line.startValue = start;
+    line.endValue = end;
+    line.position = position;
+    line.penWidth = 1;
+    return line;
+}
+
 TEST_F(LimitMarksTest, AnOpenHorizontalLimitSpansTheVisibleWidth)
 {
     CGGraphLimits limits;
     ASSERT_TRUE(graph.AttachPlugin(&limits));
-    SGraphLimit line;
+    SGraphLimit line = HorizontalLimit(0, 0, 50);
     line.openStart = 1;
     line.openEnd = 1;
-    line.position = 50;
-    line.penWidth = 1;
     limits.AddLimit(line);
-    SGraphLimit span;
-    span.startValue = 20000;
-    span.endValue = 40000;
-    span.position = 20;
-    span.penWidth = 1;
-    limits.AddLimit(span);
+    limits.AddLimit(HorizontalLimit(20000, 40000, 20));
     graph.Repaint();
     const CRect plot = graph.GetPlotRect();
     for (long x = plot.left + 1; x < plot.right - 1; ++x)
@@ -91,11 +95,7 @@ TEST_F(LimitMarksTest, LimitLabelsSitAtTheirPlacements)
         SCOPED_TRACE(placement);
         CGGraphLimits limits;
         ASSERT_TRUE(graph.AttachPlugin(&limits));
-        SGraphLimit line;
-        line.startValue = 20000;
-        line.endValue = 80000;
-        line.position = 50;
-        line.penWidth = 1;
+        SGraphLimit line = HorizontalLimit(20000, 80000, 50);
         line.label = "MMMM";
         line.labelPlacement = placement;
         limits.AddLimit(line);
