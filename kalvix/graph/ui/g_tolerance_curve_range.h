@@ -16,7 +16,8 @@ public:
     ~CGToleranceCurveRange() override;
 
     BOOL OnAttach(CGraph* graph) override;
-    void OnDetach(CGraph*) override {}
+    // Takes its cursor tools off the chart it leaves.
+    void OnDetach(CGraph*) override { RemoveCursors(); }
     void OnEnableChanged() override { UpdateCursors(); }
     void OnVisibleChanged() override { UpdateCursors(); }
     void OnEditableChanged() override { UpdateCursors(); }

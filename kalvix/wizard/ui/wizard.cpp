@@ -326,6 +326,8 @@ void CWizard::SetSubHeaderFont(CFont* font)
 void CWizard::SetMapFont(CFont* font)
 {
     ReplaceWizardFont(m_pMapFont, font);
+    if (m_pMap)
+        m_pMap->m_pLabelFont = m_pMapFont;
 }
 
 void CWizard::ApplyFont(QWidget* window) const
@@ -515,6 +517,7 @@ BOOL CWizard::OnInitDialog()
             int height = ReadLayoutNumber(IDS_WIZ_MAP_FONT_HEIGHT);
             m_pMapFont = CreateWizardFont(face, height > 28 ? 11 : height, 700);
         }
+        m_pMap->m_pLabelFont = m_pMapFont;
     }
     if (m_bButtonBar) {
         delete m_pBarBrush;
@@ -525,7 +528,12 @@ BOOL CWizard::OnInitDialog()
             CColoredButton* button = m_buttons[i];
             button->SetRound(TRUE);
             button->SetColors(0, i == HelpButton ? RGB(255, 190, 100) : RGB(165, 255, 112));
+            button->m_clrBackground = RGB(255, 255, 255);
+            button->m_pRoundFont = m_pBarFont;
             button->setFont(m_pBarFont->ToQFont());
+            // The edge: the ring colour, drawn four times larger and scaled down.
+            button->m_clrRing = i == HelpButton ? RGB(200, 117, 27) : RGB(153, 178, 122);
+            button->m_nScale = 4;
         }
         m_pButtonLine->hide();
     }

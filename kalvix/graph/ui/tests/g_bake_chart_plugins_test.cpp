@@ -426,6 +426,25 @@ TEST_F(BakeLegendTest, WithoutTheBakeChartNothingIsDrawnOverTheChartsSymbols)
     EXPECT_EQ(legend.DrawLegend(nullptr), 0);
 }
 
+TEST_F(BakeLegendTest, RowsStopTwoPixelsAboveTheBottomAndTheOverlapRowsAreCutFirst)
+{
+    graph.GetPicture();
+    const int h = legend.GetRowHeight();
+    ASSERT_GT(h, 0);
+    ASSERT_EQ(areas.GetOverlapLevelCount(), 1);
+    // Eight rows: outer, inner and profile, two lines, two areas, one overlap
+    // level. Row k (from 1) is written while top + k h + 2 lies within the legend.
+    const QRect overlapRow(static_cast<int>(TextLeft()) + 3, static_cast<int>(place.top) + 1 + 7 * h, 60, h - 1);
+    const QRect areaRow = overlapRow.translated(0, -h);
+    place.bottom = place.top + 8 * h + 2;
+    graph.Repaint();
+    EXPECT_GT(DarkIn(graph.GetPicture(), overlapRow), 0);
+    place.bottom -= 1;
+    graph.Repaint();
+    EXPECT_EQ(DarkIn(graph.GetPicture(), overlapRow), 0) << "a pixel less and the overlap row is cut";
+    EXPECT_GT(DarkIn(graph.GetPicture(), areaRow), 0);
+}
+
 // --- special controls ---------------------------------------------------------------------
 
 TEST(SpecialControlsFonts, HeightsOutside8To20Become12)

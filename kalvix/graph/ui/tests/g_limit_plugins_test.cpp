@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace g_limit_plugins_test {
@@ -50,22 +51,26 @@ protected:
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
+// A horizontal limit line of pen width 1 from start to end (ms) at a value.
+SGraphLimit HorizontalLimit(double start, double end, double position)
+{
+    SGraphLimit line;
+    line.startValue = start;
+    line.endValue = end;
+    line.position = position;
+    line.penWidth = 1;
+    return line;
+}
+
 TEST_F(LimitMarksTest, AnOpenHorizontalLimitSpansTheVisibleWidth)
 {
     CGGraphLimits limits;
     ASSERT_TRUE(graph.AttachPlugin(&limits));
-    SGraphLimit line;
+    SGraphLimit line = HorizontalLimit(0, 0, 50);
     line.openStart = 1;
     line.openEnd = 1;
-    line.position = 50;
-    line.penWidth = 1;
     limits.AddLimit(line);
-    SGraphLimit span;
-    span.startValue = 20000;
-    span.endValue = 40000;
-    span.position = 20;
-    span.penWidth = 1;
-    limits.AddLimit(span);
+    limits.AddLimit(HorizontalLimit(20000, 40000, 20));
     graph.Repaint();
     const CRect plot = graph.GetPlotRect();
     for (long x = plot.left + 1; x < plot.right - 1; ++x)
@@ -77,6 +82,54 @@ TEST_F(LimitMarksTest, AnOpenHorizontalLimitSpansTheVisibleWidth)
     limits.ClearLimits();
     graph.Repaint();
     EXPECT_EQ(At(Px(30000), Py(50)), kWhite);
+}
+
+// A limit line's label sits above its left end (0) or its right end (2),
+// or across the line on the walls' colour (1), centred by the width of the
+// label alone, so the leading space pushes the text right of the centre.
+TEST_F(LimitMarksTest, LimitLabelsSitAtTheirPlacements)
+{
+    const COLORREF walls = RGB(200, 200, 255);
+    graph.SetBackWallColor(walls);
+    for (int placement : {0, 1, 2}) {
+        SCOPED_TRACE(placement);
+        CGGraphLimits limits;
+        ASSERT_TRUE(graph.AttachPlugin(&limits));
+        SGraphLimit line = HorizontalLimit(20000, 80000, 50);
+        line.label = "MMMM";
+        line.labelPlacement = placement;
+        limits.AddLimit(line);
+        graph.Repaint();
+        const long x1 = Px(20000), x2 = Px(80000), y = Py(50);
+        // The dark pixels of the text, off the line's row.
+        long left = x2, right = x1, above = 0, below = 0;
+        for (long row = y - 20; row <= y + 20; ++row)
+            for (long x = x1 - 5; x <= x2 + 5; ++x)
+                if (row != y && qGray(At(x, row)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    (row < y ? above : below) += 1;
+                }
+        ASSERT_GT(above, 0);
+        if (placement == 0) {
+            EXPECT_LE(left - x1, 3);
+            EXPECT_GE(left, x1);
+            EXPECT_EQ(below, 0);
+        } else if (placement == 2) {
+            EXPECT_LE(x2 - 2 - right, 4);
+            EXPECT_LT(right, x2 - 2);
+            EXPECT_EQ(below, 0);
+        } else {
+            EXPECT_GT(below, 0) << "centred on the line";
+            const long centre = x1 + (x2 - x1) / 2;
+            EXPECT_GT((left + right) / 2, centre);
+            EXPECT_LE((left + right) / 2 - centre, 6);
+            // The line is covered by the opaque background before the text.
+            EXPECT_EQ(At(left - 3, y), qRgb(200, 200, 255));
+            EXPECT_EQ(At(x1 + 5, y), kBlack);
+        }
+        graph.DetachPlugin(&limits);
+    }
 }
 
 TEST_F(LimitMarksTest, ArrowHeadStrokesSpreadByThePenWidth)
@@ -424,6 +477,39 @@ TEST_F(LimitMarksTest, TimeStripCentresItsWindowsOnTheCentreTimeEvenAfterTwentyF
     for (const Case& c : cases)
         EXPECT_EQ(At(Px(centre + c.offset), y), c.colour) << c.offset;
     EXPECT_EQ(At(Px(centre), Py(50)), kWhite) << "the strip lies along the top only";
+}
+
+// Each duration is shown by two black lines at the window's edges, from the
+// top of the plot down to its level (40 % to 70 % of the plot height), and a
+// blue dimension arrow between them 5 pixels above the level.
+TEST_F(LimitMarksTest, TimeMarksDrawEachWindowDownToItsLevel)
+{
+    CTSeries s = graph.GetSeries(0);
+    s.SetActive(TRUE);
+    CGTimeLimits limits;
+    limits.m_centre = CMilliseconds(50000);
+    limits.m_outerMinimum = CMilliseconds(20000);
+    limits.m_innerMinimum = CMilliseconds(40000);
+    limits.m_innerMaximum = CMilliseconds(60000);
+    limits.m_outerMaximum = CMilliseconds(80000);
+    ASSERT_TRUE(graph.AttachPlugin(&limits));
+    graph.Repaint();
+    CTRect scale;
+    ASSERT_TRUE(GetAxesScaleRect(&limits, scale, TRUE));
+    const long yT = Py(scale.GetTop()), yB = Py(scale.GetBottom());
+    const QRgb blue = qRgb(0, 0, 255);
+    struct Case { long long width; double level; };
+    for (const Case& c : {Case{20000, 0.4}, Case{40000, 0.5}, Case{60000, 0.6}, Case{80000, 0.7}}) {
+        SCOPED_TRACE(c.width);
+        const long level = static_cast<long>(yT + (yB - yT) * c.level);
+        const double half = static_cast<double>(c.width) / 2;
+        EXPECT_EQ(At(Px(50000 + half / 2), level - 5), blue);
+        EXPECT_EQ(At(Px(50000 - half / 2), level - 5), blue);
+        for (double edge : {50000 - half, 50000 + half}) {
+            EXPECT_EQ(At(Px(edge), level - 12), kBlack);
+            EXPECT_NE(At(Px(edge), level + 3), kBlack) << "the line ends at its level";
+        }
+    }
 }
 
 } // namespace

@@ -9,7 +9,11 @@
 #include "kalvix/graph/ui/g_editable_range.h"
 #include "kalvix/graph/ui/g_tolerance_curve_range.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -181,6 +185,11 @@ TEST_F(RangeTest, ToleranceRangeCursorsStayASecondApartAndReturnToTheCurvesSpan)
     graph.GetPicture();
     EXPECT_FALSE(graph.GetTool(range.GetLeftCursor()).GetActive());
     EXPECT_FALSE(graph.GetTool(range.GetRightCursor()).GetActive());
+    // Detached, it leaves no cursor tools behind on the chart.
+    ASSERT_EQ(graph.GetToolCount(), 2);
+    graph.DetachPlugin(&range);
+    EXPECT_EQ(graph.GetToolCount(), 0);
+    EXPECT_EQ(range.GetLeftCursor(), -1);
 }
 
 // --- area under the curve -------------------------------------------------------------
@@ -276,6 +285,33 @@ TEST_F(AreaUnderCurveTest, TheBaseLineLiesAtTheBaseValueNotItsWholeDegrees)
     EXPECT_NE(picture.pixel(x, static_cast<int>(Py(70))), qRgb(0, 0, 255));
 }
 
+// The shown runs take consecutive colour entries: a hidden overlay between
+// the run and a shown overlay leaves no gap. The run itself is on top.
+TEST_F(AreaUnderCurveTest, ShownRunsTakeConsecutiveColoursPastAHiddenOverlay)
+{
+    MakeRun(20, true);
+    for (int i = 0; i < 2; ++i) {
+        auto* overlay = new CVekfile(0);
+        overlay->AddProbeResult(results_run::Trace(1, std::vector<double>(601, 90)));
+        ASSERT_EQ(r->AddOverlay(overlay), i);
+    }
+    r->SetOverlayVisible(0, 0);
+    CGAreaUnderCurveRange area;
+    ASSERT_TRUE(graph.AttachPlugin(&area));
+    const COLORREF colours[3] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255)};
+    area.SetColourCount(3);
+    area.SetPatternCount(3);
+    for (int i = 0; i < 3; ++i)
+        area.SetColour(i, colours[i]);
+    area.SetRun(r.get());
+    EXPECT_TRUE(area.GetOutline(1).empty()) << "the hidden overlay";
+    ASSERT_FALSE(area.GetOutline(2).empty());
+    const QImage& picture = graph.GetPicture();
+    const int x = static_cast<int>(Px(300000));
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(40))), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(85))), qRgb(0, 160, 0));
+}
+
 TEST_F(AreaUnderCurveTest, WithoutColoursOrPatternsTheAreaIsFilledWhiteAndSolid)
 {
     MakeRun(20, true);
@@ -344,6 +380,83 @@ TEST_F(RangeTest, BandsFillWarningAndAlarmRowsAboveAndBelowZero)
     EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(5)) - 1), red);
     EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(3)) - 1), yellow);
     EXPECT_EQ(picture.pixel(x, static_cast<int>(Py(3))), white);
+}
+
+// Band mode takes single limits from the reflow survey parameters of the
+// run's recipe and draws them over the span of the recipe's first tolerance
+// curve; a rule that is off draws no bands of its kind.
+TEST_F(RangeTest, BandModeTakesTheSurveyLimitsOverTheToleranceCurvesSpan)
+{
+    graph.GetAxis(atLeft).SetMinMax(-10, 10);
+    results_run::TestRun r;
+    auto* curve = new CToleranceCurve;
+    curve->AddProbeResult(results_run::Trace(1, std::vector<double>(41, 0)));   // 0 to 40 s
+    r.recipe->AddToleranceCurve(curve);
+    auto* parameters = new CReflowMarquonAnalysisParameters;   // alarm 5, warning 3
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
+        parameters->GetAlarmParameters(i)->SetEnabled(1);
+    r.recipe->AddAnalysisParameters(parameters);
+    CGAreaRange range;
+    range.m_bandMode = TRUE;
+    ASSERT_TRUE(graph.AttachPlugin(&range));
+    range.SetRun(r.get());
+    EXPECT_TRUE(range.m_drawAlarmBands);
+    EXPECT_TRUE(range.m_drawWarningBands);
+    const QRgb red = qRgb(0xff, 0xae, 0xad), yellow = qRgb(0xff, 0xff, 0x80), white = qRgb(255, 255, 255);
+    struct Case { double value; QRgb inside; QRgb warningOnly; };
+    const Case cases[] = {{8, red, white}, {4, yellow, yellow}, {0, white, white}, {-4, yellow, yellow},
+                          {-8, red, white}};
+    {
+        const QImage& picture = graph.GetPicture();
+        for (const Case& c : cases)
+            EXPECT_EQ(picture.pixel(static_cast<int>(Px(20000)), static_cast<int>(Py(c.value))), c.inside) << c.value;
+        EXPECT_EQ(picture.pixel(static_cast<int>(Px(60000)), static_cast<int>(Py(8))), white) << "after the curve";
+    }
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
+        if (parameters->GetAlarmParameters(i)->GetAlarmType() == CReflowMarquonAnalysisParameters::alarmLimit)
+            parameters->GetAlarmParameters(i)->SetEnabled(0);
+    range.SetRun(r.get());
+    EXPECT_FALSE(range.m_drawAlarmBands);
+    const QImage& picture = graph.GetPicture();
+    for (const Case& c : cases)
+        EXPECT_EQ(picture.pixel(static_cast<int>(Px(20000)), static_cast<int>(Py(c.value))), c.warningOnly) << c.value;
+}
+
+// Limits per zone: from the zone that holds the tolerance curve's start, one
+// segment per zone with that zone's four limits, closed at the curve's end.
+TEST_F(RangeTest, BandModeWalksTheZonesFromTheCurvesStartToItsEnd)
+{
+    graph.GetAxis(atLeft).SetMinMax(-10, 10);
+    // Three inside zones of 20 s; their windows are 0-19 s, 20-39 s and 40-60 s.
+    results_run::TestRun r(results_run::TimedOven({1, 1, 1}, 20000));
+    r.Add(results_run::Trace(1, std::vector<double>(81, 0)));
+    auto* curve = new CToleranceCurve;
+    curve->AddProbeResult(results_run::Trace(1, std::vector<double>(31, 0)));   // 0 to 30 s
+    r.recipe->AddToleranceCurve(curve);
+    auto* parameters = new CReflowMarquonAnalysisParameters;
+    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
+        parameters->GetAlarmParameters(i)->SetEnabled(1);
+    parameters->m_bPerZoneLimits = 1;
+    parameters->m_alarmLimitsAbove = {5, 7, 9};
+    parameters->m_warningLimitsAbove = {2, 4, 6};
+    parameters->m_warningLimitsBelow = {2, 4, 6};
+    parameters->m_alarmLimitsBelow = {5, 7, 9};
+    r.recipe->AddAnalysisParameters(parameters);
+    CGAreaRange range;
+    range.m_bandMode = TRUE;
+    ASSERT_TRUE(graph.AttachPlugin(&range));
+    range.SetRun(r.get());
+    EXPECT_EQ(range.GetSegmentTimes(),
+              (std::vector<CMilliseconds>{CMilliseconds(0), CMilliseconds(20000), CMilliseconds(30000)}));
+    const QImage& picture = graph.GetPicture();
+    const QRgb red = qRgb(0xff, 0xae, 0xad), yellow = qRgb(0xff, 0xff, 0x80), white = qRgb(255, 255, 255);
+    struct Case { double time; double value; QRgb colour; };
+    const Case cases[] = {{10000, 6, red},    {10000, 3.5, yellow}, {10000, 1, white},   {10000, -6, red},
+                          {25000, 6, yellow}, {25000, 8, red},      {25000, 3, white},   {25000, -6, yellow},
+                          {35000, 8, white}};
+    for (const Case& c : cases)
+        EXPECT_EQ(picture.pixel(static_cast<int>(Px(c.time)), static_cast<int>(Py(c.value))), c.colour)
+            << c.time << " ms, " << c.value;
 }
 
 } // namespace

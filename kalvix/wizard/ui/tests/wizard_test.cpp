@@ -384,6 +384,39 @@ TEST_F(WizardLayout, ButtonsOfEachModeSitOnTheRow)
     }
 }
 
+// In the button bar every button is round, on white, with its edge in the
+// colour of its kind (Help apart from the other four).
+TEST_F(WizardLayout, TheButtonBarDrawsRoundButtonsEdgedInTheirColoursOnWhite)
+{
+    CListWizard w({200}, [](CListWizard& wiz) { wiz.SetNextPage(1, -1); });
+    w.m_bButtonBar = 1;
+    w.Start();
+    auto pixelsNear = [](const QImage& image, COLORREF colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += std::abs(qRed(p) - GetRValue(colour)) < 24 && std::abs(qGreen(p) - GetGValue(colour)) < 24 &&
+                             std::abs(qBlue(p) - GetBValue(colour)) < 24
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    struct Case {
+        CWizard::Button button;
+        COLORREF edge;
+    };
+    for (const Case& c : {Case{CWizard::HelpButton, RGB(200, 117, 27)}, Case{CWizard::CancelButton, RGB(153, 178, 122)}}) {
+        SCOPED_TRACE(c.button);
+        CColoredButton* button = w.GetButton(c.button);
+        EXPECT_EQ(button->height(), w.m_nBarHeight - 16);
+        const QImage image = button->grab().toImage();
+        EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)) << "the corners are the bar's white";
+        EXPECT_GT(pixelsNear(image, c.edge), image.width()) << "an edge all round";
+    }
+}
+
 TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
 {
     CListWizard w({200, 260}, [](CListWizard& wiz) {
@@ -407,13 +440,48 @@ TEST_F(WizardLayout, PageSizeAndBandsSetTheFrame)
     EXPECT_EQ(w.Page(2)->pos(), QPoint(7, 7 + 65));
 }
 
+// A page that notes what the two bands show while it is laid out.
+class CBandPage : public CScriptedPage
+{
+public:
+    using CScriptedPage::CScriptedPage;
+    int OnPrepareLayout(BOOL forward) override
+    {
+        for (int i = 0; i < 2; ++i)
+            if (auto* band = GetWizard()->GetDlgItemAs<CSimpleTextControl>(1111 + i))
+                bandsAtLayout[i] = band->GetText().GetString();
+        return CScriptedPage::OnPrepareLayout(forward);
+    }
+    std::string bandsAtLayout[2];
+};
+
+class CBandWizard : public CListWizard
+{
+public:
+    using CListWizard::CListWizard;
+    int CreatePages() override
+    {
+        // The heights given to the constructor.
+        for (int height : {200, 200, 260}) {
+            auto* page = new CBandPage(this, height);
+            pages.push_back(page);
+            AddPage(page, 5000 + static_cast<UINT>(pages.size()));
+        }
+        return 1;
+    }
+    CBandPage* Band(int number) const { return static_cast<CBandPage*>(Page(number)); }
+};
+
 TEST_F(WizardLayout, CaptionAndBandsClearOnlyWhenTheHeightChanges)
 {
-    CListWizard w({200, 200, 260}, [](CListWizard& wiz) {
+    CBandWizard w({200, 200, 260}, [](CListWizard& wiz) {
         wiz.SetNextPage(1, 2);
         wiz.SetNextPage(2, 3);
         wiz.SetNextPage(3, -1);
+        wiz.Page(1)->m_strHeading = "Connect";
     });
+    w.m_bShowHeader = 1;
+    w.m_strHeaderText = "Profile run";
     w.m_bShowSubHeader = 1;
     w.SetTitlePrefix("Oven set-up");
     w.setWindowTitle("Saved");
@@ -423,11 +491,15 @@ TEST_F(WizardLayout, CaptionAndBandsClearOnlyWhenTheHeightChanges)
     w.Page(3)->m_strTitle = "Labels";
     w.Page(3)->m_strHeading = "Label each probe";
     w.OnNext();
-    // Same height: the old caption is still up while the page is laid out.
+    // Same height: the old caption and bands are still up while the page is laid out.
     EXPECT_EQ(w.Page(2)->captionAtLayout, "Oven set-up : Saved");
+    EXPECT_EQ(w.Band(2)->bandsAtLayout[0], "Profile run");
+    EXPECT_EQ(w.Band(2)->bandsAtLayout[1], "Connect");
     EXPECT_EQ(w.GetCaption(), CString("Oven set-up : Probes"));
     w.OnNext();
     EXPECT_EQ(w.Page(3)->captionAtLayout, "");
+    EXPECT_EQ(w.Band(3)->bandsAtLayout[0], "");
+    EXPECT_EQ(w.Band(3)->bandsAtLayout[1], "");
     EXPECT_EQ(w.GetCaption(), CString("Oven set-up : Labels"));
     auto* band = qobject_cast<CSimpleTextControl*>(w.GetDlgItem(1112));
     ASSERT_NE(band, nullptr);
