@@ -949,8 +949,9 @@ TEST_F(WaveSolderWizard, ManyDefaultProbesForceTheFirstPallet)
     // key probes in red for wave type 3, nothing for wave type 5.
     const auto redInArea = [&page] {
         page.layout()->activate();
-        const QRect area = page.GetDlgItem(IDC_WAVE_PICTURE_AREA)->geometry();
         const QImage image = page.grab().toImage();
+        // Only the part of the area the page shows can be looked at.
+        const QRect area = page.GetDlgItem(IDC_WAVE_PICTURE_AREA)->geometry() & image.rect();
         int red = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x) {
