@@ -195,6 +195,14 @@ BOOL LoadBitmapWithColourMap(CBitmap* bitmap, UINT bitmapId, const SColourMap* m
     QImage image;
     if (!kalvix::ui::LoadBitmapResource(bitmapId, image))
         return FALSE;
+    MapImageColours(image, maps, count);
+    return bitmap->CreateFromImage(image);
+}
+
+void MapImageColours(QImage& image, const SColourMap* maps, int count)
+{
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -207,7 +215,6 @@ BOOL LoadBitmapWithColourMap(CBitmap* bitmap, UINT bitmapId, const SColourMap* m
                 }
             }
     }
-    return bitmap->CreateFromImage(image);
 }
 
 BOOL LoadMappedBitmap(CBitmap* bitmap, UINT bitmapId)

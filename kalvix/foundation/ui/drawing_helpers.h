@@ -15,6 +15,7 @@ class CBitmap;
 class CDC;
 class CFont;
 class CString;
+class QImage;
 class QWidget;
 
 // Draws the bitmap into the rectangle (see the .cpp for the exact steps) and
@@ -54,6 +55,9 @@ struct SColourMap {
     COLORREF to;
 };
 BOOL LoadBitmapWithColourMap(CBitmap* bitmap, UINT bitmapId, const SColourMap* maps, int count);
+// The same replacement on a picture in memory (made RGB32 first when it is
+// of another format).
+void MapImageColours(QImage& image, const SColourMap* maps, int count);
 
 // Point lists for rounded outlines.
 void AppendPoints(std::vector<POINT>& points, const POINT* more, int count);

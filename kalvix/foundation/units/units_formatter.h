@@ -124,6 +124,11 @@ public:
     std::string GetTimeUnitName(bool useBase, int base, bool shortName) const;
     std::string GetTimeUnitText(bool timeOfDay = false, bool useFormat = false, int format = 0) const;
     std::string GetTimeEntryFormatText(int format, bool alternative) const;
+    // The same text under the name the interval and duration captions use:
+    // the time part of a speed unit, 33128 (33153 alternative) for style 2,
+    // 33129 for any other style.
+    std::string GetSpeedTimeUnitText(int style, bool alternative = false) const
+    { return GetTimeEntryFormatText(style, alternative); }
     std::string GetHumidityUnitText(bool useUnit = false, int unit = 0) const;
     std::string GetMassUnitText(bool useUnit = false, int unit = 0) const;
     std::string GetType4UnitText() const;
@@ -166,6 +171,10 @@ public:
                               bool fraction = true) const;
     std::string FormatDuration(std::int64_t milliseconds, int fractionDigits, bool keepZeroHour, bool twentyFour,
                                int kind) const;
+    // FormatDuration with the picture kind first.
+    std::string FormatDurationEx(int kind, std::int64_t milliseconds, int fractionDigits, bool keepZeroHour = false,
+                                 bool twentyFour = false) const
+    { return FormatDuration(milliseconds, fractionDigits, keepZeroHour, twentyFour, kind); }
     std::string FormatDate(const COleDateTime& dateTime) const;
     std::string FormatClockTime(const COleDateTime& dateTime, bool noDesignator) const;
     std::string FormatClockTimeFields(const COleDateTime& dateTime, int fractionDigits, bool keepZeroHour,
@@ -256,6 +265,8 @@ public:
     std::string FormatTime(const CMilliseconds& time, bool pad = false, bool useFormat = false, int format = 0,
                            bool plus = false, bool fraction = true) const;
     std::int64_t TimeToDisplayCount(const CMilliseconds& time) const;
+    std::string FormatDurationEx(int kind, const CMilliseconds& duration, int fractionDigits,
+                                 bool keepZeroHour = false, bool twentyFour = false) const;
     std::string FormatLength(const CMillimeters& length, bool useUnit = false, int unit = 0,
                              int decimals = -1) const;
     bool ParseLength(std::string_view text, bool useUnit, int unit, bool precise, CMillimeters* out) const;

@@ -36,6 +36,13 @@ std::string CUnitsFormatter::FormatTime(const CMilliseconds& time, bool pad, boo
     return FormatTime(static_cast<std::int64_t>(time.GetMilliseconds()), pad, useFormat, format, plus, fraction);
 }
 
+std::string CUnitsFormatter::FormatDurationEx(int kind, const CMilliseconds& duration, int fractionDigits,
+                                              bool keepZeroHour, bool twentyFour) const
+{
+    return FormatDuration(static_cast<std::int64_t>(duration.GetMilliseconds()), fractionDigits, keepZeroHour,
+                          twentyFour, kind);
+}
+
 std::int64_t CUnitsFormatter::TimeToDisplayCount(const CMilliseconds& time) const
 {
     return TimeToDisplayCount(static_cast<std::int64_t>(time.GetMilliseconds()));

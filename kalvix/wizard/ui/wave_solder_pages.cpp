@@ -6,6 +6,7 @@
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/millimeters.h"
@@ -44,6 +45,9 @@ constexpr int kWaveDefaultDistanceOther = 240;
 constexpr int kWaveManyProbes = 7;
 // The most probe buttons the probe page shows.
 constexpr int kWaveMaxProbeButtons = 20;
+// The recording-time display: room for "999:59:59" in its glyphs.
+constexpr int kWaveDisplayWidth = 144;
+constexpr int kWaveDisplayHeight = 28;
 
 QRadioButton* AddWaveRadio(CDialog* page, QWidget* group, QLayout* layout, int id, const char* text)
 {
@@ -287,6 +291,13 @@ CWaveSolderWizardSelectProbesDlg::CWaveSolderWizardSelectProbesDlg(CWaveSolderWi
     auto* layout = new QVBoxLayout(this);
     for (int id : {IDC_WAVE_PROBE_PLACEHOLDER, IDC_WAVE_PROBE_SUMMARY, IDC_WAVE_RECORDING_TIME,
                    IDC_WAVE_RECORDING_UNIT, IDC_WAVE_INTERVAL_TEXT}) {
+        if (id == IDC_WAVE_RECORDING_TIME) {
+            m_pDisplay = new CDigitalLedStatic(this);
+            m_pDisplay->setFixedSize(kWaveDisplayWidth, kWaveDisplayHeight);
+            AddControl(m_pDisplay, id);
+            layout->addWidget(m_pDisplay);
+            continue;
+        }
         auto* label = new QLabel(this);
         AddControl(label, id);
         layout->addWidget(label);
@@ -305,6 +316,8 @@ CWaveSolderWizardSelectProbesDlg::~CWaveSolderWizardSelectProbesDlg() = default;
 BOOL CWaveSolderWizardSelectProbesDlg::OnInitDialog()
 {
     CWaveSolderPage::OnInitDialog();
+    m_pDisplay->SetBackgroundColour(RGB(0, 0, 0));
+    m_pDisplay->SetSegmentColours(RGB(0, 0, 0), kDigitalLedLitColour);
     m_strIntervalTemplate = GetDlgItemText(IDC_WAVE_INTERVAL_TEXT);
     return TRUE;
 }
@@ -391,19 +404,24 @@ void CWaveSolderWizardSelectProbesDlg::ShowRecordingTime()
                                       m_nTemperatureProbeCount, interval, 1);
     m_nRecordingTime = duration.GetMilliseconds();
     const CUnitsFormatter& units = CUnitsExchange::Formatter();
+    // From an hour on the display shows hours, minutes and seconds (never a
+    // clock's AM or PM), below it the time in the user's format.
     const bool hours = m_nRecordingTime >= 3600000;
-    SetDlgItemText(IDC_WAVE_RECORDING_TIME,
-                   CString((hours ? units.FormatDuration(m_nRecordingTime, 0, true, false, 0)
-                                  : units.FormatTime(m_nRecordingTime))
-                               .c_str()));
-    const std::string timeUnit = units.GetTimeUnitText();
+    m_pDisplay->SetText(CString((hours ? units.FormatDurationEx(0, m_nRecordingTime, 0, true, true)
+                                       : units.FormatTime(m_nRecordingTime))
+                                    .c_str()));
+    CString unitLine;
+    unitLine.Format(LoadWizardString(IDS_WAVE_RECORDING_UNIT).GetString(),
+                    (hours ? units.GetSpeedTimeUnitText(3, true) : units.GetTimeUnitText()).c_str());
+    SetDlgItemText(IDC_WAVE_RECORDING_UNIT, unitLine);
+    // The interval as minutes and seconds with the decimals the logger type
+    // samples in; the short unit caption goes with fewer than two.
+    const int digits = LoggerIntervalFractionDigits(m_nLastLoggerType);
     CString summary;
     summary.Format(LoadWizardString(IDS_WAVE_PROBE_SUMMARY).GetString(), m_nTemperatureProbeCount,
-                   units.FormatTime(interval.GetMilliseconds()).c_str(), timeUnit.c_str());
+                   units.FormatDurationEx(1, interval, digits).c_str(),
+                   units.GetSpeedTimeUnitText(2, digits < 2).c_str());
     SetDlgItemText(IDC_WAVE_PROBE_SUMMARY, summary);
-    CString unitLine;
-    unitLine.Format(LoadWizardString(IDS_WAVE_RECORDING_UNIT).GetString(), timeUnit.c_str());
-    SetDlgItemText(IDC_WAVE_RECORDING_UNIT, unitLine);
     SetDlgItemText(IDC_WAVE_INTERVAL_TEXT,
                    FillWizardFormat(m_strIntervalTemplate, {CString(units.FormatTime(interval.GetMilliseconds()).c_str())}));
 }

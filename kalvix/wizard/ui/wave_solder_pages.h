@@ -9,6 +9,7 @@
 #include <memory>
 
 class CBulletPointList;
+class CDigitalLedStatic;
 class CProbeButton;
 class CProbeButtonBank;
 class CProbeProfile;
@@ -147,6 +148,8 @@ public:
 
     // The bank of the last showing (null before); its buttons in probe order.
     CProbeButtonBank* GetBank() const { return m_pBank; }
+    // The recording-time display (control 2982).
+    CDigitalLedStatic* GetDisplay() const { return m_pDisplay; }
     // The side of each probe button of the last showing.
     int m_nButtonSize = 0;
     int m_nLastLoggerType = -1;
@@ -165,6 +168,7 @@ private:
     std::unique_ptr<CProbeProfile> m_pProfile;
 
     CProbeButtonBank* m_pBank = nullptr;
+    CDigitalLedStatic* m_pDisplay = nullptr;
     CString m_strIntervalTemplate;
 };
 

@@ -231,8 +231,9 @@ CString CWizardInformLoggerReset::BuildHeaderText(int attributesFlag, int setCou
 CString CWizardInformLoggerReset::BuildIntervalText(long long intervalMs) const
 {
     const CUnitsFormatter& formatter = Formatter();
-    const CString inserts[2] = {CString(formatter.FormatDuration(intervalMs, 0, false, true, 2).c_str()),
-                                CString(formatter.GetTimeUnitName(true, 2, true).c_str())};
+    // Minutes and seconds to the hundredth, as the unit caption beside it says.
+    const CString inserts[2] = {CString(formatter.FormatDurationEx(1, intervalMs, 2).c_str()),
+                                CString(formatter.GetSpeedTimeUnitText(2).c_str())};
     return FormatInserts(LoadWizardString(1147), inserts, 2);
 }
 

@@ -17,7 +17,7 @@ const CStringTable::Texts kTexts = {
     {33100, "n/a"}, {33101, "special-1"}, {33106, "special-6"}, {33102, "special-2"},
     {33115, "deg"}, {33171, "C"}, {33172, "F"}, {33117, "mm"}, {33118, "cm"}, {33119, "m"},
     {33120, "ft"}, {33121, "in"}, {33122, "ms"}, {33123, "s"}, {33124, "min"}, {33125, "h"},
-    {33132, "/"}, {33126, "ms"}, {33127, "ss.ss"}, {33128, "mm:ss.ss"}, {33129, "hh:mm:ss"},
+    {33132, "/"}, {33126, "ms"}, {33127, "ss.ss"}, {33128, "mm:ss.ss"}, {33129, "hh:mm:ss"}, {33153, "mm:ss"},
     {33136, "-"}, {33137, "+"}, {33147, "%RH"}, {33164, "kg"}, {33165, "g"},
     {33138, "Sun"}, {33139, "Mon"}, {33140, "Tue"}, {33141, "Wed"}, {33142, "Thu"}, {33143, "Fri"},
     {33144, "Sat"}, {33133, "D"}, {33134, "M"}, {33135, "Y"},
@@ -223,6 +223,40 @@ TEST_F(UnitsTest, DatesAndRunTimes)
     EXPECT_EQ(f.FormatClockTime(parsed, false), "06:30:15");
     EXPECT_FALSE(f.ParseClockTimeToDateTime(parsed, "26:30:15", status, 0));
     EXPECT_EQ(parsed.GetStatus(), COleDateTime::invalid);
+}
+
+// The interval and duration texts of the logger pages: a duration with the
+// picture kind first, and the unit caption beside it.
+TEST_F(UnitsTest, DurationsWithTheKindFirstAndTheirUnitTexts)
+{
+    const struct {
+        int kind;
+        std::int64_t ms;
+        int digits;
+        bool twentyFour;
+        const char* want;
+    } cases[] = {
+        {1, 300, 2, false, "0:00.30"},    // minutes and seconds, hundredths
+        {1, 50, 2, false, "0:00.05"},
+        {1, 1000, 1, false, "0:01.0"},
+        {1, 3723000, 0, false, "62:03"},  // the hours go into the minutes
+        {0, 3723000, 0, true, "01:02:03"},
+        {2, 90061000, 0, true, "25:01"},  // days go into the hours
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(f.FormatDurationEx(c.kind, c.ms, c.digits, false, c.twentyFour), c.want) << c.ms;
+        EXPECT_EQ(f.FormatDurationEx(c.kind, CMilliseconds(c.ms), c.digits, false, c.twentyFour),
+                  f.FormatDuration(c.ms, c.digits, false, c.twentyFour, c.kind));
+    }
+
+    EXPECT_EQ(f.GetSpeedTimeUnitText(2), "mm:ss.ss");
+    EXPECT_EQ(f.GetSpeedTimeUnitText(2, true), "mm:ss");
+    EXPECT_EQ(f.GetSpeedTimeUnitText(3), "hh:mm:ss");
+    EXPECT_EQ(f.GetSpeedTimeUnitText(3, true), "hh:mm:ss");
+    EXPECT_EQ(f.GetSpeedTimeUnitText(0), "hh:mm:ss");
+    CUnitsFormatter german(CLocaleSettings::Germany());
+    EXPECT_EQ(german.GetSpeedTimeUnitText(2), "mm:ss,ss");
+    EXPECT_EQ(german.FormatDurationEx(1, 300, 2), "0:00,30");
 }
 
 TEST_F(UnitsTest, TextHelpers)

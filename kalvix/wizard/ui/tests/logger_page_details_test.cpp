@@ -329,6 +329,7 @@ protected:
         texts[2678] = "sets %1";
         texts[1499] = "Logger %s programmed";
         texts[1147] = "every %1 %2";
+        texts[33128] = "mm:ss.ss";
         m_strings = std::make_unique<CScopedStringTable>(texts);
         m_comms.logger = &m_logger;
     }
@@ -429,6 +430,18 @@ TEST_F(ResetSummaryTexts, TriggerTextByConditionAndLoggerType)
     EXPECT_EQ(page->GetBulletText(1), CString("s2439"));
     m_comms.transport = 0;
     EXPECT_EQ(LaidOut(16, 15, 1)->GetBulletText(1), CString("s2447 s2439"));
+}
+
+TEST_F(ResetSummaryTexts, IntervalInMinutesAndSecondsToTheHundredth)
+{
+    const struct {
+        std::int64_t interval;
+        const char* text;
+    } cases[] = {{1000, "every 0:01.00 mm:ss.ss"}, {50, "every 0:00.05 mm:ss.ss"}, {90500, "every 1:30.50 mm:ss.ss"}};
+    for (const auto& c : cases) {
+        m_logger.interval = c.interval;
+        EXPECT_EQ(LaidOut(16, 15, 1)->GetBulletText(0), CString(c.text));
+    }
 }
 
 TEST_F(ResetSummaryTexts, HeadingAndClosingBullets)

@@ -6,6 +6,7 @@
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
@@ -930,6 +931,75 @@ TEST_F(WaveSolderWizard, ProbeButtonsFollowTheLoggersProbeProfile)
         ASSERT_NE(page.GetBank(), nullptr);
         EXPECT_EQ(page.GetBank()->GetButtonCount(), c.buttons);
         EXPECT_EQ(page.GetBank()->GetButton(1)->GetState(), CEnhancedButton::StateNormal);
+    }
+}
+
+TEST_F(WaveSolderWizard, IntervalAndRecordingTimeTextsFollowTheLoggerType)
+{
+    CScopedStringTable strings({{IDS_WAVE_PROBE_SUMMARY, "%d probes every %s %s"},
+                                {IDS_WAVE_RECORDING_UNIT, "longest (%s)"},
+                                {33126, "ms"},
+                                {33128, "mm:ss.ss"},
+                                {33153, "mm:ss"},
+                                {33129, "hh:mm:ss"}});
+    struct Case {
+        int type;
+        int waveFlag;
+        int capacity;
+        const char* summary;
+        bool hours;
+    };
+    // 50 ms loggers show hundredths; the others tenths with the short unit.
+    const Case cases[] = {
+        {16, 1, 100000, "12 probes every 0:00.05 mm:ss.ss", false},
+        {15, 0, 100000, "12 probes every 0:00.3 mm:ss", false},
+        {21, 1, 100000000, "12 probes every 0:01.0 mm:ss", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CLoggerCommsLink link;
+        link.CreateLogger();
+        CProbeProfile* profile = link.GetLoggerObject()->GetResetParameters()->GetProbeProfile();
+        for (int i = 0; i < 12; ++i)
+            profile->AddProbe(CProbe());
+        CLoggerAttributes* attributes = link.GetLoggerObject()->GetCapabilities()->GetAttributes();
+        attributes->SetLoggerType(9);
+        attributes->SetProbeCount(12);
+        attributes->SetMemoryCapacity(c.capacity);
+        m_options.SetLastLoggerType(c.type);
+        CWaveSolderWizardDlg wizard(nullptr, &link, &m_options, &m_debug);
+        wizard.SetWaveType(c.waveFlag);
+        CWaveSolderWizardSelectProbesDlg page(&wizard);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page.GetDlgItemText(IDC_WAVE_PROBE_SUMMARY), CString(c.summary));
+
+        // Green on black, showing the longest recording.
+        const CDigitalLedStatic* display = page.GetDisplay();
+        ASSERT_EQ(page.GetDlgItem(IDC_WAVE_RECORDING_TIME), display);
+        EXPECT_EQ(display->GetBackgroundColour(), RGB(0, 0, 0));
+        EXPECT_EQ(display->GetUnlitColour(), RGB(0, 0, 0));
+        EXPECT_EQ(display->GetLitColour(), RGB(20, 255, 20));
+        const long long d = page.m_nRecordingTime;
+        ASSERT_EQ(d >= 3600000, c.hours) << d;
+        CString want;
+        if (c.hours)
+            want.Format("%02lld:%02lld:%02lld", d / 3600000, d / 60000 % 60, d / 1000 % 60);
+        else
+            want.Format("%lld", d);  // the user's time format: milliseconds
+        EXPECT_EQ(display->GetText(), want);
+        EXPECT_EQ(page.GetDlgItemText(IDC_WAVE_RECORDING_UNIT), CString(c.hours ? "longest (hh:mm:ss)" : "longest (ms)"));
+
+        // Hours of a duration are no clock's: no AM or PM, nothing folded.
+        if (c.hours) {
+            const CUnitsFormatter twelveHour(CLocaleSettings::UnitedStates());
+            CUnitsExchange::SetFormatter(&twelveHour);
+            page.OnActivatePage(TRUE, TRUE);
+            CUnitsExchange::SetFormatter(nullptr);
+            const CString shown = display->GetText();
+            EXPECT_EQ(shown.Find('M'), -1) << shown.GetString();
+            EXPECT_EQ(atoll(shown.Left(shown.Find(':')).GetString()), d / 3600000) << shown.GetString();
+        }
     }
 }
 
