@@ -15,6 +15,12 @@ class CRax21;
 // The picture the communication wizard pages show beside their page.
 inline constexpr int kCommsPagePicture = 483;
 inline int GetCommsPageResourceId() { return kCommsPagePicture; }
+// A logger page's picture: the one it was given, or the communications
+// picture for -1.
+inline UINT GetCommsPagePicture(int pictureId)
+{
+    return static_cast<UINT>(pictureId < 0 ? GetCommsPageResourceId() : pictureId);
+}
 
 // The first condition of the logger's first trigger definition.
 struct SLoggerTriggerCondition

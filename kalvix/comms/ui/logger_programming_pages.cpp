@@ -4,7 +4,11 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/logger_link.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 
 int ShowWizardPageHelp(UINT helpId)
 {
@@ -67,6 +71,11 @@ int CResetLoggerProgressDlg::RunReset()
         return 0;
     if (m_pResetParameters)
         *logger->GetResetParameters() = *m_pResetParameters;
+    // The options' mains rejection goes to the logger, unless the user chose
+    // on the battery page to keep the logger's own.
+    const CGlobalOptions* options = GetProgramOptions();
+    if (options && (!m_pChargeChoice || *m_pChargeChoice))
+        logger->GetCapabilities()->GetAttributes()->SetMainsRejection(options->GetVek21NoiseRejection60Hz());
     return logger->Reset(CString(), 0, CString());
 }
 

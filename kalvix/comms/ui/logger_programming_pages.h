@@ -6,6 +6,7 @@
 // wizard open (CanCancel 0) while it runs.
 #pragma once
 
+#include "kalvix/comms/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <memory>
@@ -37,7 +38,7 @@ class CProfileWizardConnectCommunicationsLead : public CWizardDlgBase
 public:
     CProfileWizardConnectCommunicationsLead(CWizard* wizard, int mode, int pictureId, int flag, UINT templateId);
 
-    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     int HideFinish() override { return 1; }
 
     int m_nMode;
@@ -53,7 +54,7 @@ class CLoggerOperationPage : public CWizardDlgBase
 public:
     CLoggerOperationPage(UINT templateId, CWizard* wizard, ICommsLink* comms, int pictureId);
 
-    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     int HideFinish() override { return 1; }
     int CanCancel() override { return m_bRunning ? 0 : 1; }
     int OnEnterPage(BOOL forward) override;
@@ -95,6 +96,8 @@ public:
     int m_bThirdFlag;
     int m_bFourthFlag;
     std::vector<int> m_acceptedLoggerTypes;
+    // The wizard's choice on the battery page: 0 keeps the logger's own
+    // mains rejection; null or non-zero programs the options' one.
     int* m_pChargeChoice = nullptr;
     std::unique_ptr<CResetParameters> m_pResetParameters;
 };
@@ -127,6 +130,7 @@ class CProfileWizardProbeSelection : public CWizardDlgBase
 
 public:
     CProfileWizardProbeSelection(CWizard* wizard, int pictureId, UINT templateId = IDD_PROBE_SELECTION);
+    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     int HideFinish() override { return 1; }
     int m_nPictureId;
 };
@@ -145,6 +149,7 @@ class CProfileWizardSelectTriggerMode : public CWizardDlgBase
 
 public:
     CProfileWizardSelectTriggerMode(CWizard* wizard, int pictureId);
+    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     int HideFinish() override { return 1; }
     int m_nPictureId;
     int m_nMode = 0;

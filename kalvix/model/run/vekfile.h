@@ -1302,6 +1302,7 @@ public:
     int GetLoggerType() const { return m_nLoggerType; }
     void SetLoggerType(int code) { m_nLoggerType = code; }
     void SetIsOverlay(int value) { m_bIsOverlay = value; }
+    int GetNoiseRejection() const { return m_nNoiseRejection; }
     void SetNoiseRejection(int flag) { m_nNoiseRejection = flag ? 1 : 0; }
     void SetRunFlagBit1(bool on) { SetRunFlag(1, on); }
     void SetOverlayMode(int value)

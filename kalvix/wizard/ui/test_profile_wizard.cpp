@@ -248,6 +248,8 @@ int CTestProfileWizard::OnCommsEvent(int mask, int code, const SCommsEventPayloa
             // Kept where the run has none yet.
             if (CVersionInfo* version = run->GetVersionInfo())
                 version->RecordFirmware(attributes->GetFirmwareMajor(), attributes->GetFirmwareMinor());
+            // The logger's mains rejection (50 or 60 Hz) as it recorded.
+            run->SetNoiseRejection(attributes->GetMainsRejection());
         }
         COleDateTime start;
         if (TestProfileStartTime(dynamic_cast<CTriggerProfile*>(static_cast<CObject*>(payload.first)), start))

@@ -135,7 +135,8 @@ int CWaveSolderWizardDlg::CreatePages()
     if (!m_pComms || !m_pOptions)
         return 0;
     SetDefaultPicture(kWaveSolderDefaultPicture);
-    const int picture = m_nFamilyPicture;
+    // The logger pages show the product family's picture.
+    const int picture = GetCommsPageResourceId();
     m_pComms->CreateLogger();
     m_pComms->ConfigurePort();
     m_pComms->ChooseTransport(0, 0);

@@ -75,8 +75,6 @@ public:
     // What the installation's product family (recorded in the global
     // options) decides here; nothing without options.
     SWaveSolderFamily GetFamily() const;
-    // The product family's picture of the logger pages (-1: the default).
-    int m_nFamilyPicture = -1;
 
 private:
     ICommsLink* m_pComms;

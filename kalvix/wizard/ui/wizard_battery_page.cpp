@@ -7,6 +7,7 @@
 #include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/logger/logger_types.h"
@@ -18,12 +19,13 @@
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -71,44 +73,54 @@ CWizardDisplayBatteryCharge::CWizardDisplayBatteryCharge(CWizard* wizard, IComms
     : CWizardDlgBase(IDD_WIZARD_BATTERY, wizard), m_nWizardKind(wizardKind), m_pComms(comms),
       m_bPictureGroup(pictureGroup), m_nPictureId(pictureId)
 {
-    auto* layout = new QVBoxLayout(this);
+    // The page's template: the logger line, the caption and the bar with the
+    // charge text under it, the reset-screen button at the right, the battery
+    // picture with its text below, and the logger's notice at the bottom.
+    resize(kWizardPageWidth, kBatteryTemplateHeight);
     m_pLoggerText = new CNumberedStaticText(this);
     m_pCaption = new QLabel(this);
     m_pProgress = new QProgressBar(this);
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
-    m_pFlashing = new CFlashingButton(IDC_BATTERY_FLASHING, this);
-    m_pFlashing->setEnabled(false);
+    auto* status = new QLabel(this);
     m_pResetScreen = new QPushButton(QStringLiteral("Reset screen..."), this);
-    AddControl(m_pLoggerText, IDC_BATTERY_LOGGER_TEXT);
-    AddControl(m_pCaption, IDC_BATTERY_CAPTION);
-    AddControl(m_pProgress, IDC_BATTERY_PROGRESS);
-    AddControl(m_pFlashing, IDC_BATTERY_FLASHING);
-    AddControl(m_pResetScreen, IDC_BATTERY_RESET_SCREEN);
-    connect(m_pResetScreen, &QPushButton::clicked, this, [this] { OnResetScreen(); });
-    // The battery picture and its text, shown for the loggers with a
-    // battery of kind 15.
     auto* picture = new CStaticBitmap(this);
     picture->hide();
-    AddControl(picture, IDC_BATTERY_PICTURE);
-    layout->addWidget(picture);
     auto* pictureText = new QLabel(this);
     pictureText->setWordWrap(true);
     pictureText->hide();
-    AddControl(pictureText, IDC_BATTERY_PICTURE_TEXT);
-    layout->addWidget(pictureText);
-    for (int id : kBatteryNoticeIds) {
-        auto* notice = new QLabel(this);
-        notice->setWordWrap(true);
-        notice->hide();
-        AddControl(notice, id);
-        layout->addWidget(notice);
+    auto* noticePicture = new CStaticBitmap(this);
+    struct SPlacedControl {
+        QWidget* control;
+        int id;
+        QRect rect;
+    };
+    const SPlacedControl placed[] = {
+        {m_pLoggerText, IDC_BATTERY_LOGGER_TEXT, {10, 8, 300, 20}},
+        {m_pCaption, IDC_BATTERY_CAPTION, {10, 34, 200, 16}},
+        {m_pProgress, IDC_BATTERY_PROGRESS, {10, 52, 200, 22}},
+        {status, IDC_BATTERY_STATUS, {10, 80, 200, 24}},
+        {m_pResetScreen, IDC_BATTERY_RESET_SCREEN, {220, 110, 90, 24}},
+        {picture, IDC_BATTERY_PICTURE, {10, 110, 32, 32}},
+        {pictureText, IDC_BATTERY_PICTURE_TEXT, {48, 110, 160, 34}},
+        {noticePicture, IDC_BATTERY_NOTICE_PICTURE, {10, 152, 16, 16}},
+        {new QLabel(this), 4735, {32, 152, 278, 16}},
+        {new QLabel(this), IDC_BATTERY_NOTICE_TEXT, {32, 170, 278, 28}},
+    };
+    for (const SPlacedControl& p : placed) {
+        p.control->setGeometry(p.rect);
+        AddControl(p.control, p.id);
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_pLoggerText), static_cast<QWidget*>(m_pCaption),
-                       static_cast<QWidget*>(m_pProgress), static_cast<QWidget*>(m_pFlashing),
-                       static_cast<QWidget*>(m_pResetScreen)})
-        layout->addWidget(w);
-    layout->addStretch();
+    for (int id : kBatteryNoticeIds) {
+        if (auto* text = qobject_cast<QLabel*>(GetDlgItem(id)))
+            text->setWordWrap(true);
+        GetDlgItem(id)->hide();
+    }
+    m_pFlashing = new CFlashingButton(IDC_BATTERY_FLASHING, this);
+    m_pFlashing->setEnabled(false);
+    m_pFlashing->setGeometry(status->geometry());
+    AddControl(m_pFlashing, IDC_BATTERY_FLASHING);
+    connect(m_pResetScreen, &QPushButton::clicked, this, [this] { OnResetScreen(); });
 }
 
 CWizardDisplayBatteryCharge::~CWizardDisplayBatteryCharge()
@@ -137,6 +149,8 @@ BOOL CWizardDisplayBatteryCharge::OnInitDialog()
     m_pRetry->setGeometry(rect());
     m_pRetry->hide();
     m_pRetry->SetRetryHandler([this] { OnRetry(); });
+    SetDlgItemText(IDC_BATTERY_STATUS, CString());
+    LoadStatusPictures();
     if (m_bStatusBar) {
         m_pStatus = new CHorzStatus(this);
         AddControl(m_pStatus, IDC_BATTERY_STATUS_BAR);
@@ -144,12 +158,45 @@ BOOL CWizardDisplayBatteryCharge::OnInitDialog()
         m_pStatus->m_nCriticalLevel = static_cast<BYTE>(m_nRedThreshold);
         m_pStatus->m_nWarningLevel = static_cast<BYTE>(m_nYellowThreshold);
         m_pStatus->m_clrBackground = RGB(255, 255, 255);
+        m_pStatus->m_pPicture = m_pStatusPicture.get();
         m_pStatus->SetValue(0);
-        auto* box = static_cast<QVBoxLayout*>(layout());
-        box->insertWidget(box->indexOf(m_pProgress), m_pStatus);
+        m_pStatus->setGeometry(m_pProgress->geometry());
         m_pProgress->hide();
+        m_pStatus->show();
     }
+    // The flashing button stands in the status static's place.
+    GetDlgItem(IDC_BATTERY_STATUS)->hide();
+    m_rcPicture = GetDlgItem(IDC_BATTERY_PICTURE)->geometry();
+    m_rcPictureText = GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->geometry();
     return TRUE;
+}
+
+void CWizardDisplayBatteryCharge::LoadStatusPictures()
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const SColourMap onFace[] = {{RGB(255, 255, 255), face}};
+    const SColourMap exchanged[] = {{RGB(255, 255, 255), kBatteryRed}, {kBatteryRed, RGB(255, 255, 255)}};
+    struct SVariant {
+        std::unique_ptr<CBitmap>& bitmap;
+        const SColourMap* maps;
+        int count;
+    };
+    const SVariant variants[] = {
+        {m_pStatusPicture, nullptr, 0},
+        {m_pFlashingPictures[0], onFace, 1},
+        {m_pFlashingPictures[1], nullptr, 0},
+        {m_pFlashingPictures[2], exchanged, 2},
+    };
+    for (const SVariant& v : variants) {
+        v.bitmap = std::make_unique<CBitmap>();
+        if (!LoadBitmapWithColourMap(v.bitmap.get(), IDB_BATTERY_STATUS, v.maps, v.count))
+            v.bitmap.reset();
+    }
+}
+
+CBitmap* CWizardDisplayBatteryCharge::GetFlashingPicture(int variant) const
+{
+    return variant >= 0 && variant < 3 ? m_pFlashingPictures[variant].get() : nullptr;
 }
 
 void CWizardDisplayBatteryCharge::SetResetScreenRunner(ResetScreenRunner runner)
@@ -287,6 +334,7 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
                 m_pProgress->setValue(0);
                 if (m_pStatus) {
                     m_pStatus->m_strText = m_strChargeText;
+                    m_pStatus->m_pPicture = nullptr;
                     m_pStatus->SetValue(0);
                 }
             }
@@ -389,9 +437,22 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
         m_pProgress->setPalette(palette);
     }
     m_pProgress->setVisible(m_bBarShown && !m_pStatus);
-    const bool pictureGroup = kind == 15 && m_bPictureGroup;
-    GetDlgItem(IDC_BATTERY_PICTURE)->setVisible(pictureGroup);
-    GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->setVisible(pictureGroup);
+    if (kind == 15 && m_bPictureGroup) {
+        // Where the bar is not shown the picture and its text take its place.
+        if (IsOneOf(type, {23, 25, 26})) {
+            const QRect bar = m_pProgress->geometry();
+            QWidget* picture = GetDlgItem(IDC_BATTERY_PICTURE);
+            picture->move(bar.left(), bar.bottom() + 1 + 5);
+            const QPoint textAt = picture->pos() + (m_rcPictureText.topLeft() - m_rcPicture.topLeft());
+            const int right = GetDlgItem(IDC_BATTERY_RESET_SCREEN)->geometry().left() - 10;
+            const int bottom = GetDlgItem(IDC_BATTERY_NOTICE_PICTURE)->geometry().top() - 5;
+            GetDlgItem(IDC_BATTERY_PICTURE_TEXT)
+                ->setGeometry(textAt.x(), textAt.y(), std::max(right - textAt.x(), 0), std::max(bottom - textAt.y(), 0));
+        }
+        ShowPictureGroup(true);
+    } else {
+        ShowPictureGroup(false);
+    }
     if (m_pStatus)
         m_pStatus->setVisible(m_bBarShown);
 
@@ -401,46 +462,65 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
     m_bFlashing = false;
     if (percentage) {
         m_strChargeText.Format(LoadWizardString(144).IsEmpty() ? "%d%%" : LoadWizardString(144).GetString(), charge);
-        // A low charge flashes between red on white and white on red.
-        delete m_pFlashing;
-        m_pFlashing = new CFlashingButton(IDC_BATTERY_FLASHING, this);
-        AddControl(m_pFlashing, IDC_BATTERY_FLASHING);
-        layout()->addWidget(m_pFlashing);
-        CString text = m_strChargeText;
-        if (charge > m_nRedThreshold) {
-            if (chargerMark)
-                text = LoadWizardString(2454) + text;
-            auto* still = new SAppearanceInfo;
-            still->strText = text;
-            m_pFlashing->AddAppearance(still);
-            m_pFlashing->SetCurrentAppearance(0);
-        } else {
-            CString low = LoadWizardString(1979) + LoadWizardString(1547) + " " + text;
-            if (chargerMark)
-                low = LoadWizardString(2454) + " (" + LoadWizardString(1979) + ")" + LoadWizardString(1547) + " " + text;
-            auto* first = new SAppearanceInfo;
-            first->strText = low;
-            first->clrText = kBatteryRed;
-            first->clrBackground = RGB(255, 255, 255);
-            auto* second = new SAppearanceInfo;
-            second->strText = low;
-            second->clrText = RGB(255, 255, 255);
-            second->clrBackground = kBatteryRed;
-            m_pFlashing->AddAppearance(first);
-            m_pFlashing->AddAppearance(second);
-            m_pFlashing->StartFlashing();
-            m_bFlashing = true;
-        }
-        m_pFlashing->show();
+        FlashBatteryText(charge, m_strChargeText, chargerMark);
     } else {
         if ((type == 24 && charge == 0) || (IsVek21LoggerType(type) && kind == 0))
             m_strChargeText = LoadWizardString(1991);
         else
             m_strChargeText = ChargeStateText(charge);
-        if (m_pStatus)
+        if (m_pStatus) {
             m_pStatus->m_strText = m_strChargeText;
+            m_pStatus->m_pPicture = charge >= -4 && charge <= -2 ? m_pStatusPicture.get() : nullptr;
+            m_pStatus->update();
+        }
         m_pFlashing->hide();
     }
+}
+
+void CWizardDisplayBatteryCharge::FlashBatteryText(int charge, const CString& text, bool chargerMark)
+{
+    // A fresh button holds only this reading's appearances; the pictures stay
+    // the page's.
+    const QRect place = m_pFlashing->geometry();
+    delete m_pFlashing;
+    m_pFlashing = new CFlashingButton(IDC_BATTERY_FLASHING, this);
+    m_pFlashing->setEnabled(false);
+    m_pFlashing->setGeometry(place);
+    AddControl(m_pFlashing, IDC_BATTERY_FLASHING);
+    auto appearance = [this](const CString& shown, COLORREF textColour, COLORREF background, int picture) {
+        auto* look = new SAppearanceInfo;
+        look->strText = shown;
+        look->clrText = textColour;
+        look->clrBackground = background;
+        look->pBitmap = picture >= 0 ? GetFlashingPicture(picture) : nullptr;
+        look->bOwnsBitmap = 0;
+        m_pFlashing->AddAppearance(look);
+    };
+    const CString separator = LoadWizardString(1547) + " ";
+    if (charge > m_nRedThreshold) {
+        if (chargerMark)
+            appearance(LoadWizardString(2454) + separator + text, RGB(0, 0, 0), GetSysColor(COLOR_BTNFACE), 0);
+        else
+            appearance(text, RGB(0, 0, 0), RGB(255, 255, 255), -1);
+        m_pFlashing->SetCurrentAppearance(0);
+    } else {
+        // Red on white, then white on red; a charging logger's pictures in
+        // the same order (the third variant, then the second).
+        const CString low = chargerMark
+                                ? LoadWizardString(2454) + " (" + LoadWizardString(1979) + ")" + separator + text
+                                : LoadWizardString(1979) + separator + text;
+        appearance(low, kBatteryRed, RGB(255, 255, 255), chargerMark ? 2 : -1);
+        appearance(low, RGB(255, 255, 255), kBatteryRed, chargerMark ? 1 : -1);
+        m_pFlashing->StartFlashing();
+        m_bFlashing = true;
+    }
+    m_pFlashing->show();
+}
+
+void CWizardDisplayBatteryCharge::ShowPictureGroup(bool shown)
+{
+    GetDlgItem(IDC_BATTERY_PICTURE)->setVisible(shown);
+    GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->setVisible(shown);
 }
 
 void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
@@ -489,9 +569,11 @@ void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
         return;
     }
     if (forward) {
-        const bool pictureGroup = m_bPictureGroup && (m_nLoggerType == 2 || m_nLoggerType == 9);
-        GetDlgItem(IDC_BATTERY_PICTURE)->setVisible(pictureGroup);
-        GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->setVisible(pictureGroup);
+        if (!m_rcPicture.isNull()) {
+            GetDlgItem(IDC_BATTERY_PICTURE)->setGeometry(m_rcPicture);
+            GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->setGeometry(m_rcPictureText);
+        }
+        ShowPictureGroup(m_bPictureGroup && (m_nLoggerType == 2 || m_nLoggerType == 9));
     }
     const bool notice = IsOneOf(m_nLoggerType, {10, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26}) &&
                         logger->HasNoticeFlag();

@@ -5,11 +5,16 @@
 // empty one, and picks the next page by logger type.
 #pragma once
 
+#include "kalvix/comms/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <QRect>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CBitmap;
 class CFlashingButton;
 class CNumberedStaticText;
 class CHorzStatus;
@@ -25,6 +30,8 @@ struct SLoggerVolatileState;
 inline constexpr UINT IDD_WIZARD_BATTERY = 288;
 inline constexpr int IDC_BATTERY_LOGGER_TEXT = 1471;
 inline constexpr int IDC_BATTERY_PROGRESS = 1485;
+// The status static that the flashing button takes the place of.
+inline constexpr int IDC_BATTERY_STATUS = 1489;
 inline constexpr int IDC_BATTERY_CAPTION = 1604;
 inline constexpr int IDC_BATTERY_RESET_SCREEN = 5437;
 inline constexpr int IDC_BATTERY_FLASHING = 10005;
@@ -33,8 +40,14 @@ inline constexpr int IDC_BATTERY_PICTURE = 3515;
 inline constexpr int IDC_BATTERY_PICTURE_TEXT = 3514;
 // The logger's notice: a picture, a heading and a text.
 inline constexpr int kBatteryNoticeIds[] = {1606, 4735, 4736};
+inline constexpr int IDC_BATTERY_NOTICE_PICTURE = 1606;
 inline constexpr int IDC_BATTERY_NOTICE_TEXT = 4736;
 inline constexpr UINT IDD_RESET_SCREEN = 5229;
+// The status picture of the bar for the special battery states; the
+// flashing button shows three variants of it beside a charging logger's
+// charge.
+inline constexpr UINT IDB_BATTERY_STATUS = 3438;
+inline constexpr int kBatteryTemplateHeight = 200;
 // The heading and logger lines of a run of several loggers.
 inline constexpr UINT IDS_BATTERY_LOGGER_HEADING = 1491;
 inline constexpr UINT IDS_BATTERY_LOGGER_WITH_SERIAL = 1493;
@@ -50,7 +63,7 @@ public:
     ~CWizardDisplayBatteryCharge() override;
 
     int GetNextChoice() override;
-    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     int IsPageComplete(BOOL isCurrent) override;
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
@@ -89,6 +102,12 @@ public:
     bool IsBarShown() const { return m_bBarShown; }
     CString GetChargeText() const { return m_strChargeText; }
     CString GetLoggerText() const { return m_strLoggerText; }
+    // The status picture (null when the bitmap is missing) and the flashing
+    // button's variants of it: 0 white on the button face, 1 as drawn, 2
+    // with white and red exchanged.
+    CBitmap* GetStatusPicture() const { return m_pStatusPicture.get(); }
+    CBitmap* GetFlashingPicture(int variant) const;
+    CFlashingButton* GetFlashingButton() const { return m_pFlashing; }
 
     int m_nWizardKind;
     int m_nLoggerType = -1;
@@ -121,6 +140,12 @@ protected:
 
 private:
     bool IsMultipleRun() const { return m_pMultipleLoggers && *m_pMultipleLoggers; }
+    // The charge on the flashing button: still above the red threshold,
+    // flashing at or below it; a charging logger's text is marked.
+    void FlashBatteryText(int charge, const CString& text, bool chargerMark);
+    // Loads the status picture and its three variants.
+    void LoadStatusPictures();
+    void ShowPictureGroup(bool shown);
 
     ICommsLink* m_pComms;
     int m_nEventHandler = -1;
@@ -140,4 +165,9 @@ private:
     bool m_bFlashing = false;
     CString m_strChargeText;
     CString m_strLoggerText;
+    std::unique_ptr<CBitmap> m_pStatusPicture;
+    std::unique_ptr<CBitmap> m_pFlashingPictures[3];
+    // The template rectangles of the battery picture (3515) and its text.
+    QRect m_rcPicture;
+    QRect m_rcPictureText;
 };

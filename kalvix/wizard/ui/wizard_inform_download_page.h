@@ -3,6 +3,7 @@
 // it carries. It talks to no logger.
 #pragma once
 
+#include "kalvix/comms/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <vector>
@@ -29,7 +30,7 @@ public:
     CWizardInformDownloadLogger(CWizard* wizard, ICommsLink* comms, int pictureId = -1);
 
     int GetNextChoice() override { return 0; }
-    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }

@@ -3,6 +3,7 @@
 // page is shown and written to the settings file when the user goes on.
 #pragma once
 
+#include "kalvix/comms/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 class CGXGrid;
@@ -20,7 +21,7 @@ class CWizardProbeLabelsDlg : public CWizardDlgBase
 public:
     CWizardProbeLabelsDlg(CWizard* wizard, ICommsLink* comms, int pictureId = -1);
 
-    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }

@@ -1,5 +1,6 @@
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 
+#include "grid/grid.h"
 #include "kalvix/comms/logger_link.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
@@ -69,10 +70,17 @@ CWizardInformLoggerReset::CWizardInformLoggerReset(CWizard* wizard, ICommsLink* 
         {5107, {56, 332, 254, 16}}, {5110, {56, 350, 254, 20}},
     };
     for (const SPlacedControl& control : placed) {
-        QWidget* widget = control.id == 4790 ? static_cast<QWidget*>(new CStaticBitmap(this))
-                                             : static_cast<QWidget*>(new QLabel(this));
-        if (auto* text = qobject_cast<QLabel*>(widget))
+        QWidget* widget = nullptr;
+        if (control.id == 4790) {
+            widget = new CStaticBitmap(this);
+        } else if (control.id == IDC_RESET_SUMMARY_GRID) {
+            m_pGrid = new CGXGrid(this);
+            widget = m_pGrid;
+        } else {
+            auto* text = new QLabel(this);
             text->setWordWrap(true);
+            widget = text;
+        }
         widget->setGeometry(control.rect);
         AddControl(widget, control.id);
     }
@@ -88,6 +96,7 @@ const CUnitsFormatter& CWizardInformLoggerReset::Formatter() const
 BOOL CWizardInformLoggerReset::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
+    m_pGrid->Initialize();
     GetDlgItemAs<CStaticBitmap>(4790)->SetBitmap(3077);
     if (m_bWarningEnabled) {
         // The warning's heading in red, its heading and closing lines bold on
@@ -133,19 +142,22 @@ void CWizardInformLoggerReset::DoDataExchange(CDataExchange* pDX)
         m_bLastPage = 1;
 }
 
-void CWizardInformLoggerReset::RelayoutGroups()
+void CWizardInformLoggerReset::RestoreTemplateLayout()
 {
-    // Every refresh starts from the template layout.
     if (m_templateRects.empty()) {
         for (int id : kResetSummaryMovableIds)
             m_templateRects.push_back(GetDlgItem(id) ? GetDlgItem(id)->geometry() : QRect());
         m_templatePage = rect();
-    } else {
-        for (std::size_t i = 0; i < m_templateRects.size(); ++i)
-            if (QWidget* control = GetDlgItem(kResetSummaryMovableIds[i]))
-                control->setGeometry(m_templateRects[i]);
-        resize(m_templatePage.size());
+        return;
     }
+    for (std::size_t i = 0; i < m_templateRects.size(); ++i)
+        if (QWidget* control = GetDlgItem(kResetSummaryMovableIds[i]))
+            control->setGeometry(m_templateRects[i]);
+    resize(m_templatePage.size());
+}
+
+void CWizardInformLoggerReset::RelayoutGroups()
+{
     for (int id : kResetSummaryMovableIds)
         if (!GetDlgItem(id))
             return;
@@ -321,6 +333,7 @@ int CWizardInformLoggerReset::OnPrepareLayout(BOOL forward)
     m_nSamplingMode = logger->GetSamplingMode();
     m_bUsb = false;
     m_bModule = false;
+    RestoreTemplateLayout();
     if (IsResetSummaryType(m_nLastLoggerType, {10, 15, 16, 22, 23, 25, 26}) && m_nSamplingMode == 2) {
         m_bUsb = logger->GetLoggerTransportType() == 0;
         m_bModule = m_ppRax21 && *m_ppRax21;

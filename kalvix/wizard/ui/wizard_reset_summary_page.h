@@ -3,6 +3,7 @@
 // to connect the next logger until the probes reach the required total.
 #pragma once
 
+#include "kalvix/comms/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <QRect>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class CBulletPointList;
+class CGXGrid;
 class CRax21;
 class CUnitsFormatter;
 class ICommsLink;
@@ -23,6 +25,7 @@ inline constexpr int kResetSummaryWarningIds[] = {5113, 5111, 5112, 5108, 5107, 
 inline constexpr int kFurnaceProductFamily = 5;
 inline constexpr int IDC_RESET_SUMMARY_PLACEHOLDER = 2020;
 inline constexpr int IDC_RESET_SUMMARY_BULLETS = 1000;
+inline constexpr int IDC_RESET_SUMMARY_GRID = 5217;
 inline constexpr int kResetSummaryBullets = 4;
 inline constexpr int kResetSummaryTemplateHeight = 380;
 // The controls the summary moves: the grid group (5218, 5219, the grid
@@ -39,7 +42,10 @@ public:
     ~CWizardInformLoggerReset() override;
 
     int GetNextChoice() override;
-    UINT GetPictureId() override { return m_nPictureId < 0 ? 9999 : static_cast<UINT>(m_nPictureId); }
+    // The picture the last refresh chose for the wizard (the radio module, the
+    // logger on its USB cable) stays when the frame then loads the page's
+    // picture; else the page's own.
+    UINT GetPictureId() override { return m_nWizardPicture ? m_nWizardPicture : GetCommsPagePicture(m_nPictureId); }
     CString GetPageTitle() override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int HideFinish() override { return 1; }
@@ -52,6 +58,8 @@ public:
     virtual int ShowsGridGroup() { return 0; }
     // Stacks the list and the groups shown and shrinks the page below them.
     void RelayoutGroups();
+    // The grid of the grid group (control 5217); the survey's summary fills it.
+    CGXGrid* GetGrid() const { return m_pGrid; }
     bool IsFinishNow() const { return m_bFinishNow; }
 
     // The summary's texts.
@@ -91,6 +99,10 @@ protected:
 private:
     const CUnitsFormatter& Formatter() const;
     void SetBullet(int index, const CString& text, bool shown);
+    // The first refresh records the twelve movable controls and the page
+    // size; later ones put them back, so that every relayout starts from
+    // the template.
+    void RestoreTemplateLayout();
 
     bool IsMultipleRun() const { return m_pMultipleLoggers && *m_pMultipleLoggers; }
 
@@ -105,4 +117,5 @@ private:
     std::vector<QRect> m_templateRects;
     QRect m_templatePage;
     CBulletPointList* m_pBullets = nullptr;
+    CGXGrid* m_pGrid = nullptr;
 };

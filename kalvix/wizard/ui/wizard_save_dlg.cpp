@@ -10,7 +10,6 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,11 +19,10 @@ namespace {
 CWizardSaveDlg::SaveCallback g_saveCallback;
 CWizardSaveDlg::NameProvider g_nameProvider;
 
-QLineEdit* AddSaveEdit(CDialog* page, int id, int maxChars)
+QLineEdit* MakeSaveEdit(QWidget* page, int maxChars)
 {
     auto* edit = new QLineEdit(page);
     edit->setMaxLength(maxChars);
-    page->AddControl(edit, id);
     return edit;
 }
 
@@ -34,31 +32,44 @@ CWizardSaveDlg::CWizardSaveDlg(CWizard* wizard) : CWizardDlgBase(IDD_WIZARD_SAVE
 {
     g_saveCallback = nullptr;
     g_nameProvider = nullptr;
-    auto* form = new QFormLayout(this);
-    auto* label1 = new QLabel(this);
-    auto* label2 = new QLabel(this);
-    AddControl(label1, IDC_SAVE_LABEL1);
-    AddControl(label2, IDC_SAVE_LABEL2);
-    m_pName = AddSaveEdit(this, IDC_SAVE_NAME, 254);
+    // The page's template is its list-mode layout: the first label, the
+    // folder with Browse, the list under its caption, the name, the
+    // description under its caption, then the password and its confirmation
+    // under the second label. Outside list mode the name and the description
+    // move up into the list's place.
+    resize(kWizardPageWidth, kSaveTemplateHeight);
+    m_pName = MakeSaveEdit(this, 254);
     m_pFolder = new QLabel(this);
-    AddControl(m_pFolder, IDC_SAVE_FOLDER);
     m_pBrowse = new QPushButton(QStringLiteral("Browse..."), this);
-    AddControl(m_pBrowse, IDC_SAVE_BROWSE);
-    auto* listLabel = new QLabel(this);
-    AddControl(listLabel, IDC_SAVE_LIST_LABEL);
     m_pList = new CFileListBox(this);
-    AddControl(m_pList, IDC_SAVE_LIST);
-    m_pDescription = AddSaveEdit(this, IDC_SAVE_DESCRIPTION, 500);
-    m_pPassword = AddSaveEdit(this, IDC_SAVE_PASSWORD, 16);
+    m_pDescription = MakeSaveEdit(this, 500);
+    m_pPassword = MakeSaveEdit(this, 16);
     m_pPassword->setEchoMode(QLineEdit::Password);
-    m_pConfirmation = AddSaveEdit(this, IDC_SAVE_CONFIRMATION, 16);
+    m_pConfirmation = MakeSaveEdit(this, 16);
     m_pConfirmation->setEchoMode(QLineEdit::Password);
-    form->addRow(listLabel, m_pList);
-    form->addRow(label1, m_pName);
-    form->addRow(m_pBrowse, m_pFolder);
-    form->addRow(label2, m_pDescription);
-    form->addRow(QStringLiteral("Password"), m_pPassword);
-    form->addRow(QStringLiteral("Confirm"), m_pConfirmation);
+    struct SPlacedControl {
+        QWidget* control;
+        int id;
+        QRect rect;
+    };
+    const SPlacedControl placed[] = {
+        {new QLabel(this), IDC_SAVE_LABEL1, {10, 4, 300, 16}},
+        {m_pFolder, IDC_SAVE_FOLDER, {10, 24, 220, 20}},
+        {m_pBrowse, IDC_SAVE_BROWSE, {236, 22, 74, 24}},
+        {new QLabel(this), IDC_SAVE_LIST_LABEL, {10, 50, 300, 14}},
+        {m_pList, IDC_SAVE_LIST, {10, 66, 300, 90}},
+        {m_pName, IDC_SAVE_NAME, {10, 162, 220, 22}},
+        {new QLabel(this), IDC_SAVE_DESCRIPTION_LABEL, {10, 192, 300, 16}},
+        {m_pDescription, IDC_SAVE_DESCRIPTION, {10, 210, 300, 24}},
+        {new QLabel(this), IDC_SAVE_LABEL2, {10, 240, 300, 16}},
+        {m_pPassword, IDC_SAVE_PASSWORD, {10, 258, 145, 22}},
+        {m_pConfirmation, IDC_SAVE_CONFIRMATION, {165, 258, 145, 22}},
+        {new QLabel(this), IDC_SAVE_HINT, {10, 284, 300, 14}},
+    };
+    for (const SPlacedControl& p : placed) {
+        p.control->setGeometry(p.rect);
+        AddControl(p.control, p.id);
+    }
     connect(m_pBrowse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(m_pList, &QListWidget::currentRowChanged, this, [this] { OnListSelChange(); });
 }
@@ -92,8 +103,21 @@ BOOL CWizardSaveDlg::OnInitDialog()
         const QSignalBlocker quiet(m_pList);
         m_pList->Fill(m_strListFolder, LoadStringText(m_nExtensionId).c_str(), m_bListSubFolders, true);
         m_pList->setCurrentRow(-1);
+    } else {
+        // The name takes the list's place, as wide as the description; the
+        // description's caption follows 8 pixels below it and the
+        // description grows up to 4 pixels under its caption.
+        const QRect list = m_pList->geometry();
+        const QRect description = m_pDescription->geometry();
+        m_pName->setGeometry(list.left(), list.top(), description.right() + 1 - list.left(), m_pName->height());
+        QWidget* caption = GetDlgItem(IDC_SAVE_DESCRIPTION_LABEL);
+        caption->move(list.left(), m_pName->geometry().bottom() + 1 + 8);
+        const int top = caption->geometry().bottom() + 1 + 4;
+        m_pDescription->setGeometry(list.left(), top, description.right() + 1 - list.left(),
+                                    description.bottom() + 1 - top);
     }
     m_pName->setFocus();
+    GetDlgItem(IDC_SAVE_HINT)->hide();
     if (m_bEditingExisting)
         m_strExistingPath = JoinLocalPath(m_strFolder, m_strFileName);
     CreateToolTips();

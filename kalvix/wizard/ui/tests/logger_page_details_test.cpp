@@ -1,9 +1,14 @@
 // The battery page's noise-rejection check, retry panel, reset screen,
 // radio module and logger labels, and the reset summary's texts.
+#include "grid/grid.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/options/global_options.h"
@@ -14,11 +19,16 @@
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 #include "kalvix/workflows/operator_mode_options.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPushButton>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -317,6 +327,131 @@ TEST_F(BatteryDetails, OperatorModeAndCheckingWizardsChooseTheirSuccessors)
     }
 }
 
+// Where the bar is not shown (types 23, 25 and 26 with a kind-15 battery)
+// the battery picture and its text move up under it, the text reaching to
+// the reset-screen button and the notice; entering again puts them back.
+TEST_F(BatteryDetails, PictureGroupTakesTheBarsPlaceWhereTheBarIsHidden)
+{
+    for (int type : {23, 25, 26}) {
+        SCOPED_TRACE(type);
+        m_logger.type = type;
+        m_logger.kind = 15;
+        m_logger.charges = {80};
+        CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+        page.EnsureInitialised();
+        const QRect picture = page.GetDlgItem(IDC_BATTERY_PICTURE)->geometry();
+        const QRect text = page.GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->geometry();
+        Enter(page);
+        EXPECT_FALSE(page.IsBarShown());
+        EXPECT_TRUE(page.GetStatusBar()->isHidden());
+        EXPECT_TRUE(page.GetFlashingButton()->isHidden());
+        const QRect bar = page.GetDlgItem(IDC_BATTERY_PROGRESS)->geometry();
+        const QRect movedPicture = page.GetDlgItem(IDC_BATTERY_PICTURE)->geometry();
+        const QRect movedText = page.GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->geometry();
+        EXPECT_FALSE(page.GetDlgItem(IDC_BATTERY_PICTURE)->isHidden());
+        EXPECT_FALSE(page.GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->isHidden());
+        EXPECT_EQ(movedPicture, QRect(QPoint(bar.left(), bar.bottom() + 1 + 5), picture.size()));
+        EXPECT_EQ(movedText.topLeft(), movedPicture.topLeft() + (text.topLeft() - picture.topLeft()));
+        EXPECT_EQ(movedText.right() + 1, page.GetDlgItem(IDC_BATTERY_RESET_SCREEN)->geometry().left() - 10);
+        EXPECT_EQ(movedText.bottom() + 1, page.GetDlgItem(IDC_BATTERY_NOTICE_PICTURE)->geometry().top() - 5);
+        page.UnregisterEventHandler();
+
+        // A type-2 logger next: its group stands where the template has it.
+        m_logger.type = 2;
+        Enter(page);
+        EXPECT_TRUE(page.IsBarShown());
+        EXPECT_EQ(page.GetDlgItem(IDC_BATTERY_PICTURE)->geometry(), picture);
+        EXPECT_EQ(page.GetDlgItem(IDC_BATTERY_PICTURE_TEXT)->geometry(), text);
+        page.UnregisterEventHandler();
+    }
+}
+
+// Bitmap 3438: the bar's picture for the states -4 to -2, and three variants
+// on the flashing button beside a charging type-25 logger's charge.
+TEST_F(BatteryDetails, StatusPictureAndTheChargingLoggersVariants)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    kalvix::ui::CScopedBitmapSource source([&](UINT id, QImage& image) {
+        if (id != IDB_BATTERY_STATUS)
+            return false;
+        image = QImage(3, 1, QImage::Format_RGB32);
+        image.setPixel(0, 0, white);
+        image.setPixel(1, 0, red);
+        image.setPixel(2, 0, blue);
+        return true;
+    });
+    CScopedStringTable texts({{144, "%d%%"}, {302, "s302"}, {303, "s303"}, {304, "s304"}, {305, "s305"},
+                              {1547, ":"}, {1979, "Low"}, {2454, "Charging"}, {2825, "no answer"}});
+    m_logger.type = 10;
+    m_logger.charges = {80};
+    CWizardDisplayBatteryCharge page(nullptr, &m_comms, 3);
+    Enter(page);
+    ASSERT_NE(page.GetStatusPicture(), nullptr);
+    const QRgb face = kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE)).rgb();
+    struct Variant {
+        int index;
+        QRgb pixels[3];
+    };
+    for (const Variant& v : {Variant{0, {face, red, blue}}, Variant{1, {white, red, blue}}, Variant{2, {red, white, blue}}}) {
+        ASSERT_NE(page.GetFlashingPicture(v.index), nullptr);
+        const QImage& image = page.GetFlashingPicture(v.index)->Image();
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(image.pixel(x, 0) & 0xFFFFFF, v.pixels[x] & 0xFFFFFF) << v.index << " pixel " << x;
+    }
+
+    // The bar shows the picture beside the texts of the states -4 to -2 only.
+    CHorzStatus* status = page.GetStatusBar();
+    for (const auto& [charge, pictured] : {std::pair<int, bool>{-2, true}, {-3, true}, {-4, true}, {-5, false}}) {
+        m_logger.charges = {charge};
+        page.RefreshBatteryReading();
+        EXPECT_EQ(status->m_pPicture, pictured ? page.GetStatusPicture() : nullptr) << charge;
+        EXPECT_FALSE(status->m_strText.IsEmpty()) << charge;
+    }
+    // An empty battery that is not read again shows no picture.
+    m_logger.type = 2;
+    m_logger.charges = {0};
+    page.RefreshBatteryReading();
+    EXPECT_EQ(status->m_strText, CString("no answer"));
+    EXPECT_EQ(status->m_pPicture, nullptr);
+    page.UnregisterEventHandler();
+
+    // A charging type-25 logger: still with the first variant, flashing
+    // with the third and then the second.
+    struct Case {
+        int charger;
+        int charge;
+        bool flashing;
+        const char* text;
+        int pictures[2];
+    };
+    const Case cases[] = {
+        {1, 80, false, "Charging: 80%", {0, -1}},
+        {1, 10, true, "Charging (Low): 10%", {2, 1}},
+        {0, 80, false, "80%", {-1, -1}},
+        {0, 10, true, "Low: 10%", {-1, -1}},
+    };
+    m_logger.type = 25;
+    m_logger.kind = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.charger << " " << c.charge);
+        m_logger.charger = c.charger;
+        m_logger.charges = {c.charge};
+        CWizardDisplayBatteryCharge charging(nullptr, &m_comms, 3);
+        Enter(charging);
+        CFlashingButton* button = charging.GetFlashingButton();
+        EXPECT_FALSE(button->isHidden());
+        EXPECT_EQ(charging.IsFlashing(), c.flashing);
+        ASSERT_EQ(button->GetAppearanceCount(), c.flashing ? 2 : 1);
+        for (int i = 0; i < button->GetAppearanceCount(); ++i) {
+            EXPECT_EQ(button->GetAppearance(i)->strText, CString(c.text));
+            EXPECT_EQ(button->GetAppearance(i)->pBitmap, charging.GetFlashingPicture(c.pictures[i])) << i;
+        }
+        charging.UnregisterEventHandler();
+    }
+}
+
 class ResetSummaryTexts : public CWizardFixture
 {
 protected:
@@ -381,14 +516,21 @@ TEST_F(ResetSummaryTexts, StartTextByLoggerTransportAndSamplingMode)
         EXPECT_EQ(page->GetBulletText(1), CString(c.text));
         EXPECT_EQ(page->IsBulletShown(1), c.text[0] != 0);
     }
-    // The radio module's picture goes into the wizard's picture control.
     m_module = &module;
     m_comms.transport = 0;
+    // The radio module's picture goes into the wizard's picture control,
+    // and the page asks the frame for it, so the frame's own loading of the
+    // page's picture keeps it.
     auto page = LaidOut(16, 22, 2);
     EXPECT_EQ(page->GetWizardPicture(), 3500u);
+    EXPECT_EQ(page->GetPictureId(), 3500u);
+    EXPECT_EQ(m_wizard.GetPictureControl()->GetBitmapId(), 3500u);
     m_module = nullptr;
     m_logger.loggerTransport = 0;
-    EXPECT_EQ(LaidOut(16, 15, 2)->GetWizardPicture(), 3088u);
+    EXPECT_EQ(LaidOut(16, 15, 2)->GetPictureId(), 3088u);
+    EXPECT_EQ(LaidOut(16, 10, 2)->GetPictureId(), 3087u);
+    // Neither: the page's own picture, the communication pages' one for -1.
+    EXPECT_EQ(LaidOut(16, 15, 1)->GetPictureId(), static_cast<UINT>(GetCommsPageResourceId()));
 }
 
 TEST_F(ResetSummaryTexts, TriggerTextByConditionAndLoggerType)
@@ -529,6 +671,54 @@ TEST_F(ResetSummaryTexts, GroupsStackUnderTheListAndThePageShrinks)
         // A second refresh starts again from the template.
         page.OnPrepareLayout(TRUE);
         EXPECT_EQ(picture.top() - page.GetDlgItem(4790)->geometry().top(), shift);
+    }
+}
+
+// The survey's summary shows the grid group: it closes up under the list,
+// the groups below follow it, and the page keeps what they need.
+class CGridShownSummary : public CWizardInformLoggerReset
+{
+public:
+    using CWizardInformLoggerReset::CWizardInformLoggerReset;
+    int ShowsGridGroup() override { return 1; }
+};
+
+TEST_F(ResetSummaryTexts, ShownGridGroupClosesUpUnderTheList)
+{
+    m_options.SetLastLoggerType(10);
+    for (const bool warning : {false, true}) {
+        SCOPED_TRACE(warning ? "with the warning" : "without the warning");
+        CGridShownSummary page(&m_wizard, &m_comms, warning ? kFurnaceProductFamily : 2);
+        page.EnsureInitialised();
+        // Control 5217 is a grid of the grid kit, set up with the page.
+        auto* grid = dynamic_cast<CGXGrid*>(page.GetDlgItem(5217));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid, page.GetGrid());
+        EXPECT_TRUE(grid->IsInitialized());
+        std::map<int, QRect> before;
+        for (int id : kResetSummaryMovableIds)
+            before[id] = page.GetDlgItem(id)->geometry();
+
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            ASSERT_EQ(page.OnPrepareLayout(TRUE), 1);
+            auto* list = page.GetDlgItemAs<CBulletPointList>(IDC_RESET_SUMMARY_BULLETS);
+            const int gap = before[5218].top() - list->geometry().top() - list->GetContentBottom() - 15;
+            EXPECT_GT(gap, 0) << "the template leaves the list spare room";
+            for (int id : {5218, 5219, 5217, 3562, 4790, 5220}) {
+                EXPECT_FALSE(page.GetDlgItem(id)->isHidden()) << id;
+                EXPECT_EQ(page.GetDlgItem(id)->geometry(), before[id].translated(0, -gap)) << id;
+            }
+            for (int id : kResetSummaryWarningIds) {
+                EXPECT_EQ(page.GetDlgItem(id)->isHidden(), !warning) << id;
+                if (warning) {
+                    EXPECT_EQ(page.GetDlgItem(id)->geometry(), before[id].translated(0, -gap)) << id;
+                }
+            }
+            const int maxShrink = kResetSummaryTemplateHeight - (before[5219].bottom() + 1) - 18;
+            const int warningHeight = kResetSummaryTemplateHeight - before[5113].top();
+            EXPECT_EQ(page.height(),
+                      kResetSummaryTemplateHeight - std::min(maxShrink, warning ? gap : gap + warningHeight));
+        }
     }
 }
 

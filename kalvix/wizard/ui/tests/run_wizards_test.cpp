@@ -4,6 +4,7 @@
 #include "kalvix/app/global_debug_options.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/digital_led_static.h"
@@ -27,6 +28,7 @@
 #include "kalvix/model/run/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
 #include "kalvix/wizard/ui/logger_adapters.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
@@ -180,9 +182,14 @@ TEST_F(TestProfileWizard, SequenceWithAndWithoutTheLoggerProgramming)
             visited.push_back(ShownNumber(wizard));
         }
         EXPECT_EQ(visited, c.pages);
-        // The download page shows the communication pages' picture.
-        ASSERT_NE(wizard.GetPage(12), nullptr);
-        EXPECT_EQ(wizard.GetPage(12)->GetPictureId(), static_cast<UINT>(GetCommsPageResourceId()));
+        // The logger pages (4 to 13) show the communication pages' picture;
+        // the wizard's own pages ask for its default picture.
+        for (int number = 1; number <= 13; ++number) {
+            ASSERT_NE(wizard.GetPage(number - 1), nullptr);
+            EXPECT_EQ(wizard.GetPage(number - 1)->GetPictureId(),
+                      number >= 4 ? static_cast<UINT>(GetCommsPageResourceId()) : 9999u)
+                << "page " << number;
+        }
         // The battery page answers the noise-rejection question into the
         // charge choice that the second reset page reads.
         auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(5));
@@ -287,10 +294,13 @@ TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
     definitions.AddTriggerQuantity(start);
     CTriggerProfile trigger;
     trigger.AddTriggerDefinitions(definitions);
+    attributes.SetMainsRejection(1);
     SCommsEventPayload details;
     details.first = static_cast<CObject*>(&trigger);
     details.second = static_cast<CObject*>(&attributes);
+    EXPECT_EQ(run.GetNoiseRejection(), 2) << "unknown until the logger tells";
     EXPECT_EQ(m_comms.Fire(kCommsMaskAttributes, 5, details), 1);
+    EXPECT_EQ(run.GetNoiseRejection(), 1);
     EXPECT_EQ(run.GetLoggerName(), CString("Logger #778899"));
     EXPECT_EQ(run.GetStartDateTime(), COleDateTime(2024, 5, 6, 7, 8, 9));
     ASSERT_NE(run.GetVersionInfo(), nullptr);
@@ -306,7 +316,9 @@ TEST_F(TestProfileWizard, HandlersCopyWhatTheLoggerReportsIntoTheRun)
     earlyTrigger.AddTriggerDefinitions(early);
     details.first = static_cast<CObject*>(&earlyTrigger);
     attributes.SetFirmwareMajor(4);
+    attributes.SetMainsRejection(0);
     m_comms.Fire(kCommsMaskAttributes, 5, details);
+    EXPECT_EQ(run.GetNoiseRejection(), 0);
     EXPECT_EQ(run.GetStartDateTime(), COleDateTime(2024, 5, 6, 7, 8, 9));
     EXPECT_EQ(run.GetVersionInfo()->m_nFirmwareMajor, 3);   // the first download's
 
@@ -402,6 +414,42 @@ TEST_F(TestProfileWizard, DownloadThroughTheLoggerObjectFillsTheRunAndHoldsCance
     wizard.OnCommand(IDCANCEL);
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
     EXPECT_EQ(link.GetHandlerCount(), 0);
+}
+
+// The reset page after the battery page reads its answer: Yes (or no
+// question at all) programs the options' mains rejection, No keeps the
+// logger's own.
+TEST_F(TestProfileWizard, TheResetProgramsTheOptionsMainsRejectionUnlessKept)
+{
+    CGlobalOptions options;
+    options.SetVek21NoiseRejection60Hz(1);
+    CScopedProgramOptions scope(&options);
+    struct Case {
+        const char* name;
+        bool given;
+        int choice;
+        int rejection;
+    };
+    const Case cases[] = {{"no answer kept", false, 0, 1}, {"yes", true, 1, 1}, {"no", true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoggerSession session("vek21-16");
+        CLoggerCommsLink link(&session.logger);
+        session.logger.ReadLoggerDetails(CString());
+        CLoggerAttributes* attributes = session.logger.GetCapabilities()->GetAttributes();
+        attributes->SetMainsRejection(0);
+        std::string sent;
+        CSessionTransport::s_onSend = [&](const std::string& data) { sent += data; };
+        CResetLoggerProgressDlg page(nullptr, &link, 1, 0, 0, 1, -1, nullptr);
+        int choice = c.choice;
+        if (c.given)
+            page.m_pChargeChoice = &choice;
+        page.OnEnterPage(TRUE);
+        CSessionTransport::s_onSend = nullptr;
+        EXPECT_EQ(page.m_nResult, 1);
+        EXPECT_EQ(attributes->GetMainsRejection(), c.rejection);
+        EXPECT_NE(sent.find("MODE"), std::string::npos);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -528,10 +576,20 @@ TEST_F(WaveSolderWizard, DownloadOnlyGoesToTheDownloadAndTheDownloadPageChoosesT
         auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(3));
         ASSERT_NE(battery, nullptr);
         EXPECT_EQ(battery->m_pNoiseRejectionAnswer, &wizard.m_nChargeChoice);
+        // The logger pages show the product family's picture, the wizard's
+        // own pages its default picture (3056).
+        for (int number = 1; number <= 12; ++number) {
+            const bool loggerPage = number <= 5 ? number >= 2 : number == 7 || number == 8 || number == 12;
+            EXPECT_EQ(wizard.GetPage(number - 1)->GetPictureId(),
+                      loggerPage ? static_cast<UINT>(GetCommsPageResourceId()) : 9999u)
+                << "page " << number;
+        }
+        EXPECT_EQ(wizard.GetPictureControl()->GetBitmapId(), static_cast<UINT>(kWaveSolderDefaultPicture));
         wizard.GetPage(0)->CheckDlgButton(IDC_WAVE_DOWNLOAD, 1);
         wizard.GetPage(0)->CheckDlgButton(IDC_WAVE_RUN, 0);
         wizard.OnNext();
         EXPECT_EQ(ShownNumber(wizard), 7);
+        EXPECT_EQ(wizard.GetPictureControl()->GetBitmapId(), static_cast<UINT>(GetCommsPageResourceId()));
         EXPECT_EQ(wizard.m_bRunFlag, 0);
         wizard.OnNext();
         ASSERT_EQ(ShownNumber(wizard), 8);

@@ -25,6 +25,7 @@ public:
             return false;
         state.batteryCharge = charges.front();
         state.batteryKind = kind;
+        state.charger = charger;
         if (charges.size() > 1)
             charges.pop_front();
         return true;
@@ -46,6 +47,7 @@ public:
     int type = 10;
     int probes = 6;
     int kind = 15;
+    int charger = 0;
     CString serial = "A100";
     int samplingMode = 0;
     std::deque<int> charges;

@@ -344,4 +344,41 @@ TEST_F(SavePage, NewNameAndTheFileBeingEditedSaveWithoutAsking)
     EXPECT_EQ(editing.GetEndCode(), IDOK);
 }
 
+// Outside list mode Browse stands for the list, and the name and the
+// description move up into the list's place.
+TEST_F(CWizardFixture, SavePageWithoutTheListMovesNameAndDescriptionUp)
+{
+    CWizardSaveDlg listed(nullptr);
+    listed.m_bListMode = 1;
+    listed.EnsureInitialised();
+    CWizardSaveDlg plain(nullptr);
+    plain.EnsureInitialised();
+    auto at = [](CWizardSaveDlg& page, int id) { return page.GetDlgItem(id)->geometry(); };
+
+    // List mode keeps the template.
+    for (int id : {IDC_SAVE_LIST, IDC_SAVE_LIST_LABEL})
+        EXPECT_FALSE(listed.GetDlgItem(id)->isHidden()) << id;
+    EXPECT_TRUE(listed.GetDlgItem(IDC_SAVE_BROWSE)->isHidden());
+    const QRect list = at(listed, IDC_SAVE_LIST);
+    const QRect name = at(listed, IDC_SAVE_NAME);
+    const QRect description = at(listed, IDC_SAVE_DESCRIPTION);
+    const QRect caption = at(listed, IDC_SAVE_DESCRIPTION_LABEL);
+    EXPECT_GT(name.top(), list.bottom());
+
+    for (int id : {IDC_SAVE_LIST, IDC_SAVE_LIST_LABEL, IDC_SAVE_HINT})
+        EXPECT_TRUE(plain.GetDlgItem(id)->isHidden()) << id;
+    EXPECT_FALSE(plain.GetDlgItem(IDC_SAVE_BROWSE)->isHidden());
+    EXPECT_EQ(at(plain, IDC_SAVE_NAME), QRect(list.left(), list.top(), description.right() + 1 - list.left(), name.height()));
+    const QRect movedCaption = at(plain, IDC_SAVE_DESCRIPTION_LABEL);
+    EXPECT_EQ(movedCaption, QRect(QPoint(list.left(), list.top() + name.height() + 8), caption.size()));
+    const QRect movedDescription = at(plain, IDC_SAVE_DESCRIPTION);
+    EXPECT_EQ(movedDescription.top(), movedCaption.bottom() + 1 + 4);
+    EXPECT_EQ(movedDescription.left(), list.left());
+    EXPECT_EQ(movedDescription.right(), description.right());
+    EXPECT_EQ(movedDescription.bottom(), description.bottom());
+    // Nothing else moves: the password row stays under the description.
+    EXPECT_EQ(at(plain, IDC_SAVE_PASSWORD), at(listed, IDC_SAVE_PASSWORD));
+    EXPECT_GT(at(plain, IDC_SAVE_PASSWORD).top(), movedDescription.bottom());
+}
+
 } // namespace shared_pages_test
