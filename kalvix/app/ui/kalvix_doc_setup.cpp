@@ -1143,6 +1143,10 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
     const int oldRanges = SetUpRangeCount(recipe);
     if (recipe != nullptr && file->GetRecipe() != nullptr)
         recipe->CopyFrom(*file->GetRecipe(), 1);
+    // The run's slope analyses take the recipe's slope windows and its
+    // reflow temperature.
+    if (recipe != nullptr)
+        ApplyRecipeSlopeParameters(run, 0);
     // The reflow set of the run and of each overlay follows the recipe's
     // limit and reflow temperatures.
     if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {

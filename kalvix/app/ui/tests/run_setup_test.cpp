@@ -748,7 +748,8 @@ TEST_F(RunSetUpTest, RecipeSetsTakeTheAlarmsOfTheProductKind)
 namespace run_setup_test {
 
 // A new recipe moves the reflow set's ranges and level to its temperatures;
-// a missing second range is added up to 5000 degrees.
+// a missing second range is added up to 5000 degrees. The run's slope
+// analyses take the recipe's slope period and its reflow temperature.
 TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
 {
     doc.SetProductFamily(kProductReflow);
@@ -773,6 +774,11 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
     levels->AddLevel(100.0, 1, -1);
     above.SetParameters(levels);
     set.AddAnalysis(&above);
+    CSlopeAnalysis slope;
+    auto* slopeWindows = new CSlopeAnalysisParameters;
+    slopeWindows->SetSlopePeriod(CMilliseconds(3333));
+    slope.SetParameters(slopeWindows);
+    set.AddAnalysis(&slope);
     run->AddResultsSet(set);
 
     CProcessFile given;
@@ -781,6 +787,9 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
     recipe->SetLimitTemperature2(CDegreesC(150.0, kUnitCelsius));
     recipe->SetLimitTemperature3(CDegreesC(180.0, kUnitCelsius));
     recipe->SetLimitTemperature4(CDegreesC(200.0, kUnitCelsius));
+    auto* givenSlope = new CSlopeAnalysisParameters;
+    givenSlope->SetSlopePeriod(CMilliseconds(20000));
+    recipe->AddAnalysisParameters(givenSlope);
     given.SetRecipe(recipe, 1);
     given.SetOwnsRecipe(1);
     doc.ApplyRecipeToRun(run.get(), &given);
@@ -802,6 +811,14 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
         dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(applied->GetAnalysis(1)->GetParameters());
     ASSERT_NE(movedLevels, nullptr);
     EXPECT_DOUBLE_EQ(movedLevels->GetLevel(0), 217.0);
+    const auto* recipeSlope =
+        dynamic_cast<const CSlopeAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(5, 0));
+    ASSERT_NE(recipeSlope, nullptr);
+    EXPECT_EQ(recipeSlope->GetSlopePeriod().GetMilliseconds(), 20000);
+    const auto* movedSlope = dynamic_cast<const CSlopeAnalysisParameters*>(applied->GetAnalysis(2)->GetParameters());
+    ASSERT_NE(movedSlope, nullptr);
+    EXPECT_EQ(movedSlope->GetSlopePeriod().GetMilliseconds(), 20000);
+    EXPECT_DOUBLE_EQ(movedSlope->GetThresholdTemperature(), 217.0);
 }
 
 }  // namespace run_setup_test
