@@ -1073,7 +1073,8 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
                 survey->SetZoneCount(file->GetOven()->GetZoneCount());
         }
     // Windows given in run time follow the run's earliest probe start; a
-    // solar window of 0 to 0 (the whole run) stays as it is.
+    // solar window of 0 to 0 is not set (a batch recipe gets its plateau
+    // window from the run below).
     if (recipe != nullptr) {
         if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
             area != nullptr && area->UseTimeLimits != 0)
