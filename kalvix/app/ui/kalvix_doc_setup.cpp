@@ -4,6 +4,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/recipe_parameter_updates.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/customizeable_features.h"
@@ -42,6 +43,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/logger_splitter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
@@ -998,6 +1000,9 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
 {
     if (run == nullptr || file == nullptr || run->GetProcessFile() == nullptr)
         return;
+    // The new set-up takes the run's wave-solder alignment and then follows
+    // its own oven type.
+    run->AdoptProcessFileAlignment(file);
     file->ApplyOvenType();
     const CRecipe* oldRecipe = run->GetProcessFile()->GetRecipe();
     if (oldRecipe == nullptr)
@@ -1026,6 +1031,9 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
     UpdateEntryTitle(TRUE, m_nCurrent);
     run->SetProcessFile(file, false);
     RunUpdateFromProcessFile(run);
+    // The run's chill sets take the food recipe's chilling parameters.
+    if (m_productFamily == kProductFood)
+        ApplyRecipeRiseFallParameters(run, 0);
     if (CProduct* product = file->GetProduct()) {
         // Every overlay is aligned the way the new product says.
         for (int o = 0; o < run->GetOverlayCount(); ++o)
@@ -1036,10 +1044,16 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
     }
 
     CRecipe* recipe = file->GetRecipe();
+    // The wave-solder probes are the run's enabled ones, also when the list
+    // already had the run's length.
     if (recipe != nullptr && m_productFamily == kProductReflow
         && (recipe->GetRecipeType() == 7 || recipe->GetRecipeType() == 11))
-        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0)))
-            RunSizeWaveSolderProbes(wave, run, nullptr, run->GetProbeCount());
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(23, 0))) {
+            const int probes = run->GetProbeCount();
+            wave->ResetProbeInclusion(probes, 1);
+            for (int i = 0; i < probes; ++i)
+                wave->SetProbeIncluded(i, SetUpProbeEnabled(run, nullptr, i));
+        }
     // The survey's own alarms only on reflow-survey runs of type 7; the
     // second only while the first tolerance curve has its default two bands
     // (without a curve the count is taken as 1).
@@ -1059,7 +1073,8 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
                 survey->SetZoneCount(file->GetOven()->GetZoneCount());
         }
     // Windows given in run time follow the run's earliest probe start; a
-    // solar window of 0 to 0 (the whole run) stays as it is.
+    // solar window of 0 to 0 is not set (a batch recipe gets its plateau
+    // window from the run below).
     if (recipe != nullptr) {
         if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(recipe->FindAnalysisParameters(12, 0));
             area != nullptr && area->UseTimeLimits != 0)
@@ -1070,8 +1085,19 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
     }
     run->ApplyProbePositions();
     ApplyOvenStart(false, run, false);
+    // A reflow-survey run's companion run shows the same set-up.
+    if (CVekfile* companion = run->GetRunType() == 7 ? run->GetOwnToleranceCurve() : nullptr) {
+        if (CProcessFile* theirs = companion->GetProcessFile(); theirs != nullptr && theirs != file)
+            *theirs = *file;
+        else if (theirs == nullptr)
+            companion->SetProcessFile(new CProcessFile(*file), false);
+    }
     if (m_productFamily == kProductReflow || m_productFamily == kProductSolar)
         AddDefaultAnalyses(run);
+    // A plateau window the new recipe leaves unset is worked out from the
+    // run; one it gives stays.
+    if (m_productFamily == kProductSolar)
+        run->SetDefaultPlateauWindow(false);
 
     if (alignCurves && recipe != nullptr)
         for (int i = 0; i < recipe->GetToleranceCurveCount(); ++i) {
@@ -1084,8 +1110,15 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
             RunAlignToleranceCurve(run, curve);
         }
 
+    // A live run's data is divided between its loggers again; its results
+    // sets are then recomputed with it.
+    bool resplit = false;
+    if (CLoggerSplitter* splitter = run->IsRealTime() ? run->GetLoggerSplitter() : nullptr) {
+        splitter->Resplit(*run);
+        resplit = true;
+    }
     const bool fullZoom = !run->IsRealTime() && run->GetZoomMode() == 1;
-    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, !fullZoom, FALSE);
+    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, !fullZoom, resplit ? TRUE : FALSE);
     if (m_catalogue)
         m_catalogue->MatchColumnCounts(file, oldLevels, oldHumidityLevels, oldRanges);
     if (run->IsRealTime()) {
@@ -1111,6 +1144,10 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
     const int oldRanges = SetUpRangeCount(recipe);
     if (recipe != nullptr && file->GetRecipe() != nullptr)
         recipe->CopyFrom(*file->GetRecipe(), 1);
+    // The run's slope analyses take the recipe's slope windows and its
+    // reflow temperature.
+    if (recipe != nullptr)
+        ApplyRecipeSlopeParameters(run, 0);
     // The reflow set of the run and of each overlay follows the recipe's
     // limit and reflow temperatures.
     if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {

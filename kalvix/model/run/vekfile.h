@@ -65,6 +65,7 @@ class CAnalysisResults;
 class CMillimeters;
 class CTriggerQuantity;
 class CProfileShape;
+class CLoggerSplitter;
 struct SProbeKey;
 
 // True when the first valid value lies farther from the series' maximum
@@ -938,6 +939,10 @@ public:
     // Set while the document replaces the run's set-up; never stored.
     int IsInUpdate() const { return m_bInUpdate; }
     void SetInUpdate(int on) { m_bInUpdate = on; }
+    // The splitter of the live session recording into the run (not owned,
+    // never stored or copied; null outside a session).
+    CLoggerSplitter* GetLoggerSplitter() const { return m_pLoggerSplitter; }
+    void SetLoggerSplitter(CLoggerSplitter* splitter) { m_pLoggerSplitter = splitter; }
     // A nonzero value also marks the run as telemetry; with toOverlays 0
     // clears every overlay, a nonzero value sets the multi-logger ones.
     void SetRealTime(int value, bool toOverlays);
@@ -1363,6 +1368,9 @@ public:
     static void SetProductCreator(CProductCreator* creator);
     static void SetRecipeCreator(CRecipeCreator* creator);
     void SetOwnToleranceCurve(CVekfile* curve);
+    // The run's own tolerance curve: the companion run of a reflow-survey
+    // run (run type 7) that is copied with it; null when it has none.
+    CVekfile* GetOwnToleranceCurve() const { return m_pToleranceCurve; }
     // Puts the pointer at the index without deleting the old one.
     bool SetProbeResultAt(int index, CProbeResult* probe);
     void RestoreProductProbeMap();
@@ -1648,6 +1656,7 @@ public:
     int m_bFirstLiveReading = 0;
     int m_bOvenStartApplied = 0;
     int m_bInUpdate = 0;
+    CLoggerSplitter* m_pLoggerSplitter = nullptr;
     CMeasurementCorrection* m_pProbeCalibrationOffsets = nullptr;
     CMeasurementCorrection* m_pLoggerMeasurementOffsets = nullptr;
     CAuditTrail* m_pAuditTrail = nullptr;

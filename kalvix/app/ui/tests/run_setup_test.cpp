@@ -8,6 +8,7 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -26,6 +27,7 @@
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -34,11 +36,13 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/logger_splitter.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/foundation/string_table.h"
@@ -90,6 +94,20 @@ protected:
         survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
             run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(18, 0));
         ASSERT_NE(survey, nullptr);
+    }
+
+    // A run with its default set-up as the current entry, in an installation
+    // of the product kind with its analysis catalogue.
+    CVekfile* OpenCurrentRun(int family, int probes, int samples = 20)
+    {
+        doc.SetProductFamily(family);
+        doc.BuildAnalysisCatalogue();
+        std::unique_ptr<CVekfile> owned = MakeRun(probes, samples);
+        CVekfile* run = owned.get();
+        EXPECT_TRUE(doc.AssignProcessFile(nullptr, run, false, "", false, false, false));
+        doc.AppendEntry("", owned.release());
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        return run;
     }
 
     // A process file on disk: an oven with zones, a recipe and a product.
@@ -730,7 +748,8 @@ TEST_F(RunSetUpTest, RecipeSetsTakeTheAlarmsOfTheProductKind)
 namespace run_setup_test {
 
 // A new recipe moves the reflow set's ranges and level to its temperatures;
-// a missing second range is added up to 5000 degrees.
+// a missing second range is added up to 5000 degrees. The run's slope
+// analyses take the recipe's slope period and its reflow temperature.
 TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
 {
     doc.SetProductFamily(kProductReflow);
@@ -755,6 +774,11 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
     levels->AddLevel(100.0, 1, -1);
     above.SetParameters(levels);
     set.AddAnalysis(&above);
+    CSlopeAnalysis slope;
+    auto* slopeWindows = new CSlopeAnalysisParameters;
+    slopeWindows->SetSlopePeriod(CMilliseconds(3333));
+    slope.SetParameters(slopeWindows);
+    set.AddAnalysis(&slope);
     run->AddResultsSet(set);
 
     CProcessFile given;
@@ -763,6 +787,9 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
     recipe->SetLimitTemperature2(CDegreesC(150.0, kUnitCelsius));
     recipe->SetLimitTemperature3(CDegreesC(180.0, kUnitCelsius));
     recipe->SetLimitTemperature4(CDegreesC(200.0, kUnitCelsius));
+    auto* givenSlope = new CSlopeAnalysisParameters;
+    givenSlope->SetSlopePeriod(CMilliseconds(20000));
+    recipe->AddAnalysisParameters(givenSlope);
     given.SetRecipe(recipe, 1);
     given.SetOwnsRecipe(1);
     doc.ApplyRecipeToRun(run.get(), &given);
@@ -784,6 +811,14 @@ TEST_F(RunSetUpTest, ARecipeAppliedToARunMovesItsReflowSet)
         dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(applied->GetAnalysis(1)->GetParameters());
     ASSERT_NE(movedLevels, nullptr);
     EXPECT_DOUBLE_EQ(movedLevels->GetLevel(0), 217.0);
+    const auto* recipeSlope =
+        dynamic_cast<const CSlopeAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(5, 0));
+    ASSERT_NE(recipeSlope, nullptr);
+    EXPECT_EQ(recipeSlope->GetSlopePeriod().GetMilliseconds(), 20000);
+    const auto* movedSlope = dynamic_cast<const CSlopeAnalysisParameters*>(applied->GetAnalysis(2)->GetParameters());
+    ASSERT_NE(movedSlope, nullptr);
+    EXPECT_EQ(movedSlope->GetSlopePeriod().GetMilliseconds(), 20000);
+    EXPECT_DOUBLE_EQ(movedSlope->GetThresholdTemperature(), 217.0);
 }
 
 }  // namespace run_setup_test
@@ -1271,6 +1306,197 @@ TEST_F(RunSetUpTest, ANewProcessFileHoldsTheRunInUpdateAndAlignsItsOverlays)
             EXPECT_EQ(run->GetOverlay(o)->GetOverlayParameters()->GetProbeAlignmentMode(), c.alignmentMode);
     }
     doc.RemoveView(&watcher);
+}
+
+// A new process file first takes the run's wave-solder alignment (a
+// wave-solder oven switches the product's alignment on, its parameter saying
+// whether the oven types differ; another oven's wave-solder set forgets its
+// reference time), then its recipe type follows its oven type. The
+// wave-solder probes are the run's enabled ones, also when the list already
+// had the run's length (six probes: a wave machine of type 3 needs them).
+TEST_F(RunSetUpTest, ANewProcessFileAdaptsToTheRunAndItsOvenType)
+{
+    CVekfile* run = OpenCurrentRun(kProductReflow, 6);
+
+    struct Case
+    {
+        int ownOven;
+        int newOven;
+        int alignmentParameter;
+        int recipeType;
+        long long referenceTime;
+        int secondProbeIncluded;
+    };
+    for (const Case& c : {Case{0, 5, 1, 11, 4000, 0}, Case{5, 5, 0, 11, 4000, 0}, Case{0, 3, 1, 7, 4000, 0},
+                          Case{0, 0, 2, 0, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "oven " << c.ownOven << " to " << c.newOven);
+        run->GetProcessFile()->GetOven()->SetOvenTypeCode(c.ownOven);
+        auto* file = new CProcessFile(*run->GetProcessFile());
+        file->GetOven()->SetOvenTypeCode(c.newOven);
+        file->GetProduct()->SetProbeAlignmentParameter(2);
+        // The new product switches the second probe off.
+        file->GetProduct()->GetProbeMapEntry(1)->SetIntervalMaskBit(0, 0);
+        auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(file->GetRecipe()->FindAnalysisParameters(23, 0));
+        if (wave == nullptr) {
+            wave = new CWaveSolderAnalysisParameters;
+            file->GetRecipe()->AddAnalysisParameters(wave);
+        }
+        wave->m_referenceTime = CMilliseconds(4000);
+        wave->ResetProbeInclusion(run->GetProbeCount(), 1);
+        doc.ApplyProcessFileToRun(run, file);
+        ASSERT_EQ(run->GetProcessFile(), file);
+        EXPECT_EQ(file->GetProduct()->GetProbeAlignmentParameter(), c.alignmentParameter);
+        EXPECT_EQ(file->GetRecipe()->GetRecipeType(), c.recipeType);
+        EXPECT_EQ(wave->GetReferenceTime().GetMilliseconds(), c.referenceTime);
+        ASSERT_EQ(wave->GetProbeInclusionCount(), run->GetProbeCount());
+        EXPECT_EQ(wave->IsProbeIncluded(0), 1);
+        EXPECT_EQ(wave->IsProbeIncluded(1), c.secondProbeIncluded);
+        file->GetProduct()->GetProbeMapEntry(1)->SetIntervalMaskBit(0, 1);
+    }
+}
+
+// In a food installation the run's chill set takes the new food recipe's
+// chilling parameters.
+TEST_F(RunSetUpTest, ANewFoodProcessFileReachesTheChillSet)
+{
+    CVekfile* run = OpenCurrentRun(kProductFood, 3);
+    ASSERT_TRUE(doc.AddDefaultAnalyses(run));
+    CResultsSet* chillSet = run->FindResultsSet(1, 3, 0);
+    ASSERT_NE(chillSet, nullptr);
+    CAnalysis* chill = chillSet->FindAnalysis(4, 0);
+    ASSERT_NE(chill, nullptr);
+    // The chill analysis works on parameters of its own.
+    chill->SetParameters(new CRiseFallAnalysisParameters);
+
+    auto* file = new CProcessFile(*run->GetProcessFile());
+    auto* recipe = dynamic_cast<CFoodRecipe*>(file->GetRecipe());
+    ASSERT_NE(recipe, nullptr);
+    auto* chilling = dynamic_cast<CRiseFallAnalysisParameters*>(recipe->GetRiseFallParameters());
+    ASSERT_NE(chilling, nullptr);
+    chilling->AddRange(CRiseFallRange());
+    chilling->AddRange(CRiseFallRange());
+    const int ranges = chilling->GetRangeCount();
+    doc.ApplyProcessFileToRun(run, file);
+    const auto* own = dynamic_cast<const CRiseFallAnalysisParameters*>(chill->GetParameters());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetRangeCount(), ranges);
+}
+
+// In a solar installation a batch recipe (oven types 8 and 9) whose plateau
+// window is unset gets one worked out from the run; a window it gives stays,
+// and other solar recipes keep theirs unset.
+TEST_F(RunSetUpTest, ANewSolarProcessFileGetsItsPlateauWindow)
+{
+    CVekfile* run = OpenCurrentRun(kProductSolar, 3, 40);
+
+    struct Case
+    {
+        int ovenType;
+        long long start, end;
+        bool computed;
+    };
+    for (const Case& c : {Case{9, 0, 0, true}, Case{9, 1000, 5000, false}, Case{6, 0, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "oven " << c.ovenType << " window " << c.start << " to " << c.end);
+        auto* file = new CProcessFile(*run->GetProcessFile());
+        file->GetOven()->SetOvenTypeCode(c.ovenType);
+        auto* solar = dynamic_cast<CSolarAnalysisParameters*>(file->GetRecipe()->FindAnalysisParameters(28, 0));
+        ASSERT_NE(solar, nullptr);
+        solar->StartTime = CMilliseconds(c.start);
+        solar->EndTime = CMilliseconds(c.end);
+        doc.ApplyProcessFileToRun(run, file);
+        ASSERT_EQ(run->GetProcessFile(), file);
+        if (c.computed) {
+            EXPECT_GT(solar->EndTime.GetMilliseconds(), solar->StartTime.GetMilliseconds());
+        } else {
+            EXPECT_EQ(solar->StartTime.GetMilliseconds(), c.start);
+            EXPECT_EQ(solar->EndTime.GetMilliseconds(), c.end);
+        }
+    }
+}
+
+// A reflow-survey run (run type 7) gives its companion run a copy of the new
+// process file; other runs leave theirs alone.
+TEST_F(RunSetUpTest, AReflowSurveyRunsCompanionTakesTheNewProcessFile)
+{
+    CVekfile* run = OpenCurrentRun(kProductOven, 3);
+
+    struct Case
+    {
+        int runType;
+        bool companionHasFile;
+        const char* nameAfter;   // null: still without a process file
+    };
+    for (const Case& c : {Case{7, true, "new set-up"}, Case{7, false, "new set-up"}, Case{0, true, "old"},
+                          Case{0, false, nullptr}}) {
+        SCOPED_TRACE(testing::Message() << "run type " << c.runType << (c.companionHasFile ? " with" : " without"));
+        auto* companion = new CVekfile(0);
+        if (c.companionHasFile) {
+            auto* old = new CProcessFile;
+            old->SetProcessName("old");
+            companion->SetProcessFile(old, false);
+        }
+        run->SetOwnToleranceCurve(companion);
+        ASSERT_EQ(run->GetOwnToleranceCurve(), companion);
+        run->SetRunType(c.runType);
+        auto* file = new CProcessFile(*run->GetProcessFile());
+        file->SetProcessName("new set-up");
+        doc.ApplyProcessFileToRun(run, file);
+        ASSERT_EQ(run->GetProcessFile(), file);
+        const CProcessFile* theirs = companion->GetProcessFile();
+        if (c.nameAfter == nullptr) {
+            EXPECT_EQ(theirs, nullptr);
+            continue;
+        }
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_NE(theirs, file);
+        EXPECT_EQ(std::string(theirs->GetProcessName()), c.nameAfter);
+        if (c.runType == 7) {
+            EXPECT_TRUE(theirs->IsEqual(*file));
+        }
+    }
+}
+
+// Counts the runs it was asked to divide again.
+class CountingSplitter : public CLoggerSplitter
+{
+public:
+    void Resplit(CVekfile& run) override { runs.push_back(&run); }
+    std::vector<CVekfile*> runs;
+};
+
+// A live run's splitter divides it again and its results sets are then
+// recomputed with it; a live run without a splitter keeps its sets as they
+// are, and a run that is not live is never split. A copy of the run does
+// not take the splitter.
+TEST_F(RunSetUpTest, ANewProcessFileResplitsALiveRun)
+{
+    CVekfile* run = OpenCurrentRun(kProductOven, 3);
+
+    struct Case
+    {
+        bool live;
+        bool splitter;
+        size_t splits;
+        bool setsRecomputed;
+    };
+    for (const Case& c : {Case{true, true, 1, true}, Case{true, false, 0, false}, Case{false, true, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.live ? "live" : "recorded") << (c.splitter ? " with" : " without"));
+        CountingSplitter splitter;
+        run->DeleteResultsSets();
+        CResultsSet detached;
+        detached.SetKind(1);
+        detached.SetCategory(9);
+        run->AddResultsSet(detached);
+        ASSERT_EQ(run->GetResultsSet(0)->GetVekfile(), nullptr);
+        run->SetRealTime(c.live ? 1 : 0, false);
+        run->SetLoggerSplitter(c.splitter ? &splitter : nullptr);
+        EXPECT_EQ(CVekfile(*run).GetLoggerSplitter(), nullptr);
+        doc.ApplyProcessFileToRun(run, new CProcessFile(*run->GetProcessFile()));
+        run->SetLoggerSplitter(nullptr);
+        run->SetRealTime(0, false);
+        EXPECT_EQ(splitter.runs, std::vector<CVekfile*>(c.splits, run));
+        EXPECT_EQ(run->GetResultsSet(0)->GetVekfile() == run, c.setsRecomputed);
+    }
 }
 
 // The mark that the recipe's oven start was already found while recording
