@@ -19,6 +19,8 @@
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/industry_resources.h"
@@ -369,8 +371,12 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     }
     m_libraryLanguage = GetResourceLibraryLanguage();
     m_currentLanguage = m_libraryLanguage;
-    if (m_libraryLanguage == kLanguageJapanese || m_libraryLanguage == kLanguageVietnamese)
-        m_libraryCharSet = 128;
+    if (m_libraryLanguage == kLanguageJapanese || m_libraryLanguage == kLanguageVietnamese) {
+        // The character set of the system's user interface (an Asian one)
+        // and the face the pack names.
+        m_libraryCharSet = GetUICharSet() > 1 ? GetUICharSet() : 128;
+        m_libraryFontFace = Text(33939);
+    }
 
     // 4-5: the folders.
     m_startFolder = CurrentFolder();
@@ -814,6 +820,16 @@ void CKalvixApp::SetLanguage(int code)
             return;
         }
         m_currentLanguage = code;
+        // The fonts of the program's own windows and grids: back to the
+        // defaults for the installed pack; the installed pack's for a Latin
+        // language over it.
+        if (code == m_libraryLanguage) {
+            SetUICharSetOverride(1);
+            SetGridFontOverride(1, CString());
+        } else if (IsLatinLanguage(code)) {
+            SetUICharSetOverride(static_cast<BYTE>(m_libraryCharSet));
+            SetGridFontOverride(static_cast<BYTE>(m_libraryCharSet), m_libraryFontFace);
+        }
     }
     ApplyLanguageFontSettings(code);
     if (m_frame) {

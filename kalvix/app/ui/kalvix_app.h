@@ -122,6 +122,7 @@ public:
     int GetResourceLibraryLanguage() const;
     int GetCurrentLanguage() const { return m_currentLanguage; }
     int GetLibraryLanguage() const { return m_libraryLanguage; }
+    int GetLibraryCharSet() const { return m_libraryCharSet; }
     void ApplyLanguageFontSettings(int code);
     void SetLanguage(int code);
     BOOL IsJapaneseResourceLibrary() const;
@@ -216,6 +217,7 @@ private:
     int m_currentLanguage = 99;
     int m_libraryLanguage = 99;
     int m_libraryCharSet = 1;
+    CString m_libraryFontFace;
     bool m_zavSurveyActive = false;
     bool m_veradazActive = false;
     bool m_showWindow = true;

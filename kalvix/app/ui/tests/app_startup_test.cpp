@@ -14,6 +14,8 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/graph_view.h"
 #include "kalvix/options/global_options.h"
@@ -41,6 +43,7 @@ public:
     int bitsPerPixel = 24;
     bool saveFails = false;
     std::vector<std::string> packsLoaded;
+    std::string installedTag = "KalvixEN";
 
 protected:
     bool LoadLanguagePack(const CString& name) override
@@ -48,7 +51,9 @@ protected:
         packsLoaded.emplace_back(static_cast<const char*>(name));
         if (!packPresent)
             return false;
-        CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE" : "KalvixEN");
+        CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE"
+                                          : name == "Langpack"  ? installedTag
+                                                                : "KalvixEN");
         return true;
     }
     SSettingsFileSystem SettingsFileSystem() override
@@ -419,6 +424,28 @@ TEST_F(StartupTest, LanguageSwitches)
     app.SetLanguage(7);
     EXPECT_EQ(app.GetCurrentLanguage(), 2);
     EXPECT_EQ(messages.size(), 1u);
+    app.ExitInstance();
+
+    // Over a Japanese pack a Latin language keeps the pack's character set
+    // and face for the program's own fonts; back on the pack they are reset.
+    CScopedStringTable face({{33939, "MS UI Gothic"}, {33234, "128"}});
+    FakeApp japanese(folder.Folder());
+    japanese.installedTag = "KalvixJA";
+    ASSERT_TRUE(japanese.InitInstance({}));
+    EXPECT_EQ(japanese.GetLibraryLanguage(), 7);
+    EXPECT_EQ(japanese.GetLibraryCharSet(), 128);
+    japanese.SetLanguage(5);
+    EXPECT_EQ(GetUICharSet(), 128);
+    EXPECT_EQ(GetGridCharSetOverride(), 128);
+    EXPECT_EQ(GetGridFaceNameOverride(), CString("MS UI Gothic"));
+    EXPECT_TRUE(japanese.IsLatinLanguageOverAsianLibrary());
+    japanese.SetLanguage(8);   // not a Latin language: left as they are
+    EXPECT_EQ(GetGridCharSetOverride(), 128);
+    japanese.SetLanguage(7);
+    EXPECT_EQ(GetGridCharSetOverride(), 1);
+    EXPECT_EQ(GetGridFaceNameOverride(), CString());
+    japanese.ExitInstance();
+    SetUICharSetOverride(1);
 }
 
 TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
