@@ -22,6 +22,7 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
@@ -418,6 +419,10 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     m_debug->SetIniFile(choice.path);
     m_debug->Load();
     SetDebugOutputOptions(m_debug.get());
+    // 11: the program-wide switches of two options: the program's own
+    // message boxes, and the legacy run files' folder index.
+    SetAssistantMessageBoxes(m_options->GetUseTuvelar());
+    SetV4IndexEnabled(m_options->GetRenameV4FilesInfileDlg());
     // 12
     Trace("comms");
     if (!CreateCommsManager()) {

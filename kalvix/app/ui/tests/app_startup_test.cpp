@@ -8,6 +8,7 @@
 #include "kalvix/app/help_utility.h"
 #include "kalvix/graph/ui/timer.h"
 #include "grid/grid.h"
+#include "kalvix/model/legacy/v4_vek_index.h"
 #include "platform/ui/dialog.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
@@ -554,17 +555,22 @@ TEST_F(StartupTest, TemplatesAndFilesFromOutside)
 }
 
 // "NewGridTheme" bands the grids with the options' colours; the analysis
-// view starts at the remembered page when the options ask for it.
+// view starts at the remembered page when the options ask for it; "UseTuvelar"
+// and "RenameV4FilesInfileDlg" reach their program-wide switches.
 TEST_F(StartupTest, GridThemeAndTheRememberedAnalysisPage)
 {
     for (const int on : {1, 0}) {
         SCOPED_TRACE(on);
         CGXGrid::SetupTheme(0, 0, 0);
+        SetAssistantMessageBoxes(1 - on);
+        SetV4IndexEnabled(1 - on);
         std::ofstream(folder.Path("Vantrel.ini"))
             << "[GENERAL]\nNewGridTheme=" << on << "\nRememberCurrentAnalysisPage=" << on
-            << "\nCurrentAnalysisPageIndex=3\n";
+            << "\nCurrentAnalysisPageIndex=3\nUseTuvelar=" << on << "\nRenameV4FilesInfileDlg=" << on << "\n";
         FakeApp app(folder.Folder());
         ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(GetAssistantMessageBoxes(), on);
+        EXPECT_EQ(IsV4IndexEnabled(), on != 0);
         EXPECT_EQ(CGXGrid::m_staticNewTheme.on, on);
         if (on) {
             EXPECT_EQ(CGXGrid::m_staticNewTheme.bandColour, app.GetGlobalOptions()->GetGridShadedColor());
@@ -574,6 +580,7 @@ TEST_F(StartupTest, GridThemeAndTheRememberedAnalysisPage)
         app.ExitInstance();
     }
     CGXGrid::SetupTheme(0, 0, 0);
+    SetAssistantMessageBoxes(1);
 }
 
 // Help goes to the topic of the dialog the user works in; a dialog without a
