@@ -230,3 +230,76 @@ void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& t)
     }
     TidyMenu(bar, t.textOf);
 }
+
+namespace {
+
+// The third top-level popup, which holds the real-time items.
+std::vector<SMenuItem>* RealTimePopup(CMenuBar* bar)
+{
+    return bar != nullptr && bar->popups.size() > 2 ? &bar->popups[2].items : nullptr;
+}
+
+CString MenuText(const std::function<CString(UINT)>& textOf, UINT id)
+{
+    return textOf ? textOf(id) : CString();
+}
+
+void RemoveCommands(std::vector<SMenuItem>& items, std::initializer_list<UINT> commands)
+{
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [commands](const SMenuItem& item) {
+                                   return !item.popup && std::find(commands.begin(), commands.end(), item.id)
+                                                             != commands.end();
+                               }),
+                items.end());
+}
+
+} // namespace
+
+void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CString(UINT)>& textOf)
+{
+    std::vector<SMenuItem>* items = RealTimePopup(bar);
+    if (items == nullptr)
+        return;
+    if (remove == 1) {
+        RemoveCommands(*items, {32840, 32842});
+        const auto lent = std::find_if(items->begin(), items->end(), [](const SMenuItem& item) {
+            return item.popup && !item.items.empty() && item.items.front().id == 32845;
+        });
+        if (lent != items->end())
+            items->erase(lent);
+        return;
+    }
+    for (size_t i = 0; i + 1 < items->size(); ++i) {
+        if ((*items)[i].popup || (*items)[i].id != 32839)
+            continue;
+        const CMenuBar source = LoadMenuResource(3005, textOf);
+        std::vector<SMenuItem> added;
+        if (!source.popups.empty()) {
+            SMenuItem popup = source.popups.front();
+            popup.text = MenuText(textOf, 2606);
+            added.push_back(popup);
+        }
+        added.push_back(SMenuItem::Command(32840, MenuText(textOf, 2604)));
+        added.push_back(SMenuItem::Command(32842, MenuText(textOf, 2605)));
+        items->insert(items->begin() + static_cast<std::ptrdiff_t>(i + 1), added.begin(), added.end());
+        return;
+    }
+}
+
+void SetRealTimeStopItem(CMenuBar* bar, int remove, const std::function<CString(UINT)>& textOf)
+{
+    std::vector<SMenuItem>* items = RealTimePopup(bar);
+    if (items == nullptr)
+        return;
+    if (remove == 1) {
+        RemoveCommands(*items, {32924});
+        return;
+    }
+    for (size_t i = 0; i + 1 < items->size(); ++i)
+        if (!(*items)[i].popup && (*items)[i].id == 32839) {
+            items->insert(items->begin() + static_cast<std::ptrdiff_t>(i + 1),
+                          SMenuItem::Command(32924, MenuText(textOf, 2607)));
+            ++i;
+        }
+}

@@ -40,6 +40,17 @@ void InsertMenuCommandAt(CMenuBar* bar, int top, int position, int subPosition, 
 // textOf gives the text of a string id (1989, 1990).
 void TidyMenu(CMenuBar* bar, const std::function<CString(UINT)>& textOf);
 
+// The real-time items of the third top-level popup (the document adds them
+// when it leaves real-time mode and takes them away when it enters it). With
+// remove 1 the start items go: commands 32840 and 32842 and the first nested
+// popup whose first item is 32845. Otherwise, after the first 32839 that is
+// not the popup's last item: the first popup of menu 3005 titled with string
+// 2606, then 32840 (string 2604) and 32842 (string 2605).
+void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CString(UINT)>& textOf);
+// With remove 1 command 32924 goes; otherwise 32924 (string 2607) follows
+// every 32839 that is not its popup's last item.
+void SetRealTimeStopItem(CMenuBar* bar, int remove, const std::function<CString(UINT)>& textOf);
+
 // What the tailoring of the main menu looks at.
 struct SMenuTailoring
 {

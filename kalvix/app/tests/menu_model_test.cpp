@@ -144,4 +144,33 @@ TEST(MenuModel, TailoringOptionsFeaturesAndAbout)
     }
 }
 
+// The real-time items come after "Start Real-Time" (32839) of the third
+// popup and go again; a 32839 at the end of its popup gets none.
+TEST(MenuModel, RealTimeStartAndStopItems)
+{
+    CMenuBar bar;
+    bar.popups = {SMenuItem::Popup("F", {}), SMenuItem::Popup("E", {}),
+                  SMenuItem::Popup("L", {SMenuItem::Command(32839, "rt"), SMenuItem::Command(32961, "bar"),
+                                         SMenuItem::Command(32839, "rt again")})};
+    const std::vector<UINT> plain = Ids(bar.popups[2].items);
+    SetRealTimeStartItems(&bar, 0, TextOf);
+    EXPECT_EQ(Ids(bar.popups[2].items), (std::vector<UINT>{32839, 1, 32840, 32842, 32961, 32839}));
+    const SMenuItem& lent = bar.popups[2].items[1];
+    EXPECT_EQ(lent.text, CString("S2606"));
+    ASSERT_FALSE(lent.items.empty());
+    EXPECT_EQ(lent.items.front().id, 32845u);
+    EXPECT_EQ(bar.popups[2].items[2].text, CString("S2604"));
+    SetRealTimeStopItem(&bar, 0, TextOf);
+    EXPECT_EQ(Ids(bar.popups[2].items), (std::vector<UINT>{32839, 32924, 1, 32840, 32842, 32961, 32839}));
+    EXPECT_EQ(bar.popups[2].items[1].text, CString("S2607"));
+    SetRealTimeStartItems(&bar, 1, TextOf);
+    SetRealTimeStopItem(&bar, 1, TextOf);
+    EXPECT_EQ(Ids(bar.popups[2].items), plain);
+    // A bar of two popups is left alone.
+    CMenuBar small;
+    small.popups = {SMenuItem::Popup("F", {SMenuItem::Command(32839, "rt"), SMenuItem::Command(1, "x")})};
+    SetRealTimeStartItems(&small, 0, TextOf);
+    EXPECT_EQ(Ids(small.popups[0].items), (std::vector<UINT>{32839, 1}));
+}
+
 }  // namespace menu_model_test

@@ -6,18 +6,27 @@
 #include "kalvix/app/language_codes.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/app/ui/about_dlg.h"
+#include "kalvix/app/ui/global_debug_options_sheet.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/sdi_doc_template.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "grid/grid.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/kit_text.h"
@@ -38,6 +47,15 @@
 namespace {
 
 CKalvixApp* g_app = nullptr;
+
+// The document the start-up screens and their wizards work on while they
+// run; it goes when the screens end.
+class CInstantiateKalvixDoc : public CKalvixDoc
+{
+public:
+    CInstantiateKalvixDoc() = default;
+    ~CInstantiateKalvixDoc() override = default;
+};
 
 std::string CurrentFolder()
 {
@@ -99,20 +117,44 @@ void CKalvixApp::RegisterCommands()
         content.webAddress = m_profile.webAddress.c_str();
         content.textOf = [this](UINT id) { return Text(id); };
         content.showDebugOptions = [this](QWidget* parent) {
-            if (m_hooks.editDebugOptions && m_hooks.editDebugOptions(parent) && m_frame && m_debug)
+            if (EditDebugOptions(parent) && m_frame && m_debug)
                 m_frame->SetDeveloperMenu(m_debug->GetShowDeveloperMenu() ? TRUE : FALSE);
         };
         content.showRawTelemetry = m_hooks.showRawTelemetry;
         CAboutDlg about(content, m_document && m_document->IsRealTimeModeActive(), m_frame.get());
         about.exec();
     });
-    auto help = [this] {
-        if (m_help)
-            m_help->ShowDefaultTopic();
-    };
+    auto help = [this] { OnHelp(); };
     OnCommand(ID_HELP_FINDER, help);
+    OnCommand(ID_DEFAULT_HELP, help);
     OnCommand(ID_HELP, help);
     OnCommand(57666, help);
+}
+
+bool CKalvixApp::EditDebugOptions(QWidget* parent)
+{
+    if (m_hooks.editDebugOptions)
+        return m_hooks.editDebugOptions(parent);
+    if (!m_debug)
+        return false;
+    CGlobalDebugOptionsPropertySheet sheet(m_debug.get(), parent);
+    return sheet.DoModal() == IDOK;
+}
+
+void CKalvixApp::OnHelp()
+{
+    if (!m_help)
+        return;
+    // The topic of the dialog the user works in, when it has one.
+    if (m_frame) {
+        QWidget* active = QApplication::activeModalWidget();
+        if (active == nullptr)
+            active = QApplication::activeWindow();
+        const auto* dialog = qobject_cast<const CDialog*>(active);
+        if (dialog != nullptr && dialog->GetTemplateId() > 0 && m_help->ShowDialogHelp(dialog->GetTemplateId()))
+            return;
+    }
+    m_help->ShowDefaultTopic();
 }
 
 // ---------------------------------------------------------------------------
@@ -330,8 +372,12 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     }
     m_libraryLanguage = GetResourceLibraryLanguage();
     m_currentLanguage = m_libraryLanguage;
-    if (m_libraryLanguage == kLanguageJapanese || m_libraryLanguage == kLanguageVietnamese)
-        m_libraryCharSet = 128;
+    if (m_libraryLanguage == kLanguageJapanese || m_libraryLanguage == kLanguageVietnamese) {
+        // The character set of the system's user interface (an Asian one)
+        // and the face the pack names.
+        m_libraryCharSet = GetUICharSet() > 1 ? GetUICharSet() : 128;
+        m_libraryFontFace = Text(33939);
+    }
 
     // 4-5: the folders.
     m_startFolder = CurrentFolder();
@@ -373,25 +419,31 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     m_debug->SetIniFile(choice.path);
     m_debug->Load();
     SetDebugOutputOptions(m_debug.get());
+    // 11: the program-wide switches of two options: the program's own
+    // message boxes, and the legacy run files' folder index.
+    SetAssistantMessageBoxes(m_options->GetUseTuvelar());
+    SetV4IndexEnabled(m_options->GetRenameV4FilesInfileDlg());
     // 12
     Trace("comms");
     if (!CreateCommsManager()) {
         AfxMessageBox(1551u, MB_OK);
         return FALSE;
     }
+    // 13: the banded look of the grids.
+    if (m_options->GetNewGridTheme())
+        CGXGrid::SetupTheme(1, m_options->GetGridShadedColor(), m_options->GetGridLineColor());
     if (!m_users) {
         m_users = std::make_unique<CUsersManager>();
         m_users->SetFilePath(CString(choice.usersFile.c_str()));
         m_users->LoadIfFileSet();
     }
-    // 14-15: the document and its views; the command line.
+    // 14-15: the templates of the two main views over the one document; the
+    // command line.
     Trace("templates");
+    m_templates = std::make_unique<CDocTemplateList>();
+    RegisterMainViewTemplates(*m_templates);
     m_document = std::make_unique<CKalvixDoc>();
-    m_document->SetOptions(m_options.get());
-    m_document->SetProductFamily(m_profile.productFamily);
-    m_document->SetProductTitle(GetProductName(TRUE));
-    m_document->SetCustomizeableFeatures(m_features.get());
-    m_document->SetDebugOptions(m_debug.get());
+    PrepareDocument(*m_document);
     m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed) {
         CString filter = Text(485);
         if (filter.IsEmpty())
@@ -438,6 +490,8 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     context.zavSurveyActive = m_zavSurveyActive;
     context.veradazActive = m_veradazActive;
     context.textOf = [this](UINT id) { return Text(id); };
+    context.templates = m_templates.get();
+    context.openDocumentFile = [this](const CString& path) { return OpenDocumentFile(path); };
     m_frame = std::make_unique<CMainFrame>(m_document.get(), context);
     if (m_frame->OnCreate() != 0) {
         AfxMessageBox(1551u, MB_OK);
@@ -465,6 +519,14 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     if (m_showWindow)
         ShowMainWindow(true);
     m_frame->StartInterfaceServer();
+    // 26: the analysis view of the main view starts at the remembered page.
+    if (CSDIDocTemplate* main = FindTemplateByViewClass(&CKalvixView::staticMetaObject))
+        if (auto* view = qobject_cast<CKalvixView*>(main->GetView()); view && view->GetAnalysisView()) {
+            if (m_options->GetRememberCurrentAnalysisPage())
+                view->GetAnalysisView()->m_nStartPage = m_options->GetCurrentAnalysisPageIndex();
+            if (m_zavSurveyActive)
+                view->GetAnalysisView()->m_bPageSettings = false;
+        }
     // 27
     Trace("help");
     CreateHelpUtility();
@@ -534,6 +596,15 @@ BOOL CKalvixApp::RunStartupMode(bool plainStart)
     return TRUE;
 }
 
+void CKalvixApp::PrepareDocument(CKalvixDoc& document) const
+{
+    document.SetOptions(m_options.get());
+    document.SetProductFamily(m_profile.productFamily);
+    document.SetProductTitle(GetProductName(TRUE));
+    document.SetCustomizeableFeatures(m_features.get());
+    document.SetDebugOptions(m_debug.get());
+}
+
 BOOL CKalvixApp::RunStartupScreenLoop(int loop)
 {
     if (!m_frame)
@@ -543,11 +614,18 @@ BOOL CKalvixApp::RunStartupScreenLoop(int loop)
         return TRUE;
     Trace("startup screen");
     ShowMainWindow(false);
+    // The screens work on a document of their own, with its view-data
+    // parameters and analyses.
+    m_startupDocument = std::make_unique<CInstantiateKalvixDoc>();
+    PrepareDocument(*m_startupDocument);
+    m_startupDocument->CreateViewDataParameters();
+    m_startupDocument->BuildAnalysisCatalogue();
+    m_zavSurveyActive = loop == kLoopZavSurvey;
     if (!m_help)
         CreateHelpUtility();
-    m_zavSurveyActive = loop == kLoopZavSurvey;
     const int id = m_hooks.startupScreenLoop(loop);
     m_zavSurveyActive = false;
+    m_startupDocument.reset();
     if (id == 8)
         return FALSE;
     if (loop == kLoopZavSurvey && id == 4877) {
@@ -617,6 +695,20 @@ void CKalvixApp::ResumeUniformitySurvey()
 BOOL CKalvixApp::OpenDocumentFile(const CString& path)
 {
     if (!m_options || !m_document)
+        return FALSE;
+    // Not while a modeless editor works on the current run, nor during a live
+    // session unless more files are allowed then (never in the Ambrel line).
+    if (m_document->IsAnyAnalysisToolOpen() || m_document->IsOvenStartToolOpen())
+        return FALSE;
+    const bool ambrel = m_profile.productFamily == kProductAmbrel;
+    if (m_document->IsRealTimeModeActive() && !(m_options->GetAllowMultipleFilesInRealTime() && !ambrel))
+        return FALSE;
+    int index = -1;
+    if (m_document->FindOpenFile(path, &index))
+        return m_document->SetCurrentEntry(index);
+    // The Ambrel line holds one run at a time: the current one goes first
+    // (the user may keep it by refusing to close it).
+    if (ambrel && m_document->GetCurrentIndex() >= 0 && m_document->CloseEntry(-1, FALSE, FALSE) == 0)
         return FALSE;
     return m_document->OpenFromOutside(path);
 }
@@ -733,6 +825,16 @@ void CKalvixApp::SetLanguage(int code)
             return;
         }
         m_currentLanguage = code;
+        // The fonts of the program's own windows and grids: back to the
+        // defaults for the installed pack; the installed pack's for a Latin
+        // language over it.
+        if (code == m_libraryLanguage) {
+            SetUICharSetOverride(1);
+            SetGridFontOverride(1, CString());
+        } else if (IsLatinLanguage(code)) {
+            SetUICharSetOverride(static_cast<BYTE>(m_libraryCharSet));
+            SetGridFontOverride(static_cast<BYTE>(m_libraryCharSet), m_libraryFontFace);
+        }
     }
     ApplyLanguageFontSettings(code);
     if (m_frame) {
@@ -810,4 +912,22 @@ CString CKalvixApp::GetProductName(BOOL full) const
         id = m_zavSurveyActive ? 1523 : m_veradazActive ? 1522 : id;
     const CString name = Text(id);
     return name.IsEmpty() ? CString("Kalvix") : name;
+}
+
+// ---------------------------------------------------------------------------
+// Document templates
+
+CSDIDocTemplate* CKalvixApp::GetFirstTemplate() const
+{
+    return m_templates ? m_templates->GetFirstTemplate() : nullptr;
+}
+
+CSDIDocTemplate* CKalvixApp::FindTemplateOfView(const QObject* view) const
+{
+    return m_templates ? m_templates->FindTemplateOfView(view) : nullptr;
+}
+
+CSDIDocTemplate* CKalvixApp::FindTemplateByViewClass(const QMetaObject* viewClass) const
+{
+    return m_templates ? m_templates->FindTemplateByViewClass(viewClass) : nullptr;
 }

@@ -17,14 +17,18 @@
 #include <vector>
 
 class CCustomizeableFeatures;
+class CDocTemplateList;
 class CGlobalDebugOptions;
 class CGlobalOptions;
 class CHelpUtility;
 class CKalvixDoc;
 class CMainFrame;
 class CProductLimits;
+class CSDIDocTemplate;
 class CUnitsFormatter;
 class CUsersManager;
+class QMetaObject;
+class QObject;
 class QWidget;
 
 // The text of string 10, compiled into the program: shown when no language
@@ -91,7 +95,9 @@ public:
     int ExitInstance();
 
     // --- accessors: null before start-up made the service
-    CKalvixDoc* GetDocument() const { return m_document.get(); }
+    // The current document: while a start-up screen runs, the document made
+    // for it.
+    CKalvixDoc* GetDocument() const { return m_startupDocument ? m_startupDocument.get() : m_document.get(); }
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     CGlobalOptions* GetGlobalOptions() const { return m_options.get(); }
     CCustomizeableFeatures* GetCustomizeableFeatures() const { return m_features.get(); }
@@ -104,10 +110,19 @@ public:
     const std::string& GetSettingsFile() const { return m_settingsFile; }
     CString GetProductName(BOOL full) const;
 
+    // --- document templates (registered at start-up, in that order)
+    CSDIDocTemplate* GetFirstTemplate() const;
+    // The template whose view is the object, or null.
+    CSDIDocTemplate* FindTemplateOfView(const QObject* view) const;
+    // The first template whose view exists and is of the class (or derived).
+    CSDIDocTemplate* FindTemplateByViewClass(const QMetaObject* viewClass) const;
+    CDocTemplateList* GetDocTemplates() const { return m_templates.get(); }
+
     // --- language
     int GetResourceLibraryLanguage() const;
     int GetCurrentLanguage() const { return m_currentLanguage; }
     int GetLibraryLanguage() const { return m_libraryLanguage; }
+    int GetLibraryCharSet() const { return m_libraryCharSet; }
     void ApplyLanguageFontSettings(int code);
     void SetLanguage(int code);
     BOOL IsJapaneseResourceLibrary() const;
@@ -138,6 +153,12 @@ public:
     void CheckCalibrationExpiry();
     void ResumeUniformitySurvey();
     SStartupHooks& GetStartupHooks() { return m_hooks; }
+    // Help: the topic of the active dialog when it has one, else the help
+    // file at its start.
+    void OnHelp();
+    // The debug options sheet of the About box (or the hook that replaces
+    // it); true after OK.
+    bool EditDebugOptions(QWidget* parent);
     // A path from outside (the command line, a drop): opened or switched to.
     BOOL OpenDocumentFile(const CString& path);
     const SCommandLine& GetCommandLine() const { return m_commandLine; }
@@ -170,6 +191,8 @@ private:
     void RegisterCommands();
     CString Text(UINT id) const;
     BOOL RunStartupScreenLoop(int loop);
+    // A document made for the program: the services and the installation.
+    void PrepareDocument(CKalvixDoc& document) const;
 
     std::string m_programFolder;
     std::string m_startFolder;
@@ -186,12 +209,15 @@ private:
     std::unique_ptr<CGlobalDebugOptions> m_debug;
     std::unique_ptr<CUsersManager> m_users;
     std::unique_ptr<CHelpUtility> m_help;
+    std::unique_ptr<CDocTemplateList> m_templates;
     std::unique_ptr<CKalvixDoc> m_document;
+    std::unique_ptr<CKalvixDoc> m_startupDocument;
     std::unique_ptr<CMainFrame> m_frame;
 
     int m_currentLanguage = 99;
     int m_libraryLanguage = 99;
     int m_libraryCharSet = 1;
+    CString m_libraryFontFace;
     bool m_zavSurveyActive = false;
     bool m_veradazActive = false;
     bool m_showWindow = true;

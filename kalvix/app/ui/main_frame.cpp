@@ -4,6 +4,7 @@
 #include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/controls/ui/enhanced_button.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
@@ -73,9 +75,14 @@ UINT TabClickedMessage()
 } // namespace
 
 CMainFrame::CMainFrame(CKalvixDoc* document, const SFrameContext& context, QWidget* parent)
-    : CSDIFrameWnd(parent), m_document(document), m_context(context)
+    : CSDIFrameWnd(parent), m_document(document), m_context(context), m_templates(context.templates)
 {
     setObjectName(QStringLiteral("KalvixMainFrame"));
+    if (m_templates == nullptr) {
+        m_ownTemplates = std::make_unique<CDocTemplateList>();
+        RegisterMainViewTemplates(*m_ownTemplates);
+        m_templates = m_ownTemplates.get();
+    }
 }
 
 CMainFrame::~CMainFrame()
@@ -103,13 +110,8 @@ int CMainFrame::OnCreate()
 {
     if (m_context.options == nullptr || m_context.features == nullptr || m_document == nullptr)
         return -1;
-    m_graphView = new CGraphView;
-    m_graphView->SetRunSource([this]() -> const CVekfile* { return m_document->GetVekfile(); });
-    m_kalvixView = new CKalvixView(m_document);
-    if (!OnCreateClient({{m_graphView, 0, 0, 0}, {m_kalvixView, 0, 1, 0}}))
+    if (!OnCreateClient())
         return -1;
-    m_graphAdapter = std::make_unique<CGraphViewAdapter>(m_graphView);
-    m_document->AddView(m_graphAdapter.get());
     m_document->SetFrame(this);
     m_commands = std::make_unique<CCmdTarget>();
     m_commands->OnCommand(32863, [this] { OnPredictionAborted(); });
@@ -122,30 +124,6 @@ int CMainFrame::OnCreate()
 #endif
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { OnActivateApp(state == Qt::ApplicationActive ? TRUE : FALSE); });
-
-    if (QSplitter* splitter = GetSplitter(0)) {
-        const int height = std::max(ScreenHeight(), 600);
-        const int lower = SplitterLowerPaneHeight(m_context.options->GetSplitterBarPosition(), height);
-        splitter->setSizes({std::max(height - lower, 1), std::max(lower, 1)});
-    }
-
-    // One strip of run tabs over the graph view, hidden while it is empty.
-    auto* strip = new CVantrelTabControl(m_graphView);
-    strip->setObjectName(QStringLiteral("RunTabs"));
-    strip->SetClickHandler([this](bool right, const QPoint& point) {
-        if (!right) {
-            SendMessage(this, TabClickedMessage());
-            return;
-        }
-        QMenu menu(this);
-        for (UINT command : m_document->GetRunTabMenuCommands())
-            menu.addAction(CCommandRouter::Instance().Action(command, Text(command == 32855   ? 1161
-                                                                          : command == 32865 ? 2027
-                                                                                             : 2028)));
-        menu.exec(point);
-    });
-    strip->hide();
-    m_strips.push_back(strip);
 
     m_toolbar = addToolBar(QStringLiteral("Main"));
     m_toolbar->setObjectName(QString::fromLatin1(kMainToolbarName));
@@ -184,6 +162,96 @@ int CMainFrame::OnCreate()
     RegisterMessages();
     CCommandRouter::Instance().SetTarget(CCommandRouter::Document, m_document);
     return 0;
+}
+
+bool CMainFrame::OnCreateClient()
+{
+    if (m_context.options == nullptr || m_document == nullptr)
+        return false;
+    std::vector<SViewPlacement> placements;
+    bool made = true;
+    for (int i = 0; i < m_templates->GetCount() && made; ++i) {
+        CSDIDocTemplate* docTemplate = m_templates->GetAt(i);
+        QWidget* view = docTemplate->CreateView(m_document);
+        made = view != nullptr;
+        if (made)
+            placements.push_back({view, docTemplate->GetSplitterGroup(), docTemplate->GetSplitterRow(),
+                                  docTemplate->GetSplitterColumn()});
+    }
+    if (!made || !CSDIFrameWnd::OnCreateClient(placements)) {
+        for (const SViewPlacement& placement : placements)
+            delete placement.view;
+        return false;
+    }
+    for (int i = 0; i < m_templates->GetCount(); ++i)
+        m_templates->GetAt(i)->SetView(placements[static_cast<size_t>(i)].view);
+    CSDIDocTemplate* graphTemplate = m_templates->FindTemplateByViewClass(&CGraphView::staticMetaObject);
+    CSDIDocTemplate* mainTemplate = m_templates->FindTemplateByViewClass(&CKalvixView::staticMetaObject);
+    m_graphView = graphTemplate != nullptr ? qobject_cast<CGraphView*>(graphTemplate->GetView()) : nullptr;
+    m_kalvixView = mainTemplate != nullptr ? qobject_cast<CKalvixView*>(mainTemplate->GetView()) : nullptr;
+    if (m_graphView == nullptr)
+        return true;
+    m_graphAdapter = std::make_unique<CGraphViewAdapter>(m_graphView);
+    m_document->AddView(m_graphAdapter.get());
+    // The rows of the graph view's splitter from the remembered share.
+    if (QSplitter* splitter = GetSplitter(graphTemplate->GetSplitterGroup())) {
+        const int height = std::max(ScreenHeight(), 600);
+        const int lower = SplitterLowerPaneHeight(m_context.options->GetSplitterBarPosition(), height);
+        splitter->setSizes({std::max(height - lower, 1), std::max(lower, 1)});
+    }
+    CreateRunTabStrip(graphTemplate, 0);
+    return true;
+}
+
+CVantrelTabControl* CMainFrame::CreateRunTabStrip(CSDIDocTemplate* viewTemplate, UINT id)
+{
+    QWidget* view = viewTemplate != nullptr ? viewTemplate->GetView() : nullptr;
+    if (view == nullptr)
+        return nullptr;
+    auto* strip = new CVantrelTabControl(view);
+    strip->setObjectName(id != 0 ? QStringLiteral("RunTabs%1").arg(id) : QStringLiteral("RunTabs"));
+    strip->SetClickHandler([this](bool right, const QPoint& point) { OnRunTabClicked(right, point); });
+    strip->hide();
+    view->installEventFilter(this);
+    m_strips.push_back(strip);
+    return strip;
+}
+
+void CMainFrame::OnRunTabClicked(bool right, const QPoint& point)
+{
+    if (m_document == nullptr)
+        return;
+    if (m_document->IsRealTimeModeActive()
+        && !(m_context.options != nullptr && m_context.options->GetAllowMultipleFilesInRealTime()
+             && m_context.productFamily != kProductAmbrel))
+        return;
+    if (!right) {
+        SendMessage(this, TabClickedMessage());
+        return;
+    }
+    QMenu menu(this);
+    for (UINT command : m_document->GetRunTabMenuCommands())
+        menu.addAction(CCommandRouter::Instance().Action(command, Text(command == 32855   ? 1161
+                                                                      : command == 32865 ? 2027
+                                                                                         : 2028)));
+    kalvix::ui::TrackPopupMenu(menu, point);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        for (CVantrelTabControl* strip : m_strips)
+            if (strip->parentWidget() == watched)
+                strip->resize(static_cast<QWidget*>(watched)->width(), strip->height());
+    return CSDIFrameWnd::eventFilter(watched, event);
+}
+
+void CMainFrame::ShowGraphViewIfRunOpen()
+{
+    if (m_document == nullptr || m_document->GetVekfile() == nullptr)
+        return;
+    if (CSDIDocTemplate* graphTemplate = m_templates->FindTemplateByViewClass(&CGraphView::staticMetaObject))
+        SwitchToView(graphTemplate->GetView());
 }
 
 // ---------------------------------------------------------------------------
@@ -286,6 +354,18 @@ bool CMainFrame::FillMenuFromResource(UINT menuId, QMenu& menu, const std::funct
 
 void CMainFrame::RefreshRecentFiles()
 {
+    RebuildMenuBar();
+}
+
+void CMainFrame::SetRealTimeStartItems(int remove)
+{
+    ::SetRealTimeStartItems(&m_menu, remove, m_context.textOf);
+    RebuildMenuBar();
+}
+
+void CMainFrame::SetRealTimeStopItem(int remove)
+{
+    ::SetRealTimeStopItem(&m_menu, remove, m_context.textOf);
     RebuildMenuBar();
 }
 
@@ -411,14 +491,16 @@ int CMainFrame::AddRunTab(const CString& name, const CString& prefix, BOOL selec
         if (select)
             strip->SelectTab(at);
         if (strip->isHidden()) {
-            strip->setGeometry(0, 0, m_graphView->width(), strip->sizeHint().height());
+            QWidget* view = strip->parentWidget();
+            strip->setGeometry(0, 0, view->width(), strip->sizeHint().height());
             strip->show();
             strip->raise();
-            m_graphView->SetTopMargin(strip->sizeHint().height());
+            if (auto* graph = qobject_cast<CGraphView*>(view))
+                graph->SetTopMargin(strip->sizeHint().height());
         }
     }
-    if (showGraph && m_graphView != nullptr)
-        SwitchToView(m_graphView);
+    if (showGraph)
+        ShowGraphViewIfRunOpen();
     return n;
 }
 
@@ -430,7 +512,8 @@ void CMainFrame::RemoveRunTab(int index)
         strip->DeleteTab(index);
         if (strip->count() == 0) {
             strip->hide();
-            m_graphView->SetTopMargin(0);
+            if (auto* graph = qobject_cast<CGraphView*>(strip->parentWidget()))
+                graph->SetTopMargin(0);
         }
     }
 }
@@ -442,8 +525,8 @@ void CMainFrame::SelectRunTab(int index, BOOL showGraph)
             strip->SelectTab(index);
             strip->repaint();
         }
-    if (showGraph && m_graphView != nullptr)
-        SwitchToView(m_graphView);
+    if (showGraph)
+        ShowGraphViewIfRunOpen();
 }
 
 void CMainFrame::SetRunTabTextAll(int index, const CString& name, const CString& prefix)
@@ -545,6 +628,12 @@ void CMainFrame::RegisterMessages()
         return 1;
     });
     OnWindowMessage(this, TabClickedMessage(), [this](CWindowMessageEvent&) { return OnTabClicked(); });
+    OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgResumeTelemetryOnUsb).c_str()),
+                    [this](CWindowMessageEvent&) -> LRESULT {
+                        if (m_document != nullptr && m_onResumeTelemetry)
+                            m_onResumeTelemetry();
+                        return 0;
+                    });
     OnWindowMessage(this, WM_DEVICECHANGE,
                     [this](CWindowMessageEvent& event) { return OnDeviceChange(event.m_wParam); });
     OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgShowTrayIcon).c_str()),
@@ -588,8 +677,10 @@ BOOL CMainFrame::OnQueryEndSession()
 
 void CMainFrame::OnActivateApp(BOOL active)
 {
-    if (active && m_document != nullptr)
+    if (active && m_document != nullptr) {
+        ShowGraphViewIfRunOpen();
         m_document->UpdateAllViews(0);
+    }
 }
 
 LRESULT CMainFrame::OnShowTrayIcon()
@@ -764,8 +855,16 @@ LRESULT CMainFrame::OnTabClicked()
 {
     if (m_document == nullptr)
         return -1;
-    const CVantrelTabControl* strip = GetRunTabStrip(0);
-    const int selected = strip != nullptr ? strip->GetSelected() : 0;
+    QWidget* active = GetActiveView();
+    if (active == nullptr)
+        return 0;
+    // The strip over the active view tells the tab.
+    int selected = 0;
+    for (const CVantrelTabControl* strip : m_strips)
+        if (strip->parentWidget() == active) {
+            selected = strip->GetSelected();
+            break;
+        }
     if (selected == -1)
         return -1;
     m_document->SetCurrentEntry(selected);
@@ -870,6 +969,12 @@ void CMainFrame::dropEvent(QDropEvent* event)
         return;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            m_document->OpenFromOutside(kalvix::ui::ToCString(url.toLocalFile()));
+        {
+            const CString path = kalvix::ui::ToCString(url.toLocalFile());
+            if (m_context.openDocumentFile)
+                m_context.openDocumentFile(path);
+            else
+                m_document->OpenFromOutside(path);
+        }
     event->acceptProposedAction();
 }

@@ -15,6 +15,8 @@
 
 class CCmdTarget;
 class CCustomizeableFeatures;
+class CDocTemplateList;
+class CSDIDocTemplate;
 class CUIntArray;
 class CGlobalDebugOptions;
 class CGlobalOptions;
@@ -51,6 +53,11 @@ struct SFrameContext
     bool zavSurveyActive = false;
     bool veradazActive = false;
     std::function<CString(UINT)> textOf;
+    // The application's document templates; without them the frame
+    // registers the two main views itself.
+    CDocTemplateList* templates = nullptr;
+    // Opens a file from outside (a drop) as the application does.
+    std::function<BOOL(const CString&)> openDocumentFile;
 };
 
 class CMainFrame : public CSDIFrameWnd, public IRunTabHost
@@ -60,8 +67,16 @@ public:
     CMainFrame(CKalvixDoc* document, const SFrameContext& context, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // The creation steps: -1 without options or customisation.
+    // The creation steps: -1 without options or customisation, or when a
+    // view cannot be made.
     int OnCreate();
+    // The views of every template (the template keeps its view), the
+    // splitter rows and the run tabs over the graph view; false when a view
+    // cannot be made.
+    bool OnCreateClient();
+    const CDocTemplateList& GetDocTemplates() const { return *m_templates; }
+    // Shows the graph view's group when the document has a current run.
+    void ShowGraphViewIfRunOpen();
     CKalvixDoc* GetDocument() const { return m_document; }
     CGraphView* GetGraphView() const { return m_graphView; }
     CKalvixView* GetKalvixView() const { return m_kalvixView; }
@@ -71,6 +86,9 @@ public:
     void SetMainMenu(const CMenuBar& menu);
     const CMenuBar& GetMainMenu() const { return m_menu; }
     void SetDeveloperMenu(BOOL show);
+    // The real-time items of the menu bar (remove 1 takes them away).
+    void SetRealTimeStartItems(int remove);
+    void SetRealTimeStopItem(int remove);
     bool IsDeveloperMenuShown() const { return m_developerMenuShown; }
     void RefreshRecentFiles();
 
@@ -113,6 +131,8 @@ public:
     void SetGraphModeButtons(int mode) override;
     void RefreshRunTabs();
     CVantrelTabControl* GetRunTabStrip(int index = 0) const;
+    // A strip of run tabs over the template's view, hidden while empty.
+    CVantrelTabControl* CreateRunTabStrip(CSDIDocTemplate* viewTemplate, UINT id);
     // " " + [prefix + " - "] + name shortened to max(5, 28 - prefix length) + " ".
     static CString BuildRunTabText(const CString& name, const CString& prefix);
     // Fills a drop-down menu with the entries of the first popup of a menu
@@ -122,6 +142,10 @@ public:
 
     // --- messages
     LRESULT OnTabClicked();
+    // A click on a run tab (right: on the selected one, at a screen point):
+    // a left click makes its run current, a right click opens the tab menu.
+    // Nothing during a live session unless more files are allowed then.
+    void OnRunTabClicked(bool right, const QPoint& point);
     LRESULT OnReadCanActivate();
     LRESULT OnReadCanDoComms();
     // The hand-over of a file: "KALVIX-" + path in the first bytes of the
@@ -160,11 +184,14 @@ public:
     std::function<void()> m_onDeviceChange;
     std::function<void()> m_onStartReset;
     std::function<void()> m_onStartDownload;
+    std::function<void()> m_onResumeTelemetry;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The run tabs follow the width of their view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RegisterMessages();
@@ -173,6 +200,8 @@ private:
 
     CKalvixDoc* m_document;
     SFrameContext m_context;
+    std::unique_ptr<CDocTemplateList> m_ownTemplates;
+    CDocTemplateList* m_templates = nullptr;
     CGraphView* m_graphView = nullptr;
     int m_graphMode = 1;
     QToolBar* m_probeToolbar = nullptr;

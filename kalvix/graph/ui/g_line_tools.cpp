@@ -6,6 +6,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/g_plugin_utils.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
 
 CGLineTools::CGLineTools() : CGraphPlugin("CGLineTools") {}
 

@@ -3,11 +3,20 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/sdi_doc_template.h"
+#include "kalvix/app/ui/vtl_property_sheet.h"
+#include "kalvix/app/help_utility.h"
+#include "kalvix/graph/ui/timer.h"
+#include "grid/grid.h"
+#include "kalvix/model/legacy/v4_vek_index.h"
+#include "platform/ui/dialog.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/graph_view.h"
 #include "kalvix/options/global_options.h"
@@ -15,6 +24,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QMenuBar>
 
 #include <cstdlib>
@@ -34,6 +44,7 @@ public:
     int bitsPerPixel = 24;
     bool saveFails = false;
     std::vector<std::string> packsLoaded;
+    std::string installedTag = "KalvixEN";
 
 protected:
     bool LoadLanguagePack(const CString& name) override
@@ -41,7 +52,9 @@ protected:
         packsLoaded.emplace_back(static_cast<const char*>(name));
         if (!packPresent)
             return false;
-        CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE" : "KalvixEN");
+        CStringTable::Instance().Set(367, name == "Langpack_GE" ? "KalvixDE"
+                                          : name == "Langpack"  ? installedTag
+                                                                : "KalvixEN");
         return true;
     }
     SSettingsFileSystem SettingsFileSystem() override
@@ -165,12 +178,20 @@ TEST_F(StartupTest, StartupModesRunTheirScreens)
             << (c.operatorMode ? 1 : 0) << "\n";
         FakeApp app(folder.Folder());
         std::vector<int> loops;
+        // The screens work on a document of their own, made ready for them.
+        bool ownDocument = false;
         app.GetStartupHooks().startupScreenLoop = [&](int loop) {
             loops.push_back(loop);
+            CKalvixDoc* own = app.GetDocument();
+            ownDocument = own != nullptr && own != app.GetMainFrame()->GetDocument()
+                          && own->GetViewDataParameters() != nullptr && own->GetCatalogue() != nullptr
+                          && app.GetHelpUtility() != nullptr;
             return c.button;
         };
         EXPECT_EQ(app.InitInstance({}) != FALSE, c.started);
         EXPECT_EQ(loops, c.loop < 0 ? std::vector<int>{} : std::vector<int>{c.loop});
+        EXPECT_EQ(ownDocument, c.loop >= 0);
+        EXPECT_EQ(app.GetDocument(), app.GetMainFrame()->GetDocument());
         EXPECT_EQ(app.IsZavSurveyActive(), c.zavActive);
         if (c.zavActive) {
             EXPECT_EQ(app.GetCustomizeableFeatures()->GetFeatureCount(), 0);
@@ -404,6 +425,28 @@ TEST_F(StartupTest, LanguageSwitches)
     app.SetLanguage(7);
     EXPECT_EQ(app.GetCurrentLanguage(), 2);
     EXPECT_EQ(messages.size(), 1u);
+    app.ExitInstance();
+
+    // Over a Japanese pack a Latin language keeps the pack's character set
+    // and face for the program's own fonts; back on the pack they are reset.
+    CScopedStringTable face({{33939, "MS UI Gothic"}, {33234, "128"}});
+    FakeApp japanese(folder.Folder());
+    japanese.installedTag = "KalvixJA";
+    ASSERT_TRUE(japanese.InitInstance({}));
+    EXPECT_EQ(japanese.GetLibraryLanguage(), 7);
+    EXPECT_EQ(japanese.GetLibraryCharSet(), 128);
+    japanese.SetLanguage(5);
+    EXPECT_EQ(GetUICharSet(), 128);
+    EXPECT_EQ(GetGridCharSetOverride(), 128);
+    EXPECT_EQ(GetGridFaceNameOverride(), CString("MS UI Gothic"));
+    EXPECT_TRUE(japanese.IsLatinLanguageOverAsianLibrary());
+    japanese.SetLanguage(8);   // not a Latin language: left as they are
+    EXPECT_EQ(GetGridCharSetOverride(), 128);
+    japanese.SetLanguage(7);
+    EXPECT_EQ(GetGridCharSetOverride(), 1);
+    EXPECT_EQ(GetGridFaceNameOverride(), CString());
+    japanese.ExitInstance();
+    SetUICharSetOverride(1);
 }
 
 TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
@@ -438,6 +481,165 @@ TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
                 ++matching;
     EXPECT_GT(matching, 50);
     frame->hide();
+}
+
+// Start-up registers the graph view's template (128) and the main view's
+// (129) over the one document, and files from outside open through the
+// application: a file held already only becomes current, nothing opens
+// while a modeless editor works or during a live session without the option,
+// and the Ambrel line closes its run before it opens another.
+TEST_F(StartupTest, TemplatesAndFilesFromOutside)
+{
+    const std::string a = WriteRunFile(folder.Path("a.vek"), 2, 20);
+    const std::string b = WriteRunFile(folder.Path("b.vek"), 2, 20);
+    const std::string c = WriteRunFile(folder.Path("c.vek"), 2, 20);
+    {
+        FakeApp app(folder.Folder());
+        EXPECT_EQ(app.GetFirstTemplate(), nullptr);
+        EXPECT_FALSE(app.OpenDocumentFile(a.c_str()));   // no options yet
+        ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
+        CMainFrame* frame = app.GetMainFrame();
+        CSDIDocTemplate* graph = app.GetFirstTemplate();
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(graph->GetResourceId(), 128u);
+        EXPECT_EQ(graph->GetView(), frame->GetGraphView());
+        CSDIDocTemplate* main = app.FindTemplateByViewClass(&CKalvixView::staticMetaObject);
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->GetResourceId(), 129u);
+        EXPECT_EQ(app.FindTemplateOfView(frame->GetKalvixView()), main);
+        EXPECT_EQ((std::vector<int>{graph->GetSplitterGroup(), graph->GetSplitterRow(), main->GetSplitterGroup(),
+                                    main->GetSplitterRow(), main->GetSplitterColumn()}),
+                  (std::vector<int>{0, 0, 0, 1, 0}));
+
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_EQ(doc->GetEntryCount(), 1);
+        EXPECT_TRUE(app.OpenDocumentFile(b.c_str()));
+        EXPECT_TRUE(app.OpenDocumentFile(a.c_str()));
+        EXPECT_EQ(doc->GetEntryCount(), 2);
+        EXPECT_EQ(doc->GetCurrentPath(), CString(a.c_str()));
+        doc->SetOvenStartToolOpen(true);
+        EXPECT_FALSE(app.OpenDocumentFile(b.c_str()));
+        EXPECT_EQ(doc->GetCurrentPath(), CString(a.c_str()));
+        doc->SetOvenStartToolOpen(false);
+        doc->SetRealTimeSession(true);
+        app.GetGlobalOptions()->SetAllowMultipleFilesInRealTime(0);
+        EXPECT_FALSE(app.OpenDocumentFile(c.c_str()));
+        app.GetGlobalOptions()->SetAllowMultipleFilesInRealTime(1);
+        EXPECT_TRUE(app.OpenDocumentFile(c.c_str()));
+        EXPECT_EQ(doc->GetEntryCount(), 3);
+        doc->SetRealTimeSession(false);
+        app.ExitInstance();
+    }
+    SetFamily(kProductAmbrel);
+    FakeApp ambrel(folder.Folder());
+    ASSERT_TRUE(ambrel.InitInstance({CString(a.c_str())}));
+    CKalvixDoc* doc = ambrel.GetDocument();
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    // Live: never a second file in the Ambrel line.
+    doc->SetRealTimeSession(true);
+    ambrel.GetGlobalOptions()->SetAllowMultipleFilesInRealTime(1);
+    EXPECT_FALSE(ambrel.OpenDocumentFile(b.c_str()));
+    doc->SetRealTimeSession(false);
+    EXPECT_TRUE(ambrel.OpenDocumentFile(b.c_str()));
+    EXPECT_EQ(doc->GetEntryCount(), 1);
+    EXPECT_EQ(doc->GetCurrentPath(), CString(b.c_str()));
+    // A changed run whose close the user cancels stays, and nothing opens.
+    doc->UpdateEntryTitle(TRUE, 0);
+    messages.clear();
+    answers = {IDCANCEL};
+    EXPECT_FALSE(ambrel.OpenDocumentFile(c.c_str()));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(doc->GetEntryCount(), 1);
+    EXPECT_EQ(doc->GetCurrentPath(), CString(b.c_str()));
+    ambrel.ExitInstance();
+}
+
+// "NewGridTheme" bands the grids with the options' colours; the analysis
+// view starts at the remembered page when the options ask for it; "UseTuvelar"
+// and "RenameV4FilesInfileDlg" reach their program-wide switches.
+TEST_F(StartupTest, GridThemeAndTheRememberedAnalysisPage)
+{
+    for (const int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        CGXGrid::SetupTheme(0, 0, 0);
+        SetAssistantMessageBoxes(1 - on);
+        SetV4IndexEnabled(1 - on);
+        std::ofstream(folder.Path("Vantrel.ini"))
+            << "[GENERAL]\nNewGridTheme=" << on << "\nRememberCurrentAnalysisPage=" << on
+            << "\nCurrentAnalysisPageIndex=3\nUseTuvelar=" << on << "\nRenameV4FilesInfileDlg=" << on << "\n";
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(GetAssistantMessageBoxes(), on);
+        EXPECT_EQ(IsV4IndexEnabled(), on != 0);
+        EXPECT_EQ(CGXGrid::m_staticNewTheme.on, on);
+        if (on) {
+            EXPECT_EQ(CGXGrid::m_staticNewTheme.bandColour, app.GetGlobalOptions()->GetGridShadedColor());
+            EXPECT_EQ(CGXGrid::m_staticNewTheme.lineColour, app.GetGlobalOptions()->GetGridLineColor());
+        }
+        EXPECT_EQ(app.GetMainFrame()->GetKalvixView()->GetAnalysisView()->m_nStartPage, on ? 3 : 0);
+        app.ExitInstance();
+    }
+    CGXGrid::SetupTheme(0, 0, 0);
+    SetAssistantMessageBoxes(1);
+}
+
+// Help goes to the topic of the dialog the user works in; a dialog without a
+// topic, or no dialog, opens the help file at its start.
+TEST_F(StartupTest, HelpFollowsTheActiveDialog)
+{
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    std::ofstream(folder.Path("KalvixEN.ali")) << "HIDD_ABOUTBOX=about.htm\n";
+    app.GetGlobalOptions()->SetHelpDir(folder.Folder().c_str());
+    app.CreateHelpUtility();
+    std::vector<std::string> topics;
+    const CHelpUtility::Viewer previous = CHelpUtility::SetViewer(
+        [&topics](const CString&, const CString& topic) { topics.emplace_back(static_cast<const char*>(topic)); });
+    app.OnHelp();
+    EXPECT_EQ(topics, std::vector<std::string>{""});
+    struct Case
+    {
+        UINT dialog;
+        std::vector<std::string> shown;
+    };
+    // Dialog 100 has a topic; 240 has a name but no alias; 0 has no id.
+    const Case cases[] = {{100, {"about.htm"}}, {240, {"", ""}}, {0, {""}}};
+    for (const Case& c : cases) {
+        topics.clear();
+        CDialog dialog(c.dialog, app.GetMainFrame());
+        QTimer::singleShot(0, &dialog, [&] {
+            app.OnHelp();
+            dialog.reject();
+        });
+        dialog.exec();
+        EXPECT_EQ(topics, c.shown) << c.dialog;
+    }
+    CHelpUtility::SetViewer(previous);
+}
+
+// A sheet with the auto-close flag cancels itself when its two minutes run
+// out; the dialog font follows "ForceDialogFont" and string 1755.
+TEST_F(StartupTest, PropertySheetsCloseThemselvesAndTakeTheDialogFont)
+{
+    CScopedStringTable height({{1755, "9"}});
+    CVtlPropertySheet plain("Plain");
+    EXPECT_EQ(plain.GetAutoCloseTimer(), nullptr);
+    EXPECT_EQ(plain.m_nFontHeight, -9);
+    EXPECT_EQ(plain.m_bUseDialogFont, 0);
+
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    app.GetGlobalOptions()->SetForceDialogFont(1);
+    CVtlPropertySheet sheet(IDS_SHEET_OK, app.GetMainFrame(), 0, TRUE);
+    EXPECT_EQ(sheet.m_bUseDialogFont, 1);
+    CTimer* timer = sheet.GetAutoCloseTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->GetInterval(), kVtlSheetAutoCloseMs);
+    EXPECT_TRUE(timer->IsRunning());
+    const UINT_PTR tick = timer->Start();
+    QTimer::singleShot(0, &sheet, [&] { timer->OnTimer(tick); });
+    EXPECT_EQ(sheet.exec(), IDCANCEL);
+    EXPECT_FALSE(timer->IsRunning());
 }
 
 // Start-up gives the units formatter the display units of the options and

@@ -1,8 +1,13 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/about_dlg.h"
+#include "kalvix/app/ui/global_debug_options_sheet.h"
+#include "kalvix/app/global_debug_options.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/toolbar_pictures.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/controls/ui/enhanced_button.h"
@@ -26,7 +31,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 
@@ -225,6 +234,170 @@ TEST_F(MainFrameTest, TabClicksSwitchTheCurrentRun)
     EXPECT_EQ(frame->OnTabClicked(), 0);
     EXPECT_EQ(doc.GetCurrentIndex(), 0);
     EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->topLevelItemCount(), 3);
+}
+
+// The frame makes the views of the templates: the two main views share the
+// panes of group 0, a view without a group has the view area to itself, and
+// switching between views of one group only changes the active view.
+TEST_F(MainFrameTest, TemplatesPlaceTheirViewsAndAreFoundByView)
+{
+    CDocTemplateList templates;
+    RegisterMainViewTemplates(templates);
+    CSDIDocTemplate* lone = templates.AddDocTemplate(std::make_unique<CSDIDocTemplate>(
+        130, &QLabel::staticMetaObject, [](CKalvixDoc*) -> QWidget* { return new QLabel("alone"); }, -1, 0, 0));
+    // No view yet: nothing is found by class.
+    EXPECT_EQ(templates.FindTemplateByViewClass(&CGraphView::staticMetaObject), nullptr);
+    EXPECT_EQ(templates.GetFirstTemplate()->GetResourceId(), 128u);
+
+    CKalvixDoc document;
+    document.SetOptions(&options);
+    SFrameContext context;
+    context.options = &options;
+    context.features = &features;
+    context.templates = &templates;
+    {
+        CMainFrame window(&document, context);
+        ASSERT_EQ(window.OnCreate(), 0);
+        CSDIDocTemplate* graph = templates.GetAt(0);
+        CSDIDocTemplate* main = templates.GetAt(1);
+        ASSERT_NE(window.GetGraphView(), nullptr);
+        EXPECT_EQ(graph->GetView(), window.GetGraphView());
+        EXPECT_EQ(main->GetView(), window.GetKalvixView());
+        EXPECT_EQ(templates.FindTemplateOfView(window.GetKalvixView()), main);
+        EXPECT_EQ(templates.FindTemplateOfView(&window), nullptr);
+        EXPECT_EQ(templates.FindTemplateOfView(nullptr), nullptr);
+        // By class: the first whose view is of the class or derived from it.
+        EXPECT_EQ(templates.FindTemplateByViewClass(&CKalvixView::staticMetaObject), main);
+        EXPECT_EQ(templates.FindTemplateByViewClass(&QWidget::staticMetaObject), graph);
+        EXPECT_EQ(templates.FindTemplateByViewClass(&QLabel::staticMetaObject), lone);
+
+        // Group 0 first: graph above, main view below; the run tabs over the graph.
+        QSplitter* splitter = window.GetSplitter(0);
+        ASSERT_NE(splitter, nullptr);
+        EXPECT_EQ(window.GetShownPane(), splitter);
+        ASSERT_EQ(splitter->count(), 2);
+        EXPECT_EQ(splitter->widget(0), window.GetGraphView());
+        EXPECT_EQ(splitter->widget(1), window.GetKalvixView());
+        EXPECT_EQ(window.GetActiveView(), window.GetGraphView());
+        EXPECT_EQ(window.GetRunTabStrip()->parentWidget(), window.GetGraphView());
+
+        EXPECT_TRUE(window.SwitchToView(&CKalvixView::staticMetaObject));
+        EXPECT_EQ(window.GetShownPane(), splitter);
+        EXPECT_EQ(window.GetActiveView(), window.GetKalvixView());
+        // A tab click with no strip over the active view takes tab 0.
+        EXPECT_EQ(window.OnTabClicked(), 0);
+
+        // The view without a group fills the view area alone.
+        EXPECT_TRUE(window.SwitchToView(lone->GetView()));
+        EXPECT_EQ(window.GetShownPane(), lone->GetView());
+        EXPECT_EQ(window.centralWidget()->geometry(), window.GetShownPane()->geometry());
+        // Opening a run brings the graph's group back.
+        const std::string path = WriteRunFile(folder.Path("shown.vek"));
+        ASSERT_EQ(document.OpenVekfile(path.c_str()), 1);
+        EXPECT_EQ(window.GetShownPane(), splitter);
+        EXPECT_EQ(window.GetActiveView(), window.GetGraphView());
+        EXPECT_FALSE(window.SwitchToView(&QToolBar::staticMetaObject));
+    }
+    // The views went with the frame.
+    EXPECT_EQ(templates.GetAt(0)->GetView(), nullptr);
+    EXPECT_EQ(templates.FindTemplateByViewClass(&CGraphView::staticMetaObject), nullptr);
+
+    // A view that cannot be made fails the frame.
+    CDocTemplateList failing;
+    failing.AddDocTemplate(std::make_unique<CSDIDocTemplate>(
+        128, &CGraphView::staticMetaObject, [](CKalvixDoc*) -> QWidget* { return new QLabel; }, 0, 0, 0));
+    context.templates = &failing;
+    CMainFrame refused(&document, context);
+    EXPECT_EQ(refused.OnCreate(), -1);
+}
+
+// During a live session a tab click switches runs only when more files are
+// allowed then; a right click offers the tab menu; the strip keeps the width
+// of the graph view; the device manager's request to resume telemetry on a
+// USB receiver reaches the document.
+TEST_F(MainFrameTest, RunTabClicksLiveSessionsAndTheStripWidth)
+{
+    const std::string a = WriteRunFile(folder.Path("a.vek"));
+    const std::string b = WriteRunFile(folder.Path("b.vek"));
+    ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
+    ASSERT_EQ(doc.OpenVekfile(b.c_str()), 1);
+    CVantrelTabControl* strip = frame->GetRunTabStrip();
+    strip->SelectTab(0);
+    doc.SetRealTimeSession(true);
+    options.SetAllowMultipleFilesInRealTime(0);
+    frame->OnRunTabClicked(false, QPoint());
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    options.SetAllowMultipleFilesInRealTime(1);
+    frame->OnRunTabClicked(false, QPoint());
+    EXPECT_EQ(doc.GetCurrentIndex(), 0);
+    doc.SetRealTimeSession(false);
+    size_t offered = 0;
+    {
+        kalvix::ui::CScopedPopupMenuHandler menus([&offered](QMenu& menu, const QPoint&) -> QAction* {
+            offered = static_cast<size_t>(menu.actions().size());
+            return nullptr;
+        });
+        frame->OnRunTabClicked(true, QPoint(5, 5));
+    }
+    EXPECT_EQ(offered, doc.GetRunTabMenuCommands().size());
+    EXPECT_GT(offered, 0u);
+
+    frame->resize(900, 600);
+    frame->show();
+    QApplication::processEvents();
+    frame->resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(strip->width(), frame->GetGraphView()->width());
+    frame->hide();
+
+    int resumed = 0;
+    frame->m_onResumeTelemetry = [&resumed] { ++resumed; };
+    EXPECT_EQ(SendMessage(frame.get(), RegisterWindowMessage(std::string(kMsgResumeTelemetryOnUsb).c_str())), 0);
+    EXPECT_EQ(resumed, 1);
+
+    // The real-time items of the menu bar come and go.
+    frame->SetMainMenu(LoadMenuResource(3261, nullptr));
+    int top, position, sub;
+    frame->SetRealTimeStartItems(0);
+    frame->SetRealTimeStopItem(0);
+    EXPECT_TRUE(FindMenuCommand(&frame->GetMainMenu(), 32840, &top, &position, &sub));
+    EXPECT_TRUE(FindMenuCommand(&frame->GetMainMenu(), 32924, &top, &position, &sub));
+    frame->SetRealTimeStartItems(1);
+    frame->SetRealTimeStopItem(1);
+    EXPECT_FALSE(FindMenuCommand(&frame->GetMainMenu(), 32840, &top, &position, &sub));
+    EXPECT_FALSE(FindMenuCommand(&frame->GetMainMenu(), 32924, &top, &position, &sub));
+}
+
+// The frame base alone: a group of two columns stands side by side, views
+// without a group take the view area in turn.
+TEST(SdiFrame, ColumnsAndLoneViewsTakeTheViewAreaInTurn)
+{
+    CSDIFrameWnd frame;
+    auto* left = new QLabel("left");
+    auto* right = new QLabel("right");
+    auto* lone = new QLabel("lone");
+    auto* other = new QLabel("other");
+    EXPECT_FALSE(frame.OnCreateClient({{left, 0, 0, 0}, {nullptr, -1, 0, 0}}));
+    ASSERT_TRUE(frame.OnCreateClient({{lone, -1, 0, 0}, {right, 0, 0, 1}, {left, 0, 0, 0}, {other, -1, 0, 0}}));
+    // The first registered view is shown first.
+    EXPECT_EQ(frame.GetShownPane(), lone);
+    QSplitter* splitter = frame.GetSplitter(0);
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->orientation(), Qt::Horizontal);
+    ASSERT_EQ(splitter->count(), 2);
+    EXPECT_EQ(splitter->widget(0), left);
+    EXPECT_EQ(splitter->widget(1), right);
+    EXPECT_EQ(frame.GetSplitter(1), nullptr);
+    EXPECT_TRUE(frame.SwitchToView(other));
+    EXPECT_EQ(frame.GetShownPane(), other);
+    EXPECT_TRUE(frame.SwitchToView(right));
+    EXPECT_EQ(frame.GetShownPane(), splitter);
+    EXPECT_TRUE(frame.SwitchToView(left));
+    EXPECT_EQ(frame.GetShownPane(), splitter);
+    EXPECT_EQ(frame.GetActiveView(), left);
+    QLabel stranger;
+    EXPECT_FALSE(frame.SwitchToView(&stranger));
+    EXPECT_EQ(frame.GetActiveView(), left);
 }
 
 TEST_F(MainFrameTest, DeveloperMenuOnceAndBarState)
@@ -653,6 +826,61 @@ TEST(AboutBox, HiddenGesturesAndTheWebLink)
     EXPECT_EQ(telemetry, 0);
     about.accept();
     EXPECT_EQ(telemetry, 1);
+}
+
+
+// The debug options sheet: the oven-start values can be edited only with the
+// override on, OK writes the page's values back and Cancel leaves them.
+TEST(DebugOptionsSheet, EditsTheDeveloperSwitchesOnOk)
+{
+    for (const bool ok : {true, false}) {
+        CGlobalDebugOptions debug;
+        debug.SetOvenStartOuterGradient(0.25);
+        CGlobalDebugOptionsPropertySheet sheet(&debug);
+        EXPECT_TRUE(sheet.GetApplyButton() == nullptr || sheet.GetApplyButton()->isHidden());
+        std::vector<bool> enabled;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+            CGlobalDebugOptionsDlg& page = sheet.m_general;
+            page.EnsureBuilt();
+            auto* outer = page.GetDlgItemAs<QLineEdit>(CGlobalDebugOptionsDlg::IDC_OUTER_GRADIENT);
+            enabled.push_back(outer->isEnabled());
+            EXPECT_EQ(outer->text(), QStringLiteral("0.25"));
+            page.GetDlgItemAs<QCheckBox>(CGlobalDebugOptionsDlg::IDC_OVEN_START_OVERRIDE)->click();
+            enabled.push_back(outer->isEnabled());
+            outer->setText(QStringLiteral("0.5"));
+            page.GetDlgItemAs<QCheckBox>(CGlobalDebugOptionsDlg::IDC_DEVELOPER_MENU)->click();
+            sheet.PressButton(ok ? PSBTN_OK : PSBTN_CANCEL);
+            return sheet.GetEndCode();
+        });
+        EXPECT_EQ(sheet.DoModal(), ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
+        EXPECT_EQ(debug.GetShowDeveloperMenu(), ok ? TRUE : FALSE);
+        EXPECT_EQ(debug.GetAutoOvenStartOverride(), ok ? TRUE : FALSE);
+        EXPECT_DOUBLE_EQ(debug.GetOvenStartOuterGradient(), ok ? 0.5 : 0.25);
+    }
+}
+
+// The string check names every string of the current pack that a named pack
+// lacks; empty names are skipped, a pack that cannot be read is reported.
+TEST(DebugOptionsSheet, StringCheckOfLanguagePacks)
+{
+    const CStringTable::Texts current = {{10, "a"}, {367, "KalvixEN"}, {5000, "b"}};
+    const auto read = [](const CString& name, CStringTable::Texts& texts) {
+        if (name == "Full")
+            texts = {{10, "x"}, {367, "KalvixDE"}, {5000, "y"}, {6000, "z"}};
+        else if (name == "Short")
+            texts = {{367, "KalvixDE"}};
+        else
+            return false;
+        return true;
+    };
+    const std::vector<CString> messages = CheckLanguagePackStrings(current, {"Short", "", "Full", "Gone"}, read);
+    const std::vector<std::string> expected = {"Short resources do not have the string 10",
+                                               "Short resources do not have the string 5000",
+                                               "Full resources OK.", "Gone resources not found"};
+    ASSERT_EQ(messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(std::string(messages[i]), expected[i]);
 }
 
 }  // namespace main_frame_test
