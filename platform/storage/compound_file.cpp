@@ -678,17 +678,6 @@ StgStatus StgNode::LoadPending()
     return STG_S_OK;
 }
 
-StgStatus StgNode::LoadAll()
-{
-    StgStatus status = LoadPending();
-    for (const auto& child : children)
-        if (StgFailed(status))
-            break;
-        else
-            status = child->LoadAll();
-    return status;
-}
-
 bool StgNode::HoldsDropped() const
 {
     if (dropped)

@@ -65,10 +65,8 @@ struct StgNode
     // Reads count bytes of a pending stream from position on (they must lie
     // inside the stream); STG_E_READFAULT when the file no longer holds them.
     StgStatus ReadPending(std::uint64_t position, void* out, std::size_t count) const;
-    // Brings a pending stream's bytes into data; LoadAll does it for this
-    // element and every one below it.
+    // Brings a pending stream's bytes into data.
     StgStatus LoadPending();
-    StgStatus LoadAll();
     // Children sorted in directory order.
     std::vector<std::shared_ptr<StgNode>> Sorted() const;
 };

@@ -469,6 +469,16 @@ std::vector<std::uint8_t> ChainedStreamFile(const std::vector<std::uint8_t>& byt
     return b;
 }
 
+// A file holding the streams at its root.
+void WriteRootStreams(const std::string& path, const std::map<std::string, std::vector<std::uint8_t>>& streams)
+{
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+    for (const auto& [name, bytes] : streams)
+        PutStream(root.p, name.c_str(), bytes);
+    ASSERT_EQ(root.Close(), STG_S_OK);
+}
+
 // Every stream read back through one handle in pieces of awkward sizes,
 // from a position in the middle, through a clone, and in place.
 void ExpectReadsAsWritten(CCompoundStorage* storage, const char* name, const std::vector<std::uint8_t>& bytes)
@@ -610,13 +620,7 @@ TEST(CompoundFile, FileCutShortAfterOpeningFailsTheReadsOfItsStreams)
     TempDir dir;
     const std::string path = dir.File("cut.vek");
     const auto big = Pattern(300000, 7);
-    {
-        StorageRef root;
-        ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
-        PutStream(root.p, "Readings", big);
-        PutStream(root.p, "Small", Pattern(100, 8));
-        ASSERT_EQ(root.Close(), STG_S_OK);
-    }
+    WriteRootStreams(path, {{"Readings", big}, {"Small", Pattern(100, 8)}});
     StorageRef root;
     ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
     ASSERT_EQ(truncate(path.c_str(), 4096), 0);
@@ -641,12 +645,7 @@ TEST(CompoundFile, ClosedReadOnlyDocumentLetsItsFileGoWhileCopiesReadOn)
     TempDir dir;
     const std::string path = dir.File("shared.vek");
     const auto big = Pattern(200000, 9);
-    {
-        StorageRef root;
-        ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
-        PutStream(root.p, "Readings", big);
-        ASSERT_EQ(root.Close(), STG_S_OK);
-    }
+    WriteRootStreams(path, {{"Readings", big}});
     StorageRef memory;
     ASSERT_EQ(CCompoundStorage::CreateDocfile(nullptr, kCreate, &memory.p), STG_S_OK);
     {
@@ -672,12 +671,7 @@ TEST(CompoundFile, WritableDocumentKeepsTheBytesItIsAskedToDrop)
     TempDir dir;
     const std::string path = dir.File("keep.vek");
     const auto bytes = Pattern(70000, 9);
-    {
-        StorageRef root;
-        ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
-        PutStream(root.p, "Readings", bytes);
-        ASSERT_EQ(root.Close(), STG_S_OK);
-    }
+    WriteRootStreams(path, {{"Readings", bytes}});
     StorageRef root;
     ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRW, &root.p), STG_S_OK);
     {
