@@ -667,18 +667,23 @@ bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vect
         return false;
     std::uint32_t sector = entry.start;
     std::uint64_t position = 0;
-    for (std::uint64_t i = 0; i < count; ++i) {
+    for (std::uint64_t left = count; left > 0;) {
         if (sector > kMaxRegularSector || sector >= layout.fat.size())
             return false;
-        const std::uint64_t offset = (static_cast<std::uint64_t>(sector) + 1) * sectorSize;
-        const std::uint64_t length = std::min<std::uint64_t>(sectorSize, entry.size - position);
+        // A run of sectors that follow each other in the file.
+        const std::uint32_t first = sector;
+        std::uint64_t run = 1;
+        while (run < left && layout.fat[sector] == sector + 1 && sector + 1 < layout.fat.size()) {
+            ++sector;
+            ++run;
+        }
+        const std::uint64_t offset = (static_cast<std::uint64_t>(first) + 1) * sectorSize;
+        const std::uint64_t length = std::min<std::uint64_t>(run * sectorSize, entry.size - position);
         if (offset + length > layout.fileSize)
             return false;
-        if (!extents->empty() && extents->back().offset + extents->back().length == offset)
-            extents->back().length += length;
-        else
-            extents->push_back(StgExtent{position, offset, length});
+        extents->push_back(StgExtent{position, offset, length});
         position += length;
+        left -= run;
         sector = layout.fat[sector];
     }
     if (sector != kEndOfChain)
