@@ -167,11 +167,16 @@ void CZMemFile::GrowFile(SIZE_T dwNewLen)
 
 CZMemFile* CStructuredStorage::OpenPlainSource(CPTStgStream* pStream)
 {
-    // The stored bytes are read in place.
+    // The head first: plain bytes are read from the stream as they are
+    // (large ones may still be in the file), compressed ones in place.
+    BYTE head[8];
+    const UINT headLength = pStream->Read(head, sizeof head);
+    pStream->SeekToBegin();
+    if (headLength < sizeof head || std::memcmp(head, kMarker, 4) != 0)
+        return nullptr;
     ULONGLONG length = 0;
     const BYTE* stored = pStream->View(&length);
-    pStream->SeekToBegin();
-    if (length < 8 || std::memcmp(stored, kMarker, 4) != 0)
+    if (length < 8)
         return nullptr;
     const ULONGLONG plain = static_cast<ULONGLONG>(stored[4]) | static_cast<ULONGLONG>(stored[5]) << 8 |
                             static_cast<ULONGLONG>(stored[6]) << 16 | static_cast<ULONGLONG>(stored[7]) << 24;

@@ -507,8 +507,23 @@ std::string StgUtf8ToAnsi(const std::string& utf8)
     return out;
 }
 
+namespace {
+
+bool IsAscii(const std::string& s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::u16string StgUtf8ToUtf16(const std::string& utf8)
 {
+    // Names are nearly always plain ASCII: widened as they are.
+    if (IsAscii(utf8))
+        return std::u16string(utf8.begin(), utf8.end());
     std::u16string out;
     for (char32_t c : DecodeUtf8(utf8)) {
         if (c >= 0x10000) {
@@ -529,6 +544,14 @@ std::size_t StgUtf16Length(const std::string& utf8)
 
 bool StgNamesEqual(const std::string& a, const std::string& b)
 {
+    if (IsAscii(a) && IsAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (UpperChar(static_cast<unsigned char>(a[i])) != UpperChar(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
     const std::u32string x = DecodeUtf8(a), y = DecodeUtf8(b);
     if (x.size() != y.size())
         return false;
@@ -586,6 +609,11 @@ std::shared_ptr<StgNode> StgNode::DeepCopy() const
     copy->name = name;
     copy->type = type;
     copy->data = data;
+    // Bytes still in the file stay there: the copy reads them from the
+    // same descriptor.
+    copy->source = source;
+    copy->extents = extents;
+    copy->pendingSize = pendingSize;
     std::memcpy(copy->clsid, clsid, 16);
     copy->stateBits = stateBits;
     copy->created = created;
@@ -597,6 +625,57 @@ std::shared_ptr<StgNode> StgNode::DeepCopy() const
         copy->children.push_back(std::move(sub));
     }
     return copy;
+}
+
+StgFileSource::~StgFileSource()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+StgStatus StgNode::ReadPending(std::uint64_t position, void* out, std::size_t count) const
+{
+    auto* bytes = static_cast<std::uint8_t*>(out);
+    if (!source || position > pendingSize || count > pendingSize - position)
+        return STG_E_READFAULT;
+    // The first extent that ends after the position.
+    auto extent = std::upper_bound(extents.begin(), extents.end(), position,
+                                   [](std::uint64_t at, const StgExtent& e) { return at < e.position + e.length; });
+    while (count > 0) {
+        if (extent == extents.end() || position < extent->position)
+            return STG_E_READFAULT;
+        const std::uint64_t into = position - extent->position;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, extent->length - into));
+        // Fails for a file cut short since it was opened.
+        if (!StgPreadAll(source->fd, bytes, n, extent->offset + into))
+            return STG_E_READFAULT;
+        bytes += n;
+        position += n;
+        count -= n;
+        ++extent;
+    }
+    return STG_S_OK;
+}
+
+StgStatus StgNode::LoadPending()
+{
+    if (!source)
+        return STG_S_OK;
+    StgBytes loaded;
+    try {
+        loaded.resize(static_cast<std::size_t>(pendingSize));
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    const StgStatus status = ReadPending(0, loaded.data(), loaded.size());
+    if (StgFailed(status))
+        return status;
+    data = std::move(loaded);
+    source.reset();
+    extents.clear();
+    extents.shrink_to_fit();
+    pendingSize = 0;
+    return STG_S_OK;
 }
 
 bool StgNode::HoldsDropped() const
@@ -622,8 +701,12 @@ std::vector<std::shared_ptr<StgNode>> StgNode::Sorted() const
 
 StgDocument::~StgDocument()
 {
-    if (lockFd >= 0)
+    if (lockFd >= 0) {
+        // Streams still to be read hold the file open on a descriptor of
+        // their own that shares the lock: it goes now.
+        flock(lockFd, LOCK_UN);
         ::close(lockFd);
+    }
 }
 
 StgStatus StgDocument::Save()
@@ -693,6 +776,7 @@ void StgDocument::Discard()
             Registry().erase(it);
     }
     if (lockFd >= 0) {
+        flock(lockFd, LOCK_UN);
         ::close(lockFd);
         lockFd = -1;
     }
@@ -873,7 +957,9 @@ StgStatus CCompoundStorage::OpenDocfile(const char* path, std::uint32_t mode, CC
         return status;
     }
     doc->onDisk = true;
-    status = StgParseFile(doc->lockFd, doc->path.c_str(), &doc->root);
+    // A document that is only read leaves its large streams in the file
+    // until they are read, straight into what reads them.
+    status = StgParseFile(doc->lockFd, doc->path.c_str(), &doc->root, !doc->writable);
     if (StgFailed(status)) {
         doc->Discard();
         return status;
@@ -1355,6 +1441,19 @@ StgStatus CCompoundStream::Read(void* buffer, std::uint32_t count, std::uint32_t
         return status;
     if (m_node->dropped)
         return STG_E_REVERTED;
+    if (m_node->Pending()) {
+        const std::uint64_t size = m_node->pendingSize;
+        if (m_pos >= size)
+            return STG_S_OK;
+        const std::uint64_t n = std::min<std::uint64_t>(count, size - m_pos);
+        const StgStatus got = m_node->ReadPending(m_pos, buffer, static_cast<std::size_t>(n));
+        if (StgFailed(got))
+            return got;
+        m_pos += n;
+        if (read)
+            *read = static_cast<std::uint32_t>(n);
+        return STG_S_OK;
+    }
     const auto& data = m_node->data;
     if (m_pos >= data.size())
         return STG_S_OK;
@@ -1379,6 +1478,8 @@ StgStatus CCompoundStream::Write(const void* buffer, std::uint32_t count, std::u
         return STG_E_ACCESSDENIED;
     if (count == 0)
         return STG_S_OK;
+    if (StgFailed(status = m_node->LoadPending()))
+        return status;
     auto& data = m_node->data;
     const std::uint64_t end = m_pos + count;
     if (end > static_cast<std::uint64_t>(PTRDIFF_MAX))
@@ -1414,6 +1515,9 @@ StgStatus CCompoundStream::Assign(StgBytes&& bytes)
     if (!WantsWrite(m_mode) || !m_doc->writable)
         return STG_E_ACCESSDENIED;
     m_node->data = std::move(bytes);
+    m_node->source.reset();
+    m_node->extents.clear();
+    m_node->pendingSize = 0;
     m_pos = m_node->data.size();
     m_node->modified = StgNowFileTime();
     m_doc->dirty = true;
@@ -1424,11 +1528,13 @@ StgStatus CCompoundStream::View(const std::uint8_t** data, std::uint64_t* size) 
 {
     if (!data || !size)
         return STG_E_INVALIDPOINTER;
-    const StgStatus status = CheckLive();
+    StgStatus status = CheckLive();
     if (StgFailed(status))
         return status;
     if (m_node->dropped)
         return STG_E_REVERTED;
+    if (StgFailed(status = m_node->LoadPending()))
+        return status;
     *data = m_node->data.data();
     *size = m_node->data.size();
     return STG_S_OK;
@@ -1442,9 +1548,12 @@ StgStatus CCompoundStream::DropContent()
     if (m_doc->writable)
         return STG_S_FALSE;
     if (!m_node->dropped) {
-        m_node->droppedSize = m_node->data.size();
+        m_node->droppedSize = m_node->StreamSize();
         m_node->dropped = true;
         StgBytes().swap(m_node->data);
+        m_node->source.reset();
+        std::vector<StgExtent>().swap(m_node->extents);
+        m_node->pendingSize = 0;
     }
     return STG_S_OK;
 }
@@ -1485,6 +1594,9 @@ StgStatus CCompoundStream::SetSize(std::uint64_t size)
         return STG_E_ACCESSDENIED;
     if (size > static_cast<std::uint64_t>(PTRDIFF_MAX))
         return STG_E_MEDIUMFULL;
+    const StgStatus loaded = m_node->LoadPending();
+    if (StgFailed(loaded))
+        return loaded;
     try {
         m_node->data.resize(static_cast<std::size_t>(size), 0);
     } catch (const std::bad_alloc&) {

@@ -72,6 +72,45 @@ GDateTime* FromFileTime(std::uint64_t fileTime)
     return exact;
 }
 
+// Where the streams of a file lie, from its own tables, to leave large
+// streams in the file until they are read. Anything that does not add up
+// leaves a stream to be read the usual way (and judged by libgsf).
+struct FileLayout
+{
+    std::vector<StgDirEntry> entries;
+    std::vector<std::vector<std::uint32_t>> children; // of each storage entry
+    std::vector<std::uint32_t> fat;
+    std::size_t sectorSize = 0;
+    std::uint64_t miniCutoff = 0;
+    std::uint64_t fileSize = 0;
+    std::shared_ptr<StgFileSource> source;
+};
+
+bool ReadFileLayout(int fd, std::uint64_t fileSize, FileLayout* layout);
+// The extents of a large stream's sectors; false when its chain is not
+// sound or leaves the file.
+bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vector<StgExtent>* extents);
+// The entry of a storage's child by name, or kStgNoEntry.
+std::uint32_t FindEntry(const FileLayout& layout, std::uint32_t parent, const char* utf8Name)
+{
+    if (parent >= layout.children.size())
+        return kStgNoEntry;
+    const std::u16string name = StgUtf8ToUtf16(utf8Name);
+    std::uint32_t found = kStgNoEntry;
+    for (std::uint32_t at : layout.children[parent])
+        if (layout.entries[at].name == name) {
+            // Two of one name: leave it to the usual reading.
+            if (found != kStgNoEntry)
+                return kStgNoEntry;
+            found = at;
+        }
+    return found;
+}
+
+// Streams from this size on (those the format keeps in ordinary sectors)
+// are left in the file when they can be.
+constexpr std::uint64_t kLazyStreamSize = 4096;
+
 struct Budget
 {
     // Stream bytes still acceptable: every stream's sectors lie inside the
@@ -80,9 +119,11 @@ struct Budget
     // Stream bytes are read into the tree's own buffers (a file) instead of
     // handed out by the input (memory).
     bool readInto;
+    // The file's layout when large streams stay in the file.
+    const FileLayout* layout = nullptr;
 };
 
-StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
+StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, std::uint32_t entry = kStgNoEntry)
 {
     if (depth > kMaxDepth)
         return STG_E_DOCFILECORRUPT;
@@ -95,19 +136,28 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
         auto sub = std::make_shared<StgNode>();
         sub->name = name;
         sub->parent = &node;
+        const std::uint32_t subEntry = budget.layout ? FindEntry(*budget.layout, entry, name) : kStgNoEntry;
         StgStatus status = STG_S_OK;
         if (GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0) {
             sub->type = STGTY_STORAGE;
             if (GSF_IS_INFILE_MSOLE(child))
                 gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(child), sub->clsid);
             sub->modified = ToFileTime(gsf_input_get_modtime(child));
-            status = ReadChildren(GSF_INFILE(child), *sub, depth + 1, budget);
+            status = ReadChildren(GSF_INFILE(child), *sub, depth + 1, budget, subEntry);
         } else {
             sub->type = STGTY_STREAM;
             const gsf_off_t size = gsf_input_size(child);
             if (size < 0 || static_cast<std::uint64_t>(size) > budget.remaining) {
                 status = STG_E_DOCFILECORRUPT;
+            } else if (subEntry != kStgNoEntry && static_cast<std::uint64_t>(size) >= kLazyStreamSize &&
+                       budget.layout->entries[subEntry].size == static_cast<std::uint64_t>(size) &&
+                       StreamExtents(*budget.layout, budget.layout->entries[subEntry], &sub->extents)) {
+                // Left in the file until it is read.
+                budget.remaining -= static_cast<std::uint64_t>(size);
+                sub->source = budget.layout->source;
+                sub->pendingSize = static_cast<std::uint64_t>(size);
             } else {
+                sub->extents.clear();
                 budget.remaining -= static_cast<std::uint64_t>(size);
                 // Read in one piece. From memory, libgsf hands out the bytes
                 // of a stream whose sectors follow each other in place, so
@@ -138,7 +188,8 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget)
     return STG_S_OK;
 }
 
-StgStatus ParseInput(GsfInput* input, std::uint64_t size, bool readInto, std::shared_ptr<StgNode>* root)
+StgStatus ParseInput(GsfInput* input, std::uint64_t size, bool readInto, std::shared_ptr<StgNode>* root,
+                     const FileLayout* layout = nullptr)
 {
     GError* error = nullptr;
     GsfInfile* infile = gsf_infile_msole_new(input, &error);
@@ -151,8 +202,8 @@ StgStatus ParseInput(GsfInput* input, std::uint64_t size, bool readInto, std::sh
             tree->type = STGTY_STORAGE;
             tree->name = "Root Entry";
             gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(infile), tree->clsid);
-            Budget budget{size, readInto};
-            status = ReadChildren(infile, *tree, 0, budget);
+            Budget budget{size, readInto, layout};
+            status = ReadChildren(infile, *tree, 0, budget, layout ? 0 : kStgNoEntry);
             if (status == STG_S_OK)
                 *root = std::move(tree);
         } catch (const std::bad_alloc&) {
@@ -182,6 +233,18 @@ StgStatus WriteChildren(GsfOutfile* out, const StgNode& node)
         } else if (child->dropped) {
             // Never written as empty: its bytes are gone.
             status = STG_E_REVERTED;
+        } else if (child->Pending()) {
+            // Still in the file it came from: written through a buffer.
+            StgBytes buffer;
+            std::uint64_t done = 0;
+            while (status == STG_S_OK && done < child->pendingSize) {
+                const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(child->pendingSize - done, 1 << 20));
+                buffer.resize(chunk);
+                status = child->ReadPending(done, buffer.data(), chunk);
+                if (status == STG_S_OK && !gsf_output_write(sub, chunk, buffer.data()))
+                    status = STG_E_CANTSAVE;
+                done += chunk;
+            }
         } else {
             std::size_t done = 0;
             while (status == STG_S_OK && done < child->data.size()) {
@@ -202,7 +265,7 @@ StgStatus WriteChildren(GsfOutfile* out, const StgNode& node)
 
 std::uint64_t StreamBytes(const StgNode& node)
 {
-    std::uint64_t total = node.data.size();
+    std::uint64_t total = node.type == STGTY_STREAM ? node.StreamSize() : 0;
     for (const auto& child : node.children)
         total += StreamBytes(*child);
     return total;
@@ -301,7 +364,7 @@ StgStatus StgParseTree(const std::uint8_t* data, std::size_t size, std::shared_p
     return status;
 }
 
-StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root)
+StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root, bool lazy)
 {
     std::uint8_t head[sizeof kSignature];
     std::size_t got = 0;
@@ -342,7 +405,23 @@ StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root)
         std::fclose(file);
         return size >= 0 ? STG_E_INSUFFICIENTMEMORY : STG_E_READFAULT;
     }
-    const StgStatus status = ParseInput(input, static_cast<std::uint64_t>(size), true, root);
+    // The layout of a file read lazily, on a descriptor of its own that
+    // outlives the parse (and the caller's, should the caller close it).
+    std::unique_ptr<FileLayout> layout;
+    if (lazy && size > 0) {
+        const int sourceFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (sourceFd >= 0) {
+            layout = std::make_unique<FileLayout>();
+            layout->source = std::make_shared<StgFileSource>(sourceFd);
+            try {
+                if (!ReadFileLayout(sourceFd, static_cast<std::uint64_t>(size), layout.get()))
+                    layout.reset();
+            } catch (const std::bad_alloc&) {
+                layout.reset();
+            }
+        }
+    }
+    const StgStatus status = ParseInput(input, static_cast<std::uint64_t>(size), true, root, layout.get());
     g_object_unref(input);
     return status;
 }
@@ -419,15 +498,6 @@ void SetLe32(std::uint8_t* p, std::uint32_t v)
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// The offset of a sector in the file, or 0 when it lies outside.
-std::size_t SectorOffset(std::uint32_t sector, std::size_t sectorSize, std::size_t fileSize)
-{
-    if (sector > kMaxRegularSector)
-        return 0;
-    const std::uint64_t at = (static_cast<std::uint64_t>(sector) + 1) * sectorSize;
-    return at + sectorSize <= fileSize ? static_cast<std::size_t>(at) : 0;
-}
-
 // The children of a storage, found by walking its tree whatever its shape.
 bool CollectChildren(const std::vector<StgDirEntry>& entries, std::uint32_t first, std::vector<bool>& seen,
                      std::vector<std::uint32_t>* children)
@@ -450,6 +520,186 @@ bool CollectChildren(const std::vector<StgDirEntry>& entries, std::uint32_t firs
     return true;
 }
 
+// One stored directory entry; a file of 512-byte sectors keeps only the low
+// half of a stream's size.
+StgDirEntry ParseEntry(const std::uint8_t* p, unsigned shift)
+{
+    StgDirEntry entry;
+    const std::size_t units = std::min<std::size_t>(Le16(p + 0x40) / 2, 32);
+    for (std::size_t c = 0; c + 1 < units; ++c)
+        entry.name += static_cast<char16_t>(Le16(p + 2 * c));
+    entry.type = p[0x42];
+    entry.colour = p[0x43];
+    entry.left = Le32(p + 0x44);
+    entry.right = Le32(p + 0x48);
+    entry.child = Le32(p + 0x4C);
+    entry.start = Le32(p + 0x74);
+    entry.size = Le32(p + 0x78);
+    if (shift != 9)
+        entry.size |= static_cast<std::uint64_t>(Le32(p + 0x7C)) << 32;
+    return entry;
+}
+
+} // namespace
+
+bool StgPreadAll(int fd, void* out, std::size_t count, std::uint64_t offset)
+{
+    auto* bytes = static_cast<std::uint8_t*>(out);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+namespace {
+
+// The allocation table and the directory of a compound file whose bytes
+// readAt reads (count bytes at an offset; false when the file does not hold
+// them): the header checked, the table assembled from its sectors (those
+// that follow each other in one read), the directory's chain walked.
+StgStatus ReadTables(const std::uint8_t* header, std::uint64_t fileSize,
+                     const std::function<bool(std::uint64_t, std::size_t, std::uint8_t*)>& readAt,
+                     std::vector<std::uint32_t>* fat, std::vector<StgDirEntry>* entries, std::size_t* sectorSizeOut)
+{
+    entries->clear();
+    const unsigned shift = Le16(header + 0x1E);
+    if (shift != 9 && shift != 12)
+        return STG_E_DOCFILECORRUPT;
+    const std::size_t sectorSize = std::size_t{1} << shift;
+    const std::size_t perSector = sectorSize / 4;
+    const std::uint64_t sectors = fileSize / sectorSize;
+    const std::uint32_t fatCount = Le32(header + 0x2C);
+    if (fatCount > sectors)
+        return STG_E_DOCFILECORRUPT;
+    // Whole sectors inside the file only.
+    auto readSectors = [&](std::uint32_t sector, std::size_t count, std::uint8_t* out) {
+        if (sector > kMaxRegularSector)
+            return false;
+        const std::uint64_t at = (static_cast<std::uint64_t>(sector) + 1) * sectorSize;
+        return at + count * sectorSize <= fileSize && readAt(at, count * sectorSize, out);
+    };
+    std::vector<std::uint8_t> buffer(sectorSize);
+
+    // The sectors of the allocation table: 109 in the header, the rest in a
+    // chain of extension sectors.
+    std::vector<std::uint32_t> fatSectors;
+    for (std::uint32_t i = 0; i < fatCount && i < 109; ++i)
+        fatSectors.push_back(Le32(header + 0x4C + 4 * i));
+    std::uint32_t extension = Le32(header + 0x44);
+    for (std::uint64_t steps = 0; fatSectors.size() < fatCount; ++steps) {
+        if (steps > sectors || !readSectors(extension, 1, buffer.data()))
+            return STG_E_DOCFILECORRUPT;
+        for (std::size_t i = 0; i + 1 < perSector && fatSectors.size() < fatCount; ++i)
+            fatSectors.push_back(Le32(buffer.data() + 4 * i));
+        extension = Le32(buffer.data() + sectorSize - 4);
+    }
+    std::vector<std::uint8_t> table(fatSectors.size() * sectorSize);
+    for (std::size_t i = 0; i < fatSectors.size();) {
+        std::size_t j = i + 1;
+        while (j < fatSectors.size() && fatSectors[j - 1] < kMaxRegularSector && fatSectors[j] == fatSectors[j - 1] + 1)
+            ++j;
+        if (!readSectors(fatSectors[i], j - i, table.data() + i * sectorSize))
+            return STG_E_DOCFILECORRUPT;
+        i = j;
+    }
+    fat->resize(fatSectors.size() * perSector);
+    for (std::size_t i = 0; i < fat->size(); ++i)
+        (*fat)[i] = Le32(table.data() + 4 * i);
+
+    std::uint32_t sector = Le32(header + 0x30);
+    for (std::size_t steps = 0; sector <= kMaxRegularSector; ++steps) {
+        if (sector >= fat->size() || steps > fat->size() || !readSectors(sector, 1, buffer.data()))
+            return STG_E_DOCFILECORRUPT;
+        const std::size_t at = (static_cast<std::size_t>(sector) + 1) * sectorSize;
+        for (std::size_t k = 0; k < sectorSize / kEntrySize; ++k) {
+            StgDirEntry entry = ParseEntry(buffer.data() + k * kEntrySize, shift);
+            entry.offset = at + k * kEntrySize;
+            entries->push_back(std::move(entry));
+        }
+        sector = (*fat)[sector];
+    }
+    if (entries->empty() || entries->front().type != kTypeRoot)
+        return STG_E_DOCFILECORRUPT;
+    *sectorSizeOut = sectorSize;
+    return STG_S_OK;
+}
+
+bool ReadFileLayout(int fd, std::uint64_t fileSize, FileLayout* layout)
+{
+    std::uint8_t header[kHeaderSize];
+    if (fileSize < kHeaderSize || !StgPreadAll(fd, header, kHeaderSize, 0) || !StgHasSignature(header, kHeaderSize))
+        return false;
+    auto readAt = [fd](std::uint64_t at, std::size_t count, std::uint8_t* out) {
+        return StgPreadAll(fd, out, count, at);
+    };
+    if (ReadTables(header, fileSize, readAt, &layout->fat, &layout->entries, &layout->sectorSize) != STG_S_OK)
+        return false;
+    // Each storage's children; an entry reached twice spoils the layout.
+    std::vector<bool> seen(layout->entries.size(), false);
+    seen[0] = true;
+    layout->children.resize(layout->entries.size());
+    for (std::size_t parent = 0; parent < layout->entries.size(); ++parent) {
+        const std::uint8_t type = layout->entries[parent].type;
+        if ((type == kTypeStorage || type == kTypeRoot) &&
+            !CollectChildren(layout->entries, layout->entries[parent].child, seen, &layout->children[parent]))
+            return false;
+    }
+    layout->miniCutoff = Le32(header + 0x38);
+    layout->fileSize = fileSize;
+    return true;
+}
+
+bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vector<StgExtent>* extents)
+{
+    extents->clear();
+    constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+    const std::size_t sectorSize = layout.sectorSize;
+    if (entry.type != 2 || entry.size == 0 || entry.size < layout.miniCutoff || sectorSize == 0)
+        return false;
+    const std::uint64_t count = (entry.size + sectorSize - 1) / sectorSize;
+    if (count > layout.fat.size())
+        return false;
+    std::uint32_t sector = entry.start;
+    std::uint64_t position = 0;
+    for (std::uint64_t left = count; left > 0;) {
+        if (sector > kMaxRegularSector || sector >= layout.fat.size())
+            return false;
+        // A run of sectors that follow each other in the file.
+        const std::uint32_t first = sector;
+        std::uint64_t run = 1;
+        while (run < left && layout.fat[sector] == sector + 1 && sector + 1 < layout.fat.size()) {
+            ++sector;
+            ++run;
+        }
+        const std::uint64_t offset = (static_cast<std::uint64_t>(first) + 1) * sectorSize;
+        const std::uint64_t length = std::min<std::uint64_t>(run * sectorSize, entry.size - position);
+        if (offset + length > layout.fileSize)
+            return false;
+        extents->push_back(StgExtent{position, offset, length});
+        position += length;
+        left -= run;
+        sector = layout.fat[sector];
+    }
+    if (sector != kEndOfChain)
+        return false;
+    // A chain that comes back on itself is no stream's.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+    spans.reserve(extents->size());
+    for (const StgExtent& e : *extents)
+        spans.emplace_back(e.offset, e.offset + e.length);
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second)
+            return false;
+    return true;
+}
+
 } // namespace
 
 StgStatus StgReadDirectory(const std::uint8_t* image, std::size_t size, std::vector<StgDirEntry>* entries)
@@ -457,63 +707,13 @@ StgStatus StgReadDirectory(const std::uint8_t* image, std::size_t size, std::vec
     entries->clear();
     if (size < kHeaderSize || !StgHasSignature(image, size))
         return STG_E_INVALIDHEADER;
-    const unsigned shift = Le16(image + 0x1E);
-    if (shift != 9 && shift != 12)
-        return STG_E_DOCFILECORRUPT;
-    const std::size_t sectorSize = std::size_t{1} << shift;
-    const std::size_t perSector = sectorSize / 4;
-    const std::uint32_t fatCount = Le32(image + 0x2C);
-    if (fatCount > size / sectorSize)
-        return STG_E_DOCFILECORRUPT;
-
-    // The sectors of the allocation table: 109 in the header, the rest in a
-    // chain of extension sectors.
-    std::vector<std::uint32_t> fatSectors;
-    for (std::uint32_t i = 0; i < fatCount && i < 109; ++i)
-        fatSectors.push_back(Le32(image + 0x4C + 4 * i));
-    std::uint32_t extension = Le32(image + 0x44);
-    while (fatSectors.size() < fatCount) {
-        const std::size_t at = SectorOffset(extension, sectorSize, size);
-        if (!at)
-            return STG_E_DOCFILECORRUPT;
-        for (std::size_t i = 0; i + 1 < perSector && fatSectors.size() < fatCount; ++i)
-            fatSectors.push_back(Le32(image + at + 4 * i));
-        extension = Le32(image + at + sectorSize - 4);
-    }
+    auto readAt = [image](std::uint64_t at, std::size_t count, std::uint8_t* out) {
+        std::memcpy(out, image + at, count);
+        return true;
+    };
     std::vector<std::uint32_t> fat;
-    fat.reserve(fatSectors.size() * perSector);
-    for (std::uint32_t sector : fatSectors) {
-        const std::size_t at = SectorOffset(sector, sectorSize, size);
-        if (!at)
-            return STG_E_DOCFILECORRUPT;
-        for (std::size_t i = 0; i < perSector; ++i)
-            fat.push_back(Le32(image + at + 4 * i));
-    }
-
-    std::uint32_t sector = Le32(image + 0x30);
-    for (std::size_t steps = 0; sector <= kMaxRegularSector; ++steps) {
-        const std::size_t at = SectorOffset(sector, sectorSize, size);
-        if (!at || sector >= fat.size() || steps > fat.size())
-            return STG_E_DOCFILECORRUPT;
-        for (std::size_t k = 0; k < sectorSize / kEntrySize; ++k) {
-            const std::uint8_t* p = image + at + k * kEntrySize;
-            StgDirEntry entry;
-            entry.offset = at + k * kEntrySize;
-            const std::size_t units = std::min<std::size_t>(Le16(p + 0x40) / 2, 32);
-            for (std::size_t c = 0; c + 1 < units; ++c)
-                entry.name += static_cast<char16_t>(Le16(p + 2 * c));
-            entry.type = p[0x42];
-            entry.colour = p[0x43];
-            entry.left = Le32(p + 0x44);
-            entry.right = Le32(p + 0x48);
-            entry.child = Le32(p + 0x4C);
-            entries->push_back(std::move(entry));
-        }
-        sector = fat[sector];
-    }
-    if (entries->empty() || entries->front().type != kTypeRoot)
-        return STG_E_DOCFILECORRUPT;
-    return STG_S_OK;
+    std::size_t sectorSize = 0;
+    return ReadTables(image, size, readAt, &fat, entries, &sectorSize);
 }
 
 StgStatus StgBalanceDirectory(std::uint8_t* image, std::size_t size)

@@ -9,6 +9,25 @@
 #include <string>
 #include <vector>
 
+// A file a read-only document was opened from, on a descriptor of its own,
+// for the streams whose bytes are read from it only when they are read.
+struct StgFileSource
+{
+    int fd = -1;
+    explicit StgFileSource(int descriptor) : fd(descriptor) {}
+    ~StgFileSource();
+    StgFileSource(const StgFileSource&) = delete;
+    StgFileSource& operator=(const StgFileSource&) = delete;
+};
+
+// A run of a stream's bytes that lie one after the other in the file.
+struct StgExtent
+{
+    std::uint64_t position = 0; // in the stream
+    std::uint64_t offset = 0;   // in the file
+    std::uint64_t length = 0;
+};
+
 struct StgNode
 {
     std::string name; // UTF-8
@@ -19,6 +38,14 @@ struct StgNode
     // longer be read or copied.
     bool dropped = false;
     std::uint64_t droppedSize = 0;
+    // The stream's bytes are still in the file (a large stream of a document
+    // opened read-only): data is empty, pendingSize is the stream's size and
+    // the extents locate its bytes in source, in stream order. Reads go from
+    // the file straight to the reader; anything that needs the bytes in
+    // memory loads them first (LoadPending).
+    std::shared_ptr<StgFileSource> source;
+    std::vector<StgExtent> extents;
+    std::uint64_t pendingSize = 0;
     std::vector<std::shared_ptr<StgNode>> children; // storages, in no particular order
     StgNode* parent = nullptr;
     bool removed = false; // destroyed while handles were still open on it
@@ -33,7 +60,13 @@ struct StgNode
     std::shared_ptr<StgNode> DeepCopy() const;
     // Whether this element or one below it lost its bytes to DropContent.
     bool HoldsDropped() const;
-    std::uint64_t StreamSize() const { return dropped ? droppedSize : data.size(); }
+    std::uint64_t StreamSize() const { return dropped ? droppedSize : source ? pendingSize : data.size(); }
+    bool Pending() const { return source != nullptr; }
+    // Reads count bytes of a pending stream from position on (they must lie
+    // inside the stream); STG_E_READFAULT when the file no longer holds them.
+    StgStatus ReadPending(std::uint64_t position, void* out, std::size_t count) const;
+    // Brings a pending stream's bytes into data.
+    StgStatus LoadPending();
     // Children sorted in directory order.
     std::vector<std::shared_ptr<StgNode>> Sorted() const;
 };
@@ -81,9 +114,14 @@ std::u16string StgUtf8ToUtf16(const std::string& utf8);
 StgStatus StgParseTree(const std::uint8_t* data, std::size_t size, std::shared_ptr<StgNode>* root);
 // The same from an open file, read from its start: the streams' bytes go
 // straight from the file into the tree.
-StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root);
+// With lazy set, large streams whose sectors the file's own tables locate
+// are left in the file (StgNode::Pending) instead of being read.
+StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root, bool lazy = false);
 StgStatus StgSerializeTree(const StgNode& root, std::vector<std::uint8_t>* out);
 bool StgHasSignature(const std::uint8_t* data, std::size_t size);
+// Reads count bytes at offset, whatever pieces the system hands out; false
+// when the file ends first or the read fails.
+bool StgPreadAll(int fd, void* out, std::size_t count, std::uint64_t offset);
 
 // One entry of a compound file's directory, as stored.
 constexpr std::uint32_t kStgNoEntry = 0xFFFFFFFF;
@@ -96,6 +134,8 @@ struct StgDirEntry
     std::uint32_t left = kStgNoEntry;
     std::uint32_t right = kStgNoEntry;
     std::uint32_t child = kStgNoEntry;
+    std::uint32_t start = 0; // first sector of a stream
+    std::uint64_t size = 0;  // of a stream
 };
 // The directory entries of a compound file held in memory, in index order.
 StgStatus StgReadDirectory(const std::uint8_t* image, std::size_t size, std::vector<StgDirEntry>* entries);

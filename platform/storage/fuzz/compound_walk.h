@@ -7,6 +7,7 @@
 
 #include "platform/storage/compound_file.h"
 #include "platform/storage/compound_tree.h"
+#include "platform/storage/fuzz/scratch_file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,21 @@ inline bool Run(const std::uint8_t* data, std::size_t size)
     std::vector<std::string> first;
     Walk(root, "", 0, first);
     root->Release();
+
+    // Opened from a file to be read only, large streams are read from the
+    // file when they are read: they must read the same.
+    const std::string scratch = scratch_file::Make("kalvix-compound-walk-");
+    if (scratch_file::Write(scratch, data, size)) {
+        CCompoundStorage* fromFile = nullptr;
+        if (CCompoundStorage::OpenDocfile(scratch.c_str(), STGM_READ | STGM_SHARE_EXCLUSIVE, &fromFile) == STG_S_OK) {
+            std::vector<std::string> read;
+            Walk(fromFile, "", 0, read);
+            fromFile->Release();
+            if (read != first)
+                std::abort();
+        }
+    }
+    unlink(scratch.c_str());
 
     // Whatever was read must survive being written and read again, as long
     // as its names are ones the format can hold.

@@ -401,17 +401,277 @@ TEST(CompoundFile, DroppedStreamKeepsItsSizeButNeverReadsOrCopiesAsEmpty)
     EXPECT_EQ(GetStream(again3.p, "Zone1"), tree.at("Vekfiles/Vekfile0/Zones/Zone1"));
 }
 
+namespace {
+
+void PutLe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A version-3 file of 512-byte sectors whose one stream "Big" (the given
+// bytes, at least 4096 of them) lies in the sectors 3, 4, ... in the order
+// the chain gives: chain[i] is the sector index (from 0) of the stream's
+// i-th sector. Sectors 0 and 1 hold the allocation table, 2 the directory.
+std::vector<std::uint8_t> ChainedStreamFile(const std::vector<std::uint8_t>& bytes,
+                                            const std::vector<std::uint32_t>& chain)
+{
+    constexpr std::uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD;
+    const std::size_t sectors = (bytes.size() + 511) / 512;
+    EXPECT_LE(3 + sectors, 256u);
+    std::vector<std::uint8_t> b(512 + 512 * (3 + sectors), 0);
+    const std::uint8_t signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::memcpy(b.data(), signature, 8);
+    b[24] = 0x3E;
+    b[26] = 3;
+    b[28] = 0xFE;
+    b[29] = 0xFF;
+    b[30] = 9;
+    b[32] = 6;
+    PutLe32(b, 44, 2);      // allocation table sectors
+    PutLe32(b, 48, 2);      // directory
+    PutLe32(b, 56, 4096);   // mini stream cut-off
+    PutLe32(b, 60, kEnd);   // no mini table
+    PutLe32(b, 68, kEnd);   // no extension sectors
+    PutLe32(b, 76, 0);
+    PutLe32(b, 80, 1);
+    for (std::size_t i = 2; i < 109; ++i)
+        PutLe32(b, 76 + 4 * i, kFree);
+    auto fat = [&](std::uint32_t sector, std::uint32_t next) { PutLe32(b, 512 + 4 * sector, next); };
+    for (std::uint32_t i = 0; i < 256; ++i)
+        fat(i, kFree);
+    fat(0, kFat);
+    fat(1, kFat);
+    fat(2, kEnd);
+    for (std::size_t i = 0; i < chain.size(); ++i)
+        fat(3 + chain[i], i + 1 < chain.size() ? 3 + chain[i + 1] : kEnd);
+    auto entry = [&](std::uint32_t id, const char* name, std::uint8_t type, std::uint32_t child,
+                     std::uint32_t start, std::uint32_t size) {
+        const std::size_t at = 512 + 512 * 2 + 128 * id;
+        const std::size_t length = std::strlen(name);
+        for (std::size_t i = 0; i < length; ++i)
+            b[at + 2 * i] = static_cast<std::uint8_t>(name[i]);
+        b[at + 64] = static_cast<std::uint8_t>(2 * (length + 1));
+        b[at + 66] = type;
+        b[at + 67] = 1;
+        PutLe32(b, at + 68, kFree);
+        PutLe32(b, at + 72, kFree);
+        PutLe32(b, at + 76, child);
+        PutLe32(b, at + 116, start);
+        PutLe32(b, at + 120, size);
+    };
+    entry(0, "Root Entry", 5, 1, kEnd, 0);
+    entry(1, "Big", 2, kFree, chain.empty() ? kEnd : 3 + chain[0], static_cast<std::uint32_t>(bytes.size()));
+    for (std::size_t i = 0; i < chain.size() && i < sectors; ++i) {
+        const std::size_t length = std::min<std::size_t>(512, bytes.size() - 512 * i);
+        std::memcpy(b.data() + 512 + 512 * (3 + chain[i]), bytes.data() + 512 * i, length);
+    }
+    return b;
+}
+
+// A file holding the streams at its root.
+void WriteRootStreams(const std::string& path, const std::map<std::string, std::vector<std::uint8_t>>& streams)
+{
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
+    for (const auto& [name, bytes] : streams)
+        PutStream(root.p, name.c_str(), bytes);
+    ASSERT_EQ(root.Close(), STG_S_OK);
+}
+
+// Every stream read back through one handle in pieces of awkward sizes,
+// from a position in the middle, through a clone, and in place.
+void ExpectReadsAsWritten(CCompoundStorage* storage, const char* name, const std::vector<std::uint8_t>& bytes)
+{
+    SCOPED_TRACE(name);
+    StreamRef s;
+    ASSERT_EQ(storage->OpenStream(name, kRead, &s.p), STG_S_OK);
+    StgStat stat;
+    ASSERT_EQ(s->Stat(&stat), STG_S_OK);
+    EXPECT_EQ(stat.size, bytes.size());
+    std::vector<std::uint8_t> got;
+    const std::uint32_t pieces[] = {1, 7, 511, 513, 4096, 70001};
+    for (std::size_t i = 0; got.size() < bytes.size() + 1; ++i) {
+        std::vector<std::uint8_t> piece(pieces[i % 6]);
+        std::uint32_t read = 0;
+        ASSERT_EQ(s->Read(piece.data(), static_cast<std::uint32_t>(piece.size()), &read), STG_S_OK);
+        if (read == 0)
+            break;
+        got.insert(got.end(), piece.begin(), piece.begin() + read);
+    }
+    EXPECT_TRUE(got == bytes);
+    const std::uint64_t middle = bytes.size() / 2 - 100;
+    StreamRef clone;
+    ASSERT_EQ(s->Clone(&clone.p), STG_S_OK);
+    ASSERT_EQ(clone->Seek(static_cast<std::int64_t>(middle), STREAM_SEEK_SET, nullptr), STG_S_OK);
+    std::uint8_t window[1500];
+    std::uint32_t read = 0;
+    ASSERT_EQ(clone->Read(window, sizeof window, &read), STG_S_OK);
+    ASSERT_EQ(read, sizeof window);
+    EXPECT_EQ(0, std::memcmp(window, bytes.data() + middle, sizeof window));
+    const std::uint8_t* data = nullptr;
+    std::uint64_t size = 0;
+    ASSERT_EQ(s->View(&data, &size), STG_S_OK);
+    ASSERT_EQ(size, bytes.size());
+    EXPECT_EQ(0, std::memcmp(data, bytes.data(), bytes.size()));
+}
+
+} // namespace
+
+// A document opened only to be read leaves its large streams in the file
+// until they are read; whatever their sectors' order, they read as written,
+// copy into other documents and save whole from there.
+TEST(CompoundFile, LargeStreamsOfAReadOnlyDocumentReadFromTheFile)
+{
+    TempDir dir;
+    const auto big = Pattern(70000, 5);
+    const std::size_t sectors = (big.size() + 511) / 512;
+    std::vector<std::uint32_t> inOrder(sectors), backwards(sectors), scattered(sectors);
+    for (std::uint32_t i = 0; i < sectors; ++i) {
+        inOrder[i] = i;
+        backwards[i] = static_cast<std::uint32_t>(sectors - 1 - i);
+        scattered[i] = (i * 7) % static_cast<std::uint32_t>(sectors); // 137 sectors: 7 walks them all
+    }
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> chain;
+    };
+    const Case cases[] = {{"sectors in order", inOrder}, {"sectors backwards", backwards}, {"sectors scattered", scattered}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("chained.vek");
+        const std::string copyPath = dir.File("copied.vek");
+        WriteBytes(path, ChainedStreamFile(big, c.chain));
+        StorageRef root;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+        ExpectReadsAsWritten(root.p, "Big", big);
+        {
+            StorageRef target;
+            ASSERT_EQ(CCompoundStorage::CreateDocfile(copyPath.c_str(), kCreate, &target.p), STG_S_OK);
+            ASSERT_EQ(root->CopyTo(target.p), STG_S_OK);
+            ASSERT_EQ(target.Close(), STG_S_OK);
+        }
+        ASSERT_EQ(root.Close(), STG_S_OK);
+        StorageRef copy;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(copyPath.c_str(), kRead, &copy.p), STG_S_OK);
+        EXPECT_EQ(GetStream(copy.p, "Big"), big);
+    }
+
+    // The files we write, every stream size among them.
+    const std::string path = dir.File("run.vek");
+    WriteSampleTree(path);
+    StorageRef root, files, file0, zones;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    ASSERT_EQ(root->OpenStorage("Vekfiles", kRead, &files.p), STG_S_OK);
+    ASSERT_EQ(files->OpenStorage("Vekfile0", kRead, &file0.p), STG_S_OK);
+    ASSERT_EQ(file0->OpenStorage("Zones", kRead, &zones.p), STG_S_OK);
+    ExpectReadsAsWritten(zones.p, "Zone1", SampleTree().at("Vekfiles/Vekfile0/Zones/Zone1"));
+}
+
+// Damaged sector chains of a large stream: the file is refused or the
+// stream fails to read; it never reads as other bytes.
+TEST(CompoundFile, DamagedChainOfALargeStreamNeverReadsAsOtherBytes)
+{
+    TempDir dir;
+    const auto big = Pattern(70000, 6);
+    const std::size_t sectors = (big.size() + 511) / 512;
+    std::vector<std::uint32_t> loop(sectors), shortChain(sectors - 1), outside(sectors);
+    for (std::uint32_t i = 0; i < sectors; ++i) {
+        loop[i] = i < sectors / 2 ? i : i - static_cast<std::uint32_t>(sectors / 2);
+        outside[i] = i;
+        if (i + 1 < sectors)
+            shortChain[i] = i;
+    }
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> chain;
+        std::size_t cut; // bytes cut off the file's end
+    };
+    const Case cases[] = {
+        {"chain comes back on itself", loop, 0},
+        {"chain ends early", shortChain, 0},
+        {"last sectors cut off the file", outside, 3 * 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("damaged.vek");
+        auto file = ChainedStreamFile(big, c.chain);
+        file.resize(file.size() - c.cut);
+        WriteBytes(path, file);
+        StorageRef root;
+        if (CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p) != STG_S_OK)
+            continue;
+        StreamRef s;
+        if (root->OpenStream("Big", kRead, &s.p) != STG_S_OK)
+            continue;
+        std::vector<std::uint8_t> got(big.size());
+        std::uint32_t read = 0;
+        const StgStatus status = s->Read(got.data(), static_cast<std::uint32_t>(got.size()), &read);
+        EXPECT_TRUE(StgFailed(status) || (read == big.size() && got == big)) << std::hex << status;
+    }
+}
+
+// A read-only document whose file is cut short after it was opened: the
+// streams still in the file fail to read with a read fault.
+TEST(CompoundFile, FileCutShortAfterOpeningFailsTheReadsOfItsStreams)
+{
+    TempDir dir;
+    const std::string path = dir.File("cut.vek");
+    const auto big = Pattern(300000, 7);
+    WriteRootStreams(path, {{"Readings", big}, {"Small", Pattern(100, 8)}});
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    ASSERT_EQ(truncate(path.c_str(), 4096), 0);
+    StreamRef s;
+    ASSERT_EQ(root->OpenStream("Readings", kRead, &s.p), STG_S_OK);
+    std::vector<std::uint8_t> got(big.size());
+    std::uint32_t read = 0;
+    EXPECT_EQ(s->Read(got.data(), static_cast<std::uint32_t>(got.size()), &read), STG_E_READFAULT);
+    EXPECT_EQ(read, 0u);
+    const std::uint8_t* data = nullptr;
+    std::uint64_t size = 0;
+    EXPECT_EQ(s->View(&data, &size), STG_E_READFAULT);
+    // Small streams were read when the file was opened.
+    EXPECT_EQ(GetStream(root.p, "Small"), Pattern(100, 8));
+}
+
+// Closing a read-only document lets its file go at once, even while a copy
+// of its streams elsewhere still reads them from it; a later save that
+// replaces the file leaves the copy's bytes as they were.
+TEST(CompoundFile, ClosedReadOnlyDocumentLetsItsFileGoWhileCopiesReadOn)
+{
+    TempDir dir;
+    const std::string path = dir.File("shared.vek");
+    const auto big = Pattern(200000, 9);
+    WriteRootStreams(path, {{"Readings", big}});
+    StorageRef memory;
+    ASSERT_EQ(CCompoundStorage::CreateDocfile(nullptr, kCreate, &memory.p), STG_S_OK);
+    {
+        StorageRef root;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+        ASSERT_EQ(root->CopyTo(memory.p), STG_S_OK);
+        ASSERT_EQ(root.Close(), STG_S_OK);
+    }
+    {
+        StorageRef writer;
+        ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRW, &writer.p), STG_S_OK);
+        PutStream(writer.p, "Readings", Pattern(200000, 10));
+        ASSERT_EQ(writer.Close(), STG_S_OK);
+    }
+    EXPECT_EQ(GetStream(memory.p, "Readings"), big);
+    StorageRef again;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &again.p), STG_S_OK);
+    EXPECT_EQ(GetStream(again.p, "Readings"), Pattern(200000, 10));
+}
+
 TEST(CompoundFile, WritableDocumentKeepsTheBytesItIsAskedToDrop)
 {
     TempDir dir;
     const std::string path = dir.File("keep.vek");
     const auto bytes = Pattern(70000, 9);
-    {
-        StorageRef root;
-        ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root.p), STG_S_OK);
-        PutStream(root.p, "Readings", bytes);
-        ASSERT_EQ(root.Close(), STG_S_OK);
-    }
+    WriteRootStreams(path, {{"Readings", bytes}});
     StorageRef root;
     ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRW, &root.p), STG_S_OK);
     {
