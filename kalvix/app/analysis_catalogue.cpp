@@ -51,6 +51,23 @@ void AddTo(CResultsSet& set, CAnalysis&& analysis, int nameId, unsigned flags, i
     set.AddAnalysis(&analysis);
 }
 
+// An enabled alarm for every probe.
+template <class Alarm, class Value>
+void AddLimitAlarm(CAnalysisParameters* parameters, int kind, const Value& value)
+{
+    parameters->AddAlarmParameters(new Alarm(kind, value, 1));
+}
+
+// A disabled alarm: it names no probe.
+template <class Alarm, class Value>
+void AddDisabledAlarm(CAnalysisParameters* parameters, int kind, const Value& value)
+{
+    auto* alarm = new Alarm(kind, value, 0);
+    if (CAlarmProbes* probes = alarm->GetProbes())
+        probes->RemoveAll();
+    parameters->AddAlarmParameters(alarm);
+}
+
 bool Offers(int family, std::initializer_list<int> families)
 {
     for (int f : families)
@@ -393,9 +410,14 @@ void CAnalysisCatalogue::ApplySlopeTimeRule(CRecipe* recipe, double reflowTemper
     second = slope->GetNegativeSlopePeriod().GetMilliseconds() > 0 ? slope->GetNegativeSlopePeriod().GetMilliseconds()
                                                                    : first;
     slope->SetSlopePeriod(CMilliseconds(first));
-    slope->SetCalculationSwitch(m_productFamily == kProductReflow || m_productFamily == kProductSolar ? 1 : 0);
+    slope->SetCalculationSwitch(SlopeCalculationMode());
     slope->SetNegativeSlopePeriod(CMilliseconds(second));
     slope->SetReferenceTemperature(reflowTemperature);
+}
+
+int CAnalysisCatalogue::SlopeCalculationMode() const
+{
+    return m_productFamily == kProductReflow || m_productFamily == kProductSolar ? 1 : 0;
 }
 
 int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) const
@@ -408,6 +430,10 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     const double reflow = recipe->GetReflowTemperature().GetCelsius();
     long long first = 0, second = 0;
     ApplySlopeTimeRule(recipe, reflow, first, second);
+    const auto* recipeSlope = dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
+    const double slopeLevel = recipeSlope != nullptr ? recipeSlope->GetThresholdTemperature() : reflow;
+    // Only the current prediction of a recipe search lends its targets.
+    const bool predicted = m_prediction != nullptr && m_predictionCurrent && m_prediction->GetKind() == 0;
 
     // Every profile zone needs its time window.
     struct SZoneWindow
@@ -448,7 +474,17 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     peak.SetParameters(peakParameters);
     if (auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0)))
         own->m_dThreshold = reflow;
-    peak.SetEnabled(0);
+    // The predicted profile of a recipe search is judged by its targets: the
+    // highest peak (kind 1), the aimed-for peak and the lowest (kind 256).
+    if (predicted) {
+        peakParameters->DeleteAlarmParameters();
+        AddLimitAlarm<CAlarmParametersDouble>(peakParameters, 1, m_prediction->GetMaximumPeakTemperature().GetCelsius());
+        peakParameters->m_dSecondReference = m_prediction->GetTargetPeakTemperature().GetCelsius();
+        AddLimitAlarm<CAlarmParametersDouble>(peakParameters, 256,
+                                              m_prediction->GetMinimumPeakTemperature().GetCelsius());
+        peak.SetDescriptionId(1331);
+    }
+    peak.SetEnabled(predicted ? 1 : 0);
     set->AddAnalysis(&peak);
 
     const auto* display = dynamic_cast<const CReflowAnalysisDisplayOptions*>(set->GetDisplayOptions(-1));
@@ -462,14 +498,35 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     levels->AddLevel(reflow, 1, -1);
     if (minusOffset)
         levels->AddLevel(0.0, 1, -1);
+    // The longest (kind 1) and shortest (kind 2) time above of the targets;
+    // the predicted time above is the reference.
+    if (predicted) {
+        AddLimitAlarm<CAlarmParametersTime>(levels, 2, m_prediction->GetMinimumTimeAboveLiquidus());
+        AddLimitAlarm<CAlarmParametersTime>(levels, 1, m_prediction->GetMaximumTimeAboveLiquidus());
+        levels->SetReferenceTime(m_prediction->GetTargetTimeAboveLiquidus());
+        above.SetDescriptionId(1331);
+    }
     above.SetParameters(levels);
-    above.SetEnabled(0);
+    above.SetEnabled(predicted ? 1 : 0);
     set->AddAnalysis(&above);
 
     CSlopeAnalysis profileSlope;
     // The result grid and the reports find the analysis by this name.
     profileSlope.SetName("REFLOW_SLOPE_ANALYSIS");
     profileSlope.SetFlags(combined ? 59u : 3u);
+    if (predicted) {
+        // Slope targets ride along switched off: the user may turn them on.
+        auto* slope = new CSlopeAnalysisParameters;
+        slope->DeleteAlarmParameters();
+        slope->SetSlopePeriod(CMilliseconds(first));
+        slope->SetNegativeSlopePeriod(CMilliseconds(second));
+        slope->SetCalculationSwitch(SlopeCalculationMode());
+        slope->SetReferenceTemperature(reflow);
+        slope->SetThresholdTemperature(slopeLevel);
+        AddDisabledAlarm<CAlarmParametersDouble>(slope, 1, m_prediction->GetHighestRegionTemperature());
+        AddDisabledAlarm<CAlarmParametersDouble>(slope, 2, m_prediction->GetLowestRegionTemperature());
+        profileSlope.SetParameters(slope);
+    }
     profileSlope.SetEnabled(0);
     set->AddAnalysis(&profileSlope);
 
@@ -500,13 +557,6 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
 // The prediction-limits set
 
 namespace {
-
-// An enabled alarm for every probe.
-template <class Alarm, class Value>
-void AddLimitAlarm(CAnalysisParameters* parameters, int kind, const Value& value)
-{
-    parameters->AddAlarmParameters(new Alarm(kind, value, 1));
-}
 
 CRiseFallAnalysisParameters* LimitRange(double low, double high, double rangeValue)
 {
@@ -579,7 +629,7 @@ int CAnalysisCatalogue::BuildPredictionLimitsResultsSet(CVekfile* run, CResultsS
         slope->DeleteAlarmParameters();
         slope->SetSlopePeriod(CMilliseconds(first));
         slope->SetNegativeSlopePeriod(CMilliseconds(second));
-        slope->SetCalculationSwitch(reflowFamily || m_productFamily == kProductSolar ? 1 : 0);
+        slope->SetCalculationSwitch(SlopeCalculationMode());
         AddLimitAlarm<CAlarmParametersDouble>(slope, 1, limits->m_maximumRisingSlope);
         AddLimitAlarm<CAlarmParametersDouble>(slope, 2, limits->m_fallingSlopeLimit);
         slope->SetStoredValue1(limits->m_targetRisingSlope);

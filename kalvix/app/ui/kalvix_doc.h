@@ -12,6 +12,7 @@
 #include <vector>
 
 class CObject;
+class CPredictor;
 class CVekfile;
 class COven;
 class CProcessFile;
@@ -199,6 +200,13 @@ public:
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
+    int GetCatalogueCount() const;
+    // The catalogue's set at the index, or with fromCurrentRun the current
+    // run's set there; null outside the catalogue's range or without a run.
+    CResultsSet* GetCatalogueResultsSet(int index, BOOL fromCurrentRun) const;
+    int FindCatalogueCategory(int category) const;
+    int FindCatalogueResultsSet(int kind, int category, unsigned short type) const;
+    void SetCatalogueAnalysesEnabled(int enabled);
     // The display options of the first catalogue analysis of the type and
     // instance (shared by every run's copy); null when none.
     CAnalysisDisplayOptions* FindCatalogueDisplayOptions(short type, int instance) const;
@@ -259,6 +267,29 @@ public:
     void CreateViewDataParameters();
     CViewDataAnalysisParameters* GetViewDataParameters() const { return m_viewData.get(); }
 
+    // --- the prediction entry
+    // The first entry that holds a prediction, and its index (null and -1
+    // when there is none).
+    CPredictor* FindPredictor(int* index = nullptr) const;
+    // A prediction entry exists and is the current entry.
+    bool IsCurrentPrediction() const;
+    // The kind the prediction was made as (0 a recipe search or a file, 1 a
+    // given recipe, 2 from the current run, 3 from it under process limits);
+    // 0 without a prediction.
+    int GetPredictionMode() const;
+
+    // --- small services
+    // Counts a new run into the thermocouple-use totals of its correction
+    // files as the options say; 0 for no run.
+    int UpdateRunThermocoupleUsage(CVekfile* run);
+    // The developer options exist and their prediction switch is on.
+    bool IsDeveloperOptionSet() const;
+    int GetSelectedResultsSet() const { return m_nSelectedResultsSet; }
+    void SetSelectedResultsSet(int index) { m_nSelectedResultsSet = index; }
+    // The graph options' "UseOvenSettingsForFullZoom" while the set-up
+    // feature (368) is shown and the current run is not of type 2; else 0.
+    int GetCalculationOption() const;
+
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
     void UpdateAllViews(int hint, const SHintFlag* flag = nullptr);
@@ -287,6 +318,10 @@ public:
     void UpdateEntryTitle(BOOL modified, int index);
     CString GetRunTabSuffix(const CVekfile* run) const;
     void SetFrameTitle(const CString& title);
+    void SetRunTabText(int index, const CString& caption, const CString& suffix);
+    // Enables the run tabs; a live session keeps them off unless the
+    // options allow other files beside it.
+    void EnableRunTabs(BOOL enable);
 
     // --- ignored transmitters
     bool IsTransmitterIgnored(WORD id) const;
@@ -329,6 +364,10 @@ public:
     // A path from outside the document (command line, drop, reopening).
     BOOL OpenFromOutside(const CString& path);
     int SaveCurrentVekfile(BOOL saveAs, int fileKind);
+    // Saves the prediction entry to its path (asking for one when it has
+    // none or with saveAs); 1 on success (message 1090 with the path on a
+    // failure).
+    int SavePrediction(BOOL saveAs);
     int SaveAll();
     int QuerySaveAll();
     BOOL CanCloseFrame();
@@ -379,6 +418,8 @@ public:
     void SetDeveloperRefresh(bool on) { m_developerRefresh = on; }
     // What the options ask of a run that was opened or downloaded.
     void ApplyOpenOptions(CVekfile* run, BOOL skip);
+    // The options' custom axis units merged into the run and its overlays.
+    void ApplyAxisCustomUnits(CVekfile* run) const;
     // Warns about invalid results of an opened run (oven installations with
     // both warnings on); always 0.
     int CheckVekfileOven(CVekfile* run);
@@ -418,6 +459,9 @@ public:
     // while it is open. FALSE when a tool of the kind is open already.
     BOOL OpenEditTool(ERunEditTool kind, std::unique_ptr<IRunEditTool> tool);
     BOOL IsEditToolOpen() const;
+    bool IsProbeAlignmentToolOpen() const { return IsEditToolOpen(kToolProbeAlignment); }
+    bool IsOverlayAlignmentToolOpen() const { return IsEditToolOpen(kToolOverlayAlignment); }
+    bool IsToleranceCurveEditorOpen() const { return IsEditToolOpen(kToolToleranceCurves); }
     bool IsEditToolOpen(ERunEditTool kind) const { return m_tools[kind] != nullptr; }
     // Ends the open tool: discard puts its changes back (Cancel, and every
     // command before it starts), keeping leaves them (OK; mode is the
@@ -456,9 +500,15 @@ private:
     void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                          const CProduct* product, int probes) const;
     CString StoredNameOf(const CVekfile* run, const CString& path) const;
+    // After an edit tool closed: a live run goes back to its full zoom
+    // (hint 2).
+    void ShowLiveRunWhole(CVekfile* run);
     bool RunCountsForSaving(const CVekfile* run) const;
     int SaveRun(CVekfile* run, BOOL saveAs, int fileKind);
     int AskToSave(int index, const CString& name, bool allowMissingMessage);
+    // A changed prediction: saved, let go or kept open (0) as the user
+    // answers message 1076; 1 when the entry may close.
+    int AskToSavePrediction(int index);
 
     IRunTabHost* m_frame = nullptr;
     CGlobalOptions* m_options = nullptr;
@@ -471,6 +521,7 @@ private:
 
     std::vector<CFileManager> m_files;
     int m_nCurrent = -1;
+    int m_nSelectedResultsSet = 0;
     std::vector<std::pair<WORD, int>> m_ignored;
 
     SSetUpHooks m_setUpHooks;

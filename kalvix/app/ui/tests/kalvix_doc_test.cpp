@@ -1,8 +1,16 @@
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
@@ -10,6 +18,8 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
@@ -23,7 +33,9 @@ using namespace app_ui_fixture;
 // cannot be read.
 CStringTable::Texts DocumentTexts()
 {
-    CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1828, "Gone %s?"}, {2033, "Verify %s?"},
+    CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1048, "Prediction"}, {1076, "Save the prediction?"},
+                              {1090, "Cannot save %s."}, {1828, "Gone %s?"},
+                              {2033, "Verify %s?"},
                               {24310, "%1 holds no run."}, {24311, "%1 is damaged."}};
     for (std::uint32_t id = 24343; id <= 24376; ++id)
         texts[id] = "Cannot read %1.";
@@ -122,6 +134,297 @@ TEST_F(DocumentTest, TheKindElevenMarkShowsOnlyOnRunsOfType11)
         doc.SetKindElevenFlag(c.flag);
         EXPECT_EQ(doc.IsCurrentKindElevenRun(), c.current == 0);
         EXPECT_EQ(doc.IsKindElevenFlagShown(), c.shown);
+    }
+}
+
+// A prediction entry whose result run is given.
+class FakePrediction : public CPredictor
+{
+public:
+    FakePrediction(int kind, CVekfile* result)
+    {
+        SetKind(kind);
+        m_predictedRun = result;
+    }
+};
+
+// The prediction is one entry among the runs: found by its kind, its run
+// reached through GetVekfile, its modified mark its own, and leaving it tells
+// the views (hint 13).
+TEST_F(DocumentTest, ThePredictionEntry)
+{
+    int index = 7;
+    EXPECT_EQ(doc.FindPredictor(&index), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(doc.GetPredictionMode(), 0);
+    AddRuns(2);
+    CVekfile* result = MakeRun(2, 10).release();
+    auto* prediction = new FakePrediction(2, result);
+    doc.AppendEntry("", prediction);
+    frame.AddRunTab("p", "", TRUE, FALSE, -1);
+    EXPECT_EQ(doc.FindPredictor(&index), prediction);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(doc.GetPredictionMode(), 2);
+    EXPECT_EQ(doc.GetEntryRun(2), result);
+
+    ASSERT_TRUE(doc.SetCurrentEntry(2));
+    EXPECT_TRUE(doc.IsCurrentPrediction());
+    EXPECT_EQ(doc.GetVekfile(), result);
+    EXPECT_EQ(view.Count(kHintPredictionLeft), 0);
+    // In a live session the prediction's command moves to the first bank.
+    doc.SetRealTimeSession(true);
+    doc.UpdateToolbarCommands();
+    EXPECT_EQ(frame.banks[0], (std::vector<UINT>{32782}));
+    EXPECT_EQ(frame.banks[1], (std::vector<UINT>{32935, 32806, 32936, 32819, 32820, 32805, 32830, 57603, 57608, 32938}));
+    doc.SetRealTimeSession(false);
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    EXPECT_FALSE(doc.IsCurrentPrediction());
+    EXPECT_EQ(view.Count(kHintPredictionLeft), 1);
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    EXPECT_EQ(view.Count(kHintPredictionLeft), 2);
+
+    // The tab of the prediction: its untitled name and what it is.
+    doc.UpdateEntryTitle(FALSE, 2);
+    EXPECT_EQ(prediction->GetModified(), 0);
+    EXPECT_FALSE(doc.IsEntryModified(2));
+    EXPECT_EQ(frame.tabs[2].name, CString("Untitled"));
+    EXPECT_EQ(frame.tabs[2].prefix, CString("Prediction"));
+    doc.UpdateEntryTitle(TRUE, 2);
+    EXPECT_EQ(prediction->GetModified(), 1);
+    EXPECT_TRUE(doc.IsEntryModified(2));
+    EXPECT_EQ(frame.tabs[2].name, CString("Untitled*"));
+}
+
+// A changed prediction is asked about before it closes (message 1076) and
+// is saved to its entry's path; a failed save names the path (1090).
+TEST_F(DocumentTest, AChangedPredictionIsAskedAboutAndSaved)
+{
+    const std::string path = folder.Path("board.pdn");
+    auto* prediction = new FakePrediction(0, nullptr);
+    doc.AppendEntry(path.c_str(), prediction);
+    frame.AddRunTab("p", "", TRUE, FALSE, -1);
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    ASSERT_TRUE(doc.IsEntryModified(0));   // a new prediction is unsaved
+
+    answers = {IDCANCEL};
+    EXPECT_EQ(doc.QuerySaveAll(), 0);
+    EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Save the prediction?", "Save the prediction?"}));
+
+    // Yes saves it where its entry says.
+    messages.clear();
+    answers = {IDYES};
+    EXPECT_EQ(doc.QuerySaveAll(), 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_EQ(options.GetRecentFilePath(0), CString(path.c_str()));
+    EXPECT_EQ(doc.QuerySaveAll(), 1);   // saved: nothing more to ask
+    EXPECT_EQ(messages.size(), 1u);
+
+    // A path that cannot be written keeps it open and changed.
+    const std::string nowhere = folder.Path("missing/board.pdn");
+    doc.GetEntry(0)->SetPath(nowhere.c_str());
+    doc.UpdateEntryTitle(TRUE, 0);
+    messages.clear();
+    answers = {IDYES};
+    EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Cannot save " + nowhere + ".");
+    EXPECT_TRUE(doc.IsEntryModified(0));
+
+    // No lets it go unsaved.
+    answers = {IDNO};
+    EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 1);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+}
+
+// The document hands its prediction to the analyses of a run: while the
+// prediction is current its run takes the prediction-limits set and its
+// overlays the reflow set judged by the targets; otherwise the same run is
+// an ordinary reflow run.
+TEST_F(DocumentTest, APredictionsRunTakesThePredictionsSets)
+{
+    CGlobalOptions reflowOptions{kProductReflow};
+    reflowOptions.SetIniFile(folder.Path("Reflow.ini"));
+    CCustomizeableFeatures features(kProductReflow);
+    features.BuildDefaults();
+    CKalvixDoc document;
+    FakeFrame fake;
+    document.SetFrame(&fake);
+    document.SetOptions(&reflowOptions);
+    document.SetProductFamily(kProductReflow);
+    document.SetCustomizeableFeatures(&features);
+    document.BuildAnalysisCatalogue();
+
+    auto reflowRun = [](int type) {
+        std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+        run->SetRunType(type);
+        auto* process = new CProcessFile;
+        process->SetOven(new COven, 0);
+        auto* recipe = new CReflowRecipe;
+        recipe->RemoveAllProfileZones();
+        recipe->SetReflowTemperature(CDegreesC(217.0, kUnitCelsius));
+        process->SetRecipe(recipe, 0);
+        run->SetProcessFile(process);
+        return run;
+    };
+    CVekfile* result = reflowRun(8).release();
+    result->AddOverlay(reflowRun(0).release());
+    auto* prediction = new FakePrediction(0, result);
+    prediction->SetProcessLimits(new CRecipePredictionProcessLimits);
+    prediction->SetMaximumPeakTemperature(CDegreesC(245.0, kUnitCelsius));
+    document.AppendEntry(folder.Path("run.vek").c_str(), reflowRun(0).release());
+    fake.AddRunTab("run", "", TRUE, FALSE, -1);
+    document.AppendEntry("", prediction);
+    fake.AddRunTab("p", "", TRUE, FALSE, -1);
+
+    // The category of each set and whether its peak analysis is enabled.
+    auto sets = [](const CVekfile& run) {
+        std::vector<std::pair<int, bool>> found;
+        for (int i = 0; i < run.GetResultsSetCount(); ++i) {
+            const CResultsSet* set = run.GetResultsSet(i);
+            if (set->GetCategory() == 0)
+                continue;
+            bool peakEnabled = false;
+            for (int a = 0; a < set->GetAnalysisCount(); ++a)
+                if (set->GetAnalysis(a)->GetType() == 2)
+                    peakEnabled = set->GetAnalysis(a)->IsEnabled() != 0;
+            found.emplace_back(set->GetCategory(), peakEnabled);
+        }
+        return found;
+    };
+    using Sets = std::vector<std::pair<int, bool>>;
+    ASSERT_TRUE(document.SetCurrentEntry(1));
+    ASSERT_EQ(document.AddDefaultAnalyses(result), 1);
+    EXPECT_EQ(sets(*result), (Sets{{7, true}}));
+    EXPECT_EQ(sets(*result->GetOverlay(0)), (Sets{{1, true}}));
+
+    ASSERT_TRUE(document.SetCurrentEntry(0));
+    ASSERT_EQ(document.AddDefaultAnalyses(result), 1);
+    EXPECT_EQ(sets(*result), (Sets{{1, false}}));
+    EXPECT_EQ(sets(*result->GetOverlay(0)), (Sets{{1, false}}));
+
+    // The catalogue's range also bounds the current run's sets.
+    ASSERT_EQ(document.AddDefaultAnalyses(document.GetVekfile()), 1);
+    const int count = document.GetCatalogueCount();
+    EXPECT_EQ(document.FindCatalogueResultsSet(1, 7, 0), document.FindCatalogueCategory(7));
+    EXPECT_EQ(document.GetCatalogueResultsSet(0, TRUE), document.GetVekfile()->GetResultsSet(0));
+    EXPECT_EQ(document.GetCatalogueResultsSet(count, FALSE), nullptr);
+    EXPECT_EQ(document.GetCatalogueResultsSet(count, TRUE), nullptr);
+    document.SetFrame(nullptr);
+}
+
+// The run tabs stay off during a live session unless the options allow
+// other files beside it.
+TEST_F(DocumentTest, RunTabsStayOffInALiveSession)
+{
+    class TabFrame : public FakeFrame
+    {
+    public:
+        void EnableRunTabs(BOOL on) override { enabled.push_back(on != FALSE); }
+        std::vector<bool> enabled;
+    };
+    TabFrame tabs;
+    doc.SetFrame(&tabs);
+    struct Case
+    {
+        bool live;
+        int allowFiles;
+        bool enabled;
+    };
+    for (const Case& c : {Case{false, 0, true}, Case{true, 0, false}, Case{true, 1, true}}) {
+        doc.SetRealTimeSession(c.live);
+        options.SetAllowMultipleFilesInRealTime(c.allowFiles);
+        doc.EnableRunTabs(TRUE);
+        ASSERT_FALSE(tabs.enabled.empty());
+        EXPECT_EQ(tabs.enabled.back(), c.enabled) << c.live << "/" << c.allowFiles;
+    }
+    doc.SetRealTimeSession(false);
+    doc.SetFrame(&frame);
+}
+
+// The small services and the settings they answer from.
+TEST_F(DocumentTest, SmallServicesAnswerFromTheirSettings)
+{
+    EXPECT_EQ(doc.GetSelectedResultsSet(), 0);
+    // The developer options' prediction switch.
+    EXPECT_FALSE(doc.IsDeveloperOptionSet());
+    CGlobalDebugOptions debug;
+    doc.SetDebugOptions(&debug);
+    EXPECT_FALSE(doc.IsDeveloperOptionSet());
+    debug.SetPredictionSwitch(TRUE);
+    EXPECT_TRUE(doc.IsDeveloperOptionSet());
+    doc.SetDebugOptions(nullptr);
+
+    // The full-zoom calculation option: the graph option while the set-up
+    // feature shows and the run is not a wave-solder run.
+    EXPECT_EQ(doc.GetCalculationOption(), 0);   // no feature list
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    AddRuns(1, 0);
+    AddRuns(1, 2);
+    struct Case
+    {
+        const char* name;
+        int entry;
+        int option;
+        int shown;
+        int answer;
+    };
+    const Case cases[] = {
+        {"option on", 0, 1, 1, 1},
+        {"option off", 0, 0, 1, 0},
+        {"wave-solder run", 1, 1, 1, 0},
+        {"set-up feature hidden", 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.SetCurrentEntry(c.entry));
+        options.GetGraphOptions().UseOvenSettingsForFullZoom = c.option;
+        features.SetFeatureShown(368, c.shown);
+        EXPECT_EQ(doc.GetCalculationOption(), c.answer);
+    }
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// A new run counts into its correction file's thermocouple-use totals as
+// the product kind and the options say.
+TEST_F(DocumentTest, ThermocoupleUsageFollowsTheProductKindAndOptions)
+{
+    EXPECT_EQ(doc.UpdateRunThermocoupleUsage(nullptr), 0);
+    const std::string path = folder.Path("probes.tcf");
+    struct Case
+    {
+        const char* name;
+        int family;
+        int store;
+        int runType;
+        int uses;
+    };
+    const Case cases[] = {
+        {"oven", kProductOven, 1, 0, 1},
+        {"totals switched off", kProductOven, 0, 0, 0},
+        {"kiln keeps none", kProductKiln, 1, 0, 0},
+        {"reflow, ordinary run", kProductReflow, 1, 0, 0},
+        {"reflow, survey run", kProductReflow, 1, 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMeasurementCorrection file;
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, path.c_str()));
+        std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+        run->SetRunType(c.runType);
+        auto* own = new CMeasurementCorrection;
+        own->SetFilePath(path.c_str());
+        run->SetMeasurementCorrection(own, false);
+        doc.SetProductFamily(c.family);
+        options.SetStoreThermocoupleTotalInOffsets(c.store);
+        EXPECT_EQ(doc.UpdateRunThermocoupleUsage(run.get()), 0);
+        CMeasurementCorrection counted;
+        ASSERT_TRUE(LoadMeasurementCorrection(&counted, path.c_str(), 0));
+        EXPECT_EQ(counted.m_nUseCount, c.uses);
     }
 }
 
@@ -227,7 +530,15 @@ TEST_F(DocumentTest, OpeningAFileOnceAndSwitchingToIt)
 {
     const std::string a = WriteRunFile(folder.Path("a.vek"), 4, 30);
     const std::string b = WriteRunFile(folder.Path("b.vek"), 2, 30);
+    // An opened run shows the options' custom axis units.
+    CAxisCustomUnits pressure;
+    pressure.SensorType = 9;
+    pressure.Name = "Pressure";
+    options.GetGraphOptions().AxisCustomUnitsList.push_back(pressure);
     ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
+    const CAxisCustomUnits* shown = doc.GetVekfile()->FindAxisCustomUnits(9);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Name, CString("Pressure"));
     ASSERT_EQ(doc.OpenVekfile(b.c_str()), 1);
     EXPECT_EQ(doc.GetEntryCount(), 2);
     EXPECT_EQ(doc.GetCurrentIndex(), 1);
@@ -399,6 +710,30 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     EXPECT_EQ(hints.seen[hints.seen.size() - 2], std::make_pair(int(kHintEditToolClosed), DWORD(128)));
     EXPECT_EQ(hints.seen.back().first, int(kHintRedraw));
     EXPECT_FALSE(doc.IsEditToolOpen());
+
+    // Cancelled, the zone lengths go back and the results follow them.
+    const int beforeZones = doc.GetRecalculationCount();
+    auto zones = std::make_unique<FakeTool>(true);
+    const std::shared_ptr<int> zonesRestored = zones->restored;
+    doc.OpenEditTool(kToolZoneLengths, std::move(zones));
+    doc.CloseEditTools(TRUE);
+    EXPECT_EQ(*zonesRestored, 1);
+    EXPECT_EQ(doc.GetRecalculationCount(), beforeZones + 1);
+
+    // A probe alignment kept on a wave-solder run counts as set by hand.
+    CVekfile* run = doc.GetVekfile();
+    run->SetRunType(2);
+    doc.OpenEditTool(kToolProbeAlignment, std::make_unique<FakeTool>(true));
+    doc.CloseEditTools(FALSE);
+    EXPECT_TRUE(run->IsRunFlagSet(0));
+
+    // A live run goes back to its whole extent even with no tool open.
+    run->SetRealTime(1, false);
+    run->SetZoomMode(3);
+    hints.seen.clear();
+    doc.CloseEditTools();
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_TRUE(hints.Saw(2, 0));
     doc.RemoveView(&hints);
 }
 
