@@ -361,6 +361,8 @@ void CKalvixDoc::RegisterCommands()
 {
     OnCommand(32785, [this] { OpenFilesFromDialog(m_productFamily == kProductReflow ? 14 : 0); });
     OnCommand(ID_FILE_OPEN, [this] { OpenFilesFromDialog(0); });
+    OnCommand(32831, [this] { OpenFilesFromDialog(17); });
+    OnCommand(32783, [this] { OpenOverlayOfFirstEntry(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 9,
                    [this](UINT id) { OpenRecentFile(static_cast<int>(id - ID_FILE_MRU_FILE1)); });
     auto saveCurrent = [this] {
@@ -1215,19 +1217,50 @@ BOOL CKalvixDoc::OpenFromOutside(const CString& path)
     return OpenFileByKind(path) != 0;
 }
 
-void CKalvixDoc::OpenFilesFromDialog(int kind)
+std::vector<CString> CKalvixDoc::ChooseRunFiles(int kind) const
 {
     (void)kind;
-    CloseEditTools();
     CFileDialog dialog(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
                        "Run files (*.vek)|*.vek|All files (*.*)|*.*||", m_frame ? m_frame->GetWindow() : nullptr);
     if (m_options != nullptr)
         dialog.SetInitialFolder(m_options->GetLastVekfileDir().IsEmpty() ? m_options->GetVekfileDir()
                                                                           : m_options->GetLastVekfileDir());
     if (dialog.DoModal() != IDOK)
+        return {};
+    return dialog.GetPathNames();
+}
+
+void CKalvixDoc::OpenOverlayOfFirstEntry()
+{
+    CloseEditTools();
+    const std::vector<CString> paths = ChooseRunFiles(0);
+    if (paths.empty() || !OpenVekfile(paths.front()))
+        return;
+    CVekfile* opened = GetVekfile();
+    CVekfile* first = GetVekfile(0, 0);
+    // The first entry becomes current again, showing the opened run over it.
+    m_nCurrent = 0;
+    if (m_frame != nullptr)
+        m_frame->SelectRunTab(0, FALSE);
+    if (first != nullptr && opened != nullptr && first != opened) {
+        opened->ResetResultsSets(true, false, 99);
+        opened->SetFilename("Overlay 1");
+        auto* copy = new CVekfile(0);
+        *copy = *opened;
+        if (first->AddOverlay(copy) < 0)
+            delete copy;
+        first->SyncOverlays();
+    }
+    UpdateAllViews(kHintRedraw);
+}
+
+void CKalvixDoc::OpenFilesFromDialog(int kind)
+{
+    CloseEditTools();
+    const std::vector<CString> paths = ChooseRunFiles(kind);
+    if (paths.empty())
         return;
     CWaitCursorScope wait;
-    const std::vector<CString>& paths = dialog.GetPathNames();
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
         int index = -1;
         if (FindOpenFile(*it, &index))

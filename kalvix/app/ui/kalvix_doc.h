@@ -360,6 +360,9 @@ public:
     // The transmitter a live entry receives from.
     void SetEntryTransmitter(int index, WORD id);
     void OpenFilesFromDialog(int kind);
+    // Command 32783: a chosen run opened as an entry and a copy of it laid
+    // over the first entry's run, which becomes current.
+    void OpenOverlayOfFirstEntry();
     void OpenRecentFile(int index);
     // A path from outside the document (command line, drop, reopening).
     BOOL OpenFromOutside(const CString& path);
@@ -500,6 +503,8 @@ private:
     void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                          const CProduct* product, int probes) const;
     CString StoredNameOf(const CVekfile* run, const CString& path) const;
+    // The run files the user picks in the open dialog of the kind.
+    std::vector<CString> ChooseRunFiles(int kind) const;
     // After an edit tool closed: a live run goes back to its full zoom
     // (hint 2).
     void ShowLiveRunWhole(CVekfile* run);

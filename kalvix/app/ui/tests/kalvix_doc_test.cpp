@@ -555,6 +555,32 @@ TEST_F(DocumentTest, OpeningAFileOnceAndSwitchingToIt)
     EXPECT_FALSE(doc.OpenFromOutside(b.c_str()));
 }
 
+// Command 32783: the chosen run opens as an entry of its own and a copy of
+// it, named "Overlay 1" and without results, lies over the first entry's run,
+// which is current again.
+TEST_F(DocumentTest, ARunOpenedAsOverlayOfTheFirstEntry)
+{
+    const std::string a = WriteRunFile(folder.Path("a.vek"), 3, 30);
+    const std::string b = WriteRunFile(folder.Path("b.vek"), 2, 30);
+    ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
+    CVekfile* first = doc.GetVekfile();
+    const int overlays = first->GetOverlayCount();
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(b.c_str());
+            return true;
+        });
+    doc.OnCmdMsg(32783, nullptr);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetCurrentIndex(), 0);
+    EXPECT_EQ(frame.selected, 0);
+    ASSERT_EQ(first->GetOverlayCount(), overlays + 1);
+    const CVekfile* overlay = first->GetOverlay(overlays);
+    EXPECT_NE(overlay, doc.GetVekfile(0, 1));
+    EXPECT_EQ(overlay->GetFilename(), CString("Overlay 1"));
+    EXPECT_EQ(overlay->GetProbeCount(), 2);
+}
+
 TEST_F(DocumentTest, AMovedFileKeepsItsNameInItsNewFolder)
 {
     const std::string stored = WriteRunFile(folder.Path("original.vek"));
