@@ -542,7 +542,8 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
     UpdateAllViews(kHintRedraw);
     const CFileManager& entry = m_files[static_cast<size_t>(index)];
     if (!entry.GetPath().IsEmpty()) {
-        const CVekfile* run = GetVekfile(0, index);
+        // A run shows its file name; the prediction its path.
+        const auto* run = dynamic_cast<const CVekfile*>(entry.GetObject());
         AddToRecentFiles(entry.GetPath(), run ? run->GetFilename() : entry.GetPath());
     }
     return TRUE;

@@ -200,7 +200,9 @@ TEST_F(DocumentTest, ThePredictionEntry)
 TEST_F(DocumentTest, AChangedPredictionIsAskedAboutAndSaved)
 {
     const std::string path = folder.Path("board.pdn");
-    auto* prediction = new FakePrediction(0, nullptr);
+    CVekfile* result = MakeRun(2, 10).release();
+    result->SetFilename("Predicted");
+    auto* prediction = new FakePrediction(0, result);
     doc.AppendEntry(path.c_str(), prediction);
     frame.AddRunTab("p", "", TRUE, FALSE, -1);
     ASSERT_TRUE(doc.SetCurrentEntry(0));
@@ -221,6 +223,12 @@ TEST_F(DocumentTest, AChangedPredictionIsAskedAboutAndSaved)
     EXPECT_EQ(options.GetRecentFilePath(0), CString(path.c_str()));
     EXPECT_EQ(doc.QuerySaveAll(), 1);   // saved: nothing more to ask
     EXPECT_EQ(messages.size(), 1u);
+    // Switching back to the saved prediction lists it by its path.
+    AddRuns(1);
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    EXPECT_EQ(options.GetRecentFilePath(0), CString(path.c_str()));
+    EXPECT_EQ(options.GetRecentFileNames()[0], CString(path.c_str()));
 
     // A path that cannot be written keeps it open and changed.
     const std::string nowhere = folder.Path("missing/board.pdn");
@@ -236,7 +244,8 @@ TEST_F(DocumentTest, AChangedPredictionIsAskedAboutAndSaved)
     // No lets it go unsaved.
     answers = {IDNO};
     EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 1);
-    EXPECT_EQ(doc.GetEntryCount(), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.FindPredictor(), nullptr);
 }
 
 // The document hands its prediction to the analyses of a run: while the
