@@ -1519,23 +1519,23 @@ BOOL CKalvixDoc::IsEditToolOpen() const
     return std::any_of(std::begin(m_tools), std::end(m_tools), [](const auto& tool) { return tool != nullptr; });
 }
 
-void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL markModified, BOOL redraw, int index)
+void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markModified, BOOL redraw, int index)
 {
     if (run == nullptr)
         return;
     if (markModified)
         UpdateEntryTitle(TRUE, index);
-    if (recalculate) {
-        // Every results set again, the full zoom with the overlays, the zoom
-        // shown kept; then the results.
-        run->ResetResultsSets(false, false, 99);
-        run->UpdateFullZoom(0, 0, true, true);
-        run->BuildAnalysisZooms(false);
-        run->CalculateRun(true, false, 99);
-        ++m_recalculations;
+    // Every results set again, the full zoom with the overlays, the zoom
+    // shown kept; then the results.
+    run->ResetResultsSets(false, false, 99);
+    run->UpdateFullZoom(0, 0, true, true);
+    run->BuildAnalysisZooms(false);
+    run->CalculateRun(true, false, 99);
+    ++m_recalculations;
+    if (redraw) {
+        SHintFlag flag{32};
+        UpdateAllViews(kHintRedraw, hintFlag ? &flag : nullptr);
     }
-    if (redraw)
-        UpdateAllViews(kHintRedraw);
 }
 
 void CKalvixDoc::CloseEditTools(BOOL discard, int mode)

@@ -473,7 +473,9 @@ public:
     // The recalculation of the current run after an edit, and where the kept
     // oven-start values reach the run: one place each, so that the run
     // model's operations plug in here.
-    void RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL markModified, BOOL redraw, int index);
+    // Recalculates the run keeping the zoom shown; redraw sends hint 1, with
+    // flag 32 when hintFlag is set.
+    void RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markModified, BOOL redraw, int index);
     int GetRecalculationCount() const { return m_recalculations; }
     std::function<void(CVekfile* run, int mode)> m_applyOvenStart;
     // Brings the current run into view for a tool: fit, the extents with

@@ -725,7 +725,9 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     auto curves = std::make_unique<FakeTool>(true);
     const std::shared_ptr<int> restored = curves->restored;
     doc.OpenEditTool(kToolToleranceCurves, std::move(curves));
+    hints.seen.clear();
     doc.CloseEditTools(TRUE);
+    EXPECT_TRUE(hints.Saw(kHintRedraw, 32));
     EXPECT_EQ(*restored, 1);
     EXPECT_EQ(doc.GetRecalculationCount(), before + 1);
     EXPECT_FALSE(doc.IsEntryModified(0));
