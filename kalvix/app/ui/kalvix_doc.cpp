@@ -667,12 +667,20 @@ void CKalvixDoc::CloseAllEntries()
         return;
     for (int n = GetEntryCount() - 1; n >= 0; --n) {
         m_nCurrent = n;
+        // The runs a live session records stay open.
+        if (const CVekfile* run = GetVekfile(); IsRealTimeModeActive() && run != nullptr && run->IsRealTime())
+            continue;
         if (!CloseEntry(-1, FALSE, TRUE)) {
             m_frame->SelectRunTab(n, FALSE);
             SHintFlag flag{32};
             UpdateAllViews(kHintRedraw, &flag);
             return;
         }
+    }
+    if (GetEntryCount() > 0) {
+        m_nCurrent = GetEntryCount() - 1;
+        m_frame->SelectRunTab(m_nCurrent, FALSE);
+        UpdateAllViews(kHintRedraw);
     }
 }
 

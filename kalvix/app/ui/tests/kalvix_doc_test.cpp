@@ -455,6 +455,27 @@ TEST_F(DocumentTest, ClosingKeepsTheCurrentObject)
     EXPECT_EQ(doc.CloseEntry(9, TRUE, FALSE), 0);
 }
 
+// Closing every entry during a live session keeps the live runs; the last
+// of them becomes current.
+TEST_F(DocumentTest, ClosingEverythingKeepsTheLiveRuns)
+{
+    AddRuns(4);
+    for (int live : {0, 2})
+        doc.GetVekfile(0, live)->SetRealTime(1, false);
+    const CVekfile* second = doc.GetVekfile(0, 2);
+    doc.SetRealTimeSession(true);
+    doc.CloseAllEntries();
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    EXPECT_EQ(doc.GetVekfile(), second);
+    EXPECT_EQ(frame.selected, 1);
+    EXPECT_EQ(frame.tabs.size(), 2u);
+    // Without the session they go too.
+    doc.SetRealTimeSession(false);
+    doc.CloseAllEntries();
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+}
+
 TEST_F(DocumentTest, ClosingTheOnlyEntryLeavesNoneAndHintsTwice)
 {
     AddRuns(1);
