@@ -539,7 +539,21 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
     int prediction = -1;
     if (FindPredictor(&prediction) != nullptr && prediction != index)
         UpdateAllViews(kHintPredictionLeft);
-    UpdateAllViews(kHintRedraw);
+    if (IsRealTimeModeActive()) {
+        // A live session shows its command banks for the new entry.
+        UpdateToolbarCommands();
+        if (IsLiveEntry(index)) {
+            // A run the session records shows its live display.
+            m_frame->SetGraphModeButtons(0);
+            SHintFlag live{8192};
+            UpdateAllViews(kHintRedraw, &live);
+            UpdateAllViews(33);
+        } else {
+            UpdateAllViews(kHintRedraw);
+        }
+    } else {
+        UpdateAllViews(kHintRedraw);
+    }
     const CFileManager& entry = m_files[static_cast<size_t>(index)];
     if (!entry.GetPath().IsEmpty()) {
         // A run shows its file name; the prediction its path.

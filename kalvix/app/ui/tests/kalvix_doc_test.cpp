@@ -476,6 +476,25 @@ TEST_F(DocumentTest, ClosingEverythingKeepsTheLiveRuns)
     EXPECT_EQ(doc.GetEntryCount(), 0);
 }
 
+// Switching entries in a live session renews the command banks; a run the
+// session records gets the live display (hint 1 with 8192, then 33).
+TEST_F(DocumentTest, SwitchingEntriesInALiveSession)
+{
+    AddRuns(2);
+    doc.SetRealTimeSession(true);
+    doc.SetLiveEntries({0});
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    EXPECT_EQ(frame.banks[1].front(), 32935u);
+    EXPECT_EQ(view.hints.back(), kHintRedraw);
+    EXPECT_EQ(view.flags.back(), 0u);
+    view.Clear();
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    EXPECT_EQ(frame.banks[0].front(), 32806u);
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintRedraw, 33}));
+    EXPECT_EQ(view.flags.front(), 8192u);
+    doc.SetRealTimeSession(false);
+}
+
 TEST_F(DocumentTest, ClosingTheOnlyEntryLeavesNoneAndHintsTwice)
 {
     AddRuns(1);
