@@ -32,6 +32,7 @@
 #include "kalvix/model/run/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -126,6 +127,19 @@ int CKalvixDoc::BuildAnalysisCatalogue()
     if (!m_catalogue)
         m_catalogue = std::make_unique<CAnalysisCatalogue>();
     m_catalogue->Build(m_productFamily, options);
+    if (m_options != nullptr) {
+        // Reports and the results export choose among the catalogue's sets,
+        // one entry each in catalogue order, with their choices as saved.
+        std::vector<CResultsSetOption> choices;
+        for (int i = 0; i < m_catalogue->GetCount(); ++i) {
+            const CResultsSet* set = m_catalogue->GetSet(i);
+            choices.push_back({set->GetKind(), set->GetCategory(), static_cast<unsigned short>(set->GetAnalysisType(0)), 1});
+        }
+        m_options->GetPrintOptions().ResultsSetOptions = choices;
+        LoadResultsSetOptions(m_options->GetIniFile(), "PRINTING", m_options->GetPrintOptions().ResultsSetOptions);
+        m_options->GetResultsExportOptions() = choices;
+        m_options->LoadResultsExportOptions();
+    }
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/custom_units.h"
@@ -22,6 +23,7 @@
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -351,6 +353,34 @@ TEST_F(DocumentTest, RunTabsStayOffInALiveSession)
     }
     doc.SetRealTimeSession(false);
     doc.SetFrame(&frame);
+}
+
+// Reports and the results export offer one choice per catalogue set, in
+// catalogue order, each as the options file last saved it.
+TEST_F(DocumentTest, TheCatalogueListsTheReportAndExportChoices)
+{
+    CIniFile* ini = options.GetIniFile();
+    ASSERT_NE(ini, nullptr);
+    ini->WriteListInt("PRINTING", "ResultsSetOptionOn1", 1, 0);
+    ini->WriteListInt("AnalysisResultsExportSection", "ResultsSetOptionOn2", 1, 0);
+    doc.SetProductFamily(kProductReflow);
+    doc.BuildAnalysisCatalogue();
+    const std::vector<CResultsSetOption>& printed = options.GetPrintOptions().ResultsSetOptions;
+    const std::vector<CResultsSetOption>& exported = options.GetResultsExportOptions();
+    ASSERT_EQ(static_cast<int>(printed.size()), doc.GetCatalogueCount());
+    ASSERT_EQ(exported.size(), printed.size());
+    // The marquon set, then the two combined reflow sets (no analysis: 99).
+    EXPECT_EQ(printed[0].m_analysisType, 17);
+    EXPECT_EQ(printed[1].m_kind, 1);
+    EXPECT_EQ(printed[2].m_category, 7);
+    EXPECT_EQ(printed[2].m_analysisType, 99);
+    std::vector<int> printedOn, exportedOn;
+    for (size_t i = 0; i < 3; ++i) {
+        printedOn.push_back(printed[i].m_on);
+        exportedOn.push_back(exported[i].m_on);
+    }
+    EXPECT_EQ(printedOn, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(exportedOn, (std::vector<int>{1, 1, 0}));
 }
 
 // The small services and the settings they answer from.
