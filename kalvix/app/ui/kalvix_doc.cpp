@@ -1,6 +1,8 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
+#include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
@@ -127,6 +129,22 @@ int CKalvixDoc::BuildAnalysisCatalogue()
     if (!m_catalogue)
         m_catalogue = std::make_unique<CAnalysisCatalogue>();
     m_catalogue->Build(m_productFamily, options);
+    m_trendDisplay = std::make_unique<CTrendAnalysisDisplayOptions>();
+    if (m_options != nullptr) {
+        m_options->LoadTrendDisplayOptions(m_trendDisplay.get());
+        if (m_viewData)
+            m_options->LoadViewDataDisplayOptions(m_viewData.get());
+    }
+    SetCatalogueAnalysesEnabled(1);
+    // The run check of the installation.
+    DeleteRunChecks();
+    switch (m_productFamily) {
+    case kProductFurnace: AddRunCheck(new CFurnaceRunCheck); break;
+    case kProductOven: AddRunCheck(new COvenRunCheck); break;
+    case kProductFood: AddRunCheck(new CFoodRunCheck); break;
+    case kProductKiln: AddRunCheck(new CKilnRunCheck); break;
+    default: AddRunCheck(new CRunCheck); break;
+    }
     if (m_options != nullptr) {
         // Reports and the results export choose among the catalogue's sets,
         // one entry each in catalogue order, with their choices as saved.
@@ -174,6 +192,31 @@ int CKalvixDoc::AddDefaultAnalyses(CVekfile* run)
     const bool predictionCurrent = IsCurrentPrediction();
     CCataloguePredictionScope scope(*m_catalogue, FindPredictor(), predictionCurrent);
     return m_catalogue->AddDefaultAnalyses(run, m_features, predictionCurrent);
+}
+
+void CKalvixDoc::AddRunCheck(CRunCheck* check)
+{
+    if (check != nullptr)
+        m_runChecks.emplace_back(check);
+}
+
+void CKalvixDoc::DeleteRunChecks()
+{
+    m_runChecks.clear();
+}
+
+CRunCheck* CKalvixDoc::GetRunCheck(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_runChecks.size()) ? m_runChecks[static_cast<size_t>(index)].get()
+                                                                       : nullptr;
+}
+
+CRunCheck* CKalvixDoc::GetRunCheckFor(const CVekfile* run) const
+{
+    // Live runs carry checks of their own once the live session keeps them;
+    // every other run is checked by the installation's check.
+    (void)run;
+    return GetRunCheck(0);
 }
 
 int CKalvixDoc::GetCatalogueCount() const

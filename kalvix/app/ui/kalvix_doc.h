@@ -26,6 +26,8 @@ class CAnalysisParameters;
 class CReflowRecipe;
 class CGlobalOptions;
 class CResultsSet;
+class CRunCheck;
+class CTrendAnalysisDisplayOptions;
 struct CViewDataAnalysisParameters;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
@@ -200,6 +202,13 @@ public:
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
+    // The display options of trend analyses, made with the catalogue.
+    CTrendAnalysisDisplayOptions* GetTrendDisplayOptions() const { return m_trendDisplay.get(); }
+    // The run checks: the catalogue makes the one of the installation.
+    void AddRunCheck(CRunCheck* check);
+    CRunCheck* GetRunCheck(int index) const;
+    CRunCheck* GetRunCheckFor(const CVekfile* run) const;
+    void DeleteRunChecks();
     int GetCatalogueCount() const;
     // The catalogue's set at the index, or with fromCurrentRun the current
     // run's set there; null outside the catalogue's range or without a run.
@@ -525,6 +534,8 @@ private:
     CCustomizeableFeatures* m_features = nullptr;
     std::unique_ptr<CAnalysisCatalogue> m_catalogue;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewData;
+    std::unique_ptr<CTrendAnalysisDisplayOptions> m_trendDisplay;
+    std::vector<std::unique_ptr<CRunCheck>> m_runChecks;
 
     std::vector<CFileManager> m_files;
     int m_nCurrent = -1;

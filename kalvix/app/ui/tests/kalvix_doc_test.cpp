@@ -1,4 +1,6 @@
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
+#include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/global_debug_options.h"
@@ -26,6 +28,8 @@
 #include "kalvix/reports/print_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+
+#include <typeinfo>
 
 namespace kalvix_doc_test {
 
@@ -381,6 +385,33 @@ TEST_F(DocumentTest, TheCatalogueListsTheReportAndExportChoices)
     }
     EXPECT_EQ(printedOn, (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(exportedOn, (std::vector<int>{1, 1, 0}));
+}
+
+// Building the catalogue makes the run check of the installation (one,
+// however often it is built) and the trend analyses' display options.
+TEST_F(DocumentTest, TheCatalogueMakesTheInstallationsRunCheck)
+{
+    struct Case
+    {
+        int family;
+        const std::type_info& check;
+    };
+    const Case cases[] = {
+        {kProductFurnace, typeid(CFurnaceRunCheck)}, {kProductOven, typeid(COvenRunCheck)},
+        {kProductFood, typeid(CFoodRunCheck)},       {kProductKiln, typeid(CKilnRunCheck)},
+        {kProductReflow, typeid(CRunCheck)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        doc.BuildAnalysisCatalogue();
+        doc.BuildAnalysisCatalogue();
+        ASSERT_NE(doc.GetRunCheck(0), nullptr);
+        EXPECT_EQ(typeid(*doc.GetRunCheck(0)), c.check);
+        EXPECT_EQ(doc.GetRunCheck(1), nullptr);
+        EXPECT_EQ(doc.GetRunCheckFor(nullptr), doc.GetRunCheck(0));
+        EXPECT_NE(doc.GetTrendDisplayOptions(), nullptr);
+    }
 }
 
 // The small services and the settings they answer from.
