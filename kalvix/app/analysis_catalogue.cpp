@@ -130,9 +130,13 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
     if (family == kProductReflow) {
         plain(1411, CReflowMarquonAnalysis(), 1413, 7, 0, display(new CReflowMarquonAnalysisDisplayOptions, unloaded));
         auto reflowSet = NewSet(1051, 1, 1);
+        // Ten profile zones unless the settings say otherwise; every run's
+        // reflow set shows through these.
         auto* reflowOptions = new CReflowAnalysisDisplayOptions;
         reflowOptions->SetProfileZoneCount(10);
-        reflowSet->SetDisplayOptions(reflowOptions, 1);
+        reflowSet->SetDisplayOptions(display(reflowOptions,
+                                             [](CGlobalOptions& o, auto* d) { o.LoadReflowDisplayOptions(d, 10); }),
+                                     0);
         m_sets.push_back(std::move(reflowSet));
         auto limitsSet = NewSet(1051, 1, 7);
         limitsSet->SetDisplayOptions(display(new CEasyRecipePredictionReflowAnalysisDisplayOptions,
@@ -175,10 +179,26 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
         plain(2640, CHumidityAnalysis(), 2639, options.repeatLastValidTemp ? kAll : (kAll & ~4u), 0,
               display(new CHumidityAnalysisDisplayOptions,
                       [](CGlobalOptions& o, auto* d) { o.LoadHumidityDisplayOptions(d); }));
-    if (family == kProductFood)
-        m_sets.push_back(NewSet(148, 1, 3));
-    if (family == kProductFurnace)
-        m_sets.push_back(NewSet(745, 1, 6));
+    if (family == kProductFood) {
+        auto chill = NewSet(148, 1, 3);
+        chill->SetDisplayOptions(display(new CChillAnalysisDisplayOptions,
+                                         [](CGlobalOptions& o, auto* d) { o.LoadChillDisplayOptions(d); }),
+                                 0);
+        m_sets.push_back(std::move(chill));
+    }
+    if (family == kProductFurnace) {
+        auto zav = NewSet(745, 1, 6);
+        auto* zavOptions = new CAnalysisDisplayOptions;
+        zavOptions->SetSortBy(1);
+        zavOptions->SetGridOrientation(1);
+        zavOptions->SetOrientationSwitchable(1);
+        zavOptions->SetTabColourCount(1);
+        zavOptions->SetTabColour(0, 0xFF00FF);
+        zav->SetDisplayOptions(display(zavOptions,
+                                       [](CGlobalOptions& o, auto* d) { o.LoadZAVFurnaceSurveyDisplayOptions(d); }),
+                               0);
+        m_sets.push_back(std::move(zav));
+    }
     if (all) {
         const bool wide = family == kProductReflow || (family == kProductFurnace && options.brenholdExport);
         plain(499, CMaximumMinimumAnalysis(), 400, wide ? 95u : 31u, 0,

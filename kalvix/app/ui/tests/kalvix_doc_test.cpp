@@ -1,4 +1,5 @@
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/results_set.h"
@@ -385,6 +386,36 @@ TEST_F(DocumentTest, TheCatalogueListsTheReportAndExportChoices)
     }
     EXPECT_EQ(printedOn, (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(exportedOn, (std::vector<int>{1, 1, 0}));
+}
+
+// The combined sets show through display options of the catalogue, loaded
+// from the settings: the reflow set's, the chill set's and the ZAV set's.
+TEST_F(DocumentTest, CombinedSetsShowThroughTheirLoadedDisplayOptions)
+{
+    options.GetIniFile()->WriteInt("REFLOW_ANALYSIS_DISPLAY", "ReflowShowTimeAbovePeakMinusOffset", 0);
+    struct Case
+    {
+        int family;
+        int category;
+    };
+    for (const Case& c : {Case{kProductReflow, 1}, Case{kProductFood, 3}, Case{kProductFurnace, 6}}) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        doc.BuildAnalysisCatalogue();
+        const int index = doc.FindCatalogueCategory(c.category);
+        ASSERT_GE(index, 0);
+        const CResultsSet* set = doc.GetCatalogueResultsSet(index, FALSE);
+        const CAnalysisDisplayOptions* shown = set->GetDisplayOptions(-1);
+        ASSERT_NE(shown, nullptr);
+        // Shared with every run's copy, not owned by the set.
+        EXPECT_FALSE(set->OwnsDisplayOptions());
+        CResultsSet copy(*set);
+        EXPECT_EQ(copy.GetDisplayOptions(-1), shown);
+        if (c.family == kProductReflow)
+            EXPECT_EQ(shown->GetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset), 0);
+        if (c.family == kProductFurnace)
+            EXPECT_EQ(shown->GetTabColour(0), 0xFF00FFu);
+    }
 }
 
 // Building the catalogue makes the run check of the installation (one,
