@@ -110,9 +110,72 @@ CKalvixDoc::CKalvixDoc()
 
 CKalvixDoc::~CKalvixDoc()
 {
+    if (m_bSaveSettingsOnClose)
+        SaveDisplayOptions();
     for (CFileManager& entry : m_files)
         delete entry.GetObject();
     m_files.clear();
+}
+
+void CKalvixDoc::SaveDisplayOptions()
+{
+    if (m_options == nullptr || !m_catalogue)
+        return;
+    CGlobalOptions& o = *m_options;
+    if (m_trendDisplay)
+        o.SaveTrendDisplayOptions(m_trendDisplay.get());
+    for (int i = 0; i < m_catalogue->GetCount(); ++i) {
+        const CResultsSet* set = m_catalogue->GetSet(i);
+        for (int a = 0; a < set->GetAnalysisCount(); ++a) {
+            const CAnalysis* analysis = set->GetAnalysis(a);
+            const CAnalysisDisplayOptions* d = analysis != nullptr ? analysis->GetDisplayOptions() : nullptr;
+            if (d == nullptr)
+                continue;
+            // Each saver takes its own class; another class saves nothing.
+            switch (analysis->GetType()) {
+            case 2: case 20: o.SaveMaxMinDisplayOptions(dynamic_cast<const CMaximumMinimumAnalysisDisplayOptions*>(d)); break;
+            case 3: case 21: o.SaveTimeAtDisplayOptions(dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(d)); break;
+            case 4: o.SaveRiseFallDisplayOptions(dynamic_cast<const CRiseFallAnalysisDisplayOptions*>(d)); break;
+            case 5: o.SaveSlopeDisplayOptions(dynamic_cast<const CSlopeAnalysisDisplayOptions*>(d)); break;
+            case 6: o.SavePeakDifferenceDisplayOptions(dynamic_cast<const CPeakDifferenceAnalysisDisplayOptions*>(d)); break;
+            case 7: case 22: o.SaveVantrelValueDisplayOptions(dynamic_cast<const CVantrelValueAnalysisDisplayOptions*>(d)); break;
+            case 8: o.SaveHWIDisplayOptions(dynamic_cast<const CHWIAnalysisDisplayOptions*>(d)); break;
+            case 9: o.SaveQIDisplayOptions(dynamic_cast<const CQIAnalysisDisplayOptions*>(d)); break;
+            case 10: {
+                // The cook value's options are saved with the F0 options.
+                const CF0AnalysisDisplayOptions* cook = nullptr;
+                for (int c = 0; c < set->GetAnalysisCount(); ++c)
+                    if (set->GetAnalysis(c) != nullptr && set->GetAnalysis(c)->GetType() == 24)
+                        cook = dynamic_cast<const CF0AnalysisDisplayOptions*>(set->GetAnalysis(c)->GetDisplayOptions());
+                o.SaveF0DisplayOptions(dynamic_cast<const CF0AnalysisDisplayOptions*>(d), cook);
+                break;
+            }
+            case 11: o.SaveBakeChartDisplayOptions(dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(d), nullptr); break;
+            case 12: o.SaveAreaUnderCurveDisplayOptions(dynamic_cast<const CAreaUnderCurveAnalysisDisplayOptions*>(d)); break;
+            case 17: o.SaveReflowMarquonDisplayOptions(dynamic_cast<const CReflowMarquonAnalysisDisplayOptions*>(d)); break;
+            case 18: o.SaveFurnaceSurveyDisplayOptions(dynamic_cast<const CFurnaceSurveyAnalysisDisplayOptions*>(d)); break;
+            case 19: o.SaveHumidityDisplayOptions(dynamic_cast<const CHumidityAnalysisDisplayOptions*>(d)); break;
+            case 23: o.SaveWaveSolderDisplayOptions(dynamic_cast<const CWaveSolderAnalysisDisplayOptions*>(d)); break;
+            case 26: o.SaveRampUpDisplayOptions(dynamic_cast<const CRampUpAnalysisDisplayOptions*>(d)); break;
+            case 27: o.SaveSolarDisplayOptions(dynamic_cast<const CSolarAnalysisDisplayOptions*>(d), CGlobalOptions::kSolarUniformity); break;
+            case 28: o.SaveSolarDisplayOptions(dynamic_cast<const CSolarAnalysisDisplayOptions*>(d), CGlobalOptions::kSolarProfile); break;
+            default: break;
+            }
+        }
+        // The combined sets' own display options.
+        const CAnalysisDisplayOptions* own = set->GetKind() == 1 ? set->GetDisplayOptions(-1) : nullptr;
+        if (own == nullptr)
+            continue;
+        switch (set->GetCategory()) {
+        case 1: case 5: o.SaveReflowDisplayOptions(dynamic_cast<const CReflowAnalysisDisplayOptions*>(own)); break;
+        case 3: o.SaveChillDisplayOptions(dynamic_cast<const CChillAnalysisDisplayOptions*>(own)); break;
+        case 6: o.SaveZAVFurnaceSurveyDisplayOptions(own); break;
+        case 7: o.SaveEasyRecipePredictionDisplayOptions(dynamic_cast<const CEasyRecipePredictionReflowAnalysisDisplayOptions*>(own)); break;
+        default: break;
+        }
+    }
+    if (m_viewData)
+        o.SaveViewDataDisplayOptions(m_viewData.get());
 }
 
 int CKalvixDoc::BuildAnalysisCatalogue()

@@ -202,6 +202,12 @@ public:
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
+    // Writes the display options of the catalogue's analyses and sets, the
+    // trend display options and the view-data settings into the options.
+    // The document does so when it goes, unless told not to (a document
+    // made for one task).
+    void SaveDisplayOptions();
+    void SetSaveSettingsOnClose(bool save) { m_bSaveSettingsOnClose = save; }
     // The display options of trend analyses, made with the catalogue.
     CTrendAnalysisDisplayOptions* GetTrendDisplayOptions() const { return m_trendDisplay.get(); }
     // The run checks: the catalogue makes the one of the installation.
@@ -551,6 +557,7 @@ private:
     bool m_bSeparateLoggerTabs = false;
     const CGlobalDebugOptions* m_debugOptions = nullptr;
     bool m_bMultiLogger = false;
+    bool m_bSaveSettingsOnClose = true;
     bool m_bBusy = false;
     bool m_bRealTime = false;
     int m_bKindElevenFlag = 0;

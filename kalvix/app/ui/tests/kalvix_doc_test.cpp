@@ -418,6 +418,38 @@ TEST_F(DocumentTest, CombinedSetsShowThroughTheirLoadedDisplayOptions)
     }
 }
 
+// What the user set in the shared display options outlives the document:
+// the next document's catalogue reads it back.
+TEST_F(DocumentTest, DisplayOptionsAreKeptForTheNextStart)
+{
+    struct Case
+    {
+        const char* name;
+        bool save;
+        int shown;
+    };
+    for (const Case& c : {Case{"a temporary document", false, 1}, Case{"the program's document", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        {
+            CKalvixDoc first;
+            first.SetOptions(&options);
+            first.SetProductFamily(kProductReflow);
+            first.BuildAnalysisCatalogue();
+            first.SetSaveSettingsOnClose(c.save);
+            auto* reflow = first.GetCatalogueResultsSet(first.FindCatalogueCategory(1), FALSE)->GetDisplayOptions(-1);
+            reflow->SetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset, 0);
+        }
+        CKalvixDoc next;
+        next.SetOptions(&options);
+        next.SetProductFamily(kProductReflow);
+        next.BuildAnalysisCatalogue();
+        next.SetSaveSettingsOnClose(false);
+        const CAnalysisDisplayOptions* read =
+            next.GetCatalogueResultsSet(next.FindCatalogueCategory(1), FALSE)->GetDisplayOptions(-1);
+        EXPECT_EQ(read->GetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset), c.shown);
+    }
+}
+
 // Building the catalogue makes the run check of the installation (one,
 // however often it is built) and the trend analyses' display options.
 TEST_F(DocumentTest, TheCatalogueMakesTheInstallationsRunCheck)
