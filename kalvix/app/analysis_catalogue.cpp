@@ -51,6 +51,23 @@ void AddTo(CResultsSet& set, CAnalysis&& analysis, int nameId, unsigned flags, i
     set.AddAnalysis(&analysis);
 }
 
+// An enabled alarm for every probe.
+template <class Alarm, class Value>
+void AddLimitAlarm(CAnalysisParameters* parameters, int kind, const Value& value)
+{
+    parameters->AddAlarmParameters(new Alarm(kind, value, 1));
+}
+
+// A disabled alarm: it names no probe.
+template <class Alarm, class Value>
+void AddDisabledAlarm(CAnalysisParameters* parameters, int kind, const Value& value)
+{
+    auto* alarm = new Alarm(kind, value, 0);
+    if (CAlarmProbes* probes = alarm->GetProbes())
+        probes->RemoveAll();
+    parameters->AddAlarmParameters(alarm);
+}
+
 bool Offers(int family, std::initializer_list<int> families)
 {
     for (int f : families)
@@ -113,9 +130,13 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
     if (family == kProductReflow) {
         plain(1411, CReflowMarquonAnalysis(), 1413, 7, 0, display(new CReflowMarquonAnalysisDisplayOptions, unloaded));
         auto reflowSet = NewSet(1051, 1, 1);
+        // Ten profile zones unless the settings say otherwise; every run's
+        // reflow set shows through these.
         auto* reflowOptions = new CReflowAnalysisDisplayOptions;
         reflowOptions->SetProfileZoneCount(10);
-        reflowSet->SetDisplayOptions(reflowOptions, 1);
+        reflowSet->SetDisplayOptions(display(reflowOptions,
+                                             [](CGlobalOptions& o, auto* d) { o.LoadReflowDisplayOptions(d, 10); }),
+                                     0);
         m_sets.push_back(std::move(reflowSet));
         auto limitsSet = NewSet(1051, 1, 7);
         limitsSet->SetDisplayOptions(display(new CEasyRecipePredictionReflowAnalysisDisplayOptions,
@@ -158,10 +179,26 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
         plain(2640, CHumidityAnalysis(), 2639, options.repeatLastValidTemp ? kAll : (kAll & ~4u), 0,
               display(new CHumidityAnalysisDisplayOptions,
                       [](CGlobalOptions& o, auto* d) { o.LoadHumidityDisplayOptions(d); }));
-    if (family == kProductFood)
-        m_sets.push_back(NewSet(148, 1, 3));
-    if (family == kProductFurnace)
-        m_sets.push_back(NewSet(745, 1, 6));
+    if (family == kProductFood) {
+        auto chill = NewSet(148, 1, 3);
+        chill->SetDisplayOptions(display(new CChillAnalysisDisplayOptions,
+                                         [](CGlobalOptions& o, auto* d) { o.LoadChillDisplayOptions(d); }),
+                                 0);
+        m_sets.push_back(std::move(chill));
+    }
+    if (family == kProductFurnace) {
+        auto zav = NewSet(745, 1, 6);
+        auto* zavOptions = new CAnalysisDisplayOptions;
+        zavOptions->SetSortBy(1);
+        zavOptions->SetGridOrientation(1);
+        zavOptions->SetOrientationSwitchable(1);
+        zavOptions->SetTabColourCount(1);
+        zavOptions->SetTabColour(0, 0xFF00FF);
+        zav->SetDisplayOptions(display(zavOptions,
+                                       [](CGlobalOptions& o, auto* d) { o.LoadZAVFurnaceSurveyDisplayOptions(d); }),
+                               0);
+        m_sets.push_back(std::move(zav));
+    }
     if (all) {
         const bool wide = family == kProductReflow || (family == kProductFurnace && options.brenholdExport);
         plain(499, CMaximumMinimumAnalysis(), 400, wide ? 95u : 31u, 0,
@@ -393,9 +430,14 @@ void CAnalysisCatalogue::ApplySlopeTimeRule(CRecipe* recipe, double reflowTemper
     second = slope->GetNegativeSlopePeriod().GetMilliseconds() > 0 ? slope->GetNegativeSlopePeriod().GetMilliseconds()
                                                                    : first;
     slope->SetSlopePeriod(CMilliseconds(first));
-    slope->SetCalculationSwitch(m_productFamily == kProductReflow || m_productFamily == kProductSolar ? 1 : 0);
+    slope->SetCalculationSwitch(SlopeCalculationMode());
     slope->SetNegativeSlopePeriod(CMilliseconds(second));
     slope->SetReferenceTemperature(reflowTemperature);
+}
+
+int CAnalysisCatalogue::SlopeCalculationMode() const
+{
+    return m_productFamily == kProductReflow || m_productFamily == kProductSolar ? 1 : 0;
 }
 
 int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) const
@@ -408,6 +450,10 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     const double reflow = recipe->GetReflowTemperature().GetCelsius();
     long long first = 0, second = 0;
     ApplySlopeTimeRule(recipe, reflow, first, second);
+    const auto* recipeSlope = dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0));
+    const double slopeLevel = recipeSlope != nullptr ? recipeSlope->GetThresholdTemperature() : reflow;
+    // Only the current prediction of a recipe search lends its targets.
+    const bool predicted = m_prediction != nullptr && m_predictionCurrent && m_prediction->GetKind() == 0;
 
     // Every profile zone needs its time window.
     struct SZoneWindow
@@ -448,7 +494,17 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     peak.SetParameters(peakParameters);
     if (auto* own = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0)))
         own->m_dThreshold = reflow;
-    peak.SetEnabled(0);
+    // The predicted profile of a recipe search is judged by its targets: the
+    // highest peak (kind 1), the aimed-for peak and the lowest (kind 256).
+    if (predicted) {
+        peakParameters->DeleteAlarmParameters();
+        AddLimitAlarm<CAlarmParametersDouble>(peakParameters, 1, m_prediction->GetMaximumPeakTemperature().GetCelsius());
+        peakParameters->m_dSecondReference = m_prediction->GetTargetPeakTemperature().GetCelsius();
+        AddLimitAlarm<CAlarmParametersDouble>(peakParameters, 256,
+                                              m_prediction->GetMinimumPeakTemperature().GetCelsius());
+        peak.SetDescriptionId(1331);
+    }
+    peak.SetEnabled(predicted ? 1 : 0);
     set->AddAnalysis(&peak);
 
     const auto* display = dynamic_cast<const CReflowAnalysisDisplayOptions*>(set->GetDisplayOptions(-1));
@@ -462,14 +518,35 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
     levels->AddLevel(reflow, 1, -1);
     if (minusOffset)
         levels->AddLevel(0.0, 1, -1);
+    // The longest (kind 1) and shortest (kind 2) time above of the targets;
+    // the predicted time above is the reference.
+    if (predicted) {
+        AddLimitAlarm<CAlarmParametersTime>(levels, 2, m_prediction->GetMinimumTimeAboveLiquidus());
+        AddLimitAlarm<CAlarmParametersTime>(levels, 1, m_prediction->GetMaximumTimeAboveLiquidus());
+        levels->SetReferenceTime(m_prediction->GetTargetTimeAboveLiquidus());
+        above.SetDescriptionId(1331);
+    }
     above.SetParameters(levels);
-    above.SetEnabled(0);
+    above.SetEnabled(predicted ? 1 : 0);
     set->AddAnalysis(&above);
 
     CSlopeAnalysis profileSlope;
     // The result grid and the reports find the analysis by this name.
     profileSlope.SetName("REFLOW_SLOPE_ANALYSIS");
     profileSlope.SetFlags(combined ? 59u : 3u);
+    if (predicted) {
+        // Slope targets ride along switched off: the user may turn them on.
+        auto* slope = new CSlopeAnalysisParameters;
+        slope->DeleteAlarmParameters();
+        slope->SetSlopePeriod(CMilliseconds(first));
+        slope->SetNegativeSlopePeriod(CMilliseconds(second));
+        slope->SetCalculationSwitch(SlopeCalculationMode());
+        slope->SetReferenceTemperature(reflow);
+        slope->SetThresholdTemperature(slopeLevel);
+        AddDisabledAlarm<CAlarmParametersDouble>(slope, 1, m_prediction->GetHighestRegionTemperature());
+        AddDisabledAlarm<CAlarmParametersDouble>(slope, 2, m_prediction->GetLowestRegionTemperature());
+        profileSlope.SetParameters(slope);
+    }
     profileSlope.SetEnabled(0);
     set->AddAnalysis(&profileSlope);
 
@@ -500,13 +577,6 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
 // The prediction-limits set
 
 namespace {
-
-// An enabled alarm for every probe.
-template <class Alarm, class Value>
-void AddLimitAlarm(CAnalysisParameters* parameters, int kind, const Value& value)
-{
-    parameters->AddAlarmParameters(new Alarm(kind, value, 1));
-}
 
 CRiseFallAnalysisParameters* LimitRange(double low, double high, double rangeValue)
 {
@@ -579,7 +649,7 @@ int CAnalysisCatalogue::BuildPredictionLimitsResultsSet(CVekfile* run, CResultsS
         slope->DeleteAlarmParameters();
         slope->SetSlopePeriod(CMilliseconds(first));
         slope->SetNegativeSlopePeriod(CMilliseconds(second));
-        slope->SetCalculationSwitch(reflowFamily || m_productFamily == kProductSolar ? 1 : 0);
+        slope->SetCalculationSwitch(SlopeCalculationMode());
         AddLimitAlarm<CAlarmParametersDouble>(slope, 1, limits->m_maximumRisingSlope);
         AddLimitAlarm<CAlarmParametersDouble>(slope, 2, limits->m_fallingSlopeLimit);
         slope->SetStoredValue1(limits->m_targetRisingSlope);

@@ -69,7 +69,10 @@ public:
     // The reflow set (categories 1 and 5) from the run's reflow recipe: the
     // leading zones, peak, time above, profile slope, rise and fall, the
     // trailing zones. 0 without oven, reflow recipe or display options, or
-    // when a profile zone has no time window.
+    // when a profile zone has no time window. On the run of the current
+    // recipe-search prediction the peak and time above are enabled and
+    // judged by the prediction's targets, and the profile slope carries
+    // its slope targets.
     int BuildReflowResultsSet(CVekfile* run, CResultsSet* set) const;
     // The slope windows of a recipe (10000 ms each unless its slope set
     // gives them), written back into that set with the calculation mode of
@@ -81,13 +84,23 @@ public:
     // second time above. 0 without prediction, process limits, recipe or
     // the set's own display options.
     int BuildPredictionLimitsResultsSet(CVekfile* run, CResultsSet* set) const;
-    // The document's prediction (not owned; null when it has none).
-    void SetPrediction(const CPredictor* prediction) { m_prediction = prediction; }
+    // The document's prediction (not owned; null when it has none) and
+    // whether its entry is the current one. Only the current prediction of
+    // a recipe search (kind 0) gives the reflow set its targets as alarms.
+    void SetPrediction(const CPredictor* prediction, bool current = false)
+    {
+        m_prediction = prediction;
+        m_predictionCurrent = prediction != nullptr && current;
+    }
 
 private:
+    // 1 in reflow and solar installations, else 0.
+    int SlopeCalculationMode() const;
+
     int m_productFamily = 0;
     SCatalogueOptions m_options;
     const CPredictor* m_prediction = nullptr;
+    bool m_predictionCurrent = false;
     // Keeps a display-options object for the life of the catalogue; the
     // catalogue's analyses and every copy of them share it.
     template <class T>

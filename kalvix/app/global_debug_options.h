@@ -89,6 +89,9 @@ public:
     void SetShowDeveloperMenu(BOOL on) { m_bShowDeveloperMenu = on; }
     BOOL GetTimeStampDiagnostics() const { return m_bTimeStampDiagnostics; }
     void SetTimeStampDiagnostics(BOOL on) { m_bTimeStampDiagnostics = on; }
+    // The recipe-search developer page's prediction switch (check 2058).
+    BOOL GetPredictionSwitch() const { return m_bPredictionSwitch; }
+    void SetPredictionSwitch(BOOL on) { m_bPredictionSwitch = on; }
     double GetPredictionFactor() const { return m_dPredictionFactor; }
     void SetPredictionFactor(double value) { m_dPredictionFactor = value; }
     double GetThermalNodePitch() const { return m_dThermalNodePitch; }
@@ -145,6 +148,7 @@ private:
     BOOL m_bWizardShortCut = FALSE;
     BOOL m_bShowDeveloperMenu = FALSE;
     BOOL m_bTimeStampDiagnostics = TRUE;
+    BOOL m_bPredictionSwitch = FALSE;
     double m_dPredictionFactor = 1.0;
     double m_dThermalNodePitch = 4.0;
 };

@@ -68,7 +68,7 @@ PredictionErrorDisplay SetPredictionErrorDisplay(PredictionErrorDisplay display)
     return display;
 }
 
-bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* error, bool prompt)
+bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* error, bool prompt, CString* written)
 {
     if (!prediction)
         return false;
@@ -83,6 +83,8 @@ bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* er
         CString extension(LoadStringText(kPredictionExtensionId).c_str());
         target += extension.IsEmpty() ? CString(".pdn") : extension;
     }
+    if (written)
+        *written = target;
     try
     {
         CVekStore store(target);

@@ -23,7 +23,9 @@ PredictionErrorDisplay SetPredictionErrorDisplay(PredictionErrorDisplay display)
 // without extension gets the prediction extension (string 1111). False with
 // the store's error text in error (when given) on any failure; the file that
 // was there stays then. A failure by exception is also shown to the user.
-bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* error, bool prompt = false);
+// written (when given) receives the path written to, or tried, once known.
+bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* error, bool prompt = false,
+                        CString* written = nullptr);
 // Reads a prediction file into the predictor; false with the error text.
 bool LoadPredictionFile(CPredictor* prediction, const CString& path, CString* error);
 // Whether the file holds a prediction.

@@ -285,6 +285,102 @@ std::vector<std::pair<int, double>> LimitAlarms(const CAnalysis* analysis)
     return alarms;
 }
 
+// A prediction whose targets are peaks of 225, 235 and 245 degrees, times
+// above of 60 and 90 s with 75 s predicted, and slopes of 3 and -2.5.
+void SetPredictionTargets(CPredictor& prediction)
+{
+    prediction.SetMinimumPeakTemperature(CDegreesC(225.0, kUnitCelsius));
+    prediction.SetTargetPeakTemperature(CDegreesC(235.0, kUnitCelsius));
+    prediction.SetMaximumPeakTemperature(CDegreesC(245.0, kUnitCelsius));
+    prediction.SetMinimumTimeAboveLiquidus(CMilliseconds(60000));
+    prediction.SetMaximumTimeAboveLiquidus(CMilliseconds(90000));
+    prediction.SetTargetTimeAboveLiquidus(CMilliseconds(75000));
+    prediction.SetHighestRegionTemperature(3.0);
+    prediction.SetLowestRegionTemperature(-2.5);
+}
+
+// Only the run of the current recipe-search prediction is judged by the
+// prediction's targets: peak and time above enabled with their alarms, the
+// profile slope with the slope targets switched off.
+TEST(ReflowResultsSet, PredictionTargetsOnlyForTheCurrentRecipeSearch)
+{
+    CAnalysisCatalogue reflow;
+    reflow.Build(kProductReflow, SCatalogueOptions());
+    CPredictor prediction;
+    SetPredictionTargets(prediction);
+    struct Case
+    {
+        const char* name;
+        bool given;
+        bool current;
+        int kind;
+        bool predicted;
+    };
+    const Case cases[] = {
+        {"no prediction", false, false, 0, false},
+        {"recipe search not current", true, false, 0, false},
+        {"current prediction from the run", true, true, 2, false},
+        {"current recipe search", true, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReflowRecipe* recipe = nullptr;
+        std::unique_ptr<CVekfile> run = ReflowRun({0}, &recipe);
+        auto* ownSlope = new CSlopeAnalysisParameters;
+        ownSlope->SetType(5);
+        ownSlope->SetSlopePeriod(CMilliseconds(0));
+        ownSlope->SetNegativeSlopePeriod(CMilliseconds(0));
+        ownSlope->SetThresholdTemperature(150.0);
+        recipe->AddAnalysisParameters(ownSlope);
+        prediction.SetKind(c.kind);
+        reflow.SetPrediction(c.given ? &prediction : nullptr, c.current);
+        CResultsSet set = ReflowSetOf(reflow);
+        ASSERT_EQ(reflow.BuildReflowResultsSet(run.get(), &set), 1);
+        ASSERT_EQ(set.GetAnalysisCount(), 6);
+        const CAnalysis* peak = set.GetAnalysis(0);
+        const CAnalysis* above = set.GetAnalysis(1);
+        const CAnalysis* slope = set.GetAnalysis(2);
+        EXPECT_EQ(peak->IsEnabled() != 0, c.predicted);
+        EXPECT_EQ(above->IsEnabled() != 0, c.predicted);
+        EXPECT_FALSE(slope->IsEnabled());
+        EXPECT_FALSE(set.GetAnalysis(3)->IsEnabled());
+        if (!c.predicted) {
+            EXPECT_NE(peak->GetDescriptionId(), 1331);
+            EXPECT_EQ(slope->GetParameters(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(peak->GetDescriptionId(), 1331);
+        EXPECT_EQ(above->GetDescriptionId(), 1331);
+        EXPECT_EQ(LimitAlarms(peak), (std::vector<std::pair<int, double>>{{1, 245.0}, {256, 225.0}}));
+        EXPECT_DOUBLE_EQ(dynamic_cast<const CMaximumMinimumAnalysisParameters*>(peak->GetParameters())->m_dSecondReference,
+                         235.0);
+        EXPECT_EQ(LimitAlarms(above), (std::vector<std::pair<int, double>>{{2, 60000.0}, {1, 90000.0}}));
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(above->GetParameters());
+        ASSERT_NE(levels, nullptr);
+        EXPECT_EQ(levels->GetReferenceTime().GetMilliseconds(), 75000);
+        EXPECT_DOUBLE_EQ(levels->GetLevel(0), 217.0);
+
+        // The slope targets: off, on no probe, beside the windows, the
+        // reflow temperature and the recipe's slope level.
+        const auto* slopeParameters = dynamic_cast<const CSlopeAnalysisParameters*>(slope->GetParameters());
+        ASSERT_NE(slopeParameters, nullptr);
+        EXPECT_EQ(slopeParameters->GetSlopePeriod().GetMilliseconds(), 10000);
+        EXPECT_EQ(slopeParameters->GetCalculationSwitch(), 1);
+        EXPECT_DOUBLE_EQ(slopeParameters->GetReferenceTemperature(), 217.0);
+        EXPECT_DOUBLE_EQ(slopeParameters->GetThresholdTemperature(), 150.0);
+        std::vector<std::pair<int, double>> slopeAlarms;
+        for (int i = 0; i < slopeParameters->GetAlarmParametersCount(); ++i) {
+            const auto* alarm = dynamic_cast<const CAlarmParametersDouble*>(slopeParameters->GetAlarmParameters(i));
+            ASSERT_NE(alarm, nullptr);
+            EXPECT_FALSE(alarm->IsEnabled());
+            EXPECT_EQ(alarm->GetProbes()->GetCount(), 0);
+            slopeAlarms.emplace_back(alarm->GetAlarmId(), alarm->GetValue());
+        }
+        EXPECT_EQ(slopeAlarms, (std::vector<std::pair<int, double>>{{1, 3.0}, {2, -2.5}}));
+    }
+    reflow.SetPrediction(nullptr);
+}
+
 // The prediction-limits set follows the switches of the prediction's process
 // limits: peak and time above always, the checks only when switched on.
 TEST(PredictionLimitsResultsSet, AnalysesFollowTheProcessLimitsSwitches)

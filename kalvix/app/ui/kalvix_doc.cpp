@@ -1,8 +1,13 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
+#include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/tool_zoom.h"
 #include "kalvix/model/probes/zoom.h"
@@ -19,12 +24,17 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/menu_model.h"
+#include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -100,9 +110,72 @@ CKalvixDoc::CKalvixDoc()
 
 CKalvixDoc::~CKalvixDoc()
 {
+    if (m_bSaveSettingsOnClose)
+        SaveDisplayOptions();
     for (CFileManager& entry : m_files)
         delete entry.GetObject();
     m_files.clear();
+}
+
+void CKalvixDoc::SaveDisplayOptions()
+{
+    if (m_options == nullptr || !m_catalogue)
+        return;
+    CGlobalOptions& o = *m_options;
+    if (m_trendDisplay)
+        o.SaveTrendDisplayOptions(m_trendDisplay.get());
+    for (int i = 0; i < m_catalogue->GetCount(); ++i) {
+        const CResultsSet* set = m_catalogue->GetSet(i);
+        for (int a = 0; a < set->GetAnalysisCount(); ++a) {
+            const CAnalysis* analysis = set->GetAnalysis(a);
+            const CAnalysisDisplayOptions* d = analysis != nullptr ? analysis->GetDisplayOptions() : nullptr;
+            if (d == nullptr)
+                continue;
+            // Each saver takes its own class; another class saves nothing.
+            switch (analysis->GetType()) {
+            case 2: case 20: o.SaveMaxMinDisplayOptions(dynamic_cast<const CMaximumMinimumAnalysisDisplayOptions*>(d)); break;
+            case 3: case 21: o.SaveTimeAtDisplayOptions(dynamic_cast<const CTimeAtMeasurementAnalysisDisplayOptions*>(d)); break;
+            case 4: o.SaveRiseFallDisplayOptions(dynamic_cast<const CRiseFallAnalysisDisplayOptions*>(d)); break;
+            case 5: o.SaveSlopeDisplayOptions(dynamic_cast<const CSlopeAnalysisDisplayOptions*>(d)); break;
+            case 6: o.SavePeakDifferenceDisplayOptions(dynamic_cast<const CPeakDifferenceAnalysisDisplayOptions*>(d)); break;
+            case 7: case 22: o.SaveVantrelValueDisplayOptions(dynamic_cast<const CVantrelValueAnalysisDisplayOptions*>(d)); break;
+            case 8: o.SaveHWIDisplayOptions(dynamic_cast<const CHWIAnalysisDisplayOptions*>(d)); break;
+            case 9: o.SaveQIDisplayOptions(dynamic_cast<const CQIAnalysisDisplayOptions*>(d)); break;
+            case 10: {
+                // The cook value's options are saved with the F0 options.
+                const CF0AnalysisDisplayOptions* cook = nullptr;
+                for (int c = 0; c < set->GetAnalysisCount(); ++c)
+                    if (set->GetAnalysis(c) != nullptr && set->GetAnalysis(c)->GetType() == 24)
+                        cook = dynamic_cast<const CF0AnalysisDisplayOptions*>(set->GetAnalysis(c)->GetDisplayOptions());
+                o.SaveF0DisplayOptions(dynamic_cast<const CF0AnalysisDisplayOptions*>(d), cook);
+                break;
+            }
+            case 11: o.SaveBakeChartDisplayOptions(dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(d), nullptr); break;
+            case 12: o.SaveAreaUnderCurveDisplayOptions(dynamic_cast<const CAreaUnderCurveAnalysisDisplayOptions*>(d)); break;
+            case 17: o.SaveReflowMarquonDisplayOptions(dynamic_cast<const CReflowMarquonAnalysisDisplayOptions*>(d)); break;
+            case 18: o.SaveFurnaceSurveyDisplayOptions(dynamic_cast<const CFurnaceSurveyAnalysisDisplayOptions*>(d)); break;
+            case 19: o.SaveHumidityDisplayOptions(dynamic_cast<const CHumidityAnalysisDisplayOptions*>(d)); break;
+            case 23: o.SaveWaveSolderDisplayOptions(dynamic_cast<const CWaveSolderAnalysisDisplayOptions*>(d)); break;
+            case 26: o.SaveRampUpDisplayOptions(dynamic_cast<const CRampUpAnalysisDisplayOptions*>(d)); break;
+            case 27: o.SaveSolarDisplayOptions(dynamic_cast<const CSolarAnalysisDisplayOptions*>(d), CGlobalOptions::kSolarUniformity); break;
+            case 28: o.SaveSolarDisplayOptions(dynamic_cast<const CSolarAnalysisDisplayOptions*>(d), CGlobalOptions::kSolarProfile); break;
+            default: break;
+            }
+        }
+        // The combined sets' own display options.
+        const CAnalysisDisplayOptions* own = set->GetKind() == 1 ? set->GetDisplayOptions(-1) : nullptr;
+        if (own == nullptr)
+            continue;
+        switch (set->GetCategory()) {
+        case 1: case 5: o.SaveReflowDisplayOptions(dynamic_cast<const CReflowAnalysisDisplayOptions*>(own)); break;
+        case 3: o.SaveChillDisplayOptions(dynamic_cast<const CChillAnalysisDisplayOptions*>(own)); break;
+        case 6: o.SaveZAVFurnaceSurveyDisplayOptions(own); break;
+        case 7: o.SaveEasyRecipePredictionDisplayOptions(dynamic_cast<const CEasyRecipePredictionReflowAnalysisDisplayOptions*>(own)); break;
+        default: break;
+        }
+    }
+    if (m_viewData)
+        o.SaveViewDataDisplayOptions(m_viewData.get());
 }
 
 int CKalvixDoc::BuildAnalysisCatalogue()
@@ -119,15 +192,129 @@ int CKalvixDoc::BuildAnalysisCatalogue()
     if (!m_catalogue)
         m_catalogue = std::make_unique<CAnalysisCatalogue>();
     m_catalogue->Build(m_productFamily, options);
+    m_trendDisplay = std::make_unique<CTrendAnalysisDisplayOptions>();
+    if (m_options != nullptr) {
+        m_options->LoadTrendDisplayOptions(m_trendDisplay.get());
+        if (m_viewData)
+            m_options->LoadViewDataDisplayOptions(m_viewData.get());
+    }
+    SetCatalogueAnalysesEnabled(1);
+    // The run check of the installation.
+    DeleteRunChecks();
+    switch (m_productFamily) {
+    case kProductFurnace: AddRunCheck(new CFurnaceRunCheck); break;
+    case kProductOven: AddRunCheck(new COvenRunCheck); break;
+    case kProductFood: AddRunCheck(new CFoodRunCheck); break;
+    case kProductKiln: AddRunCheck(new CKilnRunCheck); break;
+    default: AddRunCheck(new CRunCheck); break;
+    }
+    if (m_options != nullptr) {
+        // Reports and the results export choose among the catalogue's sets,
+        // one entry each in catalogue order, with their choices as saved.
+        std::vector<CResultsSetOption> choices;
+        for (int i = 0; i < m_catalogue->GetCount(); ++i) {
+            const CResultsSet* set = m_catalogue->GetSet(i);
+            choices.push_back({set->GetKind(), set->GetCategory(), static_cast<unsigned short>(set->GetAnalysisType(0)), 1});
+        }
+        m_options->GetPrintOptions().ResultsSetOptions = choices;
+        LoadResultsSetOptions(m_options->GetIniFile(), "PRINTING", m_options->GetPrintOptions().ResultsSetOptions);
+        m_options->GetResultsExportOptions() = choices;
+        m_options->LoadResultsExportOptions();
+    }
     return 1;
 }
+
+namespace {
+
+// The catalogue sees the document's prediction for the length of one call.
+class CCataloguePredictionScope
+{
+public:
+    CCataloguePredictionScope(CAnalysisCatalogue& catalogue, const CPredictor* prediction, bool current)
+        : m_catalogue(catalogue)
+    {
+        m_catalogue.SetPrediction(prediction, current);
+    }
+    ~CCataloguePredictionScope() { m_catalogue.SetPrediction(nullptr); }
+    CCataloguePredictionScope(const CCataloguePredictionScope&) = delete;
+    CCataloguePredictionScope& operator=(const CCataloguePredictionScope&) = delete;
+
+private:
+    CAnalysisCatalogue& m_catalogue;
+};
+
+} // namespace
 
 int CKalvixDoc::AddDefaultAnalyses(CVekfile* run)
 {
     // Without a catalogue (a document made for one task) runs keep what they hold.
     if (!m_catalogue)
         return run != nullptr ? 1 : 0;
-    return m_catalogue->AddDefaultAnalyses(run, m_features, false);
+    // While the prediction is the current entry its run takes the
+    // prediction's sets.
+    const bool predictionCurrent = IsCurrentPrediction();
+    CCataloguePredictionScope scope(*m_catalogue, FindPredictor(), predictionCurrent);
+    return m_catalogue->AddDefaultAnalyses(run, m_features, predictionCurrent);
+}
+
+void CKalvixDoc::AddRunCheck(CRunCheck* check)
+{
+    if (check != nullptr)
+        m_runChecks.emplace_back(check);
+}
+
+void CKalvixDoc::DeleteRunChecks()
+{
+    m_runChecks.clear();
+}
+
+CRunCheck* CKalvixDoc::GetRunCheck(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_runChecks.size()) ? m_runChecks[static_cast<size_t>(index)].get()
+                                                                       : nullptr;
+}
+
+CRunCheck* CKalvixDoc::GetRunCheckFor(const CVekfile* run) const
+{
+    // Live runs carry checks of their own once the live session keeps them;
+    // every other run is checked by the installation's check.
+    (void)run;
+    return GetRunCheck(0);
+}
+
+int CKalvixDoc::GetCatalogueCount() const
+{
+    return m_catalogue ? m_catalogue->GetCount() : 0;
+}
+
+CResultsSet* CKalvixDoc::GetCatalogueResultsSet(int index, BOOL fromCurrentRun) const
+{
+    if (index < 0 || index >= GetCatalogueCount())
+        return nullptr;
+    if (!fromCurrentRun)
+        return m_catalogue->GetSet(index);
+    const CVekfile* run = GetVekfile();
+    return run != nullptr ? run->GetResultsSet(index) : nullptr;
+}
+
+int CKalvixDoc::FindCatalogueCategory(int category) const
+{
+    return m_catalogue ? m_catalogue->FindCategory(category) : -1;
+}
+
+int CKalvixDoc::FindCatalogueResultsSet(int kind, int category, unsigned short type) const
+{
+    return m_catalogue ? m_catalogue->FindSet(kind, category, type) : -1;
+}
+
+void CKalvixDoc::SetCatalogueAnalysesEnabled(int enabled)
+{
+    for (int i = 0; i < GetCatalogueCount(); ++i) {
+        CResultsSet* set = m_catalogue->GetSet(i);
+        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a)
+            if (CAnalysis* analysis = set->GetAnalysis(a))
+                analysis->SetEnabled(enabled);
+    }
 }
 
 CAnalysisDisplayOptions* CKalvixDoc::FindCatalogueDisplayOptions(short type, int instance) const
@@ -139,6 +326,7 @@ void CKalvixDoc::RebuildReflowResultsSets(CVekfile* run)
 {
     if (run == nullptr || m_productFamily != kProductReflow || !m_catalogue)
         return;
+    CCataloguePredictionScope scope(*m_catalogue, FindPredictor(), IsCurrentPrediction());
     std::vector<CVekfile*> runs{run};
     for (int o = 0; o < run->GetOverlayCount(); ++o)
         runs.push_back(run->GetOverlay(o));
@@ -250,15 +438,58 @@ void CKalvixDoc::CreateViewDataParameters()
         m_viewData->SetGridTheme(true, 15790320, 14867413);
 }
 
+int CKalvixDoc::UpdateRunThermocoupleUsage(CVekfile* run)
+{
+    if (run == nullptr || m_options == nullptr)
+        return 0;
+    SThermocoupleUsageSettings settings;
+    const bool reflow = m_productFamily == kProductReflow;
+    // Kiln, food and Ambrel installations keep no totals.
+    const bool familyKeeps =
+        m_productFamily != kProductKiln && m_productFamily != kProductFood && m_productFamily != kProductAmbrel;
+    settings.keepTotals = familyKeeps && m_options->GetStoreThermocoupleTotalInOffsets() != 0;
+    settings.reflowFamily = reflow;
+    settings.sameUseMinutes =
+        reflow ? m_options->GetTimeIntervalForTcUsageMinsQuenvar() : m_options->GetTimeIntervalForTcUsageMins();
+    settings.showFileNotFound = m_options->GetShowTCUsageFileNotFoundMessage() != 0;
+    settings.reportFileNotFound = [](const CString& path) {
+        AfxMessageBox(Formatted(703, path), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
+    const int result = AddRunToThermocoupleUsage(run, settings);
+    if (!settings.showFileNotFound)
+        m_options->SetShowTCUsageFileNotFoundMessage(0);
+    return result;
+}
+
+bool CKalvixDoc::IsDeveloperOptionSet() const
+{
+    return m_debugOptions != nullptr && m_debugOptions->GetPredictionSwitch();
+}
+
+int CKalvixDoc::GetCalculationOption() const
+{
+    if (m_options == nullptr || m_features == nullptr || !m_features->IsFeatureShown(368))
+        return 0;
+    const CVekfile* run = GetVekfile();
+    if (run != nullptr && run->GetRunType() == 2)
+        return 0;
+    return m_options->GetGraphOptions().UseOvenSettingsForFullZoom;
+}
+
 void CKalvixDoc::RegisterCommands()
 {
     OnCommand(32785, [this] { OpenFilesFromDialog(m_productFamily == kProductReflow ? 14 : 0); });
     OnCommand(ID_FILE_OPEN, [this] { OpenFilesFromDialog(0); });
+    OnCommand(32831, [this] { OpenFilesFromDialog(17); });
+    OnCommand(32783, [this] { OpenOverlayOfFirstEntry(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 9,
                    [this](UINT id) { OpenRecentFile(static_cast<int>(id - ID_FILE_MRU_FILE1)); });
     auto saveCurrent = [this] {
         CloseEditTools();
-        if (GetVekfile() != nullptr)
+        if (IsCurrentPrediction())
+            SavePrediction(FALSE);
+        else if (GetVekfile() != nullptr)
             SaveCurrentVekfile(FALSE, 12);
     };
     OnCommand(ID_FILE_SAVE, saveCurrent);
@@ -276,6 +507,8 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_SAVE_ALL_RUNS, saveAll);
     auto closeCurrent = [this] {
         CloseEditTools();
+        if (IsCurrentPrediction())
+            UpdateAllViews(kHintPredictionLeft);
         CloseEntry(-1, TRUE, FALSE);
     };
     OnCommand(ID_CLOSE_RUN, closeCurrent);
@@ -350,9 +583,13 @@ CVekfile* CKalvixDoc::GetVekfile(WORD logger, int index) const
         index = m_nCurrent;
     if (index < 0 || index >= GetEntryCount())
         return nullptr;
-    auto* run = dynamic_cast<CVekfile*>(m_files[static_cast<size_t>(index)].GetObject());
-    if (run == nullptr)
-        return nullptr;
+    CObject* object = m_files[static_cast<size_t>(index)].GetObject();
+    auto* run = dynamic_cast<CVekfile*>(object);
+    if (run == nullptr) {
+        // The prediction's run is its current result.
+        const auto* prediction = dynamic_cast<const CPredictor*>(object);
+        return prediction != nullptr ? prediction->GetPredictedRun() : nullptr;
+    }
     if (logger == 0)
         return run;
     if (IsTransmitterIgnored(logger))
@@ -368,6 +605,31 @@ CVekfile* CKalvixDoc::GetEntryRun(int index) const
     if (index < 0 || index >= GetEntryCount())
         return nullptr;
     return GetVekfile(0, index);
+}
+
+CPredictor* CKalvixDoc::FindPredictor(int* index) const
+{
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (auto* prediction = dynamic_cast<CPredictor*>(m_files[static_cast<size_t>(i)].GetObject())) {
+            if (index != nullptr)
+                *index = i;
+            return prediction;
+        }
+    if (index != nullptr)
+        *index = -1;
+    return nullptr;
+}
+
+bool CKalvixDoc::IsCurrentPrediction() const
+{
+    int index = -1;
+    return FindPredictor(&index) != nullptr && index == m_nCurrent;
+}
+
+int CKalvixDoc::GetPredictionMode() const
+{
+    const CPredictor* prediction = FindPredictor();
+    return prediction != nullptr ? prediction->GetKind() : 0;
 }
 
 bool CKalvixDoc::FindOpenFile(const CString& path, int* index) const
@@ -392,10 +654,30 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
         return TRUE;
     m_nCurrent = index;
     m_frame->SelectRunTab(index, FALSE);
-    UpdateAllViews(kHintRedraw);
+    // The views leave the prediction's own display when another entry
+    // becomes current.
+    int prediction = -1;
+    if (FindPredictor(&prediction) != nullptr && prediction != index)
+        UpdateAllViews(kHintPredictionLeft);
+    if (IsRealTimeModeActive()) {
+        // A live session shows its command banks for the new entry.
+        UpdateToolbarCommands();
+        if (IsLiveEntry(index)) {
+            // A run the session records shows its live display.
+            m_frame->SetGraphModeButtons(0);
+            SHintFlag live{8192};
+            UpdateAllViews(kHintRedraw, &live);
+            UpdateAllViews(33);
+        } else {
+            UpdateAllViews(kHintRedraw);
+        }
+    } else {
+        UpdateAllViews(kHintRedraw);
+    }
     const CFileManager& entry = m_files[static_cast<size_t>(index)];
     if (!entry.GetPath().IsEmpty()) {
-        const CVekfile* run = GetVekfile(0, index);
+        // A run shows its file name; the prediction its path.
+        const auto* run = dynamic_cast<const CVekfile*>(entry.GetObject());
         AddToRecentFiles(entry.GetPath(), run ? run->GetFilename() : entry.GetPath());
     }
     return TRUE;
@@ -428,7 +710,13 @@ void CKalvixDoc::RemoveEntry(int index)
 
 bool CKalvixDoc::IsEntryModified(int index) const
 {
-    return index >= 0 && index < GetEntryCount() && m_files[static_cast<size_t>(index)].IsModified();
+    if (index < 0 || index >= GetEntryCount())
+        return false;
+    const CFileManager& entry = m_files[static_cast<size_t>(index)];
+    // A prediction keeps its own modified flag.
+    if (const auto* prediction = dynamic_cast<const CPredictor*>(entry.GetObject()))
+        return prediction->GetModified() != 0;
+    return entry.IsModified();
 }
 
 bool CKalvixDoc::RunCountsForSaving(const CVekfile* run) const
@@ -452,8 +740,11 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
     if (index < 0 || index >= GetEntryCount())
         return 0;
     CFileManager& entry = m_files[static_cast<size_t>(index)];
-    if (auto* run = dynamic_cast<CVekfile*>(entry.GetObject()); run != nullptr && RunCountsForSaving(run)
-                                                                 && entry.IsModified()) {
+    if (dynamic_cast<CPredictor*>(entry.GetObject()) != nullptr) {
+        if (!AskToSavePrediction(index))
+            return 0;
+    } else if (auto* run = dynamic_cast<CVekfile*>(entry.GetObject()); run != nullptr && RunCountsForSaving(run)
+                                                                        && entry.IsModified()) {
         const CString name = run->GetFilename();
         const CString text = name.IsEmpty() ? Formatted(1001, kalvix::ui::LoadKitString(149)) : Formatted(1001, name);
         switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
@@ -489,18 +780,41 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
     return 1;
 }
 
+int CKalvixDoc::AskToSavePrediction(int index)
+{
+    if (!IsEntryModified(index))
+        return 1;
+    switch (AfxMessageBox(kalvix::ui::LoadKitString(1076), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return SavePrediction(FALSE);
+    case IDNO:
+        UpdateEntryTitle(FALSE, index);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 void CKalvixDoc::CloseAllEntries()
 {
     if (m_frame == nullptr)
         return;
     for (int n = GetEntryCount() - 1; n >= 0; --n) {
         m_nCurrent = n;
+        // The runs a live session records stay open.
+        if (const CVekfile* run = GetVekfile(); IsRealTimeModeActive() && run != nullptr && run->IsRealTime())
+            continue;
         if (!CloseEntry(-1, FALSE, TRUE)) {
             m_frame->SelectRunTab(n, FALSE);
             SHintFlag flag{32};
             UpdateAllViews(kHintRedraw, &flag);
             return;
         }
+    }
+    if (GetEntryCount() > 0) {
+        m_nCurrent = GetEntryCount() - 1;
+        m_frame->SelectRunTab(m_nCurrent, FALSE);
+        UpdateAllViews(kHintRedraw);
     }
 }
 
@@ -527,14 +841,35 @@ void CKalvixDoc::UpdateEntryTitle(BOOL modified, int index)
     if (entry == nullptr)
         return;
     entry->SetModified(modified != FALSE);
+    auto* prediction = dynamic_cast<CPredictor*>(entry->GetObject());
+    if (prediction != nullptr)
+        prediction->SetModified(modified ? 1 : 0);
     const auto* run = dynamic_cast<const CVekfile*>(entry->GetObject());
     CString caption = FileTitleOf(run != nullptr && !run->GetFilename().IsEmpty() ? run->GetFilename() : entry->GetPath());
     if (caption.IsEmpty())
         caption = kalvix::ui::LoadKitString(149);
     if (modified)
         caption += "*";
+    // The prediction's tab says what it is.
+    const CString suffix = prediction != nullptr ? kalvix::ui::LoadKitString(1048) : GetRunTabSuffix(run);
+    SetRunTabText(index, caption, suffix);
+}
+
+void CKalvixDoc::SetRunTabText(int index, const CString& caption, const CString& suffix)
+{
     if (m_frame != nullptr)
-        m_frame->SetRunTabTextAll(index, caption, GetRunTabSuffix(run));
+        m_frame->SetRunTabTextAll(index, caption, suffix);
+}
+
+void CKalvixDoc::EnableRunTabs(BOOL enable)
+{
+    if (m_frame == nullptr)
+        return;
+    // A live session keeps the user on its runs unless the options allow
+    // other files beside them.
+    if (enable && IsRealTimeModeActive() && (m_options == nullptr || !m_options->GetAllowMultipleFilesInRealTime()))
+        enable = FALSE;
+    m_frame->EnableRunTabs(enable);
 }
 
 void CKalvixDoc::SetFrameTitle(const CString& title)
@@ -643,6 +978,7 @@ void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
     const int mode = run->GetZoomMode();
     const CZoom user = run->GetUserZoom();
     UpdateProcessFileRecipe(run);
+    ApplyAxisCustomUnits(run);
     RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, FALSE, FALSE, FALSE);
     if (mode != 0) {
         run->SetUserZoom(user);
@@ -661,7 +997,7 @@ void CKalvixDoc::UpdateProcessFileRecipe(CVekfile* run)
 {
     if (run == nullptr)
         return;
-    if (m_developerRefresh) {
+    if (m_developerRefresh || IsDeveloperOptionSet()) {
         run->UpdateFromProcessFile();
         return;
     }
@@ -672,10 +1008,21 @@ void CKalvixDoc::UpdateProcessFileRecipe(CVekfile* run)
     ApplyOvenStart(false, run, false);
 }
 
+void CKalvixDoc::ApplyAxisCustomUnits(CVekfile* run) const
+{
+    if (run == nullptr || m_options == nullptr)
+        return;
+    std::vector<CAxisCustomUnits*> units;
+    for (CAxisCustomUnits& each : m_options->GetGraphOptions().AxisCustomUnitsList)
+        units.push_back(&each);
+    run->SetAxisCustomUnits(units);
+}
+
 void CKalvixDoc::ApplyOpenOptions(CVekfile* run, BOOL skip)
 {
     if (run == nullptr || m_options == nullptr)
         return;
+    ApplyAxisCustomUnits(run);
     if (m_options->GetDisableProbesOnDownload() && !skip)
         for (int i = 0; i < run->GetProbeCount(); ++i)
             if (const CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetSampleCount() == 0)
@@ -791,7 +1138,7 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
     if (m_bSetPointSelectionOpen)
         return TRUE;
     m_bSetPointSelectionOpen = true;
-    m_frame->EnableRunTabs(FALSE);
+    EnableRunTabs(FALSE);
     survey->SetSelectedSetPoint(setPoint);
     // The zoom stays when it already shows the whole set point.
     const std::unique_ptr<CZoom> window(survey->CreateSetPointZoom(setPoint));
@@ -814,8 +1161,7 @@ void CKalvixDoc::CloseSetPointSelection()
     if (!m_bSetPointSelectionOpen)
         return;
     m_bSetPointSelectionOpen = false;
-    if (m_frame != nullptr)
-        m_frame->EnableRunTabs(TRUE);
+    EnableRunTabs(TRUE);
 }
 
 BOOL CKalvixDoc::OpenOvenStartTool(int mode)
@@ -978,15 +1324,21 @@ void CKalvixDoc::UpdateToolbarCommands()
     if (run == nullptr)
         return;
     std::vector<UINT> first;
+    const bool prediction = IsCurrentPrediction();
     const bool kindEleven = run->GetRunType() == 11;
     const bool survey = run->GetRunType() == 4 || run->GetRunType() == 5;
+    if (prediction)
+        first.push_back(32782);
     if (kindEleven)
         first.push_back(32830);
     if (survey)
         first.push_back(57603);
     if (m_bMultiLogger)
         first.push_back(32925);
-    std::vector<UINT> second{32935, 32806, 32936, 32819, 32820, 32782, 32805};
+    std::vector<UINT> second{32935, 32806, 32936, 32819, 32820};
+    if (!prediction)
+        second.push_back(32782);
+    second.push_back(32805);
     if (!kindEleven)
         second.push_back(32830);
     if (!survey)
@@ -1008,19 +1360,50 @@ BOOL CKalvixDoc::OpenFromOutside(const CString& path)
     return OpenFileByKind(path) != 0;
 }
 
-void CKalvixDoc::OpenFilesFromDialog(int kind)
+std::vector<CString> CKalvixDoc::ChooseRunFiles(int kind) const
 {
     (void)kind;
-    CloseEditTools();
     CFileDialog dialog(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
                        "Run files (*.vek)|*.vek|All files (*.*)|*.*||", m_frame ? m_frame->GetWindow() : nullptr);
     if (m_options != nullptr)
         dialog.SetInitialFolder(m_options->GetLastVekfileDir().IsEmpty() ? m_options->GetVekfileDir()
                                                                           : m_options->GetLastVekfileDir());
     if (dialog.DoModal() != IDOK)
+        return {};
+    return dialog.GetPathNames();
+}
+
+void CKalvixDoc::OpenOverlayOfFirstEntry()
+{
+    CloseEditTools();
+    const std::vector<CString> paths = ChooseRunFiles(0);
+    if (paths.empty() || !OpenVekfile(paths.front()))
+        return;
+    CVekfile* opened = GetVekfile();
+    CVekfile* first = GetVekfile(0, 0);
+    // The first entry becomes current again, showing the opened run over it.
+    m_nCurrent = 0;
+    if (m_frame != nullptr)
+        m_frame->SelectRunTab(0, FALSE);
+    if (first != nullptr && opened != nullptr && first != opened) {
+        opened->ResetResultsSets(true, false, 99);
+        opened->SetFilename("Overlay 1");
+        auto* copy = new CVekfile(0);
+        *copy = *opened;
+        if (first->AddOverlay(copy) < 0)
+            delete copy;
+        first->SyncOverlays();
+    }
+    UpdateAllViews(kHintRedraw);
+}
+
+void CKalvixDoc::OpenFilesFromDialog(int kind)
+{
+    CloseEditTools();
+    const std::vector<CString> paths = ChooseRunFiles(kind);
+    if (paths.empty())
         return;
     CWaitCursorScope wait;
-    const std::vector<CString>& paths = dialog.GetPathNames();
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
         int index = -1;
         if (FindOpenFile(*it, &index))
@@ -1127,7 +1510,8 @@ int CKalvixDoc::SaveCurrentVekfile(BOOL saveAs, int fileKind)
         saveAs = TRUE;
     if (!SaveRun(run, saveAs, fileKind))
         return 0;
-    if (fileKind > 11) {
+    // The prediction's entry keeps its own path: only its run was written.
+    if (fileKind > 11 && !IsCurrentPrediction()) {
         SetCurrentPath(run->GetFilename());
         UpdateEntryTitle(FALSE, m_nCurrent);
         UpdateAllViews(kHintRedraw);
@@ -1136,12 +1520,39 @@ int CKalvixDoc::SaveCurrentVekfile(BOOL saveAs, int fileKind)
     return 1;
 }
 
+int CKalvixDoc::SavePrediction(BOOL saveAs)
+{
+    CloseEditTools();
+    int index = -1;
+    CPredictor* prediction = FindPredictor(&index);
+    if (prediction == nullptr || m_nCurrent < 0)
+        return 0;
+    CString written;
+    CString error;
+    if (SavePredictionFile(prediction, m_files[static_cast<size_t>(index)].GetPath(), &error, saveAs != FALSE,
+                           &written)) {
+        m_files[static_cast<size_t>(index)].SetPath(written);
+        AddToRecentFiles(written, written);
+        UpdateEntryTitle(FALSE, index);
+        return 1;
+    }
+    if (!written.IsEmpty())
+        AfxMessageBox(Formatted(1090, written), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
 int CKalvixDoc::SaveAll()
 {
     if (m_frame == nullptr)
         return 0;
     bool any = false;
     for (int i = 0; i < GetEntryCount(); ++i) {
+        // The prediction only when it changed.
+        if (dynamic_cast<CPredictor*>(m_files[static_cast<size_t>(i)].GetObject()) != nullptr) {
+            if (IsEntryModified(i) && SavePrediction(FALSE))
+                any = true;
+            continue;
+        }
         auto* run = dynamic_cast<CVekfile*>(m_files[static_cast<size_t>(i)].GetObject());
         if (run == nullptr || !RunCountsForSaving(run))
             continue;
@@ -1164,6 +1575,11 @@ int CKalvixDoc::QuerySaveAll()
     if (IsRealTimeModeActive())
         return 0;
     for (int i = 0; i < GetEntryCount(); ++i) {
+        if (dynamic_cast<CPredictor*>(m_files[static_cast<size_t>(i)].GetObject()) != nullptr) {
+            if (!AskToSavePrediction(i))
+                return 0;
+            continue;
+        }
         auto* run = dynamic_cast<CVekfile*>(m_files[static_cast<size_t>(i)].GetObject());
         if (run == nullptr || !RunCountsForSaving(run) || !m_files[static_cast<size_t>(i)].IsModified())
             continue;
@@ -1236,8 +1652,7 @@ BOOL CKalvixDoc::OpenEditTool(ERunEditTool kind, std::unique_ptr<IRunEditTool> t
         m_bOvenStartToolOpen = true;
     if (kind == kToolZoneLengths)
         m_bZoneLengthToolOpen = true;
-    if (m_frame != nullptr)
-        m_frame->EnableRunTabs(FALSE);
+    EnableRunTabs(FALSE);
     return TRUE;
 }
 
@@ -1246,23 +1661,23 @@ BOOL CKalvixDoc::IsEditToolOpen() const
     return std::any_of(std::begin(m_tools), std::end(m_tools), [](const auto& tool) { return tool != nullptr; });
 }
 
-void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL markModified, BOOL redraw, int index)
+void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markModified, BOOL redraw, int index)
 {
     if (run == nullptr)
         return;
     if (markModified)
         UpdateEntryTitle(TRUE, index);
-    if (recalculate) {
-        // Every results set again, the full zoom with the overlays, the zoom
-        // shown kept; then the results.
-        run->ResetResultsSets(false, false, 99);
-        run->UpdateFullZoom(0, 0, true, true);
-        run->BuildAnalysisZooms(false);
-        run->CalculateRun(true, false, 99);
-        ++m_recalculations;
+    // Every results set again, the full zoom with the overlays, the zoom
+    // shown kept; then the results.
+    run->ResetResultsSets(false, false, 99);
+    run->UpdateFullZoom(0, 0, true, true);
+    run->BuildAnalysisZooms(false);
+    run->CalculateRun(true, false, 99);
+    ++m_recalculations;
+    if (redraw) {
+        SHintFlag flag{32};
+        UpdateAllViews(kHintRedraw, hintFlag ? &flag : nullptr);
     }
-    if (redraw)
-        UpdateAllViews(kHintRedraw);
 }
 
 void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
@@ -1271,16 +1686,17 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
     if (run == nullptr)
         return;
     CWaitCursorScope wait;
-    if (m_frame != nullptr)
-        m_frame->EnableRunTabs(TRUE);
+    EnableRunTabs(TRUE);
     bool changed = false;
     bool continueDownload = false;
     int closed = -1;
     for (int kind = 0; kind < kToolCount && closed < 0; ++kind)
         if (m_tools[kind])
             closed = kind;
-    if (closed < 0)
+    if (closed < 0) {
+        ShowLiveRunWhole(run);
         return;
+    }
     std::unique_ptr<IRunEditTool> tool = std::move(m_tools[closed]);
     SHintFlag flag{discard ? 64u : 128u};
     switch (closed) {
@@ -1307,6 +1723,7 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
                 UpdateEntryTitle(TRUE, m_nCurrent);
             }
         }
+        ShowLiveRunWhole(run);
         return;
     case kToolToleranceCurves:
         changed = tool->IsChanged();
@@ -1316,11 +1733,14 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
             UpdateAllViews(kHintCurveEditingEnded);
         break;
     case kToolZoneLengths:
+        // The results follow the zone lengths the run is left with; kept
+        // lengths also move the reflow zones' windows.
         if (discard) {
             tool->Restore();
-            RecalculateAndRedraw(run, FALSE, FALSE, FALSE, m_nCurrent);
+            RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
         } else {
-            RecalculateAndRedraw(run, TRUE, FALSE, FALSE, m_nCurrent);
+            RebuildReflowResultsSets(run);
+            RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
             UpdateEntryTitle(TRUE, m_nCurrent);
         }
         m_bZoneLengthToolOpen = false;
@@ -1336,9 +1756,21 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
     } else {
         if (closed == kToolOvenStart && m_applyOvenStart)
             m_applyOvenStart(run, mode);
+        // A wave-solder alignment set by hand is kept by later set-ups.
+        if (closed == kToolProbeAlignment && changed && run->GetRunType() == 2)
+            run->SetRunFlag(0, true);
         if (changed)
             RecalculateAndRedraw(run, TRUE, TRUE, TRUE, m_nCurrent);
     }
+    ShowLiveRunWhole(run);
     if (continueDownload && m_continueDownload)
         m_continueDownload();
+}
+
+void CKalvixDoc::ShowLiveRunWhole(CVekfile* run)
+{
+    if (run == nullptr || !run->IsRealTime())
+        return;
+    run->SetZoomMode(0);
+    UpdateAllViews(2);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CObject;
+class CPredictor;
 class CVekfile;
 class COven;
 class CProcessFile;
@@ -25,6 +26,8 @@ class CAnalysisParameters;
 class CReflowRecipe;
 class CGlobalOptions;
 class CResultsSet;
+class CRunCheck;
+class CTrendAnalysisDisplayOptions;
 struct CViewDataAnalysisParameters;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
@@ -199,6 +202,26 @@ public:
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
+    // Writes the display options of the catalogue's analyses and sets, the
+    // trend display options and the view-data settings into the options.
+    // The document does so when it goes, unless told not to (a document
+    // made for one task).
+    void SaveDisplayOptions();
+    void SetSaveSettingsOnClose(bool save) { m_bSaveSettingsOnClose = save; }
+    // The display options of trend analyses, made with the catalogue.
+    CTrendAnalysisDisplayOptions* GetTrendDisplayOptions() const { return m_trendDisplay.get(); }
+    // The run checks: the catalogue makes the one of the installation.
+    void AddRunCheck(CRunCheck* check);
+    CRunCheck* GetRunCheck(int index) const;
+    CRunCheck* GetRunCheckFor(const CVekfile* run) const;
+    void DeleteRunChecks();
+    int GetCatalogueCount() const;
+    // The catalogue's set at the index, or with fromCurrentRun the current
+    // run's set there; null outside the catalogue's range or without a run.
+    CResultsSet* GetCatalogueResultsSet(int index, BOOL fromCurrentRun) const;
+    int FindCatalogueCategory(int category) const;
+    int FindCatalogueResultsSet(int kind, int category, unsigned short type) const;
+    void SetCatalogueAnalysesEnabled(int enabled);
     // The display options of the first catalogue analysis of the type and
     // instance (shared by every run's copy); null when none.
     CAnalysisDisplayOptions* FindCatalogueDisplayOptions(short type, int instance) const;
@@ -259,6 +282,29 @@ public:
     void CreateViewDataParameters();
     CViewDataAnalysisParameters* GetViewDataParameters() const { return m_viewData.get(); }
 
+    // --- the prediction entry
+    // The first entry that holds a prediction, and its index (null and -1
+    // when there is none).
+    CPredictor* FindPredictor(int* index = nullptr) const;
+    // A prediction entry exists and is the current entry.
+    bool IsCurrentPrediction() const;
+    // The kind the prediction was made as (0 a recipe search or a file, 1 a
+    // given recipe, 2 from the current run, 3 from it under process limits);
+    // 0 without a prediction.
+    int GetPredictionMode() const;
+
+    // --- small services
+    // Counts a new run into the thermocouple-use totals of its correction
+    // files as the options say; 0 for no run.
+    int UpdateRunThermocoupleUsage(CVekfile* run);
+    // The developer options exist and their prediction switch is on.
+    bool IsDeveloperOptionSet() const;
+    int GetSelectedResultsSet() const { return m_nSelectedResultsSet; }
+    void SetSelectedResultsSet(int index) { m_nSelectedResultsSet = index; }
+    // The graph options' "UseOvenSettingsForFullZoom" while the set-up
+    // feature (368) is shown and the current run is not of type 2; else 0.
+    int GetCalculationOption() const;
+
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
     void UpdateAllViews(int hint, const SHintFlag* flag = nullptr);
@@ -287,6 +333,10 @@ public:
     void UpdateEntryTitle(BOOL modified, int index);
     CString GetRunTabSuffix(const CVekfile* run) const;
     void SetFrameTitle(const CString& title);
+    void SetRunTabText(int index, const CString& caption, const CString& suffix);
+    // Enables the run tabs; a live session keeps them off unless the
+    // options allow other files beside it.
+    void EnableRunTabs(BOOL enable);
 
     // --- ignored transmitters
     bool IsTransmitterIgnored(WORD id) const;
@@ -325,10 +375,17 @@ public:
     // The transmitter a live entry receives from.
     void SetEntryTransmitter(int index, WORD id);
     void OpenFilesFromDialog(int kind);
+    // Command 32783: a chosen run opened as an entry and a copy of it laid
+    // over the first entry's run, which becomes current.
+    void OpenOverlayOfFirstEntry();
     void OpenRecentFile(int index);
     // A path from outside the document (command line, drop, reopening).
     BOOL OpenFromOutside(const CString& path);
     int SaveCurrentVekfile(BOOL saveAs, int fileKind);
+    // Saves the prediction entry to its path (asking for one when it has
+    // none or with saveAs); 1 on success (message 1090 with the path on a
+    // failure).
+    int SavePrediction(BOOL saveAs);
     int SaveAll();
     int QuerySaveAll();
     BOOL CanCloseFrame();
@@ -379,6 +436,8 @@ public:
     void SetDeveloperRefresh(bool on) { m_developerRefresh = on; }
     // What the options ask of a run that was opened or downloaded.
     void ApplyOpenOptions(CVekfile* run, BOOL skip);
+    // The options' custom axis units merged into the run and its overlays.
+    void ApplyAxisCustomUnits(CVekfile* run) const;
     // Warns about invalid results of an opened run (oven installations with
     // both warnings on); always 0.
     int CheckVekfileOven(CVekfile* run);
@@ -418,6 +477,9 @@ public:
     // while it is open. FALSE when a tool of the kind is open already.
     BOOL OpenEditTool(ERunEditTool kind, std::unique_ptr<IRunEditTool> tool);
     BOOL IsEditToolOpen() const;
+    bool IsProbeAlignmentToolOpen() const { return IsEditToolOpen(kToolProbeAlignment); }
+    bool IsOverlayAlignmentToolOpen() const { return IsEditToolOpen(kToolOverlayAlignment); }
+    bool IsToleranceCurveEditorOpen() const { return IsEditToolOpen(kToolToleranceCurves); }
     bool IsEditToolOpen(ERunEditTool kind) const { return m_tools[kind] != nullptr; }
     // Ends the open tool: discard puts its changes back (Cancel, and every
     // command before it starts), keeping leaves them (OK; mode is the
@@ -426,7 +488,9 @@ public:
     // The recalculation of the current run after an edit, and where the kept
     // oven-start values reach the run: one place each, so that the run
     // model's operations plug in here.
-    void RecalculateAndRedraw(CVekfile* run, BOOL recalculate, BOOL markModified, BOOL redraw, int index);
+    // Recalculates the run keeping the zoom shown; redraw sends hint 1, with
+    // flag 32 when hintFlag is set.
+    void RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markModified, BOOL redraw, int index);
     int GetRecalculationCount() const { return m_recalculations; }
     std::function<void(CVekfile* run, int mode)> m_applyOvenStart;
     // Brings the current run into view for a tool: fit, the extents with
@@ -456,9 +520,17 @@ private:
     void AdjustRecipeSet(CAnalysisParameters* set, int kind, int instance, bool made, const CVekfile* run,
                          const CProduct* product, int probes) const;
     CString StoredNameOf(const CVekfile* run, const CString& path) const;
+    // The run files the user picks in the open dialog of the kind.
+    std::vector<CString> ChooseRunFiles(int kind) const;
+    // After an edit tool closed: a live run goes back to its full zoom
+    // (hint 2).
+    void ShowLiveRunWhole(CVekfile* run);
     bool RunCountsForSaving(const CVekfile* run) const;
     int SaveRun(CVekfile* run, BOOL saveAs, int fileKind);
     int AskToSave(int index, const CString& name, bool allowMissingMessage);
+    // A changed prediction: saved, let go or kept open (0) as the user
+    // answers message 1076; 1 when the entry may close.
+    int AskToSavePrediction(int index);
 
     IRunTabHost* m_frame = nullptr;
     CGlobalOptions* m_options = nullptr;
@@ -468,9 +540,12 @@ private:
     CCustomizeableFeatures* m_features = nullptr;
     std::unique_ptr<CAnalysisCatalogue> m_catalogue;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewData;
+    std::unique_ptr<CTrendAnalysisDisplayOptions> m_trendDisplay;
+    std::vector<std::unique_ptr<CRunCheck>> m_runChecks;
 
     std::vector<CFileManager> m_files;
     int m_nCurrent = -1;
+    int m_nSelectedResultsSet = 0;
     std::vector<std::pair<WORD, int>> m_ignored;
 
     SSetUpHooks m_setUpHooks;
@@ -482,6 +557,7 @@ private:
     bool m_bSeparateLoggerTabs = false;
     const CGlobalDebugOptions* m_debugOptions = nullptr;
     bool m_bMultiLogger = false;
+    bool m_bSaveSettingsOnClose = true;
     bool m_bBusy = false;
     bool m_bRealTime = false;
     int m_bKindElevenFlag = 0;

@@ -121,9 +121,11 @@ public:
     const CDegreesC& GetMinimumPeakTemperature() const { return m_minimumPeakTemperature; }
     const CDegreesC& GetMaximumPeakTemperature() const { return m_maximumPeakTemperature; }
     CDegreesC& GetTargetPeakTemperature() { return m_targetPeakTemperature; }
+    const CDegreesC& GetTargetPeakTemperature() const { return m_targetPeakTemperature; }
     const CMilliseconds& GetMinimumTimeAboveLiquidus() const { return m_minimumTimeAboveLiquidus; }
     const CMilliseconds& GetMaximumTimeAboveLiquidus() const { return m_maximumTimeAboveLiquidus; }
     CMilliseconds& GetTargetTimeAboveLiquidus() { return m_targetTimeAboveLiquidus; }
+    const CMilliseconds& GetTargetTimeAboveLiquidus() const { return m_targetTimeAboveLiquidus; }
     double GetHighestRegionTemperature() const { return m_highestRegionTemperature; }
     void SetHighestRegionTemperature(double t) { m_highestRegionTemperature = t; }
     double GetLowestRegionTemperature() const { return m_lowestRegionTemperature; }
@@ -203,6 +205,11 @@ public:
     const std::vector<CRecipe*>& GetCandidateRecipes() const { return m_candidateRecipes; }
     int GetModified() const { return m_modified; }
     void SetModified(int modified) { m_modified = modified; }
+    // What the document made the prediction from: 0 a recipe search or a
+    // prediction file, 1 a given recipe, 2 the current run, 3 the current
+    // run under process limits. Not stored.
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
     LONG GetLastErrorValue() const { return m_lastError.GetCode(); }
 
     // Profile measurements (predictor_measurements.cpp).
@@ -422,6 +429,7 @@ protected:
     CPredictionWindow* m_notifyWindow = nullptr;
     long long m_simulatedPoints = 0;
     int m_modified = 1;
+    int m_kind = 0;
     CDegreesC m_liquidusTemperature;
     double m_minimumSetTemperature = 20;
     double m_maximumSetTemperature = 400;

@@ -1,8 +1,20 @@
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/checks/furnace_run_check.h"
+#include "kalvix/analysis/checks/oven_run_checks.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
@@ -10,10 +22,15 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+
+#include <typeinfo>
 
 namespace kalvix_doc_test {
 
@@ -23,7 +40,9 @@ using namespace app_ui_fixture;
 // cannot be read.
 CStringTable::Texts DocumentTexts()
 {
-    CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1828, "Gone %s?"}, {2033, "Verify %s?"},
+    CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1048, "Prediction"}, {1076, "Save the prediction?"},
+                              {1090, "Cannot save %s."}, {1828, "Gone %s?"},
+                              {2033, "Verify %s?"},
                               {24310, "%1 holds no run."}, {24311, "%1 is damaged."}};
     for (std::uint32_t id = 24343; id <= 24376; ++id)
         texts[id] = "Cannot read %1.";
@@ -125,6 +144,423 @@ TEST_F(DocumentTest, TheKindElevenMarkShowsOnlyOnRunsOfType11)
     }
 }
 
+// A prediction entry whose result run is given.
+class FakePrediction : public CPredictor
+{
+public:
+    FakePrediction(int kind, CVekfile* result)
+    {
+        SetKind(kind);
+        m_predictedRun = result;
+    }
+};
+
+// The prediction is one entry among the runs: found by its kind, its run
+// reached through GetVekfile, its modified mark its own, and leaving it tells
+// the views (hint 13).
+TEST_F(DocumentTest, ThePredictionEntry)
+{
+    int index = 7;
+    EXPECT_EQ(doc.FindPredictor(&index), nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(doc.GetPredictionMode(), 0);
+    AddRuns(2);
+    CVekfile* result = MakeRun(2, 10).release();
+    auto* prediction = new FakePrediction(2, result);
+    doc.AppendEntry("", prediction);
+    frame.AddRunTab("p", "", TRUE, FALSE, -1);
+    EXPECT_EQ(doc.FindPredictor(&index), prediction);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(doc.GetPredictionMode(), 2);
+    EXPECT_EQ(doc.GetEntryRun(2), result);
+
+    ASSERT_TRUE(doc.SetCurrentEntry(2));
+    EXPECT_TRUE(doc.IsCurrentPrediction());
+    EXPECT_EQ(doc.GetVekfile(), result);
+    EXPECT_EQ(view.Count(kHintPredictionLeft), 0);
+    // In a live session the prediction's command moves to the first bank.
+    doc.SetRealTimeSession(true);
+    doc.UpdateToolbarCommands();
+    EXPECT_EQ(frame.banks[0], (std::vector<UINT>{32782}));
+    EXPECT_EQ(frame.banks[1], (std::vector<UINT>{32935, 32806, 32936, 32819, 32820, 32805, 32830, 57603, 57608, 32938}));
+    doc.SetRealTimeSession(false);
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    EXPECT_FALSE(doc.IsCurrentPrediction());
+    EXPECT_EQ(view.Count(kHintPredictionLeft), 1);
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    EXPECT_EQ(view.Count(kHintPredictionLeft), 2);
+
+    // The tab of the prediction: its untitled name and what it is.
+    doc.UpdateEntryTitle(FALSE, 2);
+    EXPECT_EQ(prediction->GetModified(), 0);
+    EXPECT_FALSE(doc.IsEntryModified(2));
+    EXPECT_EQ(frame.tabs[2].name, CString("Untitled"));
+    EXPECT_EQ(frame.tabs[2].prefix, CString("Prediction"));
+    doc.UpdateEntryTitle(TRUE, 2);
+    EXPECT_EQ(prediction->GetModified(), 1);
+    EXPECT_TRUE(doc.IsEntryModified(2));
+    EXPECT_EQ(frame.tabs[2].name, CString("Untitled*"));
+}
+
+// A changed prediction is asked about before it closes (message 1076) and
+// is saved to its entry's path; a failed save names the path (1090).
+TEST_F(DocumentTest, AChangedPredictionIsAskedAboutAndSaved)
+{
+    const std::string path = folder.Path("board.pdn");
+    CVekfile* result = MakeRun(2, 10).release();
+    result->SetFilename("Predicted");
+    auto* prediction = new FakePrediction(0, result);
+    doc.AppendEntry(path.c_str(), prediction);
+    frame.AddRunTab("p", "", TRUE, FALSE, -1);
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    ASSERT_TRUE(doc.IsEntryModified(0));   // a new prediction is unsaved
+
+    answers = {IDCANCEL};
+    EXPECT_EQ(doc.QuerySaveAll(), 0);
+    EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Save the prediction?", "Save the prediction?"}));
+
+    // Yes saves it where its entry says.
+    messages.clear();
+    answers = {IDYES};
+    EXPECT_EQ(doc.QuerySaveAll(), 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_EQ(options.GetRecentFilePath(0), CString(path.c_str()));
+    EXPECT_EQ(doc.QuerySaveAll(), 1);   // saved: nothing more to ask
+    EXPECT_EQ(messages.size(), 1u);
+    // Switching back to the saved prediction lists it by its path.
+    AddRuns(1);
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    EXPECT_EQ(options.GetRecentFilePath(0), CString(path.c_str()));
+    EXPECT_EQ(options.GetRecentFileNames()[0], CString(path.c_str()));
+
+    // A path that cannot be written keeps it open and changed.
+    const std::string nowhere = folder.Path("missing/board.pdn");
+    doc.GetEntry(0)->SetPath(nowhere.c_str());
+    doc.UpdateEntryTitle(TRUE, 0);
+    messages.clear();
+    answers = {IDYES};
+    EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Cannot save " + nowhere + ".");
+    EXPECT_TRUE(doc.IsEntryModified(0));
+
+    // No lets it go unsaved.
+    answers = {IDNO};
+    EXPECT_EQ(doc.CloseEntry(0, TRUE, FALSE), 1);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.FindPredictor(), nullptr);
+}
+
+// The document hands its prediction to the analyses of a run: while the
+// prediction is current its run takes the prediction-limits set and its
+// overlays the reflow set judged by the targets; otherwise the same run is
+// an ordinary reflow run.
+TEST_F(DocumentTest, APredictionsRunTakesThePredictionsSets)
+{
+    CGlobalOptions reflowOptions{kProductReflow};
+    reflowOptions.SetIniFile(folder.Path("Reflow.ini"));
+    CCustomizeableFeatures features(kProductReflow);
+    features.BuildDefaults();
+    CKalvixDoc document;
+    FakeFrame fake;
+    document.SetFrame(&fake);
+    document.SetOptions(&reflowOptions);
+    document.SetProductFamily(kProductReflow);
+    document.SetCustomizeableFeatures(&features);
+    document.BuildAnalysisCatalogue();
+
+    auto reflowRun = [](int type) {
+        std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+        run->SetRunType(type);
+        auto* process = new CProcessFile;
+        process->SetOven(new COven, 0);
+        auto* recipe = new CReflowRecipe;
+        recipe->RemoveAllProfileZones();
+        recipe->SetReflowTemperature(CDegreesC(217.0, kUnitCelsius));
+        process->SetRecipe(recipe, 0);
+        run->SetProcessFile(process);
+        return run;
+    };
+    CVekfile* result = reflowRun(8).release();
+    result->AddOverlay(reflowRun(0).release());
+    auto* prediction = new FakePrediction(0, result);
+    prediction->SetProcessLimits(new CRecipePredictionProcessLimits);
+    prediction->SetMaximumPeakTemperature(CDegreesC(245.0, kUnitCelsius));
+    document.AppendEntry(folder.Path("run.vek").c_str(), reflowRun(0).release());
+    fake.AddRunTab("run", "", TRUE, FALSE, -1);
+    document.AppendEntry("", prediction);
+    fake.AddRunTab("p", "", TRUE, FALSE, -1);
+
+    // The category of each set and whether its peak analysis is enabled.
+    auto sets = [](const CVekfile& run) {
+        std::vector<std::pair<int, bool>> found;
+        for (int i = 0; i < run.GetResultsSetCount(); ++i) {
+            const CResultsSet* set = run.GetResultsSet(i);
+            if (set->GetCategory() == 0)
+                continue;
+            bool peakEnabled = false;
+            for (int a = 0; a < set->GetAnalysisCount(); ++a)
+                if (set->GetAnalysis(a)->GetType() == 2)
+                    peakEnabled = set->GetAnalysis(a)->IsEnabled() != 0;
+            found.emplace_back(set->GetCategory(), peakEnabled);
+        }
+        return found;
+    };
+    using Sets = std::vector<std::pair<int, bool>>;
+    ASSERT_TRUE(document.SetCurrentEntry(1));
+    ASSERT_EQ(document.AddDefaultAnalyses(result), 1);
+    EXPECT_EQ(sets(*result), (Sets{{7, true}}));
+    EXPECT_EQ(sets(*result->GetOverlay(0)), (Sets{{1, true}}));
+
+    ASSERT_TRUE(document.SetCurrentEntry(0));
+    ASSERT_EQ(document.AddDefaultAnalyses(result), 1);
+    EXPECT_EQ(sets(*result), (Sets{{1, false}}));
+    EXPECT_EQ(sets(*result->GetOverlay(0)), (Sets{{1, false}}));
+
+    // The catalogue's range also bounds the current run's sets.
+    ASSERT_EQ(document.AddDefaultAnalyses(document.GetVekfile()), 1);
+    const int count = document.GetCatalogueCount();
+    EXPECT_EQ(document.FindCatalogueResultsSet(1, 7, 0), document.FindCatalogueCategory(7));
+    EXPECT_EQ(document.GetCatalogueResultsSet(0, TRUE), document.GetVekfile()->GetResultsSet(0));
+    EXPECT_EQ(document.GetCatalogueResultsSet(count, FALSE), nullptr);
+    EXPECT_EQ(document.GetCatalogueResultsSet(count, TRUE), nullptr);
+    document.SetFrame(nullptr);
+}
+
+// The run tabs stay off during a live session unless the options allow
+// other files beside it.
+TEST_F(DocumentTest, RunTabsStayOffInALiveSession)
+{
+    class TabFrame : public FakeFrame
+    {
+    public:
+        void EnableRunTabs(BOOL on) override { enabled.push_back(on != FALSE); }
+        std::vector<bool> enabled;
+    };
+    TabFrame tabs;
+    doc.SetFrame(&tabs);
+    struct Case
+    {
+        bool live;
+        int allowFiles;
+        bool enabled;
+    };
+    for (const Case& c : {Case{false, 0, true}, Case{true, 0, false}, Case{true, 1, true}}) {
+        doc.SetRealTimeSession(c.live);
+        options.SetAllowMultipleFilesInRealTime(c.allowFiles);
+        doc.EnableRunTabs(TRUE);
+        ASSERT_FALSE(tabs.enabled.empty());
+        EXPECT_EQ(tabs.enabled.back(), c.enabled) << c.live << "/" << c.allowFiles;
+    }
+    doc.SetRealTimeSession(false);
+    doc.SetFrame(&frame);
+}
+
+// Reports and the results export offer one choice per catalogue set, in
+// catalogue order, each as the options file last saved it.
+TEST_F(DocumentTest, TheCatalogueListsTheReportAndExportChoices)
+{
+    CIniFile* ini = options.GetIniFile();
+    ASSERT_NE(ini, nullptr);
+    ini->WriteListInt("PRINTING", "ResultsSetOptionOn1", 1, 0);
+    ini->WriteListInt("AnalysisResultsExportSection", "ResultsSetOptionOn2", 1, 0);
+    doc.SetProductFamily(kProductReflow);
+    doc.BuildAnalysisCatalogue();
+    const std::vector<CResultsSetOption>& printed = options.GetPrintOptions().ResultsSetOptions;
+    const std::vector<CResultsSetOption>& exported = options.GetResultsExportOptions();
+    ASSERT_EQ(static_cast<int>(printed.size()), doc.GetCatalogueCount());
+    ASSERT_EQ(exported.size(), printed.size());
+    // The marquon set, then the two combined reflow sets (no analysis: 99).
+    EXPECT_EQ(printed[0].m_analysisType, 17);
+    EXPECT_EQ(printed[1].m_kind, 1);
+    EXPECT_EQ(printed[2].m_category, 7);
+    EXPECT_EQ(printed[2].m_analysisType, 99);
+    std::vector<int> printedOn, exportedOn;
+    for (size_t i = 0; i < 3; ++i) {
+        printedOn.push_back(printed[i].m_on);
+        exportedOn.push_back(exported[i].m_on);
+    }
+    EXPECT_EQ(printedOn, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(exportedOn, (std::vector<int>{1, 1, 0}));
+}
+
+// The combined sets show through display options of the catalogue, loaded
+// from the settings: the reflow set's, the chill set's and the ZAV set's.
+TEST_F(DocumentTest, CombinedSetsShowThroughTheirLoadedDisplayOptions)
+{
+    options.GetIniFile()->WriteInt("REFLOW_ANALYSIS_DISPLAY", "ReflowShowTimeAbovePeakMinusOffset", 0);
+    struct Case
+    {
+        int family;
+        int category;
+    };
+    for (const Case& c : {Case{kProductReflow, 1}, Case{kProductFood, 3}, Case{kProductFurnace, 6}}) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        doc.BuildAnalysisCatalogue();
+        const int index = doc.FindCatalogueCategory(c.category);
+        ASSERT_GE(index, 0);
+        const CResultsSet* set = doc.GetCatalogueResultsSet(index, FALSE);
+        const CAnalysisDisplayOptions* shown = set->GetDisplayOptions(-1);
+        ASSERT_NE(shown, nullptr);
+        // Shared with every run's copy, not owned by the set.
+        EXPECT_FALSE(set->OwnsDisplayOptions());
+        CResultsSet copy(*set);
+        EXPECT_EQ(copy.GetDisplayOptions(-1), shown);
+        if (c.family == kProductReflow)
+            EXPECT_EQ(shown->GetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset), 0);
+        if (c.family == kProductFurnace)
+            EXPECT_EQ(shown->GetTabColour(0), 0xFF00FFu);
+    }
+}
+
+// What the user set in the shared display options outlives the document:
+// the next document's catalogue reads it back.
+TEST_F(DocumentTest, DisplayOptionsAreKeptForTheNextStart)
+{
+    struct Case
+    {
+        const char* name;
+        bool save;
+        int shown;
+    };
+    for (const Case& c : {Case{"a temporary document", false, 1}, Case{"the program's document", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        {
+            CKalvixDoc first;
+            first.SetOptions(&options);
+            first.SetProductFamily(kProductReflow);
+            first.BuildAnalysisCatalogue();
+            first.SetSaveSettingsOnClose(c.save);
+            auto* reflow = first.GetCatalogueResultsSet(first.FindCatalogueCategory(1), FALSE)->GetDisplayOptions(-1);
+            reflow->SetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset, 0);
+        }
+        CKalvixDoc next;
+        next.SetOptions(&options);
+        next.SetProductFamily(kProductReflow);
+        next.BuildAnalysisCatalogue();
+        next.SetSaveSettingsOnClose(false);
+        const CAnalysisDisplayOptions* read =
+            next.GetCatalogueResultsSet(next.FindCatalogueCategory(1), FALSE)->GetDisplayOptions(-1);
+        EXPECT_EQ(read->GetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset), c.shown);
+    }
+}
+
+// Building the catalogue makes the run check of the installation (one,
+// however often it is built) and the trend analyses' display options.
+TEST_F(DocumentTest, TheCatalogueMakesTheInstallationsRunCheck)
+{
+    struct Case
+    {
+        int family;
+        const std::type_info& check;
+    };
+    const Case cases[] = {
+        {kProductFurnace, typeid(CFurnaceRunCheck)}, {kProductOven, typeid(COvenRunCheck)},
+        {kProductFood, typeid(CFoodRunCheck)},       {kProductKiln, typeid(CKilnRunCheck)},
+        {kProductReflow, typeid(CRunCheck)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        doc.BuildAnalysisCatalogue();
+        doc.BuildAnalysisCatalogue();
+        ASSERT_NE(doc.GetRunCheck(0), nullptr);
+        EXPECT_EQ(typeid(*doc.GetRunCheck(0)), c.check);
+        EXPECT_EQ(doc.GetRunCheck(1), nullptr);
+        EXPECT_EQ(doc.GetRunCheckFor(nullptr), doc.GetRunCheck(0));
+        EXPECT_NE(doc.GetTrendDisplayOptions(), nullptr);
+    }
+}
+
+// The small services and the settings they answer from.
+TEST_F(DocumentTest, SmallServicesAnswerFromTheirSettings)
+{
+    EXPECT_EQ(doc.GetSelectedResultsSet(), 0);
+    // The developer options' prediction switch.
+    EXPECT_FALSE(doc.IsDeveloperOptionSet());
+    CGlobalDebugOptions debug;
+    doc.SetDebugOptions(&debug);
+    EXPECT_FALSE(doc.IsDeveloperOptionSet());
+    debug.SetPredictionSwitch(TRUE);
+    EXPECT_TRUE(doc.IsDeveloperOptionSet());
+    doc.SetDebugOptions(nullptr);
+
+    // The full-zoom calculation option: the graph option while the set-up
+    // feature shows and the run is not a wave-solder run.
+    EXPECT_EQ(doc.GetCalculationOption(), 0);   // no feature list
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    AddRuns(1, 0);
+    AddRuns(1, 2);
+    struct Case
+    {
+        const char* name;
+        int entry;
+        int option;
+        int shown;
+        int answer;
+    };
+    const Case cases[] = {
+        {"option on", 0, 1, 1, 1},
+        {"option off", 0, 0, 1, 0},
+        {"wave-solder run", 1, 1, 1, 0},
+        {"set-up feature hidden", 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.SetCurrentEntry(c.entry));
+        options.GetGraphOptions().UseOvenSettingsForFullZoom = c.option;
+        features.SetFeatureShown(368, c.shown);
+        EXPECT_EQ(doc.GetCalculationOption(), c.answer);
+    }
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// A new run counts into its correction file's thermocouple-use totals as
+// the product kind and the options say.
+TEST_F(DocumentTest, ThermocoupleUsageFollowsTheProductKindAndOptions)
+{
+    EXPECT_EQ(doc.UpdateRunThermocoupleUsage(nullptr), 0);
+    const std::string path = folder.Path("probes.tcf");
+    struct Case
+    {
+        const char* name;
+        int family;
+        int store;
+        int runType;
+        int uses;
+    };
+    const Case cases[] = {
+        {"oven", kProductOven, 1, 0, 1},
+        {"totals switched off", kProductOven, 0, 0, 0},
+        {"kiln keeps none", kProductKiln, 1, 0, 0},
+        {"reflow, ordinary run", kProductReflow, 1, 0, 0},
+        {"reflow, survey run", kProductReflow, 1, 7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMeasurementCorrection file;
+        ASSERT_TRUE(SaveMeasurementCorrection(&file, path.c_str()));
+        std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+        run->SetRunType(c.runType);
+        auto* own = new CMeasurementCorrection;
+        own->SetFilePath(path.c_str());
+        run->SetMeasurementCorrection(own, false);
+        doc.SetProductFamily(c.family);
+        options.SetStoreThermocoupleTotalInOffsets(c.store);
+        EXPECT_EQ(doc.UpdateRunThermocoupleUsage(run.get()), 0);
+        CMeasurementCorrection counted;
+        ASSERT_TRUE(LoadMeasurementCorrection(&counted, path.c_str(), 0));
+        EXPECT_EQ(counted.m_nUseCount, c.uses);
+    }
+}
+
 TEST_F(DocumentTest, ClosingKeepsTheCurrentObject)
 {
     AddRuns(5);
@@ -141,6 +577,46 @@ TEST_F(DocumentTest, ClosingKeepsTheCurrentObject)
     EXPECT_EQ(doc.CloseEntry(2, TRUE, FALSE), 1);
     EXPECT_EQ(doc.GetCurrentIndex(), 1);
     EXPECT_EQ(doc.CloseEntry(9, TRUE, FALSE), 0);
+}
+
+// Closing every entry during a live session keeps the live runs; the last
+// of them becomes current.
+TEST_F(DocumentTest, ClosingEverythingKeepsTheLiveRuns)
+{
+    AddRuns(4);
+    for (int live : {0, 2})
+        doc.GetVekfile(0, live)->SetRealTime(1, false);
+    const CVekfile* second = doc.GetVekfile(0, 2);
+    doc.SetRealTimeSession(true);
+    doc.CloseAllEntries();
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    EXPECT_EQ(doc.GetVekfile(), second);
+    EXPECT_EQ(frame.selected, 1);
+    EXPECT_EQ(frame.tabs.size(), 2u);
+    // Without the session they go too.
+    doc.SetRealTimeSession(false);
+    doc.CloseAllEntries();
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+}
+
+// Switching entries in a live session renews the command banks; a run the
+// session records gets the live display (hint 1 with 8192, then 33).
+TEST_F(DocumentTest, SwitchingEntriesInALiveSession)
+{
+    AddRuns(2);
+    doc.SetRealTimeSession(true);
+    doc.SetLiveEntries({0});
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    EXPECT_EQ(frame.banks[1].front(), 32935u);
+    EXPECT_EQ(view.hints.back(), kHintRedraw);
+    EXPECT_EQ(view.flags.back(), 0u);
+    view.Clear();
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    EXPECT_EQ(frame.banks[0].front(), 32806u);
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintRedraw, 33}));
+    EXPECT_EQ(view.flags.front(), 8192u);
+    doc.SetRealTimeSession(false);
 }
 
 TEST_F(DocumentTest, ClosingTheOnlyEntryLeavesNoneAndHintsTwice)
@@ -227,7 +703,15 @@ TEST_F(DocumentTest, OpeningAFileOnceAndSwitchingToIt)
 {
     const std::string a = WriteRunFile(folder.Path("a.vek"), 4, 30);
     const std::string b = WriteRunFile(folder.Path("b.vek"), 2, 30);
+    // An opened run shows the options' custom axis units.
+    CAxisCustomUnits pressure;
+    pressure.SensorType = 9;
+    pressure.Name = "Pressure";
+    options.GetGraphOptions().AxisCustomUnitsList.push_back(pressure);
     ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
+    const CAxisCustomUnits* shown = doc.GetVekfile()->FindAxisCustomUnits(9);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Name, CString("Pressure"));
     ASSERT_EQ(doc.OpenVekfile(b.c_str()), 1);
     EXPECT_EQ(doc.GetEntryCount(), 2);
     EXPECT_EQ(doc.GetCurrentIndex(), 1);
@@ -242,6 +726,32 @@ TEST_F(DocumentTest, OpeningAFileOnceAndSwitchingToIt)
     // While the oven-start tool is open, paths from outside are refused.
     doc.SetOvenStartToolOpen(true);
     EXPECT_FALSE(doc.OpenFromOutside(b.c_str()));
+}
+
+// Command 32783: the chosen run opens as an entry of its own and a copy of
+// it, named "Overlay 1" and without results, lies over the first entry's run,
+// which is current again.
+TEST_F(DocumentTest, ARunOpenedAsOverlayOfTheFirstEntry)
+{
+    const std::string a = WriteRunFile(folder.Path("a.vek"), 3, 30);
+    const std::string b = WriteRunFile(folder.Path("b.vek"), 2, 30);
+    ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
+    CVekfile* first = doc.GetVekfile();
+    const int overlays = first->GetOverlayCount();
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(b.c_str());
+            return true;
+        });
+    doc.OnCmdMsg(32783, nullptr);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetCurrentIndex(), 0);
+    EXPECT_EQ(frame.selected, 0);
+    ASSERT_EQ(first->GetOverlayCount(), overlays + 1);
+    const CVekfile* overlay = first->GetOverlay(overlays);
+    EXPECT_NE(overlay, doc.GetVekfile(0, 1));
+    EXPECT_EQ(overlay->GetFilename(), CString("Overlay 1"));
+    EXPECT_EQ(overlay->GetProbeCount(), 2);
 }
 
 TEST_F(DocumentTest, AMovedFileKeepsItsNameInItsNewFolder)
@@ -379,7 +889,9 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     auto curves = std::make_unique<FakeTool>(true);
     const std::shared_ptr<int> restored = curves->restored;
     doc.OpenEditTool(kToolToleranceCurves, std::move(curves));
+    hints.seen.clear();
     doc.CloseEditTools(TRUE);
+    EXPECT_TRUE(hints.Saw(kHintRedraw, 32));
     EXPECT_EQ(*restored, 1);
     EXPECT_EQ(doc.GetRecalculationCount(), before + 1);
     EXPECT_FALSE(doc.IsEntryModified(0));
@@ -399,6 +911,30 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     EXPECT_EQ(hints.seen[hints.seen.size() - 2], std::make_pair(int(kHintEditToolClosed), DWORD(128)));
     EXPECT_EQ(hints.seen.back().first, int(kHintRedraw));
     EXPECT_FALSE(doc.IsEditToolOpen());
+
+    // Cancelled, the zone lengths go back and the results follow them.
+    const int beforeZones = doc.GetRecalculationCount();
+    auto zones = std::make_unique<FakeTool>(true);
+    const std::shared_ptr<int> zonesRestored = zones->restored;
+    doc.OpenEditTool(kToolZoneLengths, std::move(zones));
+    doc.CloseEditTools(TRUE);
+    EXPECT_EQ(*zonesRestored, 1);
+    EXPECT_EQ(doc.GetRecalculationCount(), beforeZones + 1);
+
+    // A probe alignment kept on a wave-solder run counts as set by hand.
+    CVekfile* run = doc.GetVekfile();
+    run->SetRunType(2);
+    doc.OpenEditTool(kToolProbeAlignment, std::make_unique<FakeTool>(true));
+    doc.CloseEditTools(FALSE);
+    EXPECT_TRUE(run->IsRunFlagSet(0));
+
+    // A live run goes back to its whole extent even with no tool open.
+    run->SetRealTime(1, false);
+    run->SetZoomMode(3);
+    hints.seen.clear();
+    doc.CloseEditTools();
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_TRUE(hints.Saw(2, 0));
     doc.RemoveView(&hints);
 }
 
