@@ -411,10 +411,12 @@ TEST_F(DocumentTest, CombinedSetsShowThroughTheirLoadedDisplayOptions)
         EXPECT_FALSE(set->OwnsDisplayOptions());
         CResultsSet copy(*set);
         EXPECT_EQ(copy.GetDisplayOptions(-1), shown);
-        if (c.family == kProductReflow)
+        if (c.family == kProductReflow) {
             EXPECT_EQ(shown->GetSwitch(CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset), 0);
-        if (c.family == kProductFurnace)
+        }
+        if (c.family == kProductFurnace) {
             EXPECT_EQ(shown->GetTabColour(0), 0xFF00FFu);
+        }
     }
 }
 
