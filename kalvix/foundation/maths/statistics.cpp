@@ -136,18 +136,18 @@ void StatisticsRadixSort(double* values, double* spare, int n, double lo, double
 
 // Sorts n valid values (no NaN) between lo and hi (lo < hi) ascending into
 // sorted, equal ones (as -0 and 0) in their order in values: each value's
-// 24-bit key (its place between lo and hi, which never falls as the value
-// rises) is taken once and orders the values in two counting passes of 12
+// 28-bit key (its place between lo and hi, which never falls as the value
+// rises) is taken once and orders the values in two counting passes of 14
 // bits; values that share a key are then sorted among themselves. spare
 // holds n values, keys 2 n keys. False when the range is too narrow for the
 // keys.
 bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, double* sorted, double* spare,
                           std::uint32_t* keys)
 {
-    constexpr int kBits = 12;
+    constexpr int kBits = 14;
     constexpr std::uint32_t kDigits = 1u << kBits;
     constexpr std::uint32_t kMask = kDigits - 1;
-    constexpr double kTop = 16777215.0;
+    constexpr double kTop = 268435455.0;
     const double scale = kTop / (hi - lo);
     if (!std::isfinite(scale) || !(scale > 0))
         return false;
@@ -162,7 +162,7 @@ bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, dou
     std::uint32_t* const highOdd = high + kDigits;
     auto keyOf = [lo, scale](double v) {
         const double place = (v - lo) * scale;
-        return place >= kTop ? 0xFFFFFFu : static_cast<std::uint32_t>(place);
+        return place >= kTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
     };
     int i = 0;
     for (; i + 1 < n; i += 2) {
