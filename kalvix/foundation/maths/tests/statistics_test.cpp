@@ -216,16 +216,23 @@ double PlainMode(const std::vector<double>& values)
     return best;
 }
 
+// Noise in [0, 1) from a fixed seed.
+struct ModeNoise
+{
+    std::uint64_t state;
+    double operator()()
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+};
+
 // The mode of large sets (sorted by keys) is the one of the plain
 // definition.
 TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
 {
     auto plainMode = PlainMode;
-    std::uint64_t state = 7;
-    auto next = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    ModeNoise next{7};
     struct Case {
         const char* name;
         std::function<double(int)> value;
@@ -276,11 +283,7 @@ TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
 // on one key, and invalid values among them or none.
 TEST(Mode, SortingByKeysGivesThePlainDefinitionsValueToTheBit)
 {
-    std::uint64_t state = 11;
-    auto next = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    ModeNoise next{11};
     struct Case {
         const char* name;
         int size;
