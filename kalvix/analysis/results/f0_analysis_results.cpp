@@ -123,6 +123,24 @@ struct CF0AnalysisResults::EntryInput
     double d = 0.0;
 };
 
+// A calculation over a finished run whose tables were rebuilt leaves its
+// traces to be written when asked for: the run, the probes of the rows, the
+// windows and per set the reference temperature, z and D, and which probe
+// and set still wait (row-major, probe by probe).
+struct CF0AnalysisResults::DeferredTraces
+{
+    CVekfile* run = nullptr;
+    std::vector<unsigned> selection;
+    std::vector<CZoom> windows;
+    std::vector<double> reference;
+    std::vector<double> z;
+    std::vector<double> d;
+    unsigned flags = 0;
+    int alignMode = 0;
+    bool overlay = false;
+    std::vector<char> waiting;
+};
+
 CF0AnalysisResults::CF0AnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CF0AnalysisResults::~CF0AnalysisResults() = default;
@@ -140,22 +158,74 @@ int CF0AnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, int prob
 
 CProbeResult* CF0AnalysisResults::GetFTrace(int probe, int set)
 {
+    WriteDeferredTraces(probe, set);
     return m_fTraces.GetAt(probe, set);
 }
 
 const CProbeResult* CF0AnalysisResults::GetFTrace(int probe, int set) const
 {
+    WriteDeferredTraces(probe, set);
     return m_fTraces.GetAt(probe, set);
 }
 
 CProbeResult* CF0AnalysisResults::GetDecimalReductionTrace(int probe, int set)
 {
+    WriteDeferredTraces(probe, set);
     return m_reductionTraces.GetAt(probe, set);
 }
 
 const CProbeResult* CF0AnalysisResults::GetDecimalReductionTrace(int probe, int set) const
 {
+    WriteDeferredTraces(probe, set);
     return m_reductionTraces.GetAt(probe, set);
+}
+
+void CF0AnalysisResults::WriteDeferredTraces(int probe, int set) const
+{
+    DeferredTraces* deferred = m_deferred.get();
+    if (deferred == nullptr || probe < 0 || set < 0 || set >= static_cast<int>(deferred->reference.size()) ||
+        probe >= static_cast<int>(deferred->selection.size()))
+        return;
+    const std::size_t at = static_cast<std::size_t>(probe) * deferred->reference.size() + static_cast<std::size_t>(set);
+    if (!deferred->waiting[at])
+        return;
+    deferred->waiting[at] = 0;
+    const CProbeResult* trace =
+        deferred->run->GetProbeResult(static_cast<int>(deferred->selection[static_cast<std::size_t>(probe)]));
+    if (trace == nullptr || !trace->IsEnabled())
+        return;
+    EntryInput input;
+    input.run = deferred->run;
+    input.probe = trace;
+    input.flags = deferred->flags;
+    input.alignMode = deferred->alignMode;
+    input.rebuilt = true;
+    input.overlay = deferred->overlay;
+    input.ln10 = std::log(10.0);
+    input.reference = deferred->reference[static_cast<std::size_t>(set)];
+    input.z = deferred->z[static_cast<std::size_t>(set)];
+    input.d = deferred->d[static_cast<std::size_t>(set)];
+    input.fTrace = m_fTraces.GetAt(probe, set);
+    input.reductionTrace = (deferred->flags & flagDecimalReductions) != 0 ? m_reductionTraces.GetAt(probe, set) : nullptr;
+    // The windows in the calculation's order, their entries as it found them.
+    for (std::size_t w = 0; w < deferred->windows.size(); ++w) {
+        input.window = deferred->windows[w];
+        input.windowIndex = static_cast<int>(w);
+        CF0Result entry;
+        CalculateEntry(input, entry);
+    }
+}
+
+void CF0AnalysisResults::WriteAllDeferredTraces() const
+{
+    if (m_deferred == nullptr)
+        return;
+    const int probes = static_cast<int>(m_deferred->selection.size());
+    const int sets = static_cast<int>(m_deferred->reference.size());
+    for (int p = 0; p < probes; ++p)
+        for (int s = 0; s < sets; ++s)
+            WriteDeferredTraces(p, s);
+    m_deferred.reset();
 }
 
 namespace {
@@ -177,6 +247,7 @@ void F0ResetKeepingStorage(CProbeResult& trace)
 
 void CF0AnalysisResults::ResizeTables(int probes, int windows, int sets)
 {
+    m_deferred.reset();
     if (!ResetTableEntries(probes, windows, sets)) {
         // Nothing to calculate: no entry of an earlier calculation stays.
         m_table.RemoveAll();
@@ -282,10 +353,29 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
         m_table.GetSize3() != sets) {
         rebuilt = true;
         ResizeTables(probes, windowCount, sets);
+    } else {
+        // The traces continue from what the earlier calculation wrote.
+        WriteAllDeferredTraces();
     }
     std::vector<CZoom> windows;
     if (!BuildCalculationWindows(run, &zones, window, windows, zones.GetLiveRunOption()))
         return 0;
+    // A finished run's traces start afresh here: they are written when
+    // asked for.
+    const bool deferTraces = rebuilt && !live;
+    if (deferTraces) {
+        m_deferred = std::make_unique<DeferredTraces>();
+        m_deferred->run = run;
+        m_deferred->selection = selection;
+        m_deferred->windows = windows;
+        m_deferred->flags = flags;
+        for (int s = 0; s < sets; ++s) {
+            m_deferred->reference.push_back(parameters->GetReferenceTemperature(s).GetCelsius());
+            m_deferred->z.push_back(parameters->GetZValue(s).GetCelsius());
+            m_deferred->d.push_back(parameters->GetDValue(s).GetMillisecondsAsDouble());
+        }
+        m_deferred->waiting.assign(static_cast<std::size_t>(probes) * static_cast<std::size_t>(sets), 1);
+    }
 
     const CProduct* product = run->GetProcessFile()->GetProduct();
     const int checkAlarms = analysis == nullptr || analysis->IsEnabled();
@@ -298,6 +388,10 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
     input.rebuilt = rebuilt;
     input.overlay = run->IsOverlay();
     input.ln10 = std::log(10.0);
+    if (m_deferred != nullptr) {
+        m_deferred->alignMode = input.alignMode;
+        m_deferred->overlay = input.overlay;
+    }
 
     for (int p = 0; p < probes; ++p) {
         const int index = static_cast<int>(selection[static_cast<size_t>(p)]);
@@ -323,6 +417,10 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
                         values->RemoveAll();
                     input.reductionTrace = nullptr;
                 }
+            }
+            if (deferTraces) {
+                input.fTrace = nullptr;
+                input.reductionTrace = nullptr;
             }
 
             for (int w = 0; w < static_cast<int>(windows.size()); ++w) {
@@ -421,7 +519,8 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     bool rated[kBlock];
     CMilliseconds step;
     int stepEnd = -1;
-    const bool steady = d > 0.0 && reductions && fValues != nullptr && reductionValues != nullptr;
+    // Both traces written, or neither (left for later).
+    const bool steady = d > 0.0 && reductions && (fValues != nullptr) == (reductionValues != nullptr);
     for (int blockFirst = first; blockFirst <= last; blockFirst += kBlock) {
         const int blockLast = last - blockFirst < kBlock ? last : blockFirst + kBlock - 1;
         for (int i = blockFirst; i <= blockLast; ++i) {
@@ -467,8 +566,10 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                         r = kUnsetValue;
                         f = kUnsetValue;
                     }
-                    fValues[i] = f;
-                    reductionValues[i] = r;
+                    if (fValues != nullptr) {
+                        fValues[i] = f;
+                        reductionValues[i] = r;
+                    }
                     if (IsUnsetValue(r)) {
                         ++i;
                         break;

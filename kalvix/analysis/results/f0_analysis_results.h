@@ -13,6 +13,8 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/probes/probe_result.h"
 
+#include <memory>
+
 class CF0AnalysisParameters;
 
 class CF0Result : public CResultEntry<CF0Result>
@@ -94,6 +96,12 @@ public:
     // None when any index is outside the tables.
     CF0Result* GetResultAt(int probe, int window, int set) { return GetTableEntry(probe, window, set); }
     const CF0Result* GetResultAt(int probe, int window, int set) const { return GetTableEntry(probe, window, set); }
+    // The running traces of a probe and set. After a calculation over a
+    // finished run they are worked out when first asked for (both of the
+    // probe and set at once), from the run's samples as they stand then: a
+    // survey's two traces per probe would otherwise double the memory of
+    // its readings while nothing looks at them. Live runs write them as
+    // they go.
     CProbeResult* GetFTrace(int probe, int set);
     const CProbeResult* GetFTrace(int probe, int set) const;
     CProbeResult* GetDecimalReductionTrace(int probe, int set);
@@ -107,14 +115,22 @@ public:
 
 private:
     struct EntryInput;
+    struct DeferredTraces;
 
     // One entry of one window: 0 when the window holds no sample.
-    int CalculateEntry(const EntryInput& input, CF0Result& entry);
+    static int CalculateEntry(const EntryInput& input, CF0Result& entry);
+    // Writes the traces of the probe and set that wait for it (nothing when
+    // none wait), or every waiting trace.
+    void WriteDeferredTraces(int probe, int set) const;
+    void WriteAllDeferredTraces() const;
     void CheckAlarms(CVekfile* run, const CF0AnalysisParameters* parameters, CF0Result& entry, unsigned flags,
                      int probe, int alarmZone, int set) const;
 
-    C2DArray<CProbeResult> m_fTraces;
-    C2DArray<CProbeResult> m_reductionTraces;
+    // Written when first asked for, hence mutable.
+    mutable C2DArray<CProbeResult> m_fTraces;
+    mutable C2DArray<CProbeResult> m_reductionTraces;
+    // What the waiting traces are worked out from; none when none wait.
+    mutable std::unique_ptr<DeferredTraces> m_deferred;
 };
 
 // 1 when x breaks an active alarm rule of the parameters for the probe and

@@ -76,7 +76,32 @@ struct MaxMinWindowScan
     bool minimumFound = false;
     bool thresholdReached = false;
     long long thresholdTime = 0;
+    // Of the valid values kept, in the order kept: their sum and count and
+    // the largest (the first of equal ones).
+    double keptSum = 0.0;
+    int keptCount = 0;
+    double keptLargest = -kLargestDouble;
 };
+
+// Adds the kept values' valid ones to the scan's sum, count and largest.
+void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t count)
+{
+    double sum = scan.keptSum;
+    int valid = scan.keptCount;
+    double largest = scan.keptLargest;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = values[i];
+        if (!IsValidValue(value))
+            continue;
+        sum += value;
+        if (valid == 0 || value > largest)
+            largest = value;
+        ++valid;
+    }
+    scan.keptSum = sum;
+    scan.keptCount = valid;
+    scan.keptLargest = largest;
+}
 
 // The first index of first..last holding the highest (Highest) or lowest
 // value beyond the given extreme, else -1; invalid values are stepped over
@@ -210,9 +235,17 @@ void ScanMaxMinPart(MaxMinWindowScan& scan, const double* values, long long firs
     if (first > last)
         return;
     if (buffer.size() < bufferSize) {
-        for (long long i = first; i <= last && buffer.size() < bufferSize; ++i)
-            if (!scan.skipInvalid || IsValidValue(values[i]))
-                buffer.push_back(values[i]);
+        const std::size_t from = buffer.size();
+        if (!scan.skipInvalid) {
+            const std::size_t room = bufferSize - from;
+            const auto available = static_cast<std::size_t>(last - first + 1);
+            buffer.insert(buffer.end(), values + first, values + first + std::min(room, available));
+        } else {
+            for (long long i = first; i <= last && buffer.size() < bufferSize; ++i)
+                if (IsValidValue(values[i]))
+                    buffer.push_back(values[i]);
+        }
+        MaxMinAddKept(scan, buffer.data() + from, buffer.size() - from);
     }
     const bool both = scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
     if (both) {
@@ -256,19 +289,13 @@ void ScanMaxMinPart(MaxMinWindowScan& scan, const double* values, long long firs
     }
 }
 
-// The mean of the valid values (what ComputeMean gives).
-bool MaxMinMean(const std::vector<double>& values, double& mean)
+// The mean of the valid values kept (what ComputeMean gives), from the sum
+// taken while they were kept.
+bool MaxMinMean(const MaxMinWindowScan& scan, double& mean)
 {
-    double sum = 0.0;
-    int count = 0;
-    for (const double value : values)
-        if (IsValidValue(value)) {
-            sum += value;
-            ++count;
-        }
-    if (count == 0)
+    if (scan.keptCount == 0)
         return false;
-    mean = sum / count;
+    mean = scan.keptSum / scan.keptCount;
     return true;
 }
 
@@ -276,17 +303,12 @@ bool MaxMinMean(const std::vector<double>& values, double& mean)
 // ComputeStdDevAndMean does (deviations from the mean scaled by the largest
 // one), with the same result to the last bit but in two passes and no
 // copies.
-bool MaxMinStandardDeviation(const std::vector<double>& values, double& deviation, double& mean)
+bool MaxMinStandardDeviation(const MaxMinWindowScan& scan, const std::vector<double>& values, double& deviation,
+                             double& mean)
 {
-    if (values.size() < 2 || !MaxMinMean(values, mean))
+    if (values.size() < 2 || !MaxMinMean(scan, mean))
         return false;
-    double largest = -kLargestDouble;
-    bool found = false;
-    for (const double value : values)
-        if (IsValidValue(value) && (!found || value > largest)) {
-            largest = value;
-            found = true;
-        }
+    const double largest = scan.keptLargest;
     // Subtracting the mean keeps the order, so the largest deviation is the
     // largest value's.
     const double scale = largest - mean;
@@ -331,10 +353,10 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
     bool meanComputed = true;
     bool deviationComputed = true;
     if (items & Results::flagStandardDeviation) {
-        meanComputed = deviationComputed = !live && MaxMinStandardDeviation(buffer, deviation, mean);
+        meanComputed = deviationComputed = !live && MaxMinStandardDeviation(scan, buffer, deviation, mean);
     } else if (items & Results::flagMean) {
         deviationComputed = false;
-        meanComputed = !live && MaxMinMean(buffer, mean);
+        meanComputed = !live && MaxMinMean(scan, mean);
     }
     double mode = 0.0;
     bool modeComputed = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -133,6 +134,118 @@ void StatisticsRadixSort(double* values, double* spare, int n, double lo, double
     }
 }
 
+// Sorts n valid values (no NaN) between lo and hi (lo < hi) ascending into
+// sorted, equal ones (as -0 and 0) in their order in values: each value's
+// 28-bit key (its place between lo and hi, which never falls as the value
+// rises) is taken once and orders the values in two counting passes of 14
+// bits; values that share a key are then sorted among themselves. spare
+// holds n values, keys 2 n keys. False when the range is too narrow for the
+// keys.
+bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, double* sorted, double* spare,
+                          std::uint32_t* keys)
+{
+    constexpr int kBits = 14;
+    constexpr std::uint32_t kDigits = 1u << kBits;
+    constexpr std::uint32_t kMask = kDigits - 1;
+    constexpr double kTop = 268435455.0;
+    const double scale = kTop / (hi - lo);
+    if (!std::isfinite(scale) || !(scale > 0))
+        return false;
+    std::uint32_t* const keysIn = keys;
+    std::uint32_t* const keysOut = keys + n;
+    // Readings in time order share their high digit with their neighbours:
+    // those are counted in two tables, alternately, so that one count need
+    // not wait for the one before.
+    std::vector<std::uint32_t> counts(3 * kDigits, 0);
+    std::uint32_t* const low = counts.data();
+    std::uint32_t* const high = low + kDigits;
+    std::uint32_t* const highOdd = high + kDigits;
+    auto keyOf = [lo, scale](double v) {
+        const double place = (v - lo) * scale;
+        return place >= kTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
+    };
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        const std::uint32_t even = keyOf(values[i]);
+        const std::uint32_t odd = keyOf(values[i + 1]);
+        keysIn[i] = even;
+        keysIn[i + 1] = odd;
+        ++low[even & kMask];
+        ++low[odd & kMask];
+        ++high[even >> kBits];
+        ++highOdd[odd >> kBits];
+    }
+    for (; i < n; ++i) {
+        const std::uint32_t key = keyOf(values[i]);
+        keysIn[i] = key;
+        ++low[key & kMask];
+        ++high[key >> kBits];
+    }
+    for (std::uint32_t d = 0; d < kDigits; ++d)
+        high[d] += highOdd[d];
+    for (std::uint32_t* c : {low, high}) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t d = 0; d < kDigits; ++d) {
+            const std::uint32_t count = c[d];
+            c[d] = sum;
+            sum += count;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t at = low[keysIn[i] & kMask]++;
+        keysOut[at] = keysIn[i];
+        spare[at] = values[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t at = high[keysOut[i] >> kBits]++;
+        keysIn[at] = keysOut[i];
+        sorted[at] = spare[i];
+    }
+    // Each group of equal keys sorted on its own, small ones in place.
+    constexpr int kSmall = 16;
+    for (int i = 1; i < n; ++i) {
+        if (keysIn[i] != keysIn[i - 1])
+            continue;
+        const int start = i - 1;
+        int end = i + 1;
+        while (end < n && keysIn[end] == keysIn[start])
+            ++end;
+        if (end - start <= kSmall) {
+            for (int a = start + 1; a < end; ++a) {
+                const double v = sorted[a];
+                int at = a;
+                for (; at > start && sorted[at - 1] > v; --at)
+                    sorted[at] = sorted[at - 1];
+                sorted[at] = v;
+            }
+        } else {
+            StatisticsSortGroup(sorted + start, spare + start, end - start, 0);
+        }
+        i = end - 1;
+    }
+    return true;
+}
+
+// The first value of the longest run of ascending valid values within the
+// tolerance of their first: the smallest one on a tie.
+double StatisticsModeOfSorted(const double* sorted, int k)
+{
+    double bestValue = sorted[0];
+    int bestCount = 0;
+    int runStart = 0;
+    for (int i = 1; i <= k; ++i) {
+        const double d = i < k ? sorted[i] - sorted[runStart] : 0.0;
+        if (i == k || !(d > -kNumericTolerance && d < kNumericTolerance)) {
+            const int runCount = i - runStart;
+            if (runCount > bestCount) {   // the smallest value wins a tie
+                bestCount = runCount;
+                bestValue = sorted[runStart];
+            }
+            runStart = i;
+        }
+    }
+    return bestValue;
+}
 
 // ---------------------------------------------------------------------------
 // The mode of few distinct values: exactly what sorting every value and
@@ -531,41 +644,56 @@ MathResult ComputeMode(int n, const double* values, double* mode)
         return GeneralCode(kMathNullPointer);
     if (n < 1)
         return GeneralCode(kMathBadCount);
-    // The valid values, their range and whether a NaN is among them.
+    // The valid values, their range and whether a NaN is among them: the
+    // range in four lanes that do not wait for each other.
     int k = 0;
-    double lo = 0.0;
-    double hi = 0.0;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    double lows[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
+    double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
     bool ordinary = true;
     for (int i = 0; i < n; ++i) {
         const double v = values[i];
         if (!IsValidValue(v))
             continue;
-        if (std::isnan(v))
-            ordinary = false;
-        else if (k == 0 || v < lo)
-            lo = v;
-        if (!std::isnan(v) && (k == 0 || v > hi))
-            hi = v;
         ++k;
+        if (std::isnan(v)) {
+            ordinary = false;
+            continue;
+        }
+        double& low = lows[i & 3];
+        double& high = highs[i & 3];
+        low = v < low ? v : low;
+        high = v > high ? v : high;
     }
     if (k == 0)
         return kMathOk;
+    const double lo = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    const double hi = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
     if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode))
         return kMathOk;
+    // Any sort gives the same ordered values; without a NaN among them keys
+    // take linear time. Every value valid, they are sorted where they are.
     std::unique_ptr<double[]> sorted(new (std::nothrow) double[k]);
     if (!sorted)
         return GeneralCode(kMathNoMemory);
-    int j = 0;
-    for (int i = 0; i < n; ++i)
-        if (IsValidValue(values[i]))
-            sorted[j++] = values[i];
-    // Any sort gives the same ordered values; without a NaN among them keys
-    // take linear time.
+    const double* valid = values;
+    if (k < n || !ordinary || !(lo < hi)) {
+        int j = 0;
+        for (int i = 0; i < n; ++i)
+            if (IsValidValue(values[i]))
+                sorted[j++] = values[i];
+        valid = sorted.get();
+    }
     if (ordinary && lo < hi) {
         std::unique_ptr<double[]> spare(new (std::nothrow) double[k]);
-        if (!spare)
+        std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(k)]);
+        if (!spare || !keys)
             return GeneralCode(kMathNoMemory);
-        StatisticsRadixSort(sorted.get(), spare.get(), k, lo, hi, 0);
+        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted.get(), spare.get(), keys.get())) {
+            if (valid != sorted.get())
+                std::memcpy(sorted.get(), valid, sizeof(double) * static_cast<std::size_t>(k));
+            StatisticsRadixSort(sorted.get(), spare.get(), k, lo, hi, 0);
+        }
     } else if (!ordinary) {
         if (const MathResult rc = SortAscending(k, sorted.get()); rc != kMathOk)
             return rc;
@@ -573,21 +701,7 @@ MathResult ComputeMode(int n, const double* values, double* mode)
 
     // Runs of values within the tolerance of their first (every value is
     // valid here).
-    double bestValue = sorted[0];
-    int bestCount = 0;
-    int runStart = 0;
-    for (int i = 1; i <= k; ++i) {
-        const double d = i < k ? sorted[i] - sorted[runStart] : 0.0;
-        if (i == k || !(d > -kNumericTolerance && d < kNumericTolerance)) {
-            const int runCount = i - runStart;
-            if (runCount > bestCount) {   // the smallest value wins a tie
-                bestCount = runCount;
-                bestValue = sorted[runStart];
-            }
-            runStart = i;
-        }
-    }
-    *mode = bestValue;
+    *mode = StatisticsModeOfSorted(sorted.get(), k);
     return kMathOk;
 }
 

@@ -190,37 +190,49 @@ TEST(OtherStatistics, DensityAndMode)
     EXPECT_EQ(ComputeMode(0, &mode, &mode), 0x87200002u);
 }
 
-// The mode of large sets (sorted by buckets) is the one of the plain
-// definition: the valid values sorted, runs of values within 1e-9 of their
-// first, the longest run's first value, the smallest on a tie.
-TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
+// The mode by the plain definition: the valid values sorted (equal ones in
+// their order, as -0 and 0), runs of values within 1e-9 of their first, the
+// longest run's first value, the smallest on a tie.
+double PlainMode(const std::vector<double>& values)
 {
-    auto plainMode = [](std::vector<double> values) {
-        std::vector<double> sorted;
-        for (double v : values)
-            if (v < kUnsetValue && v > -kUnsetValue)
-                sorted.push_back(v);
-        std::sort(sorted.begin(), sorted.end());
-        double best = sorted[0];
-        size_t bestCount = 0;
-        size_t start = 0;
-        for (size_t i = 1; i <= sorted.size(); ++i) {
-            const double d = i < sorted.size() ? sorted[i] - sorted[start] : 0.0;
-            if (i == sorted.size() || !(d > -1e-9 && d < 1e-9)) {
-                if (i - start > bestCount) {
-                    bestCount = i - start;
-                    best = sorted[start];
-                }
-                start = i;
+    std::vector<double> sorted;
+    for (double v : values)
+        if (IsValidValue(v))
+            sorted.push_back(v);
+    std::stable_sort(sorted.begin(), sorted.end());
+    double best = sorted[0];
+    size_t bestCount = 0;
+    size_t start = 0;
+    for (size_t i = 1; i <= sorted.size(); ++i) {
+        const double d = i < sorted.size() ? sorted[i] - sorted[start] : 0.0;
+        if (i == sorted.size() || !(d > -1e-9 && d < 1e-9)) {
+            if (i - start > bestCount) {
+                bestCount = i - start;
+                best = sorted[start];
             }
+            start = i;
         }
-        return best;
-    };
-    std::uint64_t state = 7;
-    auto next = [&state] {
+    }
+    return best;
+}
+
+// Noise in [0, 1) from a fixed seed.
+struct ModeNoise
+{
+    std::uint64_t state;
+    double operator()()
+    {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    }
+};
+
+// The mode of large sets (sorted by keys) is the one of the plain
+// definition.
+TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
+{
+    auto plainMode = PlainMode;
+    ModeNoise next{7};
     struct Case {
         const char* name;
         std::function<double(int)> value;
@@ -262,6 +274,55 @@ TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
         // A NaN among them takes the comparison sort instead.
         values.push_back(std::nan(""));
         ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+    }
+}
+
+// Sets of every size sorted by keys, with the values where keys and
+// tolerance meet: ties, negative values, zeros of both signs (the first one
+// met is the mode, to the sign), neighbours one tolerance apart, many values
+// on one key, and invalid values among them or none.
+TEST(Mode, SortingByKeysGivesThePlainDefinitionsValueToTheBit)
+{
+    ModeNoise next{11};
+    struct Case {
+        const char* name;
+        int size;
+        std::function<double(int)> value;
+    } cases[] = {
+        {"two values", 2, [](int i) { return i == 0 ? 3.5 : -2.0; }},
+        {"three values, a pair within the tolerance", 3, [](int i) { return i == 2 ? 8.0 : 1.0 + i * 5e-10; }},
+        {"a tie of two pairs, the larger first", 40,
+         [](int i) { return i < 2 ? 9.0 : i < 4 ? -9.0 : i * 0.25 + 100.0; }},
+        {"negative readings of a freezer", 70000, [&](int) { return -40.0 + next() * 0.8; }},
+        {"negative and positive with a crowded pair", 70000,
+         [&](int i) { return i % 20000 == 7 ? -0.125 + (i / 20000) * 2e-10 : next() * 10.0 - 5.0; }},
+        {"ten zeros of both signs, the negative first", 30000,
+         [&](int i) { return i % 3000 == 0 ? (i % 6000 == 0 ? -0.0 : 0.0) : next() * 100.0 - 50.0; }},
+        {"ten zeros of both signs, the positive first", 30000,
+         [&](int i) { return i % 3000 == 0 ? (i % 6000 == 0 ? 0.0 : -0.0) : next() * 100.0 - 50.0; }},
+        {"thirty zeros of both signs, the negative first", 30000,
+         [&](int i) { return i % 1000 == 0 ? (i % 2000 == 0 ? -0.0 : 0.0) : next() * 100.0 - 50.0; }},
+        {"thirty zeros of both signs, the positive first", 30000,
+         [&](int i) { return i % 1000 == 0 ? (i % 2000 == 0 ? 0.0 : -0.0) : next() * 100.0 - 50.0; }},
+        {"neighbours just within and just beyond the tolerance", 60000,
+         [](int i) { return -3.0 + (i / 2) * 2.3e-9 + (i % 2) * ((i / 2) % 2 == 0 ? 0.999e-9 : 1.001e-9); }},
+        {"many values on one key among few others", 50000,
+         [&](int i) { return i % 50 == 0 ? next() * 1e4 : 77.0 + next() * 1e-7; }},
+        {"invalid values at both ends", 50000,
+         [&](int i) { return i % 9 == 0 ? (i % 2 ? kUnsetValue : -kUnsetInvalid) : 20.0 + next() * 200.0; }},
+        {"a survey's length of noisy readings", 300000,
+         [&](int i) { return 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<size_t>(c.size));
+        for (int i = 0; i < c.size; ++i)
+            values[static_cast<size_t>(i)] = c.value(i);
+        double mode = 0;
+        ASSERT_EQ(ComputeMode(c.size, values.data(), &mode), 0u);
+        const double want = PlainMode(values);
+        EXPECT_EQ(mode, want);
+        EXPECT_EQ(std::signbit(mode), std::signbit(want));
     }
 }
 
