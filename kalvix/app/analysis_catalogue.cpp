@@ -17,6 +17,7 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
@@ -304,6 +305,12 @@ int CAnalysisCatalogue::BuildChillResultsSet(CVekfile* run, CResultsSet* set) co
     if (run == nullptr || set == nullptr)
         return 0;
     CRiseFallAnalysis chill;
+    // The analysis works on its own copy of the food recipe's chilling
+    // parameters: without it the run's general rise/fall settings would be
+    // used, and a new recipe's chilling could not reach it.
+    if (const auto* food = dynamic_cast<const CFoodRecipe*>(run->GetRecipe()))
+        if (const CAnalysisParameters* chilling = food->GetRiseFallParameters())
+            chill.SetParameters(chilling->Clone());
     AddTo(*set, std::move(chill), 0, m_productFamily == kProductReflow ? 26u : 10u, 148);
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -139,6 +140,57 @@ TEST(AnalysisCatalogue, DefaultAnalysesFollowRunTypeCustomisationAndBuilders)
     EXPECT_EQ(oven.AddDefaultAnalyses(bare.get(), &ovenFeatures, false), 0);
     EXPECT_EQ(oven.AddDefaultAnalyses(plain.get(), nullptr, false), 0);
     EXPECT_EQ(oven.AddDefaultAnalyses(nullptr, &ovenFeatures, false), 0);
+}
+
+// The chill set's rise/fall analysis works on a copy of the food recipe's
+// chilling parameters; a recipe without them leaves it on the recipe's own
+// rise/fall settings. Its flags follow the installation.
+TEST(AnalysisCatalogue, TheChillSetTakesACopyOfTheRecipesChilling)
+{
+    struct Case
+    {
+        int family;
+        bool foodRecipe;
+        unsigned flags;
+    };
+    for (const Case& c : {Case{kProductFood, true, 10u}, Case{kProductFood, false, 10u}, Case{kProductReflow, true, 26u}}) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << (c.foodRecipe ? " food recipe" : " oven recipe"));
+        CAnalysisCatalogue catalogue;
+        catalogue.Build(c.family, SCatalogueOptions());
+        std::unique_ptr<CVekfile> run = RunWithOven(0);
+        CFoodRecipe* food = nullptr;
+        if (c.foodRecipe) {
+            food = new CFoodRecipe;
+            run->GetProcessFile()->SetRecipe(food, 1);
+            auto* chilling = dynamic_cast<CRiseFallAnalysisParameters*>(food->GetRiseFallParameters());
+            ASSERT_NE(chilling, nullptr);
+            chilling->AddRange(CRiseFallRange());
+        }
+        CResultsSet set;
+        ASSERT_EQ(catalogue.BuildChillResultsSet(run.get(), &set), 1);
+        ASSERT_EQ(set.GetAnalysisCount(), 1);
+        const CAnalysis* chill = set.GetAnalysis(0);
+        EXPECT_EQ(chill->GetType(), 4);
+        EXPECT_EQ(chill->GetFlags(), c.flags);
+        EXPECT_EQ(chill->GetDescriptionId(), 148);
+        if (food == nullptr) {
+            EXPECT_EQ(chill->GetParameters(), nullptr);
+            continue;
+        }
+        ASSERT_NE(chill->GetParameters(), nullptr);
+        EXPECT_NE(chill->GetParameters(), food->GetRiseFallParameters());
+        EXPECT_TRUE(chill->GetParameters()->IsEqual(food->GetRiseFallParameters()));
+        // A copy of the set, as a run receives it, keeps the copy.
+        CResultsSet copy(set);
+        ASSERT_NE(copy.GetAnalysis(0)->GetParameters(), nullptr);
+        EXPECT_TRUE(copy.GetAnalysis(0)->GetParameters()->IsEqual(food->GetRiseFallParameters()));
+    }
+    CAnalysisCatalogue food;
+    food.Build(kProductFood, SCatalogueOptions());
+    CResultsSet set;
+    EXPECT_EQ(food.BuildChillResultsSet(nullptr, &set), 0);
+    std::unique_ptr<CVekfile> run = RunWithOven(0);
+    EXPECT_EQ(food.BuildChillResultsSet(run.get(), nullptr), 0);
 }
 
 // A reflow run: an oven of five zones 1000 mm long, a line speed of
