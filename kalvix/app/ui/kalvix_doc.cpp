@@ -392,7 +392,10 @@ void CKalvixDoc::RunUpdateFromProcessFile(CVekfile* run)
 
 void CKalvixDoc::RunAlignToleranceCurve(CVekfile* run, CToleranceCurve* curve)
 {
-    const CMilliseconds offset = run->CalculateAlignmentOffset(curve, true, 0, 0);
+    // The run's probe with the most samples is laid on the curve's ideal
+    // trace.
+    const CMilliseconds offset =
+        run->CalculateAlignmentOffset(curve, true, run->GetProbeWithMostValues(), CToleranceCurve::traceIdeal);
     curve->SetOvenStartOffset(offset);
 }
 
@@ -1033,10 +1036,9 @@ void CKalvixDoc::ApplyOpenOptions(CVekfile* run, BOOL skip)
     CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
     if (m_options->GetAutoAlignToleranceCurves() && !skip && recipe != nullptr) {
         CWaitCursorScope wait;
-        const int probe = run->GetProbeWithMostValues();
-        for (int i = 0; probe >= 0 && i < recipe->GetToleranceCurveCount(); ++i)
+        for (int i = 0; i < recipe->GetToleranceCurveCount(); ++i)
             if (CToleranceCurve* curve = recipe->GetToleranceCurve(i))
-                curve->SetOvenStartOffset(run->CalculateAlignmentOffset(curve, true, probe, 0));
+                RunAlignToleranceCurve(run, curve);
     }
 }
 
