@@ -46,27 +46,6 @@
 
 namespace {
 
-// The wait cursor for the life of the object.
-class CWaitCursorScope
-{
-public:
-    CWaitCursorScope()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
-    }
-    ~CWaitCursorScope()
-    {
-        if (m_set)
-            QApplication::restoreOverrideCursor();
-    }
-    CWaitCursorScope(const CWaitCursorScope&) = delete;
-    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
-
-private:
-    bool m_set = false;
-};
-
 std::string PathText(const CString& path)
 {
     return static_cast<const char*>(path);
@@ -97,6 +76,20 @@ CString Formatted(UINT id, const CString& argument)
 }
 
 } // namespace
+
+CKalvixDoc::CWaitCursorScope::CWaitCursorScope()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_set = true;
+    }
+}
+
+CKalvixDoc::CWaitCursorScope::~CWaitCursorScope()
+{
+    if (m_set)
+        QApplication::restoreOverrideCursor();
+}
 
 CFileManager::CFileManager(const CString& path, CObject* object)
     : m_path(path), m_object(object), m_added(COleDateTime::GetCurrentTime())

@@ -502,6 +502,20 @@ public:
     static constexpr int kMaxOverlaysKept = 10;
 
 private:
+    // The wait cursor for the life of the object, while a window application
+    // runs (long operations of the document).
+    class CWaitCursorScope
+    {
+    public:
+        CWaitCursorScope();
+        ~CWaitCursorScope();
+        CWaitCursorScope(const CWaitCursorScope&) = delete;
+        CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
+
+    private:
+        bool m_set = false;
+    };
+
     void RegisterCommands();
     // Run-model operations of the set-up, in one place.
     static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);

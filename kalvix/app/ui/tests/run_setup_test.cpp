@@ -50,6 +50,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+
 #include <cmath>
 #include <functional>
 
@@ -1476,6 +1479,46 @@ TEST_F(RunSetUpTest, ToleranceCurvesAlignOnTheLongestProbeAndTheIdealTrace)
     ASSERT_EQ(run->GetProcessFile(), file);
     EXPECT_EQ(recipe->GetToleranceCurve(0)->GetFirstStartTime().GetMilliseconds(), sameBefore);
     EXPECT_EQ(recipe->GetToleranceCurve(1)->GetFirstStartTime().GetMilliseconds(), kAligned);
+}
+
+// Records at each hint whether the wait cursor shows.
+class CursorWatcher : public IDocumentView
+{
+public:
+    std::vector<bool> waiting;
+    void OnUpdate(int, const SHintFlag*) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+    }
+};
+
+// Applying a process file or a recipe runs under the wait cursor, which is
+// gone again afterwards; with nothing to apply the cursor is not touched.
+TEST_F(RunSetUpTest, ApplyingASetUpShowsTheWaitCursor)
+{
+    CVekfile* run = OpenCurrentRun(kProductOven, 3);
+    CursorWatcher watcher;
+    doc.AddView(&watcher);
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+
+    doc.ApplyProcessFileToRun(run, new CProcessFile(*run->GetProcessFile()));
+    ASSERT_FALSE(watcher.waiting.empty());
+    EXPECT_EQ(watcher.waiting, std::vector<bool>(watcher.waiting.size(), true));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    watcher.waiting.clear();
+    const CProcessFile recipeSource(*run->GetProcessFile());
+    doc.ApplyRecipeToRun(run, &recipeSource);
+    ASSERT_FALSE(watcher.waiting.empty());
+    EXPECT_EQ(watcher.waiting, std::vector<bool>(watcher.waiting.size(), true));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    watcher.waiting.clear();
+    doc.ApplyRecipeToRun(nullptr, &recipeSource);
+    EXPECT_TRUE(watcher.waiting.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    doc.RemoveView(&watcher);
 }
 
 // In a solar installation a batch recipe (oven types 8 and 9) whose plateau
