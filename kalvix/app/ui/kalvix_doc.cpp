@@ -1734,6 +1734,8 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
             tool->Restore();
             RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
         } else {
+            // A reflow-survey run's companion run shows the same oven.
+            CopyOvenToCompanion(run);
             RebuildReflowResultsSets(run);
             RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
             UpdateEntryTitle(TRUE, m_nCurrent);
@@ -1760,6 +1762,20 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
     ShowLiveRunWhole(run);
     if (continueDownload && m_continueDownload)
         m_continueDownload();
+}
+
+void CKalvixDoc::CopyOvenToCompanion(CVekfile* run)
+{
+    CVekfile* companion = run->GetRunType() == 7 ? run->GetOwnToleranceCurve() : nullptr;
+    const CProcessFile* mine = run->GetProcessFile();
+    CProcessFile* theirs = companion != nullptr ? companion->GetProcessFile() : nullptr;
+    const COven* oven = mine != nullptr ? mine->GetOven() : nullptr;
+    if (theirs == nullptr || oven == nullptr || theirs->GetOven() == oven)
+        return;
+    if (COven* theirOven = theirs->GetOven())
+        *theirOven = *oven;
+    else
+        theirs->SetOven(new COven(*oven), 1);
 }
 
 void CKalvixDoc::ShowLiveRunWhole(CVekfile* run)

@@ -539,6 +539,9 @@ private:
     // After an edit tool closed: a live run goes back to its full zoom
     // (hint 2).
     void ShowLiveRunWhole(CVekfile* run);
+    // A run of type 7 gives the companion run it owns a copy of its oven
+    // (when the companion has a process file).
+    static void CopyOvenToCompanion(CVekfile* run);
     bool RunCountsForSaving(const CVekfile* run) const;
     int SaveRun(CVekfile* run, BOOL saveAs, int fileKind);
     int AskToSave(int index, const CString& name, bool allowMissingMessage);

@@ -940,6 +940,75 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     doc.RemoveView(&hints);
 }
 
+// Zone lengths kept on a reflow-survey run (type 7) reach the companion run
+// it owns, as a copy of the run's oven; cancelled, or on another run type,
+// the companion keeps its own oven. A companion without a process file is
+// left alone.
+TEST_F(DocumentTest, KeptZoneLengthsReachTheCompanionRun)
+{
+    struct Case
+    {
+        int runType;
+        BOOL discard;
+        bool companionFile, companionOven;
+        bool copied;
+    };
+    for (const Case& c : {Case{7, FALSE, true, true, true}, Case{7, FALSE, true, false, true},
+                          Case{7, TRUE, true, true, false}, Case{0, FALSE, true, true, false},
+                          Case{7, FALSE, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.runType << (c.discard ? " cancelled" : " kept")
+                                        << (c.companionFile ? " file" : "") << (c.companionOven ? " oven" : ""));
+        AddRuns(1, c.runType);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        CVekfile* run = doc.GetVekfile();
+        auto* file = new CProcessFile;
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(4);
+        CZone zone;
+        zone.SetName("Zone 1");
+        zone.SetLength(CMillimeters(750.0, kLengthMillimeters));
+        oven->AddZone(zone);
+        file->SetOven(oven, 1);
+        run->SetProcessFile(file);
+        auto* companion = new CVekfile(0);
+        COven* theirs = nullptr;
+        if (c.companionFile) {
+            auto* own = new CProcessFile;
+            if (c.companionOven) {
+                theirs = new COven;
+                own->SetOven(theirs, 1);
+            }
+            companion->SetProcessFile(own);
+        }
+        run->SetOwnToleranceCurve(companion);
+
+        ASSERT_TRUE(doc.OpenEditTool(kToolZoneLengths, std::make_unique<FakeTool>(true)));
+        doc.CloseEditTools(c.discard);
+        const CProcessFile* after = companion->GetProcessFile();
+        if (!c.companionFile) {
+            EXPECT_EQ(after, nullptr);
+            continue;
+        }
+        ASSERT_NE(after, nullptr);
+        const COven* companionOven = after->GetOven();
+        if (c.companionOven) {
+            EXPECT_EQ(companionOven, theirs);   // assigned in place
+        }
+        if (!c.copied) {
+            if (companionOven != nullptr) {
+                EXPECT_EQ(companionOven->GetZoneCount(), 0);
+            }
+            continue;
+        }
+        ASSERT_NE(companionOven, nullptr);
+        EXPECT_NE(companionOven, oven);
+        EXPECT_TRUE(companionOven->IsEqual(*oven));
+        EXPECT_EQ(companionOven->GetOvenTypeCode(), 4);
+        ASSERT_EQ(companionOven->GetZoneCount(), 1);
+        EXPECT_DOUBLE_EQ(companionOven->GetZone(0)->GetLength().GetMillimeters(), 750.0);
+    }
+}
+
 // An opened run shows its whole extent (hint 1 with flag 32, then hint 0)
 // unless it was saved with a zoom of its own, which it keeps (hint 1 alone).
 TEST_F(DocumentTest, TheOvenStartToolOpensOnceOnARunWithSetUp)
