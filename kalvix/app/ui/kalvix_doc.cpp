@@ -34,6 +34,7 @@
 #include "kalvix/model/run/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/reports/print_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
@@ -73,6 +74,17 @@ CString Formatted(UINT id, const CString& argument)
     CString text;
     text.Format(static_cast<const char*>(kalvix::ui::LoadKitString(id)), static_cast<const char*>(argument));
     return text;
+}
+
+// One entry per catalogue set, in catalogue order, each shown.
+std::vector<CResultsSetOption> CatalogueChoices(const CAnalysisCatalogue& catalogue)
+{
+    std::vector<CResultsSetOption> choices;
+    for (int i = 0; i < catalogue.GetCount(); ++i) {
+        const CResultsSet* set = catalogue.GetSet(i);
+        choices.push_back({set->GetKind(), set->GetCategory(), static_cast<unsigned short>(set->GetAnalysisType(0)), 1});
+    }
+    return choices;
 }
 
 } // namespace
@@ -204,16 +216,33 @@ int CKalvixDoc::BuildAnalysisCatalogue()
     if (m_options != nullptr) {
         // Reports and the results export choose among the catalogue's sets,
         // one entry each in catalogue order, with their choices as saved.
-        std::vector<CResultsSetOption> choices;
-        for (int i = 0; i < m_catalogue->GetCount(); ++i) {
-            const CResultsSet* set = m_catalogue->GetSet(i);
-            choices.push_back({set->GetKind(), set->GetCategory(), static_cast<unsigned short>(set->GetAnalysisType(0)), 1});
-        }
+        const std::vector<CResultsSetOption> choices = CatalogueChoices(*m_catalogue);
         m_options->GetPrintOptions().ResultsSetOptions = choices;
         LoadResultsSetOptions(m_options->GetIniFile(), "PRINTING", m_options->GetPrintOptions().ResultsSetOptions);
         m_options->GetResultsExportOptions() = choices;
         m_options->LoadResultsExportOptions();
     }
+    return 1;
+}
+
+int CKalvixDoc::BuildOperatorModeAnalysisCatalogue()
+{
+    COperatorModeWizardOptions* operatorMode = m_options != nullptr ? m_options->GetOperatorModeWizardOptions() : nullptr;
+    COperatorModeWizardAnalysisOptions* analyses = operatorMode != nullptr ? operatorMode->GetAnalysisOptions() : nullptr;
+    if (analyses == nullptr
+        || (m_productFamily != kProductOven && m_productFamily != kProductFood && m_productFamily != kProductReflow))
+        return 0;
+    SCatalogueOptions options;
+    options.showPuForFo = m_options->GetShowPuForFo() != 0;
+    options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<CAnalysisCatalogue>();
+    m_catalogue->BuildOperatorMode(m_productFamily, options, analyses->GetOptions(),
+                                   m_options->GetIncludeAnalysisAlarmsWhenCheckingProfile() != 0);
+    // Reports print the sets the operator chose.
+    CPrintOptions& print = m_options->GetPrintOptions();
+    print.ResultsSetOptions = CatalogueChoices(*m_catalogue);
+    print.UseOperatorModeResultsSets(&analyses->GetOptions());
     return 1;
 }
 

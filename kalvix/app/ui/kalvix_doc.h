@@ -201,6 +201,11 @@ public:
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
+    // The smaller catalogue of operator mode, from the operator's analysis
+    // choices; the print options list its sets with the operator's choices.
+    // 0, building nothing, without operator-mode choices or outside oven,
+    // food and reflow installations.
+    int BuildOperatorModeAnalysisCatalogue();
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
     // Writes the display options of the catalogue's analyses and sets, the
     // trend display options and the view-data settings into the options.

@@ -27,6 +27,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -386,6 +387,48 @@ TEST_F(DocumentTest, TheCatalogueListsTheReportAndExportChoices)
     }
     EXPECT_EQ(printedOn, (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(exportedOn, (std::vector<int>{1, 1, 0}));
+}
+
+// Operator mode builds its smaller catalogue from the operator's choices;
+// reports then list its sets with those choices and print the standard
+// report. Outside oven, food and reflow nothing is built.
+TEST_F(DocumentTest, TheOperatorModeCatalogueListsTheOperatorsChoices)
+{
+    doc.SetProductFamily(kProductFurnace);
+    EXPECT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 0);
+    EXPECT_EQ(doc.GetCatalogueCount(), 0);
+
+    doc.SetProductFamily(kProductOven);
+    COperatorModeWizardOptions* operatorMode = options.GetOperatorModeWizardOptions();
+    ASSERT_NE(operatorMode, nullptr);
+    ASSERT_NE(operatorMode->GetAnalysisOptions(), nullptr);
+    // The peak difference is switched off; the sets the choices do not
+    // list count as chosen.
+    SetResultsSetOptionOn(&operatorMode->GetAnalysisOptions()->GetOptions(), 0, 0, 6, 0);
+    options.GetPrintOptions().ReportType = CPrintOptions::ReportTypeGraph;
+    ASSERT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 1);
+    std::vector<int> names;
+    for (int i = 0; i < doc.GetCatalogueCount(); ++i)
+        names.push_back(doc.GetCatalogueResultsSet(i, FALSE)->GetNameId());
+    EXPECT_EQ(names, (std::vector<int>{2610, 2640, 499, 500, 501, 502}));
+    const CPrintOptions& print = options.GetPrintOptions();
+    ASSERT_EQ(static_cast<int>(print.ResultsSetOptions.size()), doc.GetCatalogueCount());
+    for (int i = 0; i < doc.GetCatalogueCount(); ++i) {
+        EXPECT_EQ(print.ResultsSetOptions[static_cast<size_t>(i)].m_analysisType,
+                  doc.GetCatalogueResultsSet(i, FALSE)->GetAnalysisType(0));
+        EXPECT_EQ(print.ResultsSetOptions[static_cast<size_t>(i)].m_on, 1);
+    }
+    EXPECT_EQ(print.OperatorModeResultsSets, 1);
+    EXPECT_EQ(print.ReportType, CPrintOptions::ReportTypeStandard);
+
+    // Switched off after the build: the report leaves the set out.
+    SetResultsSetOptionOn(&operatorMode->GetAnalysisOptions()->GetOptions(), 0, 0, 19, 0);
+    ASSERT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 1);
+    EXPECT_EQ(doc.FindCatalogueResultsSet(0, 0, 19), -1);
+
+    // Without the operator's choice list there is nothing to build from.
+    operatorMode->SetAnalysisOptions(nullptr);
+    EXPECT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 0);
 }
 
 // The combined sets show through display options of the catalogue, loaded
