@@ -87,6 +87,14 @@ T* CAnalysisCatalogue::KeepDisplayOptions(T* options)
     return options;
 }
 
+void CAnalysisCatalogue::AddPlainSet(int setName, CAnalysis&& analysis, int analysisName, unsigned flags,
+                                     int subTitle, CAnalysisDisplayOptions* shown)
+{
+    auto set = NewSet(setName, 0, 0);
+    AddTo(*set, std::move(analysis), analysisName, flags, subTitle, shown);
+    m_sets.push_back(std::move(set));
+}
+
 CAnalysisCatalogue::CAnalysisCatalogue() = default;
 CAnalysisCatalogue::~CAnalysisCatalogue() = default;
 
@@ -111,9 +119,7 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
                                      kProductSolar});
     auto plain = [this](int setName, CAnalysis&& analysis, int analysisName, unsigned flags, int subTitle,
                         CAnalysisDisplayOptions* shown) {
-        auto set = NewSet(setName, 0, 0);
-        AddTo(*set, std::move(analysis), analysisName, flags, subTitle, shown);
-        m_sets.push_back(std::move(set));
+        AddPlainSet(setName, std::move(analysis), analysisName, flags, subTitle, shown);
     };
     if (family == kProductSolar) {
         CSolarAnalysis solar;
@@ -258,9 +264,7 @@ void CAnalysisCatalogue::BuildOperatorMode(int family, const SCatalogueOptions& 
     // A set of one analysis with display options of its own class.
     auto plain = [this](int setName, CAnalysis&& analysis, int analysisName, unsigned flags,
                         CAnalysisDisplayOptions* shown) {
-        auto set = NewSet(setName, 0, 0);
-        AddTo(*set, std::move(analysis), analysisName, flags, 0, KeepDisplayOptions(shown));
-        m_sets.push_back(std::move(set));
+        AddPlainSet(setName, std::move(analysis), analysisName, flags, 0, KeepDisplayOptions(shown));
     };
     if (family == kProductReflow && chosen(0, 0, 17))
         plain(1411, CReflowMarquonAnalysis(), 1413, 7, new CReflowMarquonAnalysisDisplayOptions);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class CAnalysis;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CGlobalOptions;
@@ -105,6 +106,10 @@ public:
 private:
     // 1 in reflow and solar installations, else 0.
     int SlopeCalculationMode() const;
+    // Appends a set of one analysis (kind 0, category 0) showing through the
+    // display options given.
+    void AddPlainSet(int setName, CAnalysis&& analysis, int analysisName, unsigned flags, int subTitle,
+                     CAnalysisDisplayOptions* shown);
 
     int m_productFamily = 0;
     SCatalogueOptions m_options;
