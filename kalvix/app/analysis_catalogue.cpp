@@ -17,10 +17,12 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
+#include "kalvix/reports/print_options.h"
 
 namespace {
 
@@ -85,6 +87,14 @@ T* CAnalysisCatalogue::KeepDisplayOptions(T* options)
     return options;
 }
 
+void CAnalysisCatalogue::AddPlainSet(int setName, CAnalysis&& analysis, int analysisName, unsigned flags,
+                                     int subTitle, CAnalysisDisplayOptions* shown)
+{
+    auto set = NewSet(setName, 0, 0);
+    AddTo(*set, std::move(analysis), analysisName, flags, subTitle, shown);
+    m_sets.push_back(std::move(set));
+}
+
 CAnalysisCatalogue::CAnalysisCatalogue() = default;
 CAnalysisCatalogue::~CAnalysisCatalogue() = default;
 
@@ -109,9 +119,7 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
                                      kProductSolar});
     auto plain = [this](int setName, CAnalysis&& analysis, int analysisName, unsigned flags, int subTitle,
                         CAnalysisDisplayOptions* shown) {
-        auto set = NewSet(setName, 0, 0);
-        AddTo(*set, std::move(analysis), analysisName, flags, subTitle, shown);
-        m_sets.push_back(std::move(set));
+        AddPlainSet(setName, std::move(analysis), analysisName, flags, subTitle, shown);
     };
     if (family == kProductSolar) {
         CSolarAnalysis solar;
@@ -241,6 +249,89 @@ void CAnalysisCatalogue::Build(int family, const SCatalogueOptions& options)
                       [](CGlobalOptions& o, auto* d) { o.LoadAreaUnderCurveDisplayOptions(d); }));
 }
 
+void CAnalysisCatalogue::BuildOperatorMode(int family, const SCatalogueOptions& options,
+                                           const std::vector<CResultsSetOption>& choices, bool withStandardSets)
+{
+    m_options = options;
+    m_productFamily = family;
+    m_sets.clear();
+    if (!Offers(family, {kProductOven, kProductFood, kProductReflow}))
+        return;
+    const bool oven = family == kProductOven;
+    auto chosen = [&choices](int kind, int category, int type) {
+        return IsResultsSetOptionOn(&choices, kind, category, type) != 0;
+    };
+    // A set of one analysis with display options of its own class.
+    auto plain = [this](int setName, CAnalysis&& analysis, int analysisName, unsigned flags,
+                        CAnalysisDisplayOptions* shown) {
+        AddPlainSet(setName, std::move(analysis), analysisName, flags, 0, KeepDisplayOptions(shown));
+    };
+    if (family == kProductReflow && chosen(0, 0, 17))
+        plain(1411, CReflowMarquonAnalysis(), 1413, 7, new CReflowMarquonAnalysisDisplayOptions);
+    if (oven && chosen(0, 0, 7)) {
+        auto* value = new CVantrelValueAnalysisDisplayOptions;
+        value->SetTimeAboveLowShown(1);
+        value->SetTimeAboveMidShown(1);
+        value->SetTimeAboveHighShown(1);
+        plain(2610, CVantrelValueAnalysis(), 2611, 0, value);
+    }
+    if (family == kProductFood && chosen(0, 0, 10)) {
+        auto f0 = NewSet(options.showPuForFo ? 565 : 2637, 0, 0);
+        auto* f0Display = KeepDisplayOptions(new CF0AnalysisDisplayOptions);
+        f0Display->SetDecimalReductionShown(1);
+        f0Display->SetSwitch(CF0AnalysisDisplayOptions::kShowPu, options.showPuForFo ? 1 : 0);
+        AddTo(*f0, CF0Analysis(), options.showPuForFo ? 567 : 2638, 3, 0, f0Display);
+        auto* cookDisplay = KeepDisplayOptions(new CF0AnalysisDisplayOptions);
+        cookDisplay->SetExtraSwitch(options.showF0CookValue ? 1 : 0);
+        cookDisplay->SetC0ToF0RatioShown(1);
+        CF0Analysis cook;
+        cook.SetType(24);
+        AddTo(*f0, std::move(cook), 2758, options.showF0CookValue ? 1u : 0u, 0, cookDisplay);
+        m_sets.push_back(std::move(f0));
+    }
+    if (family != kProductReflow && chosen(0, 0, 19)) {
+        auto* humidity = new CHumidityAnalysisDisplayOptions;
+        humidity->SetShowMaximum(1);
+        humidity->SetShowMinimum(1);
+        humidity->SetShowMean(1);
+        plain(2640, CHumidityAnalysis(), 2639, kAll, humidity);
+    }
+    if (family == kProductFood && chosen(1, 3, 99)) {
+        auto chill = NewSet(148, 1, 3);
+        chill->SetDisplayOptions(KeepDisplayOptions(new CChillAnalysisDisplayOptions), 0);
+        m_sets.push_back(std::move(chill));
+    }
+    if (family == kProductReflow && !withStandardSets)
+        return;
+    if (chosen(0, 0, 2)) {
+        auto* maxMin = new CMaximumMinimumAnalysisDisplayOptions;
+        maxMin->SetShowMaximum(1);
+        maxMin->SetShowTimeMaximumReached(1);
+        maxMin->SetShowMinimum(oven ? 0 : 1);
+        maxMin->SetShowTimeMinimumReached(oven ? 0 : 1);
+        maxMin->SetShowDeviation(0);
+        maxMin->SetShowStandardDeviation(0);
+        maxMin->SetShowMean(0);
+        maxMin->SetShowDeltaT(0);
+        plain(499, CMaximumMinimumAnalysis(), 400, oven ? 1u : 3u, maxMin);
+    }
+    if (chosen(0, 0, 3))
+        plain(500, CTimeAtMeasurementAnalysis(), 401, 3, new CTimeAtMeasurementAnalysisDisplayOptions);
+    if (chosen(0, 0, 4))
+        plain(501, CRiseFallAnalysis(), 402, family == kProductReflow ? 20u : 4u, new CRiseFallAnalysisDisplayOptions);
+    if (chosen(0, 0, 5)) {
+        auto* slope = new CSlopeAnalysisDisplayOptions;
+        slope->SetShowPositiveSlope(1);
+        slope->SetShowTimeReachedPositive(1);
+        slope->SetShowNegativeSlope(oven ? 0 : 1);
+        slope->SetShowTimeReachedNegative(oven ? 0 : 1);
+        slope->SetShowMeanSlope(0);
+        plain(502, CSlopeAnalysis(), 403, oven ? 1u : 3u, slope);
+    }
+    if (chosen(0, 0, 6))
+        plain(503, CPeakDifferenceAnalysis(), 404, kAll, new CPeakDifferenceAnalysisDisplayOptions);
+}
+
 CResultsSet* CAnalysisCatalogue::GetSet(int index) const
 {
     return index >= 0 && index < GetCount() ? m_sets[static_cast<size_t>(index)].get() : nullptr;
@@ -304,6 +395,12 @@ int CAnalysisCatalogue::BuildChillResultsSet(CVekfile* run, CResultsSet* set) co
     if (run == nullptr || set == nullptr)
         return 0;
     CRiseFallAnalysis chill;
+    // The analysis works on its own copy of the food recipe's chilling
+    // parameters: without it the run's general rise/fall settings would be
+    // used, and a new recipe's chilling could not reach it.
+    if (const auto* food = dynamic_cast<const CFoodRecipe*>(run->GetRecipe()))
+        if (const CAnalysisParameters* chilling = food->GetRiseFallParameters())
+            chill.SetParameters(chilling->Clone());
     AddTo(*set, std::move(chill), 0, m_productFamily == kProductReflow ? 26u : 10u, 148);
     return 1;
 }

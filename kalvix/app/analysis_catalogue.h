@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class CAnalysis;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CGlobalOptions;
@@ -13,6 +14,7 @@ class CPredictor;
 class CProcessFile;
 class CRecipe;
 class CResultsSet;
+struct CResultsSetOption;
 class CVekfile;
 
 struct SCatalogueOptions
@@ -38,6 +40,14 @@ public:
     // keeps the display options of the earlier build alive (copies of its
     // analyses share them).
     void Build(int productFamily, const SCatalogueOptions& options);
+    // The smaller catalogue of operator mode (oven, food and reflow
+    // installations): only the entries the operator's choices show (an entry
+    // they do not list counts as shown), the analyses enabled and their
+    // display options not loaded. The standard sets (maximum/minimum to peak
+    // difference) are left out of a reflow installation unless
+    // withStandardSets.
+    void BuildOperatorMode(int productFamily, const SCatalogueOptions& options,
+                           const std::vector<CResultsSetOption>& choices, bool withStandardSets);
     int GetCount() const { return static_cast<int>(m_sets.size()); }
     CResultsSet* GetSet(int index) const;
     // First set of the category; -1 when none.
@@ -96,6 +106,10 @@ public:
 private:
     // 1 in reflow and solar installations, else 0.
     int SlopeCalculationMode() const;
+    // Appends a set of one analysis (kind 0, category 0) showing through the
+    // display options given.
+    void AddPlainSet(int setName, CAnalysis&& analysis, int analysisName, unsigned flags, int subTitle,
+                     CAnalysisDisplayOptions* shown);
 
     int m_productFamily = 0;
     SCatalogueOptions m_options;

@@ -14,11 +14,13 @@
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
+#include "kalvix/reports/print_options.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,176 @@ TEST(AnalysisCatalogue, DefaultAnalysesFollowRunTypeCustomisationAndBuilders)
     EXPECT_EQ(oven.AddDefaultAnalyses(bare.get(), &ovenFeatures, false), 0);
     EXPECT_EQ(oven.AddDefaultAnalyses(plain.get(), nullptr, false), 0);
     EXPECT_EQ(oven.AddDefaultAnalyses(nullptr, &ovenFeatures, false), 0);
+}
+
+CResultsSetOption Choice(int kind, int category, int type, int on)
+{
+    CResultsSetOption choice;
+    choice.m_kind = kind;
+    choice.m_category = category;
+    choice.m_analysisType = static_cast<unsigned short>(type);
+    choice.m_on = on;
+    return choice;
+}
+
+// The operator-mode catalogue: the entries of the installation that the
+// operator's choices show (an entry they do not list counts as shown), in
+// the fixed order; the standard sets in a reflow installation only with
+// the analysis alarms of the profile check; nothing outside oven, food and
+// reflow.
+TEST(AnalysisCatalogue, TheOperatorModeCatalogueFollowsTheOperatorsChoices)
+{
+    struct Row
+    {
+        const char* name;
+        int family;
+        std::vector<CResultsSetOption> choices;
+        bool standard;
+        std::vector<int> names;
+    };
+    const std::vector<Row> rows = {
+        {"oven, nothing listed", kProductOven, {}, false, {2610, 2640, 499, 500, 501, 502, 503}},
+        {"oven, value and slope off", kProductOven, {Choice(0, 0, 7, 0), Choice(0, 0, 5, 0)}, false,
+         {2640, 499, 500, 501, 503}},
+        {"food", kProductFood, {Choice(1, 3, 4, 1), Choice(0, 0, 19, 0)}, false, {2637, 148, 499, 500, 501, 502, 503}},
+        {"food, chill off", kProductFood, {Choice(1, 3, 4, 0)}, false, {2637, 2640, 499, 500, 501, 502, 503}},
+        {"reflow without the standard sets", kProductReflow, {}, false, {1411}},
+        {"reflow with them", kProductReflow, {Choice(0, 0, 6, 0)}, true, {1411, 499, 500, 501, 502}},
+        {"reflow, survey off", kProductReflow, {Choice(0, 0, 17, 0)}, false, {}},
+        {"furnace", kProductFurnace, {}, true, {}},
+        {"kiln", kProductKiln, {}, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CAnalysisCatalogue catalogue;
+        catalogue.Build(row.family, SCatalogueOptions());
+        catalogue.BuildOperatorMode(row.family, SCatalogueOptions(), row.choices, row.standard);
+        EXPECT_EQ(SetNames(catalogue), row.names);
+        for (int i = 0; i < catalogue.GetCount(); ++i)
+            for (int a = 0; a < catalogue.GetSet(i)->GetAnalysisCount(); ++a)
+                EXPECT_EQ(catalogue.GetSet(i)->GetAnalysis(a)->IsEnabled(), 1);
+    }
+}
+
+// Flags and shown columns of the operator-mode sets by installation, and
+// the F0 set's Pu and cook-value choices.
+TEST(AnalysisCatalogue, OperatorModeSetsShowTheOperatorsColumns)
+{
+    struct Case
+    {
+        int family;
+        unsigned maxMinFlags, riseFallFlags, slopeFlags;
+        int minimumShown;
+    };
+    for (const Case& c : {Case{kProductOven, 1u, 4u, 1u, 0}, Case{kProductFood, 3u, 4u, 3u, 1},
+                          Case{kProductReflow, 3u, 20u, 3u, 1}}) {
+        SCOPED_TRACE(c.family);
+        CAnalysisCatalogue catalogue;
+        catalogue.BuildOperatorMode(c.family, SCatalogueOptions(), {}, true);
+        const int maxMinIndex = catalogue.FindSet(0, 0, 2);
+        ASSERT_GE(maxMinIndex, 0);
+        const CAnalysis* maxMin = catalogue.GetSet(maxMinIndex)->GetAnalysis(0);
+        EXPECT_EQ(maxMin->GetFlags(), c.maxMinFlags);
+        EXPECT_EQ(maxMin->GetNameId(), 400);
+        const auto* maxMinShown = dynamic_cast<const CMaximumMinimumAnalysisDisplayOptions*>(maxMin->GetDisplayOptions());
+        ASSERT_NE(maxMinShown, nullptr);
+        EXPECT_EQ(maxMinShown->GetShowMaximum(), 1);
+        EXPECT_EQ(maxMinShown->GetShowTimeMaximumReached(), 1);
+        EXPECT_EQ(maxMinShown->GetShowMinimum(), c.minimumShown);
+        EXPECT_EQ(maxMinShown->GetShowTimeMinimumReached(), c.minimumShown);
+        EXPECT_EQ(maxMinShown->GetShowDeviation() + maxMinShown->GetShowStandardDeviation() + maxMinShown->GetShowMean()
+                      + maxMinShown->GetShowDeltaT(),
+                  0);
+        EXPECT_EQ(catalogue.GetSet(catalogue.FindSet(0, 0, 4))->GetAnalysis(0)->GetFlags(), c.riseFallFlags);
+        const CAnalysis* slope = catalogue.GetSet(catalogue.FindSet(0, 0, 5))->GetAnalysis(0);
+        EXPECT_EQ(slope->GetFlags(), c.slopeFlags);
+        const auto* slopeShown = dynamic_cast<const CSlopeAnalysisDisplayOptions*>(slope->GetDisplayOptions());
+        ASSERT_NE(slopeShown, nullptr);
+        EXPECT_EQ(slopeShown->GetShowPositiveSlope(), 1);
+        EXPECT_EQ(slopeShown->GetShowNegativeSlope(), c.minimumShown);
+        EXPECT_EQ(slopeShown->GetShowMeanSlope(), 0);
+    }
+
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        SCatalogueOptions options;
+        options.showPuForFo = on;
+        options.showF0CookValue = on;
+        CAnalysisCatalogue food;
+        food.BuildOperatorMode(kProductFood, options, {}, false);
+        const CResultsSet* f0 = food.GetSet(0);
+        EXPECT_EQ(f0->GetNameId(), on ? 565 : 2637);
+        ASSERT_EQ(f0->GetAnalysisCount(), 2);
+        EXPECT_EQ(f0->GetAnalysis(0)->GetFlags(), 3u);
+        EXPECT_EQ(f0->GetAnalysis(0)->GetNameId(), on ? 567 : 2638);
+        const auto* shown = dynamic_cast<const CF0AnalysisDisplayOptions*>(f0->GetAnalysis(0)->GetDisplayOptions());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetDecimalReductionShown(), 1);
+        EXPECT_EQ(shown->GetSwitch(CF0AnalysisDisplayOptions::kShowPu), on ? 1 : 0);
+        const CAnalysis* cook = f0->GetAnalysis(1);
+        EXPECT_EQ(cook->GetType(), 24);
+        EXPECT_EQ(cook->GetFlags(), on ? 1u : 0u);
+        const auto* cookShown = dynamic_cast<const CF0AnalysisDisplayOptions*>(cook->GetDisplayOptions());
+        ASSERT_NE(cookShown, nullptr);
+        EXPECT_EQ(cookShown->GetExtraSwitch(), on ? 1 : 0);
+        EXPECT_EQ(cookShown->GetC0ToF0RatioShown(), 1);
+        const CResultsSet* humidity = food.GetSet(food.FindSet(0, 0, 19));
+        const auto* humidityShown = dynamic_cast<const CHumidityAnalysisDisplayOptions*>(humidity->GetAnalysis(0)->GetDisplayOptions());
+        ASSERT_NE(humidityShown, nullptr);
+        EXPECT_EQ(humidityShown->GetShowMaximum() + humidityShown->GetShowMinimum() + humidityShown->GetShowMean(), 3);
+        EXPECT_EQ(food.GetSet(food.FindSet(1, 3, 99))->GetKind(), 1);
+    }
+}
+
+// The chill set's rise/fall analysis works on a copy of the food recipe's
+// chilling parameters; a recipe without them leaves it on the recipe's own
+// rise/fall settings. Its flags follow the installation.
+TEST(AnalysisCatalogue, TheChillSetTakesACopyOfTheRecipesChilling)
+{
+    struct Case
+    {
+        int family;
+        bool foodRecipe;
+        unsigned flags;
+    };
+    for (const Case& c : {Case{kProductFood, true, 10u}, Case{kProductFood, false, 10u}, Case{kProductReflow, true, 26u}}) {
+        SCOPED_TRACE(testing::Message() << "family " << c.family << (c.foodRecipe ? " food recipe" : " oven recipe"));
+        CAnalysisCatalogue catalogue;
+        catalogue.Build(c.family, SCatalogueOptions());
+        std::unique_ptr<CVekfile> run = RunWithOven(0);
+        CFoodRecipe* food = nullptr;
+        if (c.foodRecipe) {
+            food = new CFoodRecipe;
+            run->GetProcessFile()->SetRecipe(food, 1);
+            auto* chilling = dynamic_cast<CRiseFallAnalysisParameters*>(food->GetRiseFallParameters());
+            ASSERT_NE(chilling, nullptr);
+            chilling->AddRange(CRiseFallRange());
+        }
+        CResultsSet set;
+        ASSERT_EQ(catalogue.BuildChillResultsSet(run.get(), &set), 1);
+        ASSERT_EQ(set.GetAnalysisCount(), 1);
+        const CAnalysis* chill = set.GetAnalysis(0);
+        EXPECT_EQ(chill->GetType(), 4);
+        EXPECT_EQ(chill->GetFlags(), c.flags);
+        EXPECT_EQ(chill->GetDescriptionId(), 148);
+        if (food == nullptr) {
+            EXPECT_EQ(chill->GetParameters(), nullptr);
+            continue;
+        }
+        ASSERT_NE(chill->GetParameters(), nullptr);
+        EXPECT_NE(chill->GetParameters(), food->GetRiseFallParameters());
+        EXPECT_TRUE(chill->GetParameters()->IsEqual(food->GetRiseFallParameters()));
+        // A copy of the set, as a run receives it, keeps the copy.
+        CResultsSet copy(set);
+        ASSERT_NE(copy.GetAnalysis(0)->GetParameters(), nullptr);
+        EXPECT_TRUE(copy.GetAnalysis(0)->GetParameters()->IsEqual(food->GetRiseFallParameters()));
+    }
+    CAnalysisCatalogue food;
+    food.Build(kProductFood, SCatalogueOptions());
+    CResultsSet set;
+    EXPECT_EQ(food.BuildChillResultsSet(nullptr, &set), 0);
+    std::unique_ptr<CVekfile> run = RunWithOven(0);
+    EXPECT_EQ(food.BuildChillResultsSet(run.get(), nullptr), 0);
 }
 
 // A reflow run: an oven of five zones 1000 mm long, a line speed of

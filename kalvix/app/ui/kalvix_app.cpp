@@ -619,7 +619,10 @@ BOOL CKalvixApp::RunStartupScreenLoop(int loop)
     m_startupDocument = std::make_unique<CInstantiateKalvixDoc>();
     PrepareDocument(*m_startupDocument);
     m_startupDocument->CreateViewDataParameters();
-    m_startupDocument->BuildAnalysisCatalogue();
+    // Operator mode works with the operator's smaller catalogue.
+    const bool operatorMode = loop == kLoopOvenOperatorMode || loop == kLoopFoodOperatorMode;
+    if (!operatorMode || !m_startupDocument->BuildOperatorModeAnalysisCatalogue())
+        m_startupDocument->BuildAnalysisCatalogue();
     m_zavSurveyActive = loop == kLoopZavSurvey;
     if (!m_help)
         CreateHelpUtility();

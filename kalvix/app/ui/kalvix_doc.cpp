@@ -34,6 +34,7 @@
 #include "kalvix/model/run/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/reports/print_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
@@ -45,27 +46,6 @@
 #include <filesystem>
 
 namespace {
-
-// The wait cursor for the life of the object.
-class CWaitCursorScope
-{
-public:
-    CWaitCursorScope()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
-    }
-    ~CWaitCursorScope()
-    {
-        if (m_set)
-            QApplication::restoreOverrideCursor();
-    }
-    CWaitCursorScope(const CWaitCursorScope&) = delete;
-    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
-
-private:
-    bool m_set = false;
-};
 
 std::string PathText(const CString& path)
 {
@@ -96,7 +76,32 @@ CString Formatted(UINT id, const CString& argument)
     return text;
 }
 
+// One entry per catalogue set, in catalogue order, each shown.
+std::vector<CResultsSetOption> CatalogueChoices(const CAnalysisCatalogue& catalogue)
+{
+    std::vector<CResultsSetOption> choices;
+    for (int i = 0; i < catalogue.GetCount(); ++i) {
+        const CResultsSet* set = catalogue.GetSet(i);
+        choices.push_back({set->GetKind(), set->GetCategory(), static_cast<unsigned short>(set->GetAnalysisType(0)), 1});
+    }
+    return choices;
+}
+
 } // namespace
+
+CKalvixDoc::CWaitCursorScope::CWaitCursorScope()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_set = true;
+    }
+}
+
+CKalvixDoc::CWaitCursorScope::~CWaitCursorScope()
+{
+    if (m_set)
+        QApplication::restoreOverrideCursor();
+}
 
 CFileManager::CFileManager(const CString& path, CObject* object)
     : m_path(path), m_object(object), m_added(COleDateTime::GetCurrentTime())
@@ -211,16 +216,33 @@ int CKalvixDoc::BuildAnalysisCatalogue()
     if (m_options != nullptr) {
         // Reports and the results export choose among the catalogue's sets,
         // one entry each in catalogue order, with their choices as saved.
-        std::vector<CResultsSetOption> choices;
-        for (int i = 0; i < m_catalogue->GetCount(); ++i) {
-            const CResultsSet* set = m_catalogue->GetSet(i);
-            choices.push_back({set->GetKind(), set->GetCategory(), static_cast<unsigned short>(set->GetAnalysisType(0)), 1});
-        }
+        const std::vector<CResultsSetOption> choices = CatalogueChoices(*m_catalogue);
         m_options->GetPrintOptions().ResultsSetOptions = choices;
         LoadResultsSetOptions(m_options->GetIniFile(), "PRINTING", m_options->GetPrintOptions().ResultsSetOptions);
         m_options->GetResultsExportOptions() = choices;
         m_options->LoadResultsExportOptions();
     }
+    return 1;
+}
+
+int CKalvixDoc::BuildOperatorModeAnalysisCatalogue()
+{
+    COperatorModeWizardOptions* operatorMode = m_options != nullptr ? m_options->GetOperatorModeWizardOptions() : nullptr;
+    COperatorModeWizardAnalysisOptions* analyses = operatorMode != nullptr ? operatorMode->GetAnalysisOptions() : nullptr;
+    if (analyses == nullptr
+        || (m_productFamily != kProductOven && m_productFamily != kProductFood && m_productFamily != kProductReflow))
+        return 0;
+    SCatalogueOptions options;
+    options.showPuForFo = m_options->GetShowPuForFo() != 0;
+    options.showF0CookValue = m_options->GetShowF0CookValue() != 0;
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<CAnalysisCatalogue>();
+    m_catalogue->BuildOperatorMode(m_productFamily, options, analyses->GetOptions(),
+                                   m_options->GetIncludeAnalysisAlarmsWhenCheckingProfile() != 0);
+    // Reports print the sets the operator chose.
+    CPrintOptions& print = m_options->GetPrintOptions();
+    print.ResultsSetOptions = CatalogueChoices(*m_catalogue);
+    print.UseOperatorModeResultsSets(&analyses->GetOptions());
     return 1;
 }
 
@@ -392,7 +414,10 @@ void CKalvixDoc::RunUpdateFromProcessFile(CVekfile* run)
 
 void CKalvixDoc::RunAlignToleranceCurve(CVekfile* run, CToleranceCurve* curve)
 {
-    const CMilliseconds offset = run->CalculateAlignmentOffset(curve, true, 0, 0);
+    // The run's probe with the most samples is laid on the curve's ideal
+    // trace.
+    const CMilliseconds offset =
+        run->CalculateAlignmentOffset(curve, true, run->GetProbeWithMostValues(), CToleranceCurve::traceIdeal);
     curve->SetOvenStartOffset(offset);
 }
 
@@ -1033,10 +1058,9 @@ void CKalvixDoc::ApplyOpenOptions(CVekfile* run, BOOL skip)
     CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
     if (m_options->GetAutoAlignToleranceCurves() && !skip && recipe != nullptr) {
         CWaitCursorScope wait;
-        const int probe = run->GetProbeWithMostValues();
-        for (int i = 0; probe >= 0 && i < recipe->GetToleranceCurveCount(); ++i)
+        for (int i = 0; i < recipe->GetToleranceCurveCount(); ++i)
             if (CToleranceCurve* curve = recipe->GetToleranceCurve(i))
-                curve->SetOvenStartOffset(run->CalculateAlignmentOffset(curve, true, probe, 0));
+                RunAlignToleranceCurve(run, curve);
     }
 }
 
@@ -1739,6 +1763,8 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
             tool->Restore();
             RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
         } else {
+            // A reflow-survey run's companion run shows the same oven.
+            CopyOvenToCompanion(run);
             RebuildReflowResultsSets(run);
             RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
             UpdateEntryTitle(TRUE, m_nCurrent);
@@ -1765,6 +1791,20 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
     ShowLiveRunWhole(run);
     if (continueDownload && m_continueDownload)
         m_continueDownload();
+}
+
+void CKalvixDoc::CopyOvenToCompanion(CVekfile* run)
+{
+    CVekfile* companion = run->GetRunType() == 7 ? run->GetOwnToleranceCurve() : nullptr;
+    const CProcessFile* mine = run->GetProcessFile();
+    CProcessFile* theirs = companion != nullptr ? companion->GetProcessFile() : nullptr;
+    const COven* oven = mine != nullptr ? mine->GetOven() : nullptr;
+    if (theirs == nullptr || oven == nullptr || theirs->GetOven() == oven)
+        return;
+    if (COven* theirOven = theirs->GetOven())
+        *theirOven = *oven;
+    else
+        theirs->SetOven(new COven(*oven), 1);
 }
 
 void CKalvixDoc::ShowLiveRunWhole(CVekfile* run)

@@ -201,6 +201,11 @@ public:
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
+    // The smaller catalogue of operator mode, from the operator's analysis
+    // choices; the print options list its sets with the operator's choices.
+    // 0, building nothing, without operator-mode choices or outside oven,
+    // food and reflow installations.
+    int BuildOperatorModeAnalysisCatalogue();
     CAnalysisCatalogue* GetCatalogue() const { return m_catalogue.get(); }
     // Writes the display options of the catalogue's analyses and sets, the
     // trend display options and the view-data settings into the options.
@@ -502,6 +507,20 @@ public:
     static constexpr int kMaxOverlaysKept = 10;
 
 private:
+    // The wait cursor for the life of the object, while a window application
+    // runs (long operations of the document).
+    class CWaitCursorScope
+    {
+    public:
+        CWaitCursorScope();
+        ~CWaitCursorScope();
+        CWaitCursorScope(const CWaitCursorScope&) = delete;
+        CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
+
+    private:
+        bool m_set = false;
+    };
+
     void RegisterCommands();
     // Run-model operations of the set-up, in one place.
     static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);
@@ -525,6 +544,9 @@ private:
     // After an edit tool closed: a live run goes back to its full zoom
     // (hint 2).
     void ShowLiveRunWhole(CVekfile* run);
+    // A run of type 7 gives the companion run it owns a copy of its oven
+    // (when the companion has a process file).
+    static void CopyOvenToCompanion(CVekfile* run);
     bool RunCountsForSaving(const CVekfile* run) const;
     int SaveRun(CVekfile* run, BOOL saveAs, int fileKind);
     int AskToSave(int index, const CString& name, bool allowMissingMessage);

@@ -1000,6 +1000,7 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
 {
     if (run == nullptr || file == nullptr || run->GetProcessFile() == nullptr)
         return;
+    CWaitCursorScope wait;
     // The new set-up takes the run's wave-solder alignment and then follows
     // its own oven type.
     run->AdoptProcessFileAlignment(file);
@@ -1137,6 +1138,7 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
     CProcessFile* mine = run != nullptr ? run->GetProcessFile() : nullptr;
     if (mine == nullptr || file == nullptr)
         return;
+    CWaitCursorScope wait;
     mine->SetProcessName(file->GetProcessName());
     mine->SetUnlocked(file->IsUnlocked());
     CRecipe* recipe = mine->GetRecipe();

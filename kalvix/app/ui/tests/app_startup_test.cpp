@@ -159,16 +159,17 @@ TEST_F(StartupTest, StartupModesRunTheirScreens)
         int loop;   // -1: no screen
         bool started;
         bool zavActive;
+        int catalogueSets;   // of the screens' document: operator mode's is smaller
     };
     const Case cases[] = {
-        {"ZAV survey ends", kProductFurnace, kStartupZavSurvey, false, 8, kLoopZavSurvey, false, false},
-        {"ZAV survey interface", kProductFurnace, kStartupZavSurvey, false, 4877, kLoopZavSurvey, true, true},
-        {"ZAV survey standard", kProductFurnace, kStartupZavSurvey, false, 5, kLoopZavSurvey, true, false},
-        {"reflow survey ends", kProductReflow, kStartupReflowSurvey, false, 8, kLoopReflowSurvey, false, false},
-        {"reflow survey goes on", kProductReflow, kStartupReflowSurvey, false, 6, kLoopReflowSurvey, true, false},
-        {"oven operator mode", kProductOven, kStartupStandard, true, 6, kLoopOvenOperatorMode, true, false},
-        {"food operator mode", kProductFood, kStartupStandard, true, 8, kLoopFoodOperatorMode, false, false},
-        {"oven without operator mode", kProductOven, kStartupStandard, false, 8, -1, true, false},
+        {"ZAV survey ends", kProductFurnace, kStartupZavSurvey, false, 8, kLoopZavSurvey, false, false, 8},
+        {"ZAV survey interface", kProductFurnace, kStartupZavSurvey, false, 4877, kLoopZavSurvey, true, true, 8},
+        {"ZAV survey standard", kProductFurnace, kStartupZavSurvey, false, 5, kLoopZavSurvey, true, false, 8},
+        {"reflow survey ends", kProductReflow, kStartupReflowSurvey, false, 8, kLoopReflowSurvey, false, false, 10},
+        {"reflow survey goes on", kProductReflow, kStartupReflowSurvey, false, 6, kLoopReflowSurvey, true, false, 10},
+        {"oven operator mode", kProductOven, kStartupStandard, true, 6, kLoopOvenOperatorMode, true, false, 7},
+        {"food operator mode", kProductFood, kStartupStandard, true, 8, kLoopFoodOperatorMode, false, false, 8},
+        {"oven without operator mode", kProductOven, kStartupStandard, false, 8, -1, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,17 +181,20 @@ TEST_F(StartupTest, StartupModesRunTheirScreens)
         std::vector<int> loops;
         // The screens work on a document of their own, made ready for them.
         bool ownDocument = false;
+        int catalogueSets = 0;
         app.GetStartupHooks().startupScreenLoop = [&](int loop) {
             loops.push_back(loop);
             CKalvixDoc* own = app.GetDocument();
             ownDocument = own != nullptr && own != app.GetMainFrame()->GetDocument()
                           && own->GetViewDataParameters() != nullptr && own->GetCatalogue() != nullptr
                           && app.GetHelpUtility() != nullptr;
+            catalogueSets = own != nullptr ? own->GetCatalogueCount() : -1;
             return c.button;
         };
         EXPECT_EQ(app.InitInstance({}) != FALSE, c.started);
         EXPECT_EQ(loops, c.loop < 0 ? std::vector<int>{} : std::vector<int>{c.loop});
         EXPECT_EQ(ownDocument, c.loop >= 0);
+        EXPECT_EQ(catalogueSets, c.catalogueSets);
         EXPECT_EQ(app.GetDocument(), app.GetMainFrame()->GetDocument());
         EXPECT_EQ(app.IsZavSurveyActive(), c.zavActive);
         if (c.zavActive) {

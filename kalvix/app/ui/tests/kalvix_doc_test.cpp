@@ -27,6 +27,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -386,6 +387,48 @@ TEST_F(DocumentTest, TheCatalogueListsTheReportAndExportChoices)
     }
     EXPECT_EQ(printedOn, (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(exportedOn, (std::vector<int>{1, 1, 0}));
+}
+
+// Operator mode builds its smaller catalogue from the operator's choices;
+// reports then list its sets with those choices and print the standard
+// report. Outside oven, food and reflow nothing is built.
+TEST_F(DocumentTest, TheOperatorModeCatalogueListsTheOperatorsChoices)
+{
+    doc.SetProductFamily(kProductFurnace);
+    EXPECT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 0);
+    EXPECT_EQ(doc.GetCatalogueCount(), 0);
+
+    doc.SetProductFamily(kProductOven);
+    COperatorModeWizardOptions* operatorMode = options.GetOperatorModeWizardOptions();
+    ASSERT_NE(operatorMode, nullptr);
+    ASSERT_NE(operatorMode->GetAnalysisOptions(), nullptr);
+    // The peak difference is switched off; the sets the choices do not
+    // list count as chosen.
+    SetResultsSetOptionOn(&operatorMode->GetAnalysisOptions()->GetOptions(), 0, 0, 6, 0);
+    options.GetPrintOptions().ReportType = CPrintOptions::ReportTypeGraph;
+    ASSERT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 1);
+    std::vector<int> names;
+    for (int i = 0; i < doc.GetCatalogueCount(); ++i)
+        names.push_back(doc.GetCatalogueResultsSet(i, FALSE)->GetNameId());
+    EXPECT_EQ(names, (std::vector<int>{2610, 2640, 499, 500, 501, 502}));
+    const CPrintOptions& print = options.GetPrintOptions();
+    ASSERT_EQ(static_cast<int>(print.ResultsSetOptions.size()), doc.GetCatalogueCount());
+    for (int i = 0; i < doc.GetCatalogueCount(); ++i) {
+        EXPECT_EQ(print.ResultsSetOptions[static_cast<size_t>(i)].m_analysisType,
+                  doc.GetCatalogueResultsSet(i, FALSE)->GetAnalysisType(0));
+        EXPECT_EQ(print.ResultsSetOptions[static_cast<size_t>(i)].m_on, 1);
+    }
+    EXPECT_EQ(print.OperatorModeResultsSets, 1);
+    EXPECT_EQ(print.ReportType, CPrintOptions::ReportTypeStandard);
+
+    // Switched off after the build: the report leaves the set out.
+    SetResultsSetOptionOn(&operatorMode->GetAnalysisOptions()->GetOptions(), 0, 0, 19, 0);
+    ASSERT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 1);
+    EXPECT_EQ(doc.FindCatalogueResultsSet(0, 0, 19), -1);
+
+    // Without the operator's choice list there is nothing to build from.
+    operatorMode->SetAnalysisOptions(nullptr);
+    EXPECT_EQ(doc.BuildOperatorModeAnalysisCatalogue(), 0);
 }
 
 // The combined sets show through display options of the catalogue, loaded
@@ -938,6 +981,75 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     EXPECT_EQ(run->GetZoomMode(), 0);
     EXPECT_TRUE(hints.Saw(2, 0));
     doc.RemoveView(&hints);
+}
+
+// Zone lengths kept on a reflow-survey run (type 7) reach the companion run
+// it owns, as a copy of the run's oven; cancelled, or on another run type,
+// the companion keeps its own oven. A companion without a process file is
+// left alone.
+TEST_F(DocumentTest, KeptZoneLengthsReachTheCompanionRun)
+{
+    struct Case
+    {
+        int runType;
+        BOOL discard;
+        bool companionFile, companionOven;
+        bool copied;
+    };
+    for (const Case& c : {Case{7, FALSE, true, true, true}, Case{7, FALSE, true, false, true},
+                          Case{7, TRUE, true, true, false}, Case{0, FALSE, true, true, false},
+                          Case{7, FALSE, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.runType << (c.discard ? " cancelled" : " kept")
+                                        << (c.companionFile ? " file" : "") << (c.companionOven ? " oven" : ""));
+        AddRuns(1, c.runType);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        CVekfile* run = doc.GetVekfile();
+        auto* file = new CProcessFile;
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(4);
+        CZone zone;
+        zone.SetName("Zone 1");
+        zone.SetLength(CMillimeters(750.0, kLengthMillimeters));
+        oven->AddZone(zone);
+        file->SetOven(oven, 1);
+        run->SetProcessFile(file);
+        auto* companion = new CVekfile(0);
+        COven* theirs = nullptr;
+        if (c.companionFile) {
+            auto* own = new CProcessFile;
+            if (c.companionOven) {
+                theirs = new COven;
+                own->SetOven(theirs, 1);
+            }
+            companion->SetProcessFile(own);
+        }
+        run->SetOwnToleranceCurve(companion);
+
+        ASSERT_TRUE(doc.OpenEditTool(kToolZoneLengths, std::make_unique<FakeTool>(true)));
+        doc.CloseEditTools(c.discard);
+        const CProcessFile* after = companion->GetProcessFile();
+        if (!c.companionFile) {
+            EXPECT_EQ(after, nullptr);
+            continue;
+        }
+        ASSERT_NE(after, nullptr);
+        const COven* companionOven = after->GetOven();
+        if (c.companionOven) {
+            EXPECT_EQ(companionOven, theirs);   // assigned in place
+        }
+        if (!c.copied) {
+            if (companionOven != nullptr) {
+                EXPECT_EQ(companionOven->GetZoneCount(), 0);
+            }
+            continue;
+        }
+        ASSERT_NE(companionOven, nullptr);
+        EXPECT_NE(companionOven, oven);
+        EXPECT_TRUE(companionOven->IsEqual(*oven));
+        EXPECT_EQ(companionOven->GetOvenTypeCode(), 4);
+        ASSERT_EQ(companionOven->GetZoneCount(), 1);
+        EXPECT_DOUBLE_EQ(companionOven->GetZone(0)->GetLength().GetMillimeters(), 750.0);
+    }
 }
 
 // An opened run shows its whole extent (hint 1 with flag 32, then hint 0)

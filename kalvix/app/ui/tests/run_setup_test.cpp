@@ -50,6 +50,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+
+#include <cmath>
+#include <functional>
+
 namespace run_setup_test {
 
 using namespace app_ui_fixture;
@@ -1355,8 +1361,9 @@ TEST_F(RunSetUpTest, ANewProcessFileAdaptsToTheRunAndItsOvenType)
     }
 }
 
-// In a food installation the run's chill set takes the new food recipe's
-// chilling parameters.
+// In a food installation the run's chill set works on a copy of the food
+// recipe's chilling parameters from the start, and a new food recipe's
+// chilling reaches it; the recipe keeps its own object.
 TEST_F(RunSetUpTest, ANewFoodProcessFileReachesTheChillSet)
 {
     CVekfile* run = OpenCurrentRun(kProductFood, 3);
@@ -1365,8 +1372,14 @@ TEST_F(RunSetUpTest, ANewFoodProcessFileReachesTheChillSet)
     ASSERT_NE(chillSet, nullptr);
     CAnalysis* chill = chillSet->FindAnalysis(4, 0);
     ASSERT_NE(chill, nullptr);
-    // The chill analysis works on parameters of its own.
-    chill->SetParameters(new CRiseFallAnalysisParameters);
+    EXPECT_EQ(chill->GetFlags(), 10u);
+    const auto* opened = dynamic_cast<CFoodRecipe*>(run->GetRecipe());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(chill->GetParameters(), nullptr);
+    EXPECT_NE(chill->GetParameters(), opened->GetRiseFallParameters());
+    EXPECT_TRUE(chill->GetParameters()->IsEqual(opened->GetRiseFallParameters()));
+    EXPECT_EQ(chill->GetParameters()->GetAlarmParametersCount(),
+              opened->GetRiseFallParameters()->GetAlarmParametersCount());
 
     auto* file = new CProcessFile(*run->GetProcessFile());
     auto* recipe = dynamic_cast<CFoodRecipe*>(file->GetRecipe());
@@ -1376,10 +1389,136 @@ TEST_F(RunSetUpTest, ANewFoodProcessFileReachesTheChillSet)
     chilling->AddRange(CRiseFallRange());
     chilling->AddRange(CRiseFallRange());
     const int ranges = chilling->GetRangeCount();
+    ASSERT_FALSE(chill->GetParameters()->IsEqual(chilling));
     doc.ApplyProcessFileToRun(run, file);
+    // The run's results sets were kept: the same analysis took the new
+    // chilling, as a copy of its own.
+    ASSERT_EQ(run->FindResultsSet(1, 3, 0), chillSet);
     const auto* own = dynamic_cast<const CRiseFallAnalysisParameters*>(chill->GetParameters());
     ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, chilling);
     EXPECT_EQ(own->GetRangeCount(), ranges);
+    EXPECT_TRUE(own->IsEqual(chilling));
+}
+
+// A trace of count samples a second apart, reading(time in ms).
+CProbeResult* SetUpTrace(int number, int count, const std::function<double(double)>& reading)
+{
+    auto* probe = new CProbeResult(number);
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i)
+        values.push_back(reading(i * 1000.0));
+    probe->SetData(values.data(), count, CMilliseconds(1000), 0);
+    return probe;
+}
+
+std::function<double(double)> SetUpBell(double peakMs)
+{
+    return [=](double t) { return 25.0 + 200.0 * std::exp(-std::pow((t - peakMs) / 15000.0, 2.0)); };
+}
+
+// A curve whose ideal trace is the profile 7 s early; its first trace has
+// its peak elsewhere and the traces between are flat.
+CToleranceCurve* SetUpEarlyCurve(const CString& name)
+{
+    const auto profile = SetUpBell(60000.0);
+    auto* curve = new CToleranceCurve;
+    curve->SetFilename(name);
+    curve->SetTrace(SetUpTrace(0, 120, SetUpBell(20000.0)), CToleranceCurve::traceOuterUpper);
+    curve->SetTrace(SetUpTrace(0, 120, [](double) { return 25.0; }), CToleranceCurve::traceInnerUpper);
+    curve->SetTrace(SetUpTrace(0, 120, [=](double t) { return profile(t + 7000.0); }), CToleranceCurve::traceIdeal);
+    curve->SetTrace(SetUpTrace(0, 120, [](double) { return 25.0; }), CToleranceCurve::traceInnerLower);
+    curve->SetTrace(SetUpTrace(0, 120, [](double) { return 20.0; }), CToleranceCurve::traceOuterLower);
+    return curve;
+}
+
+// Tolerance curves are laid on the run by the run's probe with the most
+// samples (here the second: the first holds ten early samples) against the
+// curve's ideal trace: the run starts at 5 s and the ideal is 7 s early.
+// So it goes when a run is opened and when a new reflow process file brings
+// a selected curve of another name; a curve of the same name at the same
+// place keeps its offset.
+TEST_F(RunSetUpTest, ToleranceCurvesAlignOnTheLongestProbeAndTheIdealTrace)
+{
+    auto makeRun = [] {
+        auto run = std::make_unique<CVekfile>(0);
+        run->AddProbeResult(SetUpTrace(1, 10, SetUpBell(3000.0)));
+        run->AddProbeResult(SetUpTrace(2, 120, SetUpBell(60000.0)));
+        run->SetStartTimes(CMilliseconds(5000));
+        auto* file = new CProcessFile;
+        file->SetOven(new COven, 1);
+        file->SetRecipe(new CReflowRecipe, 1);
+        run->SetProcessFile(file);
+        return run;
+    };
+    constexpr long long kAligned = 5000 - 7000;
+
+    // Opened.
+    std::unique_ptr<CVekfile> opened = makeRun();
+    CToleranceCurve* curve = SetUpEarlyCurve("a.tol");
+    opened->GetRecipe()->AddToleranceCurve(curve);
+    doc.ApplyOpenOptions(opened.get(), FALSE);
+    EXPECT_EQ(curve->GetFirstStartTime().GetMilliseconds(), kAligned);
+
+    // A new reflow process file.
+    doc.SetProductFamily(kProductReflow);
+    std::unique_ptr<CVekfile> owned = makeRun();
+    CVekfile* run = owned.get();
+    run->GetRecipe()->AddToleranceCurve(SetUpEarlyCurve("same.tol"));
+    doc.AppendEntry("", owned.release());
+    doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+    auto* file = new CProcessFile(*run->GetProcessFile());
+    CRecipe* recipe = file->GetRecipe();
+    ASSERT_EQ(recipe->GetToleranceCurveCount(), 1);
+    recipe->AddToleranceCurve(SetUpEarlyCurve("new.tol"));
+    recipe->SetToleranceCurveSelected(0, 1);
+    recipe->SetToleranceCurveSelected(1, 1);
+    const long long sameBefore = recipe->GetToleranceCurve(0)->GetFirstStartTime().GetMilliseconds();
+    ASSERT_NE(sameBefore, kAligned);
+    doc.ApplyProcessFileToRun(run, file);
+    ASSERT_EQ(run->GetProcessFile(), file);
+    EXPECT_EQ(recipe->GetToleranceCurve(0)->GetFirstStartTime().GetMilliseconds(), sameBefore);
+    EXPECT_EQ(recipe->GetToleranceCurve(1)->GetFirstStartTime().GetMilliseconds(), kAligned);
+}
+
+// Records at each hint whether the wait cursor shows.
+class CursorWatcher : public IDocumentView
+{
+public:
+    std::vector<bool> waiting;
+    void OnUpdate(int, const SHintFlag*) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        waiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+    }
+};
+
+// Applying a process file or a recipe runs under the wait cursor, which is
+// gone again afterwards; with nothing to apply the cursor is not touched.
+TEST_F(RunSetUpTest, ApplyingASetUpShowsTheWaitCursor)
+{
+    CVekfile* run = OpenCurrentRun(kProductOven, 3);
+    CursorWatcher watcher;
+    doc.AddView(&watcher);
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+
+    doc.ApplyProcessFileToRun(run, new CProcessFile(*run->GetProcessFile()));
+    ASSERT_FALSE(watcher.waiting.empty());
+    EXPECT_EQ(watcher.waiting, std::vector<bool>(watcher.waiting.size(), true));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    watcher.waiting.clear();
+    const CProcessFile recipeSource(*run->GetProcessFile());
+    doc.ApplyRecipeToRun(run, &recipeSource);
+    ASSERT_FALSE(watcher.waiting.empty());
+    EXPECT_EQ(watcher.waiting, std::vector<bool>(watcher.waiting.size(), true));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    watcher.waiting.clear();
+    doc.ApplyRecipeToRun(nullptr, &recipeSource);
+    EXPECT_TRUE(watcher.waiting.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    doc.RemoveView(&watcher);
 }
 
 // In a solar installation a batch recipe (oven types 8 and 9) whose plateau
