@@ -619,8 +619,16 @@ CVekfile* CKalvixDoc::GetVekfile(WORD logger, int index) const
         return run;
     if (IsTransmitterIgnored(logger))
         return nullptr;
-    // A run of one logger answers for any logger number.
-    return run;
+    // A run of one logger answers for any logger number; a run of several
+    // answers through the overlay of that logger.
+    if (run->GetLoggerNumber() == 0 || run->GetLoggerNumber() == logger)
+        return run;
+    for (int i = 0; i < run->GetOverlayCount(); ++i) {
+        CVekfile* overlay = run->GetOverlay(i);
+        if (overlay != nullptr && overlay->GetLoggerNumber() == logger)
+            return overlay;
+    }
+    return nullptr;
 }
 
 CVekfile* CKalvixDoc::GetEntryRun(int index) const

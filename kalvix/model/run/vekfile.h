@@ -1338,6 +1338,10 @@ public:
     // before. Kept for the session only (not stored).
     int GetTriggerState() const { return m_nTriggerState; }
     void SetTriggerState(int state) { m_nTriggerState = state; }
+    // The number of the logger's radio transmitter (0: none); a live session
+    // tells runs of several loggers apart by it.
+    WORD GetLoggerNumber() const { return m_wTelemetryTx; }
+    void SetLoggerNumber(WORD number) { m_wTelemetryTx = number; }
     bool IsSourceType0() const { return m_nSourceType == 0; }
     bool IsSourceType1() const { return m_nSourceType == 1; }
     bool IsSourceType2() const { return m_nSourceType == 2; }

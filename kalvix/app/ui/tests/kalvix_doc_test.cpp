@@ -116,6 +116,22 @@ TEST_F(DocumentTest, GetVekfileRules)
     EXPECT_EQ(doc.CountIgnoredTransmitters(6), 1);
     EXPECT_EQ(doc.GetVekfile(7, -1), nullptr);
     EXPECT_EQ(doc.GetVekfile(8, -1), doc.GetVekfile());
+    // A run recorded by logger 3 with loggers 4 and 5 as overlays answers
+    // for each of them through its overlay, and for no other logger.
+    CVekfile* run = doc.GetVekfile();
+    run->SetLoggerNumber(3);
+    auto* fourth = new CVekfile(0);
+    auto* fifth = new CVekfile(0);
+    fourth->SetLoggerNumber(4);
+    fifth->SetLoggerNumber(5);
+    run->AddOverlay(fourth);
+    run->AddOverlay(fifth);
+    EXPECT_EQ(doc.GetVekfile(3, -1), run);
+    EXPECT_EQ(doc.GetVekfile(0, -1), run);
+    EXPECT_EQ(doc.GetVekfile(5, -1), fifth);
+    EXPECT_EQ(doc.GetVekfile(4, 1), fourth);
+    EXPECT_EQ(doc.GetVekfile(8, -1), nullptr);
+    EXPECT_EQ(doc.GetVekfile(7, -1), nullptr);   // ignored
     EXPECT_TRUE(doc.SetCurrentEntry(1));   // already current: nothing to do
     frame.graphView = false;
     EXPECT_FALSE(doc.SetCurrentEntry(0));
