@@ -213,15 +213,21 @@ void CachedInputClassInit(gpointer klass, gpointer)
     inputClass->Dup = CachedInputDup;
 }
 
+// A GObject class of our own below a libgsf one.
+GType RegisterClass(GType parent, const char* name, std::size_t classSize, GClassInitFunc init,
+                    std::size_t instanceSize)
+{
+    GTypeInfo info = {};
+    info.class_size = static_cast<guint16>(classSize);
+    info.class_init = init;
+    info.instance_size = static_cast<guint16>(instanceSize);
+    return g_type_register_static(parent, name, &info, GTypeFlags(0));
+}
+
 GType CachedInputType()
 {
-    static const GType type = [] {
-        GTypeInfo info = {};
-        info.class_size = sizeof(CachedInputClass);
-        info.class_init = CachedInputClassInit;
-        info.instance_size = sizeof(CachedInput);
-        return g_type_register_static(GSF_INPUT_TYPE, "KalvixStgCachedInput", &info, GTypeFlags(0));
-    }();
+    static const GType type = RegisterClass(GSF_INPUT_TYPE, "KalvixStgCachedInput", sizeof(CachedInputClass),
+                                            CachedInputClassInit, sizeof(CachedInput));
     return type;
 }
 
@@ -507,13 +513,8 @@ void VectorOutputClassInit(gpointer klass, gpointer)
 
 GType VectorOutputType()
 {
-    static const GType type = [] {
-        GTypeInfo info = {};
-        info.class_size = sizeof(VectorOutputClass);
-        info.class_init = VectorOutputClassInit;
-        info.instance_size = sizeof(VectorOutput);
-        return g_type_register_static(GSF_OUTPUT_TYPE, "KalvixStgVectorOutput", &info, GTypeFlags(0));
-    }();
+    static const GType type = RegisterClass(GSF_OUTPUT_TYPE, "KalvixStgVectorOutput", sizeof(VectorOutputClass),
+                                            VectorOutputClassInit, sizeof(VectorOutput));
     return type;
 }
 
