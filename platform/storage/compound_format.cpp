@@ -35,18 +35,20 @@ const std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0x
 // Deepest nesting accepted when reading; real documents stay far below it.
 constexpr int kMaxDepth = 64;
 
+// libgsf gives every storage it reads its time in the local zone, and GLib
+// looks the zone up anew on each call while TZ is unset (a link read and two
+// file checks per storage, a good part of opening a small document). Naming
+// the default zone file, which is what the C library and Qt read when TZ is
+// unset, makes GLib keep it; the times read are the same in any zone. Done
+// while the program starts, before any thread could read the environment.
+const bool g_defaultZoneNamed = setenv("TZ", ":/etc/localtime", 0) == 0;
+
 void InitGsf()
 {
+    (void)g_defaultZoneNamed;
     static std::once_flag once;
     std::call_once(once, [] {
         gsf_init();
-        // libgsf gives every storage it reads its time in the local zone,
-        // and GLib looks the zone up anew on each call while TZ is unset
-        // (a link read and two file checks per storage, a good part of
-        // opening a small document). Naming the default zone file, which is
-        // what the C library and Qt read when TZ is unset, makes GLib keep
-        // it; the times read are the same in any zone.
-        setenv("TZ", ":/etc/localtime", 0);
         // A damaged file is reported to the caller as a status; libgsf's own
         // complaints about it would only clutter the terminal.
         for (const char* domain : {"libgsf:msole", "libgsf", static_cast<const char*>(nullptr)})
