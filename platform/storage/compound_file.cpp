@@ -561,6 +561,21 @@ bool StgNamesEqual(const std::string& a, const std::string& b)
     return true;
 }
 
+std::u32string StgNameKey(const std::string& utf8)
+{
+    std::u32string key;
+    if (IsAscii(utf8)) {
+        key.reserve(utf8.size());
+        for (const char c : utf8)
+            key += UpperChar(static_cast<unsigned char>(c));
+        return key;
+    }
+    key = DecodeUtf8(utf8);
+    for (char32_t& c : key)
+        c = UpperChar(c);
+    return key;
+}
+
 bool StgNameLess16(const std::u16string& a, const std::u16string& b)
 {
     if (a.size() != b.size())

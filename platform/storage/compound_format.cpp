@@ -4,7 +4,7 @@
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input-impl.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -17,9 +17,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,11 +34,18 @@ namespace {
 const std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 // Deepest nesting accepted when reading; real documents stay far below it.
 constexpr int kMaxDepth = 64;
-// The buffer of the file read from.
-constexpr std::size_t kStgReadBuffer = 1 << 20;
+
+// libgsf gives every storage it reads its time in the local zone, and GLib
+// looks the zone up anew on each call while TZ is unset (a link read and two
+// file checks per storage, a good part of opening a small document). Naming
+// the default zone file, which is what the C library and Qt read when TZ is
+// unset, makes GLib keep it; the times read are the same in any zone. Done
+// while the program starts, before any thread could read the environment.
+const bool g_defaultZoneNamed = setenv("TZ", ":/etc/localtime", 0) == 0;
 
 void InitGsf()
 {
+    (void)g_defaultZoneNamed;
     static std::once_flag once;
     std::call_once(once, [] {
         gsf_init();
@@ -72,6 +84,172 @@ GDateTime* FromFileTime(std::uint64_t fileTime)
     return exact;
 }
 
+// The bytes of a file being parsed. libgsf reads the allocation table and
+// the directory sector by sector, again for every element it opens, and the
+// layout reads them once more: each of those reads is served from blocks of
+// the file read once and kept for the parse, instead of costing a seek and
+// a read of the system. Reads of a block or more into the reader's own
+// buffer go straight from the file and are not kept.
+class FileCache
+{
+public:
+    FileCache(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
+    FileCache(const FileCache&) = delete;
+    FileCache& operator=(const FileCache&) = delete;
+
+    std::uint64_t Size() const { return m_size; }
+
+    // count bytes at offset into out; false when the file does not hold them.
+    bool Read(std::uint64_t offset, std::size_t count, std::uint8_t* out)
+    {
+        if (offset > m_size || count > m_size - offset)
+            return false;
+        if (count >= kBlock)
+            return StgPreadAll(m_fd, out, count, offset);
+        while (count > 0) {
+            const std::uint64_t index = offset / kBlock;
+            const std::uint8_t* block = Block(index);
+            if (!block)
+                return false;
+            const std::size_t into = static_cast<std::size_t>(offset - index * kBlock);
+            const std::size_t n = std::min<std::size_t>(count, kBlock - into);
+            std::memcpy(out, block + into, n);
+            out += n;
+            offset += n;
+            count -= n;
+        }
+        return true;
+    }
+
+    // count bytes at offset, in place when they lie in one block, else
+    // copied into scratch; null when the file does not hold them.
+    const std::uint8_t* View(std::uint64_t offset, std::size_t count, std::vector<std::uint8_t>& scratch)
+    {
+        if (offset > m_size || count > m_size - offset)
+            return nullptr;
+        const std::uint64_t index = offset / kBlock;
+        if (count > 0 && (offset + count - 1) / kBlock == index) {
+            const std::uint8_t* block = Block(index);
+            return block ? block + (offset - index * kBlock) : nullptr;
+        }
+        scratch.resize(std::max<std::size_t>(count, 1));
+        return Read(offset, count, scratch.data()) ? scratch.data() : nullptr;
+    }
+
+    // A scratch buffer for one reader, kept as long as the cache.
+    std::vector<std::uint8_t>* NewScratch()
+    {
+        m_scratch.emplace_back();
+        return &m_scratch.back();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+
+    const std::uint8_t* Block(std::uint64_t index)
+    {
+        auto& block = m_blocks[index];
+        if (!block.empty())
+            return block.data();
+        const std::uint64_t at = index * kBlock;
+        const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, m_size - at));
+        block.resize(length);
+        if (!StgPreadAll(m_fd, block.data(), length, at)) {
+            block.clear();
+            return nullptr;
+        }
+        return block.data();
+    }
+
+    int m_fd;
+    std::uint64_t m_size;
+    std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> m_blocks;
+    std::deque<std::vector<std::uint8_t>> m_scratch;
+};
+
+// A libgsf input over a FileCache. libgsf keeps the position; a pointer
+// handed out stays valid until the same input reads again.
+struct CachedInput
+{
+    GsfInput base;
+    FileCache* cache;
+    std::vector<std::uint8_t>* scratch;
+};
+
+struct CachedInputClass
+{
+    GsfInputClass base;
+};
+
+GsfInput* CachedInputNew(FileCache* cache, const char* name);
+
+const guint8* CachedInputRead(GsfInput* input, size_t count, guint8* buffer)
+{
+    auto* self = reinterpret_cast<CachedInput*>(input);
+    const auto at = static_cast<std::uint64_t>(input->cur_offset);
+    try {
+        if (buffer)
+            return self->cache->Read(at, count, buffer) ? buffer : nullptr;
+        return self->cache->View(at, count, *self->scratch);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Nothing to move: every read says where it starts.
+gboolean CachedInputSeek(GsfInput*, gsf_off_t, GSeekType)
+{
+    return FALSE;
+}
+
+GsfInput* CachedInputDup(GsfInput* input, GError**)
+{
+    return CachedInputNew(reinterpret_cast<CachedInput*>(input)->cache, nullptr);
+}
+
+void CachedInputClassInit(gpointer klass, gpointer)
+{
+    auto* inputClass = static_cast<GsfInputClass*>(klass);
+    inputClass->Read = CachedInputRead;
+    inputClass->Seek = CachedInputSeek;
+    inputClass->Dup = CachedInputDup;
+}
+
+// A GObject class of our own below a libgsf one.
+GType RegisterClass(GType parent, const char* name, std::size_t classSize, GClassInitFunc init,
+                    std::size_t instanceSize)
+{
+    GTypeInfo info = {};
+    info.class_size = static_cast<guint16>(classSize);
+    info.class_init = init;
+    info.instance_size = static_cast<guint16>(instanceSize);
+    return g_type_register_static(parent, name, &info, GTypeFlags(0));
+}
+
+GType CachedInputType()
+{
+    static const GType type = RegisterClass(GSF_INPUT_TYPE, "KalvixStgCachedInput", sizeof(CachedInputClass),
+                                            CachedInputClassInit, sizeof(CachedInput));
+    return type;
+}
+
+GsfInput* CachedInputNew(FileCache* cache, const char* name)
+{
+    std::vector<std::uint8_t>* scratch = nullptr;
+    try {
+        scratch = cache->NewScratch();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    auto* input = static_cast<CachedInput*>(g_object_new(CachedInputType(), nullptr));
+    input->cache = cache;
+    input->scratch = scratch;
+    gsf_input_set_size(GSF_INPUT(input), static_cast<gsf_off_t>(cache->Size()));
+    if (name)
+        gsf_input_set_name(GSF_INPUT(input), name);
+    return GSF_INPUT(input);
+}
+
 // Where the streams of a file lie, from its own tables, to leave large
 // streams in the file until they are read. Anything that does not add up
 // leaves a stream to be read the usual way (and judged by libgsf).
@@ -86,7 +264,7 @@ struct FileLayout
     std::shared_ptr<StgFileSource> source;
 };
 
-bool ReadFileLayout(int fd, std::uint64_t fileSize, FileLayout* layout);
+bool ReadFileLayout(FileCache& cache, FileLayout* layout);
 // The extents of a large stream's sectors; false when its chain is not
 // sound or leaves the file.
 bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vector<StgExtent>* extents);
@@ -128,15 +306,37 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, 
     if (depth > kMaxDepth)
         return STG_E_DOCFILECORRUPT;
     const int count = gsf_infile_num_children(in);
+    // Two elements of one name could not be told apart: the file is damaged.
+    std::unordered_set<std::u32string> keys;
     for (int i = 0; i < count; ++i) {
         const char* name = gsf_infile_name_by_index(in, i);
-        GsfInput* child = gsf_infile_child_by_index(in, i);
-        if (!child || !name)
+        if (!name)
             return STG_E_DOCFILECORRUPT;
         auto sub = std::make_shared<StgNode>();
         sub->name = name;
         sub->parent = &node;
+        if (!keys.insert(StgNameKey(sub->name)).second)
+            return STG_E_DOCFILECORRUPT;
         const std::uint32_t subEntry = budget.layout ? FindEntry(*budget.layout, entry, name) : kStgNoEntry;
+        // A large stream that the file's own tables locate is left in the
+        // file without opening it through libgsf (whose walk of its chain
+        // would only repeat the one made here).
+        if (subEntry != kStgNoEntry) {
+            const StgDirEntry& stored = budget.layout->entries[subEntry];
+            if (stored.type == 2 && stored.size >= kLazyStreamSize && stored.size <= 0xFFFFFFFFULL &&
+                stored.size <= budget.remaining && StreamExtents(*budget.layout, stored, &sub->extents)) {
+                sub->type = STGTY_STREAM;
+                budget.remaining -= stored.size;
+                sub->source = budget.layout->source;
+                sub->pendingSize = stored.size;
+                node.children.push_back(std::move(sub));
+                continue;
+            }
+            sub->extents.clear();
+        }
+        GsfInput* child = gsf_infile_child_by_index(in, i);
+        if (!child)
+            return STG_E_DOCFILECORRUPT;
         StgStatus status = STG_S_OK;
         if (GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0) {
             sub->type = STGTY_STORAGE;
@@ -149,15 +349,7 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, 
             const gsf_off_t size = gsf_input_size(child);
             if (size < 0 || static_cast<std::uint64_t>(size) > budget.remaining) {
                 status = STG_E_DOCFILECORRUPT;
-            } else if (subEntry != kStgNoEntry && static_cast<std::uint64_t>(size) >= kLazyStreamSize &&
-                       budget.layout->entries[subEntry].size == static_cast<std::uint64_t>(size) &&
-                       StreamExtents(*budget.layout, budget.layout->entries[subEntry], &sub->extents)) {
-                // Left in the file until it is read.
-                budget.remaining -= static_cast<std::uint64_t>(size);
-                sub->source = budget.layout->source;
-                sub->pendingSize = static_cast<std::uint64_t>(size);
             } else {
-                sub->extents.clear();
                 budget.remaining -= static_cast<std::uint64_t>(size);
                 // Read in one piece. From memory, libgsf hands out the bytes
                 // of a stream whose sectors follow each other in place, so
@@ -180,9 +372,6 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, 
         g_object_unref(child);
         if (status != STG_S_OK)
             return status;
-        // Two elements of one name could not be told apart: the file is damaged.
-        if (node.Find(sub->name))
-            return STG_E_DOCFILECORRUPT;
         node.children.push_back(std::move(sub));
     }
     return STG_S_OK;
@@ -326,13 +515,8 @@ void VectorOutputClassInit(gpointer klass, gpointer)
 
 GType VectorOutputType()
 {
-    static const GType type = [] {
-        GTypeInfo info = {};
-        info.class_size = sizeof(VectorOutputClass);
-        info.class_init = VectorOutputClassInit;
-        info.instance_size = sizeof(VectorOutput);
-        return g_type_register_static(GSF_OUTPUT_TYPE, "KalvixStgVectorOutput", &info, GTypeFlags(0));
-    }();
+    static const GType type = RegisterClass(GSF_OUTPUT_TYPE, "KalvixStgVectorOutput", sizeof(VectorOutputClass),
+                                            VectorOutputClassInit, sizeof(VectorOutput));
     return type;
 }
 
@@ -366,45 +550,21 @@ StgStatus StgParseTree(const std::uint8_t* data, std::size_t size, std::shared_p
 
 StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root, bool lazy)
 {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || info.st_size < 0)
+        return STG_E_READFAULT;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    FileCache cache(fd, size);
     std::uint8_t head[sizeof kSignature];
-    std::size_t got = 0;
-    while (got < sizeof head) {
-        const ssize_t n = pread(fd, head + got, sizeof head - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return STG_E_READFAULT;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof head));
+    if (!cache.Read(0, got, head))
+        return STG_E_READFAULT;
     if (!StgHasSignature(head, got))
         return STG_E_INVALIDHEADER;
     InitGsf();
-    // A descriptor of its own, closed with the input; it reads from the start
-    // whatever the caller's descriptor did before.
-    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
-        return STG_E_READFAULT;
-    std::FILE* file = fdopen(own, "rb");
-    if (!file) {
-        ::close(own);
+    GsfInput* input = CachedInputNew(&cache, name);
+    if (!input)
         return STG_E_INSUFFICIENTMEMORY;
-    }
-    // libgsf reads the file sector by sector: a buffer of a megabyte makes
-    // that a few large reads instead of one read of the system per 4 KiB.
-    std::setvbuf(file, nullptr, _IOFBF, kStgReadBuffer);
-    if (std::fseek(file, 0, SEEK_END) != 0) {
-        std::fclose(file);
-        return STG_E_READFAULT;
-    }
-    const long size = std::ftell(file);
-    std::rewind(file);
-    GsfInput* input = size >= 0 ? gsf_input_stdio_new_FILE(name ? name : "", file, FALSE) : nullptr;
-    if (!input) {
-        std::fclose(file);
-        return size >= 0 ? STG_E_INSUFFICIENTMEMORY : STG_E_READFAULT;
-    }
     // The layout of a file read lazily, on a descriptor of its own that
     // outlives the parse (and the caller's, should the caller close it).
     std::unique_ptr<FileLayout> layout;
@@ -414,7 +574,7 @@ StgStatus StgParseFile(int fd, const char* name, std::shared_ptr<StgNode>* root,
             layout = std::make_unique<FileLayout>();
             layout->source = std::make_shared<StgFileSource>(sourceFd);
             try {
-                if (!ReadFileLayout(sourceFd, static_cast<std::uint64_t>(size), layout.get()))
+                if (!ReadFileLayout(cache, layout.get()))
                     layout.reset();
             } catch (const std::bad_alloc&) {
                 layout.reset();
@@ -630,13 +790,14 @@ StgStatus ReadTables(const std::uint8_t* header, std::uint64_t fileSize,
     return STG_S_OK;
 }
 
-bool ReadFileLayout(int fd, std::uint64_t fileSize, FileLayout* layout)
+bool ReadFileLayout(FileCache& cache, FileLayout* layout)
 {
+    const std::uint64_t fileSize = cache.Size();
     std::uint8_t header[kHeaderSize];
-    if (fileSize < kHeaderSize || !StgPreadAll(fd, header, kHeaderSize, 0) || !StgHasSignature(header, kHeaderSize))
+    if (fileSize < kHeaderSize || !cache.Read(0, kHeaderSize, header) || !StgHasSignature(header, kHeaderSize))
         return false;
-    auto readAt = [fd](std::uint64_t at, std::size_t count, std::uint8_t* out) {
-        return StgPreadAll(fd, out, count, at);
+    auto readAt = [&cache](std::uint64_t at, std::size_t count, std::uint8_t* out) {
+        return cache.Read(at, count, out);
     };
     if (ReadTables(header, fileSize, readAt, &layout->fat, &layout->entries, &layout->sectorSize) != STG_S_OK)
         return false;

@@ -30,4 +30,97 @@ TEST(CompoundFuzzCorpus, DuplicateNamesInOneStorageAreRefused)
     EXPECT_EQ(CCompoundStorage::OpenMemory(bytes.data(), bytes.size(), &root), STG_E_DOCFILECORRUPT);
 }
 
+// Everything a reader sees of a storage: names, kinds, sizes, storage
+// times and every stream's bytes, in directory order.
+void DescribeTree(CCompoundStorage* storage, const std::string& at, std::string* out)
+{
+    CCompoundEnum* elements = nullptr;
+    ASSERT_EQ(storage->EnumElements(&elements), STG_S_OK);
+    StgStat stat;
+    while (elements->Next(&stat) == STG_S_OK) {
+        const std::string path = at + "/" + stat.name;
+        *out += path + " type=" + std::to_string(stat.type) + " size=" + std::to_string(stat.size) +
+                " modified=" + std::to_string(stat.modified) + "\n";
+        if (stat.type == STGTY_STORAGE) {
+            CCompoundStorage* sub = nullptr;
+            ASSERT_EQ(storage->OpenStorage(stat.name.c_str(), kRead, &sub), STG_S_OK) << path;
+            DescribeTree(sub, path, out);
+            sub->Release();
+        } else {
+            CCompoundStream* stream = nullptr;
+            ASSERT_EQ(storage->OpenStream(stat.name.c_str(), kRead, &stream), STG_S_OK) << path;
+            std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+            std::uint32_t read = 0;
+            const StgStatus status = stream->Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &read);
+            *out += "  read=" + std::to_string(status) + "/" + std::to_string(read) + " " + bytes + "\n";
+            stream->Release();
+        }
+    }
+    elements->Release();
+}
+
+// Opening from a file read-only (tables read through kept blocks, large
+// streams left in the file) refuses what opening the same bytes from memory
+// refuses and reads the same tree otherwise.
+TEST(CompoundFuzzCorpus, FileAndMemoryOpensAgree)
+{
+    TempDir dir;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> inputs;
+    const std::filesystem::path corpus = std::filesystem::path(KALVIX_SOURCE_DIR) / "platform/storage/fuzz/corpus";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+        inputs.emplace_back(entry.path().filename().string(), ReadBytes(entry.path().string()));
+    {
+        // Large streams written a piece at a time in turn, so that their
+        // sectors interleave, beside small ones and a storage of mixed names.
+        const std::string path = dir.File("interleaved.cfb");
+        CCompoundStorage* root = nullptr;
+        ASSERT_EQ(CCompoundStorage::CreateDocfile(path.c_str(), kCreate, &root), STG_S_OK);
+        CCompoundStorage* sub = nullptr;
+        ASSERT_EQ(root->CreateStorage("Probes", kCreate, &sub), STG_S_OK);
+        std::vector<CCompoundStream*> streams(3);
+        for (std::size_t i = 0; i < streams.size(); ++i)
+            ASSERT_EQ(sub->CreateStream(("Probe" + std::to_string(i)).c_str(), kCreate, &streams[i]), STG_S_OK);
+        for (unsigned piece = 0; piece < 6; ++piece)
+            for (std::size_t i = 0; i < streams.size(); ++i) {
+                const auto bytes = Pattern(3000 + 700 * i, piece * 10 + static_cast<unsigned>(i));
+                std::uint32_t written = 0;
+                ASSERT_EQ(streams[i]->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written), STG_S_OK);
+            }
+        for (CCompoundStream* stream : streams)
+            stream->Release();
+        CCompoundStream* small = nullptr;
+        ASSERT_EQ(root->CreateStream("Small", kCreate, &small), STG_S_OK);
+        const auto bytes = Pattern(100, 7);
+        std::uint32_t written = 0;
+        ASSERT_EQ(small->Write(bytes.data(), 100, &written), STG_S_OK);
+        small->Release();
+        sub->Release();
+        ASSERT_EQ(root->ReleaseChecked(), STG_S_OK);
+        inputs.emplace_back("interleaved", ReadBytes(path));
+    }
+    int opened = 0;
+    for (const auto& [name, bytes] : inputs) {
+        SCOPED_TRACE(name);
+        CCompoundStorage* fromMemory = nullptr;
+        const StgStatus memoryStatus = CCompoundStorage::OpenMemory(bytes.data(), bytes.size(), &fromMemory);
+        const std::string path = dir.File("copy-" + name);
+        WriteBytes(path, bytes);
+        CCompoundStorage* fromFile = nullptr;
+        const StgStatus fileStatus = CCompoundStorage::OpenDocfile(path.c_str(), kRead, &fromFile);
+        EXPECT_EQ(StgFailed(fileStatus), StgFailed(memoryStatus)) << fileStatus << " " << memoryStatus;
+        if (!StgFailed(fileStatus) && !StgFailed(memoryStatus)) {
+            std::string memoryTree, fileTree;
+            DescribeTree(fromMemory, "", &memoryTree);
+            DescribeTree(fromFile, "", &fileTree);
+            EXPECT_EQ(fileTree, memoryTree);
+            ++opened;
+        }
+        if (fromMemory)
+            fromMemory->Release();
+        if (fromFile)
+            fromFile->Release();
+    }
+    EXPECT_GE(opened, 3);
+}
+
 }  // namespace fuzz_corpus_test
