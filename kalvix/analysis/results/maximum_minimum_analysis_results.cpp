@@ -229,8 +229,8 @@ long long MaxMinFindExtreme(const double* values, long long first, long long las
 // The samples first..last of one run (time of sample i: base + i * step):
 // the extremes, the threshold and the values kept for the statistics (at
 // most bufferSize of them).
-void ScanMaxMinPart(MaxMinWindowScan& scan, const double* values, long long first, long long last, long long base,
-                    long long step, std::vector<double>& buffer, size_t bufferSize)
+void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long first, long long last,
+                       long long base, long long step, std::vector<double>& buffer, size_t bufferSize)
 {
     if (first > last)
         return;
@@ -287,6 +287,17 @@ void ScanMaxMinPart(MaxMinWindowScan& scan, const double* values, long long firs
             }
         }
     }
+}
+
+// As ScanMaxMinStretch, a stretch at a time that stays in the caches while
+// its values are copied, summed and searched: every step carries what the
+// ones before found, so the results are those of one stretch.
+void ScanMaxMinPart(MaxMinWindowScan& scan, const double* values, long long first, long long last, long long base,
+                    long long step, std::vector<double>& buffer, size_t bufferSize)
+{
+    constexpr long long kStretch = 8192;
+    for (long long from = first; from <= last; from += kStretch)
+        ScanMaxMinStretch(scan, values, from, std::min(last, from + kStretch - 1), base, step, buffer, bufferSize);
 }
 
 // The mean of the valid values kept (what ComputeMean gives), from the sum

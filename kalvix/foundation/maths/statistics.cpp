@@ -134,6 +134,149 @@ void StatisticsRadixSort(double* values, double* spare, int n, double lo, double
     }
 }
 
+// Sorts each group of values that share a key (keys ascending) on its own,
+// small ones in place. spare holds n values.
+void StatisticsSortEqualKeys(const std::uint32_t* keys, double* sorted, double* spare, int n)
+{
+    constexpr int kSmall = 16;
+    for (int i = 1; i < n; ++i) {
+        if (keys[i] != keys[i - 1])
+            continue;
+        const int start = i - 1;
+        int end = i + 1;
+        while (end < n && keys[end] == keys[start])
+            ++end;
+        if (end - start <= kSmall) {
+            for (int a = start + 1; a < end; ++a) {
+                const double v = sorted[a];
+                int at = a;
+                for (; at > start && sorted[at - 1] > v; --at)
+                    sorted[at] = sorted[at - 1];
+                sorted[at] = v;
+            }
+        } else {
+            StatisticsSortGroup(sorted + start, spare + start, end - start, 0);
+        }
+        i = end - 1;
+    }
+}
+
+// Takes the 28-bit key of each of n values between lo and hi (its place
+// between them, which never falls as the value rises) into keys, and counts
+// each key's top digit (key >> topShift) in top and, when asked, its low
+// digit (key & lowMask) in low. Readings in time order share their top digit
+// with their neighbours: every other one is counted in topOdd, which top
+// then gets added, so that one count need not wait for the one before.
+// False when the range is too narrow for the keys.
+constexpr double kStatisticsKeyTop = 268435455.0;
+
+template <bool kCountLow>
+bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
+                        std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
+                        std::uint32_t lowMask)
+{
+    const double scale = kStatisticsKeyTop / (hi - lo);
+    if (!std::isfinite(scale) || !(scale > 0))
+        return false;
+    auto keyOf = [lo, scale](double v) {
+        const double place = (v - lo) * scale;
+        return place >= kStatisticsKeyTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
+    };
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        const std::uint32_t even = keyOf(values[i]);
+        const std::uint32_t odd = keyOf(values[i + 1]);
+        keys[i] = even;
+        keys[i + 1] = odd;
+        if constexpr (kCountLow) {
+            ++low[even & lowMask];
+            ++low[odd & lowMask];
+        }
+        ++top[even >> topShift];
+        ++topOdd[odd >> topShift];
+    }
+    for (; i < n; ++i) {
+        const std::uint32_t key = keyOf(values[i]);
+        keys[i] = key;
+        if constexpr (kCountLow)
+            ++low[key & lowMask];
+        ++top[key >> topShift];
+    }
+    for (std::uint32_t d = 0; d < topDigits; ++d)
+        top[d] += topOdd[d];
+    return true;
+}
+
+// As StatisticsSortByKeys, for values that do not fit the caches: one pass
+// splits them by the top 8 bits of their 28-bit keys into parts that mostly
+// do, and two passes of 10 bits sort each part where it lies. values may
+// be sorted.
+bool StatisticsSortByKeysInParts(const double* values, int n, double lo, double hi, double* sorted,
+                                 double* spare, std::uint32_t* keys)
+{
+    constexpr int kLowBits = 10;
+    constexpr std::uint32_t kLowDigits = 1u << kLowBits;
+    constexpr std::uint32_t kLowMask = kLowDigits - 1;
+    constexpr int kTopShift = 2 * kLowBits;
+    constexpr std::uint32_t kParts = 256;
+    std::uint32_t* const keysIn = keys;
+    std::uint32_t* const keysOut = keys + n;
+    std::vector<std::uint32_t> counts(2 * kParts + 2 * kLowDigits, 0);
+    std::uint32_t* const parts = counts.data();
+    std::uint32_t* const partsOdd = parts + kParts;
+    std::uint32_t* const low = partsOdd + kParts;
+    std::uint32_t* const middle = low + kLowDigits;
+    if (!StatisticsTakeKeys<false>(values, n, lo, hi, keysIn, kTopShift, kParts, parts, partsOdd, nullptr, 0))
+        return false;
+    std::uint32_t sum = 0;
+    for (std::uint32_t d = 0; d < kParts; ++d) {
+        const std::uint32_t count = parts[d];
+        parts[d] = sum;
+        partsOdd[d] = sum;   // where the part starts, kept
+        sum += count;
+    }
+    for (int j = 0; j < n; ++j) {
+        const std::uint32_t at = parts[keysIn[j] >> kTopShift]++;
+        keysOut[at] = keysIn[j];
+        spare[at] = values[j];
+    }
+    for (std::uint32_t d = 0; d < kParts; ++d) {
+        const std::uint32_t start = partsOdd[d];
+        const std::uint32_t end = parts[d];
+        if (end - start < 2) {
+            if (end > start)
+                sorted[start] = spare[start];
+            continue;
+        }
+        std::fill(low, low + 2 * kLowDigits, 0u);
+        for (std::uint32_t j = start; j < end; ++j) {
+            ++low[keysOut[j] & kLowMask];
+            ++middle[(keysOut[j] >> kLowBits) & kLowMask];
+        }
+        for (std::uint32_t* c : {low, middle}) {
+            std::uint32_t at = start;
+            for (std::uint32_t digit = 0; digit < kLowDigits; ++digit) {
+                const std::uint32_t count = c[digit];
+                c[digit] = at;
+                at += count;
+            }
+        }
+        for (std::uint32_t j = start; j < end; ++j) {
+            const std::uint32_t at = low[keysOut[j] & kLowMask]++;
+            keysIn[at] = keysOut[j];
+            sorted[at] = spare[j];
+        }
+        for (std::uint32_t j = start; j < end; ++j) {
+            const std::uint32_t at = middle[(keysIn[j] >> kLowBits) & kLowMask]++;
+            keysOut[at] = keysIn[j];
+            spare[at] = sorted[j];
+        }
+        std::memcpy(sorted + start, spare + start, sizeof(double) * (end - start));
+    }
+    StatisticsSortEqualKeys(keysOut, sorted, spare, n);
+    return true;
+}
+
 // Sorts n valid values (no NaN) between lo and hi (lo < hi) ascending into
 // sorted, equal ones (as -0 and 0) in their order in values: each value's
 // 28-bit key (its place between lo and hi, which never falls as the value
@@ -144,45 +287,22 @@ void StatisticsRadixSort(double* values, double* spare, int n, double lo, double
 bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, double* sorted, double* spare,
                           std::uint32_t* keys)
 {
+    // Beyond this many values the two passes' places to write to leave the
+    // caches.
+    constexpr int kInPartsFrom = 1 << 18;
+    if (n >= kInPartsFrom)
+        return StatisticsSortByKeysInParts(values, n, lo, hi, sorted, spare, keys);
     constexpr int kBits = 14;
     constexpr std::uint32_t kDigits = 1u << kBits;
     constexpr std::uint32_t kMask = kDigits - 1;
-    constexpr double kTop = 268435455.0;
-    const double scale = kTop / (hi - lo);
-    if (!std::isfinite(scale) || !(scale > 0))
-        return false;
     std::uint32_t* const keysIn = keys;
     std::uint32_t* const keysOut = keys + n;
-    // Readings in time order share their high digit with their neighbours:
-    // those are counted in two tables, alternately, so that one count need
-    // not wait for the one before.
     std::vector<std::uint32_t> counts(3 * kDigits, 0);
     std::uint32_t* const low = counts.data();
     std::uint32_t* const high = low + kDigits;
     std::uint32_t* const highOdd = high + kDigits;
-    auto keyOf = [lo, scale](double v) {
-        const double place = (v - lo) * scale;
-        return place >= kTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
-    };
-    int i = 0;
-    for (; i + 1 < n; i += 2) {
-        const std::uint32_t even = keyOf(values[i]);
-        const std::uint32_t odd = keyOf(values[i + 1]);
-        keysIn[i] = even;
-        keysIn[i + 1] = odd;
-        ++low[even & kMask];
-        ++low[odd & kMask];
-        ++high[even >> kBits];
-        ++highOdd[odd >> kBits];
-    }
-    for (; i < n; ++i) {
-        const std::uint32_t key = keyOf(values[i]);
-        keysIn[i] = key;
-        ++low[key & kMask];
-        ++high[key >> kBits];
-    }
-    for (std::uint32_t d = 0; d < kDigits; ++d)
-        high[d] += highOdd[d];
+    if (!StatisticsTakeKeys<true>(values, n, lo, hi, keysIn, kBits, kDigits, high, highOdd, low, kMask))
+        return false;
     for (std::uint32_t* c : {low, high}) {
         std::uint32_t sum = 0;
         for (std::uint32_t d = 0; d < kDigits; ++d) {
@@ -201,28 +321,7 @@ bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, dou
         keysIn[at] = keysOut[i];
         sorted[at] = spare[i];
     }
-    // Each group of equal keys sorted on its own, small ones in place.
-    constexpr int kSmall = 16;
-    for (int i = 1; i < n; ++i) {
-        if (keysIn[i] != keysIn[i - 1])
-            continue;
-        const int start = i - 1;
-        int end = i + 1;
-        while (end < n && keysIn[end] == keysIn[start])
-            ++end;
-        if (end - start <= kSmall) {
-            for (int a = start + 1; a < end; ++a) {
-                const double v = sorted[a];
-                int at = a;
-                for (; at > start && sorted[at - 1] > v; --at)
-                    sorted[at] = sorted[at - 1];
-                sorted[at] = v;
-            }
-        } else {
-            StatisticsSortGroup(sorted + start, spare + start, end - start, 0);
-        }
-        i = end - 1;
-    }
+    StatisticsSortEqualKeys(keysIn, sorted, spare, n);
     return true;
 }
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -240,6 +241,59 @@ TEST(MaximumMinimumResults, ThresholdSpreadIsTakenAtTheFirstCrossing)
     EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), kUnsetTime);
     EXPECT_EQ(r->GetSpread(0), kUnsetValue);
     EXPECT_EQ(r->GetSpreadHighProbeCount(0), 0);
+}
+
+// Long traces are scanned a stretch at a time: the extremes with their
+// earliest times, the first crossing of the threshold and the mean come out
+// as from one scan over the whole trace, wherever they fall.
+TEST(MaximumMinimumResults, LongTracesGiveWhatOneScanGives)
+{
+    constexpr int kCount = 3 * 8192 + 37;
+    struct Case {
+        const char* name;
+        int highAt[2];    // the highest value, twice
+        int lowAt;
+        int crossingAt;   // at or above the threshold
+    } cases[] = {
+        {"all within the first stretch", {5, 17}, 3, 40},
+        {"on both sides of a stretch's end", {8191, 8192}, 8192 * 2 - 1, 8192},
+        {"in the last, short stretch", {kCount - 30, kCount - 1}, kCount - 2, 3 * 8192 + 1},
+        {"the first in one stretch, the second in the next", {100, 9000}, 20000, 16383},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i)
+            values[static_cast<size_t>(i)] = 40.0 + (i * 7919 % 1000) * 0.01;   // 40 to 49.99
+        values[static_cast<size_t>(c.highAt[0])] = values[static_cast<size_t>(c.highAt[1])] = 95.5;
+        values[static_cast<size_t>(c.lowAt)] = -3.25;
+        for (int i = c.crossingAt + 1; i < kCount; i += 2)
+            if (i != c.lowAt)
+                values[static_cast<size_t>(i)] = 60.0 + (i % 5);
+        values[static_cast<size_t>(c.crossingAt)] = 88.0;
+        double sum = 0.0;
+        for (double v : values)
+            sum += v;
+
+        MaxMinRun f(false);
+        f.run.AddProbeResult(MakeTrace(3, values));
+        f.run.UpdateFullZoom();
+        f.parameters->m_nSpreadMode = 1;
+        f.parameters->m_dThreshold = 85.0;
+        ASSERT_EQ(f.Calculate(), 1);
+        Results* r = f.results();
+        ASSERT_NE(r, nullptr);
+        const CMaximumMinimumResult* e = r->GetResult(2, 0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetMaximum(), 95.5);
+        EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), 1000LL * std::min(c.highAt[0], c.highAt[1]));
+        EXPECT_EQ(e->GetMinimum(), -3.25);
+        EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), 1000LL * c.lowAt);
+        EXPECT_EQ(e->GetMean(), sum / kCount);
+        // The short probes never reach 85.
+        const int firstCrossing = std::min({c.crossingAt, c.highAt[0], c.highAt[1]});
+        EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), 1000LL * firstCrossing);
+    }
 }
 
 TEST(MaximumMinimumResults, FlagsChooseTheStatistics)

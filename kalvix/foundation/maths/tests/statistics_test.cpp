@@ -326,6 +326,40 @@ TEST(Mode, SortingByKeysGivesThePlainDefinitionsValueToTheBit)
     }
 }
 
+// Sets too large for the caches are split into parts by their keys' top
+// bits first: parts empty and crowded, one part holding every value, values
+// copied aside first (invalid ones among them) and zeros of both signs give
+// the plain definition's value to the bit.
+TEST(Mode, SortingInPartsGivesThePlainDefinitionsValueToTheBit)
+{
+    ModeNoise next{23};
+    struct Case {
+        const char* name;
+        std::function<double(int)> value;
+    } cases[] = {
+        {"a survey's readings with an oven's plateau",
+         [&](int i) { return (i % 4 == 0 ? 230.0 : 25.0 + 200.0 * next()) + next() * 0.4; }},
+        {"every value in one part", [&](int i) { return i == 0 ? 0.0 : i == 1 ? 1.0 : 0.5 + next() * 1e-4; }},
+        {"the smallest of distinct values alone in its part", [](int i) { return i == 0 ? -50.0 : i * 3.7e-4; }},
+        {"two crowded parts far apart, a near-equal pair in each",
+         [&](int i) { return i < 2 ? -7.0 + i * 4e-10 : i < 4 ? 9.0 + i * 3e-10 : (i % 2 ? -7.0 : 9.0) + next() * 1e-3; }},
+        {"invalid values among them", [&](int i) { return i % 5 == 0 ? kUnsetValue : std::round(next() * 8e5) / 64; }},
+        {"zeros of both signs, the negative first",
+         [&](int i) { return i % 5000 == 0 ? (i % 10000 == 0 ? -0.0 : 0.0) : next() * 2.0 - 1.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(270000);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = c.value(static_cast<int>(i));
+        double mode = 0;
+        ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+        const double want = PlainMode(values);
+        EXPECT_EQ(mode, want);
+        EXPECT_EQ(std::signbit(mode), std::signbit(want));
+    }
+}
+
 TEST(Capability, IndicesFromLimitsAndSubgroups)
 {
     double cp = 0, cpk = 0;
