@@ -1284,6 +1284,7 @@ BOOL CKalvixDoc::OpenOvenStartTool(int mode)
     std::unique_ptr<IRunEditTool> tool = m_ovenStartToolFactory(dialogTemplate, mode);
     if (!tool || !OpenEditTool(kToolOvenStart, std::move(tool)))
         return FALSE;
+    run->SetOvenStartEditing(1, true);
     if (!file->IsPasswordProtected() || file->IsUnlocked())
         UpdateAllViews(kHintEditToolClosed);
     return TRUE;
@@ -1809,6 +1810,7 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
     case kToolOvenStart:
         continueDownload = tool->ContinuesDownload();
         m_bOvenStartToolOpen = false;
+        run->SetOvenStartEditing(0, true);
         UpdateAllViews(kHintEditToolClosed, &flag);
         changed = true;
         break;

@@ -1148,18 +1148,27 @@ TEST_F(DocumentTest, TheOvenStartToolOpensOnceOnARunWithSetUp)
         made.emplace_back(dialogTemplate, mode);
         return std::make_unique<FakeTool>(false);
     };
-    // Without a process file the tool stays closed.
-    doc.GetVekfile()->SetProcessFile(nullptr);
+    CVekfile* run = doc.GetVekfile();
+    run->AddOverlay(MakeRun(2, 10).release());
+    CVekfile* overlay = run->GetOverlay(0);
+    // Without a process file the tool stays closed and nothing is edited.
+    run->SetProcessFile(nullptr);
     EXPECT_FALSE(doc.OpenOvenStartTool(2));
-    doc.SetUpProcessFileDefaults(doc.GetVekfile());
+    EXPECT_EQ(run->IsOvenStartEditing(), 0);
+    doc.SetUpProcessFileDefaults(run);
     view.Clear();
     EXPECT_TRUE(doc.OpenOvenStartTool(2));
     EXPECT_FALSE(doc.OpenOvenStartTool(3));
     EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{3295, 2}}));
     EXPECT_TRUE(doc.IsOvenStartToolOpen());
     EXPECT_EQ(view.Count(kHintEditToolClosed), 1);
+    // The run and its overlays are in oven-start editing while it is open.
+    EXPECT_EQ(run->IsOvenStartEditing(), 1);
+    EXPECT_EQ(overlay->IsOvenStartEditing(), 1);
     doc.CloseEditTools();
     EXPECT_FALSE(doc.IsOvenStartToolOpen());
+    EXPECT_EQ(run->IsOvenStartEditing(), 0);
+    EXPECT_EQ(overlay->IsOvenStartEditing(), 0);
 }
 
 TEST_F(DocumentTest, SavedZoomAndGraphCommands)
