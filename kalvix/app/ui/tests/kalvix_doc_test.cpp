@@ -273,22 +273,34 @@ TEST_F(DocumentTest, AChangedPredictionIsAskedAboutAndSaved)
     EXPECT_EQ(doc.FindPredictor(), nullptr);
 }
 
+// A document of one product kind with its options, features, frame and
+// analysis catalogue.
+struct KindDocument {
+    CGlobalOptions options;
+    CCustomizeableFeatures features;
+    FakeFrame frame;
+    CKalvixDoc document;
+    KindDocument(int family, const std::string& iniFile) : options{family}, features(family)
+    {
+        options.SetIniFile(iniFile);
+        features.BuildDefaults();
+        document.SetFrame(&frame);
+        document.SetOptions(&options);
+        document.SetProductFamily(family);
+        document.SetCustomizeableFeatures(&features);
+        document.BuildAnalysisCatalogue();
+    }
+    ~KindDocument() { document.SetFrame(nullptr); }
+};
+
 // A language switch gives the catalogue's and the open runs' sets and
 // analyses their names and descriptions again from their string ids; a
 // name typed in stays.
 TEST_F(DocumentTest, ALanguageSwitchReloadsAnalysisNames)
 {
-    CGlobalOptions ovenOptions{kProductOven};
-    ovenOptions.SetIniFile(folder.Path("Oven.ini"));
-    CCustomizeableFeatures features(kProductOven);
-    features.BuildDefaults();
-    CKalvixDoc document;
-    FakeFrame fake;
-    document.SetFrame(&fake);
-    document.SetOptions(&ovenOptions);
-    document.SetProductFamily(kProductOven);
-    document.SetCustomizeableFeatures(&features);
-    document.BuildAnalysisCatalogue();
+    KindDocument kind(kProductOven, folder.Path("Oven.ini"));
+    CKalvixDoc& document = kind.document;
+    FakeFrame& fake = kind.frame;
     // A catalogue set with an analysis named by a text of its own (many
     // sets share their name with their only analysis).
     CResultsSet* catalogued = nullptr;
@@ -347,17 +359,9 @@ TEST_F(DocumentTest, ALanguageSwitchReloadsAnalysisNames)
 // an ordinary reflow run.
 TEST_F(DocumentTest, APredictionsRunTakesThePredictionsSets)
 {
-    CGlobalOptions reflowOptions{kProductReflow};
-    reflowOptions.SetIniFile(folder.Path("Reflow.ini"));
-    CCustomizeableFeatures features(kProductReflow);
-    features.BuildDefaults();
-    CKalvixDoc document;
-    FakeFrame fake;
-    document.SetFrame(&fake);
-    document.SetOptions(&reflowOptions);
-    document.SetProductFamily(kProductReflow);
-    document.SetCustomizeableFeatures(&features);
-    document.BuildAnalysisCatalogue();
+    KindDocument kind(kProductReflow, folder.Path("Reflow.ini"));
+    CKalvixDoc& document = kind.document;
+    FakeFrame& fake = kind.frame;
 
     auto reflowRun = [](int type) {
         std::unique_ptr<CVekfile> run = MakeRun(2, 10);

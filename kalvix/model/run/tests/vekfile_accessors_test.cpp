@@ -165,30 +165,21 @@ struct FactoryOwner {
     int lastKind = 0;
     CProduct* product = nullptr;
     CRecipe* recipe = nullptr;
-    int MakeProduct(int count, va_list args)
+    template <class Made>
+    int Answer(int count, va_list args, Made*& made)
     {
         ++calls;
         if (count != 2)
             return 0;
         lastKind = va_arg(args, int);
-        auto** out = va_arg(args, CProduct**);
+        auto** out = va_arg(args, Made**);
         if (!answer || lastKind != 1)
             return 0;
-        *out = product = new CProduct;
+        *out = made = new Made;
         return 1;
     }
-    int MakeRecipe(int count, va_list args)
-    {
-        ++calls;
-        if (count != 2)
-            return 0;
-        lastKind = va_arg(args, int);
-        auto** out = va_arg(args, CRecipe**);
-        if (!answer || lastKind != 1)
-            return 0;
-        *out = recipe = new CRecipe;
-        return 1;
-    }
+    int MakeProduct(int count, va_list args) { return Answer(count, args, product); }
+    int MakeRecipe(int count, va_list args) { return Answer(count, args, recipe); }
 };
 
 struct CountedCallback : CMemberPtr<FactoryOwner> {
