@@ -514,6 +514,7 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     m_document->SetFrameTitle(CString());
     m_document->CreateViewDataParameters();
     m_document->BuildAnalysisCatalogue();
+    m_document->InstallFactoryHooks();
     Trace("show");
     m_frame->RestoreBarsAndMenus();
     if (m_showWindow)
@@ -629,6 +630,8 @@ BOOL CKalvixApp::RunStartupScreenLoop(int loop)
     const int id = m_hooks.startupScreenLoop(loop);
     m_zavSurveyActive = false;
     m_startupDocument.reset();
+    // The screens' document took the factory hooks with it.
+    m_document->InstallFactoryHooks();
     if (id == 8)
         return FALSE;
     if (loop == kLoopZavSurvey && id == 4877) {
@@ -847,7 +850,7 @@ void CKalvixApp::SetLanguage(int code)
     }
     if (m_document) {
         m_document->SetProductTitle(GetProductName(TRUE));
-        m_document->SetFrameTitle(CString());
+        m_document->ReloadAnalysisNames();
         m_document->UpdateAllViews(kHintRedraw);
     }
     if (m_help)

@@ -29,6 +29,8 @@
 #include "kalvix/app/menu_model.h"
 #include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/run/thermocouple_usage.h"
@@ -110,11 +112,27 @@ CFileManager::CFileManager(const CString& path, CObject* object)
 
 CKalvixDoc::CKalvixDoc()
 {
+    InstallFactoryHooks();
     RegisterCommands();
 }
 
+namespace {
+
+bool IsKalvixDocCallback(CMemberPtrBase* callback, const CKalvixDoc* doc)
+{
+    const auto* mine = dynamic_cast<CMemberPtr<CKalvixDoc>*>(callback);
+    return mine != nullptr && mine->GetOwner() == doc;
+}
+
+}  // namespace
+
 CKalvixDoc::~CKalvixDoc()
 {
+    // The run model must not call back into a document that is gone.
+    if (IsKalvixDocCallback(GetProductFactoryHook(), this))
+        SetProductFactoryHook(nullptr);
+    if (IsKalvixDocCallback(GetRecipeFactoryHook(), this))
+        SetRecipeFactoryHook(nullptr);
     if (m_bSaveSettingsOnClose)
         SaveDisplayOptions();
     for (CFileManager& entry : m_files)
@@ -454,6 +472,61 @@ CProduct* CKalvixDoc::CreateDefaultProduct() const
     if (m_productFamily == kProductReflow)
         return new CNodedPcb;
     return new CProduct;
+}
+
+void CKalvixDoc::InstallFactoryHooks()
+{
+    SetProductFactoryHook(new CMemberPtr<CKalvixDoc>(this, &CKalvixDoc::MakeFactoryProduct));
+    SetRecipeFactoryHook(new CMemberPtr<CKalvixDoc>(this, &CKalvixDoc::MakeFactoryRecipe));
+}
+
+int CKalvixDoc::MakeFactoryProduct(int count, va_list args)
+{
+    if (count != 2 || va_arg(args, int) != 1)
+        return 0;
+    *va_arg(args, CProduct**) = CreateDefaultProduct();
+    return 1;
+}
+
+int CKalvixDoc::MakeFactoryRecipe(int count, va_list args)
+{
+    if (count != 2 || va_arg(args, int) != 1)
+        return 0;
+    *va_arg(args, CRecipe**) = CreateDefaultRecipe();
+    return 1;
+}
+
+namespace {
+
+void ReloadResultsSetNames(CResultsSet* set)
+{
+    if (set == nullptr)
+        return;
+    if (set->GetNameId() > 0)
+        set->SetNameId(set->GetNameId());
+    for (int a = 0; a < set->GetAnalysisCount(); ++a) {
+        CAnalysis* analysis = set->GetAnalysis(a);
+        if (analysis == nullptr)
+            continue;
+        if (analysis->GetNameId() > 0)
+            analysis->SetNameId(analysis->GetNameId());
+        if (analysis->GetDescriptionId() > 0)
+            analysis->SetDescriptionId(analysis->GetDescriptionId());
+    }
+}
+
+}  // namespace
+
+void CKalvixDoc::ReloadAnalysisNames()
+{
+    if (m_catalogue)
+        for (int i = 0; i < m_catalogue->GetCount(); ++i)
+            ReloadResultsSetNames(m_catalogue->GetSet(i));
+    for (int entry = 0; entry < GetEntryCount(); ++entry)
+        if (CVekfile* run = GetVekfile(0, entry))
+            for (int i = 0; i < run->GetResultsSetCount(); ++i)
+                ReloadResultsSetNames(run->GetResultsSet(i));
+    SetFrameTitle(CString());
 }
 
 void CKalvixDoc::CreateViewDataParameters()
@@ -1211,6 +1284,7 @@ BOOL CKalvixDoc::OpenOvenStartTool(int mode)
     std::unique_ptr<IRunEditTool> tool = m_ovenStartToolFactory(dialogTemplate, mode);
     if (!tool || !OpenEditTool(kToolOvenStart, std::move(tool)))
         return FALSE;
+    run->SetOvenStartEditing(1, true);
     if (!file->IsPasswordProtected() || file->IsUnlocked())
         UpdateAllViews(kHintEditToolClosed);
     return TRUE;
@@ -1513,13 +1587,14 @@ int CKalvixDoc::ReopenFilesAtStartup(int count)
         if (!path.IsEmpty())
             paths.push_back(path);
     }
-    int opened = 0;
+    // A file that is gone or fails to open is passed over; the start goes on
+    // either way, so the answer is always 1.
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
         std::error_code ec;
         if (std::filesystem::exists(PathText(*it), ec) && !FindOpenFile(*it, nullptr))
-            opened += OpenFileByKind(*it) != 0 ? 1 : 0;
+            OpenFileByKind(*it);
     }
-    return opened;
+    return 1;
 }
 
 int CKalvixDoc::AddToRecentFiles(const CString& path, const CString& name)
@@ -1735,6 +1810,7 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
     case kToolOvenStart:
         continueDownload = tool->ContinuesDownload();
         m_bOvenStartToolOpen = false;
+        run->SetOvenStartEditing(0, true);
         UpdateAllViews(kHintEditToolClosed, &flag);
         changed = true;
         break;

@@ -7,6 +7,7 @@
 #include "platform/afx/datetime.h"
 #include "platform/ui/command.h"
 
+#include <cstdarg>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -284,6 +285,15 @@ public:
     // product kind; the caller owns them.
     CRecipe* CreateDefaultRecipe() const;
     CProduct* CreateDefaultProduct() const;
+    // Hands the run model the callbacks through which it makes every new
+    // product and recipe, so that they are of the installation's kind; the
+    // pair replaces any installed before and is removed with the document.
+    void InstallFactoryHooks();
+    // After a language switch: the analyses of the catalogue and of every
+    // open run take their names and descriptions, and the analysis sets their
+    // names, again from the string ids they were made from (texts typed in
+    // are kept); then the frame title is set again.
+    void ReloadAnalysisNames();
     void CreateViewDataParameters();
     CViewDataAnalysisParameters* GetViewDataParameters() const { return m_viewData.get(); }
 
@@ -394,6 +404,9 @@ public:
     int SaveAll();
     int QuerySaveAll();
     BOOL CanCloseFrame();
+    // Recovers auto-saved live runs, else reopens up to count recent files
+    // (missing or unreadable ones are passed over); always 1 once the
+    // document has its options.
     int ReopenFilesAtStartup(int count);
     // The runs the telemetry auto-save files kept, page by page; the number
     // of runs taken into the document (message 1557 when any).
@@ -521,6 +534,10 @@ private:
         bool m_set = false;
     };
 
+    // The factory callbacks: Invoke(2, kind, out) with kind 1 answers a
+    // default object through out; any other kind is not handled.
+    int MakeFactoryProduct(int count, va_list args);
+    int MakeFactoryRecipe(int count, va_list args);
     void RegisterCommands();
     // Run-model operations of the set-up, in one place.
     static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);

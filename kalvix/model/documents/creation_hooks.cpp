@@ -1,5 +1,6 @@
 #include "kalvix/model/documents/creation_hooks.h"
 
+#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -26,7 +27,67 @@ std::unique_ptr<CRecipeCreator>& RecipeHook()
     return hook;
 }
 
+// Adapts a callback object to the creator interface. Kind 1 is the default
+// object of the installation.
+template <class Creator, class Made>
+class CFactoryHookCreator : public Creator
+{
+public:
+    explicit CFactoryHookCreator(CMemberPtrBase* callback) : m_callback(callback) {}
+    CMemberPtrBase* GetCallback() const { return m_callback.get(); }
+
+protected:
+    Made* Make()
+    {
+        Made* made = nullptr;
+        if (!m_callback->Invoke(2, 1, &made)) {
+            delete made;
+            return nullptr;
+        }
+        return made;
+    }
+
+private:
+    std::unique_ptr<CMemberPtrBase> m_callback;
+};
+
+class CProductFactoryHook : public CFactoryHookCreator<CProductCreator, CProduct>
+{
+public:
+    using CFactoryHookCreator::CFactoryHookCreator;
+    CProduct* CreateProduct() override { return Make(); }
+};
+
+class CRecipeFactoryHook : public CFactoryHookCreator<CRecipeCreator, CRecipe>
+{
+public:
+    using CFactoryHookCreator::CFactoryHookCreator;
+    CRecipe* CreateRecipe() override { return Make(); }
+};
+
 }  // namespace
+
+void SetProductFactoryHook(CMemberPtrBase* callback)
+{
+    ProductHook().reset(callback ? new CProductFactoryHook(callback) : nullptr);
+}
+
+void SetRecipeFactoryHook(CMemberPtrBase* callback)
+{
+    RecipeHook().reset(callback ? new CRecipeFactoryHook(callback) : nullptr);
+}
+
+CMemberPtrBase* GetProductFactoryHook()
+{
+    const auto* hook = dynamic_cast<const CProductFactoryHook*>(ProductHook().get());
+    return hook ? hook->GetCallback() : nullptr;
+}
+
+CMemberPtrBase* GetRecipeFactoryHook()
+{
+    const auto* hook = dynamic_cast<const CRecipeFactoryHook*>(RecipeHook().get());
+    return hook ? hook->GetCallback() : nullptr;
+}
 
 void SetOvenCreator(COvenCreator* creator)
 {

@@ -4,6 +4,7 @@
 // nothing, a plain object is made.
 #pragma once
 
+class CMemberPtrBase;
 class COven;
 class CProduct;
 class CRecipe;
@@ -33,6 +34,17 @@ public:
 void SetOvenCreator(COvenCreator* creator);
 void SetProductCreator(CProductCreator* creator);
 void SetRecipeCreator(CRecipeCreator* creator);
+
+// Callback-object forms of the product and recipe hooks. The model calls the
+// callback with Invoke(2, kind, out): kind 1 asks for a default object, which
+// the callback stores through the out pointer (CProduct** or CRecipe**) and
+// answers nonzero; a zero answer or a null object means "not handled". The
+// hook owns the callback: installing another one (or null) deletes it.
+void SetProductFactoryHook(CMemberPtrBase* callback);
+void SetRecipeFactoryHook(CMemberPtrBase* callback);
+// The callback currently installed through the setters above, or null.
+CMemberPtrBase* GetProductFactoryHook();
+CMemberPtrBase* GetRecipeFactoryHook();
 
 // A new object from the hook, or a plain one. The caller owns it.
 COven* CreateOven();

@@ -752,6 +752,9 @@ public:
     void SetSavedZoom(int index, const CZoom& zoom);
     void SetCursorTime(const CMilliseconds& time, int value);
     void SetRealTimeViewFixed(int value, bool withOverlays);
+    // While the oven-start tool is open the run (and, when asked, its
+    // overlays) is in oven-start editing; the graph shows the tool over it.
+    void SetOvenStartEditing(int on, bool withOverlays);
     void GetAxisPair(double& low, double& high) const
     {
         low = m_dAxisLow;
@@ -974,6 +977,7 @@ public:
     CRecipe* GetRecipe() const;
     int IsTelemetryRun() const { return m_bTelemetry; }
     int IsRealTimeViewFixed() const { return m_bRealTimeViewFixed; }
+    int IsOvenStartEditing() const { return m_bOvenStartEditing; }
     int GetSourceFileCount() const { return static_cast<int>(m_astrSourceFiles.GetSize()); }
     CAlarm* GetAlert(int index) const { return RunListElement(m_aAlerts, index); }
     CVirtualProbeCalculationParameters* GetDerivedProbeParameters(int index) const
@@ -1659,6 +1663,7 @@ public:
     int m_nLiveState = 0;
     int m_bFirstLiveReading = 0;
     int m_bOvenStartApplied = 0;
+    int m_bOvenStartEditing = 0;
     int m_bInUpdate = 0;
     CLoggerSplitter* m_pLoggerSplitter = nullptr;
     CMeasurementCorrection* m_pProbeCalibrationOffsets = nullptr;

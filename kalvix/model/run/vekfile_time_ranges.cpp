@@ -233,6 +233,13 @@ void CVekfile::SetRealTimeViewFixed(int value, bool withOverlays)
         ForAllOverlays(m_aOverlays, [&](CVekfile& overlay) { overlay.SetRealTimeViewFixed(value, false); });
 }
 
+void CVekfile::SetOvenStartEditing(int on, bool withOverlays)
+{
+    m_bOvenStartEditing = on;
+    if (withOverlays)
+        ForAllOverlays(m_aOverlays, [&](CVekfile& overlay) { overlay.SetOvenStartEditing(on, false); });
+}
+
 // ---------------------------------------------------------------------------
 // Axis settings
 

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -272,23 +273,95 @@ TEST_F(DocumentTest, AChangedPredictionIsAskedAboutAndSaved)
     EXPECT_EQ(doc.FindPredictor(), nullptr);
 }
 
+// A document of one product kind with its options, features, frame and
+// analysis catalogue.
+struct KindDocument {
+    CGlobalOptions options;
+    CCustomizeableFeatures features;
+    FakeFrame frame;
+    CKalvixDoc document;
+    KindDocument(int family, const std::string& iniFile) : options{family}, features(family)
+    {
+        options.SetIniFile(iniFile);
+        features.BuildDefaults();
+        document.SetFrame(&frame);
+        document.SetOptions(&options);
+        document.SetProductFamily(family);
+        document.SetCustomizeableFeatures(&features);
+        document.BuildAnalysisCatalogue();
+    }
+    ~KindDocument() { document.SetFrame(nullptr); }
+};
+
+// A language switch gives the catalogue's and the open runs' sets and
+// analyses their names and descriptions again from their string ids; a
+// name typed in stays.
+TEST_F(DocumentTest, ALanguageSwitchReloadsAnalysisNames)
+{
+    KindDocument kind(kProductOven, folder.Path("Oven.ini"));
+    CKalvixDoc& document = kind.document;
+    FakeFrame& fake = kind.frame;
+    // A catalogue set with an analysis named by a text of its own (many
+    // sets share their name with their only analysis).
+    CResultsSet* catalogued = nullptr;
+    int shown = -1;
+    for (int i = 0; i < document.GetCatalogueCount() && shown < 0; ++i) {
+        CResultsSet* candidate = document.GetCatalogueResultsSet(i, FALSE);
+        for (int a = 0; candidate->GetNameId() > 0 && a < candidate->GetAnalysisCount() && shown < 0; ++a) {
+            const int id = candidate->GetAnalysis(a)->GetNameId();
+            if (id > 0 && id != candidate->GetNameId()) {
+                catalogued = candidate;
+                shown = a;
+            }
+        }
+    }
+    ASSERT_NE(catalogued, nullptr);
+    const int setId = catalogued->GetNameId();
+    const CAnalysis* first = catalogued->GetAnalysis(shown);
+    const int firstId = first->GetNameId();
+
+    std::unique_ptr<CVekfile> run = MakeRun(2, 10);
+    CResultsSet set;
+    set.SetNameId(9001);
+    std::unique_ptr<CAnalysis> named(first->Clone());
+    named->SetNameId(9002);
+    named->SetDescriptionId(9003);
+    std::unique_ptr<CAnalysis> typed(first->Clone());
+    typed->SetName("Typed");
+    set.AddAnalysis(named.get());
+    set.AddAnalysis(typed.get());
+    run->AddResultsSet(set);
+    CVekfile* added = run.get();
+    document.AppendEntry(folder.Path("run.vek").c_str(), run.release());
+    fake.AddRunTab("run", "", TRUE, FALSE, -1);
+
+    CScopedStringTable german({{static_cast<std::uint32_t>(setId), "Satz"},
+                               {static_cast<std::uint32_t>(firstId), "Analyse"},
+                               {9001, "Laufsatz"},
+                               {9002, "Name"},
+                               {9003, "Beschreibung"}});
+    document.ReloadAnalysisNames();
+    EXPECT_EQ(catalogued->GetName(), CString("Satz"));
+    EXPECT_EQ(catalogued->GetAnalysis(shown)->GetName(), CString("Analyse"));
+    const CResultsSet* runSet = added->GetResultsSet(added->GetResultsSetCount() - 1);
+    ASSERT_EQ(runSet->GetAnalysisCount(), 2);
+    EXPECT_EQ(runSet->GetName(), CString("Laufsatz"));
+    EXPECT_EQ(runSet->GetAnalysis(0)->GetName(), CString("Name"));
+    EXPECT_EQ(runSet->GetAnalysis(0)->GetDescription(), CString("Beschreibung"));
+    EXPECT_EQ(runSet->GetAnalysis(1)->GetName(), CString("Typed"));
+    EXPECT_EQ(runSet->GetAnalysis(1)->GetNameId(), 0);
+    document.SetFrame(nullptr);
+}
+
 // The document hands its prediction to the analyses of a run: while the
 // prediction is current its run takes the prediction-limits set and its
 // overlays the reflow set judged by the targets; otherwise the same run is
 // an ordinary reflow run.
 TEST_F(DocumentTest, APredictionsRunTakesThePredictionsSets)
 {
-    CGlobalOptions reflowOptions{kProductReflow};
-    reflowOptions.SetIniFile(folder.Path("Reflow.ini"));
-    CCustomizeableFeatures features(kProductReflow);
-    features.BuildDefaults();
-    CKalvixDoc document;
-    FakeFrame fake;
-    document.SetFrame(&fake);
-    document.SetOptions(&reflowOptions);
-    document.SetProductFamily(kProductReflow);
-    document.SetCustomizeableFeatures(&features);
-    document.BuildAnalysisCatalogue();
+    KindDocument kind(kProductReflow, folder.Path("Reflow.ini"));
+    CKalvixDoc& document = kind.document;
+    FakeFrame& fake = kind.frame;
 
     auto reflowRun = [](int type) {
         std::unique_ptr<CVekfile> run = MakeRun(2, 10);
@@ -1079,18 +1152,27 @@ TEST_F(DocumentTest, TheOvenStartToolOpensOnceOnARunWithSetUp)
         made.emplace_back(dialogTemplate, mode);
         return std::make_unique<FakeTool>(false);
     };
-    // Without a process file the tool stays closed.
-    doc.GetVekfile()->SetProcessFile(nullptr);
+    CVekfile* run = doc.GetVekfile();
+    run->AddOverlay(MakeRun(2, 10).release());
+    CVekfile* overlay = run->GetOverlay(0);
+    // Without a process file the tool stays closed and nothing is edited.
+    run->SetProcessFile(nullptr);
     EXPECT_FALSE(doc.OpenOvenStartTool(2));
-    doc.SetUpProcessFileDefaults(doc.GetVekfile());
+    EXPECT_EQ(run->IsOvenStartEditing(), 0);
+    doc.SetUpProcessFileDefaults(run);
     view.Clear();
     EXPECT_TRUE(doc.OpenOvenStartTool(2));
     EXPECT_FALSE(doc.OpenOvenStartTool(3));
     EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{3295, 2}}));
     EXPECT_TRUE(doc.IsOvenStartToolOpen());
     EXPECT_EQ(view.Count(kHintEditToolClosed), 1);
+    // The run and its overlays are in oven-start editing while it is open.
+    EXPECT_EQ(run->IsOvenStartEditing(), 1);
+    EXPECT_EQ(overlay->IsOvenStartEditing(), 1);
     doc.CloseEditTools();
     EXPECT_FALSE(doc.IsOvenStartToolOpen());
+    EXPECT_EQ(run->IsOvenStartEditing(), 0);
+    EXPECT_EQ(overlay->IsOvenStartEditing(), 0);
 }
 
 TEST_F(DocumentTest, SavedZoomAndGraphCommands)
@@ -1224,7 +1306,9 @@ TEST_F(DocumentTest, ChangedRunsAreRecalculatedRedrawnAndMarked)
 }
 
 // Each product kind makes its own recipe class, reflow a board product; a
-// kind without a recipe class of its own the plain recipe.
+// kind without a recipe class of its own the plain recipe. The run model makes
+// its new products and recipes through the document's hooks, so they are the
+// same classes; a document that goes takes its hooks with it.
 TEST_F(DocumentTest, DefaultRecipeAndProductFollowTheProductKind)
 {
     struct Case
@@ -1249,7 +1333,27 @@ TEST_F(DocumentTest, DefaultRecipeAndProductFollowTheProductKind)
         const std::unique_ptr<CProduct> product(doc.CreateDefaultProduct());
         EXPECT_EQ(recipe->GetRuntimeClass(), c.recipe);
         EXPECT_EQ(product->GetRuntimeClass(), c.product);
+        const std::unique_ptr<CRecipe> modelRecipe(::CreateRecipe());
+        const std::unique_ptr<CProduct> modelProduct(::CreateProduct());
+        EXPECT_EQ(modelRecipe->GetRuntimeClass(), c.recipe);
+        EXPECT_EQ(modelProduct->GetRuntimeClass(), c.product);
     }
+
+    // Another document replaces the pair and removes it when it goes.
+    doc.SetProductFamily(kProductReflow);
+    {
+        CKalvixDoc other;
+        other.SetProductFamily(kProductFood);
+        const std::unique_ptr<CRecipe> recipe(::CreateRecipe());
+        EXPECT_EQ(recipe->GetRuntimeClass(), RUNTIME_CLASS(CFoodRecipe));
+    }
+    EXPECT_EQ(GetProductFactoryHook(), nullptr);
+    EXPECT_EQ(GetRecipeFactoryHook(), nullptr);
+    const std::unique_ptr<CRecipe> plain(::CreateRecipe());
+    EXPECT_EQ(plain->GetRuntimeClass(), RUNTIME_CLASS(CRecipe));
+    doc.InstallFactoryHooks();
+    const std::unique_ptr<CProduct> board(::CreateProduct());
+    EXPECT_EQ(board->GetRuntimeClass(), RUNTIME_CLASS(CNodedPcb));
 }
 
 TEST_F(DocumentTest, ZoomForAToolFitsTheRun)

@@ -601,11 +601,21 @@ TEST_F(RunSetUpTest, RecentFilesReopenPassingOverEmptyEntries)
     std::vector<CString> names{"first", "", "third"};
     options.SetRecentFilePaths(&paths);
     options.SetRecentFileNames(&names);
-    doc.ReopenFilesAtStartup(2);
+    // A count of 0 opens nothing.
+    EXPECT_EQ(doc.ReopenFilesAtStartup(0), 1);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+    EXPECT_EQ(doc.ReopenFilesAtStartup(2), 1);
     ASSERT_EQ(doc.GetEntryCount(), 2);
     int index = -1;
     EXPECT_TRUE(doc.FindOpenFile(first.c_str(), &index));
     EXPECT_TRUE(doc.FindOpenFile(third.c_str(), &index));
+    // A recent file that is gone is passed over and the start goes on.
+    std::vector<CString> gone{folder.Path("gone.vek").c_str()};
+    std::vector<CString> goneNames{"gone"};
+    options.SetRecentFilePaths(&gone);
+    options.SetRecentFileNames(&goneNames);
+    EXPECT_EQ(doc.ReopenFilesAtStartup(1), 1);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
 }
 
 TEST_F(RunSetUpTest, LiveCommandBanksFollowTheCurrentEntry)

@@ -1,10 +1,14 @@
 // The run's plain accessors: counts and elements of its lists, the owned
 // objects it hands out, certificate texts and the combined fourth zoom.
+#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/calibration_details.h"
 #include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile_calculation.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
@@ -151,6 +155,83 @@ TEST(VekfileAccessors, OvenCreatorHookIsUsedAndReplaced)
     EXPECT_EQ(alive, 0);
     std::unique_ptr<COven> plain(CreateOven());
     EXPECT_NE(plain, nullptr);
+}
+
+// A document-like owner answering the run model's factory calls: kind 1 gets
+// the object it hands out, any other kind (or a switched-off owner) nothing.
+struct FactoryOwner {
+    bool answer = true;
+    int calls = 0;
+    int lastKind = 0;
+    CProduct* product = nullptr;
+    CRecipe* recipe = nullptr;
+    template <class Made>
+    int Answer(int count, va_list args, Made*& made)
+    {
+        ++calls;
+        if (count != 2)
+            return 0;
+        lastKind = va_arg(args, int);
+        auto** out = va_arg(args, Made**);
+        if (!answer || lastKind != 1)
+            return 0;
+        *out = made = new Made;
+        return 1;
+    }
+    int MakeProduct(int count, va_list args) { return Answer(count, args, product); }
+    int MakeRecipe(int count, va_list args) { return Answer(count, args, recipe); }
+};
+
+struct CountedCallback : CMemberPtr<FactoryOwner> {
+    int* alive;
+    CountedCallback(FactoryOwner* owner, Member member, int* counter)
+        : CMemberPtr(owner, member), alive(counter)
+    {
+        ++*alive;
+    }
+    ~CountedCallback() override { --*alive; }
+};
+
+TEST(VekfileAccessors, FactoryHooksMakeDefaultProductsAndRecipes)
+{
+    FactoryOwner owner;
+    int alive = 0;
+    SetProductFactoryHook(new CountedCallback(&owner, &FactoryOwner::MakeProduct, &alive));
+    SetRecipeFactoryHook(new CountedCallback(&owner, &FactoryOwner::MakeRecipe, &alive));
+    EXPECT_NE(GetProductFactoryHook(), nullptr);
+    EXPECT_NE(GetRecipeFactoryHook(), nullptr);
+
+    // A new process file's default parts come from the owner, asked for kind 1.
+    {
+        CProcessFile file;
+        file.CreateDefaultParts();
+        EXPECT_EQ(file.GetProduct(), owner.product);
+        EXPECT_EQ(file.GetRecipe(), owner.recipe);
+        EXPECT_EQ(owner.lastKind, 1);
+    }
+
+    // An owner that answers nothing leaves the plain objects.
+    owner.answer = false;
+    owner.calls = 0;
+    owner.product = nullptr;
+    owner.recipe = nullptr;
+    std::unique_ptr<CProduct> product(CreateProduct());
+    std::unique_ptr<CRecipe> recipe(CreateRecipe());
+    EXPECT_NE(product, nullptr);
+    EXPECT_NE(recipe, nullptr);
+    EXPECT_EQ(owner.product, nullptr);
+    EXPECT_EQ(owner.calls, 2);
+
+    // Replacing a callback deletes the old one; null removes the hook.
+    SetProductFactoryHook(new CountedCallback(&owner, &FactoryOwner::MakeProduct, &alive));
+    EXPECT_EQ(alive, 2);
+    SetProductFactoryHook(nullptr);
+    SetRecipeFactoryHook(nullptr);
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(GetProductFactoryHook(), nullptr);
+    std::unique_ptr<CProduct> plain(CreateProduct());
+    EXPECT_NE(plain, nullptr);
+    EXPECT_EQ(owner.calls, 2);
 }
 
 }  // namespace vekfile_accessors_test
