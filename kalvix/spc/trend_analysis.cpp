@@ -105,3 +105,8 @@ unsigned CTrendAnalysis::GetRunOffset(int run) const
 {
     return run >= 0 && run < GetRunCount() ? m_offsets[static_cast<size_t>(run)] : 0;
 }
+
+void CTrendAnalysis::SetSelectedParameters(int index)
+{
+    m_selected = m_selected >= 0 && m_selected < GetParametersCount() ? index : 0;
+}

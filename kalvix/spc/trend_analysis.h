@@ -5,6 +5,7 @@
 // statistical process control; here they are held and read.
 #pragma once
 
+#include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
 #include <memory>
@@ -72,6 +73,14 @@ public:
     int GetItemCount() const { return m_itemCount; }
     void SetItemCount(int count);
     int GetParameterSetCount() const { return static_cast<int>(m_sets.size()); }
+    int GetParametersCount() const { return GetParameterSetCount(); }
+    // The parameter set the views show: the index when the selection held
+    // so far lies inside the list, else 0.
+    int GetSelectedParameters() const { return m_selected; }
+    void SetSelectedParameters(int index);
+    // The file the analysis was loaded from or saved to (empty when never).
+    CString GetFilePath() const { return m_filePath; }
+    void SetFilePath(const CString& path) { m_filePath = path; }
     // With exactly one set, that set for any index; none outside.
     CTrendAnalysisParameters* GetParameters(int index) const;
     // Adds a set with one empty result per item; returns its index.
@@ -96,4 +105,6 @@ private:
     std::vector<unsigned> m_offsets;
     double m_startDate = 0;
     int m_offsetInDays = 1;
+    int m_selected = 0;
+    CString m_filePath;
 };

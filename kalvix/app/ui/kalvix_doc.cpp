@@ -38,6 +38,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -589,6 +590,8 @@ void CKalvixDoc::RegisterCommands()
             SavePrediction(FALSE);
         else if (GetVekfile() != nullptr)
             SaveCurrentVekfile(FALSE, 12);
+        else if (IsCurrentTrendAnalysis() && SaveTrendEntry(-1, FALSE))
+            UpdateAllViews(kHintRedraw);
     };
     OnCommand(ID_FILE_SAVE, saveCurrent);
     OnCommand(32798, saveCurrent);
@@ -624,8 +627,12 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(32805, [this] { OnEditProcessFile(); });
     OnCommand(32796, [this] { OnSaveProcessFileAs(); });
     auto needsRun = [this](CCmdUI* ui) { ui->Enable(GetVekfile() != nullptr && !m_bBusy); };
-    for (UINT id : {ID_FILE_SAVE, 32798u, ID_FILE_SAVE_AS, 32795u, 32954u, 32832u, 32855u, ID_FILE_CLOSE})
+    for (UINT id : {ID_FILE_SAVE_AS, 32795u, 32954u, 32832u, 32855u, ID_FILE_CLOSE})
         OnUpdateCommand(id, needsRun);
+    for (UINT id : {ID_FILE_SAVE, 32798u})
+        OnUpdateCommand(id, [this](CCmdUI* ui) {
+            ui->Enable((GetVekfile() != nullptr || IsCurrentTrendAnalysis()) && !m_bBusy);
+        });
     auto needsEntries = [this](CCmdUI* ui) { ui->Enable(!m_files.empty() && !m_bBusy); };
     for (UINT id : {ID_SAVE_ALL_RUNS, ID_CLOSE_ALL_RUNS})
         OnUpdateCommand(id, needsEntries);
@@ -782,9 +789,13 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
     }
     const CFileManager& entry = m_files[static_cast<size_t>(index)];
     if (!entry.GetPath().IsEmpty()) {
-        // A run shows its file name; the prediction its path.
+        // A run shows its file name, a trend analysis its file path, the
+        // prediction the entry's path.
         const auto* run = dynamic_cast<const CVekfile*>(entry.GetObject());
-        AddToRecentFiles(entry.GetPath(), run ? run->GetFilename() : entry.GetPath());
+        const CSimpleTrendAnalysis* trend = GetTrendAnalysis(index);
+        AddToRecentFiles(entry.GetPath(), run     ? run->GetFilename()
+                                          : trend ? trend->GetFilePath()
+                                                  : entry.GetPath());
     }
     return TRUE;
 }
@@ -822,6 +833,8 @@ bool CKalvixDoc::IsEntryModified(int index) const
     // A prediction keeps its own modified flag.
     if (const auto* prediction = dynamic_cast<const CPredictor*>(entry.GetObject()))
         return prediction->GetModified() != 0;
+    if (const CSimpleTrendAnalysis* trend = GetTrendAnalysis(index))
+        return trend->GetModifiedFlag() != 0;
     return entry.IsModified();
 }
 
@@ -861,6 +874,19 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
             break;
         case IDNO:
             UpdateEntryTitle(FALSE, index);
+            break;
+        default:
+            return 0;
+        }
+    } else if (const CSimpleTrendAnalysis* trend = GetTrendAnalysis(index); trend != nullptr && IsEntryModified(index)) {
+        const CString name = trend->GetFilePath();
+        const CString text = name.IsEmpty() ? Formatted(1001, kalvix::ui::LoadKitString(149)) : Formatted(1001, name);
+        switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            if (!SaveTrendEntry(index, FALSE))
+                return 0;
+            break;
+        case IDNO:
             break;
         default:
             return 0;
@@ -951,9 +977,16 @@ void CKalvixDoc::UpdateEntryTitle(BOOL modified, int index)
     if (prediction != nullptr)
         prediction->SetModified(modified ? 1 : 0);
     const auto* run = dynamic_cast<const CVekfile*>(entry->GetObject());
-    CString caption = FileTitleOf(run != nullptr && !run->GetFilename().IsEmpty() ? run->GetFilename() : entry->GetPath());
-    if (caption.IsEmpty())
-        caption = kalvix::ui::LoadKitString(149);
+    CString caption;
+    if (CSimpleTrendAnalysis* trend = GetTrendAnalysis(index)) {
+        // A trend analysis is named by its file alone.
+        trend->SetModifiedFlag(modified ? 1 : 0);
+        caption = FileTitleOf(trend->GetFilePath());
+    } else {
+        caption = FileTitleOf(run != nullptr && !run->GetFilename().IsEmpty() ? run->GetFilename() : entry->GetPath());
+        if (caption.IsEmpty())
+            caption = kalvix::ui::LoadKitString(149);
+    }
     if (modified)
         caption += "*";
     // The prediction's tab says what it is.
@@ -1337,7 +1370,7 @@ int CKalvixDoc::OpenFileByKind(const CString& path)
     int opened = 0;
     if (IsStoredClassFile(path, 0, "CTrendAnalysis", "TrendAnalysis")) {
         kind = 11;
-        opened = m_openByKind.trendAnalysis ? m_openByKind.trendAnalysis(path) : 0;
+        opened = m_openByKind.trendAnalysis ? m_openByKind.trendAnalysis(path) : OpenTrendAnalysis(path);
     } else if (IsVekfile(path, 0)) {
         opened = OpenVekfile(path);
     } else if (m_productFamily == kProductReflow && IsStoredClassFile(path, 0, "CPredictor", "Prediction")) {
@@ -1355,9 +1388,9 @@ int CKalvixDoc::OpenFileByKind(const CString& path)
     }
     if (opened) {
         UpdateToolbarCommands();
-        // Runs keep their last folder in the options; the other kinds have
-        // no folder slot of their own.
-        if (kind == 0 && m_options != nullptr && m_options->GetRememberLastDirectory())
+        // Runs and trend analyses share the run-file folder; the other kinds
+        // have no folder slot of their own.
+        if ((kind == 0 || kind == 11) && m_options != nullptr && m_options->GetRememberLastDirectory())
             m_options->SetLastVekfileDir(FolderOf(path));
     }
     return opened;
@@ -1660,6 +1693,11 @@ int CKalvixDoc::SaveAll()
                 any = true;
             continue;
         }
+        if (GetTrendAnalysis(i) != nullptr) {
+            if (SaveTrendEntry(i, FALSE))
+                any = true;
+            continue;
+        }
         auto* run = dynamic_cast<CVekfile*>(m_files[static_cast<size_t>(i)].GetObject());
         if (run == nullptr || !RunCountsForSaving(run))
             continue;
@@ -1688,9 +1726,13 @@ int CKalvixDoc::QuerySaveAll()
             continue;
         }
         auto* run = dynamic_cast<CVekfile*>(m_files[static_cast<size_t>(i)].GetObject());
-        if (run == nullptr || !RunCountsForSaving(run) || !m_files[static_cast<size_t>(i)].IsModified())
+        const CSimpleTrendAnalysis* trend = GetTrendAnalysis(i);
+        // Runs count by the entry's mark, a trend analysis by its own.
+        const bool counts = run != nullptr ? RunCountsForSaving(run) && m_files[static_cast<size_t>(i)].IsModified()
+                                           : trend != nullptr && IsEntryModified(i);
+        if (!counts)
             continue;
-        const CString name = run->GetFilename();
+        const CString name = run != nullptr ? run->GetFilename() : trend->GetFilePath();
         std::error_code ec;
         CString text;
         if (name.IsEmpty())
@@ -1701,6 +1743,11 @@ int CKalvixDoc::QuerySaveAll()
             text = Formatted(1001, name);
         switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES:
+            if (run == nullptr) {
+                if (!SaveTrendEntry(i, FALSE))
+                    return 0;
+                break;
+            }
             if (!SaveRun(run, FALSE, 12))
                 return 0;
             AddToRecentFiles(run->GetFilename(), run->GetFilename());

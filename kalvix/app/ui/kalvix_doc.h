@@ -29,6 +29,7 @@ class CGlobalOptions;
 class CResultsSet;
 class CRunCheck;
 class CTrendAnalysisDisplayOptions;
+class CSimpleTrendAnalysis;
 struct CViewDataAnalysisParameters;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
@@ -308,6 +309,41 @@ public:
     // 0 without a prediction.
     int GetPredictionMode() const;
 
+    // --- trend analyses
+    // The trend analysis of an entry (-1 the current one); null for any
+    // other kind of entry.
+    CSimpleTrendAnalysis* GetTrendAnalysis(int index) const;
+    CSimpleTrendAnalysis* GetCurrentTrendAnalysis() const { return GetTrendAnalysis(-1); }
+    bool IsCurrentTrendAnalysis() const { return GetCurrentTrendAnalysis() != nullptr; }
+    // The analysis type behind the current trend analysis' parameter set at
+    // the item; 99 without a current trend analysis or such a set.
+    int GetTrendAnalysisType(int item) const;
+    // A new, empty trend analysis appended without a path and made current.
+    CSimpleTrendAnalysis* AddTrendAnalysis();
+    // Opens a trend analysis file as a new current entry; 0 when it cannot
+    // be read (the new entry goes again).
+    int OpenTrendAnalysis(const CString& path);
+    // Takes one run file out of the current trend analysis (messages 692 or
+    // 2713 when it cannot).
+    void RemoveTrendFile(int fileIndex);
+    // Selects the results set (for a trend analysis: its parameter set) the
+    // views show.
+    void SelectResultsSet(int index);
+    // Saves the trend analysis of an entry through its file routine; with
+    // saveAs, or without a path, the routine asks for one. 1 on success.
+    int SaveTrendEntry(int index, BOOL saveAs);
+    // Reading and writing trend analysis files: the file routines plug in
+    // here. Without them nothing is read or written (answer 0).
+    struct STrendFiles
+    {
+        // (analysis, path) → non-zero when read.
+        std::function<int(CSimpleTrendAnalysis*, const CString&)> load;
+        // (analysis, saveAs) → non-zero when written; the analysis' file
+        // path is then the written file.
+        std::function<int(CSimpleTrendAnalysis*, BOOL)> save;
+    };
+    STrendFiles& GetTrendFiles() { return m_trendFiles; }
+
     // --- small services
     // Counts a new run into the thermocouple-use totals of its correction
     // files as the options say; 0 for no run.
@@ -580,6 +616,7 @@ private:
     std::unique_ptr<CAnalysisCatalogue> m_catalogue;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewData;
     std::unique_ptr<CTrendAnalysisDisplayOptions> m_trendDisplay;
+    STrendFiles m_trendFiles;
     std::vector<std::unique_ptr<CRunCheck>> m_runChecks;
 
     std::vector<CFileManager> m_files;

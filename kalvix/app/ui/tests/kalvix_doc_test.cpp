@@ -1,4 +1,5 @@
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/analysis/checks/oven_run_checks.h"
@@ -28,6 +29,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -44,6 +46,7 @@ CStringTable::Texts DocumentTexts()
 {
     CStringTable::Texts texts{{149, "Untitled"}, {1001, "Save %s?"}, {1048, "Prediction"}, {1076, "Save the prediction?"},
                               {1090, "Cannot save %s."}, {1828, "Gone %s?"},
+                              {692, "One file stays."}, {2713, "No trend."},
                               {2033, "Verify %s?"},
                               {24310, "%1 holds no run."}, {24311, "%1 is damaged."}};
     for (std::uint32_t id = 24343; id <= 24376; ++id)
@@ -809,6 +812,315 @@ TEST_F(DocumentTest, ClosingAsksToSaveChangedRuns)
         EXPECT_EQ(document.GetEntryCount(), row.closed ? 0 : 1);
         document.SetFrame(nullptr);
     }
+}
+
+// A trend analysis is an entry like a run: current after adding, no run
+// behind it, its tab named after its file without any sub-title.
+TEST_F(DocumentTest, ATrendAnalysisIsAnEntryWithoutARun)
+{
+    EXPECT_EQ(doc.GetTrendAnalysisType(0), 99);
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    EXPECT_EQ(doc.GetTrendAnalysis(0), nullptr);
+    EXPECT_FALSE(doc.IsCurrentTrendAnalysis());
+
+    CSimpleTrendAnalysis* trend = doc.AddTrendAnalysis();
+    frame.AddRunTab("t", "x", TRUE, FALSE, -1);
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(doc.GetCurrentIndex(), 1);
+    EXPECT_TRUE(doc.GetCurrentPath().IsEmpty());
+    EXPECT_EQ(doc.GetCurrentTrendAnalysis(), trend);
+    EXPECT_EQ(doc.GetTrendAnalysis(1), trend);
+    EXPECT_EQ(doc.GetVekfile(0, -1), nullptr);
+    EXPECT_EQ(doc.GetEntryRun(-1), nullptr);
+
+    // The type of the analysis behind a parameter set; 99 for a set
+    // without one or an item past the sets (one set answers every index,
+    // but not here).
+    trend->SetItemCount(1);
+    trend->AddParameterSet();
+    CMaximumMinimumAnalysis analysis;
+    analysis.SetType(7);
+    trend->GetParameters(0)->SetAnalysis(&analysis);
+    EXPECT_EQ(doc.GetTrendAnalysisType(0), 7);
+    EXPECT_EQ(doc.GetTrendAnalysisType(1), 99);
+    EXPECT_EQ(doc.GetTrendAnalysisType(-1), 99);
+    trend->AddParameterSet();
+    EXPECT_EQ(doc.GetTrendAnalysisType(1), 99);
+    trend->GetParameters(0)->SetAnalysis(nullptr);
+
+    trend->SetFilePath(folder.Path("Line 2.spc").c_str());
+    doc.UpdateEntryTitle(TRUE, -1);
+    EXPECT_EQ(frame.tabs[1].name, CString("Line 2*"));
+    EXPECT_TRUE(frame.tabs[1].prefix.IsEmpty());
+    EXPECT_EQ(trend->GetModifiedFlag(), 1);
+    EXPECT_TRUE(doc.IsEntryModified(1));
+    trend->SetModifiedFlag(0);   // the analysis' own mark counts
+    EXPECT_FALSE(doc.IsEntryModified(1));
+
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    EXPECT_EQ(doc.GetTrendAnalysisType(0), 99);
+    EXPECT_EQ(doc.GetCurrentTrendAnalysis(), nullptr);
+}
+
+// Opening reads the file through the file routine, fills an automatic
+// search's files once and marks the entry changed only when files came in.
+TEST_F(DocumentTest, OpeningATrendAnalysisFile)
+{
+    for (const char* name : {"r1.vek", "r2.VEK", "notes.txt"})
+        std::ofstream(folder.Path(name)) << "x";
+    struct Row
+    {
+        bool readable, search, automatic, fixed;
+        int files;
+        const char* caption;
+    };
+    const std::vector<Row> rows = {
+        {false, false, false, false, 0, nullptr},
+        {true, false, false, false, 0, "Oven A"},
+        {true, true, true, false, 2, "Oven A*"},
+        {true, true, false, false, 0, "Oven A"},   // not automatic
+        {true, true, true, true, 0, "Oven A"},     // a fixed list
+    };
+    const std::string path = folder.Path("Oven A.spc");
+    std::ofstream(path) << "x";   // the recent list keeps files that exist
+    options.SetExtrapolateSPCResults(1);
+    for (const Row& row : rows) {
+        CKalvixDoc document;
+        FakeFrame fake;
+        RecordingView hints;
+        document.SetFrame(&fake);
+        document.SetOptions(&options);
+        document.AddView(&hints);
+        CString loadedFrom;
+        document.GetTrendFiles().load = [&](CSimpleTrendAnalysis* trend, const CString& from) {
+            loadedFrom = from;
+            if (row.search)
+                trend->SetFileSearch(folder.Folder().c_str(), "*.vek", false, row.automatic);
+            trend->SetFixedFileList(row.fixed);
+            return row.readable ? 1 : 0;
+        };
+        const int opened = document.OpenTrendAnalysis(path.c_str());
+        EXPECT_EQ(loadedFrom, CString(path.c_str()));
+        if (!row.readable) {
+            EXPECT_EQ(opened, 0);
+            EXPECT_EQ(document.GetEntryCount(), 0);
+            EXPECT_TRUE(fake.tabs.empty());
+            EXPECT_EQ(document.GetCurrentIndex(), -1);
+            document.SetFrame(nullptr);
+            continue;
+        }
+        ASSERT_EQ(opened, 1);
+        CSimpleTrendAnalysis* trend = document.GetCurrentTrendAnalysis();
+        ASSERT_NE(trend, nullptr);
+        EXPECT_EQ(document.GetCurrentPath(), CString(path.c_str()));
+        EXPECT_EQ(trend->GetFilePath(), CString(path.c_str()));
+        EXPECT_EQ(trend->GetDisplayOptions(), document.GetTrendDisplayOptions());
+        ASSERT_EQ(fake.tabs.size(), 1u);
+        EXPECT_EQ(fake.tabs[0].name, CString(row.caption)) << row.caption;
+        EXPECT_EQ(trend->GetFileCount(), row.files);
+        EXPECT_EQ(document.IsEntryModified(0), row.files > 0);
+        EXPECT_EQ(trend->GetExtrapolate(), row.files > 0 ? 1 : 0);
+        if (row.files > 0) {
+            EXPECT_EQ(trend->GetFileName(0), CString(folder.Path("r1.vek").c_str()));
+            EXPECT_TRUE(trend->IsSearchDone());
+        }
+        // Added, then the full redraw of a new entry, then hint 0.
+        ASSERT_GE(hints.hints.size(), 3u);
+        EXPECT_EQ(hints.hints.front(), kHintAdded);
+        EXPECT_EQ(hints.hints[hints.hints.size() - 2], kHintRedraw);
+        EXPECT_EQ(hints.flags[hints.flags.size() - 2], 32u);
+        EXPECT_EQ(hints.hints.back(), 0);
+        EXPECT_EQ(options.GetRecentFilePath(0), CString(path.c_str()));
+        document.SetFrame(nullptr);
+    }
+}
+
+TEST_F(DocumentTest, OpeningATrendAnalysisWithoutAFileRoutineOpensNothing)
+{
+    EXPECT_EQ(doc.OpenTrendAnalysis(folder.Path("x.spc").c_str()), 0);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+    EXPECT_TRUE(frame.tabs.empty());
+}
+
+TEST_F(DocumentTest, RemovingAFileFromTheCurrentTrendAnalysis)
+{
+    struct Row
+    {
+        int files, index;
+        int left;
+        const char* message;   // nullptr: none
+        bool removed;
+    };
+    const std::vector<Row> rows = {
+        {2, 1, 1, nullptr, true},       {3, 0, 2, nullptr, true},
+        {1, 0, 1, "One file stays.", false},   // the last file stays
+        {2, 5, 2, "No trend.", false},   // no such file
+        {2, -1, 2, nullptr, false},      // nothing for a negative index
+    };
+    for (const Row& row : rows) {
+        CKalvixDoc document;
+        FakeFrame fake;
+        RecordingView hints;
+        document.SetFrame(&fake);
+        document.AddView(&hints);
+        CSimpleTrendAnalysis* trend = document.AddTrendAnalysis();
+        fake.AddRunTab("t", "", TRUE, FALSE, -1);
+        trend->SetFilePath("/data/Trend.spc");
+        for (int i = 0; i < row.files; ++i)
+            trend->AddFile(CString(("/data/run" + std::to_string(i) + ".vek").c_str()));
+        const CString name = trend->GetFileName(row.index);
+        messages.clear();
+        document.RemoveTrendFile(row.index);
+        EXPECT_EQ(trend->GetFileCount(), row.left) << row.files << "/" << row.index;
+        if (row.message != nullptr) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], row.message);
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+        EXPECT_EQ(document.IsEntryModified(0), row.removed);
+        EXPECT_EQ(hints.Count(9), row.removed ? 1 : 0);
+        if (row.removed) {
+            EXPECT_EQ(trend->GetRemovedFileName(), name);
+            EXPECT_EQ(fake.tabs[0].name, CString("Trend*"));
+        }
+        document.SetFrame(nullptr);
+    }
+    // A run current: nothing happens.
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    messages.clear();
+    doc.RemoveTrendFile(0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DocumentTest, SelectingAResultsSetOfATrendAnalysis)
+{
+    CSimpleTrendAnalysis* trend = doc.AddTrendAnalysis();
+    frame.AddRunTab("t", "", TRUE, FALSE, -1);
+    trend->SetItemCount(1);
+    for (int i = 0; i < 3; ++i)
+        trend->AddParameterSet();
+    view.Clear();
+    doc.SelectResultsSet(2);
+    EXPECT_EQ(doc.GetSelectedResultsSet(), 2);
+    EXPECT_EQ(trend->GetSelectedParameters(), 2);
+    EXPECT_EQ(view.hints, std::vector<int>{34});
+    EXPECT_EQ(view.flags, std::vector<unsigned>{0u});
+    // The same set again, or one outside: stored, nothing further.
+    view.Clear();
+    doc.SelectResultsSet(2);
+    doc.SelectResultsSet(3);
+    doc.SelectResultsSet(-1);
+    EXPECT_EQ(doc.GetSelectedResultsSet(), -1);
+    EXPECT_EQ(trend->GetSelectedParameters(), 2);
+    EXPECT_TRUE(view.hints.empty());
+    // A run current: hint 34 with flag 8192.
+    AddRuns(1);
+    doc.SetCurrentEntry(1);
+    view.Clear();
+    doc.SelectResultsSet(4);
+    EXPECT_EQ(view.hints, std::vector<int>{34});
+    EXPECT_EQ(view.flags, std::vector<unsigned>{8192u});
+    EXPECT_EQ(trend->GetSelectedParameters(), 2);
+}
+
+// A changed trend analysis is asked about when it closes and when the
+// program ends, and saved through its file routine; Save and Save All save
+// it in place.
+TEST_F(DocumentTest, ClosingAndSavingATrendAnalysis)
+{
+    std::vector<BOOL> saves;
+    int saveResult = 1;
+    const std::string written = folder.Path("Named.spc");
+    doc.GetTrendFiles().save = [&](CSimpleTrendAnalysis* trend, BOOL saveAs) {
+        saves.push_back(saveAs);
+        if (saveResult) {
+            std::ofstream(written) << "x";
+            trend->SetFilePath(written.c_str());
+        }
+        return saveResult;
+    };
+    auto addChanged = [&](const std::string& path) {
+        CSimpleTrendAnalysis* trend = doc.AddTrendAnalysis();
+        frame.AddRunTab("t", "", TRUE, FALSE, -1);
+        trend->SetFilePath(path.c_str());
+        doc.SetCurrentPath(path.c_str());
+        doc.UpdateEntryTitle(TRUE, -1);
+        return trend;
+    };
+    struct Row
+    {
+        std::string path;
+        std::vector<int> answers;
+        int saveResult;
+        int closed;
+        std::vector<BOOL> saves;
+        const char* message;
+    };
+    const std::vector<Row> rows = {
+        {"", {IDYES}, 1, 1, {TRUE}, "Save Untitled?"},   // never saved: a name is asked for
+        {written, {IDYES}, 1, 1, {FALSE}, "Save "},
+        {written, {IDYES}, 0, 0, {FALSE}, "Save "},   // a failed save keeps it
+        {written, {IDNO}, 1, 1, {}, "Save "},
+        {written, {IDCANCEL}, 1, 0, {}, "Save "},
+    };
+    for (const Row& row : rows) {
+        addChanged(row.path);
+        saves.clear();
+        messages.clear();
+        answers = row.answers;
+        saveResult = row.saveResult;
+        EXPECT_EQ(doc.CloseEntry(-1, TRUE, FALSE), row.closed) << row.path;
+        EXPECT_EQ(saves, row.saves);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].rfind(row.message, 0), 0u) << messages[0];
+        EXPECT_EQ(doc.GetEntryCount(), row.closed ? 0 : 1);
+        if (row.closed && !row.saves.empty()) {
+            EXPECT_EQ(options.GetRecentFilePath(0), CString(written.c_str()));
+        }
+        while (doc.GetEntryCount() > 0) {
+            doc.UpdateEntryTitle(FALSE, 0);
+            doc.CloseEntry(0, FALSE, FALSE);
+        }
+    }
+
+    // Ending the program: a file that is gone is named as such; Yes saves.
+    saveResult = 1;
+    CSimpleTrendAnalysis* trend = addChanged(folder.Path("gone.spc"));
+    messages.clear();
+    saves.clear();
+    answers = {IDYES};
+    EXPECT_EQ(doc.QuerySaveAll(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Gone ", 0), 0u);
+    EXPECT_EQ(saves, std::vector<BOOL>{FALSE});
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_EQ(doc.GetCurrentPath(), CString(written.c_str()));
+    EXPECT_EQ(frame.tabs[0].name, CString("Named"));
+    messages.clear();
+    EXPECT_EQ(doc.QuerySaveAll(), 1);   // unchanged: not asked
+    EXPECT_TRUE(messages.empty());
+
+    // Save All and the Save command save it in place, changed or not.
+    saves.clear();
+    view.Clear();
+    EXPECT_EQ(doc.SaveAll(), 1);
+    EXPECT_EQ(saves, std::vector<BOOL>{FALSE});
+    EXPECT_EQ(view.Count(kHintRedraw), 1);
+    doc.UpdateEntryTitle(TRUE, 0);
+    EXPECT_EQ(frame.tabs[0].name, CString("Named*"));
+    view.Clear();
+    doc.OnCmdMsg(ID_FILE_SAVE, nullptr);
+    EXPECT_EQ(saves, (std::vector<BOOL>{FALSE, FALSE}));
+    EXPECT_EQ(trend->GetModifiedFlag(), 0);
+    EXPECT_EQ(frame.tabs[0].name, CString("Named"));
+    EXPECT_EQ(view.Count(kHintRedraw), 1);
+    saveResult = 0;
+    doc.UpdateEntryTitle(TRUE, 0);
+    doc.OnCmdMsg(ID_FILE_SAVE, nullptr);
+    EXPECT_TRUE(doc.IsEntryModified(0));
 }
 
 TEST_F(DocumentTest, ModifiedMarkOnTheTab)

@@ -1,0 +1,132 @@
+#include "kalvix/spc/simple_trend_analysis.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool TrendMaskFitsAt(const char* name, const char* mask)
+{
+    // '*' takes any run, backing up to the last star on a mismatch.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name != '\0') {
+        const auto n = static_cast<unsigned char>(*name);
+        const auto m = static_cast<unsigned char>(*mask);
+        if (*mask == '*') {
+            star = mask++;
+            resume = name;
+        } else if (*mask != '\0' && (*mask == '?' || std::tolower(n) == std::tolower(m))) {
+            ++name;
+            ++mask;
+        } else if (star != nullptr) {
+            mask = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*mask == '*')
+        ++mask;
+    return *mask == '\0';
+}
+
+}  // namespace
+
+bool TrendFileNameFitsMask(const CString& name, const CString& mask)
+{
+    return TrendMaskFitsAt(name.GetString(), mask.IsEmpty() ? "*" : mask.GetString());
+}
+
+void CSimpleTrendAnalysis::CopyFrom(const CSimpleTrendAnalysis& other)
+{
+    if (&other == this)
+        return;
+    SetItemCount(other.GetItemCount());
+    SetStartDate(other.GetStartDate());
+    SetOffsetInDays(other.IsOffsetInDays());
+    SetFilePath(other.GetFilePath());
+    m_modified = other.m_modified;
+    m_name = other.m_name;
+    m_trendType = other.m_trendType;
+    m_extrapolate = other.m_extrapolate;
+    m_pendingPath = other.m_pendingPath;
+    m_files = other.m_files;
+    m_removedFile = other.m_removedFile;
+    m_searchFolder = other.m_searchFolder;
+    m_searchMask = other.m_searchMask;
+    m_searchSubFolders = other.m_searchSubFolders;
+    m_autoSearch = other.m_autoSearch;
+    m_searchDone = other.m_searchDone;
+    m_fixedList = other.m_fixedList;
+    m_display = other.m_display;
+}
+
+CString CSimpleTrendAnalysis::GetFileName(int index) const
+{
+    return index >= 0 && index < GetFileCount() ? m_files[static_cast<size_t>(index)] : CString();
+}
+
+bool CSimpleTrendAnalysis::AddFile(const CString& path)
+{
+    if (path.IsEmpty() || std::find(m_files.begin(), m_files.end(), path) != m_files.end())
+        return false;
+    m_files.push_back(path);
+    return true;
+}
+
+bool CSimpleTrendAnalysis::RemoveFile(int index)
+{
+    if (!CanRemoveFile() || index < 0 || index >= GetFileCount())
+        return false;
+    m_files.erase(m_files.begin() + index);
+    return true;
+}
+
+void CSimpleTrendAnalysis::SetFileSearch(const CString& folder, const CString& mask, bool subFolders, bool automatic)
+{
+    m_searchFolder = folder;
+    m_searchMask = mask;
+    m_searchSubFolders = subFolders;
+    m_autoSearch = automatic;
+    m_searchDone = false;
+}
+
+std::vector<CString> CSimpleTrendAnalysis::RunFileSearch()
+{
+    std::vector<CString> found;
+    m_searchDone = true;
+    if (!HasFileSearch())
+        return found;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder(std::string(m_searchFolder.GetString()));
+    auto take = [&](const fs::directory_entry& entry) {
+        std::error_code fileError;
+        if (!entry.is_regular_file(fileError))
+            return;
+        const CString name(entry.path().filename().string().c_str());
+        const CString path(entry.path().string().c_str());
+        if (TrendFileNameFitsMask(name, m_searchMask)
+            && std::find(m_files.begin(), m_files.end(), path) == m_files.end())
+            found.push_back(path);
+    };
+    // An unreadable folder or sub-folder finds nothing there.
+    if (m_searchSubFolders) {
+        for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec))
+            take(*it);
+    } else {
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            take(*it);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+int CSimpleTrendAnalysis::Compute(int /*checked*/)
+{
+    return 1;
+}

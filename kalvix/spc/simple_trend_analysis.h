@@ -1,0 +1,89 @@
+// The trend analysis the program keeps as a document entry: the run files it
+// draws its values from, where it searches for more, the run waiting to be
+// added, its name, type and extrapolation, and its own modified mark.
+#pragma once
+
+#include "kalvix/spc/trend_analysis.h"
+
+#include <vector>
+
+class CTrendAnalysisDisplayOptions;
+
+class CSimpleTrendAnalysis : public CTrendAnalysis
+{
+public:
+    CSimpleTrendAnalysis() = default;
+
+    // Takes over everything but the parameter sets and their results, which
+    // the computation builds again from the file list.
+    void CopyFrom(const CSimpleTrendAnalysis& other);
+
+    // The modified mark (a 32-bit field; non-zero when changed).
+    int GetModifiedFlag() const { return m_modified; }
+    void SetModifiedFlag(int modified) { m_modified = modified; }
+
+    CString GetName() const { return m_name; }
+    void SetName(const CString& name) { m_name = name; }
+    // 0, 1 or 2.
+    int GetTrendType() const { return m_trendType; }
+    void SetTrendType(int type) { m_trendType = type; }
+    int GetExtrapolate() const { return m_extrapolate; }
+    void SetExtrapolate(int extrapolate) { m_extrapolate = extrapolate; }
+    // A run file the live side wants added (empty when none).
+    CString GetPendingPath() const { return m_pendingPath; }
+    void SetPendingPath(const CString& path) { m_pendingPath = path; }
+
+    // --- the run files, each with its full path
+    int GetFileCount() const { return static_cast<int>(m_files.size()); }
+    // Empty outside the list.
+    CString GetFileName(int index) const;
+    // False for an empty path or one already listed.
+    bool AddFile(const CString& path);
+    // A file may go while more than one is listed.
+    bool CanRemoveFile() const { return m_files.size() > 1; }
+    bool RemoveFile(int index);
+    CString GetRemovedFileName() const { return m_removedFile; }
+    void SetRemovedFileName(const CString& name) { m_removedFile = name; }
+
+    // --- the file search: every file in a folder (and, when asked, its
+    // sub-folders) whose name fits a mask of '*' and '?'
+    void SetFileSearch(const CString& folder, const CString& mask, bool subFolders, bool automatic);
+    bool HasFileSearch() const { return !m_searchFolder.IsEmpty(); }
+    bool IsSearchDone() const { return m_searchDone; }
+    bool IsAutomaticSearch() const { return m_autoSearch; }
+    // A fixed list never grows by a search.
+    bool HasFixedFileList() const { return m_fixedList; }
+    void SetFixedFileList(bool fixed) { m_fixedList = fixed; }
+    // The files the search finds that are not listed yet, in name order;
+    // marks the search done.
+    std::vector<CString> RunFileSearch();
+
+    // The display options the document gives its trend analyses (not owned).
+    CTrendAnalysisDisplayOptions* GetDisplayOptions() const { return m_display; }
+    void SetDisplayOptions(CTrendAnalysisDisplayOptions* options) { m_display = options; }
+
+    // Computes the parameter sets' results from the files; non-zero on
+    // success. The statistics plug in by deriving; this form has nothing to
+    // compute and succeeds.
+    virtual int Compute(int checked);
+
+private:
+    int m_modified = 0;
+    CString m_name;
+    int m_trendType = 0;
+    int m_extrapolate = 0;
+    CString m_pendingPath;
+    std::vector<CString> m_files;
+    CString m_removedFile;
+    CString m_searchFolder;
+    CString m_searchMask;
+    bool m_searchSubFolders = false;
+    bool m_autoSearch = false;
+    bool m_searchDone = false;
+    bool m_fixedList = false;
+    CTrendAnalysisDisplayOptions* m_display = nullptr;
+};
+
+// A file name fits a mask of '*' (any run) and '?' (any one character),
+// letters compared without case.
+bool TrendFileNameFitsMask(const CString& name, const CString& mask);
