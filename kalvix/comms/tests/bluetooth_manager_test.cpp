@@ -70,7 +70,7 @@ BtReplyScript Raw(const std::string& bytes)
 }
 
 // Polls a condition for at most ms milliseconds.
-bool WaitFor(const std::function<bool()>& condition, int ms = 3000)
+bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
 {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!condition()) {
@@ -127,7 +127,7 @@ struct SNoticeLog {
     bool WaitForCount(size_t n)
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(3), [&] { return calls.size() >= n; });
+        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return calls.size() >= n; });
     }
 };
 

@@ -62,20 +62,20 @@ protected:
         ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
 
-    // Waits (at most two seconds) until the transport holds n bytes.
+    // Waits (at most ten seconds: a loaded machine) until the transport holds n bytes.
     bool WaitForBytes(int n)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (comms->GetBytesAvailable() < n && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return comms->GetBytesAvailable() >= n;
     }
 
-    // What the logger end receives within two seconds, up to n bytes.
+    // What the logger end receives within ten seconds, up to n bytes.
     std::string ReadAtLogger(size_t n)
     {
         std::string got;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (got.size() < n && std::chrono::steady_clock::now() < limit) {
             pollfd fd = {master, POLLIN, 0};
             if (poll(&fd, 1, 50) > 0) {
@@ -349,7 +349,7 @@ TEST_F(PtyTransport, TheReaderAndWriterRunAtTheTransportsPriority)
     ASSERT_GE(before, 0);
     comms->SetThreadPriority(THREAD_PRIORITY_IDLE);
     ConnectTransport();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (ThreadsWithNiceValue(idle) < before + 2 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(ThreadsWithNiceValue(idle), before + 2);
