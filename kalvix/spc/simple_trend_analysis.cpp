@@ -1,43 +1,15 @@
 #include "kalvix/spc/simple_trend_analysis.h"
 
+#include "kalvix/storage/file_list.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-bool TrendMaskFitsAt(const char* name, const char* mask)
-{
-    // '*' takes any run, backing up to the last star on a mismatch.
-    const char* star = nullptr;
-    const char* resume = nullptr;
-    while (*name != '\0') {
-        const auto n = static_cast<unsigned char>(*name);
-        const auto m = static_cast<unsigned char>(*mask);
-        if (*mask == '*') {
-            star = mask++;
-            resume = name;
-        } else if (*mask != '\0' && (*mask == '?' || std::tolower(n) == std::tolower(m))) {
-            ++name;
-            ++mask;
-        } else if (star != nullptr) {
-            mask = star + 1;
-            name = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (*mask == '*')
-        ++mask;
-    return *mask == '\0';
-}
-
-}  // namespace
-
 bool TrendFileNameFitsMask(const CString& name, const CString& mask)
 {
-    return TrendMaskFitsAt(name.GetString(), mask.IsEmpty() ? "*" : mask.GetString());
+    // Masks match as the file search matches them.
+    return CFileSearch::MatchesPattern(name.GetString(), mask.IsEmpty() ? "*" : mask.GetString());
 }
 
 void CSimpleTrendAnalysis::CopyFrom(const CSimpleTrendAnalysis& other)
