@@ -649,7 +649,7 @@ void CKalvixDoc::RemoveView(IDocumentView* view)
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
 }
 
-void CKalvixDoc::UpdateAllViews(int hint, const SHintFlag* flag)
+void CKalvixDoc::UpdateAllViews(int hint, const CHintFlag* flag)
 {
     const std::vector<IDocumentView*> views = m_views;
     for (IDocumentView* view : views)
@@ -778,7 +778,7 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
         if (IsLiveEntry(index)) {
             // A run the session records shows its live display.
             m_frame->SetGraphModeButtons(0);
-            SHintFlag live{8192};
+            CHintFlag live{8192};
             UpdateAllViews(kHintRedraw, &live);
             UpdateAllViews(33);
         } else {
@@ -938,7 +938,7 @@ void CKalvixDoc::CloseAllEntries()
             continue;
         if (!CloseEntry(-1, FALSE, TRUE)) {
             m_frame->SelectRunTab(n, FALSE);
-            SHintFlag flag{32};
+            CHintFlag flag{32};
             UpdateAllViews(kHintRedraw, &flag);
             return;
         }
@@ -1085,11 +1085,11 @@ void CKalvixDoc::OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate)
 {
     RecalculateVekfile(run, recalculate, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
     if (run != nullptr && run->IsRealTime()) {
-        SHintFlag live{8192};
+        CHintFlag live{8192};
         UpdateAllViews(kHintRedraw, &live);
         UpdateAllViews(33);
     } else {
-        SHintFlag flag{32};
+        CHintFlag flag{32};
         UpdateAllViews(kHintRedraw, &flag);
     }
     if (m_nCurrent >= 0)
@@ -1104,7 +1104,7 @@ void CKalvixDoc::RecalculateKindElevenRun(BOOL flag)
     UpdateEntryTitle(TRUE, m_nCurrent);
     RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
     const bool sets = run->GetResultsSetCount() > 0;
-    SHintFlag hint{flag ? (sets ? 768u : 800u) : (sets ? 2816u : 2848u)};
+    CHintFlag hint{flag ? (sets ? 768u : 800u) : (sets ? 2816u : 2848u)};
     UpdateAllViews(9, &hint);
 }
 
@@ -1126,7 +1126,7 @@ void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
         UpdateAllViews(kHintRedraw);
     } else {
         RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
-        SHintFlag flag{32};
+        CHintFlag flag{32};
         UpdateAllViews(kHintRedraw, &flag);
     }
     UpdateAllViews(0);
@@ -1829,7 +1829,7 @@ void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markMod
     run->CalculateRun(true, false, 99);
     ++m_recalculations;
     if (redraw) {
-        SHintFlag flag{32};
+        CHintFlag flag{32};
         UpdateAllViews(kHintRedraw, hintFlag ? &flag : nullptr);
     }
 }
@@ -1852,7 +1852,7 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
         return;
     }
     std::unique_ptr<IRunEditTool> tool = std::move(m_tools[closed]);
-    SHintFlag flag{discard ? 64u : 128u};
+    CHintFlag flag{discard ? 64u : 128u};
     switch (closed) {
     case kToolOvenStart:
         continueDownload = tool->ContinuesDownload();

@@ -5,6 +5,7 @@
 
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
+#include "platform/afx/object.h"
 #include "platform/ui/command.h"
 
 #include <cstdarg>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class CObject;
 class CPredictor;
 class CVekfile;
 class COven;
@@ -59,8 +59,10 @@ private:
 };
 
 // A refinement of a view hint: one flag word.
-struct SHintFlag
+class CHintFlag : public CObject
 {
+public:
+    CHintFlag(DWORD value = 0) : flags(value) {}
     DWORD flags = 0;
 };
 
@@ -69,7 +71,7 @@ class IDocumentView
 {
 public:
     virtual ~IDocumentView() = default;
-    virtual void OnUpdate(int hint, const SHintFlag* flag) = 0;
+    virtual void OnUpdate(int hint, const CHintFlag* flag) = 0;
 };
 
 // What the document asks of the main frame: its run tabs and whether a graph
@@ -358,7 +360,7 @@ public:
 
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
-    void UpdateAllViews(int hint, const SHintFlag* flag = nullptr);
+    void UpdateAllViews(int hint, const CHintFlag* flag = nullptr);
 
     // --- entries
     int GetEntryCount() const { return static_cast<int>(m_files.size()); }

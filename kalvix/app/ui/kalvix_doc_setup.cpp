@@ -523,7 +523,7 @@ void CKalvixDoc::DetectOvenStartAutomatically(int direction, CVekfile* run, bool
     if (recalculate)
         RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
     if (notifyViews) {
-        SHintFlag flag{32};
+        CHintFlag flag{32};
         UpdateAllViews(kHintRedraw, &flag);
     }
 }
@@ -1124,10 +1124,10 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
         m_catalogue->MatchColumnCounts(file, oldLevels, oldHumidityLevels, oldRanges);
     if (run->IsRealTime()) {
         UpdateAllViews(kHintRedraw);
-        SHintFlag flag{8};
+        CHintFlag flag{8};
         UpdateAllViews(33, &flag);
     } else {
-        SHintFlag flag{32};
+        CHintFlag flag{32};
         UpdateAllViews(kHintRedraw, &flag);
     }
     run->SetInUpdate(wasInUpdate);
@@ -1169,7 +1169,7 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
     RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
     if (m_catalogue)
         m_catalogue->MatchColumnCounts(mine, oldLevels, -1, oldRanges);
-    SHintFlag flag{32};
+    CHintFlag flag{32};
     UpdateAllViews(kHintRedraw, &flag);
 }
 

@@ -80,7 +80,7 @@ int CKalvixDoc::OpenTrendAnalysis(const CString& path)
             UpdateEntryTitle(TRUE, m_nCurrent);
         }
     }
-    SHintFlag flag{32};
+    CHintFlag flag{32};
     UpdateAllViews(kHintRedraw, &flag);
     UpdateAllViews(0);
     AddToRecentFiles(path, path);
@@ -116,7 +116,7 @@ void CKalvixDoc::SelectResultsSet(int index)
         }
         return;
     }
-    SHintFlag flag{8192};
+    CHintFlag flag{8192};
     UpdateAllViews(34, &flag);
 }
 

@@ -8,7 +8,7 @@
 #include <QClipboard>
 #include <QVBoxLayout>
 
-EViewReaction ReactionToHint(int hint, const SHintFlag* flag, bool hasRun)
+EViewReaction ReactionToHint(int hint, const CHintFlag* flag, bool hasRun)
 {
     switch (hint) {
     case 1:
@@ -39,12 +39,12 @@ EViewReaction ReactionToHint(int hint, const SHintFlag* flag, bool hasRun)
 }
 
 CKalvixView::CKalvixView(CKalvixDoc* document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_analysis(new CAnalysisView(this))
+    : QWidget(parent), m_document(document), m_pAnalysisView(new CAnalysisView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_analysis);
-    m_analysis->SetRunSource([this]() -> const CVekfile* { return m_document ? m_document->GetVekfile() : nullptr; });
+    layout->addWidget(m_pAnalysisView);
+    m_pAnalysisView->SetRunSource([this]() -> const CVekfile* { return m_document ? m_document->GetVekfile() : nullptr; });
     if (m_document)
         m_document->AddView(this);
     m_copyBakeChart = [](QWidget* graph) { QApplication::clipboard()->setPixmap(graph->grab()); };
@@ -64,23 +64,38 @@ CKalvixView::~CKalvixView()
         m_document->RemoveView(this);
 }
 
-void CKalvixView::OnUpdate(int hint, const SHintFlag* flag)
+void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
 {
     const bool hasRun = m_document != nullptr && m_document->GetVekfile() != nullptr;
     switch (ReactionToHint(hint, flag, hasRun)) {
     case EViewReaction::ShowRun:
     case EViewReaction::RebuildKeepPage:
-        m_analysis->RefreshPages();
+        m_pAnalysisView->RefreshPages();
         break;
     case EViewReaction::ClearPages:
-        m_analysis->clear();
+        m_pAnalysisView->clear();
         break;
     case EViewReaction::Nothing:
         break;
     }
 }
 
-void CKalvixView::PrepareToClose()
+int CKalvixView::OnCreate()
 {
-    m_analysis->clear();
+    return 0;
+}
+
+void CKalvixView::CloseAnalysisView()
+{
+    m_pAnalysisView->clear();
+}
+
+void CKalvixView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+}
+
+void CKalvixView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
 }

@@ -1,14 +1,34 @@
-// The main view: the lower pane of the main window, holding the analysis
-// view of the current run, and what it does on each document hint.
+// The main view: the lower pane of the main window. It draws nothing of its
+// own: it holds the analysis view of the current run (and, for the kinds that
+// predict, the prediction pane on its left), owns the two probe windows and
+// the scanner-data window, keeps the probe and logger tool bars in step with
+// the document, turns the document's hints into rebuilds and answers the
+// requests of the analysis pages.
+//
+// Its work is spread over three sources: kalvix_view.cpp (creation, layout,
+// hints, the analysis view's messages and options), kalvix_view_windows.cpp
+// (prediction pane, probe windows, scanner data, tool bars) and
+// kalvix_view_page_requests.cpp (the files, passwords and pictures the
+// analysis pages ask for).
 #pragma once
 
 #include "kalvix/app/ui/kalvix_doc.h"
 
 #include <QWidget>
 
+#include <cstdarg>
 #include <functional>
 
 class CAnalysisView;
+class CAnalysisViewOptions;
+class CGXGrid;
+class CGlobalOptions;
+class CKalvixApp;
+class CMilliseconds;
+class CPredictionSelectDlg;
+class CProbeWindowDlg;
+class CScannerDataDlg;
+class QWidget;
 
 // What the main view does on a hint.
 enum class EViewReaction {
@@ -18,7 +38,7 @@ enum class EViewReaction {
     RebuildKeepPage,  // the results changed: rebuild, keeping the page
 };
 // flag: the hint's flag word, null when the hint has none.
-EViewReaction ReactionToHint(int hint, const SHintFlag* flag, bool hasRun);
+EViewReaction ReactionToHint(int hint, const CHintFlag* flag, bool hasRun);
 
 class CKalvixView : public QWidget, public IDocumentView
 {
@@ -28,14 +48,97 @@ public:
     ~CKalvixView() override;
 
     CKalvixDoc* GetDocument() const { return m_document; }
-    CAnalysisView* GetAnalysisView() const { return m_analysis; }
-    void OnUpdate(int hint, const SHintFlag* flag) override;
+    CAnalysisView* GetAnalysisView() const { return m_pAnalysisView; }
+
+    // --- creation, hints and what the document and the frame call
+    // Makes the analysis view (and the prediction pane for the kinds that
+    // predict); -1 when the view cannot work (no frame, customisation or
+    // document).
+    int OnCreate();
+    void OnUpdate(int hint, const CHintFlag* flag) override;
+    // Selects the analysis page with the page id; TRUE when found.
+    BOOL SelectAnalysisPage(int pageId);
+    // The result grid of the current analysis page, or null.
+    CGXGrid* GetCurrentResultGrid() const;
+    // The analysis view's page opened for settings, or null.
+    QWidget* GetAnalysisSettingsPage() const;
+    // The analysis view's state goes back into the options, its pages are
+    // cleared and it goes (the frame is closing).
+    void CloseAnalysisView();
     // The close preparation before the main window closes.
-    void PrepareToClose();
+    void PrepareToClose() { CloseAnalysisView(); }
+
+    // --- the analysis view's options
+    // The display settings of the global options copied into the record.
+    void SyncAnalysisViewOptions(CAnalysisViewOptions& options) const;
+    // The user changed an analysis option (mode 0 probe tool bar, 1 no
+    // modified mark, 2 logger tool bar): recalculate when asked, then hint 9
+    // with the hint bits.
+    void ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD hintBits);
+
+    // --- prediction pane (kalvix_view_windows.cpp)
+    void CreatePredictionPane();
+    CPredictionSelectDlg* GetPredictionPane() const { return m_pPredictionPane; }
+    bool ShouldShowPredictionPane() const;
+    // The document's predictor, the current run and its predictions.
+    void SetPredictionPaneContent();
+    void ClearPredictionPaneContent();
+    // Hidden, emptied, and the analysis view over the whole client area.
+    void HidePredictionPane();
+
+    // --- probe windows, scanner data and tool bars (kalvix_view_windows.cpp)
+    // window: 0 the first probe window, 1 the second.
+    CProbeWindowDlg* GetProbeWindow(int window) const { return m_pProbeWindow[window & 1]; }
+    CScannerDataDlg* GetScannerDataWindow() const { return m_pScannerData; }
+    void RefreshSideWindows(BOOL refreshProbeToolBar);
+    void OpenFirstProbeWindow();
+    void OpenSecondProbeWindow();
+    void CloseProbeWindow(int window);
+    // Both probe-window requests of the options cleared.
+    void ClearProbeWindowRequests();
+    void RefreshProbeWindow(int window);
+    void SetProbeWindowTime(int window, const CMilliseconds& time);
+    void* GetOtherProbeWindowData(const CProbeWindowDlg* caller) const;
+    void SyncOtherProbeWindows(const CProbeWindowDlg* caller, const CMilliseconds& time);
+    void StopOtherProbeWindowTimers(const CProbeWindowDlg* caller);
+    LRESULT NotifyOtherProbeWindows(const CProbeWindowDlg* caller, WPARAM wParam, LPARAM lParam);
+    void RedrawProbeWindows();
+    void UpdateScannerDataWindow();
+    void RefreshProbeToolBar();
+    void RefreshLoggerToolBar();
+    // Callbacks (CMemberPtr) of the probe windows and the tool bars.
+    int OnProbeWindowClosed(int code, va_list args);
+    int OnProbeToolBarChange(int code, va_list args);
+    int OnLoggerToolBarChange(int code, va_list args);
+
+    // --- what the analysis pages ask for (kalvix_view_page_requests.cpp)
+    // Callbacks (CMemberPtr) handed to the analysis view; payloads in
+    // kalvix/analysisui/ui/analysis_page_requests.h.
+    int OnBakeChartFile(int code, va_list args);
+    int OnImportBakeChartCsv(int code, va_list args);
+    int OnProcessFilePassword(int code, va_list args);
+    int OnAnalysisParametersFile(int code, va_list args);
+    int OnRenderProductPicture(int code, va_list args);
+    static bool ValidateBakeChartFile(const CString& path);
+    static bool ValidateBakeChartToleranceCurve(const CString& path);
+    bool ValidateBakeChartCsv(const CString& path) const;
+    // Registers the page callbacks with the analysis view (the bake-chart
+    // ones only in oven installations).
+    void RegisterPageCallbacks();
+
     // Copies a bake chart (to the clipboard unless replaced).
     std::function<void(QWidget* graph)> m_copyBakeChart;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     CKalvixDoc* m_document;
-    CAnalysisView* m_analysis;
+    CAnalysisView* m_pAnalysisView = nullptr;
+    CPredictionSelectDlg* m_pPredictionPane = nullptr;
+    CProbeWindowDlg* m_pProbeWindow[2] = {nullptr, nullptr};
+    CScannerDataDlg* m_pScannerData = nullptr;
+    CKalvixApp* m_pApp = nullptr;
+    CGlobalOptions* m_pOptions = nullptr;
 };

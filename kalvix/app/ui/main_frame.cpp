@@ -54,7 +54,7 @@ class CGraphViewAdapter : public IDocumentView
 {
 public:
     explicit CGraphViewAdapter(CGraphView* view) : m_view(view) {}
-    void OnUpdate(int hint, const SHintFlag*) override { m_view->OnDocumentUpdate(hint); }
+    void OnUpdate(int hint, const CHintFlag*) override { m_view->OnDocumentUpdate(hint); }
 
 private:
     CGraphView* m_view;

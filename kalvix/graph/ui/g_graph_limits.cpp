@@ -3,6 +3,7 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/graph/ui/g_plugin_utils.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
 
 CGGraphLimits::~CGGraphLimits()
 {

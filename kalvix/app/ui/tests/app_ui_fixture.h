@@ -121,7 +121,7 @@ public:
     std::vector<int> hints;
     // The flag of each hint, 0 without one.
     std::vector<unsigned> flags;
-    void OnUpdate(int hint, const SHintFlag* flag) override
+    void OnUpdate(int hint, const CHintFlag* flag) override
     {
         hints.push_back(hint);
         flags.push_back(flag != nullptr ? flag->flags : 0u);

@@ -1290,7 +1290,7 @@ class HintFlags : public IDocumentView
 {
 public:
     std::vector<std::pair<int, DWORD>> seen;
-    void OnUpdate(int hint, const SHintFlag* flag) override { seen.emplace_back(hint, flag ? flag->flags : 0); }
+    void OnUpdate(int hint, const CHintFlag* flag) override { seen.emplace_back(hint, flag ? flag->flags : 0); }
     bool Saw(int hint, DWORD flags) const
     {
         return std::find(seen.begin(), seen.end(), std::make_pair(hint, flags)) != seen.end();

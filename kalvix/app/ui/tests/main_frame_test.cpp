@@ -477,12 +477,12 @@ TEST(WindowMessageNames, EveryNameHasANumberOfItsOwn)
 
 TEST(MainViewHints, Reactions)
 {
-    const SHintFlag value{8};
-    const SHintFlag keepPages{4};
+    const CHintFlag value{8};
+    const CHintFlag keepPages{4};
     struct Row
     {
         int hint;
-        const SHintFlag* flag;
+        const CHintFlag* flag;
         bool hasRun;
         EViewReaction reaction;
     };

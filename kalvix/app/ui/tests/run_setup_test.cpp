@@ -1272,7 +1272,7 @@ class InUpdateWatcher : public IDocumentView
 {
 public:
     explicit InUpdateWatcher(const CVekfile* run) : m_run(run) {}
-    void OnUpdate(int, const SHintFlag*) override { seen.push_back(m_run->IsInUpdate()); }
+    void OnUpdate(int, const CHintFlag*) override { seen.push_back(m_run->IsInUpdate()); }
     std::vector<int> seen;
 
 private:
@@ -1496,7 +1496,7 @@ class CursorWatcher : public IDocumentView
 {
 public:
     std::vector<bool> waiting;
-    void OnUpdate(int, const SHintFlag*) override
+    void OnUpdate(int, const CHintFlag*) override
     {
         const QCursor* cursor = QApplication::overrideCursor();
         waiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
