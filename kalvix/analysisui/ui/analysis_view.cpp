@@ -1,5 +1,6 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 
+#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -23,6 +24,25 @@ CAnalysisView::CAnalysisView(QWidget* parent) : QTreeWidget(parent)
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     header()->setStretchLastSection(true);
+}
+
+CAnalysisView::~CAnalysisView()
+{
+    for (CMemberPtrBase*& callback : m_pageCallbacks)
+        ReplaceMemberPtr(callback, nullptr);
+}
+
+void CAnalysisView::SetPageCallback(EAnalysisPageRequest request, CMemberPtrBase* callback)
+{
+    if (request >= 0 && request < kPageRequestCount)
+        ReplaceMemberPtr(m_pageCallbacks[request], callback);
+    else
+        delete callback;
+}
+
+CMemberPtrBase* CAnalysisView::GetPageCallback(EAnalysisPageRequest request) const
+{
+    return request >= 0 && request < kPageRequestCount ? m_pageCallbacks[request] : nullptr;
 }
 
 void CAnalysisView::RefreshPages()

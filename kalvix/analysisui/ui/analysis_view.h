@@ -3,12 +3,14 @@
 // analysis kinds take its place when they land.
 #pragma once
 
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "platform/afx/types.h"
 
 #include <QTreeWidget>
 
 #include <functional>
 
+class CMemberPtrBase;
 class CVekfile;
 
 class CAnalysisView : public QTreeWidget
@@ -16,16 +18,23 @@ class CAnalysisView : public QTreeWidget
     Q_OBJECT
 public:
     explicit CAnalysisView(QWidget* parent = nullptr);
+    ~CAnalysisView() override;
 
     void SetRunSource(std::function<const CVekfile*()> source) { m_runSource = std::move(source); }
     // Rebuilds the rows from the current run.
     void RefreshPages();
+
+    // The callback that answers a kind of page request; the view owns it
+    // (a new one replaces and deletes the one held). Null when none.
+    void SetPageCallback(EAnalysisPageRequest request, CMemberPtrBase* callback);
+    CMemberPtrBase* GetPageCallback(EAnalysisPageRequest request) const;
 
     int m_nStartPage = 0;
     bool m_bPageSettings = true;
 
 private:
     std::function<const CVekfile*()> m_runSource;
+    CMemberPtrBase* m_pageCallbacks[kPageRequestCount] = {};
 };
 
 // "Analysis View: Bake Chart Copy" asks the main view to copy a page's bake

@@ -528,6 +528,17 @@ public:
     // zoom, hint 9 whose flag tells the flag and whether it has results sets.
     void RecalculateKindElevenRun(BOOL flag);
 
+    // --- the analysis tool windows the analysis view opens
+    // (kalvix_doc_analysis_tools.cpp)
+    // The area-under-curve options of the current run's area analysis.
+    void OpenAreaOptionsWindow();
+    void CloseAreaOptionsWindow();
+    // The uniformity page of the current run's solar uniformity analysis.
+    void OpenSolarUniformityWindow();
+    void CloseSolarUniformityWindow();
+    // The reflow baseline-survey wizard on the current run.
+    void RunReflowBaselineSurveyWizard();
+
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled
     // while it is open. FALSE when a tool of the kind is open already.

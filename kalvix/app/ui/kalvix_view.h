@@ -5,11 +5,12 @@
 // the document, turns the document's hints into rebuilds and answers the
 // requests of the analysis pages.
 //
-// Its work is spread over three sources: kalvix_view.cpp (creation, layout,
+// Its work is spread over four sources: kalvix_view.cpp (creation, layout,
 // hints, the analysis view's messages and options), kalvix_view_windows.cpp
-// (prediction pane, probe windows, scanner data, tool bars) and
-// kalvix_view_page_requests.cpp (the files, passwords and pictures the
-// analysis pages ask for).
+// (prediction pane, probe windows, scanner data, tool bars),
+// kalvix_view_page_requests.cpp (the parameter and bake-chart files the
+// analysis pages ask for) and kalvix_view_page_services.cpp (the
+// process-file password and product pictures for printing).
 #pragma once
 
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -111,7 +112,8 @@ public:
     int OnProbeToolBarChange(int code, va_list args);
     int OnLoggerToolBarChange(int code, va_list args);
 
-    // --- what the analysis pages ask for (kalvix_view_page_requests.cpp)
+    // --- what the analysis pages ask for (kalvix_view_page_requests.cpp,
+    // kalvix_view_page_services.cpp)
     // Callbacks (CMemberPtr) handed to the analysis view; payloads in
     // kalvix/analysisui/ui/analysis_page_requests.h.
     int OnBakeChartFile(int code, va_list args);

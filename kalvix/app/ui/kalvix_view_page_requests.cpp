@@ -6,9 +6,7 @@
 
 int CKalvixView::OnBakeChartFile(int, va_list) { return 0; }
 int CKalvixView::OnImportBakeChartCsv(int, va_list) { return 0; }
-int CKalvixView::OnProcessFilePassword(int, va_list) { return 0; }
 int CKalvixView::OnAnalysisParametersFile(int, va_list) { return 0; }
-int CKalvixView::OnRenderProductPicture(int, va_list) { return 0; }
 bool CKalvixView::ValidateBakeChartFile(const CString&) { return false; }
 bool CKalvixView::ValidateBakeChartToleranceCurve(const CString&) { return false; }
 bool CKalvixView::ValidateBakeChartCsv(const CString&) const { return false; }
