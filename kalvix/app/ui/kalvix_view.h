@@ -29,6 +29,7 @@ class CMilliseconds;
 class CPredictionSelectDlg;
 class CProbeWindowDlg;
 class CScannerDataDlg;
+class QRect;
 class QWidget;
 
 // What the main view does on a hint.
@@ -86,6 +87,14 @@ public:
     void ClearPredictionPaneContent();
     // Hidden, emptied, and the analysis view over the whole client area.
     void HidePredictionPane();
+    // What the layout asks of the pane: its width (0 without a pane),
+    // whether it has either kind of content, is shown or busy.
+    int GetPredictionPaneWidth() const;
+    bool PredictionPaneHasContent() const;
+    bool IsPredictionPaneVisible() const;
+    bool IsPredictionPaneBusy() const;
+    // The pane moved to the area and shown (updated unless busy).
+    void ShowPredictionPane(const QRect& area);
 
     // --- probe windows, scanner data and tool bars (kalvix_view_windows.cpp)
     // window: 0 the first probe window, 1 the second.

@@ -7,6 +7,11 @@ bool CKalvixView::ShouldShowPredictionPane() const { return false; }
 void CKalvixView::SetPredictionPaneContent() {}
 void CKalvixView::ClearPredictionPaneContent() {}
 void CKalvixView::HidePredictionPane() {}
+int CKalvixView::GetPredictionPaneWidth() const { return 0; }
+bool CKalvixView::PredictionPaneHasContent() const { return false; }
+bool CKalvixView::IsPredictionPaneVisible() const { return false; }
+bool CKalvixView::IsPredictionPaneBusy() const { return false; }
+void CKalvixView::ShowPredictionPane(const QRect&) {}
 void CKalvixView::RefreshSideWindows(BOOL) {}
 void CKalvixView::OpenFirstProbeWindow() {}
 void CKalvixView::OpenSecondProbeWindow() {}
