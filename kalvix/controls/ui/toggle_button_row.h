@@ -1,0 +1,41 @@
+// A row of on/off buttons, one per item, each labelled and checked as its
+// owner says. A click toggles the button and tells the owner which item
+// changed and to what; the owner decides what the change means.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QHBoxLayout;
+class QToolButton;
+
+class CToggleButtonRow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CToggleButtonRow(QWidget* parent = nullptr);
+    ~CToggleButtonRow() override;
+
+    struct SItem
+    {
+        CString caption;
+        CString tooltip;
+        bool on = true;
+    };
+    // Replaces every button by one per item, in order.
+    void SetItems(const std::vector<SItem>& items);
+    int GetItemCount() const { return static_cast<int>(m_buttons.size()); }
+    QToolButton* GetItemButton(int index) const;
+    bool IsItemOn(int index) const;
+
+    // (item, on) after the user toggled an item.
+    std::function<void(int item, bool on)> m_onToggled;
+
+private:
+    QHBoxLayout* m_layout;
+    std::vector<QToolButton*> m_buttons;
+};

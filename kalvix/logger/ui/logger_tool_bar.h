@@ -1,0 +1,36 @@
+// The logger tool bar of the main window: for a run recorded by several
+// loggers together, one on/off button per logger of the set (the run itself
+// and each overlay that belongs to the set). Switching a logger shows or
+// hides its run and tells the owner through its callback (code 1, the bar),
+// which the bar owns.
+#pragma once
+
+#include "kalvix/controls/ui/toggle_button_row.h"
+
+class CMemberPtrBase;
+class CVekfile;
+
+class CLoggerToolBar : public CToggleButtonRow
+{
+    Q_OBJECT
+public:
+    enum { IDD = 3187 };
+
+    explicit CLoggerToolBar(QWidget* parent = nullptr);
+    ~CLoggerToolBar() override;
+
+    void SetRun(CVekfile* run) { m_run = run; }
+    CVekfile* GetRun() const { return m_run; }
+    // The buttons made again from the run's loggers.
+    void Refresh();
+    // The bar owns the callback; a new one replaces (deletes) the old.
+    void SetCallback(CMemberPtrBase* callback);
+    // The run index of a button's logger: -1 the run itself, else the
+    // overlay index.
+    int GetItemRunIndex(int item) const;
+
+private:
+    CVekfile* m_run = nullptr;
+    CMemberPtrBase* m_callback = nullptr;
+    std::vector<int> m_runIndexes;
+};
