@@ -4,6 +4,7 @@
 
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -21,6 +22,7 @@
 #include "kalvix/setup/ui/probe_window_dlg.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -207,9 +209,12 @@ CProbeWindowDlg* CKalvixView::MakeProbeWindow(int window)
     CProbeWindowDlg* made = held;
     made->m_syncOthers = [this, made](const CMilliseconds& time) { SyncOtherProbeWindows(made, time); };
     made->m_stopOthers = [this, made] { StopOtherProbeWindowTimers(made); };
+    // The graph may outlive the view.
     if (CGraphView* graph = SideWindowGraphView())
-        graph->SetProbeWindowCursorCallback(window & 1, [this, window](const CMilliseconds& time) {
-            SetProbeWindowTime(window, time);
+        graph->SetProbeWindowCursorCallback(window & 1, [self = QPointer<CKalvixView>(this),
+                                                         window](const CMilliseconds& time) {
+            if (self)
+                self->SetProbeWindowTime(window, time);
         });
     return made;
 }
@@ -417,6 +422,8 @@ void CKalvixView::UpdateScannerDataWindow()
     } else {
         m_pScannerData->raise();
     }
+    const CKalvixApp* app = m_pApp != nullptr ? m_pApp : CKalvixApp::GetApp();
+    m_pScannerData->SetUnitsFormatter(app != nullptr ? app->GetUnitsFormatter() : nullptr);
     CGraphOptions& graph = options->GetGraphOptions();
     m_pScannerData->SetDefaultRange(graph.PaletteBottomValue3D, graph.PaletteTopValue3D);
     m_pScannerData->SetScannerData(&m_document->GetScannerData());

@@ -1,5 +1,7 @@
 #include "kalvix/controls/ui/toggle_button_row.h"
 
+#include "kalvix/foundation/member_ptr.h"
+
 #include "platform/ui/qt_convert.h"
 
 #include <QHBoxLayout>
@@ -11,7 +13,20 @@ CToggleButtonRow::CToggleButtonRow(QWidget* parent) : QWidget(parent), m_layout(
     m_layout->setSpacing(2);
 }
 
-CToggleButtonRow::~CToggleButtonRow() = default;
+CToggleButtonRow::~CToggleButtonRow()
+{
+    delete m_callback;
+}
+
+void CToggleButtonRow::SetCallback(CMemberPtrBase* callback)
+{
+    ReplaceMemberPtr(m_callback, callback);
+}
+
+int CToggleButtonRow::NotifyChange()
+{
+    return m_callback != nullptr ? m_callback->Invoke(1, this) : 0;
+}
 
 void CToggleButtonRow::SetItems(const std::vector<SItem>& items)
 {

@@ -1,27 +1,20 @@
 #include "kalvix/logger/ui/logger_tool_bar.h"
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/model/run/vekfile.h"
 
 CLoggerToolBar::CLoggerToolBar(QWidget* parent) : CToggleButtonRow(parent)
 {
     setObjectName(QStringLiteral("LoggerToolBar"));
     m_onToggled = [this](int item, bool on) {
-        const int runIndex = GetItemRunIndex(item);
         if (m_run == nullptr || item < 0 || item >= static_cast<int>(m_runIndexes.size()))
             return;
+        const int runIndex = m_runIndexes[static_cast<size_t>(item)];
         if (runIndex < 0)
             m_run->m_bShowBaseRun = on ? 1 : 0;
         else
             m_run->SetOverlayVisible(runIndex, on ? 1 : 0);
-        if (m_callback != nullptr)
-            m_callback->Invoke(1, this);
+        NotifyChange();
     };
-}
-
-CLoggerToolBar::~CLoggerToolBar()
-{
-    delete m_callback;
 }
 
 void CLoggerToolBar::Refresh()
@@ -53,9 +46,4 @@ void CLoggerToolBar::Refresh()
 int CLoggerToolBar::GetItemRunIndex(int item) const
 {
     return item >= 0 && item < static_cast<int>(m_runIndexes.size()) ? m_runIndexes[static_cast<size_t>(item)] : -1;
-}
-
-void CLoggerToolBar::SetCallback(CMemberPtrBase* callback)
-{
-    ReplaceMemberPtr(m_callback, callback);
 }

@@ -7,7 +7,6 @@
 
 #include "kalvix/controls/ui/toggle_button_row.h"
 
-class CMemberPtrBase;
 class CVekfile;
 
 class CLoggerToolBar : public CToggleButtonRow
@@ -17,20 +16,16 @@ public:
     enum { IDD = 3187 };
 
     explicit CLoggerToolBar(QWidget* parent = nullptr);
-    ~CLoggerToolBar() override;
 
     void SetRun(CVekfile* run) { m_run = run; }
     CVekfile* GetRun() const { return m_run; }
     // The buttons made again from the run's loggers.
     void Refresh();
-    // The bar owns the callback; a new one replaces (deletes) the old.
-    void SetCallback(CMemberPtrBase* callback);
     // The run index of a button's logger: -1 the run itself, else the
     // overlay index.
     int GetItemRunIndex(int item) const;
 
 private:
     CVekfile* m_run = nullptr;
-    CMemberPtrBase* m_callback = nullptr;
     std::vector<int> m_runIndexes;
 };

@@ -1,6 +1,5 @@
 #include "kalvix/setup/ui/probe_tool_bar.h"
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -11,14 +10,8 @@ CProbeToolBar::CProbeToolBar(QWidget* parent) : CToggleButtonRow(parent)
         if (m_run == nullptr || item >= m_run->GetProbeCount(true, false, true))
             return;
         m_run->SetProbeEnabled(item, on ? 1 : 0);
-        if (m_callback != nullptr)
-            m_callback->Invoke(1, this);
+        NotifyChange();
     };
-}
-
-CProbeToolBar::~CProbeToolBar()
-{
-    delete m_callback;
 }
 
 void CProbeToolBar::Refresh()
@@ -37,9 +30,4 @@ void CProbeToolBar::Refresh()
         items.push_back(item);
     }
     SetItems(items);
-}
-
-void CProbeToolBar::SetCallback(CMemberPtrBase* callback)
-{
-    ReplaceMemberPtr(m_callback, callback);
 }

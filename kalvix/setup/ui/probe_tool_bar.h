@@ -6,7 +6,6 @@
 
 #include "kalvix/controls/ui/toggle_button_row.h"
 
-class CMemberPtrBase;
 class CSimpleTrendAnalysis;
 class CVekfile;
 
@@ -17,7 +16,6 @@ public:
     enum { IDD = 1586 };
 
     explicit CProbeToolBar(QWidget* parent = nullptr);
-    ~CProbeToolBar() override;
 
     void SetRun(CVekfile* run) { m_run = run; }
     CVekfile* GetRun() const { return m_run; }
@@ -25,11 +23,8 @@ public:
     CSimpleTrendAnalysis* GetTrendAnalysis() const { return m_trend; }
     // The buttons made again from the run's probes.
     void Refresh();
-    // The bar owns the callback; a new one replaces (deletes) the old.
-    void SetCallback(CMemberPtrBase* callback);
 
 private:
     CVekfile* m_run = nullptr;
     CSimpleTrendAnalysis* m_trend = nullptr;
-    CMemberPtrBase* m_callback = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/graph/ui/graph_view.h"
 #include "kalvix/graph/ui/scanner_data_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
@@ -361,6 +362,25 @@ TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)
 
     view->SetProbeWindowTime(1, CMilliseconds(1500LL));
     EXPECT_EQ(second->GetTime().GetMilliseconds(), 1500);
+}
+
+// In the second picture mode the map is coloured by each mapped probe's
+// reading at the window's time.
+TEST_F(ViewWindowsTest, SecondPictureModeShowsTheReadingsAtTheTime)
+{
+    doc.SetProductFamily(kProductFurnace);
+    options.SetFirstProbeWindowRequest(1);
+    AddCurrentRun({.runType = 1, .positions = true});
+    view->RefreshSideWindows(FALSE);
+    CProbeWindowDlg* window = view->GetProbeWindow(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetDisplay(), CProbeWindowDlg::kSecondPicture);
+    frame->GetGraphView()->OnDataCursorMoved(CMilliseconds(5000LL));
+    const auto* map = window->findChildren<CProbeMapEditor*>().value(1);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->m_contourMode, 1);
+    // The test runs rise by (probe + 1) * 5 degrees a second from 20.
+    EXPECT_EQ(map->GetProbeValues(), (std::vector<double>{45.0, 70.0, 95.0}));
 }
 
 // The logger tool bar shows exactly for a run of a multi-logger set while
