@@ -338,6 +338,20 @@ TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)
     first->OnPlayTimer();
     EXPECT_EQ(first->GetTime().GetMilliseconds(), 0);
 
+    // The playback row: forward one step, to the end, back to the start;
+    // the other window follows each.
+    auto control = [first](int i) {
+        return qobject_cast<QToolButton*>(first->GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_PLAY_FIRST + i));
+    };
+    ASSERT_NE(control(6), nullptr);
+    control(5)->click();
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 1000);
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 1000);
+    control(6)->click();
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 19000);
+    control(0)->click();
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 0);
+
     // Playing one window stops the other.
     first->StartPlayTimer();
     EXPECT_TRUE(first->IsPlaying());
