@@ -357,6 +357,10 @@ public:
     // The graph options' "UseOvenSettingsForFullZoom" while the set-up
     // feature (368) is shown and the current run is not of type 2; else 0.
     int GetCalculationOption() const;
+    // The matrix of the last scanner import, one row per pixel of a scan
+    // line and one column per scan line; empty before an import. The
+    // scanner-data window shows it.
+    std::vector<std::vector<int>>& GetScannerData() { return m_scannerData; }
 
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
@@ -658,4 +662,5 @@ private:
     bool m_bZoneLengthToolOpen = false;
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];
     int m_recalculations = 0;
+    std::vector<std::vector<int>> m_scannerData;
 };

@@ -99,3 +99,14 @@ void CKalvixView::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
 }
+
+// Stand-in until the analysis view's options are handled here: the views
+// hear hint 9 with the hint bits and the probe windows are redrawn.
+void CKalvixView::ApplyAnalysisOptionsChange(int, BOOL, DWORD hintBits)
+{
+    if (m_document == nullptr)
+        return;
+    CHintFlag flag(hintBits);
+    m_document->UpdateAllViews(9, &flag);
+    RedrawProbeWindows();
+}

@@ -152,4 +152,15 @@ private:
     CScannerDataDlg* m_pScannerData = nullptr;
     CKalvixApp* m_pApp = nullptr;
     CGlobalOptions* m_pOptions = nullptr;
+
+    // --- side windows
+    // The options (the application's, else the document's), the main frame
+    // and its graph view, and the installation's product kind.
+    CGlobalOptions* SideWindowOptions() const;
+    class CMainFrame* SideWindowFrame() const;
+    class CGraphView* SideWindowGraphView() const;
+    int SideWindowProductKind() const;
+    // A probe window made (hidden) when it does not exist yet, with the
+    // hooks through which it reaches the other probe window and the graph.
+    CProbeWindowDlg* MakeProbeWindow(int window);
 };

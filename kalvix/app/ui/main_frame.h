@@ -24,6 +24,8 @@ class CGraphView;
 class CKalvixInterfaceServer;
 class CDeviceChangeMonitor;
 class CKalvixView;
+class CLoggerToolBar;
+class CProbeToolBar;
 class CVantrelTabControl;
 class CWindowMessageEvent;
 class QLabel;
@@ -113,6 +115,12 @@ public:
     int SetToolbarButtonCheck(UINT command, int state);
     void ShowProbeToolbar(BOOL show);
     QToolBar* ShowLoggerToolbar(BOOL show);
+    // The probe and logger bars inside the two floating toolbars (null
+    // where the toolbar is not made), and the layout of the floating bars
+    // fitted again to what they hold.
+    CProbeToolBar* GetProbeToolBar() const { return m_probeBar; }
+    CLoggerToolBar* GetLoggerToolBar() const { return m_loggerBar; }
+    void RecalcLayout();
     void RestoreBarsAndMenus();
 
     // --- run tabs
@@ -206,6 +214,8 @@ private:
     int m_graphMode = 1;
     QToolBar* m_probeToolbar = nullptr;
     QToolBar* m_loggerToolbar = nullptr;
+    CProbeToolBar* m_probeBar = nullptr;
+    CLoggerToolBar* m_loggerBar = nullptr;
     CKalvixView* m_kalvixView = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_statusPane = nullptr;

@@ -12,6 +12,7 @@
 
 class CVekfile;
 class CProbeColors;
+class CMilliseconds;
 
 class CGraphView : public QWidget
 {
@@ -31,6 +32,15 @@ public:
     QRect PlotRect() const;
     void SetTopMargin(int pixels);
 
+    // The data cursor's callbacks of the two probe windows (window 0 or 1):
+    // each hears the time under the cursor while it is set.
+    using DataCursorCallback = std::function<void(const CMilliseconds& time)>;
+    void SetProbeWindowCursorCallback(int window, DataCursorCallback callback);
+    void ClearProbeWindowCursorCallback(int window);
+    bool HasProbeWindowCursorCallback(int window) const;
+    // The data cursor moved to the time: the probe windows hear of it.
+    void OnDataCursorMoved(const CMilliseconds& time);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -38,4 +48,5 @@ private:
     std::function<const CVekfile*()> m_runSource;
     const CProbeColors* m_colors = nullptr;
     int m_topMargin = 0;
+    DataCursorCallback m_probeWindowCursor[2];
 };
