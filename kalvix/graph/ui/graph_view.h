@@ -30,6 +30,12 @@ public:
     // The plot area inside the widget (the strip of run tabs is above it).
     QRect PlotRect() const;
     void SetTopMargin(int pixels);
+    // The display mode: 0 normal, 1 the 3-D surface, 2, 6 and 7 the other
+    // graphs, 3 to 5 the live modes.
+    int GetDisplayMode() const { return m_nDisplayMode; }
+    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
+    // The part of the view that depends on the run drawn again for it.
+    void RefreshRunDependent(const CVekfile* /*run*/) { update(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,4 +44,5 @@ private:
     std::function<const CVekfile*()> m_runSource;
     const CProbeColors* m_colors = nullptr;
     int m_topMargin = 0;
+    int m_nDisplayMode = 0;
 };
