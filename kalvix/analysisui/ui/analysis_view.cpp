@@ -129,10 +129,10 @@ void CAnalysisView::RebuildPages(bool keepSelection)
             if (CAnalysisPage* page = GetPage(i))
                 page->m_bKeepState = true;
     const int stored = m_nStoredPage;
-    m_nStoredPage = keepSelection ? selected : -1;
+    if (keepSelection)
+        m_nStoredPage = selected;
     BuildPages();
-    if (!keepSelection)
-        m_nStoredPage = stored;
+    m_nStoredPage = stored;
     for (int i = 0; i < count(); ++i)
         if (CAnalysisPage* page = GetPage(i))
             page->m_bKeepState = false;
@@ -146,13 +146,13 @@ void CAnalysisView::BuildPages()
         FillProbeList();
         for (int i = 0; i < m_run->GetResultsSetCount(); ++i)
             if (const CResultsSet* set = m_run->GetResultsSet(i))
-                AddPage(new CAnalysisPage(kResultsSetPageId + i), kalvix::ui::ToQString(set->GetName()));
+                AddPage(new CAnalysisPage(i), kalvix::ui::ToQString(set->GetName()));
     } else if (m_trend != nullptr) {
-        auto* summary = new CAnalysisPage(kResultsSetPageId - 1);
+        auto* summary = new CAnalysisPage(kSummaryPageId);
         summary->SetSummaryPage(true);
         AddPage(summary, tr("Summary"));
         for (int i = 0; i < m_trend->GetParameterSetCount(); ++i)
-            AddPage(new CAnalysisPage(kResultsSetPageId + i), tr("Set %1").arg(i + 1));
+            AddPage(new CAnalysisPage(i), tr("Set %1").arg(i + 1));
     }
     // The page shown before is shown again when it is still there.
     if (m_nStoredPage >= 0)

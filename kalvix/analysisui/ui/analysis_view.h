@@ -64,11 +64,11 @@ class CAnalysisView : public QTabWidget
 {
     Q_OBJECT
 public:
-    // Page ids: the probe page, then the results sets of a run from
-    // kResultsSetPageId on (set i has kResultsSetPageId + i); a trend
-    // analysis' summary and parameter-set pages likewise.
-    static constexpr int kProbePageId = 0;
-    static constexpr int kResultsSetPageId = 100;
+    // Page ids: a results set's page has the set's index (for a trend
+    // analysis: the parameter set's), the document's selected results set;
+    // the probe page and a trend's summary have ids of their own.
+    static constexpr int kProbePageId = 1000;
+    static constexpr int kSummaryPageId = 1001;
 
     explicit CAnalysisView(QWidget* parent = nullptr);
     ~CAnalysisView() override;

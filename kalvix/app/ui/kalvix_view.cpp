@@ -659,7 +659,7 @@ CGXGrid* CKalvixView::GetCurrentResultGrid() const
         return page->GetGrid();
     if (page->IsSummaryPage())
         if (const CSimpleTrendAnalysis* trend = m_pAnalysisView->GetShownTrendAnalysis()) {
-            const int id = CAnalysisView::kResultsSetPageId + trend->GetSelectedParameters();
+            const int id = trend->GetSelectedParameters();
             for (int i = 0; i < m_pAnalysisView->count(); ++i)
                 if (m_pAnalysisView->GetPageId(i) == id)
                     page = m_pAnalysisView->GetPage(i);
