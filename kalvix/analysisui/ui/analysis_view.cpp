@@ -145,8 +145,13 @@ void CAnalysisView::BuildPages()
     if (m_run != nullptr) {
         FillProbeList();
         for (int i = 0; i < m_run->GetResultsSetCount(); ++i)
-            if (const CResultsSet* set = m_run->GetResultsSet(i))
-                AddPage(new CAnalysisPage(i), kalvix::ui::ToQString(set->GetName()));
+            if (const CResultsSet* set = m_run->GetResultsSet(i)) {
+                // A set named by a string id takes the text of the id.
+                CString name = set->GetName();
+                if (name.IsEmpty() && set->GetNameId() != 0)
+                    name = kalvix::ui::LoadKitString(static_cast<UINT>(set->GetNameId()));
+                AddPage(new CAnalysisPage(i), name.IsEmpty() ? tr("Results %1").arg(i + 1) : kalvix::ui::ToQString(name));
+            }
     } else if (m_trend != nullptr) {
         auto* summary = new CAnalysisPage(kSummaryPageId);
         summary->SetSummaryPage(true);

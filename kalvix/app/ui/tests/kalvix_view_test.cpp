@@ -67,11 +67,12 @@ class PredictionEntry : public CPredictor
 };
 
 // A main frame made offscreen (without an application) around a document
-// of an oven installation, with the view's steps recorded.
+// of a furnace installation (one without a prediction pane), with the
+// view's steps recorded.
 class KalvixViewTest : public ::testing::Test
 {
 protected:
-    explicit KalvixViewTest(int family = kProductOven)
+    explicit KalvixViewTest(int family = kProductFurnace)
         : m_texts({{149, "Untitled"}, {24459, "~"}, {1001, "Save %s?"}, {653, "Probe"}, {1311, "Min"},
                    {1312, "Max"}}),
           m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
