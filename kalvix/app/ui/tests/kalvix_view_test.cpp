@@ -365,6 +365,24 @@ TEST_F(KalvixViewTest, HintTwoRebuildsUnlessToldNotTo)
     EXPECT_EQ(analysis->GetPageId(-1), page);
 }
 
+// Hint 33 (a live run's properties changed): the run shown again, keeping
+// the page when it is shown already; without a run, a trend stays as it is.
+TEST_F(KalvixViewTest, HintThirtyThreeShowsTheRunKeepingItsPage)
+{
+    CVekfile* run = OpenRun("a.vek");
+    view->OnUpdate(10, nullptr);
+    view->OnUpdate(33, nullptr);
+    EXPECT_EQ(analysis->GetShownVekfile(), run);
+    EXPECT_EQ(ProbeRows(), 3);
+    analysis->setCurrentIndex(analysis->count() - 1);
+    const int page = analysis->GetPageId(-1);
+    view->OnUpdate(33, nullptr);
+    EXPECT_EQ(analysis->GetPageId(-1), page);
+    AddTrend(1);
+    view->OnUpdate(33, nullptr);
+    EXPECT_EQ(analysis->GetShownTrendAnalysis(), nullptr);
+}
+
 TEST_F(KalvixViewTest, HintFourPutsTheTimeMarksBackToZero)
 {
     CVekfile* run = OpenRun("a.vek");
