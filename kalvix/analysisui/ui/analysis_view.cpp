@@ -159,7 +159,15 @@ void CAnalysisView::BuildPages()
         for (int i = 0; i < m_trend->GetParameterSetCount(); ++i)
             AddPage(new CAnalysisPage(i), tr("Set %1").arg(i + 1));
     }
-    // The page shown before is shown again when it is still there.
+    // The first run shown opens at the start page; after that the page
+    // shown before is shown again when it is still there.
+    if (m_run != nullptr && !m_bStartPageUsed) {
+        m_bStartPageUsed = true;
+        if (m_nStartPage > 0 && m_nStartPage < count()) {
+            setCurrentIndex(m_nStartPage);
+            return;
+        }
+    }
     if (m_nStoredPage >= 0)
         SelectPageById(m_nStoredPage);
 }

@@ -135,6 +135,7 @@ public:
     void SetPageCallback(EAnalysisPageRequest request, CMemberPtrBase* callback);
     CMemberPtrBase* GetPageCallback(EAnalysisPageRequest request) const;
 
+    // The page index the first run opens at.
     int m_nStartPage = 0;
     bool m_bPageSettings = true;
     // 1 while a rebuild recalculates the pages of a run that is not live.
@@ -159,6 +160,7 @@ private:
     const CVekfile* m_run = nullptr;
     CSimpleTrendAnalysis* m_trend = nullptr;
     int m_nStoredPage = -1;
+    bool m_bStartPageUsed = false;
     CMemberPtrBase* m_pageCallbacks[kPageRequestCount] = {};
 };
 

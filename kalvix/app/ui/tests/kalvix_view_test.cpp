@@ -91,6 +91,10 @@ protected:
         context.productFamily = family;
         frame = std::make_unique<CMainFrame>(&doc, context);
         EXPECT_EQ(frame->OnCreate(), 0);
+        // Runs get the installation's analyses, one page per results set.
+        doc.SetCustomizeableFeatures(&features);
+        doc.CreateViewDataParameters();
+        doc.BuildAnalysisCatalogue();
         view = frame->GetKalvixView();
         analysis = view->GetAnalysisView();
         doc.AddView(&hints);
@@ -253,6 +257,17 @@ TEST_F(KalvixViewTest, BackgroundIsFilledWithoutEntryAndInLiveModesThreeAndFive)
 }
 
 // --- hints
+
+// The first run opens at the remembered start page, only the first.
+TEST_F(KalvixViewTest, TheFirstRunOpensAtTheStartPage)
+{
+    analysis->m_nStartPage = 2;
+    OpenRun("a.vek");
+    ASSERT_GT(analysis->count(), 2);
+    EXPECT_EQ(analysis->currentIndex(), 2);
+    OpenRun("b.vek");
+    EXPECT_NE(analysis->currentIndex(), 2);
+}
 
 TEST_F(KalvixViewTest, ARunShowsItsProbesAndResultsSetsAfterHintOne)
 {
