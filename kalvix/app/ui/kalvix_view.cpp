@@ -259,7 +259,9 @@ void CKalvixView::paintEvent(QPaintEvent*)
     if (GetPredictionPane() != nullptr && ShouldShowPredictionPane() && PredictionPaneHasContent()) {
         const int width = GetPredictionPaneWidth();
         painter.fillRect(QRect(width, 0, kPaneGap, client.height()), kalvix::ui::ToQColor(0x800000));
-        ShowPredictionPane(QRect(0, 0, width, client.height()));
+        // Placed by the layout once shown: a paint does not update it again.
+        if (!IsPredictionPaneVisible())
+            ShowPredictionPane(QRect(0, 0, width, client.height()));
     } else if (IsPredictionPaneVisible()) {
         HidePredictionPane();
     }
