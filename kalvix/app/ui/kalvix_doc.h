@@ -543,6 +543,15 @@ public:
     // The reflow baseline-survey wizard on the current run.
     void RunReflowBaselineSurveyWizard();
 
+    // --- what the main view asks of the document
+    CCustomizeableFeatures* GetCustomizeableFeatures() const { return m_features; }
+    // A prediction with the recipe picked in the prediction pane (wParam, 0,
+    // 0, lParam); the prediction commands plug in here. Its result.
+    std::function<int(WPARAM, int, int, LPARAM)> m_predictWithSelectedRecipe;
+    // The real-time tool window of the older telemetry system marked for a
+    // refresh and redrawn; false when none is made.
+    std::function<bool()> m_refreshRealTimeToolWindow;
+
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled
     // while it is open. FALSE when a tool of the kind is open already.

@@ -199,6 +199,9 @@ bool CMainFrame::OnCreateClient()
     CSDIDocTemplate* mainTemplate = m_templates->FindTemplateByViewClass(&CKalvixView::staticMetaObject);
     m_graphView = graphTemplate != nullptr ? qobject_cast<CGraphView*>(graphTemplate->GetView()) : nullptr;
     m_kalvixView = mainTemplate != nullptr ? qobject_cast<CKalvixView*>(mainTemplate->GetView()) : nullptr;
+    // The main view makes its analysis view once it sits in the frame.
+    if (m_kalvixView != nullptr && m_kalvixView->OnCreate() != 0)
+        return false;
     if (m_graphView == nullptr)
         return true;
     m_graphAdapter = std::make_unique<CGraphViewAdapter>(m_graphView);

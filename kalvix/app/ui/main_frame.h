@@ -82,6 +82,7 @@ public:
     CKalvixDoc* GetDocument() const { return m_document; }
     CGraphView* GetGraphView() const { return m_graphView; }
     CKalvixView* GetKalvixView() const { return m_kalvixView; }
+    CCustomizeableFeatures* GetCustomizeableFeatures() const { return m_context.features; }
     QLabel* GetStatusPane() const { return m_statusPane; }
 
     // --- menus

@@ -31,6 +31,12 @@ public:
     // The plot area inside the widget (the strip of run tabs is above it).
     QRect PlotRect() const;
     void SetTopMargin(int pixels);
+    // The display mode: 0 normal, 1 the 3-D surface, 2, 6 and 7 the other
+    // graphs, 3 to 5 the live modes.
+    int GetDisplayMode() const { return m_nDisplayMode; }
+    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
+    // The part of the view that depends on the run drawn again for it.
+    void RefreshRunDependent(const CVekfile* /*run*/) { update(); }
 
     // The data cursor's callbacks of the two probe windows (window 0 or 1):
     // each hears the time under the cursor while it is set.
@@ -49,4 +55,5 @@ private:
     const CProbeColors* m_colors = nullptr;
     int m_topMargin = 0;
     DataCursorCallback m_probeWindowCursor[2];
+    int m_nDisplayMode = 0;
 };

@@ -478,8 +478,9 @@ TEST_F(ViewWindowsTest, ToolBarsFollowTheRun)
 // type 11 only in oven and food installations.
 TEST_F(ViewWindowsTest, PredictionPaneRules)
 {
+    // An oven installation's view has its pane from its creation on.
     EXPECT_FALSE(view->ShouldShowPredictionPane());
-    EXPECT_EQ(view->GetPredictionPaneWidth(), 0);
+    EXPECT_NE(view->GetPredictionPane(), nullptr);
     view->CreatePredictionPane();
     ASSERT_NE(view->GetPredictionPane(), nullptr);
     EXPECT_FALSE(view->GetPredictionPane()->isVisible());
@@ -509,6 +510,7 @@ TEST_F(ViewWindowsTest, PredictionPaneRules)
     AddCurrentEntry(predictor);
     EXPECT_TRUE(view->ShouldShowPredictionPane());
     CPredictionSelectDlg* pane = view->GetPredictionPane();
+    view->ClearPredictionPaneContent();
     EXPECT_FALSE(view->PredictionPaneHasContent());
     view->SetPredictionPaneContent();
     EXPECT_TRUE(view->PredictionPaneHasContent());
