@@ -151,7 +151,7 @@ CHelpUtility* CKalvixView::GetHelp() const
 
 CGraphView* CKalvixView::GetGraphView() const
 {
-    auto* frame = m_document != nullptr ? dynamic_cast<CMainFrame*>(m_document->GetFrame()) : nullptr;
+    CMainFrame* frame = SideWindowFrame();
     return frame != nullptr ? frame->GetGraphView() : nullptr;
 }
 

@@ -148,7 +148,6 @@ private:
     // and its graph view, and the installation's product kind.
     CGlobalOptions* SideWindowOptions() const;
     class CMainFrame* SideWindowFrame() const;
-    class CGraphView* SideWindowGraphView() const;
     int SideWindowProductKind() const;
     // A probe window made (hidden) when it does not exist yet, with the
     // hooks through which it reaches the other probe window and the graph.

@@ -74,12 +74,6 @@ CMainFrame* CKalvixView::SideWindowFrame() const
     return m_document != nullptr ? dynamic_cast<CMainFrame*>(m_document->GetFrame()) : nullptr;
 }
 
-CGraphView* CKalvixView::SideWindowGraphView() const
-{
-    CMainFrame* frame = SideWindowFrame();
-    return frame != nullptr ? frame->GetGraphView() : nullptr;
-}
-
 int CKalvixView::SideWindowProductKind() const
 {
     return m_document != nullptr ? m_document->GetProductFamily() : kProductOven;
@@ -210,7 +204,7 @@ CProbeWindowDlg* CKalvixView::MakeProbeWindow(int window)
     made->m_syncOthers = [this, made](const CMilliseconds& time) { SyncOtherProbeWindows(made, time); };
     made->m_stopOthers = [this, made] { StopOtherProbeWindowTimers(made); };
     // The graph may outlive the view.
-    if (CGraphView* graph = SideWindowGraphView())
+    if (CGraphView* graph = GetGraphView())
         graph->SetProbeWindowCursorCallback(window & 1, [self = QPointer<CKalvixView>(this),
                                                          window](const CMilliseconds& time) {
             if (self)
@@ -303,7 +297,7 @@ void CKalvixView::CloseProbeWindow(int window)
     CProbeWindowDlg*& held = m_pProbeWindow[window & 1];
     if (held == nullptr)
         return;
-    if (CGraphView* graph = SideWindowGraphView())
+    if (CGraphView* graph = GetGraphView())
         graph->ClearProbeWindowCursorCallback(window & 1);
     CProbeWindowDlg* closing = held;
     held = nullptr;
