@@ -7,12 +7,10 @@
 #include "kalvix/model/curves/cure_window.h"
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 
-constexpr unsigned kMsgCureCsvCannotOpen = 2547;
 constexpr unsigned kMsgCureCsvBadTime = 2560;
 constexpr unsigned kMsgCureCsvOutOfRange = 2708;
 constexpr unsigned kMsgCureCsvNoTemperature = 2709;
@@ -33,24 +31,9 @@ int CureCsvTimeFormat(const CString& text)
 
 CCureWindow* CBakeChartCSVImport::ReadCureWindow()
 {
-    ClearHeader();
     m_errorText.Empty();
-    if (!m_file.Open(m_path)) {
-        SetErrorText(kMsgCureCsvCannotOpen);
+    if (!ReadHeaderLines())
         return nullptr;
-    }
-    // The header lines, up to the first other line.
-    for (;;) {
-        const std::size_t before = m_file.GetPosition();
-        auto line = std::make_unique<CCSVLine>(&m_file);
-        if (!line->Read())
-            break;
-        if (!line->IsKeyLine()) {
-            m_file.Seek(before);
-            break;
-        }
-        m_headerLines.push_back(std::move(line));
-    }
 
     const CUnitsFormatter* formatter = m_formatter;
     CString value;

@@ -4,16 +4,14 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 
-#include <cctype>
-#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-constexpr unsigned kMsgCsvCannotOpen = 2547;
-constexpr unsigned kMsgCsvNoHeader = 2548;
+constexpr unsigned kCsvMsgCannotOpen = 2547;
+constexpr unsigned kCsvMsgNoHeader = 2548;
 
 // Header keys in the order they are tested. Plain keys match exactly,
 // prefixed keys carry an index after the prefix (or, without one, anything).
@@ -62,26 +60,26 @@ const SCsvKey kCsvKeys[] = {
     {"#RTSampleIntervalProbeMask#", kCsvKeyRTSampleIntervalProbeMask, SCsvKey::kIndexed},
 };
 
-bool StartsWith(const CString& text, const char* prefix)
+bool CsvStartsWith(const CString& text, const char* prefix)
 {
     return text.str().rfind(prefix, 0) == 0;
 }
 
 // The leading integer of a text (atoi rules).
-int LeadingInt(const std::string& text)
+int CsvLeadingInt(const std::string& text)
 {
     return std::atoi(text.c_str());
 }
 
 // The kind and index of a key; the unrecognised kind when none matches.
-int MatchKey(const CString& key, int* index)
+int CsvMatchKey(const CString& key, int* index)
 {
     *index = -1;
     for (const SCsvKey& entry : kCsvKeys) {
         if (entry.key == nullptr) {
             // A probe label: '#' and a number above 0.
-            if (key.GetLength() > 1 && key[0] == '#' && LeadingInt(key.str().substr(1)) > 0) {
-                *index = LeadingInt(key.str().substr(1));
+            if (key.GetLength() > 1 && key[0] == '#' && CsvLeadingInt(key.str().substr(1)) > 0) {
+                *index = CsvLeadingInt(key.str().substr(1));
                 return entry.kind;
             }
             continue;
@@ -92,13 +90,13 @@ int MatchKey(const CString& key, int* index)
                 return entry.kind;
             break;
         case SCsvKey::kIndexed:
-            if (StartsWith(key, entry.key)) {
-                *index = LeadingInt(key.str().substr(std::string(entry.key).size()));
+            if (CsvStartsWith(key, entry.key)) {
+                *index = CsvLeadingInt(key.str().substr(std::string(entry.key).size()));
                 return entry.kind;
             }
             break;
         case SCsvKey::kPrefix:
-            if (StartsWith(key, entry.key))
+            if (CsvStartsWith(key, entry.key))
                 return entry.kind;
             break;
         }
@@ -106,14 +104,14 @@ int MatchKey(const CString& key, int* index)
     return kCsvKeyUnrecognised;
 }
 
-CString Trimmed(const std::string& text)
+CString CsvTrimmed(const std::string& text)
 {
     CString result(text);
     result.Trim();
     return result;
 }
 
-bool IsDigit(char c)
+bool CsvIsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -135,7 +133,7 @@ const SCsvMarker kCsvMarkers[] = {
 constexpr double kCsvOtherMarker = 8999999999999994.0;
 
 // strtod in the C locale whatever the process's locale is.
-double CLocaleNumber(const std::string& text)
+double CsvNumber(const std::string& text)
 {
     std::istringstream stream(text);
     stream.imbue(std::locale::classic());
@@ -194,7 +192,7 @@ bool CCSVLine::Read()
     m_text.Empty();
     std::string line;
     while (m_file && m_file->ReadLine(line)) {
-        m_text = Trimmed(line);
+        m_text = CsvTrimmed(line);
         if (!m_text.IsEmpty())
             return true;
     }
@@ -220,7 +218,7 @@ int CCSVLine::GetKeyKind() const
     if (!SplitKeyValue(key, value))
         return kCsvKeyUnrecognised;
     int index = -1;
-    return MatchKey(key, &index);
+    return CsvMatchKey(key, &index);
 }
 
 int CCSVLine::GetKeyIndex() const
@@ -229,7 +227,7 @@ int CCSVLine::GetKeyIndex() const
     if (!SplitKeyValue(key, value))
         return -1;
     int index = -1;
-    MatchKey(key, &index);
+    CsvMatchKey(key, &index);
     return index;
 }
 
@@ -265,8 +263,8 @@ bool CCSVDataLine::Read()
     auto separates = [&](std::size_t i) {
         const char c = line[i];
         if (m_bSingleSeparator && c == m_decimalSeparator) {
-            const bool decimal = i > 0 && i + 1 < n && IsDigit(line[i - 1]) && IsDigit(line[i + 1]) &&
-                                 !(i + 2 < n && IsDigit(line[i + 2]));
+            const bool decimal = i > 0 && i + 1 < n && CsvIsDigit(line[i - 1]) && CsvIsDigit(line[i + 1]) &&
+                                 !(i + 2 < n && CsvIsDigit(line[i + 2]));
             return !decimal;
         }
         return c == m_listSeparator;
@@ -274,13 +272,13 @@ bool CCSVDataLine::Read()
     std::size_t start = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (separates(i)) {
-            m_fields.push_back(Trimmed(line.substr(start, i - start)));
+            m_fields.push_back(CsvTrimmed(line.substr(start, i - start)));
             start = i + 1;
         }
     }
     // A separator at the end only closes the last field.
     if (start < n)
-        m_fields.push_back(Trimmed(line.substr(start)));
+        m_fields.push_back(CsvTrimmed(line.substr(start)));
     return true;
 }
 
@@ -317,14 +315,14 @@ void CCSVImport::ClearHeader()
     m_headerLines.clear();
 }
 
-bool CCSVImport::ReadHeader()
+bool CCSVImport::ReadHeaderLines()
 {
+    ClearHeader();
     if (!m_file.Open(m_path)) {
-        SetErrorText(kMsgCsvCannotOpen);
+        SetErrorText(kCsvMsgCannotOpen);
         return false;
     }
     m_errorText.Empty();
-    ClearHeader();
     for (;;) {
         const std::size_t before = m_file.GetPosition();
         auto line = std::make_unique<CCSVLine>(&m_file);
@@ -336,8 +334,15 @@ bool CCSVImport::ReadHeader()
         }
         m_headerLines.push_back(std::move(line));
     }
+    return true;
+}
+
+bool CCSVImport::ReadHeader()
+{
+    if (!ReadHeaderLines())
+        return false;
     if (m_headerLines.empty()) {
-        SetErrorText(kMsgCsvNoHeader);
+        SetErrorText(kCsvMsgNoHeader);
         m_file.Close();
         return false;
     }
@@ -382,7 +387,7 @@ double CCSVImport::ParseValue(const CString& text, char decimalSeparator, int ce
         for (char& c : number)
             if (c == decimalSeparator)
                 c = '.';
-    const double value = CLocaleNumber(number);
+    const double value = CsvNumber(number);
     return celsius ? value : (value - 32.0) * 5.0 / 9.0;
 }
 

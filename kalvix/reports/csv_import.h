@@ -165,6 +165,10 @@ public:
     static bool IsPlainValue(double value);
 
 protected:
+    // Opens the file and reads the header lines (none is no error); the file
+    // stays open at the first data line. False (2547) when it cannot be
+    // opened.
+    bool ReadHeaderLines();
     void SetErrorText(unsigned id);
     void ClearHeader();
 

@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr UINT kMsgNotBakeChartCurve = 939;
-constexpr UINT kMsgCureWindowCsvError = 2561;
-constexpr UINT kStrCsvFilter = 2720;
-constexpr UINT kStrCsvExtension = 2563;
-constexpr UINT kStrCsvKindName = 2589;
-constexpr UINT kStrF0Extension = 1878;
+constexpr UINT kPageMsgNotBakeChartCurve = 939;
+constexpr UINT kPageMsgCureWindowCsv = 2561;
+constexpr UINT kPageCsvFilter = 2720;
+constexpr UINT kPageCsvExtension = 2563;
+constexpr UINT kPageCsvKindName = 2589;
+constexpr UINT kPageF0Extension = 1878;
 
 CUnitsFormatter* PageRequestFormatter()
 {
@@ -55,13 +55,13 @@ std::unique_ptr<CCureWindow> ReadCureWindowCsv(const CString& path)
     import.SetUnitsFormatter(PageRequestFormatter());
     std::unique_ptr<CCureWindow> window(import.ReadCureWindow());
     if (!window)
-        ShowPageRequestWarning(kMsgCureWindowCsvError, import.GetErrorText());
+        ShowPageRequestWarning(kPageMsgCureWindowCsv, import.GetErrorText());
     return window;
 }
 
 // A loaded parameter set copied into the page's, which keeps its own place
 // in the recipe (type and instance).
-void CopyLoadedParameters(CAnalysisParameters* target, const CAnalysisParameters& loaded)
+void CopyLoadedPageParameters(CAnalysisParameters* target, const CAnalysisParameters& loaded)
 {
     const short type = target->GetType();
     const int instance = target->GetInstance();
@@ -78,7 +78,7 @@ void CopyLoadedParameters(CAnalysisParameters* target, const CAnalysisParameters
 }
 
 // How the parameter files of an analysis type are asked for and stored.
-struct SParameterFileKind
+struct SPageParameterFileKind
 {
     short type;
     const char* className;
@@ -173,9 +173,9 @@ int CKalvixView::OnImportBakeChartCsv(int code, va_list args)
         return FALSE;
     CString path = options->GetBakeChartDir();
     SFilePromptRequest prompt;
-    prompt.filterId = kStrCsvFilter;
-    prompt.defaultExtensionId = kStrCsvExtension;
-    prompt.kindNameId = kStrCsvKindName;
+    prompt.filterId = kPageCsvFilter;
+    prompt.defaultExtensionId = kPageCsvExtension;
+    prompt.kindNameId = kPageCsvKindName;
     prompt.path = &path;
     prompt.open = 1;
     prompt.fixedFolder = options->GetFixBakeChartDir();
@@ -206,14 +206,14 @@ int CKalvixView::OnAnalysisParametersFile(int code, va_list args)
         return FALSE;
     CAnalysisParameters* parameters = request->parameters;
     const bool percentUnits = options->GetShowPuForFo() != 0;
-    const SParameterFileKind kinds[] = {
+    const SPageParameterFileKind kinds[] = {
         {7, "CVantrelValueAnalysisParameters", "VantrelValueAnalysisParameters", 1621, 1616, 1620},
         {10, "CF0AnalysisParameters", "F0AnalysisParameters", percentUnits ? 1881u : 1877u, 1879,
          percentUnits ? 1880u : 1876u},
         {18, "CFurnaceSurveyAnalysisParameters", "FurnaceSurveyAnalysisParameters", 1595, 5497, 1597},
     };
-    const SParameterFileKind* kind = nullptr;
-    for (const SParameterFileKind& candidate : kinds)
+    const SPageParameterFileKind* kind = nullptr;
+    for (const SPageParameterFileKind& candidate : kinds)
         if (candidate.type == parameters->GetType())
             kind = &candidate;
     // The object must be of the kind its type code names.
@@ -275,7 +275,7 @@ int CKalvixView::OnAnalysisParametersFile(int code, va_list args)
         }
         if (!read)
             return FALSE;
-        CopyLoadedParameters(parameters, *loaded);
+        CopyLoadedPageParameters(parameters, *loaded);
         if (request->fileName)
             *request->fileName = path;
         return TRUE;
@@ -287,7 +287,7 @@ int CKalvixView::OnAnalysisParametersFile(int code, va_list args)
     case 7:
         return SaveValueAnalysisParameters(value, path) ? TRUE : FALSE;
     case 10:
-        return SaveStoredObject(f0, path, CString(LoadStringText(kStrF0Extension)), kind->rootName) ? TRUE : FALSE;
+        return SaveStoredObject(f0, path, CString(LoadStringText(kPageF0Extension)), kind->rootName) ? TRUE : FALSE;
     default: {
         // The saver writes a copy that holds the set points.
         CFurnaceSurveyAnalysisParameters copy(*survey);
@@ -312,7 +312,7 @@ bool CKalvixView::ValidateBakeChartToleranceCurve(const CString& path)
         return false;
     if (curve.GetCurveKind() == CToleranceCurve::kindBakeChart)
         return true;
-    ShowPageRequestWarning(kMsgNotBakeChartCurve, path);
+    ShowPageRequestWarning(kPageMsgNotBakeChartCurve, path);
     return false;
 }
 

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr UINT kStrOpenTitle = 2590;
-constexpr UINT kStrSaveTitle = 2591;
+constexpr UINT kFilePromptOpenTitle = 2590;
+constexpr UINT kFilePromptSaveTitle = 2591;
 
-CGlobalOptions* PromptOptions(CGlobalOptions* given)
+CGlobalOptions* FilePromptOptions(CGlobalOptions* given)
 {
     if (given)
         return given;
@@ -25,12 +25,12 @@ CGlobalOptions* PromptOptions(CGlobalOptions* given)
     return app ? app->GetGlobalOptions() : nullptr;
 }
 
-CString PromptText(UINT id)
+CString FilePromptText(UINT id)
 {
     return id ? CString(LoadStringText(id)) : CString();
 }
 
-CString WithoutTrailingSeparator(CString folder)
+CString FilePromptFolder(CString folder)
 {
     const int n = folder.GetLength();
     if (n > 1 && (folder[n - 1] == '/' || folder[n - 1] == '\\'))
@@ -40,7 +40,7 @@ CString WithoutTrailingSeparator(CString folder)
 
 // The filter text cut to its first entry (the fixed-folder dialog offers
 // only that one); with fewer than two '|' the default extension alone.
-CString FixedFolderFilter(const CString& filter, const CString& extension)
+CString FilePromptFixedFilter(const CString& filter, const CString& extension)
 {
     const int first = filter.Find('|');
     const int second = first < 0 ? -1 : filter.Find('|', first + 1);
@@ -52,7 +52,7 @@ CString FixedFolderFilter(const CString& filter, const CString& extension)
 }
 
 // Whether the path lies in the folder (or, with sub-folders, below it).
-bool IsInFolder(const CString& path, const CString& folder, int searchSubFolders)
+bool FilePromptIsInFolder(const CString& path, const CString& folder, int searchSubFolders)
 {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::weakly_canonical(folder.GetString(), ec);
@@ -113,7 +113,7 @@ void SetLastFolderForKind(CGlobalOptions* options, const CString& folder, int ki
 
 int PromptFileName(const SFilePromptRequest& request)
 {
-    CGlobalOptions* options = PromptOptions(request.options);
+    CGlobalOptions* options = FilePromptOptions(request.options);
     if (!options || !request.path)
         return 0;
     if (request.timedOut)
@@ -132,14 +132,14 @@ int PromptFileName(const SFilePromptRequest& request)
         folder = remembered;
         fileName = GetFileNameFromPath(fileName);
     }
-    folder = WithoutTrailingSeparator(folder);
+    folder = FilePromptFolder(folder);
 
-    const CString filter = PromptText(request.filterId);
-    CString extension = PromptText(request.defaultExtensionId);
+    const CString filter = FilePromptText(request.filterId);
+    CString extension = FilePromptText(request.defaultExtensionId);
     if (!extension.IsEmpty() && extension[0] == '.')
         extension = extension.Mid(1);
     const std::string kind = LoadStringText(request.kindNameId);
-    const CString title(FormatMessageText(LoadStringText(request.open ? kStrOpenTitle : kStrSaveTitle), {kind}));
+    const CString title(FormatMessageText(LoadStringText(request.open ? kFilePromptOpenTitle : kFilePromptSaveTitle), {kind}));
 
     DWORD flags = OFN_EXPLORER | OFN_HIDEREADONLY;
     if (request.open)
@@ -149,7 +149,7 @@ int PromptFileName(const SFilePromptRequest& request)
     // A save dialog proposes the name in the folder; an open one no name.
     const CString proposed =
         request.open || fileName.IsEmpty() ? CString() : JoinLocalPath(folder, GetFileNameFromPath(fileName));
-    const CString dialogFilter = request.fixedFolder ? FixedFolderFilter(filter, extension) : filter;
+    const CString dialogFilter = request.fixedFolder ? FilePromptFixedFilter(filter, extension) : filter;
 
     // A refused file leaves the dialog open for another choice.
     for (;;) {
@@ -162,7 +162,7 @@ int PromptFileName(const SFilePromptRequest& request)
         const CString chosen = dialog.GetPathName();
         if (chosen.IsEmpty())
             return 0;
-        if (request.fixedFolder && !IsInFolder(chosen, folder, request.searchSubFolders))
+        if (request.fixedFolder && !FilePromptIsInFolder(chosen, folder, request.searchSubFolders))
             continue;
         if (request.validator && !request.validator(chosen))
             continue;
@@ -174,29 +174,37 @@ int PromptFileName(const SFilePromptRequest& request)
     }
 }
 
-int PromptBakeChartFile(CString* path, int open, FilePromptValidator validator, int closeAfterTimeOut,
-                        const CMilliseconds& timeOut, int* timedOut, QWidget* parent, CGlobalOptions* options)
+namespace {
+
+// The bake-chart file dialogs: the chart itself or a tolerance curve of one.
+int PromptBakeChartKindFile(bool curve, CString* path, int open, FilePromptValidator validator,
+                            int closeAfterTimeOut, const CMilliseconds& timeOut, int* timedOut, QWidget* parent,
+                            CGlobalOptions* options)
 {
-    CGlobalOptions* own = PromptOptions(options);
+    CGlobalOptions* own = FilePromptOptions(options);
     if (!path || !own)
         return 0;
-    const CString name = GetFileNameFromPath(*path);
-    CString result = own->GetBakeChartDir();
+    CString result = curve ? own->GetToleranceDir() : own->GetBakeChartDir();
     SFilePromptRequest request;
-    request.filterId = 600;
-    request.defaultExtensionId = 601;
-    request.kindNameId = 603;
+    request.filterId = curve ? 937 : 600;
+    request.defaultExtensionId = curve ? 635 : 601;
+    request.kindNameId = curve ? 637 : 603;
     request.path = &result;
     request.open = open;
-    request.fileName = name;
-    request.fixedFolder = own->GetFixBakeChartDir();
-    request.searchSubFolders = own->GetSearchSubBakeChartDir();
+    if (curve && open) {
+        request.className = "CBakeChartToleranceCurve";
+        request.rootPath = "ToleranceCurves\\ToleranceCurve0";
+    }
+    // The chart proposes its file's name, the curve the whole path given.
+    request.fileName = curve ? *path : GetFileNameFromPath(*path);
+    request.fixedFolder = curve ? own->GetFixToleranceDir() : own->GetFixBakeChartDir();
+    request.searchSubFolders = curve ? own->GetSearchSubToleranceDir() : own->GetSearchSubBakeChartDir();
     request.validator = std::move(validator);
     request.overwritePrompt = open ? 0 : 1;
     request.closeAfterTimeOut = closeAfterTimeOut;
     request.timeOut = timeOut;
     request.timedOut = timedOut;
-    request.folderKind = kFolderBakeCharts;
+    request.folderKind = curve ? kFolderToleranceCurves : kFolderBakeCharts;
     request.parent = parent;
     request.options = own;
     if (!PromptFileName(request))
@@ -205,37 +213,19 @@ int PromptBakeChartFile(CString* path, int open, FilePromptValidator validator, 
     return 1;
 }
 
+}  // namespace
+
+int PromptBakeChartFile(CString* path, int open, FilePromptValidator validator, int closeAfterTimeOut,
+                        const CMilliseconds& timeOut, int* timedOut, QWidget* parent, CGlobalOptions* options)
+{
+    return PromptBakeChartKindFile(false, path, open, std::move(validator), closeAfterTimeOut, timeOut, timedOut,
+                                   parent, options);
+}
+
 int PromptBakeChartToleranceCurveFile(CString* path, int open, FilePromptValidator validator, int closeAfterTimeOut,
                                       const CMilliseconds& timeOut, int* timedOut, QWidget* parent,
                                       CGlobalOptions* options)
 {
-    CGlobalOptions* own = PromptOptions(options);
-    if (!path || !own)
-        return 0;
-    CString result = own->GetToleranceDir();
-    SFilePromptRequest request;
-    request.filterId = 937;
-    request.defaultExtensionId = 635;
-    request.kindNameId = 637;
-    request.path = &result;
-    request.open = open;
-    if (open) {
-        request.className = "CBakeChartToleranceCurve";
-        request.rootPath = "ToleranceCurves\\ToleranceCurve0";
-    }
-    request.fileName = *path;
-    request.fixedFolder = own->GetFixToleranceDir();
-    request.searchSubFolders = own->GetSearchSubToleranceDir();
-    request.validator = std::move(validator);
-    request.overwritePrompt = open ? 0 : 1;
-    request.closeAfterTimeOut = closeAfterTimeOut;
-    request.timeOut = timeOut;
-    request.timedOut = timedOut;
-    request.folderKind = kFolderToleranceCurves;
-    request.parent = parent;
-    request.options = own;
-    if (!PromptFileName(request))
-        return 0;
-    *path = result;
-    return 1;
+    return PromptBakeChartKindFile(true, path, open, std::move(validator), closeAfterTimeOut, timeOut, timedOut,
+                                   parent, options);
 }

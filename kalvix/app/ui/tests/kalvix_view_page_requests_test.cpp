@@ -12,6 +12,7 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
