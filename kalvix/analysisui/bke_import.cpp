@@ -26,6 +26,15 @@ constexpr const char* kBkeSetPoints = "SetPoints";
 constexpr const char* kBkeCureWindow = "CureWin";
 constexpr const char* kBkeTargets = "Targets";
 
+// No list of a bake chart comes near this; a damaged count is cut to it so
+// the reader cannot run for ever.
+constexpr int kBkeMaximumItems = 100000;
+
+int BkeItemCount(int count)
+{
+    return count < kBkeMaximumItems ? count : kBkeMaximumItems;
+}
+
 std::string BkeItemKey(int index)
 {
     return "Item" + std::to_string(index);
@@ -127,6 +136,8 @@ BOOL CBKEImport::Import(CBakeChartAnalysisParameters* parameters, const CString&
     const CString fullPath = BkeFullPath(path);
     const SBkeLimits limits = BkeLimitsOf(m_formatter);
     CIniFile file(fullPath.str());
+    // Every key is read from one image of the file.
+    const bool image = file.BeginUpdate() != 0;
 
     CCureWindow window;
     std::string text;
@@ -134,6 +145,8 @@ BOOL CBKEImport::Import(CBakeChartAnalysisParameters* parameters, const CString&
         window.SetName(CString(text));
     std::string version;
     if (!file.ReadString(kBkeSection, "Version", version)) {
+        if (image)
+            file.CancelUpdate();
         ShowDocumentMessage(FormatResourceString(kMsgBkeUnreadable, fullPath));
         return FALSE;
     }
@@ -152,14 +165,14 @@ BOOL CBKEImport::Import(CBakeChartAnalysisParameters* parameters, const CString&
     calculation.RemoveAllSetPoints();
     int count = 0;
     if (file.ReadInt(kBkeSetPoints, "Count", count))
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < BkeItemCount(count); ++i)
             if (file.ReadString(kBkeSetPoints, BkeItemKey(i), text))
                 calculation.AddSetPoint(CDegreesC(limits.Temperature(text), kUnitCelsius));
 
     parameters->RemoveAllCureWindows();
     count = 0;
     if (file.ReadInt(kBkeCureWindow, "Count", count) && count > 0) {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < BkeItemCount(count); ++i) {
             if (!file.ReadString(kBkeCureWindow, BkeItemKey(i), text))
                 continue;
             const std::size_t comma = text.find(',');
@@ -173,7 +186,7 @@ BOOL CBKEImport::Import(CBakeChartAnalysisParameters* parameters, const CString&
     parameters->RemoveAllTargetPointMemos();
     count = 0;
     if (file.ReadInt(kBkeTargets, "Count", count))
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < BkeItemCount(count); ++i) {
             if (!file.ReadString(kBkeTargets, BkeItemKey(i), text))
                 continue;
             const std::size_t first = text.find(',');
@@ -191,6 +204,8 @@ BOOL CBKEImport::Import(CBakeChartAnalysisParameters* parameters, const CString&
             parameters->AddTargetPointMemo(target);
         }
 
+    if (image)
+        file.CancelUpdate();
     // A later save writes a bake-chart file beside the definition, never
     // over it.
     CString newPath = RemoveFileExtension(fullPath);

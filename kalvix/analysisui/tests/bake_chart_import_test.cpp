@@ -188,6 +188,21 @@ TEST_F(BakeChartImport, AVersionAloneEmptiesTheListsAndKeepsTheRange)
     EXPECT_EQ(parameters.GetFilePath(), CString(dir.File("bare (imported).bcp")));
 }
 
+// A damaged count does not keep the reader busy: what is there is read.
+TEST_F(BakeChartImport, AHugeCountReadsTheItemsThatAreThere)
+{
+    const std::string path = Write("huge.bke",
+                                   "[BKE]\nVersion=1\n[SetPoints]\nCount=2147483647\nItem0=5000\n"
+                                   "[CureWin]\nCount=2000000000\nItem0=100,5000\nItem1=200,6000\nItem2=300,7000\n"
+                                   "[Targets]\nCount=-5\nItem0=100,5000,never read\n");
+    CBakeChartAnalysisParameters parameters = Filled();
+    ASSERT_TRUE(CBKEImport(&formatter).Import(&parameters, path.c_str()));
+    EXPECT_EQ(parameters.GetCalculationParameters().GetSetPointCount(), 1);
+    ASSERT_EQ(parameters.GetCureWindowCount(), 1);
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 3);
+    EXPECT_EQ(parameters.GetTargetPointMemoCount(), 0);
+}
+
 // Whatever is wrong with the file, it is reported and nothing changes.
 TEST_F(BakeChartImport, AFileWithoutAVersionChangesNothing)
 {
