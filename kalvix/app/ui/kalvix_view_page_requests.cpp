@@ -22,7 +22,6 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/storage/path_functions.h"
 #include "platform/ui/message_box.h"
 
 #include <memory>
@@ -120,7 +119,7 @@ int CKalvixView::OnBakeChartFile(int, va_list args)
         name = parameters->GetCureWindow(0)->GetName();
     // Saved at once only to a file of their own: a cure window's name is no
     // place on disk.
-    if (!request->open && request->saveDirectly && !name.IsEmpty() && !GetDirectoryFromPath(name).IsEmpty())
+    if (!request->open && request->saveDirectly && !parameters->GetFilePath().IsEmpty())
         return SaveBakeChartAnalysisParameters(parameters, name) ? TRUE : FALSE;
 
     CString path = name;

@@ -290,6 +290,9 @@ TEST_F(PageRequestTest, ABrokenBakeChartFileLeavesTheParameters)
 TEST_F(PageRequestTest, SavingGoesToTheKnownFileOrAsks)
 {
     auto parameters = PageBakeChart();
+    CCureWindow window = *parameters->GetCureWindow(0);
+    window.SetName("coats/primer");   // a name that looks like a path is still no file
+    parameters->SetCureWindow(0, window);
     SBakeChartFileRequest request;
     request.open = 0;
     request.saveDirectly = TRUE;
@@ -302,7 +305,7 @@ TEST_F(PageRequestTest, SavingGoesToTheKnownFileOrAsks)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked[0].open);
     EXPECT_EQ(asked[0].title, CString("Save Bake Chart"));
-    EXPECT_EQ(asked[0].fileName, CString(folder.Path("page window").c_str()));
+    EXPECT_EQ(asked[0].fileName, CString(folder.Path("primer").c_str()));
     EXPECT_TRUE(asked[0].flags & OFN_OVERWRITEPROMPT);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("chosen.bcp")));
     EXPECT_EQ(parameters->GetFilePath(), CString(folder.Path("chosen.bcp").c_str()));
