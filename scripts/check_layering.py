@@ -48,7 +48,7 @@ LAYERS = {
     # program itself sit on everything.
     # The grid extension library, on the grid kit.
     "grid": ["kalvix/foundation", "platform/gridkit"],
-    "kalvix/analysisui": ["kalvix/analysis"],
+    "kalvix/analysisui": ["kalvix/analysis", "kalvix/reports"],
     "kalvix/app": ["kalvix/options", "kalvix/registry"],
     "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/dialogs", "kalvix/options", "kalvix/registry", "kalvix/spc",
                   "kalvix/storage", "grid", "platform/ui", "platform/chart"],

@@ -32,16 +32,20 @@ constexpr int kAnalysisParametersFileCode = 3;
 constexpr int kProductPictureCode = 3;
 
 // A bake-chart parameter file (or, with toleranceCurve, a bake-chart
-// tolerance curve) to open or save.
+// tolerance curve to add to the parameters) to open or save. With
+// saveDirectly a save goes to the parameters' own file without asking.
 struct SBakeChartFileRequest
 {
     int open = 1;   // 1 open, 0 save
     CBakeChartAnalysisParameters* parameters = nullptr;
     BOOL saveDirectly = FALSE;
     BOOL toleranceCurve = FALSE;
-    int values[3] = {0, 0, 0};
+    int closeAfterTimeOut = 0;   // the file dialog closes itself after span
+    int timedOut = 0;            // out: it did
+    int reserved = 0;
     const CMilliseconds* span = nullptr;
-    CBKEImport* import = nullptr;
+    // The reader of definition files; null: the standard one.
+    const CBKEImport* import = nullptr;
 };
 
 // A CSV file whose cure window replaces the parameters' first one.

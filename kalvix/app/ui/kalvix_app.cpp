@@ -22,6 +22,7 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/industry_resources.h"
@@ -85,6 +86,8 @@ CKalvixApp::~CKalvixApp()
     m_document.reset();
     SetVekfileSaveOptions(nullptr);
     RemovePredictionFilePrompts();
+    if (g_app == this)
+        SetDocumentMessageHandler(nullptr);
     SetDebugOutputOptions(nullptr);
     ReleaseIndustryResources();
     if (g_app == this)
@@ -404,6 +407,9 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     }
     SetVekfileSaveOptions(m_options.get());
     InstallPredictionFilePrompts();
+    // What the document files report (a file of another kind, one that
+    // cannot be read or written) reaches the user.
+    SetDocumentMessageHandler([](const CString& text, unsigned style) { AfxMessageBox(text, style); });
     // 8
     Trace("language");
     SetLanguage(m_options->GetCurrentlySelectedLanguage());

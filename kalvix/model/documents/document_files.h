@@ -19,6 +19,7 @@ class CProduct;
 class CRecipe;
 class CReflowRecipe;
 class CToleranceCurve;
+class CVantrelValueAnalysisParameters;
 class CVekfile;
 class CVekStore;
 
@@ -30,6 +31,9 @@ void SetDocumentMessageHandler(DocumentMessageHandler handler);
 
 // Message-box style of every message of these functions: exclamation, OK.
 constexpr unsigned kDocumentMessageStyle = 0x30;
+// Shows a text through the handler, as these functions show theirs (for
+// readers of other document files that report the same way).
+void ShowDocumentMessage(const CString& text);
 
 // Each returns 1 on success and 0 on failure.
 int LoadOven(COven* oven, CString path, int messages, int readOnlyWarning);
@@ -72,6 +76,12 @@ int LoadMeasurementCorrectionFile(CMeasurementCorrection* correction, CString pa
 int SaveMeasurementCorrection(CMeasurementCorrection* correction, CString path);
 int SaveLoggerCorrectionFactors(CMeasurementCorrection* correction, CString path);
 int LoadFurnaceSurveyAnalysisParameters(CFurnaceSurveyAnalysisParameters* parameters, CString path);
+// Value-analysis parameter files (root "VantrelValueAnalysisParameters"). The
+// save always writes the value-parameters extension in place of the path's.
+// A file of another kind is reported whatever messages says; a file that
+// cannot be opened or read only with messages 1.
+int LoadValueAnalysisParameters(CVantrelValueAnalysisParameters* parameters, CString path, int messages);
+int SaveValueAnalysisParameters(CVantrelValueAnalysisParameters* parameters, CString path);
 int SaveFurnaceSurveyAnalysisParameters(CFurnaceSurveyAnalysisParameters* parameters, CString path);
 // A template holds survey parameters; without the set-point flags the
 // caller's set points stay (load) or none are written (save).

@@ -13,7 +13,6 @@ class CVekStore;
 // The message of any failure to read or write a document file.
 constexpr unsigned kMsgException = 24305;
 
-void ShowDocumentMessage(const CString& text);
 // Shows the text of the string id.
 void ShowString(unsigned id);
 unsigned IndustryStringId(unsigned id);

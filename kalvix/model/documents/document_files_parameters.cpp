@@ -6,6 +6,7 @@
 
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/vek_store.h"
@@ -32,6 +33,12 @@ constexpr const char* kTemplateRoot = "Template";
 constexpr unsigned kMsgSurveyWrongClass = 24473;
 constexpr unsigned kMsgSurveySaveException = 24323;
 constexpr unsigned kStrSurveyExtension = 24381;
+
+constexpr const char* kValueRoot = "VantrelValueAnalysisParameters";
+constexpr unsigned kStrValueExtension = 1617;
+constexpr unsigned kMsgValueSaveException = 1622;
+constexpr unsigned kMsgValueWrongClass = 1623;
+constexpr unsigned kMsgValueReadException = 366;
 
 CString WithExtension(const CString& path, unsigned id, const char* fallback)
 {
@@ -123,6 +130,25 @@ int SaveFurnaceSurveyAnalysisParameters(CFurnaceSurveyAnalysisParameters* parame
         return 0;
     return SaveDocumentRecord(parameters, WithExtension(path, kStrSurveyExtension, ".fsp"), kSurveyRoot,
                               kMsgSurveySaveException, &path);
+}
+
+// ---------------------------------------------------------------------------
+// Value-analysis parameters
+
+int LoadValueAnalysisParameters(CVantrelValueAnalysisParameters* parameters, CString path, int messages)
+{
+    if (!parameters)
+        return 0;
+    return LoadDocumentRecord(parameters, path, "CVantrelValueAnalysisParameters", kValueRoot, messages,
+                              kMsgValueWrongClass, kMsgValueReadException, nullptr);
+}
+
+int SaveValueAnalysisParameters(CVantrelValueAnalysisParameters* parameters, CString path)
+{
+    if (!parameters)
+        return 0;
+    return SaveDocumentRecord(parameters, WithExtension(path, kStrValueExtension, ".vnv"), kValueRoot,
+                              kMsgValueSaveException, &path);
 }
 
 int LoadFurnaceSurveyTemplate(CFurnaceSurveyAnalysisParameters* parameters, CString path, int loadSetPoints)

@@ -1,6 +1,7 @@
 #include "kalvix/model/documents/document_files.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
@@ -235,6 +236,34 @@ TEST_F(DocumentFiles, FurnaceClassSpecificationKeepsTheCallersPath)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], m_dir.File("o.ovn") + " holds no class specification.");
     EXPECT_EQ(LoadFurnaceClassSpecification(nullptr, CString(m_dir.File("o.ovn").c_str()), 0), 0);
+}
+
+// Value-analysis parameter files always carry their own extension; a file of
+// another kind is reported even when errors are not asked for.
+TEST_F(DocumentFiles, ValueAnalysisParametersRoundTrip)
+{
+    CScopedStringTable texts({{1617, ".vnv"}, {1623, "%1 holds no value parameters."}, {24345, "%1 was not found."}});
+    CVantrelValueAnalysisParameters written;
+    CCureSchedule schedule;
+    written.AddCureSchedule(schedule);
+    written.AddCureSchedule(schedule);
+    written.SetSelectedCureSchedule(1);
+    ASSERT_EQ(SaveValueAnalysisParameters(&written, CString(m_dir.File("cure.txt").c_str())), 1);
+    ASSERT_TRUE(std::filesystem::exists(m_dir.File("cure.vnv")));
+    CVantrelValueAnalysisParameters loaded;
+    ASSERT_EQ(LoadValueAnalysisParameters(&loaded, CString(m_dir.File("cure.vnv").c_str()), 1), 1);
+    EXPECT_TRUE(loaded.IsEqual(&written));
+    EXPECT_TRUE(m_messages.empty());
+
+    COven oven = SampleOven();
+    ASSERT_EQ(SaveOven(&oven, CString(m_dir.File("o.ovn").c_str())), 1);
+    EXPECT_EQ(LoadValueAnalysisParameters(&loaded, CString(m_dir.File("o.ovn").c_str()), 0), 0);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], m_dir.File("o.ovn") + " holds no value parameters.");
+    EXPECT_EQ(LoadValueAnalysisParameters(&loaded, CString(m_dir.File("none.vnv").c_str()), 0), 0);
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(loaded.IsEqual(&written)) << "a failed load leaves the parameters as they were";
+    EXPECT_EQ(SaveValueAnalysisParameters(nullptr, CString(m_dir.File("x").c_str())), 0);
 }
 
 }  // namespace document_files_test

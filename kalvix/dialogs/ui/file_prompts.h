@@ -1,0 +1,72 @@
+// The program's open and save dialogs: where a dialog starts, its filter,
+// title and default extension from the language pack, the check a chosen
+// file must pass, and the folder remembered per kind of document.
+#pragma once
+
+#include "kalvix/foundation/milliseconds.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/types.h"
+
+#include <functional>
+
+class CGlobalOptions;
+class QWidget;
+
+// Accepts (true) or refuses a chosen file; a refused file keeps the dialog
+// open.
+using FilePromptValidator = std::function<bool(const CString& path)>;
+
+// Folder kinds: where a dialog starts and which folder it remembers.
+enum EFileFolderKind : int {
+    kFolderRunFiles = 0,
+    kFolderRecipes = 1,
+    kFolderOvens = 2,
+    kFolderProducts = 3,
+    kFolderProcessFiles = 4,
+    kFolderToleranceCurves = 5,
+    kFolderBakeCharts = 10,
+    kFolderNone = 18,
+};
+
+struct SFilePromptRequest
+{
+    UINT filterId = 0;             // "description|patterns|...||"
+    UINT defaultExtensionId = 0;   // 0: none
+    CString* path = nullptr;       // in: the start folder; out: the chosen path
+    int open = 1;                  // 1 open, 0 save
+    int preview = 1;
+    CString className;             // the document class a preview expects
+    CString rootPath;              // and where
+    CString fileName;              // proposed name
+    int fixedFolder = 0;           // only files of the folder (and, with
+    int searchSubFolders = 0;      // searchSubFolders, of its sub-folders)
+    FilePromptValidator validator;
+    int overwritePrompt = 0;
+    int* secondFileType = nullptr;
+    UINT kindNameId = 0;           // the kind of document, for the title
+    int closeAfterTimeOut = 0;
+    CMilliseconds timeOut;
+    int* timedOut = nullptr;
+    int folderKind = kFolderNone;
+    QWidget* parent = nullptr;
+    // Null: the application's options. Without options nothing is asked.
+    CGlobalOptions* options = nullptr;
+};
+
+// 1 when the user chose a file (in *request.path), 0 on cancel.
+int PromptFileName(const SFilePromptRequest& request);
+
+// The remembered folder of a folder kind; empty when the kind's folder is
+// fixed or the kind has none.
+CString GetLastFolderForKind(CGlobalOptions* options, int kind);
+void SetLastFolderForKind(CGlobalOptions* options, const CString& folder, int kind);
+
+// A bake-chart file (folder kind 10): in *path the proposed name, out the
+// chosen path.
+int PromptBakeChartFile(CString* path, int open, FilePromptValidator validator, int closeAfterTimeOut,
+                        const CMilliseconds& timeOut, int* timedOut, QWidget* parent = nullptr,
+                        CGlobalOptions* options = nullptr);
+// A bake-chart tolerance curve (folder kind 5).
+int PromptBakeChartToleranceCurveFile(CString* path, int open, FilePromptValidator validator, int closeAfterTimeOut,
+                                      const CMilliseconds& timeOut, int* timedOut, QWidget* parent = nullptr,
+                                      CGlobalOptions* options = nullptr);

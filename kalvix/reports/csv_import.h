@@ -1,0 +1,180 @@
+// Reading '#'-header text files: a block of "#key = value" lines that says
+// how to read the rest, then data lines whose fields are separated by the
+// list separator. This is the reading side the importers of that format
+// share: the file read line by line, the header lines and their keys, and
+// the conversion of time and value texts.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMilliseconds;
+class CUnitsFormatter;
+
+// A text file held in memory, read a line at a time (LF or CR LF ends a
+// line), with a position the reader can return to.
+class CCSVTextFile
+{
+public:
+    // False when the file cannot be read.
+    bool Open(const CString& path);
+    void Close();
+    bool IsOpen() const { return m_open; }
+    // The next line without its end; false at the end of the file.
+    bool ReadLine(std::string& line);
+    std::size_t GetPosition() const { return m_position; }
+    void Seek(std::size_t position) { m_position = position < m_text.size() ? position : m_text.size(); }
+
+private:
+    std::string m_text;
+    std::size_t m_position = 0;
+    bool m_open = false;
+};
+
+// The key kinds of header lines.
+enum ECSVKeyKind : int {
+    kCsvKeyUnrecognised = 0,
+    kCsvKeyInterval = 1,
+    kCsvKeyChannelCount,
+    kCsvKeyVekfileStartTime,
+    kCsvKeyVekfileStartDate,
+    kCsvKeyStartTime,
+    kCsvKeyTitle,
+    kCsvKeyOperator,
+    kCsvKeyProcess,
+    kCsvKeyProduct,
+    kCsvKeySite,
+    kCsvKeyLogger,
+    kCsvKeyProbeLabel,
+    kCsvKeyNote,
+    kCsvKeyTemperatureUnit,
+    kCsvKeyListSeparator,
+    kCsvKeyDecimalSeparator,
+    kCsvKeyTimeFormat,
+    kCsvKeyTimeLengthFormat,
+    kCsvKeyDateFormat,
+    kCsvKeyTimeColumn,
+    kCsvKeyDistanceColumn,
+    kCsvKeyProbeNumber,
+    kCsvKeyEnabledProbeCount,
+    kCsvKeyUseTimeOfDay,
+    kCsvKeyZoneSettingColumn,
+    kCsvKeyDeviceType,
+    kCsvKeyOffsetColumn,
+    kCsvKeyProbeUnit,
+    kCsvKeyRTSampleInterval,
+    kCsvKeyRTSampleIntervalStartTime,
+    kCsvKeyRTSampleIntervalDatapointIndex,
+    kCsvKeyLoggerCorrection,
+    kCsvKeyThermocoupleCorrection,
+    kCsvKeyMultipleLoggerNumber,
+    kCsvKeyRTSampleIntervalProbeMask,
+};
+
+// One line of the file, trimmed.
+class CCSVLine
+{
+public:
+    explicit CCSVLine(CCSVTextFile* file) : m_file(file) {}
+    virtual ~CCSVLine() = default;
+
+    // The next non-empty line; false when the file ended before one.
+    virtual bool Read();
+
+    bool IsKeyLine() const { return !m_text.IsEmpty() && m_text[0] == '#'; }
+    bool IsEmpty() const { return m_text.IsEmpty(); }
+    int GetLength() const { return m_text.GetLength(); }
+    const CString& GetText() const { return m_text; }
+    void SetText(const CString& text) { m_text = text; }
+
+    // A key line holding '=': the key (the text before it, trailing blanks
+    // removed) and the value (everything after it, unchanged).
+    bool SplitKeyValue(CString& key, CString& value) const;
+    int GetKeyKind() const;
+    // The number of an indexed key; -1 for a plain key.
+    int GetKeyIndex() const;
+    CString GetValue() const;
+    // Cuts a run of separators from the end of the (trimmed) text; a text of
+    // separators only keeps its first character.
+    void TrimTrailingSeparators(char separator);
+
+protected:
+    CString m_text;
+    CCSVTextFile* m_file;
+};
+
+// A data line split into trimmed fields at the list separator.
+class CCSVDataLine : public CCSVLine
+{
+public:
+    explicit CCSVDataLine(CCSVTextFile* file) : CCSVLine(file) {}
+
+    bool Read() override;
+    // Files whose list separator is also their decimal separator: on when the
+    // current line holds no list separator (and then for good).
+    bool DetectMissingListSeparator();
+    // Empty beyond the last field.
+    CString GetField(int index) const;
+    int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
+    void SetDecimalSeparator(char separator) { m_decimalSeparator = separator; }
+    void SetListSeparator(char separator) { m_listSeparator = separator; }
+
+private:
+    std::vector<CString> m_fields;
+    char m_decimalSeparator = '.';
+    char m_listSeparator = ',';
+    int m_bSingleSeparator = 0;
+};
+
+class CCSVImport : public CObject
+{
+public:
+    CCSVImport();
+    explicit CCSVImport(const CString& path);
+    ~CCSVImport() override;
+    CCSVImport(const CCSVImport&) = delete;
+    CCSVImport& operator=(const CCSVImport&) = delete;
+
+    // Not owned; the caller sets it before reading.
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
+    CString GetErrorText() const { return m_errorText; }
+
+    // Opens the file and reads the header lines; the file stays open at the
+    // first data line. False with the error text when the file cannot be
+    // opened (2547) or has no header line (2548).
+    bool ReadHeader();
+    // The trimmed value of the last header line of the kind and index.
+    bool FindKeyValue(int kind, CString& value, int index = -1) const;
+
+    // A time in the time format (0 ms, 1 s, 2 min:s, 3 h:min:s); a leading
+    // minus sign makes it negative. False without a formatter or on bad text.
+    bool ParseTime(const CString& text, CMilliseconds& time, const CString& formatText, int format) const;
+    // A value text: markers ("*OC" and the others) give their marker values;
+    // numbers read with the decimal separator, in the C locale; values not in
+    // Celsius are taken as Fahrenheit and converted.
+    double ParseValue(const CString& text, char decimalSeparator, int celsius) const;
+    double ParseTemperature(const CString& text, char decimalSeparator, int celsius) const
+    {
+        return ParseValue(text, decimalSeparator, celsius);
+    }
+    static bool IsPlainValue(double value);
+
+protected:
+    // Opens the file and reads the header lines (none is no error); the file
+    // stays open at the first data line. False (2547) when it cannot be
+    // opened.
+    bool ReadHeaderLines();
+    void SetErrorText(unsigned id);
+    void ClearHeader();
+
+    CString m_path;
+    CString m_errorText;
+    CCSVTextFile m_file;
+    std::vector<std::unique_ptr<CCSVLine>> m_headerLines;
+    const CUnitsFormatter* m_formatter = nullptr;
+};
