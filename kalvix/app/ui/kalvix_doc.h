@@ -35,6 +35,8 @@ class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class QWidget;
+class CAreaUnderCurveAnalysisOptionsDlg;
+class CAnalysisPropertyPageSolarUniformity;
 
 // One open entry: the file's path (empty when never saved), the object the
 // document owns, when it was added, and whether it was changed.
@@ -538,6 +540,14 @@ public:
     void CloseSolarUniformityWindow();
     // The reflow baseline-survey wizard on the current run.
     void RunReflowBaselineSurveyWizard();
+    // The wizard itself: (main window, run) -> its modal result. Empty: the
+    // command does nothing.
+    void SetReflowBaselineSurveyWizard(std::function<int(QWidget*, CVekfile*)> wizard)
+    {
+        m_reflowBaselineSurveyWizard = std::move(wizard);
+    }
+    CAreaUnderCurveAnalysisOptionsDlg* GetAreaOptionsWindow() const { return m_pAreaUnderCurveOptions; }
+    CAnalysisPropertyPageSolarUniformity* GetSolarUniformityWindow() const { return m_pSolarUniformityPage; }
 
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled
@@ -658,4 +668,9 @@ private:
     bool m_bZoneLengthToolOpen = false;
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];
     int m_recalculations = 0;
+
+    // --- analysis tool windows
+    CAreaUnderCurveAnalysisOptionsDlg* m_pAreaUnderCurveOptions = nullptr;
+    CAnalysisPropertyPageSolarUniformity* m_pSolarUniformityPage = nullptr;
+    std::function<int(QWidget*, CVekfile*)> m_reflowBaselineSurveyWizard;
 };
