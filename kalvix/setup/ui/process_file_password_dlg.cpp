@@ -95,9 +95,13 @@ bool CProcessFilePasswordDlg::IsAccepted(const CString& entry) const
 {
     if (entry.IsEmpty())
         return false;
-    // A stored form is checked by hashing, a password kept as typed exactly.
-    if (!m_expected.IsEmpty() && CDocumentPassword::Check(entry, m_expected))
+    if (m_check) {
+        if (m_check(entry))
+            return true;
+    } else if (!m_expected.IsEmpty() && CDocumentPassword::Check(entry, m_expected)) {
+        // A stored form is checked by hashing, a password kept as typed exactly.
         return true;
+    }
     return m_options != nullptr && m_options->CheckMasterPassword(entry);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/dialog.h"
 
 #include <cstdarg>
+#include <functional>
 #include <memory>
 
 class CGlobalOptions;
@@ -44,6 +45,10 @@ public:
     // The options whose master password the prompt also accepts; by default
     // the application's.
     void SetOptions(const CGlobalOptions* options) { m_options = options; }
+    // Checks the entry in place of the expected password, for a password the
+    // caller keeps only as a hash of its own (the options' passwords:
+    // CGlobalOptions::CheckPassword, CheckPasswordRT).
+    void SetPasswordCheck(std::function<bool(const CString&)> check) { m_check = std::move(check); }
     // Whether an entry opens the prompt: the expected password or the
     // master password.
     bool IsAccepted(const CString& entry) const;
@@ -62,6 +67,7 @@ private:
     int OnAutoCancel(int count, va_list args);
 
     CString m_expected;
+    std::function<bool(const CString&)> m_check;
     int m_promptKind;
     CString m_password;
     const CGlobalOptions* m_options = nullptr;

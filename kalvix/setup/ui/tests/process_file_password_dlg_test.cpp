@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace process_file_password_dlg_test {
@@ -86,11 +87,13 @@ SAttempt EnterPassword(CProcessFilePasswordDlg& dialog, const char* entry)
 TEST_F(PasswordDialogTest, PromptAcceptsOnlyTheExpectedOrTheMasterPassword)
 {
     const CString hashed = CDocumentPassword::MakeStored("Secret1");
+    CGlobalOptions withoutMaster, withMaster;
+    withMaster.SetMasterPassword("Master");
     struct Case
     {
         const char* name;
         CString expected;
-        const char* master;   // empty: none set
+        const char* master;   // empty: none set, else "Master"
         const char* entry;
         int result;
         const char* message;  // the message shown, or null
@@ -109,10 +112,8 @@ TEST_F(PasswordDialogTest, PromptAcceptsOnlyTheExpectedOrTheMasterPassword)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
-        CGlobalOptions options;
-        options.SetMasterPassword(c.master);
         CProcessFilePasswordDlg dialog(c.expected, 0, FALSE);
-        dialog.SetOptions(&options);
+        dialog.SetOptions(*c.master != '\0' ? &withMaster : &withoutMaster);
         const SAttempt attempt = EnterPassword(dialog, c.entry);
         EXPECT_EQ(attempt.result, c.result);
         EXPECT_EQ(attempt.stayed, c.message != nullptr);
@@ -123,6 +124,22 @@ TEST_F(PasswordDialogTest, PromptAcceptsOnlyTheExpectedOrTheMasterPassword)
             EXPECT_TRUE(messages.empty());
             EXPECT_EQ(dialog.GetPassword(), CString(c.entry));
         }
+    }
+}
+
+// A caller that keeps its password as a hash of its own (the options)
+// hands the prompt its check; the master password still opens it.
+TEST_F(PasswordDialogTest, PromptTakesTheCallersOwnCheck)
+{
+    CGlobalOptions options;
+    options.SetPasswordRT("Live7");
+    options.SetMasterPassword("Master");
+    for (const auto& [entry, result] : {std::pair{"Live7", IDOK}, {"live7", IDCANCEL}, {"Master", IDOK}}) {
+        SCOPED_TRACE(entry);
+        CProcessFilePasswordDlg dialog("", 5, FALSE);
+        dialog.SetOptions(&options);
+        dialog.SetPasswordCheck([&options](const CString& typed) { return options.CheckPasswordRT(typed); });
+        EXPECT_EQ(EnterPassword(dialog, entry).result, result);
     }
 }
 
