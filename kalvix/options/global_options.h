@@ -177,6 +177,14 @@ public:
     int GetPasswordEntered() const { return m_passwordEntered; }
     void SetPasswordEntered(int entered) { m_passwordEntered = entered; }
 
+    // --- the two probe windows the user asked for (run time only, never
+    // stored): set and cleared by their commands, cleared when the user
+    // closes a window or a live display starts.
+    int GetFirstProbeWindowRequest() const { return m_firstProbeWindowRequest; }
+    void SetFirstProbeWindowRequest(int on) { m_firstProbeWindowRequest = on; }
+    int GetSecondProbeWindowRequest() const { return m_secondProbeWindowRequest; }
+    void SetSecondProbeWindowRequest(int on) { m_secondProbeWindowRequest = on; }
+
     // --- logger settings with rules of their own
     int GetDefaultNumberOfProbes() const { return m_DefaultProbeCount; }
     void SetDefaultNumberOfProbes(int n)
@@ -452,6 +460,8 @@ private:
     CString m_furnacePasswordStored;
     CString m_masterPasswordStored;
     int m_passwordEntered = 0;
+    int m_firstProbeWindowRequest = 0;
+    int m_secondProbeWindowRequest = 0;
 
     int m_ambrelAccess = 0;
     int m_ambrelAccess2 = 0;

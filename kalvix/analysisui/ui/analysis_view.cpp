@@ -1,5 +1,9 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -10,6 +14,8 @@
 #include "platform/ui/registered_message.h"
 
 #include <QHeaderView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QPointer>
 
 #include <map>
@@ -17,19 +23,54 @@
 #include <algorithm>
 #include <cstdlib>
 
-CAnalysisView::CAnalysisView(QWidget* parent) : QTreeWidget(parent)
+CAnalysisPage::CAnalysisPage(int pageId, QWidget* parent) : QWidget(parent), m_nPageId(pageId) {}
+
+CAnalysisView::CAnalysisView(QWidget* parent) : QTabWidget(parent)
 {
-    setColumnCount(3);
-    setHeaderLabels({tr("Probe"), tr("Label"), tr("Peak")});
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    header()->setStretchLastSection(true);
+    setDocumentMode(true);
 }
 
 CAnalysisView::~CAnalysisView()
 {
     for (CMemberPtrBase*& callback : m_pageCallbacks)
         ReplaceMemberPtr(callback, nullptr);
+}
+
+bool CAnalysisView::Create(QWidget* parent, const QRect& rect, UINT id)
+{
+    if (parent == nullptr)
+        return false;
+    setParent(parent);
+    setObjectName(QStringLiteral("AnalysisView%1").arg(id));
+    setGeometry(rect);
+    show();
+    m_bCreated = true;
+    return true;
+}
+
+void CAnalysisView::BuildTabControl()
+{
+    if (!m_options)
+        m_options = std::make_unique<CAnalysisViewOptions>();
+    if (m_probePage != nullptr)
+        return;
+    m_probePage = new CAnalysisPage(kProbePageId);
+    auto* layout = new QVBoxLayout(m_probePage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_probeList = new QTreeWidget(m_probePage);
+    m_probeList->setColumnCount(3);
+    m_probeList->setHeaderLabels({tr("Probe"), tr("Label"), tr("Peak")});
+    m_probeList->setRootIsDecorated(false);
+    m_probeList->setUniformRowHeights(true);
+    m_probeList->header()->setStretchLastSection(true);
+    layout->addWidget(m_probeList);
+    addTab(m_probePage, tr("Probes"));
+}
+
+void CAnalysisView::SetResultsOwner(CAnalysisCatalogue* owner)
+{
+    if (m_owner == nullptr)
+        m_owner = owner;
 }
 
 void CAnalysisView::SetPageCallback(EAnalysisPageRequest request, CMemberPtrBase* callback)
@@ -45,15 +86,99 @@ CMemberPtrBase* CAnalysisView::GetPageCallback(EAnalysisPageRequest request) con
     return request >= 0 && request < kPageRequestCount ? m_pageCallbacks[request] : nullptr;
 }
 
-void CAnalysisView::RefreshPages()
+void CAnalysisView::ClearAllPages()
 {
-    clear();
-    const CVekfile* run = m_runSource ? m_runSource() : nullptr;
-    if (run == nullptr)
+    // Every page but the probe page goes; the probe list is emptied.
+    for (int i = count() - 1; i >= 0; --i) {
+        QWidget* page = widget(i);
+        if (page == m_probePage)
+            continue;
+        removeTab(i);
+        if (page == m_settingsPage)
+            m_settingsPage = nullptr;
+        delete page;
+    }
+    if (m_probeList != nullptr)
+        m_probeList->clear();
+}
+
+void CAnalysisView::StorePagePositions()
+{
+    m_nStoredPage = GetPageId(-1);
+}
+
+void CAnalysisView::ShowVekfile(const CVekfile* run)
+{
+    m_run = run;
+    BuildPages();
+}
+
+void CAnalysisView::ShowTrendAnalysis(CSimpleTrendAnalysis* trend, bool force)
+{
+    if (trend == m_trend && !force)
+        return;
+    m_trend = trend;
+    BuildPages();
+}
+
+void CAnalysisView::RebuildPages(bool keepSelection)
+{
+    const int selected = GetPageId(-1);
+    if (keepSelection)
+        for (int i = 0; i < count(); ++i)
+            if (CAnalysisPage* page = GetPage(i))
+                page->m_bKeepState = true;
+    const int stored = m_nStoredPage;
+    if (keepSelection)
+        m_nStoredPage = selected;
+    BuildPages();
+    m_nStoredPage = stored;
+    for (int i = 0; i < count(); ++i)
+        if (CAnalysisPage* page = GetPage(i))
+            page->m_bKeepState = false;
+}
+
+void CAnalysisView::BuildPages()
+{
+    BuildTabControl();
+    ClearAllPages();
+    if (m_run != nullptr) {
+        FillProbeList();
+        for (int i = 0; i < m_run->GetResultsSetCount(); ++i)
+            if (const CResultsSet* set = m_run->GetResultsSet(i)) {
+                // A set named by a string id takes the text of the id.
+                CString name = set->GetName();
+                if (name.IsEmpty() && set->GetNameId() != 0)
+                    name = kalvix::ui::LoadKitString(static_cast<UINT>(set->GetNameId()));
+                AddPage(new CAnalysisPage(i), name.IsEmpty() ? tr("Results %1").arg(i + 1) : kalvix::ui::ToQString(name));
+            }
+    } else if (m_trend != nullptr) {
+        auto* summary = new CAnalysisPage(kSummaryPageId);
+        summary->SetSummaryPage(true);
+        AddPage(summary, tr("Summary"));
+        for (int i = 0; i < m_trend->GetParameterSetCount(); ++i)
+            AddPage(new CAnalysisPage(i), tr("Set %1").arg(i + 1));
+    }
+    // The first run shown opens at the start page; after that the page
+    // shown before is shown again when it is still there.
+    if (m_run != nullptr && !m_bStartPageUsed) {
+        m_bStartPageUsed = true;
+        if (m_nStartPage > 0 && m_nStartPage < count()) {
+            setCurrentIndex(m_nStartPage);
+            return;
+        }
+    }
+    if (m_nStoredPage >= 0)
+        SelectPageById(m_nStoredPage);
+}
+
+void CAnalysisView::FillProbeList()
+{
+    if (m_probeList == nullptr || m_run == nullptr)
         return;
     QList<QTreeWidgetItem*> rows;
-    for (int p = 0; p < run->GetProbeCount(); ++p) {
-        const CProbeResult* probe = run->GetProbeResult(p);
+    for (int p = 0; p < m_run->GetProbeCount(); ++p) {
+        const CProbeResult* probe = m_run->GetProbeResult(p);
         if (probe == nullptr)
             continue;
         const CMeasurements* values = probe->GetMeasurements();
@@ -63,9 +188,57 @@ void CAnalysisView::RefreshPages()
             peak = QString::number(*std::max_element(v, v + values->GetCount()), 'f', 1);
         }
         rows << new QTreeWidgetItem(QStringList{QString::number(probe->GetProbeNumber()),
-                                                kalvix::ui::ToQString(run->GetProbeLabel(p)), peak});
+                                                kalvix::ui::ToQString(m_run->GetProbeLabel(p)), peak});
     }
-    addTopLevelItems(rows);
+    m_probeList->addTopLevelItems(rows);
+}
+
+int CAnalysisView::AddPage(CAnalysisPage* page, const QString& caption)
+{
+    if (page == nullptr)
+        return -1;
+    return addTab(page, caption);
+}
+
+CAnalysisPage* CAnalysisView::GetPage(int index) const
+{
+    return qobject_cast<CAnalysisPage*>(index < 0 ? currentWidget() : widget(index));
+}
+
+bool CAnalysisView::IsCurrentPageDataPage() const
+{
+    const CAnalysisPage* page = GetPage(-1);
+    return page != nullptr && page->IsDataPage();
+}
+
+int CAnalysisView::GetPageId(int index) const
+{
+    const CAnalysisPage* page = GetPage(index);
+    return page != nullptr ? page->GetPageId() : -1;
+}
+
+bool CAnalysisView::SelectPageById(int pageId)
+{
+    for (int i = 0; i < count(); ++i)
+        if (GetPageId(i) == pageId) {
+            setCurrentIndex(i);
+            return true;
+        }
+    return false;
+}
+
+void CAnalysisView::RefreshSettingsPage()
+{
+    if (m_settingsPage != nullptr)
+        SendMessage(m_settingsPage, kAnalysisPageCommandMessage, kPageCommandRefresh, 0);
+}
+
+LRESULT CAnalysisView::SendSelectionToCurrentPage(int first, int second)
+{
+    QWidget* page = currentWidget();
+    if (page == nullptr)
+        return 0;
+    return SendMessage(page, kAnalysisPageSelectionMessage, static_cast<WPARAM>(first), static_cast<LPARAM>(second));
 }
 
 namespace {

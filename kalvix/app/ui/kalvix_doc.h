@@ -359,6 +359,10 @@ public:
     // The graph options' "UseOvenSettingsForFullZoom" while the set-up
     // feature (368) is shown and the current run is not of type 2; else 0.
     int GetCalculationOption() const;
+    // The matrix of the last scanner import, one row per pixel of a scan
+    // line and one column per scan line; empty before an import. The
+    // scanner-data window shows it.
+    std::vector<std::vector<int>>& GetScannerData() { return m_scannerData; }
 
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
@@ -549,6 +553,15 @@ public:
     CAreaUnderCurveAnalysisOptionsDlg* GetAreaOptionsWindow() const { return m_pAreaUnderCurveOptions; }
     CAnalysisPropertyPageSolarUniformity* GetSolarUniformityWindow() const { return m_pSolarUniformityPage; }
 
+    // --- what the main view asks of the document
+    CCustomizeableFeatures* GetCustomizeableFeatures() const { return m_features; }
+    // A prediction with the recipe picked in the prediction pane (wParam, 0,
+    // 0, lParam); the prediction commands plug in here. Its result.
+    std::function<int(WPARAM, int, int, LPARAM)> m_predictWithSelectedRecipe;
+    // The real-time tool window of the older telemetry system marked for a
+    // refresh and redrawn; false when none is made.
+    std::function<bool()> m_refreshRealTimeToolWindow;
+
     // --- the run-editing tools
     // The tool takes the document's ownership; the run tabs are disabled
     // while it is open. FALSE when a tool of the kind is open already.
@@ -668,6 +681,7 @@ private:
     bool m_bZoneLengthToolOpen = false;
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];
     int m_recalculations = 0;
+    std::vector<std::vector<int>> m_scannerData;
 
     // --- analysis tool windows
     CAreaUnderCurveAnalysisOptionsDlg* m_pAreaUnderCurveOptions = nullptr;

@@ -1,101 +1,788 @@
+// The main view's creation, layout, update hints, the analysis view's
+// registered messages and the analysis view's display settings.
 #include "kalvix/app/ui/kalvix_view.h"
 
 #include "kalvix/analysisui/ui/analysis_view.h"
-
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/bake_chart_export_dlg.h"
+#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
+#include "platform/ui/sys_colors.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QVBoxLayout>
+#include <QMainWindow>
+#include <QPainter>
+#include <QStatusBar>
 
-EViewReaction ReactionToHint(int hint, const CHintFlag* flag, bool hasRun)
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The wait cursor while a step of the view runs (in a window application).
+class CKalvixViewWaitCursor
 {
-    switch (hint) {
-    case 1:
-    case 4:
-        return hasRun ? EViewReaction::ShowRun : EViewReaction::ClearPages;
-    case 2:
-        if (!hasRun || (flag != nullptr && (flag->flags & 0x4u) != 0))
-            return EViewReaction::Nothing;
-        return EViewReaction::ShowRun;
-    case 5:
-    case 9:
-    case 18:
-        return EViewReaction::RebuildKeepPage;
-    case 10:
-    case 25:
-    case 30:
-    case 31:
-    case 32:
-        return EViewReaction::ClearPages;
-    case 11:
-        // With a hint value and a run the pages stay.
-        return flag != nullptr && flag->flags != 0 && hasRun ? EViewReaction::Nothing : EViewReaction::ClearPages;
-    case 33:
-        return hasRun ? EViewReaction::ShowRun : EViewReaction::Nothing;
-    default:
-        return EViewReaction::Nothing;
+public:
+    CKalvixViewWaitCursor()
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_set = true;
+        }
     }
+    ~CKalvixViewWaitCursor()
+    {
+        if (m_set)
+            QApplication::restoreOverrideCursor();
+    }
+    CKalvixViewWaitCursor(const CKalvixViewWaitCursor&) = delete;
+    CKalvixViewWaitCursor& operator=(const CKalvixViewWaitCursor&) = delete;
+
+private:
+    bool m_set = false;
+};
+
+// The registered messages of the analysis view and its pages, in the order
+// the view handles them (OnAnalysisViewMessage takes the index).
+enum EKalvixViewMessage : int {
+    kViewMsgTabClicked,
+    kViewMsgOptionsChanged,
+    kViewMsgRecipeSelected,
+    kViewMsgEditProbeLabels,
+    kViewMsgEditFurnaceSetPoints,
+    kViewMsgEditGraphPlugins,
+    kViewMsgNewCureTolerance,
+    kViewMsgBakeChartCopy,
+    kViewMsgOverlaySelected,
+    kViewMsgAreaOptions,
+    kViewMsgReflowBaselineSurvey,
+    kViewMsgSolarUniformity,
+    kViewMsgSpcRemoveFile,
+    kViewMsgRealTimeTool,
+    kViewMsgCount
+};
+
+constexpr const char* kKalvixViewMessageNames[kViewMsgCount] = {
+    "Analysis View: Tab Clicked",
+    "Analysis View: Options Changed",
+    "Prediction: Recipe Selected",
+    "Analysis View: Edit Probe Labels",
+    "Analysis View: Edit Furnace Set Points",
+    "Analysis View: Edit Graph Plugins",
+    "Analysis View: New Cure Tolerance",
+    "Analysis View: Bake Chart Copy",
+    "Analysis View: Overlay Vekfile Selected",
+    "Analysis View: Show Area Options dlg",
+    "Analysis View: Show Reflow Marquon Options dlg",
+    "Analysis View: Show Solar Uniformity Options dlg",
+    "Analysis View: SPC Remove File",
+    "KalvixDoc: Update RealTime Tool dlg",
+};
+
+constexpr int kAnalysisViewId = 4105;
+constexpr int kPaneGap = 9;
+constexpr DWORD kHintFullLayout = 0x400;
+constexpr DWORD kHintNoRecalculation = 0x2;
+constexpr DWORD kHintNoRebuild = 0x4;
+constexpr DWORD kHintKeepProbeToolBar = 0x100;
+constexpr DWORD kHintKeepLoggerToolBar = 0x200;
+constexpr DWORD kHintFirstResults = 0x20;
+
+bool HasHintBit(const CHintFlag* flag, DWORD bit)
+{
+    return flag != nullptr && (flag->flags & bit) != 0;
 }
 
+} // namespace
+
 CKalvixView::CKalvixView(CKalvixDoc* document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_pAnalysisView(new CAnalysisView(this))
+    : QWidget(parent), m_document(document), m_pApp(CKalvixApp::GetApp())
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pAnalysisView);
-    m_pAnalysisView->SetRunSource([this]() -> const CVekfile* { return m_document ? m_document->GetVekfile() : nullptr; });
+    m_pOptions = m_pApp != nullptr && m_pApp->GetGlobalOptions() != nullptr ? m_pApp->GetGlobalOptions()
+                 : m_document != nullptr                                    ? m_document->GetOptions()
+                                                                            : nullptr;
     if (m_document)
         m_document->AddView(this);
     m_copyBakeChart = [](QWidget* graph) { QApplication::clipboard()->setPixmap(graph->grab()); };
-    // A chart that went away before the request arrived is left alone.
-    kalvix::ui::OnWindowMessage(this, BakeChartCopyMessage(), [this](CWindowMessageEvent& event) -> LRESULT {
-        QWidget* graph = FindBakeChartGraph(event.m_wParam);
-        if (graph == nullptr || !m_copyBakeChart)
-            return 0;
-        m_copyBakeChart(graph);
-        return 1;
-    });
+    for (int i = 0; i < kViewMsgCount; ++i) {
+        const UINT message = i == kViewMsgBakeChartCopy ? BakeChartCopyMessage()
+                                                        : RegisterWindowMessage(kKalvixViewMessageNames[i]);
+        kalvix::ui::OnWindowMessage(this, message, [this, i](CWindowMessageEvent& event) -> LRESULT {
+            return OnAnalysisViewMessage(i, event.m_wParam, event.m_lParam);
+        });
+    }
 }
 
 CKalvixView::~CKalvixView()
 {
     if (m_document)
         m_document->RemoveView(this);
+    delete m_pAnalysisView;
+    m_pAnalysisView = nullptr;
 }
 
-void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
+CCustomizeableFeatures* CKalvixView::GetFeatures() const
 {
-    const bool hasRun = m_document != nullptr && m_document->GetVekfile() != nullptr;
-    switch (ReactionToHint(hint, flag, hasRun)) {
-    case EViewReaction::ShowRun:
-    case EViewReaction::RebuildKeepPage:
-        m_pAnalysisView->RefreshPages();
-        break;
-    case EViewReaction::ClearPages:
-        m_pAnalysisView->clear();
-        break;
-    case EViewReaction::Nothing:
-        break;
-    }
+    if (m_pApp != nullptr && m_pApp->GetCustomizeableFeatures() != nullptr)
+        return m_pApp->GetCustomizeableFeatures();
+    // A frame made without an application carries its own.
+    if (const auto* frame = qobject_cast<const CMainFrame*>(window()); frame && frame->GetCustomizeableFeatures())
+        return frame->GetCustomizeableFeatures();
+    return m_document != nullptr ? m_document->GetCustomizeableFeatures() : nullptr;
 }
+
+CHelpUtility* CKalvixView::GetHelp() const
+{
+    return m_pApp != nullptr ? m_pApp->GetHelpUtility() : nullptr;
+}
+
+CGraphView* CKalvixView::GetGraphView() const
+{
+    CMainFrame* frame = SideWindowFrame();
+    return frame != nullptr ? frame->GetGraphView() : nullptr;
+}
+
+bool CKalvixView::IsLiveDisplayMode(bool includeMode4) const
+{
+    const CGraphView* graph = GetGraphView();
+    const int mode = graph != nullptr ? graph->GetDisplayMode() : 0;
+    return mode == 3 || mode == 5 || (includeMode4 && mode == 4);
+}
+
+void CKalvixView::TraceStep(const char* step) const
+{
+    if (m_stepTrace)
+        m_stepTrace(step);
+}
+
+// --- creation
 
 int CKalvixView::OnCreate()
 {
+    QWidget* frame = window();
+    if (frame == this || frame == nullptr || GetFeatures() == nullptr || m_document == nullptr)
+        return -1;
+    if (m_pAnalysisView == nullptr) {
+        m_pAnalysisView = new CAnalysisView;
+        m_pAnalysisView->SetUnitsFormatter(m_pApp != nullptr ? m_pApp->GetUnitsFormatter() : nullptr);
+        m_pAnalysisView->SetResultsOwner(m_document->GetCatalogue());
+        if (m_pOptions != nullptr) {
+            m_pAnalysisView->SetProbeColors(m_pOptions->GetProbeColors());
+            m_pAnalysisView->SetSecondColours(m_pOptions->GetLoggerColors());
+        }
+        if (auto* mainWindow = qobject_cast<QMainWindow*>(frame))
+            m_pAnalysisView->SetStatusBar(mainWindow->statusBar());
+        m_pAnalysisView->Create(this, rect(), kAnalysisViewId);
+        m_pAnalysisView->BuildTabControl();
+    }
+    RegisterPageCallbacks();
+
+    CAnalysisViewOptions& options = *m_pAnalysisView->GetViewOptions();
+    SyncAnalysisViewOptions(options);
+    CCustomizeableFeatures* features = GetFeatures();
+    options.m_bOptionsKnown = 1;
+    options.m_nVisibleTabs = 63;
+    options.m_bSetUpFeatureShown = features->IsFeatureShown(368);
+    options.m_nFlag = 0;
+    const bool puForFo = m_pOptions != nullptr && m_pOptions->GetShowPuForFo() != 0;
+    const int entries[3] = {33918, 33635, puForFo ? 33902 : 33996};
+    for (int i = 0; i < 3; ++i) {
+        const CCustomizeableFeature* entry = features->FindFeature(entries[i], true);
+        if (entry == nullptr)
+            entry = features->FindAnalysisEntry(entries[i], true);
+        if (entry != nullptr)
+            options.m_entryVisible[i] = entry->m_bShown;
+    }
+    for (int& limit : options.m_limits)
+        limit = 200;
+    if (m_pOptions != nullptr) {
+        const CGraphOptions& graph = m_pOptions->GetGraphOptions();
+        options.m_graphBackColour = graph.GraphBgColour;
+        options.m_nDataPageComboIndex = graph.CurrentDataPageComboIndex;
+        options.m_bExcludeDisabledProbes = graph.ExcludeDisabledProbesFromZoomCalculation;
+        options.m_bWaveSolderToggle = m_pOptions->GetAnalysisViewWaveSolderToggle();
+    }
+    options.m_switches[0] = options.m_switches[1] = 1;
+
+    const int family = m_document->GetProductFamily();
+    if (GetPredictionPane() == nullptr
+        && (family == kProductReflow || family == kProductOven || family == kProductFood))
+        CreatePredictionPane();
     return 0;
 }
 
-void CKalvixView::CloseAnalysisView()
+// --- layout
+
+void CKalvixView::LayOut()
 {
-    m_pAnalysisView->clear();
+    if (m_pAnalysisView == nullptr)
+        return;
+    const QRect client = rect();
+    if (!ShouldShowPredictionPane() || !PredictionPaneHasContent()) {
+        m_pAnalysisView->setGeometry(client);
+        m_pAnalysisView->update();
+    } else if (GetPredictionPane() != nullptr) {
+        const int width = GetPredictionPaneWidth();
+        ShowPredictionPane(QRect(0, 0, width, client.height()));
+        m_pAnalysisView->setGeometry(QRect(width + kPaneGap, 0, std::max(client.width() - width - kPaneGap, 0),
+                                           client.height()));
+        m_pAnalysisView->update();
+    }
+    update();
 }
 
 void CKalvixView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    LayOut();
 }
 
-void CKalvixView::paintEvent(QPaintEvent* event)
+void CKalvixView::paintEvent(QPaintEvent*)
 {
-    QWidget::paintEvent(event);
+    if (m_document == nullptr || m_pAnalysisView == nullptr)
+        return;
+    QPainter painter(this);
+    const QRect client = rect();
+    if (GetPredictionPane() != nullptr && ShouldShowPredictionPane() && PredictionPaneHasContent()) {
+        const int width = GetPredictionPaneWidth();
+        painter.fillRect(QRect(width, 0, kPaneGap, client.height()), kalvix::ui::ToQColor(0x800000));
+        // Placed by the layout once shown: a paint does not update it again.
+        if (!IsPredictionPaneVisible())
+            ShowPredictionPane(QRect(0, 0, width, client.height()));
+    } else if (IsPredictionPaneVisible()) {
+        HidePredictionPane();
+    }
+    if (m_document->GetCurrentIndex() < 0 || IsLiveDisplayMode(false))
+        painter.fillRect(client, kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE)));
+}
+
+// --- update hints
+
+void CKalvixView::ClearAnalysisView()
+{
+    if (m_pAnalysisView == nullptr)
+        return;
+    m_pAnalysisView->ClearAllPages();
+    m_pAnalysisView->ShowVekfile(nullptr);
+    m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
+}
+
+void CKalvixView::UpdateSideWindowsAfterHint(int hint)
+{
+    if (hint != kHintRedraw)
+        return;
+    TraceStep("side windows");
+    RefreshSideWindows(TRUE);
+    TraceStep("logger tool bar");
+    RefreshLoggerToolBar();
+}
+
+void CKalvixView::UpdateWithoutRun(int hint)
+{
+    CSimpleTrendAnalysis* trend = m_document->GetCurrentTrendAnalysis();
+    if (trend == nullptr) {
+        UpdateSideWindowsAfterHint(hint);
+        return;
+    }
+    if (hint != kHintRedraw)
+        return;
+    {
+        CKalvixViewWaitCursor wait;
+        m_pAnalysisView->ClearAllPages();
+        m_pAnalysisView->setGeometry(rect());
+        m_pAnalysisView->ShowVekfile(nullptr);
+        m_pAnalysisView->ShowTrendAnalysis(trend, true);
+        TraceStep("hide pane");
+        HidePredictionPane();
+        update();
+    }
+    UpdateSideWindowsAfterHint(hint);
+}
+
+void CKalvixView::UpdateForRunOrTrend(int hint)
+{
+    CVekfile* run = m_document->GetVekfile();
+    if (run == nullptr || (hint != kHintRedraw && hint != 4)) {
+        UpdateWithoutRun(hint);
+        return;
+    }
+    CKalvixViewWaitCursor wait;
+    m_pAnalysisView->SetResultsOwner(m_document->GetCatalogue());
+    m_pAnalysisView->SetGraph(GetGraphView());
+    const bool live = IsLiveDisplayMode(true);
+    m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
+    m_pAnalysisView->StorePagePositions();
+    if (!ShouldShowPredictionPane()) {
+        ClearAnalysisView();
+        TraceStep("hide pane");
+        HidePredictionPane();
+        if (!live)
+            m_pAnalysisView->ShowVekfile(run);
+        update();
+    } else if (GetPredictionPane() != nullptr) {
+        setUpdatesEnabled(false);
+        ClearAnalysisView();
+        TraceStep("pane content");
+        SetPredictionPaneContent();
+        LayOut();
+        setUpdatesEnabled(true);
+        ShowPredictionPane(QRect(0, 0, GetPredictionPaneWidth(), height()));
+        m_pAnalysisView->ShowVekfile(run);
+        if (!IsPredictionPaneBusy())
+            repaint();
+    }
+}
+
+void CKalvixView::UpdateOptionsAndLayout(const CHintFlag* flag)
+{
+    CKalvixViewWaitCursor wait;
+    if (CAnalysisViewOptions* options = m_pAnalysisView->GetViewOptions())
+        SyncAnalysisViewOptions(*options);
+    if (m_document->GetVekfile() != nullptr || m_document->IsCurrentTrendAnalysis()) {
+        const bool full = HasHintBit(flag, kHintFullLayout);
+        if (full)
+            setUpdatesEnabled(false);
+        if (GetPredictionPane() != nullptr) {
+            if (full) {
+                TraceStep("pane made again");
+                CreatePredictionPane();
+            }
+            if (ShouldShowPredictionPane()) {
+                if (full)
+                    SetPredictionPaneContent();
+                if (full)
+                    LayOut();
+            }
+        }
+        if (full)
+            setUpdatesEnabled(true);
+        m_pAnalysisView->RebuildPages(true);
+        if (full)
+            repaint();
+        TraceStep("side windows");
+        RefreshSideWindows(TRUE);
+        TraceStep("logger tool bar");
+        RefreshLoggerToolBar();
+    }
+    TraceStep("scanner data");
+    UpdateScannerDataWindow();
+}
+
+void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
+{
+    // A view hidden in its frame (another view shown in its place) only
+    // keeps the side windows in step.
+    if (isHidden()) {
+        if (m_document != nullptr)
+            UpdateSideWindowsAfterHint(hint);
+        return;
+    }
+    if (GetFeatures() == nullptr || m_document == nullptr || m_pAnalysisView == nullptr
+        || (m_pApp != nullptr && GetHelp() == nullptr))
+        return;
+    m_pAnalysisView->SetHelp(GetHelp());
+    CVekfile* run = m_document->GetVekfile();
+    CSimpleTrendAnalysis* trend = m_document->GetCurrentTrendAnalysis();
+
+    switch (hint) {
+    case kHintRedraw:
+        if (run == nullptr && trend == nullptr) {
+            CKalvixViewWaitCursor wait;
+            ClearAnalysisView();
+        }
+        UpdateForRunOrTrend(hint);
+        return;
+    case 2:
+        if (run != nullptr) {
+            CKalvixViewWaitCursor wait;
+            if (!HasHintBit(flag, kHintNoRecalculation))
+                m_document->RecalculateVekfile(run, 0, 0, 1, 0, 99, 1, 0, 0);
+            if (!HasHintBit(flag, kHintNoRebuild)) {
+                m_pAnalysisView->m_nRebuildMark = run->IsRealTime() ? 0 : 1;
+                m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
+                if (m_pAnalysisView->GetShownVekfile() == run)
+                    m_pAnalysisView->RebuildPages(true);
+                else
+                    m_pAnalysisView->ShowVekfile(run);
+                m_pAnalysisView->m_nRebuildMark = 0;
+            }
+        }
+        UpdateForRunOrTrend(hint);
+        return;
+    case 4: {
+        {
+            CKalvixViewWaitCursor wait;
+            TraceStep("side windows");
+            RefreshSideWindows(TRUE);
+            TraceStep("logger tool bar");
+            RefreshLoggerToolBar();
+            if (run != nullptr) {
+                run->SetCursorTime(CMilliseconds(0), run->GetCursorValue());
+                for (int i = 0; i < run->GetOverlayCount(); ++i)
+                    if (CVekfile* overlay = run->GetOverlay(i))
+                        overlay->SetCursorTime(CMilliseconds(0), overlay->GetCursorValue());
+            }
+        }
+        UpdateForRunOrTrend(hint);
+        return;
+    }
+    case 5:
+    case 18:
+        UpdateOptionsAndLayout(flag);
+        UpdateForRunOrTrend(hint);
+        return;
+    case 9: {
+        {
+            CKalvixViewWaitCursor wait;
+            m_pAnalysisView->RebuildPages(true);
+            const BOOL probeToolBar = HasHintBit(flag, kHintKeepProbeToolBar) ? FALSE : TRUE;
+            TraceStep(probeToolBar ? "side windows" : "side windows without probe tool bar");
+            RefreshSideWindows(probeToolBar);
+            if (!HasHintBit(flag, kHintKeepLoggerToolBar)) {
+                TraceStep("logger tool bar");
+                RefreshLoggerToolBar();
+            }
+        }
+        UpdateForRunOrTrend(hint);
+        return;
+    }
+    case 10:
+    case 25: {
+        {
+            CKalvixViewWaitCursor wait;
+            ClearAnalysisView();
+            if (GetPredictionPane() != nullptr) {
+                TraceStep("hide pane");
+                HidePredictionPane();
+                if (!ShouldShowPredictionPane()) {
+                    m_pAnalysisView->setGeometry(rect());
+                    m_pAnalysisView->repaint();
+                }
+            }
+            if (hint == 10) {
+                TraceStep("side windows");
+                RefreshSideWindows(TRUE);
+                TraceStep("logger tool bar");
+                RefreshLoggerToolBar();
+            }
+        }
+        UpdateForRunOrTrend(hint);
+        return;
+    }
+    case kHintClosing: {
+        CKalvixViewWaitCursor wait;
+        if (flag != nullptr && flag->flags != 0 && run != nullptr) {
+            if (GetPredictionPane() != nullptr && !ShouldShowPredictionPane()) {
+                TraceStep("hide pane");
+                HidePredictionPane();
+            }
+            return;
+        }
+        ClearAnalysisView();
+        TraceStep("hide pane");
+        HidePredictionPane();
+        TraceStep("probe tool bar");
+        RefreshProbeToolBar();
+        TraceStep("logger tool bar");
+        RefreshLoggerToolBar();
+        TraceStep("close probe windows");
+        CloseProbeWindow(0);
+        CloseProbeWindow(1);
+        update();
+        return;
+    }
+    case 21:
+        m_pAnalysisView->RefreshSettingsPage();
+        return;
+    case 23:
+        if (run != nullptr || trend != nullptr) {
+            CKalvixViewWaitCursor wait;
+            m_pAnalysisView->SendSelectionToCurrentPage(-1, -1);
+        }
+        return;
+    case 28:
+        if (run != nullptr) {
+            CKalvixViewWaitCursor wait;
+            m_pAnalysisView->SendSelectionToCurrentPage(-99, -99);
+        }
+        return;
+    case 30:
+    case 31:
+    case 32:
+        ClearAnalysisView();
+        TraceStep("hide pane");
+        HidePredictionPane();
+        TraceStep("probe window requests cleared");
+        ClearProbeWindowRequests();
+        TraceStep("side windows");
+        RefreshSideWindows(TRUE);
+        TraceStep("logger tool bar");
+        RefreshLoggerToolBar();
+        repaint();
+        return;
+    case 33:
+        if (run == nullptr) {
+            UpdateWithoutRun(hint);
+            return;
+        }
+        if (CGraphView* graph = GetGraphView())
+            graph->RefreshRunDependent(run);
+        m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
+        if (m_pAnalysisView->GetShownVekfile() == run)
+            m_pAnalysisView->RebuildPages(true);
+        else
+            m_pAnalysisView->ShowVekfile(run);
+        return;
+    case 13:
+    case 16:
+    case 17:
+    case 19:
+    case 20:
+    case 24:
+    case 26:
+    case 27:
+    case 37:
+        return;
+    default:
+        UpdateForRunOrTrend(hint);
+        return;
+    }
+}
+
+// --- the analysis view's messages
+
+LRESULT CKalvixView::OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_document == nullptr)
+        return 0;
+    switch (message) {
+    case kViewMsgTabClicked: {
+        int pageId = -1;
+        if (m_pAnalysisView != nullptr && !m_pAnalysisView->IsCurrentPageDataPage())
+            pageId = m_pAnalysisView->GetPageId(static_cast<int>(wParam));
+        m_document->SelectResultsSet(pageId);
+        return 1;
+    }
+    case kViewMsgOptionsChanged:
+        ApplyAnalysisOptionsChange(static_cast<int>(wParam), static_cast<BOOL>(lParam), 0);
+        return 1;
+    case kViewMsgRecipeSelected: {
+        if (m_document->FindPredictor() == nullptr || !m_document->m_predictWithSelectedRecipe)
+            return 0;
+        CKalvixViewWaitCursor wait;
+        return m_document->m_predictWithSelectedRecipe(wParam, 0, 0, lParam);
+    }
+    case kViewMsgEditProbeLabels: {
+        CKalvixViewWaitCursor wait;
+        m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
+        m_document->UpdateAllViews(9);
+        return 1;
+    }
+    case kViewMsgEditFurnaceSetPoints:
+        m_document->OpenSetPointSelection(static_cast<int>(lParam), FALSE);
+        return 1;
+    case kViewMsgEditGraphPlugins:
+        m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
+        return 1;
+    case kViewMsgNewCureTolerance:
+        m_document->OnCmdMsg(32942, nullptr);
+        return 1;
+    case kViewMsgBakeChartCopy: {
+        // The message carries a token of the chart: a chart that went away
+        // before the request arrived is left alone.
+        QWidget* graph = FindBakeChartGraph(wParam);
+        if (graph == nullptr || m_document->GetVekfile() == nullptr)
+            return 1;
+        CBakeChartExportDlg dialog(graph, this);
+        if (m_copyBakeChart)
+            dialog.m_export = m_copyBakeChart;
+        dialog.DoModal();
+        return 1;
+    }
+    case kViewMsgOverlaySelected:
+        m_document->UpdateAllViews(36);
+        return 1;
+    case kViewMsgAreaOptions:
+        if (lParam != 0)
+            m_document->OpenAreaOptionsWindow();
+        else
+            m_document->CloseAreaOptionsWindow();
+        return 1;
+    case kViewMsgReflowBaselineSurvey:
+        m_document->RunReflowBaselineSurveyWizard();
+        return 1;
+    case kViewMsgSolarUniformity:
+        if (lParam != 0)
+            m_document->OpenSolarUniformityWindow();
+        else
+            m_document->CloseSolarUniformityWindow();
+        return 1;
+    case kViewMsgSpcRemoveFile:
+        m_document->RemoveTrendFile(static_cast<int>(lParam));
+        return 0;
+    case kViewMsgRealTimeTool:
+        if (m_document->IsRealTimeModeActive() && m_document->m_refreshRealTimeToolWindow
+            && m_document->m_refreshRealTimeToolWindow())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// --- analysis pages and the analysis view's life
+
+BOOL CKalvixView::SelectAnalysisPage(int pageId)
+{
+    return m_pAnalysisView != nullptr && m_pAnalysisView->SelectPageById(pageId) ? TRUE : FALSE;
+}
+
+CGXGrid* CKalvixView::GetCurrentResultGrid() const
+{
+    if (m_pAnalysisView == nullptr)
+        return nullptr;
+    const CAnalysisPage* page = m_pAnalysisView->GetPage(-1);
+    if (page == nullptr)
+        return nullptr;
+    if (page->IsDataPage() && page->GetGrid() != nullptr)
+        return page->GetGrid();
+    if (page->IsSummaryPage())
+        if (const CSimpleTrendAnalysis* trend = m_pAnalysisView->GetShownTrendAnalysis()) {
+            const int id = trend->GetSelectedParameters();
+            for (int i = 0; i < m_pAnalysisView->count(); ++i)
+                if (m_pAnalysisView->GetPageId(i) == id)
+                    page = m_pAnalysisView->GetPage(i);
+        }
+    return page->GetGrid();
+}
+
+QWidget* CKalvixView::GetAnalysisSettingsPage() const
+{
+    return m_pAnalysisView != nullptr ? m_pAnalysisView->GetSettingsPage() : nullptr;
+}
+
+void CKalvixView::CloseAnalysisView()
+{
+    if (m_pAnalysisView == nullptr)
+        return;
+    if (m_pOptions != nullptr) {
+        m_pOptions->SetCurrentAnalysisPageIndex(m_pAnalysisView->currentIndex());
+        if (const CAnalysisViewOptions* options = m_pAnalysisView->GetViewOptions()) {
+            CGraphOptions& graph = m_pOptions->GetGraphOptions();
+            graph.GraphBgColour = options->m_graphBackColour;
+            graph.CurrentDataPageComboIndex = options->m_nDataPageComboIndex;
+            graph.ExcludeDisabledProbesFromZoomCalculation = options->m_bExcludeDisabledProbes;
+            m_pOptions->SetAnalysisViewWaveSolderToggle(options->m_bWaveSolderToggle);
+        }
+    }
+    m_pAnalysisView->ClearAllPages();
+    delete m_pAnalysisView;
+    m_pAnalysisView = nullptr;
+}
+
+// --- the analysis view's options
+
+void CKalvixView::SyncAnalysisViewOptions(CAnalysisViewOptions& options) const
+{
+    if (m_pOptions == nullptr)
+        return;
+    CGlobalOptions& global = *m_pOptions;
+    options.m_resultColours[0] = global.GetValidResultColor();
+    options.m_resultColours[1] = global.GetAlarmResultColor();
+    options.m_resultColours[2] = global.GetWarningColor();
+    const CGraphOptions& graph = global.GetGraphOptions();
+    options.m_nUnitSensorType = graph.RightAxisSensorType;
+    options.m_bShowProbeKey = graph.ShowProbeKey;
+    options.m_bResetDistanceAfterDeadZone = global.GetResetDistanceAfterDeadZone();
+    options.m_bShowKilnPushes = global.GetShowKilnPushes();
+    options.m_bShowPuForFo = global.GetShowPuForFo();
+    options.m_bHighlightAlarmTabs = global.GetHighlightAlarmTabs();
+    for (int probe = 0; probe < CAnalysisViewOptions::kProbeColumns; ++probe)
+        options.m_probeColours[probe] = graph.GetProbeColour(probe);
+    const UINT titles[3] = {653, 1311, 1312};
+    for (int i = 0; i < 3; ++i)
+        options.m_columnTitles[i] = kalvix::ui::LoadKitString(titles[i]);
+    options.m_bUnlocked = global.HasPassword() && global.GetPasswordEntered() == 0 ? 0 : 1;
+    options.m_rangeTop = graph.PaletteTopValue3D;
+    options.m_rangeBottom = graph.PaletteBottomValue3D;
+    options.m_limit = graph.TelemetryYAxisRange.GetCelsius();
+    options.m_times[0] = graph.TelemetryViewPeriod.GetMilliseconds();
+    options.m_times[1] = graph.XAxisMajorTickInterval.GetMilliseconds();
+    if (global.GetGridFontFlag() != 0) {
+        options.m_bGridFont = 1;
+        options.m_nGridFontHeight = global.GetGridFontHeight();
+    } else {
+        options.m_bGridFont = 0;
+    }
+    options.m_bForceDialogFont = global.GetForceDialogFont();
+    options.m_nDialogFontHeight = global.GetDialogFontHeight();
+    const int family = m_document != nullptr ? m_document->GetProductFamily() : 0;
+    const bool kindWithProduct = family == kProductReflow || family == kProductFurnace || family == kProductOven
+                                 || family == kProductFood || family == kProductKiln || family == kProductSolar;
+    options.m_bShowProductImage = kindWithProduct ? global.GetShowProductImageInAnalysisView() : 0;
+    options.m_nProductImageWidth = global.GetProductImageWidth();
+    options.m_nProductImageHeight = global.GetProductImageHeight();
+    options.m_nWaveSolderGraphWidth = global.GetAnalysisViewWaveSolderGraphWidth();
+    options.m_nWaveSolderNoPalletGraphWidth = global.GetAnalysisViewWaveSolderNoPalletGraphWidth();
+    options.m_nWaveSolderGraphHeight = global.GetAnalysisViewWaveSolderGraphHeight();
+    options.m_bShowProbeLabels = kindWithProduct ? global.GetShowProbeLabelsInAnalysisView() : 0;
+    options.m_bRoundAccordingToASTME29 = global.GetRoundAccordingToASTME29();
+    options.m_bEnableAlarmsByZone = global.GetEnableAlarmsByZone();
+    options.m_bEnableConditionalAlarms = global.GetEnableConditionalAlarms();
+    options.m_bReflow = family == kProductReflow ? 1 : 0;
+    options.m_bExport = global.GetBrenholdExport();
+}
+
+void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD hintBits)
+{
+    if (m_document == nullptr || m_pAnalysisView == nullptr || m_pAnalysisView->GetViewOptions() == nullptr)
+        return;
+    CKalvixViewWaitCursor wait;
+    CVekfile* run = m_document->GetVekfile();
+    if (recalculate && run != nullptr) {
+        for (int i = 0; i < run->GetOverlayCount(); ++i)
+            if (CVekfile* overlay = run->GetOverlay(i))
+                overlay->SetBaseRun(run);
+        if (mode != 1)
+            m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
+        BOOL withResults = FALSE;
+        if (mode == 2 && m_document->GetCalculationOption() != 0 && !run->IsRealTime()) {
+            withResults = TRUE;
+            if (run->GetResultsSetCount() == 0)
+                hintBits |= kHintFirstResults;
+        }
+        m_document->RecalculateVekfile(run, withResults, 0, 1, 0, 99, 1, 0, 0);
+    }
+    if (recalculate)
+        if (CSimpleTrendAnalysis* trend = m_document->GetCurrentTrendAnalysis()) {
+            if (mode != 1)
+                m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
+            trend->Compute(0);
+        }
+    CHintFlag flag(hintBits);
+    m_document->UpdateAllViews(9, &flag);
+    // The result colours the user changed go back into the options.
+    const CAnalysisViewOptions* options = m_pAnalysisView != nullptr ? m_pAnalysisView->GetViewOptions() : nullptr;
+    if (options != nullptr && m_pOptions != nullptr) {
+        if (m_pOptions->GetValidResultColor() != options->m_resultColours[0])
+            m_pOptions->SetValidResultColor(options->m_resultColours[0]);
+        if (m_pOptions->GetAlarmResultColor() != options->m_resultColours[1])
+            m_pOptions->SetAlarmResultColor(options->m_resultColours[1]);
+        if (m_pOptions->GetWarningColor() != options->m_resultColours[2])
+            m_pOptions->SetWarningColor(options->m_resultColours[2]);
+    }
+    RedrawProbeWindows();
 }

@@ -32,16 +32,6 @@ class CScannerDataDlg;
 class QRect;
 class QWidget;
 
-// What the main view does on a hint.
-enum class EViewReaction {
-    Nothing,
-    ShowRun,          // show the current run (its pages made anew)
-    ClearPages,       // the pages go (an entry is added, closed, or live)
-    RebuildKeepPage,  // the results changed: rebuild, keeping the page
-};
-// flag: the hint's flag word, null when the hint has none.
-EViewReaction ReactionToHint(int hint, const CHintFlag* flag, bool hasRun);
-
 class CKalvixView : public QWidget, public IDocumentView
 {
     Q_OBJECT
@@ -152,4 +142,33 @@ private:
     CScannerDataDlg* m_pScannerData = nullptr;
     CKalvixApp* m_pApp = nullptr;
     CGlobalOptions* m_pOptions = nullptr;
+
+    // --- side windows
+    // The options (the application's, else the document's), the main frame
+    // and its graph view, and the installation's product kind.
+    CGlobalOptions* SideWindowOptions() const;
+    class CMainFrame* SideWindowFrame() const;
+    int SideWindowProductKind() const;
+    // A probe window made (hidden) when it does not exist yet, with the
+    // hooks through which it reaches the other probe window and the graph.
+    CProbeWindowDlg* MakeProbeWindow(int window);
+    // --- creation, layout, hints and the analysis view's messages
+    friend struct CKalvixViewInspector;
+    class CCustomizeableFeatures* GetFeatures() const;
+    class CHelpUtility* GetHelp() const;
+    class CGraphView* GetGraphView() const;
+    bool IsLiveDisplayMode(bool includeMode4) const;
+    // The analysis view emptied: no pages, no run and no trend.
+    void ClearAnalysisView();
+    // The pane and the analysis view laid out over the client area.
+    void LayOut();
+    void UpdateForRunOrTrend(int hint);   // step G
+    void UpdateWithoutRun(int hint);      // step A
+    void UpdateSideWindowsAfterHint(int hint);   // step F
+    void UpdateOptionsAndLayout(const CHintFlag* flag);   // hints 5 and 18
+    // The registered message at the index of the message table.
+    LRESULT OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lParam);
+    // The side-window steps the hints take, as they are taken (diagnosis).
+    void TraceStep(const char* step) const;
+    std::function<void(const char*)> m_stepTrace;
 };

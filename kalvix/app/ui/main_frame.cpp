@@ -12,8 +12,10 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/probe_tool_bar.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/collections.h"
 #include "platform/ui/command.h"
@@ -143,6 +145,14 @@ int CMainFrame::OnCreate()
         m_probeToolbar = floatingBar("ProbeToolbar1586", 1586, QPoint(10, 100));
     if (m_context.options->GetLoggerToolBarSupported())
         m_loggerToolbar = floatingBar("LoggerToolbar3187", 3187, QPoint(40, 200));
+    if (m_probeToolbar) {
+        m_probeBar = new CProbeToolBar(m_probeToolbar);
+        m_probeToolbar->addWidget(m_probeBar);
+    }
+    if (m_loggerToolbar) {
+        m_loggerBar = new CLoggerToolBar(m_loggerToolbar);
+        m_loggerToolbar->addWidget(m_loggerBar);
+    }
 
     m_statusPane = new QLabel;
     m_statusPane->setObjectName(QStringLiteral("StatusPane321"));
@@ -189,6 +199,9 @@ bool CMainFrame::OnCreateClient()
     CSDIDocTemplate* mainTemplate = m_templates->FindTemplateByViewClass(&CKalvixView::staticMetaObject);
     m_graphView = graphTemplate != nullptr ? qobject_cast<CGraphView*>(graphTemplate->GetView()) : nullptr;
     m_kalvixView = mainTemplate != nullptr ? qobject_cast<CKalvixView*>(mainTemplate->GetView()) : nullptr;
+    // The main view makes its analysis view once it sits in the frame.
+    if (m_kalvixView != nullptr && m_kalvixView->OnCreate() != 0)
+        return false;
     if (m_graphView == nullptr)
         return true;
     m_graphAdapter = std::make_unique<CGraphViewAdapter>(m_graphView);
@@ -849,6 +862,13 @@ QToolBar* CMainFrame::ShowLoggerToolbar(BOOL show)
     if (m_loggerToolbar)
         m_loggerToolbar->setVisible(show != FALSE);
     return m_loggerToolbar;
+}
+
+void CMainFrame::RecalcLayout()
+{
+    for (QToolBar* bar : {m_probeToolbar, m_loggerToolbar})
+        if (bar != nullptr)
+            bar->adjustSize();
 }
 
 LRESULT CMainFrame::OnTabClicked()

@@ -24,6 +24,8 @@ class CGraphView;
 class CKalvixInterfaceServer;
 class CDeviceChangeMonitor;
 class CKalvixView;
+class CLoggerToolBar;
+class CProbeToolBar;
 class CVantrelTabControl;
 class CWindowMessageEvent;
 class QLabel;
@@ -80,6 +82,7 @@ public:
     CKalvixDoc* GetDocument() const { return m_document; }
     CGraphView* GetGraphView() const { return m_graphView; }
     CKalvixView* GetKalvixView() const { return m_kalvixView; }
+    CCustomizeableFeatures* GetCustomizeableFeatures() const { return m_context.features; }
     QLabel* GetStatusPane() const { return m_statusPane; }
 
     // --- menus
@@ -113,6 +116,12 @@ public:
     int SetToolbarButtonCheck(UINT command, int state);
     void ShowProbeToolbar(BOOL show);
     QToolBar* ShowLoggerToolbar(BOOL show);
+    // The probe and logger bars inside the two floating toolbars (null
+    // where the toolbar is not made), and the layout of the floating bars
+    // fitted again to what they hold.
+    CProbeToolBar* GetProbeToolBar() const { return m_probeBar; }
+    CLoggerToolBar* GetLoggerToolBar() const { return m_loggerBar; }
+    void RecalcLayout();
     void RestoreBarsAndMenus();
 
     // --- run tabs
@@ -206,6 +215,8 @@ private:
     int m_graphMode = 1;
     QToolBar* m_probeToolbar = nullptr;
     QToolBar* m_loggerToolbar = nullptr;
+    CProbeToolBar* m_probeBar = nullptr;
+    CLoggerToolBar* m_loggerBar = nullptr;
     CKalvixView* m_kalvixView = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_statusPane = nullptr;

@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/graph_view.h"
 
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
@@ -141,4 +142,27 @@ void CGraphView::paintEvent(QPaintEvent* event)
         painter.setPen(pen);
         painter.drawPolyline(line);
     }
+}
+
+void CGraphView::SetProbeWindowCursorCallback(int window, DataCursorCallback callback)
+{
+    m_probeWindowCursor[window & 1] = std::move(callback);
+}
+
+void CGraphView::ClearProbeWindowCursorCallback(int window)
+{
+    m_probeWindowCursor[window & 1] = nullptr;
+}
+
+bool CGraphView::HasProbeWindowCursorCallback(int window) const
+{
+    return static_cast<bool>(m_probeWindowCursor[window & 1]);
+}
+
+void CGraphView::OnDataCursorMoved(const CMilliseconds& time)
+{
+    // A callback may clear itself (its window closes): call copies.
+    for (const DataCursorCallback& held : m_probeWindowCursor)
+        if (DataCursorCallback callback = held)
+            callback(time);
 }

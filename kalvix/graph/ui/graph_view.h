@@ -12,6 +12,7 @@
 
 class CVekfile;
 class CProbeColors;
+class CMilliseconds;
 
 class CGraphView : public QWidget
 {
@@ -30,6 +31,21 @@ public:
     // The plot area inside the widget (the strip of run tabs is above it).
     QRect PlotRect() const;
     void SetTopMargin(int pixels);
+    // The display mode: 0 normal, 1 the 3-D surface, 2, 6 and 7 the other
+    // graphs, 3 to 5 the live modes.
+    int GetDisplayMode() const { return m_nDisplayMode; }
+    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
+    // The part of the view that depends on the run drawn again for it.
+    void RefreshRunDependent(const CVekfile* /*run*/) { update(); }
+
+    // The data cursor's callbacks of the two probe windows (window 0 or 1):
+    // each hears the time under the cursor while it is set.
+    using DataCursorCallback = std::function<void(const CMilliseconds& time)>;
+    void SetProbeWindowCursorCallback(int window, DataCursorCallback callback);
+    void ClearProbeWindowCursorCallback(int window);
+    bool HasProbeWindowCursorCallback(int window) const;
+    // The data cursor moved to the time: the probe windows hear of it.
+    void OnDataCursorMoved(const CMilliseconds& time);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,4 +54,6 @@ private:
     std::function<const CVekfile*()> m_runSource;
     const CProbeColors* m_colors = nullptr;
     int m_topMargin = 0;
+    DataCursorCallback m_probeWindowCursor[2];
+    int m_nDisplayMode = 0;
 };

@@ -23,6 +23,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QTreeWidget>
 #include <QImage>
 #include <QTimer>
 #include <QMenuBar>
@@ -471,7 +472,7 @@ TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
     EXPECT_EQ(doc->GetVekfile()->GetProbeCount(), 6);
     EXPECT_EQ(frame->GetRunTabStrip()->GetTabText(0), CString(" Oven Profile "));
     EXPECT_EQ(app.GetGlobalOptions()->GetRecentFilePath(0), CString(run.c_str()));
-    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->topLevelItemCount(), 6);
+    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->GetProbeList()->topLevelItemCount(), 6);
 
     const QImage shot = frame->grab().toImage();
     EXPECT_FALSE(frame->menuBar()->actions().isEmpty());

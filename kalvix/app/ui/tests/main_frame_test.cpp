@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QCheckBox>
@@ -233,7 +234,7 @@ TEST_F(MainFrameTest, TabClicksSwitchTheCurrentRun)
     frame->GetRunTabStrip()->SelectTab(0);
     EXPECT_EQ(frame->OnTabClicked(), 0);
     EXPECT_EQ(doc.GetCurrentIndex(), 0);
-    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->topLevelItemCount(), 3);
+    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->GetProbeList()->topLevelItemCount(), 3);
 }
 
 // The frame makes the views of the templates: the two main views share the
@@ -475,34 +476,6 @@ TEST(WindowMessageNames, EveryNameHasANumberOfItsOwn)
     EXPECT_EQ(numbers.size(), kWindowMessageNames.size());
 }
 
-TEST(MainViewHints, Reactions)
-{
-    const CHintFlag value{8};
-    const CHintFlag keepPages{4};
-    struct Row
-    {
-        int hint;
-        const CHintFlag* flag;
-        bool hasRun;
-        EViewReaction reaction;
-    };
-    const Row rows[] = {
-        {1, nullptr, true, EViewReaction::ShowRun},        {1, nullptr, false, EViewReaction::ClearPages},
-        {2, nullptr, true, EViewReaction::ShowRun},        {2, &keepPages, true, EViewReaction::Nothing},
-        {4, nullptr, true, EViewReaction::ShowRun},        {9, nullptr, true, EViewReaction::RebuildKeepPage},
-        {5, nullptr, false, EViewReaction::RebuildKeepPage}, {25, nullptr, true, EViewReaction::ClearPages},
-        {10, nullptr, true, EViewReaction::ClearPages},    {11, nullptr, true, EViewReaction::ClearPages},
-        {11, &value, true, EViewReaction::Nothing},        {11, &value, false, EViewReaction::ClearPages},
-        {30, nullptr, true, EViewReaction::ClearPages},    {33, nullptr, true, EViewReaction::ShowRun},
-        {33, nullptr, false, EViewReaction::Nothing},      {13, nullptr, true, EViewReaction::Nothing},
-        {0, nullptr, true, EViewReaction::Nothing},        {34, nullptr, true, EViewReaction::Nothing},
-        {38, nullptr, true, EViewReaction::Nothing},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(ReactionToHint(row.hint, row.flag, row.hasRun), row.reaction) << row.hint;
-}
-
-
 // A prediction worker whose thread sends "Prediction: Aborted" to the frame
 // and waits in the send, as the prediction does.
 class FakeWorker : public IPredictionWorker
@@ -572,7 +545,13 @@ TEST(MainFrameFaults, AnAbortedPredictionIsJoinedAfterItsMessage)
 
 TEST(MainFrameFaults, BakeChartCopyOfAGraphThatIsGoneIsIgnored)
 {
+    // The copy runs from the export dialog, with a current run.
+    FakeFrame host;
     CKalvixDoc doc;
+    doc.SetFrame(&host);
+    doc.AppendEntry("", MakeRun(2, 10).release());
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    kalvix::ui::CScopedModalLoopHandler confirm([](QDialog&) { return IDOK; });
     CKalvixView view(&doc);
     std::vector<QWidget*> copied;
     view.m_copyBakeChart = [&copied](QWidget* graph) { copied.push_back(graph); };

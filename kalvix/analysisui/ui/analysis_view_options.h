@@ -1,0 +1,76 @@
+// The display settings of the analysis view: what the main view copies into
+// it from the global options (colours, units, labels, graph settings, product
+// image, wave-solder graph sizes, alarm options, the lock) and the settings it
+// sets itself when the view is made (visible tabs, limits, switches).
+#pragma once
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/types.h"
+
+#include <cstdint>
+
+class CAnalysisViewOptions
+{
+public:
+    CAnalysisViewOptions();
+
+    // Set once the main view filled the record.
+    int m_bOptionsKnown = 0;
+
+    // --- copied from the global options
+    // Valid, alarm and warning result colours.
+    COLORREF m_resultColours[3] = {0xFFFFFF, 0x0000FF, 0x00FFFF};
+    // The graph settings' unit (sensor type of the right axis) and whether
+    // the probe labels are shown in the key.
+    int m_nUnitSensorType = 0;
+    int m_bShowProbeKey = 1;
+    int m_bResetDistanceAfterDeadZone = 0;
+    int m_bShowKilnPushes = 1;
+    int m_bShowPuForFo = 0;
+    int m_bHighlightAlarmTabs = 0;
+    // Probes 0 to 3: their colour entries, and the three column titles.
+    static constexpr int kProbeColumns = 4;
+    COLORREF m_probeColours[kProbeColumns] = {};
+    CString m_columnTitles[3];
+    // 0 while an options password is set and has not been entered.
+    int m_bUnlocked = 1;
+    // The graph settings' ranges, limit and two times.
+    double m_rangeTop = 0.0;
+    double m_rangeBottom = 0.0;
+    double m_limit = 0.0;
+    std::int64_t m_times[2] = {0, 0};
+    // The grid font: flag set with its height, or cleared.
+    int m_bGridFont = 0;
+    int m_nGridFontHeight = 0;
+    int m_bForceDialogFont = 0;
+    int m_nDialogFontHeight = 0;
+    int m_bShowProductImage = 0;
+    int m_nProductImageWidth = 0;
+    int m_nProductImageHeight = 0;
+    int m_nWaveSolderGraphWidth = 0;
+    int m_nWaveSolderNoPalletGraphWidth = 0;
+    int m_nWaveSolderGraphHeight = 0;
+    int m_bShowProbeLabels = 0;
+    int m_bRoundAccordingToASTME29 = 0;
+    int m_bEnableAlarmsByZone = 0;
+    int m_bEnableConditionalAlarms = 0;
+    int m_bReflow = 0;
+    int m_bExport = 0;
+
+    // --- set by the main view when it makes the analysis view
+    // One bit per tab kind (63: all six).
+    int m_nVisibleTabs = 63;
+    int m_bSetUpFeatureShown = 1;   // feature 368
+    int m_nFlag = 0;
+    // The visible values of three customisation entries (1 when not listed).
+    int m_entryVisible[3] = {1, 1, 1};
+    int m_limits[3] = {200, 200, 200};
+    // The three values kept in the options' graph settings: the graph's
+    // background colour, the data page's combo index and whether disabled
+    // probes stay out of the zoom.
+    COLORREF m_graphBackColour = 0xFFFFFF;
+    int m_nDataPageComboIndex = 0;
+    int m_bExcludeDisabledProbes = 0;
+    int m_switches[2] = {1, 1};
+    int m_bWaveSolderToggle = 1;
+};

@@ -1,0 +1,862 @@
+#include "grid/grid.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
+#include "platform/ui/sys_colors.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The view's record of the side-window steps its hints take (a friend of
+// the view, so it stands outside the test's namespace).
+struct CKalvixViewInspector
+{
+    static void RecordSteps(CKalvixView& view, std::vector<std::string>* steps)
+    {
+        view.m_stepTrace = [steps](const char* step) { steps->emplace_back(step); };
+    }
+};
+
+namespace kalvix_view_test {
+
+using namespace app_ui_fixture;
+using Steps = std::vector<std::string>;
+
+UINT Message(const char* name)
+{
+    return RegisterWindowMessage(name);
+}
+
+// Records the messages one window gets.
+struct SReceived
+{
+    std::vector<std::pair<int, int>> pairs;
+    void Listen(QWidget* window, UINT message)
+    {
+        kalvix::ui::OnWindowMessage(window, message, [this](CWindowMessageEvent& event) -> LRESULT {
+            pairs.emplace_back(static_cast<int>(event.m_wParam), static_cast<int>(event.m_lParam));
+            return 1;
+        });
+    }
+};
+
+class PredictionEntry : public CPredictor
+{
+};
+
+// A main frame made offscreen (without an application) around a document
+// of a furnace installation (one without a prediction pane), with the
+// view's steps recorded.
+class KalvixViewTest : public ::testing::Test
+{
+protected:
+    explicit KalvixViewTest(int family = kProductFurnace)
+        : m_texts({{149, "Untitled"}, {24459, "~"}, {1001, "Save %s?"}, {653, "Probe"}, {1311, "Min"},
+                   {1312, "Max"}}),
+          m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.emplace_back(request.text);
+              return IDNO;
+          }),
+          options(family), features(family)
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        features.BuildDefaults();
+        doc.SetOptions(&options);
+        doc.SetProductFamily(family);
+        SFrameContext context;
+        context.options = &options;
+        context.features = &features;
+        context.productFamily = family;
+        frame = std::make_unique<CMainFrame>(&doc, context);
+        EXPECT_EQ(frame->OnCreate(), 0);
+        // Runs get the installation's analyses, one page per results set.
+        doc.SetCustomizeableFeatures(&features);
+        doc.CreateViewDataParameters();
+        doc.BuildAnalysisCatalogue();
+        view = frame->GetKalvixView();
+        analysis = view->GetAnalysisView();
+        doc.AddView(&hints);
+        CKalvixViewInspector::RecordSteps(*view, &steps);
+    }
+    ~KalvixViewTest() override
+    {
+        doc.RemoveView(&hints);
+        frame.reset();
+    }
+
+    CVekfile* OpenRun(const std::string& name, int probes = 3)
+    {
+        const std::string path = WriteRunFile(folder.Path(name), probes, 40);
+        EXPECT_EQ(doc.OpenVekfile(path.c_str()), 1);
+        steps.clear();
+        hints.Clear();
+        return doc.GetVekfile();
+    }
+    CSimpleTrendAnalysis* AddTrend(int sets)
+    {
+        CSimpleTrendAnalysis* trend = doc.AddTrendAnalysis();
+        for (int i = 0; i < sets; ++i)
+            trend->AddParameterSet();
+        return trend;
+    }
+    int ProbeRows() const { return analysis->GetProbeList()->topLevelItemCount(); }
+
+    ScratchFolder folder;
+    CScopedStringTable m_texts;
+    kalvix::ui::CScopedMessageBoxHandler m_boxes;
+    std::vector<std::string> messages;
+    CGlobalOptions options;
+    CCustomizeableFeatures features;
+    CKalvixDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CKalvixView* view = nullptr;
+    CAnalysisView* analysis = nullptr;
+    RecordingView hints;
+    Steps steps;
+};
+
+// --- creation
+
+TEST(KalvixViewCreation, FailsWithoutFrameCustomisationOrDocument)
+{
+    CGlobalOptions options(kProductOven);
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    struct Row
+    {
+        const char* what;
+        bool inWindow;
+        bool withFeatures;
+        bool withDocument;
+        int result;
+    };
+    const Row rows[] = {
+        {"no parent frame", false, true, true, -1},
+        {"no customisation", true, false, true, -1},
+        {"no document", true, true, false, -1},
+        {"all there", true, true, true, 0},
+    };
+    for (const Row& row : rows) {
+        CKalvixDoc doc;
+        doc.SetOptions(&options);
+        if (row.withFeatures)
+            doc.SetCustomizeableFeatures(&features);
+        QWidget window;
+        auto* view = new CKalvixView(row.withDocument ? &doc : nullptr, row.inWindow ? &window : nullptr);
+        std::unique_ptr<CKalvixView> owned(row.inWindow ? nullptr : view);
+        EXPECT_EQ(view->OnCreate(), row.result) << row.what;
+        EXPECT_EQ(view->GetAnalysisView() != nullptr, row.result == 0) << row.what;
+    }
+}
+
+TEST_F(KalvixViewTest, CreationFillsTheAnalysisViewAndItsSettings)
+{
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_TRUE(analysis->IsCreated());
+    EXPECT_EQ(analysis->parentWidget(), view);
+    EXPECT_EQ(analysis->objectName(), QStringLiteral("AnalysisView4105"));
+    EXPECT_EQ(analysis->GetStatusBar(), frame->statusBar());
+    const CAnalysisViewOptions& settings = *analysis->GetViewOptions();
+    EXPECT_EQ(settings.m_bOptionsKnown, 1);
+    EXPECT_EQ(settings.m_nVisibleTabs, 63);
+    EXPECT_EQ(settings.m_bSetUpFeatureShown, features.IsFeatureShown(368));
+    EXPECT_EQ(settings.m_limits[0], 200);
+    EXPECT_EQ(settings.m_limits[2], 200);
+    EXPECT_EQ(settings.m_switches[0], 1);
+    EXPECT_EQ(settings.m_switches[1], 1);
+    EXPECT_EQ(settings.m_bWaveSolderToggle, options.GetAnalysisViewWaveSolderToggle());
+    EXPECT_EQ(settings.m_graphBackColour, options.GetGraphOptions().GraphBgColour);
+    EXPECT_EQ(settings.m_columnTitles[0], CString("Probe"));
+    EXPECT_EQ(settings.m_columnTitles[2], CString("Max"));
+    // The page callbacks are registered with the analysis view's own.
+    EXPECT_EQ(view->OnCreate(), 0);
+    EXPECT_EQ(view->GetAnalysisView(), analysis);
+}
+
+// An entry of the customisation list shows its visible value; an entry the
+// list does not hold stays visible.
+TEST(KalvixViewCreation, CustomisationEntriesGiveTheirVisibleValues)
+{
+    CGlobalOptions options(kProductOven);
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    CCustomizeableFeature* entry = features.FindAnalysisEntry(33635, true);
+    ASSERT_NE(entry, nullptr);
+    entry->m_bShown = 0;
+    CKalvixDoc doc;
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    QWidget window;
+    auto* view = new CKalvixView(&doc, &window);
+    ASSERT_EQ(view->OnCreate(), 0);
+    const CAnalysisViewOptions& settings = *view->GetAnalysisView()->GetViewOptions();
+    EXPECT_EQ(settings.m_entryVisible[0], features.FindAnalysisEntry(33918, true)->m_bShown);
+    EXPECT_EQ(settings.m_entryVisible[1], 0);
+    EXPECT_EQ(settings.m_entryVisible[2], 1);   // 33996 is not listed for ovens
+}
+
+// --- layout
+
+TEST_F(KalvixViewTest, TheAnalysisViewFillsTheViewWithoutAPane)
+{
+    frame->show();
+    view->resize(320, 180);
+    EXPECT_EQ(analysis->geometry(), QRect(0, 0, 320, 180));
+    view->resize(200, 90);
+    EXPECT_EQ(analysis->geometry(), QRect(0, 0, 200, 90));
+}
+
+// The view's own drawing (its children left out): button faces when no
+// entry is current or the graph is in live mode 3 or 5, nothing otherwise.
+TEST_F(KalvixViewTest, BackgroundIsFilledWithoutEntryAndInLiveModesThreeAndFive)
+{
+    const QColor face = kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE));
+    const QColor untouched(Qt::magenta);
+    ASSERT_NE(face, untouched);
+    frame->show();
+    auto drawn = [this]() {
+        view->resize(60, 40);
+        QImage image(view->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        view->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return QColor(image.pixel(30, 20));
+    };
+    EXPECT_EQ(drawn(), face);   // no current entry
+    OpenRun("a.vek");
+    struct Row
+    {
+        int mode;
+        bool filled;
+    };
+    for (const Row& row : {Row{0, false}, Row{1, false}, Row{3, true}, Row{4, false}, Row{5, true}}) {
+        frame->GetGraphView()->SetDisplayMode(row.mode);
+        EXPECT_EQ(drawn(), row.filled ? face : untouched) << row.mode;
+    }
+}
+
+// --- hints
+
+// The first run opens at the remembered start page, only the first.
+TEST_F(KalvixViewTest, TheFirstRunOpensAtTheStartPage)
+{
+    analysis->m_nStartPage = 2;
+    OpenRun("a.vek");
+    ASSERT_GT(analysis->count(), 2);
+    EXPECT_EQ(analysis->currentIndex(), 2);
+    OpenRun("b.vek");
+    EXPECT_NE(analysis->currentIndex(), 2);
+}
+
+TEST_F(KalvixViewTest, ARunShowsItsProbesAndResultsSetsAfterHintOne)
+{
+    CVekfile* run = OpenRun("a.vek", 4);
+    view->OnUpdate(1, nullptr);
+    EXPECT_EQ(analysis->GetShownVekfile(), run);
+    EXPECT_EQ(ProbeRows(), 4);
+    EXPECT_EQ(analysis->count(), 1 + run->GetResultsSetCount());
+    EXPECT_EQ(analysis->GetResultsOwner(), doc.GetCatalogue());
+    // In a live display mode the run is not shown.
+    frame->GetGraphView()->SetDisplayMode(4);
+    view->OnUpdate(1, nullptr);
+    EXPECT_EQ(analysis->GetShownVekfile(), nullptr);
+    EXPECT_EQ(ProbeRows(), 0);
+}
+
+// Which side-window steps each hint takes with a run current.
+TEST_F(KalvixViewTest, HintsTakeTheirSideWindowSteps)
+{
+    OpenRun("a.vek");
+    const CHintFlag keepProbeBar{0x100};
+    const CHintFlag keepLoggerBar{0x200};
+    const CHintFlag closingValue{1};
+    struct Row
+    {
+        int hint;
+        const CHintFlag* flag;
+        Steps steps;
+    };
+    const Row rows[] = {
+        {1, nullptr, {"hide pane"}},
+        {4, nullptr, {"side windows", "logger tool bar", "hide pane"}},
+        {5, nullptr, {"side windows", "logger tool bar", "scanner data"}},
+        {9, nullptr, {"side windows", "logger tool bar"}},
+        {9, &keepProbeBar, {"side windows without probe tool bar", "logger tool bar"}},
+        {9, &keepLoggerBar, {"side windows"}},
+        {10, nullptr, {"side windows", "logger tool bar"}},
+        {25, nullptr, {}},
+        {11, &closingValue, {}},
+        {11, nullptr, {"hide pane", "probe tool bar", "logger tool bar", "close probe windows"}},
+        {30, nullptr, {"hide pane", "probe window requests cleared", "side windows", "logger tool bar"}},
+        {31, nullptr, {"hide pane", "probe window requests cleared", "side windows", "logger tool bar"}},
+        {32, nullptr, {"hide pane", "probe window requests cleared", "side windows", "logger tool bar"}},
+        {13, nullptr, {}},
+        {21, nullptr, {}},
+        {33, nullptr, {}},
+        {34, nullptr, {}},
+    };
+    for (const Row& row : rows) {
+        steps.clear();
+        view->OnUpdate(row.hint, row.flag);
+        EXPECT_EQ(steps, row.steps) << row.hint;
+    }
+}
+
+TEST_F(KalvixViewTest, HintOneWhileHiddenStillRefreshesSideWindowsAndToolBars)
+{
+    OpenRun("a.vek");
+    view->OnUpdate(1, nullptr);
+    ASSERT_EQ(ProbeRows(), 3);
+    view->hide();
+    steps.clear();
+    view->OnUpdate(1, nullptr);
+    EXPECT_EQ(steps, (Steps{"side windows", "logger tool bar"}));
+    view->OnUpdate(11, nullptr);   // other hints leave a hidden view alone
+    EXPECT_EQ(steps.size(), 2u);
+    EXPECT_EQ(ProbeRows(), 3);
+}
+
+TEST_F(KalvixViewTest, WhichHintsClearThePages)
+{
+    OpenRun("a.vek");
+    const CHintFlag value{8};
+    struct Row
+    {
+        int hint;
+        const CHintFlag* flag;
+        bool pagesKept;
+    };
+    const Row rows[] = {
+        {11, &value, true},  // a hint value with a run keeps the pages
+        {11, nullptr, false}, {10, nullptr, false}, {25, nullptr, false}, {30, nullptr, false},
+        {31, nullptr, false}, {32, nullptr, false}, {13, nullptr, true},  {21, nullptr, true},
+        {9, nullptr, true},   {5, nullptr, true},   {0, nullptr, true},
+    };
+    for (const Row& row : rows) {
+        view->OnUpdate(1, nullptr);
+        ASSERT_EQ(ProbeRows(), 3);
+        view->OnUpdate(row.hint, row.flag);
+        EXPECT_EQ(ProbeRows() == 3, row.pagesKept) << row.hint;
+        EXPECT_EQ(analysis->GetShownVekfile() != nullptr, row.pagesKept) << row.hint;
+    }
+}
+
+TEST_F(KalvixViewTest, HintTwoRebuildsUnlessToldNotTo)
+{
+    CVekfile* run = OpenRun("a.vek");
+    const CHintFlag noRebuild{0x4};
+    const CHintFlag noRecalculation{0x2};
+    view->OnUpdate(10, nullptr);
+    view->OnUpdate(2, &noRebuild);
+    EXPECT_EQ(analysis->GetShownVekfile(), nullptr);
+    view->OnUpdate(2, &noRecalculation);
+    EXPECT_EQ(analysis->GetShownVekfile(), run);
+    EXPECT_EQ(analysis->m_nRebuildMark, 0);
+    // Shown already: rebuilt keeping the page.
+    analysis->setCurrentIndex(analysis->count() - 1);
+    const int page = analysis->GetPageId(-1);
+    view->OnUpdate(2, nullptr);
+    EXPECT_EQ(analysis->GetPageId(-1), page);
+}
+
+// Hint 33 (a live run's properties changed): the run shown again, keeping
+// the page when it is shown already; without a run, a trend stays as it is.
+TEST_F(KalvixViewTest, HintThirtyThreeShowsTheRunKeepingItsPage)
+{
+    CVekfile* run = OpenRun("a.vek");
+    view->OnUpdate(10, nullptr);
+    view->OnUpdate(33, nullptr);
+    EXPECT_EQ(analysis->GetShownVekfile(), run);
+    EXPECT_EQ(ProbeRows(), 3);
+    analysis->setCurrentIndex(analysis->count() - 1);
+    const int page = analysis->GetPageId(-1);
+    view->OnUpdate(33, nullptr);
+    EXPECT_EQ(analysis->GetPageId(-1), page);
+    AddTrend(1);
+    view->OnUpdate(33, nullptr);
+    EXPECT_EQ(analysis->GetShownTrendAnalysis(), nullptr);
+}
+
+TEST_F(KalvixViewTest, HintFourPutsTheTimeMarksBackToZero)
+{
+    CVekfile* run = OpenRun("a.vek");
+    run->SetCursorTime(CMilliseconds(5000), 3);
+    view->OnUpdate(4, nullptr);
+    EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), 0);
+    EXPECT_EQ(run->GetCursorValue(), 3);
+    EXPECT_EQ(analysis->GetShownVekfile(), run);
+}
+
+TEST_F(KalvixViewTest, HintFiveCopiesTheOptionsAgainWithOrWithoutARun)
+{
+    options.SetShowKilnPushes(0);
+    options.SetHighlightAlarmTabs(1);
+    view->OnUpdate(5, nullptr);
+    EXPECT_EQ(steps, Steps{"scanner data"});
+    EXPECT_EQ(analysis->GetViewOptions()->m_bShowKilnPushes, 0);
+    EXPECT_EQ(analysis->GetViewOptions()->m_bHighlightAlarmTabs, 1);
+    OpenRun("a.vek");
+    const CHintFlag full{0x400};
+    view->OnUpdate(18, &full);
+    EXPECT_EQ(steps, (Steps{"side windows", "logger tool bar", "scanner data"}));
+}
+
+TEST_F(KalvixViewTest, ATrendShowsOnHintOneOnlyAndOtherHintsChangeNothing)
+{
+    CSimpleTrendAnalysis* trend = AddTrend(2);
+    for (int hint : {4, 2, 9, 33, 0, 34}) {
+        view->OnUpdate(hint, nullptr);
+        EXPECT_EQ(analysis->GetShownTrendAnalysis(), nullptr) << hint;
+        EXPECT_EQ(analysis->count(), 1) << hint;
+    }
+    steps.clear();
+    view->OnUpdate(1, nullptr);
+    EXPECT_EQ(analysis->GetShownTrendAnalysis(), trend);
+    // The probe page, the summary and one page per parameter set.
+    EXPECT_EQ(analysis->count(), 4);
+    EXPECT_EQ(steps, (Steps{"hide pane", "side windows", "logger tool bar"}));
+}
+
+TEST_F(KalvixViewTest, SelectionAndSettingsHintsReachTheirPages)
+{
+    SReceived current;
+    SReceived settings;
+    QWidget settingsPage;
+    settings.Listen(&settingsPage, kAnalysisPageCommandMessage);
+    // No run, no trend: the pages hear nothing.
+    current.Listen(analysis->currentWidget(), kAnalysisPageSelectionMessage);
+    view->OnUpdate(23, nullptr);
+    view->OnUpdate(21, nullptr);
+    EXPECT_TRUE(current.pairs.empty());
+    EXPECT_TRUE(settings.pairs.empty());
+
+    analysis->SetSettingsPage(&settingsPage);
+    view->OnUpdate(21, nullptr);
+    EXPECT_EQ(settings.pairs, (std::vector<std::pair<int, int>>{{57, 0}}));
+    EXPECT_EQ(view->GetAnalysisSettingsPage(), &settingsPage);
+
+    OpenRun("a.vek");
+    view->OnUpdate(1, nullptr);
+    current.Listen(analysis->currentWidget(), kAnalysisPageSelectionMessage);
+    view->OnUpdate(23, nullptr);
+    view->OnUpdate(28, nullptr);
+    EXPECT_EQ(current.pairs, (std::vector<std::pair<int, int>>{{-1, -1}, {-99, -99}}));
+
+    // A trend hears hint 23, not 28.
+    AddTrend(1);
+    view->OnUpdate(1, nullptr);
+    SReceived trendPage;
+    trendPage.Listen(analysis->currentWidget(), kAnalysisPageSelectionMessage);
+    view->OnUpdate(23, nullptr);
+    view->OnUpdate(28, nullptr);
+    EXPECT_EQ(trendPage.pairs, (std::vector<std::pair<int, int>>{{-1, -1}}));
+}
+
+// --- registered messages
+
+TEST_F(KalvixViewTest, RegisteredMessagesReachTheDocument)
+{
+    const std::string a = WriteRunFile(folder.Path("a.vek"));
+    ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
+    view->OnUpdate(1, nullptr);
+    int cureTolerance = 0;
+    doc.OnCommand(32942, [&cureTolerance] { ++cureTolerance; });
+    struct Row
+    {
+        const char* name;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT result;
+        std::vector<int> hints;
+        bool modified;
+    };
+    const Row rows[] = {
+        {"Analysis View: Tab Clicked", 0, 0, 1, {34}, false},
+        {"Analysis View: Options Changed", 1, 0, 1, {9}, false},   // mode 1: no modified mark
+        {"Prediction: Recipe Selected", 1, 2, 0, {}, false},         // no predictor
+        {"Analysis View: Edit Probe Labels", 0, 0, 1, {9}, true},
+        {"Analysis View: Edit Graph Plugins", 0, 0, 1, {}, true},
+        {"Analysis View: New Cure Tolerance", 0, 0, 1, {}, false},
+        {"Analysis View: Overlay Vekfile Selected", 0, 0, 1, {36}, false},
+        {"Analysis View: Show Area Options dlg", 0, 1, 1, {}, false},
+        {"Analysis View: Show Area Options dlg", 0, 0, 1, {}, false},
+        {"Analysis View: Show Reflow Marquon Options dlg", 0, 0, 1, {}, false},
+        {"Analysis View: Show Solar Uniformity Options dlg", 0, 1, 1, {}, false},
+        {"Analysis View: Edit Furnace Set Points", 0, 1, 1, {}, false},
+        {"Analysis View: SPC Remove File", 0, 0, 0, {}, false},     // no trend analysis
+        {"KalvixDoc: Update RealTime Tool dlg", 0, 0, 0, {}, false},
+    };
+    for (const Row& row : rows) {
+        hints.Clear();
+        doc.UpdateEntryTitle(FALSE, 0);
+        EXPECT_EQ(SendMessage(view, Message(row.name), row.wParam, row.lParam), row.result) << row.name;
+        EXPECT_EQ(hints.hints, row.hints) << row.name;
+        EXPECT_EQ(doc.IsEntryModified(0), row.modified) << row.name;
+    }
+    EXPECT_EQ(cureTolerance, 1);
+    // A tab click on a page stores its id; the hint carries 8192 for a run.
+    hints.Clear();
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 0, 0), 1);
+    EXPECT_EQ(doc.GetSelectedResultsSet(), CAnalysisView::kProbePageId);
+    EXPECT_EQ(hints.flags, std::vector<unsigned>{8192});
+}
+
+TEST(KalvixViewMessages, NothingIsHandledWithoutADocument)
+{
+    CKalvixView view(nullptr);
+    for (const char* name : {"Analysis View: Tab Clicked", "Analysis View: Options Changed",
+                             "Analysis View: Edit Probe Labels", "Analysis View: New Cure Tolerance"})
+        EXPECT_EQ(SendMessage(&view, Message(name), 0, 0), 0) << name;
+}
+
+TEST_F(KalvixViewTest, TabClickOnTheDataPageStoresNoPage)
+{
+    OpenRun("a.vek");
+    view->OnUpdate(1, nullptr);
+    auto* data = new CAnalysisPage(77);
+    data->SetDataPage(true);
+    analysis->setCurrentIndex(analysis->AddPage(data, "Data"));
+    doc.SetSelectedResultsSet(5);
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 0, 0), 1);
+    EXPECT_EQ(doc.GetSelectedResultsSet(), -1);
+}
+
+TEST_F(KalvixViewTest, TabClickOnATrendSelectsItsParameterSet)
+{
+    CSimpleTrendAnalysis* trend = AddTrend(3);
+    view->OnUpdate(1, nullptr);
+    // Page 2 is the trend's first parameter set (id 0), selected already:
+    // nothing changes. Page 3 selects the second; the summary selects none.
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 2, 0), 1);
+    EXPECT_EQ(trend->GetSelectedParameters(), 0);
+    EXPECT_EQ(hints.Count(34), 0);
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 3, 0), 1);
+    EXPECT_EQ(trend->GetSelectedParameters(), 1);
+    EXPECT_EQ(doc.GetSelectedResultsSet(), 1);
+    EXPECT_EQ(hints.hints, std::vector<int>{34});
+    EXPECT_EQ(hints.flags, std::vector<unsigned>{0});
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 1, 0), 1);
+    EXPECT_EQ(trend->GetSelectedParameters(), 1);
+    EXPECT_EQ(hints.hints.size(), 1u);
+}
+
+TEST_F(KalvixViewTest, RecipeSelectedGoesToThePredictionWithAPredictor)
+{
+    std::vector<std::pair<WPARAM, LPARAM>> asked;
+    doc.m_predictWithSelectedRecipe = [&asked](WPARAM w, int, int, LPARAM l) {
+        asked.emplace_back(w, l);
+        return 7;
+    };
+    EXPECT_EQ(SendMessage(view, Message("Prediction: Recipe Selected"), 3, 4), 0);
+    doc.AppendEntry("", new PredictionEntry);
+    EXPECT_EQ(SendMessage(view, Message("Prediction: Recipe Selected"), 3, 4), 7);
+    EXPECT_EQ(asked, (std::vector<std::pair<WPARAM, LPARAM>>{{3, 4}}));
+}
+
+TEST_F(KalvixViewTest, RemovingATrendFileKeepsTheLastOne)
+{
+    CSimpleTrendAnalysis* trend = AddTrend(1);
+    ASSERT_TRUE(trend->AddFile(folder.Path("a.vek").c_str()));
+    ASSERT_TRUE(trend->AddFile(folder.Path("b.vek").c_str()));
+    frame->AddRunTab("trend", "", TRUE, FALSE, -1);
+    const UINT remove = Message("Analysis View: SPC Remove File");
+    EXPECT_EQ(SendMessage(view, remove, 0, 0), 0);
+    EXPECT_EQ(trend->GetFileCount(), 1);
+    EXPECT_EQ(hints.Count(9), 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(SendMessage(view, remove, 0, 0), 0);
+    EXPECT_EQ(trend->GetFileCount(), 1);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(KalvixViewTest, BakeChartExportRunsOnlyWithARunAndOnConfirmation)
+{
+    std::vector<QWidget*> exported;
+    view->m_copyBakeChart = [&exported](QWidget* chart) { exported.push_back(chart); };
+    QWidget chart;
+    int answer = IDOK;
+    kalvix::ui::CScopedModalLoopHandler dialog([&answer](QDialog& shown) {
+        EXPECT_EQ(static_cast<CDialog&>(shown).GetTemplateId(), 3094u);
+        return answer;
+    });
+    const UINT copy = BakeChartCopyMessage();
+    const WPARAM token = RegisterBakeChartGraph(&chart);
+    EXPECT_EQ(SendMessage(view, copy, token, 0), 1);   // no run: no dialog
+    EXPECT_TRUE(exported.empty());
+    OpenRun("a.vek");
+    answer = IDCANCEL;
+    EXPECT_EQ(SendMessage(view, copy, token, 0), 1);
+    EXPECT_TRUE(exported.empty());
+    answer = IDOK;
+    EXPECT_EQ(SendMessage(view, copy, token, 0), 1);
+    EXPECT_EQ(exported, std::vector<QWidget*>{&chart});
+}
+
+TEST_F(KalvixViewTest, TheRealTimeToolIsRefreshedOnlyInALiveSession)
+{
+    int refreshed = 0;
+    doc.m_refreshRealTimeToolWindow = [&refreshed] {
+        ++refreshed;
+        return false;
+    };
+    const UINT message = Message("KalvixDoc: Update RealTime Tool dlg");
+    EXPECT_EQ(SendMessage(view, message, 0, 0), 0);
+    EXPECT_EQ(refreshed, 0);
+    doc.SetRealTimeSession(true);
+    EXPECT_EQ(SendMessage(view, message, 0, 0), 0);
+    EXPECT_EQ(refreshed, 1);
+    doc.SetRealTimeSession(false);
+}
+
+// --- the analysis view's options
+
+TEST_F(KalvixViewTest, OptionsAreCopiedIntoTheAnalysisViewSettings)
+{
+    options.SetValidResultColor(0x112233);
+    options.SetAlarmResultColor(0x445566);
+    options.SetWarningColor(0x778899);
+    options.SetGridFontFlag(1);
+    options.SetGridFontHeight(13);
+    options.SetProductImageWidth(321);
+    options.SetAnalysisViewWaveSolderGraphHeight(222);
+    options.SetBrenholdExport(1);
+    options.GetGraphOptions().PaletteTopValue3D = 250.0;
+    CAnalysisViewOptions settings;
+    view->SyncAnalysisViewOptions(settings);
+    EXPECT_EQ(settings.m_resultColours[0], 0x112233u);
+    EXPECT_EQ(settings.m_resultColours[1], 0x445566u);
+    EXPECT_EQ(settings.m_resultColours[2], 0x778899u);
+    EXPECT_EQ(settings.m_bGridFont, 1);
+    EXPECT_EQ(settings.m_nGridFontHeight, 13);
+    EXPECT_EQ(settings.m_nProductImageWidth, 321);
+    EXPECT_EQ(settings.m_nWaveSolderGraphHeight, 222);
+    EXPECT_EQ(settings.m_bExport, 1);
+    EXPECT_EQ(settings.m_rangeTop, 250.0);
+    EXPECT_EQ(settings.m_probeColours[1], options.GetGraphOptions().GetProbeColour(1));
+    EXPECT_EQ(settings.m_bReflow, 0);
+    // The grid font flag cleared leaves the height as it was.
+    options.SetGridFontFlag(0);
+    options.SetGridFontHeight(20);
+    view->SyncAnalysisViewOptions(settings);
+    EXPECT_EQ(settings.m_bGridFont, 0);
+    EXPECT_EQ(settings.m_nGridFontHeight, 13);
+}
+
+TEST_F(KalvixViewTest, AnOptionsPasswordLocksUntilItIsEntered)
+{
+    CAnalysisViewOptions settings;
+    view->SyncAnalysisViewOptions(settings);
+    EXPECT_EQ(settings.m_bUnlocked, 1);
+    options.SetPassword("secret");
+    view->SyncAnalysisViewOptions(settings);
+    EXPECT_EQ(settings.m_bUnlocked, 0);
+    options.SetPasswordEntered(1);
+    view->SyncAnalysisViewOptions(settings);
+    EXPECT_EQ(settings.m_bUnlocked, 1);
+}
+
+// The product image and probe labels only for the kinds with products.
+TEST(KalvixViewOptions, ProductImageAndLabelsByProductKind)
+{
+    struct Row
+    {
+        int family;
+        int shown;
+        int reflow;
+    };
+    const Row rows[] = {{kProductOven, 1, 0},    {kProductReflow, 1, 1}, {kProductKiln, 1, 0},
+                        {kProductFurnace, 1, 0}, {kProductFood, 1, 0},   {kProductSolar, 1, 0},
+                        {kProductAmbrel, 0, 0}};
+    for (const Row& row : rows) {
+        CGlobalOptions options(row.family);
+        options.SetShowProductImageInAnalysisView(1);
+        options.SetShowProbeLabelsInAnalysisView(1);
+        CKalvixDoc doc;
+        doc.SetOptions(&options);
+        doc.SetProductFamily(row.family);
+        CKalvixView view(&doc);
+        CAnalysisViewOptions settings;
+        view.SyncAnalysisViewOptions(settings);
+        EXPECT_EQ(settings.m_bShowProductImage, row.shown) << row.family;
+        EXPECT_EQ(settings.m_bShowProbeLabels, row.shown) << row.family;
+        EXPECT_EQ(settings.m_bReflow, row.reflow) << row.family;
+    }
+}
+
+TEST_F(KalvixViewTest, AnOptionsChangeMarksRecalculatesAndTellsTheViews)
+{
+    OpenRun("a.vek");
+    struct Row
+    {
+        int mode;
+        BOOL recalculate;
+        DWORD bits;
+        bool modified;
+    };
+    const Row rows[] = {
+        {0, TRUE, 0x300, true},
+        {1, TRUE, 0, false},   // mode 1 leaves the mark
+        {2, FALSE, 0x200, false},
+    };
+    for (const Row& row : rows) {
+        hints.Clear();
+        doc.UpdateEntryTitle(FALSE, 0);
+        view->ApplyAnalysisOptionsChange(row.mode, row.recalculate, row.bits);
+        EXPECT_EQ(hints.hints, std::vector<int>{9}) << row.mode;
+        EXPECT_EQ(hints.flags, std::vector<unsigned>{row.bits}) << row.mode;
+        EXPECT_EQ(doc.IsEntryModified(0), row.modified) << row.mode;
+    }
+    // Result colours changed in the analysis view go back into the options.
+    analysis->GetViewOptions()->m_resultColours[1] = 0x0A0B0C;
+    view->ApplyAnalysisOptionsChange(1, FALSE, 0);
+    EXPECT_EQ(options.GetAlarmResultColor(), 0x0A0B0Cu);
+}
+
+TEST_F(KalvixViewTest, FirstResultsOfARunAddTheirHintBit)
+{
+    CVekfile* run = OpenRun("a.vek");
+    run->DeleteResultsSets();
+    options.GetGraphOptions().UseOvenSettingsForFullZoom = 1;
+    features.SetFeatureShown(368, 1);
+    doc.SetCustomizeableFeatures(&features);
+    ASSERT_NE(doc.GetCalculationOption(), 0);
+    view->ApplyAnalysisOptionsChange(2, TRUE, 0x200);
+    EXPECT_EQ(hints.flags, std::vector<unsigned>{0x220});
+}
+
+TEST(KalvixViewOptions, AnOptionsChangeNeedsTheAnalysisView)
+{
+    CKalvixDoc doc;
+    RecordingView hints;
+    doc.AddView(&hints);
+    CKalvixView view(&doc);
+    view.ApplyAnalysisOptionsChange(0, TRUE, 0);
+    EXPECT_TRUE(hints.hints.empty());
+    doc.RemoveView(&hints);
+}
+
+TEST_F(KalvixViewTest, ClosingTheAnalysisViewKeepsItsStateInTheOptions)
+{
+    OpenRun("a.vek");
+    view->OnUpdate(1, nullptr);
+    auto* extra = new CAnalysisPage(42);
+    analysis->setCurrentIndex(analysis->AddPage(extra, "Extra"));
+    const int index = analysis->currentIndex();
+    CAnalysisViewOptions& settings = *analysis->GetViewOptions();
+    settings.m_bWaveSolderToggle = 0;
+    settings.m_graphBackColour = 0x123456;
+    settings.m_nDataPageComboIndex = 4;
+    view->CloseAnalysisView();
+    EXPECT_EQ(view->GetAnalysisView(), nullptr);
+    EXPECT_EQ(options.GetCurrentAnalysisPageIndex(), index);
+    EXPECT_EQ(options.GetAnalysisViewWaveSolderToggle(), 0);
+    EXPECT_EQ(options.GetGraphOptions().GraphBgColour, 0x123456u);
+    EXPECT_EQ(options.GetGraphOptions().CurrentDataPageComboIndex, 4);
+    // Hints, messages and layout after it do nothing.
+    view->OnUpdate(1, nullptr);
+    view->resize(50, 50);
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 0, 0), 1);
+    EXPECT_FALSE(view->SelectAnalysisPage(0));
+    EXPECT_EQ(view->GetCurrentResultGrid(), nullptr);
+    view->CloseAnalysisView();
+}
+
+// --- pages
+
+TEST_F(KalvixViewTest, PagesAreSelectedByIdAndGiveTheirGrids)
+{
+    OpenRun("a.vek");
+    view->OnUpdate(1, nullptr);
+    EXPECT_TRUE(view->SelectAnalysisPage(CAnalysisView::kProbePageId));
+    EXPECT_FALSE(view->SelectAnalysisPage(555));
+    EXPECT_EQ(view->GetCurrentResultGrid(), nullptr);
+
+    CGXGrid dataGrid;
+    CGXGrid pageGrid;
+    auto* data = new CAnalysisPage(60);
+    data->SetDataPage(true);
+    data->SetGrid(&dataGrid);
+    auto* plain = new CAnalysisPage(61);
+    plain->SetGrid(&pageGrid);
+    analysis->AddPage(data, "Data");
+    analysis->AddPage(plain, "Plain");
+    EXPECT_TRUE(view->SelectAnalysisPage(60));
+    EXPECT_EQ(view->GetCurrentResultGrid(), &dataGrid);
+    EXPECT_TRUE(view->SelectAnalysisPage(61));
+    EXPECT_EQ(view->GetCurrentResultGrid(), &pageGrid);
+    // A data page without a grid gives its first item's: none here.
+    data->SetGrid(nullptr);
+    EXPECT_TRUE(view->SelectAnalysisPage(60));
+    EXPECT_EQ(view->GetCurrentResultGrid(), nullptr);
+}
+
+TEST_F(KalvixViewTest, ATrendSummaryGivesTheGridOfTheSelectedSet)
+{
+    CSimpleTrendAnalysis* trend = AddTrend(3);
+    view->OnUpdate(1, nullptr);
+    CGXGrid second;
+    CGXGrid summaryGrid;
+    ASSERT_EQ(analysis->GetPageId(3), 1);
+    analysis->GetPage(3)->SetGrid(&second);
+    CAnalysisPage* summary = analysis->GetPage(1);
+    ASSERT_TRUE(summary->IsSummaryPage());
+    summary->SetGrid(&summaryGrid);
+    analysis->setCurrentIndex(1);
+    trend->SetSelectedParameters(1);
+    EXPECT_EQ(view->GetCurrentResultGrid(), &second);
+}
+
+TEST(AnalysisView, KeepsItsFirstResultsOwnerAndTheSelectedPage)
+{
+    CAnalysisView view;
+    view.BuildTabControl();
+    auto* first = reinterpret_cast<CAnalysisCatalogue*>(0x10);
+    view.SetResultsOwner(nullptr);
+    view.SetResultsOwner(first);
+    view.SetResultsOwner(reinterpret_cast<CAnalysisCatalogue*>(0x20));
+    EXPECT_EQ(view.GetResultsOwner(), first);
+
+    CSimpleTrendAnalysis trend;
+    trend.AddParameterSet();
+    trend.AddParameterSet();
+    view.ShowTrendAnalysis(&trend, false);
+    ASSERT_EQ(view.count(), 4);
+    view.setCurrentIndex(3);
+    view.GetPage(3)->m_bKeepState = false;
+    view.RebuildPages(true);
+    EXPECT_EQ(view.currentIndex(), 3);
+    EXPECT_FALSE(view.GetPage(3)->m_bKeepState);
+    // Without keeping, the remembered page is chosen again.
+    view.setCurrentIndex(2);
+    view.StorePagePositions();
+    view.setCurrentIndex(0);
+    view.RebuildPages(false);
+    EXPECT_EQ(view.GetPageId(-1), view.GetStoredPage());
+    // Clearing keeps only the probe page.
+    view.ClearAllPages();
+    EXPECT_EQ(view.count(), 1);
+    EXPECT_EQ(view.GetPageId(0), CAnalysisView::kProbePageId);
+}
+
+}  // namespace kalvix_view_test

@@ -1,0 +1,580 @@
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/graph/ui/scanner_data_dlg.h"
+#include "kalvix/logger/ui/logger_tool_bar.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/prediction_select_dlg.h"
+#include "kalvix/setup/ui/probe_tool_bar.h"
+#include "kalvix/setup/ui/probe_window_dlg.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kalvix_view_windows_test {
+
+using namespace app_ui_fixture;
+
+// A prediction entry whose result is the given run, with named predictions.
+class FakePredictor : public CPredictor
+{
+public:
+    FakePredictor(CVekfile* result, int predictions)
+    {
+        m_predictedRun = result;
+        for (int i = 0; i < predictions; ++i) {
+            auto* recipe = new CRecipe;
+            recipe->SetName(i == 0 ? "Best" : "");
+            GetRecipeList()->push_back(recipe);
+        }
+    }
+};
+
+struct SRunSetUp
+{
+    int runType = 0;
+    // -1: the run has no oven.
+    int ovenType = 0;
+    int pictureType = 0;
+    bool positions = false;
+    bool live = false;
+    // A board model whose node grid is on.
+    bool board = false;
+    int probes = 3;
+};
+
+class ViewWindowsTest : public ::testing::Test
+{
+protected:
+    ViewWindowsTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        features.BuildDefaults();
+        doc.SetOptions(&options);
+        SFrameContext context;
+        context.options = &options;
+        context.features = &features;
+        frame = std::make_unique<CMainFrame>(&doc, context);
+        EXPECT_EQ(frame->OnCreate(), 0);
+        view = frame->GetKalvixView();
+        recorder.Clear();
+        doc.AddView(&recorder);
+    }
+    ~ViewWindowsTest() override
+    {
+        doc.RemoveView(&recorder);
+        frame.reset();
+        FlushDeletes();
+    }
+
+    static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // A run with the set-up, appended as a new entry and made current.
+    CVekfile* AddCurrentRun(const SRunSetUp& setUp)
+    {
+        CVekfile* run = MakeRun(setUp.probes, 20).release();
+        run->SetRunType(setUp.runType);
+        auto* process = new CProcessFile;
+        if (setUp.ovenType >= 0) {
+            auto* oven = new COven;
+            oven->SetOvenTypeCode(setUp.ovenType);
+            process->SetOven(oven, 0);
+        }
+        CProduct* product = nullptr;
+        if (setUp.board) {
+            auto* board = new CNodedPcb;
+            board->SetNodeModelEnabled(1);
+            product = board;
+        } else {
+            product = new CProduct;
+        }
+        product->SetProbeCount(setUp.probes, 1);
+        product->SetPictureType(setUp.pictureType);
+        if (setUp.positions && product->GetProbeMapEntryCount() > 0)
+            product->GetProbeMapEntry(0)->SetX(CMillimeters(25.0, kLengthMillimeters));
+        process->SetProduct(product);
+        run->SetProcessFile(process);
+        if (setUp.live)
+            run->SetRealTime(1, false);
+        AddCurrentEntry(run);
+        return run;
+    }
+    void AddCurrentEntry(CObject* object)
+    {
+        doc.AppendEntry("", object);
+        frame->AddRunTab("entry", "", TRUE, FALSE, -1);
+        ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+    }
+
+    // The window's five switches as its controls show them.
+    static std::vector<int> ShownSwitches(const CProbeWindowDlg* window)
+    {
+        std::vector<int> shown;
+        for (int i = 0; i < CProbeWindowDlg::kSwitchCount; ++i)
+            shown.push_back(window->GetSwitchControl(i)->isHidden() ? 0 : 1);
+        return shown;
+    }
+
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
+    CKalvixDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    CKalvixView* view = nullptr;
+    RecordingView recorder;
+};
+
+// The first probe window: what it shows and which of its controls it shows,
+// by product kind, run type, liveness and the product's picture.
+TEST_F(ViewWindowsTest, FirstProbeWindowFollowsTheProductKind)
+{
+    ASSERT_NE(view, nullptr);
+    struct Case
+    {
+        const char* name;
+        int kind;
+        SRunSetUp run;
+        int display;
+        std::vector<int> switches;
+    };
+    const int picture = CProbeWindowDlg::kProductPicture;
+    const int second = CProbeWindowDlg::kSecondPicture;
+    const int board = CProbeWindowDlg::kBoardView;
+    const Case cases[] = {
+        {"reflow", kProductReflow, {}, picture, {0, 1, 0, 0, 0}},
+        {"reflow, picture type 3", kProductReflow, {.pictureType = 3}, picture, {0, 1, 1, 0, 0}},
+        {"reflow board with node grid", kProductReflow, {.board = true}, board, {0, 1, 0, 0, 0}},
+        {"solar", kProductSolar, {}, picture, {1, 0, 0, 1, 1}},
+        {"solar, live baseline survey", kProductSolar, {.runType = 4, .live = true}, picture, {0, 0, 0, 0, 0}},
+        {"furnace survey with positions", kProductFurnace, {.runType = 1, .positions = true}, second,
+         {1, 0, 0, 0, 0}},
+        {"furnace survey without positions", kProductFurnace, {.runType = 1}, picture, {1, 0, 0, 0, 0}},
+        {"furnace, run type 5", kProductFurnace, {.runType = 5, .positions = true}, picture, {0, 0, 0, 0, 0}},
+        {"food with positions", kProductFood, {.positions = true}, second, {1, 0, 0, 0, 0}},
+        {"food, picture type 3", kProductFood, {.pictureType = 3, .positions = true}, picture, {1, 0, 0, 0, 0}},
+        {"oven, picture type 2", kProductOven, {.pictureType = 2}, picture, {0, 0, 0, 0, 0}},
+        {"oven, picture type 4", kProductOven, {.pictureType = 4}, picture, {0, 1, 1, 0, 0}},
+        {"kiln, picture type 4, live", kProductKiln, {.pictureType = 4, .positions = true, .live = true}, second,
+         {0, 0, 0, 0, 0}},
+        {"kiln, picture type 0", kProductKiln, {.positions = true}, picture, {0, 0, 0, 1, 0}},
+        {"another kind", kProductAmbrel, {}, picture, {0, 1, 1, 0, 0}},
+    };
+    options.SetFirstProbeWindowRequest(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.SetProductFamily(c.kind);
+        CVekfile* run = AddCurrentRun(c.run);
+        view->RefreshSideWindows(TRUE);
+        CProbeWindowDlg* window = view->GetProbeWindow(0);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetVariant(), 0);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->GetRun(), run);
+        EXPECT_EQ(window->GetProduct(), run->GetProduct());
+        EXPECT_EQ(window->GetDisplay(), c.display);
+        EXPECT_EQ(ShownSwitches(window), c.switches);
+    }
+    // Without a current run the window goes.
+    options.SetSecondProbeWindowRequest(0);
+    doc.AppendEntry("", new CSimpleTrendAnalysis);
+    frame->AddRunTab("trend", "", TRUE, FALSE, -1);
+    ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+    view->RefreshSideWindows(TRUE);
+    EXPECT_EQ(view->GetProbeWindow(0), nullptr);
+}
+
+// The second probe window opens only where the run's oven qualifies for the
+// product kind, never beside a live run of a real-time session.
+TEST_F(ViewWindowsTest, SecondProbeWindowNeedsAQualifyingOven)
+{
+    struct Case
+    {
+        int kind;
+        int ovenType;  // -1: no oven
+        bool opens;
+    };
+    const Case cases[] = {
+        {kProductSolar, 0, true},    {kProductSolar, 6, true},    {kProductSolar, 7, true},
+        {kProductSolar, 9, true},    {kProductSolar, 10, true},   {kProductSolar, 1, false},
+        {kProductSolar, 8, false},   {kProductReflow, 0, true},   {kProductReflow, 6, false},
+        {kProductOven, 0, true},     {kProductOven, 1, false},    {kProductFurnace, 0, true},
+        {kProductFood, 0, false},    {kProductKiln, 0, false},    {kProductOven, -1, false},
+    };
+    options.SetSecondProbeWindowRequest(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", oven type " << c.ovenType);
+        doc.SetProductFamily(c.kind);
+        AddCurrentRun({.ovenType = c.ovenType});
+        view->RefreshSideWindows(FALSE);
+        CProbeWindowDlg* window = view->GetProbeWindow(1);
+        ASSERT_EQ(window != nullptr, c.opens);
+        // Refusing a window does not forget the request.
+        EXPECT_EQ(options.GetSecondProbeWindowRequest(), 1);
+        if (window == nullptr)
+            continue;
+        EXPECT_EQ(window->GetVariant(), 1);
+        EXPECT_EQ(window->GetDisplay(), CProbeWindowDlg::kProductPicture);
+        EXPECT_EQ(ShownSwitches(window), (std::vector<int>{0, 0, 0, 1, 0}));
+    }
+
+    // The last switch follows the options' contour range setting.
+    doc.SetProductFamily(kProductOven);
+    options.SetUseVekfileMinMaxForContourPlot(1);
+    CVekfile* run = AddCurrentRun({});
+    view->RefreshSideWindows(FALSE);
+    ASSERT_NE(view->GetProbeWindow(1), nullptr);
+    EXPECT_EQ(ShownSwitches(view->GetProbeWindow(1)), (std::vector<int>{0, 0, 0, 1, 1}));
+
+    // A live run of a real-time session closes it; the run alone does not.
+    run->SetRealTime(1, false);
+    view->RefreshSideWindows(FALSE);
+    EXPECT_NE(view->GetProbeWindow(1), nullptr);
+    doc.SetRealTimeSession(true);
+    view->RefreshSideWindows(FALSE);
+    EXPECT_EQ(view->GetProbeWindow(1), nullptr);
+    doc.SetRealTimeSession(false);
+    view->RefreshSideWindows(FALSE);
+    EXPECT_NE(view->GetProbeWindow(1), nullptr);
+}
+
+// A probe window closed with its own button or its title bar clears its
+// request, is deleted, lets go of the graph's cursor and does not come back
+// at the next refresh; the other window stays.
+TEST_F(ViewWindowsTest, ClosingAProbeWindowClearsItsRequest)
+{
+    options.SetFirstProbeWindowRequest(1);
+    options.SetSecondProbeWindowRequest(1);
+    AddCurrentRun({});
+    view->RefreshSideWindows(TRUE);
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(view->GetProbeWindow(0), nullptr);
+    ASSERT_NE(view->GetProbeWindow(1), nullptr);
+    EXPECT_TRUE(graph->HasProbeWindowCursorCallback(0));
+    EXPECT_TRUE(graph->HasProbeWindowCursorCallback(1));
+
+    QPointer<CProbeWindowDlg> first = view->GetProbeWindow(0);
+    auto* close = qobject_cast<QPushButton*>(first->GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_CLOSE));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_EQ(view->GetProbeWindow(0), nullptr);
+    EXPECT_EQ(options.GetFirstProbeWindowRequest(), 0);
+    EXPECT_EQ(options.GetSecondProbeWindowRequest(), 1);
+    EXPECT_FALSE(graph->HasProbeWindowCursorCallback(0));
+    EXPECT_TRUE(graph->HasProbeWindowCursorCallback(1));
+    FlushDeletes();
+    EXPECT_TRUE(first.isNull());
+
+    view->RefreshSideWindows(TRUE);
+    EXPECT_EQ(view->GetProbeWindow(0), nullptr);
+    ASSERT_NE(view->GetProbeWindow(1), nullptr);
+
+    // The title bar's close reaches the same path.
+    view->GetProbeWindow(1)->close();
+    EXPECT_EQ(view->GetProbeWindow(1), nullptr);
+    EXPECT_EQ(options.GetSecondProbeWindowRequest(), 0);
+    view->RefreshSideWindows(TRUE);
+    EXPECT_EQ(view->GetProbeWindow(1), nullptr);
+
+    // Asked for again, it comes back.
+    options.SetFirstProbeWindowRequest(1);
+    view->RefreshSideWindows(TRUE);
+    EXPECT_NE(view->GetProbeWindow(0), nullptr);
+    // A callback of another code or another window changes nothing.
+    CProbeWindowDlg stranger(view, 0);
+    CMemberPtr<CKalvixView> callback(view, &CKalvixView::OnProbeWindowClosed);
+    EXPECT_EQ(callback.Invoke(2, view->GetProbeWindow(0)), 0);
+    EXPECT_EQ(callback.Invoke(1, &stranger), 1);
+    EXPECT_NE(view->GetProbeWindow(0), nullptr);
+    EXPECT_EQ(options.GetFirstProbeWindowRequest(), 1);
+}
+
+// The graph's cursor and playback keep both windows on one time; each
+// cross-window service skips the caller.
+TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)
+{
+    options.SetFirstProbeWindowRequest(1);
+    options.SetSecondProbeWindowRequest(1);
+    AddCurrentRun({});
+    view->RefreshSideWindows(TRUE);
+    CProbeWindowDlg* first = view->GetProbeWindow(0);
+    CProbeWindowDlg* second = view->GetProbeWindow(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    frame->GetGraphView()->OnDataCursorMoved(CMilliseconds(5000LL));
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 5000);
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 5000);
+
+    view->SyncOtherProbeWindows(first, CMilliseconds(7000LL));
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 5000);
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 7000);
+
+    // A playback step of one window moves the other.
+    first->OnPlayTimer();
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 6000);
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 6000);
+    // Past the run's end (20 samples at 1 s) playback starts again.
+    first->SetTime(CMilliseconds(19000LL));
+    first->OnPlayTimer();
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 0);
+
+    // The playback row: forward one step, to the end, back to the start;
+    // the other window follows each.
+    auto control = [first](int i) {
+        return qobject_cast<QToolButton*>(first->GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_PLAY_FIRST + i));
+    };
+    ASSERT_NE(control(6), nullptr);
+    control(5)->click();
+    EXPECT_EQ(first->GetTime().GetMilliseconds(), 1000);
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 1000);
+    control(6)->click();
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 19000);
+    control(0)->click();
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 0);
+
+    // Playing one window stops the other.
+    first->StartPlayTimer();
+    EXPECT_TRUE(first->IsPlaying());
+    second->StartPlayTimer();
+    EXPECT_TRUE(second->IsPlaying());
+    EXPECT_FALSE(first->IsPlaying());
+    view->StopOtherProbeWindowTimers(first);
+    EXPECT_FALSE(second->IsPlaying());
+
+    int firstData = 1, secondData = 2;
+    EXPECT_EQ(view->GetOtherProbeWindowData(first), nullptr);
+    first->SetData(&firstData);
+    EXPECT_EQ(view->GetOtherProbeWindowData(first), nullptr);
+    EXPECT_EQ(view->GetOtherProbeWindowData(second), &firstData);
+    second->SetData(&secondData);
+    EXPECT_EQ(view->GetOtherProbeWindowData(first), &secondData);
+    EXPECT_EQ(view->GetOtherProbeWindowData(nullptr), &secondData);
+
+    EXPECT_EQ(view->NotifyOtherProbeWindows(first, 42, 0), 1);
+    EXPECT_EQ(second->GetLastUserMessage(), 42u);
+    EXPECT_EQ(first->GetLastUserMessage(), 0u);
+
+    view->SetProbeWindowTime(1, CMilliseconds(1500LL));
+    EXPECT_EQ(second->GetTime().GetMilliseconds(), 1500);
+}
+
+// In the second picture mode the map is coloured by each mapped probe's
+// reading at the window's time.
+TEST_F(ViewWindowsTest, SecondPictureModeShowsTheReadingsAtTheTime)
+{
+    doc.SetProductFamily(kProductFurnace);
+    options.SetFirstProbeWindowRequest(1);
+    AddCurrentRun({.runType = 1, .positions = true});
+    view->RefreshSideWindows(FALSE);
+    CProbeWindowDlg* window = view->GetProbeWindow(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetDisplay(), CProbeWindowDlg::kSecondPicture);
+    frame->GetGraphView()->OnDataCursorMoved(CMilliseconds(5000LL));
+    const auto* map = window->findChildren<CProbeMapEditor*>().value(1);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->m_contourMode, 1);
+    // The test runs rise by (probe + 1) * 5 degrees a second from 20.
+    EXPECT_EQ(map->GetProbeValues(), (std::vector<double>{45.0, 70.0, 95.0}));
+}
+
+// The logger tool bar shows exactly for a run of a multi-logger set while
+// the options ask for it; switching a logger hides its run and tells the
+// views (hint 9 with 0x200). The probe tool bar lists the run's probes,
+// switching one disables it (hint 9 with 0x300), and it hides for a run
+// without probes.
+TEST_F(ViewWindowsTest, ToolBarsFollowTheRun)
+{
+    ASSERT_NE(frame->GetLoggerToolbar(), nullptr);
+    CLoggerToolBar* loggers = frame->GetLoggerToolBar();
+    ASSERT_NE(loggers, nullptr);
+    struct Case
+    {
+        bool multiLogger;
+        int option;
+        bool shown;
+    };
+    for (const Case c : {Case{false, 1, false}, Case{false, 0, false}, Case{true, 0, false}, Case{true, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << "multi-logger " << c.multiLogger << ", option " << c.option);
+        options.SetShowLoggerToolBar(c.option);
+        CVekfile* run = AddCurrentRun({});
+        if (c.multiLogger) {
+            run->m_bMultiLogger = 1;
+            run->SetLoggerName("A");
+            CVekfile* member = MakeRun(2, 20).release();
+            member->m_bMultiLogger = 1;
+            member->SetLoggerName("B");
+            run->AddOverlay(member);
+            run->AddOverlay(MakeRun(2, 20).release());
+        }
+        view->RefreshLoggerToolBar();
+        EXPECT_EQ(!frame->GetLoggerToolbar()->isHidden(), c.shown);
+        EXPECT_EQ(loggers->GetRun(), run);
+        // The run and its member, not the plain overlay.
+        EXPECT_EQ(loggers->GetItemCount(), c.multiLogger ? 2 : 0);
+    }
+    CVekfile* run = doc.GetVekfile();
+    ASSERT_EQ(loggers->GetItemCount(), 2);
+    EXPECT_EQ(loggers->GetItemRunIndex(1), 0);
+    recorder.Clear();
+    loggers->GetItemButton(1)->click();
+    EXPECT_EQ(run->IsOverlayVisible(0), 0);
+    ASSERT_EQ(recorder.hints, std::vector<int>{9});
+    EXPECT_EQ(recorder.flags[0], 0x200u);
+    loggers->GetItemButton(0)->click();
+    EXPECT_FALSE(run->IsBaseRunShown());
+
+    CProbeToolBar* probes = frame->GetProbeToolBar();
+    ASSERT_NE(probes, nullptr);
+    frame->ShowProbeToolbar(TRUE);
+    run = AddCurrentRun({.probes = 4});
+    run->SetProbeEnabled(2, 0);
+    view->RefreshProbeToolBar();
+    EXPECT_FALSE(frame->GetProbeToolbar()->isHidden());
+    ASSERT_EQ(probes->GetItemCount(), 4);
+    EXPECT_TRUE(probes->IsItemOn(0));
+    EXPECT_FALSE(probes->IsItemOn(2));
+    recorder.Clear();
+    probes->GetItemButton(1)->click();
+    EXPECT_EQ(run->IsProbeEnabled(1), 0);
+    ASSERT_EQ(recorder.hints, std::vector<int>{9});
+    EXPECT_EQ(recorder.flags[0], 0x300u);
+
+    // A trend analysis leaves the bar without probes but shown.
+    doc.AppendEntry("", new CSimpleTrendAnalysis);
+    frame->AddRunTab("trend", "", TRUE, FALSE, -1);
+    ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+    view->RefreshProbeToolBar();
+    EXPECT_EQ(probes->GetItemCount(), 0);
+    EXPECT_NE(probes->GetTrendAnalysis(), nullptr);
+    EXPECT_FALSE(frame->GetProbeToolbar()->isHidden());
+    // A run without probes hides it.
+    AddCurrentRun({.probes = 0});
+    view->RefreshProbeToolBar();
+    EXPECT_TRUE(frame->GetProbeToolbar()->isHidden());
+    FlushDeletes();
+}
+
+// The prediction pane is shown for the prediction entry, and for a run of
+// type 11 only in oven and food installations.
+TEST_F(ViewWindowsTest, PredictionPaneRules)
+{
+    // An oven installation's view has its pane from its creation on.
+    EXPECT_FALSE(view->ShouldShowPredictionPane());
+    EXPECT_NE(view->GetPredictionPane(), nullptr);
+    view->CreatePredictionPane();
+    ASSERT_NE(view->GetPredictionPane(), nullptr);
+    EXPECT_FALSE(view->GetPredictionPane()->isVisible());
+    // No run: nothing to show.
+    EXPECT_FALSE(view->ShouldShowPredictionPane());
+
+    struct Case
+    {
+        int kind;
+        int runType;
+        bool shown;
+    };
+    const Case cases[] = {{kProductOven, 11, true},   {kProductFood, 11, true}, {kProductReflow, 11, false},
+                          {kProductKiln, 11, false},  {kProductOven, 0, false}, {kProductFood, 7, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", run type " << c.runType);
+        doc.SetProductFamily(c.kind);
+        AddCurrentRun({.runType = c.runType});
+        EXPECT_EQ(view->ShouldShowPredictionPane(), c.shown);
+    }
+
+    // The prediction entry as current item shows it, whatever the kind; its
+    // content is the predictor's predictions.
+    doc.SetProductFamily(kProductReflow);
+    CVekfile* result = MakeRun(2, 20).release();
+    auto* predictor = new FakePredictor(result, 2);
+    AddCurrentEntry(predictor);
+    EXPECT_TRUE(view->ShouldShowPredictionPane());
+    CPredictionSelectDlg* pane = view->GetPredictionPane();
+    view->ClearPredictionPaneContent();
+    EXPECT_FALSE(view->PredictionPaneHasContent());
+    view->SetPredictionPaneContent();
+    EXPECT_TRUE(view->PredictionPaneHasContent());
+    EXPECT_EQ(pane->GetPredictor(), predictor);
+    EXPECT_EQ(pane->GetRun(), result);
+    EXPECT_EQ(pane->GetListCount(), 2);
+    view->ShowPredictionPane(QRect(0, 0, view->GetPredictionPaneWidth(), 100));
+    EXPECT_EQ(view->GetPredictionPaneWidth(), CPredictionSelectDlg::kPaneWidth);
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, CPredictionSelectDlg::kPaneWidth, 100));
+    view->HidePredictionPane();
+    EXPECT_FALSE(view->IsPredictionPaneVisible());
+    EXPECT_FALSE(view->PredictionPaneHasContent());
+    EXPECT_EQ(pane->GetListCount(), 0);
+
+    // A run entry after it: not shown any more.
+    AddCurrentRun({});
+    EXPECT_FALSE(view->ShouldShowPredictionPane());
+    // Made again, the pane starts empty.
+    view->CreatePredictionPane();
+    EXPECT_NE(view->GetPredictionPane(), nullptr);
+    EXPECT_FALSE(view->PredictionPaneHasContent());
+}
+
+// The scanner-data window follows its option: made and shown on the
+// document's matrix, drawn in the graph settings' palette range, and gone
+// (with the option cleared) when the option is off.
+TEST_F(ViewWindowsTest, ScannerDataWindowFollowsItsOption)
+{
+    view->UpdateScannerDataWindow();
+    EXPECT_EQ(view->GetScannerDataWindow(), nullptr);
+
+    doc.GetScannerData() = {{0, 100, 500}, {250}};
+    options.GetGraphOptions().PaletteBottomValue3D = 50.0;
+    options.GetGraphOptions().PaletteTopValue3D = 300.0;
+    options.SetShowScannerImportWindow(1);
+    view->UpdateScannerDataWindow();
+    CScannerDataDlg* window = view->GetScannerDataWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->GetScannerData(), &doc.GetScannerData());
+    EXPECT_EQ(window->GetRangeLow(), 50.0);
+    EXPECT_EQ(window->GetRangeHigh(), 300.0);
+    EXPECT_EQ(window->GetSummaryText(), QStringLiteral("3 scan lines of 2 pixels, values 0 to 500"));
+
+    // One pixel per value; below the range black, above it white, the
+    // missing end of a short row black.
+    const QImage image = CScannerDataDlg::RenderMatrix(doc.GetScannerData(), 50.0, 300.0);
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0x000000u);
+    EXPECT_EQ(image.pixel(2, 0) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFFu, 0x000000u);
+    EXPECT_NE(image.pixel(1, 0), image.pixel(0, 1));
+    auto* picture = qobject_cast<QLabel*>(window->GetDlgItem(CScannerDataDlg::IDC_SCANNER_PICTURE));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(3, 2));
+    EXPECT_TRUE(CScannerDataDlg::RenderMatrix({}, 0.0, 1.0).isNull());
+
+    // A second update keeps the window.
+    view->UpdateScannerDataWindow();
+    EXPECT_EQ(view->GetScannerDataWindow(), window);
+    options.SetShowScannerImportWindow(0);
+    view->UpdateScannerDataWindow();
+    EXPECT_EQ(view->GetScannerDataWindow(), nullptr);
+    EXPECT_EQ(options.GetShowScannerImportWindow(), 0);
+}
+
+}  // namespace kalvix_view_windows_test

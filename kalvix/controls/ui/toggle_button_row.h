@@ -1,0 +1,50 @@
+// A row of on/off buttons, one per item, each labelled and checked as its
+// owner says. A click toggles the button and tells the owner which item
+// changed and to what; the owner decides what the change means. The row
+// owns the callback through which it reports a change it made (code 1, the
+// row).
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class CMemberPtrBase;
+class QHBoxLayout;
+class QToolButton;
+
+class CToggleButtonRow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CToggleButtonRow(QWidget* parent = nullptr);
+    ~CToggleButtonRow() override;
+
+    struct SItem
+    {
+        CString caption;
+        CString tooltip;
+        bool on = true;
+    };
+    // Replaces every button by one per item, in order.
+    void SetItems(const std::vector<SItem>& items);
+    int GetItemCount() const { return static_cast<int>(m_buttons.size()); }
+    QToolButton* GetItemButton(int index) const;
+    bool IsItemOn(int index) const;
+
+    // (item, on) after the user toggled an item.
+    std::function<void(int item, bool on)> m_onToggled;
+
+    // A new callback replaces (deletes) the old one.
+    void SetCallback(CMemberPtrBase* callback);
+    // Calls the callback with code 1 and the row; 0 without one.
+    int NotifyChange();
+
+private:
+    CMemberPtrBase* m_callback = nullptr;
+    QHBoxLayout* m_layout;
+    std::vector<QToolButton*> m_buttons;
+};

@@ -1,0 +1,374 @@
+#include "kalvix/setup/ui/probe_window_dlg.h"
+
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/foundation/probe_map_source.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+// The product's probe map as the probe map editor reads it.
+class CProbeWindowDlg::CProductMap : public IProbeMapProduct
+{
+public:
+    class CEntry : public IProbeMapEntry
+    {
+    public:
+        explicit CEntry(CProbeMapEntry* entry) : m_entry(entry) {}
+        int GetProbeNumber() const override { return m_entry->GetProbeNumber(); }
+        CMillimeters GetXPosition() const override { return m_entry->GetX(); }
+        CMillimeters GetYPosition() const override { return m_entry->GetY(); }
+        // The window only shows the map: it never moves a probe.
+        void SetXPosition(const CMillimeters&) override {}
+        void SetYPosition(const CMillimeters&) override {}
+        int GetProbeType() const override { return m_entry->GetProbeType(); }
+        BOOL IsIntervalMaskBitSet(int bit) const override { return m_entry->IsIntervalMaskBitSet(bit) != 0; }
+
+    private:
+        CProbeMapEntry* m_entry;
+    };
+
+    explicit CProductMap(CProduct* product) : m_product(product)
+    {
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+            m_entries.emplace_back(product->GetProbeMapEntry(i));
+    }
+    int GetProbeMapEntryCount() const override { return static_cast<int>(m_entries.size()); }
+    IProbeMapEntry* GetProbeMapEntry(int index) override
+    {
+        return index >= 0 && index < GetProbeMapEntryCount() ? &m_entries[static_cast<size_t>(index)] : nullptr;
+    }
+    CMillimeters GetLength() const override { return m_product->GetLength(); }
+    CMillimeters GetWidth() const override { return m_product->GetWidth(); }
+    const CBitmap* GetImage() const override { return nullptr; }
+    // Picture types above 3 are not turns of the picture.
+    int GetPictureType() const override
+    {
+        const int type = m_product->GetPictureType();
+        return type >= 0 && type <= 3 ? type : 0;
+    }
+    void SetPictureType(int) override {}
+    int GetMapDivision() const override { return 1; }
+    BOOL HasProbePicture(int probeNumber) const override
+    {
+        return m_product->FindProbeBitmapOfProbe(probeNumber) != nullptr;
+    }
+
+private:
+    CProduct* m_product;
+    std::vector<CEntry> m_entries;
+};
+
+CProbeWindowDlg::CProbeWindowDlg(QWidget* view, int variant)
+    : CDialog(IDD, nullptr), m_view(view), m_variant(variant)
+{
+}
+
+CProbeWindowDlg::~CProbeWindowDlg()
+{
+    StopPlayTimer();
+    if (m_pages != nullptr) {
+        m_probeMap->SetProduct(nullptr, 0, nullptr);
+        m_contourMap->SetProduct(nullptr, 0, nullptr);
+    }
+    delete m_closeCallback;
+}
+
+BOOL CProbeWindowDlg::Create(QWidget* parent)
+{
+    if (m_pages != nullptr)
+        return FALSE;
+    if (parent != nullptr)
+        setParent(parent, Qt::Tool);
+    setWindowTitle(m_variant == 0 ? QStringLiteral("Probes") : QStringLiteral("Probe Map"));
+    setModal(false);
+
+    auto* layout = new QVBoxLayout(this);
+    m_pages = new QStackedWidget(this);
+    m_probeMap = new CProbeMapEditor(this, 0);
+    m_probeMap->SetDisplayFlag(1);
+    m_boardView = new QLabel(this);
+    m_boardView->setAlignment(Qt::AlignCenter);
+    m_contourMap = new CProbeMapEditor(this, 0);
+    m_contourMap->SetDisplayFlag(1);
+    m_contourMap->m_contourMode = 1;
+    m_pages->addWidget(m_probeMap);
+    m_pages->addWidget(m_boardView);
+    m_pages->addWidget(m_contourMap);
+    layout->addWidget(m_pages, 1);
+
+    auto* first = new QPushButton(QStringLiteral("Options..."), this);
+    AddControl(first, IDC_PROBE_WINDOW_FIRST_BUTTON);
+
+    auto* second = new QGroupBox(QStringLiteral("Show"), this);
+    auto* secondLayout = new QHBoxLayout(second);
+    auto* labels = new QRadioButton(QStringLiteral("Probe numbers"), second);
+    labels->setChecked(true);
+    secondLayout->addWidget(labels);
+    secondLayout->addWidget(new QRadioButton(QStringLiteral("Temperatures"), second));
+    AddControl(second, IDC_PROBE_WINDOW_SECOND_GROUP);
+
+    auto* third = new QGroupBox(QStringLiteral("Picture"), this);
+    auto* thirdLayout = new QHBoxLayout(third);
+    auto* rotate = new QPushButton(QStringLiteral("Rotate"), third);
+    connect(rotate, &QPushButton::clicked, this, [this] { m_probeMap->RotatePicture(); });
+    thirdLayout->addWidget(rotate);
+    thirdLayout->addWidget(new QCheckBox(QStringLiteral("Keep aspect"), third));
+    AddControl(third, IDC_PROBE_WINDOW_THIRD_GROUP);
+
+    auto* playback = new QWidget(this);
+    auto* playLayout = new QHBoxLayout(playback);
+    playLayout->setContentsMargins(0, 0, 0, 0);
+    const char* const captions[kPlaybackControls] = {"|<", "<", ">", "||", "[]", ">>", ">|"};
+    for (int i = 0; i < kPlaybackControls; ++i) {
+        auto* button = new QToolButton(playback);
+        button->setText(QString::fromLatin1(captions[i]));
+        kalvix::ui::SetControlId(button, IDC_PROBE_WINDOW_PLAY_FIRST + i);
+        playLayout->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            switch (i) {
+            case 0: StopPlayTimer(); SetTime(CMilliseconds(0LL)); break;
+            case 1: Step(-kPlayStepMs); break;
+            case 2: StartPlayTimer(); break;
+            case 3: StopPlayTimer(); break;
+            case 4: StopPlayTimer(); SetTime(CMilliseconds(0LL)); break;
+            case 5: Step(kPlayStepMs); break;
+            default: StopPlayTimer(); SetTime(CMilliseconds(RunEndMs())); break;
+            }
+            if (i != 2 && i != 3 && m_syncOthers)
+                m_syncOthers(m_time);
+        });
+    }
+    AddControl(playback, IDC_PROBE_WINDOW_PLAYBACK);
+
+    auto* last = new QCheckBox(QStringLiteral("Scale to the run's range"), this);
+    AddControl(last, IDC_PROBE_WINDOW_LAST_SWITCH);
+
+    m_switchControls[0] = first;
+    m_switchControls[1] = second;
+    m_switchControls[2] = third;
+    m_switchControls[3] = playback;
+    m_switchControls[4] = last;
+    for (QWidget* control : m_switchControls)
+        layout->addWidget(control);
+
+    auto* bottom = new QHBoxLayout;
+    m_timeLabel = new QLabel(this);
+    kalvix::ui::SetControlId(m_timeLabel, IDC_PROBE_WINDOW_TIME);
+    bottom->addWidget(m_timeLabel, 1);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    AddControl(close, IDC_PROBE_WINDOW_CLOSE);
+    connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+
+    m_playTimer = new QTimer(this);
+    m_playTimer->setInterval(200);
+    connect(m_playTimer, &QTimer::timeout, this, [this] { OnPlayTimer(); });
+
+    ApplyDisplaySwitches();
+    SetTime(m_time);
+    resize(440, 300);
+    hide();
+    return TRUE;
+}
+
+void CProbeWindowDlg::BeginUpdate()
+{
+    ++m_updating;
+}
+
+void CProbeWindowDlg::EndUpdate()
+{
+    if (m_updating > 0 && --m_updating == 0)
+        RebuildPicture();
+}
+
+void CProbeWindowDlg::SetProduct(CProduct* product)
+{
+    m_product = product;
+    if (!IsUpdating())
+        RebuildPicture();
+}
+
+void CProbeWindowDlg::SetRun(CVekfile* run)
+{
+    m_run = run;
+    if (!IsUpdating())
+        RebuildPicture();
+}
+
+void CProbeWindowDlg::SetDisplay(int display)
+{
+    m_display = display;
+    if (m_pages != nullptr)
+        m_pages->setCurrentIndex(display);
+    if (!IsUpdating())
+        RebuildPicture();
+}
+
+void CProbeWindowDlg::SetDisplaySwitch(int index, BOOL on)
+{
+    if (index >= 0 && index < kSwitchCount)
+        m_switches[index] = on ? TRUE : FALSE;
+}
+
+BOOL CProbeWindowDlg::GetDisplaySwitch(int index) const
+{
+    return index >= 0 && index < kSwitchCount ? m_switches[index] : FALSE;
+}
+
+void CProbeWindowDlg::ApplyDisplaySwitches()
+{
+    for (int i = 0; i < kSwitchCount; ++i)
+        if (m_switchControls[i] != nullptr)
+            m_switchControls[i]->setVisible(m_switches[i] != FALSE);
+    // Without the playback row nothing plays.
+    if (!m_switches[3])
+        StopPlayTimer();
+}
+
+QWidget* CProbeWindowDlg::GetSwitchControl(int index) const
+{
+    return index >= 0 && index < kSwitchCount ? m_switchControls[index] : nullptr;
+}
+
+void CProbeWindowDlg::SetTime(const CMilliseconds& time)
+{
+    m_time = time;
+    if (m_timeLabel != nullptr)
+        m_timeLabel->setText(QString::number(static_cast<double>(time.GetMilliseconds()) / 1000.0, 'f', 1) +
+                             QStringLiteral(" s"));
+    if (m_display == kSecondPicture && !IsUpdating())
+        RebuildPicture();
+}
+
+void CProbeWindowDlg::StartPlayTimer()
+{
+    if (m_playTimer != nullptr) {
+        if (m_stopOthers)
+            m_stopOthers();
+        m_playTimer->start();
+    }
+}
+
+void CProbeWindowDlg::StopPlayTimer()
+{
+    if (m_playTimer != nullptr)
+        m_playTimer->stop();
+}
+
+bool CProbeWindowDlg::IsPlaying() const
+{
+    return m_playTimer != nullptr && m_playTimer->isActive();
+}
+
+long long CProbeWindowDlg::RunEndMs() const
+{
+    long long end = 0;
+    if (m_run == nullptr)
+        return end;
+    for (int i = 0; i < m_run->GetProbeCount(); ++i) {
+        CMilliseconds time;
+        if (const CProbeResult* probe = m_run->GetProbeResult(i); probe && probe->GetEndTime(time))
+            end = std::max(end, static_cast<long long>(time.GetMilliseconds()));
+    }
+    return end;
+}
+
+void CProbeWindowDlg::Step(long long deltaMs)
+{
+    long long next = m_time.GetMilliseconds() + deltaMs;
+    const long long end = RunEndMs();
+    if (next > end)
+        next = deltaMs > 0 ? 0 : end;
+    if (next < 0)
+        next = 0;
+    SetTime(CMilliseconds(next));
+}
+
+void CProbeWindowDlg::OnPlayTimer()
+{
+    Step(kPlayStepMs);
+    if (m_syncOthers)
+        m_syncOthers(m_time);
+}
+
+LRESULT CProbeWindowDlg::OnUserMessage(WPARAM wParam, LPARAM)
+{
+    m_lastMessage = wParam;
+    Redraw();
+    return 1;
+}
+
+void CProbeWindowDlg::Redraw()
+{
+    if (m_pages != nullptr && m_pages->currentWidget() != nullptr)
+        m_pages->currentWidget()->update();
+}
+
+void CProbeWindowDlg::SetCloseCallback(CMemberPtrBase* callback)
+{
+    ReplaceMemberPtr(m_closeCallback, callback);
+}
+
+void CProbeWindowDlg::OnCancel()
+{
+    StopPlayTimer();
+    hide();
+    // The owner may destroy the window from inside the callback.
+    if (m_closeCallback != nullptr)
+        m_closeCallback->Invoke(1, this);
+}
+
+void CProbeWindowDlg::RebuildPicture()
+{
+    if (m_pages == nullptr)
+        return;
+    // Both editors let go of the old map before it goes.
+    std::unique_ptr<CProductMap> map = m_product != nullptr ? std::make_unique<CProductMap>(m_product) : nullptr;
+    const int probes = map ? map->GetProbeMapEntryCount() : 0;
+    m_probeMap->SetProduct(map.get(), probes, nullptr);
+    m_contourMap->SetProduct(map.get(), probes, nullptr);
+    m_productMap = std::move(map);
+    switch (m_display) {
+    case kBoardView:
+        m_boardView->setText(m_product != nullptr ? QStringLiteral("Board: %1 probes").arg(probes) : QString());
+        break;
+    case kSecondPicture: {
+        m_contourMap->ResetProbeValues(probes);
+        for (int i = 0; m_run != nullptr && i < probes; ++i) {
+            const CProbeMapEntry* entry = m_product->GetProbeMapEntry(i);
+            const CProbeResult* probe = entry ? m_run->FindProbeByNumber(entry->GetProbeNumber()) : nullptr;
+            double value = 0.0;
+            int index = 0;
+            if (probe != nullptr && probe->GetValueAtTime(m_time, value, index))
+                m_contourMap->SetProbeValue(i, value);
+        }
+        if (probes > 0 && m_contourMap->BuildInterpolation()) {
+            m_contourMap->UpdateMapValues();
+            m_contourMap->m_mapValuesValid = 1;
+        }
+        m_contourMap->update();
+        break;
+    }
+    default:
+        m_probeMap->RebuildPicture();
+        m_probeMap->update();
+        break;
+    }
+}

@@ -1,0 +1,143 @@
+// The probe window: a modeless window beside the graph that shows where the
+// probes of the current run sit on its product (the product picture with
+// its probe map, the board of a board model, or the second picture mode that
+// colours the product by the probes' temperatures at the graph's time), with
+// its buttons, two button groups, a row of playback controls and a last
+// switch shown as its owner asks.
+//
+// The owner loads it between BeginUpdate and EndUpdate, sets the five
+// display switches and applies them, and hands it a callback (which the
+// window owns) that hears code 1 with the window when the user closes it.
+// Two probe windows keep each other in step through the peer hooks the
+// owner installs.
+#pragma once
+
+#include "kalvix/foundation/milliseconds.h"
+#include "platform/ui/dialog.h"
+
+#include <functional>
+#include <memory>
+
+class CMemberPtrBase;
+class CProbeMapEditor;
+class CProduct;
+class CVekfile;
+class QLabel;
+class QStackedWidget;
+class QTimer;
+
+class CProbeWindowDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    enum { IDD = 1852 };
+    // Control ids.
+    enum : int {
+        IDC_PROBE_WINDOW_FIRST_BUTTON = 1853,
+        IDC_PROBE_WINDOW_SECOND_GROUP = 1854,
+        IDC_PROBE_WINDOW_THIRD_GROUP = 1855,
+        IDC_PROBE_WINDOW_PLAYBACK = 1856,
+        IDC_PROBE_WINDOW_LAST_SWITCH = 1857,
+        IDC_PROBE_WINDOW_CLOSE = 1858,
+        IDC_PROBE_WINDOW_TIME = 1859,
+        // The seven playback controls: first, back, play, pause, stop,
+        // forward, last.
+        IDC_PROBE_WINDOW_PLAY_FIRST = 1860,
+    };
+    // What the window shows.
+    enum EDisplay : int { kProductPicture = 0, kBoardView = 1, kSecondPicture = 2 };
+    // The display switches: S1 the first button, S2 the second group, S3
+    // the third group, S4 the row of playback controls, S5 the last switch.
+    static constexpr int kSwitchCount = 5;
+    static constexpr int kPlaybackControls = 7;
+    // The step of one playback tick and of the back and forward buttons.
+    static constexpr long long kPlayStepMs = 1000;
+
+    // variant: 0 the first probe window, 1 the second.
+    CProbeWindowDlg(QWidget* view, int variant);
+    ~CProbeWindowDlg() override;
+
+    // Makes the modeless window (hidden) with the parent.
+    BOOL Create(QWidget* parent);
+    int GetVariant() const { return m_variant; }
+    QWidget* GetView() const { return m_view; }
+
+    // Loading: the picture is rebuilt at the end of the update.
+    void BeginUpdate();
+    void EndUpdate();
+    bool IsUpdating() const { return m_updating > 0; }
+    void SetProduct(CProduct* product);
+    CProduct* GetProduct() const { return m_product; }
+    void SetRun(CVekfile* run);
+    CVekfile* GetRun() const { return m_run; }
+    void ShowProductPicture() { SetDisplay(kProductPicture); }
+    void ShowBoardView() { SetDisplay(kBoardView); }
+    void ShowSecondPictureMode() { SetDisplay(kSecondPicture); }
+    int GetDisplay() const { return m_display; }
+
+    void SetDisplaySwitch(int index, BOOL on);
+    BOOL GetDisplaySwitch(int index) const;
+    // Shows exactly the controls whose switches are on.
+    void ApplyDisplaySwitches();
+    // The control a switch governs (index 0 to 4).
+    QWidget* GetSwitchControl(int index) const;
+
+    // The time shown (the graph's cursor, or the playback).
+    void SetTime(const CMilliseconds& time);
+    const CMilliseconds& GetTime() const { return m_time; }
+    void StartPlayTimer();
+    void StopPlayTimer();
+    bool IsPlaying() const;
+    // One playback step: the time moves on by a step (back to the start
+    // after the run's end) and the other probe windows follow.
+    void OnPlayTimer();
+    // The message one probe window sends the other: the wParam/lParam pair
+    // is kept and the picture redrawn; 1.
+    LRESULT OnUserMessage(WPARAM wParam, LPARAM lParam);
+    WPARAM GetLastUserMessage() const { return m_lastMessage; }
+    // The data the other window may share (the temperature map).
+    void* GetData() const { return m_data; }
+    void SetData(void* data) { m_data = data; }
+    void Redraw();
+
+    // The window owns the callback; a new one replaces (deletes) the old.
+    void SetCloseCallback(CMemberPtrBase* callback);
+
+    // What the window asks of the other probe windows; the owner installs
+    // these.
+    std::function<void(const CMilliseconds&)> m_syncOthers;
+    std::function<void()> m_stopOthers;
+
+    void OnCancel() override;
+
+    // The picture of the product and its probe map.
+    CProbeMapEditor* GetProbeMap() const { return m_probeMap; }
+
+private:
+    void SetDisplay(int display);
+    void RebuildPicture();
+    void Step(long long deltaMs);
+    long long RunEndMs() const;
+
+    QWidget* m_view;
+    int m_variant;
+    int m_updating = 0;
+    CProduct* m_product = nullptr;
+    CVekfile* m_run = nullptr;
+    int m_display = kProductPicture;
+    BOOL m_switches[kSwitchCount] = {FALSE, FALSE, FALSE, FALSE, FALSE};
+    CMilliseconds m_time;
+    WPARAM m_lastMessage = 0;
+    void* m_data = nullptr;
+    CMemberPtrBase* m_closeCallback = nullptr;
+    // The product as the probe map editor reads it.
+    class CProductMap;
+    std::unique_ptr<CProductMap> m_productMap;
+    QStackedWidget* m_pages = nullptr;
+    CProbeMapEditor* m_probeMap = nullptr;
+    QLabel* m_boardView = nullptr;
+    CProbeMapEditor* m_contourMap = nullptr;
+    QWidget* m_switchControls[kSwitchCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    QLabel* m_timeLabel = nullptr;
+    QTimer* m_playTimer = nullptr;
+};
