@@ -9,7 +9,9 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -41,7 +43,13 @@ QPixmap StretchPrintPicture(const QImage& picture, int width, int height)
 
 bool ProductHasProbePositions(const CProduct& product)
 {
-    return product.m_bLayered != 0;
+    for (int i = 0; i < product.GetProbeMapEntryCount(); ++i) {
+        const CProbeMapEntry* entry = product.GetProbeMapEntry(i);
+        if (entry->GetX().GetMillimeters() != 0.0 || entry->GetY().GetMillimeters() != 0.0
+            || entry->GetZ().GetMillimeters() != 0.0)
+            return true;
+    }
+    return false;
 }
 
 SProductPictureChoice ChooseProductPicture(int productKind, const CProduct& product, int ovenType)

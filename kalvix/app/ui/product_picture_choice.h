@@ -1,6 +1,7 @@
 // Which picture of a run's product the printed reports get, by the
 // installation's product kind: the board window for a board model with its
-// node grid, the 3-D probe window for layered food and kiln loads, else the
+// node grid, the 3-D probe window for food and kiln loads with placed probes,
+// else the
 // product picture with its probe labels.
 #pragma once
 
@@ -26,8 +27,8 @@ struct SProductPictureChoice
     bool kiln = false;
 };
 
-// The product has probe places of its own in three dimensions (its probes
-// are arranged in layers).
+// The product has probe places of its own: at least one probe away from
+// the origin (the probe windows choose their view by the same rule).
 bool ProductHasProbePositions(const CProduct& product);
 // productKind: the installation's product family; ovenType: the type code
 // of the run's oven, -1 without an oven.

@@ -1,7 +1,6 @@
 // The 3-D probe window: the run's product as a box seen from a view angle,
-// with its probes at their places inside it (layered products: furnace,
-// food and kiln loads). The printed reports draw it off screen into a
-// picture of the size they need.
+// with its probes at their places inside it (food and kiln loads). The
+// printed reports draw it off screen into a picture of the size they need.
 #pragma once
 
 #include "kalvix/foundation/ui/offscreen_picture_window.h"

@@ -73,7 +73,9 @@ CMillimeters CProductProbeMap::GetWidth() const
 
 int CProductProbeMap::GetPictureType() const
 {
-    return m_product->GetPictureType();
+    // Picture types above 3 are not turns of the picture.
+    const int type = m_product->GetPictureType();
+    return type >= 0 && type <= 3 ? type : 0;
 }
 
 void CProductProbeMap::SetPictureType(int type)

@@ -265,13 +265,16 @@ TEST_F(PageServicesTest, AnIncompletePasswordRequestIsRefused)
 
 // --- product pictures for printing -----------------------------------------
 
-CProduct* MakeProduct(int probes, int pictureType, int layered, int layoutKind)
+// placed: the last probe sits away from the origin (the product has probe
+// positions).
+CProduct* MakeProduct(int probes, int pictureType, int placed, int layoutKind)
 {
     auto* product = new CProduct;
     product->SetProbeCount(probes, 1);
     product->SetPictureType(pictureType);
-    product->m_bLayered = layered;
     product->m_nLayoutKind = layoutKind;
+    if (placed)
+        product->GetProbeMapEntry(probes - 1)->SetZ(CMillimeters(5.0, kLengthMillimeters));
     return product;
 }
 
@@ -301,17 +304,17 @@ TEST(ProductPictureChoice, RendererAndProbeCountFollowTheKindAndTheProduct)
          false, false, false},
         {"board without node grid", kProductReflow, std::unique_ptr<CProduct>(MakeBoard(4, 0)), 0,
          R::ProductPicture, 4, false, false, false},
-        {"food, layered, type 0", kProductFood, std::unique_ptr<CProduct>(MakeProduct(5, 0, 1, 3)), 0,
+        {"food, placed, type 0", kProductFood, std::unique_ptr<CProduct>(MakeProduct(5, 0, 1, 3)), 0,
          R::ProbeWindow3D, 5, true, false, false},
-        {"food, layered, type 3", kProductFood, std::unique_ptr<CProduct>(MakeProduct(5, 3, 1, 3)), 0,
+        {"food, placed, type 3", kProductFood, std::unique_ptr<CProduct>(MakeProduct(5, 3, 1, 3)), 0,
          R::ProductPicture, 5, true, false, false},
-        {"food, flat", kProductFood, std::unique_ptr<CProduct>(MakeProduct(5, 0, 0, 3)), 0, R::ProductPicture, 5,
+        {"food, probes at the origin", kProductFood, std::unique_ptr<CProduct>(MakeProduct(5, 0, 0, 3)), 0, R::ProductPicture, 5,
          true, false, false},
-        {"kiln, layered, type 4", kProductKiln, std::unique_ptr<CProduct>(MakeProduct(5, 4, 1, 3)), 0,
+        {"kiln, placed, type 4", kProductKiln, std::unique_ptr<CProduct>(MakeProduct(5, 4, 1, 3)), 0,
          R::ProbeWindow3D, 5, true, false, true},
-        {"kiln, layered, type 0", kProductKiln, std::unique_ptr<CProduct>(MakeProduct(5, 0, 1, 3)), 0,
+        {"kiln, placed, type 0", kProductKiln, std::unique_ptr<CProduct>(MakeProduct(5, 0, 1, 3)), 0,
          R::ProductPicture, 5, true, false, true},
-        {"furnace, layered, type 4", kProductFurnace, std::unique_ptr<CProduct>(MakeProduct(5, 4, 1, 3)), 0,
+        {"furnace, placed, type 4", kProductFurnace, std::unique_ptr<CProduct>(MakeProduct(5, 4, 1, 3)), 0,
          R::ProductPicture, 5, true, false, false},
         {"reflow, layout 1", kProductReflow, std::unique_ptr<CProduct>(MakeProduct(5, 0, 0, 1)), 0,
          R::ProductPicture, 3, false, false, false},
