@@ -26,7 +26,7 @@
 
 namespace {
 
-// The child id and names of the windows that draw a picture for printing.
+// The child id of the windows that draw a picture for printing.
 constexpr int kPrintPictureWindowId = 1590;
 
 // A picture copied with smoothing (half-tone) to the target size.
