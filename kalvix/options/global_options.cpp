@@ -221,6 +221,7 @@ void CGlobalOptions::ApplyDefaults(bool reset)
     m_gridLineColor = RGB(213, 219, 226);
     m_passwordStored.Empty();
     m_passwordRTStored.Empty();
+    m_masterPasswordStored.Empty();
     m_ambrelAccess = m_ambrelAccess2 = 0;
     m_probeLabels.clear();
     m_vek21IntervalOverride = 0;
@@ -300,6 +301,16 @@ void CGlobalOptions::SetFurnaceSurveyingStartupPassword(const CString& clear)
 bool CGlobalOptions::CheckFurnaceSurveyingStartupPassword(const CString& typed) const
 {
     return CEncryption::CheckPassword(typed.str(), m_furnacePasswordStored.str());
+}
+
+void CGlobalOptions::SetMasterPassword(const CString& clear)
+{
+    m_masterPasswordStored = CEncryption::MakeStoredPassword(clear.str());
+}
+
+bool CGlobalOptions::CheckMasterPassword(const CString& typed) const
+{
+    return HasMasterPassword() && CEncryption::CheckPassword(typed.str(), m_masterPasswordStored.str());
 }
 
 CString CGlobalOptions::GetProbeLabel(int index) const
@@ -639,6 +650,7 @@ void CGlobalOptions::ReadSettings(CIniFile& ini)
     };
     readPassword(kPassword, "PasswordString", m_passwordStored);
     readPassword(kPassword, "PasswordStringRT", m_passwordRTStored);
+    readPassword(kPassword, "MasterPassword", m_masterPasswordStored);
 
     if (m_productFamily == kFamilyFurnace)
         ReadFurnaceSurveying(ini);
@@ -839,6 +851,10 @@ void CGlobalOptions::WriteSettings(CIniFile& ini)
     // Passwords: stored forms only.
     ini.WriteString(kPassword, "PasswordString", m_passwordStored.str());
     ini.WriteString(kPassword, "PasswordStringRT", m_passwordRTStored.str());
+    // The installation sets the master password; only its stored form is
+    // written back (a legacy value goes out as a hash).
+    if (HasMasterPassword())
+        ini.WriteString(kPassword, "MasterPassword", m_masterPasswordStored.str());
 
     // Logger
     if (m_ambrelAccess)

@@ -168,6 +168,12 @@ public:
     void SetFurnaceSurveyingStartupPassword(const CString& clear);
     bool CheckFurnaceSurveyingStartupPassword(const CString& typed) const;
     bool HasFurnaceSurveyingStartupPassword() const { return !m_furnacePasswordStored.IsEmpty(); }
+    // The installation's master password (PASSWORD "MasterPassword"): the
+    // password prompts of protected set-up objects accept it besides the
+    // object's own. Empty: none, and the check then fails for every entry.
+    void SetMasterPassword(const CString& clear);
+    bool CheckMasterPassword(const CString& typed) const;
+    bool HasMasterPassword() const { return !m_masterPasswordStored.IsEmpty(); }
     int GetPasswordEntered() const { return m_passwordEntered; }
     void SetPasswordEntered(int entered) { m_passwordEntered = entered; }
 
@@ -452,6 +458,7 @@ private:
     CString m_passwordStored;
     CString m_passwordRTStored;
     CString m_furnacePasswordStored;
+    CString m_masterPasswordStored;
     int m_passwordEntered = 0;
     int m_firstProbeWindowRequest = 0;
     int m_secondProbeWindowRequest = 0;

@@ -35,6 +35,8 @@ class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class QWidget;
+class CAreaUnderCurveAnalysisOptionsDlg;
+class CAnalysisPropertyPageSolarUniformity;
 
 // One open entry: the file's path (empty when never saved), the object the
 // document owns, when it was added, and whether it was changed.
@@ -542,6 +544,14 @@ public:
     void CloseSolarUniformityWindow();
     // The reflow baseline-survey wizard on the current run.
     void RunReflowBaselineSurveyWizard();
+    // The wizard itself: (main window, run) -> its modal result. Empty: the
+    // command does nothing.
+    void SetReflowBaselineSurveyWizard(std::function<int(QWidget*, CVekfile*)> wizard)
+    {
+        m_reflowBaselineSurveyWizard = std::move(wizard);
+    }
+    CAreaUnderCurveAnalysisOptionsDlg* GetAreaOptionsWindow() const { return m_pAreaUnderCurveOptions; }
+    CAnalysisPropertyPageSolarUniformity* GetSolarUniformityWindow() const { return m_pSolarUniformityPage; }
 
     // --- what the main view asks of the document
     CCustomizeableFeatures* GetCustomizeableFeatures() const { return m_features; }
@@ -672,4 +682,9 @@ private:
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];
     int m_recalculations = 0;
     std::vector<std::vector<int>> m_scannerData;
+
+    // --- analysis tool windows
+    CAreaUnderCurveAnalysisOptionsDlg* m_pAreaUnderCurveOptions = nullptr;
+    CAnalysisPropertyPageSolarUniformity* m_pSolarUniformityPage = nullptr;
+    std::function<int(QWidget*, CVekfile*)> m_reflowBaselineSurveyWizard;
 };

@@ -481,6 +481,32 @@ TEST_F(GlobalOptionsTest, LegacyPasswordsAreCheckedAndRewrittenAsHashes)
     EXPECT_FALSE(Has("PASSWORD", "PasswordStringRT"));
 }
 
+// The installation's master password: read in any stored form, written back
+// only as a hash; without one no entry (not even an empty one) passes.
+TEST_F(GlobalOptionsTest, MasterPasswordIsKeptAsAHashAndOpensNothingWhenEmpty)
+{
+    auto none = Make();
+    ASSERT_EQ(none->Load(), 1);
+    EXPECT_FALSE(none->HasMasterPassword());
+    EXPECT_FALSE(none->CheckMasterPassword(""));
+    EXPECT_FALSE(none->CheckMasterPassword("anything"));
+    ASSERT_EQ(none->Save(), 1);
+    EXPECT_FALSE(Has("PASSWORD", "MasterPassword"));
+
+    TestFolder::Put(m_path, "[PASSWORD]\nMasterPassword=" + CEncryption::Encrypt("Key9") + "\n");
+    auto o = Make();
+    ASSERT_EQ(o->Load(), 1);
+    EXPECT_TRUE(o->CheckMasterPassword("Key9"));
+    EXPECT_FALSE(o->CheckMasterPassword("key9"));
+    ASSERT_EQ(o->Save(), 1);
+    const std::string stored = Value("PASSWORD", "MasterPassword");
+    EXPECT_TRUE(CEncryption::IsPasswordHash(stored)) << stored;
+    EXPECT_EQ(TestFolder::Read(m_path).find(CEncryption::Encrypt("Key9")), std::string::npos);
+    auto reread = Make();
+    ASSERT_EQ(reread->Load(), 1);
+    EXPECT_TRUE(reread->CheckMasterPassword("Key9"));
+}
+
 TEST_F(GlobalOptionsTest, BluetoothDevicesNeedTypeSerialAndAddress)
 {
     TestFolder::Put(m_path,

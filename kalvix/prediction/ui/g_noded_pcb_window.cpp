@@ -1,0 +1,78 @@
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+
+#include "kalvix/prediction/product/noded_pcb.h"
+#include <QPainter>
+
+#include <algorithm>
+
+CGNodedPcbWindow::CGNodedPcbWindow(BOOL useOpenGLBuffer) : m_useOpenGLBuffer(useOpenGLBuffer)
+{
+    m_switches[kSwitchNodeGrid] = m_switches[kSwitchProbes] = m_switches[kSwitchOutline] = TRUE;
+}
+
+CGNodedPcbWindow::~CGNodedPcbWindow() = default;
+
+void CGNodedPcbWindow::SetDisplaySwitch(int index, BOOL on)
+{
+    if (index >= 0 && index < kSwitchCount)
+        m_switches[static_cast<size_t>(index)] = on ? TRUE : FALSE;
+}
+
+BOOL CGNodedPcbWindow::GetDisplaySwitch(int index) const
+{
+    return index >= 0 && index < kSwitchCount ? m_switches[static_cast<size_t>(index)] : FALSE;
+}
+
+void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
+{
+    if (m_product == nullptr)
+        return;
+    // The board keeps its proportions inside the area, length across.
+    const double length = std::max(m_product->GetLength().GetMillimeters(), 1e-3);
+    const double breadth = std::max(m_product->GetWidth().GetMillimeters(), 1e-3);
+    const QRect room = area.adjusted(4, 4, -4, -4);
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    const double scale = std::min(room.width() / length, room.height() / breadth);
+    const int w = std::max(1, static_cast<int>(length * scale));
+    const int h = std::max(1, static_cast<int>(breadth * scale));
+    const QRect board(room.left() + (room.width() - w) / 2, room.top() + (room.height() - h) / 2, w, h);
+    painter.fillRect(board, QColor(0x2E, 0x7D, 0x32));
+    if (m_switches[kSwitchOutline]) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(board.adjusted(0, 0, -1, -1));
+    }
+
+    // Rows run along the length, columns across it.
+    int rows = 0, columns = 0;
+    m_product->GetGridSize(rows, columns);
+    if (rows <= 0 || columns <= 0)
+        return;
+    const double rowStep = static_cast<double>(board.width()) / rows;
+    const double columnStep = static_cast<double>(board.height()) / columns;
+    if (m_switches[kSwitchNodeGrid] && rowStep >= 3.0 && columnStep >= 3.0) {
+        painter.setPen(QPen(QColor(0xA5, 0xD6, 0xA7), 1));
+        for (int r = 1; r < rows; ++r) {
+            const int x = board.left() + static_cast<int>(r * rowStep);
+            painter.drawLine(x, board.top(), x, board.bottom());
+        }
+        for (int c = 1; c < columns; ++c) {
+            const int y = board.top() + static_cast<int>(c * columnStep);
+            painter.drawLine(board.left(), y, board.right(), y);
+        }
+    }
+    if (!m_switches[kSwitchProbes])
+        return;
+    for (int i = 0; i < m_product->GetProbeMapEntryCount(); ++i) {
+        int row = 0, column = 0;
+        if (!m_product->GetProbeNode(i, row, column) || row < 0 || column < 0)
+            continue;
+        const QRectF cell(board.left() + row * rowStep, board.top() + column * columnStep, std::max(rowStep, 4.0),
+                          std::max(columnStep, 4.0));
+        painter.fillRect(cell, QColor(0xD3, 0x2F, 0x2F));
+        if (m_switches[kSwitchProbeNumbers]) {
+            painter.setPen(Qt::black);
+            painter.drawText(cell.bottomRight() + QPointF(2, 0), QString::number(i + 1));
+        }
+    }
+}

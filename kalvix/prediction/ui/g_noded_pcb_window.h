@@ -1,0 +1,42 @@
+// The board window: a board product drawn from above, its outline, its
+// thermal node grid and the node each probe sits on. The printed reports
+// draw it off screen into a picture of the size they need.
+#pragma once
+
+#include "kalvix/foundation/ui/offscreen_picture_window.h"
+
+#include <array>
+
+class CNodedPcb;
+
+class CGNodedPcbWindow : public COffscreenPictureWindow
+{
+    Q_OBJECT
+
+public:
+    // The display switches, in the order the callers set them.
+    static constexpr int kSwitchCount = 12;
+    enum ESwitch : int {
+        kSwitchNodeGrid = 1,    // the node grid's cell lines
+        kSwitchProbes = 4,      // the probes' nodes and numbers
+        kSwitchOutline = 6,     // the board's outline
+        kSwitchProbeNumbers = 9,
+    };
+
+    explicit CGNodedPcbWindow(BOOL useOpenGLBuffer = FALSE);
+    ~CGNodedPcbWindow() override;
+
+    void SetDisplaySwitch(int index, BOOL on);
+    BOOL GetDisplaySwitch(int index) const;
+    void SetProduct(const CNodedPcb* product) { m_product = product; }
+    const CNodedPcb* GetProduct() const { return m_product; }
+    BOOL UsesOpenGLBuffer() const { return m_useOpenGLBuffer; }
+
+protected:
+    void Draw(QPainter& painter, const QRect& area) const override;
+
+private:
+    BOOL m_useOpenGLBuffer;
+    const CNodedPcb* m_product = nullptr;
+    std::array<BOOL, kSwitchCount> m_switches{};
+};
