@@ -1,5 +1,7 @@
 #include "kalvix/setup/ui/probe_window_dlg.h"
 
+#include "kalvix/setup/ui/product_probe_map.h"
+
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
@@ -20,58 +22,6 @@
 
 #include <algorithm>
 #include <vector>
-
-// The product's probe map as the probe map editor reads it.
-class CProbeWindowDlg::CProductMap : public IProbeMapProduct
-{
-public:
-    class CEntry : public IProbeMapEntry
-    {
-    public:
-        explicit CEntry(CProbeMapEntry* entry) : m_entry(entry) {}
-        int GetProbeNumber() const override { return m_entry->GetProbeNumber(); }
-        CMillimeters GetXPosition() const override { return m_entry->GetX(); }
-        CMillimeters GetYPosition() const override { return m_entry->GetY(); }
-        // The window only shows the map: it never moves a probe.
-        void SetXPosition(const CMillimeters&) override {}
-        void SetYPosition(const CMillimeters&) override {}
-        int GetProbeType() const override { return m_entry->GetProbeType(); }
-        BOOL IsIntervalMaskBitSet(int bit) const override { return m_entry->IsIntervalMaskBitSet(bit) != 0; }
-
-    private:
-        CProbeMapEntry* m_entry;
-    };
-
-    explicit CProductMap(CProduct* product) : m_product(product)
-    {
-        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
-            m_entries.emplace_back(product->GetProbeMapEntry(i));
-    }
-    int GetProbeMapEntryCount() const override { return static_cast<int>(m_entries.size()); }
-    IProbeMapEntry* GetProbeMapEntry(int index) override
-    {
-        return index >= 0 && index < GetProbeMapEntryCount() ? &m_entries[static_cast<size_t>(index)] : nullptr;
-    }
-    CMillimeters GetLength() const override { return m_product->GetLength(); }
-    CMillimeters GetWidth() const override { return m_product->GetWidth(); }
-    const CBitmap* GetImage() const override { return nullptr; }
-    // Picture types above 3 are not turns of the picture.
-    int GetPictureType() const override
-    {
-        const int type = m_product->GetPictureType();
-        return type >= 0 && type <= 3 ? type : 0;
-    }
-    void SetPictureType(int) override {}
-    int GetMapDivision() const override { return 1; }
-    BOOL HasProbePicture(int probeNumber) const override
-    {
-        return m_product->FindProbeBitmapOfProbe(probeNumber) != nullptr;
-    }
-
-private:
-    CProduct* m_product;
-    std::vector<CEntry> m_entries;
-};
 
 CProbeWindowDlg::CProbeWindowDlg(QWidget* view, int variant)
     : CDialog(IDD, nullptr), m_view(view), m_variant(variant)
@@ -340,7 +290,8 @@ void CProbeWindowDlg::RebuildPicture()
     if (m_pages == nullptr)
         return;
     // Both editors let go of the old map before it goes.
-    std::unique_ptr<CProductMap> map = m_product != nullptr ? std::make_unique<CProductMap>(m_product) : nullptr;
+    std::unique_ptr<CProductProbeMap> map =
+        m_product != nullptr ? std::make_unique<CProductProbeMap>(m_product) : nullptr;
     const int probes = map ? map->GetProbeMapEntryCount() : 0;
     m_probeMap->SetProduct(map.get(), probes, nullptr);
     m_contourMap->SetProduct(map.get(), probes, nullptr);

@@ -21,6 +21,7 @@
 class CMemberPtrBase;
 class CProbeMapEditor;
 class CProduct;
+class CProductProbeMap;
 class CVekfile;
 class QLabel;
 class QStackedWidget;
@@ -131,8 +132,7 @@ private:
     void* m_data = nullptr;
     CMemberPtrBase* m_closeCallback = nullptr;
     // The product as the probe map editor reads it.
-    class CProductMap;
-    std::unique_ptr<CProductMap> m_productMap;
+    std::unique_ptr<CProductProbeMap> m_productMap;
     QStackedWidget* m_pages = nullptr;
     CProbeMapEditor* m_probeMap = nullptr;
     QLabel* m_boardView = nullptr;
