@@ -13,7 +13,13 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/analysis/recipe_parameter_updates.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
@@ -746,6 +752,41 @@ void CKalvixView::SyncAnalysisViewOptions(CAnalysisViewOptions& options) const
     options.m_bExport = global.GetBrenholdExport();
 }
 
+void CKalvixView::PrepareRunForOptionsChange(CVekfile* run)
+{
+    CProcessFile* file = run->GetProcessFile();
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    if (recipe == nullptr)
+        return;
+    // The predictions shown in the pane take the analysis settings of the
+    // run predicted for one of them, and its slope analyses the recipe's
+    // slope windows and reflow temperature.
+    if (CPredictor* predictor = m_document->FindPredictor(); predictor != nullptr && IsPredictionPaneVisible()) {
+        predictor->ResetPredictionAnalyses(*recipe);
+        if (dynamic_cast<const CReflowRecipe*>(recipe) != nullptr)
+            ApplyRecipeSlopeParameters(run, 0);
+    }
+    if (m_document->GetProductFamily() == kProductSolar)
+        if (auto* solar = dynamic_cast<CSolarRecipe*>(recipe))
+            solar->SyncSolarTimes();
+}
+
+void CKalvixView::CopyOvershootSettingsToOptions(const CVekfile* run) const
+{
+    const CProcessFile* file = run->GetProcessFile();
+    const CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                 recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                           : nullptr;
+    if (survey == nullptr || m_pOptions == nullptr)
+        return;
+    // The approach to a set point is where the overshoot check starts: its
+    // mode, its band below the set point and whether its start is shown.
+    m_pOptions->SetExtrapolateMeasuredValuesForOvershootCheck(survey->m_nApproachBandMode);
+    m_pOptions->SetTemperatureToSubtract(survey->GetApproachBand().GetCelsius());
+    m_pOptions->SetDisplayDataUsedForOvershootCheck(survey->m_nShowApproachStart);
+}
+
 void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD hintBits)
 {
     if (m_document == nullptr || m_pAnalysisView == nullptr || m_pAnalysisView->GetViewOptions() == nullptr)
@@ -758,6 +799,7 @@ void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD h
                 overlay->SetBaseRun(run);
         if (mode != 1)
             m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
+        PrepareRunForOptionsChange(run);
         BOOL withResults = FALSE;
         if (mode == 2 && m_document->GetCalculationOption() != 0 && !run->IsRealTime()) {
             withResults = TRUE;
@@ -765,6 +807,7 @@ void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD h
                 hintBits |= kHintFirstResults;
         }
         m_document->RecalculateVekfile(run, withResults, 0, 1, 0, 99, 1, 0, 0);
+        CopyOvershootSettingsToOptions(run);
     }
     if (recalculate)
         if (CSimpleTrendAnalysis* trend = m_document->GetCurrentTrendAnalysis()) {

@@ -67,6 +67,13 @@ public:
     // modified mark, 2 logger tool bar): recalculate when asked, then hint 9
     // with the hint bits.
     void ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD hintBits);
+    // What an options change asks of the run's set-up before it is
+    // recalculated: the pane's predictions and the run's slope analyses, and
+    // the solar recipe's slope settings.
+    void PrepareRunForOptionsChange(CVekfile* run);
+    // The approach settings of the recipe's furnace survey go into the
+    // options' overshoot settings.
+    void CopyOvershootSettingsToOptions(const CVekfile* run) const;
 
     // --- prediction pane (kalvix_view_windows.cpp)
     void CreatePredictionPane();

@@ -10,6 +10,13 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -743,6 +750,183 @@ TEST_F(KalvixViewTest, FirstResultsOfARunAddTheirHintBit)
     ASSERT_NE(doc.GetCalculationOption(), 0);
     view->ApplyAnalysisOptionsChange(2, TRUE, 0x200);
     EXPECT_EQ(hints.flags, std::vector<unsigned>{0x220});
+}
+
+// --- what an options change asks of the run's set-up
+
+// A prediction entry whose current result is the given run, with result
+// recipes of no analyses.
+class PredictionWithRun : public CPredictor
+{
+public:
+    PredictionWithRun(CVekfile* run, int predictions)
+    {
+        m_predictedRun = run;
+        for (int i = 0; i < predictions; ++i)
+            AddRecipe(new CRecipe, FALSE);
+    }
+};
+
+// A run whose process file holds the recipe (owned by the run).
+CVekfile* RunWithRecipe(CRecipe* recipe)
+{
+    CVekfile* run = MakeRun(3, 20).release();
+    auto* file = new CProcessFile;
+    file->SetRecipe(recipe, 1);
+    run->SetProcessFile(file);
+    return run;
+}
+
+// A reflow recipe at 217 degrees whose slope parameters have no threshold.
+CReflowRecipe* ReflowRecipeWithSlope()
+{
+    auto* recipe = new CReflowRecipe;
+    recipe->SetReflowTemperature(CDegreesC(217.0, kUnitCelsius));
+    auto* slope = new CSlopeAnalysisParameters;
+    slope->SetThresholdTemperature(0.0);
+    recipe->AddAnalysisParameters(slope);
+    recipe->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
+    return recipe;
+}
+
+double SlopeThreshold(const CRecipe* recipe)
+{
+    return dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0))
+        ->GetThresholdTemperature();
+}
+
+class KalvixViewReflowTest : public KalvixViewTest
+{
+protected:
+    KalvixViewReflowTest() : KalvixViewTest(kProductReflow) {}
+    void MakeCurrent(CObject* entry)
+    {
+        doc.AppendEntry("", entry);
+        frame->AddRunTab("entry", "", TRUE, FALSE, -1);
+        ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+    }
+};
+
+// With the prediction pane on screen, a recalculating change gives every
+// prediction the analyses of the predicted run's recipe, and a reflow
+// recipe's slope windows and reflow temperature reach the run's slope
+// analyses; a hidden pane or a change without recalculation leaves the
+// predictions alone.
+TEST_F(KalvixViewReflowTest, PredictionsTakeTheAnalysesOfThePredictedRun)
+{
+    frame->show();
+    struct Row
+    {
+        const char* what;
+        bool reflow;
+        bool paneShown;
+        BOOL recalculate;
+        int predictionAnalyses;
+        double threshold;
+    };
+    const Row rows[] = {
+        {"reflow recipe, pane shown", true, true, TRUE, 2, 217.0},
+        {"plain recipe, pane shown", false, true, TRUE, 2, 0.0},
+        {"pane hidden", true, false, TRUE, 0, 0.0},
+        {"no recalculation", true, true, FALSE, 0, 0.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CRecipe* recipe = row.reflow ? ReflowRecipeWithSlope() : new CRecipe;
+        if (!row.reflow) {
+            recipe->AddAnalysisParameters(new CSlopeAnalysisParameters);
+            recipe->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
+        }
+        auto* prediction = new PredictionWithRun(RunWithRecipe(recipe), 2);
+        MakeCurrent(prediction);
+        ASSERT_EQ(doc.GetVekfile(), prediction->GetPredictedRun());
+        if (row.paneShown)
+            view->ShowPredictionPane(QRect(0, 0, view->GetPredictionPaneWidth(), 100));
+        else
+            view->HidePredictionPane();
+        ASSERT_EQ(view->IsPredictionPaneVisible(), row.paneShown);
+        view->ApplyAnalysisOptionsChange(0, row.recalculate, 0);
+        for (int i = 0; i < prediction->GetRecipeCount(); ++i) {
+            EXPECT_EQ(prediction->GetRecipe(i)->GetAnalysisParametersCount(), row.predictionAnalyses);
+            if (row.predictionAnalyses > 0) {
+                EXPECT_NE(prediction->GetRecipe(i)->GetAnalysisParameters(0), recipe->GetAnalysisParameters(0));
+            }
+        }
+        EXPECT_EQ(SlopeThreshold(recipe), row.threshold);
+        doc.CloseEntry(doc.GetCurrentIndex(), TRUE, FALSE);
+    }
+}
+
+// In a solar installation the solar recipe's nested slope settings follow
+// its slope parameters at a recalculating change; other installations and
+// changes without recalculation leave them.
+TEST_F(KalvixViewTest, SolarRecipesTakeTheirSlopeWindowsAtAnOptionsChange)
+{
+    struct Row
+    {
+        int family;
+        BOOL recalculate;
+        long long nested;
+    };
+    for (const Row row : {Row{kProductSolar, TRUE, 3000}, Row{kProductSolar, FALSE, 50}, Row{kProductOven, TRUE, 50}}) {
+        SCOPED_TRACE(::testing::Message() << "family " << row.family << ", recalculate " << row.recalculate);
+        doc.SetProductFamily(row.family);
+        auto* recipe = new CSolarRecipe;
+        auto* slope = new CSlopeAnalysisParameters;
+        slope->SetSlopePeriod(CMilliseconds(3000LL));
+        slope->SetNegativeSlopePeriod(CMilliseconds(3000LL));
+        recipe->AddAnalysisParameters(slope);
+        auto* solar = new CSolarAnalysisParameters;
+        solar->GetSlopeParameters().SetSlopePeriod(CMilliseconds(50LL));
+        recipe->AddAnalysisParameters(solar);
+        doc.AppendEntry("", RunWithRecipe(recipe));
+        frame->AddRunTab("entry", "", TRUE, FALSE, -1);
+        ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+        view->ApplyAnalysisOptionsChange(0, row.recalculate, 0);
+        EXPECT_EQ(solar->GetSlopeParameters().GetSlopePeriod().GetMilliseconds(), row.nested);
+    }
+}
+
+// A recalculating change copies the approach settings of the recipe's
+// furnace survey into the options' overshoot settings (the band in degrees
+// Celsius); without survey parameters or recalculation they stay.
+TEST_F(KalvixViewTest, FurnaceSurveyApproachSettingsReachTheOvershootOptions)
+{
+    struct Row
+    {
+        const char* what;
+        bool survey;
+        BOOL recalculate;
+        int extrapolate;
+        double subtract;
+        int display;
+    };
+    const Row rows[] = {
+        {"survey, recalculated", true, TRUE, 0, 40.0, 1},
+        {"survey, not recalculated", true, FALSE, 1, 30.0, 0},
+        {"no survey", false, TRUE, 1, 30.0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        options.SetExtrapolateMeasuredValuesForOvershootCheck(1);
+        options.SetTemperatureToSubtract(30.0);
+        options.SetDisplayDataUsedForOvershootCheck(0);
+        auto* recipe = new CRecipe;
+        if (row.survey) {
+            auto* survey = new CFurnaceSurveyAnalysisParameters;
+            survey->m_nApproachBandMode = 0;
+            survey->SetApproachBand(CDegreesC(40.0, kUnitCelsius));
+            survey->m_nShowApproachStart = 1;
+            recipe->AddAnalysisParameters(survey);
+        }
+        doc.AppendEntry("", RunWithRecipe(recipe));
+        frame->AddRunTab("entry", "", TRUE, FALSE, -1);
+        ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+        view->ApplyAnalysisOptionsChange(0, row.recalculate, 0);
+        EXPECT_EQ(options.GetExtrapolateMeasuredValuesForOvershootCheck(), row.extrapolate);
+        EXPECT_DOUBLE_EQ(options.GetTemperatureToSubtract(), row.subtract);
+        EXPECT_EQ(options.GetDisplayDataUsedForOvershootCheck(), row.display);
+    }
 }
 
 TEST(KalvixViewOptions, AnOptionsChangeNeedsTheAnalysisView)
