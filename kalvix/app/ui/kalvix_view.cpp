@@ -13,6 +13,7 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/analysis/recipe_parameter_updates.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -369,6 +370,8 @@ void CKalvixView::UpdateOptionsAndLayout(const CHintFlag* flag)
             if (ShouldShowPredictionPane()) {
                 if (full)
                     SetPredictionPaneContent();
+                TraceStep("pane updated");
+                UpdatePredictionPane();
                 if (full)
                     LayOut();
             }
@@ -405,6 +408,13 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
 
     switch (hint) {
     case kHintRedraw:
+        if (run != nullptr && run->IsRealTime() && m_pOptions != nullptr
+            && m_pOptions->GetShowMultipleLoggersOnSeparateTabs())
+            if (CLiveMeasurementsDlg* live = m_document->GetLiveMeasurementsWindow()) {
+                CKalvixViewWaitCursor wait;
+                TraceStep("live measurements");
+                live->Rebuild(run, FALSE);
+            }
         if (run == nullptr && trend == nullptr) {
             CKalvixViewWaitCursor wait;
             ClearAnalysisView();
@@ -461,6 +471,7 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
                 TraceStep("logger tool bar");
                 RefreshLoggerToolBar();
             }
+            RefreshLiveMeasurements();
         }
         UpdateForRunOrTrend(hint);
         return;
@@ -566,6 +577,33 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         UpdateForRunOrTrend(hint);
         return;
     }
+}
+
+CVekfile* CKalvixView::FindOpenRun(const CVekfile* wanted) const
+{
+    for (int i = 0; wanted != nullptr && i < m_document->GetEntryCount(); ++i) {
+        CVekfile* run = m_document->GetVekfile(0, i);
+        if (run == wanted)
+            return run;
+        for (int o = 0; run != nullptr && o < run->GetOverlayCount(); ++o)
+            if (run->GetOverlay(o) == wanted)
+                return run->GetOverlay(o);
+    }
+    return nullptr;
+}
+
+void CKalvixView::RefreshLiveMeasurements()
+{
+    CLiveMeasurementsDlg* live = m_document->GetLiveMeasurementsWindow();
+    if (live == nullptr || !live->ShowsRun())
+        return;
+    TraceStep("live measurements");
+    // The window's run is looked up among the open runs: one that was
+    // closed meanwhile is never read, the window is emptied instead.
+    if (CVekfile* shown = FindOpenRun(live->GetShownRun()))
+        live->Update(shown, TRUE);
+    else
+        live->Reset();
 }
 
 // --- the analysis view's messages

@@ -92,6 +92,8 @@ public:
     bool IsPredictionPaneBusy() const;
     // The pane moved to the area and shown (updated unless busy).
     void ShowPredictionPane(const QRect& area);
+    // The pane's list made again from its predictions.
+    void UpdatePredictionPane();
 
     // --- probe windows, scanner data and tool bars (kalvix_view_windows.cpp)
     // window: 0 the first probe window, 1 the second.
@@ -173,6 +175,12 @@ private:
     void UpdateWithoutRun(int hint);      // step A
     void UpdateSideWindowsAfterHint(int hint);   // step F
     void UpdateOptionsAndLayout(const CHintFlag* flag);   // hints 5 and 18
+    // The document's live-measurements window refreshed for the run it
+    // shows (hint 9).
+    void RefreshLiveMeasurements();
+    // The open run (an entry's run or one of its overlays) at that address,
+    // or null when none is open there any more.
+    CVekfile* FindOpenRun(const CVekfile* wanted) const;
     // The registered message at the index of the message table.
     LRESULT OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lParam);
     // The side-window steps the hints take, as they are taken (diagnosis).

@@ -162,6 +162,12 @@ void CKalvixView::ShowPredictionPane(const QRect& area)
         m_pPredictionPane->Update();
 }
 
+void CKalvixView::UpdatePredictionPane()
+{
+    if (m_pPredictionPane != nullptr)
+        m_pPredictionPane->Update();
+}
+
 // --- probe windows
 
 void CKalvixView::RefreshSideWindows(BOOL refreshProbeToolBar)

@@ -10,6 +10,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -19,6 +20,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/ui/prediction_select_dlg.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -927,6 +929,86 @@ TEST_F(KalvixViewTest, FurnaceSurveyApproachSettingsReachTheOvershootOptions)
         EXPECT_DOUBLE_EQ(options.GetTemperatureToSubtract(), row.subtract);
         EXPECT_EQ(options.GetDisplayDataUsedForOvershootCheck(), row.display);
     }
+}
+
+// Hint 1 gives a live run to the live-measurements window while live
+// loggers show on tabs of their own; hint 9 refreshes the window for the run
+// it shows, and empties it once that run was closed.
+TEST_F(KalvixViewTest, LiveMeasurementsFollowTheRunOnHintsOneAndNine)
+{
+    auto* live = new CLiveMeasurementsDlg;
+    ASSERT_TRUE(live->Create());
+    doc.SetLiveMeasurementsWindow(live);
+    struct Row
+    {
+        bool liveRun;
+        int separateTabs;
+        bool given;
+    };
+    for (const Row row : {Row{true, 1, true}, Row{false, 1, false}, Row{true, 0, false}}) {
+        SCOPED_TRACE(::testing::Message() << "live " << row.liveRun << ", tabs " << row.separateTabs);
+        live->Reset();
+        CVekfile* run = OpenRun("a.vek", 4);
+        run->SetRealTime(row.liveRun ? 1 : 0, false);
+        options.SetShowMultipleLoggersOnSeparateTabs(row.separateTabs);
+        view->OnUpdate(1, nullptr);
+        EXPECT_EQ(live->GetShownRun(), row.given ? run : nullptr);
+        EXPECT_EQ(live->GetCellCount(), row.given ? 4 : 0);
+    }
+
+    // Hint 9: the new reading of the shown run reaches its cell.
+    CVekfile* run = doc.GetVekfile();
+    live->Rebuild(run, FALSE);
+    const double readings[] = {20.0, 30.0, 41.5};
+    run->GetProbeResult(0)->SetData(readings, 3, CMilliseconds(1000LL), 0);
+    steps.clear();
+    view->OnUpdate(9, nullptr);
+    EXPECT_EQ(steps, (Steps{"side windows", "logger tool bar", "live measurements"}));
+    EXPECT_EQ(live->GetCellText(0), QStringLiteral("1\n41.5"));
+
+    // The run closed: the window lets go of it without reading it.
+    ASSERT_EQ(doc.CloseEntry(doc.GetCurrentIndex(), TRUE, FALSE), 1);
+    view->OnUpdate(9, nullptr);
+    EXPECT_FALSE(live->ShowsRun());
+    EXPECT_EQ(live->GetCellCount(), 0);
+}
+
+// Hints 5 and 18 bring the shown prediction pane's list up to date with the
+// predictions, with or without a full re-layout.
+TEST_F(KalvixViewReflowTest, OptionsHintsUpdateThePredictionPane)
+{
+    frame->show();
+    auto* prediction = new PredictionWithRun(RunWithRecipe(new CReflowRecipe), 2);
+    MakeCurrent(prediction);
+    view->OnUpdate(1, nullptr);
+    CPredictionSelectDlg* pane = view->GetPredictionPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(view->IsPredictionPaneVisible());
+    EXPECT_EQ(pane->GetListCount(), 2);
+    const CHintFlag full{0x400};
+    struct Row
+    {
+        int hint;
+        const CHintFlag* flag;
+    };
+    int predictions = 2;
+    for (const Row row : {Row{5, nullptr}, Row{18, nullptr}, Row{5, &full}}) {
+        SCOPED_TRACE(::testing::Message() << "hint " << row.hint << (row.flag != nullptr ? ", full" : ""));
+        prediction->AddRecipe(new CRecipe, FALSE);
+        ++predictions;
+        steps.clear();
+        view->OnUpdate(row.hint, row.flag);
+        ASSERT_NE(view->GetPredictionPane(), nullptr);
+        EXPECT_EQ(view->GetPredictionPane()->GetListCount(), predictions);
+        EXPECT_NE(std::find(steps.begin(), steps.end(), "pane updated"), steps.end());
+    }
+    // Not the prediction's entry: the pane is not asked.
+    doc.AppendEntry("", RunWithRecipe(new CRecipe));
+    frame->AddRunTab("run", "", TRUE, FALSE, -1);
+    ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+    steps.clear();
+    view->OnUpdate(5, nullptr);
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "pane updated"), steps.end());
 }
 
 TEST(KalvixViewOptions, AnOptionsChangeNeedsTheAnalysisView)
