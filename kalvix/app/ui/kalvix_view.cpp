@@ -13,7 +13,9 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/graph/ui/scanner_data_dlg.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
+#include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/analysis/recipe_parameter_updates.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -21,6 +23,9 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/ui/prediction_select_dlg.h"
+#include "kalvix/setup/ui/probe_tool_bar.h"
+#include "kalvix/setup/ui/probe_window_dlg.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
@@ -135,10 +140,36 @@ CKalvixView::CKalvixView(CKalvixDoc* document, QWidget* parent)
 
 CKalvixView::~CKalvixView()
 {
+    OnDestroy();
     if (m_document)
         m_document->RemoveView(this);
     delete m_pAnalysisView;
     m_pAnalysisView = nullptr;
+}
+
+void CKalvixView::OnDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    delete m_pPredictionPane;
+    m_pPredictionPane = nullptr;
+    for (int window = 0; window < 2; ++window) {
+        CProbeWindowDlg* probeWindow = m_pProbeWindow[window];
+        CloseProbeWindow(window);
+        // Not left for the event loop: the view and its children go now.
+        delete probeWindow;
+    }
+    delete m_pScannerData;
+    m_pScannerData = nullptr;
+    // The frame's tool bars outlive a view that goes on its own (while the
+    // frame is torn down the document no longer names it).
+    if (CMainFrame* frame = SideWindowFrame()) {
+        if (CProbeToolBar* bar = frame->GetProbeToolBar())
+            bar->SetCallback(nullptr);
+        if (CLoggerToolBar* bar = frame->GetLoggerToolBar())
+            bar->SetCallback(nullptr);
+    }
 }
 
 CCustomizeableFeatures* CKalvixView::GetFeatures() const

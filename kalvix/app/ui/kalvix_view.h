@@ -15,6 +15,7 @@
 
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdarg>
@@ -23,6 +24,7 @@
 class CAnalysisView;
 class CAnalysisViewOptions;
 class CGXGrid;
+class CGraphView;
 class CGlobalOptions;
 class CKalvixApp;
 class CMilliseconds;
@@ -59,6 +61,10 @@ public:
     void CloseAnalysisView();
     // The close preparation before the main window closes.
     void PrepareToClose() { CloseAnalysisView(); }
+    // The window goes (its destructor, also while the frame is torn down):
+    // the prediction pane, both probe windows and the scanner-data window
+    // go first, and nothing outside the view keeps a way back into it.
+    void OnDestroy();
 
     // --- the analysis view's options
     // The display settings of the global options copied into the record.
@@ -151,6 +157,10 @@ private:
     CScannerDataDlg* m_pScannerData = nullptr;
     CKalvixApp* m_pApp = nullptr;
     CGlobalOptions* m_pOptions = nullptr;
+    // The graph view that holds the probe windows' cursor callbacks; it may
+    // go before the view does.
+    QPointer<CGraphView> m_probeCursorGraph;
+    bool m_destroyed = false;
 
     // --- side windows
     // The options (the application's, else the document's), the main frame
