@@ -32,8 +32,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTabBar>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1009,6 +1011,57 @@ TEST_F(KalvixViewReflowTest, OptionsHintsUpdateThePredictionPane)
     steps.clear();
     view->OnUpdate(5, nullptr);
     EXPECT_EQ(std::find(steps.begin(), steps.end(), "pane updated"), steps.end());
+}
+
+// --- a user's session on the build's sample run
+
+class KalvixViewOvenTest : public KalvixViewTest
+{
+protected:
+    KalvixViewOvenTest() : KalvixViewTest(kProductOven) {}
+};
+
+// The sample opened in a shown window: every result tab can be chosen and
+// the document follows the tab shown; resizing keeps the analysis view over
+// the whole view; closing the window puts the analysis view away, and the
+// document's later hints find the view without one.
+TEST_F(KalvixViewOvenTest, ASessionOnTheSampleRun)
+{
+    const std::filesystem::path sample = std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek";
+    ASSERT_TRUE(std::filesystem::exists(sample));
+    const std::string path = folder.Path("Sample Oven Run.vek");
+    std::filesystem::copy_file(sample, path);
+    frame->resize(900, 700);
+    frame->show();
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(analysis->GetShownVekfile(), doc.GetVekfile());
+    ASSERT_GT(analysis->count(), 2);
+    EXPECT_EQ(analysis->geometry(), view->rect());
+
+    for (int i = analysis->count() - 1; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        analysis->tabBar()->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(analysis->currentIndex(), i);
+        EXPECT_EQ(doc.GetSelectedResultsSet(), analysis->GetPageId(i));
+    }
+
+    for (const QSize size : {QSize(420, 320), QSize(1200, 900), QSize(900, 700)}) {
+        frame->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(analysis->geometry(), view->rect()) << size.width();
+        EXPECT_FALSE(view->IsPredictionPaneVisible());
+    }
+    const QImage shot = frame->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(view->GetAnalysisView(), nullptr);
+    doc.UpdateAllViews(1);
+    doc.UpdateAllViews(9);
+    doc.UpdateAllViews(5);
+    view->ApplyAnalysisOptionsChange(0, TRUE, 0);
 }
 
 TEST(KalvixViewOptions, AnOptionsChangeNeedsTheAnalysisView)
