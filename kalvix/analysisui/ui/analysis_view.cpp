@@ -43,6 +43,13 @@ bool CAnalysisView::Create(QWidget* parent, const QRect& rect, UINT id)
     setParent(parent);
     setObjectName(QStringLiteral("AnalysisView%1").arg(id));
     setGeometry(rect);
+    // The page shown, by the user or a rebuild, becomes the document's
+    // current one through the main view.
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        static const UINT tabClicked = RegisterWindowMessage("Analysis View: Tab Clicked");
+        if (index >= 0 && parentWidget() != nullptr)
+            PostMessage(parentWidget(), tabClicked, static_cast<WPARAM>(index), 0);
+    });
     show();
     m_bCreated = true;
     return true;

@@ -34,6 +34,7 @@ struct CViewDataAnalysisParameters;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
+class CLiveMeasurementsDlg;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
@@ -590,6 +591,19 @@ public:
     std::function<void()> m_continueDownload;
 
     static constexpr int kMaxOverlaysKept = 10;
+
+    // --- the live-measurements window of a live session: none until the
+    // session makes it (hidden); the document owns it.
+    CLiveMeasurementsDlg* GetLiveMeasurementsWindow() const { return m_pLiveMeasurements.get(); }
+    void SetLiveMeasurementsWindow(CLiveMeasurementsDlg* window) { m_pLiveMeasurements.reset(window); }
+
+private:
+    // Defined with the window, so that this header need not know it.
+    struct SLiveMeasurementsDeleter
+    {
+        void operator()(CLiveMeasurementsDlg* window) const;
+    };
+    std::unique_ptr<CLiveMeasurementsDlg, SLiveMeasurementsDeleter> m_pLiveMeasurements;
 
 private:
     // The wait cursor for the life of the object, while a window application

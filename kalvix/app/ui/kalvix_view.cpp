@@ -13,7 +13,19 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/graph/ui/scanner_data_dlg.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
+#include "kalvix/logger/ui/logger_tool_bar.h"
+#include "kalvix/analysis/recipe_parameter_updates.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/ui/prediction_select_dlg.h"
+#include "kalvix/setup/ui/probe_tool_bar.h"
+#include "kalvix/setup/ui/probe_window_dlg.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
@@ -128,10 +140,36 @@ CKalvixView::CKalvixView(CKalvixDoc* document, QWidget* parent)
 
 CKalvixView::~CKalvixView()
 {
+    OnDestroy();
     if (m_document)
         m_document->RemoveView(this);
     delete m_pAnalysisView;
     m_pAnalysisView = nullptr;
+}
+
+void CKalvixView::OnDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    delete m_pPredictionPane;
+    m_pPredictionPane = nullptr;
+    for (int window = 0; window < 2; ++window) {
+        CProbeWindowDlg* probeWindow = m_pProbeWindow[window];
+        CloseProbeWindow(window);
+        // Not left for the event loop: the view and its children go now.
+        delete probeWindow;
+    }
+    delete m_pScannerData;
+    m_pScannerData = nullptr;
+    // The frame's tool bars outlive a view that goes on its own (while the
+    // frame is torn down the document no longer names it).
+    if (CMainFrame* frame = SideWindowFrame()) {
+        if (CProbeToolBar* bar = frame->GetProbeToolBar())
+            bar->SetCallback(nullptr);
+        if (CLoggerToolBar* bar = frame->GetLoggerToolBar())
+            bar->SetCallback(nullptr);
+    }
 }
 
 CCustomizeableFeatures* CKalvixView::GetFeatures() const
@@ -363,6 +401,8 @@ void CKalvixView::UpdateOptionsAndLayout(const CHintFlag* flag)
             if (ShouldShowPredictionPane()) {
                 if (full)
                     SetPredictionPaneContent();
+                TraceStep("pane updated");
+                UpdatePredictionPane();
                 if (full)
                     LayOut();
             }
@@ -399,6 +439,13 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
 
     switch (hint) {
     case kHintRedraw:
+        if (run != nullptr && run->IsRealTime() && m_pOptions != nullptr
+            && m_pOptions->GetShowMultipleLoggersOnSeparateTabs())
+            if (CLiveMeasurementsDlg* live = m_document->GetLiveMeasurementsWindow()) {
+                CKalvixViewWaitCursor wait;
+                TraceStep("live measurements");
+                live->Rebuild(run, FALSE);
+            }
         if (run == nullptr && trend == nullptr) {
             CKalvixViewWaitCursor wait;
             ClearAnalysisView();
@@ -455,6 +502,7 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
                 TraceStep("logger tool bar");
                 RefreshLoggerToolBar();
             }
+            RefreshLiveMeasurements();
         }
         UpdateForRunOrTrend(hint);
         return;
@@ -560,6 +608,33 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         UpdateForRunOrTrend(hint);
         return;
     }
+}
+
+CVekfile* CKalvixView::FindOpenRun(const CVekfile* wanted) const
+{
+    for (int i = 0; wanted != nullptr && i < m_document->GetEntryCount(); ++i) {
+        CVekfile* run = m_document->GetVekfile(0, i);
+        if (run == wanted)
+            return run;
+        for (int o = 0; run != nullptr && o < run->GetOverlayCount(); ++o)
+            if (run->GetOverlay(o) == wanted)
+                return run->GetOverlay(o);
+    }
+    return nullptr;
+}
+
+void CKalvixView::RefreshLiveMeasurements()
+{
+    CLiveMeasurementsDlg* live = m_document->GetLiveMeasurementsWindow();
+    if (live == nullptr || !live->ShowsRun())
+        return;
+    TraceStep("live measurements");
+    // The window's run is looked up among the open runs: one that was
+    // closed meanwhile is never read, the window is emptied instead.
+    if (CVekfile* shown = FindOpenRun(live->GetShownRun()))
+        live->Update(shown, TRUE);
+    else
+        live->Reset();
 }
 
 // --- the analysis view's messages
@@ -746,6 +821,41 @@ void CKalvixView::SyncAnalysisViewOptions(CAnalysisViewOptions& options) const
     options.m_bExport = global.GetBrenholdExport();
 }
 
+void CKalvixView::PrepareRunForOptionsChange(CVekfile* run)
+{
+    CProcessFile* file = run->GetProcessFile();
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    if (recipe == nullptr)
+        return;
+    // The predictions shown in the pane take the analysis settings of the
+    // run predicted for one of them, and its slope analyses the recipe's
+    // slope windows and reflow temperature.
+    if (CPredictor* predictor = m_document->FindPredictor(); predictor != nullptr && IsPredictionPaneVisible()) {
+        predictor->ResetPredictionAnalyses(*recipe);
+        if (dynamic_cast<const CReflowRecipe*>(recipe) != nullptr)
+            ApplyRecipeSlopeParameters(run, 0);
+    }
+    if (m_document->GetProductFamily() == kProductSolar)
+        if (auto* solar = dynamic_cast<CSolarRecipe*>(recipe))
+            solar->SyncSolarTimes();
+}
+
+void CKalvixView::CopyOvershootSettingsToOptions(const CVekfile* run) const
+{
+    const CProcessFile* file = run->GetProcessFile();
+    const CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                 recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                           : nullptr;
+    if (survey == nullptr || m_pOptions == nullptr)
+        return;
+    // The approach to a set point is where the overshoot check starts: its
+    // mode, its band below the set point and whether its start is shown.
+    m_pOptions->SetExtrapolateMeasuredValuesForOvershootCheck(survey->m_nApproachBandMode);
+    m_pOptions->SetTemperatureToSubtract(survey->GetApproachBand().GetCelsius());
+    m_pOptions->SetDisplayDataUsedForOvershootCheck(survey->m_nShowApproachStart);
+}
+
 void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD hintBits)
 {
     if (m_document == nullptr || m_pAnalysisView == nullptr || m_pAnalysisView->GetViewOptions() == nullptr)
@@ -758,6 +868,7 @@ void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD h
                 overlay->SetBaseRun(run);
         if (mode != 1)
             m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
+        PrepareRunForOptionsChange(run);
         BOOL withResults = FALSE;
         if (mode == 2 && m_document->GetCalculationOption() != 0 && !run->IsRealTime()) {
             withResults = TRUE;
@@ -765,6 +876,7 @@ void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD h
                 hintBits |= kHintFirstResults;
         }
         m_document->RecalculateVekfile(run, withResults, 0, 1, 0, 99, 1, 0, 0);
+        CopyOvershootSettingsToOptions(run);
     }
     if (recalculate)
         if (CSimpleTrendAnalysis* trend = m_document->GetCurrentTrendAnalysis()) {

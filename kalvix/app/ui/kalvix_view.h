@@ -15,6 +15,7 @@
 
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdarg>
@@ -23,6 +24,7 @@
 class CAnalysisView;
 class CAnalysisViewOptions;
 class CGXGrid;
+class CGraphView;
 class CGlobalOptions;
 class CKalvixApp;
 class CMilliseconds;
@@ -59,6 +61,10 @@ public:
     void CloseAnalysisView();
     // The close preparation before the main window closes.
     void PrepareToClose() { CloseAnalysisView(); }
+    // The window goes (its destructor, also while the frame is torn down):
+    // the prediction pane, both probe windows and the scanner-data window
+    // go first, and nothing outside the view keeps a way back into it.
+    void OnDestroy();
 
     // --- the analysis view's options
     // The display settings of the global options copied into the record.
@@ -67,6 +73,13 @@ public:
     // modified mark, 2 logger tool bar): recalculate when asked, then hint 9
     // with the hint bits.
     void ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD hintBits);
+    // What an options change asks of the run's set-up before it is
+    // recalculated: the pane's predictions and the run's slope analyses, and
+    // the solar recipe's slope settings.
+    void PrepareRunForOptionsChange(CVekfile* run);
+    // The approach settings of the recipe's furnace survey go into the
+    // options' overshoot settings.
+    void CopyOvershootSettingsToOptions(const CVekfile* run) const;
 
     // --- prediction pane (kalvix_view_windows.cpp)
     void CreatePredictionPane();
@@ -85,6 +98,8 @@ public:
     bool IsPredictionPaneBusy() const;
     // The pane moved to the area and shown (updated unless busy).
     void ShowPredictionPane(const QRect& area);
+    // The pane's list made again from its predictions.
+    void UpdatePredictionPane();
 
     // --- probe windows, scanner data and tool bars (kalvix_view_windows.cpp)
     // window: 0 the first probe window, 1 the second.
@@ -142,6 +157,10 @@ private:
     CScannerDataDlg* m_pScannerData = nullptr;
     CKalvixApp* m_pApp = nullptr;
     CGlobalOptions* m_pOptions = nullptr;
+    // The graph view that holds the probe windows' cursor callbacks; it may
+    // go before the view does.
+    QPointer<CGraphView> m_probeCursorGraph;
+    bool m_destroyed = false;
 
     // --- side windows
     // The options (the application's, else the document's), the main frame
@@ -166,6 +185,12 @@ private:
     void UpdateWithoutRun(int hint);      // step A
     void UpdateSideWindowsAfterHint(int hint);   // step F
     void UpdateOptionsAndLayout(const CHintFlag* flag);   // hints 5 and 18
+    // The document's live-measurements window refreshed for the run it
+    // shows (hint 9).
+    void RefreshLiveMeasurements();
+    // The open run (an entry's run or one of its overlays) at that address,
+    // or null when none is open there any more.
+    CVekfile* FindOpenRun(const CVekfile* wanted) const;
     // The registered message at the index of the message table.
     LRESULT OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lParam);
     // The side-window steps the hints take, as they are taken (diagnosis).

@@ -162,6 +162,12 @@ void CKalvixView::ShowPredictionPane(const QRect& area)
         m_pPredictionPane->Update();
 }
 
+void CKalvixView::UpdatePredictionPane()
+{
+    if (m_pPredictionPane != nullptr)
+        m_pPredictionPane->Update();
+}
+
 // --- probe windows
 
 void CKalvixView::RefreshSideWindows(BOOL refreshProbeToolBar)
@@ -204,12 +210,14 @@ CProbeWindowDlg* CKalvixView::MakeProbeWindow(int window)
     made->m_syncOthers = [this, made](const CMilliseconds& time) { SyncOtherProbeWindows(made, time); };
     made->m_stopOthers = [this, made] { StopOtherProbeWindowTimers(made); };
     // The graph may outlive the view.
-    if (CGraphView* graph = GetGraphView())
+    if (CGraphView* graph = GetGraphView()) {
+        m_probeCursorGraph = graph;
         graph->SetProbeWindowCursorCallback(window & 1, [self = QPointer<CKalvixView>(this),
                                                          window](const CMilliseconds& time) {
             if (self)
                 self->SetProbeWindowTime(window, time);
         });
+    }
     return made;
 }
 
@@ -297,7 +305,7 @@ void CKalvixView::CloseProbeWindow(int window)
     CProbeWindowDlg*& held = m_pProbeWindow[window & 1];
     if (held == nullptr)
         return;
-    if (CGraphView* graph = GetGraphView())
+    if (CGraphView* graph = m_probeCursorGraph.data())
         graph->ClearProbeWindowCursorCallback(window & 1);
     CProbeWindowDlg* closing = held;
     held = nullptr;

@@ -1,5 +1,6 @@
 #include "kalvix/model/recipes/solar_recipe.h"
 
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "platform/afx/archive.h"
 
 IMPLEMENT_SERIAL(CSolarRecipe, CRecipe, CSolarRecipe::kSchema | VERSIONABLE_SCHEMA)
@@ -53,4 +54,20 @@ int CSolarRecipe::CreateDefaultAnalyses()
 int CSolarRecipe::HasDefaultAnalyses() const
 {
     return HasAnalyses({{28}, {2}, {3}, {4}, {5}, {6}, {12}}, 0);
+}
+
+void CSolarRecipe::SyncSolarTimes()
+{
+    const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(
+        FindAnalysisParameters(CSlopeAnalysisParameters::kTypeCode, 0));
+    auto* solar = dynamic_cast<CSolarAnalysisParameters*>(FindAnalysisParameters(CSolarAnalysisParameters::kTypeCode, 0));
+    if (slope == nullptr || solar == nullptr)
+        return;
+    auto positive = [](const CMilliseconds& time) {
+        return time.GetMilliseconds() > 0 ? time : CMilliseconds(CSlopeAnalysisParameters::kDefaultPeriodMs);
+    };
+    CSlopeAnalysisParameters& nested = solar->GetSlopeParameters();
+    nested.SetSlopePeriod(positive(slope->GetSlopePeriod()));
+    nested.SetNegativeSlopePeriod(positive(slope->GetNegativeSlopePeriod()));
+    nested.SetSeparateNegativePeriod(slope->GetSeparateNegativePeriod());
 }

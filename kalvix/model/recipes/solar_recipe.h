@@ -22,4 +22,10 @@ public:
     // Results the solar analysis of a run reports for a recipe type (0 for
     // non-solar types).
     static int GetSolarResultMask(int recipeType);
+
+    // The slope settings nested in the recipe's solar parameters (type 28)
+    // take the recipe's slope parameters' (type 5) two periods, each 10 s
+    // where it is not above 0, and their separate-negative-period switch;
+    // nothing without either parameter set.
+    void SyncSolarTimes();
 };

@@ -339,6 +339,10 @@ public:
     // line speed, owned by the predictor.
     virtual CVekfile* PredictRecipe(int index);
     virtual CVekfile* PredictBoardMap(int index);
+    // Every result recipe drops its analysis parameters and takes copies of
+    // the source recipe's (the analysis settings the user chose on a
+    // predicted run); the source itself, when it is one of them, stays.
+    void ResetPredictionAnalyses(const CRecipe& source);
     CVekfile* GetBoardMapRun() const { return m_boardMapRun; }
     CProbeResult* GetBoardMapProbe(int column, int row) const;
     // Every probe simulated at the predictor's line speed, reduced to the

@@ -2,6 +2,7 @@
 // board) and its board map (one trace per display block), both simulated
 // through the characterised oven and shown in degrees Celsius.
 #include "kalvix/foundation/millimeters_size.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -11,6 +12,18 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 
 #include <memory>
+
+void CPredictor::ResetPredictionAnalyses(const CRecipe& source)
+{
+    for (CRecipe* prediction : m_recipes) {
+        if (prediction == nullptr || prediction == &source)
+            continue;
+        prediction->RemoveAllAnalysisParameters();
+        for (int i = 0; i < source.GetAnalysisParametersCount(); ++i)
+            if (const CAnalysisParameters* parameters = source.GetAnalysisParameters(i))
+                prediction->AddAnalysisParameters(parameters->Clone());
+    }
+}
 
 CVekfile* CPredictor::PredictRecipe(int index)
 {

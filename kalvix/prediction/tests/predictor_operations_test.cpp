@@ -1,5 +1,7 @@
 // The predictor's list operations, profile measurements and small utility
 // operations.
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
 
@@ -48,6 +50,45 @@ TEST(PredictorOperations, HistoryKeepsTheLastTenAndListsOwnTheirRecipes)
     EXPECT_EQ(predictor.GetPredictionNodeCount(), 0);
     predictor.RequestStop();
     EXPECT_EQ(predictor.IsStopRequested(), 1);
+}
+
+// The analysis settings chosen on a predicted run reach every prediction:
+// each result recipe's own analyses are replaced by copies.
+TEST(PredictorOperations, PredictionsTakeTheAnalysesOfARecipe)
+{
+    CPredictor predictor;
+    CRecipe* first = MakeRecipe({100}, 0.01);
+    first->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
+    CRecipe* second = MakeRecipe({110}, 0.01);
+    predictor.AddRecipe(first, FALSE);
+    predictor.AddRecipe(second, FALSE);
+
+    CRecipe source;
+    auto* slope = new CSlopeAnalysisParameters;
+    slope->SetSlopePeriod(CMilliseconds(4000LL));
+    source.AddAnalysisParameters(slope);
+    source.AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
+    predictor.ResetPredictionAnalyses(source);
+    for (CRecipe* prediction : {first, second}) {
+        ASSERT_EQ(prediction->GetAnalysisParametersCount(), 2);
+        const auto* copy = dynamic_cast<const CSlopeAnalysisParameters*>(prediction->GetAnalysisParameters(0));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, slope);
+        EXPECT_EQ(copy->GetSlopePeriod().GetMilliseconds(), 4000);
+    }
+    // Their own copies: changing the source later changes none of them.
+    slope->SetSlopePeriod(CMilliseconds(9000LL));
+    EXPECT_EQ(dynamic_cast<const CSlopeAnalysisParameters*>(second->GetAnalysisParameters(0))
+                  ->GetSlopePeriod().GetMilliseconds(),
+              4000);
+    // A source that is itself a prediction keeps its analyses; a source
+    // without any empties the others.
+    predictor.ResetPredictionAnalyses(*first);
+    EXPECT_EQ(first->GetAnalysisParametersCount(), 2);
+    EXPECT_EQ(second->GetAnalysisParametersCount(), 2);
+    predictor.ResetPredictionAnalyses(CRecipe());
+    EXPECT_EQ(first->GetAnalysisParametersCount(), 0);
+    EXPECT_EQ(second->GetAnalysisParametersCount(), 0);
 }
 
 TEST(PredictorOperations, PeakAndTimeAbove)

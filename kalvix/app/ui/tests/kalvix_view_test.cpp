@@ -10,8 +10,17 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/ui/prediction_select_dlg.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -23,8 +32,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTabBar>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -743,6 +754,314 @@ TEST_F(KalvixViewTest, FirstResultsOfARunAddTheirHintBit)
     ASSERT_NE(doc.GetCalculationOption(), 0);
     view->ApplyAnalysisOptionsChange(2, TRUE, 0x200);
     EXPECT_EQ(hints.flags, std::vector<unsigned>{0x220});
+}
+
+// --- what an options change asks of the run's set-up
+
+// A prediction entry whose current result is the given run, with result
+// recipes of no analyses.
+class PredictionWithRun : public CPredictor
+{
+public:
+    PredictionWithRun(CVekfile* run, int predictions)
+    {
+        m_predictedRun = run;
+        for (int i = 0; i < predictions; ++i)
+            AddRecipe(new CRecipe, FALSE);
+    }
+};
+
+// A run whose process file holds the recipe (owned by the run).
+CVekfile* RunWithRecipe(CRecipe* recipe)
+{
+    CVekfile* run = MakeRun(3, 20).release();
+    auto* file = new CProcessFile;
+    file->SetRecipe(recipe, 1);
+    run->SetProcessFile(file);
+    return run;
+}
+
+// A reflow recipe at 217 degrees whose slope parameters have no threshold.
+CReflowRecipe* ReflowRecipeWithSlope()
+{
+    auto* recipe = new CReflowRecipe;
+    recipe->SetReflowTemperature(CDegreesC(217.0, kUnitCelsius));
+    auto* slope = new CSlopeAnalysisParameters;
+    slope->SetThresholdTemperature(0.0);
+    recipe->AddAnalysisParameters(slope);
+    recipe->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
+    return recipe;
+}
+
+double SlopeThreshold(const CRecipe* recipe)
+{
+    return dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(5, 0))
+        ->GetThresholdTemperature();
+}
+
+class KalvixViewReflowTest : public KalvixViewTest
+{
+protected:
+    KalvixViewReflowTest() : KalvixViewTest(kProductReflow) {}
+    void MakeCurrent(CObject* entry)
+    {
+        doc.AppendEntry("", entry);
+        frame->AddRunTab("entry", "", TRUE, FALSE, -1);
+        ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+    }
+};
+
+// With the prediction pane on screen, a recalculating change gives every
+// prediction the analyses of the predicted run's recipe, and a reflow
+// recipe's slope windows and reflow temperature reach the run's slope
+// analyses; a hidden pane or a change without recalculation leaves the
+// predictions alone.
+TEST_F(KalvixViewReflowTest, PredictionsTakeTheAnalysesOfThePredictedRun)
+{
+    frame->show();
+    struct Row
+    {
+        const char* what;
+        bool reflow;
+        bool paneShown;
+        BOOL recalculate;
+        int predictionAnalyses;
+        double threshold;
+    };
+    const Row rows[] = {
+        {"reflow recipe, pane shown", true, true, TRUE, 2, 217.0},
+        {"plain recipe, pane shown", false, true, TRUE, 2, 0.0},
+        {"pane hidden", true, false, TRUE, 0, 0.0},
+        {"no recalculation", true, true, FALSE, 0, 0.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CRecipe* recipe = row.reflow ? ReflowRecipeWithSlope() : new CRecipe;
+        if (!row.reflow) {
+            recipe->AddAnalysisParameters(new CSlopeAnalysisParameters);
+            recipe->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
+        }
+        auto* prediction = new PredictionWithRun(RunWithRecipe(recipe), 2);
+        MakeCurrent(prediction);
+        ASSERT_EQ(doc.GetVekfile(), prediction->GetPredictedRun());
+        if (row.paneShown)
+            view->ShowPredictionPane(QRect(0, 0, view->GetPredictionPaneWidth(), 100));
+        else
+            view->HidePredictionPane();
+        ASSERT_EQ(view->IsPredictionPaneVisible(), row.paneShown);
+        view->ApplyAnalysisOptionsChange(0, row.recalculate, 0);
+        for (int i = 0; i < prediction->GetRecipeCount(); ++i) {
+            EXPECT_EQ(prediction->GetRecipe(i)->GetAnalysisParametersCount(), row.predictionAnalyses);
+            if (row.predictionAnalyses > 0) {
+                EXPECT_NE(prediction->GetRecipe(i)->GetAnalysisParameters(0), recipe->GetAnalysisParameters(0));
+            }
+        }
+        EXPECT_EQ(SlopeThreshold(recipe), row.threshold);
+        doc.CloseEntry(doc.GetCurrentIndex(), TRUE, FALSE);
+    }
+}
+
+// In a solar installation the solar recipe's nested slope settings follow
+// its slope parameters at a recalculating change; other installations and
+// changes without recalculation leave them.
+TEST_F(KalvixViewTest, SolarRecipesTakeTheirSlopeWindowsAtAnOptionsChange)
+{
+    struct Row
+    {
+        int family;
+        BOOL recalculate;
+        long long nested;
+    };
+    for (const Row row : {Row{kProductSolar, TRUE, 3000}, Row{kProductSolar, FALSE, 50}, Row{kProductOven, TRUE, 50}}) {
+        SCOPED_TRACE(::testing::Message() << "family " << row.family << ", recalculate " << row.recalculate);
+        doc.SetProductFamily(row.family);
+        auto* recipe = new CSolarRecipe;
+        auto* slope = new CSlopeAnalysisParameters;
+        slope->SetSlopePeriod(CMilliseconds(3000LL));
+        slope->SetNegativeSlopePeriod(CMilliseconds(3000LL));
+        recipe->AddAnalysisParameters(slope);
+        auto* solar = new CSolarAnalysisParameters;
+        solar->GetSlopeParameters().SetSlopePeriod(CMilliseconds(50LL));
+        recipe->AddAnalysisParameters(solar);
+        doc.AppendEntry("", RunWithRecipe(recipe));
+        frame->AddRunTab("entry", "", TRUE, FALSE, -1);
+        ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+        view->ApplyAnalysisOptionsChange(0, row.recalculate, 0);
+        EXPECT_EQ(solar->GetSlopeParameters().GetSlopePeriod().GetMilliseconds(), row.nested);
+    }
+}
+
+// A recalculating change copies the approach settings of the recipe's
+// furnace survey into the options' overshoot settings (the band in degrees
+// Celsius); without survey parameters or recalculation they stay.
+TEST_F(KalvixViewTest, FurnaceSurveyApproachSettingsReachTheOvershootOptions)
+{
+    struct Row
+    {
+        const char* what;
+        bool survey;
+        BOOL recalculate;
+        int extrapolate;
+        double subtract;
+        int display;
+    };
+    const Row rows[] = {
+        {"survey, recalculated", true, TRUE, 0, 40.0, 1},
+        {"survey, not recalculated", true, FALSE, 1, 30.0, 0},
+        {"no survey", false, TRUE, 1, 30.0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        options.SetExtrapolateMeasuredValuesForOvershootCheck(1);
+        options.SetTemperatureToSubtract(30.0);
+        options.SetDisplayDataUsedForOvershootCheck(0);
+        auto* recipe = new CRecipe;
+        if (row.survey) {
+            auto* survey = new CFurnaceSurveyAnalysisParameters;
+            survey->m_nApproachBandMode = 0;
+            survey->SetApproachBand(CDegreesC(40.0, kUnitCelsius));
+            survey->m_nShowApproachStart = 1;
+            recipe->AddAnalysisParameters(survey);
+        }
+        doc.AppendEntry("", RunWithRecipe(recipe));
+        frame->AddRunTab("entry", "", TRUE, FALSE, -1);
+        ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+        view->ApplyAnalysisOptionsChange(0, row.recalculate, 0);
+        EXPECT_EQ(options.GetExtrapolateMeasuredValuesForOvershootCheck(), row.extrapolate);
+        EXPECT_DOUBLE_EQ(options.GetTemperatureToSubtract(), row.subtract);
+        EXPECT_EQ(options.GetDisplayDataUsedForOvershootCheck(), row.display);
+    }
+}
+
+// Hint 1 gives a live run to the live-measurements window while live
+// loggers show on tabs of their own; hint 9 refreshes the window for the run
+// it shows, and empties it once that run was closed.
+TEST_F(KalvixViewTest, LiveMeasurementsFollowTheRunOnHintsOneAndNine)
+{
+    auto* live = new CLiveMeasurementsDlg;
+    ASSERT_TRUE(live->Create());
+    doc.SetLiveMeasurementsWindow(live);
+    struct Row
+    {
+        bool liveRun;
+        int separateTabs;
+        bool given;
+    };
+    for (const Row row : {Row{true, 1, true}, Row{false, 1, false}, Row{true, 0, false}}) {
+        SCOPED_TRACE(::testing::Message() << "live " << row.liveRun << ", tabs " << row.separateTabs);
+        live->Reset();
+        CVekfile* run = OpenRun("a.vek", 4);
+        run->SetRealTime(row.liveRun ? 1 : 0, false);
+        options.SetShowMultipleLoggersOnSeparateTabs(row.separateTabs);
+        view->OnUpdate(1, nullptr);
+        EXPECT_EQ(live->GetShownRun(), row.given ? run : nullptr);
+        EXPECT_EQ(live->GetCellCount(), row.given ? 4 : 0);
+    }
+
+    // Hint 9: the new reading of the shown run reaches its cell.
+    CVekfile* run = doc.GetVekfile();
+    live->Rebuild(run, FALSE);
+    const double readings[] = {20.0, 30.0, 41.5};
+    run->GetProbeResult(0)->SetData(readings, 3, CMilliseconds(1000LL), 0);
+    steps.clear();
+    view->OnUpdate(9, nullptr);
+    EXPECT_EQ(steps, (Steps{"side windows", "logger tool bar", "live measurements"}));
+    EXPECT_EQ(live->GetCellText(0), QStringLiteral("1\n41.5"));
+
+    // The run closed: the window lets go of it without reading it.
+    ASSERT_EQ(doc.CloseEntry(doc.GetCurrentIndex(), TRUE, FALSE), 1);
+    view->OnUpdate(9, nullptr);
+    EXPECT_FALSE(live->ShowsRun());
+    EXPECT_EQ(live->GetCellCount(), 0);
+}
+
+// Hints 5 and 18 bring the shown prediction pane's list up to date with the
+// predictions, with or without a full re-layout.
+TEST_F(KalvixViewReflowTest, OptionsHintsUpdateThePredictionPane)
+{
+    frame->show();
+    auto* prediction = new PredictionWithRun(RunWithRecipe(new CReflowRecipe), 2);
+    MakeCurrent(prediction);
+    view->OnUpdate(1, nullptr);
+    CPredictionSelectDlg* pane = view->GetPredictionPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(view->IsPredictionPaneVisible());
+    EXPECT_EQ(pane->GetListCount(), 2);
+    const CHintFlag full{0x400};
+    struct Row
+    {
+        int hint;
+        const CHintFlag* flag;
+    };
+    int predictions = 2;
+    for (const Row row : {Row{5, nullptr}, Row{18, nullptr}, Row{5, &full}}) {
+        SCOPED_TRACE(::testing::Message() << "hint " << row.hint << (row.flag != nullptr ? ", full" : ""));
+        prediction->AddRecipe(new CRecipe, FALSE);
+        ++predictions;
+        steps.clear();
+        view->OnUpdate(row.hint, row.flag);
+        ASSERT_NE(view->GetPredictionPane(), nullptr);
+        EXPECT_EQ(view->GetPredictionPane()->GetListCount(), predictions);
+        EXPECT_NE(std::find(steps.begin(), steps.end(), "pane updated"), steps.end());
+    }
+    // Not the prediction's entry: the pane is not asked.
+    doc.AppendEntry("", RunWithRecipe(new CRecipe));
+    frame->AddRunTab("run", "", TRUE, FALSE, -1);
+    ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
+    steps.clear();
+    view->OnUpdate(5, nullptr);
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "pane updated"), steps.end());
+}
+
+// --- a user's session on the build's sample run
+
+class KalvixViewOvenTest : public KalvixViewTest
+{
+protected:
+    KalvixViewOvenTest() : KalvixViewTest(kProductOven) {}
+};
+
+// The sample opened in a shown window: every result tab can be chosen and
+// the document follows the tab shown; resizing keeps the analysis view over
+// the whole view; closing the window puts the analysis view away, and the
+// document's later hints find the view without one.
+TEST_F(KalvixViewOvenTest, ASessionOnTheSampleRun)
+{
+    const std::filesystem::path sample = std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek";
+    ASSERT_TRUE(std::filesystem::exists(sample));
+    const std::string path = folder.Path("Sample Oven Run.vek");
+    std::filesystem::copy_file(sample, path);
+    frame->resize(900, 700);
+    frame->show();
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(analysis->GetShownVekfile(), doc.GetVekfile());
+    ASSERT_GT(analysis->count(), 2);
+    EXPECT_EQ(analysis->geometry(), view->rect());
+
+    for (int i = analysis->count() - 1; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        analysis->tabBar()->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(analysis->currentIndex(), i);
+        EXPECT_EQ(doc.GetSelectedResultsSet(), analysis->GetPageId(i));
+    }
+
+    for (const QSize size : {QSize(420, 320), QSize(1200, 900), QSize(900, 700)}) {
+        frame->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(analysis->geometry(), view->rect()) << size.width();
+        EXPECT_FALSE(view->IsPredictionPaneVisible());
+    }
+    const QImage shot = frame->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(view->GetAnalysisView(), nullptr);
+    doc.UpdateAllViews(1);
+    doc.UpdateAllViews(9);
+    doc.UpdateAllViews(5);
+    view->ApplyAnalysisOptionsChange(0, TRUE, 0);
 }
 
 TEST(KalvixViewOptions, AnOptionsChangeNeedsTheAnalysisView)

@@ -308,6 +308,77 @@ TEST_F(ViewWindowsTest, ClosingAProbeWindowClearsItsRequest)
     EXPECT_EQ(options.GetFirstProbeWindowRequest(), 1);
 }
 
+// The frame torn down with both probe windows, the scanner-data window and
+// the prediction pane open (one probe window closed by its button just
+// before, its deletion still pending): every one goes with the view, and the
+// user's requests and settings stay as they were.
+TEST_F(ViewWindowsTest, TearingDownTheFrameTakesTheSideWindowsAlong)
+{
+    options.SetFirstProbeWindowRequest(1);
+    options.SetSecondProbeWindowRequest(1);
+    AddCurrentRun({});
+    view->RefreshSideWindows(TRUE);
+    options.SetShowScannerImportWindow(1);
+    view->UpdateScannerDataWindow();
+    view->ShowPredictionPane(QRect(0, 0, 100, 100));
+    QPointer<CProbeWindowDlg> first = view->GetProbeWindow(0);
+    QPointer<CProbeWindowDlg> second = view->GetProbeWindow(1);
+    QPointer<CScannerDataDlg> scanner = view->GetScannerDataWindow();
+    QPointer<CPredictionSelectDlg> pane = view->GetPredictionPane();
+    QPointer<CGraphView> graph = frame->GetGraphView();
+    ASSERT_TRUE(first && second && scanner && pane && graph);
+    qobject_cast<QPushButton*>(first->GetDlgItem(CProbeWindowDlg::IDC_PROBE_WINDOW_CLOSE))->click();
+    EXPECT_FALSE(first.isNull());   // deleted later
+    options.SetFirstProbeWindowRequest(1);
+
+    frame.reset();
+    view = nullptr;
+    FlushDeletes();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_TRUE(scanner.isNull());
+    EXPECT_TRUE(pane.isNull());
+    EXPECT_TRUE(graph.isNull());
+    EXPECT_EQ(options.GetFirstProbeWindowRequest(), 1);
+    EXPECT_EQ(options.GetSecondProbeWindowRequest(), 1);
+    EXPECT_EQ(options.GetShowScannerImportWindow(), 1);
+}
+
+// A view that goes while the frame stays: the graph keeps no cursor
+// callback into it and the tool bars no callback, so moving the cursor and
+// switching a probe or a logger afterwards reach nothing of it.
+TEST_F(ViewWindowsTest, AViewGoneLeavesTheGraphAndTheToolBarsNoWayBack)
+{
+    options.SetFirstProbeWindowRequest(1);
+    options.SetSecondProbeWindowRequest(1);
+    options.SetShowLoggerToolBar(1);
+    CVekfile* run = AddCurrentRun({});
+    run->m_bMultiLogger = 1;
+    CVekfile* member = MakeRun(2, 20).release();
+    member->m_bMultiLogger = 1;
+    run->AddOverlay(member);
+    view->RefreshSideWindows(TRUE);
+    view->RefreshLoggerToolBar();
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_TRUE(graph->HasProbeWindowCursorCallback(0));
+    ASSERT_TRUE(graph->HasProbeWindowCursorCallback(1));
+    QPointer<CProbeWindowDlg> first = view->GetProbeWindow(0);
+    ASSERT_GT(frame->GetProbeToolBar()->GetItemCount(), 1);
+    ASSERT_GT(frame->GetLoggerToolBar()->GetItemCount(), 1);
+
+    delete view;
+    view = nullptr;
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(graph->HasProbeWindowCursorCallback(0));
+    EXPECT_FALSE(graph->HasProbeWindowCursorCallback(1));
+    graph->OnDataCursorMoved(CMilliseconds(4000LL));
+    recorder.Clear();
+    frame->GetProbeToolBar()->GetItemButton(1)->click();
+    frame->GetLoggerToolBar()->GetItemButton(1)->click();
+    EXPECT_TRUE(recorder.hints.empty());
+    FlushDeletes();
+}
+
 // The graph's cursor and playback keep both windows on one time; each
 // cross-window service skips the caller.
 TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)

@@ -3,6 +3,8 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,53 @@ TEST(RecipeKinds, SolarRecipeHasNoOvenStartAndResultMasksByType)
     } masks[] = {{11, 0}, {12, 28}, {13, 380}, {14, 296}, {15, 296}, {16, 444}, {17, 0}, {0, 0}};
     for (const auto& m : masks)
         EXPECT_EQ(CSolarRecipe::GetSolarResultMask(m.type), m.mask) << m.type;
+}
+
+// The solar parameters' nested slope settings follow the recipe's slope
+// parameters; periods that are not above 0 become 10 s.
+TEST(RecipeKinds, SolarTimesFollowTheRecipeSlopeParameters)
+{
+    struct Case
+    {
+        long long slope, negative;
+        int separate;
+        long long wantSlope, wantNegative;
+    };
+    const Case cases[] = {
+        {3000, 4000, 1, 3000, 4000},
+        {0, -5, 0, 10000, 10000},
+        {2500, 0, 1, 2500, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slope);
+        CSolarRecipe recipe;
+        auto* slope = new CSlopeAnalysisParameters;
+        slope->SetSlopePeriod(CMilliseconds(c.slope));
+        slope->SetNegativeSlopePeriod(CMilliseconds(c.negative));
+        slope->SetSeparateNegativePeriod(c.separate);
+        recipe.AddAnalysisParameters(slope);
+        auto* solar = new CSolarAnalysisParameters;
+        solar->StartTime = CMilliseconds(7000);
+        recipe.AddAnalysisParameters(solar);
+        recipe.SyncSolarTimes();
+        const CSlopeAnalysisParameters& nested = solar->GetSlopeParameters();
+        EXPECT_EQ(nested.GetSlopePeriod().GetMilliseconds(), c.wantSlope);
+        EXPECT_EQ(nested.GetNegativeSlopePeriod().GetMilliseconds(), c.wantNegative);
+        EXPECT_EQ(nested.GetSeparateNegativePeriod(), c.separate);
+        // The recipe's own slope parameters and the solar window stay.
+        EXPECT_EQ(slope->GetSlopePeriod().GetMilliseconds(), c.slope);
+        EXPECT_EQ(solar->StartTime.GetMilliseconds(), 7000);
+    }
+    // Without slope parameters the nested settings keep their values.
+    CSolarRecipe alone;
+    auto* solar = new CSolarAnalysisParameters;
+    const long long before = solar->GetSlopeParameters().GetSlopePeriod().GetMilliseconds();
+    alone.AddAnalysisParameters(solar);
+    alone.SyncSolarTimes();
+    EXPECT_EQ(solar->GetSlopeParameters().GetSlopePeriod().GetMilliseconds(), before);
+    CSolarRecipe noSolar;
+    noSolar.AddAnalysisParameters(new CSlopeAnalysisParameters);
+    noSolar.SyncSolarTimes();
 }
 
 }  // namespace
