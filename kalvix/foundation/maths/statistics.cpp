@@ -253,10 +253,11 @@ private:
 
 // Sorts the part [start, end) of keysIn and spare by the keys' low 20 bits
 // (those above are the same throughout the part) in two counting passes of
-// 10 bits, through keysOut and scratch, then the values that share a key
-// among themselves, and hands the sorted values to runs: all of it while
-// the part is in the caches. A handful of values is sorted by insertion.
-// counts holds 2 << 10 counters.
+// 10 bits, through the first places of keysOut and scratch (the same ones
+// for every part, so that they stay in the caches), then the values that
+// share a key among themselves, and hands the sorted values to runs: all of
+// it while the part is in the caches. A handful of values is sorted by
+// insertion. counts holds 2 << 10 counters.
 void StatisticsRunsOfPart(std::uint32_t* keysIn, double* spare, std::uint32_t* keysOut, double* scratch,
                           std::uint32_t start, std::uint32_t end, std::uint32_t* counts, StatisticsRuns& runs)
 {
@@ -286,7 +287,7 @@ void StatisticsRunsOfPart(std::uint32_t* keysIn, double* spare, std::uint32_t* k
         ++middle[(keysIn[j] >> kBits) & kMask];
     }
     for (std::uint32_t* c : {low, middle}) {
-        std::uint32_t at = start;
+        std::uint32_t at = c == low ? 0 : start;
         for (std::uint32_t digit = 0; digit < kDigits; ++digit) {
             const std::uint32_t count = c[digit];
             c[digit] = at;
@@ -298,12 +299,12 @@ void StatisticsRunsOfPart(std::uint32_t* keysIn, double* spare, std::uint32_t* k
         keysOut[at] = keysIn[j];
         scratch[at] = spare[j];
     }
-    for (std::uint32_t j = start; j < end; ++j) {
+    for (std::uint32_t j = 0; j < size; ++j) {
         const std::uint32_t at = middle[(keysOut[j] >> kBits) & kMask]++;
         keysIn[at] = keysOut[j];
         spare[at] = scratch[j];
     }
-    StatisticsSortEqualKeys(keysIn + start, spare + start, scratch + start, static_cast<int>(size));
+    StatisticsSortEqualKeys(keysIn + start, spare + start, scratch, static_cast<int>(size));
     runs.Add(spare + start, size);
 }
 
