@@ -207,25 +207,125 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     return true;
 }
 
-// As StatisticsSortByKeys, for values that do not fit the caches: one pass
-// splits them by the top 8 bits of their 28-bit keys into parts that mostly
-// do, and two passes of 10 bits sort each part where it lies. values may
-// be sorted.
-bool StatisticsSortByKeysInParts(const double* values, int n, double lo, double hi, double* sorted,
-                                 double* spare, std::uint32_t* keys)
+// Runs of ascending valid values within the tolerance of their first, met
+// piece by piece in order: the first value of the longest run, the smallest
+// one on a tie.
+class StatisticsRuns
 {
-    constexpr int kLowBits = 10;
-    constexpr std::uint32_t kLowDigits = 1u << kLowBits;
-    constexpr std::uint32_t kLowMask = kLowDigits - 1;
-    constexpr int kTopShift = 2 * kLowBits;
+public:
+    void Add(const double* sorted, std::size_t count)
+    {
+        if (count == 0)
+            return;
+        std::size_t i = 0;
+        if (m_count == 0) {
+            m_first = sorted[0];
+            m_count = 1;
+            i = 1;
+        }
+        double first = m_first;
+        std::uint64_t run = m_count;
+        for (; i < count; ++i) {
+            const double d = sorted[i] - first;
+            if (d > -kNumericTolerance && d < kNumericTolerance) {
+                ++run;
+                continue;
+            }
+            if (run > m_bestCount) {   // the smallest value wins a tie
+                m_bestCount = run;
+                m_bestValue = first;
+            }
+            first = sorted[i];
+            run = 1;
+        }
+        m_first = first;
+        m_count = run;
+    }
+
+    double Mode() const { return m_count > m_bestCount ? m_first : m_bestValue; }
+
+private:
+    double m_first = 0.0;
+    std::uint64_t m_count = 0;
+    double m_bestValue = 0.0;
+    std::uint64_t m_bestCount = 0;
+};
+
+// Sorts the part [start, end) of keysIn and spare by the keys' low 20 bits
+// (those above are the same throughout the part) in two counting passes of
+// 10 bits, through the first places of keysOut and scratch (the same ones
+// for every part, so that they stay in the caches), then the values that
+// share a key among themselves, and hands the sorted values to runs: all of
+// it while the part is in the caches. A handful of values is sorted by
+// insertion. counts holds 2 << 10 counters.
+void StatisticsRunsOfPart(std::uint32_t* keysIn, double* spare, std::uint32_t* keysOut, double* scratch,
+                          std::uint32_t start, std::uint32_t end, std::uint32_t* counts, StatisticsRuns& runs)
+{
+    const std::uint32_t size = end - start;
+    constexpr std::uint32_t kSmall = 16;
+    if (size <= kSmall) {
+        // Ascending keys are ascending values: the values alone give the
+        // order, equal ones in their order.
+        for (std::uint32_t i = start + 1; i < end; ++i) {
+            const double v = spare[i];
+            std::uint32_t j = i;
+            for (; j > start && spare[j - 1] > v; --j)
+                spare[j] = spare[j - 1];
+            spare[j] = v;
+        }
+        runs.Add(spare + start, size);
+        return;
+    }
+    constexpr int kBits = 10;
+    constexpr std::uint32_t kDigits = 1u << kBits;
+    constexpr std::uint32_t kMask = kDigits - 1;
+    std::uint32_t* const low = counts;
+    std::uint32_t* const middle = counts + kDigits;
+    std::fill(low, low + 2 * kDigits, 0u);
+    for (std::uint32_t j = start; j < end; ++j) {
+        ++low[keysIn[j] & kMask];
+        ++middle[(keysIn[j] >> kBits) & kMask];
+    }
+    for (std::uint32_t* c : {low, middle}) {
+        std::uint32_t at = c == low ? 0 : start;
+        for (std::uint32_t digit = 0; digit < kDigits; ++digit) {
+            const std::uint32_t count = c[digit];
+            c[digit] = at;
+            at += count;
+        }
+    }
+    for (std::uint32_t j = start; j < end; ++j) {
+        const std::uint32_t at = low[keysIn[j] & kMask]++;
+        keysOut[at] = keysIn[j];
+        scratch[at] = spare[j];
+    }
+    for (std::uint32_t j = 0; j < size; ++j) {
+        const std::uint32_t at = middle[(keysOut[j] >> kBits) & kMask]++;
+        keysIn[at] = keysOut[j];
+        spare[at] = scratch[j];
+    }
+    StatisticsSortEqualKeys(keysIn + start, spare + start, scratch, static_cast<int>(size));
+    runs.Add(spare + start, size);
+}
+
+// The mode of values that do not fit the caches, as sorting them by keys
+// gives it: one pass splits them by the top 8 bits of their 28-bit keys into
+// parts that mostly do, and each part is sorted where it lies and its runs
+// taken while it is in the caches, so that the sorted values never need to
+// be gathered and read once more. values may be scratch, which holds n
+// values as spare does; keys holds 2 n keys. False when the range is too
+// narrow for the keys.
+bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* spare,
+                                 double* scratch, std::uint32_t* keys, double* mode)
+{
+    constexpr int kTopShift = 20;
     constexpr std::uint32_t kParts = 256;
     std::uint32_t* const keysIn = keys;
     std::uint32_t* const keysOut = keys + n;
-    std::vector<std::uint32_t> counts(2 * kParts + 2 * kLowDigits, 0);
+    std::vector<std::uint32_t> counts(2 * kParts + (2u << 10), 0);
     std::uint32_t* const parts = counts.data();
     std::uint32_t* const partsOdd = parts + kParts;
-    std::uint32_t* const low = partsOdd + kParts;
-    std::uint32_t* const middle = low + kLowDigits;
+    std::uint32_t* const passCounts = partsOdd + kParts;
     if (!StatisticsTakeKeys<false>(values, n, lo, hi, keysIn, kTopShift, kParts, parts, partsOdd, nullptr, 0))
         return false;
     std::uint32_t sum = 0;
@@ -240,40 +340,11 @@ bool StatisticsSortByKeysInParts(const double* values, int n, double lo, double 
         keysOut[at] = keysIn[j];
         spare[at] = values[j];
     }
-    for (std::uint32_t d = 0; d < kParts; ++d) {
-        const std::uint32_t start = partsOdd[d];
-        const std::uint32_t end = parts[d];
-        if (end - start < 2) {
-            if (end > start)
-                sorted[start] = spare[start];
-            continue;
-        }
-        std::fill(low, low + 2 * kLowDigits, 0u);
-        for (std::uint32_t j = start; j < end; ++j) {
-            ++low[keysOut[j] & kLowMask];
-            ++middle[(keysOut[j] >> kLowBits) & kLowMask];
-        }
-        for (std::uint32_t* c : {low, middle}) {
-            std::uint32_t at = start;
-            for (std::uint32_t digit = 0; digit < kLowDigits; ++digit) {
-                const std::uint32_t count = c[digit];
-                c[digit] = at;
-                at += count;
-            }
-        }
-        for (std::uint32_t j = start; j < end; ++j) {
-            const std::uint32_t at = low[keysOut[j] & kLowMask]++;
-            keysIn[at] = keysOut[j];
-            sorted[at] = spare[j];
-        }
-        for (std::uint32_t j = start; j < end; ++j) {
-            const std::uint32_t at = middle[(keysIn[j] >> kLowBits) & kLowMask]++;
-            keysOut[at] = keysIn[j];
-            spare[at] = sorted[j];
-        }
-        std::memcpy(sorted + start, spare + start, sizeof(double) * (end - start));
-    }
-    StatisticsSortEqualKeys(keysOut, sorted, spare, n);
+    StatisticsRuns runs;
+    for (std::uint32_t d = 0; d < kParts; ++d)
+        if (parts[d] > partsOdd[d])
+            StatisticsRunsOfPart(keysOut, spare, keysIn, scratch, partsOdd[d], parts[d], passCounts, runs);
+    *mode = runs.Mode();
     return true;
 }
 
@@ -287,11 +358,6 @@ bool StatisticsSortByKeysInParts(const double* values, int n, double lo, double 
 bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, double* sorted, double* spare,
                           std::uint32_t* keys)
 {
-    // Beyond this many values the two passes' places to write to leave the
-    // caches.
-    constexpr int kInPartsFrom = 1 << 18;
-    if (n >= kInPartsFrom)
-        return StatisticsSortByKeysInParts(values, n, lo, hi, sorted, spare, keys);
     constexpr int kBits = 14;
     constexpr std::uint32_t kDigits = 1u << kBits;
     constexpr std::uint32_t kMask = kDigits - 1;
@@ -329,21 +395,9 @@ bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, dou
 // tolerance of their first: the smallest one on a tie.
 double StatisticsModeOfSorted(const double* sorted, int k)
 {
-    double bestValue = sorted[0];
-    int bestCount = 0;
-    int runStart = 0;
-    for (int i = 1; i <= k; ++i) {
-        const double d = i < k ? sorted[i] - sorted[runStart] : 0.0;
-        if (i == k || !(d > -kNumericTolerance && d < kNumericTolerance)) {
-            const int runCount = i - runStart;
-            if (runCount > bestCount) {   // the smallest value wins a tie
-                bestCount = runCount;
-                bestValue = sorted[runStart];
-            }
-            runStart = i;
-        }
-    }
-    return bestValue;
+    StatisticsRuns runs;
+    runs.Add(sorted, static_cast<std::size_t>(k));
+    return runs.Mode();
 }
 
 // ---------------------------------------------------------------------------
@@ -788,6 +842,12 @@ MathResult ComputeMode(int n, const double* values, double* mode)
         std::unique_ptr<std::uint32_t[]> keys(new (std::nothrow) std::uint32_t[2 * static_cast<std::size_t>(k)]);
         if (!spare || !keys)
             return GeneralCode(kMathNoMemory);
+        // Beyond this many values sorting them whole leaves the caches:
+        // they are sorted and their runs taken part by part.
+        constexpr int kInPartsFrom = 1 << 18;
+        if (k >= kInPartsFrom
+            && StatisticsModeByKeysInParts(valid, k, lo, hi, spare.get(), sorted.get(), keys.get(), mode))
+            return kMathOk;
         if (!StatisticsSortByKeys(valid, k, lo, hi, sorted.get(), spare.get(), keys.get())) {
             if (valid != sorted.get())
                 std::memcpy(sorted.get(), valid, sizeof(double) * static_cast<std::size_t>(k));

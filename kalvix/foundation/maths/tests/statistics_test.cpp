@@ -329,10 +329,22 @@ TEST(Mode, SortingByKeysGivesThePlainDefinitionsValueToTheBit)
 // Sets too large for the caches are split into parts by their keys' top
 // bits first: parts empty and crowded, one part holding every value, values
 // copied aside first (invalid ones among them) and zeros of both signs give
-// the plain definition's value to the bit.
+// the plain definition's value to the bit. Each part's runs are taken as
+// it is sorted: a run goes on across the border of two parts, and parts
+// crowded by a plateau among a wide range (narrower than the keys' steps,
+// or mostly one value) give the same runs as sorting every value.
 TEST(Mode, SortingInPartsGivesThePlainDefinitionsValueToTheBit)
 {
     ModeNoise next{23};
+    // Between 0 and 256 the keys' top 8 bits change a little above each
+    // whole degree: a run of five straddles that border at 100, runs of four
+    // lie below it.
+    const double border = 100.0 * 268435456.0 / 268435455.0;
+    auto acrossParts = [&](int i) {
+        if (i < 13)
+            return i < 4 ? 5.0 + i * 2e-10 : i < 8 ? 6.0 + (i - 4) * 2e-10 : border + (i - 10) * 2e-10;
+        return i == 13 ? 0.0 : i == 14 ? 256.0 : 1.0 + next() * 250.0;
+    };
     struct Case {
         const char* name;
         std::function<double(int)> value;
@@ -346,6 +358,17 @@ TEST(Mode, SortingInPartsGivesThePlainDefinitionsValueToTheBit)
         {"invalid values among them", [&](int i) { return i % 5 == 0 ? kUnsetValue : std::round(next() * 8e5) / 64; }},
         {"zeros of both signs, the negative first",
          [&](int i) { return i % 5000 == 0 ? (i % 10000 == 0 ? -0.0 : 0.0) : next() * 2.0 - 1.0; }},
+        {"most values on a narrow plateau among a wide range",
+         [&](int i) { return i % 8 == 0 ? -200.0 + 1400.0 * next() : 230.0 + next() * 0.4; }},
+        {"a plateau narrower than the keys' steps",
+         [&](int i) { return i % 8 == 0 ? -200.0 + 1400.0 * next() : 230.0 + next() * 1e-7; }},
+        {"the longest run across the border of two parts", acrossParts},
+        {"a plateau of chains closer than the tolerance",
+         [&](int i) { return i % 8 == 0 ? 1e4 * next() : 77.0 + (i % 70000) * 3e-10 + (i / 70000) * 1e-3; }},
+        {"one value crowding a plateau",
+         [&](int i) { return i % 5 == 0 ? 25.0 + 200.0 * next() : i % 5 == 1 ? 42.0 : 42.0 + next() * 1e-3; }},
+        {"zeros of both signs crowding a plateau, the positive first",
+         [&](int i) { return i == 7 ? 1e3 : i % 3 == 0 ? (i % 6 == 0 ? 0.0 : -0.0) : next() * 2e-3 - 1e-3; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
