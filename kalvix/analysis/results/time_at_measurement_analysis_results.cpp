@@ -225,9 +225,20 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
     const CTimeAtMeasurementAnalysisParameters& p = *walk.parameters;
     const int runCount = probe.GetRunCount();
     const int sampleCount = probe.GetSampleCount();
+    // Each level's threshold and direction, taken before each stretch of
+    // samples walked one at a time and again when a level is first met (it
+    // may then take its hysteresis level).
+    std::vector<double> thresholds(static_cast<size_t>(std::max(walk.worked, 0)));
+    std::vector<char> aboveLevel(thresholds.size());
+    auto takeLevels = [&] {
+        for (int j = 0; j < walk.worked; ++j) {
+            thresholds[static_cast<size_t>(j)] = LevelFor(walk, j);
+            aboveLevel[static_cast<size_t>(j)] = p.IsLevelAbove(j) != 0;
+        }
+    };
     auto meets = [&](int level, double value) {
-        const double threshold = LevelFor(walk, level);
-        return p.IsLevelAbove(level) ? value >= threshold : value < threshold;
+        const double threshold = thresholds[static_cast<size_t>(level)];
+        return aboveLevel[static_cast<size_t>(level)] ? value >= threshold : value < threshold;
     };
     auto allMet = [&] {
         for (int j = 0; j < walk.worked; ++j)
@@ -250,6 +261,7 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
             WalkRunLevelByLevel(walk, values, std::min<long long>(last, length - 1LL), first,
                                 runStart - walk.offset, interval);
         } else {
+            takeLevels();
             CMilliseconds time = runStart - walk.offset + CMilliseconds(first * interval.GetMilliseconds());
             for (long long i = first; i <= last && i < length && !walk.stop; ++i, time += interval) {
                 const double value = values[i];
@@ -269,6 +281,7 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
                     if (!state.met) {
                         state.first = time;
                         state.met = true;
+                        thresholds[static_cast<size_t>(j)] = LevelFor(walk, j);
                         if (walk.flags == flagStopWhenAllMet && allMet())
                             walk.stop = true;
                     }
@@ -301,6 +314,7 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
             const bool counts = std::fabs(stored - kSampleNoValue) <= 1e-9 &&
                                 (walk.instance != kHumidityMeasurement || !IsUnsetValue(walk.lastValue));
             if (inside && counts) {
+                takeLevels();
                 for (int j = 0; j < walk.worked; ++j) {
                     if (!meets(j, walk.lastValue))
                         continue;

@@ -74,14 +74,6 @@ bool IsUnboundedValue(double x)
     return IsEqualDouble(x, kUnboundedValue, true);
 }
 
-bool IsEqualDouble(double a, double b, bool checkInvalid)
-{
-    if (checkInvalid && (IsInvalidValue(a) || IsInvalidValue(b)))
-        return false;
-    const double d = a - b;
-    return d > -kNumericTolerance && d < kNumericTolerance;
-}
-
 namespace {
 bool WithinTolerance(double a, double b)
 {

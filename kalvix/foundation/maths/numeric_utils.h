@@ -91,7 +91,14 @@ bool IsUnboundedValue(double x);
 // when equal or when an operand is invalid.
 // ---------------------------------------------------------------------------
 
-bool IsEqualDouble(double a, double b, bool checkInvalid = true);
+// Inline: the analyses call it once a sample.
+inline bool IsEqualDouble(double a, double b, bool checkInvalid = true)
+{
+    if (checkInvalid && (IsInvalidValue(a) || IsInvalidValue(b)))
+        return false;
+    const double d = a - b;
+    return d > -kNumericTolerance && d < kNumericTolerance;
+}
 bool IsGreaterOrEqualDouble(double a, double b, bool checkInvalid = true);
 bool IsGreaterDouble(double a, double b, bool checkInvalid = true);
 bool IsLessOrEqualDouble(double a, double b, bool checkInvalid = true);
