@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -77,18 +78,26 @@ struct MaxMinWindowScan
     bool thresholdReached = false;
     long long thresholdTime = 0;
     // Of the valid values kept, in the order kept: their sum and count and
-    // the largest (the first of equal ones).
+    // the largest (the first of equal ones); and for the mode, whether a NaN
+    // is among them and the lowest and highest of the others.
     double keptSum = 0.0;
     int keptCount = 0;
     double keptLargest = -kLargestDouble;
+    bool keptNaN = false;
+    double keptLowest = std::numeric_limits<double>::infinity();
+    double keptHighest = -std::numeric_limits<double>::infinity();
 };
 
-// Adds the kept values' valid ones to the scan's sum, count and largest.
+// Adds the kept values' valid ones to the scan's sum, count, largest, range
+// and NaN flag.
 void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t count)
 {
     double sum = scan.keptSum;
     int valid = scan.keptCount;
     double largest = scan.keptLargest;
+    double lowest = scan.keptLowest;
+    double highest = scan.keptHighest;
+    bool nan = scan.keptNaN;
     for (std::size_t i = 0; i < count; ++i) {
         const double value = values[i];
         if (!IsValidValue(value))
@@ -96,11 +105,18 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
         sum += value;
         if (valid == 0 || value > largest)
             largest = value;
+        // A NaN takes no part in the range.
+        lowest = value < lowest ? value : lowest;
+        highest = value > highest ? value : highest;
+        nan |= value != value;
         ++valid;
     }
     scan.keptSum = sum;
     scan.keptCount = valid;
     scan.keptLargest = largest;
+    scan.keptLowest = lowest;
+    scan.keptHighest = highest;
+    scan.keptNaN = nan;
 }
 
 // The first index of first..last holding the highest (Highest) or lowest
@@ -371,8 +387,16 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
     }
     double mode = 0.0;
     bool modeComputed = true;
-    if (!live && (items & Results::flagMode))
-        modeComputed = ComputeMode(static_cast<int>(buffer.size()), buffer.data(), &mode) == kMathOk;
+    if (!live && (items & Results::flagMode)) {
+        // The scan has read every kept value: the mode needs no pass of its
+        // own to find their range.
+        ModeValueRange range;
+        range.validCount = scan.keptCount;
+        range.anyNaN = scan.keptNaN;
+        range.lowest = scan.keptLowest;
+        range.highest = scan.keptHighest;
+        modeComputed = ComputeModeInRange(static_cast<int>(buffer.size()), buffer.data(), range, &mode) == kMathOk;
+    }
     const bool deviations = (items & Results::flagDeviation) != 0;
     if (scan.maximumFound) {
         entry.SetMaximum(scan.maximum);

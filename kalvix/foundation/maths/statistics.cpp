@@ -799,18 +799,17 @@ MathResult ComputeMode(int n, const double* values, double* mode)
         return GeneralCode(kMathBadCount);
     // The valid values, their range and whether a NaN is among them: the
     // range in four lanes that do not wait for each other.
-    int k = 0;
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     double lows[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
     double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
-    bool ordinary = true;
+    ModeValueRange range;
     for (int i = 0; i < n; ++i) {
         const double v = values[i];
         if (!IsValidValue(v))
             continue;
-        ++k;
+        ++range.validCount;
         if (std::isnan(v)) {
-            ordinary = false;
+            range.anyNaN = true;
             continue;
         }
         double& low = lows[i & 3];
@@ -818,10 +817,28 @@ MathResult ComputeMode(int n, const double* values, double* mode)
         low = v < low ? v : low;
         high = v > high ? v : high;
     }
-    if (k == 0)
+    range.lowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    range.highest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    return ComputeModeInRange(n, values, range, mode);
+}
+
+MathResult ComputeModeInRange(int n, const double* values, const ModeValueRange& range, double* mode)
+{
+    if (!mode)
+        return GeneralCode(kMathNullPointer);
+    *mode = GetNotSetValue();
+    if (!values)
+        return GeneralCode(kMathNullPointer);
+    if (n < 1)
+        return GeneralCode(kMathBadCount);
+    const int k = range.validCount;
+    if (k <= 0)
         return kMathOk;
-    const double lo = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
-    const double hi = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    if (k > n)
+        return GeneralCode(kMathBadCount);
+    const bool ordinary = !range.anyNaN;
+    const double lo = range.lowest;
+    const double hi = range.highest;
     if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode))
         return kMathOk;
     // Any sort gives the same ordered values; without a NaN among them keys

@@ -35,6 +35,21 @@ MathResult ComputeOverallStdDev(int m, int n, const double* const* rows, double*
 MathResult NormalDensity(double mean, double sigma, double x, double* density);
 // The most frequent valid value; the smallest among equally frequent ones.
 MathResult ComputeMode(int n, const double* values, double* mode);
+// What ComputeMode first finds out about its values, for a caller that has
+// already read every one of them: how many are valid, whether a NaN is among
+// them, and the lowest and highest of the valid ones that are numbers (either
+// zero when both are there). Lowest and highest count only when there is a
+// valid number and no NaN.
+struct ModeValueRange
+{
+    int validCount = 0;
+    bool anyNaN = false;
+    double lowest = 0.0;
+    double highest = 0.0;
+};
+// ComputeMode of values the range describes exactly, without a pass of its
+// own to find it.
+MathResult ComputeModeInRange(int n, const double* values, const ModeValueRange& range, double* mode);
 
 // Process capability against the specification limits upper and lower.
 MathResult ComputeCp(double upper, double lower, double sigma, double* cp);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -381,6 +382,96 @@ TEST(Mode, SortingInPartsGivesThePlainDefinitionsValueToTheBit)
         EXPECT_EQ(mode, want);
         EXPECT_EQ(std::signbit(mode), std::signbit(want));
     }
+}
+
+std::uint64_t ModeBits(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A caller that has read the values already hands their range over: the
+// mode is ComputeMode's to the bit on every path (few values, keys, keys in
+// parts, the comparison sort when a NaN is there, nothing valid), whichever
+// sign a zero as the lowest or highest value has.
+TEST(Mode, AHandedOverRangeGivesComputeModesValue)
+{
+    ModeNoise next{31};
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        int size;
+        std::function<double(int)> value;
+    } cases[] = {
+        {"one value", 1, [](int) { return 5.0; }},
+        {"two values", 2, [](int i) { return i == 0 ? 3.5 : -2.0; }},
+        {"all equal", 1000, [](int) { return 17.0; }},
+        {"a tie of two pairs, the larger first", 4, [](int i) { return i < 2 ? 9.0 : -9.0; }},
+        {"invalid values among them", 5000,
+         [&](int i) { return i % 7 == 0 ? kUnsetValue : i % 11 == 0 ? -kUnsetInvalid : std::floor(next() * 800) / 8; }},
+        {"only invalid values", 10, [](int) { return kUnsetValue; }},
+        {"a NaN before the one number", 2, [&](int i) { return i == 0 ? nan : 5.0; }},
+        {"a NaN among them", 5000, [&](int i) { return i == 1234 ? nan : std::round(next() * 100) / 4; }},
+        {"a NaN first among noise", 5000, [&](int i) { return i == 0 ? nan : 25.0 + next(); }},
+        {"only NaNs and invalid values", 6, [&](int i) { return i % 2 ? nan : kUnsetValue; }},
+        {"zeros of both signs at the bottom", 3000,
+         [&](int i) { return i % 300 == 0 ? (i % 600 == 0 ? -0.0 : 0.0) : 1.0 + next(); }},
+        {"zeros of both signs at the top", 3000,
+         [&](int i) { return i % 300 == 0 ? (i % 600 == 0 ? 0.0 : -0.0) : -1.0 - next(); }},
+        {"zeros of both signs only", 40, [](int i) { return i % 3 ? 0.0 : -0.0; }},
+        {"noise sorted by keys", 50000, [&](int) { return 25.0 + 200.0 * next(); }},
+        {"a survey's length sorted in parts, invalid values among them", 300000,
+         [&](int i) { return i % 97 == 0 ? kUnsetValue : 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<size_t>(c.size));
+        for (int i = 0; i < c.size; ++i)
+            values[static_cast<size_t>(i)] = c.value(i);
+        ModeValueRange range;
+        bool anyNumber = false;
+        for (double v : values) {
+            if (!IsValidValue(v))
+                continue;
+            ++range.validCount;
+            if (std::isnan(v)) {
+                range.anyNaN = true;
+                continue;
+            }
+            range.lowest = anyNumber ? std::min(range.lowest, v) : v;
+            range.highest = anyNumber ? std::max(range.highest, v) : v;
+            anyNumber = true;
+        }
+        double want = 0;
+        ASSERT_EQ(ComputeMode(c.size, values.data(), &want), 0u);
+        if (range.validCount > 0 && !range.anyNaN) {
+            EXPECT_EQ(ModeBits(want), ModeBits(PlainMode(values)));
+        }
+        ModeValueRange otherZeros = range;
+        if (otherZeros.lowest == 0.0)
+            otherZeros.lowest = -otherZeros.lowest;
+        if (otherZeros.highest == 0.0)
+            otherZeros.highest = -otherZeros.highest;
+        for (const ModeValueRange& given : {range, otherZeros}) {
+            double mode = -1;
+            ASSERT_EQ(ComputeModeInRange(c.size, values.data(), given, &mode), 0u);
+            EXPECT_EQ(ModeBits(mode), ModeBits(want));
+        }
+    }
+
+    // Counts that cannot be, and nothing to read or write.
+    const double values[] = {1.0, 2.0};
+    ModeValueRange tooMany;
+    tooMany.validCount = 3;
+    tooMany.lowest = 1.0;
+    tooMany.highest = 2.0;
+    double mode = 0;
+    EXPECT_EQ(ComputeModeInRange(2, values, tooMany, &mode), 0x87200002u);
+    EXPECT_EQ(mode, kUnsetInvalid);
+    EXPECT_EQ(ComputeModeInRange(0, values, ModeValueRange{}, &mode), 0x87200002u);
+    EXPECT_EQ(ComputeModeInRange(2, nullptr, tooMany, &mode), 0x87200001u);
+    EXPECT_EQ(ComputeModeInRange(2, values, tooMany, nullptr), 0x87200001u);
 }
 
 TEST(Capability, IndicesFromLimitsAndSubgroups)
