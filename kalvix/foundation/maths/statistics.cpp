@@ -790,35 +790,31 @@ MathResult NormalDensity(double mean, double sigma, double x, double* density)
 
 MathResult ComputeMode(int n, const double* values, double* mode)
 {
-    if (!mode)
-        return GeneralCode(kMathNullPointer);
-    *mode = GetNotSetValue();
-    if (!values)
-        return GeneralCode(kMathNullPointer);
-    if (n < 1)
-        return GeneralCode(kMathBadCount);
-    // The valid values, their range and whether a NaN is among them: the
-    // range in four lanes that do not wait for each other.
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    double lows[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
-    double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
     ModeValueRange range;
-    for (int i = 0; i < n; ++i) {
-        const double v = values[i];
-        if (!IsValidValue(v))
-            continue;
-        ++range.validCount;
-        if (std::isnan(v)) {
-            range.anyNaN = true;
-            continue;
+    if (mode && values && n >= 1) {
+        // The valid values, their range and whether a NaN is among them: the
+        // range in four lanes that do not wait for each other.
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        double lows[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
+        double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
+        for (int i = 0; i < n; ++i) {
+            const double v = values[i];
+            if (!IsValidValue(v))
+                continue;
+            ++range.validCount;
+            if (std::isnan(v)) {
+                range.anyNaN = true;
+                continue;
+            }
+            double& low = lows[i & 3];
+            double& high = highs[i & 3];
+            low = v < low ? v : low;
+            high = v > high ? v : high;
         }
-        double& low = lows[i & 3];
-        double& high = highs[i & 3];
-        low = v < low ? v : low;
-        high = v > high ? v : high;
+        range.lowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+        range.highest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
     }
-    range.lowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
-    range.highest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    // The arguments are checked there.
     return ComputeModeInRange(n, values, range, mode);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace statistics_test {
@@ -430,18 +431,16 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
         for (int i = 0; i < c.size; ++i)
             values[static_cast<size_t>(i)] = c.value(i);
         ModeValueRange range;
-        bool anyNumber = false;
-        for (double v : values) {
-            if (!IsValidValue(v))
-                continue;
-            ++range.validCount;
-            if (std::isnan(v)) {
-                range.anyNaN = true;
-                continue;
-            }
-            range.lowest = anyNumber ? std::min(range.lowest, v) : v;
-            range.highest = anyNumber ? std::max(range.highest, v) : v;
-            anyNumber = true;
+        std::vector<double> numbers;
+        std::copy_if(values.begin(), values.end(), std::back_inserter(numbers), IsValidValue);
+        range.validCount = static_cast<int>(numbers.size());
+        range.anyNaN = std::any_of(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); });
+        numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); }),
+                      numbers.end());
+        if (!numbers.empty()) {
+            const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
+            range.lowest = *lowest;
+            range.highest = *highest;
         }
         double want = 0;
         ASSERT_EQ(ComputeMode(c.size, values.data(), &want), 0u);
