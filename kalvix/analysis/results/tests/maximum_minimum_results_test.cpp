@@ -302,7 +302,8 @@ TEST(MaximumMinimumResults, LongTracesGiveWhatOneScanGives)
 
 // The mode of an entry is the one of every reading in the window, whether
 // the trace is short, spans several stretches of the scan or is long enough
-// to be sorted in parts. Unset readings and NaNs are no samples; a negative
+// to be sorted in parts, and the standard deviation is the same with the
+// mode or without. Unset readings and NaNs are no samples; a negative
 // invalid reading is one (a temperature trace keeps it for the mode to leave
 // out).
 TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
@@ -352,6 +353,19 @@ TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
         std::memcpy(&bits[0], &mode, sizeof mode);
         std::memcpy(&bits[1], &want, sizeof want);
         EXPECT_EQ(bits[0], bits[1]) << mode << " against " << want;
+
+        // The standard deviation, whose sums the mode takes on its way, is
+        // the one calculated without the mode, to the bit.
+        const double deviation = e->GetStandardDeviation();
+        const double mean = e->GetMean();
+        ASSERT_EQ(f.Calculate(kAllItems & ~0x20u), 1);
+        const CMaximumMinimumResult* alone = f.results()->GetResult(2, 0);
+        ASSERT_NE(alone, nullptr);
+        const double deviationAlone = alone->GetStandardDeviation();
+        std::memcpy(&bits[0], &deviation, sizeof deviation);
+        std::memcpy(&bits[1], &deviationAlone, sizeof deviationAlone);
+        EXPECT_EQ(bits[0], bits[1]) << deviation << " against " << deviationAlone;
+        EXPECT_EQ(mean, alone->GetMean());
     }
 }
 

@@ -395,7 +395,8 @@ std::uint64_t ModeBits(double value)
 // A caller that has read the values already hands their range over: the
 // mode is ComputeMode's to the bit on every path (few values, keys, keys in
 // parts, the comparison sort when a NaN is there, nothing valid), whichever
-// sign a zero as the lowest or highest value has.
+// sign a zero as the lowest or highest value has; sums it asks for on the
+// way are a plain pass's on every path.
 TEST(Mode, AHandedOverRangeGivesComputeModesValue)
 {
     ModeNoise next{31};
@@ -457,6 +458,26 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
             ASSERT_EQ(ComputeModeInRange(c.size, values.data(), given, &mode), 0u);
             EXPECT_EQ(ModeBits(mode), ModeBits(want));
         }
+        // Sums taken on the way are those of a plain pass, to the bit, and
+        // leave the mode as it is.
+        ModeSideSums sums;
+        sums.center = 101.25;
+        sums.factor = 1.0 / 3.0;
+        double plainSum = 0.0;
+        double plainSquares = 0.0;
+        for (double v : values) {
+            if (!IsValidValue(v))
+                continue;
+            const double scaled = (v - sums.center) * sums.factor;
+            plainSum += scaled;
+            plainSquares += scaled * scaled;
+        }
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums), 0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(want));
+        EXPECT_TRUE(sums.taken);
+        EXPECT_EQ(ModeBits(sums.sum), ModeBits(plainSum));
+        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(plainSquares));
     }
 
     // Counts that cannot be, and nothing to read or write.
@@ -471,6 +492,9 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
     EXPECT_EQ(ComputeModeInRange(0, values, ModeValueRange{}, &mode), 0x87200002u);
     EXPECT_EQ(ComputeModeInRange(2, nullptr, tooMany, &mode), 0x87200001u);
     EXPECT_EQ(ComputeModeInRange(2, values, tooMany, nullptr), 0x87200001u);
+    ModeSideSums sums;
+    EXPECT_EQ(ComputeModeInRange(2, values, tooMany, &mode, &sums), 0x87200002u);
+    EXPECT_FALSE(sums.taken);
 }
 
 TEST(Capability, IndicesFromLimitsAndSubgroups)
