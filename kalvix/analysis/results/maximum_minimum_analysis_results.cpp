@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -77,18 +78,26 @@ struct MaxMinWindowScan
     bool thresholdReached = false;
     long long thresholdTime = 0;
     // Of the valid values kept, in the order kept: their sum and count and
-    // the largest (the first of equal ones).
+    // the largest (the first of equal ones); and for the mode, whether a NaN
+    // is among them and the lowest and highest of the others.
     double keptSum = 0.0;
     int keptCount = 0;
     double keptLargest = -kLargestDouble;
+    bool keptNaN = false;
+    double keptLowest = std::numeric_limits<double>::infinity();
+    double keptHighest = -std::numeric_limits<double>::infinity();
 };
 
-// Adds the kept values' valid ones to the scan's sum, count and largest.
+// Adds the kept values' valid ones to the scan's sum, count, largest, range
+// and NaN flag.
 void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t count)
 {
     double sum = scan.keptSum;
     int valid = scan.keptCount;
     double largest = scan.keptLargest;
+    double lowest = scan.keptLowest;
+    double highest = scan.keptHighest;
+    bool nan = scan.keptNaN;
     for (std::size_t i = 0; i < count; ++i) {
         const double value = values[i];
         if (!IsValidValue(value))
@@ -96,11 +105,18 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
         sum += value;
         if (valid == 0 || value > largest)
             largest = value;
+        // A NaN takes no part in the range.
+        lowest = value < lowest ? value : lowest;
+        highest = value > highest ? value : highest;
+        nan |= value != value;
         ++valid;
     }
     scan.keptSum = sum;
     scan.keptCount = valid;
     scan.keptLargest = largest;
+    scan.keptLowest = lowest;
+    scan.keptHighest = highest;
+    scan.keptNaN = nan;
 }
 
 // The first index of first..last holding the highest (Highest) or lowest
@@ -310,36 +326,51 @@ bool MaxMinMean(const MaxMinWindowScan& scan, double& mean)
     return true;
 }
 
+// The mean of the valid values and the scale of their deviations from it
+// (the largest one) as ComputeStdDevAndMean takes them: false when there is
+// no standard deviation, a scale of 0 when it is 0.
+bool MaxMinDeviationScale(const MaxMinWindowScan& scan, std::size_t size, double& mean, double& scale)
+{
+    if (size < 2 || !MaxMinMean(scan, mean))
+        return false;
+    // Subtracting the mean keeps the order, so the largest deviation is the
+    // largest value's.
+    scale = scan.keptLargest - mean;
+    if (IsEqualDouble(scale, 0.0, true)) {
+        scale = 0.0;
+        return true;
+    }
+    return IsValidValue(scale);
+}
+
 // The sample standard deviation and mean of the valid values, computed as
 // ComputeStdDevAndMean does (deviations from the mean scaled by the largest
 // one), with the same result to the last bit but in two passes and no
-// copies.
+// copies. sums, when taken, hold the scaled deviations' sums already.
 bool MaxMinStandardDeviation(const MaxMinWindowScan& scan, const std::vector<double>& values, double& deviation,
-                             double& mean)
+                             double& mean, const ModeSideSums& sums)
 {
-    if (values.size() < 2 || !MaxMinMean(scan, mean))
+    double scale = 0.0;
+    if (!MaxMinDeviationScale(scan, values.size(), mean, scale))
         return false;
-    const double largest = scan.keptLargest;
-    // Subtracting the mean keeps the order, so the largest deviation is the
-    // largest value's.
-    const double scale = largest - mean;
-    if (IsEqualDouble(scale, 0.0, true)) {
+    if (scale == 0.0) {
         deviation = 0.0;
         return true;
     }
-    if (!IsValidValue(scale))
-        return false;
-    const double factor = 1.0 / scale;
-    double s1 = 0.0;
-    double s2 = 0.0;
-    int k = 0;
-    for (const double value : values) {
-        if (!IsValidValue(value))
-            continue;
-        const double scaled = (value - mean) * factor;
-        s1 += scaled;
-        s2 += scaled * scaled;
-        ++k;
+    double s1 = sums.sum;
+    double s2 = sums.sumOfSquares;
+    int k = scan.keptCount;
+    if (!sums.taken) {
+        const double factor = 1.0 / scale;
+        k = 0;
+        for (const double value : values) {
+            if (!IsValidValue(value))
+                continue;
+            const double scaled = (value - mean) * factor;
+            s1 += scaled;
+            s2 += scaled * scaled;
+            ++k;
+        }
     }
     if (k < 2)
         return false;
@@ -359,20 +390,42 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
                      unsigned items, bool live, bool difference, double nominal)
 {
     using Results = CMaximumMinimumAnalysisResults;
+    const bool wantDeviation = !live && (items & Results::flagStandardDeviation);
+    const bool wantMode = !live && (items & Results::flagMode);
+    // With the mode asked too, the standard deviation's sums are taken while
+    // the mode reads the values.
+    ModeSideSums sums;
+    double scaleMean = 0.0;
+    double scale = 0.0;
+    const bool sumsWithMode = wantDeviation && wantMode && MaxMinDeviationScale(scan, buffer.size(), scaleMean, scale)
+                              && scale != 0.0;
+    if (sumsWithMode) {
+        sums.center = scaleMean;
+        sums.factor = 1.0 / scale;
+    }
+    double mode = 0.0;
+    bool modeComputed = true;
+    if (wantMode) {
+        // The scan has read every kept value: the mode needs no pass of its
+        // own to find their range.
+        ModeValueRange range;
+        range.validCount = scan.keptCount;
+        range.anyNaN = scan.keptNaN;
+        range.lowest = scan.keptLowest;
+        range.highest = scan.keptHighest;
+        modeComputed = ComputeModeInRange(static_cast<int>(buffer.size()), buffer.data(), range, &mode,
+                                          sumsWithMode ? &sums : nullptr) == kMathOk;
+    }
     double mean = 0.0;
     double deviation = 0.0;
     bool meanComputed = true;
     bool deviationComputed = true;
     if (items & Results::flagStandardDeviation) {
-        meanComputed = deviationComputed = !live && MaxMinStandardDeviation(scan, buffer, deviation, mean);
+        meanComputed = deviationComputed = wantDeviation && MaxMinStandardDeviation(scan, buffer, deviation, mean, sums);
     } else if (items & Results::flagMean) {
         deviationComputed = false;
         meanComputed = !live && MaxMinMean(scan, mean);
     }
-    double mode = 0.0;
-    bool modeComputed = true;
-    if (!live && (items & Results::flagMode))
-        modeComputed = ComputeMode(static_cast<int>(buffer.size()), buffer.data(), &mode) == kMathOk;
     const bool deviations = (items & Results::flagDeviation) != 0;
     if (scan.maximumFound) {
         entry.SetMaximum(scan.maximum);

@@ -170,10 +170,10 @@ void StatisticsSortEqualKeys(const std::uint32_t* keys, double* sorted, double* 
 // False when the range is too narrow for the keys.
 constexpr double kStatisticsKeyTop = 268435455.0;
 
-template <bool kCountLow>
+template <bool kCountLow, bool kSums>
 bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
                         std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
-                        std::uint32_t lowMask)
+                        std::uint32_t lowMask, ModeSideSums* sums)
 {
     const double scale = kStatisticsKeyTop / (hi - lo);
     if (!std::isfinite(scale) || !(scale > 0))
@@ -182,10 +182,31 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
         const double place = (v - lo) * scale;
         return place >= kStatisticsKeyTop ? 0xFFFFFFFu : static_cast<std::uint32_t>(place);
     };
+    // The caller's sums wait on each other value by value; they go along
+    // with the keys, which do not.
+    double sum = 0.0;
+    double sumOfSquares = 0.0;
+    double center = 0.0;
+    double factor = 1.0;
+    if constexpr (kSums) {
+        sum = sums->sum;
+        sumOfSquares = sums->sumOfSquares;
+        center = sums->center;
+        factor = sums->factor;
+    }
+    auto addToSums = [&](double v) {
+        if constexpr (kSums) {
+            const double scaled = (v - center) * factor;
+            sum += scaled;
+            sumOfSquares += scaled * scaled;
+        }
+    };
     int i = 0;
     for (; i + 1 < n; i += 2) {
         const std::uint32_t even = keyOf(values[i]);
         const std::uint32_t odd = keyOf(values[i + 1]);
+        addToSums(values[i]);
+        addToSums(values[i + 1]);
         keys[i] = even;
         keys[i + 1] = odd;
         if constexpr (kCountLow) {
@@ -197,6 +218,7 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
+        addToSums(values[i]);
         keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
@@ -204,6 +226,11 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     }
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
+    if constexpr (kSums) {
+        sums->sum = sum;
+        sums->sumOfSquares = sumOfSquares;
+        sums->taken = true;
+    }
     return true;
 }
 
@@ -316,7 +343,7 @@ void StatisticsRunsOfPart(std::uint32_t* keysIn, double* spare, std::uint32_t* k
 // values as spare does; keys holds 2 n keys. False when the range is too
 // narrow for the keys.
 bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* spare,
-                                 double* scratch, std::uint32_t* keys, double* mode)
+                                 double* scratch, std::uint32_t* keys, double* mode, ModeSideSums* sums)
 {
     constexpr int kTopShift = 20;
     constexpr std::uint32_t kParts = 256;
@@ -326,7 +353,10 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     std::uint32_t* const parts = counts.data();
     std::uint32_t* const partsOdd = parts + kParts;
     std::uint32_t* const passCounts = partsOdd + kParts;
-    if (!StatisticsTakeKeys<false>(values, n, lo, hi, keysIn, kTopShift, kParts, parts, partsOdd, nullptr, 0))
+    if (!(sums ? StatisticsTakeKeys<false, true>(values, n, lo, hi, keysIn, kTopShift, kParts, parts, partsOdd,
+                                                   nullptr, 0, sums)
+               : StatisticsTakeKeys<false, false>(values, n, lo, hi, keysIn, kTopShift, kParts, parts, partsOdd,
+                                                  nullptr, 0, nullptr)))
         return false;
     std::uint32_t sum = 0;
     for (std::uint32_t d = 0; d < kParts; ++d) {
@@ -356,7 +386,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
 // holds n values, keys 2 n keys. False when the range is too narrow for the
 // keys.
 bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, double* sorted, double* spare,
-                          std::uint32_t* keys)
+                          std::uint32_t* keys, ModeSideSums* sums)
 {
     constexpr int kBits = 14;
     constexpr std::uint32_t kDigits = 1u << kBits;
@@ -367,7 +397,10 @@ bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, dou
     std::uint32_t* const low = counts.data();
     std::uint32_t* const high = low + kDigits;
     std::uint32_t* const highOdd = high + kDigits;
-    if (!StatisticsTakeKeys<true>(values, n, lo, hi, keysIn, kBits, kDigits, high, highOdd, low, kMask))
+    if (!(sums ? StatisticsTakeKeys<true, true>(values, n, lo, hi, keysIn, kBits, kDigits, high, highOdd, low, kMask,
+                                                  sums)
+               : StatisticsTakeKeys<true, false>(values, n, lo, hi, keysIn, kBits, kDigits, high, highOdd, low, kMask,
+                                                 nullptr)))
         return false;
     for (std::uint32_t* c : {low, high}) {
         std::uint32_t sum = 0;
@@ -790,6 +823,39 @@ MathResult NormalDensity(double mean, double sigma, double x, double* density)
 
 MathResult ComputeMode(int n, const double* values, double* mode)
 {
+    ModeValueRange range;
+    if (mode && values && n >= 1) {
+        // The valid values, their range and whether a NaN is among them: the
+        // range in four lanes that do not wait for each other.
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        double lows[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
+        double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
+        for (int i = 0; i < n; ++i) {
+            const double v = values[i];
+            if (!IsValidValue(v))
+                continue;
+            ++range.validCount;
+            if (std::isnan(v)) {
+                range.anyNaN = true;
+                continue;
+            }
+            double& low = lows[i & 3];
+            double& high = highs[i & 3];
+            low = v < low ? v : low;
+            high = v > high ? v : high;
+        }
+        range.lowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+        range.highest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    }
+    // The arguments are checked there.
+    return ComputeModeInRange(n, values, range, mode);
+}
+
+namespace {
+
+MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRange& range, double* mode,
+                                 ModeSideSums* sums)
+{
     if (!mode)
         return GeneralCode(kMathNullPointer);
     *mode = GetNotSetValue();
@@ -797,31 +863,14 @@ MathResult ComputeMode(int n, const double* values, double* mode)
         return GeneralCode(kMathNullPointer);
     if (n < 1)
         return GeneralCode(kMathBadCount);
-    // The valid values, their range and whether a NaN is among them: the
-    // range in four lanes that do not wait for each other.
-    int k = 0;
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    double lows[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
-    double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
-    bool ordinary = true;
-    for (int i = 0; i < n; ++i) {
-        const double v = values[i];
-        if (!IsValidValue(v))
-            continue;
-        ++k;
-        if (std::isnan(v)) {
-            ordinary = false;
-            continue;
-        }
-        double& low = lows[i & 3];
-        double& high = highs[i & 3];
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-    }
-    if (k == 0)
+    const int k = range.validCount;
+    if (k <= 0)
         return kMathOk;
-    const double lo = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
-    const double hi = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    if (k > n)
+        return GeneralCode(kMathBadCount);
+    const bool ordinary = !range.anyNaN;
+    const double lo = range.lowest;
+    const double hi = range.highest;
     if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode))
         return kMathOk;
     // Any sort gives the same ordered values; without a NaN among them keys
@@ -846,9 +895,9 @@ MathResult ComputeMode(int n, const double* values, double* mode)
         // they are sorted and their runs taken part by part.
         constexpr int kInPartsFrom = 1 << 18;
         if (k >= kInPartsFrom
-            && StatisticsModeByKeysInParts(valid, k, lo, hi, spare.get(), sorted.get(), keys.get(), mode))
+            && StatisticsModeByKeysInParts(valid, k, lo, hi, spare.get(), sorted.get(), keys.get(), mode, sums))
             return kMathOk;
-        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted.get(), spare.get(), keys.get())) {
+        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted.get(), spare.get(), keys.get(), sums)) {
             if (valid != sorted.get())
                 std::memcpy(sorted.get(), valid, sizeof(double) * static_cast<std::size_t>(k));
             StatisticsRadixSort(sorted.get(), spare.get(), k, lo, hi, 0);
@@ -862,6 +911,29 @@ MathResult ComputeMode(int n, const double* values, double* mode)
     // valid here).
     *mode = StatisticsModeOfSorted(sorted.get(), k);
     return kMathOk;
+}
+
+}  // namespace
+
+MathResult ComputeModeInRange(int n, const double* values, const ModeValueRange& range, double* mode,
+                              ModeSideSums* sums)
+{
+    const MathResult rc = StatisticsModeInRange(n, values, range, mode, sums);
+    if (rc != kMathOk || !sums || sums->taken)
+        return rc;
+    double sum = sums->sum;
+    double sumOfSquares = sums->sumOfSquares;
+    for (int i = 0; i < n; ++i) {
+        if (!IsValidValue(values[i]))
+            continue;
+        const double scaled = (values[i] - sums->center) * sums->factor;
+        sum += scaled;
+        sumOfSquares += scaled * scaled;
+    }
+    sums->sum = sum;
+    sums->sumOfSquares = sumOfSquares;
+    sums->taken = true;
+    return rc;
 }
 
 // ---------------------------------------------------------------------------

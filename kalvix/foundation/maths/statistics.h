@@ -35,6 +35,34 @@ MathResult ComputeOverallStdDev(int m, int n, const double* const* rows, double*
 MathResult NormalDensity(double mean, double sigma, double x, double* density);
 // The most frequent valid value; the smallest among equally frequent ones.
 MathResult ComputeMode(int n, const double* values, double* mode);
+// What ComputeMode first finds out about its values, for a caller that has
+// already read every one of them: how many are valid, whether a NaN is among
+// them, and the lowest and highest of the valid ones that are numbers (either
+// zero when both are there). Lowest and highest count only when there is a
+// valid number and no NaN.
+struct ModeValueRange
+{
+    int validCount = 0;
+    bool anyNaN = false;
+    double lowest = 0.0;
+    double highest = 0.0;
+};
+// Sums a caller wants of the valid values, in their order: of
+// (value - center) * factor and of its square. The mode takes them while it
+// reads the values for itself, or in a pass of its own when its way to the
+// mode does not read them so; taken tells that they were.
+struct ModeSideSums
+{
+    double center = 0.0;
+    double factor = 1.0;
+    double sum = 0.0;
+    double sumOfSquares = 0.0;
+    bool taken = false;
+};
+// ComputeMode of values the range describes exactly, without a pass of its
+// own to find it; sums, when given, are taken on the way.
+MathResult ComputeModeInRange(int n, const double* values, const ModeValueRange& range, double* mode,
+                              ModeSideSums* sums = nullptr);
 
 // Process capability against the specification limits upper and lower.
 MathResult ComputeCp(double upper, double lower, double sigma, double* cp);

@@ -15,12 +15,16 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/foundation/maths/statistics.h"
 #include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 namespace maximum_minimum_results_test {
@@ -293,6 +297,75 @@ TEST(MaximumMinimumResults, LongTracesGiveWhatOneScanGives)
         // The short probes never reach 85.
         const int firstCrossing = std::min({c.crossingAt, c.highAt[0], c.highAt[1]});
         EXPECT_EQ(r->GetThresholdTime(0).GetMilliseconds(), 1000LL * firstCrossing);
+    }
+}
+
+// The mode of an entry is the one of every reading in the window, whether
+// the trace is short, spans several stretches of the scan or is long enough
+// to be sorted in parts, and the standard deviation is the same with the
+// mode or without. Unset readings and NaNs are no samples; a negative
+// invalid reading is one (a temperature trace keeps it for the mode to leave
+// out).
+TEST(MaximumMinimumResults, TheModeIsTheOneOfTheWindowsReadings)
+{
+    const double nan = std::nan("");
+    std::uint64_t state = 5;
+    auto noise = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    struct Case {
+        const char* name;
+        int count;
+        std::function<double(int)> value;
+    } cases[] = {
+        {"two values", 2, [](int i) { return i == 0 ? 30.5 : 20.0; }},
+        {"all equal", 9, [](int) { return 42.0; }},
+        {"a tie, the larger pair first", 6, [](int i) { return i < 2 ? 90.0 : i < 4 ? 10.0 : 50.0 + i; }},
+        {"unset and negative invalid readings among them", 20000,
+         [&](int i) {
+             return i % 13 == 0 ? (i % 2 ? kUnsetValue : -kUnsetInvalid) : i % 50 == 1 ? 77.5 : 25.0 + noise() * 200.0;
+         }},
+        {"few distinct readings, invalid ones among them", 20000,
+         [&](int i) { return i % 13 == 0 ? -kUnsetInvalid : std::round(noise() * 4000) / 16; }},
+        {"a NaN before the one reading", 2, [&](int i) { return i == 0 ? nan : 5.0; }},
+        {"a NaN among them", 20000, [&](int i) { return i == 9000 ? nan : 25.0 + noise() * 200.0; }},
+        {"zeros of both signs at the bottom", 3 * 8192 + 37,
+         [&](int i) { return i % 500 == 0 ? (i % 1000 == 0 ? -0.0 : 0.0) : 1.0 + noise(); }},
+        {"a survey's length of noisy readings", 280000,
+         [&](int i) { return i % 1001 == 0 ? kUnsetValue : 25.0 + 205.0 * std::sin(i * 5e-6) + noise() * 0.4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<size_t>(c.count));
+        for (int i = 0; i < c.count; ++i)
+            values[static_cast<size_t>(i)] = c.value(i);
+        MaxMinRun f(false);
+        f.run.AddProbeResult(MakeTrace(3, values));
+        f.run.UpdateFullZoom();
+        ASSERT_EQ(f.Calculate(), 1);
+        const CMaximumMinimumResult* e = f.results()->GetResult(2, 0);
+        ASSERT_NE(e, nullptr);
+        double want = 0;
+        ASSERT_EQ(ComputeMode(c.count, values.data(), &want), 0u);
+        const double mode = e->GetMode();
+        std::uint64_t bits[2];
+        std::memcpy(&bits[0], &mode, sizeof mode);
+        std::memcpy(&bits[1], &want, sizeof want);
+        EXPECT_EQ(bits[0], bits[1]) << mode << " against " << want;
+
+        // The standard deviation, whose sums the mode takes on its way, is
+        // the one calculated without the mode, to the bit.
+        const double deviation = e->GetStandardDeviation();
+        const double mean = e->GetMean();
+        ASSERT_EQ(f.Calculate(kAllItems & ~0x20u), 1);
+        const CMaximumMinimumResult* alone = f.results()->GetResult(2, 0);
+        ASSERT_NE(alone, nullptr);
+        const double deviationAlone = alone->GetStandardDeviation();
+        std::memcpy(&bits[0], &deviation, sizeof deviation);
+        std::memcpy(&bits[1], &deviationAlone, sizeof deviationAlone);
+        EXPECT_EQ(bits[0], bits[1]) << deviation << " against " << deviationAlone;
+        EXPECT_EQ(mean, alone->GetMean());
     }
 }
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace statistics_test {
@@ -381,6 +383,118 @@ TEST(Mode, SortingInPartsGivesThePlainDefinitionsValueToTheBit)
         EXPECT_EQ(mode, want);
         EXPECT_EQ(std::signbit(mode), std::signbit(want));
     }
+}
+
+std::uint64_t ModeBits(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A caller that has read the values already hands their range over: the
+// mode is ComputeMode's to the bit on every path (few values, keys, keys in
+// parts, the comparison sort when a NaN is there, nothing valid), whichever
+// sign a zero as the lowest or highest value has; sums it asks for on the
+// way are a plain pass's on every path.
+TEST(Mode, AHandedOverRangeGivesComputeModesValue)
+{
+    ModeNoise next{31};
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        int size;
+        std::function<double(int)> value;
+    } cases[] = {
+        {"one value", 1, [](int) { return 5.0; }},
+        {"two values", 2, [](int i) { return i == 0 ? 3.5 : -2.0; }},
+        {"all equal", 1000, [](int) { return 17.0; }},
+        {"a tie of two pairs, the larger first", 4, [](int i) { return i < 2 ? 9.0 : -9.0; }},
+        {"invalid values among them", 5000,
+         [&](int i) { return i % 7 == 0 ? kUnsetValue : i % 11 == 0 ? -kUnsetInvalid : std::floor(next() * 800) / 8; }},
+        {"only invalid values", 10, [](int) { return kUnsetValue; }},
+        {"a NaN before the one number", 2, [&](int i) { return i == 0 ? nan : 5.0; }},
+        {"a NaN among them", 5000, [&](int i) { return i == 1234 ? nan : std::round(next() * 100) / 4; }},
+        {"a NaN first among noise", 5000, [&](int i) { return i == 0 ? nan : 25.0 + next(); }},
+        {"only NaNs and invalid values", 6, [&](int i) { return i % 2 ? nan : kUnsetValue; }},
+        {"zeros of both signs at the bottom", 3000,
+         [&](int i) { return i % 300 == 0 ? (i % 600 == 0 ? -0.0 : 0.0) : 1.0 + next(); }},
+        {"zeros of both signs at the top", 3000,
+         [&](int i) { return i % 300 == 0 ? (i % 600 == 0 ? 0.0 : -0.0) : -1.0 - next(); }},
+        {"zeros of both signs only", 40, [](int i) { return i % 3 ? 0.0 : -0.0; }},
+        {"noise sorted by keys", 50000, [&](int) { return 25.0 + 200.0 * next(); }},
+        {"a survey's length sorted in parts, invalid values among them", 300000,
+         [&](int i) { return i % 97 == 0 ? kUnsetValue : 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<size_t>(c.size));
+        for (int i = 0; i < c.size; ++i)
+            values[static_cast<size_t>(i)] = c.value(i);
+        ModeValueRange range;
+        std::vector<double> numbers;
+        std::copy_if(values.begin(), values.end(), std::back_inserter(numbers), IsValidValue);
+        range.validCount = static_cast<int>(numbers.size());
+        range.anyNaN = std::any_of(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); });
+        numbers.erase(std::remove_if(numbers.begin(), numbers.end(), [](double v) { return std::isnan(v); }),
+                      numbers.end());
+        if (!numbers.empty()) {
+            const auto [lowest, highest] = std::minmax_element(numbers.begin(), numbers.end());
+            range.lowest = *lowest;
+            range.highest = *highest;
+        }
+        double want = 0;
+        ASSERT_EQ(ComputeMode(c.size, values.data(), &want), 0u);
+        if (range.validCount > 0 && !range.anyNaN) {
+            EXPECT_EQ(ModeBits(want), ModeBits(PlainMode(values)));
+        }
+        ModeValueRange otherZeros = range;
+        if (otherZeros.lowest == 0.0)
+            otherZeros.lowest = -otherZeros.lowest;
+        if (otherZeros.highest == 0.0)
+            otherZeros.highest = -otherZeros.highest;
+        for (const ModeValueRange& given : {range, otherZeros}) {
+            double mode = -1;
+            ASSERT_EQ(ComputeModeInRange(c.size, values.data(), given, &mode), 0u);
+            EXPECT_EQ(ModeBits(mode), ModeBits(want));
+        }
+        // Sums taken on the way are those of a plain pass, to the bit, and
+        // leave the mode as it is.
+        ModeSideSums sums;
+        sums.center = 101.25;
+        sums.factor = 1.0 / 3.0;
+        double plainSum = 0.0;
+        double plainSquares = 0.0;
+        for (double v : values) {
+            if (!IsValidValue(v))
+                continue;
+            const double scaled = (v - sums.center) * sums.factor;
+            plainSum += scaled;
+            plainSquares += scaled * scaled;
+        }
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums), 0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(want));
+        EXPECT_TRUE(sums.taken);
+        EXPECT_EQ(ModeBits(sums.sum), ModeBits(plainSum));
+        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(plainSquares));
+    }
+
+    // Counts that cannot be, and nothing to read or write.
+    const double values[] = {1.0, 2.0};
+    ModeValueRange tooMany;
+    tooMany.validCount = 3;
+    tooMany.lowest = 1.0;
+    tooMany.highest = 2.0;
+    double mode = 0;
+    EXPECT_EQ(ComputeModeInRange(2, values, tooMany, &mode), 0x87200002u);
+    EXPECT_EQ(mode, kUnsetInvalid);
+    EXPECT_EQ(ComputeModeInRange(0, values, ModeValueRange{}, &mode), 0x87200002u);
+    EXPECT_EQ(ComputeModeInRange(2, nullptr, tooMany, &mode), 0x87200001u);
+    EXPECT_EQ(ComputeModeInRange(2, values, tooMany, nullptr), 0x87200001u);
+    ModeSideSums sums;
+    EXPECT_EQ(ComputeModeInRange(2, values, tooMany, &mode, &sums), 0x87200002u);
+    EXPECT_FALSE(sums.taken);
 }
 
 TEST(Capability, IndicesFromLimitsAndSubgroups)
