@@ -13,6 +13,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -155,37 +156,43 @@ struct StepExtremes
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The vector loop of PeakDifferenceStretch::Take four steps at a time, for
-// processors with AVX2 (checked when the program runs). Returns the first
-// step it left to the caller.
-__attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* values, double key, bool stored, int count,
-                                                          double* taken, double* minimum, double* minimumKey,
-                                                          double* maximum, double* maximumKey)
+// The vector loop of PeakDifferenceStretch::Take four steps at a time over
+// the values of Probes probes (in their order), for processors with AVX2
+// (checked when the program runs): each step's columns are read and
+// written once for all of them. Returns the first step it left to the
+// caller.
+template <int Probes>
+__attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* values, bool stored, int count,
+                                                          double* taken, double* minimum, double* maximum)
 {
     const __m256d invalid = _mm256_set1_pd(kUnsetInvalid);
     const __m256d negativeInvalid = _mm256_set1_pd(-kUnsetInvalid);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d keys = _mm256_set1_pd(key);
     const __m256d noReading = _mm256_set1_pd(stored ? kSampleNoReading : kLargestDouble);
     const __m256d noNumber = stored ? _mm256_castsi256_pd(_mm256_set1_epi32(-1)) : zero;
     int from = 0;
     for (; from + 4 <= count; from += 4) {
-        const __m256d value = _mm256_loadu_pd(values + from);
-        const __m256d low = _mm256_load_pd(minimum + from);
-        const __m256d high = _mm256_load_pd(maximum + from);
-        const __m256d counted = _mm256_load_pd(taken + from);
-        __m256d out = _mm256_or_pd(_mm256_cmp_pd(value, invalid, _CMP_GE_OQ),
-                                   _mm256_cmp_pd(value, negativeInvalid, _CMP_LE_OQ));
-        out = _mm256_or_pd(out, _mm256_and_pd(noNumber, _mm256_cmp_pd(value, noReading, _CMP_NLT_UQ)));
-        const __m256d first = _mm256_cmp_pd(counted, zero, _CMP_EQ_OQ);
-        const __m256d lower = _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, low, _CMP_LT_OQ)));
-        const __m256d higher = _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, high, _CMP_GT_OQ)));
-        _mm256_store_pd(minimum + from, _mm256_blendv_pd(low, value, lower));
-        _mm256_store_pd(minimumKey + from, _mm256_blendv_pd(_mm256_load_pd(minimumKey + from), keys, lower));
-        _mm256_store_pd(maximum + from, _mm256_blendv_pd(high, value, higher));
-        _mm256_store_pd(maximumKey + from, _mm256_blendv_pd(_mm256_load_pd(maximumKey + from), keys, higher));
-        _mm256_store_pd(taken + from, _mm256_add_pd(counted, _mm256_andnot_pd(out, one)));
+        __m256d low = _mm256_load_pd(minimum + from);
+        __m256d high = _mm256_load_pd(maximum + from);
+        __m256d counted = _mm256_load_pd(taken + from);
+        for (int p = 0; p < Probes; ++p) {
+            const __m256d value = _mm256_loadu_pd(values[p] + from);
+            __m256d out = _mm256_or_pd(_mm256_cmp_pd(value, invalid, _CMP_GE_OQ),
+                                       _mm256_cmp_pd(value, negativeInvalid, _CMP_LE_OQ));
+            out = _mm256_or_pd(out, _mm256_and_pd(noNumber, _mm256_cmp_pd(value, noReading, _CMP_NLT_UQ)));
+            const __m256d first = _mm256_cmp_pd(counted, zero, _CMP_EQ_OQ);
+            const __m256d lower =
+                _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, low, _CMP_LT_OQ)));
+            const __m256d higher =
+                _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, high, _CMP_GT_OQ)));
+            low = _mm256_blendv_pd(low, value, lower);
+            high = _mm256_blendv_pd(high, value, higher);
+            counted = _mm256_add_pd(counted, _mm256_andnot_pd(out, one));
+        }
+        _mm256_store_pd(minimum + from, low);
+        _mm256_store_pd(maximum + from, high);
+        _mm256_store_pd(taken + from, counted);
     }
     return from;
 }
@@ -198,19 +205,32 @@ const bool kPeakDifferenceWide = [] {
 }();
 #endif
 
+// Whether a value of a probe takes part in a step's extremes. Stored
+// samples (stored) hold no value where they are not below
+// kSampleNoReading.
+inline bool PeakDifferenceCounts(double value, bool stored)
+{
+    return IsValidValue(value) && !(stored && !(value < kSampleNoReading));
+}
+
 // The extremes across the probes at a stretch of time steps, each column
-// of StepExtremes in an array of its own.
+// of StepExtremes in an array of its own. Which probe holds an extreme is
+// left out of the pass over every step: it is found again for the one step
+// that is kept.
 struct PeakDifferenceStretch
 {
     static constexpr int kSteps = 4096;
     int count = 0;
-    // Every column in doubles (counts and keys are whole numbers far below
-    // 2^53), so that a step's selections are all of one width.
+    // Every column in doubles (counts are whole numbers far below 2^53),
+    // so that a step's selections are all of one width.
     alignas(32) double taken[kSteps];
     alignas(32) double minimum[kSteps];
-    alignas(32) double minimumKey[kSteps];
     alignas(32) double maximum[kSteps];
-    alignas(32) double maximumKey[kSteps];
+
+    static constexpr int kTogether = 8;
+    const double* m_values[kTogether] = {};
+    bool m_stored = false;
+    int m_waiting = 0;
 
     void Clear(int steps)
     {
@@ -218,50 +238,74 @@ struct PeakDifferenceStretch
         std::fill(taken, taken + steps, 0.0);
     }
 
-    // StepExtremes::Take of every valid value, four steps at a time with
-    // selections instead of a branch per step where the processor has
-    // AVX2. Stored samples (stored) hold no value where they are not below
-    // kSampleNoReading.
-    void Take(const double* values, int key, bool stored)
+    // StepExtremes::Take of every value that counts, probe after probe.
+    // Stored values (which stay where they are) wait for a few more probes,
+    // to be taken together; Flush takes those waiting.
+    void Take(const double* values, bool stored)
     {
-        const double k = key;
-        int from = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-        if (kPeakDifferenceWide)
-            from = PeakDifferenceTakeWide(values, k, stored, count, taken, minimum, minimumKey, maximum, maximumKey);
-#endif
-        for (; from < count; ++from) {
-            const double value = values[from];
-            if (!IsValidValue(value) || (stored && !(value < kSampleNoReading)))
-                continue;
-            const bool first = taken[from] == 0.0;
-            if (first || value < minimum[from]) {
-                minimum[from] = value;
-                minimumKey[from] = k;
-            }
-            if (first || value > maximum[from]) {
-                maximum[from] = value;
-                maximumKey[from] = k;
-            }
-            taken[from] += 1.0;
-        }
+        // Those waiting are all stored; values that are not are taken at
+        // once, being in a buffer of the caller's.
+        if (!stored)
+            Flush();
+        m_values[m_waiting++] = values;
+        m_stored = stored;
+        if (!stored || m_waiting == kTogether)
+            Flush();
     }
 
-    // StepExtremes::OfferTo of every step, in time order.
-    void OfferTo(BestStep& best, const CMilliseconds& first, const CMilliseconds& step) const
+    void Flush()
     {
+        if (m_waiting == 0)
+            return;
+        int from = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        // Four steps at a time with selections instead of a branch per step
+        // where the processor has AVX2.
+        if (kPeakDifferenceWide) {
+            switch (m_waiting) {
+            case 1: from = PeakDifferenceTakeWide<1>(m_values, m_stored, count, taken, minimum, maximum); break;
+            case 2: from = PeakDifferenceTakeWide<2>(m_values, m_stored, count, taken, minimum, maximum); break;
+            case 3: from = PeakDifferenceTakeWide<3>(m_values, m_stored, count, taken, minimum, maximum); break;
+            case 4: from = PeakDifferenceTakeWide<4>(m_values, m_stored, count, taken, minimum, maximum); break;
+            case 5: from = PeakDifferenceTakeWide<5>(m_values, m_stored, count, taken, minimum, maximum); break;
+            case 6: from = PeakDifferenceTakeWide<6>(m_values, m_stored, count, taken, minimum, maximum); break;
+            case 7: from = PeakDifferenceTakeWide<7>(m_values, m_stored, count, taken, minimum, maximum); break;
+            default: from = PeakDifferenceTakeWide<8>(m_values, m_stored, count, taken, minimum, maximum); break;
+            }
+        }
+#endif
+        for (int p = 0; p < m_waiting; ++p)
+            for (int k = from; k < count; ++k) {
+                const double value = m_values[p][k];
+                if (!PeakDifferenceCounts(value, m_stored))
+                    continue;
+                const bool first = taken[k] == 0.0;
+                if (first || value < minimum[k])
+                    minimum[k] = value;
+                if (first || value > maximum[k])
+                    maximum[k] = value;
+                taken[k] += 1.0;
+            }
+        m_waiting = 0;
+    }
+
+    // StepExtremes::OfferTo of every step, in time order, without the
+    // probes: the step of the stretch that became the best, or -1.
+    int OfferTo(BestStep& best, const CMilliseconds& first, const CMilliseconds& step) const
+    {
+        int kept = -1;
         CMilliseconds u = first;
         for (int k = 0; k < count; ++k, u += step) {
             if (taken[k] < 2.0 || !(maximum[k] - minimum[k] > best.difference))
                 continue;
-            StepExtremes extremes;
-            extremes.count = static_cast<int>(taken[k]);
-            extremes.minimum = minimum[k];
-            extremes.minimumKey = static_cast<int>(minimumKey[k]);
-            extremes.maximum = maximum[k];
-            extremes.maximumKey = static_cast<int>(maximumKey[k]);
-            extremes.OfferTo(best, u);
+            best.difference = maximum[k] - minimum[k];
+            best.found = true;
+            best.time = u;
+            best.minimum = minimum[k];
+            best.maximum = maximum[k];
+            kept = k;
         }
+        return kept;
     }
 };
 
@@ -446,18 +490,43 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
             }
             const long long span = (w.GetEndTime() - w.GetStartTime()).GetMilliseconds();
             const long long steps = span < 0 ? 0 : span / step.GetMilliseconds() + 1;
-            PeakDifferenceStretch stretch;
+            auto stretch = std::make_unique<PeakDifferenceStretch>();
+            // The stretch and step that gave the best, to find its probes.
+            CMilliseconds keptFirst;
+            int keptCount = 0;
+            int keptStep = -1;
             for (long long from = 0; from < steps; from += PeakDifferenceStretch::kSteps) {
                 const int count = static_cast<int>(std::min<long long>(PeakDifferenceStretch::kSteps, steps - from));
                 const CMilliseconds first = w.GetStartTime() + CMilliseconds(from * step.GetMilliseconds());
-                stretch.Clear(count);
+                stretch->Clear(count);
                 run->ForEachProbeStoredValuesAtTimes(first, step, count, true, 0,
                                                      [&](int i, const double* values, bool stored) {
                                                          if (i < static_cast<int>(taking.size()) &&
                                                              taking[static_cast<size_t>(i)])
-                                                             stretch.Take(values, i, stored);
+                                                             stretch->Take(values, stored);
                                                      });
-                stretch.OfferTo(best, first, step);
+                stretch->Flush();
+                const int k = stretch->OfferTo(best, first, step);
+                if (k >= 0) {
+                    keptFirst = first;
+                    keptCount = count;
+                    keptStep = k;
+                }
+            }
+            if (best.found) {
+                // The same stretch looked up again gives the same values:
+                // the probes holding the extremes of the kept step, the first
+                // of equal values in probe order.
+                StepExtremes extremes;
+                run->ForEachProbeStoredValuesAtTimes(keptFirst, step, keptCount, true, 0,
+                                                     [&](int i, const double* values, bool stored) {
+                                                         if (i < static_cast<int>(taking.size()) &&
+                                                             taking[static_cast<size_t>(i)] &&
+                                                             PeakDifferenceCounts(values[keptStep], stored))
+                                                             extremes.Take(values[keptStep], i);
+                                                     });
+                best.minimumKey = extremes.minimumKey;
+                best.maximumKey = extremes.maximumKey;
             }
             if (best.found) {
                 CPeakDifferenceResult entry(best.difference, best.time, best.minimum, 1,

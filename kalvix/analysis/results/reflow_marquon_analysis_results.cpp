@@ -333,8 +333,7 @@ CProbeResult* CReflowMarquonAnalysisResults::PrepareDifferenceTrace(CVekfile& di
         differences.AddProbeResult(difference);
     }
     const int sampleCount = trace.GetSampleCount();
-    const std::vector<double> unset(static_cast<size_t>(sampleCount > 0 ? sampleCount : 0), kUnsetValue);
-    difference->SetData(unset.data(), sampleCount, CMilliseconds(1000), 0);
+    difference->FillData(kUnsetValue, sampleCount, CMilliseconds(1000));
     difference->CopySegments(&trace);
     difference->SetLabel(trace.GetLabel());
     difference->SetEnabled(trace.IsEnabled());
@@ -402,6 +401,53 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
                 grading.zone < lastZone) {
                 GradeZone(run, grading, probe, found.zoneStatus);
                 zoneValid = grading.Load(FindWindow(grading.windows, t));
+            }
+            if (baseBlock != nullptr && sample >= 0) {
+                // The rest of the block in one go, up to the end of the zone
+                // graded (the sample after it starts the next zone) and of
+                // the readings: what the steps below do sample by sample.
+                long long stop = blockEnd;
+                if (zoneValid && grading.zone < lastZone) {
+                    const long long zoneEnd =
+                        grading.windows[static_cast<size_t>(grading.zone)].GetEndTime().GetMilliseconds();
+                    const long long span = zoneEnd - segmentStart;
+                    const long long lastInZone = span >= 0 ? span / step : -((-span + step - 1) / step);
+                    stop = std::min(stop, lastInZone + 1);
+                }
+                stop = std::min(stop, i + (readingCount - sample));
+                if (stop > i) {
+                    const long long toSample = segment->GetFirstSampleIndex();
+                    for (long long k = i; k < stop; ++k) {
+                        const double reading = values[toSample + k];
+                        const double base = baseBlock[k - blockFirst];
+                        if (IsUnsetSample(reading) || IsUnsetSample(base))
+                            continue;
+                        const long long when = segmentStart + k * step;
+                        const double d = reading - base;
+                        if (found.count == 0 || std::fabs(d) > std::fabs(found.largest)) {
+                            found.largest = d;
+                            found.largestTime = when;
+                        }
+                        ++found.count;
+                        found.signedSum += d;
+                        found.absoluteSum += std::fabs(d);
+                        // Both start at 0 and only grow: a difference above
+                        // the one is positive, above the other negative.
+                        if (zoneValid) {
+                            if (d > grading.positive) {
+                                grading.positive = d;
+                                grading.positiveTime = when;
+                            } else if (-d > grading.negative) {
+                                grading.negative = -d;
+                                grading.negativeTime = when;
+                            }
+                        }
+                        if (toSample + k < storedCount)
+                            storedValues[toSample + k] = d;
+                    }
+                    i = stop - 1;
+                    continue;
+                }
             }
             const CMilliseconds at = referenceStart + CMilliseconds(t);
             double base = kUnsetValue;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -11,6 +16,37 @@ namespace {
 inline bool IsValidBandValue(double value)
 {
     return IsValidFiniteValue(value);
+}
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Widens lowest[j] and highest[j] by values[j] where it is what
+// IsValidBandValue keeps (finite and below kUnsetInvalid in magnitude: the
+// comparison fails for infinities and NaN), without a branch per value.
+void TakeBandExtremes(const double* values, int count, double* lowest, double* highest)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d limit = _mm_set1_pd(kUnsetInvalid);
+    for (; j + 2 <= count; j += 2) {
+        const __m128d v = _mm_loadu_pd(values + j);
+        const __m128d valid = _mm_cmplt_pd(_mm_andnot_pd(sign, v), limit);
+        const __m128d low = _mm_loadu_pd(lowest + j);
+        const __m128d high = _mm_loadu_pd(highest + j);
+        const __m128d lower = _mm_and_pd(valid, _mm_cmplt_pd(v, low));
+        const __m128d higher = _mm_and_pd(valid, _mm_cmpgt_pd(v, high));
+        _mm_storeu_pd(lowest + j, _mm_or_pd(_mm_and_pd(lower, v), _mm_andnot_pd(lower, low)));
+        _mm_storeu_pd(highest + j, _mm_or_pd(_mm_and_pd(higher, v), _mm_andnot_pd(higher, high)));
+    }
+#endif
+    for (; j < count; ++j) {
+        const double v = values[j];
+        if (!(std::fabs(v) < kUnsetInvalid))
+            continue;
+        lowest[j] = v < lowest[j] ? v : lowest[j];
+        highest[j] = v > highest[j] ? v : highest[j];
+    }
 }
 
 double FloorAtAbsoluteZero(double value)
@@ -667,7 +703,6 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
     constexpr int kTimelineBlock = 1024;
     std::vector<double> blockLowest(kTimelineBlock);
     std::vector<double> blockHighest(kTimelineBlock);
-    std::vector<unsigned char> blockAny(kTimelineBlock);
     std::optional<BandLimitStretches> limits;
     std::int64_t blockStart = 0;
     std::int64_t blockEnd = 0;
@@ -700,34 +735,37 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
                 blockCount = static_cast<int>(std::min<std::int64_t>(remaining, kTimelineBlock));
                 blockStart = t;
                 blockEnd = t + blockCount * step;
-                std::fill(blockAny.begin(), blockAny.begin() + blockCount, 0);
+                // A step with no valid value keeps its lowest above its
+                // highest. Valid values are finite, so the comparisons below
+                // take exactly what a first-seen flag would.
+                std::fill(blockLowest.begin(), blockLowest.begin() + blockCount, kInfinity);
+                std::fill(blockHighest.begin(), blockHighest.begin() + blockCount, -kInfinity);
+                double* lowest = blockLowest.data();
+                double* highest = blockHighest.data();
                 for (size_t k = 0; k < probes.size(); ++k) {
                     const CBandTimelineProbe& p = probes[k];
                     if (!p.probe)
                         continue;
                     const std::int64_t first = t + runStart + p.alignmentOffset;
                     const double* values = blockCount > 1 ? p.probe->GetSamplesAtSteps(first, step, blockCount) : nullptr;
+                    if (values) {
+                        TakeBandExtremes(values, blockCount, lowest, highest);
+                        continue;
+                    }
                     for (int j = 0; j < blockCount; ++j) {
                         double v = 0.0;
-                        if (values)
-                            v = values[j];
-                        else if (!lookups[k].Find(first + j * step, v))
+                        if (!lookups[k].Find(first + j * step, v) || !IsValidBandValue(v))
                             continue;
-                        if (!IsValidBandValue(v))
-                            continue;
-                        const bool seen = blockAny[j] != 0;
-                        blockLowest[j] = seen ? std::min(blockLowest[j], v) : v;
-                        blockHighest[j] = seen ? std::max(blockHighest[j], v) : v;
-                        blockAny[j] = 1;
+                        lowest[j] = std::min(lowest[j], v);
+                        highest[j] = std::max(highest[j], v);
                     }
                 }
                 limits.emplace(innerUpper, innerLower, band, t + c, step, blockCount);
             }
             const int j = static_cast<int>((t - blockStart) / step);
-            const bool any = blockAny[j] != 0;
             const double lowest = blockLowest[j];
             const double highest = blockHighest[j];
-            if (!any) {
+            if (!(lowest <= highest)) {
                 h = recorded;
             } else {
                 const BandLimitStretch& iu = limits->innerUpper;

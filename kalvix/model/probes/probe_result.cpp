@@ -222,6 +222,24 @@ void CProbeResult::SetData(const double* values, int count, const CMilliseconds&
     }
 }
 
+void CProbeResult::FillData(double value, int count, const CMilliseconds& interval)
+{
+    // A trace filled again at every calculation keeps the storage of its
+    // readings where it has the size already.
+    if (!(m_pRaw && !m_pEdited && count > 0 && m_pRaw->GetCount() == count)) {
+        SetData(nullptr, 0, interval, 0);
+        if (count > 0)
+            m_pRaw->SetSizeForOverwrite(count);
+    } else {
+        InvalidateCache();
+        m_segments.clear();
+        m_segments.emplace_back(interval, 0u, CMilliseconds(0));
+        m_nCalculated = 0;
+    }
+    if (count > 0)
+        std::fill(m_pRaw->GetValuePointer(0), m_pRaw->GetValuePointer(0) + count, value);
+}
+
 void CProbeResult::ClearData()
 {
     delete m_pRaw;

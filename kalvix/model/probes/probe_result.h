@@ -141,6 +141,8 @@ public:
     void CopySegments(const CProbeResult* source);
     void CopyTimingFrom(const CProbeResult* source) { CopySegments(source); }
     void SetData(const double* values, int count, const CMilliseconds& interval, int segmentPerSample);
+    // SetData of count samples that all hold value, in one segment.
+    void FillData(double value, int count, const CMilliseconds& interval);
     void ClearData();
     void Reset();
 

@@ -127,8 +127,10 @@ TEST(PeakDifferenceResults, ProbesOfOneRunGiveTheStepOfTheLargestSpread)
 // Runs of many samples, where the readings are taken a stretch at a time and
 // many probes at once: the result equals the step-by-step search over every
 // probe's value at each time, on readings with markers, samples that are
-// not a number, equal values in several probes, a probe whose every sample
-// is a segment of its own and a probe on an uneven time base.
+// not a number, equal values in several probes (the first probe holding an
+// extreme is named, wherever the probes fall among those taken together), a
+// probe whose every sample is a segment of its own and a probe on an uneven
+// time base.
 TEST(PeakDifferenceResults, LongRunsGiveTheStepByStepResult)
 {
     constexpr int kSamples = 9000;   // more than one stretch of steps
@@ -171,6 +173,14 @@ TEST(PeakDifferenceResults, LongRunsGiveTheStepByStepResult)
              probes[0][6000] = std::nan("");
          },
          nullptr, 1000},
+        {"equal extremes in probes far apart at the widest step",
+         [](std::vector<std::vector<double>>& probes) {
+             for (size_t p : {10u, 4u, 12u})
+                 probes[p][5000] = 1500.0;
+             for (size_t p : {11u, 6u})
+                 probes[p][5000] = 50.0;
+         },
+         nullptr, 1000},
         {"a segment per sample, and uneven intervals",
          [](std::vector<std::vector<double>>& probes) { probes[0][100] = kSampleNoReading; },
          [&](TestRun& run) {
@@ -190,7 +200,7 @@ TEST(PeakDifferenceResults, LongRunsGiveTheStepByStepResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<double>> probes;
-        for (int p = 0; p < 5; ++p)
+        for (int p = 0; p < 13; ++p)
             probes.push_back(readings(p));
         if (c.values)
             c.values(probes);

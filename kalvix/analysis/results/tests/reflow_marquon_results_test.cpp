@@ -408,6 +408,9 @@ TEST(ReflowMarquonResults, ZoneLimitsGradePerOvenZone)
         {"warning in zone 0, alarm below in zone 2", {1.5, 0, 0, 0, 0, -3, 0}, 0x1, {2}},
         {"warning only", {0, 0, 0, 0, 0, 1.5, 0}, 0x2, {}},
         {"clean", {0.5, -0.5, 0, 0, 0, 0, 0}, 0, {}},
+        // The zone changes at the first compared sample past its end.
+        {"no reading just past a zone's end", {0, 0, 0, kUnsetValue, 3, 0, 0}, 0x1, {2}},
+        {"no reading at the end of the last zone", {0, 0, 0, 0, -3, kUnsetValue, 0}, 0x1, {2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

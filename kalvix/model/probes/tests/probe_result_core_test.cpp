@@ -409,6 +409,33 @@ TEST(ProbeResultCopies, SegmentPerSampleData)
     EXPECT_EQ(trace.GetSegmentInterval(7).GetMilliseconds(), 0);
 }
 
+// A trace filled with one value, again and again (the storage kept where
+// it has the size): the values, one segment of the interval, nothing left
+// of the segments or edits before.
+TEST(ProbeResultCopies, FilledDataReplacesWhatWasThere)
+{
+    const double v[] = {1, 2, 3};
+    CProbeResult trace(0);
+    trace.SetData(v, 3, CMilliseconds(250), 1);
+    struct Case {
+        int count;
+        double value;
+    } const cases[] = {{3, kUnsetValue}, {3, 7.5}, {5, 2.0}, {0, 1.0}, {2, kUnsetValue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        trace.FillData(c.value, c.count, CMilliseconds(1000));
+        ASSERT_EQ(trace.GetSampleCount(), c.count);
+        EXPECT_EQ(trace.HasEditedMeasurements(), 0);
+        ASSERT_EQ(trace.GetSampleIntervalCount(), 1);
+        EXPECT_EQ(trace.GetSegmentInterval(0).GetMilliseconds(), 1000);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(trace.GetValue(static_cast<unsigned>(i)), c.value);
+        // An edit of the values is dropped by the next fill.
+        if (c.count > 0)
+            ASSERT_NE(trace.CreateEditedCopy(), nullptr);
+    }
+}
+
 namespace {
 
 Bytes TraceRecord(int schema)
