@@ -431,8 +431,9 @@ TEST(ProbeResultCopies, FilledDataReplacesWhatWasThere)
         for (int i = 0; i < c.count; ++i)
             EXPECT_EQ(trace.GetValue(static_cast<unsigned>(i)), c.value);
         // An edit of the values is dropped by the next fill.
-        if (c.count > 0)
+        if (c.count > 0) {
             ASSERT_NE(trace.CreateEditedCopy(), nullptr);
+        }
     }
 }
 
