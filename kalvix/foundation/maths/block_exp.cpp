@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -94,6 +95,35 @@ void BlockExpGroups(const double* x, double* out, int groups)
     }
 }
 
+// Whether every one of n values lies within the limits (NaN does not):
+// the highest and lowest two lanes at a time, and the sum of the values
+// times zero, which only a NaN or an infinity turns into a NaN.
+bool BlockExpWithinLimits(const double* x, int n)
+{
+    using Pair = double __attribute__((vector_size(16)));
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    Pair top = {-kNone, -kNone};
+    Pair bottom = {kNone, kNone};
+    Pair nothing = {0.0, 0.0};
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        Pair v;
+        std::memcpy(&v, x + i, sizeof v);
+        top = v > top ? v : top;
+        bottom = v < bottom ? v : bottom;
+        nothing += v * 0.0;
+    }
+    double highest = top[0] > top[1] ? top[0] : top[1];
+    double lowest = bottom[0] < bottom[1] ? bottom[0] : bottom[1];
+    double zero = nothing[0] + nothing[1];
+    for (; i < n; ++i) {
+        highest = x[i] > highest ? x[i] : highest;
+        lowest = x[i] < lowest ? x[i] : lowest;
+        zero += x[i] * 0.0;
+    }
+    return highest <= kBlockExpLimit && lowest >= -kBlockExpLimit && zero == 0.0;
+}
+
 } // namespace
 
 void ExpBlock(const double* x, double* out, int n)
@@ -103,10 +133,7 @@ void ExpBlock(const double* x, double* out, int n)
     const int whole = n / kBlockExpLanes;
     // The values beyond the limits and NaN are kept aside before out (which
     // may be x) is written.
-    int outside = 0;
-    for (int i = 0; i < n; ++i)
-        outside += !(std::fabs(x[i]) <= kBlockExpLimit);
-    if (outside == 0) {
+    if (BlockExpWithinLimits(x, n)) {
         BlockExpGroups(x, out, whole);
         const int rest = n - whole * kBlockExpLanes;
         if (rest > 0) {
