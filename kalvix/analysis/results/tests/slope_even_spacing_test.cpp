@@ -116,6 +116,28 @@ struct SlopeEvenSpacingRun {
     }
 };
 
+// Calculates both runs: whether both have an entry, the general one with a
+// steepest rise and fall.
+bool SlopeEvenSpacingCalculated(SlopeEvenSpacingRun& even, SlopeEvenSpacingRun& general)
+{
+    const bool done = even.analysis.Calculate() == 1 && general.analysis.Calculate() == 1 && even.Entry() != nullptr &&
+                      general.Entry() != nullptr && general.Entry()->GetSteepestRise() != kUnsetValue &&
+                      general.Entry()->GetSteepestFall() != kUnsetValue;
+    EXPECT_TRUE(done);
+    return done;
+}
+
+// The same steepest rise (and fall) at the same time, within 1e-9.
+void ExpectSameSteepest(const CSlopeResult& e, const CSlopeResult& g, bool fall)
+{
+    EXPECT_NEAR(e.GetSteepestRise(), g.GetSteepestRise(), 1e-9 * std::fabs(g.GetSteepestRise()));
+    EXPECT_EQ(e.GetSteepestRiseTime().GetMilliseconds(), g.GetSteepestRiseTime().GetMilliseconds());
+    if (!fall)
+        return;
+    EXPECT_NEAR(e.GetSteepestFall(), g.GetSteepestFall(), 1e-9 * std::fabs(g.GetSteepestFall()));
+    EXPECT_EQ(e.GetSteepestFallTime().GetMilliseconds(), g.GetSteepestFallTime().GetMilliseconds());
+}
+
 TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
 {
     const SlopeEvenSpacingCase cases[] = {
@@ -137,18 +159,10 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
         SlopeEvenSpacingRun even(values, c.periodMs, false, c.firstIndex);
         SlopeEvenSpacingRun general(values, c.periodMs, true, c.firstIndex);
         ASSERT_EQ(general.run->GetProbeResult(0)->GetSampleIntervalCount(), 2);
-        ASSERT_EQ(even.analysis.Calculate(), 1);
-        ASSERT_EQ(general.analysis.Calculate(), 1);
+        if (!SlopeEvenSpacingCalculated(even, general))
+            continue;
         const CSlopeResult* e = even.Entry();
-        const CSlopeResult* g = general.Entry();
-        ASSERT_NE(e, nullptr);
-        ASSERT_NE(g, nullptr);
-        ASSERT_NE(g->GetSteepestRise(), kUnsetValue);
-        ASSERT_NE(g->GetSteepestFall(), kUnsetValue);
-        EXPECT_NEAR(e->GetSteepestRise(), g->GetSteepestRise(), 1e-9 * std::fabs(g->GetSteepestRise()));
-        EXPECT_NEAR(e->GetSteepestFall(), g->GetSteepestFall(), 1e-9 * std::fabs(g->GetSteepestFall()));
-        EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), g->GetSteepestRiseTime().GetMilliseconds());
-        EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), g->GetSteepestFallTime().GetMilliseconds());
+        ExpectSameSteepest(*e, *general.Entry(), true);
         // The rise is about 2 per second, the fall about 3 (per ms here).
         EXPECT_NEAR(e->GetSteepestRise(), 0.002, 0.0005);
         EXPECT_NEAR(e->GetSteepestFall(), -0.003, 0.0006);
@@ -197,22 +211,12 @@ TEST(SlopeEvenSpacing, SteepestWindowsAnywhereInAStretch)
             values[static_cast<size_t>(c.unsetAt)] = kUnsetNoReading;
         SlopeEvenSpacingRun even(values, c.periodMs, false);
         SlopeEvenSpacingRun general(values, c.periodMs, true);
-        ASSERT_EQ(even.analysis.Calculate(), 1);
-        ASSERT_EQ(general.analysis.Calculate(), 1);
+        if (!SlopeEvenSpacingCalculated(even, general))
+            continue;
         const CSlopeResult* e = even.Entry();
-        const CSlopeResult* g = general.Entry();
-        ASSERT_NE(e, nullptr);
-        ASSERT_NE(g, nullptr);
-        ASSERT_NE(g->GetSteepestRise(), kUnsetValue);
-        ASSERT_NE(g->GetSteepestFall(), kUnsetValue);
-        EXPECT_NEAR(e->GetSteepestRise(), g->GetSteepestRise(), 1e-9 * std::fabs(g->GetSteepestRise()));
-        EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), g->GetSteepestRiseTime().GetMilliseconds());
         // The time windows of the general fit also end at the last sample
         // cut short; the windows of samples stay whole.
-        if (!c.fasterToTheEnd) {
-            EXPECT_NEAR(e->GetSteepestFall(), g->GetSteepestFall(), 1e-9 * std::fabs(g->GetSteepestFall()));
-            EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), g->GetSteepestFallTime().GetMilliseconds());
-        }
+        ExpectSameSteepest(*e, *general.Entry(), !c.fasterToTheEnd);
         // Each slope is the plain fit of the window at its time.
         const int m = static_cast<int>(c.periodMs / 1000) + 1;
         const auto centre = [](const CMilliseconds& time) { return static_cast<int>(time.GetMilliseconds() / 1000); };
