@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -53,26 +54,28 @@ int HighestOffset(std::span<const double> values, int first, int last)
 {
     if (first < 0 || last < first)
         return -1;
-    // The highest valid value first, in four lanes side by side (an invalid
-    // value or a NaN never counts), then its first position.
+    // The highest value below the invalid ones above, two pairs of lanes side
+    // by side (a NaN never counts); the invalid values below lie below every
+    // valid one, so that the highest is valid when there is one.
+    using Pair = double __attribute__((vector_size(16)));
     const double* v = values.data() + first;
     const int count = last - first + 1;
     constexpr double kNone = -std::numeric_limits<double>::infinity();
-    double lanes[4] = {kNone, kNone, kNone, kNone};
+    Pair low = {kNone, kNone};
+    Pair high = {kNone, kNone};
     int i = 0;
-    for (; i + 4 <= count; i += 4)
-        for (int lane = 0; lane < 4; ++lane) {
-            const double x = IsValidValue(v[i + lane]) ? v[i + lane] : kNone;
-            lanes[lane] = x > lanes[lane] ? x : lanes[lane];
-        }
-    for (; i < count; ++i) {
-        const double x = IsValidValue(v[i]) ? v[i] : kNone;
-        lanes[0] = x > lanes[0] ? x : lanes[0];
+    for (; i + 4 <= count; i += 4) {
+        Pair x;
+        Pair y;
+        std::memcpy(&x, v + i, sizeof x);
+        std::memcpy(&y, v + i + 2, sizeof y);
+        low = (x > low) & (x < kUnsetInvalid) ? x : low;
+        high = (y > high) & (y < kUnsetInvalid) ? y : high;
     }
-    double highest = lanes[0];
-    for (int lane = 1; lane < 4; ++lane)
-        highest = lanes[lane] > highest ? lanes[lane] : highest;
-    if (!(highest > kNone))
+    double highest = std::max(std::max(low[0], low[1]), std::max(high[0], high[1]));
+    for (; i < count; ++i)
+        highest = v[i] > highest && v[i] < kUnsetInvalid ? v[i] : highest;
+    if (!(highest > -kUnsetInvalid))
         return -1;
     int at = 0;
     while (!(v[at] == highest))
