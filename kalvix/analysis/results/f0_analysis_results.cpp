@@ -15,7 +15,9 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -312,6 +314,93 @@ double* F0TraceValues(CProbeResult* trace, int last)
     return values->GetValuePointer(0);
 }
 
+// The running sums of one entry.
+struct F0Sums
+{
+    double f = 0.0;
+    double r = 0.0;
+    double lastRate = 0.0;
+    double sum = 0.0;
+};
+
+// Two values side by side.
+using F0Doubles = double __attribute__((vector_size(16)));
+constexpr int kF0Lanes = 4;
+
+F0Doubles F0Load(const double* at)
+{
+    F0Doubles v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// Adds n samples that lie strictly between the window's first and last
+// sample of a finished run, every one a reading on one interval dt > 0, to
+// the sums at once: the lethal rates of all of them, then their sum in four
+// lanes. The rates are never negative, so the F value and the trapezoid only
+// grow and their overflows show in the totals; an F value that is unset (it
+// overflowed) stays so while the trapezoid goes on. False, with nothing
+// changed, when a value is no reading or the rates reach their overflow
+// (also a NaN makes their sum fail the test): the caller takes those samples
+// one by one. work holds n values.
+bool F0AddReadings(const double* x, int n, double reference, double scale, double dt, double d, bool reductions,
+                   double* work, F0Sums& sums)
+{
+    const int whole = n - n % kF0Lanes;
+    // The highest value first: the samples without reading lie above every
+    // reading.
+    constexpr double kLowest = -std::numeric_limits<double>::infinity();
+    F0Doubles lowTop = {kLowest, kLowest};
+    F0Doubles highTop = {kLowest, kLowest};
+    for (int k = 0; k < whole; k += kF0Lanes) {
+        const F0Doubles low = F0Load(x + k);
+        const F0Doubles high = F0Load(x + k + 2);
+        lowTop = low > lowTop ? low : lowTop;
+        highTop = high > highTop ? high : highTop;
+        const F0Doubles lowExponent = (low - reference) * scale;
+        const F0Doubles highExponent = (high - reference) * scale;
+        std::memcpy(work + k, &lowExponent, sizeof lowExponent);
+        std::memcpy(work + k + 2, &highExponent, sizeof highExponent);
+    }
+    double top = std::max(std::max(lowTop[0], lowTop[1]), std::max(highTop[0], highTop[1]));
+    for (int k = whole; k < n; ++k) {
+        top = x[k] > top ? x[k] : top;
+        work[k] = (x[k] - reference) * scale;
+    }
+    if (!(top < kMeasurementNoReading))
+        return false;
+    ExpBlock(work, work, n);
+    F0Doubles low = {};
+    F0Doubles high = {};
+    for (int k = 0; k < whole; k += kF0Lanes) {
+        low += F0Load(work + k);
+        high += F0Load(work + k + 2);
+    }
+    double rest = 0.0;
+    for (int k = whole; k < n; ++k)
+        rest += work[k];
+    const double rates = ((low[0] + high[0]) + (low[1] + high[1])) + rest;
+    // No rate is above the sum.
+    if (!(rates < kRateOverflow))
+        return false;
+    if (d > 0.0 && reductions) {
+        // Every rate twice but the block's last, and the one before it.
+        sums.sum += dt * (sums.lastRate + (2.0 * rates - work[n - 1])) / 2.0;
+        sums.lastRate = work[n - 1];
+        const double reduced = sums.sum / d;
+        if (!IsUnsetValue(sums.r) && reduced > sums.r)
+            sums.r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
+    }
+    if (!IsUnsetValue(sums.f)) {
+        sums.f += dt * rates;
+        if (sums.f > kFValueOverflow) {
+            sums.r = kUnsetValue;
+            sums.f = kUnsetValue;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, int probe, unsigned flags,
@@ -509,7 +598,8 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     // that they stay in registers.
     const double reference = in.reference;
     const double z = in.z;
-    const double ln10 = in.ln10;
+    // The exponent of the lethal rate per degree above the reference.
+    const double scale = in.ln10 / in.z;
     const double d = in.d;
     const bool live = in.live;
     const bool rebuilt = in.rebuilt;
@@ -521,8 +611,27 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     int stepEnd = -1;
     // Both traces written, or neither (left for later).
     const bool steady = d > 0.0 && reductions && (fValues != nullptr) == (reductionValues != nullptr);
+    // A finished run without traces to write sums whole blocks of readings
+    // between the first and the last sample at once.
+    const bool blockSums = !live && stored == nullptr && fValues == nullptr && reductionValues == nullptr && z > 0.0;
     for (int blockFirst = first; blockFirst <= last; blockFirst += kBlock) {
         const int blockLast = last - blockFirst < kBlock ? last : blockFirst + kBlock - 1;
+        if (blockSums && blockFirst > first && blockFirst >= 0 && blockLast < last && blockLast < valueCount) {
+            if (blockFirst > stepEnd)
+                probe.GetSampleIntervalRun(blockFirst, step, stepEnd);
+            const double dt = step.GetMillisecondsAsDouble();
+            F0Sums sums{f, r, lastRate, sum};
+            if (stepEnd >= blockLast && dt > 0.0 &&
+                F0AddReadings(data + blockFirst, blockLast - blockFirst + 1, reference, scale, dt, d, reductions,
+                              rates, sums)) {
+                f = sums.f;
+                r = sums.r;
+                lastRate = sums.lastRate;
+                sum = sums.sum;
+                temperature = data[blockLast];
+                continue;
+            }
+        }
         for (int i = blockFirst; i <= blockLast; ++i) {
             const int k = i - blockFirst;
             const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
@@ -535,7 +644,7 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 probe.GetSampleIntervalRun(i, step, stepEnd);
             intervals[k] = step.GetMillisecondsAsDouble();
             rated[k] = z > 0.0 && !IsUnsetValue(temperature);
-            rates[k] = rated[k] ? (temperature - reference) / z * ln10 : 0.0;
+            rates[k] = rated[k] ? (temperature - reference) * scale : 0.0;
         }
         if (z <= 0.0)
             continue;

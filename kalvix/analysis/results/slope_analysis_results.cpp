@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace {
@@ -52,26 +54,28 @@ int HighestOffset(std::span<const double> values, int first, int last)
 {
     if (first < 0 || last < first)
         return -1;
-    // The highest valid value first, in four lanes side by side (an invalid
-    // value or a NaN never counts), then its first position.
+    // The highest value below the invalid ones above, two pairs of lanes side
+    // by side (a NaN never counts); the invalid values below lie below every
+    // valid one, so that the highest is valid when there is one.
+    using Pair = double __attribute__((vector_size(16)));
     const double* v = values.data() + first;
     const int count = last - first + 1;
     constexpr double kNone = -std::numeric_limits<double>::infinity();
-    double lanes[4] = {kNone, kNone, kNone, kNone};
+    Pair low = {kNone, kNone};
+    Pair high = {kNone, kNone};
     int i = 0;
-    for (; i + 4 <= count; i += 4)
-        for (int lane = 0; lane < 4; ++lane) {
-            const double x = IsValidValue(v[i + lane]) ? v[i + lane] : kNone;
-            lanes[lane] = x > lanes[lane] ? x : lanes[lane];
-        }
-    for (; i < count; ++i) {
-        const double x = IsValidValue(v[i]) ? v[i] : kNone;
-        lanes[0] = x > lanes[0] ? x : lanes[0];
+    for (; i + 4 <= count; i += 4) {
+        Pair x;
+        Pair y;
+        std::memcpy(&x, v + i, sizeof x);
+        std::memcpy(&y, v + i + 2, sizeof y);
+        low = (x > low) & (x < kUnsetInvalid) ? x : low;
+        high = (y > high) & (y < kUnsetInvalid) ? y : high;
     }
-    double highest = lanes[0];
-    for (int lane = 1; lane < 4; ++lane)
-        highest = lanes[lane] > highest ? lanes[lane] : highest;
-    if (!(highest > kNone))
+    double highest = std::max(std::max(low[0], low[1]), std::max(high[0], high[1]));
+    for (; i < count; ++i)
+        highest = v[i] > highest && v[i] < kUnsetInvalid ? v[i] : highest;
+    if (!(highest > -kUnsetInvalid))
         return -1;
     int at = 0;
     while (!(v[at] == highest))
@@ -177,26 +181,150 @@ private:
     int m_invalid = 0;
 };
 
-// The least-squares slopes over windows of a fixed number of samples m that
-// move on one sample at a time along samples evenly spaced in time (a trace
-// of a single interval h), from running sums (SlidingEvenSlopes). Returns
-// false when a sample of the stretch has no time or value (the caller fits
-// those windows one by one). The times are a single segment's: none before
-// the segment's first sample, then rising by the interval, so that the first
-// and the last have a time only when every one between has.
-bool EvenSlopeStretch(const double* times, const double* values, int windows, int m, double interval,
-                      double* slopes)
+// The highest (or lowest) of n values; a NaN never counts, -infinity (or
+// +infinity) when there is none. Four running extremes side by side keep the
+// comparisons independent of each other.
+template <bool kHighest>
+double SlopeExtreme(const double* values, int n)
 {
-    const int samples = windows + m - 1;
-    return IsValidValue(times[0]) && IsValidValue(times[samples - 1]) &&
-           SlidingEvenSlopes(values, windows, m, interval, slopes);
+    const double none = kHighest ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    double e[4] = {none, none, none, none};
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        for (int lane = 0; lane < 4; ++lane) {
+            const double v = values[k + lane];
+            e[lane] = (kHighest ? v > e[lane] : v < e[lane]) ? v : e[lane];
+        }
+    for (; k < n; ++k)
+        e[0] = (kHighest ? values[k] > e[0] : values[k] < e[0]) ? values[k] : e[0];
+    double best = e[0];
+    for (int lane = 1; lane < 4; ++lane)
+        best = (kHighest ? e[lane] > best : e[lane] < best) ? e[lane] : best;
+    return best;
 }
 
-// The slopes of a slide, gathered a stretch at a time and searched for the
-// steepest: the first position of the highest positive slope (from the
-// level time on for the rise after the level) and of the lowest negative
-// one, as a test at every position would find them, without a branch per
-// position on the sign of the slope.
+// Four lanes of windows side by side.
+using SlopeLaneDoubles = double __attribute__((vector_size(32)));
+constexpr int kSlopeLanes = 4;
+// The most positions of one lane and the longest window the lanes take.
+constexpr int kSlopeLanePositions = 256;
+constexpr int kSlopeLaneWindow = 128;
+
+// The least-squares slopes of 4 * lane windows of m values each (m <=
+// kSlopeLaneWindow, lane <= kSlopeLanePositions) at x = 0, step, ...: window
+// p over values[p .. p + m - 1] into slopes[p], and their highest and lowest
+// (a NaN never counts) into extremes[0] and extremes[1]. The windows form
+// four lanes of `lane` windows each, and each lane slides its own running
+// sums, exactly as SlidingEvenSlopes over that lane's stretch: four chains
+// of sums that do not wait for each other, side by side in one vector.
+// False, with slopes left undefined, when a value of values[0 .. 4 * lane +
+// m - 2] is invalid (a NaN counts as valid, as AreAllValid has it).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool SlopeLanes(const double* values, int lane, int m, double step, double* slopes, double* extremes)
+{
+    // The values of the four lanes side by side, relative to the first of
+    // each lane so that they keep their digits.
+    SlopeLaneDoubles relative[kSlopeLanePositions + kSlopeLaneWindow - 1];
+    const double* v0 = values;
+    const double* v1 = values + lane;
+    const double* v2 = values + 2 * lane;
+    const double* v3 = values + 3 * lane;
+    const SlopeLaneDoubles anchor = {v0[0], v1[0], v2[0], v3[0]};
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    SlopeLaneDoubles top = {-kNone, -kNone, -kNone, -kNone};
+    SlopeLaneDoubles bottom = {kNone, kNone, kNone, kNone};
+    const int span = lane + m - 1;
+    for (int t = 0; t < span; ++t) {
+        const SlopeLaneDoubles v = {v0[t], v1[t], v2[t], v3[t]};
+        top = v > top ? v : top;
+        bottom = v < bottom ? v : bottom;
+        relative[t] = v - anchor;
+    }
+    for (int q = 0; q < kSlopeLanes; ++q)
+        if (IsInvalidValue(top[q]) || IsInvalidValue(bottom[q]))
+            return false;
+
+    // SlidingEvenSlopes lane by lane: with offsets c_j = j - (m - 1) / 2
+    // the slope is sum(c_j * y_j) / (step * sum(c_j^2)).
+    const double count = static_cast<double>(m);
+    const double middle = (count - 1.0) / 2.0;
+    const double scale = 12.0 / (step * count * (count * count - 1.0));
+    const double newest = count - 1.0;
+    SlopeLaneDoubles sumY = {};
+    SlopeLaneDoubles sumJY = {};
+    for (int j = 0; j < m; ++j) {
+        sumY += relative[j];
+        sumJY += static_cast<double>(j) * relative[j];
+    }
+    SlopeLaneDoubles highest = {-kNone, -kNone, -kNone, -kNone};
+    SlopeLaneDoubles lowest = {kNone, kNone, kNone, kNone};
+    double* s0 = slopes;
+    double* s1 = slopes + lane;
+    double* s2 = slopes + 2 * lane;
+    double* s3 = slopes + 3 * lane;
+    for (int t = 0; t < lane; ++t) {
+        if (t > 0) {
+            const SlopeLaneDoubles out = relative[t - 1];
+            const SlopeLaneDoubles in = relative[t + m - 1];
+            sumJY += (out + newest * in) - sumY;
+            sumY += in - out;
+        }
+        const SlopeLaneDoubles slope = (sumJY - middle * sumY) * scale;
+        highest = slope > highest ? slope : highest;
+        lowest = slope < lowest ? slope : lowest;
+        s0[t] = slope[0];
+        s1[t] = slope[1];
+        s2[t] = slope[2];
+        s3[t] = slope[3];
+    }
+    extremes[0] = -kNone;
+    extremes[1] = kNone;
+    for (int q = 0; q < kSlopeLanes; ++q) {
+        extremes[0] = highest[q] > extremes[0] ? highest[q] : extremes[0];
+        extremes[1] = lowest[q] < extremes[1] ? lowest[q] : extremes[1];
+    }
+    return true;
+}
+
+// The least-squares slopes of n windows of m values each at x = 0, step,
+// ... (window p over values[p .. p + m - 1], m >= 2) into slopes, with their
+// highest and lowest into extremes[0] and extremes[1], from running sums:
+// in four lanes side by side where the windows are short beside the
+// stretch, else in one. False when a value of the windows is invalid (the
+// caller fits those windows one by one).
+bool SlopeStretch(const double* values, int n, int m, double step, double* slopes, double* extremes)
+{
+    const int lane = n / kSlopeLanes;
+    if (m > kSlopeLaneWindow || lane < m || lane > kSlopeLanePositions) {
+        if (!SlidingEvenSlopes(values, n, m, step, slopes))
+            return false;
+        extremes[0] = SlopeExtreme<true>(slopes, n);
+        extremes[1] = SlopeExtreme<false>(slopes, n);
+        return true;
+    }
+    if (!SlopeLanes(values, lane, m, step, slopes, extremes))
+        return false;
+    // The last few windows beyond the lanes.
+    const int done = kSlopeLanes * lane;
+    if (done < n) {
+        if (!SlidingEvenSlopes(values + done, n - done, m, step, slopes + done))
+            return false;
+        const double highest = SlopeExtreme<true>(slopes + done, n - done);
+        const double lowest = SlopeExtreme<false>(slopes + done, n - done);
+        extremes[0] = highest > extremes[0] ? highest : extremes[0];
+        extremes[1] = lowest < extremes[1] ? lowest : extremes[1];
+    }
+    return true;
+}
+
+// The slopes of a slide, searched for the steepest: the first position of
+// the highest positive slope (from the level time on for the rise after the
+// level) and of the lowest negative one, as a test at every position would
+// find them, without a branch per position on the sign of the slope.
+// Positions come one by one (gathered a stretch at a time) or as a stretch
+// over a single interval whose extremes are known.
 template <class Slide, class Maxima>
 class SlopeCandidates
 {
@@ -206,25 +334,25 @@ public:
     {
     }
 
-    // The slopes and times of n positions in a row; searched where they
-    // are when no single positions wait before them.
-    void AddMany(const double* slopes, const double* times, int n)
+    // The slopes of n positions in a row with their highest and lowest;
+    // timeOf(k) is the time of position k, rising with k.
+    template <class TimeOf>
+    void AddStretch(const double* slopes, int n, double highest, double lowest, const TimeOf& timeOf)
     {
-        if (m_count == 0) {
-            for (int at = 0; at < n; at += kStretch)
-                Search(slopes + at, times + at, n - at < kStretch ? n - at : kStretch);
-            return;
-        }
-        while (n > 0) {
-            const int take = n < kStretch - m_count ? n : kStretch - m_count;
-            std::copy(slopes, slopes + take, m_slopes + m_count);
-            std::copy(times, times + take, m_times + m_count);
-            m_count += take;
-            slopes += take;
-            times += take;
-            n -= take;
-            if (m_count == kStretch)
-                Flush();
+        Flush();
+        Steepest(slopes, n, highest, lowest, timeOf);
+        if (m_slide.afterLevel && n > 0) {
+            // The first position at or after the level time, by halving.
+            int from = 0;
+            int to = n;
+            while (from < to) {
+                const int middle = from + (to - from) / 2;
+                if (timeOf(middle) >= m_slide.levelTime)
+                    to = middle;
+                else
+                    from = middle + 1;
+            }
+            AfterLevel(SlopeExtreme<true>(slopes + from, n - from));
         }
     }
 
@@ -247,63 +375,47 @@ public:
 private:
     static constexpr int kStretch = 1024;
 
-    // The steepest of n positions (at most kStretch): the highest and lowest
-    // slope first, the position only when it beats the steepest so far.
+    // The steepest of n positions (at most kStretch).
     void Search(const double* slopes, const double* times, int n)
     {
         if (n <= 0)
             return;
-        if (m_slide.rising) {
-            const double highest = Extreme<true>(slopes, n);
-            if (highest > 0.0 && highest > m_maxima.rise) {
-                const int at = FirstEqual(slopes, n, highest);
-                m_maxima.rise = slopes[at];
-                m_maxima.riseTime = static_cast<long long>(times[at]);
-                m_maxima.riseFound = true;
-            }
-        }
-        if (m_slide.falling) {
-            const double lowest = Extreme<false>(slopes, n);
-            if (lowest < 0.0 && lowest < m_maxima.fall) {
-                const int at = FirstEqual(slopes, n, lowest);
-                m_maxima.fall = slopes[at];
-                m_maxima.fallTime = static_cast<long long>(times[at]);
-                m_maxima.fallFound = true;
-            }
-        }
+        constexpr double kNone = std::numeric_limits<double>::infinity();
+        Steepest(slopes, n, m_slide.rising ? SlopeExtreme<true>(slopes, n) : -kNone,
+                 m_slide.falling ? SlopeExtreme<false>(slopes, n) : kNone, [times](int k) { return times[k]; });
         if (m_slide.afterLevel) {
             // Only the value counts here, not where it is.
             for (int k = 0; k < n; ++k)
                 m_work[k] = times[k] >= m_slide.levelTime ? slopes[k] : -1.7976931348623157e308;
-            const double highest = Extreme<true>(m_work, n);
-            if (highest > 0.0 && highest > m_maxima.afterLevel) {
-                m_maxima.afterLevel = highest;
-                m_maxima.afterLevelFound = true;
-            }
+            AfterLevel(SlopeExtreme<true>(m_work, n));
         }
     }
 
-    // The highest (or lowest) of n values; a NaN never counts, -infinity (or
-    // +infinity) when there is none. Four running extremes side by side
-    // keep the comparisons independent of each other.
-    template <bool kHighest>
-    static double Extreme(const double* values, int n)
+    // The highest and lowest slope of n positions first, the position only
+    // when it beats the steepest so far.
+    template <class TimeOf>
+    void Steepest(const double* slopes, int n, double highest, double lowest, const TimeOf& timeOf)
     {
-        const double none = kHighest ? -std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::infinity();
-        double e[4] = {none, none, none, none};
-        int k = 0;
-        for (; k + 4 <= n; k += 4)
-            for (int lane = 0; lane < 4; ++lane) {
-                const double v = values[k + lane];
-                e[lane] = (kHighest ? v > e[lane] : v < e[lane]) ? v : e[lane];
-            }
-        for (; k < n; ++k)
-            e[0] = (kHighest ? values[k] > e[0] : values[k] < e[0]) ? values[k] : e[0];
-        double best = e[0];
-        for (int lane = 1; lane < 4; ++lane)
-            best = (kHighest ? e[lane] > best : e[lane] < best) ? e[lane] : best;
-        return best;
+        if (m_slide.rising && highest > 0.0 && highest > m_maxima.rise) {
+            const int at = FirstEqual(slopes, n, highest);
+            m_maxima.rise = slopes[at];
+            m_maxima.riseTime = static_cast<long long>(timeOf(at));
+            m_maxima.riseFound = true;
+        }
+        if (m_slide.falling && lowest < 0.0 && lowest < m_maxima.fall) {
+            const int at = FirstEqual(slopes, n, lowest);
+            m_maxima.fall = slopes[at];
+            m_maxima.fallTime = static_cast<long long>(timeOf(at));
+            m_maxima.fallFound = true;
+        }
+    }
+
+    void AfterLevel(double highest)
+    {
+        if (highest > 0.0 && highest > m_maxima.afterLevel) {
+            m_maxima.afterLevel = highest;
+            m_maxima.afterLevelFound = true;
+        }
     }
 
     // The first of n positions holding value (which is there).
@@ -326,10 +438,11 @@ private:
 } // namespace
 
 // The samples of one probe with their times relative to the probe's time
-// origin, and the sliding-window sizes of a single-interval trace.
+// origin, and the sliding-window sizes of a single-interval trace. The times
+// are filled when first asked for: the windows over a single interval find
+// the time of a sample from its index.
 struct CSlopeAnalysisResults::ProbeTrace
 {
-    std::vector<double> times;
     // The probe's stored values (not a copy).
     std::span<const double> values;
     int lastSample = -1;
@@ -338,6 +451,37 @@ struct CSlopeAnalysisResults::ProbeTrace
     double interval = 0.0;
     int riseCount = 0;
     int fallCount = 0;
+    // The probe and its time origin, for the times.
+    const CProbeResult* trace = nullptr;
+    CMilliseconds origin;
+    // A single segment: its first sample with a time (those before it have
+    // none), that sample's time and the interval, ms.
+    int evenFrom = 0;
+    long long evenStart = 0;
+    long long evenStep = 0;
+
+    // The time of every sample, kUnsetValue where there is none.
+    const std::vector<double>& Times() const
+    {
+        if (!timesFilled)
+            FillTimes();
+        return times;
+    }
+
+    // The time Times() holds for sample i of a single-segment trace.
+    double EvenTime(int i) const
+    {
+        return i >= evenFrom ? static_cast<double>(evenStart + static_cast<long long>(i - evenFrom) * evenStep)
+                             : kUnsetValue;
+    }
+
+    void Forget() { timesFilled = false; }
+
+private:
+    void FillTimes() const;
+
+    mutable std::vector<double> times;
+    mutable bool timesFilled = false;
 };
 
 // The slopes fitted over the whole window rather than a sliding one.
@@ -356,8 +500,6 @@ struct CSlopeAnalysisResults::RegressionItems
 void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMilliseconds& origin, long long riseWindow,
                                            long long fallWindow, ProbeTrace& samples)
 {
-    // Sample times relative to the probe's time origin, from the last
-    // segment to the first.
     const int sampleCount = trace.GetSampleCount();
     const CMeasurements* measurements = trace.GetMeasurements();
     // The values are read where they are stored.
@@ -365,14 +507,38 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
         samples.values = std::span<const double>(measurements->GetValuePointer(0), static_cast<size_t>(sampleCount));
     else
         samples.values = std::span<const double>();
-    // Every sample from the first segment's first on gets its time below;
-    // only those before it stay without one.
-    samples.times.resize(samples.values.size());
-    double* times = samples.times.data();
+    samples.trace = &trace;
+    samples.origin = origin;
+    samples.Forget();
     const int segmentCount = trace.GetSampleIntervalCount();
+    samples.lastSample = sampleCount - 1;
+    const long long interval = segmentCount == 1 ? trace.GetSegmentInterval(0).GetMilliseconds() : 0;
+    samples.singleSegment = segmentCount == 1 && interval > 0;
+    samples.interval = samples.singleSegment ? static_cast<double>(interval) : 0.0;
+    samples.riseCount = samples.singleSegment ? static_cast<int>(riseWindow / interval) + 1 : 0;
+    samples.fallCount = samples.singleSegment ? static_cast<int>(fallWindow / interval) + 1 : 0;
+    samples.evenFrom = sampleCount;
+    if (const CSampleInterval* segment = segmentCount == 1 ? trace.GetSampleIntervalSegment(0) : nullptr) {
+        const int firstIndex = static_cast<int>(segment->GetFirstSampleIndex());
+        samples.evenFrom = firstIndex < 0 ? 0 : firstIndex;
+        samples.evenStart = (segment->GetStartTime() - origin).GetMilliseconds();
+        samples.evenStep = segment->GetInterval().GetMilliseconds();
+    }
+}
+
+void CSlopeAnalysisResults::ProbeTrace::FillTimes() const
+{
+    // Sample times relative to the probe's time origin, from the last
+    // segment to the first. Every sample from the first segment's first on
+    // gets its time; only those before it stay without one.
+    times.resize(values.size());
+    timesFilled = true;
+    double* at = times.data();
+    const int sampleCount = static_cast<int>(values.size());
+    const int segmentCount = trace != nullptr ? trace->GetSampleIntervalCount() : 0;
     int end = sampleCount;
     for (int s = segmentCount - 1; s >= 0; --s) {
-        const CSampleInterval* segment = trace.GetSampleIntervalSegment(s);
+        const CSampleInterval* segment = trace->GetSampleIntervalSegment(s);
         if (segment == nullptr)
             continue;
         const int firstIndex = static_cast<int>(segment->GetFirstSampleIndex());
@@ -380,17 +546,11 @@ void CSlopeAnalysisResults::CollectSamples(const CProbeResult& trace, const CMil
         const long long start = (segment->GetStartTime() - origin).GetMilliseconds();
         const int from = firstIndex < 0 ? 0 : firstIndex;
         if (from < end)
-            SlopeFillTimes(times + from, end - from, start, step);
+            SlopeFillTimes(at + from, end - from, start, step);
         if (firstIndex < end)
             end = firstIndex;
     }
-    std::fill(times, times + (end > 0 ? end : 0), kUnsetValue);
-    samples.lastSample = sampleCount - 1;
-    const long long interval = segmentCount == 1 ? trace.GetSegmentInterval(0).GetMilliseconds() : 0;
-    samples.singleSegment = segmentCount == 1 && interval > 0;
-    samples.interval = samples.singleSegment ? static_cast<double>(interval) : 0.0;
-    samples.riseCount = samples.singleSegment ? static_cast<int>(riseWindow / interval) + 1 : 0;
-    samples.fallCount = samples.singleSegment ? static_cast<int>(fallWindow / interval) + 1 : 0;
+    std::fill(at, at + (end > 0 ? end : 0), kUnsetValue);
 }
 
 // ---------------------------------------------------------------------------
@@ -626,9 +786,12 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
     bool wantLevelToPeak, bool wantAfterLevel)
 {
     RegressionItems items;
+    if (!(wantOverall || wantToPeak || wantLevelToPeak || wantAfterLevel))
+        return items;
+    const std::vector<double>& times = samples.Times();
     if (wantOverall) {
         if (!continuing) {
-            items.overallDone = RegressionSlope(samples.times, samples.values, first, last, items.overall);
+            items.overallDone = RegressionSlope(times, samples.values, first, last, items.overall);
         } else if (stored != nullptr) {
             double sumTime = stored->GetSumTime();
             double sumValue = stored->GetSumValue();
@@ -636,7 +799,7 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
             double sumTimeSquared = stored->GetSumTimeSquared();
             int count = stored->GetPointCount();
             double intercept = 0.0;
-            items.overallDone = LinearFitAccumulate(last - first + 1, samples.times.data() + first,
+            items.overallDone = LinearFitAccumulate(last - first + 1, times.data() + first,
                                                     samples.values.data() + first, &items.overall, &intercept,
                                                     &sumTime, &sumValue, &sumTimeValue, &sumTimeSquared,
                                                     &count) == kMathOk;
@@ -650,7 +813,7 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                 items.toPeak = items.overall;
                 items.toPeakDone = items.overallDone;
             } else {
-                items.toPeakDone = RegressionSlope(samples.times, samples.values, first, first + k, items.toPeak);
+                items.toPeakDone = RegressionSlope(times, samples.values, first, first + k, items.toPeak);
             }
         }
     }
@@ -666,14 +829,14 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
                 items.levelToPeakDone = items.overallDone;
             } else {
                 items.levelToPeakDone =
-                    RegressionSlope(samples.times, samples.values, levelIndex, levelIndex + k, items.levelToPeak);
+                    RegressionSlope(times, samples.values, levelIndex, levelIndex + k, items.levelToPeak);
             }
         }
     }
     int secondLevelIndex = 0;
     if (wantAfterLevel && trace.FindFirstIndexAtOrAbove(parameters.GetReferenceTemperature(),
                                                          secondLevelIndex)) {
-        items.levelTime = samples.times[static_cast<size_t>(secondLevelIndex)];
+        items.levelTime = times[static_cast<size_t>(secondLevelIndex)];
         items.levelReached = IsValidValue(items.levelTime);
     }
     return items;
@@ -684,7 +847,6 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
 {
     const int lastSample = samples.lastSample;
     const int half = slide.count / 2;
-    const auto timeAt = [&samples](int i) { return samples.times[static_cast<size_t>(i)]; };
 
     // The last sample a window may reach and the last centre allowed.
     int lastAllowed = last;
@@ -692,12 +854,12 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
         if (!slide.placeAtEnd)
             lastAllowed = last + half < lastSample ? last + half : lastSample;
     } else if (!slide.placeAtEnd) {
-        const double limit = timeAt(last) + slide.halfMs;
-        while (lastAllowed < lastSample && timeAt(lastAllowed + 1) <= limit)
+        const std::vector<double>& times = samples.Times();
+        const double limit = times[static_cast<size_t>(last)] + slide.halfMs;
+        while (lastAllowed < lastSample && times[static_cast<size_t>(lastAllowed) + 1] <= limit)
             ++lastAllowed;
     }
     const int lastCentre = slide.continuing || !samples.singleSegment ? lastSample : lastSample - half;
-    SlidingFit fit(samples.times, samples.values);
     SlopeCandidates<SlideParameters, WindowMaxima> found(slide, maxima);
 
     if (samples.singleSegment && slide.count >= 2) {
@@ -716,24 +878,38 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
         to = std::min(to, lastSample - (count - 1 - offset));
         constexpr int kPositions = 1024;
         double slopes[kPositions];
+        // The plain fits, for stretches holding a sample without time or
+        // value.
+        std::optional<SlidingFit> fit;
         for (int c = from; c <= to; c += kPositions) {
             const int n = std::min(kPositions, to - c + 1);
-            const double* times = samples.times.data() + (c - shift);
-            if (EvenSlopeStretch(samples.times.data() + (c - offset), samples.values.data() + (c - offset), n,
-                                 count, samples.interval, slopes)) {
-                found.AddMany(slopes, times, n);
+            const int windowFirst = c - offset;
+            const auto timeOf = [&samples, at = c - shift](int k) { return samples.EvenTime(at + k); };
+            // The times of a single segment: none before its first sample,
+            // then rising by the interval, so that the first and the last
+            // sample have a time only when every one between has.
+            double extremes[2];
+            if (IsValidValue(samples.EvenTime(windowFirst)) &&
+                IsValidValue(samples.EvenTime(windowFirst + n + count - 2)) &&
+                SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval, slopes, extremes)) {
+                found.AddStretch(slopes, n, extremes[0], extremes[1], timeOf);
                 continue;
             }
+            if (!fit)
+                fit.emplace(samples.Times(), samples.values);
             for (int k = 0; k < n; ++k) {
                 double slope = 0.0;
-                if (fit.Slope(c + k - offset, c + k - offset + count - 1, slope))
-                    found.Add(slope, times[k]);
+                if (fit->Slope(windowFirst + k, windowFirst + k + count - 1, slope))
+                    found.Add(slope, timeOf(k));
             }
         }
         found.Flush();
         return;
     }
 
+    const std::vector<double>& times = samples.Times();
+    const auto timeAt = [&times](int i) { return times[static_cast<size_t>(i)]; };
+    SlidingFit fit(times, samples.values);
     for (int c = first; c <= last && c <= lastCentre; ++c) {
         int windowFirst = 0;
         int windowLast = 0;

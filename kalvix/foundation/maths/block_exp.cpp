@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -23,42 +24,104 @@ constexpr double kLn2Low = 1.90821492927058770002e-10;
 // Adding 1.5 * 2^52 rounds to an integer, which then sits in the low bits.
 constexpr double kRoundingShift = 6755399441055744.0;
 
+constexpr double kBlockExpInverseFactorials[] = {
+    1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
+    1.0 / 40320.0,      1.0 / 5040.0,      1.0 / 720.0,      1.0 / 120.0,     1.0 / 24.0,
+    1.0 / 6.0,          1.0 / 2.0,         1.0,              1.0,
+};
+
 // e^x = 2^n e^r with n the integer nearest to x / ln 2 and |r| <= ln 2 / 2,
 // where the series of e^r up to r^13 / 13! is exact to well below one unit
 // in the last place. The same operations in the same order on every
 // processor (no fused multiply-add), so both versions give the same bits.
+struct BlockExpStep
+{
+    BlockExpDoubles shifted;
+    BlockExpDoubles r;
+    BlockExpDoubles p;
+};
+
+inline __attribute__((always_inline)) BlockExpStep BlockExpReduce(const double* x)
+{
+    BlockExpDoubles v;
+    std::memcpy(&v, x, sizeof v);
+    BlockExpStep step;
+    step.shifted = v * kLog2e + kRoundingShift;
+    const BlockExpDoubles n = step.shifted - kRoundingShift;
+    step.r = (v - n * kLn2High) - n * kLn2Low;
+    step.p = step.r * kBlockExpInverseFactorials[0] + kBlockExpInverseFactorials[1];
+    return step;
+}
+
+inline __attribute__((always_inline)) void BlockExpScale(const BlockExpStep& step, double* out)
+{
+    const double shift = kRoundingShift;
+    std::int64_t shiftWord;
+    std::memcpy(&shiftWord, &shift, sizeof shiftWord);
+    BlockExpIntegers exponent;
+    std::memcpy(&exponent, &step.shifted, sizeof exponent);
+    exponent = (exponent - shiftWord + 1023) << 52;
+    BlockExpDoubles scale;
+    std::memcpy(&scale, &exponent, sizeof scale);
+    const BlockExpDoubles result = step.p * scale;
+    std::memcpy(out, &result, sizeof result);
+}
+
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlockExpGroups(const double* x, double* out, int groups)
 {
-    static constexpr double kInverseFactorials[] = {
-        1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0,
-        1.0 / 40320.0,      1.0 / 5040.0,      1.0 / 720.0,      1.0 / 120.0,     1.0 / 24.0,
-        1.0 / 6.0,          1.0 / 2.0,         1.0,              1.0,
-    };
-    for (int g = 0; g < groups; ++g) {
-        BlockExpDoubles v;
-        std::memcpy(&v, x + g * kBlockExpLanes, sizeof v);
-        const BlockExpDoubles shifted = v * kLog2e + kRoundingShift;
-        const BlockExpDoubles n = shifted - kRoundingShift;
-        const BlockExpDoubles r = (v - n * kLn2High) - n * kLn2Low;
-        BlockExpDoubles p = r * kInverseFactorials[0] + kInverseFactorials[1];
-        for (int k = 2; k < 14; ++k)
-            p = p * r + kInverseFactorials[k];
-        BlockExpIntegers exponent;
-        BlockExpIntegers shiftBits;
-        std::memcpy(&exponent, &shifted, sizeof exponent);
-        const double shift = kRoundingShift;
-        std::int64_t shiftWord;
-        std::memcpy(&shiftWord, &shift, sizeof shiftWord);
-        shiftBits = BlockExpIntegers{} + shiftWord;
-        exponent = (exponent - shiftBits + 1023) << 52;
-        BlockExpDoubles scale;
-        std::memcpy(&scale, &exponent, sizeof scale);
-        const BlockExpDoubles result = p * scale;
-        std::memcpy(out + g * kBlockExpLanes, &result, sizeof result);
+    // Two groups side by side: the series of each is a chain of dependent
+    // steps, and two chains keep the processor busier than one.
+    int g = 0;
+    for (; g + 2 <= groups; g += 2) {
+        BlockExpStep a = BlockExpReduce(x + g * kBlockExpLanes);
+        BlockExpStep b = BlockExpReduce(x + (g + 1) * kBlockExpLanes);
+#pragma GCC unroll 12
+        for (int k = 2; k < 14; ++k) {
+            a.p = a.p * a.r + kBlockExpInverseFactorials[k];
+            b.p = b.p * b.r + kBlockExpInverseFactorials[k];
+        }
+        BlockExpScale(a, out + g * kBlockExpLanes);
+        BlockExpScale(b, out + (g + 1) * kBlockExpLanes);
     }
+    for (; g < groups; ++g) {
+        BlockExpStep a = BlockExpReduce(x + g * kBlockExpLanes);
+#pragma GCC unroll 12
+        for (int k = 2; k < 14; ++k)
+            a.p = a.p * a.r + kBlockExpInverseFactorials[k];
+        BlockExpScale(a, out + g * kBlockExpLanes);
+    }
+}
+
+// Whether every one of n values lies within the limits (NaN does not):
+// the highest and lowest two lanes at a time, and the sum of the values
+// times zero, which only a NaN or an infinity turns into a NaN.
+bool BlockExpWithinLimits(const double* x, int n)
+{
+    using Pair = double __attribute__((vector_size(16)));
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    Pair top = {-kNone, -kNone};
+    Pair bottom = {kNone, kNone};
+    Pair nothing = {0.0, 0.0};
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        Pair v;
+        std::memcpy(&v, x + i, sizeof v);
+        top = v > top ? v : top;
+        bottom = v < bottom ? v : bottom;
+        nothing += v * 0.0;
+    }
+    double highest = top[0] > top[1] ? top[0] : top[1];
+    double lowest = bottom[0] < bottom[1] ? bottom[0] : bottom[1];
+    double zero = nothing[0] + nothing[1];
+    for (; i < n; ++i) {
+        highest = x[i] > highest ? x[i] : highest;
+        lowest = x[i] < lowest ? x[i] : lowest;
+        zero += x[i] * 0.0;
+    }
+    return highest <= kBlockExpLimit && lowest >= -kBlockExpLimit && zero == 0.0;
 }
 
 } // namespace
@@ -70,10 +133,7 @@ void ExpBlock(const double* x, double* out, int n)
     const int whole = n / kBlockExpLanes;
     // The values beyond the limits and NaN are kept aside before out (which
     // may be x) is written.
-    int outside = 0;
-    for (int i = 0; i < n; ++i)
-        outside += !(std::fabs(x[i]) <= kBlockExpLimit);
-    if (outside == 0) {
+    if (BlockExpWithinLimits(x, n)) {
         BlockExpGroups(x, out, whole);
         const int rest = n - whole * kBlockExpLanes;
         if (rest > 0) {

@@ -10,6 +10,7 @@
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/foundation/maths/unset.h"
 
@@ -176,14 +177,17 @@ TEST(F0Results, OverflowsLeaveTheValuesUnset)
 
 namespace {
 
-// The running F value and decimal reductions of one finished trace on a
-// uniform time base, straight from their definitions with std::exp.
-void F0ByDefinition(const std::vector<double>& values, const Set& set, double dt, bool reductions,
-                    std::vector<double>& fs, std::vector<double>& rs)
+// The running F value, decimal reductions and trapezoid sum of one finished
+// trace, straight from their definitions with std::exp; dts holds the
+// interval of every sample.
+void F0ByDefinition(const std::vector<double>& values, const Set& set, const std::vector<double>& dts,
+                    bool reductions, std::vector<double>& fs, std::vector<double>& rs, double& sum)
 {
     const int n = static_cast<int>(values.size());
-    double f = 0.0, r = 0.0, sum = 0.0, lastRate = 0.0, temperature = kUnsetValue;
+    double f = 0.0, r = 0.0, lastRate = 0.0, temperature = kUnsetValue;
+    sum = 0.0;
     for (int i = 0; i < n; ++i) {
+        const double dt = dts[static_cast<std::size_t>(i)];
         if (values[i] < kMeasurementNoReading)
             temperature = values[i];
         if (!IsUnsetValue(temperature)) {
@@ -215,9 +219,10 @@ void F0ByDefinition(const std::vector<double>& values, const Set& set, double dt
 
 } // namespace
 
-// Long traces go through the block calculation: every running value agrees
-// with the definitions to 1e-12, also where a value overflows midway or
-// readings are missing.
+// Long traces go through the block calculation (the entries sum whole blocks
+// of readings at once, the traces go sample by sample): every running value
+// and the trapezoid sum agree with the definitions to 1e-12, also where a
+// value overflows midway, readings are missing or the interval changes.
 TEST(F0Results, LongTracesAgreeWithTheDefinitions)
 {
     auto noisy = [](int n, double from, double to) {
@@ -231,6 +236,11 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
     for (int i = 700; i < 1500; i += 97)
         gaps[static_cast<std::size_t>(i)] = kGap;
     gaps[0] = kGap;
+    std::vector<double> markers = noisy(3000, 90, 125);
+    markers[1300] = std::numeric_limits<double>::quiet_NaN();
+    markers[2100] = kMeasurementNoReading + 1.0;
+    // A block that starts without a reading takes the last one before it.
+    markers[1024] = kGap;
     struct Case
     {
         const char* name;
@@ -238,34 +248,64 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
         Set set;
         unsigned flags;
         long long interval;
+        // From this sample on (when above 0) the samples come at the
+        // second interval.
+        int secondFrom = 0;
+        long long secondInterval = 0;
     } cases[] = {
         {"a sterilisation, blocks and a short rest", noisy(5000 + 13, 60, 130), {121.1, 10, 60000}, 3, 1000},
         {"missing readings, the first one too", gaps, {121.1, 10, 60000}, 3, 250},
+        {"a NaN, a status marker and a block starting without a reading", markers, {121.1, 10, 60000}, 3, 1000},
         {"without decimal reductions", noisy(2000, 100, 125), {121.1, 10, 60000}, 1, 1000},
         {"decimal reductions overflow midway", noisy(4000, 100, 125), {121.1, 10, 1}, 3, 1000},
+        // The trapezoid goes on after the F value overflowed.
         {"the F value overflows midway", noisy(4000, 20, 140), {60, 8, 1000}, 3, 1000},
         {"the rate overflows midway", noisy(2000, 100, 400), {100, 10, 1000}, 3, 1000},
+        // The change of interval falls inside a block.
+        {"the interval changes", noisy(4000, 90, 125), {121.1, 10, 60000}, 3, 1000, 1700, 250},
+        {"the interval changes at a block's start", noisy(4000, 90, 125), {121.1, 10, 60000}, 3, 1000, 1024, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const int n = static_cast<int>(c.values.size());
+        std::vector<double> dts(static_cast<std::size_t>(n), static_cast<double>(c.interval));
+        long long end = c.interval * n;
         TestRun run;
-        run.Add(Trace(1, c.values, c.interval));
-        const CZoom whole(CMilliseconds(0), CMilliseconds(c.interval * static_cast<long long>(c.values.size())),
-                          -1000.0, 1000.0);
+        CProbeResult* probe = Trace(1, c.values, c.interval);
+        if (c.secondFrom > 0) {
+            const long long from = c.interval * c.secondFrom;
+            probe->AddSampleInterval(CSampleInterval(CMilliseconds(c.secondInterval), static_cast<unsigned>(c.secondFrom),
+                                                     CMilliseconds(from)));
+            for (int i = c.secondFrom; i < n; ++i)
+                dts[static_cast<std::size_t>(i)] = static_cast<double>(c.secondInterval);
+            end = from + c.secondInterval * (n - c.secondFrom);
+        }
+        run.Add(probe);
+        const CZoom whole(CMilliseconds(0), CMilliseconds(end), -1000.0, 1000.0);
         run->SetFullZoom(whole);
         run->SetUserZoom(whole);
         F0 f0(run.get(), {c.set}, c.flags);
         ASSERT_EQ(f0.analysis.Calculate(), 1);
         std::vector<double> fs, rs;
-        F0ByDefinition(c.values, c.set, static_cast<double>(c.interval), (c.flags & 2) != 0, fs, rs);
+        double sum = 0.0;
+        F0ByDefinition(c.values, c.set, dts, (c.flags & 2) != 0, fs, rs, sum);
+        auto close = [](double got, double want) {
+            return got == want || std::fabs(got - want) <= 1e-12 * std::fabs(want);
+        };
+        // The entry first: it is calculated without the traces.
+        const CF0Result* entry = f0.Entry();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(close(entry->GetFValue(), fs.back())) << entry->GetFValue() << " against " << fs.back();
+        if ((c.flags & 2) != 0) {
+            EXPECT_TRUE(close(entry->GetDecimalReductions(), rs.back()))
+                << entry->GetDecimalReductions() << " against " << rs.back();
+            EXPECT_TRUE(close(entry->GetTrapezoidSum(), sum)) << entry->GetTrapezoidSum() << " against " << sum;
+        }
         const CProbeResult* fTrace = f0.Results()->GetFTrace(0, 0);
         const CProbeResult* rTrace = f0.Results()->GetDecimalReductionTrace(0, 0);
         ASSERT_NE(fTrace, nullptr);
         ASSERT_NE(rTrace, nullptr);
-        ASSERT_EQ(fTrace->GetSampleCount(), static_cast<int>(c.values.size()));
-        auto close = [](double got, double want) {
-            return got == want || std::fabs(got - want) <= 1e-12 * std::fabs(want);
-        };
+        ASSERT_EQ(fTrace->GetSampleCount(), n);
         int mismatches = 0;
         for (int i = 0; i < static_cast<int>(fs.size()) && mismatches < 5; ++i) {
             const auto at = static_cast<unsigned>(i);
@@ -276,10 +316,6 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
                               << ", reductions " << ((c.flags & 2) != 0 ? rTrace->GetValue(at) : 0.0)
                               << " against " << rs[at];
             }
-        }
-        EXPECT_TRUE(close(f0.Entry()->GetFValue(), fs.back()));
-        if ((c.flags & 2) != 0) {
-            EXPECT_TRUE(close(f0.Entry()->GetDecimalReductions(), rs.back()));
         }
     }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,16 +30,25 @@ struct SlopeEvenSpacingCase {
     unsigned firstIndex = 0;
 };
 
+// Fixed noise between -0.5 and 0.5, one value a sample.
+std::vector<double> SlopeEvenSpacingNoise(int count)
+{
+    std::vector<double> noise(static_cast<size_t>(count));
+    unsigned state = 12345u;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise[static_cast<size_t>(i)] = static_cast<double>((state >> 16) & 0x7fff) / 32767.0 - 0.5;
+    }
+    return noise;
+}
+
 // A flat stretch with fixed noise, a rise of 2 per second, a plateau and a
 // fall of 3 per second, one reading a second; the steepest windows lie well
 // inside the trace.
 std::vector<double> SlopeEvenSpacingReadings(int count)
 {
-    std::vector<double> values(static_cast<size_t>(count));
-    unsigned state = 12345u;
+    std::vector<double> values = SlopeEvenSpacingNoise(count);
     for (int i = 0; i < count; ++i) {
-        state = state * 1103515245u + 12345u;
-        const double noise = static_cast<double>((state >> 16) & 0x7fff) / 32767.0 - 0.5;
         double level = 20.0;
         if (i >= 1000 && i < 1100)
             level += 2.0 * (i - 1000);
@@ -48,9 +58,28 @@ std::vector<double> SlopeEvenSpacingReadings(int count)
             level += 200.0 - 3.0 * (i - 2500);
         else if (i >= 2560)
             level += 20.0;
-        values[static_cast<size_t>(i)] = level + noise;
+        values[static_cast<size_t>(i)] += level;
     }
     return values;
+}
+
+// The least-squares slope per ms of the readings among the m samples from
+// sample first on, one a second.
+double SlopeEvenSpacingPlainFit(const std::vector<double>& values, int first, int m)
+{
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (int i = first; i < first + m; ++i) {
+        const double x = 1000.0 * i;
+        const double y = values[static_cast<size_t>(i)];
+        if (IsUnsetSample(y))
+            continue;
+        n += 1.0;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
 struct SlopeEvenSpacingRun {
@@ -87,6 +116,28 @@ struct SlopeEvenSpacingRun {
     }
 };
 
+// Calculates both runs: whether both have an entry, the general one with a
+// steepest rise and fall.
+bool SlopeEvenSpacingCalculated(SlopeEvenSpacingRun& even, SlopeEvenSpacingRun& general)
+{
+    const bool done = even.analysis.Calculate() == 1 && general.analysis.Calculate() == 1 && even.Entry() != nullptr &&
+                      general.Entry() != nullptr && general.Entry()->GetSteepestRise() != kUnsetValue &&
+                      general.Entry()->GetSteepestFall() != kUnsetValue;
+    EXPECT_TRUE(done);
+    return done;
+}
+
+// The same steepest rise (and fall) at the same time, within 1e-9.
+void ExpectSameSteepest(const CSlopeResult& e, const CSlopeResult& g, bool fall)
+{
+    EXPECT_NEAR(e.GetSteepestRise(), g.GetSteepestRise(), 1e-9 * std::fabs(g.GetSteepestRise()));
+    EXPECT_EQ(e.GetSteepestRiseTime().GetMilliseconds(), g.GetSteepestRiseTime().GetMilliseconds());
+    if (!fall)
+        return;
+    EXPECT_NEAR(e.GetSteepestFall(), g.GetSteepestFall(), 1e-9 * std::fabs(g.GetSteepestFall()));
+    EXPECT_EQ(e.GetSteepestFallTime().GetMilliseconds(), g.GetSteepestFallTime().GetMilliseconds());
+}
+
 TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
 {
     const SlopeEvenSpacingCase cases[] = {
@@ -108,21 +159,80 @@ TEST(SlopeEvenSpacing, RunningSumsMatchTheGeneralFit)
         SlopeEvenSpacingRun even(values, c.periodMs, false, c.firstIndex);
         SlopeEvenSpacingRun general(values, c.periodMs, true, c.firstIndex);
         ASSERT_EQ(general.run->GetProbeResult(0)->GetSampleIntervalCount(), 2);
-        ASSERT_EQ(even.analysis.Calculate(), 1);
-        ASSERT_EQ(general.analysis.Calculate(), 1);
+        if (!SlopeEvenSpacingCalculated(even, general))
+            continue;
         const CSlopeResult* e = even.Entry();
-        const CSlopeResult* g = general.Entry();
-        ASSERT_NE(e, nullptr);
-        ASSERT_NE(g, nullptr);
-        ASSERT_NE(g->GetSteepestRise(), kUnsetValue);
-        ASSERT_NE(g->GetSteepestFall(), kUnsetValue);
-        EXPECT_NEAR(e->GetSteepestRise(), g->GetSteepestRise(), 1e-9 * std::fabs(g->GetSteepestRise()));
-        EXPECT_NEAR(e->GetSteepestFall(), g->GetSteepestFall(), 1e-9 * std::fabs(g->GetSteepestFall()));
-        EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), g->GetSteepestRiseTime().GetMilliseconds());
-        EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), g->GetSteepestFallTime().GetMilliseconds());
+        ExpectSameSteepest(*e, *general.Entry(), true);
         // The rise is about 2 per second, the fall about 3 (per ms here).
         EXPECT_NEAR(e->GetSteepestRise(), 0.002, 0.0005);
         EXPECT_NEAR(e->GetSteepestFall(), -0.003, 0.0006);
+    }
+}
+
+// The windows of a stretch slide in four lanes side by side, the last few
+// beyond the lanes on their own: the steepest windows are found wherever they
+// lie (each lane, across lanes and stretches, the windows beyond the lanes,
+// windows longer than the lanes take), with their times.
+TEST(SlopeEvenSpacing, SteepestWindowsAnywhereInAStretch)
+{
+    struct Case {
+        const char* name;
+        long long periodMs;
+        // The rise of 2 per second starts at sample rise; the fall of 3 per
+        // second starts at sample fall, or from there on falls ever faster
+        // to the end of the trace.
+        int rise;
+        int fall;
+        bool fasterToTheEnd = false;
+        int unsetAt = -1;
+    };
+    const Case cases[] = {
+        {"rise in the first lane, fall in the last", 10000, 40, 900},
+        {"rise in the second lane, fall in the third", 10000, 300, 600},
+        {"rise across two stretches, fall across two lanes", 10000, 1010, 2300},
+        {"fall in the last windows, beyond the lanes", 10000, 1500, 3470, true},
+        {"60-s windows", 60000, 560, 2800},
+        {"200-s windows, longer than the lanes take", 200000, 700, 2200},
+        {"a sample without reading in a lane", 10000, 300, 600, false, 610},
+    };
+    const int count = 3500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values = SlopeEvenSpacingNoise(count);
+        for (int i = 0; i < count; ++i) {
+            double level = 20.0;
+            if (i >= c.rise)
+                level += 2.0 * std::min(i - c.rise, 30);
+            if (i >= c.fall)
+                level -= c.fasterToTheEnd ? 0.05 * (i - c.fall) * (i - c.fall) : 3.0 * std::min(i - c.fall, 20);
+            values[static_cast<size_t>(i)] += level;
+        }
+        if (c.unsetAt >= 0)
+            values[static_cast<size_t>(c.unsetAt)] = kUnsetNoReading;
+        SlopeEvenSpacingRun even(values, c.periodMs, false);
+        SlopeEvenSpacingRun general(values, c.periodMs, true);
+        if (!SlopeEvenSpacingCalculated(even, general))
+            continue;
+        const CSlopeResult* e = even.Entry();
+        // The time windows of the general fit also end at the last sample
+        // cut short; the windows of samples stay whole.
+        ExpectSameSteepest(*e, *general.Entry(), !c.fasterToTheEnd);
+        // Each slope is the plain fit of the window at its time.
+        const int m = static_cast<int>(c.periodMs / 1000) + 1;
+        const auto centre = [](const CMilliseconds& time) { return static_cast<int>(time.GetMilliseconds() / 1000); };
+        const double rise = SlopeEvenSpacingPlainFit(values, centre(e->GetSteepestRiseTime()) - m / 2, m);
+        const double fall = SlopeEvenSpacingPlainFit(values, centre(e->GetSteepestFallTime()) - m / 2, m);
+        EXPECT_NEAR(e->GetSteepestRise(), rise, 1e-9 * std::fabs(rise));
+        EXPECT_NEAR(e->GetSteepestFall(), fall, 1e-9 * std::fabs(fall));
+        // Where the ramps are.
+        const long long half = c.periodMs / 2;
+        EXPECT_GE(e->GetSteepestRiseTime().GetMilliseconds(), 1000LL * c.rise - half);
+        EXPECT_LE(e->GetSteepestRiseTime().GetMilliseconds(), 1000LL * (c.rise + 30) + half);
+        EXPECT_GE(e->GetSteepestFallTime().GetMilliseconds(), 1000LL * c.fall - half);
+        if (c.fasterToTheEnd)
+            EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), 1000LL * (count - 1) - half);
+        else
+            EXPECT_LE(e->GetSteepestFallTime().GetMilliseconds(), 1000LL * (c.fall + 20) + half);
     }
 }
 

@@ -271,6 +271,33 @@ TEST(SlopeResults, RegressionSlopesToThePeakAndFromTheLevels)
     EXPECT_NEAR(f.entry(0)->GetSteepestRise(), 0.02, kTolerance);
 }
 
+// The slope to the peak runs to the first highest reading; samples without
+// reading and invalid values below never count as the peak and are left out
+// of the fit.
+TEST(SlopeResults, TheSlopeToThePeakRunsToTheFirstHighestReading)
+{
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        double toPeak;
+    } cases[] = {
+        {"the peak after the last four", {0, 10, 20, 30, 40, 50, 60, 70, 80}, 0.01},
+        {"the first of two equal peaks", {0, 30, 60, 10, 60, 0, 0, 0}, 0.03},
+        {"samples without reading above the peak",
+         {0, kUnsetNoReading, kUnsetNoReading, 30, 40, 10, 0, 0, kUnsetNoReading},
+         0.01},
+        {"an invalid value below every reading", {0, -kUnsetValue, 20, 30, 25, 0, 0, 0}, 0.01},
+        {"no reading at all", std::vector<double>(9, kUnsetNoReading), kUnsetValue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlopeRun f({c.values});
+        ASSERT_EQ(f.Calculate(Results::itemSlopeToPeak), 1);
+        ASSERT_NE(f.entry(0), nullptr);
+        EXPECT_NEAR(f.entry(0)->GetSlopeToPeak(), c.toPeak, kTolerance);
+    }
+}
+
 TEST(SlopeResults, PerProbeWindowsReplaceTheCalculationWindow)
 {
     SlopeRun f({kRiseAndFall, kRiseAndFall});

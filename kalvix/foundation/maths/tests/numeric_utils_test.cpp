@@ -353,6 +353,27 @@ TEST(BlockExp, AgreesWithTheLibraryExponential)
     EXPECT_EQ(mixed.front(), alone[0]);
     EXPECT_EQ(mixed.back(), alone[1]);
     ExpBlock(nullptr, nullptr, 0);
+
+    // A single value beyond the limits among ordinary ones, at either end of
+    // a block or in its middle, goes its own way.
+    const double outsiders[] = {nan, inf, -inf, 700.5, -700.5};
+    for (const double outsider : outsiders) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{5}, std::size_t{10}}) {
+            std::vector<double> block = {0.25, -1.0, 2.0, 3.5, -4.0, 5.0, 0.125, 6.0, -7.5, 8.0, 0.5};
+            block[at] = outsider;
+            std::vector<double> result(block.size());
+            ExpBlock(block.data(), result.data(), static_cast<int>(block.size()));
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                const double want = std::exp(block[i]);
+                if (std::isnan(want))
+                    EXPECT_TRUE(std::isnan(result[i])) << outsider << " at " << at;
+                else if (i == at)
+                    EXPECT_EQ(result[i], want) << outsider << " at " << at;
+                else
+                    EXPECT_LE(std::fabs(result[i] - want), 4.5e-16 * want) << outsider << " at " << at;
+            }
+        }
+    }
 }
 
 }  // namespace numeric_utils_test
