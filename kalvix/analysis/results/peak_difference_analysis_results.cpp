@@ -161,6 +161,9 @@ struct StepExtremes
 // (checked when the program runs): each step's columns are read and
 // written once for all of them. Returns the first step it left to the
 // caller.
+// How far ahead of the values being taken the next ones are fetched.
+constexpr int kPeakDifferencePrefetch = 128;
+
 template <int Probes>
 __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* values, bool stored, int count,
                                                           double* taken, double* minimum, double* maximum)
@@ -177,6 +180,9 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
         __m256d high = _mm256_load_pd(maximum + from);
         __m256d counted = _mm256_load_pd(taken + from);
         for (int p = 0; p < Probes; ++p) {
+            // Eight streams at once are more than the processor's own
+            // prefetching keeps ahead of in long runs.
+            _mm_prefetch(reinterpret_cast<const char*>(values[p] + from + kPeakDifferencePrefetch), _MM_HINT_T0);
             const __m256d value = _mm256_loadu_pd(values[p] + from);
             __m256d out = _mm256_or_pd(_mm256_cmp_pd(value, invalid, _CMP_GE_OQ),
                                        _mm256_cmp_pd(value, negativeInvalid, _CMP_LE_OQ));
