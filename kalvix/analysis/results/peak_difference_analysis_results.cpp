@@ -156,14 +156,14 @@ struct StepExtremes
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
+// How far ahead of the values being taken the next ones are fetched.
+constexpr int kPeakDifferencePrefetch = 128;
+
 // The vector loop of PeakDifferenceStretch::Take four steps at a time over
 // the values of Probes probes (in their order), for processors with AVX2
 // (checked when the program runs): each step's columns are read and
 // written once for all of them. Returns the first step it left to the
 // caller.
-// How far ahead of the values being taken the next ones are fetched.
-constexpr int kPeakDifferencePrefetch = 128;
-
 template <int Probes>
 __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* values, bool stored, int count,
                                                           double* taken, double* minimum, double* maximum)

@@ -360,6 +360,30 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
     bool zoneValid = grading0;
     const long long origin = trace.GetStartTime().GetMilliseconds();
     const CMilliseconds referenceStart = reference.GetAdjustedStartTime(1);
+    // One compared sample: the difference taken into the sums, the largest,
+    // the graded zone's extremes and the difference trace (sample at).
+    auto takeDifference = [&](double d, long long when, long long at) {
+        if (found.count == 0 || std::fabs(d) > std::fabs(found.largest)) {
+            found.largest = d;
+            found.largestTime = when;
+        }
+        ++found.count;
+        found.signedSum += d;
+        found.absoluteSum += std::fabs(d);
+        // Both start at 0 and only grow: a difference above the one is
+        // positive, above the other negative.
+        if (zoneValid) {
+            if (d > grading.positive) {
+                grading.positive = d;
+                grading.positiveTime = when;
+            } else if (-d > grading.negative) {
+                grading.negative = -d;
+                grading.negativeTime = when;
+            }
+        }
+        if (at >= 0 && at < storedCount)
+            storedValues[at] = d;
+    };
     // The baseline's samples at the times of a block of the trace's, read in
     // place where they lie exactly at those times.
     constexpr long long kBlock = 1024;
@@ -422,28 +446,7 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
                         const double base = baseBlock[k - blockFirst];
                         if (IsUnsetSample(reading) || IsUnsetSample(base))
                             continue;
-                        const long long when = segmentStart + k * step;
-                        const double d = reading - base;
-                        if (found.count == 0 || std::fabs(d) > std::fabs(found.largest)) {
-                            found.largest = d;
-                            found.largestTime = when;
-                        }
-                        ++found.count;
-                        found.signedSum += d;
-                        found.absoluteSum += std::fabs(d);
-                        // Both start at 0 and only grow: a difference above
-                        // the one is positive, above the other negative.
-                        if (zoneValid) {
-                            if (d > grading.positive) {
-                                grading.positive = d;
-                                grading.positiveTime = when;
-                            } else if (-d > grading.negative) {
-                                grading.negative = -d;
-                                grading.negativeTime = when;
-                            }
-                        }
-                        if (toSample + k < storedCount)
-                            storedValues[toSample + k] = d;
+                        takeDifference(reading - base, segmentStart + k * step, toSample + k);
                     }
                     i = stop - 1;
                     continue;
@@ -465,27 +468,7 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
             }
             if (!matched || IsUnsetSample(base))
                 continue;
-            const double d = value - base;
-            if (found.count == 0 || std::fabs(d) > std::fabs(found.largest)) {
-                found.largest = d;
-                found.largestTime = t;
-            }
-            ++found.count;
-            found.signedSum += d;
-            found.absoluteSum += std::fabs(d);
-            if (zoneValid) {
-                if (d > 0.0) {
-                    if (d > grading.positive) {
-                        grading.positive = d;
-                        grading.positiveTime = t;
-                    }
-                } else if (-d > grading.negative) {
-                    grading.negative = -d;
-                    grading.negativeTime = t;
-                }
-            }
-            if (sample >= 0 && sample < storedCount)
-                storedValues[sample] = d;
+            takeDifference(value - base, t, sample);
         }
     }
     if (zoneValid)
