@@ -283,20 +283,14 @@ CPTStgStorage::~CPTStgStorage()
 
 CPTStgStorage* CPTStgStorage::CopyChain() const
 {
-    CStack stack;
-    for (const CPTStgStorage* h = this; h; h = h->m_pParent)
-        stack.Push(const_cast<CPTStgStorage*>(h));
-    CPTStgStorage* built = nullptr;
+    // Parents first; the chain is as deep as the storage is nested.
+    CPTStgStorage* parent = m_pParent ? m_pParent->CopyChain() : nullptr;
     try {
-        while (stack.GetSize() > 0) {
-            auto* original = static_cast<CPTStgStorage*>(stack.Pop());
-            built = original->m_pInternal->CreateHandle(built);
-        }
+        return m_pInternal->CreateHandle(parent);
     } catch (...) {
-        delete built;
+        delete parent;
         throw;
     }
-    return built;
 }
 
 CPTStgStorage* CPTStgStorage::OpenOneLevel(CPTStgStorage* pParentHandle, const char* name, DWORD grfMode)
@@ -314,6 +308,13 @@ CPTStgStorage* CPTStgStorage::OpenOneLevel(CPTStgStorage* pParentHandle, const c
 
 CPTStgStorage* CPTStgStorage::WalkPath(const char* path, CString& lastName) const
 {
+    // A name of this storage's own needs no walk.
+    if (path && !std::strchr(path, '\\')) {
+        CheckElementName(path);
+        CPTStgStorage* handle = CopyChain();
+        lastName = path;
+        return handle;
+    }
     std::vector<std::string> parts;
     std::string current;
     for (const char* p = path ? path : ""; *p; ++p) {

@@ -232,6 +232,11 @@ private:
     std::uint32_t m_mode;
     std::uint64_t m_pos = 0;
     std::uint32_t m_refs = 1;
+    // Bytes of a stream still in the file (whose content cannot change)
+    // read ahead of small reads, from m_aheadAt on: a record's header, its
+    // tail after a large read, each cost a read of the system otherwise.
+    StgBytes m_ahead;
+    std::uint64_t m_aheadAt = 0;
 
     friend class CCompoundStorage;
 };
