@@ -268,8 +268,27 @@ CPTStgStorage::CPTStgStorage(int nCreateMode, const char* path, DWORD grfMode)
     m_pInternal = new CInternalStorage(nullptr, storage, "");
 }
 
-CPTStgStorage::CPTStgStorage(CInternalStorage* pInternal, CPTStgStorage* pParent)
-    : m_pInternal(pInternal), m_pParent(pParent)
+struct CPTStgStorage::ChainLink
+{
+    CInternalStorage* internal; // one reference held
+    Chain parents;
+    ChainLink(CInternalStorage* storage, Chain above) : internal(storage), parents(std::move(above)) {}
+    ~ChainLink() { internal->Release(); } // before the storages above it
+    ChainLink(const ChainLink&) = delete;
+    ChainLink& operator=(const ChainLink&) = delete;
+};
+
+CPTStgStorage::CPTStgStorage(CInternalStorage* pInternal, CPTStgStorage* pParent) : m_pInternal(pInternal)
+{
+    // Should this fail, the parent handle stays with the caller.
+    if (pParent) {
+        m_parents = pParent->AsParent();
+        delete pParent;
+    }
+}
+
+CPTStgStorage::CPTStgStorage(CInternalStorage* pInternal, Chain parents)
+    : m_pInternal(pInternal), m_parents(std::move(parents))
 {
 }
 
@@ -278,17 +297,28 @@ CPTStgStorage::~CPTStgStorage()
     delete m_pInfo;
     if (m_pInternal)
         m_pInternal->Release();
-    delete m_pParent;
+    // The parents go after the storage below them.
+    m_parents.reset();
+}
+
+CPTStgStorage::Chain CPTStgStorage::AsParent() const
+{
+    m_pInternal->AddRef();
+    try {
+        return std::make_shared<const ChainLink>(m_pInternal, m_parents);
+    } catch (...) {
+        m_pInternal->Release();
+        throw;
+    }
 }
 
 CPTStgStorage* CPTStgStorage::CopyChain() const
 {
-    // Parents first; the chain is as deep as the storage is nested.
-    CPTStgStorage* parent = m_pParent ? m_pParent->CopyChain() : nullptr;
+    m_pInternal->AddRef();
     try {
-        return m_pInternal->CreateHandle(parent);
+        return new CPTStgStorage(m_pInternal, m_parents);
     } catch (...) {
-        delete parent;
+        m_pInternal->Release();
         throw;
     }
 }

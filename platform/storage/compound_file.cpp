@@ -757,9 +757,17 @@ bool StgNode::HoldsDropped() const
 
 std::vector<std::shared_ptr<StgNode>> StgNode::Sorted() const
 {
-    auto sorted = children;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return StgNameLess(a->name, b->name); });
+    // Each name converted once, not at every comparison.
+    std::vector<std::pair<std::u16string, std::size_t>> keys;
+    keys.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        keys.emplace_back(StgUtf8ToUtf16(children[i]->name), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return StgNameLess16(a.first, b.first); });
+    std::vector<std::shared_ptr<StgNode>> sorted;
+    sorted.reserve(children.size());
+    for (const auto& key : keys)
+        sorted.push_back(children[key.second]);
     return sorted;
 }
 
