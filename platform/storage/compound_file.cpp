@@ -559,11 +559,16 @@ bool StgNamesEqual(const std::string& a, const std::string& b)
     // mostly differ in a number at the end ("Probe1", "Probe2", ...).
     // Names of other characters are never equal to ASCII ones of another
     // length, and are compared by characters below.
+    // Two last characters of ASCII that differ are the last characters of
+    // the names however the rest decodes.
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; };
+    if (!a.empty() && !b.empty() && static_cast<unsigned char>(a.back()) < 0x80 &&
+        static_cast<unsigned char>(b.back()) < 0x80 && upper(a.back()) != upper(b.back()))
+        return false;
     const bool asciiA = IsAscii(a);
     if (asciiA && a.size() != b.size() && IsAscii(b))
         return false;
     if (asciiA && IsAscii(b)) {
-        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; };
         for (std::size_t i = a.size(); i-- > 0;)
             if (upper(a[i]) != upper(b[i]))
                 return false;

@@ -326,6 +326,9 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, 
         return STG_E_DOCFILECORRUPT;
     const int count = gsf_infile_num_children(in);
     // Two elements of one name could not be told apart: the file is damaged.
+    // (Names of ASCII alone, the usual ones, by a key of ASCII; others
+    // never equal them.)
+    std::unordered_set<std::string> asciiKeys;
     std::unordered_set<std::u32string> keys;
     for (int i = 0; i < count; ++i) {
         const char* name = gsf_infile_name_by_index(in, i);
@@ -334,8 +337,20 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, 
         auto sub = std::make_shared<StgNode>();
         sub->name = name;
         sub->parent = &node;
-        if (!keys.insert(StgNameKey(sub->name)).second)
-            return STG_E_DOCFILECORRUPT;
+        if (std::all_of(sub->name.begin(), sub->name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            std::string key = sub->name;
+            for (char& c : key)
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 0x20);
+            if (!asciiKeys.insert(std::move(key)).second)
+                return STG_E_DOCFILECORRUPT;
+        } else {
+            std::u32string key = StgNameKey(sub->name);
+            const bool plain = std::all_of(key.begin(), key.end(), [](char32_t c) { return c < 0x80; });
+            if (plain ? !asciiKeys.insert(std::string(key.begin(), key.end())).second
+                      : !keys.insert(std::move(key)).second)
+                return STG_E_DOCFILECORRUPT;
+        }
         const std::uint32_t subEntry = budget.layout ? FindEntry(*budget.layout, entry, name) : kStgNoEntry;
         // A large stream that the file's own tables locate is left in the
         // file without opening it through libgsf (whose walk of its chain
