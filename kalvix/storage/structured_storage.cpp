@@ -23,6 +23,8 @@ namespace {
 
 constexpr BYTE kMarker[4] = {'Z', 'L', 'I', 'B'};
 constexpr UINT kChunk = 8192;
+// The buffer of a record's archive.
+constexpr UINT kArchiveBuffer = 4096;
 // Streams of up to this many plain bytes are always stored plain.
 constexpr ULONGLONG kPlainLimit = 16;
 // Records are deflated at the fastest level: higher ones take two to four
@@ -301,7 +303,13 @@ int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord
             file = mem.get();
         }
         {
-            CArchive ar(file, m_nMode == modeRead ? CArchive::load : CArchive::store, 4096);
+            // A record read from a small stream needs no larger buffer than
+            // the stream (a buffer of a page or more is also the slow path of
+            // the allocator).
+            UINT bufferSize = kArchiveBuffer;
+            if (m_nMode == modeRead)
+                bufferSize = static_cast<UINT>(std::clamp<ULONGLONG>(file->GetLength(), 128, kArchiveBuffer));
+            CArchive ar(file, m_nMode == modeRead ? CArchive::load : CArchive::store, static_cast<int>(bufferSize));
             ar.m_pDocument = reinterpret_cast<CDocument*>(this);
             try {
                 pRecord->Serialize(ar);
