@@ -64,6 +64,31 @@ void DescribeTree(CCompoundStorage* storage, const std::string& at, std::string*
     elements->Release();
 }
 
+// The bytes opened from memory (libgsf alone) and, written to path, opened
+// read-only from the file: both refuse them or both read the same tree.
+// Whether both opened.
+bool ExpectFileOpenAgreesWithMemory(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    CCompoundStorage* fromMemory = nullptr;
+    const StgStatus memoryStatus = CCompoundStorage::OpenMemory(bytes.data(), bytes.size(), &fromMemory);
+    WriteBytes(path, bytes);
+    CCompoundStorage* fromFile = nullptr;
+    const StgStatus fileStatus = CCompoundStorage::OpenDocfile(path.c_str(), kRead, &fromFile);
+    EXPECT_EQ(StgFailed(fileStatus), StgFailed(memoryStatus)) << fileStatus << " " << memoryStatus;
+    const bool opened = !StgFailed(fileStatus) && !StgFailed(memoryStatus);
+    if (opened) {
+        std::string memoryTree, fileTree;
+        DescribeTree(fromMemory, "", &memoryTree);
+        DescribeTree(fromFile, "", &fileTree);
+        EXPECT_EQ(fileTree, memoryTree);
+    }
+    if (fromMemory)
+        fromMemory->Release();
+    if (fromFile)
+        fromFile->Release();
+    return opened;
+}
+
 // Opening from a file read-only (tables read through kept blocks, large
 // streams left in the file) refuses what opening the same bytes from memory
 // refuses and reads the same tree otherwise.
@@ -106,24 +131,8 @@ TEST(CompoundFuzzCorpus, FileAndMemoryOpensAgree)
     int opened = 0;
     for (const auto& [name, bytes] : inputs) {
         SCOPED_TRACE(name);
-        CCompoundStorage* fromMemory = nullptr;
-        const StgStatus memoryStatus = CCompoundStorage::OpenMemory(bytes.data(), bytes.size(), &fromMemory);
-        const std::string path = dir.File("copy-" + name);
-        WriteBytes(path, bytes);
-        CCompoundStorage* fromFile = nullptr;
-        const StgStatus fileStatus = CCompoundStorage::OpenDocfile(path.c_str(), kRead, &fromFile);
-        EXPECT_EQ(StgFailed(fileStatus), StgFailed(memoryStatus)) << fileStatus << " " << memoryStatus;
-        if (!StgFailed(fileStatus) && !StgFailed(memoryStatus)) {
-            std::string memoryTree, fileTree;
-            DescribeTree(fromMemory, "", &memoryTree);
-            DescribeTree(fromFile, "", &fileTree);
-            EXPECT_EQ(fileTree, memoryTree);
+        if (ExpectFileOpenAgreesWithMemory(dir.File("copy-" + name), bytes))
             ++opened;
-        }
-        if (fromMemory)
-            fromMemory->Release();
-        if (fromFile)
-            fromFile->Release();
     }
     EXPECT_GE(opened, 3);
 }
@@ -201,23 +210,7 @@ TEST(CompoundFuzzCorpus, DamagedMiniStreamsReadAsFromMemory)
         SCOPED_TRACE(c.name);
         auto damaged = bytes;
         c.damage(damaged);
-        CCompoundStorage* fromMemory = nullptr;
-        const StgStatus memoryStatus = CCompoundStorage::OpenMemory(damaged.data(), damaged.size(), &fromMemory);
-        const std::string path = dir.File("damaged.cfb");
-        WriteBytes(path, damaged);
-        CCompoundStorage* fromFile = nullptr;
-        const StgStatus fileStatus = CCompoundStorage::OpenDocfile(path.c_str(), kRead, &fromFile);
-        EXPECT_EQ(StgFailed(fileStatus), StgFailed(memoryStatus)) << fileStatus << " " << memoryStatus;
-        if (!StgFailed(fileStatus) && !StgFailed(memoryStatus)) {
-            std::string memoryTree, fileTree;
-            DescribeTree(fromMemory, "", &memoryTree);
-            DescribeTree(fromFile, "", &fileTree);
-            EXPECT_EQ(fileTree, memoryTree);
-        }
-        if (fromMemory)
-            fromMemory->Release();
-        if (fromFile)
-            fromFile->Release();
+        ExpectFileOpenAgreesWithMemory(dir.File("damaged.cfb"), damaged);
     }
 }
 
