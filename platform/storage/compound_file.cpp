@@ -1169,6 +1169,21 @@ StgStatus CCompoundStorage::FindChild(const char* name, std::uint32_t mode, std:
     return STG_S_OK;
 }
 
+StgStatus CCompoundStorage::ElementType(const char* name, std::uint32_t* type) const
+{
+    if (!type)
+        return STG_E_INVALIDPOINTER;
+    std::string utf8;
+    StgStatus status = ValidateName(name, &utf8);
+    if (StgFailed(status) || StgFailed(status = CheckLive()))
+        return status;
+    const auto node = m_node->Find(utf8);
+    if (!node)
+        return STG_E_FILENOTFOUND;
+    *type = node->type;
+    return STG_S_OK;
+}
+
 StgStatus CCompoundStorage::CreateStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
 {
     if (!out)

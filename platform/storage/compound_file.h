@@ -159,6 +159,9 @@ public:
     StgStatus SetClass(const std::uint8_t clsid[16]);
     StgStatus SetStateBits(std::uint32_t bits, std::uint32_t mask);
     StgStatus Stat(StgStat* stat) const;
+    // The kind (STGTY_STORAGE or STGTY_STREAM) of the element of that name,
+    // STG_E_FILENOTFOUND when there is none: a look-up that opens nothing.
+    StgStatus ElementType(const char* name, std::uint32_t* type) const;
     // Elements in directory order: shorter names first, then by upper-case
     // comparison.
     StgStatus EnumElements(CCompoundEnum** out);

@@ -250,6 +250,30 @@ TEST(CompoundFile, MissingElementsAndWrongKindsFail)
     EXPECT_EQ(CCompoundStorage::OpenDocfile(dir.File("none.vek").c_str(), kRead, &sub.p), STG_E_FILENOTFOUND);
     EXPECT_EQ(CCompoundStorage::OpenDocfile(dir.File("no/such/dir.vek").c_str(), kRead, &sub.p),
               STG_E_PATHNOTFOUND);
+
+    // The look-up of an element's kind answers as the opens do, opening
+    // nothing.
+    StorageRef made;
+    ASSERT_EQ(root->CreateStorage("Parts", kCreate, &made.p), STG_S_OK);
+    struct Case
+    {
+        const char* name;
+        StgStatus status;
+        std::uint32_t type;
+    };
+    const Case cases[] = {
+        {"Data", STG_S_OK, STGTY_STREAM},    {"dATA", STG_S_OK, STGTY_STREAM},
+        {"Parts", STG_S_OK, STGTY_STORAGE},  {"Nothing", STG_E_FILENOTFOUND, 0},
+        {"Da", STG_E_FILENOTFOUND, 0},       {"A\\B", STG_E_INVALIDNAME, 0},
+        {"", STG_E_INVALIDNAME, 0},          {"NameOfMoreThanThirtyOneCharacters", STG_E_INVALIDNAME, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t type = 0;
+        EXPECT_EQ(root->ElementType(c.name, &type), c.status);
+        EXPECT_EQ(type, c.type);
+    }
+    EXPECT_EQ(root->ElementType("Data", nullptr), STG_E_INVALIDPOINTER);
 }
 
 TEST(CompoundFile, HandlesShareOneTreeAndLastHandleWritesTheFile)
