@@ -728,8 +728,9 @@ StgDirEntry ParseEntry(const std::uint8_t* p, unsigned shift)
 {
     StgDirEntry entry;
     const std::size_t units = std::min<std::size_t>(Le16(p + 0x40) / 2, 32);
+    entry.name.resize(units > 0 ? units - 1 : 0);
     for (std::size_t c = 0; c + 1 < units; ++c)
-        entry.name += static_cast<char16_t>(Le16(p + 2 * c));
+        entry.name[c] = static_cast<char16_t>(Le16(p + 2 * c));
     entry.type = p[0x42];
     entry.colour = p[0x43];
     entry.left = Le32(p + 0x44);
