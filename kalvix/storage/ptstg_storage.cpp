@@ -268,8 +268,27 @@ CPTStgStorage::CPTStgStorage(int nCreateMode, const char* path, DWORD grfMode)
     m_pInternal = new CInternalStorage(nullptr, storage, "");
 }
 
-CPTStgStorage::CPTStgStorage(CInternalStorage* pInternal, CPTStgStorage* pParent)
-    : m_pInternal(pInternal), m_pParent(pParent)
+struct CPTStgStorage::ChainLink
+{
+    CInternalStorage* internal; // one reference held
+    Chain parents;
+    ChainLink(CInternalStorage* storage, Chain above) : internal(storage), parents(std::move(above)) {}
+    ~ChainLink() { internal->Release(); } // before the storages above it
+    ChainLink(const ChainLink&) = delete;
+    ChainLink& operator=(const ChainLink&) = delete;
+};
+
+CPTStgStorage::CPTStgStorage(CInternalStorage* pInternal, CPTStgStorage* pParent) : m_pInternal(pInternal)
+{
+    // Should this fail, the parent handle stays with the caller.
+    if (pParent) {
+        m_parents = pParent->AsParent();
+        delete pParent;
+    }
+}
+
+CPTStgStorage::CPTStgStorage(CInternalStorage* pInternal, Chain parents)
+    : m_pInternal(pInternal), m_parents(std::move(parents))
 {
 }
 
@@ -278,25 +297,30 @@ CPTStgStorage::~CPTStgStorage()
     delete m_pInfo;
     if (m_pInternal)
         m_pInternal->Release();
-    delete m_pParent;
+    // The parents go after the storage below them.
+    m_parents.reset();
+}
+
+CPTStgStorage::Chain CPTStgStorage::AsParent() const
+{
+    m_pInternal->AddRef();
+    try {
+        return std::make_shared<const ChainLink>(m_pInternal, m_parents);
+    } catch (...) {
+        m_pInternal->Release();
+        throw;
+    }
 }
 
 CPTStgStorage* CPTStgStorage::CopyChain() const
 {
-    CStack stack;
-    for (const CPTStgStorage* h = this; h; h = h->m_pParent)
-        stack.Push(const_cast<CPTStgStorage*>(h));
-    CPTStgStorage* built = nullptr;
+    m_pInternal->AddRef();
     try {
-        while (stack.GetSize() > 0) {
-            auto* original = static_cast<CPTStgStorage*>(stack.Pop());
-            built = original->m_pInternal->CreateHandle(built);
-        }
+        return new CPTStgStorage(m_pInternal, m_parents);
     } catch (...) {
-        delete built;
+        m_pInternal->Release();
         throw;
     }
-    return built;
 }
 
 CPTStgStorage* CPTStgStorage::OpenOneLevel(CPTStgStorage* pParentHandle, const char* name, DWORD grfMode)
@@ -314,6 +338,13 @@ CPTStgStorage* CPTStgStorage::OpenOneLevel(CPTStgStorage* pParentHandle, const c
 
 CPTStgStorage* CPTStgStorage::WalkPath(const char* path, CString& lastName) const
 {
+    // A name of this storage's own needs no walk.
+    if (path && !std::strchr(path, '\\')) {
+        CheckElementName(path);
+        CPTStgStorage* handle = CopyChain();
+        lastName = path;
+        return handle;
+    }
     std::vector<std::string> parts;
     std::string current;
     for (const char* p = path ? path : ""; *p; ++p) {

@@ -9,6 +9,7 @@
 #include "platform/storage/ole_stream_file.h"
 
 #include <initializer_list>
+#include <memory>
 
 class CCompoundStorage;
 class CCompoundStream;
@@ -188,17 +189,26 @@ public:
     static LONG CanReplaceFile(const char* path);
 
     CInternalStorage* GetInternal() const { return m_pInternal; }
-    CPTStgStorage* GetParentHandle() const { return m_pParent; }
 
 private:
     friend class CInternalStorage;
     friend class CPTStgStream;
+    // The storages above a handle's own, each held by one reference; shared
+    // by every handle opened below the same storages, since it never
+    // changes.
+    struct ChainLink;
+    using Chain = std::shared_ptr<const ChainLink>;
     // A handle on an internal storage, adopting one reference it already
-    // holds, with an owned parent handle.
+    // holds; the parent handle (owned) becomes its chain of parents.
     CPTStgStorage(CInternalStorage* pInternal, CPTStgStorage* pParent);
+    // The same with a chain of parents shared with other handles.
+    CPTStgStorage(CInternalStorage* pInternal, Chain parents);
 
-    // A copy of this handle and its chain of parents, each taking a reference.
+    // A copy of this handle, taking a reference on its storage and sharing
+    // its chain of parents.
     CPTStgStorage* CopyChain() const;
+    // This handle's storage and parents as the chain of a handle below it.
+    Chain AsParent() const;
     // Walks every component of a path but the last; returns the handle (a
     // new chain, owned by the caller) and the last component.
     CPTStgStorage* WalkPath(const char* path, CString& lastName) const;
@@ -207,7 +217,7 @@ private:
     static CPTStgStorage* OpenOneLevel(CPTStgStorage* pParentHandle, const char* name, DWORD grfMode);
 
     CInternalStorage* m_pInternal = nullptr;
-    CPTStgStorage* m_pParent = nullptr;
+    Chain m_parents;
     CPTStgInfo* m_pInfo = nullptr;
 };
 

@@ -23,6 +23,8 @@ namespace {
 
 constexpr BYTE kMarker[4] = {'Z', 'L', 'I', 'B'};
 constexpr UINT kChunk = 8192;
+// The buffer of a record's archive.
+constexpr UINT kArchiveBuffer = 4096;
 // Streams of up to this many plain bytes are always stored plain.
 constexpr ULONGLONG kPlainLimit = 16;
 // Records are deflated at the fastest level: higher ones take two to four
@@ -57,6 +59,46 @@ bool WorthCompressing(const BYTE* data, ULONGLONG size, int level)
         packedTotal += packedLength;
     }
     return packedTotal * 4 <= plainTotal * 3;
+}
+
+// Inflates a whole zlib stream into out, which holds *outLength bytes;
+// *outLength becomes the number inflated. Z_OK only for a stream that ends
+// within the input and the output, as uncompress() has it. One inflater per
+// thread is kept and reset for each stream: setting one up for every small
+// record, and the window uncompress() allocates, cost more than inflating.
+int InflateWhole(BYTE* out, uLongf* outLength, const BYTE* in, uLong inLength)
+{
+    struct Inflater
+    {
+        z_stream stream{};
+        bool ready = false;
+        ~Inflater()
+        {
+            if (ready)
+                inflateEnd(&stream);
+        }
+    };
+    thread_local Inflater inflater;
+    z_stream& z = inflater.stream;
+    if (!inflater.ready) {
+        if (inflateInit(&z) != Z_OK)
+            return uncompress(out, outLength, in, inLength);
+        inflater.ready = true;
+    } else if (inflateReset(&z) != Z_OK) {
+        return uncompress(out, outLength, in, inLength);
+    }
+    BYTE spare = 0;
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = static_cast<uInt>(inLength);
+    z.next_out = *outLength ? out : &spare;
+    z.avail_out = static_cast<uInt>(*outLength);
+    const int rc = inflate(&z, Z_FINISH);
+    *outLength = *outLength ? static_cast<uLongf>(z.total_out) : 0;
+    if (rc == Z_STREAM_END)
+        return Z_OK;
+    if (rc == Z_NEED_DICT || (rc == Z_BUF_ERROR && z.avail_in == 0 && z.avail_out > 0))
+        return Z_DATA_ERROR;
+    return rc == Z_OK ? Z_BUF_ERROR : rc;
 }
 
 } // namespace
@@ -190,7 +232,7 @@ CZMemFile* CStructuredStorage::OpenPlainSource(CPTStgStream* pStream)
     if (!output)
         AfxThrowMemoryException();
     uLongf outLength = static_cast<uLongf>(plain);
-    const int rc = uncompress(output.get(), &outLength, stored + 8, static_cast<uLong>(packed));
+    const int rc = InflateWhole(output.get(), &outLength, stored + 8, static_cast<uLong>(packed));
     // Only data that inflates to exactly the stated length is taken;
     // damaged compressed data is read as it is.
     if (rc != Z_OK || outLength != plain)
@@ -261,7 +303,13 @@ int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord
             file = mem.get();
         }
         {
-            CArchive ar(file, m_nMode == modeRead ? CArchive::load : CArchive::store, 4096);
+            // A record read from a small stream needs no larger buffer than
+            // the stream (a buffer of a page or more is also the slow path of
+            // the allocator).
+            UINT bufferSize = kArchiveBuffer;
+            if (m_nMode == modeRead)
+                bufferSize = static_cast<UINT>(std::clamp<ULONGLONG>(file->GetLength(), 128, kArchiveBuffer));
+            CArchive ar(file, m_nMode == modeRead ? CArchive::load : CArchive::store, static_cast<int>(bufferSize));
             ar.m_pDocument = reinterpret_cast<CDocument*>(this);
             try {
                 pRecord->Serialize(ar);

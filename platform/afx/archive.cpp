@@ -67,7 +67,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     if (lpBuf)
         m_lpBufStart = static_cast<BYTE*>(lpBuf);
     else {
-        m_ownBuffer = std::make_unique<BYTE[]>(m_nBufSize);
+        m_ownBuffer = std::make_unique_for_overwrite<BYTE[]>(m_nBufSize);
         m_lpBufStart = m_ownBuffer.get();
     }
     m_lpBufCur = m_lpBufStart;

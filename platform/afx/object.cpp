@@ -4,19 +4,29 @@
 #include "platform/afx/exceptions.h"
 
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr};
 
 namespace {
 
+// Class names are looked up as they are read, without a string of their own.
+struct ClassNameHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+using ClassMap = std::unordered_map<std::string, CRuntimeClass*, ClassNameHash, std::equal_to<>>;
+
 struct Registry
 {
     std::mutex mutex;
-    std::unordered_map<std::string, CRuntimeClass*> classes;
-    std::unordered_map<std::string, CRuntimeClass*> aliases;
+    ClassMap classes;
+    ClassMap aliases;
 };
 
 // Built on first use, so registrations from any static initialiser find it.
@@ -68,7 +78,7 @@ CRuntimeClass* CRuntimeClass::FromName(const char* lpszClassName)
         return nullptr;
     Registry& r = TheRegistry();
     std::lock_guard lock(r.mutex);
-    const std::string name(lpszClassName);
+    const std::string_view name(lpszClassName);
     if (auto it = r.classes.find(name); it != r.classes.end())
         return it->second;
     if (auto it = r.aliases.find(name); it != r.aliases.end())

@@ -18,12 +18,18 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 // ---------------------------------------------------------------------------
 // Names
 
 namespace {
+
+// Bytes read ahead of a small read of a stream still in the file: more than
+// an archive's buffer, so that the buffer's first fill after a look at a
+// record's head is served from them.
+constexpr std::uint64_t kReadAhead = 8192;
 
 // Windows-1252 code points of bytes 0x80..0x9F (0 where the byte is unused).
 const char32_t kCp1252High[32] = {
@@ -480,6 +486,11 @@ void FillStat(const StgNode& node, std::uint32_t mode, StgStat* stat)
 
 std::string StgAnsiToUtf8(const char* ansi)
 {
+    const char* end = ansi;
+    while (*end && static_cast<unsigned char>(*end) < 0x80)
+        ++end;
+    if (!*end)
+        return std::string(ansi, end);
     std::string out;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(ansi); *p; ++p) {
         char32_t c = *p;
@@ -544,11 +555,22 @@ std::size_t StgUtf16Length(const std::string& utf8)
 
 bool StgNamesEqual(const std::string& a, const std::string& b)
 {
-    if (IsAscii(a) && IsAscii(b)) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (UpperChar(static_cast<unsigned char>(a[i])) != UpperChar(static_cast<unsigned char>(b[i])))
+    // ASCII names first, compared from the end: names of one storage
+    // mostly differ in a number at the end ("Probe1", "Probe2", ...).
+    // Names of other characters are never equal to ASCII ones of another
+    // length, and are compared by characters below.
+    // Two last characters of ASCII that differ are the last characters of
+    // the names however the rest decodes.
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; };
+    if (!a.empty() && !b.empty() && static_cast<unsigned char>(a.back()) < 0x80 &&
+        static_cast<unsigned char>(b.back()) < 0x80 && upper(a.back()) != upper(b.back()))
+        return false;
+    const bool asciiA = IsAscii(a);
+    if (asciiA && a.size() != b.size() && IsAscii(b))
+        return false;
+    if (asciiA && IsAscii(b)) {
+        for (std::size_t i = a.size(); i-- > 0;)
+            if (upper(a[i]) != upper(b[i]))
                 return false;
         return true;
     }
@@ -672,6 +694,41 @@ StgStatus StgNode::ReadPending(std::uint64_t position, void* out, std::size_t co
     return STG_S_OK;
 }
 
+StgStatus StgNode::ReadPendingSplit(std::uint64_t position, void* out, std::size_t count, void* after,
+                                    std::size_t afterCount) const
+{
+    if (!source || position > pendingSize || count > pendingSize - position ||
+        afterCount > pendingSize - position - count)
+        return STG_E_READFAULT;
+    auto extent = std::upper_bound(extents.begin(), extents.end(), position,
+                                   [](std::uint64_t at, const StgExtent& e) { return at < e.position + e.length; });
+    const std::uint64_t total = static_cast<std::uint64_t>(count) + afterCount;
+    if (extent != extents.end() && position >= extent->position &&
+        position + total <= extent->position + extent->length) {
+        const std::uint64_t offset = extent->offset + (position - extent->position);
+        iovec pieces[2] = {{out, count}, {after, afterCount}};
+        ssize_t got;
+        do
+            got = preadv(source->fd, pieces, 2, static_cast<off_t>(offset));
+        while (got < 0 && errno == EINTR);
+        if (got >= 0 && static_cast<std::uint64_t>(got) == total)
+            return STG_S_OK;
+        // A short read: the rest piece by piece (and its failure reported).
+        const std::size_t done = got > 0 ? static_cast<std::size_t>(got) : 0;
+        if (done < count)
+            return StgPreadAll(source->fd, static_cast<std::uint8_t*>(out) + done, count - done, offset + done) &&
+                           StgPreadAll(source->fd, after, afterCount, offset + count)
+                       ? STG_S_OK
+                       : STG_E_READFAULT;
+        return StgPreadAll(source->fd, static_cast<std::uint8_t*>(after) + (done - count), total - done,
+                           offset + done)
+                   ? STG_S_OK
+                   : STG_E_READFAULT;
+    }
+    const StgStatus status = ReadPending(position, out, count);
+    return StgFailed(status) ? status : ReadPending(position + count, after, afterCount);
+}
+
 StgStatus StgNode::LoadPending()
 {
     if (!source)
@@ -705,9 +762,17 @@ bool StgNode::HoldsDropped() const
 
 std::vector<std::shared_ptr<StgNode>> StgNode::Sorted() const
 {
-    auto sorted = children;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return StgNameLess(a->name, b->name); });
+    // Each name converted once, not at every comparison.
+    std::vector<std::pair<std::u16string, std::size_t>> keys;
+    keys.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i)
+        keys.emplace_back(StgUtf8ToUtf16(children[i]->name), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return StgNameLess16(a.first, b.first); });
+    std::vector<std::shared_ptr<StgNode>> sorted;
+    sorted.reserve(children.size());
+    for (const auto& key : keys)
+        sorted.push_back(children[key.second]);
     return sorted;
 }
 
@@ -1104,6 +1169,21 @@ StgStatus CCompoundStorage::FindChild(const char* name, std::uint32_t mode, std:
     return STG_S_OK;
 }
 
+StgStatus CCompoundStorage::ElementType(const char* name, std::uint32_t* type) const
+{
+    if (!type)
+        return STG_E_INVALIDPOINTER;
+    std::string utf8;
+    StgStatus status = ValidateName(name, &utf8);
+    if (StgFailed(status) || StgFailed(status = CheckLive()))
+        return status;
+    const auto node = m_node->Find(utf8);
+    if (!node)
+        return STG_E_FILENOTFOUND;
+    *type = node->type;
+    return STG_S_OK;
+}
+
 StgStatus CCompoundStorage::CreateStorage(const char* name, std::uint32_t mode, CCompoundStorage** out)
 {
     if (!out)
@@ -1461,9 +1541,37 @@ StgStatus CCompoundStream::Read(void* buffer, std::uint32_t count, std::uint32_t
         if (m_pos >= size)
             return STG_S_OK;
         const std::uint64_t n = std::min<std::uint64_t>(count, size - m_pos);
-        const StgStatus got = m_node->ReadPending(m_pos, buffer, static_cast<std::size_t>(n));
-        if (StgFailed(got))
-            return got;
+        if (m_pos >= m_aheadAt && m_pos - m_aheadAt <= m_ahead.size() && n <= m_ahead.size() - (m_pos - m_aheadAt)) {
+            // Read ahead already.
+            std::memcpy(buffer, m_ahead.data() + (m_pos - m_aheadAt), static_cast<std::size_t>(n));
+        } else {
+            StgStatus got;
+            try {
+                if (n < kReadAhead) {
+                    // A small read: the bytes from here on, into the buffer
+                    // kept for the reads that follow.
+                    m_ahead.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kReadAhead, size - m_pos)));
+                    m_aheadAt = m_pos;
+                    got = m_node->ReadPending(m_pos, m_ahead.data(), m_ahead.size());
+                    if (!StgFailed(got))
+                        std::memcpy(buffer, m_ahead.data(), static_cast<std::size_t>(n));
+                } else {
+                    // A large read straight into the reader's buffer, and
+                    // what follows it into the kept one in the same read.
+                    const std::uint64_t end = m_pos + n;
+                    m_ahead.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kReadAhead, size - end)));
+                    m_aheadAt = end;
+                    got = m_node->ReadPendingSplit(m_pos, buffer, static_cast<std::size_t>(n), m_ahead.data(),
+                                                   m_ahead.size());
+                }
+            } catch (const std::bad_alloc&) {
+                got = STG_E_INSUFFICIENTMEMORY;
+            }
+            if (StgFailed(got)) {
+                m_ahead.clear();
+                return got;
+            }
+        }
         m_pos += n;
         if (read)
             *read = static_cast<std::uint32_t>(n);

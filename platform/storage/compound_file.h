@@ -159,6 +159,9 @@ public:
     StgStatus SetClass(const std::uint8_t clsid[16]);
     StgStatus SetStateBits(std::uint32_t bits, std::uint32_t mask);
     StgStatus Stat(StgStat* stat) const;
+    // The kind (STGTY_STORAGE or STGTY_STREAM) of the element of that name,
+    // STG_E_FILENOTFOUND when there is none: a look-up that opens nothing.
+    StgStatus ElementType(const char* name, std::uint32_t* type) const;
     // Elements in directory order: shorter names first, then by upper-case
     // comparison.
     StgStatus EnumElements(CCompoundEnum** out);
@@ -232,6 +235,11 @@ private:
     std::uint32_t m_mode;
     std::uint64_t m_pos = 0;
     std::uint32_t m_refs = 1;
+    // Bytes of a stream still in the file (whose content cannot change)
+    // read ahead of small reads, from m_aheadAt on: a record's header, its
+    // tail after a large read, each cost a read of the system otherwise.
+    StgBytes m_ahead;
+    std::uint64_t m_aheadAt = 0;
 
     friend class CCompoundStorage;
 };

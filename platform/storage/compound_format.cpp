@@ -13,6 +13,7 @@
 #include <gsf/gsf-utils.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <type_traits>
 #include <unordered_set>
 
 #include <sys/stat.h>
@@ -163,7 +165,8 @@ private:
 
     int m_fd;
     std::uint64_t m_size;
-    std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> m_blocks;
+    // Filled by the read right after they are sized: not cleared first.
+    std::unordered_map<std::uint64_t, StgBytes> m_blocks;
     std::deque<std::vector<std::uint8_t>> m_scratch;
 };
 
@@ -251,38 +254,54 @@ GsfInput* CachedInputNew(FileCache* cache, const char* name)
 }
 
 // Where the streams of a file lie, from its own tables, to leave large
-// streams in the file until they are read. Anything that does not add up
-// leaves a stream to be read the usual way (and judged by libgsf).
+// streams in the file until they are read and to read small ones from the
+// mini stream without a libgsf stream object each. Anything that does not
+// add up leaves a stream to be read the usual way (and judged by libgsf).
 struct FileLayout
 {
     std::vector<StgDirEntry> entries;
-    std::vector<std::vector<std::uint32_t>> children; // of each storage entry
+    // Each storage entry's children, sorted by stored name.
+    std::vector<std::vector<std::uint32_t>> children;
     std::vector<std::uint32_t> fat;
     std::size_t sectorSize = 0;
     std::uint64_t miniCutoff = 0;
     std::uint64_t fileSize = 0;
     std::shared_ptr<StgFileSource> source;
+    // The mini stream: its table, where its bytes lie in the file, its
+    // sector size (0 when small streams are left to libgsf).
+    std::vector<std::uint32_t> miniFat;
+    std::vector<StgExtent> miniExtents;
+    std::uint64_t miniSize = 0;
+    std::size_t miniSectorSize = 0;
+    // The file's bytes while it is parsed.
+    FileCache* cache = nullptr;
 };
 
 bool ReadFileLayout(FileCache& cache, FileLayout* layout);
+void ReadMiniLayout(const std::uint8_t* header, FileLayout* layout);
 // The extents of a large stream's sectors; false when its chain is not
 // sound or leaves the file.
 bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vector<StgExtent>* extents);
-// The entry of a storage's child by name, or kStgNoEntry.
+// The bytes of a small stream, read from the mini stream; false when its
+// chain is not sound or anything about it is unusual.
+bool ReadMiniStream(const FileLayout& layout, const StgDirEntry& entry, StgBytes* data);
+// The entry of a storage's child by name, or kStgNoEntry (also for a name
+// two children share).
 std::uint32_t FindEntry(const FileLayout& layout, std::uint32_t parent, const char* utf8Name)
 {
     if (parent >= layout.children.size())
         return kStgNoEntry;
     const std::u16string name = StgUtf8ToUtf16(utf8Name);
-    std::uint32_t found = kStgNoEntry;
-    for (std::uint32_t at : layout.children[parent])
-        if (layout.entries[at].name == name) {
-            // Two of one name: leave it to the usual reading.
-            if (found != kStgNoEntry)
-                return kStgNoEntry;
-            found = at;
-        }
-    return found;
+    const auto& children = layout.children[parent];
+    const auto [first, last] = std::equal_range(
+        children.begin(), children.end(), name, [&layout](const auto& a, const auto& b) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::u16string>)
+                return a < layout.entries[b].name;
+            else
+                return layout.entries[a].name < b;
+        });
+    // Two of one name: leave it to the usual reading.
+    return last - first == 1 ? *first : kStgNoEntry;
 }
 
 // Streams from this size on (those the format keeps in ordinary sectors)
@@ -307,6 +326,9 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, 
         return STG_E_DOCFILECORRUPT;
     const int count = gsf_infile_num_children(in);
     // Two elements of one name could not be told apart: the file is damaged.
+    // (Names of ASCII alone, the usual ones, by a key of ASCII; others
+    // never equal them.)
+    std::unordered_set<std::string> asciiKeys;
     std::unordered_set<std::u32string> keys;
     for (int i = 0; i < count; ++i) {
         const char* name = gsf_infile_name_by_index(in, i);
@@ -315,8 +337,20 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, 
         auto sub = std::make_shared<StgNode>();
         sub->name = name;
         sub->parent = &node;
-        if (!keys.insert(StgNameKey(sub->name)).second)
-            return STG_E_DOCFILECORRUPT;
+        if (std::all_of(sub->name.begin(), sub->name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            std::string key = sub->name;
+            for (char& c : key)
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 0x20);
+            if (!asciiKeys.insert(std::move(key)).second)
+                return STG_E_DOCFILECORRUPT;
+        } else {
+            std::u32string key = StgNameKey(sub->name);
+            const bool plain = std::all_of(key.begin(), key.end(), [](char32_t c) { return c < 0x80; });
+            if (plain ? !asciiKeys.insert(std::string(key.begin(), key.end())).second
+                      : !keys.insert(std::move(key)).second)
+                return STG_E_DOCFILECORRUPT;
+        }
         const std::uint32_t subEntry = budget.layout ? FindEntry(*budget.layout, entry, name) : kStgNoEntry;
         // A large stream that the file's own tables locate is left in the
         // file without opening it through libgsf (whose walk of its chain
@@ -333,6 +367,14 @@ StgStatus ReadChildren(GsfInfile* in, StgNode& node, int depth, Budget& budget, 
                 continue;
             }
             sub->extents.clear();
+            // A small stream is read from the mini stream the same way.
+            if (stored.type == 2 && stored.size > 0 && stored.size <= budget.remaining &&
+                ReadMiniStream(*budget.layout, stored, &sub->data)) {
+                sub->type = STGTY_STREAM;
+                budget.remaining -= stored.size;
+                node.children.push_back(std::move(sub));
+                continue;
+            }
         }
         GsfInput* child = gsf_infile_child_by_index(in, i);
         if (!child)
@@ -686,8 +728,9 @@ StgDirEntry ParseEntry(const std::uint8_t* p, unsigned shift)
 {
     StgDirEntry entry;
     const std::size_t units = std::min<std::size_t>(Le16(p + 0x40) / 2, 32);
+    entry.name.resize(units > 0 ? units - 1 : 0);
     for (std::size_t c = 0; c + 1 < units; ++c)
-        entry.name += static_cast<char16_t>(Le16(p + 2 * c));
+        entry.name[c] = static_cast<char16_t>(Le16(p + 2 * c));
     entry.type = p[0x42];
     entry.colour = p[0x43];
     entry.left = Le32(p + 0x44);
@@ -759,18 +802,21 @@ StgStatus ReadTables(const std::uint8_t* header, std::uint64_t fileSize,
             fatSectors.push_back(Le32(buffer.data() + 4 * i));
         extension = Le32(buffer.data() + sectorSize - 4);
     }
-    std::vector<std::uint8_t> table(fatSectors.size() * sectorSize);
+    // The table's sectors are read straight into it (runs that follow each
+    // other in one read), then put in the host's byte order.
+    fat->resize(fatSectors.size() * perSector);
+    auto* table = reinterpret_cast<std::uint8_t*>(fat->data());
     for (std::size_t i = 0; i < fatSectors.size();) {
         std::size_t j = i + 1;
         while (j < fatSectors.size() && fatSectors[j - 1] < kMaxRegularSector && fatSectors[j] == fatSectors[j - 1] + 1)
             ++j;
-        if (!readSectors(fatSectors[i], j - i, table.data() + i * sectorSize))
+        if (!readSectors(fatSectors[i], j - i, table + i * sectorSize))
             return STG_E_DOCFILECORRUPT;
         i = j;
     }
-    fat->resize(fatSectors.size() * perSector);
-    for (std::size_t i = 0; i < fat->size(); ++i)
-        (*fat)[i] = Le32(table.data() + 4 * i);
+    if constexpr (std::endian::native != std::endian::little)
+        for (std::uint32_t& value : *fat)
+            value = Le32(reinterpret_cast<const std::uint8_t*>(&value));
 
     std::uint32_t sector = Le32(header + 0x30);
     for (std::size_t steps = 0; sector <= kMaxRegularSector; ++steps) {
@@ -813,20 +859,29 @@ bool ReadFileLayout(FileCache& cache, FileLayout* layout)
     }
     layout->miniCutoff = Le32(header + 0x38);
     layout->fileSize = fileSize;
+    layout->cache = &cache;
+    // Each storage's children sorted by name, for look-ups by name.
+    for (auto& children : layout->children)
+        std::sort(children.begin(), children.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return layout->entries[a].name < layout->entries[b].name;
+        });
+    ReadMiniLayout(header, layout);
     return true;
 }
-
-bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vector<StgExtent>* extents)
+// The extents of the chain of sectors from start on that holds size bytes:
+// exactly as many sectors as the size needs, each inside the file, ended by
+// the end-of-chain mark, none used twice.
+bool ChainExtents(const FileLayout& layout, std::uint32_t start, std::uint64_t size, std::vector<StgExtent>* extents)
 {
     extents->clear();
     constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
     const std::size_t sectorSize = layout.sectorSize;
-    if (entry.type != 2 || entry.size == 0 || entry.size < layout.miniCutoff || sectorSize == 0)
+    if (size == 0 || sectorSize == 0)
         return false;
-    const std::uint64_t count = (entry.size + sectorSize - 1) / sectorSize;
+    const std::uint64_t count = (size + sectorSize - 1) / sectorSize;
     if (count > layout.fat.size())
         return false;
-    std::uint32_t sector = entry.start;
+    std::uint32_t sector = start;
     std::uint64_t position = 0;
     for (std::uint64_t left = count; left > 0;) {
         if (sector > kMaxRegularSector || sector >= layout.fat.size())
@@ -839,7 +894,7 @@ bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vect
             ++run;
         }
         const std::uint64_t offset = (static_cast<std::uint64_t>(first) + 1) * sectorSize;
-        const std::uint64_t length = std::min<std::uint64_t>(run * sectorSize, entry.size - position);
+        const std::uint64_t length = std::min<std::uint64_t>(run * sectorSize, size - position);
         if (offset + length > layout.fileSize)
             return false;
         extents->push_back(StgExtent{position, offset, length});
@@ -861,6 +916,86 @@ bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vect
     return true;
 }
 
+bool StreamExtents(const FileLayout& layout, const StgDirEntry& entry, std::vector<StgExtent>* extents)
+{
+    extents->clear();
+    if (entry.type != 2 || entry.size < layout.miniCutoff)
+        return false;
+    return ChainExtents(layout, entry.start, entry.size, extents);
+}
+
+// The mini stream's table (a chain of ordinary sectors) and where the mini
+// stream (the root entry's stream) lies; left empty when either does not
+// add up, so that small streams are read through libgsf.
+void ReadMiniLayout(const std::uint8_t* header, FileLayout* layout)
+{
+    constexpr unsigned kMiniShift = 6;
+    const StgDirEntry& root = layout->entries.front();
+    const std::uint32_t tableSectors = Le32(header + 0x40);
+    if (Le16(header + 0x20) != kMiniShift || root.size == 0 || root.size > layout->fileSize || tableSectors == 0)
+        return;
+    std::vector<StgExtent> tableExtents;
+    const std::uint64_t tableBytes = static_cast<std::uint64_t>(tableSectors) * layout->sectorSize;
+    if (tableBytes > layout->fileSize || !ChainExtents(*layout, Le32(header + 0x3C), tableBytes, &tableExtents) ||
+        !ChainExtents(*layout, root.start, root.size, &layout->miniExtents)) {
+        layout->miniExtents.clear();
+        return;
+    }
+    layout->miniFat.resize(static_cast<std::size_t>(tableBytes / 4));
+    auto* table = reinterpret_cast<std::uint8_t*>(layout->miniFat.data());
+    for (const StgExtent& e : tableExtents)
+        if (!layout->cache->Read(e.offset, static_cast<std::size_t>(e.length), table + e.position)) {
+            layout->miniFat.clear();
+            layout->miniExtents.clear();
+            return;
+        }
+    if constexpr (std::endian::native != std::endian::little)
+        for (std::uint32_t& value : layout->miniFat)
+            value = Le32(reinterpret_cast<const std::uint8_t*>(&value));
+    layout->miniSize = root.size;
+    layout->miniSectorSize = std::size_t{1} << kMiniShift;
+}
+
+bool ReadMiniStream(const FileLayout& layout, const StgDirEntry& entry, StgBytes* data)
+{
+    constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
+    const std::size_t unit = layout.miniSectorSize;
+    if (unit == 0 || entry.type != 2 || entry.size == 0 || entry.size >= layout.miniCutoff || !layout.cache)
+        return false;
+    const std::uint64_t count = (entry.size + unit - 1) / unit;
+    if (count > layout.miniFat.size())
+        return false;
+    data->resize(static_cast<std::size_t>(entry.size));
+    std::uint32_t sector = entry.start;
+    std::uint64_t done = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        // Every sector whole inside the mini stream, as libgsf reads it.
+        const std::uint64_t at = static_cast<std::uint64_t>(sector) * unit;
+        if (sector >= layout.miniFat.size() || at + unit > layout.miniSize)
+            break;
+        // The extent of the mini stream that holds it (sectors of the file
+        // are whole multiples of mini sectors, so none straddles two).
+        auto extent = std::upper_bound(layout.miniExtents.begin(), layout.miniExtents.end(), at,
+                                       [](std::uint64_t value, const StgExtent& e) { return value < e.position; });
+        if (extent == layout.miniExtents.begin())
+            break;
+        --extent;
+        if (at + unit > extent->position + extent->length)
+            break;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(unit, entry.size - done));
+        if (!layout.cache->Read(extent->offset + (at - extent->position), n, data->data() + done))
+            break;
+        done += n;
+        sector = layout.miniFat[sector];
+    }
+    // Exactly as many sectors as the size needs, then the end of the chain
+    // (which also rules out a chain that comes back on itself).
+    if (done != entry.size || sector != kEndOfChain) {
+        data->clear();
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 StgStatus StgReadDirectory(const std::uint8_t* image, std::size_t size, std::vector<StgDirEntry>* entries)

@@ -65,6 +65,11 @@ struct StgNode
     // Reads count bytes of a pending stream from position on (they must lie
     // inside the stream); STG_E_READFAULT when the file no longer holds them.
     StgStatus ReadPending(std::uint64_t position, void* out, std::size_t count) const;
+    // The same for count bytes into out and the afterCount bytes that
+    // follow them into after, in one read of the system where they lie in
+    // one piece of the file.
+    StgStatus ReadPendingSplit(std::uint64_t position, void* out, std::size_t count, void* after,
+                               std::size_t afterCount) const;
     // Brings a pending stream's bytes into data.
     StgStatus LoadPending();
     // Children sorted in directory order.

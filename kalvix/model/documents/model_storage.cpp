@@ -1,7 +1,9 @@
 #include "kalvix/model/documents/model_storage.h"
 
 #include "kalvix/foundation/encryption.h"
+#include "kalvix/storage/ptstg_storage.h"
 #include "kalvix/storage/structured_storage.h"
+#include "platform/storage/compound_file.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
@@ -15,9 +17,28 @@ CStructuredStorage* CModelStorage::StorageOf(const CArchive& ar)
     return CStructuredStorage::FromArchive(ar);
 }
 
+namespace {
+
+// Whether a document read only holds no storage of that name beside the
+// record: told by a look-up, where opening it would throw and catch.
+bool MissingWhileReading(CStructuredStorage* parent, const char* name)
+{
+    if (parent->GetMode() != CStructuredStorage::modeRead || std::strchr(name, '\\'))
+        return false;
+    const CPTStgStorage* handle = parent->GetHandle();
+    const CCompoundStorage* storage = handle && handle->GetInternal() ? handle->GetInternal()->GetStorage() : nullptr;
+    std::uint32_t type = 0;
+    if (!storage)
+        return false;
+    const StgStatus status = storage->ElementType(name, &type);
+    return status == STG_E_FILENOTFOUND || (status == STG_S_OK && type != STGTY_STORAGE);
+}
+
+} // namespace
+
 std::unique_ptr<CStructuredStorage> CModelStorage::OpenSub(CStructuredStorage* parent, const char* name)
 {
-    if (!parent || !name)
+    if (!parent || !name || MissingWhileReading(parent, name))
         return nullptr;
     try {
         auto sub = std::make_unique<CStructuredStorage>(name, parent);

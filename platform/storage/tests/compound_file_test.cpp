@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -249,6 +250,30 @@ TEST(CompoundFile, MissingElementsAndWrongKindsFail)
     EXPECT_EQ(CCompoundStorage::OpenDocfile(dir.File("none.vek").c_str(), kRead, &sub.p), STG_E_FILENOTFOUND);
     EXPECT_EQ(CCompoundStorage::OpenDocfile(dir.File("no/such/dir.vek").c_str(), kRead, &sub.p),
               STG_E_PATHNOTFOUND);
+
+    // The look-up of an element's kind answers as the opens do, opening
+    // nothing.
+    StorageRef made;
+    ASSERT_EQ(root->CreateStorage("Parts", kCreate, &made.p), STG_S_OK);
+    struct Case
+    {
+        const char* name;
+        StgStatus status;
+        std::uint32_t type;
+    };
+    const Case cases[] = {
+        {"Data", STG_S_OK, STGTY_STREAM},    {"dATA", STG_S_OK, STGTY_STREAM},
+        {"Parts", STG_S_OK, STGTY_STORAGE},  {"Nothing", STG_E_FILENOTFOUND, 0},
+        {"Da", STG_E_FILENOTFOUND, 0},       {"A\\B", STG_E_INVALIDNAME, 0},
+        {"", STG_E_INVALIDNAME, 0},          {"NameOfMoreThanThirtyOneCharacters", STG_E_INVALIDNAME, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t type = 0;
+        EXPECT_EQ(root->ElementType(c.name, &type), c.status);
+        EXPECT_EQ(type, c.type);
+    }
+    EXPECT_EQ(root->ElementType("Data", nullptr), STG_E_INVALIDPOINTER);
 }
 
 TEST(CompoundFile, HandlesShareOneTreeAndLastHandleWritesTheFile)
@@ -567,6 +592,59 @@ TEST(CompoundFile, LargeStreamsOfAReadOnlyDocumentReadFromTheFile)
     ASSERT_EQ(files->OpenStorage("Vekfile0", kRead, &file0.p), STG_S_OK);
     ASSERT_EQ(file0->OpenStorage("Zones", kRead, &zones.p), STG_S_OK);
     ExpectReadsAsWritten(zones.p, "Zone1", SampleTree().at("Vekfiles/Vekfile0/Zones/Zone1"));
+}
+
+// Reads of a stream still in the file keep what they read ahead for the
+// reads that follow (a record's head, the tail after its readings): every
+// mix of small and large reads, seeks back and forth and a clone reading
+// in between gives exactly the stream's bytes.
+TEST(CompoundFile, ReadsAheadOfAStreamInTheFileGiveItsBytes)
+{
+    TempDir dir;
+    const std::string path = dir.File("ahead.vek");
+    const auto bytes = Pattern(30000, 12);
+    WriteRootStreams(path, {{"Readings", bytes}});
+    StorageRef root;
+    ASSERT_EQ(CCompoundStorage::OpenDocfile(path.c_str(), kRead, &root.p), STG_S_OK);
+    StreamRef s, clone;
+    ASSERT_EQ(root->OpenStream("Readings", kRead, &s.p), STG_S_OK);
+    struct Step
+    {
+        std::int64_t seek; // -1: read on from where the last read ended
+        std::uint32_t count;
+        bool throughClone;
+    };
+    const Step steps[] = {
+        {0, 8, false},      // a look at the head
+        {0, 4096, false},   // the archive's first fill, from what was read ahead
+        {-1, 20000, false}, // the readings straight into place, the tail ahead
+        {-1, 100, false},   // the tail
+        {5000, 300, true},  // another handle in between
+        {-1, 8000, false},  // the rest and past the end
+        {8100, 200, false}, // across the end of what was read ahead
+        {7000, 3000, false},
+        {100, 16000, true},
+        {29990, 64, false}, // the last bytes
+        {30000, 10, false}, // nothing after the end
+    };
+    ASSERT_EQ(s->Clone(&clone.p), STG_S_OK);
+    std::uint64_t positions[2] = {0, 0};
+    for (const Step& step : steps) {
+        CCompoundStream* stream = step.throughClone ? clone.p : s.p;
+        std::uint64_t& at = positions[step.throughClone ? 1 : 0];
+        SCOPED_TRACE(std::to_string(step.seek) + "+" + std::to_string(step.count));
+        if (step.seek >= 0) {
+            ASSERT_EQ(stream->Seek(step.seek, STREAM_SEEK_SET, nullptr), STG_S_OK);
+            at = static_cast<std::uint64_t>(step.seek);
+        }
+        std::vector<std::uint8_t> got(step.count);
+        std::uint32_t read = 0;
+        ASSERT_EQ(stream->Read(got.data(), step.count, &read), STG_S_OK);
+        const std::size_t expected = static_cast<std::size_t>(std::min<std::uint64_t>(step.count, bytes.size() - at));
+        ASSERT_EQ(read, expected);
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + read, bytes.begin() + static_cast<std::ptrdiff_t>(at)));
+        at += read;
+    }
 }
 
 // Damaged sector chains of a large stream: the file is refused or the

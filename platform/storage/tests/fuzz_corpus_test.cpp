@@ -3,7 +3,12 @@
 #include "platform/storage/fuzz/compound_walk.h"
 #include "storage_test_util.h"
 
+#include "platform/storage/compound_tree.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 
 namespace fuzz_corpus_test {
 
@@ -59,6 +64,31 @@ void DescribeTree(CCompoundStorage* storage, const std::string& at, std::string*
     elements->Release();
 }
 
+// The bytes opened from memory (libgsf alone) and, written to path, opened
+// read-only from the file: both refuse them or both read the same tree.
+// Whether both opened.
+bool ExpectFileOpenAgreesWithMemory(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    CCompoundStorage* fromMemory = nullptr;
+    const StgStatus memoryStatus = CCompoundStorage::OpenMemory(bytes.data(), bytes.size(), &fromMemory);
+    WriteBytes(path, bytes);
+    CCompoundStorage* fromFile = nullptr;
+    const StgStatus fileStatus = CCompoundStorage::OpenDocfile(path.c_str(), kRead, &fromFile);
+    EXPECT_EQ(StgFailed(fileStatus), StgFailed(memoryStatus)) << fileStatus << " " << memoryStatus;
+    const bool opened = !StgFailed(fileStatus) && !StgFailed(memoryStatus);
+    if (opened) {
+        std::string memoryTree, fileTree;
+        DescribeTree(fromMemory, "", &memoryTree);
+        DescribeTree(fromFile, "", &fileTree);
+        EXPECT_EQ(fileTree, memoryTree);
+    }
+    if (fromMemory)
+        fromMemory->Release();
+    if (fromFile)
+        fromFile->Release();
+    return opened;
+}
+
 // Opening from a file read-only (tables read through kept blocks, large
 // streams left in the file) refuses what opening the same bytes from memory
 // refuses and reads the same tree otherwise.
@@ -101,26 +131,87 @@ TEST(CompoundFuzzCorpus, FileAndMemoryOpensAgree)
     int opened = 0;
     for (const auto& [name, bytes] : inputs) {
         SCOPED_TRACE(name);
-        CCompoundStorage* fromMemory = nullptr;
-        const StgStatus memoryStatus = CCompoundStorage::OpenMemory(bytes.data(), bytes.size(), &fromMemory);
-        const std::string path = dir.File("copy-" + name);
-        WriteBytes(path, bytes);
-        CCompoundStorage* fromFile = nullptr;
-        const StgStatus fileStatus = CCompoundStorage::OpenDocfile(path.c_str(), kRead, &fromFile);
-        EXPECT_EQ(StgFailed(fileStatus), StgFailed(memoryStatus)) << fileStatus << " " << memoryStatus;
-        if (!StgFailed(fileStatus) && !StgFailed(memoryStatus)) {
-            std::string memoryTree, fileTree;
-            DescribeTree(fromMemory, "", &memoryTree);
-            DescribeTree(fromFile, "", &fileTree);
-            EXPECT_EQ(fileTree, memoryTree);
+        if (ExpectFileOpenAgreesWithMemory(dir.File("copy-" + name), bytes))
             ++opened;
-        }
-        if (fromMemory)
-            fromMemory->Release();
-        if (fromFile)
-            fromFile->Release();
     }
     EXPECT_GE(opened, 3);
+}
+
+// A file we write with small streams in the mini stream, then damaged in
+// the mini stream's tables in ways a reader must notice: opening it from the
+// file (small streams read through the file's own tables where they add up)
+// refuses or reads exactly what opening it from memory (libgsf alone) does.
+TEST(CompoundFuzzCorpus, DamagedMiniStreamsReadAsFromMemory)
+{
+    TempDir dir;
+    const std::string sound = dir.File("mini.cfb");
+    {
+        CCompoundStorage* root = nullptr;
+        ASSERT_EQ(CCompoundStorage::CreateDocfile(sound.c_str(), kCreate, &root), STG_S_OK);
+        const std::pair<const char*, std::size_t> streams[] = {{"One", 10}, {"Two", 100}, {"Three", 300}, {"Four", 64}};
+        for (const auto& [name, size] : streams) {
+            CCompoundStream* stream = nullptr;
+            ASSERT_EQ(root->CreateStream(name, kCreate, &stream), STG_S_OK);
+            const auto bytes = Pattern(size, static_cast<unsigned>(size));
+            std::uint32_t written = 0;
+            ASSERT_EQ(stream->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written), STG_S_OK);
+            stream->Release();
+        }
+        ASSERT_EQ(root->ReleaseChecked(), STG_S_OK);
+    }
+    const auto bytes = ReadBytes(sound);
+    std::vector<StgDirEntry> entries;
+    ASSERT_EQ(StgReadDirectory(bytes.data(), bytes.size(), &entries), STG_S_OK);
+    auto le32 = [](const std::uint8_t* p) {
+        return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    };
+    auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    auto entryOf = [&](const char* name) -> const StgDirEntry& {
+        for (const auto& e : entries)
+            if (e.name == std::u16string(name, name + std::strlen(name)))
+                return e;
+        ADD_FAILURE() << name;
+        return entries.front();
+    };
+    // The mini table's first sector holds the next mini sector of each.
+    const std::size_t miniTable = (static_cast<std::size_t>(le32(bytes.data() + 0x3C)) + 1) * 512;
+    const std::uint32_t two = entryOf("Two").start, three = entryOf("Three").start;
+    ASSERT_GE(entryOf("Two").size, 65u);
+    const std::uint32_t twoNext = le32(bytes.data() + miniTable + 4 * two);
+    constexpr std::uint32_t kEnd = 0xFFFFFFFE;
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+    };
+    const Case cases[] = {
+        {"sound", [](std::vector<std::uint8_t>&) {}},
+        {"stream starts past the mini stream",
+         [&](std::vector<std::uint8_t>& b) { put32(b, entryOf("One").offset + 0x74, 5000); }},
+        {"chain comes back on itself", [&](std::vector<std::uint8_t>& b) { put32(b, miniTable + 4 * two, two); }},
+        {"chain ends early", [&](std::vector<std::uint8_t>& b) { put32(b, miniTable + 4 * two, kEnd); }},
+        {"chain runs on into another stream",
+         [&](std::vector<std::uint8_t>& b) { put32(b, miniTable + 4 * twoNext, three); }},
+        {"two streams share their sectors",
+         [&](std::vector<std::uint8_t>& b) { put32(b, entryOf("Four").offset + 0x74, entryOf("One").start); }},
+        {"mini stream shorter than its sectors",
+         [&](std::vector<std::uint8_t>& b) { put32(b, entries.front().offset + 0x78, 64); }},
+        {"mini stream longer than the file",
+         [&](std::vector<std::uint8_t>& b) { put32(b, entries.front().offset + 0x78, 0x7FFFFFF0); }},
+        {"no mini table", [&](std::vector<std::uint8_t>& b) { put32(b, 0x40, 0); }},
+        {"mini table outside the file", [&](std::vector<std::uint8_t>& b) { put32(b, 0x3C, 0x00FFFFFF); }},
+        {"other mini sector size", [&](std::vector<std::uint8_t>& b) { b[0x20] = 7; }},
+        {"cut-off below the small streams", [&](std::vector<std::uint8_t>& b) { put32(b, 0x38, 50); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = bytes;
+        c.damage(damaged);
+        ExpectFileOpenAgreesWithMemory(dir.File("damaged.cfb"), damaged);
+    }
 }
 
 }  // namespace fuzz_corpus_test

@@ -120,6 +120,34 @@ TEST(TypedChildLoading, NameInsideTheDataIsNotTheStoredClass)
     EXPECT_EQ(CString(oven.GetType()), CString("CLineTestOven"));
 }
 
+// A sub-storage beside a record: opened when it is there, null (and no
+// other storage) when the name is missing or names a stream, created when
+// writing.
+TEST(TypedChildLoading, SubStorageOpensOnlyWhenItIsThere)
+{
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("subs.vek");
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
+        EXPECT_NE(CModelStorage::OpenSub(&root, "Parts"), nullptr);
+        EXPECT_TRUE(model_a::WriteStream(root, "Data", model_a::Bytes{1, 2, 3}));
+        ASSERT_EQ(root.Close(), 1);
+    }
+    CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+    struct Case
+    {
+        const char* name;
+        bool opens;
+    };
+    const Case cases[] = {{"Parts", true}, {"pARTS", true}, {"Data", false}, {"Nothing", false},
+                          {"Parts\\Deeper", false}, {"NameOfMoreThanThirtyOneCharacters", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sub = CModelStorage::OpenSub(&root, c.name);
+        EXPECT_EQ(sub != nullptr, c.opens);
+    }
+}
+
 }  // namespace
 
 }  // namespace typed_child_loading_test
