@@ -278,102 +278,135 @@ private:
     std::uint64_t m_bestCount = 0;
 };
 
-// Sorts the part [start, end) of keysIn and spare by the keys' low 20 bits
-// (those above are the same throughout the part) in two counting passes of
-// 10 bits, through the first places of keysOut and scratch (the same ones
-// for every part, so that they stay in the caches), then the values that
-// share a key among themselves, and hands the sorted values to runs: all of
-// it while the part is in the caches. A handful of values is sorted by
-// insertion. counts holds 2 << 10 counters.
-void StatisticsRunsOfPart(std::uint32_t* keysIn, double* spare, std::uint32_t* keysOut, double* scratch,
-                          std::uint32_t start, std::uint32_t end, std::uint32_t* counts, StatisticsRuns& runs)
+// Sorts the values of a part (keys in partKeys, both where the part lies)
+// and hands them to runs in order: each value's 20-bit key of the part's own
+// (its place between low and low + width, finer than the bins' keys where a
+// plateau crowds them) orders the values in two counting passes of 10 bits
+// through the first places of keysOut and scratch (the same ones for every
+// part, so that they stay in the caches); values that share a key are then
+// sorted among themselves. A handful of values is sorted by insertion.
+// counts holds 2 << 10 counters.
+void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t size, double low, double width,
+                          std::uint32_t* keysOut, double* scratch, std::uint32_t* counts, StatisticsRuns& runs)
 {
-    const std::uint32_t size = end - start;
     constexpr std::uint32_t kSmall = 16;
     if (size <= kSmall) {
-        // Ascending keys are ascending values: the values alone give the
-        // order, equal ones in their order.
-        for (std::uint32_t i = start + 1; i < end; ++i) {
-            const double v = spare[i];
+        // The values alone give the order, equal ones in their order.
+        for (std::uint32_t i = 1; i < size; ++i) {
+            const double v = part[i];
             std::uint32_t j = i;
-            for (; j > start && spare[j - 1] > v; --j)
-                spare[j] = spare[j - 1];
-            spare[j] = v;
+            for (; j > 0 && part[j - 1] > v; --j)
+                part[j] = part[j - 1];
+            part[j] = v;
         }
-        runs.Add(spare + start, size);
+        runs.Add(part, size);
         return;
     }
     constexpr int kBits = 10;
     constexpr std::uint32_t kDigits = 1u << kBits;
     constexpr std::uint32_t kMask = kDigits - 1;
-    std::uint32_t* const low = counts;
-    std::uint32_t* const middle = counts + kDigits;
-    std::fill(low, low + 2 * kDigits, 0u);
-    for (std::uint32_t j = start; j < end; ++j) {
-        ++low[keysIn[j] & kMask];
-        ++middle[(keysIn[j] >> kBits) & kMask];
+    constexpr double kTop = static_cast<double>((1u << (2 * kBits)) - 1);
+    // Rounding can put a value a little outside the part's range: the keys
+    // are held to it, and never fall as the values rise.
+    const double scale = (kTop + 1.0) / width;
+    std::uint32_t* const lowDigits = counts;
+    std::uint32_t* const middleDigits = counts + kDigits;
+    std::fill(lowDigits, lowDigits + 2 * kDigits, 0u);
+    for (std::uint32_t j = 0; j < size; ++j) {
+        const double place = (part[j] - low) * scale;
+        const std::uint32_t key =
+            place <= 0.0 ? 0u : place >= kTop ? (1u << (2 * kBits)) - 1 : static_cast<std::uint32_t>(place);
+        partKeys[j] = key;
+        ++lowDigits[key & kMask];
+        ++middleDigits[key >> kBits];
     }
-    for (std::uint32_t* c : {low, middle}) {
-        std::uint32_t at = c == low ? 0 : start;
+    for (std::uint32_t* c : {lowDigits, middleDigits}) {
+        std::uint32_t at = 0;
         for (std::uint32_t digit = 0; digit < kDigits; ++digit) {
             const std::uint32_t count = c[digit];
             c[digit] = at;
             at += count;
         }
     }
-    for (std::uint32_t j = start; j < end; ++j) {
-        const std::uint32_t at = low[keysIn[j] & kMask]++;
-        keysOut[at] = keysIn[j];
-        scratch[at] = spare[j];
+    for (std::uint32_t j = 0; j < size; ++j) {
+        const std::uint32_t at = lowDigits[partKeys[j] & kMask]++;
+        keysOut[at] = partKeys[j];
+        scratch[at] = part[j];
     }
     for (std::uint32_t j = 0; j < size; ++j) {
-        const std::uint32_t at = middle[(keysOut[j] >> kBits) & kMask]++;
-        keysIn[at] = keysOut[j];
-        spare[at] = scratch[j];
+        const std::uint32_t at = middleDigits[keysOut[j] >> kBits]++;
+        partKeys[at] = keysOut[j];
+        part[at] = scratch[j];
     }
-    StatisticsSortEqualKeys(keysIn + start, spare + start, scratch, static_cast<int>(size));
-    runs.Add(spare + start, size);
+    StatisticsSortEqualKeys(partKeys, part, scratch, static_cast<int>(size));
+    runs.Add(part, size);
 }
 
 // The mode of values that do not fit the caches, as sorting them by keys
-// gives it: one pass splits them by the top 8 bits of their 28-bit keys into
-// parts that mostly do, and each part is sorted where it lies and its runs
-// taken while it is in the caches, so that the sorted values never need to
-// be gathered and read once more. values may be scratch, which holds n
-// values as spare does; keys holds 2 n keys. False when the range is too
-// narrow for the keys.
+// gives it: the top 14 bits of their 28-bit keys count them in bins, and
+// neighbouring bins make parts of about kPartValues values (a crowded bin
+// alone may hold more), so that a plateau's readings spread over several
+// parts and the sparse rise shares a few. One pass splits the values into
+// those parts, and each part is sorted where it lies and its runs taken
+// while it is in the caches, so that the sorted values never need to be
+// gathered and read once more. values may be scratch, which holds n values
+// as spare does; keys holds 2 n keys. False when the range is too narrow for
+// the keys.
 bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* spare,
                                  double* scratch, std::uint32_t* keys, double* mode, ModeSideSums* sums)
 {
-    constexpr int kTopShift = 20;
-    constexpr std::uint32_t kParts = 256;
+    constexpr int kBinShift = 14;
+    constexpr std::uint32_t kBins = 1u << 14;
+    constexpr std::uint32_t kPartValues = 16384;
     std::uint32_t* const keysIn = keys;
     std::uint32_t* const keysOut = keys + n;
-    std::vector<std::uint32_t> counts(2 * kParts + (2u << 10), 0);
-    std::uint32_t* const parts = counts.data();
-    std::uint32_t* const partsOdd = parts + kParts;
-    std::uint32_t* const passCounts = partsOdd + kParts;
-    if (!(sums ? StatisticsTakeKeys<false, true>(values, n, lo, hi, keysIn, kTopShift, kParts, parts, partsOdd,
+    std::vector<std::uint32_t> counts(2 * kBins + (2u << 10), 0);
+    std::uint32_t* const bins = counts.data();
+    std::uint32_t* const binsOdd = bins + kBins;
+    std::uint32_t* const passCounts = binsOdd + kBins;
+    if (!(sums ? StatisticsTakeKeys<false, true>(values, n, lo, hi, keysIn, kBinShift, kBins, bins, binsOdd,
                                                    nullptr, 0, sums)
-               : StatisticsTakeKeys<false, false>(values, n, lo, hi, keysIn, kTopShift, kParts, parts, partsOdd,
+               : StatisticsTakeKeys<false, false>(values, n, lo, hi, keysIn, kBinShift, kBins, bins, binsOdd,
                                                   nullptr, 0, nullptr)))
         return false;
-    std::uint32_t sum = 0;
-    for (std::uint32_t d = 0; d < kParts; ++d) {
-        const std::uint32_t count = parts[d];
-        parts[d] = sum;
-        partsOdd[d] = sum;   // where the part starts, kept
-        sum += count;
+    // Each part's first value and first bin; binsOdd becomes each bin's part.
+    std::vector<std::uint32_t> partStarts;
+    std::vector<std::uint32_t> partBins;
+    std::uint32_t at = 0;
+    std::uint32_t inPart = 0;
+    for (std::uint32_t bin = 0; bin < kBins; ++bin) {
+        const std::uint32_t count = bins[bin];
+        if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
+            partStarts.push_back(at);
+            partBins.push_back(bin);
+            inPart = 0;
+        }
+        binsOdd[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
+        inPart += count;
+        at += count;
     }
+    const std::size_t partCount = partStarts.size();
+    std::vector<std::uint32_t> next(partStarts);
+    partStarts.push_back(at);
+    partBins.push_back(kBins);
+    const std::uint32_t* const partOfBin = binsOdd;
     for (int j = 0; j < n; ++j) {
-        const std::uint32_t at = parts[keysIn[j] >> kTopShift]++;
-        keysOut[at] = keysIn[j];
-        spare[at] = values[j];
+        const std::uint32_t where = next[partOfBin[keysIn[j] >> kBinShift]]++;
+        keysOut[where] = keysIn[j];
+        spare[where] = values[j];
     }
+    // A part's range in values: that of its bins' keys.
+    const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;
-    for (std::uint32_t d = 0; d < kParts; ++d)
-        if (parts[d] > partsOdd[d])
-            StatisticsRunsOfPart(keysOut, spare, keysIn, scratch, partsOdd[d], parts[d], passCounts, runs);
+    for (std::size_t p = 0; p < partCount; ++p) {
+        const std::uint32_t start = partStarts[p];
+        const std::uint32_t size = partStarts[p + 1] - start;
+        if (size == 0)
+            continue;
+        const double low = lo + static_cast<double>(partBins[p] << kBinShift) * keyStep;
+        const double width = static_cast<double>((partBins[p + 1] - partBins[p]) << kBinShift) * keyStep;
+        StatisticsRunsOfPart(spare + start, keysOut + start, size, low, width, keysIn, scratch, passCounts, runs);
+    }
     *mode = runs.Mode();
     return true;
 }

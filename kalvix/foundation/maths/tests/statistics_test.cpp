@@ -328,8 +328,8 @@ TEST(Mode, SortingByKeysGivesThePlainDefinitionsValueToTheBit)
     }
 }
 
-// Sets too large for the caches are split into parts by their keys' top
-// bits first: parts empty and crowded, one part holding every value, values
+// Sets too large for the caches are split into parts of neighbouring keys
+// first: parts crowded and sparse, one part holding every value, values
 // copied aside first (invalid ones among them) and zeros of both signs give
 // the plain definition's value to the bit. Each part's runs are taken as
 // it is sorted: a run goes on across the border of two parts, and parts
@@ -338,14 +338,17 @@ TEST(Mode, SortingByKeysGivesThePlainDefinitionsValueToTheBit)
 TEST(Mode, SortingInPartsGivesThePlainDefinitionsValueToTheBit)
 {
     ModeNoise next{23};
-    // Between 0 and 256 the keys' top 8 bits change a little above each
-    // whole degree: a run of five straddles that border at 100, runs of four
-    // lie below it.
+    // Between 0 and 256 the keys' top 14 bits change every 1/64 degree, at
+    // 100 too. A crowd just below 100 fills a part of its own, so that the
+    // values from 100 on start the next one: a run of five straddles that
+    // border, runs of four lie below it.
     const double border = 100.0 * 268435456.0 / 268435455.0;
     auto acrossParts = [&](int i) {
         if (i < 13)
             return i < 4 ? 5.0 + i * 2e-10 : i < 8 ? 6.0 + (i - 4) * 2e-10 : border + (i - 10) * 2e-10;
-        return i == 13 ? 0.0 : i == 14 ? 256.0 : 1.0 + next() * 250.0;
+        if (i < 30000)
+            return border - 0.001 - next() * 0.009;
+        return i == 30000 ? 0.0 : i == 30001 ? 256.0 : 1.0 + next() * 250.0;
     };
     struct Case {
         const char* name;
