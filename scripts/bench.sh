@@ -65,38 +65,58 @@ for program in "$BUILD_DIR"/bench/*_bench; do
   QT_QPA_PLATFORM=offscreen run other "$program"
 done
 
+# The three sizes side by side, in two rounds, each size's best taken: a
+# change in the machine's speed between runs minutes apart shows in every
+# size alike instead of as growth.
 if [ "${BENCH_SCALING:-1}" != 0 ]; then
-  for n in 50000 800000; do
-    echo "== scaling: $PROBES probes x $n samples (best of 3)"
-    run "scale$n" "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $n --dir "$WORK" --repeat 3
-    rm -f "$WORK"/*.vek
+  for round in 1 2; do
+    for n in 50000 200000 800000; do
+      echo "== scaling, round $round: $PROBES probes x $n samples (best of 3)"
+      run "scale$n" "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $n --dir "$WORK" --repeat 3
+      rm -f "$WORK"/*.vek
+    done
   done
 fi
 
-"$PYTHON" - "$OUT" "$SAMPLES" <<'PY'
+"$PYTHON" - "$OUT" "$SAMPLES" "${BENCH_SCALING:-1}" <<'PY'
 import re
 import sys
 
 lines = [l.split(None, 1) for l in open(sys.argv[1]) if " bench=" in " " + l]
+scaling = sys.argv[3] != "0"
 main_samples = sys.argv[2]
 def fields(text):
     return dict(kv.split("=", 1) for kv in text.split() if "=" in kv)
 
 core, numpy, scale, failed = {}, {}, {}, []
+# A scaling run's own limits count as missed only when every round missed
+# them, as its times are the best of the rounds.
+scale_misses = {}
 for label, text in lines:
     f = fields(text)
     name = f["bench"]
+    miss = None
     if f.get("result") == "fail":
-        failed.append("%s %s (%s %s%s > limit %s)" % (label, name, f.get("basis", ""),
-                                                    f.get("ratio_basis", ""), f.get("p95_ms", ""),
-                                                    f.get("limit", f.get("limit_ms"))))
+        miss = "%s %s (%s %s%s > limit %s)" % (label, name, f.get("basis", ""),
+                                             f.get("ratio_basis", ""), f.get("p95_ms", ""),
+                                             f.get("limit", f.get("limit_ms")))
+    if label.startswith("scale"):
+        # A run that stopped early is seen by its missing figures below.
+        if not name.endswith("_exit"):
+            scale_misses.setdefault((label, name), []).append(miss)
+    elif miss:
+        failed.append(miss)
     if label == "core":
         core[name] = f
-        scale.setdefault(name, {})[int(f["samples"])] = float(f["ms"])
     elif label == "numpy":
         numpy[name] = f
-    elif label.startswith("scale"):
-        scale.setdefault(name, {})[int(f["samples"])] = float(f["ms"])
+    elif label.startswith("scale") and "ms" in f:
+        series = scale.setdefault(name, {})
+        n, ms = int(f["samples"]), float(f["ms"])
+        series[n] = min(ms, series.get(n, ms))
+for misses in scale_misses.values():
+    if all(misses):
+        failed.append(misses[-1])
 
 print()
 print("%-24s %12s %12s %10s" % ("metric", "project ms", "numpy ms", "ratio"))
@@ -114,6 +134,8 @@ print()
 print("%-24s %10s %10s %10s %8s %8s" % ("operation", "50k ms", "200k ms", "800k ms", "x 50-200", "x 200-800"))
 for name, series in scale.items():
     if not all(n in series for n in (50000, 200000, 800000)):
+        if scaling:
+            failed.append("scaling %s: not every size measured" % name)
         continue
     a, b, c = series[50000], series[200000], series[800000]
     g1 = b / a if a > 0 else 0.0
