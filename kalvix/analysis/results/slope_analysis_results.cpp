@@ -218,11 +218,14 @@ constexpr int kSlopeLaneWindow = 128;
 // sums, exactly as SlidingEvenSlopes over that lane's stretch: four chains
 // of sums that do not wait for each other, side by side in one vector.
 // False, with slopes left undefined, when a value of values[0 .. 4 * lane +
-// m - 2] is invalid (a NaN counts as valid, as AreAllValid has it).
+// m - 2] is invalid (a NaN counts as valid, as AreAllValid has it). The
+// first nextCount values from next (those the caller takes next) are
+// fetched ahead on the way.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-bool SlopeLanes(const double* values, int lane, int m, double step, double* slopes, double* extremes)
+bool SlopeLanes(const double* values, int lane, int m, double step, double* slopes, double* extremes,
+                const double* next, int nextCount)
 {
     // The values of the four lanes side by side, relative to the first of
     // each lane so that they keep their digits.
@@ -236,7 +239,12 @@ bool SlopeLanes(const double* values, int lane, int m, double step, double* slop
     SlopeLaneDoubles top = {-kNone, -kNone, -kNone, -kNone};
     SlopeLaneDoubles bottom = {kNone, kNone, kNone, kNone};
     const int span = lane + m - 1;
+    // The values of the stretch after this one are asked for while these
+    // are taken: four short streams at once are more than the processor's
+    // own prefetching starts on early enough.
     for (int t = 0; t < span; ++t) {
+        if ((t & 1) == 0 && 4 * t < nextCount)
+            __builtin_prefetch(next + 4 * t);
         const SlopeLaneDoubles v = {v0[t], v1[t], v2[t], v3[t]};
         top = v > top ? v : top;
         bottom = v < bottom ? v : bottom;
@@ -293,8 +301,10 @@ bool SlopeLanes(const double* values, int lane, int m, double step, double* slop
 // highest and lowest into extremes[0] and extremes[1], from running sums:
 // in four lanes side by side where the windows are short beside the
 // stretch, else in one. False when a value of the windows is invalid (the
-// caller fits those windows one by one).
-bool SlopeStretch(const double* values, int n, int m, double step, double* slopes, double* extremes)
+// caller fits those windows one by one). The caller's array holds nextCount
+// values after values[n - 1]: the next stretch's are fetched ahead.
+bool SlopeStretch(const double* values, int n, int m, double step, double* slopes, double* extremes,
+                  int nextCount)
 {
     const int lane = n / kSlopeLanes;
     if (m > kSlopeLaneWindow || lane < m || lane > kSlopeLanePositions) {
@@ -304,7 +314,7 @@ bool SlopeStretch(const double* values, int n, int m, double step, double* slope
         extremes[1] = SlopeExtreme<false>(slopes, n);
         return true;
     }
-    if (!SlopeLanes(values, lane, m, step, slopes, extremes))
+    if (!SlopeLanes(values, lane, m, step, slopes, extremes, values + n, nextCount))
         return false;
     // The last few windows beyond the lanes.
     const int done = kSlopeLanes * lane;
@@ -891,7 +901,8 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             double extremes[2];
             if (IsValidValue(samples.EvenTime(windowFirst)) &&
                 IsValidValue(samples.EvenTime(windowFirst + n + count - 2)) &&
-                SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval, slopes, extremes)) {
+                SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval, slopes, extremes,
+                             static_cast<int>(samples.values.size()) - (windowFirst + n))) {
                 found.AddStretch(slopes, n, extremes[0], extremes[1], timeOf);
                 continue;
             }
