@@ -307,8 +307,12 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
     constexpr std::uint32_t kMask = kDigits - 1;
     constexpr double kTop = static_cast<double>((1u << (2 * kBits)) - 1);
     // Rounding can put a value a little outside the part's range: the keys
-    // are held to it, and never fall as the values rise.
-    const double scale = (kTop + 1.0) / width;
+    // are held to it, and never fall as the values rise. A part narrower
+    // than the keys can tell apart (a range of a few of the smallest
+    // doubles) gives every value key 0: they are then sorted by value.
+    double scale = (kTop + 1.0) / width;
+    if (!std::isfinite(scale))
+        scale = 0.0;
     std::uint32_t* const lowDigits = counts;
     std::uint32_t* const middleDigits = counts + kDigits;
     std::fill(lowDigits, lowDigits + 2 * kDigits, 0u);

@@ -374,6 +374,9 @@ TEST(Mode, SortingInPartsGivesThePlainDefinitionsValueToTheBit)
          [&](int i) { return i % 5 == 0 ? 25.0 + 200.0 * next() : i % 5 == 1 ? 42.0 : 42.0 + next() * 1e-3; }},
         {"zeros of both signs crowding a plateau, the positive first",
          [&](int i) { return i == 7 ? 1e3 : i % 3 == 0 ? (i % 6 == 0 ? 0.0 : -0.0) : next() * 2e-3 - 1e-3; }},
+        // A range so narrow that a part's own keys would need a scale beyond
+        // the largest double.
+        {"a range of the smallest doubles", [](int i) { return (i % 250000) * 1.2e-305; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
