@@ -27,6 +27,8 @@
 //                     the other options name and running every analysis
 //                     (run in a process of its own)
 //   --only NAMES      comma-separated measurement names to run (all)
+//   --cold            time every run with the caches emptied first; the
+//                     warm best is printed beside it as warm_ms
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -313,17 +315,48 @@ double NowMs()
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// With --cold every timed run starts with the caches emptied, at every size,
+// so that a growth from one size to the next is the work's own and not the
+// step from readings that fit in the last-level cache (40 probes x 50k
+// samples, 16 MB) to readings that stream from memory. The warm best, as
+// without --cold, is kept beside it and printed as warm_ms.
+bool g_cold = false;
+double g_lastWarmMs = 0.0;
+
+void EmptyCaches()
+{
+    // Read a buffer several times the last-level cache, a value per line:
+    // clean lines of its own take the place of whatever was cached.
+    static const std::vector<std::uint64_t> buffer = [] {
+        const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+        const std::size_t bytes = std::max<std::size_t>(cache > 0 ? 4 * static_cast<std::size_t>(cache) : 0,
+                                                        std::size_t{128} << 20);
+        return std::vector<std::uint64_t>(bytes / sizeof(std::uint64_t), 1);
+    }();
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < buffer.size(); i += 64 / sizeof(std::uint64_t))
+        sum += buffer[i];
+    volatile std::uint64_t sink = sum;
+    (void)sink;
+}
+
 double Best(int repeat, const std::function<void()>& prepare, const std::function<void()>& work)
 {
-    double best = 1e300;
-    for (int r = 0; r < repeat; ++r) {
-        if (prepare)
-            prepare();
-        const double start = NowMs();
-        work();
-        best = std::min(best, NowMs() - start);
-    }
-    return best;
+    auto best = [&](bool cold) {
+        double ms = 1e300;
+        for (int r = 0; r < repeat; ++r) {
+            if (prepare)
+                prepare();
+            if (cold)
+                EmptyCaches();
+            const double start = NowMs();
+            work();
+            ms = std::min(ms, NowMs() - start);
+        }
+        return ms;
+    };
+    g_lastWarmMs = best(false);
+    return g_cold ? best(true) : g_lastWarmMs;
 }
 
 struct Line
@@ -336,6 +369,7 @@ struct Line
     double basisValue = 0.0;   // the divisor of the checked ratio
     double limit = 0.0;
     double checked = -1.0;     // the checked ratio when it is not ms / basisValue
+    double warmMs = -1.0;      // with --cold: the best with the caches as they were
 };
 
 void Print(const Line& line)
@@ -345,10 +379,20 @@ void Print(const Line& line)
                            : line.basisValue > 0.0 ? line.ms / line.basisValue
                                                    : 0.0;
     const bool pass = line.limit <= 0.0 || checked <= line.limit;
-    std::printf("bench=%s %sbasis=%s ratio_basis=%.2f ms=%.3f ratio_one_pass=%.2f limit=%g result=%s\n",
-                line.name.c_str(), line.keys.c_str(), line.basis.c_str(), checked, line.ms, ratioOnePass,
+    char warm[48] = "";
+    if (g_cold && line.warmMs >= 0.0)
+        std::snprintf(warm, sizeof warm, "cold=1 warm_ms=%.3f ", line.warmMs);
+    std::printf("bench=%s %s%sbasis=%s ratio_basis=%.2f ms=%.3f ratio_one_pass=%.2f limit=%g result=%s\n",
+                line.name.c_str(), line.keys.c_str(), warm, line.basis.c_str(), checked, line.ms, ratioOnePass,
                 line.limit, pass ? "pass" : "fail");
     std::fflush(stdout);
+}
+
+// A line with the warm best of the Best call just before it.
+Line Warmed(Line line)
+{
+    line.warmMs = g_lastWarmMs;
+    return line;
 }
 
 // The readings' one plain pass: every value read once, summed.
@@ -569,12 +613,12 @@ int Main(const Options& options)
     std::unique_ptr<CVekfile> run = BuildRun(readings);
     volatile double sink = 0.0;
     const double onePass = Best(options.repeat, nullptr, [&] { sink = sink + OnePass(*run); });
-    Print(Line{"one_pass", Keys(options), onePass, onePass, "one_pass", 0.0, 0.0});
+    Print(Warmed(Line{"one_pass", Keys(options), onePass, onePass, "one_pass", 0.0, 0.0}));
 
     if (Wanted(options, "build")) {
         std::unique_ptr<CVekfile> built;
         const double ms = Best(options.repeat, [&] { built.reset(); }, [&] { built = BuildRun(readings); });
-        Print(Line{"build", Keys(options), ms, onePass, "one_pass", onePass, 0.0});
+        Print(Warmed(Line{"build", Keys(options), ms, onePass, "one_pass", onePass, 0.0}));
     }
 
     const std::string path = RunPath(options);
@@ -587,6 +631,7 @@ int Main(const Options& options)
             std::fprintf(stderr, "run_core_bench: saving %s failed\n", path.c_str());
             return 1;
         }
+        const double saveWarmMs = g_lastWarmMs;
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         const auto bytes = static_cast<std::size_t>(in.tellg());
         const double writeMs = FileBytesMs(path, true, bytes, options.repeat);
@@ -597,20 +642,26 @@ int Main(const Options& options)
         // A save writes the file durably (fsync before it takes the name):
         // the limit is against writing the bytes the same way.
         std::snprintf(ioKeys, sizeof ioKeys, "write_ms=%.3f write_synced_ms=%.3f ", writeMs, syncedMs);
-        if (Wanted(options, "save"))
-            Print(Line{"save", Keys(options, sizeKey + ioKeys), ms, onePass, "write_bytes_synced", syncedMs, 5.0});
+        if (Wanted(options, "save")) {
+            Line line{"save", Keys(options, sizeKey + ioKeys), ms, onePass, "write_bytes_synced", syncedMs, 5.0};
+            line.warmMs = saveWarmMs;
+            Print(line);
+        }
         if (Wanted(options, "open")) {
             std::unique_ptr<CVekfile> opened;
             bool ok = true;
             const double openMs = Best(options.repeat, [&] { opened = std::make_unique<CVekfile>(0); }, [&] {
                 ok = LoadStoredObject(opened.get(), filePath, CString("CVekfile"), CString("Run"), 0) != 0 && ok;
             });
+            const double openWarmMs = g_lastWarmMs;
             if (!ok || opened->GetProbeCount() != options.probes) {
                 std::fprintf(stderr, "run_core_bench: opening %s failed\n", path.c_str());
                 return 1;
             }
             std::snprintf(ioKeys, sizeof ioKeys, "read_ms=%.3f ", readMs);
-            Print(Line{"open", Keys(options, sizeKey + ioKeys), openMs, onePass, "read_bytes", readMs, 3.0});
+            Line line{"open", Keys(options, sizeKey + ioKeys), openMs, onePass, "read_bytes", readMs, 3.0};
+            line.warmMs = openWarmMs;
+            Print(line);
         }
     }
 
@@ -643,8 +694,8 @@ int Main(const Options& options)
                                    analysis.reset(kind.make(on));
                                },
                                [&] { result = analysis->Calculate(); });
-        Print(Line{kind.name, Keys(options, "calculated=" + std::to_string(result) + " "), ms, onePass,
-                   "one_pass", onePass, kind.limit});
+        Print(Warmed(Line{kind.name, Keys(options, "calculated=" + std::to_string(result) + " "), ms, onePass,
+                          "one_pass", onePass, kind.limit}));
     }
     if (Wanted(options, "calculate_run")) {
         // The run's own calculation with one results set of every kind: the
@@ -663,22 +714,22 @@ int Main(const Options& options)
         int result = 0;
         const double ms = Best(options.repeat, nullptr, [&] { result = run->CalculateRun(true, false, 99); });
         run->DeleteResultsSets();
-        Print(Line{"calculate_run",
-                   Keys(options, "analyses=" + std::to_string(set.GetAnalysisCount()) +
-                                     " calculated=" + std::to_string(result) + " "),
-                   ms, onePass, "one_pass", onePass, limit});
+        Print(Warmed(Line{"calculate_run",
+                          Keys(options, "analyses=" + std::to_string(set.GetAnalysisCount()) +
+                                            " calculated=" + std::to_string(result) + " "),
+                          ms, onePass, "one_pass", onePass, limit}));
     }
     if (Wanted(options, "statistics_traces")) {
         size_t count = 0;
         const double ms = Best(options.repeat, nullptr, [&] { count = StatisticsTraces(*run).size(); });
-        Print(Line{"statistics_traces", Keys(options, "traces=" + std::to_string(count) + " "), ms, onePass,
-                   "one_pass", onePass, 20});
+        Print(Warmed(Line{"statistics_traces", Keys(options, "traces=" + std::to_string(count) + " "), ms,
+                          onePass, "one_pass", onePass, 20}));
     }
     if (Wanted(options, "envelope_traces")) {
         size_t count = 0;
         const double ms = Best(options.repeat, nullptr, [&] { count = EnvelopeTraces(*run).size(); });
-        Print(Line{"envelope_traces", Keys(options, "traces=" + std::to_string(count) + " "), ms, onePass,
-                   "one_pass", onePass, 20});
+        Print(Warmed(Line{"envelope_traces", Keys(options, "traces=" + std::to_string(count) + " "), ms,
+                          onePass, "one_pass", onePass, 20}));
     }
     (void)sink;
     return 0;
@@ -711,6 +762,8 @@ int main(int argc, char** argv)
             options.raw = next();
         else if (arg == "--memory")
             options.memory = true;
+        else if (arg == "--cold")
+            g_cold = true;
         else if (arg == "--only") {
             std::stringstream names(next());
             std::string name;

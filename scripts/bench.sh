@@ -6,7 +6,11 @@
 #   - the grid's screen paints (grid_bench: 95th percentile under 16 ms);
 #   - the peak memory of opening a run file and running every analysis;
 #   - the scaling series 50k / 200k / 800k samples per probe with the growth
-#     of every operation per step.
+#     of every operation per step, each run timed with the caches emptied
+#     first (at 50k the readings, 16 MB, would otherwise stay in the
+#     last-level cache and at 200k stream from memory: that step is the
+#     machine's, not the work's); the growth of the warm times is printed
+#     beside it for information.
 # Exits non-zero when a figure is missed: a line with result=fail, a metric
 # slower than numpy, or a growth above 4.5 per 4 x samples.
 #   BENCH_CORE   the core to pin to (default: the last one)
@@ -67,12 +71,12 @@ done
 
 # The three sizes side by side, in two rounds, each size's best taken: a
 # change in the machine's speed between runs minutes apart shows in every
-# size alike instead of as growth.
+# size alike instead of as growth. Every run starts from emptied caches.
 if [ "${BENCH_SCALING:-1}" != 0 ]; then
   for round in 1 2; do
     for n in 50000 200000 800000; do
       echo "== scaling, round $round: $PROBES probes x $n samples (best of 3)"
-      run "scale$n" "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $n --dir "$WORK" --repeat 3
+      run "scale$n" "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $n --dir "$WORK" --repeat 3 --cold
       rm -f "$WORK"/*.vek
     done
   done
@@ -88,7 +92,7 @@ main_samples = sys.argv[2]
 def fields(text):
     return dict(kv.split("=", 1) for kv in text.split() if "=" in kv)
 
-core, numpy, scale, failed = {}, {}, {}, []
+core, numpy, scale, warm, failed = {}, {}, {}, {}, []
 # A scaling run's own limits count as missed only when every round missed
 # them, as its times are the best of the rounds.
 scale_misses = {}
@@ -111,9 +115,12 @@ for label, text in lines:
     elif label == "numpy":
         numpy[name] = f
     elif label.startswith("scale") and "ms" in f:
-        series = scale.setdefault(name, {})
-        n, ms = int(f["samples"]), float(f["ms"])
-        series[n] = min(ms, series.get(n, ms))
+        n = int(f["samples"])
+        for table, key in ((scale, "ms"), (warm, "warm_ms")):
+            if key in f:
+                series = table.setdefault(name, {})
+                ms = float(f[key])
+                series[n] = min(ms, series.get(n, ms))
 for misses in scale_misses.values():
     if all(misses):
         failed.append(misses[-1])
@@ -131,7 +138,9 @@ for name in numpy:
     print("%-24s %12.3f %12.3f %10.2f%s" % (name, p, n, ratio, mark))
 
 print()
-print("%-24s %10s %10s %10s %8s %8s" % ("operation", "50k ms", "200k ms", "800k ms", "x 50-200", "x 200-800"))
+print("times with the caches emptied first; the warm growth is for information")
+print("%-24s %10s %10s %10s %8s %8s %12s" % ("operation", "50k ms", "200k ms", "800k ms", "x 50-200", "x 200-800",
+                                            "warm x"))
 for name, series in scale.items():
     if not all(n in series for n in (50000, 200000, 800000)):
         if scaling:
@@ -140,12 +149,16 @@ for name, series in scale.items():
     a, b, c = series[50000], series[200000], series[800000]
     g1 = b / a if a > 0 else 0.0
     g2 = c / b if b > 0 else 0.0
+    w = warm.get(name, {})
+    warm_growth = ""
+    if all(n in w and w[n] > 0 for n in (50000, 200000, 800000)):
+        warm_growth = "%.2f/%.2f" % (w[200000] / w[50000], w[800000] / w[200000])
     note = ""
     # Below half a millisecond the growth is mostly timer noise.
     if (g1 > 4.5 and b >= 0.5) or (g2 > 4.5 and c >= 0.5):
         note = "  MISSED (> 4.5)"
         failed.append("scaling %s %.2f / %.2f" % (name, g1, g2))
-    print("%-24s %10.3f %10.3f %10.3f %8.2f %8.2f%s" % (name, a, b, c, g1, g2, note))
+    print("%-24s %10.3f %10.3f %10.3f %8.2f %8.2f %12s%s" % (name, a, b, c, g1, g2, warm_growth, note))
 
 print()
 if failed:

@@ -87,7 +87,10 @@ double CPredictor::ScoreRecipe(CVekfile* run, CRecipe* recipe, int* violations, 
     // Peak, time above liquidus and the additional time above a threshold.
     double total = 0;
     {
+        // Only the peaks count here: the mean, deviation and mode of every
+        // candidate's traces would be worked out for nothing.
         CMaximumMinimumAnalysis extremes(run);
+        extremes.SetFlags(CMaximumMinimumAnalysisResults::flagMaximum);
         extremes.SetParameters(new CMaximumMinimumAnalysisParameters);
         ScoreOverWholeRun(extremes, run);
         extremes.Calculate();
