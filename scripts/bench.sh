@@ -15,6 +15,7 @@
 # slower than numpy, or a growth above 4.5 per 4 x samples.
 #   BENCH_CORE   the core to pin to (default: the last one)
 #   BENCH_SCALING=0  leaves out the scaling series
+#   BENCH_ROUNDS  rounds of the scaling series (default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -69,11 +70,12 @@ for program in "$BUILD_DIR"/bench/*_bench; do
   QT_QPA_PLATFORM=offscreen run other "$program"
 done
 
-# The three sizes side by side, in two rounds, each size's best taken: a
-# change in the machine's speed between runs minutes apart shows in every
-# size alike instead of as growth. Every run starts from emptied caches.
+# The three sizes side by side, in rounds, each size's best taken: a change
+# in the machine's speed between runs minutes apart (here a run's memory can
+# be half again as slow in one process as in the next) shows in every size
+# alike instead of as growth. Every run starts from emptied caches.
 if [ "${BENCH_SCALING:-1}" != 0 ]; then
-  for round in 1 2; do
+  for round in $(seq "${BENCH_ROUNDS:-3}"); do
     for n in 50000 200000 800000; do
       echo "== scaling, round $round: $PROBES probes x $n samples (best of 3)"
       run "scale$n" "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $n --dir "$WORK" --repeat 3 --cold
