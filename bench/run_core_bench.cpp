@@ -325,12 +325,17 @@ double g_lastWarmMs = 0.0;
 
 void EmptyCaches()
 {
-    // Read a buffer several times the last-level cache, a value per line:
-    // clean lines of its own take the place of whatever was cached.
+    // Read a buffer four times the last-level cache, a value per line:
+    // clean lines of its own take the place of whatever was cached. The
+    // system may give the cache of the whole package (every core complex's
+    // together, 512 MB on a large server) where a core sees a part of it:
+    // the buffer is held to 128 MB, which also keeps the process's own
+    // memory close to what it would be without it.
     static const std::vector<std::uint64_t> buffer = [] {
+        constexpr std::size_t kMost = std::size_t{128} << 20;
         const long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
-        const std::size_t bytes = std::max<std::size_t>(cache > 0 ? 4 * static_cast<std::size_t>(cache) : 0,
-                                                        std::size_t{128} << 20);
+        const std::size_t bytes =
+            cache > 0 ? std::clamp(4 * static_cast<std::size_t>(cache), kMost / 2, kMost) : kMost;
         return std::vector<std::uint64_t>(bytes / sizeof(std::uint64_t), 1);
     }();
     std::uint64_t sum = 0;
