@@ -480,6 +480,11 @@ public:
 
 protected:
     int BuildRuns() const;
+    // The value at a time on the line through two samples (times taken in
+    // seconds). False when a coordinate is not valid or the two times
+    // coincide.
+    static bool InterpolateSamples(double firstValue, const CMilliseconds& firstTime, double secondValue,
+                                   const CMilliseconds& secondTime, const CMilliseconds& time, double& value);
     // The segment GetSample places a sample in: the first whose successor
     // starts after the index, else the last one.
     int FindSegmentPlacingIndex(long long index) const;

@@ -19,22 +19,22 @@ struct SPoint
     CMilliseconds time;
 };
 
-// value = yA + (t - xA) (yB - yA) / (xB - xA), in seconds. False when a
-// coordinate is not valid or the two times coincide.
-bool Interpolate(const SPoint& a, const SPoint& b, const CMilliseconds& t, double& value)
+}  // namespace
+
+// value = yA + (t - xA) (yB - yA) / (xB - xA), in seconds.
+bool CProbeResult::InterpolateSamples(double firstValue, const CMilliseconds& firstTime, double secondValue,
+                                      const CMilliseconds& secondTime, const CMilliseconds& time, double& value)
 {
-    double x = t.GetMillisecondsAsDouble() / 1000.0;
+    double x = time.GetMillisecondsAsDouble() / 1000.0;
     double y = kNotSetValue;
-    if (SolveLineThroughPoints(a.time.GetMillisecondsAsDouble() / 1000.0, a.value,
-                               b.time.GetMillisecondsAsDouble() / 1000.0, b.value, &x, &y) != kMathOk)
+    if (SolveLineThroughPoints(firstTime.GetMillisecondsAsDouble() / 1000.0, firstValue,
+                               secondTime.GetMillisecondsAsDouble() / 1000.0, secondValue, &x, &y) != kMathOk)
         return false;
     if (!IsValidValue(y))
         return false;
     value = y;
     return true;
 }
-
-}  // namespace
 
 int CProbeResult::LookupValueNearTime(const CMilliseconds& time, double& value, int& isSample, int& index,
                                       int allowExtrapolation, int bridgeGaps, int noteDataEnds) const
@@ -132,7 +132,7 @@ int CProbeResult::LookupValueNearTime(const CMilliseconds& time, double& value, 
         return 0;
     }
     double result = 0.0;
-    if (!Interpolate(a, b, time, result))
+    if (!InterpolateSamples(a.value, a.time, b.value, b.time, time, result))
         return 0;
     value = result;
     isSample = 0;

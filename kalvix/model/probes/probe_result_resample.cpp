@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 CProbeResult* CProbeResult::ResampleToPoints(int points, const CMilliseconds& interval, int allowGaps,
                                              int useComputedStep) const
@@ -20,19 +21,55 @@ CProbeResult* CProbeResult::ResampleToPoints(int points, const CMilliseconds& in
     const double exact = static_cast<double>(span) / static_cast<double>(points - 1);
     const double fraction = exact - std::trunc(exact);
 
+    // A trace of one segment with a reading at every sample (a predicted
+    // trace, or one just downloaded) is read directly: a point on a sample
+    // takes its reading, any other one the line through the two samples
+    // around it, as the look-up by time gives them; nothing is extrapolated
+    // before the first sample or after the last.
+    const CMeasurements* m = GetMeasurements();
+    const int count = m ? m->GetCount() : 0;
+    int firstIndex = 0;
+    int lastIndex = 0;
+    CMilliseconds segmentStart;
+    CMilliseconds segmentEnd;
+    const long long iv = GetSampleIntervalCount() == 1 ? m_segments[0].GetInterval().GetMilliseconds() : 0;
+    bool direct = iv > 0 && count >= 2 && m_nFirstValidCache == -1 && m_nLastValidCache == 0 &&
+                  GetSegmentBounds(0, firstIndex, segmentStart, lastIndex, segmentEnd, 0, 0) && firstIndex == 0 &&
+                  lastIndex == count - 1 && GetRunCount() >= 1;
+    const double* readings = direct ? m->GetValuePointer(0) : nullptr;
+    for (int i = 0; direct && i < count; ++i)
+        direct = readings[i] < kSampleNoReading && IsValidValue(readings[i]);
+    const long long first = segmentStart.GetMilliseconds();
+    const long long last = segmentEnd.GetMilliseconds();
+    auto directValue = [&](long long time, double& value) {
+        if (time < first || time > last)
+            return false;
+        const long long below = (time - first) / iv;
+        const long long belowAt = first + below * iv;
+        if (belowAt == time) {
+            value = readings[below];
+            return true;
+        }
+        return InterpolateSamples(readings[below], CMilliseconds(belowAt), readings[below + 1],
+                                  CMilliseconds(belowAt + iv), CMilliseconds(time), value);
+    };
+
     auto trace = std::make_unique<CProbeResult>(0);
+    std::vector<double> values(static_cast<std::size_t>(points));
     long long t = 0;
     double accumulated = fraction;
     for (int k = 0; k < points; ++k) {
         double value = 0.0;
         int isSample = 0;
         int index = 0;
-        if (!LookupValueNearTime(CMilliseconds(t), value, isSample, index, 0, 1, 1)) {
+        const bool found = direct ? directValue(t, value)
+                                  : LookupValueNearTime(CMilliseconds(t), value, isSample, index, 0, 1, 1) != 0;
+        if (!found) {
             if (!allowGaps)
                 return nullptr;
             value = kSampleGap;
         }
-        trace->AppendRawValues(&value, 1, 0);
+        values[static_cast<std::size_t>(k)] = value;
         // The fractions the whole-millisecond step loses are paid back one
         // millisecond at a time, so that the last point lands on the end.
         t += step;
@@ -42,6 +79,7 @@ CProbeResult* CProbeResult::ResampleToPoints(int points, const CMilliseconds& in
             t += 1;
         }
     }
+    trace->AppendRawValues(values.data(), points, 0);
     const CSampleInterval segment(useComputedStep ? CMilliseconds(step) : interval, 0u, CMilliseconds(0));
     trace->AddSampleInterval(&segment);
     return trace.release();

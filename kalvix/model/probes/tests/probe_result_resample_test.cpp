@@ -67,6 +67,59 @@ TEST(ProbeResultResample, PointsSpreadTheLostMillisecondsOverTheRange)
     EXPECT_EQ(CProbeResult(0).ResampleToPoints(5, CMilliseconds(250), 0, 1), nullptr);
 }
 
+// A trace of one segment with a reading at every sample is read directly;
+// the same readings with a segment each (at the same times) go through the
+// look-up by time. Both give the same values to the last bit, including the
+// points before the first sample, which are gaps.
+TEST(ProbeResultResample, OneSegmentGivesWhatTheLookUpGives)
+{
+    using probe_result_fixture::Timed;
+    struct Case
+    {
+        long long interval;
+        long long start;
+        int samples;
+        std::vector<int> points;
+    } cases[] = {
+        {1000, 0, 40, {2, 3, 13, 40, 81, 997}},
+        {250, 0, 17, {2, 5, 17, 33, 64}},
+        {7, 0, 30, {2, 11, 30, 59, 200}},    // odd: the half step rounds down
+        {3, 0, 2, {2, 3, 4, 7}},            // two samples only
+        {1000, 3000, 12, {4, 12, 25}},      // the first points lie before the trace
+    };
+    for (const Case& c : cases) {
+        std::vector<double> readings;
+        std::vector<long long> times;
+        for (int i = 0; i < c.samples; ++i) {
+            // A rise with an uneven wobble, so that neighbours differ.
+            readings.push_back(20.0 + 3.7 * i + ((i * 7919) % 13) * 0.173);
+            times.push_back(c.start + i * c.interval);
+        }
+        CProbeResult one = Trace(readings, c.interval);
+        CSampleInterval segment = *one.GetSampleIntervalSegment(0);
+        segment.SetStartTime(CMilliseconds(c.start));
+        one.SetSegment(0, segment);
+        const CProbeResult perSample = Timed(readings, times);
+        ASSERT_EQ(one.GetSampleIntervalCount(), 1);
+        ASSERT_EQ(perSample.GetSampleIntervalCount(), c.samples);
+        for (int points : c.points) {
+            SCOPED_TRACE(testing::Message() << "interval " << c.interval << " start " << c.start << " points "
+                                            << points);
+            for (int allowGaps = 0; allowGaps < 2; ++allowGaps) {
+                std::unique_ptr<CProbeResult> direct(one.ResampleToPoints(points, CMilliseconds(250), allowGaps, 1));
+                std::unique_ptr<CProbeResult> looked(
+                    perSample.ResampleToPoints(points, CMilliseconds(250), allowGaps, 1));
+                ASSERT_EQ(direct == nullptr, looked == nullptr) << allowGaps;
+                if (!direct)
+                    continue;
+                EXPECT_EQ(Values(*direct), Values(*looked));
+                EXPECT_EQ(direct->GetSegmentInterval(0).GetMilliseconds(),
+                          looked->GetSegmentInterval(0).GetMilliseconds());
+            }
+        }
+    }
+}
+
 TEST(ProbeResultResample, GapsAbandonOrFill)
 {
     // The second half of the trace has no readings.
