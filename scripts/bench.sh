@@ -13,7 +13,8 @@
 #     beside it for information.
 # Exits non-zero when a figure is missed: a line with result=fail, a metric
 # slower than numpy, or a growth above 4.5 per 4 x samples.
-#   BENCH_CORE   the core to pin to (default: the last one)
+#   BENCH_CORE   the core to pin to (default: the one where a short trial
+#                runs fastest)
 #   BENCH_SCALING=0  leaves out the scaling series
 #   BENCH_ROUNDS  rounds of the scaling series (default 3)
 set -euo pipefail
@@ -22,13 +23,34 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 BUILD_DIR=build-bench
-CORE=${BENCH_CORE:-$(($(nproc) - 1))}
-PIN=(taskset -c "$CORE")
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD_DIR" -j "${BENCH_JOBS:-4}" --target benchmarks
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+
+# On a virtual machine a core can be slowed for minutes by what runs beside
+# it on the host (memory-bound work by half or more; a plain pass hardly at
+# all). Unless a core is given, a short trial of a memory-bound analysis
+# runs on every core and the fastest is taken.
+if [ -n "${BENCH_CORE:-}" ]; then
+  CORE=$BENCH_CORE
+else
+  CORE=$(($(nproc) - 1))
+  best=""
+  for c in $(seq 0 $(($(nproc) - 1))); do
+    ms=$(taskset -c "$c" "$BUILD_DIR/bench/run_core_bench" --probes 40 --samples 200000 --repeat 2 \
+      --dir "$WORK" --only maximum_minimum_all_items |
+      sed -n 's/^bench=maximum_minimum_all_items .* ms=\([0-9.]*\) .*/\1/p') || true
+    [ -n "$ms" ] || continue
+    if [ -z "$best" ] || awk -v a="$ms" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=$ms
+      CORE=$c
+    fi
+  done
+  echo "== core $CORE: the trial took ${best:-?} ms there, the least of every core"
+fi
+PIN=(taskset -c "$CORE")
 OUT="$WORK/lines.txt"
 : >"$OUT"
 
