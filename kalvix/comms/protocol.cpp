@@ -1,6 +1,6 @@
 #include "kalvix/comms/protocol.h"
 
-#include "kalvix/comms/bluetooth_comms.h"
+#include "kalvix/comms/bluetooth/bluetooth_comms.h"
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/usb_comms.h"

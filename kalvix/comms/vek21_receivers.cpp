@@ -1,8 +1,8 @@
 // The 21-series protocol's transport list for telemetry from several USB
 // devices or Bluetooth loggers, and the serial link's speed switch.
 
-#include "kalvix/comms/bluetooth_device_list.h"
-#include "kalvix/comms/bluetooth_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_device_list.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/protocol_supervisor.h"
 #include "kalvix/comms/usb_devices.h"

@@ -1,5 +1,5 @@
-#include "kalvix/comms/bluetooth_protocol.h"
-#include "kalvix/comms/bluetooth_server_start.h"
+#include "kalvix/comms/bluetooth/bluetooth_protocol.h"
+#include "kalvix/comms/bluetooth/bluetooth_server_start.h"
 #include "kalvix/comms/ring_buffer.h"
 
 #include <gtest/gtest.h>

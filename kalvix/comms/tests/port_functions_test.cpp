@@ -1,4 +1,4 @@
-#include "kalvix/comms/bluetooth_device_list.h"
+#include "kalvix/comms/bluetooth/bluetooth_device_list.h"
 #include "kalvix/comms/port_functions.h"
 #include "kalvix/comms/serial_port.h"
 

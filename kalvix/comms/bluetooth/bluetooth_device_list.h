@@ -2,7 +2,7 @@
 // The Bluetooth loggers the program knows: reading the server's device
 // entries and merging what a search found into the known list.
 
-#include "kalvix/comms/bluetooth_device.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
 
 #include <functional>
 #include <string>

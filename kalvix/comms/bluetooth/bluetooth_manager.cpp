@@ -1,7 +1,7 @@
-#include "kalvix/comms/bluetooth_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 
-#include "kalvix/comms/bluetooth_device_list.h"
-#include "kalvix/comms/bluetooth_manager_priv.h"
+#include "kalvix/comms/bluetooth/bluetooth_device_list.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager_priv.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/foundation/member_ptr.h"
 

@@ -1,4 +1,4 @@
-#include "kalvix/comms/bluetooth_protocol.h"
+#include "kalvix/comms/bluetooth/bluetooth_protocol.h"
 
 #include "kalvix/comms/message_pack.h"
 #include "kalvix/comms/ring_buffer.h"

@@ -1,6 +1,6 @@
-#include "kalvix/comms/bluetooth_manager_priv.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager_priv.h"
 
-#include "kalvix/comms/bluetooth_server_start.h"
+#include "kalvix/comms/bluetooth/bluetooth_server_start.h"
 #include "kalvix/comms/event_socket.h"
 #include "kalvix/comms/low_level_comms.h"
 #include "kalvix/comms/ring_buffer.h"

@@ -1,6 +1,6 @@
-#include "kalvix/comms/bluetooth_comms.h"
+#include "kalvix/comms/bluetooth/bluetooth_comms.h"
 
-#include "kalvix/comms/bluetooth_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"

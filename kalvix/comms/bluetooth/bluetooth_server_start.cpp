@@ -1,4 +1,4 @@
-#include "kalvix/comms/bluetooth_server_start.h"
+#include "kalvix/comms/bluetooth/bluetooth_server_start.h"
 
 #include "kalvix/foundation/debug_trace.h"
 

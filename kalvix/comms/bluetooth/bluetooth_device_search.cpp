@@ -1,6 +1,6 @@
-#include "kalvix/comms/bluetooth_comms.h"
-#include "kalvix/comms/bluetooth_device_list.h"
-#include "kalvix/comms/bluetooth_manager.h"
+#include "kalvix/comms/bluetooth/bluetooth_comms.h"
+#include "kalvix/comms/bluetooth/bluetooth_device_list.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "platform/afx/datetime.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 // and runs the request cycle: lock, state check, send, wait for the reply
 // while the user interface keeps running, decode, check.
 
-#include "kalvix/comms/bluetooth_protocol.h"
+#include "kalvix/comms/bluetooth/bluetooth_protocol.h"
 
 #include <atomic>
 #include <memory>
