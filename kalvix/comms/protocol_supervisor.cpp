@@ -1,6 +1,6 @@
 #include "kalvix/comms/protocol_supervisor.h"
 
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/vek21_protocol.h"
 

@@ -2,7 +2,7 @@
 // simulator program on a pseudo-terminal: the simulator is started with
 // posix_spawn, its slave becomes a COM port and the protocol talks to it as
 // to a logger on a cable. Every wait has a time-out.
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/probe.h"

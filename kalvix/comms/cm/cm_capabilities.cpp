@@ -3,7 +3,7 @@
 // and trigger-level limits, the trigger kinds, the default channel list,
 // sample and trigger profiles, the trigger of the last run and the remaining
 // recording time for a set of reset parameters.
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"

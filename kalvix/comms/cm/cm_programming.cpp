@@ -1,6 +1,6 @@
 // CM loggers: identification, state and programming, built on the command
 // exchange.
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"

@@ -1,7 +1,7 @@
 // CM downloads: the set-up exchange, then the record stream decoded one
 // byte per call, each completed reading handed out with its channel and
 // time offset.
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 
 #include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/foundation/degrees_c.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 
 #include "platform/win/clock.h"
 

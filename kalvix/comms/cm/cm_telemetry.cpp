@@ -1,7 +1,7 @@
 // CM telemetry: a thread frames the packets the logger sends into a queue;
 // the user-interface thread takes one packet per call, checks it and turns
 // it into readings and telemetry status.
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 
 #include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/packet_checks.h"
