@@ -3,7 +3,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_comms.h"
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
-#include "kalvix/comms/usb_comms.h"
+#include "kalvix/comms/usb/usb_comms.h"
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/logger/logger_attributes.h"

@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/low_level_comms.h"
-#include "kalvix/comms/usb_devices.h"
+#include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/member_ptr.h"

@@ -1,7 +1,7 @@
-#include "kalvix/comms/usb_comms.h"
+#include "kalvix/comms/usb/usb_comms.h"
 
-#include "kalvix/comms/usb_devices.h"
-#include "kalvix/comms/usb_interface.h"
+#include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/comms/usb/usb_interface.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
 #include "platform/win/thread_priority.h"

@@ -1,6 +1,6 @@
-#include "kalvix/comms/usb_interface.h"
+#include "kalvix/comms/usb/usb_interface.h"
 
-#include "kalvix/comms/usb_devices.h"
+#include "kalvix/comms/usb/usb_devices.h"
 #include "platform/usb/usb_device.h"
 
 #include <algorithm>

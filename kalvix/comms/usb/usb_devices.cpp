@@ -1,4 +1,4 @@
-#include "kalvix/comms/usb_devices.h"
+#include "kalvix/comms/usb/usb_devices.h"
 
 #include "platform/usb/usb_device.h"
 
