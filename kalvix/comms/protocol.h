@@ -9,7 +9,7 @@
 // The order of the virtual operations is binding: later protocol code refers
 // to them by their place in this list.
 
-#include "kalvix/comms/low_level_comms.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/telemetry_status.h"
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/member_ptr.h"

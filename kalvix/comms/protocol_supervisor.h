@@ -4,7 +4,7 @@
 // it the probed transport and owns it. It also listens passively on a serial
 // port for telemetry to learn which protocol a transmitting logger uses.
 
-#include "kalvix/comms/port_information.h"
+#include "kalvix/comms/transport/port_information.h"
 #include "kalvix/comms/protocol.h"
 #include "kalvix/foundation/error_code.h"
 #include "platform/afx/afxstring.h"

@@ -5,7 +5,7 @@
 
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/packet_checks.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
 

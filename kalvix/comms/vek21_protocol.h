@@ -6,7 +6,7 @@
 // cancel button can set the process-wide cancel flag, and they measure time
 // with the tick count of platform/win, so a test clock drives them.
 
-#include "kalvix/comms/port_information.h"
+#include "kalvix/comms/transport/port_information.h"
 #include "kalvix/comms/protocol.h"
 #include "kalvix/comms/rax21_telemetry_manager.h"
 #include "kalvix/comms/radio_receiver.h"

@@ -7,7 +7,7 @@
 
 #include "kalvix/comms/packet_checks.h"
 #include "kalvix/comms/protocol_supervisor.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
 

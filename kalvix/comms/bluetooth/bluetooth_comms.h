@@ -6,7 +6,7 @@
 // "DiSc" notice for the device (or the loss of the server) marks the link
 // lost and disables comms; the owner's thread disconnects.
 
-#include "kalvix/comms/low_level_comms.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 
 #include <memory>
 

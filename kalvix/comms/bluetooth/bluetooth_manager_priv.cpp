@@ -1,9 +1,9 @@
 #include "kalvix/comms/bluetooth/bluetooth_manager_priv.h"
 
 #include "kalvix/comms/bluetooth/bluetooth_server_start.h"
-#include "kalvix/comms/event_socket.h"
-#include "kalvix/comms/low_level_comms.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/event_socket.h"
+#include "kalvix/comms/transport/low_level_comms.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"

@@ -1,7 +1,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_protocol.h"
 
 #include "kalvix/comms/message_pack.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 
 #include <algorithm>
 #include <cstring>

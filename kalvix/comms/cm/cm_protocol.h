@@ -5,7 +5,7 @@
 // characters of letter pairs, digit-pair repeats and filler. The download
 // and telemetry streams use a binary and a character coding of single bytes.
 
-#include "kalvix/comms/port_information.h"
+#include "kalvix/comms/transport/port_information.h"
 #include "kalvix/comms/protocol.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/trigger_profile.h"

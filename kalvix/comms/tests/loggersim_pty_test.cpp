@@ -8,7 +8,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/protocol_supervisor.h"
-#include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"

@@ -3,7 +3,7 @@
 // come from the logger simulator, which builds them with its own code.
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21_protocol.h"

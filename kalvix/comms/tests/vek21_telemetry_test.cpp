@@ -5,7 +5,7 @@
 #include "kalvix/comms/logger_data_packet.h"
 #include "kalvix/comms/packet_checks.h"
 #include "kalvix/comms/radio_receiver.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/comms/tests/support/vek21_session.h"
 #include "kalvix/logger/packet_data.h"
 

@@ -6,7 +6,7 @@
 // USB-serial chip get the chip's serial settings and latency by vendor
 // requests, and lose the two status bytes in front of every read.
 
-#include "kalvix/comms/low_level_comms.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "kalvix/comms/socket_errors.h"
+#include "kalvix/comms/transport/socket_errors.h"
 
 #include <cctype>
 #include <cerrno>

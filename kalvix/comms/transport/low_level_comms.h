@@ -6,8 +6,8 @@
 // Bluetooth transports derive from it and replace connecting, reading and
 // writing.
 
-#include "kalvix/comms/port_information.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/port_information.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/win/sync.h"

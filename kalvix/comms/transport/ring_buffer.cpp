@@ -1,4 +1,4 @@
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "kalvix/comms/port_functions.h"
+#include "kalvix/comms/transport/port_functions.h"
 
-#include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/transport/serial_port.h"
 
 #include <cerrno>
 #include <cstring>

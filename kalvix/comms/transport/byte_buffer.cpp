@@ -1,4 +1,4 @@
-#include "kalvix/comms/byte_buffer.h"
+#include "kalvix/comms/transport/byte_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The serial port underneath the serial transport: which device a COM port
 // number opens, and the terminal settings a set of port settings asks for.
 
-#include "kalvix/comms/port_information.h"
+#include "kalvix/comms/transport/port_information.h"
 
 #include <string>
 #include <termios.h>

@@ -1,4 +1,4 @@
-#include "kalvix/comms/event_socket.h"
+#include "kalvix/comms/transport/event_socket.h"
 
 #include "platform/win/clock.h"
 

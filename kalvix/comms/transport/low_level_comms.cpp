@@ -1,6 +1,6 @@
-#include "kalvix/comms/low_level_comms.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 
-#include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
 #include "platform/win/thread_priority.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/transport/serial_port.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,8 +6,8 @@
 // GetAllConnectedSockets at any time: they wake the loop's wait and take the
 // object's lock. Results are 0 or Winsock numbers (socket_errors.h).
 
-#include "kalvix/comms/byte_buffer.h"
-#include "kalvix/comms/socket_errors.h"
+#include "kalvix/comms/transport/byte_buffer.h"
+#include "kalvix/comms/transport/socket_errors.h"
 
 #include <atomic>
 #include <mutex>
