@@ -1,7 +1,7 @@
 #include "kalvix/comms/comms_layer.h"
 
 #include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_types.h"

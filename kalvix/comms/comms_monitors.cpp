@@ -1,9 +1,9 @@
 #include "kalvix/comms/comms_monitors.h"
 
 #include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol.h"
-#include "kalvix/comms/telemetry_status.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/logger/interval_change.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 // to them by their place in this list.
 
 #include "kalvix/comms/transport/low_level_comms.h"
-#include "kalvix/comms/telemetry_status.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/logger_attributes.h"

@@ -8,10 +8,10 @@
 
 #include "kalvix/comms/transport/port_information.h"
 #include "kalvix/comms/protocol.h"
-#include "kalvix/comms/rax21_telemetry_manager.h"
-#include "kalvix/comms/radio_receiver.h"
+#include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/vek21_packet.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/vek21_records.h"
 #include "kalvix/comms/vek21_service_records.h"
 #include "platform/afx/afxstring.h"

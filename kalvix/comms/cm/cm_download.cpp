@@ -3,7 +3,7 @@
 // time offset.
 #include "kalvix/comms/cm/cm_protocol.h"
 
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/logger/logger_capabilities.h"

@@ -3,7 +3,7 @@
 // it into readings and telemetry status.
 #include "kalvix/comms/cm/cm_protocol.h"
 
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/packet_checks.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/degrees_c.h"

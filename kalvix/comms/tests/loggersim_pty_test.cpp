@@ -6,7 +6,7 @@
 #include "kalvix/comms/logger.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/probe.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol_supervisor.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/tests/support/cm_session.h"

@@ -3,7 +3,7 @@
 #include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol.h"
 #include "kalvix/comms/logger_link.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"

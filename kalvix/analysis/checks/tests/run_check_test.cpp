@@ -14,7 +14,7 @@
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
-#include "kalvix/comms/telemetry_status.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/unset.h"

@@ -5,7 +5,7 @@
 
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21_protocol.h"

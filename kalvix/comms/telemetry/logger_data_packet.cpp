@@ -1,4 +1,4 @@
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 
 IMPLEMENT_DYNAMIC(CPacketHeader, CObject)
 IMPLEMENT_DYNAMIC(CLoggerDataPacket, CObject)

@@ -1,4 +1,4 @@
-#include "kalvix/comms/telemetry_status.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 
 #include "platform/win/clock.h"
 

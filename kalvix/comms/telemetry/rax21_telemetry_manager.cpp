@@ -1,4 +1,4 @@
-#include "kalvix/comms/rax21_telemetry_manager.h"
+#include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
 
 #include "kalvix/comms/packet_checks.h"
 #include "kalvix/comms/vek21_wire.h"

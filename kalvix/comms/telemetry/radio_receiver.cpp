@@ -1,4 +1,4 @@
-#include "kalvix/comms/radio_receiver.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
 
 IMPLEMENT_DYNAMIC(CRadioReceiver, CObject)
 

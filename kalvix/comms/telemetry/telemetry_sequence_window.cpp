@@ -1,4 +1,4 @@
-#include "kalvix/comms/telemetry_sequence_window.h"
+#include "kalvix/comms/telemetry/telemetry_sequence_window.h"
 
 IMPLEMENT_DYNAMIC(CTelemetrySequenceWindow, CObject)
 

@@ -6,7 +6,7 @@
 // read it.
 #pragma once
 
-#include "kalvix/comms/telemetry_sequence_window.h"
+#include "kalvix/comms/telemetry/telemetry_sequence_window.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/datetime.h"
