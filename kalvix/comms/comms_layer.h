@@ -7,7 +7,7 @@
 // monitors turn what the protocols report into the logger object's events.
 
 #include "kalvix/comms/comms_monitors.h"
-#include "kalvix/comms/protocol_supervisor.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/member_ptr.h"

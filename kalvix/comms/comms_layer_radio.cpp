@@ -2,7 +2,7 @@
 // module: each request goes to one protocol operation, 0 without a protocol.
 #include "kalvix/comms/comms_layer.h"
 
-#include "kalvix/comms/protocol.h"
+#include "kalvix/comms/protocol/protocol.h"
 
 int CCommsLayer::GetReceivers(std::vector<CRadioReceiver>* receivers, int full, int raw, int delayMs)
 {

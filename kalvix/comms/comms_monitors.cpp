@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
-#include "kalvix/comms/protocol.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/logger/interval_change.h"
 

@@ -5,7 +5,7 @@
 
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
-#include "kalvix/comms/protocol_supervisor.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/logger_capabilities.h"

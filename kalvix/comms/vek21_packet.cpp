@@ -1,6 +1,6 @@
 #include "kalvix/comms/vek21_packet.h"
 
-#include "kalvix/comms/packet_checks.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/vek21_wire.h"
 
 #include <algorithm>

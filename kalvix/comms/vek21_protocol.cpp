@@ -1,6 +1,6 @@
 #include "kalvix/comms/vek21_protocol.h"
 
-#include "kalvix/comms/packet_checks.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/afx/exceptions.h"
 #include "platform/win/clock.h"

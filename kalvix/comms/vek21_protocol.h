@@ -7,7 +7,7 @@
 // with the tick count of platform/win, so a test clock drives them.
 
 #include "kalvix/comms/transport/port_information.h"
-#include "kalvix/comms/protocol.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/vek21_packet.h"

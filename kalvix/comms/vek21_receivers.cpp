@@ -4,7 +4,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_device_list.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/protocol_supervisor.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/comms/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"

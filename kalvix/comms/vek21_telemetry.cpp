@@ -5,8 +5,8 @@
 // it and joins it, and its queue is emptied only once it has ended.
 #include "kalvix/comms/vek21_protocol.h"
 
-#include "kalvix/comms/packet_checks.h"
-#include "kalvix/comms/protocol_supervisor.h"
+#include "kalvix/comms/protocol/packet_checks.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"

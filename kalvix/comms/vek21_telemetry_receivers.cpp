@@ -6,7 +6,7 @@
 // it.
 #include "kalvix/comms/vek21_protocol.h"
 
-#include "kalvix/comms/packet_checks.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/probe.h"

@@ -1,6 +1,6 @@
 #include "kalvix/comms/bluetooth/bluetooth_protocol.h"
 
-#include "kalvix/comms/message_pack.h"
+#include "kalvix/comms/protocol/message_pack.h"
 #include "kalvix/comms/transport/ring_buffer.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // and telemetry streams use a binary and a character coding of single bytes.
 
 #include "kalvix/comms/transport/port_information.h"
-#include "kalvix/comms/protocol.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "platform/afx/datetime.h"

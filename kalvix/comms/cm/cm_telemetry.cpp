@@ -4,7 +4,7 @@
 #include "kalvix/comms/cm/cm_protocol.h"
 
 #include "kalvix/comms/telemetry/logger_data_packet.h"
-#include "kalvix/comms/packet_checks.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"

@@ -1,6 +1,6 @@
 #include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
 
-#include "kalvix/comms/packet_checks.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/vek21_wire.h"
 
 #include <algorithm>

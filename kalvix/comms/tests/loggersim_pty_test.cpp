@@ -7,7 +7,7 @@
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
-#include "kalvix/comms/protocol_supervisor.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/logger/logger_capabilities.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/protocol.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/usb/usb_comms.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/comms/usb/usb_interface.h"

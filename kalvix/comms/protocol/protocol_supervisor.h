@@ -5,7 +5,7 @@
 // port for telemetry to learn which protocol a transmitting logger uses.
 
 #include "kalvix/comms/transport/port_information.h"
-#include "kalvix/comms/protocol.h"
+#include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/foundation/error_code.h"
 #include "platform/afx/afxstring.h"
 

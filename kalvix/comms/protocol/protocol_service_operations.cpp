@@ -1,7 +1,7 @@
 // The base answers of the 21-series operations: only the
 // 21-series protocol offers them, so every other protocol reports them as
 // not supported and leaves the caller's outputs as they were.
-#include "kalvix/comms/protocol.h"
+#include "kalvix/comms/protocol/protocol.h"
 
 int CProtocol::GetInstantReadings(CPacketData*, int, int, int, int, int) { return 0; }
 int CProtocol::GetLoggerDetails(SVek21LoggerDetails*) { return 0; }

@@ -1,4 +1,4 @@
-#include "kalvix/comms/protocol_supervisor.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 
 #include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/comms_layer.h"

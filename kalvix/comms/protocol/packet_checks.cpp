@@ -1,4 +1,4 @@
-#include "kalvix/comms/packet_checks.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/afx/exceptions.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/message_pack.h"
+#include "kalvix/comms/protocol/message_pack.h"
 
 #include <cfloat>
 #include <cmath>

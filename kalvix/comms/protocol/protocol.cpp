@@ -1,4 +1,4 @@
-#include "kalvix/comms/protocol.h"
+#include "kalvix/comms/protocol/protocol.h"
 
 #include "kalvix/comms/bluetooth/bluetooth_comms.h"
 #include "kalvix/comms/comms_layer.h"
