@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/reset_parameters.h"

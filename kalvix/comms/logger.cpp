@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/trigger_profile.h"

@@ -5,8 +5,8 @@
 // frame search takes apart. Built by scripts/fuzz.sh only.
 #include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
 #include "kalvix/comms/transport/ring_buffer.h"
-#include "kalvix/comms/vek21_packet.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_packet.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include <cstring>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
 
 #include "kalvix/comms/protocol/packet_checks.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -6,7 +6,7 @@
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"
 

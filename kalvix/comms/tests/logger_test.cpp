@@ -8,7 +8,7 @@
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/logger/interval_change.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"

@@ -16,7 +16,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "scripts/loggersim/logger_simulator.h"
 
 #include <gtest/gtest.h>

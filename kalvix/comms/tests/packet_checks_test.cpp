@@ -2,7 +2,7 @@
 // telemetry sequence number from a repeat.
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/telemetry/telemetry_sequence_window.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "platform/win/program_folder.h"
 
 #include <gtest/gtest.h>

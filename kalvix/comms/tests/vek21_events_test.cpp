@@ -3,7 +3,7 @@
 // personas of the simulator under the test clock.
 #include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/tests/support/logger_session.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"

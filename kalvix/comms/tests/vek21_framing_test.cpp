@@ -6,8 +6,8 @@
 #include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
-#include "kalvix/comms/vek21_protocol.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "platform/win/clock.h"
 #include "scripts/loggersim/logger_simulator.h"
 

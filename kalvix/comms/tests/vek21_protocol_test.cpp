@@ -6,7 +6,7 @@
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/tests/support/vek21_session.h"
 #include "kalvix/comms/usb/usb_devices.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/testing/invalid_argument.h"
 #include "platform/win/thread_priority.h"
 

@@ -1,9 +1,9 @@
 // What service and set-up write into a 21-series logger: TI tables, the
 // configuration table, the details record, the mode, the test sheet,
 // firmware images and calibration data.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // out of the transports into the frame queue, and the rebuilding of the
 // transports after a loss. The thread is never suspended: stopping signals
 // it and joins it, and its queue is emptied only once it has ended.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"

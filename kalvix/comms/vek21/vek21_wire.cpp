@@ -1,4 +1,4 @@
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/foundation/maths/unset.h"

@@ -1,9 +1,9 @@
 // The file system a 21-series logger keeps: directories listed, made and
 // removed, files opened, closed, deleted, read whole and written whole in
 // chunks of 512 bytes.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The 21-series run (event) headers: reading them, the run geometry they
 // give (sampling cycle, values, blocks, duration) and the probe, sample and
 // trigger profiles built from them.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/probe_profile.h"

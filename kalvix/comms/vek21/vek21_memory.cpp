@@ -1,9 +1,9 @@
 // Raw access to a 21-series logger: its data memory (with a scan that skips
 // erased sectors), numbered calibration blocks, the EEPROM of its radio
 // module or of a receiver behind it, the radio settings and the clock.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"
 

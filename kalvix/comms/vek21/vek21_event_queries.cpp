@@ -1,6 +1,6 @@
 // What the download dialogs ask of one run header as last read: its start
 // time, its channels and its reading counts.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "platform/afx/datetime.h"
 

@@ -10,10 +10,10 @@
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
-#include "kalvix/comms/vek21_packet.h"
+#include "kalvix/comms/vek21/vek21_packet.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
-#include "kalvix/comms/vek21_records.h"
-#include "kalvix/comms/vek21_service_records.h"
+#include "kalvix/comms/vek21/vek21_records.h"
+#include "kalvix/comms/vek21/vek21_service_records.h"
 #include "platform/afx/afxstring.h"
 #include "platform/win/sync.h"
 

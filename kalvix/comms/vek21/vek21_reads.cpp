@@ -2,9 +2,9 @@
 // battery, temperatures, lifetime statistics, live and calibration readings,
 // the configuration and TI tables and the stored test sheet. Every reply is
 // checked to hold each value read from it.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"

@@ -7,14 +7,14 @@
 // A telemetry frame's data (from frame byte 3) holds a 31-byte header, the
 // probe mask (16 bits in a '[' frame, 64 in a '{' frame) and the readings;
 // nothing of it is read beyond the bytes the frame holds.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/comms_monitors.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"

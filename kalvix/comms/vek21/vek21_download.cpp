@@ -1,12 +1,12 @@
 // The 21-series download: the download start and the choice of run (event),
 // block requests, decoding of the values into samples, the logger-driven
 // fast download, packet stamping and progress.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/logger.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_types.h"

@@ -2,7 +2,7 @@
 // logger besides its status word and last error: how the run ended, the
 // temperatures against the internal temperature limit and the lifetime
 // statistics; and the two maintenance commands of the logger.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/comms/comms_monitors.h"
 #include "kalvix/foundation/degrees_c.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/foundation/debug_trace.h"

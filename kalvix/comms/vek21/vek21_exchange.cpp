@@ -1,6 +1,6 @@
 // One command of the 21-series protocol and its response: send, wait, ride
 // out a busy logger, check that the answer belongs to the command, retry.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/foundation/debug_trace.h"
 

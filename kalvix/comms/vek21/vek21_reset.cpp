@@ -1,9 +1,9 @@
 // Programming a 21-series logger: the run headers prepared from the reset
 // parameters, the erase, the header writes and the run mode ("DoReset"), and
 // the clock and start commands ("EndReset").
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_profile.h"

@@ -6,7 +6,7 @@
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/usb/usb_devices.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"
 
 #include <algorithm>

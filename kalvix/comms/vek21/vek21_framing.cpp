@@ -1,7 +1,7 @@
 // The 21-series frames on the byte stream: the frame search in a transport's
 // ring buffer, the wait for one response, the sending of one frame and the
 // presence query.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/comms/comms_layer.h"
 #include "kalvix/comms/protocol/packet_checks.h"

@@ -1,7 +1,7 @@
 // The logger's plain-text command line: entered and left with fixed texts,
 // commands sent as they are and the answer read line by line until the
 // prompt comes back.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/foundation/debug_trace.h"
 #include "platform/win/clock.h"

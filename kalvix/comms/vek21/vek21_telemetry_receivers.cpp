@@ -4,10 +4,10 @@
 // EEPROM settings, and the per-transmitter telemetry statuses with their
 // sequence bookkeeping. Every reply is checked to hold what is read from
 // it.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include "kalvix/comms/protocol/packet_checks.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"

@@ -2,9 +2,9 @@
 // of the configuration table, the TI tables of the loggers with transducer
 // interfaces and the module table a type 19 logger keeps per run in its
 // calibration area; and the details record handed out whole.
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
 
 #include <algorithm>
