@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/bluetooth/bluetooth_device_list.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager_priv.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/foundation/member_ptr.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "kalvix/comms/protocol/protocol.h"
 
 #include "kalvix/comms/bluetooth/bluetooth_comms.h"
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/usb/usb_comms.h"
 
 #include "kalvix/foundation/degrees_c.h"

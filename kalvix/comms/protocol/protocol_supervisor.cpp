@@ -1,7 +1,7 @@
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 
 #include "kalvix/comms/cm/cm_protocol.h"
-#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/bluetooth/bluetooth_protocol.h"
 #include "kalvix/comms/bluetooth/bluetooth_server_start.h"
-#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"

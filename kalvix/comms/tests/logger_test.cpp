@@ -1,8 +1,8 @@
 // The logger object with its communications layer and monitors, the whole
 // stack down to the in-process simulator under the test clock: downloads,
 // details, resets, offline work, error codes and the monitors' events.
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"

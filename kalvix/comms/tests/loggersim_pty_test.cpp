@@ -3,7 +3,7 @@
 // posix_spawn, its slave becomes a COM port and the protocol talks to it as
 // to a logger on a cable. Every wait has a time-out.
 #include "kalvix/comms/cm/cm_protocol.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"

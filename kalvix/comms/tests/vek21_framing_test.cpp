@@ -1,8 +1,8 @@
 // The 21-series frames on the byte stream: the frame search in a ring, the
 // wait for a response and the bytes a frame goes out as. Reference frames
 // come from the logger simulator, which builds them with its own code.
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"

@@ -1,8 +1,8 @@
 // The protocol base and the 21-series protocol object: transports and their
 // kinds, options, cancelling, the telemetry queue and the state a snapshot
 // copies.
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/tests/support/vek21_session.h"
 #include "kalvix/comms/usb/usb_devices.h"

@@ -3,8 +3,8 @@
 // fast download, packet stamping and progress.
 #include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"

@@ -4,7 +4,7 @@
 // statistics; and the two maintenance commands of the logger.
 #include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/comms_monitors.h"
+#include "kalvix/comms/layer/comms_monitors.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/logger/logger_statistics.h"
 

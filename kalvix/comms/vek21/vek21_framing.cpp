@@ -3,7 +3,7 @@
 // presence query.
 #include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/debug_trace.h"

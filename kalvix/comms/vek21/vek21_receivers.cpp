@@ -3,7 +3,7 @@
 
 #include "kalvix/comms/bluetooth/bluetooth_device_list.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
-#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"

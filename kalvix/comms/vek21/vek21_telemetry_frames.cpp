@@ -9,9 +9,9 @@
 // nothing of it is read beyond the bytes the frame holds.
 #include "kalvix/comms/vek21/vek21_protocol.h"
 
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/comms_monitors.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/comms_monitors.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/vek21/vek21_wire.h"

@@ -2,7 +2,7 @@
 // program's logger object behind the pages' logger and communications
 // links, driven by a recording link or by the in-process simulated logger.
 #include "kalvix/app/global_debug_options.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"

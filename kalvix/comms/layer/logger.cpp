@@ -1,6 +1,6 @@
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/logger.h"
 
-#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"

@@ -6,7 +6,7 @@
 // error code (facility 0x712) through its communications monitor. Its
 // monitors turn what the protocols report into the logger object's events.
 
-#include "kalvix/comms/comms_monitors.h"
+#include "kalvix/comms/layer/comms_monitors.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/error_code.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/debug_object.h"
+#include "kalvix/comms/layer/debug_object.h"
 
 #include "kalvix/foundation/maths/unset.h"
 

@@ -1,6 +1,6 @@
 // The communications layer's way to the radio receivers and the Rax21
 // module: each request goes to one protocol operation, 0 without a protocol.
-#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/layer/comms_layer.h"
 
 #include "kalvix/comms/protocol/protocol.h"
 

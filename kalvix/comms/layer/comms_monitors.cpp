@@ -1,6 +1,6 @@
-#include "kalvix/comms/comms_monitors.h"
+#include "kalvix/comms/layer/comms_monitors.h"
 
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"

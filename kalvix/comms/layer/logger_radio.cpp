@@ -1,9 +1,9 @@
 // The logger object's way to the radio receivers and the Rax21 module, and
 // its listen for telemetry: each hands its arguments to the communications
 // layer (or the supervisor) and answers what comes back.
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/logger.h"
 
-#include "kalvix/comms/comms_layer.h"
+#include "kalvix/comms/layer/comms_layer.h"
 
 int CLogger::GetReceivers(std::vector<CRadioReceiver>* receivers, int full, int region, int delayMs)
 {
