@@ -13,7 +13,7 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_profile.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/logger/interval_change.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"

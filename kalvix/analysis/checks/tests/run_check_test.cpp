@@ -2,7 +2,7 @@
 // logger's internal temperature in status packets, probes crossing a
 // rising-temperature level, live maximum and time-at results breaking their
 // rules, and how the checks are built and kept when rules change.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"

@@ -1,4 +1,4 @@
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -1,4 +1,4 @@
-#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail.h"
 
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/storage/structured_storage.h"

@@ -3,7 +3,7 @@
 // that belong to the event. The list only grows.
 #pragma once
 
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"

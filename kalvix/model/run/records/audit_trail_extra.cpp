@@ -1,4 +1,4 @@
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 
 #include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"

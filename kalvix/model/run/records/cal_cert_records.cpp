@@ -1,6 +1,6 @@
 // The calibration certificate records a logger keeps, read field by field
 // into the certificates a run keeps.
-#include "kalvix/model/run/cal_cert_records.h"
+#include "kalvix/model/run/records/cal_cert_records.h"
 
 #include "kalvix/logger/cal_cert_info.h"
 

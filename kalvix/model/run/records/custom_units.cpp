@@ -1,4 +1,4 @@
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "platform/afx/archive.h"

@@ -1,4 +1,4 @@
-#include "kalvix/model/run/plateau_measures.h"
+#include "kalvix/model/run/records/plateau_measures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/records/slope_marker.h"
 
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"

@@ -1,4 +1,4 @@
-#include "kalvix/model/run/thermocouple_usage.h"
+#include "kalvix/model/run/records/thermocouple_usage.h"
 
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"

@@ -25,7 +25,7 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
