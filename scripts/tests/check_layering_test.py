@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layering checker on a small tree: it passes while the layers hold and
 fails on each kind of include or link that runs the wrong way."""
+import importlib.util
 import os
 import subprocess
 import sys
@@ -24,8 +25,23 @@ SOUND_TREE = {
     "kalvix/model/process/tests/oven_test.cpp": ('#include "kalvix/model/process/oven.h"\n'
                                                  '#include "kalvix/testing/model_a_fixture.h"\n'),
     "kalvix/analysis/results_set.cpp": '#include "kalvix/model/process/oven.h"\n',
-    "kalvix/analysis/ui/results_window.cpp": ('#include <QDialog>\n#include "kalvix/analysis/results_set.cpp"\n'
+    "kalvix/analysisui/ui/results_window.cpp": ('#include <QDialog>\n#include "kalvix/analysis/results_set.cpp"\n'
                                               '#include "platform/ui/window.cpp"\n'),
+    # Window code in its layers: kit, shared pieces, features, application.
+    "kalvix/controls/ui/button.h": '#include "platform/ui/window.cpp"\n',
+    "kalvix/foundation/ui/picture.h": '#include "kalvix/controls/ui/button.h"\n',
+    "kalvix/graph/ui/plugins/marker_plugin.cpp": '#include "kalvix/foundation/ui/picture.h"\n',
+    "kalvix/wizard/ui/wizard.h": '#include "kalvix/graph/ui/plugins/marker_plugin.cpp"\n',
+    "kalvix/setup/ui/probe_dlg.cpp": ('#include "kalvix/wizard/ui/wizard.h"\n'
+                                      '#include "kalvix/foundation/ui/app_services.h"\n'),
+    "kalvix/foundation/ui/app_services.h": "#pragma once\n",
+    "kalvix/logger/ui/live_dlg.cpp": '#include "kalvix/controls/ui/button.h"\n',
+    "kalvix/logger/ui/tests/live_dlg_test.cpp": ('#include "kalvix/logger/ui/live_dlg.cpp"\n'
+                                                 '#include "kalvix/wizard/ui/wizard.h"\n'),
+    "kalvix/reports/export/ui/export_dlg.cpp": '#include "kalvix/graph/ui/plugins/marker_plugin.cpp"\n',
+    "kalvix/app/sample_data.h": "#pragma once\n",
+    "kalvix/app/ui/main_frame.cpp": ('#include "kalvix/setup/ui/probe_dlg.cpp"\n#include "kalvix/app/sample_data.h"\n'
+                                     '#include "kalvix/reports/export/ui/export_dlg.cpp"\n'),
     "kalvix/CMakeLists.txt": ("kalvix_library(kalvix_model model LINKS kalvix_logger kalvix_storage)\n"
                               "# kalvix_library(kalvix_analysis analysis LINKS kalvix_registry)\n"
                               "kalvix_library(kalvix_analysis analysis\n"
@@ -57,6 +73,22 @@ FAULTS = [
      "kalvix_logger links kalvix_model"),
     ("link line leaves out a library below", "kalvix/CMakeLists.txt",
      "kalvix_library(kalvix_reports reports LINKS kalvix_model)\n", "kalvix_reports does not link kalvix_logger"),
+    ("feature window includes the application's windows", "kalvix/setup/ui/probe_dlg.cpp",
+     '#include "kalvix/app/ui/main_frame.cpp"\n', "kalvix/setup/ui (feature windows) includes kalvix/app/ui/main_frame.cpp"),
+    ("feature window test includes the application's library", "kalvix/logger/ui/tests/live_dlg_test.cpp",
+     '#include "kalvix/app/sample_data.h"\n', "includes kalvix/app/sample_data.h of kalvix/app (application)"),
+    ("shared piece includes the application", "kalvix/wizard/ui/wizard.h", '#include "kalvix/app/sample_data.h"\n',
+     "kalvix/wizard/ui (shared window pieces) includes kalvix/app/sample_data.h"),
+    ("kit folder includes a feature window", "kalvix/controls/ui/button.h", '#include "kalvix/setup/ui/probe_dlg.cpp"\n',
+     "kalvix/controls/ui (window kit) includes kalvix/setup/ui/probe_dlg.cpp"),
+    ("kit folder includes a shared piece", "kalvix/foundation/ui/picture.h",
+     '#include "kalvix/graph/ui/plugins/marker_plugin.cpp"\n', "of kalvix/graph/ui (shared window pieces), which is above it"),
+    ("shared piece includes a nested feature window", "kalvix/graph/ui/plugins/marker_plugin.cpp",
+     '#include "kalvix/reports/export/ui/export_dlg.cpp"\n', "of kalvix/reports/ui (feature windows)"),
+    ("feature window includes another sideways", "kalvix/logger/ui/live_dlg.cpp",
+     '#include "kalvix/setup/ui/probe_dlg.cpp"\n', "feature window kalvix/setup/ui, which FEATURE_USES does not allow"),
+    ("window folder in no layer", "kalvix/surveys/ui/survey_dlg.cpp", '#include "kalvix/controls/ui/button.h"\n',
+     "kalvix/surveys/ui/survey_dlg.cpp: window code in no layer of the window table"),
 ]
 
 
@@ -90,6 +122,22 @@ class CheckLayeringTest(unittest.TestCase):
                 code, report = check(root)
                 self.assertEqual(code, 1, report)
                 self.assertIn(expected, report)
+
+    def test_sideways_include_passes_where_the_table_allows_it(self):
+        spec = importlib.util.spec_from_file_location("check_layering", CHECKER)
+        checker = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(checker)
+        with tempfile.TemporaryDirectory() as root:
+            tree = dict(SOUND_TREE)
+            tree["kalvix/logger/ui/live_dlg.cpp"] += '#include "kalvix/setup/ui/probe_dlg.cpp"\n'
+            write_tree(root, tree)
+            self.assertEqual(len(checker.check_window_includes(root)), 1)
+            checker.FEATURE_USES = {"kalvix/logger/ui": ["kalvix/setup/ui"]}
+            self.assertEqual(checker.check_window_includes(root), [])
+            # The allowance runs one way only.
+            tree["kalvix/setup/ui/probe_dlg.cpp"] += '#include "kalvix/logger/ui/live_dlg.cpp"\n'
+            write_tree(root, tree)
+            self.assertEqual(len(checker.check_window_includes(root)), 1)
 
 
 if __name__ == "__main__":
