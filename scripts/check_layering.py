@@ -6,7 +6,8 @@ Every directory library may include only itself and the libraries it sits on
 (ui/ folders, platform/ui) and the program. With the CMakeLists.txt files
 present, the kalvix_library() link lines must name exactly the same graph.
 Window code keeps the layers of WINDOW_LAYERS among itself (the window kit,
-shared window pieces, feature windows, the application on top).
+shared window pieces, feature windows, the application on top). The values
+that stand for "no value" are written out only in their one home (UNSET_HOME).
 
     scripts/check_layering.py [SOURCE_ROOT]
 
@@ -105,6 +106,12 @@ TARGETS = {
 
 QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui"}
 TEST_HELPERS = "kalvix/testing"
+
+# The one home of the "no value" markers and their checks: everywhere else
+# (tests aside, which pin the stored values by their literals) the code names
+# them (kUnsetValue, kUnsetNoReading, IsUnsetSample, ...).
+UNSET_HOME = "kalvix/foundation/maths/unset.h"
+UNSET_LITERAL = re.compile(r"(?<![\w.])(9(\.0*)?e\+?15|8\.9{6,}e\+?15|8999999999\d*(\.\d*)?|9000000000000000(\.\d*)?)(?![\w.])")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/|qt\w*\.h)")
@@ -246,6 +253,21 @@ def check_window_includes(root):
     return problems
 
 
+def check_unset_literals(root):
+    """Marker literals outside the markers' home."""
+    problems = []
+    for path in source_files(root):
+        if path == UNSET_HOME or "tests" in path.split("/"):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = UNSET_LITERAL.search(line)
+                if m:
+                    problems.append(f"{path}:{number}: the \"no value\" marker {m.group(1)} written out; "
+                                    f"use the markers and checks of {UNSET_HOME}")
+    return problems
+
+
 def target_name(unit):
     if unit in TARGETS:
         return TARGETS[unit]
@@ -291,6 +313,7 @@ def main(argv):
     root = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     allowed = closure()
     problems = check_includes(root, allowed) + check_window_includes(root) + check_links(root)
+    problems += check_unset_literals(root)
     for p in problems:
         print(p)
     if problems:

@@ -15,6 +15,11 @@ SOUND_TREE = {
     "platform/afx/object.h": "#pragma once\n",
     "platform/ui/window.cpp": '#include <QWidget>\n#include "platform/afx/object.h"\n',
     "kalvix/foundation/maths/line_fit.h": '#include "platform/afx/object.h"\n',
+    # The "no value" markers written out in their home and pinned by tests.
+    "kalvix/foundation/maths/unset.h": ("constexpr double kUnsetValue = 9000000000000000.0;\n"
+                                        "constexpr double kUnsetInvalid = 8999999999999900.0;\n"),
+    "kalvix/foundation/maths/tests/unset_test.cpp": "static_assert(kUnsetValue == 9e15);\n",
+    "kalvix/model/run/tests/vekfile_test.cpp": "// stored as 8999999999999994.0\n",
     "kalvix/foundation/units/units_formatter.h": '#include "kalvix/foundation/maths/line_fit.h"\n',
     "kalvix/foundation/tests/archive_bytes.h": "#pragma once\n",
     "kalvix/foundation/tests/units_test.cpp": '#include "archive_bytes.h"\n#include <gtest/gtest.h>\n',
@@ -87,6 +92,12 @@ FAULTS = [
      '#include "kalvix/reports/export/ui/export_dlg.cpp"\n', "of kalvix/reports/ui (feature windows)"),
     ("feature window includes another sideways", "kalvix/logger/ui/live_dlg.cpp",
      '#include "kalvix/setup/ui/probe_dlg.cpp"\n', "feature window kalvix/setup/ui, which FEATURE_USES does not allow"),
+    ("no-value marker outside its home", "kalvix/model/run/vekfile.cpp", "const double gap = 8999999999999999.0;\n",
+     "kalvix/model/run/vekfile.cpp:3: the \"no value\" marker 8999999999999999.0 written out"),
+    ("no-value threshold outside its home", "platform/ui/window.cpp", "bool set = x < 8.9999999999999e15;\n",
+     "marker 8.9999999999999e15 written out"),
+    ("no-value marker in a comment", "kalvix/analysis/results_set.cpp", "// 9e15 when not set\n",
+     "kalvix/analysis/results_set.cpp:2: the \"no value\" marker 9e15 written out"),
     ("window folder in no layer", "kalvix/surveys/ui/survey_dlg.cpp", '#include "kalvix/controls/ui/button.h"\n',
      "kalvix/surveys/ui/survey_dlg.cpp: window code in no layer of the window table"),
 ]

@@ -2,6 +2,7 @@
 // recipe's oven start, bringing a process file into the state the product
 // kind needs, and carrying a run over to a new process file or recipe.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/recipe_parameter_updates.h"
@@ -66,8 +67,6 @@ constexpr int kSetUpMaxInnerZones = 200;
 constexpr int kSetUpMaxLevels = 200;
 // The value analysis keeps at most this many cure schedules.
 constexpr int kSetUpMaxCureSchedules = 200;
-// The "not set" mark of a sample.
-constexpr double kSetUpMarkerValue = 8999999999999993.0;
 
 bool IsAllowedOvenTypeCode(int family, int type)
 {
@@ -442,7 +441,7 @@ int CKalvixDoc::ApplyOvenStart(bool notifyViews, CVekfile* run, bool recalculate
             return 0;
         for (int i = 0; i < probe->GetSampleCount(); ++i) {
             CMilliseconds time;
-            if (probe->GetValue(static_cast<unsigned>(i)) == kSetUpMarkerValue
+            if (probe->GetValue(static_cast<unsigned>(i)) == kUnsetEventMark
                 && probe->GetSampleTime(i, time))
                 return run->SetOvenStartOffset(time) ? 1 : 0;
         }
