@@ -278,7 +278,9 @@ ReceivedCommand LoggerSimulator::AnsweredAs(const ReceivedCommand& command, Comm
     if (command.name != "EVDA" || command.access != 'R' || command.data.size() < 6)
         return asked;
     long block = 0;
-    if (faults.wrongBlocks > 0 && ParseNumber(command.data, 1, 5, 10, block) && block >= 1) {
+    if (!ParseNumber(command.data, 1, 5, 10, block) || block < 1)
+        return asked;  // a run header
+    if (faults.wrongBlocks > 0) {
         --faults.wrongBlocks;
         char digits[8];
         std::snprintf(digits, sizeof digits, "%05ld", (block + 1) % 100000);

@@ -48,8 +48,9 @@ struct CommandFaults {
     int damagedChecks = 0;   // the next k answers carry a wrong check value
     int busyAnswers = 0;     // 'B' this many times (the command, then the polls)
     bool splitWrites = false;  // each answer in pieces of 5 bytes
-    // The next k run reads ("EVDA" 'R') are answered as if another block
-    // (the next one) or another run (the next index) had been asked for.
+    // The next k block reads ("EVDA" 'R' of a block) are answered as if
+    // another block (the next one) or another run (the next index) had been
+    // asked for.
     int wrongBlocks = 0;
     int wrongIndexes = 0;
 };

@@ -9,7 +9,7 @@
 //                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
 //                    [--busy CMD=K] [--split CMD] [--stamp 1]
 //                    [--wrong-block CMD=K] [--wrong-index CMD=K]
-//                    [--late MS] [--pieces SIZE/GAP/FROM] [--probes N]
+//                    [--late [CMD=]MS] [--pieces SIZE/GAP/FROM] [--probes N]
 //                    [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]
 //                    [--telemetry KIND] [--interleave N]
 //
@@ -28,8 +28,9 @@
 // the next block or the next run had been asked for.
 //
 // Timing of the answers, as a slow or badly buffered logger gives them:
-// --late MS starts every answer MS milliseconds after the command arrived
-// (answers still leave in order, one after the other); --pieces SIZE/GAP/FROM
+// --late MS starts every answer MS milliseconds after the command arrived,
+// --late CMD=MS the answers to one command (QUERY: the query frame); answers
+// still leave in order, one after the other; --pieces SIZE/GAP/FROM
 // writes every answer of FROM bytes or more in pieces of SIZE bytes, GAP
 // milliseconds apart.
 //
@@ -46,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -80,7 +82,7 @@ int Usage()
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--wrong-block CMD=K]\n"
-                 "                        [--wrong-index CMD=K] [--late MS] [--pieces SIZE/GAP/FROM]\n"
+                 "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N]\n");
     return 2;
 }
@@ -112,6 +114,7 @@ void WriteIfRoom(int fd, const std::string& bytes)
 // The answers' timing: when each write leaves.
 struct AnswerTiming {
     int lateMs = 0;
+    std::map<std::string, int> lateCommands;
     size_t pieceSize = 0;
     int pieceGapMs = 0;
     size_t piecesFrom = 0;
@@ -126,10 +129,10 @@ struct ScheduledWrite {
 
 // Queues the writes of one answer to a command that arrived at `arrived`,
 // after everything queued before.
-void ScheduleAnswer(const std::vector<std::string>& writes, Clock::time_point arrived, const AnswerTiming& timing,
-                    std::deque<ScheduledWrite>& outbox)
+void ScheduleAnswer(const std::vector<std::string>& writes, Clock::time_point arrived, int lateMs,
+                    const AnswerTiming& timing, std::deque<ScheduledWrite>& outbox)
 {
-    Clock::time_point due = arrived + std::chrono::milliseconds(timing.lateMs);
+    Clock::time_point due = arrived + std::chrono::milliseconds(lateMs);
     if (!outbox.empty())
         due = std::max(due, outbox.back().due);
     for (const std::string& write : writes) {
@@ -223,9 +226,14 @@ int main(int argc, char** argv)
             if (telemetry.interleave < 1 || telemetry.interleave > 15)
                 return Usage();
         } else if (option == "--late") {
-            timing.lateMs = std::atoi(value);
-            if (timing.lateMs < 0)
+            const char* equals = std::strchr(value, '=');
+            const int ms = std::atoi(equals != nullptr ? equals + 1 : value);
+            if (ms < 0)
                 return Usage();
+            if (equals != nullptr)
+                timing.lateCommands[std::string(value, static_cast<size_t>(equals - value))] = ms;
+            else
+                timing.lateMs = ms;
         } else if (option == "--pieces") {
             if (!ParsePieces(value, timing))
                 return Usage();
@@ -316,7 +324,13 @@ int main(int argc, char** argv)
         if (n <= 0)
             continue;
         const auto arrived = Clock::now();
-        ScheduleAnswer(logger.Receive(std::string(buffer, static_cast<size_t>(n))), arrived, timing, outbox);
+        const size_t before = logger.CommandLog().size();
+        const std::vector<std::string> writes = logger.Receive(std::string(buffer, static_cast<size_t>(n)));
+        int lateMs = timing.lateMs;
+        for (size_t i = before; i < logger.CommandLog().size(); ++i)
+            if (const auto late = timing.lateCommands.find(logger.CommandLog()[i]); late != timing.lateCommands.end())
+                lateMs = std::max(lateMs, late->second);
+        ScheduleAnswer(writes, arrived, lateMs, timing, outbox);
         if (log != nullptr) {
             const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - started)

@@ -355,7 +355,9 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
                 if (blockReads)
                     monitor->HoldErrors();
                 const int received = m_pLayer->ReceiveData(&status);
-                if (blockReads && (received || status == 1))
+                const CProtocol* protocol = GetProtocol();
+                const bool whole = protocol == nullptr || !protocol->IsDownloadIncomplete();
+                if (blockReads && (received || status == 1) && whole)
                     monitor->KeepHeldAsWarnings();
                 if (status == 1)
                     break;
@@ -393,6 +395,11 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
 std::vector<long> CLogger::GetWarnings() const
 {
     return m_pLayer->GetCommunicationsMonitor()->GetWarnings();
+}
+
+long CLogger::GetDiscardedBytes() const
+{
+    return m_pLayer->GetCommunicationsMonitor()->GetDiscardedBytes();
 }
 
 int CLogger::ReadLoggerDetails(const CString& deviceName)

@@ -130,6 +130,8 @@ public:
     int Download(int run, const CString& deviceName, int disconnectAfter);
     // The composed error codes of the last download's recovered failures.
     std::vector<long> GetWarnings() const;
+    // Bytes of late or broken answers dropped before requests so far.
+    long GetDiscardedBytes() const;
     int ReadLoggerDetails(const CString& deviceName);
     int ReadAttributes(CLoggerCapabilities* capabilities, const CString& deviceName);
     int Reset(const CString& runLabel, int reserved, const CString& deviceName);

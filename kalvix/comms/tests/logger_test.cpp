@@ -275,6 +275,27 @@ TEST(LoggerDownload, ALoggerThatFallsSilentEndsTheDownloadUnfinished)
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Composed(0x87100001)), CLogger::kMaxFailedReads);
 }
 
+TEST(LoggerDownload, WhatARequestFindsLeftInTheBufferIsDroppedAndCounted)
+{
+    CLoggerSession session("vek21-16");
+    session.logger.ReadLoggerDetails(CString());
+    auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    // A late answer of the same command with other data, after noise.
+    const std::string late = "\x01\x02" + loggersim::BuildResponse('A', "STAT", 'R', "9999");
+    session.Transport()->Deliver(late);
+    const long before = session.logger.GetDiscardedBytes();
+
+    CVek21Command command("STAT", 'R', 0, nullptr);
+    CVek21Response response;
+    int error = 0;
+    ASSERT_EQ(protocol->ExchangeCommand(command, response, &error, 1), 1);
+
+    EXPECT_EQ(session.logger.GetDiscardedBytes() - before, static_cast<long>(late.size()));
+    ASSERT_EQ(response.GetDataLength(), 4);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(response.GetData()), 4), "9999");
+}
+
 // A pump that hands the transport what a transmitter streams once the
 // telemetry thread runs (the session purges the line when it starts).
 struct STelemetryFeed : ICommsMessagePump {

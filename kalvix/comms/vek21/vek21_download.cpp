@@ -378,6 +378,14 @@ int CVek21Protocol::RequestBlock(int block, CVek21Response* response, int* error
     return ExchangeCommand(command, *response, error, 1, failedTries);
 }
 
+int CVek21Protocol::StoredProbeBlocks(int index) const
+{
+    if (!IsEventDownloadable(index))
+        return 0;
+    const long values = static_cast<long>(m_eventHeaders[index].m_preTriggerReadings);
+    return static_cast<int>((values + kValuesPerBlock - 1) / kValuesPerBlock);
+}
+
 void CVek21Protocol::ReportRecoveredRead()
 {
     CCommsLayer* layer = m_pSupervisor != nullptr ? m_pSupervisor->GetCommsLayer() : nullptr;
@@ -460,6 +468,14 @@ int CVek21Protocol::GetPacketData(CPacketData* data, int* finished, int* count, 
         }
         if (answered && response.IsValid() && response.GetStatus() == 'N' && response.GetDataLength() >= 3 &&
             Vek21ParseDecimal(response.GetData(), 3) == kEndOfEventReason) {
+            if (m_blockNumber <= StoredProbeBlocks(m_eventIndex)) {
+                // The end of a run before the blocks its probe readings
+                // alone fill: the run was not read whole.
+                m_bDownloadIncomplete = 1;
+                m_errorCode.SetCode(kBlockReadFailed);
+                if (m_pSupervisor != nullptr)
+                    m_pSupervisor->ReportError(m_errorCode.GetCode());
+            }
             if (m_bAllEvents && SelectDownloadEvent(1))
                 continue;
             m_bEndOfData = 1;

@@ -639,6 +639,9 @@ private:
     int RequestBlock(int block, CVek21Response* response, int* error, int* failedTries);
     // A block read that needed a retry: a warning for the caller.
     void ReportRecoveredRead();
+    // The blocks a run's probe readings fill without any extra channel:
+    // the logger cannot end the run before them.
+    int StoredProbeBlocks(int index) const;
     int EventReadings(int index);
     void CountDownloadTotals();
     // The values of an "EVDA" block reply after its echo.
