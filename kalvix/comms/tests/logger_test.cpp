@@ -231,6 +231,34 @@ TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
         ASSERT_DOUBLE_EQ(readings[k], (Vek21EventLogger::ValueCode(0, static_cast<long>(k)) - 2000) / 10.0) << k;
 }
 
+TEST(LoggerDownload, AStreamedRunWhoseLastBlocksCannotBeFetchedFails)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        std::vector<loggersim::SimulatedEvent> events(1);
+        for (int c = 0; c < 4; ++c)
+            events[0].periods[c] = 10;
+        events[0].values = 2000;  // eight blocks
+        logger.Events().SetEvents(events);
+        logger.Events().SetStreamGaps({7, 8});
+    };
+    CLoggerSession session("vek21-23");
+    CSessionTransport::s_onSend = [&session](const std::string& bytes) {
+        // The fetch of block 7 goes unanswered.
+        if (bytes.find("EVDAR00800000704") != std::string::npos)
+            session.Transport()->Logger().SetFaults("EVDA", loggersim::CommandFaults{1000, 0, 0, 0, false});
+    };
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+    session.logger.SetFastDownload(1);
+
+    EXPECT_EQ(session.logger.Download(0, CString(), 0), 0);
+
+    EXPECT_EQ(readings.size(), 1500u);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), Composed(0x87100001)), codes.end());
+}
+
 TEST(LoggerDownload, ALoggerThatCannotStreamIsDownloadedBlockByBlock)
 {
     CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) { logger.Events().SetFastResult(6); };

@@ -771,10 +771,22 @@ int CVek21Protocol::FastDownloadEvent(bool firstEvent)
     for (const int number : missing)
         if (!(fetching = fetch(number)))
             break;
+    const bool gapLeft = !fetching;
     for (int number = last + 1; fetching && !m_bStaticCancelOperation; ++number)
         fetching = fetch(number);
     if (m_bOperationCancel || m_bStaticCancelOperation)
         return 0;
+    int highest = 0;
+    for (const SVek21DownloadBlock& block : m_blocks)
+        highest = std::max(highest, block.number);
+    if (gapLeft || highest < StoredProbeBlocks(m_eventIndex)) {
+        // A block the stream left out could not be fetched, or the blocks
+        // end before the run's readings do: the run is not whole.
+        m_bDownloadIncomplete = 1;
+        m_errorCode.SetCode(kBlockReadFailed);
+        if (m_pSupervisor != nullptr)
+            m_pSupervisor->ReportError(m_errorCode.GetCode());
+    }
     // Every block again, in order, into the packets of the run.
     for (int c = 0; c < 64; ++c)
         m_countdowns[c] = 0;
