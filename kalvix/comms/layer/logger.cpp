@@ -411,17 +411,18 @@ int CLogger::ReadLoggerDetails(const CString& deviceName)
     ApplyPacketTimeout();
     if (m_bCancel)
         return DisconnectCancelled();
-    m_pLayer->ReadCapabilities(&m_capabilities);
+    const int capabilities = m_pLayer->ReadCapabilities(&m_capabilities);
     if (m_bCancel)
         return DisconnectCancelled();
-    m_pLayer->ReadResetParameters(&m_resetParameters, m_capabilities.GetCommunicationCapabilities()->GetReadMode(),
-                                  -1);
+    const int parameters = m_pLayer->ReadResetParameters(
+        &m_resetParameters, m_capabilities.GetCommunicationCapabilities()->GetReadMode(), -1);
     if (m_bCancel)
         return DisconnectCancelled();
     const int result = m_pLayer->GetVolatile(0, &m_volatile);
     if (m_bCancel)
         return DisconnectCancelled();
-    return result;
+    // Every part read, or the details are not the logger's.
+    return capabilities && parameters && result ? 1 : 0;
 }
 
 int CLogger::ReadAttributes(CLoggerCapabilities* capabilities, const CString& deviceName)

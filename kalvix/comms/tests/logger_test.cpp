@@ -449,6 +449,21 @@ TEST(LoggerDetails, ACancelAfterTheCapabilitiesLeavesTheResetParameters)
     EXPECT_EQ(session.logger.GetProtocol(), nullptr);
 }
 
+TEST(LoggerDetails, DetailsWhosePartsCannotBeReadAreAFailure)
+{
+    // The logger answers everything but its details.
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        logger.SetFaults("LDET", loggersim::CommandFaults{1000, 0, 0, 0, false});
+    };
+    CLoggerSession session("vek21-16");
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+
+    EXPECT_EQ(session.logger.ReadLoggerDetails(CString()), 0);
+
+    EXPECT_FALSE(codes.empty());
+}
+
 TEST(LoggerReset, AResetProgramsTheLoggerAndKeepsTheLinkOnlyForTelemetry)
 {
     for (const int mode : {0, 2}) {
