@@ -13,6 +13,9 @@
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/sample_profile.h"
 #include "scripts/loggersim/vek21_event_logger.h"
 
 #include <gtest/gtest.h>
@@ -387,6 +390,28 @@ TEST(DownloadOnPty, EveryExtrasCodeDecodesEachChannelAtItsPlace)
                 expected.push_back(value);
         EXPECT_EQ(values, expected);
     }
+
+    // The battery as percent without its voltage: the cycle of three
+    // probes holds five values and the run gets the percent channel.
+    protocol->SetChannelOption(1);
+    protocol->SetEventModeOption(1);
+    ASSERT_EQ(protocol->GetExtrasCode(), 3);
+    int sum = 0;
+    int internal = 0;
+    int battery = 0;
+    EXPECT_EQ(protocol->GetValuesPerCycle(0, 1, 1, &sum, &internal, &battery), 5);
+    EXPECT_EQ(sum, 3);
+    EXPECT_EQ(battery, 1);
+    CSampleProfile sample;
+    CProbeProfile probes;
+    probes.AddProbe(CProbe());
+    ASSERT_EQ(protocol->SetDownloadProfiles(&sample, &probes), 1);
+    ASSERT_EQ(probes.GetProbeCount(), 3);
+    EXPECT_EQ(probes.GetProbe(1)->GetProbeType(), 7);  // internal temperature
+    EXPECT_EQ(probes.GetProbe(2)->GetMeasurementType(),
+              CVek21Protocol::MeasurementTypeOfSensor(CVek21Protocol::kPercentChannelKind));
+    EXPECT_EQ(probes.GetProbe(2)->GetProbeType(),
+              CVek21Protocol::ProbeTypeOfChannelType(CVek21Protocol::kPercentChannelKind));
     protocol.reset();
     SetSerialDevicePath(kFirstPort, "");
 }
