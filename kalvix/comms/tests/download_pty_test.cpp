@@ -7,6 +7,7 @@
 // places. Timing cases run side by side, each on its own pseudo-terminal.
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/tests/support/download_record.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
@@ -37,51 +38,19 @@ constexpr int kFirstPort = 40;
 constexpr long kRun1Values = 400;
 const long kBlockReadFailed = static_cast<std::int32_t>(0x87100001);
 
-// One sample as handed on: (channel, value) in channel order.
-using SSample = std::vector<std::pair<int, double>>;
-
-struct SDownloadRecord {
-    std::vector<double> values;
-    std::vector<SSample> samples;
-    std::vector<long> errors;
-    std::vector<int> runStarts;
-    int OnData(int count, va_list args)
-    {
-        if (count != 3)
-            return -1;
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
-        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
-            double value = 0;
-            packet->m_Readings.GetReading(i, &value);
-            values.push_back(value);
-        }
-        for (const _SParallelDataMask& mask : packet->m_Header.m_ParallelData) {
-            SSample sample;
-            for (int channel = 0; channel < 64; ++channel) {
-                double value = 0;
-                if (mask.HasProbe(channel) && packet->m_Readings.GetReading(mask.m_nReadingIndex[channel], &value))
-                    sample.emplace_back(channel, value);
-            }
-            samples.push_back(sample);
-        }
-        return 1;
-    }
-    int OnError(int count, va_list args)
-    {
-        if (count != 2)
-            return -1;
-        va_arg(args, CLogger*);
-        errors.push_back(va_arg(args, long));
-        return 1;
-    }
-    int OnRunStart(int, va_list args)
-    {
-        va_arg(args, CLogger*);
-        runStarts.push_back(va_arg(args, int));
-        return 1;
-    }
-};
+// The type 16 persona with options on a port, logging to log; null when
+// it did not start.
+std::unique_ptr<SimulatorProcess> StartOnPort(int port, const SSimulatorLog& log,
+                                              const std::vector<std::string>& options)
+{
+    std::vector<std::string> words = {"--persona", "vek21-16", "--log", log.path};
+    words.insert(words.end(), options.begin(), options.end());
+    auto simulator = std::make_unique<SimulatorProcess>(words);
+    if (simulator->SlavePath().empty())
+        return nullptr;
+    SetSerialDevicePath(port, simulator->SlavePath());
+    return simulator;
+}
 
 // The download options of the extra channels.
 struct SExtras {
@@ -92,6 +61,12 @@ struct SExtras {
 
 // One download of a run from the simulator program started with options.
 struct SDownloadCase {
+    SDownloadCase() = default;
+    SDownloadCase(std::vector<std::string> simulatorOptions, int runNumber)
+        : options(std::move(simulatorOptions)), run(runNumber)
+    {
+    }
+
     std::vector<std::string> options;
     int run = 0;
     SExtras extras;
@@ -107,12 +82,9 @@ struct SDownloadCase {
     void Run(int port)
     {
         SSimulatorLog log;
-        std::vector<std::string> words = {"--persona", "vek21-16", "--log", log.path};
-        words.insert(words.end(), options.begin(), options.end());
-        SimulatorProcess simulator(words);
-        if (simulator.SlavePath().empty())
+        const std::unique_ptr<SimulatorProcess> simulator = StartOnPort(port, log, options);
+        if (simulator == nullptr)
             return;
-        SetSerialDevicePath(port, simulator.SlavePath());
         {
             CLogger logger(0);
             logger.SetPortSettings(port, 9600, 0, 0, 0, 8, 2);
@@ -155,6 +127,8 @@ void RunSideBySide(const std::vector<SDownloadCase*>& cases)
 // One block read by the protocol on the simulator started with options,
 // after the download start for a run.
 struct SBlockReadCase {
+    explicit SBlockReadCase(std::vector<std::string> simulatorOptions) : options(std::move(simulatorOptions)) {}
+
     std::vector<std::string> options;
     int run = 1;
 
@@ -168,12 +142,9 @@ struct SBlockReadCase {
     void Run(int port)
     {
         SSimulatorLog log;
-        std::vector<std::string> words = {"--persona", "vek21-16", "--log", log.path};
-        words.insert(words.end(), options.begin(), options.end());
-        SimulatorProcess simulator(words);
-        if (simulator.SlavePath().empty())
+        const std::unique_ptr<SimulatorProcess> simulator = StartOnPort(port, log, options);
+        if (simulator == nullptr)
             return;
-        SetSerialDevicePath(port, simulator.SlavePath());
         {
             CVek21Protocol protocol(nullptr, 1);
             if (protocol.Connect(port, 0, nullptr) == 1) {
@@ -244,7 +215,7 @@ TEST(DownloadOnPty, LateAndDribbledAnswersNeverGiveWrongReadings)
     }
     // Beside them, 5-byte pieces 20 ms apart: a 540-byte block takes over
     // two seconds, past its deadline at every try.
-    SBlockReadCase dribbled{{"--runs", "2", "--pieces", "5/20/400"}};
+    SBlockReadCase dribbled({"--runs", "2", "--pieces", "5/20/400"});
     runs.emplace_back([&dribbled](int port) { dribbled.Run(port); });
     RunSideBySide(runs);
 
@@ -281,13 +252,13 @@ TEST(DownloadOnPty, AnAnswerForAnotherBlockOrRunIsRetriedAndNeverStored)
     // Once: recovered by the exchange's second try. Three times in a row:
     // the read fails and the next read recovers. Nine times: every read
     // fails and so does the download.
-    SDownloadCase onceBlock{{"--runs", "2", "--wrong-block", "EVDA=1"}, 1};
-    SDownloadCase onceIndex{{"--runs", "3", "--wrong-index", "EVDA=1"}, 1};
-    SDownloadCase threeTimes{{"--runs", "2", "--wrong-block", "EVDA=3"}, 1};
-    SDownloadCase always{{"--runs", "2", "--wrong-block", "EVDA=9"}, 1};
+    SDownloadCase onceBlock({"--runs", "2", "--wrong-block", "EVDA=1"}, 1);
+    SDownloadCase onceIndex({"--runs", "3", "--wrong-index", "EVDA=1"}, 1);
+    SDownloadCase threeTimes({"--runs", "2", "--wrong-block", "EVDA=3"}, 1);
+    SDownloadCase always({"--runs", "2", "--wrong-block", "EVDA=9"}, 1);
     // Asked for run 1 and answered for a run 2 it does not hold: the
     // logger's end of data before the run's first block.
-    SDownloadCase refused{{"--runs", "2", "--wrong-index", "EVDA=1"}, 1};
+    SDownloadCase refused({"--runs", "2", "--wrong-index", "EVDA=1"}, 1);
     RunSideBySide({&onceBlock, &onceIndex, &threeTimes, &always, &refused});
 
     for (const SDownloadCase* c : {&onceBlock, &onceIndex, &threeTimes}) {

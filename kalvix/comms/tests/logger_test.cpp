@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,16 +208,23 @@ std::vector<int> BlockRequests(const CLoggerSession& session)
     return blocks;
 }
 
-TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
+// One run of 2000 values of four channels (eight blocks) that a type 23
+// logger streams without the given blocks.
+void StreamEightBlocksLeavingOut(const std::set<int>& gaps)
 {
-    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+    CSessionTransport::s_setup = [gaps](loggersim::LoggerSimulator& logger) {
         std::vector<loggersim::SimulatedEvent> events(1);
         for (int c = 0; c < 4; ++c)
             events[0].periods[c] = 10;
         events[0].values = 2000;  // eight blocks
         logger.Events().SetEvents(events);
-        logger.Events().SetStreamGaps({3, 4, 7, 8});
+        logger.Events().SetStreamGaps(gaps);
     };
+}
+
+TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
+{
+    StreamEightBlocksLeavingOut({3, 4, 7, 8});
     CLoggerSession session("vek21-23");
     std::vector<double> readings;
     CollectReadings(session, readings);
@@ -233,14 +241,7 @@ TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
 
 TEST(LoggerDownload, AStreamedRunWhoseLastBlocksCannotBeFetchedFails)
 {
-    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
-        std::vector<loggersim::SimulatedEvent> events(1);
-        for (int c = 0; c < 4; ++c)
-            events[0].periods[c] = 10;
-        events[0].values = 2000;  // eight blocks
-        logger.Events().SetEvents(events);
-        logger.Events().SetStreamGaps({7, 8});
-    };
+    StreamEightBlocksLeavingOut({7, 8});
     CLoggerSession session("vek21-23");
     CSessionTransport::s_onSend = [&session](const std::string& bytes) {
         // The fetch of block 7 goes unanswered.

@@ -10,6 +10,7 @@
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/tests/support/cm_session.h"
+#include "kalvix/comms/tests/support/download_record.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
@@ -299,33 +300,6 @@ TEST_F(CmSimulatorOnPty, TelemetryIsReceivedOnItsThreadUntilTheEndOfData)
 
 // ---- the logger object on the pseudo-terminal
 
-// Collects the readings of the data packets a download hands on.
-struct SPtyReadings {
-    std::vector<double> values;
-    std::vector<long> errors;
-    int OnError(int count, va_list args)
-    {
-        if (count != 2)
-            return -1;
-        va_arg(args, CLogger*);
-        errors.push_back(va_arg(args, long));
-        return 1;
-    }
-    int On(int count, va_list args)
-    {
-        if (count != 3)
-            return -1;
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
-        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
-            double value = 0;
-            packet->m_Readings.GetReading(i, &value);
-            values.push_back(value);
-        }
-        return 1;
-    }
-};
-
 class LoggerOnPty : public ::testing::Test
 {
 protected:
@@ -340,8 +314,8 @@ protected:
         logger = std::make_unique<CLogger>(0);
         logger->SetPortSettings(kSimulatorPort, 9600, 0, 0, 0, 8, 2);
         logger->SetLookForVek21First(persona != "cm");
-        logger->SetDataPacketHandler(new CMemberPtr<SPtyReadings>(&readings, &SPtyReadings::On));
-        logger->SetCommsErrorHandler(new CMemberPtr<SPtyReadings>(&readings, &SPtyReadings::OnError));
+        logger->SetDataPacketHandler(new CMemberPtr<SDownloadRecord>(&readings, &SDownloadRecord::OnData));
+        logger->SetCommsErrorHandler(new CMemberPtr<SDownloadRecord>(&readings, &SDownloadRecord::OnError));
     }
     void TearDown() override
     {
@@ -352,7 +326,7 @@ protected:
 
     SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
-    SPtyReadings readings;
+    SDownloadRecord readings;
     std::unique_ptr<CLogger> logger;
 };
 
