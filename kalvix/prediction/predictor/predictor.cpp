@@ -157,14 +157,53 @@ BOOL CPredictor::RunSearch()
     return FALSE;
 }
 
+void CPredictor::BeginSharingScores()
+{
+    std::vector<double> scores = ResultScores();
+    std::lock_guard<std::mutex> hold(GetPredictionLock());
+    m_sharingScores = true;
+    m_sharedScores = std::move(scores);
+}
+
+void CPredictor::EndSharingScores()
+{
+    std::lock_guard<std::mutex> hold(GetPredictionLock());
+    m_sharingScores = false;
+    m_sharedScores.clear();
+}
+
+std::vector<double> CPredictor::ResultScores() const
+{
+    const std::vector<CRecipe*>& list = m_recipes.empty() ? m_scoredRecipes : m_recipes;
+    std::vector<double> scores;
+    scores.reserve(list.size());
+    for (const CRecipe* recipe : list)
+        if (recipe)
+            scores.push_back(recipe->GetPredictionRating());
+    return scores;
+}
+
+void CPredictor::HandOverScores()
+{
+    // Only the worker changes the flag while it is set, so it reads it
+    // without the lock.
+    if (!m_sharingScores)
+        return;
+    std::vector<double> scores = ResultScores();
+    std::lock_guard<std::mutex> hold(GetPredictionLock());
+    m_sharedScores = std::move(scores);
+}
+
 void CPredictor::NotifyMatchFound(int count)
 {
+    HandOverScores();
     if (m_notifyWindow)
         m_notifyWindow->SendPredictionMessage(PredictionMatchFound, count);
 }
 
 void CPredictor::NotifyStatus(int step)
 {
+    HandOverScores();
     if (m_notifyWindow)
         m_notifyWindow->SendPredictionMessage(PredictionStatus, step);
 }

@@ -87,6 +87,16 @@ public:
     void ClearStopRequest();
     int IsStopRequested() const;
 
+    // What a search on the worker thread shares with the other threads: the
+    // stop request and the result scores, both under the prediction lock.
+    // While the search runs the worker alone touches the recipe lists and
+    // hands their scores over at each of its messages; CopyRecipeScores then
+    // copies those. StartPredictionThread begins the sharing before the
+    // worker starts; the worker ends it once its search returned, and the
+    // lists are read directly again.
+    void BeginSharingScores();
+    void EndSharingScores();
+
     // The search on the worker thread (prediction_worker.h) and its
     // messages: the four notifications are sent (the worker waits until the
     // window handled them); the completion is posted.
@@ -241,6 +251,8 @@ public:
     static int FindNextNonNegative(const int* values, int count, int* position);
     static int* MakeIndexRange(int a, int b, int* count);
     static void ChooseStep(double* step, double value, double x, double upper, double reference, double d);
+    // The scores of the results (the result list, else the scored list), at
+    // most max; while a search runs on the worker, those it handed over last.
     int CopyRecipeScores(int max, std::vector<double>* scores) const;
     void ClearOvenTestProfiles();
     void RemoveOvenTestProfile(int index);
@@ -430,6 +442,14 @@ protected:
     CRecipe* m_baseRecipe = nullptr;
     std::vector<double> m_probeFactors;
     int m_stopRequested = 0;
+    // Under the prediction lock: a search on the worker shares its scores,
+    // and the scores it handed over last.
+    bool m_sharingScores = false;
+    std::vector<double> m_sharedScores;
+    // The scores of the result list (else the scored list), on the thread
+    // that owns the lists; handed over under the lock while sharing.
+    std::vector<double> ResultScores() const;
+    void HandOverScores();
     CPredictionWindow* m_notifyWindow = nullptr;
     long long m_simulatedPoints = 0;
     int m_modified = 1;

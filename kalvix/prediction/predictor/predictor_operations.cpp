@@ -207,6 +207,13 @@ int CPredictor::CopyRecipeScores(int max, std::vector<double>* scores) const
 {
     scores->clear();
     std::lock_guard<std::mutex> hold(GetPredictionLock());
+    if (m_sharingScores)
+    {
+        const int shared = std::min(max, static_cast<int>(m_sharedScores.size()));
+        if (shared > 0)
+            scores->assign(m_sharedScores.begin(), m_sharedScores.begin() + shared);
+        return std::max(shared, 0);
+    }
     const std::vector<CRecipe*>& list = m_recipes.empty() ? m_scoredRecipes : m_recipes;
     const int n = std::min(max, static_cast<int>(list.size()));
     for (int i = 0; i < n; ++i)
