@@ -619,6 +619,7 @@ void CNodedPcb::Serialize(CArchive& ar)
     m_fitProfile = nullptr;
     m_probeArealMasses.clear();
     m_probesShareOneNode = 0;
+    m_nodeModelDropReason.Empty();
     try
     {
         UINT schema = 0;
@@ -654,7 +655,8 @@ void CNodedPcb::Serialize(CArchive& ar)
     }
     catch (CException* e)
     {
-        // The product stays; the node model goes.
+        // The product stays; the node model goes, and why is kept.
+        m_nodeModelDropReason = e->GetErrorMessage();
         e->Delete();
         DeleteOwned();
         delete m_fitProfile;

@@ -142,6 +142,9 @@ public:
     BOOL PlaceProbesAutomatically();
 
     void Serialize(CArchive& ar) override;
+    // Why the last load dropped the node model (the archive error's
+    // message; empty when it was read whole).
+    const CString& GetNodeModelDropReason() const { return m_nodeModelDropReason; }
 
 private:
     using Node = std::pair<int, int>;
@@ -168,4 +171,5 @@ private:
     std::vector<Node> m_probeNodes;
     std::vector<double> m_probeArealMasses;
     int m_probesShareOneNode = 0;
+    CString m_nodeModelDropReason;
 };
