@@ -14,6 +14,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <memory>
 #include <vector>
 
 class CCharacterizedOven;
@@ -233,7 +234,7 @@ public:
 
     // Set-points, prediction nodes and small operations
     // (predictor_operations.cpp).
-    static double* ReadSetPoints(const CRecipe* recipe, int* count);
+    static std::unique_ptr<double[]> ReadSetPoints(const CRecipe* recipe, int* count);
     static void WriteSetPoints(CRecipe* recipe, const double* values, int count);
     static bool GetSetPoint(const CRecipe* recipe, int zone, CDegreesC* value);
     static void SetZoneSetPoint(CRecipe* recipe, int zone, const CDegreesC& value);
@@ -249,7 +250,7 @@ public:
     bool IsEasyMode() const { return m_searchMode == 1 || m_searchMode == 2; }
     bool IsZoneStepLimitOn() const;
     static int FindNextNonNegative(const int* values, int count, int* position);
-    static int* MakeIndexRange(int a, int b, int* count);
+    static std::unique_ptr<int[]> MakeIndexRange(int a, int b, int* count);
     static void ChooseStep(double* step, double value, double x, double upper, double reference, double d);
     // The scores of the results (the result list, else the scored list), at
     // most max; while a search runs on the worker, those it handed over last.

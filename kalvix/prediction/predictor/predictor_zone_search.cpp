@@ -29,7 +29,7 @@ struct SSetPoints
     std::unique_ptr<double[]> values;
     int count = 0;
 
-    void Read(const CRecipe* recipe) { values.reset(CPredictor::ReadSetPoints(recipe, &count)); }
+    void Read(const CRecipe* recipe) { values = CPredictor::ReadSetPoints(recipe, &count); }
     void Write(CRecipe* recipe) const
     {
         if (values)
