@@ -8,6 +8,7 @@
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/nodes/logical_node.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/prediction_lock.h"
 #include "kalvix/prediction/predictor/prediction_tolerances.h"
@@ -123,8 +124,6 @@ void CPredictor::DeleteTolerances()
 
 void CPredictor::DeletePredictionNodes()
 {
-    for (CLogicalNode* node : m_predictionNodes)
-        delete node;
     m_predictionNodes.clear();
 }
 
@@ -281,7 +280,7 @@ CPredictionTolerances* CPredictor::GetPredictionTolerance(int i) const
 
 CLogicalNode* CPredictor::GetPredictionNode(int index) const
 {
-    return index >= 0 && index < GetPredictionNodeCount() ? m_predictionNodes[static_cast<std::size_t>(index)]
+    return index >= 0 && index < GetPredictionNodeCount() ? m_predictionNodes[static_cast<std::size_t>(index)].get()
                                                            : nullptr;
 }
 

@@ -477,7 +477,7 @@ protected:
     int m_celsiusUnits = 1;
     int m_metricUnits = 1;
     int m_synchronous = 0;
-    std::vector<CLogicalNode*> m_predictionNodes;
+    std::vector<std::unique_ptr<CLogicalNode>> m_predictionNodes;
     int m_lightestProbe = -1;
     int m_averageProbe = -1;
     int m_heaviestProbe = -1;
