@@ -146,18 +146,6 @@ public:
     // The zone-correction search and the scoring of given recipes
     // (predictor_zone_search.cpp).
     int RunZoneCorrectionSearch();
-    // Its steps: the working recipe set to the ideal profile's zone-end
-    // temperatures within the zone limits; the nodes searched (the
-    // average-mass probe's, marked, then the lightest's); one correction of
-    // the zones' set-points towards their band targets (false when the
-    // search cannot go on); a converged recipe kept with, in the first two
-    // passes, its peak and time-above-liquidus matches.
-    void PrepareCorrectionRecipe(CRecipe* working, const CRecipe& characterisation, const CProbeResult* ideal);
-    std::vector<std::pair<int, int>> CorrectionSearchNodes();
-    bool CorrectZoneSetPoints(const CProbeResult* trace, const CRecipe* characterisation, int pass, int j,
-                              double* values, int count, std::vector<double>& corrections,
-                              std::vector<int>& adjustable, bool* allWithin, bool* converged);
-    void KeepConvergedRecipe(CRecipe* working, const CProbeResult* trace, int pass, int column, int row);
     // The start temperature from the oven, the ideal profile on the oven's
     // sample axis and the tolerance bands built from it; false without bands.
     bool PrepareIdealProfile();
@@ -411,6 +399,19 @@ public:
     BOOL GetHeatedZoneRange(int* first, int* last) const;
 
 protected:
+    // The steps of the zone-correction search: the working recipe set to the
+    // ideal profile's zone-end temperatures within the zone limits; the
+    // nodes searched (the average-mass probe's, marked, then the
+    // lightest's); one correction of the zones' set-points towards their
+    // band targets (false when the search cannot go on); a converged recipe
+    // kept with, in the first two passes, its peak and time-above-liquidus
+    // matches.
+    void PrepareCorrectionRecipe(CRecipe* working, const CRecipe& characterisation, const CProbeResult* ideal);
+    std::vector<std::pair<int, int>> CorrectionSearchNodes();
+    bool CorrectZoneSetPoints(const CProbeResult* trace, const CRecipe* characterisation, int pass, int j,
+                              double* values, int count, std::vector<double>& corrections,
+                              std::vector<int>& adjustable, bool* allWithin, bool* converged);
+    void KeepConvergedRecipe(CRecipe* working, const CProbeResult* trace, int pass, int column, int row);
     // An easy prediction of a candidate; none once a stop is requested.
     CVekfile* PredictCandidate(const CRecipe* recipe);
     void ScoreAndFlag(CVekfile* run, CRecipe* recipe, int extraFlag);
