@@ -536,21 +536,165 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
     return 1;
 }
 
+namespace {
+
+// The sample range of a probe in an entry's window, which a live run
+// aligned by probe moves back by the probe's alignment; false when the
+// window holds no sample (a finished run's empty range included).
+bool F0SampleRange(const CVekfile& run, const CProbeResult& probe, const CZoom& given, int alignMode, bool live,
+                   bool overlay, int& first, int& last)
+{
+    CZoom window(given);
+    if (live && alignMode != 0 && !overlay) {
+        window.SetStartTime(window.GetStartTime() - probe.GetAlignmentOffset());
+        window.SetEndTime(window.GetEndTime() - probe.GetAlignmentOffset());
+    }
+    first = 0;
+    last = 0;
+    if (!run.GetSampleRangeInZoom(&probe, window, alignMode, first, last))
+        return false;
+    return !(first == 0 && last == 0 && !live);
+}
+
+// The sums a stored entry continues from (the decimal reductions' only
+// with them among the items), and its last temperature; nothing without a
+// valid stored entry.
+void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, double& temperature)
+{
+    if (stored == nullptr || !stored->IsValid())
+        return;
+    sums.f = stored->GetFValue();
+    temperature = stored->GetLastTemperature();
+    if (reductions) {
+        sums.lastRate = stored->GetLastRate();
+        sums.sum = stored->GetTrapezoidSum();
+        sums.r = stored->GetRunningDecimalReductions();
+    }
+}
+
+// The temperature in force, the interval and the exponent of the lethal
+// rate of every sample of a block (the calls, before the sums).
+[[gnu::always_inline]] inline void F0BlockExponents(const CProbeResult& probe, const double* data, int valueCount,
+                                                    int blockFirst, int blockLast, double reference, double scale,
+                                                    double z, CF0Result* stored, double& temperature,
+                                                    CMilliseconds& step, int& stepEnd, double* rates,
+                                                    double* intervals, bool* rated)
+{
+    for (int i = blockFirst; i <= blockLast; ++i) {
+        const int k = i - blockFirst;
+        const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
+        if (x < kMeasurementNoReading) {
+            temperature = x;
+            if (stored != nullptr)
+                stored->SetLastTemperature(x);
+        }
+        if (i > stepEnd)
+            probe.GetSampleIntervalRun(i, step, stepEnd);
+        intervals[k] = step.GetMillisecondsAsDouble();
+        rated[k] = z > 0.0 && !IsUnsetValue(temperature);
+        rates[k] = rated[k] ? (temperature - reference) * scale : 0.0;
+    }
+}
+
+// The common stretch from sample i to end in a loop of its own that keeps
+// the sums in registers: between the first and the last sample, with both
+// traces and the decimal reductions, while the values are set and the rates
+// below their overflow. The same operations in the same order as the full
+// step, which takes every other sample. Returns the sample the full step
+// goes on with.
+[[gnu::always_inline]] inline int F0SteadyStretch(int i, int end, int blockFirst, const double* rates,
+                                                  const double* intervals, const bool* rated, double d, double& f,
+                                                  double& r, double& lastRate, double& sum, double* fValues,
+                                                  double* reductionValues)
+{
+    for (; i <= end; ++i) {
+        const int k = i - blockFirst;
+        const double rate = rates[k];
+        if (!rated[k] || rate >= kRateOverflow)
+            break;
+        const double dt = intervals[k];
+        const double previous = lastRate;
+        lastRate = rate;
+        sum += dt * (previous + rate) / 2.0;
+        const double reduced = sum / d;
+        if (reduced > r)
+            r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
+        f += dt * rate;
+        if (f > kFValueOverflow) {
+            r = kUnsetValue;
+            f = kUnsetValue;
+        }
+        if (fValues != nullptr) {
+            fValues[i] = f;
+            reductionValues[i] = r;
+        }
+        if (IsUnsetValue(r))
+            return i + 1;
+    }
+    return i;
+}
+
+// The full step of one rated sample: the trapezoid of the decimal
+// reductions (from the second sample, or continued) and the F value, the
+// first and last samples of a finished run (and the first of a rebuilt live
+// run) at half weight.
+[[gnu::always_inline]] inline void F0FullStep(int i, int first, int last, double rate, double dt, double d,
+                                              bool reductions, bool live, bool rebuilt, bool continued, double& f,
+                                              double& r, double& lastRate, double& sum)
+{
+    if (rate >= kRateOverflow) {
+        r = kUnsetValue;
+        f = kUnsetValue;
+        return;
+    }
+    if (d > 0.0 && reductions) {
+        const double previous = lastRate;
+        lastRate = rate;
+        if (i > first || continued) {
+            sum += dt * (previous + rate) / 2.0;
+            const double reduced = sum / d;
+            if (!IsUnsetValue(r) && reduced > r)
+                r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
+        }
+    }
+    double weight = rate;
+    if (!live && (i == first || i == last))
+        weight = rate / 2.0;
+    else if (live && rebuilt && i == first)
+        weight = rate / 2.0;
+    if (!IsUnsetValue(f)) {
+        f += dt * weight;
+        if (f > kFValueOverflow) {
+            r = kUnsetValue;
+            f = kUnsetValue;
+        }
+    }
+}
+
+// The entry's values from the sums.
+void SetF0Entry(CF0Result& entry, const F0Sums& sums, const CF0Result* stored)
+{
+    entry.SetFTime(CMilliseconds(static_cast<long long>(sums.f)));
+    entry.SetFValue(sums.f);
+    entry.SetDecimalReductions(sums.r);
+    entry.SetRunningDecimalReductions(sums.r);
+    entry.SetLastRate(sums.lastRate);
+    entry.SetTrapezoidSum(sums.sum);
+    entry.SetValid(1);
+    if (stored != nullptr)
+        entry.SetLastTemperature(stored->GetLastTemperature());
+}
+
+} // namespace
+
 int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
 {
     const CProbeResult& probe = *in.probe;
     CF0Result* stored = in.stored;
 
-    CZoom window(in.window);
-    if (in.live && in.alignMode != 0 && !in.overlay) {
-        window.SetStartTime(window.GetStartTime() - probe.GetAlignmentOffset());
-        window.SetEndTime(window.GetEndTime() - probe.GetAlignmentOffset());
-    }
     int first = 0;
     int last = 0;
-    if (!in.run->GetSampleRangeInZoom(&probe, window, in.alignMode, first, last))
-        return 0;
-    if (first == 0 && last == 0 && !in.live)
+    if (!F0SampleRange(*in.run, probe, in.window, in.alignMode, in.live, in.overlay, first, last))
         return 0;
     const CMeasurements* values = probe.GetMeasurements();
     if (values == nullptr)
@@ -566,20 +710,13 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     }
 
     const bool reductions = (in.flags & flagDecimalReductions) != 0;
-    double f = 0.0;
-    double r = 0.0;
-    double lastRate = 0.0;
-    double sum = 0.0;
+    F0Sums start;
     double temperature = kUnsetValue;
-    if (stored != nullptr && stored->IsValid()) {
-        f = stored->GetFValue();
-        temperature = stored->GetLastTemperature();
-        if (reductions) {
-            lastRate = stored->GetLastRate();
-            sum = stored->GetTrapezoidSum();
-            r = stored->GetRunningDecimalReductions();
-        }
-    }
+    F0StartFromStored(stored, reductions, start, temperature);
+    double f = start.f;
+    double r = start.r;
+    double lastRate = start.lastRate;
+    double sum = start.sum;
     // A live run whose tables were kept continues the trapezoid from its
     // stored last rate at its first sample.
     const bool continued = in.live && !in.rebuilt;
@@ -632,93 +769,23 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
                 continue;
             }
         }
-        for (int i = blockFirst; i <= blockLast; ++i) {
-            const int k = i - blockFirst;
-            const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
-            if (x < kMeasurementNoReading) {
-                temperature = x;
-                if (stored != nullptr)
-                    stored->SetLastTemperature(x);
-            }
-            if (i > stepEnd)
-                probe.GetSampleIntervalRun(i, step, stepEnd);
-            intervals[k] = step.GetMillisecondsAsDouble();
-            rated[k] = z > 0.0 && !IsUnsetValue(temperature);
-            rates[k] = rated[k] ? (temperature - reference) * scale : 0.0;
-        }
+        F0BlockExponents(probe, data, valueCount, blockFirst, blockLast, reference, scale, z, stored, temperature,
+                         step, stepEnd, rates, intervals, rated);
         if (z <= 0.0)
             continue;
         ExpBlock(rates, rates, blockLast - blockFirst + 1);
         for (int i = blockFirst; i <= blockLast; ++i) {
-            // The common stretch in a loop of its own that keeps the sums in
-            // registers: between the first and the last sample, with both
-            // traces and the decimal reductions, while the values are set
-            // and the rates below their overflow. The same operations in the
-            // same order as the full step below, which takes every other
-            // sample.
             if (steady && i > first && i >= 0 && i < last && !IsUnsetValue(f) && !IsUnsetValue(r)) {
                 const int end = last - 1 < blockLast ? last - 1 : blockLast;
-                for (; i <= end; ++i) {
-                    const int k = i - blockFirst;
-                    const double rate = rates[k];
-                    if (!rated[k] || rate >= kRateOverflow)
-                        break;
-                    const double dt = intervals[k];
-                    const double previous = lastRate;
-                    lastRate = rate;
-                    sum += dt * (previous + rate) / 2.0;
-                    const double reduced = sum / d;
-                    if (reduced > r)
-                        r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
-                    f += dt * rate;
-                    if (f > kFValueOverflow) {
-                        r = kUnsetValue;
-                        f = kUnsetValue;
-                    }
-                    if (fValues != nullptr) {
-                        fValues[i] = f;
-                        reductionValues[i] = r;
-                    }
-                    if (IsUnsetValue(r)) {
-                        ++i;
-                        break;
-                    }
-                }
+                i = F0SteadyStretch(i, end, blockFirst, rates, intervals, rated, d, f, r, lastRate, sum, fValues,
+                                    reductionValues);
                 if (i > blockLast)
                     break;
             }
             const int k = i - blockFirst;
-            if (rated[k]) {
-                const double rate = rates[k];
-                const double dt = intervals[k];
-                if (rate >= kRateOverflow) {
-                    r = kUnsetValue;
-                    f = kUnsetValue;
-                } else {
-                    if (d > 0.0 && reductions) {
-                        const double previous = lastRate;
-                        lastRate = rate;
-                        if (i > first || continued) {
-                            sum += dt * (previous + rate) / 2.0;
-                            const double reduced = sum / d;
-                            if (!IsUnsetValue(r) && reduced > r)
-                                r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
-                        }
-                    }
-                    double weight = rate;
-                    if (!live && (i == first || i == last))
-                        weight = rate / 2.0;
-                    else if (live && rebuilt && i == first)
-                        weight = rate / 2.0;
-                    if (!IsUnsetValue(f)) {
-                        f += dt * weight;
-                        if (f > kFValueOverflow) {
-                            r = kUnsetValue;
-                            f = kUnsetValue;
-                        }
-                    }
-                }
-            }
+            if (rated[k])
+                F0FullStep(i, first, last, rates[k], intervals[k], d, reductions, live, rebuilt, continued, f, r,
+                           lastRate, sum);
             if (fValues != nullptr && i >= 0)
                 fValues[i] = f;
             if (reductionValues != nullptr && i >= 0)
@@ -726,15 +793,7 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
         }
     }
 
-    entry.SetFTime(CMilliseconds(static_cast<long long>(f)));
-    entry.SetFValue(f);
-    entry.SetDecimalReductions(r);
-    entry.SetRunningDecimalReductions(r);
-    entry.SetLastRate(lastRate);
-    entry.SetTrapezoidSum(sum);
-    entry.SetValid(1);
-    if (stored != nullptr)
-        entry.SetLastTemperature(stored->GetLastTemperature());
+    SetF0Entry(entry, F0Sums{f, r, lastRate, sum}, stored);
     return 1;
 }
 

@@ -373,6 +373,170 @@ int CPeakDifferenceAnalysisResults::Calculate(CVekfile* run, unsigned, CAnalysis
 // The calculation
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// What one calculation works on: the run and the runs compared with it, the
+// probes selected and which of them the parameters include.
+struct PeakDifferencePass
+{
+    CVekfile* run = nullptr;
+    const CPeakDifferenceAnalysisParameters* parameters = nullptr;
+    int instance = 0;
+    bool flagsUsed = false;
+    std::vector<const CVekfile*> runs;
+    std::vector<unsigned> selected;
+
+    bool Included(const CVekfile* owner, int index) const
+    {
+        return !flagsUsed || parameters->IsProbeIncluded(FlagIndex(owner, index)) != 0;
+    }
+};
+
+// The runs compared, in run order: the run itself, then its visible
+// overlays.
+std::vector<const CVekfile*> ComparedRuns(const CVekfile* run)
+{
+    std::vector<const CVekfile*> runs{run};
+    for (int k = 0; k < run->GetOverlayCount(); ++k)
+        if (run->IsOverlayVisible(k) && run->GetOverlay(k) != nullptr)
+            runs.push_back(run->GetOverlay(k));
+    return runs;
+}
+
+// Keeps the selected probes whose number every compared run either lacks or
+// holds with the measurement type.
+void KeepProbesOfTheTypeInEveryRun(PeakDifferencePass& pass)
+{
+    std::vector<unsigned> common;
+    for (unsigned index : pass.selected) {
+        const int number = pass.run->GetProbeResult(static_cast<int>(index))->GetProbeNumber();
+        bool everywhere = true;
+        for (size_t r = 1; r < pass.runs.size() && everywhere; ++r) {
+            const int other = pass.runs[r]->FindProbeIndex(number);
+            const CProbeResult* trace = other >= 0 ? pass.runs[r]->GetProbeResult(other) : nullptr;
+            everywhere = trace == nullptr || trace->GetMeasurementType() == pass.instance;
+        }
+        if (everywhere)
+            common.push_back(index);
+    }
+    pass.selected.swap(common);
+}
+
+// Cuts the windows to the run's time extent and, comparing runs, to the
+// time common to all of them.
+void ClipWindowsToTheRuns(const PeakDifferencePass& pass, bool runMode, std::vector<CZoom>& windows)
+{
+    CZoom extent;
+    if (pass.run->CalculateTimeExtents(extent, pass.instance))
+        for (CZoom& w : windows)
+            w.IntersectWith(&extent, true, false);
+    if (!runMode)
+        return;
+    for (size_t r = 1; r < pass.runs.size(); ++r) {
+        CZoom overlayExtent;
+        if (pass.runs[r]->CountEnabledProbes() > 0 && pass.runs[r]->CalculateTimeExtents(overlayExtent, pass.instance))
+            for (CZoom& w : windows)
+                w.IntersectWith(&overlayExtent, true, false);
+    }
+}
+
+// The step of the largest difference between the probes of the run in one
+// window. The extremes at every time step are taken probe by probe in the
+// order of the selection (ascending indexes), a stretch of steps at a time,
+// then offered in time order; the probes holding the extremes of the best
+// step are found by looking its stretch up again. False when the window has
+// no step.
+bool FindBestStepAcrossProbes(const PeakDifferencePass& pass, const CZoom& w, BestStep& best)
+{
+    const CVekfile* run = pass.run;
+    CMilliseconds step;
+    if (!StepInWindow(run, pass.instance, -1, w, step))
+        return false;
+    std::vector<char> taking(static_cast<size_t>(run->GetProbeCount()), 0);
+    for (unsigned index : pass.selected) {
+        const int i = static_cast<int>(index);
+        if (i < static_cast<int>(taking.size()) && TakesPart(run->GetProbeResult(i)) && pass.Included(run, i))
+            taking[static_cast<size_t>(i)] = 1;
+    }
+    const long long span = (w.GetEndTime() - w.GetStartTime()).GetMilliseconds();
+    const long long steps = span < 0 ? 0 : span / step.GetMilliseconds() + 1;
+    auto stretch = std::make_unique<PeakDifferenceStretch>();
+    // The stretch and step that gave the best, to find its probes.
+    CMilliseconds keptFirst;
+    int keptCount = 0;
+    int keptStep = -1;
+    for (long long from = 0; from < steps; from += PeakDifferenceStretch::kSteps) {
+        const int count = static_cast<int>(std::min<long long>(PeakDifferenceStretch::kSteps, steps - from));
+        const CMilliseconds first = w.GetStartTime() + CMilliseconds(from * step.GetMilliseconds());
+        stretch->Clear(count);
+        run->ForEachProbeStoredValuesAtTimes(first, step, count, true, 0,
+                                             [&](int i, const double* values, bool stored) {
+                                                 if (i < static_cast<int>(taking.size()) &&
+                                                     taking[static_cast<size_t>(i)])
+                                                     stretch->Take(values, stored);
+                                             });
+        stretch->Flush();
+        const int k = stretch->OfferTo(best, first, step);
+        if (k >= 0) {
+            keptFirst = first;
+            keptCount = count;
+            keptStep = k;
+        }
+    }
+    if (best.found) {
+        // The same stretch looked up again gives the same values: the probes
+        // holding the extremes of the kept step, the first of equal values in
+        // probe order.
+        StepExtremes extremes;
+        run->ForEachProbeStoredValuesAtTimes(keptFirst, step, keptCount, true, 0,
+                                             [&](int i, const double* values, bool stored) {
+                                                 if (i < static_cast<int>(taking.size()) &&
+                                                     taking[static_cast<size_t>(i)] &&
+                                                     PeakDifferenceCounts(values[keptStep], stored))
+                                                     extremes.Take(values[keptStep], i);
+                                             });
+        best.minimumKey = extremes.minimumKey;
+        best.maximumKey = extremes.maximumKey;
+    }
+    return true;
+}
+
+// The step of the largest difference of one probe between the compared
+// runs in one window; the keys are the runs' 1-based positions among those
+// holding the probe. False when the window has no step for the probe.
+bool FindBestStepAcrossRuns(const PeakDifferencePass& pass, const CZoom& w, int index, BestStep& best)
+{
+    CMilliseconds step;
+    if (!StepInWindow(pass.run, pass.instance, index, w, step))
+        return false;
+    const int number = pass.run->GetProbeResult(index)->GetProbeNumber();
+    // Each run's index of the probe and its 1-based position among the runs
+    // that hold it.
+    std::vector<std::pair<int, int>> holders(pass.runs.size(), {-1, 0});
+    int position = 0;
+    for (size_t r = 0; r < pass.runs.size(); ++r) {
+        const int other = pass.runs[r]->FindProbeIndex(number);
+        if (other < 0)
+            continue;
+        ++position;
+        const CProbeResult* otherTrace = pass.runs[r]->GetProbeResult(other);
+        if (otherTrace != nullptr && otherTrace->IsEnabled())
+            holders[r] = {other, position};
+    }
+    for (CMilliseconds u = w.GetStartTime(); u <= w.GetEndTime(); u += step) {
+        StepExtremes extremes;
+        for (size_t r = 0; r < pass.runs.size(); ++r) {
+            double value = 0.0;
+            if (holders[r].first >= 0 && ValueAt(pass.runs[r], holders[r].first, u, value))
+                extremes.Take(value, holders[r].second);
+        }
+        extremes.OfferTo(best, u);
+    }
+    return true;
+}
+
+} // namespace
+
 int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const CZoom* zoom, int probe,
                                                             CAnalysisParameters* given,
                                                             CAnalysisDisplayOptions* options)
@@ -401,31 +565,17 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
 
     if (sortBy == 0 && run->IsOverlay())
         return 1;
-    // The runs compared, in run order: the run itself, then its visible
-    // overlays.
-    std::vector<const CVekfile*> runs{run};
-    for (int k = 0; k < run->GetOverlayCount(); ++k)
-        if (run->IsOverlayVisible(k) && run->GetOverlay(k) != nullptr)
-            runs.push_back(run->GetOverlay(k));
-    const bool runMode = sortBy == 0 && runs.size() > 1;
+    PeakDifferencePass pass;
+    pass.run = run;
+    pass.parameters = parameters;
+    pass.instance = instance;
+    pass.runs = ComparedRuns(run);
+    const bool runMode = sortBy == 0 && pass.runs.size() > 1;
 
-    std::vector<unsigned> selected;
-    SelectProbes(run, probe, selected);
-    if (runMode) {
-        std::vector<unsigned> common;
-        for (unsigned index : selected) {
-            const int number = run->GetProbeResult(static_cast<int>(index))->GetProbeNumber();
-            bool everywhere = true;
-            for (size_t r = 1; r < runs.size() && everywhere; ++r) {
-                const int other = runs[r]->FindProbeIndex(number);
-                const CProbeResult* trace = other >= 0 ? runs[r]->GetProbeResult(other) : nullptr;
-                everywhere = trace == nullptr || trace->GetMeasurementType() == instance;
-            }
-            if (everywhere)
-                common.push_back(index);
-        }
-        selected.swap(common);
-    }
+    SelectProbes(run, probe, pass.selected);
+    if (runMode)
+        KeepProbesOfTheTypeInEveryRun(pass);
+    const std::vector<unsigned>& selected = pass.selected;
     if (selected.empty())
         return 0;
 
@@ -448,27 +598,10 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
         return 0;
     if (!runMode && selected.size() < 2)
         return 0;
+    ClipWindowsToTheRuns(pass, runMode, windows);
 
-    CZoom extent;
-    if (run->CalculateTimeExtents(extent, instance))
-        for (CZoom& w : windows)
-            w.IntersectWith(&extent, true, false);
-    if (runMode) {
-        // The windows cover only the time common to all the runs.
-        for (size_t r = 1; r < runs.size(); ++r) {
-            CZoom overlayExtent;
-            if (runs[r]->CountEnabledProbes() > 0 && runs[r]->CalculateTimeExtents(overlayExtent, instance))
-                for (CZoom& w : windows)
-                    w.IntersectWith(&overlayExtent, true, false);
-        }
-    }
-
-    const int calculationType = zones.GetCalculationType();
-    const int zoneOfWindow = calculationType == CZoneCalculation::typeWholeRun ? -1 : 0;
-    const bool flagsUsed = UsesProbeFlags(run);
-    auto included = [&](const CVekfile* owner, int index) {
-        return !flagsUsed || parameters->IsProbeIncluded(FlagIndex(owner, index)) != 0;
-    };
+    const int zoneOfWindow = zones.GetCalculationType() == CZoneCalculation::typeWholeRun ? -1 : 0;
+    pass.flagsUsed = UsesProbeFlags(run);
 
     // Probes of one run are compared only while two of them hold data.
     const bool probesWithData = CountProbesWithData(run) >= 2;
@@ -482,58 +615,8 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
             BestStep best;
             if (live && existing != nullptr && existing->IsValid())
                 best.difference = existing->GetPeakDifference();
-            CMilliseconds step;
-            if (!StepInWindow(run, instance, -1, w, step))
+            if (!FindBestStepAcrossProbes(pass, w, best))
                 continue;
-            // The extremes at every time step, taken probe by probe in the
-            // order of the selection (ascending indexes), a stretch of steps
-            // at a time, then offered in time order.
-            std::vector<char> taking(static_cast<size_t>(run->GetProbeCount()), 0);
-            for (unsigned index : selected) {
-                const int i = static_cast<int>(index);
-                if (i < static_cast<int>(taking.size()) && TakesPart(run->GetProbeResult(i)) && included(run, i))
-                    taking[static_cast<size_t>(i)] = 1;
-            }
-            const long long span = (w.GetEndTime() - w.GetStartTime()).GetMilliseconds();
-            const long long steps = span < 0 ? 0 : span / step.GetMilliseconds() + 1;
-            auto stretch = std::make_unique<PeakDifferenceStretch>();
-            // The stretch and step that gave the best, to find its probes.
-            CMilliseconds keptFirst;
-            int keptCount = 0;
-            int keptStep = -1;
-            for (long long from = 0; from < steps; from += PeakDifferenceStretch::kSteps) {
-                const int count = static_cast<int>(std::min<long long>(PeakDifferenceStretch::kSteps, steps - from));
-                const CMilliseconds first = w.GetStartTime() + CMilliseconds(from * step.GetMilliseconds());
-                stretch->Clear(count);
-                run->ForEachProbeStoredValuesAtTimes(first, step, count, true, 0,
-                                                     [&](int i, const double* values, bool stored) {
-                                                         if (i < static_cast<int>(taking.size()) &&
-                                                             taking[static_cast<size_t>(i)])
-                                                             stretch->Take(values, stored);
-                                                     });
-                stretch->Flush();
-                const int k = stretch->OfferTo(best, first, step);
-                if (k >= 0) {
-                    keptFirst = first;
-                    keptCount = count;
-                    keptStep = k;
-                }
-            }
-            if (best.found) {
-                // The same stretch looked up again gives the same values:
-                // the probes holding the extremes of the kept step, the first
-                // of equal values in probe order.
-                StepExtremes extremes;
-                run->ForEachProbeStoredValuesAtTimes(keptFirst, step, keptCount, true, 0,
-                                                     [&](int i, const double* values, bool stored) {
-                                                         if (i < static_cast<int>(taking.size()) &&
-                                                             taking[static_cast<size_t>(i)] &&
-                                                             PeakDifferenceCounts(values[keptStep], stored))
-                                                             extremes.Take(values[keptStep], i);
-                                                     });
-                best.minimumKey = extremes.minimumKey;
-                best.maximumKey = extremes.maximumKey;
-            }
             if (best.found) {
                 CPeakDifferenceResult entry(best.difference, best.time, best.minimum, 1,
                                             run->GetProbeResult(best.minimumKey)->GetProbeNumber(), best.maximum, 1,
@@ -550,38 +633,12 @@ int CPeakDifferenceAnalysisResults::CalculatePeakDifference(CVekfile* run, const
 
         for (int row = 0; row < static_cast<int>(selected.size()); ++row) {
             const int index = static_cast<int>(selected[static_cast<size_t>(row)]);
-            const CProbeResult* trace = run->GetProbeResult(index);
-            if (!TakesPart(trace) || !included(run, index))
+            if (!TakesPart(run->GetProbeResult(index)) || !pass.Included(run, index))
                 continue;
-            CMilliseconds step;
-            if (!StepInWindow(run, instance, index, w, step))
-                continue;
-            const int number = trace->GetProbeNumber();
-            // Each run's index of the probe and its 1-based position among
-            // the runs that hold it.
-            std::vector<std::pair<int, int>> holders(runs.size(), {-1, 0});
-            int position = 0;
-            for (size_t r = 0; r < runs.size(); ++r) {
-                const int other = runs[r]->FindProbeIndex(number);
-                if (other < 0)
-                    continue;
-                ++position;
-                const CProbeResult* otherTrace = runs[r]->GetProbeResult(other);
-                if (otherTrace != nullptr && otherTrace->IsEnabled())
-                    holders[r] = {other, position};
-            }
             BestStep best;
-            for (CMilliseconds u = w.GetStartTime(); u <= w.GetEndTime(); u += step) {
-                StepExtremes extremes;
-                for (size_t r = 0; r < runs.size(); ++r) {
-                    double value = 0.0;
-                    if (holders[r].first >= 0 && ValueAt(runs[r], holders[r].first, u, value))
-                        extremes.Take(value, holders[r].second);
-                }
-                extremes.OfferTo(best, u);
-            }
-            if (!best.found)
+            if (!FindBestStepAcrossRuns(pass, w, index, best) || !best.found)
                 continue;
+            const int number = run->GetProbeResult(index)->GetProbeNumber();
             CPeakDifferenceResult entry(best.difference, best.time, best.minimum, best.minimumKey, number,
                                         best.maximum, best.maximumKey, number);
             if (checkAlarms)

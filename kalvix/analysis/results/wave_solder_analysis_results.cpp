@@ -44,6 +44,118 @@ int SampleIndexOf(const std::vector<int>& list, int probe)
     return probe >= 0 && probe < static_cast<int>(list.size()) ? list[static_cast<size_t>(probe)] : 0;
 }
 
+// The wave contacts the run found: sample indexes per probe and contact
+// windows of the first and second wave.
+struct WaveContacts
+{
+    std::vector<int> firstIndices, secondIndices, fastFlags;
+    std::vector<CZoom> firstWindows, secondWindows;
+};
+
+// Wave time: the earliest wave sample over the contact probes from
+// firstContactProbe on (the fixture probes of a wave machine when none has
+// one); waveTime is left as it was and waveProbe -1 without any.
+void FindWaveTime(const CVekfile* run, const WaveContacts& contacts, int firstContactProbe, bool wave3,
+                  long long& waveTime, int& waveProbe)
+{
+    const std::vector<int>& waveIndices =
+        contacts.secondIndices.empty() ? contacts.firstIndices : contacts.secondIndices;
+    auto searchWave = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const CProbeResult* p = run->GetProbeResult(i);
+            const int sample = SampleIndexOf(waveIndices, i);
+            CMilliseconds t;
+            if (p && sample != 0 && p->GetSampleTime(sample, t) && t.GetMilliseconds() < waveTime) {
+                waveTime = t.GetMilliseconds();
+                waveProbe = i;
+            }
+        }
+    };
+    searchWave(firstContactProbe, run->GetProbeCount());
+    if (wave3 && waveProbe < 0)
+        searchWave(0, kFixtureProbes);
+}
+
+// Contact times and starts per contact index of each wave: the contact
+// windows' own, or by level the time each probe spends above the first
+// level from its wave sample.
+void MeasureContactTimes(const CVekfile* run, const CWaveSolderAnalysisParameters& parameters, bool byLevel,
+                         const WaveContacts& contacts, std::vector<CMilliseconds> contactTimes[2],
+                         std::vector<CMilliseconds> contactStarts[2])
+{
+    for (int w = 0; w < 2; ++w) {
+        const std::vector<CZoom>& windows = w == 0 ? contacts.firstWindows : contacts.secondWindows;
+        const int n = byLevel ? run->GetProbeCount() : static_cast<int>(windows.size());
+        contactTimes[w].assign(static_cast<size_t>(n), CMilliseconds(kWaveNoTime));
+        contactStarts[w].assign(static_cast<size_t>(n), CMilliseconds(kWaveNoTime));
+        for (int k = 0; k < n; ++k) {
+            if (!byLevel) {
+                contactTimes[w][static_cast<size_t>(k)] = windows[static_cast<size_t>(k)].GetDuration();
+                contactStarts[w][static_cast<size_t>(k)] = windows[static_cast<size_t>(k)].GetStartTime();
+                continue;
+            }
+            const CProbeResult* p = run->GetProbeResult(k);
+            const int first = SampleIndexOf(contacts.firstIndices, k);
+            const int second = SampleIndexOf(contacts.secondIndices, k);
+            if (!p || (w == 1 && second == 0))
+                continue;
+            CMilliseconds above, start;
+            double lowest = 0.0, highest = 0.0;
+            const int ok = w == 0 ? p->GetTimeAboveLevelWindowEx(first, parameters.m_level.GetLevel(0), above,
+                                                                 start, lowest, highest, 0, 0)
+                                  : p->GetTimeAboveLevelWindowEx(second, parameters.m_level.GetLevel(0), above,
+                                                                 start, lowest, highest, 0, first);
+            if (ok) {
+                contactTimes[w][static_cast<size_t>(k)] = above;
+                contactStarts[w][static_cast<size_t>(k)] = start;
+            }
+        }
+    }
+}
+
+// Parallelism of each wave of a wave machine: how much later the second
+// speed probe met the wave than the first (by contact times with the
+// contact option, else by wave samples).
+void MeasureParallelism(const CVekfile* run, const CWaveSolderAnalysisParameters& parameters,
+                        const WaveContacts& contacts, const std::vector<CMilliseconds> contactTimes[2],
+                        CMilliseconds parallelism[2])
+{
+    const int p = run->m_nSpeedProbe1;
+    const int q = run->m_nSpeedProbe2;
+    for (int w = 0; w < 2; ++w) {
+        if (w == 1 && contacts.secondWindows.empty())
+            break;
+        const std::vector<int>& indices = w == 0 ? contacts.firstIndices : contacts.secondIndices;
+        const int ip = SampleIndexOf(indices, p);
+        const int iq = SampleIndexOf(indices, q);
+        if (ip == 0 || iq == 0) {
+            if (w == 1)
+                parallelism[w] = CMilliseconds(kWaveNoTime);
+            continue;
+        }
+        const std::vector<CMilliseconds>& times = contactTimes[w];
+        const int cp = p - kFixtureProbes;
+        const int cq = q - kFixtureProbes;
+        const int n = static_cast<int>(times.size());
+        if (parameters.m_nContactOption && cp >= 0 && cq >= 0 && cp < n && cq < n) {
+            const CMilliseconds& a = times[static_cast<size_t>(cp)];
+            const CMilliseconds& b = times[static_cast<size_t>(cq)];
+            parallelism[w] = IsWaveTimeSet(a) && IsWaveTimeSet(b)
+                                 ? CMilliseconds(static_cast<std::int32_t>(b.GetMilliseconds() - a.GetMilliseconds()))
+                                 : CMilliseconds(kWaveNoTime);
+        } else {
+            CMilliseconds tp, tq;
+            const CProbeResult* pp = run->GetProbeResult(p);
+            const CProbeResult* pq = run->GetProbeResult(q);
+            if (pp && pq && pp->GetSampleTime(ip, tp) && pq->GetSampleTime(iq, tq) &&
+                (w == 0 || (tp.GetMilliseconds() > 0 && tq.GetMilliseconds() > 0)))
+                parallelism[w] = tq - tp;
+            else
+                parallelism[w] = CMilliseconds(kWaveNoTime);
+        }
+    }
+}
+
 }  // namespace
 
 int CWaveSolderResult::GetValue(unsigned item, double& value) const
@@ -85,14 +197,11 @@ int CWaveSolderAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom, 
     return CalculateWaves(run, zoom, probe, items, parameters);
 }
 
-int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
-                                               CWaveSolderAnalysisParameters* parameters)
+// Every calculation describes only itself: the inner analyses and the
+// tables sized for the probes and emptied, the overall, fixture and wave
+// entries cleared.
+void CWaveSolderAnalysisResults::ResetWaveResults(int count)
 {
-    const bool wave3 = run->GetOven()->GetOvenTypeCode() == 3;
-    std::vector<unsigned> probes;
-    if (SelectProbes(run, probe, probes) == 0 || probes.empty())
-        return 0;
-    const int count = static_cast<int>(probes.size());
     m_preheat.Reset(count, 1);
     m_peak.Reset(count, 1);
     m_slope.ResetTable(count, 1);
@@ -101,19 +210,74 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
     m_table.SetSize(count, 2);
     m_table.Fill(CWaveSolderResult());
     m_totalContactTimes.assign(static_cast<size_t>(count), CMilliseconds(kWaveNoTime));
-    // Every calculation describes only itself.
     m_overall = CWaveSolderResult();
     for (CWaveSolderResult& entry : m_fixture)
         entry = CWaveSolderResult();
     for (CWaveSolderResult& entry : m_waves)
         entry = CWaveSolderResult();
     m_bSecondWave = 0;
+}
 
-    std::vector<int> firstIndices, secondIndices, fastFlags;
-    std::vector<CZoom> firstWindows, secondWindows;
+// The fixture probes of a wave machine: their peak less their temperature
+// at wave time (after the preheat's start).
+void CWaveSolderAnalysisResults::CalculateFixtureDifferences(CVekfile* run, CWaveSolderAnalysisParameters* parameters,
+                                                             unsigned items, int count, long long waveTime,
+                                                             long long preheatStart, long long s0)
+{
+    for (int k = 0; k < kFixtureProbes && k < count; ++k) {
+        if (waveTime <= preheatStart + s0)
+            break;
+        const CProbeResult* p = run->GetProbeResult(k);
+        double value = kLargestDouble;
+        int index = 0;
+        if (p)
+            p->GetValueAtTime(CMilliseconds(waveTime + p->GetAdjustedStartTime(1).GetMilliseconds() - s0), value,
+                              index);
+        const CMaximumMinimumResult* peak = m_peak.GetResult(k, 0);
+        if (!(items & 0x4) || !peak || !peak->IsValid())
+            continue;
+        const double top = peak->GetMaximum();
+        if (IsValidValue(top) && IsValidValue(value) && value < kUnsetNoReading) {
+            m_fixture[k].m_dTemperatureDifference = top - value;
+            m_fixture[k].SetValid(1);
+            CheckAlarms(run, *parameters, m_fixture[k], items, k, -1);
+        }
+    }
+}
+
+// Each probe's contact times of both waves added up (unset without any).
+void CWaveSolderAnalysisResults::SumTotalContactTimes(int count)
+{
+    for (int r = 0; r < count; ++r) {
+        long long total = 0;
+        bool any = false;
+        for (int w = 0; w < 2; ++w) {
+            const CWaveSolderResult* e = m_table.GetAt(r, w);
+            if (e && IsWaveTimeSet(e->m_contactTime)) {
+                total += e->m_contactTime.GetMilliseconds();
+                any = true;
+            }
+        }
+        if (any)
+            m_totalContactTimes[static_cast<size_t>(r)] = CMilliseconds(total);
+    }
+}
+
+int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
+                                               CWaveSolderAnalysisParameters* parameters)
+{
+    const bool wave3 = run->GetOven()->GetOvenTypeCode() == 3;
+    std::vector<unsigned> probes;
+    if (SelectProbes(run, probe, probes) == 0 || probes.empty())
+        return 0;
+    const int count = static_cast<int>(probes.size());
+    ResetWaveResults(count);
+
+    WaveContacts contacts;
     double lineSpeed = kUnsetValue;
-    if (!run->GetWaveSolderContacts(firstIndices, secondIndices, firstWindows, secondWindows, fastFlags, lineSpeed) ||
-        firstIndices.empty() || firstWindows.empty()) {
+    if (!run->GetWaveSolderContacts(contacts.firstIndices, contacts.secondIndices, contacts.firstWindows,
+                                    contacts.secondWindows, contacts.fastFlags, lineSpeed) ||
+        contacts.firstIndices.empty() || contacts.firstWindows.empty()) {
         m_bCalculated = 1;
         return 1;
     }
@@ -121,8 +285,8 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
     CZoom window = zoom ? *zoom : run->GetUserZoom();
     run->ShiftZoomByProbeStart(window, 0);
     const int firstContactProbe = wave3 ? kFixtureProbes : 0;
-    const CZoom waveWindows[2] = {LongestWaveWindow(run, firstWindows, firstContactProbe),
-                                  LongestWaveWindow(run, secondWindows, firstContactProbe)};
+    const CZoom waveWindows[2] = {LongestWaveWindow(run, contacts.firstWindows, firstContactProbe),
+                                  LongestWaveWindow(run, contacts.secondWindows, firstContactProbe)};
     m_bSecondWave = waveWindows[1].GetDuration().GetMilliseconds() > 0 ? 1 : 0;
 
     // Wave time: the earliest wave sample over the contact probes (the
@@ -131,21 +295,7 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
     run->GetCombinedTimeRange(rangeStart, rangeEnd, false);
     long long waveTime = rangeEnd.GetMilliseconds();
     int waveProbe = -1;
-    const std::vector<int>& waveIndices = secondIndices.empty() ? firstIndices : secondIndices;
-    auto searchWave = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            const CProbeResult* p = run->GetProbeResult(i);
-            const int sample = SampleIndexOf(waveIndices, i);
-            CMilliseconds t;
-            if (p && sample != 0 && p->GetSampleTime(sample, t) && t.GetMilliseconds() < waveTime) {
-                waveTime = t.GetMilliseconds();
-                waveProbe = i;
-            }
-        }
-    };
-    searchWave(firstContactProbe, run->GetProbeCount());
-    if (wave3 && waveProbe < 0)
-        searchWave(0, kFixtureProbes);
+    FindWaveTime(run, contacts, firstContactProbe, wave3, waveTime, waveProbe);
     const long long s0 =
         waveProbe >= 0 ? run->GetProbeResult(waveProbe)->GetAdjustedStartTime(1).GetMilliseconds() : 0;
 
@@ -158,73 +308,12 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
     // Contact times and starts per contact index.
     const bool byLevel = parameters->m_nLevelSwitch && !wave3 && parameters->m_level.GetLevelCount() > 0;
     std::vector<CMilliseconds> contactTimes[2], contactStarts[2];
-    for (int w = 0; w < 2; ++w) {
-        const std::vector<CZoom>& windows = w == 0 ? firstWindows : secondWindows;
-        const int n = byLevel ? run->GetProbeCount() : static_cast<int>(windows.size());
-        contactTimes[w].assign(static_cast<size_t>(n), CMilliseconds(kWaveNoTime));
-        contactStarts[w].assign(static_cast<size_t>(n), CMilliseconds(kWaveNoTime));
-        for (int k = 0; k < n; ++k) {
-            if (!byLevel) {
-                contactTimes[w][static_cast<size_t>(k)] = windows[static_cast<size_t>(k)].GetDuration();
-                contactStarts[w][static_cast<size_t>(k)] = windows[static_cast<size_t>(k)].GetStartTime();
-                continue;
-            }
-            const CProbeResult* p = run->GetProbeResult(k);
-            const int first = SampleIndexOf(firstIndices, k);
-            const int second = SampleIndexOf(secondIndices, k);
-            if (!p || (w == 1 && second == 0))
-                continue;
-            CMilliseconds above, start;
-            double lowest = 0.0, highest = 0.0;
-            const int ok = w == 0 ? p->GetTimeAboveLevelWindowEx(first, parameters->m_level.GetLevel(0), above,
-                                                                 start, lowest, highest, 0, 0)
-                                  : p->GetTimeAboveLevelWindowEx(second, parameters->m_level.GetLevel(0), above,
-                                                                 start, lowest, highest, 0, first);
-            if (ok) {
-                contactTimes[w][static_cast<size_t>(k)] = above;
-                contactStarts[w][static_cast<size_t>(k)] = start;
-            }
-        }
-    }
+    MeasureContactTimes(run, *parameters, byLevel, contacts, contactTimes, contactStarts);
 
     // Parallelism of each wave (wave machines only).
     CMilliseconds parallelism[2] = {CMilliseconds(0), CMilliseconds(0)};
-    if (wave3) {
-        const int p = run->m_nSpeedProbe1;
-        const int q = run->m_nSpeedProbe2;
-        for (int w = 0; w < 2; ++w) {
-            if (w == 1 && secondWindows.empty())
-                break;
-            const std::vector<int>& indices = w == 0 ? firstIndices : secondIndices;
-            const int ip = SampleIndexOf(indices, p);
-            const int iq = SampleIndexOf(indices, q);
-            if (ip == 0 || iq == 0) {
-                if (w == 1)
-                    parallelism[w] = CMilliseconds(kWaveNoTime);
-                continue;
-            }
-            const std::vector<CMilliseconds>& times = contactTimes[w];
-            const int cp = p - kFixtureProbes;
-            const int cq = q - kFixtureProbes;
-            const int n = static_cast<int>(times.size());
-            if (parameters->m_nContactOption && cp >= 0 && cq >= 0 && cp < n && cq < n) {
-                const CMilliseconds& a = times[static_cast<size_t>(cp)];
-                const CMilliseconds& b = times[static_cast<size_t>(cq)];
-                parallelism[w] = IsWaveTimeSet(a) && IsWaveTimeSet(b)
-                                     ? CMilliseconds(static_cast<std::int32_t>(b.GetMilliseconds() - a.GetMilliseconds()))
-                                     : CMilliseconds(kWaveNoTime);
-            } else {
-                CMilliseconds tp, tq;
-                const CProbeResult* pp = run->GetProbeResult(p);
-                const CProbeResult* pq = run->GetProbeResult(q);
-                if (pp && pq && pp->GetSampleTime(ip, tp) && pq->GetSampleTime(iq, tq) &&
-                    (w == 0 || (tp.GetMilliseconds() > 0 && tq.GetMilliseconds() > 0)))
-                    parallelism[w] = tq - tp;
-                else
-                    parallelism[w] = CMilliseconds(kWaveNoTime);
-            }
-        }
-    }
+    if (wave3)
+        MeasureParallelism(run, *parameters, contacts, contactTimes, parallelism);
 
     // Inner analyses over the board probes.
     std::vector<int> savedEnabled(static_cast<size_t>(count), 1);
@@ -255,27 +344,9 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
                         e->SetPartial(0);
         }
     }
-    if (wave3) {
-        for (int k = 0; k < kFixtureProbes && k < count; ++k) {
-            if (waveTime <= preheat.GetStartTime().GetMilliseconds() + s0)
-                break;
-            const CProbeResult* p = run->GetProbeResult(k);
-            double value = kLargestDouble;
-            int index = 0;
-            if (p)
-                p->GetValueAtTime(CMilliseconds(waveTime + p->GetAdjustedStartTime(1).GetMilliseconds() - s0), value,
-                                  index);
-            const CMaximumMinimumResult* peak = m_peak.GetResult(k, 0);
-            if (!(items & 0x4) || !peak || !peak->IsValid())
-                continue;
-            const double top = peak->GetMaximum();
-            if (IsValidValue(top) && IsValidValue(value) && value < kUnsetNoReading) {
-                m_fixture[k].m_dTemperatureDifference = top - value;
-                m_fixture[k].SetValid(1);
-                CheckAlarms(run, *parameters, m_fixture[k], items, k, -1);
-            }
-        }
-    }
+    if (wave3)
+        CalculateFixtureDifferences(run, parameters, items, count, waveTime, preheat.GetStartTime().GetMilliseconds(),
+                                    s0);
     for (int r = 0; r < count; ++r)
         if (CProbeResult* p = run->GetProbeResult(static_cast<int>(probes[static_cast<size_t>(r)])))
             p->SetEnabled(savedEnabled[static_cast<size_t>(r)]);
@@ -294,7 +365,8 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
                 continue;
             }
             const int c = wave3 ? index - kFixtureProbes : index;
-            const bool hasContact = w == 0 || (!secondIndices.empty() && SampleIndexOf(secondIndices, index) > 0);
+            const bool hasContact =
+                w == 0 || (!contacts.secondIndices.empty() && SampleIndexOf(contacts.secondIndices, index) > 0);
             if (hasContact && c >= 0 && c < static_cast<int>(contactTimes[w].size())) {
                 entry.m_contactTime = contactTimes[w][static_cast<size_t>(c)];
                 entry.m_contactStart = contactStarts[w][static_cast<size_t>(c)];
@@ -318,19 +390,7 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
             CheckAlarms(run, *parameters, m_waves[w], items, -1, 0);
     }
 
-    for (int r = 0; r < count; ++r) {
-        long long total = 0;
-        bool any = false;
-        for (int w = 0; w < 2; ++w) {
-            const CWaveSolderResult* e = m_table.GetAt(r, w);
-            if (e && IsWaveTimeSet(e->m_contactTime)) {
-                total += e->m_contactTime.GetMilliseconds();
-                any = true;
-            }
-        }
-        if (any)
-            m_totalContactTimes[static_cast<size_t>(r)] = CMilliseconds(total);
-    }
+    SumTotalContactTimes(count);
 
     if (lineSpeed < kUnsetValue) {
         m_overall.m_dLineSpeed = lineSpeed;

@@ -78,6 +78,11 @@ public:
 private:
     int CalculateWaves(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                        CWaveSolderAnalysisParameters* parameters);
+    // The steps of CalculateWaves.
+    void ResetWaveResults(int count);
+    void CalculateFixtureDifferences(CVekfile* run, CWaveSolderAnalysisParameters* parameters, unsigned items,
+                                     int count, long long waveTime, long long preheatStart, long long s0);
+    void SumTotalContactTimes(int count);
     void CheckAlarms(CVekfile* run, const CWaveSolderAnalysisParameters& parameters, CWaveSolderResult& entry,
                      unsigned items, int probe, int wave) const;
 

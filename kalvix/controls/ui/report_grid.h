@@ -195,6 +195,15 @@ public:
     static void DrawTick(CDC* dc, const CRect& rect);
     static void DrawCross(CDC* dc, const CRect& rect);
 
+private:
+    // The steps of DrawCell: the background (or the highlight) and borders;
+    // the rectangle the text goes in (margins and vertical placement); the
+    // two- and three-light indicators; the text with its number box and dot.
+    void DrawCellBackground(const SCellInfo* cell, const CRect& R);
+    CRect PlaceCellText(int row, int column, const SCellInfo* cell, const CRect& R, const CRect& T, int a);
+    void DrawCellLights(const SCellInfo* cell, const CRect& R, int inset);
+    void DrawCellText(const SCellInfo* cell, CRect D, const CRect& T, int a, bool charByChar);
+
 protected:
     // The cell's font: bold, alternate or normal by its style, or null when
     // that font is not set.

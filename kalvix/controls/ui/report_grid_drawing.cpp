@@ -275,27 +275,8 @@ void CReportGrid::DrawNumberBox(const CRect& box, const SCellInfo* cell)
     m_dc->SetTextColor(oldText);
 }
 
-void CReportGrid::DrawCell(int row, int column)
+void CReportGrid::DrawCellBackground(const SCellInfo* cell, const CRect& R)
 {
-    if (!m_dc)
-        return;
-    const SCellInfo* own = GetCell(row, column);
-    if (!own)
-        return;
-    if (!m_spansDrawnWhole && (own->spanFlags & (REPORT_SPAN_UP | REPORT_SPAN_LEFT)))
-        return;
-    int originRow = row;
-    int originColumn = column;
-    GetSpanOrigin(originRow, originColumn);
-    SCellInfo* cell = GetCell(originRow, originColumn);
-    if (!cell || cell->hidden)
-        return;
-    CRect R;
-    GetCellRect(&R, row, column, TRUE);
-
-    const int oldMode = m_dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldBack = m_dc->GetBkColor();
-
     const int highlight = cell->styleFlags & (REPORT_STYLE_HIGHLIGHT_A | REPORT_STYLE_HIGHLIGHT_B);
     if (!highlight) {
         m_dc->FillSolidRect(&R, m_monochrome ? RGB(255, 255, 255) : cell->backColour);
@@ -324,28 +305,12 @@ void CReportGrid::DrawCell(int row, int column)
         m_dc->MoveTo(R.left, R.top);
         m_dc->LineTo(R.left, R.bottom);
     }
+}
 
-    CFont* font = CellFont(cell);
-    if ((cell->styleFlags & REPORT_STYLE_BOLD) && m_boldFont && m_previewBoldEnabled && m_normalFont &&
-        DrawsApartFromMeasuring())
-        font = m_previewBoldFont ? m_previewBoldFont.get() : m_normalFont;
-    CReportFontScope fontScope(m_dc, font);
-    const int a = SelectedAverageCharWidth(m_dc);
-    const COLORREF oldText = m_monochrome ? 0 : m_dc->SetTextColor(cell->textColour);
-
+CRect CReportGrid::PlaceCellText(int row, int column, const SCellInfo* cell, const CRect& R, const CRect& T,
+                                 int a)
+{
     const int format = cell->textFormat;
-    const bool charByChar = m_drawCharByChar && cell->charByChar;
-    CRect T(0, 0, 0, 0);
-    if (charByChar) {
-        T = R;
-        T.bottom = T.top + DrawTextCharByChar(m_dc, cell->text, R, FALSE);
-    } else if (format & DT_WORDBREAK) {
-        T = R;
-        m_dc->DrawText(cell->text, &T, DT_CALCRECT | DT_WORDBREAK);
-    } else {
-        m_dc->DrawText(cell->text, &T, DT_CALCRECT);
-    }
-
     int margin = Truncated(m_horizontalMarginFactor * a * 0.5);
     if (R.Width() > T.Width())
         margin = std::min(margin, R.Width() - T.Width());
@@ -382,6 +347,134 @@ void CReportGrid::DrawCell(int row, int column)
                 D.top += g;
         }
     }
+    return D;
+}
+
+void CReportGrid::DrawCellLights(const SCellInfo* cell, const CRect& R, int inset)
+{
+    if (cell->kind == REPORT_CELL_TWO_LIGHTS) {
+        const int W = R.Width();
+        const int H = R.Height();
+        const int v = Truncated(0.2 * H);
+        const int r = std::min(Truncated(0.25 * (W - v)), Truncated(0.4 * H));
+        const int top = R.top + H / 2 - r;
+        const int firstRight = R.left + W / 2 - v / 2;
+        const CRect first(firstRight - 2 * r, top, firstRight, top + 2 * r);
+        const int secondLeft = R.left + W / 2 + v / 2;
+        const CRect second(secondLeft, top, secondLeft + 2 * r, top + 2 * r);
+        m_dc->Ellipse(&first);
+        m_dc->Ellipse(&second);
+        CRect mark = cell->indicatorState == 2 ? first : second;
+        mark.DeflateRect(inset, inset);
+        if (cell->indicatorState == 2)
+            DrawTick(m_dc, mark);
+        else if (cell->indicatorState == 0)
+            DrawCross(m_dc, mark);
+        return;
+    }
+    const int W = R.Width();
+    const int H = R.Height();
+    const int u = Truncated(0.1 * H);
+    const int r = std::min((W - 2 * u) / 6, Truncated(0.4 * H));
+    const int top = R.top + H / 2 - r;
+    const int centres[3] = {R.left + W / 2 - 2 * r - u, R.left + W / 2, R.left + W / 2 + 2 * r + u};
+    CRect lights[3];
+    for (int i = 0; i < 3; ++i) {
+        lights[i].SetRect(centres[i] - r, top, centres[i] + r, top + 2 * r);
+        m_dc->Ellipse(&lights[i]);
+    }
+    const int state = cell->indicatorState;
+    if (state >= 0 && state <= 2) {
+        CRect mark = lights[2 - state];
+        mark.DeflateRect(inset, inset);
+        if (state == 2)
+            DrawTick(m_dc, mark);
+        else
+            DrawCross(m_dc, mark);
+    }
+}
+
+void CReportGrid::DrawCellText(const SCellInfo* cell, CRect D, const CRect& T, int a, bool charByChar)
+{
+    const int format = cell->textFormat;
+    const int h = T.Height();
+    if (cell->kind == REPORT_CELL_NUMBER_BOX) {
+        const int s = m_numberBoxSize;
+        CRect box;
+        if (m_numberBoxAboveText) {
+            box.top = D.top - Truncated(0.5 * h - 0.25 * D.Height());
+            if (box.top > D.top)
+                box.top -= 1;
+            box.bottom = box.top + h;
+            box.left = D.right - Truncated(0.5 * D.Width() + 0.5 * s);
+            box.right = box.left + s;
+            D.top += Truncated(0.5 * D.Height());
+        } else {
+            box.SetRect(D.left, D.top, D.left + s, D.top + h);
+            D.left += m_numberBoxColumnWidth;
+        }
+        DrawNumberBox(box, cell);
+    }
+    if (cell->maxChars >= 1) {
+        m_dc->DrawText(cell->text.Left(cell->maxChars), &D, static_cast<UINT>(format) | DT_END_ELLIPSIS);
+    } else if (charByChar) {
+        DrawTextCharByChar(m_dc, cell->text, D, TRUE);
+    } else if (T.Width() < D.Width() + a || m_drawUnfittingText) {
+        m_dc->DrawText(cell->text, &D, static_cast<UINT>(format));
+    }
+    if (cell->kind == REPORT_CELL_TEXT_DOT) {
+        CBrush black(RGB(0, 0, 0));
+        CBrush* oldBrush = m_dc->SelectObject(&black);
+        const int top = D.top + Truncated(0.5 * D.Height()) - Truncated(0.5 * a);
+        m_dc->Ellipse(D.right - a, top, D.right, top + a);
+        m_dc->SelectObject(oldBrush);
+    }
+}
+
+void CReportGrid::DrawCell(int row, int column)
+{
+    if (!m_dc)
+        return;
+    const SCellInfo* own = GetCell(row, column);
+    if (!own)
+        return;
+    if (!m_spansDrawnWhole && (own->spanFlags & (REPORT_SPAN_UP | REPORT_SPAN_LEFT)))
+        return;
+    int originRow = row;
+    int originColumn = column;
+    GetSpanOrigin(originRow, originColumn);
+    SCellInfo* cell = GetCell(originRow, originColumn);
+    if (!cell || cell->hidden)
+        return;
+    CRect R;
+    GetCellRect(&R, row, column, TRUE);
+
+    const int oldMode = m_dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldBack = m_dc->GetBkColor();
+    DrawCellBackground(cell, R);
+
+    CFont* font = CellFont(cell);
+    if ((cell->styleFlags & REPORT_STYLE_BOLD) && m_boldFont && m_previewBoldEnabled && m_normalFont &&
+        DrawsApartFromMeasuring())
+        font = m_previewBoldFont ? m_previewBoldFont.get() : m_normalFont;
+    CReportFontScope fontScope(m_dc, font);
+    const int a = SelectedAverageCharWidth(m_dc);
+    const COLORREF oldText = m_monochrome ? 0 : m_dc->SetTextColor(cell->textColour);
+
+    // The text's extent.
+    const int format = cell->textFormat;
+    const bool charByChar = m_drawCharByChar && cell->charByChar;
+    CRect T(0, 0, 0, 0);
+    if (charByChar) {
+        T = R;
+        T.bottom = T.top + DrawTextCharByChar(m_dc, cell->text, R, FALSE);
+    } else if (format & DT_WORDBREAK) {
+        T = R;
+        m_dc->DrawText(cell->text, &T, DT_CALCRECT | DT_WORDBREAK);
+    } else {
+        m_dc->DrawText(cell->text, &T, DT_CALCRECT);
+    }
+    const CRect D = PlaceCellText(row, column, cell, R, T, a);
 
     const int inset = Truncated(0.15 * R.Height());
     switch (cell->kind) {
@@ -404,85 +497,15 @@ void CReportGrid::DrawCell(int row, int column)
                              FALSE, 0, nullptr, SRCCOPY);
         }
         break;
-    case REPORT_CELL_TWO_LIGHTS: {
-        const int W = R.Width();
-        const int H = R.Height();
-        const int v = Truncated(0.2 * H);
-        const int r = std::min(Truncated(0.25 * (W - v)), Truncated(0.4 * H));
-        const int top = R.top + H / 2 - r;
-        const int firstRight = R.left + W / 2 - v / 2;
-        const CRect first(firstRight - 2 * r, top, firstRight, top + 2 * r);
-        const int secondLeft = R.left + W / 2 + v / 2;
-        const CRect second(secondLeft, top, secondLeft + 2 * r, top + 2 * r);
-        m_dc->Ellipse(&first);
-        m_dc->Ellipse(&second);
-        CRect mark = cell->indicatorState == 2 ? first : second;
-        mark.DeflateRect(inset, inset);
-        if (cell->indicatorState == 2)
-            DrawTick(m_dc, mark);
-        else if (cell->indicatorState == 0)
-            DrawCross(m_dc, mark);
+    case REPORT_CELL_TWO_LIGHTS:
+    case REPORT_CELL_THREE_LIGHTS:
+        DrawCellLights(cell, R, inset);
         break;
-    }
-    case REPORT_CELL_THREE_LIGHTS: {
-        const int W = R.Width();
-        const int H = R.Height();
-        const int u = Truncated(0.1 * H);
-        const int r = std::min((W - 2 * u) / 6, Truncated(0.4 * H));
-        const int top = R.top + H / 2 - r;
-        const int centres[3] = {R.left + W / 2 - 2 * r - u, R.left + W / 2, R.left + W / 2 + 2 * r + u};
-        CRect lights[3];
-        for (int i = 0; i < 3; ++i) {
-            lights[i].SetRect(centres[i] - r, top, centres[i] + r, top + 2 * r);
-            m_dc->Ellipse(&lights[i]);
-        }
-        const int state = cell->indicatorState;
-        if (state >= 0 && state <= 2) {
-            CRect mark = lights[2 - state];
-            mark.DeflateRect(inset, inset);
-            if (state == 2)
-                DrawTick(m_dc, mark);
-            else
-                DrawCross(m_dc, mark);
-        }
-        break;
-    }
     case REPORT_CELL_NUMBER_BOX:
     case REPORT_CELL_TEXT:
-    case REPORT_CELL_TEXT_DOT: {
-        if (cell->kind == REPORT_CELL_NUMBER_BOX) {
-            const int s = m_numberBoxSize;
-            CRect box;
-            if (m_numberBoxAboveText) {
-                box.top = D.top - Truncated(0.5 * h - 0.25 * D.Height());
-                if (box.top > D.top)
-                    box.top -= 1;
-                box.bottom = box.top + h;
-                box.left = D.right - Truncated(0.5 * D.Width() + 0.5 * s);
-                box.right = box.left + s;
-                D.top += Truncated(0.5 * D.Height());
-            } else {
-                box.SetRect(D.left, D.top, D.left + s, D.top + h);
-                D.left += m_numberBoxColumnWidth;
-            }
-            DrawNumberBox(box, cell);
-        }
-        if (cell->maxChars >= 1) {
-            m_dc->DrawText(cell->text.Left(cell->maxChars), &D, static_cast<UINT>(format) | DT_END_ELLIPSIS);
-        } else if (charByChar) {
-            DrawTextCharByChar(m_dc, cell->text, D, TRUE);
-        } else if (T.Width() < D.Width() + a || m_drawUnfittingText) {
-            m_dc->DrawText(cell->text, &D, static_cast<UINT>(format));
-        }
-        if (cell->kind == REPORT_CELL_TEXT_DOT) {
-            CBrush black(RGB(0, 0, 0));
-            CBrush* oldBrush = m_dc->SelectObject(&black);
-            const int top = D.top + Truncated(0.5 * D.Height()) - Truncated(0.5 * a);
-            m_dc->Ellipse(D.right - a, top, D.right, top + a);
-            m_dc->SelectObject(oldBrush);
-        }
+    case REPORT_CELL_TEXT_DOT:
+        DrawCellText(cell, D, T, a, charByChar);
         break;
-    }
     default:
         break;
     }

@@ -1794,6 +1794,20 @@ private:
     const CVekfile* SetBase() const;
 
     void LoadBody(CArchive& ar, unsigned schema);
+    // The steps of LoadBody, in the order of the stored rows.
+    void LoadRecordsAndMemos(CArchive& ar, CStructuredStorage* storage);
+    void LoadDetailsAndProcessFile(CArchive& ar, CStructuredStorage* storage, unsigned schema);
+    void LoadZoomsOverlaysAndCalculations(CArchive& ar, CStructuredStorage* storage);
+    // Returns the old furnace flag (schema 7 and later), which decides the
+    // run type of files before schema 19.
+    int LoadOverlayModeAndSource(CArchive& ar, CStructuredStorage* storage, unsigned schema);
+    void LoadBackupsAuditTrailAndRunType(CArchive& ar, CStructuredStorage* storage, unsigned schema,
+                                         int oldFurnaceFlag);
+    void LoadReferenceVersionAndTelemetryFlags(CArchive& ar, CStructuredStorage* storage, unsigned schema);
+    void LoadRunFlagsAndLoggerRecords(CArchive& ar, CStructuredStorage* storage, unsigned schema);
+    void LoadAxisAndTelemetry(CArchive& ar, CStructuredStorage* storage, unsigned schema);
+    void LoadNotesPointsAndWaveLayout(CArchive& ar, CStructuredStorage* storage, unsigned schema);
+    void LoadReportImages(CArchive& ar, CStructuredStorage* storage, unsigned schema);
     int m_bSavedByOldVersion = 0;
 
     // Extents.

@@ -259,9 +259,24 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
     if (!ar.IsLoading())
         AfxThrowArchiveException(CArchiveException::writeOnly);
     CStructuredStorage* storage = CModelStorage::StorageOf(ar);
+    LoadRecordsAndMemos(ar, storage);
+    LoadDetailsAndProcessFile(ar, storage, schema);
+    LoadZoomsOverlaysAndCalculations(ar, storage);
+    if (schema >= 3) {
+        const int oldFurnaceFlag = LoadOverlayModeAndSource(ar, storage, schema);
+        LoadBackupsAuditTrailAndRunType(ar, storage, schema, oldFurnaceFlag);
+        LoadReferenceVersionAndTelemetryFlags(ar, storage, schema);
+        LoadRunFlagsAndLoggerRecords(ar, storage, schema);
+    }
+    LoadAxisAndTelemetry(ar, storage, schema);
+    LoadNotesPointsAndWaveLayout(ar, storage, schema);
+    LoadReportImages(ar, storage, schema);
+}
+
+void CVekfile::LoadRecordsAndMemos(CArchive& ar, CStructuredStorage* storage)
+{
     const unsigned mask = m_nLoadMask;
     char name[48];
-
     // Rows 1-4.
     ar >> m_bIsOverlay;
     {
@@ -290,7 +305,11 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
         if (count > 0 && (mask & loadAlarms))
             LoadRecord(storage, Rec::Alarms, count);
     }
+}
 
+void CVekfile::LoadDetailsAndProcessFile(CArchive& ar, CStructuredStorage* storage, unsigned schema)
+{
+    const unsigned mask = m_nLoadMask;
     // Rows 5-13.
     ar >> m_strOperator >> m_strNotes >> m_dtDownload >> m_dtStart >> m_strFilename >> m_tempLoggerInternal >>
         m_strLogger;
@@ -331,7 +350,12 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
         if (flag != 0 && (mask & loadResetParameters))
             LoadRecord(storage, Rec::ResetParameters, 1);
     }
+}
 
+void CVekfile::LoadZoomsOverlaysAndCalculations(CArchive& ar, CStructuredStorage* storage)
+{
+    const unsigned mask = m_nLoadMask;
+    char name[48];
     // Rows 17-19: zooms.
     m_zoomUser.Serialize(ar);
     m_zoomFull.Serialize(ar);
@@ -373,285 +397,305 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
         if (flag != 0 && (mask & loadCalibrationDetails))
             LoadRecord(storage, Rec::CalibrationDetails, 1);
     }
+}
 
+int CVekfile::LoadOverlayModeAndSource(CArchive& ar, CStructuredStorage* storage, unsigned schema)
+{
+    const unsigned mask = m_nLoadMask;
     int oldFurnaceFlag = 0;
-    if (schema >= 3) {
-        // Rows 23-33.
-        ar >> m_nOverlayMode;
-        {
-            const int count = ReadCount(ar);
-            m_abOverlayVisible.assign(static_cast<std::size_t>(count), 0);
-            for (int i = 0; i < count; ++i)
-                ar >> m_abOverlayVisible[static_cast<std::size_t>(i)];
+    // Rows 23-33.
+    ar >> m_nOverlayMode;
+    {
+        const int count = ReadCount(ar);
+        m_abOverlayVisible.assign(static_cast<std::size_t>(count), 0);
+        for (int i = 0; i < count; ++i)
+            ar >> m_abOverlayVisible[static_cast<std::size_t>(i)];
+    }
+    if (schema == 3) {
+        CLineSpeed discarded;
+        discarded.Serialize(ar);
+    }
+    if (schema >= 4) {
+        const int flag = ReadFlag(ar);
+        if (flag != 0) {
+            ClearRecord(Rec::OverlayParameters);
+            LoadRecord(storage, Rec::OverlayParameters, (mask & loadOverlayParameters) ? 1 : -1);
         }
-        if (schema == 3) {
-            CLineSpeed discarded;
-            discarded.Serialize(ar);
-        }
-        if (schema >= 4) {
-            const int flag = ReadFlag(ar);
-            if (flag != 0) {
-                ClearRecord(Rec::OverlayParameters);
-                LoadRecord(storage, Rec::OverlayParameters, (mask & loadOverlayParameters) ? 1 : -1);
-            }
-        }
-        if (schema >= 5)
-            ar >> m_nStopReason;
-        if (schema >= 6) {
-            ar >> m_nSourceType;
-            // The edit kind decides the source type of merged and adjusted runs.
-            if (m_nSourceType != 2) {
-                if (m_nEditKind == 0)
-                    m_nSourceType = 3;
-                else if (m_nEditKind == 1)
-                    m_nSourceType = 4;
-            }
-        } else if (m_nSourceType != 2) {
+    }
+    if (schema >= 5)
+        ar >> m_nStopReason;
+    if (schema >= 6) {
+        ar >> m_nSourceType;
+        // The edit kind decides the source type of merged and adjusted runs.
+        if (m_nSourceType != 2) {
             if (m_nEditKind == 0)
                 m_nSourceType = 3;
             else if (m_nEditKind == 1)
                 m_nSourceType = 4;
         }
-        if (schema >= 7) {
-            ar >> m_bTelemetry;
-            ar >> oldFurnaceFlag;
-        }
-        if (schema >= 8) {
-            int flag = ReadFlag(ar);
-            ClearRecord(Rec::ProbeCalibrationOffsets);
-            if (flag != 0 && (mask & loadProbeCalibrationOffsets))
-                LoadRecord(storage, Rec::ProbeCalibrationOffsets, 1);
-            flag = ReadFlag(ar);
-            ClearRecord(Rec::LoggerMeasurementOffsets);
-            if (flag != 0 && (mask & loadLoggerMeasurementOffsets))
-                LoadRecord(storage, Rec::LoggerMeasurementOffsets, 1);
-        }
-        if (schema >= 9)
-            ar >> m_strSurveyNotes;
+    } else if (m_nSourceType != 2) {
+        if (m_nEditKind == 0)
+            m_nSourceType = 3;
+        else if (m_nEditKind == 1)
+            m_nSourceType = 4;
+    }
+    if (schema >= 7) {
+        ar >> m_bTelemetry;
+        ar >> oldFurnaceFlag;
+    }
+    if (schema >= 8) {
+        int flag = ReadFlag(ar);
+        ClearRecord(Rec::ProbeCalibrationOffsets);
+        if (flag != 0 && (mask & loadProbeCalibrationOffsets))
+            LoadRecord(storage, Rec::ProbeCalibrationOffsets, 1);
+        flag = ReadFlag(ar);
+        ClearRecord(Rec::LoggerMeasurementOffsets);
+        if (flag != 0 && (mask & loadLoggerMeasurementOffsets))
+            LoadRecord(storage, Rec::LoggerMeasurementOffsets, 1);
+    }
+    if (schema >= 9)
+        ar >> m_strSurveyNotes;
+    return oldFurnaceFlag;
+}
 
-        // Row 34.
-        ClearRecord(Rec::BackupProbeResults);
-        if (schema >= 10) {
-            const int count = ReadCount(ar);
-            if (count > 0 && (mask & loadBackupProbeResults))
-                LoadRecord(storage, Rec::BackupProbeResults, count);
-            m_anSmoothingFactors.assign(static_cast<std::size_t>(count), 0);
-            for (int i = 0; i < count; ++i)
-                ar >> m_anSmoothingFactors[static_cast<std::size_t>(i)];
-        }
+void CVekfile::LoadBackupsAuditTrailAndRunType(CArchive& ar, CStructuredStorage* storage, unsigned schema,
+                                               int oldFurnaceFlag)
+{
+    const unsigned mask = m_nLoadMask;
+    // Row 34.
+    ClearRecord(Rec::BackupProbeResults);
+    if (schema >= 10) {
+        const int count = ReadCount(ar);
+        if (count > 0 && (mask & loadBackupProbeResults))
+            LoadRecord(storage, Rec::BackupProbeResults, count);
+        m_anSmoothingFactors.assign(static_cast<std::size_t>(count), 0);
+        for (int i = 0; i < count; ++i)
+            ar >> m_anSmoothingFactors[static_cast<std::size_t>(i)];
+    }
 
-        // Rows 35-38.
-        if (schema >= 11) {
-            int rounded = 0;
-            ar >> m_nMissedSamples >> rounded >> m_nLongestGapStart >> m_nLongestGap;
-            m_dMissedPercent = static_cast<double>(rounded);
-        }
-        if (schema >= 12)
-            m_astrSourceFiles.Serialize(ar);
+    // Rows 35-38.
+    if (schema >= 11) {
+        int rounded = 0;
+        ar >> m_nMissedSamples >> rounded >> m_nLongestGapStart >> m_nLongestGap;
+        m_dMissedPercent = static_cast<double>(rounded);
+    }
+    if (schema >= 12)
+        m_astrSourceFiles.Serialize(ar);
 
-        // Row 39: the audit trail, whatever the mask.
-        delete m_pAuditTrail;
-        m_pAuditTrail = nullptr;
-        if (schema >= 13) {
-            if (ReadFlag(ar) > 0) {
-                m_pAuditTrail = new CAuditTrail;
-                m_pAuditTrail->Serialize(ar);
-            }
-        }
-
-        // Rows 40-43.
-        if (schema >= 14)
-            ar >> m_nLoggerType;
-        else
-            m_nLoggerType = 13;
-        if (schema >= 15) {
-            ar >> m_dtCorrection >> m_strCorrection;
-        } else {
-            const COleDateTime::DateTimeStatus status = m_dtCorrection.GetStatus();
-            m_dtCorrection = COleDateTime();
-            m_dtCorrection.SetStatus(status);
-            m_strCorrection.Empty();
-        }
-        if (schema >= 16)
-            ar >> m_strCompany >> m_strSite;
-        if (schema >= 17)
-            ar >> m_bHasExtraResults;
-        else
-            m_bHasExtraResults = 0;
-
-        // Rows 44-45: furnace-survey details and the run type.
-        if (schema >= 18) {
-            const int flag = ReadFlag(ar);
-            if (flag != 0 && (mask & loadFurnaceSurveyDetails))
-                LoadRecord(storage, Rec::FurnaceSurveyDetails, 1);
-        }
-        if (schema >= 19) {
-            ar >> m_nRunType;
-            if (m_nRunType >= 12 || m_nRunType < 0)
-                m_nRunType = 0;
-        } else {
-            m_nRunType = oldFurnaceFlag != 0 ? 1 : 0;
-            if (m_nRunType == 1 && schema < 18) {
-                ClearRecord(Rec::FurnaceSurveyDetails);
-                LoadRecord(storage, Rec::FurnaceSurveyDetails, -1);
-            }
-        }
-
-        // Rows 46-51.
-        if (schema >= 20)
-            ar >> m_nReferenceProbe;
-        else
-            m_nReferenceProbe = 0;
-        if (schema >= 21) {
-            WORD extra = 0, last = 0;
-            ar >> extra >> last;
-            m_wLastErrorExtra = extra;
-            m_wLastError = last;
-        } else {
-            m_wLastErrorExtra = 0;
-            m_wLastError = 0;
-        }
-        if (schema >= 22)
-            ar >> m_dMissedPercent;
-        if (schema >= 23)
-            ar >> m_nSpeedProbeDistance;
-        else
-            m_nSpeedProbeDistance = 100;
-        if (schema >= 24)
-            ar >> m_tProcessEnd;
-        else
-            m_tProcessEnd = CMilliseconds();
-        if (schema >= 25)
-            ar >> m_strReportTitle;
-        else
-            m_strReportTitle.Empty();
-
-        // Row 52: version info.
-        delete m_pVersionInfo;
-        m_pVersionInfo = new CVersionInfo;
-        bool versionLoaded = false;
-        if (schema >= 26 && (mask & loadVersionInfo) && storage)
-            versionLoaded = CModelStorage::SerializeChild(storage, "VersionInfo", m_pVersionInfo);
-        m_bSavedByOldVersion = 1;
-        if (versionLoaded) {
-            const int major = m_pVersionInfo->m_nFirstMajor;
-            const int minor = m_pVersionInfo->m_nFirstMinor;
-            // A first save not known (-1) is a record of this program made
-            // without a save that stamps it (a curve, a run inside another
-            // document): not an old version, or the first reload would mark it.
-            if (major > 3 || (major == 3 && minor > 208) || major == -1)
-                m_bSavedByOldVersion = 0;
-        }
-
-        // Row 53: the notes picture.
-        ClearNotesImage();
-        if (schema >= 27) {
-            const int flag = ReadFlag(ar);
-            if (flag != 0 && (mask & loadNotesImage) && storage)
-                m_pNotesImage = CModelStorage::ReadPicture(storage, "VekfileNotesImage");
-        }
-
-        // Rows 54-59.
-        if (schema >= 28) {
-            WORD tx = 0;
-            ar >> tx;
-            m_wTelemetryTx = tx;
-        }
-        if (schema >= 29)
-            ar >> m_bShowBaseRun;
-        if (schema >= 30)
-            ar >> m_bMultiLogger;
-        if (schema >= 31) {
-            const int count = ReadCount(ar);
-            ClearRecord(Rec::DerivedProbeParameters);
-            if (count > 0 && (mask & loadDerivedProbeParameters))
-                LoadRecord(storage, Rec::DerivedProbeParameters, count);
-        }
-        if (schema >= 32)
-            ar >> m_tempLogged1 >> m_nLogged1a >> m_nLogged1b >> m_dtLogged1 >> m_tempLogged2 >> m_nLogged2a >>
-                m_nLogged2b >> m_tempLogged3;
-        if (schema >= 33)
-            ar >> m_bDetailsLocked;
-
-        // Row 60 and the run-flag fix-ups.
-        if (schema >= 34)
-            ar >> m_dwRunFlags;
-        else
-            m_dwRunFlags = 0;
-        if (m_nRunType == 2 && schema <= 37 && !(m_dwRunFlags & 0x1u))
-            m_dwRunFlags |= 0x2u;
-        if (m_bSavedByOldVersion)
-            m_dwRunFlags |= 0x4u;
-
-        // Rows 61-65.
-        ClearRecord(Rec::LoggerStatistics);
-        if (schema >= 35) {
-            const int flag = ReadFlag(ar);
-            if (flag != 0 && (mask & loadLoggerStatistics))
-                LoadRecord(storage, Rec::LoggerStatistics, 1);
-        }
-        if (schema >= 36)
-            ar >> m_nRunStatus;
-        else
-            m_nRunStatus = 2;
-        if (schema >= 37)
-            ar >> m_bRoundValues;
-        else
-            m_bRoundValues = 0;
-        if (schema >= 38)
-            ar >> m_nOrdinaryChannels;
-        else
-            m_nOrdinaryChannels = 0;
-        if (schema >= 39)
-            ar >> m_bOffsetProbeNumbers;
-        else
-            m_bOffsetProbeNumbers = 0;
-
-        // Row 66: extra probe results.
-        ClearRecord(Rec::ExtraProbeResults);
-        if (schema >= 40) {
-            ar >> m_bShowExtraProbe7;
-            const int count = ReadCount(ar);
-            if (count > 0 && (mask & loadExtraProbeResults))
-                LoadRecord(storage, Rec::ExtraProbeResults, count);
-        }
-
-        // Rows 67-68.
-        if (schema >= 41)
-            ar >> m_strNotesImageName;
-        if (schema >= 42) {
-            const int count = ReadCount(ar);
-            ClearRecord(Rec::SlopeMarkers);
-            // The list always takes the stored size; members are read only
-            // for a base run under the mask.
-            LoadRecord(storage, Rec::SlopeMarkers,
-                       (count > 0 && !m_bIsOverlay && (mask & loadSlopeMarkers)) ? count : -count);
-        }
-
-        // Row 69.
-        ClearRecord(Rec::LoggerPassFail);
-        if (schema >= 43) {
-            const int flag = ReadFlag(ar);
-            if (flag != 0 && (mask & loadLoggerPassFail))
-                LoadRecord(storage, Rec::LoggerPassFail, 1);
-        }
-
-        // Row 70.
-        ClearRecord(Rec::CalCertInfo);
-        if (schema >= 44) {
-            const int count = ReadCount(ar);
-            LoadRecord(storage, Rec::CalCertInfo, (count > 0 && (mask & loadCalCertInfo)) ? count : -count);
-        }
-
-        // Row 71.
-        if (schema >= 45) {
-            const int count = ReadCount(ar);
-            ClearRecord(Rec::Alerts);
-            if (count > 0 && (mask & loadAlerts))
-                LoadRecord(storage, Rec::Alerts, count);
+    // Row 39: the audit trail, whatever the mask.
+    delete m_pAuditTrail;
+    m_pAuditTrail = nullptr;
+    if (schema >= 13) {
+        if (ReadFlag(ar) > 0) {
+            m_pAuditTrail = new CAuditTrail;
+            m_pAuditTrail->Serialize(ar);
         }
     }
 
+    // Rows 40-43.
+    if (schema >= 14)
+        ar >> m_nLoggerType;
+    else
+        m_nLoggerType = 13;
+    if (schema >= 15) {
+        ar >> m_dtCorrection >> m_strCorrection;
+    } else {
+        const COleDateTime::DateTimeStatus status = m_dtCorrection.GetStatus();
+        m_dtCorrection = COleDateTime();
+        m_dtCorrection.SetStatus(status);
+        m_strCorrection.Empty();
+    }
+    if (schema >= 16)
+        ar >> m_strCompany >> m_strSite;
+    if (schema >= 17)
+        ar >> m_bHasExtraResults;
+    else
+        m_bHasExtraResults = 0;
+
+    // Rows 44-45: furnace-survey details and the run type.
+    if (schema >= 18) {
+        const int flag = ReadFlag(ar);
+        if (flag != 0 && (mask & loadFurnaceSurveyDetails))
+            LoadRecord(storage, Rec::FurnaceSurveyDetails, 1);
+    }
+    if (schema >= 19) {
+        ar >> m_nRunType;
+        if (m_nRunType >= 12 || m_nRunType < 0)
+            m_nRunType = 0;
+    } else {
+        m_nRunType = oldFurnaceFlag != 0 ? 1 : 0;
+        if (m_nRunType == 1 && schema < 18) {
+            ClearRecord(Rec::FurnaceSurveyDetails);
+            LoadRecord(storage, Rec::FurnaceSurveyDetails, -1);
+        }
+    }
+}
+
+void CVekfile::LoadReferenceVersionAndTelemetryFlags(CArchive& ar, CStructuredStorage* storage, unsigned schema)
+{
+    const unsigned mask = m_nLoadMask;
+    // Rows 46-51.
+    if (schema >= 20)
+        ar >> m_nReferenceProbe;
+    else
+        m_nReferenceProbe = 0;
+    if (schema >= 21) {
+        WORD extra = 0, last = 0;
+        ar >> extra >> last;
+        m_wLastErrorExtra = extra;
+        m_wLastError = last;
+    } else {
+        m_wLastErrorExtra = 0;
+        m_wLastError = 0;
+    }
+    if (schema >= 22)
+        ar >> m_dMissedPercent;
+    if (schema >= 23)
+        ar >> m_nSpeedProbeDistance;
+    else
+        m_nSpeedProbeDistance = 100;
+    if (schema >= 24)
+        ar >> m_tProcessEnd;
+    else
+        m_tProcessEnd = CMilliseconds();
+    if (schema >= 25)
+        ar >> m_strReportTitle;
+    else
+        m_strReportTitle.Empty();
+
+    // Row 52: version info.
+    delete m_pVersionInfo;
+    m_pVersionInfo = new CVersionInfo;
+    bool versionLoaded = false;
+    if (schema >= 26 && (mask & loadVersionInfo) && storage)
+        versionLoaded = CModelStorage::SerializeChild(storage, "VersionInfo", m_pVersionInfo);
+    m_bSavedByOldVersion = 1;
+    if (versionLoaded) {
+        const int major = m_pVersionInfo->m_nFirstMajor;
+        const int minor = m_pVersionInfo->m_nFirstMinor;
+        // A first save not known (-1) is a record of this program made
+        // without a save that stamps it (a curve, a run inside another
+        // document): not an old version, or the first reload would mark it.
+        if (major > 3 || (major == 3 && minor > 208) || major == -1)
+            m_bSavedByOldVersion = 0;
+    }
+
+    // Row 53: the notes picture.
+    ClearNotesImage();
+    if (schema >= 27) {
+        const int flag = ReadFlag(ar);
+        if (flag != 0 && (mask & loadNotesImage) && storage)
+            m_pNotesImage = CModelStorage::ReadPicture(storage, "VekfileNotesImage");
+    }
+
+    // Rows 54-59.
+    if (schema >= 28) {
+        WORD tx = 0;
+        ar >> tx;
+        m_wTelemetryTx = tx;
+    }
+    if (schema >= 29)
+        ar >> m_bShowBaseRun;
+    if (schema >= 30)
+        ar >> m_bMultiLogger;
+    if (schema >= 31) {
+        const int count = ReadCount(ar);
+        ClearRecord(Rec::DerivedProbeParameters);
+        if (count > 0 && (mask & loadDerivedProbeParameters))
+            LoadRecord(storage, Rec::DerivedProbeParameters, count);
+    }
+    if (schema >= 32)
+        ar >> m_tempLogged1 >> m_nLogged1a >> m_nLogged1b >> m_dtLogged1 >> m_tempLogged2 >> m_nLogged2a >>
+            m_nLogged2b >> m_tempLogged3;
+    if (schema >= 33)
+        ar >> m_bDetailsLocked;
+}
+
+void CVekfile::LoadRunFlagsAndLoggerRecords(CArchive& ar, CStructuredStorage* storage, unsigned schema)
+{
+    const unsigned mask = m_nLoadMask;
+    // Row 60 and the run-flag fix-ups.
+    if (schema >= 34)
+        ar >> m_dwRunFlags;
+    else
+        m_dwRunFlags = 0;
+    if (m_nRunType == 2 && schema <= 37 && !(m_dwRunFlags & 0x1u))
+        m_dwRunFlags |= 0x2u;
+    if (m_bSavedByOldVersion)
+        m_dwRunFlags |= 0x4u;
+
+    // Rows 61-65.
+    ClearRecord(Rec::LoggerStatistics);
+    if (schema >= 35) {
+        const int flag = ReadFlag(ar);
+        if (flag != 0 && (mask & loadLoggerStatistics))
+            LoadRecord(storage, Rec::LoggerStatistics, 1);
+    }
+    if (schema >= 36)
+        ar >> m_nRunStatus;
+    else
+        m_nRunStatus = 2;
+    if (schema >= 37)
+        ar >> m_bRoundValues;
+    else
+        m_bRoundValues = 0;
+    if (schema >= 38)
+        ar >> m_nOrdinaryChannels;
+    else
+        m_nOrdinaryChannels = 0;
+    if (schema >= 39)
+        ar >> m_bOffsetProbeNumbers;
+    else
+        m_bOffsetProbeNumbers = 0;
+
+    // Row 66: extra probe results.
+    ClearRecord(Rec::ExtraProbeResults);
+    if (schema >= 40) {
+        ar >> m_bShowExtraProbe7;
+        const int count = ReadCount(ar);
+        if (count > 0 && (mask & loadExtraProbeResults))
+            LoadRecord(storage, Rec::ExtraProbeResults, count);
+    }
+
+    // Rows 67-68.
+    if (schema >= 41)
+        ar >> m_strNotesImageName;
+    if (schema >= 42) {
+        const int count = ReadCount(ar);
+        ClearRecord(Rec::SlopeMarkers);
+        // The list always takes the stored size; members are read only
+        // for a base run under the mask.
+        LoadRecord(storage, Rec::SlopeMarkers,
+                   (count > 0 && !m_bIsOverlay && (mask & loadSlopeMarkers)) ? count : -count);
+    }
+
+    // Row 69.
+    ClearRecord(Rec::LoggerPassFail);
+    if (schema >= 43) {
+        const int flag = ReadFlag(ar);
+        if (flag != 0 && (mask & loadLoggerPassFail))
+            LoadRecord(storage, Rec::LoggerPassFail, 1);
+    }
+
+    // Row 70.
+    ClearRecord(Rec::CalCertInfo);
+    if (schema >= 44) {
+        const int count = ReadCount(ar);
+        LoadRecord(storage, Rec::CalCertInfo, (count > 0 && (mask & loadCalCertInfo)) ? count : -count);
+    }
+
+    // Row 71.
+    if (schema >= 45) {
+        const int count = ReadCount(ar);
+        ClearRecord(Rec::Alerts);
+        if (count > 0 && (mask & loadAlerts))
+            LoadRecord(storage, Rec::Alerts, count);
+    }
+}
+
+void CVekfile::LoadAxisAndTelemetry(CArchive& ar, CStructuredStorage* storage, unsigned schema)
+{
+    const unsigned mask = m_nLoadMask;
     // Rows 72-76, for every schema.
     ClearRecord(Rec::TelemetryParameters);
     m_anTelemetryRx.clear();
@@ -685,7 +729,11 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
             m_anTelemetryRx.push_back(rx);
         }
     }
+}
 
+void CVekfile::LoadNotesPointsAndWaveLayout(CArchive& ar, CStructuredStorage* storage, unsigned schema)
+{
+    const unsigned mask = m_nLoadMask;
     // Rows 77-78.
     if (schema >= 52) {
         ClearValueLists();
@@ -728,7 +776,12 @@ void CVekfile::LoadBody(CArchive& ar, unsigned schema)
     }
     if (schema >= 56 && (mask & loadConfigBytes) && storage)
         CModelStorage::SerializeChild(storage, "Vek21ConfigBytesArray", &m_configBytes);
+}
 
+void CVekfile::LoadReportImages(CArchive& ar, CStructuredStorage* storage, unsigned schema)
+{
+    const unsigned mask = m_nLoadMask;
+    char name[48];
     // Row 82: the report pictures (the count only under the mask).
     if (schema >= 57 && (mask & loadReportImages)) {
         ClearReportImages();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,12 +17,24 @@ IMPLEMENT_DYNAMIC(CKnownComponents, CObject)
 
 namespace
 {
-// Reads the whole file shared for reading; false when it cannot be opened.
-bool ReadKnownComponentsText(const char* path, std::string& text)
+// Puts the exception's message into reason (when asked for).
+void KeepKnownComponentsReason(const CException& e, CString* reason)
+{
+    if (reason)
+        *reason = e.GetErrorMessage();
+}
+
+// Reads the whole file shared for reading; false when it cannot be opened
+// or read, with the reason.
+bool ReadKnownComponentsText(const char* path, std::string& text, CString* reason)
 {
     CFile file;
-    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+    CFileException error(CFileException::badPath);
+    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error))
+    {
+        KeepKnownComponentsReason(error, reason);
         return false;
+    }
     try
     {
         char buffer[4096];
@@ -31,6 +44,7 @@ bool ReadKnownComponentsText(const char* path, std::string& text)
     }
     catch (CFileException* e)
     {
+        KeepKnownComponentsReason(*e, reason);
         e->Delete();
         return false;
     }
@@ -88,11 +102,11 @@ std::string QuotedPartNumber(const std::string& name)
 }
 }  // namespace
 
-void CKnownComponents::Load(const char* path)
+bool CKnownComponents::Load(const char* path, CString* reason)
 {
     std::string text;
-    if (!ReadKnownComponentsText(path, text))
-        return;
+    if (!ReadKnownComponentsText(path, text, reason))
+        return false;
     m_components.clear();
     std::size_t start = 0;
     while (start < text.size())
@@ -127,12 +141,13 @@ void CKnownComponents::Load(const char* path)
             std::make_unique<CBasicComponent>(CString(partNumber), height, static_cast<int>(materialClass)));
     }
     Sort();
+    return true;
 }
 
-void CKnownComponents::Save(const char* path) const
+bool CKnownComponents::Save(const char* path, CString* reason) const
 {
     if (m_components.empty() || !path || !*path)
-        return;
+        return true;
     std::string text;
     char numbers[128];
     for (const auto& component : m_components)
@@ -147,19 +162,29 @@ void CKnownComponents::Save(const char* path) const
     try
     {
         CFile file;
-        if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-            return;
+        CFileException error;
+        if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+        {
+            KeepKnownComponentsReason(error, reason);
+            return false;
+        }
         file.Write(text.data(), static_cast<UINT>(text.size()));
         file.Close();
     }
     catch (CFileException* e)
     {
+        KeepKnownComponentsReason(*e, reason);
         e->Delete();
         std::remove(temporary.c_str());
-        return;
+        return false;
     }
     if (std::rename(temporary.c_str(), path) != 0)
+    {
+        KeepKnownComponentsReason(CFileException(CFileException::OsErrorToException(errno), errno, path), reason);
         std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 int CKnownComponents::CompareNames(const CBasicComponent& a, const CBasicComponent& b)

@@ -51,10 +51,12 @@ public:
     ~CKnownComponents() override = default;
 
     // Replaces the list by the file's lines (malformed ones skipped) and
-    // sorts it; a file that cannot be opened leaves the list as it was.
-    void Load(const char* path);
-    // Writes the list; an empty list leaves the file alone.
-    void Save(const char* path) const;
+    // sorts it; a file that cannot be opened or read leaves the list as it
+    // was and gives false with the reason (the file error's message).
+    bool Load(const char* path, CString* reason = nullptr);
+    // Writes the list; an empty list leaves the file alone (true). False
+    // with the reason when the file could not be written (the old one kept).
+    bool Save(const char* path, CString* reason = nullptr) const;
     // The entry of the part number; NULL when the sorted walk passes it.
     CBasicComponent* Find(const CString& partNumber) const;
     // Sets height and class of every library definition whose part number

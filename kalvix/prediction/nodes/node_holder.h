@@ -24,6 +24,7 @@
 #include "kalvix/prediction/nodes/bitmap_buffer.h"
 #include "kalvix/prediction/nodes/logical_node.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -127,7 +128,7 @@ public:
     BOOL GetHeatCapacityTerms(CPcb* board, int row, int column, const CLogicalNode* explicitNode, int perArea,
                               std::vector<SHeatCapacityTerm>& terms) const;
     static double EvaluateHeatCapacity(const std::vector<SHeatCapacityTerm>& terms, const CDegreesC& t);
-    CLogicalNode* MakeExplicitNode(CPcb* board, int row, int column) const;
+    std::unique_ptr<CLogicalNode> MakeExplicitNode(CPcb* board, int row, int column) const;
     double GetMinimumArealMass(CPcb* board) const;
     double GetMaximumArealMass(CPcb* board) const;
 

@@ -291,7 +291,7 @@ double CNodeHolder::GetExplicitHeatCapacity(CPcb* board, const CLogicalNode* nod
     return node ? GetHeatCapacity(board, 0, 0, t, node, 0) : 0.0;
 }
 
-CLogicalNode* CNodeHolder::MakeExplicitNode(CPcb* board, int row, int column) const
+std::unique_ptr<CLogicalNode> CNodeHolder::MakeExplicitNode(CPcb* board, int row, int column) const
 {
     const CLogicalNode* node = GetNode(row, column);
     if (!node || !board || board->HasComponentData() == 0)
@@ -350,7 +350,7 @@ CLogicalNode* CNodeHolder::MakeExplicitNode(CPcb* board, int row, int column) co
     double q = 0.75;
     if (cellArea > footprint)
         q = q * footprint / cellArea;
-    auto* made = new CLogicalNode;
+    auto made = std::make_unique<CLogicalNode>();
     made->SetPlanArea(2 * cellArea);
     made->SetSurfaceArea(2 * cellArea);
     made->SetEmissivity((1 - 0.5 * q) * e0 + 0.5 * q * ec);

@@ -75,7 +75,10 @@ public:
     virtual CRecipe* CreateDefaultRecipe() const;
     virtual BOOL CreateSensor();
     virtual CProduct* CreateArtefactProduct() const;
-    std::vector<CRecipe*>* CreateCharacterisationRecipes(const CRecipe* recipe) const;
+    // The three recipes of a characterisation: the recipe, then every other
+    // heated inner zone raised by the margin, then every one raised. None
+    // without inner zones or when a zone cannot be read.
+    std::vector<std::unique_ptr<CRecipe>> CreateCharacterisationRecipes(const CRecipe* recipe) const;
     // Programs a logger for an artefact run: probes enabled (only the first
     // three with firstThreeOnly), the artefact sample interval (one list per
     // probe with onePerProbe) and a clock trigger one minute from now.

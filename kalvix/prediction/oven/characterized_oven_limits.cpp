@@ -131,11 +131,13 @@ CRecipe* CCharacterizedOven::CreateDefaultRecipe() const
     return recipe;
 }
 
-std::vector<CRecipe*>* CCharacterizedOven::CreateCharacterisationRecipes(const CRecipe* recipe) const
+std::vector<std::unique_ptr<CRecipe>> CCharacterizedOven::CreateCharacterisationRecipes(const CRecipe* recipe) const
 {
+    std::vector<std::unique_ptr<CRecipe>> recipes;
     if (!recipe || InnerZoneCount() == 0)
-        return nullptr;
-    auto* recipes = new std::vector<CRecipe*>{recipe->Clone(), recipe->Clone(), recipe->Clone()};
+        return recipes;
+    for (int i = 0; i < 3; ++i)
+        recipes.emplace_back(recipe->Clone());
     const double margin = m_temperatureMargin.GetCelsius();
     int heated = 0;
     for (int z = 1; z <= InnerZoneCount(); ++z)
@@ -145,17 +147,12 @@ std::vector<CRecipe*>* CCharacterizedOven::CreateCharacterisationRecipes(const C
         CDegreesC a;
         CDegreesC b;
         if (!recipe->GetOvenSettings().GetZoneTemperatures(z, a, b))
-        {
-            for (CRecipe* made : *recipes)
-                delete made;
-            delete recipes;
-            return nullptr;
-        }
+            return {};
         const CDegreesC raisedA(a.GetCelsius() + margin, 1);
         const CDegreesC raisedB(b.GetCelsius() + margin, 1);
         if (heated % 2 == 0)
-            (*recipes)[1]->GetOvenSettings().SetZoneTemperatures(z, raisedA, raisedB);
-        (*recipes)[2]->GetOvenSettings().SetZoneTemperatures(z, raisedA, raisedB);
+            recipes[1]->GetOvenSettings().SetZoneTemperatures(z, raisedA, raisedB);
+        recipes[2]->GetOvenSettings().SetZoneTemperatures(z, raisedA, raisedB);
         ++heated;
     }
     return recipes;

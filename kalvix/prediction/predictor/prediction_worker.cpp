@@ -27,6 +27,7 @@ SWorkerSlots& Slots()
 void PredictionThreadProc(CPredictor* predictor)
 {
     const BOOL done = predictor->RunSearch();
+    predictor->EndSharingScores();
     CPredictionWindow* window = nullptr;
     {
         SWorkerSlots& slots = Slots();
@@ -71,6 +72,7 @@ bool StartPredictionThread(CPredictionWindow* window, CPredictor* predictor)
     }
     predictor->SetNotifyWindow(window);
     predictor->ClearStopRequest();
+    predictor->BeginSharingScores();
     slots.window = window;
     slots.predictor = predictor;
     slots.running = true;

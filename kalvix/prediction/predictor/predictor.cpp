@@ -8,6 +8,7 @@
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/nodes/logical_node.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/prediction_lock.h"
 #include "kalvix/prediction/predictor/prediction_tolerances.h"
@@ -123,8 +124,6 @@ void CPredictor::DeleteTolerances()
 
 void CPredictor::DeletePredictionNodes()
 {
-    for (CLogicalNode* node : m_predictionNodes)
-        delete node;
     m_predictionNodes.clear();
 }
 
@@ -157,14 +156,53 @@ BOOL CPredictor::RunSearch()
     return FALSE;
 }
 
+void CPredictor::BeginSharingScores()
+{
+    std::vector<double> scores = ResultScores();
+    std::lock_guard<std::mutex> hold(GetPredictionLock());
+    m_sharingScores = true;
+    m_sharedScores = std::move(scores);
+}
+
+void CPredictor::EndSharingScores()
+{
+    std::lock_guard<std::mutex> hold(GetPredictionLock());
+    m_sharingScores = false;
+    m_sharedScores.clear();
+}
+
+std::vector<double> CPredictor::ResultScores() const
+{
+    const std::vector<CRecipe*>& list = m_recipes.empty() ? m_scoredRecipes : m_recipes;
+    std::vector<double> scores;
+    scores.reserve(list.size());
+    for (const CRecipe* recipe : list)
+        if (recipe)
+            scores.push_back(recipe->GetPredictionRating());
+    return scores;
+}
+
+void CPredictor::HandOverScores()
+{
+    // Only the worker changes the flag while it is set, so it reads it
+    // without the lock.
+    if (!m_sharingScores)
+        return;
+    std::vector<double> scores = ResultScores();
+    std::lock_guard<std::mutex> hold(GetPredictionLock());
+    m_sharedScores = std::move(scores);
+}
+
 void CPredictor::NotifyMatchFound(int count)
 {
+    HandOverScores();
     if (m_notifyWindow)
         m_notifyWindow->SendPredictionMessage(PredictionMatchFound, count);
 }
 
 void CPredictor::NotifyStatus(int step)
 {
+    HandOverScores();
     if (m_notifyWindow)
         m_notifyWindow->SendPredictionMessage(PredictionStatus, step);
 }
@@ -242,7 +280,7 @@ CPredictionTolerances* CPredictor::GetPredictionTolerance(int i) const
 
 CLogicalNode* CPredictor::GetPredictionNode(int index) const
 {
-    return index >= 0 && index < GetPredictionNodeCount() ? m_predictionNodes[static_cast<std::size_t>(index)]
+    return index >= 0 && index < GetPredictionNodeCount() ? m_predictionNodes[static_cast<std::size_t>(index)].get()
                                                            : nullptr;
 }
 

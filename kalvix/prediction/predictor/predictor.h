@@ -15,6 +15,8 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class CCharacterizedOven;
@@ -87,6 +89,16 @@ public:
     void RequestStop();
     void ClearStopRequest();
     int IsStopRequested() const;
+
+    // What a search on the worker thread shares with the other threads: the
+    // stop request and the result scores, both under the prediction lock.
+    // While the search runs the worker alone touches the recipe lists and
+    // hands their scores over at each of its messages; CopyRecipeScores then
+    // copies those. StartPredictionThread begins the sharing before the
+    // worker starts; the worker ends it once its search returned, and the
+    // lists are read directly again.
+    void BeginSharingScores();
+    void EndSharingScores();
 
     // The search on the worker thread (prediction_worker.h) and its
     // messages: the four notifications are sent (the worker waits until the
@@ -224,7 +236,7 @@ public:
 
     // Set-points, prediction nodes and small operations
     // (predictor_operations.cpp).
-    static double* ReadSetPoints(const CRecipe* recipe, int* count);
+    static std::unique_ptr<double[]> ReadSetPoints(const CRecipe* recipe, int* count);
     static void WriteSetPoints(CRecipe* recipe, const double* values, int count);
     static bool GetSetPoint(const CRecipe* recipe, int zone, CDegreesC* value);
     static void SetZoneSetPoint(CRecipe* recipe, int zone, const CDegreesC& value);
@@ -240,8 +252,10 @@ public:
     bool IsEasyMode() const { return m_searchMode == 1 || m_searchMode == 2; }
     bool IsZoneStepLimitOn() const;
     static int FindNextNonNegative(const int* values, int count, int* position);
-    static int* MakeIndexRange(int a, int b, int* count);
+    static std::unique_ptr<int[]> MakeIndexRange(int a, int b, int* count);
     static void ChooseStep(double* step, double value, double x, double upper, double reference, double d);
+    // The scores of the results (the result list, else the scored list), at
+    // most max; while a search runs on the worker, those it handed over last.
     int CopyRecipeScores(int max, std::vector<double>* scores) const;
     void ClearOvenTestProfiles();
     void RemoveOvenTestProfile(int index);
@@ -386,6 +400,19 @@ public:
     BOOL GetHeatedZoneRange(int* first, int* last) const;
 
 protected:
+    // The steps of the zone-correction search: the working recipe set to the
+    // ideal profile's zone-end temperatures within the zone limits; the
+    // nodes searched (the average-mass probe's, marked, then the
+    // lightest's); one correction of the zones' set-points towards their
+    // band targets (false when the search cannot go on); a converged recipe
+    // kept with, in the first two passes, its peak and time-above-liquidus
+    // matches.
+    void PrepareCorrectionRecipe(CRecipe* working, const CRecipe& characterisation, const CProbeResult* ideal);
+    std::vector<std::pair<int, int>> CorrectionSearchNodes();
+    bool CorrectZoneSetPoints(const CProbeResult* trace, const CRecipe* characterisation, int pass, int j,
+                              double* values, int count, std::vector<double>& corrections,
+                              std::vector<int>& adjustable, bool* allWithin, bool* converged);
+    void KeepConvergedRecipe(CRecipe* working, const CProbeResult* trace, int pass, int column, int row);
     // An easy prediction of a candidate; none once a stop is requested.
     CVekfile* PredictCandidate(const CRecipe* recipe);
     void ScoreAndFlag(CVekfile* run, CRecipe* recipe, int extraFlag);
@@ -431,6 +458,14 @@ protected:
     CRecipe* m_baseRecipe = nullptr;
     std::vector<double> m_probeFactors;
     int m_stopRequested = 0;
+    // Under the prediction lock: a search on the worker shares its scores,
+    // and the scores it handed over last.
+    bool m_sharingScores = false;
+    std::vector<double> m_sharedScores;
+    // The scores of the result list (else the scored list), on the thread
+    // that owns the lists; handed over under the lock while sharing.
+    std::vector<double> ResultScores() const;
+    void HandOverScores();
     CPredictionWindow* m_notifyWindow = nullptr;
     long long m_simulatedPoints = 0;
     int m_modified = 1;
@@ -444,7 +479,7 @@ protected:
     int m_celsiusUnits = 1;
     int m_metricUnits = 1;
     int m_synchronous = 0;
-    std::vector<CLogicalNode*> m_predictionNodes;
+    std::vector<std::unique_ptr<CLogicalNode>> m_predictionNodes;
     int m_lightestProbe = -1;
     int m_averageProbe = -1;
     int m_heaviestProbe = -1;

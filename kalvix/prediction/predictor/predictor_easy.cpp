@@ -67,6 +67,227 @@ double RoundToTenth(double celsius, bool inCelsius)
     const double f = std::round((celsius * 9 / 5 + 32) * 10) / 10;
     return (f - 32) * 5 / 9;
 }
+
+// The source run with every probe on one segment at the first probe's
+// interval; none when every probe is on one segment already.
+std::unique_ptr<CVekfile> ResampleToOneSegment(const CVekfile& source)
+{
+    bool uniform = true;
+    for (int p = 0; p < source.GetProbeCount() && uniform; ++p)
+        if (const CProbeResult* probe = source.GetProbeResult(p))
+            uniform = probe->GetSampleIntervalCount() <= 1;
+    if (uniform)
+        return nullptr;
+    std::unique_ptr<CVekfile> resampled(CVekfile::CreateIndependentCopy(source));
+    resampled->DeleteOverlays();
+    const CMilliseconds interval = source.GetProbeSampleInterval(0);
+    for (int p = 0; p < resampled->GetProbeCount(); ++p)
+        resampled->GetProbeResult(p)->ResampleAtInterval(interval, 1);
+    return resampled;
+}
+
+// Sample ranges of the zones after the oven entrance at the line speed.
+std::vector<SEasyRange> EasyZoneRanges(const COven& oven, int count, double dtMs, double speed)
+{
+    std::vector<SEasyRange> ranges(static_cast<std::size_t>(count));
+    double length = 0;
+    for (int j = 1; j < count; ++j)
+    {
+        length += oven.GetZone(j)->GetLength().GetMillimeters();
+        SEasyRange& r = ranges[static_cast<std::size_t>(j)];
+        r.last = static_cast<int>(length / (dtMs * speed));
+        r.first = j == 1 ? 0 : ranges[static_cast<std::size_t>(j - 1)].last + 1;
+        if (j > 1 && ranges[static_cast<std::size_t>(j - 1)].last == 0)
+            r.first = 0;
+    }
+    return ranges;
+}
+
+// The first heated zone of the recipe (at least 1; 1 when none is).
+int EasyFirstHeatedZone(const CRecipe& recipe, int count)
+{
+    for (int j = 0; j < count; ++j)
+    {
+        CDegreesC a;
+        CDegreesC b;
+        if (recipe.GetOvenSettings().GetZoneTemperatures(j, a, b) && (a.GetCelsius() > 0 || b.GetCelsius() > 0))
+            return std::max(j, 1);
+    }
+    return 1;
+}
+
+// The air temperature series of the old and the new recipe, one value per
+// sample: each zone's temperature up to its middle (from the first heated
+// zone on), the last zone's to the end. With compensation, where the two
+// recipes step in opposite directions into the next zone, the series ramp
+// from a fifth into the zone to a fifth before its end; those stretches
+// come back in smoothed.
+void BuildEasyAirSeries(const CRecipe* base, const CRecipe* fresh, const std::vector<SEasyRange>& ranges,
+                        int firstHeated, bool compensate, std::vector<double>& oldAir, std::vector<double>& newAir,
+                        std::vector<SEasyRange>& smoothed)
+{
+    const int count = static_cast<int>(ranges.size());
+    const int d = static_cast<int>(oldAir.size());
+    int w = 0;
+    auto fill = [&](int upTo, double o, double n) {
+        for (; w <= upTo && w < d; ++w)
+        {
+            oldAir[static_cast<std::size_t>(w)] = o;
+            newAir[static_cast<std::size_t>(w)] = n;
+        }
+    };
+    for (int j = firstHeated; j < count; ++j)
+    {
+        const SEasyRange& r = ranges[static_cast<std::size_t>(j)];
+        const double o = EasyZoneTemperature(base, j);
+        const double n = EasyZoneTemperature(fresh, j);
+        if (j == count - 1)
+        {
+            fill(d - 1, o, n);
+            break;
+        }
+        const int mid = r.first + (r.last - r.first) / 2;
+        const int a = j == firstHeated ? 0 : r.first + (r.last - r.first) / 5;
+        const int b = r.last - (r.last - r.first) / 5;
+        const SEasyRange& next = ranges[static_cast<std::size_t>(j + 1)];
+        const int c = next.first + (next.last - next.first) / 5;
+        const double oNext = EasyZoneTemperature(base, j + 1);
+        const double nNext = EasyZoneTemperature(fresh, j + 1);
+        const bool opposite = (oNext - o < 0 && nNext - n > 0) || (oNext - o > 0 && nNext - n < 0);
+        if (compensate && opposite)
+        {
+            fill(a, o, n);
+            for (; w <= b && w < d; ++w)
+            {
+                const double f = b > a ? static_cast<double>(w - a) / (b - a) : 1.0;
+                oldAir[static_cast<std::size_t>(w)] = o + (oNext - o) * f;
+                newAir[static_cast<std::size_t>(w)] = n + (nNext - n) * f;
+            }
+            fill(c - 1, oNext, nNext);
+            smoothed.push_back({a, b});
+        }
+        else
+            fill(mid, o, n);
+    }
+}
+
+// A moving mean over 40 samples across each ramp and 20 samples either side.
+void SmoothEasyAirSeries(const std::vector<SEasyRange>& smoothed, std::vector<double>& oldAir,
+                         std::vector<double>& newAir)
+{
+    const int d = static_cast<int>(oldAir.size());
+    for (const SEasyRange& r : smoothed)
+        for (std::vector<double>* series : {&oldAir, &newAir})
+        {
+            const std::vector<double> source = *series;
+            for (int i = std::max(0, r.first - 20); i <= std::min(d - 1, r.last + 20); ++i)
+            {
+                double sum = 0;
+                int n = 0;
+                for (int k = std::max(0, i - 20); k <= std::min(d - 1, i + 19); ++k, ++n)
+                    sum += source[static_cast<std::size_t>(k)];
+                (*series)[static_cast<std::size_t>(i)] = n ? sum / n : source[static_cast<std::size_t>(i)];
+            }
+        }
+}
+
+// What the easy projection of a probe works with: the air series, the
+// sample interval, the speed's time factor, and whether the samples pass
+// unchanged (the same settings, with the factors known).
+struct SEasyProjection
+{
+    const std::vector<double>& oldAir;
+    const std::vector<double>& newAir;
+    double dt = 0;
+    double speedFactor = 1;
+    bool unchanged = false;
+};
+
+// The probe's samples under the new recipe: from the probe's shift on,
+// each sample follows the source's slope scaled by how far the new air
+// temperature stands from the temperature reached, against the old.
+std::vector<double> ProjectEasyProbe(const std::vector<double>& src, int shift, const SEasyProjection& air)
+{
+    const int n = static_cast<int>(src.size());
+    const int d = static_cast<int>(air.oldAir.size());
+    const double dt = air.dt;
+    std::vector<double> out(src);
+    double t0 = 0;
+    for (double v : src)
+        if (!IsEasyNotSet(v))
+        {
+            t0 = v;
+            break;
+        }
+    double prev = n > 0 ? src[0] : 0.0;
+    double tRef = 0;
+    double slope = 0;
+    bool first = true;
+    double newPrev = d > 0 ? air.newAir[0] : 0.0;
+    for (int j = 0; j < n; ++j)
+    {
+        const double s = src[static_cast<std::size_t>(j)];
+        if (j < shift || IsEasyNotSet(s) || air.unchanged)
+        {
+            out[static_cast<std::size_t>(j)] = s;
+            prev = s;
+            continue;
+        }
+        if (first)
+        {
+            prev = s;
+            first = false;
+        }
+        const int k = std::min(j - shift, d - 1);
+        const double oldA = d > 0 ? air.oldAir[static_cast<std::size_t>(k)] : 0.0;
+        const double newA = d > 0 ? air.newAir[static_cast<std::size_t>(k)] : 0.0;
+        if (std::fabs(tRef - s) >= 1)
+            tRef = s;
+        if (j < n - 5 && !IsEasyNotSet(src[static_cast<std::size_t>(j + 5)]))
+            slope = (src[static_cast<std::size_t>(j + 5)] - s) / (5 * dt);
+        const double rate = slope * dt;
+        const double diff = oldA - tRef;
+        double term = rate;
+        if (std::fabs(diff) >= 1)
+        {
+            const double ka = (oldA + kEasyKelvin) * (oldA + kEasyKelvin);
+            const double kr = (tRef + kEasyKelvin) * (tRef + kEasyKelvin);
+            const double kk = rate / (ka * ka - kr * kr);
+            term = rate * (newA - prev) / diff;
+            if ((term > 0 && prev > newA) || (term < 0 && newA > prev))
+                term = rate;
+            if (newA > newPrev && term < 0)
+                term = -term;
+            if (std::fabs(kk) > 1e-10)
+                term = rate;
+        }
+        double t = prev + term * air.speedFactor;
+        if (t0 > t)
+            t = t0 + (j > 0 && !IsEasyNotSet(src[static_cast<std::size_t>(j - 1)])
+                          ? s - src[static_cast<std::size_t>(j - 1)]
+                          : 0.0);
+        out[static_cast<std::size_t>(j)] = t;
+        prev = t;
+        newPrev = newA;
+    }
+    return out;
+}
+
+// The factor from the projected probe's highest sample to the source's (1
+// when either has none, or the projected one is 0).
+double EasyProbeFactor(const std::vector<double>& src, const std::vector<double>& out)
+{
+    double maxSrc = -1e300;
+    double maxOut = -1e300;
+    for (std::size_t j = 0; j < src.size(); ++j)
+    {
+        if (!IsEasyNotSet(src[j]))
+            maxSrc = std::max(maxSrc, src[j]);
+        if (!IsEasyNotSet(out[j]))
+            maxOut = std::max(maxOut, out[j]);
+    }
+    return maxSrc > -1e300 && maxOut > -1e300 && maxOut != 0 ? maxSrc / maxOut : 1.0;
+}
 }  // namespace
 
 double CPredictor::GetSpeedTimeFactor(double newSpeed, double oldSpeed, double* ratio)
@@ -160,21 +381,8 @@ CVekfile* CPredictor::PredictFromSourceRun(const CVekfile* run, const CRecipe* n
     const bool sameSettings = m_baseRecipe && newRecipe && m_baseRecipe->IsSettingsEqual(newRecipe);
 
     // The working run: every probe on one segment.
-    std::unique_ptr<CVekfile> resampled;
-    const CVekfile* working = m_sourceRun;
-    bool uniform = true;
-    for (int p = 0; p < m_sourceRun->GetProbeCount() && uniform; ++p)
-        if (const CProbeResult* probe = m_sourceRun->GetProbeResult(p))
-            uniform = probe->GetSampleIntervalCount() <= 1;
-    if (!uniform)
-    {
-        resampled.reset(CVekfile::CreateIndependentCopy(*m_sourceRun));
-        resampled->DeleteOverlays();
-        const CMilliseconds interval = m_sourceRun->GetProbeSampleInterval(0);
-        for (int p = 0; p < resampled->GetProbeCount(); ++p)
-            resampled->GetProbeResult(p)->ResampleAtInterval(interval, 1);
-        working = resampled.get();
-    }
+    const std::unique_ptr<CVekfile> resampled = ResampleToOneSegment(*m_sourceRun);
+    const CVekfile* working = resampled ? resampled.get() : m_sourceRun;
     const CProcessFile* file = working->GetProcessFile();
     const COven* oven = file ? file->GetOven() : nullptr;
     CProduct* product = file ? file->GetProduct() : nullptr;
@@ -190,17 +398,7 @@ CVekfile* CPredictor::PredictFromSourceRun(const CVekfile* run, const CRecipe* n
     product->SetProbeAlignmentParameter(0);
 
     // Sample ranges of the zones after the oven entrance.
-    std::vector<SEasyRange> ranges(static_cast<std::size_t>(count));
-    double length = 0;
-    for (int j = 1; j < count; ++j)
-    {
-        length += oven->GetZone(j)->GetLength().GetMillimeters();
-        SEasyRange& r = ranges[static_cast<std::size_t>(j)];
-        r.last = static_cast<int>(length / (dtMs * vOld));
-        r.first = j == 1 ? 0 : ranges[static_cast<std::size_t>(j - 1)].last + 1;
-        if (j > 1 && ranges[static_cast<std::size_t>(j - 1)].last == 0)
-            r.first = 0;
-    }
+    const std::vector<SEasyRange> ranges = EasyZoneRanges(*oven, count, dtMs, vOld);
     const int d = ranges.back().last + 1;
     m_searchMode = easyPrediction ? 2 : 3;
     std::unique_ptr<CVekfile> result(CVekfile::CreateIndependentCopy(*working));
@@ -212,78 +410,17 @@ CVekfile* CPredictor::PredictFromSourceRun(const CVekfile* run, const CRecipe* n
     std::vector<double> oldAir(static_cast<std::size_t>(d), 0.0);
     std::vector<double> newAir(static_cast<std::size_t>(d), 0.0);
     const CRecipe* fresh = newRecipe ? newRecipe : m_baseRecipe;
-    int firstHeated = 1;
-    for (int j = 0; j < count; ++j)
-    {
-        CDegreesC a;
-        CDegreesC b;
-        if (m_baseRecipe->GetOvenSettings().GetZoneTemperatures(j, a, b) && (a.GetCelsius() > 0 || b.GetCelsius() > 0))
-        {
-            firstHeated = std::max(j, 1);
-            break;
-        }
-    }
     std::vector<SEasyRange> smoothed;
-    int w = 0;
-    auto fill = [&](int upTo, double o, double n) {
-        for (; w <= upTo && w < d; ++w)
-        {
-            oldAir[static_cast<std::size_t>(w)] = o;
-            newAir[static_cast<std::size_t>(w)] = n;
-        }
-    };
-    for (int j = firstHeated; j < count; ++j)
-    {
-        const SEasyRange& r = ranges[static_cast<std::size_t>(j)];
-        const double o = EasyZoneTemperature(m_baseRecipe, j);
-        const double n = EasyZoneTemperature(fresh, j);
-        if (j == count - 1)
-        {
-            fill(d - 1, o, n);
-            break;
-        }
-        const int mid = r.first + (r.last - r.first) / 2;
-        const int a = j == firstHeated ? 0 : r.first + (r.last - r.first) / 5;
-        const int b = r.last - (r.last - r.first) / 5;
-        const SEasyRange& next = ranges[static_cast<std::size_t>(j + 1)];
-        const int c = next.first + (next.last - next.first) / 5;
-        const double oNext = EasyZoneTemperature(m_baseRecipe, j + 1);
-        const double nNext = EasyZoneTemperature(fresh, j + 1);
-        const bool opposite = (oNext - o < 0 && nNext - n > 0) || (oNext - o > 0 && nNext - n < 0);
-        if (m_compensateVirtualSettings && opposite)
-        {
-            fill(a, o, n);
-            for (; w <= b && w < d; ++w)
-            {
-                const double f = b > a ? static_cast<double>(w - a) / (b - a) : 1.0;
-                oldAir[static_cast<std::size_t>(w)] = o + (oNext - o) * f;
-                newAir[static_cast<std::size_t>(w)] = n + (nNext - n) * f;
-            }
-            fill(c - 1, oNext, nNext);
-            smoothed.push_back({a, b});
-        }
-        else
-            fill(mid, o, n);
-    }
-    for (const SEasyRange& r : smoothed)
-        for (std::vector<double>* series : {&oldAir, &newAir})
-        {
-            const std::vector<double> source = *series;
-            for (int i = std::max(0, r.first - 20); i <= std::min(d - 1, r.last + 20); ++i)
-            {
-                double sum = 0;
-                int n = 0;
-                for (int k = std::max(0, i - 20); k <= std::min(d - 1, i + 19); ++k, ++n)
-                    sum += source[static_cast<std::size_t>(k)];
-                (*series)[static_cast<std::size_t>(i)] = n ? sum / n : source[static_cast<std::size_t>(i)];
-            }
-        }
+    BuildEasyAirSeries(m_baseRecipe, fresh, ranges, EasyFirstHeatedZone(*m_baseRecipe, count),
+                       m_compensateVirtualSettings != 0, oldAir, newAir, smoothed);
+    SmoothEasyAirSeries(smoothed, oldAir, newAir);
 
     m_simulatedPoints += result->GetProbeCount();
     double ratio = 1;
     const double speedFactor =
         GetSpeedTimeFactor(newRecipe ? newRecipe->GetLineSpeed().GetSpeed(0) : vOld, vOld, &ratio);
     const bool computeFactors = sameSettings && m_probeFactors.empty();
+    const SEasyProjection projection{oldAir, newAir, dt, speedFactor, sameSettings && !computeFactors};
     for (int p = 0; p < result->GetProbeCount(); ++p)
     {
         const CProbeResult* sourceProbe = working->GetProbeResult(p);
@@ -296,78 +433,11 @@ CVekfile* CPredictor::PredictFromSourceRun(const CVekfile* run, const CRecipe* n
         std::vector<double> src(static_cast<std::size_t>(n));
         for (int j = 0; j < n; ++j)
             src[static_cast<std::size_t>(j)] = srcValues->GetValue(j);
-        std::vector<double> out(src);
         const int shift = static_cast<int>(sourceProbe->GetAdjustedStartTime(alignment).GetMillisecondsAsDouble() / dtMs);
-        double t0 = 0;
-        for (double v : src)
-            if (!IsEasyNotSet(v))
-            {
-                t0 = v;
-                break;
-            }
-        double prev = n > 0 ? src[0] : 0.0;
-        double tRef = 0;
-        double slope = 0;
-        bool first = true;
-        double newPrev = d > 0 ? newAir[0] : 0.0;
-        for (int j = 0; j < n; ++j)
-        {
-            const double s = src[static_cast<std::size_t>(j)];
-            if (j < shift || IsEasyNotSet(s) || (sameSettings && !computeFactors))
-            {
-                out[static_cast<std::size_t>(j)] = s;
-                prev = s;
-                continue;
-            }
-            if (first)
-            {
-                prev = s;
-                first = false;
-            }
-            const int k = std::min(j - shift, d - 1);
-            const double oldA = d > 0 ? oldAir[static_cast<std::size_t>(k)] : 0.0;
-            const double newA = d > 0 ? newAir[static_cast<std::size_t>(k)] : 0.0;
-            if (std::fabs(tRef - s) >= 1)
-                tRef = s;
-            if (j < n - 5 && !IsEasyNotSet(src[static_cast<std::size_t>(j + 5)]))
-                slope = (src[static_cast<std::size_t>(j + 5)] - s) / (5 * dt);
-            const double rate = slope * dt;
-            const double diff = oldA - tRef;
-            double term = rate;
-            if (std::fabs(diff) >= 1)
-            {
-                const double ka = (oldA + kEasyKelvin) * (oldA + kEasyKelvin);
-                const double kr = (tRef + kEasyKelvin) * (tRef + kEasyKelvin);
-                const double kk = rate / (ka * ka - kr * kr);
-                term = rate * (newA - prev) / diff;
-                if ((term > 0 && prev > newA) || (term < 0 && newA > prev))
-                    term = rate;
-                if (newA > newPrev && term < 0)
-                    term = -term;
-                if (std::fabs(kk) > 1e-10)
-                    term = rate;
-            }
-            double t = prev + term * speedFactor;
-            if (t0 > t)
-                t = t0 + (j > 0 && !IsEasyNotSet(src[static_cast<std::size_t>(j - 1)])
-                              ? s - src[static_cast<std::size_t>(j - 1)]
-                              : 0.0);
-            out[static_cast<std::size_t>(j)] = t;
-            prev = t;
-            newPrev = newA;
-        }
+        std::vector<double> out = ProjectEasyProbe(src, shift, projection);
         if (computeFactors)
         {
-            double maxSrc = -1e300;
-            double maxOut = -1e300;
-            for (int j = 0; j < n; ++j)
-            {
-                if (!IsEasyNotSet(src[static_cast<std::size_t>(j)]))
-                    maxSrc = std::max(maxSrc, src[static_cast<std::size_t>(j)]);
-                if (!IsEasyNotSet(out[static_cast<std::size_t>(j)]))
-                    maxOut = std::max(maxOut, out[static_cast<std::size_t>(j)]);
-            }
-            m_probeFactors.push_back(maxSrc > -1e300 && maxOut > -1e300 && maxOut != 0 ? maxSrc / maxOut : 1.0);
+            m_probeFactors.push_back(EasyProbeFactor(src, out));
             out = src;
         }
         for (int j = 0; j < n; ++j)

@@ -14,12 +14,12 @@
 
 #include <cmath>
 
-double* CPredictor::ReadSetPoints(const CRecipe* recipe, int* count)
+std::unique_ptr<double[]> CPredictor::ReadSetPoints(const CRecipe* recipe, int* count)
 {
     *count = recipe ? recipe->GetOvenSettings().GetZoneCount() : 0;
     if (!recipe || *count <= 0)
         return nullptr;
-    auto* values = new double[static_cast<std::size_t>(*count)];
+    auto values = std::make_unique<double[]>(static_cast<std::size_t>(*count));
     for (int i = 0; i < *count; ++i)
     {
         CDegreesC first;
@@ -178,7 +178,7 @@ int CPredictor::FindNextNonNegative(const int* values, int count, int* position)
     return -1;
 }
 
-int* CPredictor::MakeIndexRange(int a, int b, int* count)
+std::unique_ptr<int[]> CPredictor::MakeIndexRange(int a, int b, int* count)
 {
     const unsigned span = static_cast<unsigned>(b) - static_cast<unsigned>(a);
     if (span > 2147483646u)
@@ -187,7 +187,7 @@ int* CPredictor::MakeIndexRange(int a, int b, int* count)
         return nullptr;
     }
     *count = static_cast<int>(span) + 1;
-    auto* values = new int[static_cast<std::size_t>(*count)];
+    auto values = std::make_unique<int[]>(static_cast<std::size_t>(*count));
     for (int i = 0; i < *count; ++i)
         values[i] = a + i;
     return values;
@@ -207,6 +207,13 @@ int CPredictor::CopyRecipeScores(int max, std::vector<double>* scores) const
 {
     scores->clear();
     std::lock_guard<std::mutex> hold(GetPredictionLock());
+    if (m_sharingScores)
+    {
+        const int shared = std::min(max, static_cast<int>(m_sharedScores.size()));
+        if (shared > 0)
+            scores->assign(m_sharedScores.begin(), m_sharedScores.begin() + shared);
+        return std::max(shared, 0);
+    }
     const std::vector<CRecipe*>& list = m_recipes.empty() ? m_scoredRecipes : m_recipes;
     const int n = std::min(max, static_cast<int>(list.size()));
     for (int i = 0; i < n; ++i)

@@ -254,7 +254,7 @@ CVekfile* CPredictor::SimulateProfile(const CRecipe* recipe, int selection, int 
         const int c = points[j].column;
         double* m = run->GetProbeResult(static_cast<int>(j))->GetRawMeasurements()->GetValuePointer(0);
         const CLogicalNode* explicitNode =
-            !perArea && selection != 2 && j < m_predictionNodes.size() ? m_predictionNodes[j] : nullptr;
+            !perArea && selection != 2 && j < m_predictionNodes.size() ? m_predictionNodes[j].get() : nullptr;
         const CLogicalNode* node = explicitNode ? explicitNode : product->GetNode(r, c);
         int w = perArea ? 1 : 0;
         if (selection == 2 && perArea)

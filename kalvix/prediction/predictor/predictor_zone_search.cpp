@@ -29,7 +29,7 @@ struct SSetPoints
     std::unique_ptr<double[]> values;
     int count = 0;
 
-    void Read(const CRecipe* recipe) { values.reset(CPredictor::ReadSetPoints(recipe, &count)); }
+    void Read(const CRecipe* recipe) { values = CPredictor::ReadSetPoints(recipe, &count); }
     void Write(CRecipe* recipe) const
     {
         if (values)
@@ -351,6 +351,139 @@ void CPredictor::CorrectRecipes(const std::vector<CRecipe*>& list, int column, i
     }
 }
 
+void CPredictor::PrepareCorrectionRecipe(CRecipe* working, const CRecipe& characterisation,
+                                         const CProbeResult* ideal)
+{
+    const CCharacterizedOven* oven = GetCharacterizedOven();
+    ResetWorkingRecipe(working, characterisation, m_lineSpeed);
+    const int d = oven->GetMetaZoneCount();
+    for (int i = 0; i < d; ++i)
+        SetZoneSetPoint(working, i + 1, CDegreesC(GetZoneEndTemperature(ideal, i), 1));
+    const int f = oven->GetZoneCount() - 2;
+    if (f >= 1)
+        SetZoneSetPoint(working, f,
+                        oven->IsZoneHeated(f) ? CDegreesC(GetZoneEndTemperature(ideal, d - 1), 1) : m_startTemperature);
+    SSetPoints clamp;
+    clamp.Read(working);
+    for (int k = 0; k < clamp.count; ++k)
+    {
+        double low = 0;
+        double high = 0;
+        if (GetZoneLimits(k, &low, &high))
+            clamp.values[k] = std::min(std::max(clamp.values[k], low), high);
+    }
+    clamp.Write(working);
+}
+
+std::vector<std::pair<int, int>> CPredictor::CorrectionSearchNodes()
+{
+    int lightest = -1;
+    int average = -1;
+    int heaviest = -1;
+    std::vector<std::pair<int, int>> nodes;
+    if (GetRepresentativeProbes(&lightest, &average, &heaviest))
+        for (int probe : {average, lightest})
+        {
+            int row = 0;
+            int column = 0;
+            if (m_product->GetProbeNode(probe, row, column))
+                nodes.emplace_back(column, row);
+        }
+    if (!nodes.empty() && average >= 0)
+        MarkProbe(nodes.front().first, nodes.front().second);
+    return nodes;
+}
+
+bool CPredictor::CorrectZoneSetPoints(const CProbeResult* trace, const CRecipe* characterisation, int pass, int j,
+                                      double* values, int count, std::vector<double>& corrections,
+                                      std::vector<int>& adjustable, bool* allWithin, bool* converged)
+{
+    const CCharacterizedOven* oven = GetCharacterizedOven();
+    const int d = oven->GetMetaZoneCount();
+    for (int m = 0; m < d; ++m)
+    {
+        const int k = m + 1;
+        const CPredictionTolerances* band = GetPredictionTolerance(2 * m + 1);
+        if (!band || k >= count)
+            return false;
+        const double value = GetZoneEndTemperature(trace, m) - kSearchKelvin;
+        const double e = value - band->GetTarget();
+        double& c = corrections[static_cast<std::size_t>(k)];
+        int& a = adjustable[static_cast<std::size_t>(k)];
+        if (a && oven->IsZoneHeated(k))
+        {
+            if (std::fabs(e) >= m_peakMatchTolerance)
+            {
+                if (!band->IsWithinLimits(value))
+                    *allWithin = false;
+                if (c != 0)
+                {
+                    const bool stallTest =
+                        pass == 0 || (pass == 1 && m > 0 && std::fabs(c) <= m_peakMatchTolerance);
+                    if ((c > 0) == (-e > 0) && stallTest &&
+                        std::fabs(std::fabs(c) - std::fabs(e)) < std::fabs(c) / 25)
+                        a = 0;
+                }
+                if (m_recipeSearchIterations > 0 && j > m_recipeSearchIterations)
+                    a = 0;
+                if (a && AdjustSetPoint(values, count, k, -e))
+                {
+                    c = -e;
+                    *converged = false;
+                }
+            }
+        }
+        else if (a)
+        {
+            CDegreesC fixed;
+            if (!GetSetPoint(characterisation, k, &fixed))
+                return false;
+            values[k] = fixed.GetCelsius();
+        }
+        if (m == d - 1 && oven->IsZoneHeated(d + 1) && d + 1 < count - 1)
+        {
+            const CPredictionTolerances* meta = GetPredictionTolerance(2 * m);
+            if (!meta)
+                return false;
+            const double metaValue = GetMetaZoneEndTemperature(trace, m) - kSearchKelvin;
+            const double e2 = metaValue - meta->GetTarget();
+            if (std::fabs(e2) >= m_peakMatchTolerance)
+            {
+                if (!meta->IsWithinLimits(metaValue))
+                    *allWithin = false;
+                if (AdjustSetPoint(values, count, d + 1, -e2))
+                    *converged = false;
+            }
+        }
+    }
+    return true;
+}
+
+void CPredictor::KeepConvergedRecipe(CRecipe* working, const CProbeResult* trace, int pass, int column, int row)
+{
+    AppendClones(m_recipes, m_scoredRecipes);
+    DeleteRecipeList(m_scoredRecipes);
+    CRecipe* result = CloneRecipe(working);
+    result->SetPredictionRating(GetProbeToleranceScore(trace, working, 1, TRUE));
+    AddRecipe(result, TRUE);
+    if (pass >= 2)
+        return;
+    double score = 0;
+    auto addMatched = [&]() {
+        CRecipe* copy = CloneRecipe(working);
+        copy->SetPredictionRating(score);
+        AddRecipe(copy, TRUE);
+    };
+    if (MatchPeak(working, column, row, &score))
+        addMatched();
+    if (MatchTimeAboveLiquidus(working, column, row, &score))
+    {
+        addMatched();
+        if (MatchPeak(working, column, row, &score))
+            addMatched();
+    }
+}
+
 int CPredictor::RunZoneCorrectionSearch()
 {
     m_searchMode = 0;
@@ -367,48 +500,13 @@ int CPredictor::RunZoneCorrectionSearch()
     if (w0 && m_product)
     {
         auto working = std::make_unique<CRecipe>();
-        auto prepare = [&]() {
-            ResetWorkingRecipe(working.get(), *w0, m_lineSpeed);
-            const int d = oven->GetMetaZoneCount();
-            for (int i = 0; i < d; ++i)
-                SetZoneSetPoint(working.get(), i + 1, CDegreesC(GetZoneEndTemperature(ideal, i), 1));
-            const int f = oven->GetZoneCount() - 2;
-            if (f >= 1)
-                SetZoneSetPoint(working.get(), f,
-                                oven->IsZoneHeated(f) ? CDegreesC(GetZoneEndTemperature(ideal, d - 1), 1)
-                                                      : m_startTemperature);
-            SSetPoints clamp;
-            clamp.Read(working.get());
-            for (int k = 0; k < clamp.count; ++k)
-            {
-                double low = 0;
-                double high = 0;
-                if (GetZoneLimits(k, &low, &high))
-                    clamp.values[k] = std::min(std::max(clamp.values[k], low), high);
-            }
-            clamp.Write(working.get());
-        };
+        auto prepare = [&]() { PrepareCorrectionRecipe(working.get(), *w0, ideal); };
         prepare();
-        // The nodes searched: the average-mass probe's, then the lightest's.
-        int lightest = -1;
-        int average = -1;
-        int heaviest = -1;
-        std::vector<std::pair<int, int>> nodes;
-        if (GetRepresentativeProbes(&lightest, &average, &heaviest))
-            for (int probe : {average, lightest})
-            {
-                int row = 0;
-                int column = 0;
-                if (m_product->GetProbeNode(probe, row, column))
-                    nodes.emplace_back(column, row);
-            }
-        if (!nodes.empty() && average >= 0)
-            MarkProbe(nodes.front().first, nodes.front().second);
+        const std::vector<std::pair<int, int>> nodes = CorrectionSearchNodes();
         SSetPoints p;
         p.Read(working.get());
         std::vector<double> corrections(static_cast<std::size_t>(p.count), 0.0);
         std::vector<int> adjustable(static_cast<std::size_t>(p.count), 1);
-        const int d = oven->GetMetaZoneCount();
         bool ended = false;
         for (const auto& node : nodes)
         {
@@ -464,71 +562,8 @@ int CPredictor::RunZoneCorrectionSearch()
                     }
                     bool allWithin = true;
                     bool converged = true;
-                    for (int m = 0; m < d && !ended; ++m)
-                    {
-                        const int k = m + 1;
-                        const CPredictionTolerances* band = GetPredictionTolerance(2 * m + 1);
-                        if (!band || k >= p.count)
-                        {
-                            ended = true;
-                            break;
-                        }
-                        const double value = GetZoneEndTemperature(trace, m) - kSearchKelvin;
-                        const double e = value - band->GetTarget();
-                        double& c = corrections[static_cast<std::size_t>(k)];
-                        int& a = adjustable[static_cast<std::size_t>(k)];
-                        if (a && oven->IsZoneHeated(k))
-                        {
-                            if (std::fabs(e) >= m_peakMatchTolerance)
-                            {
-                                if (!band->IsWithinLimits(value))
-                                    allWithin = false;
-                                if (c != 0)
-                                {
-                                    const bool stallTest =
-                                        pass == 0 || (pass == 1 && m > 0 && std::fabs(c) <= m_peakMatchTolerance);
-                                    if ((c > 0) == (-e > 0) && stallTest &&
-                                        std::fabs(std::fabs(c) - std::fabs(e)) < std::fabs(c) / 25)
-                                        a = 0;
-                                }
-                                if (m_recipeSearchIterations > 0 && j > m_recipeSearchIterations)
-                                    a = 0;
-                                if (a && AdjustSetPoint(p.values.get(), p.count, k, -e))
-                                {
-                                    c = -e;
-                                    converged = false;
-                                }
-                            }
-                        }
-                        else if (a)
-                        {
-                            CDegreesC fixed;
-                            if (!GetSetPoint(w0, k, &fixed))
-                            {
-                                ended = true;
-                                break;
-                            }
-                            p.values[k] = fixed.GetCelsius();
-                        }
-                        if (m == d - 1 && oven->IsZoneHeated(d + 1) && d + 1 < p.count - 1)
-                        {
-                            const CPredictionTolerances* meta = GetPredictionTolerance(2 * m);
-                            if (!meta)
-                            {
-                                ended = true;
-                                break;
-                            }
-                            const double metaValue = GetMetaZoneEndTemperature(trace, m) - kSearchKelvin;
-                            const double e2 = metaValue - meta->GetTarget();
-                            if (std::fabs(e2) >= m_peakMatchTolerance)
-                            {
-                                if (!meta->IsWithinLimits(metaValue))
-                                    allWithin = false;
-                                if (AdjustSetPoint(p.values.get(), p.count, d + 1, -e2))
-                                    converged = false;
-                            }
-                        }
-                    }
+                    ended = !CorrectZoneSetPoints(trace, w0, pass, j, p.values.get(), p.count, corrections, adjustable,
+                                                  &allWithin, &converged);
                     if (ended)
                         break;
                     if (allWithin && !converged && IsValidProfile(trace))
@@ -541,30 +576,7 @@ int CPredictor::RunZoneCorrectionSearch()
                     if (converged)
                     {
                         if (IsValidProfile(trace))
-                        {
-                            AppendClones(m_recipes, m_scoredRecipes);
-                            DeleteRecipeList(m_scoredRecipes);
-                            CRecipe* result = CloneRecipe(working.get());
-                            result->SetPredictionRating(GetProbeToleranceScore(trace, working.get(), 1, TRUE));
-                            AddRecipe(result, TRUE);
-                            double score = 0;
-                            if (pass < 2)
-                            {
-                                auto addMatched = [&]() {
-                                    CRecipe* copy = CloneRecipe(working.get());
-                                    copy->SetPredictionRating(score);
-                                    AddRecipe(copy, TRUE);
-                                };
-                                if (MatchPeak(working.get(), column, row, &score))
-                                    addMatched();
-                                if (MatchTimeAboveLiquidus(working.get(), column, row, &score))
-                                {
-                                    addMatched();
-                                    if (MatchPeak(working.get(), column, row, &score))
-                                        addMatched();
-                                }
-                            }
-                        }
+                            KeepConvergedRecipe(working.get(), trace, pass, column, row);
                         break;
                     }
                     if (j > 50)

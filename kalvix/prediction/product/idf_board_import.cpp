@@ -113,7 +113,7 @@ int ImportIdfIntoNodedPcb(CNodedPcb* nodedPcb, const char* boardPath, double req
     return 1;
 }
 
-int LoadNodedPcbFile(CNodedPcb* nodedPcb, const char* path)
+int LoadNodedPcbFile(CNodedPcb* nodedPcb, const char* path, CString* reason)
 {
     // The root storage of product files.
     static constexpr const char* kProductRoot = "Product";
@@ -123,7 +123,11 @@ int LoadNodedPcbFile(CNodedPcb* nodedPcb, const char* path)
     {
         CVekStore store(path);
         if (!store.Open(0))
+        {
+            if (reason)
+                *reason = CFileException(CFileException::invalidFile, -1, path).GetErrorMessage();
             return 0;
+        }
         int read = 0;
         if (IsStoredClass(&store, "CProduct", kProductRoot))
             read = store.ReadObject(nodedPcb, nullptr, kProductRoot) ? 1 : 0;
@@ -132,6 +136,8 @@ int LoadNodedPcbFile(CNodedPcb* nodedPcb, const char* path)
     }
     catch (CException* e)
     {
+        if (reason)
+            *reason = e->GetErrorMessage();
         e->Delete();
         return 0;
     }

@@ -29,8 +29,9 @@ double ChooseImportNodeSize(double requested, double width, double height, doubl
 // product's own class record first (CProduct, the base), so the general
 // product loader reads a derived record through a plain product; a noded
 // board reads the whole record itself (a plain product gives a noded board
-// without node model). 1 when read.
-int LoadNodedPcbFile(CNodedPcb* nodedPcb, const char* path);
+// without node model). 1 when read; 0 when not, with the reason (the
+// message of the file or archive error) when one is asked for.
+int LoadNodedPcbFile(CNodedPcb* nodedPcb, const char* path, CString* reason = nullptr);
 
 // String ids of the import's messages.
 enum : unsigned

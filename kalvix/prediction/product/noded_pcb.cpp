@@ -57,14 +57,40 @@ CNodedPcb::~CNodedPcb()
 
 void CNodedPcb::DeleteOwned()
 {
-    if (m_ownsGrid)
-        delete m_grid;
-    if (m_ownsBoard)
-        delete m_board;
+    m_ownedGrid.reset();
+    m_ownedBoard.reset();
     m_grid = nullptr;
     m_board = nullptr;
-    m_ownsGrid = 0;
-    m_ownsBoard = 0;
+}
+
+namespace
+{
+// Keeps current as the owned object (owns) or lets it go without deleting
+// it; owned is the current object or none.
+template <class T> void KeepOwnedNodedPart(std::unique_ptr<T>& owned, T* current, int owns)
+{
+    if (!owns)
+        (void)owned.release();
+    else if (owned.get() != current)
+        owned.reset(current);
+}
+
+// Installs next in place of current, deleting the owned one unless it is
+// next, which is not owned afterwards.
+template <class T> void ReplaceNodedPart(std::unique_ptr<T>& owned, T*& current, T* next)
+{
+    if (owned.get() == next)
+        (void)owned.release();
+    else
+        owned.reset();
+    current = next;
+}
+}  // namespace
+
+void CNodedPcb::SetOwnership(int ownsGrid, int ownsBoard)
+{
+    KeepOwnedNodedPart(m_ownedGrid, m_grid, ownsGrid);
+    KeepOwnedNodedPart(m_ownedBoard, m_board, ownsBoard);
 }
 
 CNodedPcb& CNodedPcb::operator=(const CNodedPcb& other)
@@ -74,26 +100,26 @@ CNodedPcb& CNodedPcb::operator=(const CNodedPcb& other)
     CProduct::operator=(other);
     m_nodeModelEnabled = other.m_nodeModelEnabled;
     DeleteOwned();
-    if (other.m_ownsGrid && other.m_grid)
+    if (other.m_ownedGrid)
     {
-        m_grid = new CNodeHolder(0);
-        *m_grid = *other.m_grid;
-        m_ownsGrid = 1;
+        m_ownedGrid = std::make_unique<CNodeHolder>(0);
+        *m_ownedGrid = *other.m_grid;
+        m_grid = m_ownedGrid.get();
     }
     else
     {
         m_grid = other.m_grid;
     }
-    if (other.m_ownsBoard && other.m_board)
+    if (other.m_ownedBoard)
     {
-        m_board = new CPcb(*other.m_board);
-        m_ownsBoard = 1;
+        m_ownedBoard = std::make_unique<CPcb>(*other.m_board);
+        m_board = m_ownedBoard.get();
     }
     else
     {
         m_board = other.m_board;
     }
-    if (m_grid && m_board && m_ownsGrid)
+    if (m_grid && m_board && m_ownedGrid)
         m_grid->SetBuildParameters(m_board, 1, 1, 1);
     m_fileName = other.m_fileName;
     m_probesToPlace = other.m_probesToPlace;
@@ -226,7 +252,7 @@ BOOL CNodedPcb::GetNodeHeatCapacityTerms(int row, int column, const CLogicalNode
     return m_grid ? m_grid->GetHeatCapacityTerms(m_board, row, column, explicitNode, perArea, terms) : FALSE;
 }
 
-CLogicalNode* CNodedPcb::MakeExplicitNode(int row, int column) const
+std::unique_ptr<CLogicalNode> CNodedPcb::MakeExplicitNode(int row, int column) const
 {
     return m_grid ? m_grid->MakeExplicitNode(m_board, row, column) : nullptr;
 }
@@ -439,19 +465,13 @@ void CNodedPcb::MoveProbe(int i, const CMillimeters& x, const CMillimeters& y)
 
 void CNodedPcb::SetNodeHolder(CNodeHolder* grid)
 {
-    if (m_ownsGrid && m_grid != grid)
-        delete m_grid;
-    m_grid = grid;
-    m_ownsGrid = 0;
+    ReplaceNodedPart(m_ownedGrid, m_grid, grid);
     MapProbesToNodes(-1);
 }
 
 void CNodedPcb::SetPcb(CPcb* board)
 {
-    if (m_ownsBoard && m_board != board)
-        delete m_board;
-    m_board = board;
-    m_ownsBoard = 0;
+    ReplaceNodedPart(m_ownedBoard, m_board, board);
     MapProbesToNodes(-1);
 }
 
@@ -619,14 +639,15 @@ void CNodedPcb::Serialize(CArchive& ar)
     m_fitProfile = nullptr;
     m_probeArealMasses.clear();
     m_probesShareOneNode = 0;
+    m_nodeModelDropReason.Empty();
     try
     {
         UINT schema = 0;
         ar.ReadClass(RUNTIME_CLASS(CNodedPcb), &schema);
-        m_grid = board_archive::ReadOwnedOrNull<CNodeHolder>(ar).release();
-        m_ownsGrid = m_grid ? 1 : 0;
-        m_board = board_archive::ReadOwnedOrNull<CPcb>(ar).release();
-        m_ownsBoard = m_board ? 1 : 0;
+        m_ownedGrid = board_archive::ReadOwnedOrNull<CNodeHolder>(ar);
+        m_grid = m_ownedGrid.get();
+        m_ownedBoard = board_archive::ReadOwnedOrNull<CPcb>(ar);
+        m_board = m_ownedBoard.get();
         ar >> m_nodeModelEnabled;
         if (m_grid)
         {
@@ -654,7 +675,8 @@ void CNodedPcb::Serialize(CArchive& ar)
     }
     catch (CException* e)
     {
-        // The product stays; the node model goes.
+        // The product stays; the node model goes, and why is kept.
+        m_nodeModelDropReason = e->GetErrorMessage();
         e->Delete();
         DeleteOwned();
         delete m_fitProfile;

@@ -19,6 +19,7 @@
 #include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/nodes/node_holder.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     virtual int SetProbePosition(int i, const CMillimeters& x, const CMillimeters& y, const CMillimeters& z);
     virtual double GetNodeHeatCapacity(int row, int column, const CDegreesC& t, const CLogicalNode* explicitNode,
                                        int perArea) const = 0;
-    virtual CLogicalNode* MakeExplicitNode(int, int) const { return nullptr; }
+    virtual std::unique_ptr<CLogicalNode> MakeExplicitNode(int, int) const { return nullptr; }
     // The node's heat capacity as material masses (see CNodeHolder); FALSE
     // when the product cannot give them (GetNodeHeatCapacity is then asked).
     virtual BOOL GetNodeHeatCapacityTerms(int, int, const CLogicalNode*, int,
@@ -84,7 +85,7 @@ public:
     int SetProbePosition(int i, const CMillimeters& x, const CMillimeters& y, const CMillimeters& z) override;
     double GetNodeHeatCapacity(int row, int column, const CDegreesC& t, const CLogicalNode* explicitNode,
                                int perArea) const override;
-    CLogicalNode* MakeExplicitNode(int row, int column) const override;
+    std::unique_ptr<CLogicalNode> MakeExplicitNode(int row, int column) const override;
     BOOL GetNodeHeatCapacityTerms(int row, int column, const CLogicalNode* explicitNode, int perArea,
                                   std::vector<CNodeHolder::SHeatCapacityTerm>& terms) const override;
     int HasComponentData() const override;
@@ -115,13 +116,11 @@ public:
     // one deleted when owned) and maps all probes.
     void SetNodeHolder(CNodeHolder* grid);
     void SetPcb(CPcb* board);
-    void SetOwnership(int ownsGrid, int ownsBoard)
-    {
-        m_ownsGrid = ownsGrid;
-        m_ownsBoard = ownsBoard;
-    }
-    int OwnsGrid() const { return m_ownsGrid; }
-    int OwnsBoard() const { return m_ownsBoard; }
+    // Takes the grid and board it holds into its ownership, or lets them
+    // go without deleting them.
+    void SetOwnership(int ownsGrid, int ownsBoard);
+    int OwnsGrid() const { return m_ownedGrid ? 1 : 0; }
+    int OwnsBoard() const { return m_ownedBoard ? 1 : 0; }
     void SetFileName(const char* path) { m_fileName = path ? path : ""; }
     CString GetFileName() const { return m_fileName; }
     void SetFitProfile(const CVekfile* run);
@@ -142,6 +141,9 @@ public:
     BOOL PlaceProbesAutomatically();
 
     void Serialize(CArchive& ar) override;
+    // Why the last load dropped the node model (the archive error's
+    // message; empty when it was read whole).
+    const CString& GetNodeModelDropReason() const { return m_nodeModelDropReason; }
 
 private:
     using Node = std::pair<int, int>;
@@ -158,14 +160,16 @@ private:
     BOOL DistributeProbes(int a, int b);
     bool IsOnBoard(int row, int column) const;
 
-    int m_ownsBoard = 0;
-    int m_ownsGrid = 0;
+    // The grid and board, and those of them the noded board owns.
     CNodeHolder* m_grid = nullptr;
     CPcb* m_board = nullptr;
+    std::unique_ptr<CNodeHolder> m_ownedGrid;
+    std::unique_ptr<CPcb> m_ownedBoard;
     int m_probesToPlace = 0;
     CVekfile* m_fitProfile = nullptr;
     CString m_fileName;
     std::vector<Node> m_probeNodes;
     std::vector<double> m_probeArealMasses;
     int m_probesShareOneNode = 0;
+    CString m_nodeModelDropReason;
 };

@@ -373,17 +373,16 @@ TEST(CharacterizedOven, RecipeLimits)
     }
 
     std::unique_ptr<CRecipe> base(MakeRecipe({200, 200, 200, 200}, 0.01));
-    std::unique_ptr<std::vector<CRecipe*>> three(oven->CreateCharacterisationRecipes(base.get()));
-    ASSERT_TRUE(three);
+    const std::vector<std::unique_ptr<CRecipe>> three = oven->CreateCharacterisationRecipes(base.get());
+    ASSERT_EQ(three.size(), 3u);
     const double sets[3][4] = {{200, 200, 200, 200}, {220, 200, 220, 200}, {220, 220, 220, 220}};
     for (int r = 0; r < 3; ++r)
     {
         for (int z = 1; z <= 4; ++z)
         {
-            (*three)[static_cast<std::size_t>(r)]->GetOvenSettings().GetZoneTemperatures(z, a, b);
+            three[static_cast<std::size_t>(r)]->GetOvenSettings().GetZoneTemperatures(z, a, b);
             EXPECT_EQ(a.GetCelsius(), sets[r][z - 1]) << r << " " << z;
         }
-        delete (*three)[static_cast<std::size_t>(r)];
     }
 
     std::unique_ptr<CProduct> artefact(oven->CreateArtefactProduct());

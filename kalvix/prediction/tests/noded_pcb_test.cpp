@@ -245,6 +245,12 @@ TEST(NodedPcb, DamagedNodePartIsDroppedAndTheProductKept)
     EXPECT_EQ(back->GetNodeHolder(), nullptr);
     EXPECT_EQ(back->GetPcb(), nullptr);
     EXPECT_EQ(back->IsNodeModelEnabled(), 0);
+    EXPECT_FALSE(back->GetNodeModelDropReason().IsEmpty());
+
+    // Read whole, no reason remains.
+    const auto whole = Load(Store(pcb));
+    EXPECT_NE(whole->GetNodeHolder(), nullptr);
+    EXPECT_TRUE(whole->GetNodeModelDropReason().IsEmpty());
 }
 
 // A folder of its own for written files.
@@ -293,7 +299,9 @@ TEST(NodedPcb, TheSampleBoardSavedInAProductFileReopensTheSame)
     const std::string path = folder.File("board.prd");
     ASSERT_EQ(SaveProduct(&imported.pcb, path.c_str()), 1);
     CNodedPcb reopened;
-    ASSERT_EQ(LoadNodedPcbFile(&reopened, path.c_str()), 1);
+    CString reason;
+    ASSERT_EQ(LoadNodedPcbFile(&reopened, path.c_str(), &reason), 1);
+    EXPECT_TRUE(reason.IsEmpty()) << reason.str();
     ASSERT_NE(reopened.GetNodeHolder(), nullptr);
     int rows = 0;
     int columns = 0;
@@ -312,6 +320,21 @@ TEST(NodedPcb, TheSampleBoardSavedInAProductFileReopensTheSame)
         imported.pcb.GetProbeNode(i, r0, c0);
         reopened.GetProbeNode(i, r1, c1);
         EXPECT_EQ(std::pair(r0, c0), std::pair(r1, c1)) << i;
+    }
+}
+
+// A product file that cannot be read says why, and names the file.
+TEST(NodedPcb, AProductFileThatCannotBeReadGivesItsReason)
+{
+    Folder folder;
+    const std::string garbage = folder.File("garbage.prd");
+    std::ofstream(garbage, std::ios::binary) << "not a product file";
+    for (const std::string& path : {garbage, folder.File("missing.prd")})
+    {
+        CNodedPcb pcb;
+        CString reason;
+        EXPECT_EQ(LoadNodedPcbFile(&pcb, path.c_str(), &reason), 0) << path;
+        EXPECT_NE(reason.str().find(path), std::string::npos) << reason.str();
     }
 }
 

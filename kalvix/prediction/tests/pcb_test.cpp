@@ -336,6 +336,35 @@ TEST(KnownComponents, SaveQuotesPartNumbersWithCommas)
     EXPECT_EQ(back.GetAt(1)->GetMaterialClass(), 4);
 }
 
+// A list that cannot be read or written says why: the file error's message
+// with the path reaches the caller, and the list or the old file stays.
+TEST(KnownComponents, FailuresGiveTheirReason)
+{
+    CKnownComponents known;
+    known.Add(new CBasicComponent("X", 1, 1));
+    CString reason;
+    EXPECT_FALSE(known.Load("/nonexistent/Components.txt", &reason));
+    EXPECT_NE(reason.str().find("could not be found"), std::string::npos) << reason.str();
+    EXPECT_NE(reason.str().find("/nonexistent/Components.txt"), std::string::npos) << reason.str();
+    EXPECT_EQ(known.GetCount(), 1);
+
+    reason.Empty();
+    EXPECT_FALSE(known.Load(nullptr, &reason));
+    EXPECT_FALSE(reason.IsEmpty());
+
+    reason.Empty();
+    EXPECT_FALSE(known.Save("/nonexistent/folder/Components.txt", &reason));
+    EXPECT_NE(reason.str().find("/nonexistent/folder/Components.txt"), std::string::npos) << reason.str();
+
+    TempFile file;
+    reason = "untouched";
+    EXPECT_TRUE(known.Save(file.path.c_str(), &reason));
+    CKnownComponents back;
+    EXPECT_TRUE(back.Load(file.path.c_str(), &reason));
+    EXPECT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(reason.str(), "untouched");
+}
+
 TEST(KnownComponents, ApplyToAndLearnFromTheLibrary)
 {
     auto pcb = SampleBoard();

@@ -20,12 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace reflow_search_test
@@ -465,6 +467,73 @@ TEST(PredictionWorker, StopRequestEndsTheSearchSilently)
     ASSERT_TRUE(window.WaitFor(PredictionComplete));
     JoinPredictionThread();
     EXPECT_GT(predictor->GetRecipeCount(), 0);
+}
+
+// The scores of the result list (else the scored list) read straight from
+// the predictor's lists: only where nothing else changes them.
+std::vector<double> ListedScores(const CPredictor& predictor)
+{
+    std::vector<double> scores;
+    if (predictor.GetRecipeCount() > 0)
+        for (int i = 0; i < predictor.GetRecipeCount(); ++i)
+            scores.push_back(predictor.GetRecipe(i)->GetPredictionRating());
+    else
+        for (const CRecipe* recipe : predictor.GetScoredRecipes())
+            scores.push_back(recipe->GetPredictionRating());
+    return scores;
+}
+
+// A reader on a thread of its own copies the scores over and over while the
+// worker searches (run under ThreadSanitizer it shows any unguarded share):
+// at every message the copy is what the lists hold then, afterwards the
+// final results, and the count never exceeds the maximum asked for.
+TEST(PredictionWorker, ScoresCopiedWhileTheWorkerSearches)
+{
+    SJoinWorker join;
+    std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
+    CRecordingWindow window;
+    int messagesChecked = 0;
+    window.onSend = [&](int message, int) {
+        if (message != PredictionMatchFound && message != PredictionStatus)
+            return;
+        std::vector<double> copied;
+        const int n = predictor->CopyRecipeScores(1000, &copied);
+        EXPECT_EQ(n, static_cast<int>(copied.size()));
+        EXPECT_EQ(copied, ListedScores(*predictor)) << "message " << message;
+        ++messagesChecked;
+    };
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    bool countsWithinLimit = true;
+    std::thread reader([&] {
+        std::vector<double> scores;
+        while (!stop.load())
+        {
+            const int n = predictor->CopyRecipeScores(3, &scores);
+            countsWithinLimit = countsWithinLimit && n <= 3 && static_cast<int>(scores.size()) <= 3;
+            ++reads;
+        }
+    });
+    const bool started = StartPredictionThread(&window, predictor.get());
+    const bool completed = started && window.WaitFor(PredictionComplete);
+    JoinPredictionThread();
+    stop = true;
+    reader.join();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(completed);
+    EXPECT_TRUE(countsWithinLimit);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_GT(messagesChecked, 0);
+
+    ASSERT_GT(predictor->GetRecipeCount(), 0);
+    std::vector<double> final;
+    EXPECT_EQ(predictor->CopyRecipeScores(1000, &final), predictor->GetRecipeCount());
+    EXPECT_EQ(final, ListedScores(*predictor));
+    std::vector<double> first;
+    EXPECT_EQ(predictor->CopyRecipeScores(1, &first), 1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.front(), final.front());
 }
 
 TEST(PredictionWorker, FailuresRefusalsAndAborts)
