@@ -12,7 +12,7 @@
 #include "kalvix/controls/ui/system_tray.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/ini_file.h"
-#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"

@@ -2,8 +2,8 @@
 
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/ui/kalvix_app.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/reset_parameters.h"

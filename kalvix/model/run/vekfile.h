@@ -12,7 +12,7 @@
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/xstring_array.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/probes/zoom.h"
 #include "platform/afx/afxstring.h"

@@ -13,7 +13,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/logger/interval_change.h"
 
 #include <algorithm>

@@ -21,7 +21,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/records/slope_marker.h"
 
 #include <algorithm>
 #include <limits>

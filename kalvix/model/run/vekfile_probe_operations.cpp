@@ -17,8 +17,8 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/audit_trail.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 
 #include <algorithm>
 #include <cfloat>

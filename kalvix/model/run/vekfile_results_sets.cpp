@@ -5,7 +5,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"

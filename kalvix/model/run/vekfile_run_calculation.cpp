@@ -16,7 +16,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/results_set_keeper.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"

@@ -6,7 +6,7 @@
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
-#include "kalvix/graph/ui/timer.h"
+#include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"

@@ -1,8 +1,8 @@
 #include "kalvix/wizard/ui/wave_solder_pages.h"
 
 #include "kalvix/app/global_debug_options.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"

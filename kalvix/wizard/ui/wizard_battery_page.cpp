@@ -1,6 +1,6 @@
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/appearance_info.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/ui/flashing_button.h"

@@ -14,7 +14,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/creation_hooks.h"
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"

@@ -12,7 +12,7 @@
 #include "kalvix/app/menu_model.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/system_tray.h"
-#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"

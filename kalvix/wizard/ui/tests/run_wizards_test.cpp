@@ -2,7 +2,7 @@
 // program's logger object behind the pages' logger and communications
 // links, driven by a recording link or by the in-process simulated logger.
 #include "kalvix/app/global_debug_options.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"
@@ -25,7 +25,7 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
