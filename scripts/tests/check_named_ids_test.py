@@ -8,7 +8,10 @@ import sys
 import tempfile
 import unittest
 
-CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check_named_ids.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECKER = os.path.join(HERE, "..", "check_named_ids.py")
+sys.path.insert(0, HERE)
+from check_layering_test import write_tree  # noqa: E402  (the small trees are written alike)
 
 # A tree that names everything; numbers stand only where they may.
 SOUND_TREE = {
@@ -56,14 +59,6 @@ FAULTS = [
      "void R() { m_document->RecalculateVekfile(run, 0, 0, 1, 0, 99, 1, 0, 0); }\n",
      "run recalculated with a positional flag list"),
 ]
-
-
-def write_tree(root, tree):
-    for path, text in tree.items():
-        full = os.path.join(root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w", encoding="utf-8") as f:
-            f.write(text)
 
 
 def check(root):
