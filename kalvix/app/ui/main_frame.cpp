@@ -2,7 +2,6 @@
 
 #include "kalvix/app/command_ids.h"
 #include "kalvix/app/customizeable_features.h"
-#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
@@ -15,6 +14,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/probe_tool_bar.h"
 #include "kalvix/storage/path_functions.h"

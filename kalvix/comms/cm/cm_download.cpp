@@ -2,6 +2,7 @@
 // byte per call, each completed reading handed out with its channel and
 // time offset.
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -410,7 +411,7 @@ int CCmProtocol::GetPacketData(CPacketData* data, int* finished, int* count, int
             // Only the readings the packet carries; further probes have none.
             const int carried = static_cast<int>(m_telemetryReadings.size());
             for (int i = 0; i < m_attributes.GetProbeCount() && data != nullptr; ++i)
-                data->AddReading(i < carried ? m_telemetryReadings[static_cast<size_t>(i)] : 8999999999999994.0);
+                data->AddReading(i < carried ? m_telemetryReadings[static_cast<size_t>(i)] : kUnsetNoValueAtTime);
         }
         return 1;
     }

@@ -1,6 +1,7 @@
 // CM loggers: identification, state and programming, built on the command
 // exchange.
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -63,13 +64,13 @@ double CCmProtocol::ConvertReadingCode(unsigned code)
     if (code < 0xFF00)
         return (static_cast<double>(code) - 2000.0) / 10.0;
     switch (code) {
-    case 0xFFF9: return 8999999999999997.0;
-    case 0xFFFA: return 8999999999999991.0;
-    case 0xFFFB: return 8999999999999992.0;
-    case 0xFFFC: return 8999999999999993.0;
-    case 0xFFFD: return 8999999999999994.0;
-    case 0xFFFE: return 8999999999999998.0;
-    case 0xFFFF: return 8999999999999999.0;
+    case 0xFFF9: return kUnsetAboveRange;
+    case 0xFFFA: return kUnsetBrokenConnection;
+    case 0xFFFB: return kUnsetNotConnected;
+    case 0xFFFC: return kUnsetEventMark;
+    case 0xFFFD: return kUnsetNoValueAtTime;
+    case 0xFFFE: return kUnsetBelowRange;
+    case 0xFFFF: return kUnsetGap;
     default: return static_cast<double>(code);
     }
 }

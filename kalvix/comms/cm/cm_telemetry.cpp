@@ -2,6 +2,7 @@
 // the user-interface thread takes one packet per call, checks it and turns
 // it into readings and telemetry status.
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol/packet_checks.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kCmFrameEnd = 0xF4;
 constexpr int kCmStopRun = 4;
 constexpr int kCmMinPacket = 6;
-constexpr double kCmMissingReading = 8999999999999994.0;
 
 int CmWordAt(const int* bytes, int at)
 {
@@ -544,7 +544,7 @@ int CCmProtocol::GetNumberOfMissedTelemetryPackets(CPacketData* data, CPacketHea
         if (data != nullptr) {
             data->SetPacketKind(3);
             for (int i = 0; i < m_attributes.GetProbeCount(); ++i)
-                data->AddReading(kCmMissingReading);
+                data->AddReading(kUnsetNoValueAtTime);
         }
     }
     return m_missed;

@@ -5,6 +5,7 @@
 // are used by one download at a time, the others only forward.
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/object.h"
 
@@ -47,7 +48,7 @@ private:
 };
 
 // A reading whose magnitude reaches this value is not set.
-constexpr double kReadingNotSetLimit = 8.9999999999999e15;
+constexpr double kReadingNotSetLimit = kUnsetInvalid;
 
 class CDataMonitor : public CObject
 {

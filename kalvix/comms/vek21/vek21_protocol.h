@@ -14,6 +14,7 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/vek21/vek21_records.h"
 #include "kalvix/comms/vek21/vek21_service_records.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/afxstring.h"
 #include "platform/win/sync.h"
 
@@ -523,7 +524,7 @@ public:
     static constexpr int kTelemetryStopWaitMs = 20000;
     static constexpr int kTelemetryGarbageLimit = 540;
     static constexpr int kTelemetryPacketWaitMs = 3000;
-    static constexpr double kTelemetryFillerReading = 8999999999999994.0;
+    static constexpr double kTelemetryFillerReading = kUnsetNoValueAtTime;
 
     // ---- the thread and the queue
     // The telemetry branch of StartDownload: purges, clears the session

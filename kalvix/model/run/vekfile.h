@@ -480,7 +480,7 @@ public:
     bool DetectWaveContacts(std::vector<int>& firstStarts, std::vector<int>& secondStarts,
                             std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,
                             std::vector<int>& fastFlags) const;
-    // The detection and the conveyor speed (9e15 when unknown); false
+    // The detection and the conveyor speed (kUnsetValue when unknown); false
     // without recipe, oven or wave-solder analysis parameters.
     bool GetWaveSolderContacts(std::vector<int>& firstStarts, std::vector<int>& secondStarts,
                                std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,

@@ -22,9 +22,6 @@
 
 namespace {
 
-// The invalid marker a logger sends before its first real reading.
-constexpr double kLoggerInvalidReading = 8999999999999994.0;
-
 // The measurement types a run stores for the profile's channels: channels
 // of type 3 come in pairs whose first is stored as a temperature.
 std::vector<int> StoredMeasurementTypes(const CProbeProfile& profile)
@@ -257,7 +254,7 @@ bool CVekfile::AppendLivePacket(const CPacketData* packet, int unit)
     if (m_bRealTime && first) {
         const int keep = m_nLoggerType == 19 ? 1 : m_nLoggerType == 22 ? 2 : 0;
         double reading = 0.0;
-        if (packet->GetReading(0, &reading) && reading == kLoggerInvalidReading && first->GetSampleCount() <= keep)
+        if (packet->GetReading(0, &reading) && reading == kUnsetNoValueAtTime && first->GetSampleCount() <= keep)
             return false;
         if ((m_nLoggerType == 19 || m_nLoggerType == 22) && first->GetSampleCount() > 0)
             ReleaseMeasurementValues();

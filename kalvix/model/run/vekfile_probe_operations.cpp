@@ -1,6 +1,7 @@
 // Operations on single probes of a run: enabled state, labels, exchanging
 // two probes whose cables were swapped, smoothing, paired channels, unit
 // conversion, numbering and the ties to the product's probe map.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/logger/measurement_correction.h"
@@ -84,7 +85,7 @@ void KelvinToCelsius(CMeasurements* values)
         return;
     for (int i = 0; i < values->GetCount(); ++i) {
         const double v = values->GetValue(i);
-        if (v < 8999999999999990.0)
+        if (!IsUnsetSample(v))
             values->SetValue(i, v - 273.15);
     }
 }

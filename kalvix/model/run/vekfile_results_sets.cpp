@@ -378,8 +378,8 @@ bool CVekfile::HasAnalysisOutput() const
 
 bool CVekfile::GetHumidityRange(double& low, double& high, int humidityUnit, bool withOverlays)
 {
-    low = 8.9999999999999e15;
-    high = -8.9999999999999e15;
+    low = kUnsetInvalid;
+    high = -kUnsetInvalid;
     bool any = false;
     const CResultsSetKeeper* keeper = GetResultsSetKeeper();
     if (m_bShowBaseRun && keeper)

@@ -2,7 +2,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/global_debug_options_sheet.h"
-#include "kalvix/app/global_debug_options.h"
+#include "kalvix/options/global_debug_options.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"

@@ -1,4 +1,4 @@
-#include "kalvix/app/global_debug_options.h"
+#include "kalvix/options/global_debug_options.h"
 
 #include "kalvix/foundation/ini_file.h"
 

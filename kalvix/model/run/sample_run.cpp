@@ -1,4 +1,4 @@
-#include "kalvix/app/sample_run.h"
+#include "kalvix/model/run/sample_run.h"
 
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"

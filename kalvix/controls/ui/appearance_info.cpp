@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/appearance_info.h"
+#include "kalvix/controls/ui/appearance_info.h"
 
 SAppearanceInfo::SAppearanceInfo()
     : pBitmap(nullptr),
