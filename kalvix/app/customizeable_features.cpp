@@ -1,7 +1,7 @@
 #include "kalvix/app/customizeable_features.h"
 
-#include "kalvix/app/command_ids.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/recipes/food_recipe.h"

@@ -1,8 +1,8 @@
 #include "kalvix/app/main_toolbar_layout.h"
 
-#include "kalvix/app/command_ids.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/foundation/command_ids.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // installation before it is shown.
 #pragma once
 
-#include "kalvix/app/command_ids.h"
+#include "kalvix/foundation/command_ids.h"
 #include "platform/afx/afxstring.h"
 
 #include <functional>

@@ -15,11 +15,11 @@ from check_layering_test import write_tree  # noqa: E402  (the small trees are w
 
 # A tree that names everything; numbers stand only where they may.
 SOUND_TREE = {
-    "kalvix/app/command_ids.h": "inline constexpr UINT ID_APPLY_PROCESS_FILE = 32814;\n",
+    "kalvix/foundation/command_ids.h": "inline constexpr UINT ID_APPLY_PROCESS_FILE = 32814;\n",
     "kalvix/app/string_ids.h": "inline constexpr UINT IDS_LIBRARY_FONT_FACE = 33939;\n",
     "kalvix/foundation/view_hints.h": "enum EViewHint : int { kHintRedraw = 1, kHintAnalysesChanged = 9 };\n",
     "kalvix/app/ui/kalvix_doc.cpp": (
-        '#include "kalvix/app/command_ids.h"\n'
+        '#include "kalvix/foundation/command_ids.h"\n'
         "// Command 32814 applies a process file; the views then get hint 9.\n"
         "/* UpdateAllViews(9) was the old form,\n   OnCommand(32814, ...) too. */\n"
         "void CKalvixDoc::RegisterCommands()\n{\n"

@@ -1,7 +1,7 @@
 #include "kalvix/app/ui/about_dlg.h"
 
 #include "kalvix/app/about_text.h"
-#include "kalvix/app/command_ids.h"
+#include "kalvix/foundation/command_ids.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>

@@ -4,11 +4,11 @@
 
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
-#include "kalvix/app/command_ids.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/graph_options.h"

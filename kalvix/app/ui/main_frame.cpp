@@ -1,6 +1,5 @@
 #include "kalvix/app/ui/main_frame.h"
 
-#include "kalvix/app/command_ids.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -10,6 +9,7 @@
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/system_tray.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
