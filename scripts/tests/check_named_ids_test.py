@@ -61,28 +61,19 @@ FAULTS = [
 ]
 
 
-def check(root):
-    run = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
-    return run.returncode, run.stdout + run.stderr
-
-
 class CheckNamedIdsTest(unittest.TestCase):
-    def test_sound_tree_passes(self):
-        with tempfile.TemporaryDirectory() as root:
-            write_tree(root, SOUND_TREE)
-            code, report = check(root)
-            self.assertEqual(code, 0, report)
-            self.assertIn("named ids hold", report)
-
-    def test_each_bare_number_fails(self):
-        for name, path, added, expected in FAULTS:
+    def test_sound_tree_passes_and_each_bare_number_fails(self):
+        cases = [("sound tree", None, "", 0, "named ids hold")]
+        cases += [(name, path, added, 1, expected) for name, path, added, expected in FAULTS]
+        for name, path, added, code, expected in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
                 tree = dict(SOUND_TREE)
-                tree[path] = tree.get(path, "") + added
+                if path:
+                    tree[path] = tree.get(path, "") + added
                 write_tree(root, tree)
-                code, report = check(root)
-                self.assertEqual(code, 1, report)
-                self.assertIn(expected, report)
+                run = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+                self.assertEqual(run.returncode, code, run.stdout + run.stderr)
+                self.assertIn(expected, run.stdout)
 
 
 if __name__ == "__main__":
