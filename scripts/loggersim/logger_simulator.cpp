@@ -272,6 +272,26 @@ void LoggerSimulator::HandleFrame(const std::string& wire, std::vector<std::stri
         HandleCommand(command, writes);
 }
 
+ReceivedCommand LoggerSimulator::AnsweredAs(const ReceivedCommand& command, CommandFaults& faults)
+{
+    ReceivedCommand asked = command;
+    if (command.name != "EVDA" || command.access != 'R' || command.data.size() < 6)
+        return asked;
+    long block = 0;
+    if (!ParseNumber(command.data, 1, 5, 10, block) || block < 1)
+        return asked;  // a run header
+    if (faults.wrongBlocks > 0) {
+        --faults.wrongBlocks;
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%05ld", (block + 1) % 100000);
+        asked.data.replace(1, 5, digits);
+    } else if (faults.wrongIndexes > 0) {
+        --faults.wrongIndexes;
+        asked.data[0] = static_cast<char>(asked.data[0] + 1);
+    }
+    return asked;
+}
+
 std::string LoggerSimulator::AnswerData(const ReceivedCommand& command) const
 {
     if (command.name == "DUMP" && command.access == 'R' && !m_answers.count(command.name)) {
@@ -330,7 +350,7 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
     if (m_eventsPersona && faults.foreignAnswers == 0 && faults.damagedChecks == 0 && !m_refusals.count(command.name) &&
         !m_answers.count(command.name)) {
         std::vector<std::string> replies;
-        if (m_events.Take(command, replies)) {
+        if (m_events.Take(AnsweredAs(command, faults), replies)) {
             for (const std::string& reply : replies)
                 Emit(reply, faults.splitWrites, writes);
             return;

@@ -6,7 +6,9 @@
 // every command and answers from a small persona. Faults can be scripted per
 // command: silence, a foreign answer, a damaged check value, replies split
 // into several writes, and a busy logger that answers 'B' for a while and
-// then hands the real answer inside the 'A' answer to a status poll.
+// then hands the real answer inside the 'A' answer to a status poll, and a
+// run read answered for another block or run. (Late answers and answers
+// dribbled out in pieces are timing: the program kalvix-loggersim does them.)
 //
 // Outside frames it ignores XON (0x11) and 'Z'. "[QXXXX]]" is answered with
 // "[QZZZZ]]". "[QSSSS]]\r" enters the command line: it answers its scripted
@@ -46,6 +48,11 @@ struct CommandFaults {
     int damagedChecks = 0;   // the next k answers carry a wrong check value
     int busyAnswers = 0;     // 'B' this many times (the command, then the polls)
     bool splitWrites = false;  // each answer in pieces of 5 bytes
+    // The next k block reads ("EVDA" 'R' of a block) are answered as if
+    // another block (the next one) or another run (the next index) had been
+    // asked for.
+    int wrongBlocks = 0;
+    int wrongIndexes = 0;
 };
 
 // A command as the simulator received it.
@@ -106,6 +113,8 @@ private:
     void HandleCommandLineByte(char byte, std::vector<std::string>& writes);
     void Emit(const std::string& reply, bool split, std::vector<std::string>& writes) const;
     std::string AnswerData(const ReceivedCommand& command) const;
+    // The command a run read is answered for under the wrong-echo faults.
+    static ReceivedCommand AnsweredAs(const ReceivedCommand& command, CommandFaults& faults);
 
     std::string m_pending;
     std::string m_cliInput;

@@ -8,12 +8,15 @@
 //   kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]...
 //                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
 //                    [--busy CMD=K] [--split CMD] [--stamp 1]
+//                    [--wrong-block CMD=K] [--wrong-index CMD=K]
+//                    [--late [CMD=]MS] [--pieces SIZE/GAP/FROM] [--probes N]
 //                    [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]
 //                    [--telemetry KIND] [--interleave N]
 //
 // The run personas "vek21-16" and "vek21-23" take their logger type, their
 // protocol version ("04.04") and the number of their recorded runs (1 to 3)
-// from the last three options, given after --persona.
+// from the last three options, given after --persona; --probes N keeps the
+// first N probes of every run (all at the first probe's period).
 //
 // --telemetry streams telemetry from the start, one frame (or one group of
 // radio frames) every 100 ms: KIND T short frames, L long frames, t reduced
@@ -21,17 +24,30 @@
 // when the program sends 0x18 0x18 0x18 ("STOP" in the log). A frame that
 // would block (nobody reads) is skipped.
 //
+// --wrong-block and --wrong-index answer the next K run reads of CMD as if
+// the next block or the next run had been asked for.
+//
+// Timing of the answers, as a slow or badly buffered logger gives them:
+// --late MS starts every answer MS milliseconds after the command arrived,
+// --late CMD=MS the answers to one command (QUERY: the query frame); answers
+// still leave in order, one after the other; --pieces SIZE/GAP/FROM
+// writes every answer of FROM bytes or more in pieces of SIZE bytes, GAP
+// milliseconds apart.
+//
 // --log appends every command the logger receives, one a line; with
 // --stamp 1 each line starts with the milliseconds since the start and a
 // space.
 #include "logger_simulator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -65,7 +81,9 @@ int Usage()
                  "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
-                 "                        [--telemetry T|L|t|Y] [--interleave N]\n");
+                 "                        [--telemetry T|L|t|Y] [--interleave N] [--wrong-block CMD=K]\n"
+                 "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
+                 "                        [--probes N]\n");
     return 2;
 }
 
@@ -93,6 +111,58 @@ void WriteIfRoom(int fd, const std::string& bytes)
         WriteAll(fd, bytes);
 }
 
+// The answers' timing: when each write leaves.
+struct AnswerTiming {
+    int lateMs = 0;
+    std::map<std::string, int> lateCommands;
+    size_t pieceSize = 0;
+    int pieceGapMs = 0;
+    size_t piecesFrom = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+struct ScheduledWrite {
+    Clock::time_point due;
+    std::string bytes;
+};
+
+// Queues the writes of one answer to a command that arrived at `arrived`,
+// after everything queued before.
+void ScheduleAnswer(const std::vector<std::string>& writes, Clock::time_point arrived, int lateMs,
+                    const AnswerTiming& timing, std::deque<ScheduledWrite>& outbox)
+{
+    Clock::time_point due = arrived + std::chrono::milliseconds(lateMs);
+    if (!outbox.empty())
+        due = std::max(due, outbox.back().due);
+    for (const std::string& write : writes) {
+        if (timing.pieceSize > 0 && write.size() >= timing.piecesFrom) {
+            for (size_t i = 0; i < write.size(); i += timing.pieceSize) {
+                if (i > 0)
+                    due += std::chrono::milliseconds(timing.pieceGapMs);
+                outbox.push_back({due, write.substr(i, timing.pieceSize)});
+            }
+        } else {
+            outbox.push_back({due, write});
+        }
+        if (write.size() < 8)
+            due += std::chrono::milliseconds(2);  // pieces of a split answer arrive apart
+    }
+}
+
+bool ParsePieces(const char* text, AnswerTiming& timing)
+{
+    unsigned size = 0;
+    int gap = 0;
+    unsigned from = 0;
+    if (std::sscanf(text, "%u/%d/%u", &size, &gap, &from) != 3 || size == 0 || gap < 0)
+        return false;
+    timing.pieceSize = size;
+    timing.pieceGapMs = gap;
+    timing.piecesFrom = from;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -104,6 +174,7 @@ int main(int argc, char** argv)
     bool stamp = false;
     loggersim::TelemetrySettings telemetry;
     bool streaming = false;
+    AnswerTiming timing;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -135,6 +206,15 @@ int main(int argc, char** argv)
                 return Usage();
             events.resize(static_cast<size_t>(runs));
             logger.Events().SetEvents(events);
+        } else if (option == "--probes") {
+            const int probes = std::atoi(value);
+            if (probes < 1 || probes > 64)
+                return Usage();
+            std::vector<loggersim::SimulatedEvent> events = logger.Events().Events();
+            for (loggersim::SimulatedEvent& event : events)
+                for (int c = 0; c < 64; ++c)
+                    event.periods[c] = c < probes ? event.periods[0] : 0;
+            logger.Events().SetEvents(events);
         } else if (option == "--telemetry") {
             const std::string kind = value;
             if (kind != "T" && kind != "L" && kind != "t" && kind != "Y")
@@ -144,6 +224,18 @@ int main(int argc, char** argv)
         } else if (option == "--interleave") {
             telemetry.interleave = std::atoi(value);
             if (telemetry.interleave < 1 || telemetry.interleave > 15)
+                return Usage();
+        } else if (option == "--late") {
+            const char* equals = std::strchr(value, '=');
+            const int ms = std::atoi(equals != nullptr ? equals + 1 : value);
+            if (ms < 0)
+                return Usage();
+            if (equals != nullptr)
+                timing.lateCommands[std::string(value, static_cast<size_t>(equals - value))] = ms;
+            else
+                timing.lateMs = ms;
+        } else if (option == "--pieces") {
+            if (!ParsePieces(value, timing))
                 return Usage();
         } else if (option == "--split") {
             if (std::strlen(value) != 4)
@@ -159,6 +251,10 @@ int main(int argc, char** argv)
             faults[command].damagedChecks = count;
         } else if (option == "--busy") {
             faults[command].busyAnswers = count;
+        } else if (option == "--wrong-block") {
+            faults[command].wrongBlocks = count;
+        } else if (option == "--wrong-index") {
+            faults[command].wrongIndexes = count;
         } else {
             return Usage();
         }
@@ -200,6 +296,7 @@ int main(int argc, char** argv)
     const auto started = std::chrono::steady_clock::now();
     char buffer[4096];
     auto lastTick = std::chrono::steady_clock::now();
+    std::deque<ScheduledWrite> outbox;
     while (!g_stop) {
         const auto now = std::chrono::steady_clock::now();
         if (logger.Telemetry().Running() && now - lastTick >= std::chrono::milliseconds(100)) {
@@ -207,8 +304,17 @@ int main(int argc, char** argv)
             for (const std::string& frame : logger.Telemetry().NextTick())
                 WriteIfRoom(master, frame);
         }
+        while (!outbox.empty() && outbox.front().due <= Clock::now()) {
+            WriteAll(master, outbox.front().bytes);
+            outbox.pop_front();
+        }
+        int waitMs = logger.Telemetry().Running() ? 20 : 100;
+        if (!outbox.empty()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(outbox.front().due - Clock::now());
+            waitMs = static_cast<int>(std::clamp<long long>(left.count() + 1, 0, waitMs));
+        }
         pollfd in = {master, POLLIN, 0};
-        const int ready = poll(&in, 1, logger.Telemetry().Running() ? 20 : 100);
+        const int ready = poll(&in, 1, waitMs);
         if (ready <= 0 || !(in.revents & POLLIN)) {
             if (ready > 0)
                 usleep(20000);  // no reader on the slave side right now
@@ -217,11 +323,14 @@ int main(int argc, char** argv)
         const ssize_t n = read(master, buffer, sizeof buffer);
         if (n <= 0)
             continue;
-        for (const std::string& write : logger.Receive(std::string(buffer, static_cast<size_t>(n)))) {
-            WriteAll(master, write);
-            if (write.size() < 8)
-                usleep(2000);  // pieces of a split answer arrive apart
-        }
+        const auto arrived = Clock::now();
+        const size_t before = logger.CommandLog().size();
+        const std::vector<std::string> writes = logger.Receive(std::string(buffer, static_cast<size_t>(n)));
+        int lateMs = timing.lateMs;
+        for (size_t i = before; i < logger.CommandLog().size(); ++i)
+            if (const auto late = timing.lateCommands.find(logger.CommandLog()[i]); late != timing.lateCommands.end())
+                lateMs = std::max(lateMs, late->second);
+        ScheduleAnswer(writes, arrived, lateMs, timing, outbox);
         if (log != nullptr) {
             const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - started)

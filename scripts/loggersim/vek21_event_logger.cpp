@@ -2,6 +2,7 @@
 
 #include "logger_simulator.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace loggersim {
@@ -92,6 +93,60 @@ std::uint16_t Vek21EventLogger::ValueCode(int event, long k)
     return static_cast<std::uint16_t>(2000 + (k * 7 + event * 13) % 1000);
 }
 
+std::uint16_t Vek21EventLogger::ExtraCode(ExtraChannel channel, long n)
+{
+    switch (channel) {
+    case kInternal: return static_cast<std::uint16_t>(2000 + 250 + n % 40);       // 25.0 to 28.9 C
+    case kVoltage: return static_cast<std::uint16_t>(2000 + 3600 - n % 300);      // 3600 mV falling
+    case kPercent: return static_cast<std::uint16_t>(2000 + 1000 - (n / 3) % 1000);  // 100.0 % falling
+    }
+    return 0;
+}
+
+std::vector<std::uint16_t> Vek21EventLogger::StoredValues(int event, int extras) const
+{
+    std::vector<std::uint16_t> stored;
+    if (event < 0 || event >= static_cast<int>(m_events.size()))
+        return stored;
+    const SimulatedEvent& e = m_events[static_cast<size_t>(event)];
+    const auto units = [](std::uint16_t period) { return period == 0xFFFE ? 1L : static_cast<long>(period); };
+    long step = 0;
+    int last = -1;
+    for (int c = 0; c < 64; ++c) {
+        if (e.periods[c] == 0)
+            continue;
+        step = step == 0 ? units(e.periods[c]) : std::min(step, units(e.periods[c]));
+        last = c;
+    }
+    if (last < 0)
+        return stored;
+    const int battery = (extras & 4) ? kVoltage : (extras & 2) ? kPercent : -1;
+    const long values = static_cast<long>(e.values);
+    long k = 0;
+    long n = 0;
+    for (long time = 0; k < values; time += step) {
+        bool whole = true;
+        for (int c = 0; c <= last && whole; ++c) {
+            if (e.periods[c] == 0 || time % units(e.periods[c]) != 0)
+                continue;
+            if (k < values)
+                stored.push_back(ValueCode(event, k++));
+            else
+                whole = false;
+        }
+        // The extra channels sample with the last probe, after the probes of
+        // a whole step.
+        if (!whole || time % units(e.periods[last]) != 0)
+            continue;
+        if (extras & 1)
+            stored.push_back(ExtraCode(kInternal, n));
+        if (battery >= 0)
+            stored.push_back(ExtraCode(static_cast<ExtraChannel>(battery), n));
+        ++n;
+    }
+    return stored;
+}
+
 std::string Vek21EventLogger::DetailsText() const
 {
     std::string text = Fixed(m_type, 5) + "123456" + Fixed(m_protocolMajor, 2) + "." + Fixed(m_protocolMinor, 2) +
@@ -144,6 +199,23 @@ std::string Vek21EventLogger::BlockReply(int event, long block, const std::strin
     return data;
 }
 
+std::string Vek21EventLogger::ExtrasBlockReply(int event, int extras, long block, const std::string& echo,
+                                               bool* past) const
+{
+    *past = true;
+    if (block < 1)
+        return "";
+    const std::vector<std::uint16_t> stored = StoredValues(event, extras);
+    const size_t first = static_cast<size_t>(block - 1) * kBlockValues;
+    if (first >= stored.size())
+        return "";
+    *past = false;
+    std::string data = echo;
+    for (size_t k = first; k < stored.size() && k < first + kBlockValues; ++k)
+        PutWord(data, stored[k]);
+    return data;
+}
+
 bool Vek21EventLogger::Answer(const ReceivedCommand& command, std::vector<std::string>& writes) const
 {
     const std::string& name = command.name;
@@ -163,7 +235,11 @@ bool Vek21EventLogger::Answer(const ReceivedCommand& command, std::vector<std::s
             return true;
         }
         bool past = true;
-        const std::string reply = ReadNumber(data, 1, 5, &block) ? BlockReply(event, block, data, &past) : "";
+        const int extras = data.size() == 8 && data[6] >= '0' && data[6] <= '7' ? data[6] - '0' : 0;
+        std::string reply;
+        if (ReadNumber(data, 1, 5, &block))
+            reply = extras != 0 ? ExtrasBlockReply(event, extras, block, data, &past)
+                                : BlockReply(event, block, data, &past);
         if (past)
             writes.push_back(BuildResponse('N', name, command.access, "128"));
         else

@@ -7,6 +7,12 @@
 // start ("STRT"). Readings follow a fixed pattern: value k of event e is the
 // code 2000 + (7k + 13e) mod 1000, tenths of a degree above -200, so value k
 // reads (7k + 13e) mod 1000 tenths of a degree Celsius.
+//
+// A block request of 8 characters carries an extras code (bit 0 internal
+// temperature, bit 2 battery voltage, else bit 1 battery percent): the run's
+// stored values then hold, after the probes of every sampling step at which
+// the last probe falls due, the internal temperature and the battery channel
+// (ExtraCode gives their codes), and the blocks cut that longer stream.
 
 #include "cm_logger_simulator.h"
 
@@ -54,6 +60,12 @@ public:
 
     // The value code k of event e.
     static std::uint16_t ValueCode(int event, long k);
+    enum ExtraChannel { kInternal, kVoltage, kPercent };
+    // The code of an extra channel at the n-th step that carries it.
+    static std::uint16_t ExtraCode(ExtraChannel channel, long n);
+    // The stored values of event e as the blocks of a request with this
+    // extras code deliver them.
+    std::vector<std::uint16_t> StoredValues(int event, int extras) const;
     // The headers written with "EVDA" 'W' (147 bytes each), in order.
     const std::vector<std::string>& WrittenHeaders() const { return m_written; }
     const std::string& Mode() const { return m_mode; }
@@ -66,6 +78,7 @@ public:
 private:
     std::string HeaderData(int index, const std::string& echo) const;
     std::string BlockReply(int event, long block, const std::string& echo, bool* past) const;
+    std::string ExtrasBlockReply(int event, int extras, long block, const std::string& echo, bool* past) const;
 
     int m_type = 16;
     std::string m_versionText = "04.03";

@@ -86,7 +86,26 @@ void CChannelMonitor::ReportPacket(CLoggerDataPacket* packet)
 
 void CCommunicationsMonitor::ReportError(long code)
 {
-    m_pOwner->ReportCommsError(code);
+    if (m_bHolding)
+        m_held.push_back(code);
+    else
+        m_pOwner->ReportCommsError(code);
+}
+
+void CCommunicationsMonitor::KeepHeldAsWarnings()
+{
+    m_bHolding = false;
+    m_warnings.insert(m_warnings.end(), m_held.begin(), m_held.end());
+    m_held.clear();
+}
+
+void CCommunicationsMonitor::ReleaseHeldErrors()
+{
+    m_bHolding = false;
+    const std::vector<long> held = std::move(m_held);
+    m_held.clear();
+    for (const long code : held)
+        m_pOwner->ReportCommsError(code);
 }
 
 // ---- status monitor

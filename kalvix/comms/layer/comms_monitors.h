@@ -86,10 +86,32 @@ class CCommunicationsMonitor : public CObject
 {
 public:
     explicit CCommunicationsMonitor(CLogger* owner) : m_pOwner(owner) {}
+    // Hands an error to the logger's error event, or keeps it while errors
+    // are held.
     void ReportError(long code);
+
+    // While held, errors wait for the outcome of what raised them: a later
+    // success turns them into warnings (KeepHeldAsWarnings), a failure
+    // reports them after all (ReleaseHeldErrors). Both end the holding.
+    void HoldErrors() { m_bHolding = true; }
+    void KeepHeldAsWarnings();
+    void ReleaseHeldErrors();
+    // A failure that a retry recovered from: kept for the caller to show,
+    // never reported as an error.
+    void ReportWarning(long code) { m_warnings.push_back(code); }
+    const std::vector<long>& GetWarnings() const { return m_warnings; }
+    void ClearWarnings() { m_warnings.clear(); }
+
+    // Bytes of late or broken answers dropped before a request.
+    void CountDiscardedBytes(long count) { m_discardedBytes += count; }
+    long GetDiscardedBytes() const { return m_discardedBytes; }
 
 private:
     CLogger* m_pOwner;
+    bool m_bHolding = false;
+    std::vector<long> m_held;
+    std::vector<long> m_warnings;
+    long m_discardedBytes = 0;
 };
 
 class CLoggerStatusMonitor : public CObject

@@ -301,6 +301,7 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
 {
     m_bCancel = 0;
     m_currentRun = run;
+    m_pLayer->GetCommunicationsMonitor()->ClearWarnings();
     const bool rawData = HasEventHandler(kEventRawData) != 0;
     if (!rawData && m_pLayer->IsAborting())
         return 0;
@@ -345,8 +346,19 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
             status = 1;
         } else {
             int failures = 0;
+            // A 21-series block read that fails is read again: its errors
+            // wait for the outcome, and become warnings once a read
+            // succeeds (they are reported as errors if none does).
+            const bool blockReads = GetProtocolType() == kProtocolVek21 && m_connectMode == 0;
+            CCommunicationsMonitor* monitor = m_pLayer->GetCommunicationsMonitor();
             while (PumpMessages()) {
+                if (blockReads)
+                    monitor->HoldErrors();
                 const int received = m_pLayer->ReceiveData(&status);
+                const CProtocol* protocol = GetProtocol();
+                const bool whole = protocol == nullptr || !protocol->IsDownloadIncomplete();
+                if (blockReads && (received || status == 1) && whole)
+                    monitor->KeepHeldAsWarnings();
                 if (status == 1)
                     break;
                 // A 21-series read fails only once its block request went
@@ -364,7 +376,13 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
                     break;
                 }
             }
+            monitor->ReleaseHeldErrors();
         }
+        // A run that was not read whole is a failed download, whatever
+        // part of it was handed on.
+        const CProtocol* protocol = GetProtocol();
+        if (status == 1 && protocol != nullptr && protocol->IsDownloadIncomplete())
+            status = 0;
         m_pLayer->EndDownload();
         DebugTrace("Logger:: EndDownload\n");
         Invoke(kEventDownloadEnd, 1, this);
@@ -372,6 +390,16 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
     if (disconnectAfter)
         Disconnect();
     return status == 1 ? 1 : 0;
+}
+
+std::vector<long> CLogger::GetWarnings() const
+{
+    return m_pLayer->GetCommunicationsMonitor()->GetWarnings();
+}
+
+long CLogger::GetDiscardedBytes() const
+{
+    return m_pLayer->GetCommunicationsMonitor()->GetDiscardedBytes();
 }
 
 int CLogger::ReadLoggerDetails(const CString& deviceName)
@@ -383,17 +411,18 @@ int CLogger::ReadLoggerDetails(const CString& deviceName)
     ApplyPacketTimeout();
     if (m_bCancel)
         return DisconnectCancelled();
-    m_pLayer->ReadCapabilities(&m_capabilities);
+    const int capabilities = m_pLayer->ReadCapabilities(&m_capabilities);
     if (m_bCancel)
         return DisconnectCancelled();
-    m_pLayer->ReadResetParameters(&m_resetParameters, m_capabilities.GetCommunicationCapabilities()->GetReadMode(),
-                                  -1);
+    const int parameters = m_pLayer->ReadResetParameters(
+        &m_resetParameters, m_capabilities.GetCommunicationCapabilities()->GetReadMode(), -1);
     if (m_bCancel)
         return DisconnectCancelled();
     const int result = m_pLayer->GetVolatile(0, &m_volatile);
     if (m_bCancel)
         return DisconnectCancelled();
-    return result;
+    // Every part read, or the details are not the logger's.
+    return capabilities && parameters && result ? 1 : 0;
 }
 
 int CLogger::ReadAttributes(CLoggerCapabilities* capabilities, const CString& deviceName)

@@ -125,7 +125,13 @@ public:
     int PumpMessages();
 
     // ---- reading and programming
+    // 1 only when the run was read whole; errors a retry recovered from
+    // are left as warnings (GetWarnings), not reported.
     int Download(int run, const CString& deviceName, int disconnectAfter);
+    // The composed error codes of the last download's recovered failures.
+    std::vector<long> GetWarnings() const;
+    // Bytes of late or broken answers dropped before requests so far.
+    long GetDiscardedBytes() const;
     int ReadLoggerDetails(const CString& deviceName);
     int ReadAttributes(CLoggerCapabilities* capabilities, const CString& deviceName);
     int Reset(const CString& runLabel, int reserved, const CString& deviceName);

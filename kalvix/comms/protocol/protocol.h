@@ -105,6 +105,8 @@ public:
     int SetEventOption(int value);
     int SetEventModeOption(int value);
     int SetRetryOption(int value);
+    // 1 when the last download skipped a block it could not read.
+    int IsDownloadIncomplete() const { return m_bDownloadIncomplete; }
     void SetRunOption(int value) { m_runOption = value; }
     int GetRunOption() const { return m_runOption; }
     void SetKeepStateOnStop(int value) { m_bKeepStateOnStop = value; }
@@ -264,6 +266,8 @@ protected:
     int m_eventOption = 0;
     int m_eventModeOption = 0;
     int m_retryOption = 0;
+    // Set when the download went on past a block it could not read.
+    int m_bDownloadIncomplete = 0;
     std::vector<CLowLevelComms*> m_transports;
     int m_currentTransport = 0;
     int m_transportType = kTransportSerial;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,16 +208,23 @@ std::vector<int> BlockRequests(const CLoggerSession& session)
     return blocks;
 }
 
-TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
+// One run of 2000 values of four channels (eight blocks) that a type 23
+// logger streams without the given blocks.
+void StreamEightBlocksLeavingOut(const std::set<int>& gaps)
 {
-    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+    CSessionTransport::s_setup = [gaps](loggersim::LoggerSimulator& logger) {
         std::vector<loggersim::SimulatedEvent> events(1);
         for (int c = 0; c < 4; ++c)
             events[0].periods[c] = 10;
         events[0].values = 2000;  // eight blocks
         logger.Events().SetEvents(events);
-        logger.Events().SetStreamGaps({3, 4, 7, 8});
+        logger.Events().SetStreamGaps(gaps);
     };
+}
+
+TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
+{
+    StreamEightBlocksLeavingOut({3, 4, 7, 8});
     CLoggerSession session("vek21-23");
     std::vector<double> readings;
     CollectReadings(session, readings);
@@ -229,6 +237,27 @@ TEST(LoggerDownload, AStreamedRunHasItsGapsFetchedAndComesInOrder)
     ASSERT_EQ(readings.size(), 2000u);
     for (size_t k = 0; k < readings.size(); ++k)
         ASSERT_DOUBLE_EQ(readings[k], (Vek21EventLogger::ValueCode(0, static_cast<long>(k)) - 2000) / 10.0) << k;
+}
+
+TEST(LoggerDownload, AStreamedRunWhoseLastBlocksCannotBeFetchedFails)
+{
+    StreamEightBlocksLeavingOut({7, 8});
+    CLoggerSession session("vek21-23");
+    CSessionTransport::s_onSend = [&session](const std::string& bytes) {
+        // The fetch of block 7 goes unanswered.
+        if (bytes.find("EVDAR00800000704") != std::string::npos)
+            session.Transport()->Logger().SetFaults("EVDA", loggersim::CommandFaults{1000, 0, 0, 0, false});
+    };
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+    session.logger.SetFastDownload(1);
+
+    EXPECT_EQ(session.logger.Download(0, CString(), 0), 0);
+
+    EXPECT_EQ(readings.size(), 1500u);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), Composed(0x87100001)), codes.end());
 }
 
 TEST(LoggerDownload, ALoggerThatCannotStreamIsDownloadedBlockByBlock)
@@ -273,6 +302,27 @@ TEST(LoggerDownload, ALoggerThatFallsSilentEndsTheDownloadUnfinished)
 
     EXPECT_EQ(session.Count("end"), 1);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), Composed(0x87100001)), CLogger::kMaxFailedReads);
+}
+
+TEST(LoggerDownload, WhatARequestFindsLeftInTheBufferIsDroppedAndCounted)
+{
+    CLoggerSession session("vek21-16");
+    session.logger.ReadLoggerDetails(CString());
+    auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    // A late answer of the same command with other data, after noise.
+    const std::string late = "\x01\x02" + loggersim::BuildResponse('A', "STAT", 'R', "9999");
+    session.Transport()->Deliver(late);
+    const long before = session.logger.GetDiscardedBytes();
+
+    CVek21Command command("STAT", 'R', 0, nullptr);
+    CVek21Response response;
+    int error = 0;
+    ASSERT_EQ(protocol->ExchangeCommand(command, response, &error, 1), 1);
+
+    EXPECT_EQ(session.logger.GetDiscardedBytes() - before, static_cast<long>(late.size()));
+    ASSERT_EQ(response.GetDataLength(), 4);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(response.GetData()), 4), "9999");
 }
 
 // A pump that hands the transport what a transmitter streams once the
@@ -398,6 +448,21 @@ TEST(LoggerDetails, ACancelAfterTheCapabilitiesLeavesTheResetParameters)
     EXPECT_EQ(session.logger.GetCapabilities()->GetAttributes()->GetLoggerType(), 16);
     EXPECT_EQ(session.logger.GetResetParameters()->GetProbeProfile()->GetProbeCount(), 1);
     EXPECT_EQ(session.logger.GetProtocol(), nullptr);
+}
+
+TEST(LoggerDetails, DetailsWhosePartsCannotBeReadAreAFailure)
+{
+    // The logger answers everything but its details.
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        logger.SetFaults("LDET", loggersim::CommandFaults{1000, 0, 0, 0, false});
+    };
+    CLoggerSession session("vek21-16");
+    std::vector<long> codes;
+    RecordErrors(session, codes);
+
+    EXPECT_EQ(session.logger.ReadLoggerDetails(CString()), 0);
+
+    EXPECT_FALSE(codes.empty());
 }
 
 TEST(LoggerReset, AResetProgramsTheLoggerAndKeepsTheLinkOnlyForTelemetry)

@@ -10,6 +10,8 @@
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/tests/support/cm_session.h"
+#include "kalvix/comms/tests/support/download_record.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe_profile.h"
@@ -40,102 +42,6 @@ extern char** environ;
 namespace loggersim_pty_test {
 
 constexpr int kSimulatorPort = 1;
-
-// The simulator program with its options; stopped by SIGTERM at the end.
-class SimulatorProcess
-{
-public:
-    explicit SimulatorProcess(const std::vector<std::string>& options)
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> words = {KALVIX_LOGGERSIM};
-        words.insert(words.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        // The first line is the slave's path; give it five seconds.
-        std::string line;
-        char c = 0;
-        pollfd in = {out[0], POLLIN, 0};
-        while (m_pid > 0 && poll(&in, 1, 5000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        m_slave = line;
-    }
-    ~SimulatorProcess()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 500 && waitpid(m_pid, &status, WNOHANG) == 0; ++i)
-            usleep(10000);
-        if (waitpid(m_pid, &status, WNOHANG) == 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    SimulatorProcess(const SimulatorProcess&) = delete;
-    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
-
-    const std::string& SlavePath() const { return m_slave; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_slave;
-};
-
-// A command log file for the simulator program, removed at the end.
-struct SSimulatorLog {
-    SSimulatorLog()
-    {
-        char pattern[] = "/tmp/loggersim_log_XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            close(fd);
-            path = pattern;
-        }
-    }
-    ~SSimulatorLog()
-    {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-    SSimulatorLog(const SSimulatorLog&) = delete;
-    SSimulatorLog& operator=(const SSimulatorLog&) = delete;
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream log(path);
-        for (std::string line; std::getline(log, line);)
-            lines.push_back(line);
-        return lines;
-    }
-    // The lines once one of them is `line`: the simulator's log line of a
-    // command can come after its reply reached us. Gives up after about two
-    // seconds.
-    std::vector<std::string> LinesOnceLogged(const std::string& line) const
-    {
-        std::vector<std::string> lines = Lines();
-        for (int i = 0; i < 200 && std::find(lines.begin(), lines.end(), line) == lines.end(); ++i) {
-            usleep(10000);
-            lines = Lines();
-        }
-        return lines;
-    }
-    std::string path;
-};
 
 class SimulatorOnPty : public ::testing::Test
 {
@@ -394,33 +300,6 @@ TEST_F(CmSimulatorOnPty, TelemetryIsReceivedOnItsThreadUntilTheEndOfData)
 
 // ---- the logger object on the pseudo-terminal
 
-// Collects the readings of the data packets a download hands on.
-struct SPtyReadings {
-    std::vector<double> values;
-    std::vector<long> errors;
-    int OnError(int count, va_list args)
-    {
-        if (count != 2)
-            return -1;
-        va_arg(args, CLogger*);
-        errors.push_back(va_arg(args, long));
-        return 1;
-    }
-    int On(int count, va_list args)
-    {
-        if (count != 3)
-            return -1;
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
-        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
-            double value = 0;
-            packet->m_Readings.GetReading(i, &value);
-            values.push_back(value);
-        }
-        return 1;
-    }
-};
-
 class LoggerOnPty : public ::testing::Test
 {
 protected:
@@ -435,8 +314,8 @@ protected:
         logger = std::make_unique<CLogger>(0);
         logger->SetPortSettings(kSimulatorPort, 9600, 0, 0, 0, 8, 2);
         logger->SetLookForVek21First(persona != "cm");
-        logger->SetDataPacketHandler(new CMemberPtr<SPtyReadings>(&readings, &SPtyReadings::On));
-        logger->SetCommsErrorHandler(new CMemberPtr<SPtyReadings>(&readings, &SPtyReadings::OnError));
+        logger->SetDataPacketHandler(new CMemberPtr<SDownloadRecord>(&readings, &SDownloadRecord::OnData));
+        logger->SetCommsErrorHandler(new CMemberPtr<SDownloadRecord>(&readings, &SDownloadRecord::OnError));
     }
     void TearDown() override
     {
@@ -447,7 +326,7 @@ protected:
 
     SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
-    SPtyReadings readings;
+    SDownloadRecord readings;
     std::unique_ptr<CLogger> logger;
 };
 

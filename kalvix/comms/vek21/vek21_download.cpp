@@ -118,7 +118,7 @@ void CVek21Protocol::CountDownloadTotals()
     m_eventsToDownload = 0;
     m_valuesExpected = 0;
     const int type = static_cast<int>(m_loggerDetails.m_loggerType);
-    const int extras = (AppliesInternalTemperature() ? 1 : 0) + (AppliesBatteryVoltage() ? 1 : 0);
+    const int extras = ExtraChannelCount(GetExtrasCode());
     for (int i = 0; i < kEventHeaders && m_eventHeaders[i].m_status != SVek21EventHeader::kStatusEmpty; ++i) {
         if (m_eventHeaders[i].m_status != SVek21EventHeader::kStatusRecorded)
             continue;
@@ -141,6 +141,7 @@ int CVek21Protocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
 {
     m_bRestart = 1;
     m_bEndOfData = 0;
+    m_bDownloadIncomplete = 0;
     m_eventIndex = GetRequestedRun() < 0 ? 0 : GetRequestedRun();
     m_eventsToDownload = 0;
     m_valuesExpected = 0;
@@ -223,8 +224,7 @@ int CVek21Protocol::SelectDownloadEvent(int advance)
     } else {
         m_firstBlock = blocks + 1;
     }
-    const int extras = (AppliesInternalTemperature() ? 1 : 0) + (AppliesBatteryVoltage() ? 1 : 0);
-    const int channels = GetModuleChannelCount() + extras;
+    const int channels = GetModuleChannelCount() + ExtraChannelCount(GetExtrasCode());
     if (m_eventIndex != m_lastReportedEvent) {
         const int previous = m_lastReportedEvent;
         m_lastReportedEvent = m_eventIndex;
@@ -260,7 +260,7 @@ int CVek21Protocol::SelectDownloadEvent(int advance)
     return 1;
 }
 
-void CVek21Protocol::PrepareDecoding(const std::uint16_t* periods, int channels, int carryIndex)
+void CVek21Protocol::PrepareDecoding(const std::uint16_t* periods, int channels, int carryIndex, int extras)
 {
     m_channelCount = std::clamp(channels, 0, 64);
     m_carryIndex = carryIndex;
@@ -286,18 +286,22 @@ void CVek21Protocol::PrepareDecoding(const std::uint16_t* periods, int channels,
         for (int k = 0; k < d.m_modules[m].channels && channel < 64; ++k, ++channel)
             m_channelKinds[channel] = Vek21IsHumidityModule(type) && k % 2 == 0 ? 2 : type;
     }
-    const int extras = GetExtrasCode();
+    if (extras < 0)
+        extras = GetExtrasCode();
     int extra = 0;
     for (; channel < 64; ++channel, ++extra) {
-        if (extra == 0 && (extras & 1))
+        if (extra == 0 && (extras & kExtraInternal))
             m_channelKinds[channel] = 2;
-        else if (extras & 4)
+        else if (extras & kExtraVoltage)
             m_channelKinds[channel] = 100;
-        else if (extras & 2)
-            m_channelKinds[channel] = 2;
         else
-            m_channelKinds[channel] = 2;
+            m_channelKinds[channel] = kPercentChannelKind;
     }
+}
+
+int CVek21Protocol::ExtraChannelCount(int extras)
+{
+    return ((extras & kExtraInternal) ? 1 : 0) + ((extras & (kExtraVoltage | kExtraPercent)) ? 1 : 0);
 }
 
 int CVek21Protocol::GetExtrasCode() const
@@ -305,10 +309,10 @@ int CVek21Protocol::GetExtrasCode() const
     if (!AppliesInternalTemperature())
         return 0;
     if (m_eventModeOption)
-        return 3;
+        return kExtraInternal | kExtraPercent;
     if (AppliesBatteryVoltage())
-        return 5;
-    return 1;
+        return kExtraInternal | kExtraVoltage;
+    return kExtraInternal;
 }
 
 // ---- decoding
@@ -361,7 +365,7 @@ int CVek21Protocol::DecodeBlock(const std::uint16_t* values, int count, int raw,
     return decoded;
 }
 
-int CVek21Protocol::RequestBlock(int block, CVek21Response* response, int* error)
+int CVek21Protocol::RequestBlock(int block, CVek21Response* response, int* error, int* failedTries)
 {
     std::string request(1, HeaderIndexCharacter(m_eventIndex));
     request += DecimalField(block, 5);
@@ -371,7 +375,23 @@ int CVek21Protocol::RequestBlock(int block, CVek21Response* response, int* error
     }
     CVek21Command command("EVDA", 'R', static_cast<long>(request.size()),
                           reinterpret_cast<const unsigned char*>(request.data()));
-    return ExchangeCommand(command, *response, error, 1);
+    return ExchangeCommand(command, *response, error, 1, failedTries);
+}
+
+int CVek21Protocol::StoredProbeBlocks(int index) const
+{
+    if (!IsEventDownloadable(index))
+        return 0;
+    const long values = static_cast<long>(m_eventHeaders[index].m_preTriggerReadings);
+    return static_cast<int>((values + kValuesPerBlock - 1) / kValuesPerBlock);
+}
+
+void CVek21Protocol::ReportRecoveredRead()
+{
+    CCommsLayer* layer = m_pSupervisor != nullptr ? m_pSupervisor->GetCommsLayer() : nullptr;
+    if (layer != nullptr)
+        layer->GetCommunicationsMonitor()->ReportWarning(
+            CErrorCode::Compose(m_errorCode.GetFacility(), kBlockReadFailed));
 }
 
 int CVek21Protocol::GetPacketData(CPacketData* data, int* finished, int* count, int raw, int reconnect)
@@ -421,7 +441,10 @@ int CVek21Protocol::GetPacketData(CPacketData* data, int* finished, int* count, 
     while (!m_bEndOfData) {
         CVek21Response response;
         int error = kVek21NotSent;
-        const int answered = RequestBlock(m_blockNumber, &response, &error);
+        int failedTries = 0;
+        const int answered = RequestBlock(m_blockNumber, &response, &error, &failedTries);
+        if (answered && failedTries > 0)
+            ReportRecoveredRead();
         if (answered && response.IsValid() && response.GetStatus() == 'A') {
             const long echo = AppliesInternalTemperature() ? 8 : 6;
             const long length = response.GetDataLength();
@@ -437,18 +460,28 @@ int CVek21Protocol::GetPacketData(CPacketData* data, int* finished, int* count, 
                 ++m_blockNumber;
                 result = 1;
             } else if (m_retryOption) {
+                // Skipped: the run can no longer be read whole.
                 ++m_blockNumber;
+                m_bDownloadIncomplete = 1;
             }
             break;
         }
         if (answered && response.IsValid() && response.GetStatus() == 'N' && response.GetDataLength() >= 3 &&
             Vek21ParseDecimal(response.GetData(), 3) == kEndOfEventReason) {
+            if (m_blockNumber <= StoredProbeBlocks(m_eventIndex)) {
+                // The end of a run before the blocks its probe readings
+                // alone fill: the run was not read whole.
+                m_bDownloadIncomplete = 1;
+                m_errorCode.SetCode(kBlockReadFailed);
+                if (m_pSupervisor != nullptr)
+                    m_pSupervisor->ReportError(m_errorCode.GetCode());
+            }
             if (m_bAllEvents && SelectDownloadEvent(1))
                 continue;
             m_bEndOfData = 1;
             break;
         }
-        m_errorCode.SetCode(1);
+        m_errorCode.SetCode(kBlockReadFailed);
         if (m_pSupervisor != nullptr)
             m_pSupervisor->ReportError(m_errorCode.GetCode());
         return 0;
@@ -738,10 +771,22 @@ int CVek21Protocol::FastDownloadEvent(bool firstEvent)
     for (const int number : missing)
         if (!(fetching = fetch(number)))
             break;
+    const bool gapLeft = !fetching;
     for (int number = last + 1; fetching && !m_bStaticCancelOperation; ++number)
         fetching = fetch(number);
     if (m_bOperationCancel || m_bStaticCancelOperation)
         return 0;
+    int highest = 0;
+    for (const SVek21DownloadBlock& block : m_blocks)
+        highest = std::max(highest, block.number);
+    if (gapLeft || highest < StoredProbeBlocks(m_eventIndex)) {
+        // A block the stream left out could not be fetched, or the blocks
+        // end before the run's readings do: the run is not whole.
+        m_bDownloadIncomplete = 1;
+        m_errorCode.SetCode(kBlockReadFailed);
+        if (m_pSupervisor != nullptr)
+            m_pSupervisor->ReportError(m_errorCode.GetCode());
+    }
     // Every block again, in order, into the packets of the run.
     for (int c = 0; c < 64; ++c)
         m_countdowns[c] = 0;

@@ -200,13 +200,16 @@ int CVek21Protocol::GetValuesPerCycle(int index, int withInternal, int withBatte
             total += static_cast<int>(lcm / Vek21PeriodUnits(h.m_probePeriods[c]));
     if (sum != nullptr)
         *sum = total;
+    // Every extra channel the block requests ask for: the internal
+    // temperature, and the battery as voltage or else as percent.
     const int extra = static_cast<int>(lcm / smallest);
-    if (withInternal && AppliesInternalTemperature()) {
+    const int extras = GetExtrasCode();
+    if (withInternal && (extras & kExtraInternal)) {
         total += extra;
         if (internal != nullptr)
             *internal = extra;
     }
-    if (withBattery && AppliesBatteryVoltage()) {
+    if (withBattery && (extras & (kExtraVoltage | kExtraPercent))) {
         total += extra;
         if (battery != nullptr)
             *battery = extra;
@@ -603,10 +606,13 @@ int CVek21Protocol::SetDownloadProfiles(CSampleProfile* sample, CProbeProfile* p
             }
         }
     };
-    if (AppliesInternalTemperature())
+    const int extras = GetExtrasCode();
+    if (extras & kExtraInternal)
         append(0, 7);
-    if (AppliesBatteryVoltage())
+    if (extras & kExtraVoltage)
         append(5, 17);
+    else if (extras & kExtraPercent)
+        append(MeasurementTypeOfSensor(kPercentChannelKind), ProbeTypeOfChannelType(kPercentChannelKind));
     return 1;
 }
 

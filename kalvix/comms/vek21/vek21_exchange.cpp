@@ -2,7 +2,12 @@
 // out a busy logger, check that the answer belongs to the command, retry.
 #include "kalvix/comms/vek21/vek21_protocol.h"
 
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/foundation/debug_trace.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <string>
 
@@ -19,11 +24,39 @@ bool IsVek21QueryFrame(CVek21Packet& packet)
     return packet.GetPacketLength() == 8 && packet.GetType() == 'Q';
 }
 
+// Drops what the receive buffer still holds (the rest of a late or broken
+// answer) and counts it for the communications monitor.
+void DiscardVek21Leftovers(CLowLevelComms* transport, CProtocolSupervisor* supervisor)
+{
+    CRingBuffer* ring = transport->GetRingBuffer();
+    const int left = ring != nullptr ? ring->GetCount() : 0;
+    if (left <= 0)
+        return;
+    DebugTrace("CVek21Protcol::ExchangePackets() - discarding %d bytes left from before\n", left);
+    ring->Discard(left);
+    CCommsLayer* layer = supervisor != nullptr ? supervisor->GetCommsLayer() : nullptr;
+    if (layer != nullptr)
+        layer->GetCommunicationsMonitor()->CountDiscardedBytes(left);
+}
+
 }  // namespace
 
-int CVek21Protocol::ExchangePackets(CLowLevelComms* transport, CVek21Command& command, CVek21Response& response,
-                                    int* error, int retry, int debugMask, CProtocolSupervisor* supervisor)
+bool CVek21Protocol::AnswerEchoesRequest(CVek21Command& command, CVek21Response& response)
 {
+    if (command.GetCommandName() != "EVDA" || command.GetAccess() != 'R' || response.GetStatus() != 'A')
+        return true;
+    const long echo = command.GetDataLength();
+    return response.GetDataLength() >= echo &&
+           std::memcmp(response.GetData(), command.GetData(), static_cast<size_t>(echo)) == 0;
+}
+
+int CVek21Protocol::ExchangePackets(CLowLevelComms* transport, CVek21Command& command, CVek21Response& response,
+                                    int* error, int retry, int debugMask, CProtocolSupervisor* supervisor,
+                                    int* failedTries)
+{
+    int unusedTries = 0;
+    int& failed = failedTries != nullptr ? *failedTries : unusedTries;
+    failed = 0;
     int ignored = 0;
     int& err = error != nullptr ? *error : ignored;
     err = kVek21NotSent;
@@ -43,12 +76,15 @@ int CVek21Protocol::ExchangePackets(CLowLevelComms* transport, CVek21Command& co
     m_bDoubleNextTimeout = 0;
     transport->SetPacketTimeout(timeout);
 
-    int tries = retry ? 3 : 1;
+    const int allowed = retry ? 3 : 1;
+    int tries = allowed;
     bool abort = false;
     while (!abort && tries > 0) {
         int status = 0;
         CVek21Packet scratch;
         CVek21Response answer;
+        failed = allowed - tries;
+        DiscardVek21Leftovers(transport, supervisor);
         if (!SendFrame(transport, command, &status)) {
             err = kVek21SendFailed;
             --tries;
@@ -141,14 +177,25 @@ int CVek21Protocol::ExchangePackets(CLowLevelComms* transport, CVek21Command& co
                             got.c_str(), sent.c_str());
                         result = 0;
                         --tries;
+                    } else if (!AnswerEchoesRequest(command, response)) {
+                        // An answer to another block or run of the same
+                        // command (a late one): never taken for this one.
+                        DebugTrace("CVek21Protcol::ExchangePackets() - Response echoes another request (%.*s) - retry "
+                                   "command\n",
+                                   static_cast<int>(std::min<long>(response.GetDataLength(), 8)),
+                                   reinterpret_cast<const char*>(response.GetData()));
+                        result = 0;
+                        --tries;
                     }
                 }
             }
         }
         if (result == 1)
             break;
-        if (tries > 0 && !abort)
+        if (tries > 0 && !abort) {
+            DiscardVek21Leftovers(transport, supervisor);
             transport->Purge(0);
+        }
     }
     return result;
 }

@@ -306,7 +306,9 @@ int CVek21Protocol::ReceivePacket(CLowLevelComms* transport, CVek21Packet& packe
     CRingBuffer* ring = transport->GetRingBuffer();
     DebugTrace("CVek21Protocol::ReceivePacket Enter @ %u (timeout = %d)\n", GetTickCount(),
                static_cast<int>(timeout));
-    while (GetTickCount64() < deadline) {
+    // The last look is at the deadline itself: a frame that ends after it
+    // stays in the ring and is discarded before the next request.
+    for (;;) {
         bool found = false;
         if (TakeVek21AnswerFrame(ring, packet, debug, supervisor, found)) {
             result = kVek21Received;
@@ -317,14 +319,17 @@ int CVek21Protocol::ReceivePacket(CLowLevelComms* transport, CVek21Packet& packe
         }
         if (found)
             continue;  // a telemetry frame or another kind: look again at once
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            break;
         const bool cancelled = !PumpWaitingMessages();
         if (cancelled) {
             result = kVek21ReceiveCancelled;
             break;
         }
-        WaitPumping(kReceivePollMs);
+        WaitPumping(static_cast<DWORD>(std::min<ULONGLONG>(kReceivePollMs, deadline - now)));
     }
-    if (GetTickCount64() >= deadline) {
+    if (result != kVek21ReceiveCancelled && GetTickCount64() >= deadline) {
         result = kVek21ReceiveTimedOut;
         DebugTrace("CVek21Protocol::ReceivePacket - TimedOut\n");
     }
@@ -332,14 +337,6 @@ int CVek21Protocol::ReceivePacket(CLowLevelComms* transport, CVek21Packet& packe
         DebugTrace("CVek21Protocol::ReceivePacket - Failing. RingBuffer contains %ld bytes\n",
                    static_cast<long>(ring->GetCount()));
         TraceVek21RingBuffer(ring);
-        if (result == kVek21ReceiveTimedOut && ring->GetCount() > 17) {
-            bool found = false;
-            if (TakeVek21AnswerFrame(ring, packet, debug, supervisor, found)) {
-                result = kVek21Received;
-                DebugTrace("CVek21Protocol::ReceivePacket Exit @ %u\n", GetTickCount());
-                return 1;
-            }
-        }
     }
     DebugTrace("CVek21Protocol::ReceivePacket Exit @ %u\n", GetTickCount());
     return 0;

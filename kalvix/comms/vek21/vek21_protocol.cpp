@@ -124,14 +124,17 @@ void CVek21Protocol::CancelCommunication()
     }
 }
 
-int CVek21Protocol::ExchangeCommand(CVek21Command& command, CVek21Response& response, int* error, int retry)
+int CVek21Protocol::ExchangeCommand(CVek21Command& command, CVek21Response& response, int* error, int retry,
+                                    int* failedTries)
 {
+    if (failedTries != nullptr)
+        *failedTries = 0;
     if (error != nullptr)
         *error = kVek21NotSent;
     CLowLevelComms* transport = FirstTransport();
     if (transport == nullptr || !transport->IsConnected())
         return 0;
-    return ExchangePackets(transport, command, response, error, retry, m_debugMask, m_pSupervisor);
+    return ExchangePackets(transport, command, response, error, retry, m_debugMask, m_pSupervisor, failedTries);
 }
 
 int CVek21Protocol::PumpWaitingMessages()

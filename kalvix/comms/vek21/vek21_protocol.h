@@ -117,9 +117,18 @@ public:
     // ---- the command exchange
     // Exchanges a command on connection 0; 0 when it is missing or not
     // connected (error kVek21NotSent).
-    int ExchangeCommand(CVek21Command& command, CVek21Response& response, int* error, int retry);
+    // Whatever the receive buffer still holds is discarded before each try
+    // (a late answer never answers a later command); failedTries, when
+    // given, counts the tries that failed before the answer.
+    int ExchangeCommand(CVek21Command& command, CVek21Response& response, int* error, int retry,
+                        int* failedTries = nullptr);
     static int ExchangePackets(CLowLevelComms* transport, CVek21Command& command, CVek21Response& response,
-                               int* error, int retry, int debugMask, CProtocolSupervisor* supervisor);
+                               int* error, int retry, int debugMask, CProtocolSupervisor* supervisor,
+                               int* failedTries = nullptr);
+    // Whether an answer is the one to a run read ("EVDA" 'R'): an 'A'
+    // answer echoes the request's characters (run index, block number and
+    // extras); other commands and answers pass.
+    static bool AnswerEchoesRequest(CVek21Command& command, CVek21Response& response);
     // XON, then the query frame; 1 when the logger answered with a query.
     static int ResynchroniseLogger(CLowLevelComms* transport, int debugMask, CProtocolSupervisor* supervisor);
     // The query frame "[QXXXX]]" with its retries (without when retry is
@@ -242,6 +251,8 @@ public:
     static constexpr ULONGLONG kCacheLifetimeMs = 15000;
     static constexpr int kValuesPerBlock = 250;
     static constexpr int kEndOfEventReason = 128;
+    // The protocol's error when a block request went unanswered.
+    static constexpr int kBlockReadFailed = 1;
     static constexpr int kTiTableSize = 260;
     static constexpr int kMaxTiChannels = 16;
 
@@ -336,6 +347,16 @@ public:
     int GetPacketHeader(CPacketHeader* header, int transmitter) override;
     int DoFastDownload() override;
     int GetDownloadProgress(int* percent, int earlier);
+    // The extras code of the block requests: bit 0 the internal
+    // temperature, bit 1 the battery as percent, bit 2 the battery voltage
+    // (which wins over the percent where both are set).
+    static constexpr int kExtraInternal = 1;
+    static constexpr int kExtraPercent = 2;
+    static constexpr int kExtraVoltage = 4;
+    // The kind the battery percent channel is decoded and kept as.
+    static constexpr int kPercentChannelKind = 2;
+    // The extra channels after the module channels an extras code asks for.
+    static int ExtraChannelCount(int extras);
     int GetExtrasCode() const;
     int BeginSession() override;
     int GetLoggerInformation(CLoggerCapabilities* capabilities, CVolatile* state, int withCapabilities) override;
@@ -346,7 +367,9 @@ public:
     int GetBlockNumber() const { return m_blockNumber; }
     int GetCarriedValueCount() const { return static_cast<int>(m_carried.size()); }
     // Prepares decoding for a period table (tests and the download start).
-    void PrepareDecoding(const std::uint16_t* periods, int channels, int carryIndex);
+    // extras: the extras code whose channels follow the module channels
+    // (-1: the one the block requests carry).
+    void PrepareDecoding(const std::uint16_t* periods, int channels, int carryIndex, int extras = -1);
     long GetValuesExpected() const { return m_valuesExpected; }
     void SetValuesExpected(long values) { m_valuesExpected = values; }
     long GetValuesDelivered() const { return m_valuesDelivered; }
@@ -614,7 +637,12 @@ private:
     // One command; 1 when answered 'A' (error as the exchange left it).
     int ExchangeSimple(const char* name, unsigned char access, const std::string& data, CVek21Response* response,
                        int* error = nullptr);
-    int RequestBlock(int block, CVek21Response* response, int* error);
+    int RequestBlock(int block, CVek21Response* response, int* error, int* failedTries);
+    // A block read that needed a retry: a warning for the caller.
+    void ReportRecoveredRead();
+    // The blocks a run's probe readings fill without any extra channel:
+    // the logger cannot end the run before them.
+    int StoredProbeBlocks(int index) const;
     int EventReadings(int index);
     void CountDownloadTotals();
     // The values of an "EVDA" block reply after its echo.

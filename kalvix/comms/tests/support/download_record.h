@@ -1,0 +1,58 @@
+#pragma once
+// What a download through the logger object hands on, collected by its
+// event hooks: the readings, each sample as (channel, value) in channel
+// order, the errors and the runs started.
+
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+
+#include <cstdarg>
+#include <utility>
+#include <vector>
+
+// One sample as handed on: (channel, value) in channel order.
+using SSample = std::vector<std::pair<int, double>>;
+
+struct SDownloadRecord {
+    std::vector<double> values;
+    std::vector<SSample> samples;
+    std::vector<long> errors;
+    std::vector<int> runStarts;
+    int OnData(int count, va_list args)
+    {
+        if (count != 3)
+            return -1;
+        va_arg(args, CLogger*);
+        auto* packet = va_arg(args, CLoggerDataPacket*);
+        for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
+            double value = 0;
+            packet->m_Readings.GetReading(i, &value);
+            values.push_back(value);
+        }
+        for (const _SParallelDataMask& mask : packet->m_Header.m_ParallelData) {
+            SSample sample;
+            for (int channel = 0; channel < 64; ++channel) {
+                double value = 0;
+                if (mask.HasProbe(channel) && packet->m_Readings.GetReading(mask.m_nReadingIndex[channel], &value))
+                    sample.emplace_back(channel, value);
+            }
+            samples.push_back(sample);
+        }
+        return 1;
+    }
+    int OnError(int count, va_list args)
+    {
+        if (count != 2)
+            return -1;
+        va_arg(args, CLogger*);
+        errors.push_back(va_arg(args, long));
+        return 1;
+    }
+    int OnRunStart(int, va_list args)
+    {
+        va_arg(args, CLogger*);
+        runStarts.push_back(va_arg(args, int));
+        return 1;
+    }
+};
+
