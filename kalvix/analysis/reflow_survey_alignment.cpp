@@ -4,6 +4,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <algorithm>
@@ -25,14 +26,18 @@ const CReflowMarquonAnalysisResults* SurveyResults(const CVekfile& run, const CR
 
 void RecalculateSurvey(CVekfile* run, IReflowSurveyDocument* document, bool ignoreZoom, bool onlySurvey)
 {
-    document->RecalculateVekfile(run, true, !ignoreZoom, 1, onlySurvey, onlySurvey ? kSurveyType : 99, true, false,
-                                 false);
+    SRunRecalculation how{.renewZooms = true, .useProcessZoom = !ignoreZoom, .calculateResults = true};
+    if (onlySurvey) {
+        how.onlyAnalysisType = true;
+        how.analysisType = kSurveyType;
+    }
+    document->RecalculateVekfile(run, how);
 }
 
 void RefreshViews(IReflowSurveyDocument* document)
 {
-    document->UpdateAllViews(1);
-    document->UpdateAllViews(0);
+    document->UpdateAllViews(kHintRedraw);
+    document->UpdateAllViews(kHintNone);
 }
 
 // The smallest sample interval of the run and its overlays; 0 when none.

@@ -3,6 +3,8 @@
 // recalculated each time, and the best-graded position kept.
 #pragma once
 
+#include "kalvix/model/run/run_recalculation.h"
+
 class CVekfile;
 
 // What the search needs of the document that owns the run.
@@ -16,7 +18,17 @@ public:
     virtual void RecalculateVekfile(CVekfile* run, bool reapplySettings, bool useZoomWindow, int flag,
                                     bool restrictToType, int analysisType, bool runChecks, bool last1,
                                     bool last2) = 0;
-    virtual void UpdateAllViews(int hint) = 0;
+    virtual void UpdateAllViews(int hint) = 0;   // an EViewHint
+
+    // The recalculation by its record: renewZooms reapplies the settings,
+    // useProcessZoom asks for the zoom window, onlyAnalysisType restricts
+    // to analysisType, calculateResults runs the checks, keepZoom and
+    // resetLiveResults are the last two.
+    void RecalculateVekfile(CVekfile* run, const SRunRecalculation& how)
+    {
+        RecalculateVekfile(run, how.renewZooms, how.useProcessZoom, 1, how.onlyAnalysisType, how.analysisType,
+                           how.calculateResults, how.keepZoom, how.resetLiveResults);
+    }
 };
 
 // Nothing unless the run is a reflow survey run (type 7) with its survey

@@ -1,6 +1,7 @@
 #include "kalvix/app/customizeable_features.h"
 
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/recipes/food_recipe.h"
@@ -28,16 +29,30 @@ CCustomizeableFeature MakeFeature(int label, std::vector<unsigned> commands)
 CCustomizeableFeature FeatureOfLabel(int label)
 {
     switch (label) {
-    case 2705: return MakeFeature(label, {32944, 32945, 32946, 32947, 32948});
+    case 2705:
+        return MakeFeature(label, {ID_NEW_SPC_ANALYSIS, ID_OPEN_TREND_ANALYSIS, ID_SAVE_TREND_ANALYSIS_AS,
+                                   ID_EDIT_TREND_ANALYSIS, ID_EDIT_TREND_ANALYSIS_DATA});
     case 368:
-        return MakeFeature(label, {32805, 32814, 32771, 32774, 32775, 32776, 32823, 32788, 32789, 32790, 32796,
-                                   32866, 32839, 32871, 32891});
-    case 1637: return MakeFeature(label, {32969});
-    case 1638: return MakeFeature(label, {32806});
-    case 1639: return MakeFeature(label, {32936});
-    case 962: return MakeFeature(label, {32877, 32913, 32902, 32903});
-    case 2623: return MakeFeature(label, {32927});
-    case 2422: return MakeFeature(label, {32967, 32968, 32972, 32922, 3392});
+        return MakeFeature(label,
+                           {ID_EDIT_PROCESS_FILE, ID_APPLY_PROCESS_FILE, ID_PROCESS_SETUP_WIZARD, ID_OVEN_SETUP_WIZARD,
+                            ID_PRODUCT_SETUP_WIZARD, ID_RECIPE_SETUP_WIZARD, ID_OPEN_PROCESS_FILE, ID_EDIT_OVEN,
+                            ID_EDIT_PRODUCT, ID_EDIT_RECIPE, ID_SAVE_PROCESS_FILE_AS, ID_SHOW_PROBE_WINDOW,
+                            ID_START_REAL_TIME, ID_ZONE_LENGTHS, ID_EDIT_TOLERANCE_CURVES});
+    case 1637:
+        return MakeFeature(label, {ID_VIRTUAL_PROBES});
+    case 1638:
+        return MakeFeature(label, {ID_GRAPH_TEMPERATURE});
+    case 1639:
+        return MakeFeature(label, {ID_GRAPH_TABLE});
+    case 962:
+        return MakeFeature(label, {ID_ATTACH_PROBE_CALIBRATION, ID_REMOVE_PROBE_CALIBRATION,
+                                   ID_CALIBRATION_OFFSET_WIZARD, ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE});
+    case 2623:
+        return MakeFeature(label, {ID_DOWNLOAD_PLUS});
+    case 2422:
+        return MakeFeature(label,
+                           {ID_LOGGER_OFFSET_WIZARD, ID_LOGGER_OFFSET_WIZARD_FROM_FILE, ID_ATTACH_LOGGER_CORRECTION,
+                            ID_REMOVE_LOGGER_CORRECTION, ID_READ_LOGGER_CERTIFICATES});
     default: return MakeFeature(label, {});
     }
 }
@@ -73,11 +88,17 @@ CCustomizeableAnalysis AnalysisOfLabel(int label, bool showPuForFo)
     case 2640: return MakeAnalysis(label, 0, 0, 19);
     case 1641: return MakeAnalysis(label, 0, 0, 26);
     case 1642: return MakeAnalysis(label, 0, 0, 25);
-    case 605: return MakeAnalysis(label, 0, 0, 11, {32942, 32943, 32941, 32940}, 33918);
-    case 2610: return MakeAnalysis(label, 0, 0, 7, {}, 33635);
+    case 605:
+        return MakeAnalysis(label, 0, 0, 11,
+                            {ID_BAKE_CHART_TOLERANCE_WIZARD, ID_BAKE_CHART_TOLERANCE_FROM_FILE,
+                             ID_BAKE_CHART_SETUP_WIZARD, ID_EDIT_BAKE_CHART_DEFINITION},
+                            kSubEntryBakeChart);
+    case 2610:
+        return MakeAnalysis(label, 0, 0, 7, {}, kSubEntryProductValue);
     case 148: return MakeAnalysis(label, 1, 3, 4);
     default: // F0: its label follows "ShowPuForFo"
-        return showPuForFo ? MakeAnalysis(565, 0, 0, 10, {}, 33902) : MakeAnalysis(2637, 0, 0, 10, {}, 33996);
+        return showPuForFo ? MakeAnalysis(565, 0, 0, 10, {}, kSubEntryPuForFo)
+                           : MakeAnalysis(2637, 0, 0, 10, {}, kSubEntryF0);
     }
 }
 

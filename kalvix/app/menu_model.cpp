@@ -130,10 +130,10 @@ void TidyMenu(CMenuBar* bar, const std::function<CString(UINT)>& textOf)
                 continue;
             if (item.items.empty()) {
                 items.erase(items.begin() + p);
-            } else if (item.items.size() == 1 && !item.items[0].popup
-                       && (item.items[0].id == 32780 || item.items[0].id == 32785)) {
+            } else if (item.items.size() == 1 && !item.items[0].popup &&
+                       (item.items[0].id == ID_RESET_WIZARD || item.items[0].id == ID_OPEN_RUN_FILES)) {
                 const UINT id = item.items[0].id;
-                item = SMenuItem::Command(id, textOf ? textOf(id == 32780 ? 1990 : 1989) : item.text);
+                item = SMenuItem::Command(id, textOf ? textOf(id == ID_RESET_WIZARD ? 1990 : 1989) : item.text);
             }
         }
     }
@@ -172,14 +172,14 @@ void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& t)
     auto text = [&t](UINT id) { return t.textOf ? t.textOf(id) : CString(); };
     const int family = t.productFamily;
     if (!t.loggerToolBarSupported)
-        RemoveCommand(bar, 32961);
+        RemoveCommand(bar, ID_VIEW_LOGGER_TOOLBAR);
     if (!t.useNewTelemetrySystem)
-        RemoveCommand(bar, 32962);
+        RemoveCommand(bar, ID_RADIO_RECEIVERS);
     if (t.enableScannerImport && family != kProductAmbrel) {
         int top, position, sub;
-        if (FindMenuCommand(bar, 32971, &top, &position, &sub) && sub != -1)
-            InsertMenuCommandAt(bar, top, position, sub + 1, 32931, text(5653));
-        InsertBefore(bar, 32895, 32999, text(5654));
+        if (FindMenuCommand(bar, ID_IMPORT_MEASUREMENTS, &top, &position, &sub) && sub != -1)
+            InsertMenuCommandAt(bar, top, position, sub + 1, ID_IMPORT_SCANNER_FILE, text(5653));
+        InsertBefore(bar, ID_VIEW_PROBE_TOOLBAR, ID_SHOW_SCANNER_IMPORT_WINDOW, text(5654));
     }
     if (t.features != nullptr) {
         CCustomizeableFeatures& features = *t.features;
@@ -192,35 +192,36 @@ void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& t)
                 for (UINT id : features.GetAnalysis(i)->m_aCommandIds)
                     RemoveCommandEverywhere(bar, id);
         if (!features.IsFeatureShown(962) && !features.IsFeatureShown(2422))
-            RemoveCommand(bar, 32984);
+            RemoveCommand(bar, ID_SHOW_CORRECTIONS);
     }
     if (family == kProductOven)
-        RemoveCommand(bar, 32974);
+        RemoveCommand(bar, ID_BRISKO_USB_MODE);
     if (t.profileAdjustedTemperature) {
-        InsertBefore(bar, t.veradazActive ? 32900 : 32780, 1730, text(1761));
-        InsertBefore(bar, 32785, 1731, text(1762));
+        InsertBefore(bar, t.veradazActive ? ID_START_SURVEY : ID_RESET_WIZARD, ID_PROFILE_ADJUSTED_TEMPERATURE,
+                     text(1761));
+        InsertBefore(bar, ID_OPEN_RUN_FILES, ID_ADJUST_PROFILE_TEMPERATURES, text(1762));
     }
     if (!t.languagePacksPresent)
-        RemoveCommand(bar, 32864);
-    RemoveCommand(bar, 32973);
+        RemoveCommand(bar, ID_CHANGE_LANGUAGE);
+    RemoveCommand(bar, ID_OPEN_MANUAL);
     const bool c = t.zavSurveyActive;
     const bool s = t.veradazActive;
     if (family == kProductSolar || family == kProductAmbrel)
-        RemoveCommand(bar, 32998);
+        RemoveCommand(bar, ID_CUSTOMISE);
     if (family == kProductReflow || family == kProductSolar || c || s)
-        RemoveCommand(bar, 32976);
+        RemoveCommand(bar, ID_HELP_SURVEY_TOPIC);
     if (family != kProductAmbrel)
-        RemoveCommand(bar, 32770);
+        RemoveCommand(bar, ID_OPEN_ACCESSORIES_MANUAL);
     if (family == kProductAmbrel || c || s) {
-        RemoveCommand(bar, 32826);
-        RemoveCommand(bar, 32827);
+        RemoveCommand(bar, ID_NEW_REPORT_TEMPLATE);
+        RemoveCommand(bar, ID_EDIT_REPORT_TEMPLATE);
     }
     if (family == kProductReflow || family == kProductSolar)
-        RemoveCommand(bar, 32977);
+        RemoveCommand(bar, ID_OPEN_QUICK_REFERENCE);
     if (family == kProductKiln || family == kProductFood || family == kProductAmbrel || c || s)
-        RemoveCommand(bar, 32892);
+        RemoveCommand(bar, ID_SHOW_CONTOUR_PLOT_WINDOW);
     if (family == kProductFood || c)
-        RemoveCommand(bar, 32987);
+        RemoveCommand(bar, ID_PRINT_CALIBRATION_CERTIFICATE);
     if (family == kProductReflow) {
         int top, position, sub;
         if (FindMenuCommand(bar, ID_APP_ABOUT, &top, &position, &sub)) {
@@ -262,16 +263,16 @@ void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CStrin
     if (items == nullptr)
         return;
     if (remove == 1) {
-        RemoveCommands(*items, {32840, 32842});
+        RemoveCommands(*items, {ID_REAL_TIME_START_ITEM, ID_REAL_TIME_START_SECOND_ITEM});
         const auto lent = std::find_if(items->begin(), items->end(), [](const SMenuItem& item) {
-            return item.popup && !item.items.empty() && item.items.front().id == 32845;
+            return item.popup && !item.items.empty() && item.items.front().id == ID_SAVED_ZOOM_FIRST;
         });
         if (lent != items->end())
             items->erase(lent);
         return;
     }
     for (size_t i = 0; i + 1 < items->size(); ++i) {
-        if ((*items)[i].popup || (*items)[i].id != 32839)
+        if ((*items)[i].popup || (*items)[i].id != ID_START_REAL_TIME)
             continue;
         const CMenuBar source = LoadMenuResource(3005, textOf);
         std::vector<SMenuItem> added;
@@ -280,8 +281,8 @@ void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CStrin
             popup.text = MenuText(textOf, 2606);
             added.push_back(popup);
         }
-        added.push_back(SMenuItem::Command(32840, MenuText(textOf, 2604)));
-        added.push_back(SMenuItem::Command(32842, MenuText(textOf, 2605)));
+        added.push_back(SMenuItem::Command(ID_REAL_TIME_START_ITEM, MenuText(textOf, 2604)));
+        added.push_back(SMenuItem::Command(ID_REAL_TIME_START_SECOND_ITEM, MenuText(textOf, 2605)));
         items->insert(items->begin() + static_cast<std::ptrdiff_t>(i + 1), added.begin(), added.end());
         return;
     }
@@ -293,13 +294,13 @@ void SetRealTimeStopItem(CMenuBar* bar, int remove, const std::function<CString(
     if (items == nullptr)
         return;
     if (remove == 1) {
-        RemoveCommands(*items, {32924});
+        RemoveCommands(*items, {ID_STOP_REAL_TIME});
         return;
     }
     for (size_t i = 0; i + 1 < items->size(); ++i)
-        if (!(*items)[i].popup && (*items)[i].id == 32839) {
+        if (!(*items)[i].popup && (*items)[i].id == ID_START_REAL_TIME) {
             items->insert(items->begin() + static_cast<std::ptrdiff_t>(i + 1),
-                          SMenuItem::Command(32924, MenuText(textOf, 2607)));
+                          SMenuItem::Command(ID_STOP_REAL_TIME, MenuText(textOf, 2607)));
             ++i;
         }
 }

@@ -4,6 +4,7 @@
 // installation before it is shown.
 #pragma once
 
+#include "kalvix/foundation/command_ids.h"
 #include "platform/afx/afxstring.h"
 
 #include <functional>
@@ -36,19 +37,21 @@ void RemoveMenuItemAt(CMenuBar* bar, int top, int position, int subPosition);
 void InsertMenuCommandAt(CMenuBar* bar, int top, int position, int subPosition, UINT command,
                          const CString& text);
 // Removes leading, trailing, lone and doubled separators, empty popups, and
-// replaces a nested popup holding only 32780 or 32785 by that command.
+// replaces a nested popup holding only ID_RESET_WIZARD or ID_OPEN_RUN_FILES
+// by that command.
 // textOf gives the text of a string id (1989, 1990).
 void TidyMenu(CMenuBar* bar, const std::function<CString(UINT)>& textOf);
 
 // The real-time items of the third top-level popup (the document adds them
 // when it leaves real-time mode and takes them away when it enters it). With
-// remove 1 the start items go: commands 32840 and 32842 and the first nested
-// popup whose first item is 32845. Otherwise, after the first 32839 that is
-// not the popup's last item: the first popup of menu 3005 titled with string
-// 2606, then 32840 (string 2604) and 32842 (string 2605).
+// remove 1 the start items go: ID_REAL_TIME_START_ITEM,
+// ID_REAL_TIME_START_SECOND_ITEM and the first nested popup whose first item
+// is ID_SAVED_ZOOM_FIRST. Otherwise, after the first ID_START_REAL_TIME that
+// is not the popup's last item: the first popup of menu 3005 titled with
+// string 2606, then the two start items (strings 2604 and 2605).
 void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CString(UINT)>& textOf);
-// With remove 1 command 32924 goes; otherwise 32924 (string 2607) follows
-// every 32839 that is not its popup's last item.
+// With remove 1 ID_STOP_REAL_TIME goes; otherwise it (string 2607) follows
+// every ID_START_REAL_TIME that is not its popup's last item.
 void SetRealTimeStopItem(CMenuBar* bar, int remove, const std::function<CString(UINT)>& textOf);
 
 // What the tailoring of the main menu looks at.
@@ -72,24 +75,3 @@ void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& tailoring);
 CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf);
 // Whether a menu id is one of the menus LoadMenuResource knows.
 bool IsMenuResource(UINT id);
-
-// Command ids the frame and the document handle.
-inline constexpr UINT ID_FILE_NEW = 57600;
-inline constexpr UINT ID_FILE_OPEN = 57601;
-inline constexpr UINT ID_FILE_CLOSE = 57602;
-inline constexpr UINT ID_FILE_SAVE = 57603;
-inline constexpr UINT ID_FILE_SAVE_AS = 57604;
-inline constexpr UINT ID_FILE_PRINT = 57607;
-inline constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
-inline constexpr UINT ID_FILE_MRU_FILE1 = 57616;
-inline constexpr UINT ID_APP_ABOUT = 57664;
-inline constexpr UINT ID_APP_EXIT = 57665;
-inline constexpr UINT ID_HELP_FINDER = 57667;
-inline constexpr UINT ID_CONTEXT_HELP = 57669;
-inline constexpr UINT ID_HELP = 57670;
-inline constexpr UINT ID_DEFAULT_HELP = 57671;
-inline constexpr UINT ID_OPEN_RUN_FILES = 32785;
-inline constexpr UINT ID_SAVE_RUN_AS = 32795;
-inline constexpr UINT ID_SAVE_ALL_RUNS = 32870;
-inline constexpr UINT ID_CLOSE_RUN = 32855;
-inline constexpr UINT ID_CLOSE_ALL_RUNS = 32880;

@@ -33,64 +33,100 @@ private:
 CMenuBar MainMenu(const CMenuMaker& m)
 {
     CMenuBar bar;
-    bar.popups.push_back(CMenuMaker::P("&File", {
-        m.C(32785, "&Open Run..."), m.C(32855, "&Close Run"), m.C(32880, "Close A&ll Runs"), m.S(),
-        m.C(ID_FILE_SAVE, "&Save Run"), m.C(32795, "Save Run &As..."), m.C(32870, "Save All &Runs"), m.S(),
-        CMenuMaker::P("&Import", {m.C(32971, "Import Text File..."), m.C(32895, "Import Legacy Run...")}),
-        CMenuMaker::P("&Export", {m.C(32826, "Export Results..."), m.C(32827, "Export Readings...")}), m.S(),
-        m.C(ID_FILE_PRINT_DIRECT, "&Print..."), m.S(),
-        m.C(ID_FILE_MRU_FILE1, "Recent File"), m.S(), m.C(ID_APP_EXIT, "E&xit")}));
-    bar.popups.push_back(CMenuMaker::P("&Edit", {
-        m.C(32938, "Run &Properties..."), m.C(32939, "&Alarms by Zone..."), m.S(),
-        CMenuMaker::P("&Profile", {m.C(32780, "&Edit Profile..."), m.C(32900, "&Adjust Profile...")}),
-        m.C(32969, "&Virtual Probes..."), m.C(32892, "&Merge Runs..."), m.C(32987, "E&xtract Part of Run...")}));
-    bar.popups.push_back(CMenuMaker::P("&Logger", {
-        m.C(32810, "&Reset Logger..."), m.C(32811, "&Download Logger..."), m.C(32927, "Download &Plus..."), m.S(),
-        m.C(32839, "Start &Real-Time"), m.C(32961, "Logger &Toolbar"), m.C(32962, "Radio &Receivers..."),
-        m.C(32899, "Real-Time &Window"), m.S(),
-        m.C(32877, "Measurement &Correction..."), m.C(32913, "Calibration &Files..."),
-        m.C(32902, "Apply Calibration..."), m.C(32903, "Remove Calibration"), m.S(),
-        m.C(32967, "Correction &Factors..."), m.C(32968, "Read Correction Factors"),
-        m.C(32972, "Write Correction Factors"), m.C(32922, "Clear Correction Factors"),
-        m.C(32984, "Correction &Summary...")}));
-    bar.popups.push_back(CMenuMaker::P("&Setup", {
-        m.C(32805, "&Process File..."), m.C(32814, "&Oven..."), m.C(32771, "P&roduct..."),
-        m.C(32774, "Re&cipe..."), m.C(32775, "&Tolerance Curve..."), m.C(32776, "Process &Wizard..."),
-        m.C(32823, "Oven Wi&zard..."), m.C(32788, "Product Wizard..."), m.C(32789, "Recipe Wizard..."),
-        m.C(32790, "Tolerance Curve Wizard..."), m.C(32796, "Edit Process File..."),
-        m.C(32866, "Edit Oven..."), m.C(32891, "Edit Recipe..."), m.S(), m.C(32871, "&Zone Lengths...")}));
-    bar.popups.push_back(CMenuMaker::P("&View", {
-        m.C(32806, "&Graph"), m.C(32936, "&Table"), m.C(32935, "&Overview"), m.C(32816, "&Analysis"), m.S(),
-        m.C(32817, "Reflow &Summary"), m.C(32818, "&Peak"), m.C(32819, "&Time Above Liquidus"),
-        m.C(32820, "&Slopes"), m.C(32821, "&Soak"), m.C(32861, "&Process Window"), m.C(32830, "&Cure"), m.S(),
-        m.C(32942, "Bake &Chart"), m.C(32943, "Bake Chart &Options..."), m.C(32941, "Bake Chart &Copy"),
-        m.C(32940, "Bake Chart &Legend")}));
-    bar.popups.push_back(CMenuMaker::P("&Tools", {
-        m.C(32944, "&SPC..."), m.C(32945, "&Trend Analysis..."), m.C(32946, "SPC &Export..."),
-        m.C(32947, "SPC Limits..."), m.C(32948, "SPC Report..."), m.S(),
-        m.C(32934, "Reflow &Prediction..."), m.C(32925, "&Survey..."), m.C(32917, "&Furnace Survey..."),
-        m.C(32950, "Survey &Wizard..."), m.C(32951, "Survey &Report..."), m.C(32983, "Survey &Setup..."),
-        m.C(32956, "ZAV &Survey..."), m.S(),
-        m.C(32974, "&Oven Characterisation..."), m.C(32976, "&Baseline Survey..."),
-        m.C(32977, "&Uniformity Survey..."), m.C(3392, "Logger &Calibration..."), m.S(),
-        m.C(32864, "Change &Language..."), m.C(32998, "C&ustomise..."), m.C(32973, "Debug Options..."),
-        m.C(32781, "&Options..."), m.C(32770, "Line &Setup...")}));
-    bar.popups.push_back(CMenuMaker::P("&Help", {
-        m.C(ID_HELP_FINDER, "&Help Topics"), m.C(4654, "&Manuals..."), m.S(), m.C(ID_APP_ABOUT, "&About Kalvix...")}));
+    bar.popups.push_back(
+        CMenuMaker::P("&File", {m.C(ID_OPEN_RUN_FILES, "&Open Run..."), m.C(ID_CLOSE_RUN, "&Close Run"),
+                                m.C(ID_CLOSE_ALL_RUNS, "Close A&ll Runs"), m.S(), m.C(ID_FILE_SAVE, "&Save Run"),
+                                m.C(ID_SAVE_RUN_AS, "Save Run &As..."), m.C(ID_SAVE_ALL_RUNS, "Save All &Runs"), m.S(),
+                                CMenuMaker::P("&Import", {m.C(ID_IMPORT_MEASUREMENTS, "Import Text File..."),
+                                                          m.C(ID_VIEW_PROBE_TOOLBAR, "Import Legacy Run...")}),
+                                CMenuMaker::P("&Export", {m.C(ID_NEW_REPORT_TEMPLATE, "Export Results..."),
+                                                          m.C(ID_EDIT_REPORT_TEMPLATE, "Export Readings...")}),
+                                m.S(), m.C(ID_FILE_PRINT_DIRECT, "&Print..."), m.S(),
+                                m.C(ID_FILE_MRU_FILE1, "Recent File"), m.S(), m.C(ID_APP_EXIT, "E&xit")}));
+    bar.popups.push_back(CMenuMaker::P(
+        "&Edit",
+        {m.C(ID_SEND_CURRENT_FILE, "Run &Properties..."), m.C(ID_CUSTOMER_CSV_EXPORT, "&Alarms by Zone..."), m.S(),
+         CMenuMaker::P("&Profile",
+                       {m.C(ID_RESET_WIZARD, "&Edit Profile..."), m.C(ID_START_SURVEY, "&Adjust Profile...")}),
+         m.C(ID_VIRTUAL_PROBES, "&Virtual Probes..."), m.C(ID_SHOW_CONTOUR_PLOT_WINDOW, "&Merge Runs..."),
+         m.C(ID_PRINT_CALIBRATION_CERTIFICATE, "E&xtract Part of Run...")}));
+    bar.popups.push_back(CMenuMaker::P(
+        "&Logger", {m.C(ID_RESET_LOGGER, "&Reset Logger..."), m.C(ID_DOWNLOAD_LOGGER, "&Download Logger..."),
+                    m.C(ID_DOWNLOAD_PLUS, "Download &Plus..."), m.S(), m.C(ID_START_REAL_TIME, "Start &Real-Time"),
+                    m.C(ID_VIEW_LOGGER_TOOLBAR, "Logger &Toolbar"), m.C(ID_RADIO_RECEIVERS, "Radio &Receivers..."),
+                    m.C(ID_REAL_TIME_TOOL, "Real-Time &Window"), m.S(),
+                    m.C(ID_ATTACH_PROBE_CALIBRATION, "Measurement &Correction..."),
+                    m.C(ID_REMOVE_PROBE_CALIBRATION, "Calibration &Files..."),
+                    m.C(ID_CALIBRATION_OFFSET_WIZARD, "Apply Calibration..."),
+                    m.C(ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE, "Remove Calibration"), m.S(),
+                    m.C(ID_LOGGER_OFFSET_WIZARD, "Correction &Factors..."),
+                    m.C(ID_LOGGER_OFFSET_WIZARD_FROM_FILE, "Read Correction Factors"),
+                    m.C(ID_ATTACH_LOGGER_CORRECTION, "Write Correction Factors"),
+                    m.C(ID_REMOVE_LOGGER_CORRECTION, "Clear Correction Factors"),
+                    m.C(ID_SHOW_CORRECTIONS, "Correction &Summary...")}));
+    bar.popups.push_back(CMenuMaker::P(
+        "&Setup",
+        {m.C(ID_EDIT_PROCESS_FILE, "&Process File..."), m.C(ID_APPLY_PROCESS_FILE, "&Oven..."),
+         m.C(ID_PROCESS_SETUP_WIZARD, "P&roduct..."), m.C(ID_OVEN_SETUP_WIZARD, "Re&cipe..."),
+         m.C(ID_PRODUCT_SETUP_WIZARD, "&Tolerance Curve..."), m.C(ID_RECIPE_SETUP_WIZARD, "Process &Wizard..."),
+         m.C(ID_OPEN_PROCESS_FILE, "Oven Wi&zard..."), m.C(ID_EDIT_OVEN, "Product Wizard..."),
+         m.C(ID_EDIT_PRODUCT, "Recipe Wizard..."), m.C(ID_EDIT_RECIPE, "Tolerance Curve Wizard..."),
+         m.C(ID_SAVE_PROCESS_FILE_AS, "Edit Process File..."), m.C(ID_SHOW_PROBE_WINDOW, "Edit Oven..."),
+         m.C(ID_EDIT_TOLERANCE_CURVES, "Edit Recipe..."), m.S(), m.C(ID_ZONE_LENGTHS, "&Zone Lengths...")}));
+    bar.popups.push_back(CMenuMaker::P(
+        "&View",
+        {m.C(ID_GRAPH_TEMPERATURE, "&Graph"), m.C(ID_GRAPH_TABLE, "&Table"), m.C(ID_GRAPH_OVERVIEW, "&Overview"),
+         m.C(ID_STARTUP_WIZARDS, "&Analysis"), m.S(), m.C(ID_OVEN_CHARACTERISATION_WIZARD, "Reflow &Summary"),
+         m.C(ID_BOARD_SETUP_WIZARD, "&Peak"), m.C(ID_REFLOW_TARGET_PROFILE_WIZARD, "&Time Above Liquidus"),
+         m.C(ID_REFLOW_PREDICTION_WIZARD, "&Slopes"), m.C(ID_TEST_PROFILE_WIZARD, "&Soak"),
+         m.C(ID_ANIMATION_WINDOW, "&Process Window"), m.C(ID_CREATE_DERIVED_RUN, "&Cure"), m.S(),
+         m.C(ID_BAKE_CHART_TOLERANCE_WIZARD, "Bake &Chart"),
+         m.C(ID_BAKE_CHART_TOLERANCE_FROM_FILE, "Bake Chart &Options..."),
+         m.C(ID_BAKE_CHART_SETUP_WIZARD, "Bake Chart &Copy"),
+         m.C(ID_EDIT_BAKE_CHART_DEFINITION, "Bake Chart &Legend")}));
+    bar.popups.push_back(CMenuMaker::P("&Tools", {m.C(ID_NEW_SPC_ANALYSIS, "&SPC..."),
+                                                  m.C(ID_OPEN_TREND_ANALYSIS, "&Trend Analysis..."),
+                                                  m.C(ID_SAVE_TREND_ANALYSIS_AS, "SPC &Export..."),
+                                                  m.C(ID_EDIT_TREND_ANALYSIS, "SPC Limits..."),
+                                                  m.C(ID_EDIT_TREND_ANALYSIS_DATA, "SPC Report..."),
+                                                  m.S(),
+                                                  m.C(ID_WAVE_SOLDER_WIZARD, "Reflow &Prediction..."),
+                                                  m.C(ID_ADD_LIVE_MEMO, "&Survey..."),
+                                                  m.C(ID_START_SURVEY_FROM_TOOLBAR, "&Furnace Survey..."),
+                                                  m.C(ID_BASELINE_SURVEY_WIZARD, "Survey &Wizard..."),
+                                                  m.C(ID_SURVEY_OPERATOR_WIZARD, "Survey &Report..."),
+                                                  m.C(ID_SPC_WIZARD, "Survey &Setup..."),
+                                                  m.C(ID_OPEN_SURVEY_FILES, "ZAV &Survey..."),
+                                                  m.S(),
+                                                  m.C(ID_BRISKO_USB_MODE, "&Oven Characterisation..."),
+                                                  m.C(ID_HELP_SURVEY_TOPIC, "&Baseline Survey..."),
+                                                  m.C(ID_OPEN_QUICK_REFERENCE, "&Uniformity Survey..."),
+                                                  m.C(ID_READ_LOGGER_CERTIFICATES, "Logger &Calibration..."),
+                                                  m.S(),
+                                                  m.C(ID_CHANGE_LANGUAGE, "Change &Language..."),
+                                                  m.C(ID_CUSTOMISE, "C&ustomise..."),
+                                                  m.C(ID_OPEN_MANUAL, "Debug Options..."),
+                                                  m.C(ID_LIVE_DISPLAY_HINT, "&Options..."),
+                                                  m.C(ID_OPEN_ACCESSORIES_MANUAL, "Line &Setup...")}));
+    bar.popups.push_back(
+        CMenuMaker::P("&Help", {m.C(ID_HELP_FINDER, "&Help Topics"), m.C(ID_OPEN_MANUALS, "&Manuals..."), m.S(),
+                                m.C(ID_APP_ABOUT, "&About Kalvix...")}));
     return bar;
 }
 
 CMenuBar DeveloperMenu(const CMenuMaker& m)
 {
     CMenuBar bar;
-    bar.popups.push_back(CMenuMaker::P("&Developer", {m.C(32781, "&Options..."), m.C(32973, "Debug Options...")}));
+    bar.popups.push_back(CMenuMaker::P(
+        "&Developer", {m.C(ID_LIVE_DISPLAY_HINT, "&Options..."), m.C(ID_OPEN_MANUAL, "Debug Options...")}));
     return bar;
 }
 
 CMenuBar RealTimeMenu(const CMenuMaker& m)
 {
     CMenuBar bar;
-    bar.popups.push_back(CMenuMaker::P("Real-Time", {m.C(32845, "Start Live Readings"), m.C(32846, "Start Trend")}));
+    bar.popups.push_back(CMenuMaker::P(
+        "Real-Time", {m.C(ID_SAVED_ZOOM_FIRST, "Start Live Readings"), m.C(ID_SAVED_ZOOM_FIRST + 1, "Start Trend")}));
     return bar;
 }
 

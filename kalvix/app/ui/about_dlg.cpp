@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/about_dlg.h"
 
 #include "kalvix/app/about_text.h"
+#include "kalvix/foundation/command_ids.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
@@ -39,7 +40,7 @@ CAboutDlg::CAboutDlg(const SContent& content, bool autoClose, QWidget* parent) :
     using kalvix::ui::ToQString;
     auto text = [&content](UINT id) { return content.textOf ? content.textOf(id) : CString(); };
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(ToQString(text(57664)).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+    setWindowTitle(ToQString(text(ID_APP_ABOUT)).remove(QLatin1Char('&')).remove(QStringLiteral("...")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(44, 11, 11, 11);
     auto* picture = new QLabel(this);

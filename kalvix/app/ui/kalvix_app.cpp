@@ -4,6 +4,7 @@
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/language_codes.h"
 #include "kalvix/app/menu_model.h"
+#include "kalvix/app/string_ids.h"
 #include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 #include "kalvix/app/ui/kalvix_app_services.h"
@@ -137,7 +138,7 @@ void CKalvixApp::RegisterCommands()
     OnCommand(ID_HELP_FINDER, help);
     OnCommand(ID_DEFAULT_HELP, help);
     OnCommand(ID_HELP, help);
-    OnCommand(57666, help);
+    OnCommand(ID_HELP_INDEX, help);
 }
 
 bool CKalvixApp::EditDebugOptions(QWidget* parent)
@@ -365,6 +366,31 @@ void CKalvixApp::SetProductLimits()
 
 BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
 {
+    if (!LoadInstalledLanguagePack())
+        return FALSE;
+    EnterProgramFolder();
+    SSettingsFileChoice choice;
+    if (!LoadSettings(choice))
+        return FALSE;
+    ApplySettings(choice);
+    if (!CreateServices(choice))
+        return FALSE;
+    CreateDocument();
+    QString other;
+    CString handOver;
+    ReadCommandLine(arguments, other, handOver);
+    if (!CreateMainWindow(handOver))
+        return FALSE;
+    if (HandOverToRunningInstance(other, handOver))
+        return FALSE;
+    ShowMainWindowAndViews();
+    return FinishStartup();
+}
+
+// The installation's profile and language pack, and the pack's language
+// with its font.
+BOOL CKalvixApp::LoadInstalledLanguagePack()
+{
     // 2-3: the installation's language pack; its tag names its language.
     m_profile = SInstallationProfile::Read(m_programFolder + "/" + kInstallationProfileFile);
     m_veradazActive = m_profile.startupMode == kStartupVeradaz;
@@ -385,14 +411,22 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
         // The character set of the system's user interface (an Asian one)
         // and the face the pack names.
         m_libraryCharSet = GetUICharSet() > 1 ? GetUICharSet() : 128;
-        m_libraryFontFace = Text(33939);
+        m_libraryFontFace = Text(IDS_LIBRARY_FONT_FACE);
     }
+    return TRUE;
+}
 
+void CKalvixApp::EnterProgramFolder()
+{
     // 4-5: the folders.
     m_startFolder = CurrentFolder();
     if (chdir(m_programFolder.c_str()) != 0)
         m_startFolder = m_programFolder + "/";
+}
 
+// The units formatter and the program's settings file with its options.
+BOOL CKalvixApp::LoadSettings(SSettingsFileChoice& choice)
+{
     // 6
     Trace("units");
     if (!CreateUnitsFormatter()) {
@@ -401,7 +435,7 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     }
     // 7
     Trace("settings");
-    const SSettingsFileChoice choice = ChooseSettingsFile();
+    choice = ChooseSettingsFile();
     if (!choice.ok) {
         AfxMessageBox(choice.errorId, MB_OK);
         return FALSE;
@@ -416,6 +450,13 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     // What the document files report (a file of another kind, one that
     // cannot be read or written) reaches the user.
     SetDocumentMessageHandler([](const CString& text, unsigned style) { AfxMessageBox(text, style); });
+    return TRUE;
+}
+
+// What the options set program-wide: the language, the limits and units,
+// the industry, the debug options and the program's switches.
+void CKalvixApp::ApplySettings(const SSettingsFileChoice& choice)
+{
     // 8
     Trace("language");
     SetLanguage(m_options->GetCurrentlySelectedLanguage());
@@ -435,6 +476,11 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     // message boxes, and the legacy run files' folder index.
     SetAssistantMessageBoxes(m_options->GetUseTuvelar());
     SetV4IndexEnabled(m_options->GetRenameV4FilesInfileDlg());
+}
+
+// The communications manager, the grids' look and the users.
+BOOL CKalvixApp::CreateServices(const SSettingsFileChoice& choice)
+{
     // 12
     Trace("comms");
     if (!CreateCommsManager()) {
@@ -449,8 +495,12 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
         m_users->SetFilePath(CString(choice.usersFile.c_str()));
         m_users->LoadIfFileSet();
     }
-    // 14-15: the templates of the two main views over the one document; the
-    // command line.
+    return TRUE;
+}
+
+void CKalvixApp::CreateDocument()
+{
+    // 14: the templates of the two main views over the one document.
     Trace("templates");
     m_templates = std::make_unique<CDocTemplateList>();
     RegisterMainViewTemplates(*m_templates);
@@ -468,12 +518,17 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
                                                                             : m_options->GetLastProcessDir());
         return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
     };
+}
+
+// The command line; a file to open goes to a program that already runs
+// (other, handOver).
+void CKalvixApp::ReadCommandLine(const std::vector<CString>& arguments, QString& other, CString& handOver)
+{
+    // 15
     m_commandLine = ParseCommandLine(arguments);
 
     // 16: one running program at a time; a file goes to the one that runs.
     Trace("instance");
-    QString other;
-    CString handOver;
     if (m_commandLine.openFile) {
         other = FindRunningInstance();
         if (!other.isEmpty()) {
@@ -485,7 +540,12 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
         // A plain start still marks the program as running.
         FindRunningInstance();
     }
+}
 
+// The main window, then the installation's start-up mode (FALSE ends the
+// program).
+BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
+{
     // 17
     if (m_options->GetEnableBluetooth() && m_hooks.connectBluetooth) {
         Trace("bluetooth");
@@ -512,13 +572,23 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
     if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
         return FALSE;
+    return TRUE;
+}
 
+// TRUE when the file went to the running program (this one then ends).
+BOOL CKalvixApp::HandOverToRunningInstance(const QString& other, const CString& handOver)
+{
     // 19
     if (!handOver.IsEmpty()) {
         Trace("hand over");
         PassFileToRunningInstance(other, handOver);
-        return FALSE;
+        return TRUE;
     }
+    return FALSE;
+}
+
+void CKalvixApp::ShowMainWindowAndViews()
+{
     // 21-23
     Trace("menu");
     LoadMainMenu(GetMainMenuId());
@@ -540,6 +610,12 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
             if (m_zavSurveyActive)
                 view->GetAnalysisView()->m_bPageSettings = false;
         }
+}
+
+// The help, the file or files to open, the checks and the start-up page;
+// the colour-depth check's answer.
+BOOL CKalvixApp::FinishStartup()
+{
     // 27
     Trace("help");
     CreateHelpUtility();

@@ -190,6 +190,19 @@ protected:
     void Trace(const char* step) { m_trace.emplace_back(step); }
 
 private:
+    // The steps of InitInstance in their order; a FALSE ends the start-up.
+    BOOL LoadInstalledLanguagePack();
+    void EnterProgramFolder();
+    BOOL LoadSettings(SSettingsFileChoice& choice);
+    void ApplySettings(const SSettingsFileChoice& choice);
+    BOOL CreateServices(const SSettingsFileChoice& choice);
+    void CreateDocument();
+    void ReadCommandLine(const std::vector<CString>& arguments, QString& other, CString& handOver);
+    BOOL CreateMainWindow(const CString& handOver);
+    BOOL HandOverToRunningInstance(const QString& other, const CString& handOver);
+    void ShowMainWindowAndViews();
+    BOOL FinishStartup();
+
     void RegisterCommands();
     CString Text(UINT id) const;
     BOOL RunStartupScreenLoop(int loop);

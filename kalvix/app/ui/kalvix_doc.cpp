@@ -584,10 +584,10 @@ int CKalvixDoc::GetCalculationOption() const
 
 void CKalvixDoc::RegisterCommands()
 {
-    OnCommand(32785, [this] { OpenFilesFromDialog(m_productFamily == kProductReflow ? 14 : 0); });
+    OnCommand(ID_OPEN_RUN_FILES, [this] { OpenFilesFromDialog(m_productFamily == kProductReflow ? 14 : 0); });
     OnCommand(ID_FILE_OPEN, [this] { OpenFilesFromDialog(0); });
-    OnCommand(32831, [this] { OpenFilesFromDialog(17); });
-    OnCommand(32783, [this] { OpenOverlayOfFirstEntry(); });
+    OnCommand(ID_OPEN_REFLOW_RUN_FILES, [this] { OpenFilesFromDialog(17); });
+    OnCommand(ID_OPEN_OVERLAY_OF_FIRST_RUN, [this] { OpenOverlayOfFirstEntry(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 9,
                    [this](UINT id) { OpenRecentFile(static_cast<int>(id - ID_FILE_MRU_FILE1)); });
     auto saveCurrent = [this] {
@@ -600,8 +600,8 @@ void CKalvixDoc::RegisterCommands()
             UpdateAllViews(kHintRedraw);
     };
     OnCommand(ID_FILE_SAVE, saveCurrent);
-    OnCommand(32798, saveCurrent);
-    for (UINT id : {ID_FILE_SAVE_AS, 32795u, 32954u, 32832u})
+    OnCommand(ID_SAVE_CURRENT_ENTRY, saveCurrent);
+    for (UINT id : {ID_FILE_SAVE_AS, ID_SAVE_RUN_AS, ID_SAVE_SURVEY_RUN_AS, ID_SAVE_DERIVED_RUN_AS})
         OnCommand(id, [this] {
             CloseEditTools();
             if (GetVekfile() != nullptr)
@@ -626,16 +626,18 @@ void CKalvixDoc::RegisterCommands()
         CloseAllEntries();
     };
     OnCommand(ID_CLOSE_ALL_RUNS, closeAll);
-    OnCommand(32814, [this] { OnApplyProcessFile(); });
-    OnCommandRange(32845, 32854, [this](UINT id) { ShowSavedZoom(static_cast<int>(id - 32845)); });
-    OnCommand(32806, [this] { ShowTemperatureGraph(); });
-    OnCommand(32781, [this] { UpdateAllViews(32); });
-    OnCommand(32805, [this] { OnEditProcessFile(); });
-    OnCommand(32796, [this] { OnSaveProcessFileAs(); });
+    OnCommand(ID_APPLY_PROCESS_FILE, [this] { OnApplyProcessFile(); });
+    OnCommandRange(ID_SAVED_ZOOM_FIRST, ID_SAVED_ZOOM_LAST,
+                   [this](UINT id) { ShowSavedZoom(static_cast<int>(id - ID_SAVED_ZOOM_FIRST)); });
+    OnCommand(ID_GRAPH_TEMPERATURE, [this] { ShowTemperatureGraph(); });
+    OnCommand(ID_LIVE_DISPLAY_HINT, [this] { UpdateAllViews(kHintLiveDisplayMode5); });
+    OnCommand(ID_EDIT_PROCESS_FILE, [this] { OnEditProcessFile(); });
+    OnCommand(ID_SAVE_PROCESS_FILE_AS, [this] { OnSaveProcessFileAs(); });
     auto needsRun = [this](CCmdUI* ui) { ui->Enable(GetVekfile() != nullptr && !m_bBusy); };
-    for (UINT id : {ID_FILE_SAVE_AS, 32795u, 32954u, 32832u, 32855u, ID_FILE_CLOSE})
+    for (UINT id :
+         {ID_FILE_SAVE_AS, ID_SAVE_RUN_AS, ID_SAVE_SURVEY_RUN_AS, ID_SAVE_DERIVED_RUN_AS, ID_CLOSE_RUN, ID_FILE_CLOSE})
         OnUpdateCommand(id, needsRun);
-    for (UINT id : {ID_FILE_SAVE, 32798u})
+    for (UINT id : {ID_FILE_SAVE, ID_SAVE_CURRENT_ENTRY})
         OnUpdateCommand(id, [this](CCmdUI* ui) {
             ui->Enable((GetVekfile() != nullptr || IsCurrentTrendAnalysis()) && !m_bBusy);
         });
@@ -784,9 +786,9 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
         if (IsLiveEntry(index)) {
             // A run the session records shows its live display.
             m_frame->SetGraphModeButtons(0);
-            CHintFlag live{8192};
+            CHintFlag live{kHintFlagLiveRun};
             UpdateAllViews(kHintRedraw, &live);
-            UpdateAllViews(33);
+            UpdateAllViews(kHintLiveRunChanged);
         } else {
             UpdateAllViews(kHintRedraw);
         }
@@ -944,7 +946,7 @@ void CKalvixDoc::CloseAllEntries()
             continue;
         if (!CloseEntry(-1, FALSE, TRUE)) {
             m_frame->SelectRunTab(n, FALSE);
-            CHintFlag flag{32};
+            CHintFlag flag{kHintFlagNewResults};
             UpdateAllViews(kHintRedraw, &flag);
             return;
         }
@@ -1060,42 +1062,47 @@ bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error)
     return ::LoadVekfile(run, path, error, 1) != 0;
 }
 
-int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
-                                   int category, BOOL update, BOOL keepZoom, BOOL force)
+int CKalvixDoc::RecalculateVekfile(CVekfile* run, const SRunRecalculation& how)
 {
-    (void)first;
     if (run == nullptr)
         return 0;
-    if (recalculate) {
+    if (how.renewZooms) {
         run->UpdateFullZoom(0, 0, true, true);
         run->BuildAnalysisZooms(false);
         const CZoom& process = run->GetProcessZoom();
-        if (useProcessZoom && process.GetDuration().GetMilliseconds() > 0) {
+        if (how.useProcessZoom && process.GetDuration().GetMilliseconds() > 0) {
             run->SetUserZoom(process);
             run->SetZoomMode(1);
-        } else if (!keepZoom || run->GetZoomMode() == 0) {
+        } else if (!how.keepZoom || run->GetZoomMode() == 0) {
             run->SetUserZoom(run->GetFullZoom());
             run->SetZoomMode(0);
         }
     }
-    if (!run->IsRealTime() || force)
-        run->ResetResultsSets(false, byCategory != 0, category);
-    if (update) {
-        run->CalculateRun(true, byCategory != 0, category);
+    if (!run->IsRealTime() || how.resetLiveResults)
+        run->ResetResultsSets(false, how.onlyAnalysisType, how.analysisType);
+    if (how.calculateResults) {
+        run->CalculateRun(true, how.onlyAnalysisType, how.analysisType);
         ++m_recalculations;
     }
     return 1;
 }
 
+int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
+                                   int category, BOOL update, BOOL keepZoom, BOOL force)
+{
+    return RecalculateVekfile(run, SRunRecalculation::FromArguments(recalculate, useProcessZoom, first, byCategory,
+                                                                    category, update, keepZoom, force));
+}
+
 void CKalvixDoc::OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate)
 {
-    RecalculateVekfile(run, recalculate, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    RecalculateVekfile(run, {.renewZooms = recalculate != 0, .calculateResults = true});
     if (run != nullptr && run->IsRealTime()) {
-        CHintFlag live{8192};
+        CHintFlag live{kHintFlagLiveRun};
         UpdateAllViews(kHintRedraw, &live);
-        UpdateAllViews(33);
+        UpdateAllViews(kHintLiveRunChanged);
     } else {
-        CHintFlag flag{32};
+        CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);
     }
     if (m_nCurrent >= 0)
@@ -1108,10 +1115,14 @@ void CKalvixDoc::RecalculateKindElevenRun(BOOL flag)
     if (run == nullptr || run->GetRunType() != 11)
         return;
     UpdateEntryTitle(TRUE, m_nCurrent);
-    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
-    const bool sets = run->GetResultsSetCount() > 0;
-    CHintFlag hint{flag ? (sets ? 768u : 800u) : (sets ? 2816u : 2848u)};
-    UpdateAllViews(9, &hint);
+    RecalculateVekfile(run, {.renewZooms = true, .keepZoom = true, .calculateResults = true});
+    DWORD bits = kHintFlagKeepProbeToolBar | kHintFlagKeepLoggerToolBar;
+    if (run->GetResultsSetCount() == 0)
+        bits |= kHintFlagNewResults;
+    if (!flag)
+        bits |= kHintFlagKindElevenOff;
+    CHintFlag hint{bits};
+    UpdateAllViews(kHintAnalysesChanged, &hint);
 }
 
 void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
@@ -1124,18 +1135,18 @@ void CKalvixDoc::RecalculateOpenedRun(CVekfile* run)
     const CZoom user = run->GetUserZoom();
     UpdateProcessFileRecipe(run);
     ApplyAxisCustomUnits(run);
-    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, FALSE, FALSE, FALSE);
+    RecalculateVekfile(run, {.renewZooms = true});
     if (mode != 0) {
         run->SetUserZoom(user);
         run->SetZoomMode(mode);
-        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+        RecalculateVekfile(run, {.calculateResults = true});
         UpdateAllViews(kHintRedraw);
     } else {
-        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
-        CHintFlag flag{32};
+        RecalculateVekfile(run, {.calculateResults = true});
+        CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);
     }
-    UpdateAllViews(0);
+    UpdateAllViews(kHintNone);
 }
 
 void CKalvixDoc::UpdateProcessFileRecipe(CVekfile* run)
@@ -1222,7 +1233,7 @@ void CKalvixDoc::ApplyCorrectionSetting()
         if (run == nullptr || !run->HasCorrections())
             continue;
         run->ApplyMeasurementCorrections(unit);
-        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, TRUE);
+        RecalculateVekfile(run, {.calculateResults = true, .resetLiveResults = true});
         corrected = true;
     }
     if (corrected)
@@ -1246,7 +1257,7 @@ void CKalvixDoc::ShowSavedZoom(int number)
         return;
     run->SetUserZoom(*saved);
     run->SetZoomMode(2);
-    UpdateAllViews(2);
+    UpdateAllViews(kHintZoomChanged);
 }
 
 void CKalvixDoc::ShowTemperatureGraph()
@@ -1256,7 +1267,7 @@ void CKalvixDoc::ShowTemperatureGraph()
     if (m_frame->GetGraphMode() != 1) {
         CloseEditTools();
         m_frame->SetGraphMode(1);
-        UpdateAllViews(6);
+        UpdateAllViews(kHintGraphModeChanged);
     }
     m_frame->SetGraphModeButtons(1);
 }
@@ -1278,7 +1289,7 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
     }
     // The graph shows the set points' windows while one is chosen.
     if (m_catalogue && m_catalogue->ShowSurveySetPointWindows())
-        UpdateAllViews(9);
+        UpdateAllViews(kHintAnalysesChanged);
     if (m_bSetPointSelectionOpen)
         return TRUE;
     m_bSetPointSelectionOpen = true;
@@ -1430,9 +1441,9 @@ std::vector<UINT> CKalvixDoc::GetRunTabMenuCommands() const
     const bool ignored = transmitter != m_entryTransmitters.end() && IsTransmitterIgnored(transmitter->second);
     if (ignored) {
         if (run->GetSourceType() == 6)
-            commands.push_back(32865);
+            commands.push_back(ID_RESUME_CURRENT_TRANSMITTER);
     } else if (run->IsSeparateLoggerTabs() && CountIgnoredTransmitters(6) > 0) {
-        commands.push_back(32930);
+        commands.push_back(ID_RESUME_STOPPED_TRANSMITTERS);
     }
     return commands;
 }
@@ -1460,9 +1471,11 @@ void CKalvixDoc::UpdateToolbarCommands()
     if (!m_bRealTime || m_frame == nullptr)
         return;
     if (IsLiveEntry(m_nCurrent)) {
-        m_frame->SetToolbarCommands(0, {32806, 32936, 32819, 32820, 32782, 57608, 32938, 32805, 32830});
+        m_frame->SetToolbarCommands(0, {ID_GRAPH_TEMPERATURE, ID_GRAPH_TABLE, ID_REFLOW_TARGET_PROFILE_WIZARD,
+                                        ID_REFLOW_PREDICTION_WIZARD, ID_PREDICTION_WIZARD, ID_FILE_PRINT_DIRECT,
+                                        ID_SEND_CURRENT_FILE, ID_EDIT_PROCESS_FILE, ID_CREATE_DERIVED_RUN});
         if (m_bMultiLogger)
-            m_frame->SetToolbarCommands(1, {32925});
+            m_frame->SetToolbarCommands(1, {ID_ADD_LIVE_MEMO});
         return;
     }
     const CVekfile* run = GetVekfile();
@@ -1473,22 +1486,23 @@ void CKalvixDoc::UpdateToolbarCommands()
     const bool kindEleven = run->GetRunType() == 11;
     const bool survey = run->GetRunType() == 4 || run->GetRunType() == 5;
     if (prediction)
-        first.push_back(32782);
+        first.push_back(ID_PREDICTION_WIZARD);
     if (kindEleven)
-        first.push_back(32830);
+        first.push_back(ID_CREATE_DERIVED_RUN);
     if (survey)
-        first.push_back(57603);
+        first.push_back(ID_FILE_SAVE);
     if (m_bMultiLogger)
-        first.push_back(32925);
-    std::vector<UINT> second{32935, 32806, 32936, 32819, 32820};
+        first.push_back(ID_ADD_LIVE_MEMO);
+    std::vector<UINT> second{ID_GRAPH_OVERVIEW, ID_GRAPH_TEMPERATURE, ID_GRAPH_TABLE, ID_REFLOW_TARGET_PROFILE_WIZARD,
+                             ID_REFLOW_PREDICTION_WIZARD};
     if (!prediction)
-        second.push_back(32782);
-    second.push_back(32805);
+        second.push_back(ID_PREDICTION_WIZARD);
+    second.push_back(ID_EDIT_PROCESS_FILE);
     if (!kindEleven)
-        second.push_back(32830);
+        second.push_back(ID_CREATE_DERIVED_RUN);
     if (!survey)
-        second.push_back(57603);
-    second.insert(second.end(), {57608, 32938});
+        second.push_back(ID_FILE_SAVE);
+    second.insert(second.end(), {ID_FILE_PRINT_DIRECT, ID_SEND_CURRENT_FILE});
     m_frame->SetToolbarCommands(0, first);
     m_frame->SetToolbarCommands(1, second);
 }
@@ -1792,7 +1806,7 @@ void CKalvixDoc::ZoomForTool(BOOL fit, BOOL force)
         const SToolZoom out = FitZoomForTool(in);
         run->SetUserZoom(CZoom(CMilliseconds(out.startMs), CMilliseconds(out.endMs), out.low, out.high));
         run->SetZoomMode(3);
-        UpdateAllViews(2);
+        UpdateAllViews(kHintZoomChanged);
         return;
     }
     const long long first = run->GetFirstStartTime().GetMilliseconds();
@@ -1835,7 +1849,7 @@ void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markMod
     run->CalculateRun(true, false, 99);
     ++m_recalculations;
     if (redraw) {
-        CHintFlag flag{32};
+        CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, hintFlag ? &flag : nullptr);
     }
 }
@@ -1858,7 +1872,7 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
         return;
     }
     std::unique_ptr<IRunEditTool> tool = std::move(m_tools[closed]);
-    CHintFlag flag{discard ? 64u : 128u};
+    CHintFlag flag{discard ? kHintFlagToolDiscarded : kHintFlagToolKept};
     switch (closed) {
     case kToolOvenStart:
         continueDownload = tool->ContinuesDownload();
@@ -1898,12 +1912,12 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
         // lengths also move the reflow zones' windows.
         if (discard) {
             tool->Restore();
-            RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+            RecalculateVekfile(run, {.calculateResults = true});
         } else {
             // A reflow-survey run's companion run shows the same oven.
             CopyOvenToCompanion(run);
             RebuildReflowResultsSets(run);
-            RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
+            RecalculateVekfile(run, {.renewZooms = true, .keepZoom = true, .calculateResults = true});
             UpdateEntryTitle(TRUE, m_nCurrent);
         }
         m_bZoneLengthToolOpen = false;
@@ -1949,5 +1963,5 @@ void CKalvixDoc::ShowLiveRunWhole(CVekfile* run)
     if (run == nullptr || !run->IsRealTime())
         return;
     run->SetZoomMode(0);
-    UpdateAllViews(2);
+    UpdateAllViews(kHintZoomChanged);
 }

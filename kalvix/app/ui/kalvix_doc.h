@@ -3,6 +3,8 @@
 // it sends its views. The main frame shows one tab per entry in list order.
 #pragma once
 
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/model/run/run_recalculation.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
@@ -61,7 +63,7 @@ private:
     bool m_modified = false;
 };
 
-// A refinement of a view hint: one flag word.
+// A refinement of a view hint: one flag word of EHintFlag bits.
 class CHintFlag : public CObject
 {
 public:
@@ -132,7 +134,7 @@ struct SSetUpHooks
     std::function<CString(bool open, const CString& proposed)> promptProcessFileName;
 };
 
-// One page of the process sheet of command 32805, in the order shown: its
+// One page of the process sheet of command ID_EDIT_PROCESS_FILE, in the order shown: its
 // kind and the resource it is made from (a caption or dialog template, 0
 // when the page has none of its own).
 enum EProcessSheetPage : int {
@@ -175,18 +177,6 @@ enum ERunEditTool : int {
     kToolToleranceCurves,
     kToolZoneLengths,
     kToolCount
-};
-
-// View hints.
-enum EViewHint : int {
-    kHintRedraw = 1,
-    kHintDownloaded = 10,
-    kHintClosing = 11,
-    kHintEditToolClosed = 12,
-    kHintPredictionLeft = 13,
-    kHintAdded = 25,
-    kHintCurveEditingEnded = 38,
-    kHintKindElevenFlag = 39,
 };
 
 class CKalvixDoc : public CCmdTarget
@@ -273,7 +263,7 @@ public:
     void OnApplyProcessFile();
     void OnEditProcessFile();
     void OnSaveProcessFileAs();
-    // The pages the process sheet of command 32805 shows for the run and
+    // The pages the process sheet of command ID_EDIT_PROCESS_FILE shows for the run and
     // its process file (the bake-chart page takes the catalogue's bake-chart
     // display options).
     std::vector<SProcessSheetPage> GetProcessSheetPages(const CVekfile* run) const;
@@ -435,7 +425,7 @@ public:
     // The transmitter a live entry receives from.
     void SetEntryTransmitter(int index, WORD id);
     void OpenFilesFromDialog(int kind);
-    // Command 32783: a chosen run opened as an entry and a copy of it laid
+    // Command ID_OPEN_OVERLAY_OF_FIRST_RUN: a chosen run opened as an entry and a copy of it laid
     // over the first entry's run, which becomes current.
     void OpenOverlayOfFirstEntry();
     void OpenRecentFile(int index);
@@ -483,11 +473,10 @@ public:
     // A run just opened: at most kMaxOverlaysKept overlays, the full zoom
     // (or the zoom it was saved with) and its results; hints 1 and 0.
     void RecalculateOpenedRun(CVekfile* run);
-    // The zooms (with recalculate: the full zoom, then the process zoom when
-    // asked and longer than 0 ms, else the full zoom unless keepZoom and a
-    // zoom mode other than 0), the results sets of the category (all with
-    // byCategory 0) unless a live run without force, and with update the
-    // run's results. 0 for no run.
+    // The run recalculated as the record says (its zooms, its results sets
+    // unless a live run, its results). 0 for no run.
+    int RecalculateVekfile(CVekfile* run, const SRunRecalculation& how);
+    // The same with the argument list of SRunRecalculation::FromArguments.
     int RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
                            int category, BOOL update, BOOL keepZoom, BOOL force);
     // After the run's properties changed: recalculated, redrawn (a live run
@@ -515,7 +504,7 @@ public:
     // the unit and is recalculated.
     void ApplyCorrectionSetting();
     void ApplyInternalTemperatureOption(CVekfile* run);
-    // Commands 32845 to 32854 and 32806.
+    // Commands ID_SAVED_ZOOM_FIRST to ID_SAVED_ZOOM_LAST and ID_GRAPH_TEMPERATURE.
     void ShowSavedZoom(int number);
     void ShowTemperatureGraph();
     // The oven-start tool: made by the factory from the dialog template and

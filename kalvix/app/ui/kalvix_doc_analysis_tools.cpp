@@ -107,6 +107,6 @@ void CKalvixDoc::RunReflowBaselineSurveyWizard()
     if (m_reflowBaselineSurveyWizard(mainWindow, run) != IDOK)
         return;
     UpdateEntryTitle(TRUE, m_nCurrent);
-    RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
-    UpdateAllViews(9);
+    RecalculateVekfile(run, {.calculateResults = true});
+    UpdateAllViews(kHintAnalysesChanged);
 }

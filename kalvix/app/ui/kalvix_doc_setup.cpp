@@ -490,7 +490,7 @@ void CKalvixDoc::DetectOvenStartFromTrigger(int direction, CVekfile* run, bool n
     }
     run->CalculateRun(true, false, 99);
     if (recalculate)
-        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+        RecalculateVekfile(run, {.calculateResults = true});
     if (notifyViews)
         UpdateAllViews(kHintRedraw);
 }
@@ -520,9 +520,9 @@ void CKalvixDoc::DetectOvenStartAutomatically(int direction, CVekfile* run, bool
     RunDetectOvenStart(run, direction, outer, inner, count, divisor);
     run->CalculateRun(true, false, 99);
     if (recalculate)
-        RecalculateVekfile(run, FALSE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+        RecalculateVekfile(run, {.calculateResults = true});
     if (notifyViews) {
-        CHintFlag flag{32};
+        CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);
     }
 }
@@ -1118,15 +1118,16 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
         resplit = true;
     }
     const bool fullZoom = !run->IsRealTime() && run->GetZoomMode() == 1;
-    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, !fullZoom, resplit ? TRUE : FALSE);
+    RecalculateVekfile(
+        run, {.renewZooms = true, .keepZoom = !fullZoom, .calculateResults = true, .resetLiveResults = resplit});
     if (m_catalogue)
         m_catalogue->MatchColumnCounts(file, oldLevels, oldHumidityLevels, oldRanges);
     if (run->IsRealTime()) {
         UpdateAllViews(kHintRedraw);
-        CHintFlag flag{8};
-        UpdateAllViews(33, &flag);
+        CHintFlag flag{kHintFlagLiveSetUpChanged};
+        UpdateAllViews(kHintLiveRunChanged, &flag);
     } else {
-        CHintFlag flag{32};
+        CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);
     }
     run->SetInUpdate(wasInUpdate);
@@ -1165,10 +1166,10 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
             }
     }
     UpdateEntryTitle(TRUE, m_nCurrent);
-    RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, TRUE, FALSE);
+    RecalculateVekfile(run, {.renewZooms = true, .keepZoom = true, .calculateResults = true});
     if (m_catalogue)
         m_catalogue->MatchColumnCounts(mine, oldLevels, -1, oldRanges);
-    CHintFlag flag{32};
+    CHintFlag flag{kHintFlagNewResults};
     UpdateAllViews(kHintRedraw, &flag);
 }
 

@@ -80,9 +80,9 @@ int CKalvixDoc::OpenTrendAnalysis(const CString& path)
             UpdateEntryTitle(TRUE, m_nCurrent);
         }
     }
-    CHintFlag flag{32};
+    CHintFlag flag{kHintFlagNewResults};
     UpdateAllViews(kHintRedraw, &flag);
-    UpdateAllViews(0);
+    UpdateAllViews(kHintNone);
     AddToRecentFiles(path, path);
     return 1;
 }
@@ -103,7 +103,7 @@ void CKalvixDoc::RemoveTrendFile(int fileIndex)
     }
     trend->SetRemovedFileName(name);
     UpdateEntryTitle(TRUE, m_nCurrent);
-    UpdateAllViews(9);
+    UpdateAllViews(kHintAnalysesChanged);
 }
 
 void CKalvixDoc::SelectResultsSet(int index)
@@ -112,12 +112,12 @@ void CKalvixDoc::SelectResultsSet(int index)
     if (CSimpleTrendAnalysis* trend = GetCurrentTrendAnalysis()) {
         if (index >= 0 && index < trend->GetParametersCount() && index != trend->GetSelectedParameters()) {
             trend->SetSelectedParameters(index);
-            UpdateAllViews(34);
+            UpdateAllViews(kHintResultsSetSelected);
         }
         return;
     }
-    CHintFlag flag{8192};
-    UpdateAllViews(34, &flag);
+    CHintFlag flag{kHintFlagLiveRun};
+    UpdateAllViews(kHintResultsSetSelected, &flag);
 }
 
 int CKalvixDoc::SaveTrendEntry(int index, BOOL saveAs)

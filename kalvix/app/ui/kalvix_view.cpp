@@ -8,6 +8,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/graph_options.h"
@@ -106,12 +107,6 @@ constexpr const char* kKalvixViewMessageNames[kViewMsgCount] = {
 
 constexpr int kAnalysisViewId = 4105;
 constexpr int kPaneGap = 9;
-constexpr DWORD kHintFullLayout = 0x400;
-constexpr DWORD kHintNoRecalculation = 0x2;
-constexpr DWORD kHintNoRebuild = 0x4;
-constexpr DWORD kHintKeepProbeToolBar = 0x100;
-constexpr DWORD kHintKeepLoggerToolBar = 0x200;
-constexpr DWORD kHintFirstResults = 0x20;
 
 bool HasHintBit(const CHintFlag* flag, DWORD bit)
 {
@@ -236,7 +231,7 @@ int CKalvixView::OnCreate()
     options.m_bSetUpFeatureShown = features->IsFeatureShown(368);
     options.m_nFlag = 0;
     const bool puForFo = m_pOptions != nullptr && m_pOptions->GetShowPuForFo() != 0;
-    const int entries[3] = {33918, 33635, puForFo ? 33902 : 33996};
+    const int entries[3] = {kSubEntryBakeChart, kSubEntryProductValue, puForFo ? kSubEntryPuForFo : kSubEntryF0};
     for (int i = 0; i < 3; ++i) {
         const CCustomizeableFeature* entry = features->FindFeature(entries[i], true);
         if (entry == nullptr)
@@ -353,7 +348,7 @@ void CKalvixView::UpdateWithoutRun(int hint)
 void CKalvixView::UpdateForRunOrTrend(int hint)
 {
     CVekfile* run = m_document->GetVekfile();
-    if (run == nullptr || (hint != kHintRedraw && hint != 4)) {
+    if (run == nullptr || (hint != kHintRedraw && hint != kHintRunRecalculated)) {
         UpdateWithoutRun(hint);
         return;
     }
@@ -390,7 +385,7 @@ void CKalvixView::UpdateOptionsAndLayout(const CHintFlag* flag)
     if (CAnalysisViewOptions* options = m_pAnalysisView->GetViewOptions())
         SyncAnalysisViewOptions(*options);
     if (m_document->GetVekfile() != nullptr || m_document->IsCurrentTrendAnalysis()) {
-        const bool full = HasHintBit(flag, kHintFullLayout);
+        const bool full = HasHintBit(flag, kHintFlagFullLayout);
         if (full)
             setUpdatesEnabled(false);
         if (GetPredictionPane() != nullptr) {
@@ -452,12 +447,12 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         }
         UpdateForRunOrTrend(hint);
         return;
-    case 2:
+    case kHintZoomChanged:
         if (run != nullptr) {
             CKalvixViewWaitCursor wait;
-            if (!HasHintBit(flag, kHintNoRecalculation))
-                m_document->RecalculateVekfile(run, 0, 0, 1, 0, 99, 1, 0, 0);
-            if (!HasHintBit(flag, kHintNoRebuild)) {
+            if (!HasHintBit(flag, kHintFlagNoRecalculation))
+                m_document->RecalculateVekfile(run, {.calculateResults = true});
+            if (!HasHintBit(flag, kHintFlagNoRebuild)) {
                 m_pAnalysisView->m_nRebuildMark = run->IsRealTime() ? 0 : 1;
                 m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
                 if (m_pAnalysisView->GetShownVekfile() == run)
@@ -469,7 +464,7 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         }
         UpdateForRunOrTrend(hint);
         return;
-    case 4: {
+    case kHintRunRecalculated: {
         {
             CKalvixViewWaitCursor wait;
             TraceStep("side windows");
@@ -486,19 +481,19 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         UpdateForRunOrTrend(hint);
         return;
     }
-    case 5:
-    case 18:
+    case kHintOptionsChanged:
+    case kHintLayoutChanged:
         UpdateOptionsAndLayout(flag);
         UpdateForRunOrTrend(hint);
         return;
-    case 9: {
+    case kHintAnalysesChanged: {
         {
             CKalvixViewWaitCursor wait;
             m_pAnalysisView->RebuildPages(true);
-            const BOOL probeToolBar = HasHintBit(flag, kHintKeepProbeToolBar) ? FALSE : TRUE;
+            const BOOL probeToolBar = HasHintBit(flag, kHintFlagKeepProbeToolBar) ? FALSE : TRUE;
             TraceStep(probeToolBar ? "side windows" : "side windows without probe tool bar");
             RefreshSideWindows(probeToolBar);
-            if (!HasHintBit(flag, kHintKeepLoggerToolBar)) {
+            if (!HasHintBit(flag, kHintFlagKeepLoggerToolBar)) {
                 TraceStep("logger tool bar");
                 RefreshLoggerToolBar();
             }
@@ -507,8 +502,8 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         UpdateForRunOrTrend(hint);
         return;
     }
-    case 10:
-    case 25: {
+    case kHintDownloaded:
+    case kHintAdded: {
         {
             CKalvixViewWaitCursor wait;
             ClearAnalysisView();
@@ -520,7 +515,7 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
                     m_pAnalysisView->repaint();
                 }
             }
-            if (hint == 10) {
+            if (hint == kHintDownloaded) {
                 TraceStep("side windows");
                 RefreshSideWindows(TRUE);
                 TraceStep("logger tool bar");
@@ -552,24 +547,24 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         update();
         return;
     }
-    case 21:
+    case kHintSettingsPageChanged:
         m_pAnalysisView->RefreshSettingsPage();
         return;
-    case 23:
+    case kHintPageSelectionReset:
         if (run != nullptr || trend != nullptr) {
             CKalvixViewWaitCursor wait;
             m_pAnalysisView->SendSelectionToCurrentPage(-1, -1);
         }
         return;
-    case 28:
+    case kHintPageSelectionCleared:
         if (run != nullptr) {
             CKalvixViewWaitCursor wait;
             m_pAnalysisView->SendSelectionToCurrentPage(-99, -99);
         }
         return;
-    case 30:
-    case 31:
-    case 32:
+    case kHintLiveDisplayMode3:
+    case kHintLiveDisplayMode4:
+    case kHintLiveDisplayMode5:
         ClearAnalysisView();
         TraceStep("hide pane");
         HidePredictionPane();
@@ -581,7 +576,7 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         RefreshLoggerToolBar();
         repaint();
         return;
-    case 33:
+    case kHintLiveRunChanged:
         if (run == nullptr) {
             UpdateWithoutRun(hint);
             return;
@@ -594,15 +589,15 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         else
             m_pAnalysisView->ShowVekfile(run);
         return;
-    case 13:
-    case 16:
-    case 17:
-    case 19:
-    case 20:
-    case 24:
-    case 26:
-    case 27:
-    case 37:
+    case kHintPredictionLeft:
+    case kHintAnimationWindow:
+    case kHintTimeRangesChanged:
+    case kHintSelectedNodeChanged:
+    case kHintReserved20:
+    case kHintZonesChanged:
+    case kHintSheetOpening:
+    case kHintSheetClosed:
+    case kHintRunDisplayChanged:
         return;
     default:
         UpdateForRunOrTrend(hint);
@@ -663,7 +658,7 @@ LRESULT CKalvixView::OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lP
     case kViewMsgEditProbeLabels: {
         CKalvixViewWaitCursor wait;
         m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
-        m_document->UpdateAllViews(9);
+        m_document->UpdateAllViews(kHintAnalysesChanged);
         return 1;
     }
     case kViewMsgEditFurnaceSetPoints:
@@ -673,7 +668,7 @@ LRESULT CKalvixView::OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lP
         m_document->UpdateEntryTitle(TRUE, m_document->GetCurrentIndex());
         return 1;
     case kViewMsgNewCureTolerance:
-        m_document->OnCmdMsg(32942, nullptr);
+        m_document->OnCmdMsg(ID_BAKE_CHART_TOLERANCE_WIZARD, nullptr);
         return 1;
     case kViewMsgBakeChartCopy: {
         // The message carries a token of the chart: a chart that went away
@@ -688,7 +683,7 @@ LRESULT CKalvixView::OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lP
         return 1;
     }
     case kViewMsgOverlaySelected:
-        m_document->UpdateAllViews(36);
+        m_document->UpdateAllViews(kHintOverlaySelected);
         return 1;
     case kViewMsgAreaOptions:
         if (lParam != 0)
@@ -873,9 +868,9 @@ void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD h
         if (mode == 2 && m_document->GetCalculationOption() != 0 && !run->IsRealTime()) {
             withResults = TRUE;
             if (run->GetResultsSetCount() == 0)
-                hintBits |= kHintFirstResults;
+                hintBits |= kHintFlagNewResults;
         }
-        m_document->RecalculateVekfile(run, withResults, 0, 1, 0, 99, 1, 0, 0);
+        m_document->RecalculateVekfile(run, {.renewZooms = withResults != 0, .calculateResults = true});
         CopyOvershootSettingsToOptions(run);
     }
     if (recalculate)
@@ -885,7 +880,7 @@ void CKalvixView::ApplyAnalysisOptionsChange(int mode, BOOL recalculate, DWORD h
             trend->Compute(0);
         }
     CHintFlag flag(hintBits);
-    m_document->UpdateAllViews(9, &flag);
+    m_document->UpdateAllViews(kHintAnalysesChanged, &flag);
     // The result colours the user changed go back into the options.
     const CAnalysisViewOptions* options = m_pAnalysisView != nullptr ? m_pAnalysisView->GetViewOptions() : nullptr;
     if (options != nullptr && m_pOptions != nullptr) {

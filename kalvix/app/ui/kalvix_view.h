@@ -184,7 +184,7 @@ private:
     void UpdateForRunOrTrend(int hint);   // step G
     void UpdateWithoutRun(int hint);      // step A
     void UpdateSideWindowsAfterHint(int hint);   // step F
-    void UpdateOptionsAndLayout(const CHintFlag* flag);   // hints 5 and 18
+    void UpdateOptionsAndLayout(const CHintFlag* flag);   // kHintOptionsChanged, kHintLayoutChanged
     // The document's live-measurements window refreshed for the run it
     // shows (hint 9).
     void RefreshLiveMeasurements();

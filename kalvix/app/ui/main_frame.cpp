@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/system_tray.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
@@ -116,7 +117,7 @@ int CMainFrame::OnCreate()
         return -1;
     m_document->SetFrame(this);
     m_commands = std::make_unique<CCmdTarget>();
-    m_commands->OnCommand(32863, [this] { OnPredictionAborted(); });
+    m_commands->OnCommand(ID_CANCEL_PREDICTION, [this] { OnPredictionAborted(); });
     CCommandRouter::Instance().SetTarget(CCommandRouter::Frame, m_commands.get());
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -244,9 +245,10 @@ void CMainFrame::OnRunTabClicked(bool right, const QPoint& point)
     }
     QMenu menu(this);
     for (UINT command : m_document->GetRunTabMenuCommands())
-        menu.addAction(CCommandRouter::Instance().Action(command, Text(command == 32855   ? 1161
-                                                                      : command == 32865 ? 2027
-                                                                                         : 2028)));
+        menu.addAction(
+            CCommandRouter::Instance().Action(command, Text(command == ID_CLOSE_RUN                    ? 1161
+                                                            : command == ID_RESUME_CURRENT_TRANSMITTER ? 2027
+                                                                                                       : 2028)));
     kalvix::ui::TrackPopupMenu(menu, point);
 }
 
@@ -336,7 +338,7 @@ void CMainFrame::SetGraphMode(int mode)
 
 void CMainFrame::SetGraphModeButtons(int mode)
 {
-    QAction* temperature = CCommandRouter::Instance().Action(32806);
+    QAction* temperature = CCommandRouter::Instance().Action(ID_GRAPH_TEMPERATURE);
     temperature->setCheckable(true);
     temperature->setChecked(mode == 1);
 }
@@ -692,7 +694,7 @@ void CMainFrame::OnActivateApp(BOOL active)
 {
     if (active && m_document != nullptr) {
         ShowGraphViewIfRunOpen();
-        m_document->UpdateAllViews(0);
+        m_document->UpdateAllViews(kHintNone);
     }
 }
 

@@ -18,22 +18,22 @@ EToolbarPicture PictureOf(UINT command)
 {
     switch (command) {
     case ID_OPEN_RUN_FILES:
-    case 32956:
+    case ID_OPEN_SURVEY_FILES:
         return EToolbarPicture::open;
     case ID_FILE_SAVE:
-    case 32870:
+    case ID_SAVE_ALL_RUNS:
         return EToolbarPicture::save;
     case ID_FILE_PRINT_DIRECT:
         return EToolbarPicture::print;
-    case 32810:
+    case ID_RESET_LOGGER:
         return EToolbarPicture::reset;
-    case 32811:
+    case ID_DOWNLOAD_LOGGER:
         return EToolbarPicture::download;
-    case 32805:
+    case ID_EDIT_PROCESS_FILE:
         return EToolbarPicture::process;
-    case 32806:
+    case ID_GRAPH_TEMPERATURE:
         return EToolbarPicture::graph;
-    case 32816:
+    case ID_STARTUP_WIZARDS:
         return EToolbarPicture::analysis;
     case 4654:
         return EToolbarPicture::manuals;

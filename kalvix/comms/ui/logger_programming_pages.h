@@ -79,7 +79,22 @@ class CResetLoggerProgressDlg : public CLoggerOperationPage
     Q_OBJECT
 
 public:
-    // templateFlag 1: template 172; pictureId -1: the product-family picture.
+    // How a reset runs; callers name what they set, as in
+    // {.identifyOnly = true, .checkLoggerType = true}.
+    struct SOptions
+    {
+        bool pageMode = true;              // a wizard page (template 172), else the dialog alone
+        bool identifyOnly = false;         // the identify road, else the program road
+        bool checkLoggerType = false;      // page mode: unsupported logger types refused
+        bool forceNormalSampling = false;  // program road: the sample profile's sampling mode 0
+        int pictureId = -1;                // -1: the product-family picture
+    };
+    CResetLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, const SOptions& how, QWidget* owner = nullptr)
+        : CResetLoggerProgressDlg(wizard, comms, how.pageMode ? 1 : 0, how.identifyOnly ? 1 : 0,
+                                  how.checkLoggerType ? 1 : 0, how.forceNormalSampling ? 1 : 0, how.pictureId, owner)
+    {}
+    // The same with the flags by position: templateFlag (page
+    // mode), identify-only, check-logger-type, force-normal-sampling.
     CResetLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int templateFlag, int secondFlag, int thirdFlag,
                             int fourthFlag, int pictureId, QWidget* owner);
     ~CResetLoggerProgressDlg() override;

@@ -387,6 +387,21 @@ public:
     CProbeResult* GetProbeResultGlobal(int globalIndex, bool runOrder, bool includeUnnumbered = false,
                                        bool overlayParameters = false, bool ignoreShown = false,
                                        bool multiLogger = false) const;
+    // The same by its record: callers name the switches they set, as in
+    // GetProbeResultGlobal(g, {.runOrder = true, .multiLogger = true}).
+    struct SProbeLookup
+    {
+        bool runOrder = false;
+        bool includeUnnumbered = false;
+        bool overlayParameters = false;
+        bool ignoreShown = false;
+        bool multiLogger = false;
+    };
+    CProbeResult* GetProbeResultGlobal(int globalIndex, const SProbeLookup& how) const
+    {
+        return GetProbeResultGlobal(globalIndex, how.runOrder, how.includeUnnumbered, how.overlayParameters,
+                                    how.ignoreShown, how.multiLogger);
+    }
     CProbeResult* GetOverlayProbeResult(int overlayIndex, int probeIndex, bool overlayParameters = false,
                                         bool ignoreShown = false, bool multiLogger = false) const;
     CProbeResult* GetShownProbeResult(int globalIndex) const;
@@ -728,6 +743,23 @@ public:
     bool GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bool relative, bool aligned,
                               bool enabledOnly, bool withOverlays, bool visibleOnly, int* probeIndex = nullptr,
                               int* overlayIndex = nullptr, bool multiLoggerOnly = false) const;
+    // The same by its record, as in
+    // GetCombinedTimeRange(start, end, {.relative = true, .aligned = aligned}).
+    struct STimeRangeQuery
+    {
+        bool relative = false;
+        bool aligned = false;
+        bool enabledOnly = false;
+        bool withOverlays = false;
+        bool visibleOnly = false;
+        bool multiLoggerOnly = false;
+    };
+    bool GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, const STimeRangeQuery& what,
+                              int* probeIndex = nullptr, int* overlayIndex = nullptr) const
+    {
+        return GetCombinedTimeRange(start, end, what.relative, what.aligned, what.enabledOnly, what.withOverlays,
+                                    what.visibleOnly, probeIndex, overlayIndex, what.multiLoggerOnly);
+    }
     // This run's own time range, widened by every multi-logger overlay of a
     // multi-logger member; the overlay index of the latest end, -1 for this
     // run.

@@ -311,8 +311,9 @@ void CVekfile::CreateAdjustedProfile(const CVekfile* source)
 
     const CMilliseconds m = source->GetFirstStartTime();
     CMilliseconds h, e;
-    const_cast<CVekfile*>(source)->GetCombinedTimeRange(h, e, true, source->GetAlignmentMode() != 0, false, true,
-                                                         true);
+    source->GetCombinedTimeRange(
+        h, e,
+        {.relative = true, .aligned = source->GetAlignmentMode() != 0, .withOverlays = true, .visibleOnly = true});
     const CMilliseconds start = zoom.GetStartTime();
     const CMilliseconds end = zoom.GetEndTime();
     const long long g = (m + start).GetMilliseconds();

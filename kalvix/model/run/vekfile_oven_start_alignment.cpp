@@ -252,8 +252,8 @@ CMilliseconds CVekfile::ClampTimeToData(CMilliseconds& out, const CMilliseconds&
     self->m_bShowBaseRun = 1;
     const bool aligned = GetAlignmentMode() != 0;
     CMilliseconds lo, hi;
-    const bool valid = GetCombinedTimeRange(lo, hi, true, aligned, false, m_bMultiLogger != 0, false, nullptr,
-                                            nullptr, true);
+    const bool valid = GetCombinedTimeRange(
+        lo, hi, {.relative = true, .aligned = aligned, .withOverlays = m_bMultiLogger != 0, .multiLoggerOnly = true});
     const CMilliseconds first = GetFirstStartTime();
     if (!valid) {
         out = CMilliseconds(0);
@@ -266,7 +266,8 @@ CMilliseconds CVekfile::ClampTimeToData(CMilliseconds& out, const CMilliseconds&
         } else {
             const int count = GetProbeCount(false, m_bMultiLogger != 0, true, m_bMultiLogger != 0);
             for (int g = 0; g < count; ++g) {
-                const CProbeResult* probe = GetProbeResultGlobal(g, true, false, false, true, m_bMultiLogger != 0);
+                const CProbeResult* probe = GetProbeResultGlobal(
+                    g, {.runOrder = true, .ignoreShown = true, .multiLogger = m_bMultiLogger != 0});
                 CMilliseconds start, end;
                 if (!probe || !probe->GetTimeSpan(start, end, 1, aligned ? 1 : 0) || relative < start ||
                     relative > end)
@@ -290,7 +291,7 @@ CMilliseconds CVekfile::GetDataSpan(CMilliseconds& out) const
 {
     out = CMilliseconds(0);
     CMilliseconds start, end;
-    if (GetCombinedTimeRange(start, end, true, GetAlignmentMode() != 0, false, false, false))
+    if (GetCombinedTimeRange(start, end, {.relative = true, .aligned = GetAlignmentMode() != 0}))
         out = end - start;
     return out;
 }

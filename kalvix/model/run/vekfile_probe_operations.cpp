@@ -560,7 +560,8 @@ void CVekfile::EnableProbesFromProbeMap()
     const bool multi = IsMultiLoggerRun();
     const int probes = multi ? CountMultiLoggerProbes(false) : GetProbeCount();
     for (int i = 0; i < probes && i < product->GetProbeMapEntryCount(); ++i) {
-        CProbeResult* probe = multi ? GetProbeResultGlobal(i, true, false, false, false, true) : GetProbeResult(i);
+        CProbeResult* probe =
+            multi ? GetProbeResultGlobal(i, {.runOrder = true, .multiLogger = true}) : GetProbeResult(i);
         if (probe)
             probe->SetEnabled(product->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0) ? 1 : 0);
     }

@@ -361,7 +361,7 @@ void CVekfile::ApplyProbePositions()
     double speed = 0.0;
     if (GetLineSpeed(speed, 0)) {
         for (int i = 0; i < probes; ++i) {
-            CProbeResult* probe = IsMultiLoggerRun() ? GetProbeResultGlobal(i, true, false, false, false, true)
+            CProbeResult* probe = IsMultiLoggerRun() ? GetProbeResultGlobal(i, {.runOrder = true, .multiLogger = true})
                                                      : GetProbeResult(i);
             if (!probe)
                 continue;

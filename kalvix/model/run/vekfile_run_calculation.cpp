@@ -128,7 +128,7 @@ template <typename Take>
 void ForEachDerivedStep(const CVekfile& run, const CProbeResult& probe, Take take)
 {
     CMilliseconds t0, t1;
-    run.GetCombinedTimeRange(t0, t1, true, RunAlignmentMode(run) != 0, false, false, false);
+    run.GetCombinedTimeRange(t0, t1, {.relative = true, .aligned = RunAlignmentMode(run) != 0});
     const CSampleInterval* first = probe.GetSampleIntervalSegment(0);
     long long step = first ? first->GetInterval().GetMilliseconds() : 0;
     if (step <= 0)

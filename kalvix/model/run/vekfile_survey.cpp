@@ -98,7 +98,7 @@ ESurveyProbe SurveyCheckProbe(const CVekfile& run, const CFurnaceSurveyAnalysisP
                               int measurementType, bool select, bool useStart, const CMilliseconds& start,
                               bool multiLogger, SSurveyCheckProbe& out)
 {
-    const CProbeResult* probe = run.GetProbeResultGlobal(global, true, false, false, false, multiLogger);
+    const CProbeResult* probe = run.GetProbeResultGlobal(global, {.runOrder = true, .multiLogger = multiLogger});
     if (!probe)
         return ESurveyProbe::missing;
     if (probe->GetMeasurementType() != measurementType || !probe->IsEnabled())
@@ -316,7 +316,7 @@ bool CVekfile::CheckFinalSoak(double setPoint, double upperOffset, double lowerO
         const ESurveyProbe kind =
             SurveyCheckProbe(*this, *survey, g, measurementType, true, useStart, start, multiLogger, p);
         if (kind == ESurveyProbe::missing) {
-            const bool exists = GetProbeResultGlobal(g, true, false, false, false, multiLogger) != nullptr;
+            const bool exists = GetProbeResultGlobal(g, {.runOrder = true, .multiLogger = multiLogger}) != nullptr;
             passed = exists;
             continue;
         }

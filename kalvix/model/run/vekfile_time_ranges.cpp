@@ -84,7 +84,7 @@ bool CVekfile::GetCombinedTimeRange(CMilliseconds& start, CMilliseconds& end, bo
 
 int CVekfile::GetLatestEndingRun(CMilliseconds& start, CMilliseconds& end) const
 {
-    GetCombinedTimeRange(start, end, true, true, false, false, false);
+    GetCombinedTimeRange(start, end, {.relative = true, .aligned = true});
     if (!m_bMultiLogger)
         return -1;
     int latest = -1;
@@ -93,7 +93,7 @@ int CVekfile::GetLatestEndingRun(CMilliseconds& start, CMilliseconds& end) const
         if (!overlay || !overlay->m_bMultiLogger)
             continue;
         CMilliseconds a, b;
-        overlay->GetCombinedTimeRange(a, b, true, true, false, false, false);
+        overlay->GetCombinedTimeRange(a, b, {.relative = true, .aligned = true});
         if (a < start)
             start = a;
         if (b > end) {

@@ -48,7 +48,7 @@ struct SSurveyRun
     }
     const CProbeResult* Probe(int global) const
     {
-        return run->GetProbeResultGlobal(global, true, false, false, false, multiLogger);
+        return run->GetProbeResultGlobal(global, {.runOrder = true, .multiLogger = multiLogger});
     }
     // The survey probe at a global index (selected ones only unless
     // ignoreSelection); none otherwise.

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/prediction/predictor/profile_simulation.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
@@ -69,6 +70,13 @@ public:
     // Board points simulated so far (every point of every simulation and
     // every probe of every easy prediction).
     long long GetSimulatedPointCount() const { return m_simulatedPoints; }
+    // SimulateProfile by its record (profile_simulation.h).
+    decltype(auto) SimulateProfile(const CRecipe* recipe, const SProfileSimulation& how)
+    {
+        return SimulateProfile(recipe, static_cast<int>(how.points), how.row, how.column, how.givenProduct,
+                               how.useGivenProductInRun ? TRUE : FALSE, how.airSeries, how.radiantSeries,
+                               how.useRecipeSpeed ? TRUE : FALSE);
+    }
     BOOL IsReady(BOOL needProduct) const;
     double GetSpeedRatio(const CRecipe* recipe) const;
     void ScaleRunToRecipeSpeed(CVekfile* run, const CRecipe* recipe) const;

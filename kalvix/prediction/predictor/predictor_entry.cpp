@@ -49,7 +49,7 @@ int CPredictor::PredictStraight()
         return 0;
     m_lineSpeed = speed;
     SelectPredictionNodes(0, 0, 0);
-    std::unique_ptr<CVekfile> run(SimulateProfile(recipe, 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    std::unique_ptr<CVekfile> run(SimulateProfile(recipe, SProfileSimulation{}));
     if (!run)
         return 0;
     run->ConvertProbeDataKelvinToCelsius();

@@ -89,7 +89,7 @@ CProbeResult* CPredictor::GetBoardMapProbe(int column, int row) const
 
 CVekfile* CPredictor::PredictRepresentativeProfile(const CRecipe* recipe, int lightest, int average, int heaviest)
 {
-    std::unique_ptr<CVekfile> run(SimulateProfile(recipe, 0, 0, 0, nullptr, FALSE, nullptr, nullptr, FALSE));
+    std::unique_ptr<CVekfile> run(SimulateProfile(recipe, SProfileSimulation{}));
     if (!run || !MakeRepresentativeRun(run.get(), lightest, average, heaviest, true))
         return nullptr;
     return run.release();

@@ -168,7 +168,8 @@ bool CPredictor::MatchPeak(CRecipe* recipe, int column, int row, double* score)
     {
         if (IsStopRequested())
             return false;
-        std::unique_ptr<CVekfile> run(SimulateProfile(recipe, 1, row, column, nullptr, FALSE, nullptr, nullptr, FALSE));
+        std::unique_ptr<CVekfile> run(
+            SimulateProfile(recipe, {.points = ESimulatedPoints::OneNode, .row = row, .column = column}));
         const CProbeResult* trace = run ? run->GetProbeResult(0) : nullptr;
         double peak = 0;
         if (!trace || !FindPeak(trace, &peak, &index))
@@ -213,7 +214,8 @@ bool CPredictor::MatchTimeAboveLiquidus(CRecipe* recipe, int column, int row, do
     int zB = -1;
     while (!IsStopRequested())
     {
-        std::unique_ptr<CVekfile> run(SimulateProfile(recipe, 1, row, column, nullptr, FALSE, nullptr, nullptr, FALSE));
+        std::unique_ptr<CVekfile> run(
+            SimulateProfile(recipe, {.points = ESimulatedPoints::OneNode, .row = row, .column = column}));
         const CProbeResult* trace = run ? run->GetProbeResult(0) : nullptr;
         if (!trace || (!fixed && !GetTalZones(trace, threshold, &zA, &zB)))
             return false;
@@ -552,8 +554,8 @@ int CPredictor::RunZoneCorrectionSearch()
                         ended = true;
                         break;
                     }
-                    std::unique_ptr<CVekfile> run(
-                        SimulateProfile(working.get(), 1, row, column, nullptr, FALSE, nullptr, nullptr, FALSE));
+                    std::unique_ptr<CVekfile> run(SimulateProfile(
+                        working.get(), {.points = ESimulatedPoints::OneNode, .row = row, .column = column}));
                     const CProbeResult* trace = run ? run->GetProbeResult(0) : nullptr;
                     if (!trace)
                     {

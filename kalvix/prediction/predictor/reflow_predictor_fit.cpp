@@ -165,7 +165,7 @@ BOOL CReflowPredictor::FitArealMasses()
     for (bool all = false; !all;)
     {
         std::unique_ptr<CVekfile> run(
-            SimulateProfile(recipe, 0, 0, 0, nullptr, FALSE, air.get(), radiant.get(), FALSE));
+            SimulateProfile(recipe, {.airSeries = air.get(), .radiantSeries = radiant.get()}));
         if (!run)
             return FALSE;
         all = true;

@@ -124,7 +124,8 @@ int CTestProfileWizard::CreatePages()
     // Added under 2785: the page id becomes 2785, the help id stays 813.
     AddPage(new CTestProfilePromptOvenStabilizeDlg(this), IDD_TEST_PROFILE_STABILIZE_PAGE_ID);
     AddPage(new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD), IDD_CONNECT_LEAD);
-    AddPage(new CResetLoggerProgressDlg(this, m_pComms, 1, 1, 0, 1, -1, nullptr), IDD_RESET_PROGRESS);
+    AddPage(new CResetLoggerProgressDlg(this, m_pComms, {.identifyOnly = true, .forceNormalSampling = true}),
+            IDD_RESET_PROGRESS);
     auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kTestProfileWizardKind, 1, -1);
     battery->m_pNoiseRejectionAnswer = &m_nChargeChoice;
     AddPage(battery, IDD_WIZARD_BATTERY);
@@ -133,7 +134,7 @@ int CTestProfileWizard::CreatePages()
     auto* trigger = new CProfileWizardSelectTriggerMode(this, -1);
     trigger->m_nMode = kTestProfileWizardKind;
     AddPage(trigger, IDD_SELECT_TRIGGER_MODE);
-    auto* reset = new CResetLoggerProgressDlg(this, m_pComms, 1, 0, 0, 1, -1, nullptr);
+    auto* reset = new CResetLoggerProgressDlg(this, m_pComms, {.forceNormalSampling = true});
     reset->m_pChargeChoice = &m_nChargeChoice;
     AddPage(reset, IDD_RESET_PROGRESS);
     auto* summary = new CWizardInformLoggerReset(this, m_pComms, 0, -1);

@@ -147,7 +147,8 @@ int CWaveSolderWizardDlg::CreatePages()
     };
     add(new CWaveSolderWizardRunOrDownloadDlg(this), IDD_WAVE_RUN_OR_DOWNLOAD, IDD_WAVE_RUN_OR_DOWNLOAD);
     add(new CProfileWizardConnectCommunicationsLead(this, -1, picture, 0, IDD_CONNECT_LEAD), IDD_CONNECT_LEAD, 5491);
-    auto* reset = new CResetLoggerProgressDlg(this, m_pComms, 1, 1, 1, 0, picture, nullptr);
+    auto* reset = new CResetLoggerProgressDlg(this, m_pComms,
+                                              {.identifyOnly = true, .checkLoggerType = true, .pictureId = picture});
     reset->m_acceptedLoggerTypes.assign(std::begin(kWaveSolderAcceptedTypes), std::end(kWaveSolderAcceptedTypes));
     add(reset, IDD_RESET_PROGRESS, 5491);
     auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kWaveSolderWizardKind, 1, picture);
@@ -227,7 +228,7 @@ void CWaveSolderWizardDlg::OnCancelWizard()
 // ---------------------------------------------------------------------------
 
 CWaveSolderResetLoggerProgressDlg::CWaveSolderResetLoggerProgressDlg(CWaveSolderWizardDlg* wizard, ICommsLink* comms)
-    : CResetLoggerProgressDlg(wizard, comms, 1, 0, 1, 0, -1, nullptr), m_pWaveWizard(wizard)
+    : CResetLoggerProgressDlg(wizard, comms, {.checkLoggerType = true}), m_pWaveWizard(wizard)
 {
 }
 

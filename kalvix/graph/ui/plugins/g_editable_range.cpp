@@ -436,7 +436,8 @@ void CGAreaUnderCurveRange::SetRun(CVekfile* run)
                 continue;
             }
             CMilliseconds from, to;
-            if (shown->GetCombinedTimeRange(from, to, true, alignment != 0, true, false, true)) {
+            if (shown->GetCombinedTimeRange(
+                    from, to, {.relative = true, .aligned = alignment != 0, .enabledOnly = true, .visibleOnly = true})) {
                 windowStart[static_cast<size_t>(k)] = from;
                 windowEnd[static_cast<size_t>(k)] = to;
                 if (!m_fixedWindow) {

@@ -1,0 +1,8 @@
+// String ids of the language packs that the application reads by name where
+// the number falls among the command ids (the string tables hold the texts).
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+// The face of the library font of an Asian language pack.
+inline constexpr UINT IDS_LIBRARY_FONT_FACE = 33939;

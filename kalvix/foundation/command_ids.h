@@ -1,0 +1,152 @@
+// The command ids of the main program: the ids of the menu resources, the
+// toolbar buttons and the run-tab menu, and the ids the frame and the
+// document handle. A window sends or handles a command by its name here;
+// the numbers are the ones the menus, the stored customisation
+// ("CustomFeature%d") and the language packs know, and never change.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+// The class library's own commands.
+inline constexpr UINT ID_FILE_NEW = 57600;
+inline constexpr UINT ID_FILE_OPEN = 57601;
+inline constexpr UINT ID_FILE_CLOSE = 57602;
+inline constexpr UINT ID_FILE_SAVE = 57603;
+inline constexpr UINT ID_FILE_SAVE_AS = 57604;
+inline constexpr UINT ID_FILE_PRINT = 57607;
+inline constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+inline constexpr UINT ID_FILE_MRU_FILE1 = 57616;
+inline constexpr UINT ID_APP_ABOUT = 57664;
+inline constexpr UINT ID_APP_EXIT = 57665;
+inline constexpr UINT ID_HELP_INDEX = 57666;
+inline constexpr UINT ID_HELP_FINDER = 57667;
+inline constexpr UINT ID_CONTEXT_HELP = 57669;
+inline constexpr UINT ID_HELP = 57670;
+inline constexpr UINT ID_DEFAULT_HELP = 57671;
+
+// Entries: opening, saving and closing runs and trend analyses.
+inline constexpr UINT ID_OPEN_RUN_FILES = 32785;
+inline constexpr UINT ID_OPEN_REFLOW_RUN_FILES = 32831;   // the open dialog of kind 17
+inline constexpr UINT ID_OPEN_OVERLAY_OF_FIRST_RUN = 32783;
+inline constexpr UINT ID_OPEN_SURVEY_FILES = 32956;
+inline constexpr UINT ID_SAVE_CURRENT_ENTRY = 32798;
+inline constexpr UINT ID_SAVE_RUN_AS = 32795;
+inline constexpr UINT ID_SAVE_SURVEY_RUN_AS = 32954;    // the same for survey runs
+inline constexpr UINT ID_SAVE_DERIVED_RUN_AS = 32832;   // the same for runs of type 11
+inline constexpr UINT ID_SAVE_ALL_RUNS = 32870;
+inline constexpr UINT ID_CLOSE_RUN = 32855;
+inline constexpr UINT ID_CLOSE_ALL_RUNS = 32880;
+inline constexpr UINT ID_SEND_CURRENT_FILE = 32938;
+inline constexpr UINT ID_CUSTOMER_CSV_EXPORT = 32939;
+inline constexpr UINT ID_NEW_REPORT_TEMPLATE = 32826;
+inline constexpr UINT ID_EDIT_REPORT_TEMPLATE = 32827;
+inline constexpr UINT ID_IMPORT_MEASUREMENTS = 32971;
+inline constexpr UINT ID_IMPORT_SCANNER_FILE = 32931;
+inline constexpr UINT ID_SHOW_SCANNER_IMPORT_WINDOW = 32999;
+inline constexpr UINT ID_PRINT_CALIBRATION_CERTIFICATE = 32987;
+
+// The run-tab menu of a live run with its transmitters.
+inline constexpr UINT ID_RESUME_CURRENT_TRANSMITTER = 32865;
+inline constexpr UINT ID_RESUME_STOPPED_TRANSMITTERS = 32930;
+
+// The run and how it is shown.
+inline constexpr UINT ID_RESET_WIZARD = 32780;
+inline constexpr UINT ID_VIRTUAL_PROBES = 32969;
+inline constexpr UINT ID_CREATE_DERIVED_RUN = 32830;   // a run of type 11 from the current run
+inline constexpr UINT ID_ANIMATION_WINDOW = 32861;
+inline constexpr UINT ID_GRAPH_OVERVIEW = 32935;      // graph mode 0
+inline constexpr UINT ID_GRAPH_TEMPERATURE = 32806;   // graph mode 1
+inline constexpr UINT ID_GRAPH_TABLE = 32936;         // graph mode 6
+inline constexpr UINT ID_SHOW_PROBE_WINDOW = 32866;
+inline constexpr UINT ID_SHOW_CONTOUR_PLOT_WINDOW = 32892;
+inline constexpr UINT ID_VIEW_PROBE_TOOLBAR = 32895;
+inline constexpr UINT ID_VIEW_LOGGER_TOOLBAR = 32961;
+inline constexpr UINT ID_LIVE_DISPLAY_HINT = 32781;
+// The saved zooms 1 to 10: the zoom's number is the command less the first.
+inline constexpr UINT ID_SAVED_ZOOM_FIRST = 32845;
+inline constexpr UINT ID_SAVED_ZOOM_LAST = 32854;
+
+// The logger and live sessions.
+inline constexpr UINT ID_RESET_LOGGER = 32810;
+inline constexpr UINT ID_DOWNLOAD_LOGGER = 32811;
+inline constexpr UINT ID_DOWNLOAD_PLUS = 32927;
+inline constexpr UINT ID_START_REAL_TIME = 32839;
+inline constexpr UINT ID_REAL_TIME_START_ITEM = 32840;          // text string 2604
+inline constexpr UINT ID_REAL_TIME_START_SECOND_ITEM = 32842;   // text string 2605
+inline constexpr UINT ID_STOP_REAL_TIME = 32924;                // text string 2607
+inline constexpr UINT ID_REAL_TIME_TOOL = 32899;
+inline constexpr UINT ID_RADIO_RECEIVERS = 32962;
+inline constexpr UINT ID_ADD_LIVE_MEMO = 32925;
+inline constexpr UINT ID_START_SURVEY = 32900;
+inline constexpr UINT ID_START_SURVEY_FROM_TOOLBAR = 32917;
+
+// Measurement corrections and calibration.
+inline constexpr UINT ID_ATTACH_PROBE_CALIBRATION = 32877;
+inline constexpr UINT ID_REMOVE_PROBE_CALIBRATION = 32913;
+inline constexpr UINT ID_CALIBRATION_OFFSET_WIZARD = 32902;
+inline constexpr UINT ID_CALIBRATION_OFFSET_WIZARD_FROM_FILE = 32903;
+inline constexpr UINT ID_LOGGER_OFFSET_WIZARD = 32967;
+inline constexpr UINT ID_LOGGER_OFFSET_WIZARD_FROM_FILE = 32968;
+inline constexpr UINT ID_ATTACH_LOGGER_CORRECTION = 32972;
+inline constexpr UINT ID_REMOVE_LOGGER_CORRECTION = 32922;
+inline constexpr UINT ID_SHOW_CORRECTIONS = 32984;
+inline constexpr UINT ID_READ_LOGGER_CERTIFICATES = 3392;
+inline constexpr UINT ID_BRISKO_USB_MODE = 32974;
+
+// The set-up: process files, ovens, products, recipes and tolerance curves.
+inline constexpr UINT ID_EDIT_PROCESS_FILE = 32805;
+inline constexpr UINT ID_APPLY_PROCESS_FILE = 32814;
+inline constexpr UINT ID_SAVE_PROCESS_FILE_AS = 32796;
+inline constexpr UINT ID_OPEN_PROCESS_FILE = 32823;
+inline constexpr UINT ID_EDIT_OVEN = 32788;
+inline constexpr UINT ID_EDIT_PRODUCT = 32789;
+inline constexpr UINT ID_EDIT_RECIPE = 32790;
+inline constexpr UINT ID_EDIT_TOLERANCE_CURVES = 32891;
+inline constexpr UINT ID_ZONE_LENGTHS = 32871;
+inline constexpr UINT ID_PROCESS_SETUP_WIZARD = 32771;
+inline constexpr UINT ID_OVEN_SETUP_WIZARD = 32774;
+inline constexpr UINT ID_PRODUCT_SETUP_WIZARD = 32775;
+inline constexpr UINT ID_RECIPE_SETUP_WIZARD = 32776;
+inline constexpr UINT ID_PROFILE_ADJUSTED_TEMPERATURE = 1730;   // text string 1761
+inline constexpr UINT ID_ADJUST_PROFILE_TEMPERATURES = 1731;    // text string 1762
+
+// Wizards and analyses.
+inline constexpr UINT ID_STARTUP_WIZARDS = 32816;
+inline constexpr UINT ID_OVEN_CHARACTERISATION_WIZARD = 32817;
+inline constexpr UINT ID_BOARD_SETUP_WIZARD = 32818;
+inline constexpr UINT ID_REFLOW_TARGET_PROFILE_WIZARD = 32819;
+inline constexpr UINT ID_REFLOW_PREDICTION_WIZARD = 32820;
+inline constexpr UINT ID_PREDICTION_WIZARD = 32782;
+inline constexpr UINT ID_CANCEL_PREDICTION = 32863;
+inline constexpr UINT ID_TEST_PROFILE_WIZARD = 32821;
+inline constexpr UINT ID_WAVE_SOLDER_WIZARD = 32934;
+inline constexpr UINT ID_BASELINE_SURVEY_WIZARD = 32950;
+inline constexpr UINT ID_SURVEY_OPERATOR_WIZARD = 32951;
+inline constexpr UINT ID_EDIT_BAKE_CHART_DEFINITION = 32940;
+inline constexpr UINT ID_BAKE_CHART_SETUP_WIZARD = 32941;
+inline constexpr UINT ID_BAKE_CHART_TOLERANCE_WIZARD = 32942;
+inline constexpr UINT ID_BAKE_CHART_TOLERANCE_FROM_FILE = 32943;
+
+// Statistical process control and trend analyses.
+inline constexpr UINT ID_NEW_SPC_ANALYSIS = 32944;
+inline constexpr UINT ID_OPEN_TREND_ANALYSIS = 32945;
+inline constexpr UINT ID_SAVE_TREND_ANALYSIS_AS = 32946;
+inline constexpr UINT ID_EDIT_TREND_ANALYSIS = 32947;          // wizard modes 2 and 8
+inline constexpr UINT ID_EDIT_TREND_ANALYSIS_DATA = 32948;     // wizard modes 1, 4 and 7
+inline constexpr UINT ID_SPC_WIZARD = 32983;
+
+// The program, its help and its manuals.
+inline constexpr UINT ID_CHANGE_LANGUAGE = 32864;
+inline constexpr UINT ID_CUSTOMISE = 32998;
+inline constexpr UINT ID_OPEN_MANUAL = 32973;
+inline constexpr UINT ID_OPEN_QUICK_REFERENCE = 32977;
+inline constexpr UINT ID_OPEN_ACCESSORIES_MANUAL = 32770;
+inline constexpr UINT ID_HELP_SURVEY_TOPIC = 32976;
+inline constexpr UINT ID_OPEN_MANUALS = 4654;
+
+// Entries of the customisation list that are not commands: the parts of an
+// analysis entry that can be shown or hidden on their own.
+inline constexpr int kSubEntryBakeChart = 33918;
+inline constexpr int kSubEntryProductValue = 33635;
+inline constexpr int kSubEntryPuForFo = 33902;   // the F0 entry while "ShowPuForFo" is on
+inline constexpr int kSubEntryF0 = 33996;
