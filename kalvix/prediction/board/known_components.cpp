@@ -3,6 +3,7 @@
 #include "kalvix/prediction/board/pcb.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -155,11 +156,11 @@ void CKnownComponents::Save(const char* path) const
     catch (CFileException* e)
     {
         e->Delete();
-        std::remove(temporary.c_str());
+        kalvix::afx::RemovePath(temporary.c_str());
         return;
     }
-    if (std::rename(temporary.c_str(), path) != 0)
-        std::remove(temporary.c_str());
+    if (kalvix::afx::RenamePath(temporary.c_str(), path) != 0)
+        kalvix::afx::RemovePath(temporary.c_str());
 }
 
 int CKnownComponents::CompareNames(const CBasicComponent& a, const CBasicComponent& b)
