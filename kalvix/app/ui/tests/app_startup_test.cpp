@@ -21,9 +21,11 @@
 #include "kalvix/graph/ui/graph_view.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/afx/system_path.h"
 
+#include <QFileDialog>
 #include <QTreeWidget>
 #include <QImage>
 #include <QTimer>
@@ -534,6 +536,19 @@ TEST_F(StartupTest, ARunWithAccentsOpensFromEveryWayIn)
         ASSERT_TRUE(app.InitInstance({}));
         ASSERT_EQ(app.GetDocument()->GetEntryCount(), 1);
         EXPECT_EQ(app.GetDocument()->GetCurrentPath(), CString(run));
+        // File > Open, through the file chooser itself.
+        const std::string systemFolder = folder.Path("\xC3\x9Cn\xC3\xAF" "code dir");
+        std::filesystem::copy_file(systemFolder + "/Caf\xC3\xA9 Run.vek", systemFolder + "/Zo\xC3\xAB.vek");
+        kalvix::ui::UseUtf8FileNames();
+        kalvix::ui::CScopedModalLoopHandler chooser([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            files.setDirectory(QString::fromStdString(systemFolder));
+            files.selectFile(QString::fromUtf8("Zo\xC3\xAB.vek"));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        app.GetDocument()->OpenFilesFromDialog(0);
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 2);
+        EXPECT_EQ(app.GetDocument()->GetVekfile()->GetProbeLabel(0), label);
         app.ExitInstance();
     }
     ASSERT_EQ(chdir((folder.Folder() + "/\xC3\x9Cn\xC3\xAF" "code dir").c_str()), 0);
