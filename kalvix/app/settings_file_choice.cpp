@@ -19,13 +19,17 @@ std::string UpperCase(std::string text)
     return text;
 }
 
+// The name names a folder of the program's: it is taken into the program's
+// text (a name Windows-1252 cannot hold stays as the system has it).
 std::string LogOnName()
 {
-    if (const char* name = std::getenv("USER"); name && *name)
-        return name;
-    if (const char* name = getlogin(); name && *name)
-        return name;
-    return "USER";
+    const char* name = std::getenv("USER");
+    if (!name || !*name)
+        name = getlogin();
+    if (!name || !*name)
+        return "USER";
+    CString held;
+    return kalvix::afx::FromSystemPath(name, held) ? held.str() : std::string(name);
 }
 
 std::string FolderOf(const std::string& path)
