@@ -3,7 +3,7 @@
 // and the simulator, under the test clock so no wait takes real time. Prints
 //   bench=logger_download values=<n> blocks=<n> ms=<best of 3> limit=2000 result=<pass|fail>
 // and exits non-zero when the limit is missed or the readings are wrong.
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 //   bench=<name> ... ms=<time> limit=<ms> result=<pass|fail>
 // Options: --probes N (40), --samples N (200000), --dir PATH (/tmp).
 #include "kalvix/foundation/memory_policy.h"
-#include "kalvix/app/sample_run.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/registry/stored_classes.h"
 #include "platform/ui/kit_text.h"

@@ -31,8 +31,8 @@
 //                     warm best is printed beside it as warm_ms
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
-#include "kalvix/app/sample_run.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results_set.h"

@@ -5,6 +5,9 @@ Every directory library may include only itself and the libraries it sits on
 (the table below, followed transitively); Qt is included only by window code
 (ui/ folders, platform/ui) and the program. With the CMakeLists.txt files
 present, the kalvix_library() link lines must name exactly the same graph.
+Window code keeps the layers of WINDOW_LAYERS among itself (the window kit,
+shared window pieces, feature windows, the application on top). The values
+that stand for "no value" are written out only in their one home (UNSET_HOME).
 
     scripts/check_layering.py [SOURCE_ROOT]
 
@@ -59,6 +62,42 @@ LAYERS = {
     "kalvix/comms/fuzz": ["kalvix/comms"],
 }
 
+# The layers of the window code, from the bottom. A window file (platform/ui,
+# the grid kit, the chart, grid/, and every ui/ folder under kalvix/) belongs
+# to the longest folder here that holds it, so the topic sub-folders of a ui/
+# folder (kalvix/graph/ui/plugins/...) stand where their ui/ folder stands; a
+# ui/ folder below a topic folder of a directory (kalvix/reports/export/ui)
+# counts as that directory's ui/ folder (kalvix/reports/ui). "kalvix/app"
+# holds the application's library as well as its windows.
+#
+# Window code may include the window code of its own layer and of the layers
+# below it, with one exception: a feature window includes another feature
+# window only where FEATURE_USES says so. Nothing below the application
+# includes kalvix/app/: what a window needs of the application (help, the
+# settings, the program folder) it reaches through IAppServices
+# (kalvix/foundation/ui/app_services.h), which the application installs at
+# start-up and tests install as a fake. A new ui/ folder is added to its
+# layer here.
+WINDOW_LAYERS = [
+    ("window kit", ["platform/ui", "platform/gridkit", "platform/chart", "grid",
+                    "kalvix/foundation/ui", "kalvix/controls/ui", "kalvix/storage/ui"]),
+    # The wizard frame and its pages, the logger pages and retry panel the
+    # logger wizards share (comms/ui), the run-file open, save and prompts
+    # (dialogs/ui), the graph's plug-ins, views and tools; the alarm and
+    # result grids when they come.
+    ("shared window pieces", ["kalvix/graph/ui", "kalvix/wizard/ui", "kalvix/comms/ui", "kalvix/dialogs/ui"]),
+    ("feature windows", ["kalvix/analysisui/ui", "kalvix/setup/ui", "kalvix/logger/ui", "kalvix/prediction/ui",
+                         "kalvix/options/ui", "kalvix/reports/ui", "kalvix/spc/ui", "kalvix/workflows/ui"]),
+    ("application", ["kalvix/app"]),
+]
+FEATURE = "feature windows"
+
+# The feature windows a feature window may use beside the layers below it
+# (say why): e.g. "kalvix/setup/ui": ["kalvix/options/ui"] for a wizard page
+# that opens a settings page. None does today.
+FEATURE_USES = {
+}
+
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.
 TARGETS = {
     "kalvix/foundation/maths": "kalvix_maths",
@@ -67,6 +106,12 @@ TARGETS = {
 
 QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui"}
 TEST_HELPERS = "kalvix/testing"
+
+# The one home of the "no value" markers and their checks: everywhere else
+# (tests aside, which pin the stored values by their literals) the code names
+# them (kUnsetValue, kUnsetNoReading, IsUnsetSample, ...).
+UNSET_HOME = "kalvix/foundation/maths/unset.h"
+UNSET_LITERAL = re.compile(r"(?<![\w.])(9(\.0*)?e\+?15|8\.9{6,}e\+?15|8999999999\d*(\.\d*)?|9000000000000000(\.\d*)?)(?![\w.])")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/|qt\w*\.h)")
@@ -151,6 +196,78 @@ def check_includes(root, allowed):
     return problems
 
 
+def is_window_code(path):
+    parts = path.split("/")
+    if parts[0] == "kalvix":
+        return "ui" in parts[2:] or path == "kalvix/app" or path.startswith("kalvix/app/")
+    return any(path == folder or path.startswith(folder + "/")
+               for _, folders in WINDOW_LAYERS[:1] for folder in folders)
+
+
+def window_folder_of(path):
+    """The folder of WINDOW_LAYERS a window path belongs to, and its layer's index."""
+    parts = path.split("/")
+    if parts[0] == "kalvix" and "ui" in parts[3:]:
+        # A ui/ folder below a topic folder: the directory's ui/ folder.
+        path = "/".join(parts[:2] + parts[parts.index("ui", 3):])
+    best = None
+    for index, (_, folders) in enumerate(WINDOW_LAYERS):
+        for folder in folders:
+            if path == folder or path.startswith(folder + "/"):
+                if best is None or len(folder) > len(best[0]):
+                    best = (folder, index)
+    return best
+
+
+def check_window_includes(root):
+    """The includes among window code against WINDOW_LAYERS."""
+    problems = []
+    for path in source_files(root):
+        if not is_window_code(path):
+            continue
+        source = window_folder_of(path)
+        if source is None:
+            problems.append(f"{path}: window code in no layer of the window table")
+            continue
+        folder, layer = source
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m or m.group(1) != '"' or not is_window_code(m.group(2)):
+                    continue
+                target = m.group(2)
+                found = window_folder_of(target)
+                if found is None:
+                    continue   # reported where the included file is checked
+                target_folder, target_layer = found
+                if target_folder == folder or target_layer < layer:
+                    continue
+                where = f"{path}:{number}"
+                name, target_name_ = WINDOW_LAYERS[layer][0], WINDOW_LAYERS[target_layer][0]
+                if target_layer > layer:
+                    problems.append(f"{where}: {folder} ({name}) includes {target} of {target_folder} "
+                                    f"({target_name_}), which is above it")
+                elif name == FEATURE and target_folder not in FEATURE_USES.get(folder, []):
+                    problems.append(f"{where}: {folder} includes {target} of the feature window "
+                                    f"{target_folder}, which FEATURE_USES does not allow it")
+    return problems
+
+
+def check_unset_literals(root):
+    """Marker literals outside the markers' home."""
+    problems = []
+    for path in source_files(root):
+        if path == UNSET_HOME or "tests" in path.split("/"):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = UNSET_LITERAL.search(line)
+                if m:
+                    problems.append(f"{path}:{number}: the \"no value\" marker {m.group(1)} written out; "
+                                    f"use the markers and checks of {UNSET_HOME}")
+    return problems
+
+
 def target_name(unit):
     if unit in TARGETS:
         return TARGETS[unit]
@@ -195,7 +312,8 @@ def check_links(root):
 def main(argv):
     root = os.path.abspath(argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     allowed = closure()
-    problems = check_includes(root, allowed) + check_links(root)
+    problems = check_includes(root, allowed) + check_window_includes(root) + check_links(root)
+    problems += check_unset_literals(root)
     for p in problems:
         print(p)
     if problems:

@@ -2,12 +2,13 @@
 
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
@@ -16,8 +17,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kAlarmValueNotSet = 8999999999999999.0;
 
 CString AlarmText(unsigned id)
 {
@@ -125,7 +124,7 @@ CString FormatAlarmLimits(const CAlarm* alarm, const CVekfile* run, const CUnits
     if (!alarm || !formatter || !oven)
         return CString();
     auto value = [&](double v) {
-        if (ShowsMinutes(alarm) && alarm->GetValueKind() == CAlarm::formatDuration && v >= kAlarmValueNotSet)
+        if (ShowsMinutes(alarm) && alarm->GetValueKind() == CAlarm::formatDuration && IsUnsetValue(v))
             return ToCString(formatter->GetInvalidValueText());
         return FormatAlarmValue(v, alarm->GetValueKind(), alarm->GetUnitKind(), formatter, alarm);
     };

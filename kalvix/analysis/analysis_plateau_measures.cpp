@@ -11,7 +11,7 @@
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/plateau_measures.h"
+#include "kalvix/model/run/records/plateau_measures.h"
 #include "kalvix/model/run/vekfile.h"
 
 namespace {

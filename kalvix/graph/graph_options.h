@@ -5,7 +5,7 @@
 // and scaling of the non-temperature measurement types. One object lives in
 // the global options, which load, save and reset it with their own file.
 
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"

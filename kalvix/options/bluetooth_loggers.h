@@ -3,7 +3,7 @@
 // when several are known. The window side registers the chooser that shows
 // the list; without one, several known loggers leave the choice open.
 
-#include "kalvix/comms/bluetooth_device.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
 
 #include <functional>
 #include <string>

@@ -17,7 +17,7 @@
 
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"
-#include "kalvix/comms/bluetooth_device.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/reports/print_options.h"

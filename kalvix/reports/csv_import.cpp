@@ -1,5 +1,6 @@
 #include "kalvix/reports/csv_import.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -127,11 +128,12 @@ struct SCsvMarker
 };
 
 const SCsvMarker kCsvMarkers[] = {
-    {"*OC", 33101, 8999999999999999.0}, {"*LO", 33102, 8999999999999998.0}, {"*U1", 33103, 8999999999999994.0},
-    {"*BZ", 33104, 8999999999999993.0}, {"*NA", 33105, 8999999999999992.0}, {"*TI", 33106, 8999999999999991.0},
-    {"*HI", 33107, 8999999999999997.0}, {nullptr, 33108, 8999999999999996.0},
+    {"*OC", 33101, kUnsetGap},          {"*LO", 33102, kUnsetBelowRange},
+    {"*U1", 33103, kUnsetNoValueAtTime}, {"*BZ", 33104, kUnsetEventMark},
+    {"*NA", 33105, kUnsetNotConnected},  {"*TI", 33106, kUnsetBrokenConnection},
+    {"*HI", 33107, kUnsetAboveRange},    {nullptr, 33108, kUnsetBadProbe},
 };
-constexpr double kCsvOtherMarker = 8999999999999994.0;
+constexpr double kCsvOtherMarker = kUnsetNoValueAtTime;
 
 // strtod in the C locale whatever the process's locale is.
 double CsvNumber(const std::string& text)

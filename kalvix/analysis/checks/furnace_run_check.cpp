@@ -1,6 +1,6 @@
 #include "kalvix/analysis/checks/furnace_run_check.h"
 
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"

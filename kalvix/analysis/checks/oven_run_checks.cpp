@@ -1,7 +1,7 @@
 #include "kalvix/analysis/checks/oven_run_checks.h"
 
 #include "kalvix/analysis/checks/run_checks_internal.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"

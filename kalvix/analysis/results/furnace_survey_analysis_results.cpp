@@ -6,10 +6,11 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -18,17 +19,16 @@
 
 namespace {
 
-constexpr double kSurveyUnset = 9e15;
 constexpr double kSurveyTie = 1e-9;
 constexpr double kSurveyLimitMargin = 1e-4;
 constexpr long long kLatestArrivalStart = -0x7FFFFFFFFFFFFFFFLL;
 
 bool IsSetSample(double v) { return v < kUnsetNoReading; }
-bool IsSetResult(double v) { return v < 8999999999999999.0; }
+bool IsSetResult(double v) { return !IsUnsetValue(v); }
 
 double SurveyDifference(double a, double b)
 {
-    return IsValidValue(a) && IsValidValue(b) ? CalcTemperatureDifference(a, b) : kSurveyUnset;
+    return IsValidValue(a) && IsValidValue(b) ? CalcTemperatureDifference(a, b) : kUnsetValue;
 }
 
 // The sample standard deviation of the buffer and Cpk about the mean
@@ -405,7 +405,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             result.SetSpread(SurveyDifference(maximum, minimum));
             result.SetMaximumDeviation(SurveyDifference(maximum, sp));
             result.SetMinimumDeviation(SurveyDifference(minimum, sp));
-            result.SetCpk(SurveyCpk(buffer, average, lower, upper, kSurveyUnset));
+            result.SetCpk(SurveyCpk(buffer, average, lower, upper, kUnsetValue));
             sumOfAverages += average;
             ++averages;
             if (probe->GetProbeType() != 7)

@@ -9,6 +9,7 @@
 
 #include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/analysis/results/table_analysis_results.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <vector>
@@ -98,14 +99,14 @@ public:
     SProbeNumberOverlayIndexPair m_latestArrivalProbe;
     CMilliseconds m_earliestArrival{kNoArrival};
     CMilliseconds m_latestArrival{kNoArrival};
-    double m_dCpk = 9e15;
+    double m_dCpk = kUnsetValue;
     std::vector<unsigned> m_classes;
     int m_bOvershoot = 0;
     double m_dLowestMinimumDeviation = 0.0;
     std::vector<SProbeNumberOverlayIndexPair> m_lowestMinimumTies;
     double m_dHighestMaximumDeviation = 0.0;
     std::vector<SProbeNumberOverlayIndexPair> m_highestMaximumTies;
-    double m_dSecondaryWindowMaximum = 9e15;
+    double m_dSecondaryWindowMaximum = kUnsetValue;
 
 private:
     double m_dUniformity = 0.0;

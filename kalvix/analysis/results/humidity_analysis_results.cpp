@@ -1,6 +1,6 @@
 #include "kalvix/analysis/results/humidity_analysis_results.h"
 
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"

@@ -1,6 +1,6 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"

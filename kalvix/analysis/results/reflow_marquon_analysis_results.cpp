@@ -1,6 +1,6 @@
 #include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"

@@ -1,11 +1,12 @@
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <cmath>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kWaveResultUnset = 9e15;
 constexpr long long kWaveNoTime = CWaveSolderResult::kNoTime;
 constexpr int kFixtureProbes = 3;
 
@@ -54,7 +54,7 @@ int CWaveSolderResult::GetValue(unsigned item, double& value) const
     case 0x40: value = static_cast<double>(m_parallelism.GetMilliseconds()); return 1;
     case 0x80: value = m_dLineSpeed; return 1;
     case 0x100: value = m_dContactLength; return 1;
-    default: value = kWaveResultUnset; return 0;
+    default: value = kUnsetValue; return 0;
     }
 }
 
@@ -111,7 +111,7 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
 
     std::vector<int> firstIndices, secondIndices, fastFlags;
     std::vector<CZoom> firstWindows, secondWindows;
-    double lineSpeed = kWaveResultUnset;
+    double lineSpeed = kUnsetValue;
     if (!run->GetWaveSolderContacts(firstIndices, secondIndices, firstWindows, secondWindows, fastFlags, lineSpeed) ||
         firstIndices.empty() || firstWindows.empty()) {
         m_bCalculated = 1;
@@ -298,7 +298,7 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
             if (hasContact && c >= 0 && c < static_cast<int>(contactTimes[w].size())) {
                 entry.m_contactTime = contactTimes[w][static_cast<size_t>(c)];
                 entry.m_contactStart = contactStarts[w][static_cast<size_t>(c)];
-                if (IsWaveTimeSet(entry.m_contactTime) && lineSpeed < kWaveResultUnset)
+                if (IsWaveTimeSet(entry.m_contactTime) && lineSpeed < kUnsetValue)
                     entry.m_dContactLength = static_cast<double>(entry.m_contactTime.GetMilliseconds()) * lineSpeed;
             }
             if (hasContact && !wave3 && !windowEmpty && parameters->IsProbeIncluded(index) && (items & 0x200)) {
@@ -332,7 +332,7 @@ int CWaveSolderAnalysisResults::CalculateWaves(CVekfile* run, const CZoom* zoom,
             m_totalContactTimes[static_cast<size_t>(r)] = CMilliseconds(total);
     }
 
-    if (lineSpeed < kWaveResultUnset) {
+    if (lineSpeed < kUnsetValue) {
         m_overall.m_dLineSpeed = lineSpeed;
         m_overall.SetValid(1);
         run->SetLineSpeed(lineSpeed, 0);
@@ -387,20 +387,20 @@ void CWaveSolderAnalysisResults::CheckAlarms(CVekfile* run, const CWaveSolderAna
                  timeLimit, 1};
             break;
         case alarmTemperatureDrop:
-            c = {(items & 0x4) != 0 && entry.m_dTemperatureDifference != kWaveResultUnset &&
+            c = {(items & 0x4) != 0 && entry.m_dTemperatureDifference != kUnsetValue &&
                      limit < entry.m_dTemperatureDifference,
                  33084, CAlarm::formatMeasurement, probe, entry.m_dTemperatureDifference, limit, 1};
             break;
         case alarmSpeedHigh:
         case alarmSpeedLow: {
             const bool high = rule->GetAlarmId() == alarmSpeedHigh;
-            c = {(items & 0x80) != 0 && entry.m_dLineSpeed != kWaveResultUnset &&
+            c = {(items & 0x80) != 0 && entry.m_dLineSpeed != kUnsetValue &&
                      (high ? limit < entry.m_dLineSpeed : limit > entry.m_dLineSpeed),
                  high ? 33085 : 33086, CAlarm::formatSpeed, -1, entry.m_dLineSpeed, limit, high ? 1 : 0};
             break;
         }
         case alarmWaveDeltaT:
-            c = {(items & 0x200) != 0 && included && swing != kWaveResultUnset && swing > limit, 33084,
+            c = {(items & 0x200) != 0 && included && swing != kUnsetValue && swing > limit, 33084,
                  CAlarm::formatTemperatureDifference, probe, swing, limit, 1};
             break;
         default:

@@ -13,6 +13,7 @@
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/foundation/c2d_array.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 
 #include <vector>
@@ -25,7 +26,7 @@ public:
     static constexpr long long kNoTime = 0x7FFFFFFFFFFFFFFFLL;
 
     // 0x4 temperature difference, 0x20 contact time, 0x40 parallelism,
-    // 0x80 line speed, 0x100 contact length; 9e15 and 0 for any other.
+    // 0x80 line speed, 0x100 contact length; kUnsetValue and 0 for any other.
     int GetValue(unsigned item, double& value) const override;
 
     CMilliseconds GetContactTime() const { return m_contactTime; }
@@ -34,9 +35,9 @@ public:
     CMilliseconds m_parallelism{kNoTime};
     CMilliseconds m_contactTime{kNoTime};
     CMilliseconds m_contactStart{kNoTime};
-    double m_dContactLength = 9e15;   // millimetres
-    double m_dTemperatureDifference = 9e15;
-    double m_dLineSpeed = 9e15;
+    double m_dContactLength = kUnsetValue;   // millimetres
+    double m_dTemperatureDifference = kUnsetValue;
+    double m_dLineSpeed = kUnsetValue;
 };
 
 class CWaveSolderAnalysisResults : public CAnalysisResults

@@ -1,10 +1,10 @@
-#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/language_codes.h"
 #include "kalvix/app/main_toolbar_layout.h"
 #include "kalvix/app/settings_file_choice.h"
 #include "kalvix/app/tests/app_test_folder.h"
 #include "kalvix/foundation/ini_file.h"
+#include "kalvix/options/global_debug_options.h"
 #include "platform/win/drive_type.h"
 
 #include <map>

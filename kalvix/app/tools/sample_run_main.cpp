@@ -2,7 +2,7 @@
 // oven of four heated zones, twenty minutes at one reading a second.
 //
 //   kalvix_sample_run OUTPUT.vek [PROBES [SECONDS]]
-#include "kalvix/app/sample_run.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/registry/stored_classes.h"
 #include "platform/afx/datetime.h"

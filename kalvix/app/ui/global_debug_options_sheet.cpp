@@ -1,7 +1,7 @@
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 
-#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/options/global_debug_options.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/language_pack.h"
 #include "platform/ui/message_box.h"

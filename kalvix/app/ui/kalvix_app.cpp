@@ -1,12 +1,12 @@
 #include "kalvix/app/ui/kalvix_app.h"
 
 #include "kalvix/app/customizeable_features.h"
-#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/language_codes.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/global_debug_options_sheet.h"
+#include "kalvix/app/ui/kalvix_app_services.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -24,6 +24,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/legacy/v4_vek_index.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
@@ -82,6 +83,9 @@ std::string LowerCase(std::string text)
 CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(programFolder)
 {
     g_app = this;
+    // What the windows below the application reach of it.
+    m_services = std::make_unique<CKalvixAppServices>(*this);
+    m_previousServices = SetAppServices(m_services.get());
     RegisterCommands();
 }
 
@@ -98,6 +102,8 @@ CKalvixApp::~CKalvixApp()
     ReleaseIndustryResources();
     if (g_app == this)
         g_app = nullptr;
+    if (GetAppServices() == m_services.get())
+        SetAppServices(m_previousServices);
 }
 
 CKalvixApp* CKalvixApp::GetApp()

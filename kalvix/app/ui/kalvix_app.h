@@ -20,7 +20,9 @@ class CCustomizeableFeatures;
 class CDocTemplateList;
 class CGlobalDebugOptions;
 class CGlobalOptions;
+class IAppServices;
 class CHelpUtility;
+class CKalvixAppServices;
 class CKalvixDoc;
 class CMainFrame;
 class CProductLimits;
@@ -213,6 +215,8 @@ private:
     std::unique_ptr<CKalvixDoc> m_document;
     std::unique_ptr<CKalvixDoc> m_startupDocument;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CKalvixAppServices> m_services;
+    IAppServices* m_previousServices = nullptr;
 
     int m_currentLanguage = 99;
     int m_libraryLanguage = 99;

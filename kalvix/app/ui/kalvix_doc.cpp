@@ -7,7 +7,6 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/customizeable_features.h"
-#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/tool_zoom.h"
 #include "kalvix/model/probes/zoom.h"
@@ -24,16 +23,18 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/member_ptr.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/documents/document_files.h"
-#include "kalvix/model/run/custom_units.h"
-#include "kalvix/model/run/thermocouple_usage.h"
+#include "kalvix/model/run/records/custom_units.h"
+#include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/operator_mode_options.h"
@@ -110,6 +111,11 @@ CKalvixDoc::CWaitCursorScope::~CWaitCursorScope()
 CFileManager::CFileManager(const CString& path, CObject* object)
     : m_path(path), m_object(object), m_added(COleDateTime::GetCurrentTime())
 {
+}
+
+void CKalvixDoc::SLiveMeasurementsDeleter::operator()(CLiveMeasurementsDlg* window) const
+{
+    delete window;
 }
 
 CKalvixDoc::CKalvixDoc()

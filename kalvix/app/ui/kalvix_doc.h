@@ -598,7 +598,7 @@ public:
     void SetLiveMeasurementsWindow(CLiveMeasurementsDlg* window) { m_pLiveMeasurements.reset(window); }
 
 private:
-    // Defined with the window, so that this header need not know it.
+    // Defined in kalvix_doc.cpp, so that this header need not know the window.
     struct SLiveMeasurementsDeleter
     {
         void operator()(CLiveMeasurementsDlg* window) const;

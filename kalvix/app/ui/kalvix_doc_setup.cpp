@@ -2,13 +2,13 @@
 // recipe's oven start, bringing a process file into the state the product
 // kind needs, and carrying a run over to a new process file or recipe.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/recipe_parameter_updates.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
 #include "kalvix/app/customizeable_features.h"
-#include "kalvix/app/global_debug_options.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/pictures/dib.h"
@@ -46,6 +46,7 @@
 #include "kalvix/model/run/logger_splitter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -66,8 +67,6 @@ constexpr int kSetUpMaxInnerZones = 200;
 constexpr int kSetUpMaxLevels = 200;
 // The value analysis keeps at most this many cure schedules.
 constexpr int kSetUpMaxCureSchedules = 200;
-// The "not set" mark of a sample.
-constexpr double kSetUpMarkerValue = 8999999999999993.0;
 
 bool IsAllowedOvenTypeCode(int family, int type)
 {
@@ -442,7 +441,7 @@ int CKalvixDoc::ApplyOvenStart(bool notifyViews, CVekfile* run, bool recalculate
             return 0;
         for (int i = 0; i < probe->GetSampleCount(); ++i) {
             CMilliseconds time;
-            if (probe->GetValue(static_cast<unsigned>(i)) == kSetUpMarkerValue
+            if (probe->GetValue(static_cast<unsigned>(i)) == kUnsetEventMark
                 && probe->GetSampleTime(i, time))
                 return run->SetOvenStartOffset(time) ? 1 : 0;
         }

@@ -7,7 +7,7 @@
 #include "kalvix/app/main_toolbar_layout.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/app/ui/kalvix_doc.h"
-#include "kalvix/graph/ui/sdi_frame_wnd.h"
+#include "kalvix/graph/ui/views/sdi_frame_wnd.h"
 
 #include <functional>
 #include <memory>

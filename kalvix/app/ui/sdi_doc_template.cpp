@@ -2,7 +2,7 @@
 
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
-#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 
 CSDIDocTemplate::CSDIDocTemplate(UINT resourceId, const QMetaObject* viewClass, ViewFactory createView, int group,
                                  int row, int column)

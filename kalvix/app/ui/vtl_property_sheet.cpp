@@ -2,7 +2,7 @@
 
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/member_ptr.h"
-#include "kalvix/graph/ui/timer.h"
+#include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
 

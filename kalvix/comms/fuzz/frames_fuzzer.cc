@@ -3,10 +3,10 @@
 // stream of radio pieces handed to the reassembly, whose rebuilt frames are
 // read again as telemetry frames; and as a received byte stream that the
 // frame search takes apart. Built by scripts/fuzz.sh only.
-#include "kalvix/comms/rax21_telemetry_manager.h"
-#include "kalvix/comms/ring_buffer.h"
-#include "kalvix/comms/vek21_packet.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
+#include "kalvix/comms/transport/ring_buffer.h"
+#include "kalvix/comms/vek21/vek21_packet.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "kalvix/comms/bluetooth_protocol.h"
-#include "kalvix/comms/bluetooth_server_start.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/bluetooth/bluetooth_protocol.h"
+#include "kalvix/comms/bluetooth/bluetooth_server_start.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 
 #include <gtest/gtest.h>
 

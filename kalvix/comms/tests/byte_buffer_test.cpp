@@ -1,5 +1,5 @@
 // The growable byte array of the socket wrapper.
-#include "kalvix/comms/byte_buffer.h"
+#include "kalvix/comms/transport/byte_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // CM downloads: the record stream fed byte by byte to the decoder, and whole
 // downloads of the in-process type-8 persona in both stream codings.
-#include "kalvix/comms/cm_protocol.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"

@@ -1,7 +1,7 @@
 // The CM command exchange: the wire form of a command, reply decoding, the
 // stream codings and the wake-up handshake, against the in-process CM
 // persona of the logger simulator under the test clock.
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"

@@ -2,9 +2,9 @@
 // taken one per call, sequence bookkeeping and the logger's stop, against
 // frames the simulator builds; the receiving thread is run against the
 // simulator program in the pseudo-terminal tests.
-#include "kalvix/comms/cm_protocol.h"
-#include "kalvix/comms/logger_data_packet.h"
-#include "kalvix/comms/packet_checks.h"
+#include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"

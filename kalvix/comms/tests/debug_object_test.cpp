@@ -1,7 +1,7 @@
 // Texts of the communication codes and of readings, and the radio
 // receiver's signal scale.
-#include "kalvix/comms/debug_object.h"
-#include "kalvix/comms/radio_receiver.h"
+#include "kalvix/comms/layer/debug_object.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
 
 #include <gtest/gtest.h>
 

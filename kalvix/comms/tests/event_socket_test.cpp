@@ -1,5 +1,5 @@
 // The socket wrapper with both ends on the loopback interface.
-#include "kalvix/comms/event_socket.h"
+#include "kalvix/comms/transport/event_socket.h"
 
 #include "platform/win/clock.h"
 

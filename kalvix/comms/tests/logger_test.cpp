@@ -1,14 +1,14 @@
 // The logger object with its communications layer and monitors, the whole
 // stack down to the in-process simulator under the test clock: downloads,
 // details, resets, offline work, error codes and the monitors' events.
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_data_packet.h"
-#include "kalvix/comms/radio_receiver.h"
-#include "kalvix/comms/telemetry_status.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/logger/interval_change.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"

@@ -2,13 +2,13 @@
 // simulator program on a pseudo-terminal: the simulator is started with
 // posix_spawn, its slave becomes a COM port and the protocol talks to it as
 // to a logger on a cable. Every wait has a time-out.
-#include "kalvix/comms/cm_protocol.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/probe.h"
-#include "kalvix/comms/logger_data_packet.h"
-#include "kalvix/comms/protocol_supervisor.h"
-#include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/tests/support/cm_session.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
@@ -16,7 +16,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "scripts/loggersim/logger_simulator.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The serial transport run against a pseudo-terminal: the test keeps the
 // master end and plays the logger; the transport opens the slave through
 // the port table.
-#include "kalvix/comms/low_level_comms.h"
-#include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/transport/low_level_comms.h"
+#include "kalvix/comms/transport/serial_port.h"
 #include "platform/win/thread_priority.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // compatibility switch, sticky failures and the handlers, the decoder's
 // reading of every lead byte and its failures, skipping nested containers,
 // and agreement with msgpack-cxx in both directions.
-#include "kalvix/comms/message_pack.h"
+#include "kalvix/comms/protocol/message_pack.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The check values every frame uses and the window that tells a new
 // telemetry sequence number from a repeat.
-#include "kalvix/comms/packet_checks.h"
-#include "kalvix/comms/telemetry_sequence_window.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/protocol/packet_checks.h"
+#include "kalvix/comms/telemetry/telemetry_sequence_window.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "platform/win/program_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "kalvix/comms/bluetooth_device_list.h"
-#include "kalvix/comms/port_functions.h"
-#include "kalvix/comms/serial_port.h"
+#include "kalvix/comms/bluetooth/bluetooth_device_list.h"
+#include "kalvix/comms/transport/port_functions.h"
+#include "kalvix/comms/transport/serial_port.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // test clock: which protocol each logger is identified as, which transports
 // get which probe, port settings held for the next protocol, passive
 // listening for telemetry and the supervisor's own error codes.
-#include "kalvix/comms/cm_protocol.h"
-#include "kalvix/comms/protocol_supervisor.h"
+#include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "platform/win/clock.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Radio pieces joined back into telemetry frames: order, repeats, several
 // transmitters, the expected-sequence arithmetic and the clean-up of stores
 // that never complete.
-#include "kalvix/comms/rax21_telemetry_manager.h"
+#include "kalvix/comms/telemetry/rax21_telemetry_manager.h"
 
 #include <gtest/gtest.h>
 

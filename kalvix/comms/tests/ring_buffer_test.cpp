@@ -1,5 +1,5 @@
 // The locked byte ring between a transport's reader and its consumer.
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 
 #include <gtest/gtest.h>
 

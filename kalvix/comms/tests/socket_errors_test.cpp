@@ -1,5 +1,5 @@
 // The socket wrapper's numbers and diagnostic texts.
-#include "kalvix/comms/socket_errors.h"
+#include "kalvix/comms/transport/socket_errors.h"
 
 #include <gtest/gtest.h>
 

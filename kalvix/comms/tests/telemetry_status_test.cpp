@@ -1,7 +1,7 @@
 // The running telemetry state of a logger and the data packets the
 // protocols hand on.
-#include "kalvix/comms/logger_data_packet.h"
-#include "kalvix/comms/telemetry_status.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "platform/win/clock.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "kalvix/comms/protocol.h"
-#include "kalvix/comms/usb_comms.h"
-#include "kalvix/comms/usb_devices.h"
-#include "kalvix/comms/usb_interface.h"
+#include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/usb/usb_comms.h"
+#include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/comms/usb/usb_interface.h"
 #include "scripts/loggersim/logger_simulator.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The 21-series logger details, run headers and run geometry, the block
 // decoding and the reset and start commands, against the in-process run
 // personas of the simulator under the test clock.
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/tests/support/logger_session.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"

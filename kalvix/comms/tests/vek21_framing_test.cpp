@@ -1,13 +1,13 @@
 // The 21-series frames on the byte stream: the frame search in a ring, the
 // wait for a response and the bytes a frame goes out as. Reference frames
 // come from the logger simulator, which builds them with its own code.
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
-#include "kalvix/comms/vek21_protocol.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "platform/win/clock.h"
 #include "scripts/loggersim/logger_simulator.h"
 

@@ -1,8 +1,8 @@
 // The 21-series frames byte by byte: commands and responses in both layouts,
 // escaping, telemetry frames and their layout conversions, radio frames and
 // raw readings.
-#include "kalvix/comms/vek21_packet.h"
-#include "kalvix/comms/vek21_wire.h"
+#include "kalvix/comms/vek21/vek21_packet.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>

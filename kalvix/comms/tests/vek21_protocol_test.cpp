@@ -1,12 +1,12 @@
 // The protocol base and the 21-series protocol object: transports and their
 // kinds, options, cancelling, the telemetry queue and the state a snapshot
 // copies.
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/tests/support/vek21_session.h"
-#include "kalvix/comms/usb_devices.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/testing/invalid_argument.h"
 #include "platform/win/thread_priority.h"
 

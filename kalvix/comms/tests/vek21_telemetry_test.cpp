@@ -2,10 +2,10 @@
 // streams go into the transport's ring, one tick of the telemetry thread
 // queues them, each read processes one. The frames are built by the
 // simulator's own builder, check value and escaping.
-#include "kalvix/comms/logger_data_packet.h"
-#include "kalvix/comms/packet_checks.h"
-#include "kalvix/comms/radio_receiver.h"
-#include "kalvix/comms/ring_buffer.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/protocol/packet_checks.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/comms/tests/support/vek21_session.h"
 #include "kalvix/logger/packet_data.h"
 

@@ -1,9 +1,8 @@
 #include "kalvix/comms/ui/logger_programming_pages.h"
 
-#include "kalvix/app/help_utility.h"
-#include "kalvix/app/ui/kalvix_app.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -12,9 +11,8 @@
 
 int ShowWizardPageHelp(UINT helpId)
 {
-    CKalvixApp* app = CKalvixApp::GetApp();
-    CHelpUtility* help = app ? app->GetHelpUtility() : nullptr;
-    return help ? help->ShowDialogHelp(helpId) : 0;
+    IAppServices* app = GetAppServices();
+    return app ? app->ShowDialogHelp(helpId) : 0;
 }
 
 CProfileWizardConnectCommunicationsLead::CProfileWizardConnectCommunicationsLead(CWizard* wizard, int mode,

@@ -6,7 +6,7 @@
 // wizard open (CanCancel 0) while it runs.
 #pragma once
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <memory>

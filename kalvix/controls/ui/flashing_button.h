@@ -6,7 +6,7 @@
 // pictures are loaded with LoadMappedBitmap (drawing_helpers.h).
 #pragma once
 
-#include "kalvix/comms/ui/appearance_info.h"
+#include "kalvix/controls/ui/appearance_info.h"
 
 #include "platform/afx/geometry.h"
 #include "platform/ui/timer_host.h"

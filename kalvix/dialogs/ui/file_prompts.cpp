@@ -1,7 +1,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 
-#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
@@ -22,7 +22,7 @@ CGlobalOptions* FilePromptOptions(CGlobalOptions* given)
 {
     if (given)
         return given;
-    CKalvixApp* app = CKalvixApp::GetApp();
+    IAppServices* app = GetAppServices();
     return app ? app->GetGlobalOptions() : nullptr;
 }
 
@@ -124,7 +124,7 @@ int PromptFileName(const SFilePromptRequest& request)
 
     CString folder = *request.path;
     if (folder.IsEmpty()) {
-        if (CKalvixApp* app = CKalvixApp::GetApp())
+        if (IAppServices* app = GetAppServices())
             folder = app->GetProgramFolder();
     }
     CString fileName = request.fileName;

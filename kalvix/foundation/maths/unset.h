@@ -43,6 +43,10 @@ constexpr double kUnsetInvalid = 8999999999999900.0;
 // threshold, the start of running minima (its negative starts maxima).
 constexpr double kUnboundedValue = kUnsetInvalid - 1.0;
 
+// The version-4 run files' search for the first sample above a level takes
+// no sample from here up.
+constexpr double kUnsetLegacySampleLimit = 8999999999000000.0;
+
 // The largest finite double, a start or filler value of several routines
 // and the "no value" of some results.
 constexpr double kLargestDouble = 1.7976931348623157e308;

@@ -14,7 +14,8 @@ namespace {
 
 bool ProgramFolderSource(UINT id, QImage& image)
 {
-    const QString folder = QDir(kalvix::ui::ToQString(kalvix::win::ProgramFolderPath())).filePath("Langpack/bitmaps");
+    const std::string program = kalvix::win::ProgramFolderPath();
+    const QString folder = QDir(kalvix::ui::ToQString(std::string_view(program))).filePath("Langpack/bitmaps");
     for (const char* extension : {".png", ".bmp"}) {
         const QString path = QDir(folder).filePath(QString::number(id) + extension);
         if (QFile::exists(path) && image.load(path))

@@ -1,6 +1,5 @@
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 
-#include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -260,9 +259,4 @@ int CLiveMeasurementsDlg::GetColumnCount() const
 int CLiveMeasurementsDlg::GetRowCount() const
 {
     return m_grid != nullptr ? m_grid->rowCount() : 0;
-}
-
-void CKalvixDoc::SLiveMeasurementsDeleter::operator()(CLiveMeasurementsDlg* window) const
-{
-    delete window;
 }

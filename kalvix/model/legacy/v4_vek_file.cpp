@@ -1,5 +1,6 @@
 #include "kalvix/model/legacy/v4_vek_file.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/legacy/v4_vek_helper.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
@@ -41,12 +42,12 @@ T* V4Find(const std::vector<std::unique_ptr<T>>& list, unsigned subCode, int n)
 double V4MarkerValue(unsigned raw)
 {
     switch (raw) {
-    case 0xFFF9: return 8999999999999997.0;
-    case 0xFFFA: return 8999999999999991.0;
-    case 0xFFFC: return 8999999999999993.0;
-    case 0xFFFE: return 8999999999999998.0;
-    case 0xFFFF: return 8999999999999999.0;
-    default: return 8999999999999994.0;
+    case 0xFFF9: return kUnsetAboveRange;
+    case 0xFFFA: return kUnsetBrokenConnection;
+    case 0xFFFC: return kUnsetEventMark;
+    case 0xFFFE: return kUnsetBelowRange;
+    case 0xFFFF: return kUnsetGap;
+    default: return kUnsetNoValueAtTime;
     }
 }
 

@@ -2,6 +2,7 @@
 // oven entry and exit, the zone table, memos, kiln features, zoom, notes
 // and the logger designation, each derived from the records that describe
 // it. Missing records give the defaults; nothing here reports an error.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/legacy/v4_vek_file.h"
 
 #include "kalvix/model/legacy/v4_vek_helper.h"
@@ -45,7 +46,6 @@ enum V4ProcessCode : unsigned
 constexpr unsigned kV4TextLineSpeed = 3;
 constexpr unsigned kV4TextCycleTime = 4;
 constexpr unsigned kV4TextNotes = 1;
-constexpr double kV4MarkerLimit = 9e15;
 
 // A text of digits and points only (an empty text counts).
 bool V4IsPlainDecimal(const CString& text)
@@ -324,7 +324,7 @@ long long CV4VekFile::FindFirstSampleAbove(int probe, double threshold) const
     const CV4VekProbe* p = GetProbe(probe);
     for (unsigned i = 0; p && i < p->GetSampleCount(); ++i) {
         const double v = GetSample(probe, i).GetCelsius();
-        if (v < 8.999999999e15 && v > threshold)
+        if (v < kUnsetLegacySampleLimit && v > threshold)
             return i;
     }
     return 0;
@@ -338,16 +338,16 @@ bool CV4VekFile::FindSteadyRise(int allowance, int window, long long& index) con
     const auto sample = [this](long long i) { return GetSample(0, static_cast<unsigned>(i)).GetCelsius(); };
     for (long long d = 0; d < n - window - 1; ++d) {
         const double lo = sample(d), hi = sample(d + window);
-        if (!(lo < kV4MarkerLimit && hi < kV4MarkerLimit) || hi <= lo)
+        if (!(lo < kUnsetValue && hi < kUnsetValue) || hi <= lo)
             continue;
         double prev = lo, cur = lo;
         int rises = 0, allowed = allowance - 1;
         long long first = 0, last = 0;
         for (long long t = d + 1; t <= d + window; ++t) {
-            if (cur < kV4MarkerLimit)
+            if (cur < kUnsetValue)
                 prev = cur;
             cur = sample(t);
-            if (cur < kV4MarkerLimit && std::abs(cur - prev) > 1e-7) {
+            if (cur < kUnsetValue && std::abs(cur - prev) > 1e-7) {
                 if (cur > prev) {
                     ++rises;
                     if (first == 0)

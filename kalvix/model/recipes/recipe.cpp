@@ -4,7 +4,7 @@
 #include "kalvix/model/model_units_internal.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/recipes/process_optimisation.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/documents/analysis_parameters_file.h"

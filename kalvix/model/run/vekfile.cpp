@@ -3,7 +3,7 @@
 // and the queries are in the other vekfile_*.cpp files.
 #include "kalvix/model/run/vekfile.h"
 
-#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/process/process_file.h"
 #include "platform/afx/archive.h"
 

@@ -12,7 +12,7 @@
 #include "kalvix/foundation/error_code.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/xstring_array.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/probes/zoom.h"
 #include "platform/afx/afxstring.h"
@@ -465,7 +465,7 @@ public:
     bool DetectWaveContacts(std::vector<int>& firstStarts, std::vector<int>& secondStarts,
                             std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,
                             std::vector<int>& fastFlags) const;
-    // The detection and the conveyor speed (9e15 when unknown); false
+    // The detection and the conveyor speed (kUnsetValue when unknown); false
     // without recipe, oven or wave-solder analysis parameters.
     bool GetWaveSolderContacts(std::vector<int>& firstStarts, std::vector<int>& secondStarts,
                                std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,

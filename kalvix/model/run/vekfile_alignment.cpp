@@ -2,6 +2,7 @@
 // overlaid run (or curve) on a probe of this run, the alignment of every
 // probe of a run to its first probe, the alignment of a run to another run,
 // and the step searches those use.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
@@ -25,12 +26,11 @@
 
 namespace {
 
-constexpr double kAlignUnset = 8999999999999990.0;
 constexpr int kAlignMaxPoints = 500;
 
 bool IsAlignValue(double v)
 {
-    return std::fabs(v) < kAlignUnset;
+    return std::fabs(v) < kUnsetNoReading;
 }
 
 // The values of a probe as one plain series (the edited copy when present).
@@ -614,7 +614,7 @@ void PadProbesBeforeZero(CVekfile& run, CMilliseconds& newStart)
         if (interval <= 0)
             continue;
         const int pad = static_cast<int>(1 - newStart.GetMilliseconds() / interval);
-        std::vector<double> unset(static_cast<std::size_t>(pad), 8999999999999999.0);
+        std::vector<double> unset(static_cast<std::size_t>(pad), kUnsetGap);
         probe->PrependValues(unset.data(), probe->HasEditedMeasurements() ? unset.data() : nullptr, pad, 1);
     }
     newStart = CMilliseconds(0);

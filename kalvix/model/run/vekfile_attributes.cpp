@@ -13,9 +13,9 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/alarm.h"
-#include "kalvix/model/run/audit_trail.h"
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 

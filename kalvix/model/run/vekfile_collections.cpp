@@ -4,10 +4,10 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/model/model_archive_internal.h"
-#include "kalvix/model/run/alarm.h"
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
-#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/calibration_details.h"

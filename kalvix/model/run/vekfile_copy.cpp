@@ -3,10 +3,10 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/model/model_archive_internal.h"
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
-#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"

@@ -8,9 +8,9 @@
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/alarm.h"
-#include "kalvix/model/run/audit_trail.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/storage/path_functions.h"
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/plateau_measures.h"
+#include "kalvix/model/run/records/plateau_measures.h"
 
 #include <cmath>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/logger/interval_change.h"
 
 #include <algorithm>
@@ -21,9 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The invalid marker a logger sends before its first real reading.
-constexpr double kLoggerInvalidReading = 8999999999999994.0;
 
 // The measurement types a run stores for the profile's channels: channels
 // of type 3 come in pairs whose first is stored as a temperature.
@@ -257,7 +254,7 @@ bool CVekfile::AppendLivePacket(const CPacketData* packet, int unit)
     if (m_bRealTime && first) {
         const int keep = m_nLoggerType == 19 ? 1 : m_nLoggerType == 22 ? 2 : 0;
         double reading = 0.0;
-        if (packet->GetReading(0, &reading) && reading == kLoggerInvalidReading && first->GetSampleCount() <= keep)
+        if (packet->GetReading(0, &reading) && reading == kUnsetNoValueAtTime && first->GetSampleCount() <= keep)
             return false;
         if ((m_nLoggerType == 19 || m_nLoggerType == 22) && first->GetSampleCount() > 0)
             ReleaseMeasurementValues();

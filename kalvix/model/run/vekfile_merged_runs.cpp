@@ -1,5 +1,6 @@
 // Runs made from other runs: recordings of one logger set joined end to end,
 // the average of several aligned runs, and a copy cut to the user's zoom.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-constexpr double kAveragedNoValue = 8999999999999999.0;
 
 // What a run in a list to be merged gives up first: its membership of a
 // multi-logger set and its overlays.
@@ -190,7 +189,7 @@ CVekfile* CVekfile::CreateAverageRun(const std::vector<CVekfile*>& runs, bool re
             run->GetProbeTimeOffset(run->FindProbeIndex(n), start, true);
             sources.push_back({probe, start});
         }
-        std::vector<double> values(static_cast<std::size_t>(samples), kAveragedNoValue);
+        std::vector<double> values(static_cast<std::size_t>(samples), kUnsetGap);
         for (long long k = 0; k < samples; ++k) {
             const CMilliseconds t = c + CMilliseconds(k * s);
             double sum = 0.0;

@@ -11,7 +11,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/model/run/vekfile_merge_internal.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"

@@ -1,6 +1,7 @@
 // The oven start of a run and what moves with it: the run's overlays and
 // tolerance curves on their own sample grids, the time-stamped items, the
 // logger's trigger as a start, padding and trimming of the probes' times.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/logger/logger_types.h"
@@ -21,7 +22,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/records/slope_marker.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPadUnset = 8999999999999999.0;
 
 // Half up, the sign kept.
 long long RoundStartToMultiple(long long value, long long step)
@@ -74,7 +73,7 @@ void ShiftMemo(CMemo& memo, const CMilliseconds& shift)
 // recorded sample, n padded samples of interval i lying in front of it.
 void BridgeLeadingGap(CProbeResult& probe, long long n, long long i, long long r)
 {
-    const double one = kPadUnset;
+    const double one = kUnsetGap;
     if (CMeasurements* raw = probe.GetRawMeasurements(); raw && raw->GetCount() > 0)
         raw->InsertAt(0, &one, 1);
     if (CMeasurements* edited = probe.GetEditedMeasurements(); edited && edited->GetCount() > 0)
@@ -113,7 +112,7 @@ bool PadProbeToRange(CProbeResult& probe, const CMilliseconds& runStart, const C
     if (limit > 0 && n > limit)
         return false;
     if (n > 0) {
-        std::vector<double> unset(static_cast<std::size_t>(n), kPadUnset);
+        std::vector<double> unset(static_cast<std::size_t>(n), kUnsetGap);
         probe.PrependValues(unset.data(), probe.HasEditedMeasurements() ? unset.data() : nullptr,
                             static_cast<int>(n), 1);
         probe.SetStartTime(probe.GetStartTime() + CMilliseconds(n * first));
@@ -126,7 +125,7 @@ bool PadProbeToRange(CProbeResult& probe, const CMilliseconds& runStart, const C
     if (limit > 0 && m > limit)
         return false;
     for (long long k = 0; k < m; ++k)
-        probe.AppendValue(kPadUnset);
+        probe.AppendValue(kUnsetGap);
     return true;
 }
 
@@ -385,7 +384,7 @@ bool CVekfile::SetOvenStartAtLevel(double level, bool forward, bool toOverlays, 
         for (int k = 0; k < samples; ++k) {
             const int i = forward ? k : samples - 1 - k;
             const double value = probe->GetValue(static_cast<unsigned>(i));
-            if (value >= 8999999999999990.0 || value < level)
+            if (IsUnsetSample(value) || value < level)
                 continue;
             CMilliseconds at;
             if (!probe->GetSampleTime(i, at))

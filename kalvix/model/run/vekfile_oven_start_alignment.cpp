@@ -2,6 +2,7 @@
 // zone entrance, a marker sample, the probes' negative alignment, a step in
 // the probe traces, and by lining an overlay up with its base run by their
 // clocks. Lining up by peaks sits with the other alignment searches.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // The marker a logger writes into probe 0's readings at a marked moment.
-constexpr double kOvenStartMarker = 8999999999999993.0;
+constexpr double kOvenStartMarker = kUnsetEventMark;
 constexpr long long kEarliestTime = -9223372036854775807LL;
 
 // The time rounded to the nearest multiple of the step (half away from zero).

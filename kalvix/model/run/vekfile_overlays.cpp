@@ -7,7 +7,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 
 #include <cmath>

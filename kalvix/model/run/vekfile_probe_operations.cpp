@@ -1,6 +1,7 @@
 // Operations on single probes of a run: enabled state, labels, exchanging
 // two probes whose cables were swapped, smoothing, paired channels, unit
 // conversion, numbering and the ties to the product's probe map.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/logger/measurement_correction.h"
@@ -17,8 +18,8 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/audit_trail.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -84,7 +85,7 @@ void KelvinToCelsius(CMeasurements* values)
         return;
     for (int i = 0; i < values->GetCount(); ++i) {
         const double v = values->GetValue(i);
-        if (v < 8999999999999990.0)
+        if (!IsUnsetSample(v))
             values->SetValue(i, v - 273.15);
     }
 }

@@ -1,6 +1,7 @@
 // Where the probes sit on the product, worked back from when they passed
 // the oven (probe shapes, or the wave contacts of a wave-solder run), and
 // the time offsets that line the probes up from those positions.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
@@ -196,7 +197,7 @@ void CVekfile::ComputeWaveProbePositions()
     const bool limited = !m_pProcessFile || !m_pProcessFile->GetOven() ||
                          m_pProcessFile->GetOven()->GetOvenTypeCode() == 3;
     std::vector<int> a, fast;
-    double contactSpeed = 9e15;
+    double contactSpeed = kUnsetValue;
     if (!GetWaveContactStarts(a, contactSpeed, fast, true))
         return;
     int n = static_cast<int>(a.size());
@@ -241,7 +242,7 @@ void CVekfile::ComputeWaveProbePositions()
         if (!probe || sample < 0 || sample >= probe->GetSampleCount())
             return false;
         value = probe->GetValue(static_cast<unsigned>(sample));
-        return value < 8999999999999990.0;
+        return !IsUnsetSample(value);
     };
     std::vector<double> firstValues(static_cast<std::size_t>(n), 0.0);
     for (int j = 0; j < n; ++j) {
@@ -306,7 +307,7 @@ void CVekfile::ComputeWaveProbePositions()
     double speed = 0.0;
     if (!GetLineSpeed(speed, 0))
         return;
-    if (contactSpeed < 8999999999999990.0) {
+    if (contactSpeed < kUnsetNoReading) {
         speed = contactSpeed;
         SetLineSpeed(speed, 0);
     }

@@ -3,7 +3,7 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/probes/probe_result.h"

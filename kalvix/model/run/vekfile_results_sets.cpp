@@ -5,7 +5,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
@@ -378,8 +378,8 @@ bool CVekfile::HasAnalysisOutput() const
 
 bool CVekfile::GetHumidityRange(double& low, double& high, int humidityUnit, bool withOverlays)
 {
-    low = 8.9999999999999e15;
-    high = -8.9999999999999e15;
+    low = kUnsetInvalid;
+    high = -kUnsetInvalid;
     bool any = false;
     const CResultsSetKeeper* keeper = GetResultsSetKeeper();
     if (m_bShowBaseRun && keeper)

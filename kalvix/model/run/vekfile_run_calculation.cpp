@@ -2,6 +2,7 @@
 // the tolerance-curve alarms, the pass/fail status and the radio reception
 // statistics; and the probes the run derives from its temperature probes
 // (mean, first derivative, maximum difference, mid-line of two traces).
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
@@ -16,7 +17,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/results_set_keeper.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -32,8 +33,6 @@ constexpr int kToleranceAlarmMessage = 33032;
 constexpr unsigned kMeanProbeLabel = 33099;
 // Start of the earliest-probe search: ten 365-day years.
 constexpr long long kNoStartFound = 315360000000LL;
-// A mid-line sample without value.
-constexpr double kMidlineNoValue = 9e15;
 
 const CProduct* RunProduct(const CVekfile& run)
 {
@@ -463,7 +462,7 @@ CProbeResult* CVekfile::CreateMidlineProbe(const CVekfile* run, int i, int j, bo
                         b->IsTimeInRange(t, shift ? 1 : 0, mode) &&
                         b->LookupValueNearTime(shift ? t + dj : t, vj, isSample, index, 1, 1, 1) &&
                         IsValidValue(vi) && IsValidValue(vj);
-        values.push_back(ok ? (vi + vj) / 2.0 : kMidlineNoValue);
+        values.push_back(ok ? (vi + vj) / 2.0 : kUnsetValue);
     }
     midline->SetData(values.data(), static_cast<int>(values.size()), e, 0);
     if (targetCount != 0 && midline->GetSampleCount() > 0 && midline->GetSampleCount() != targetCount) {

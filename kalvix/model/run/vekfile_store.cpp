@@ -4,7 +4,7 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/model/model_archive_internal.h"
-#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/curves/ideal_curve.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/documents/model_storage.h"

@@ -14,7 +14,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "platform/win/user_name.h"

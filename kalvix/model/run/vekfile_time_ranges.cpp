@@ -3,7 +3,7 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/process/process_file.h"
 
 namespace {

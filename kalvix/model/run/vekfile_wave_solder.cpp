@@ -1,6 +1,7 @@
 // Wave-solder runs: where each probe touches the solder waves, the time
 // window of each contact, the conveyor speed from two probes at a known
 // distance, and which runs and probes take part.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/line_fit.h"
@@ -17,11 +18,9 @@
 
 namespace {
 
-constexpr double kWaveUnset = 9e15;
-
 bool IsWaveValue(double v)
 {
-    return v < 8999999999999990.0 && v > -8999999999999990.0;
+    return v < kUnsetNoReading && v > -kUnsetNoReading;
 }
 
 // One detected peak of a probe's resampled series.
@@ -295,7 +294,7 @@ bool CVekfile::GetWaveSolderContacts(std::vector<int>& firstStarts, std::vector<
                                      std::vector<CZoom>& firstWindows, std::vector<CZoom>& secondWindows,
                                      std::vector<int>& fastFlags, double& speed) const
 {
-    speed = kWaveUnset;
+    speed = kUnsetValue;
     if (!m_pProcessFile || !m_pProcessFile->GetRecipe() || !m_pProcessFile->GetOven() ||
         !dynamic_cast<const CWaveSolderAnalysisParameters*>(FindAnalysisParameters(23, 0)))
         return false;

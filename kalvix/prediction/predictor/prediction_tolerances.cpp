@@ -1,5 +1,6 @@
 #include "kalvix/prediction/predictor/prediction_tolerances.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/archive.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ IMPLEMENT_SERIAL(CPredictionTolerances, CObject, VERSIONABLE_SCHEMA | 1)
 
 double CPredictionTolerances::Score(double value, double scale) const
 {
-    if (std::fabs(value) >= 8.9999999999999e15)
+    if (IsInvalidValue(value))
         return 0.0;
     const double t = m_target * scale;
     const double d = t - value;

@@ -10,6 +10,7 @@
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/error_code.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
@@ -36,7 +37,7 @@ class CPredictor : public CObject
     DECLARE_SERIAL(CPredictor)
 public:
     static constexpr DWORD kFacility = 1872;
-    static constexpr double kNotSet = 8999999999999999.0;
+    static constexpr double kNotSet = kUnsetGap;
     // Simulation flags.
     static constexpr int UsePanelEmissivity = 1;
     static constexpr int UseEffectiveHeaterTemperatures = 2;

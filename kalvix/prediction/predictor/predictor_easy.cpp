@@ -3,6 +3,7 @@
 // air along the oven is taken from the zone set-points of both recipes, and
 // every measured change per sample is scaled by how the new air differs
 // from the old; another line speed stretches the traces in time.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
@@ -24,7 +25,7 @@ constexpr double kEasyKelvin = 273.15;
 
 bool IsEasyNotSet(double v)
 {
-    return v >= 8.99999999999999e15;
+    return v >= kUnsetNoReading;
 }
 
 // The zone temperature of a recipe's zone: the mean of its two set

@@ -1,6 +1,7 @@
 // Entry points the document calls on a predictor: the straight prediction of
 // result recipe 0, the single result recipe and the run type of a predicted
 // run.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -44,7 +45,7 @@ int CPredictor::PredictStraight()
     delete m_baseRecipe;
     m_baseRecipe = recipe->Clone();
     const double speed = recipe->GetLineSpeed().GetSpeedCount() > 0 ? recipe->GetLineSpeed().GetSpeed(0) : 0.0;
-    if (!(speed > 0) || std::fabs(speed) >= 8.9999999999999e15)
+    if (!(speed > 0) || IsInvalidValue(speed))
         return 0;
     m_lineSpeed = speed;
     SelectPredictionNodes(0, 0, 0);
@@ -59,7 +60,7 @@ int CPredictor::PredictStraight()
     {
         const CProbeResult* probe = run->GetProbeResult(p);
         const CMeasurements* values = probe ? probe->GetMeasurements() : nullptr;
-        if (!values || values->GetCount() == 0 || values->GetValue(0) >= 8.99999999999999e15)
+        if (!values || values->GetCount() == 0 || IsUnsetSample(values->GetValue(0)))
         {
             m_lastError.SetCode(4);
             break;

@@ -1,6 +1,7 @@
 // Measurements of one probe trace: its peak, its time above a temperature,
 // its value where the board leaves an oven zone and the zones that hold its
 // peak and its threshold crossings.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -15,7 +16,7 @@ namespace
 {
 bool IsNotSetValue(double v)
 {
-    return v >= 8.99999999999999e15;
+    return v >= kUnsetNoReading;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/prediction/board/board_archive.h"
 #include "platform/afx/archive.h"
 
@@ -14,7 +15,7 @@ constexpr double kLimitUnset = DBL_MAX;
 
 bool IsLimitSet(double x)
 {
-    return std::fabs(x) < 8.9999999999999e15;
+    return IsValidFiniteValue(x);
 }
 
 bool IsLimitEqual(double a, double b)

@@ -3,6 +3,7 @@
 // window of a predicted run.
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -20,12 +21,11 @@
 namespace
 {
 constexpr double kReflowKelvin = 273.15;
-constexpr double kReflowNotSet = 8.99999999999999e15;
 
 // Whether a value of a kelvin trace lies within 10 to 450 degC.
 bool IsUsableKelvin(double v)
 {
-    return v < kReflowNotSet && v >= 283.15 && v <= 723.15;
+    return v < kUnsetNoReading && v >= 283.15 && v <= 723.15;
 }
 
 CPredictionTolerances* MakeReflowBand(double target, double tolerance, double weight, double step)

@@ -1,6 +1,7 @@
 // Fitting the board's node areal masses to a measured run (a bisection per
 // probe node on the predicted peak), undoing that fit, and the fine tuning
 // that raises zones of the best result while the process window holds.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
@@ -218,7 +219,7 @@ BOOL CReflowPredictor::ResetProductFit()
         if (CLogicalNode* node = board->GetNode(row, column))
         {
             double stored = 0;
-            if (board->GetProbeArealMass(i, stored) && stored < 8.99999999999999e15)
+            if (board->GetProbeArealMass(i, stored) && stored < kUnsetNoReading)
                 node->SetArealMass(stored);
             else
                 node->ClearArealMass();

@@ -4,7 +4,7 @@
 // record of a class that no code here names must open through the document
 // functions. This executable deliberately names none of those classes.
 
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/registry/stored_classes.h"
 #include "platform/afx/archive.h"

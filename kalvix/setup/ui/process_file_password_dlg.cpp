@@ -1,12 +1,11 @@
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
-#include "kalvix/app/help_utility.h"
-#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
-#include "kalvix/graph/ui/timer.h"
+#include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"
@@ -49,9 +48,8 @@ void AddPasswordButtons(CDialog* dialog, QVBoxLayout* layout, int helpId, UINT t
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &CDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &CDialog::reject);
     QObject::connect(help, &QPushButton::clicked, dialog, [topic] {
-        const CKalvixApp* app = CKalvixApp::GetApp();
-        if (app != nullptr && app->GetHelpUtility() != nullptr)
-            app->GetHelpUtility()->ShowDialogHelp(topic);
+        if (IAppServices* app = GetAppServices())
+            app->ShowDialogHelp(topic);
     });
     layout->addWidget(buttons);
 }
@@ -65,7 +63,7 @@ CProcessFilePasswordDlg::CProcessFilePasswordDlg(const CString& expectedPassword
                                                  QWidget* parent)
     : CDialog(IDD, parent), m_expected(expectedPassword), m_promptKind(promptKind)
 {
-    if (const CKalvixApp* app = CKalvixApp::GetApp())
+    if (const IAppServices* app = GetAppServices())
         m_options = app->GetGlobalOptions();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(AddControl(new QLabel, IDC_PROMPT));

@@ -1,6 +1,6 @@
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/logger_adapters.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "kalvix/wizard/ui/wizard_pause.h"

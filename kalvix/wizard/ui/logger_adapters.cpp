@@ -1,8 +1,8 @@
 #include "kalvix/wizard/ui/logger_adapters.h"
 
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/low_level_comms.h"
-#include "kalvix/comms/usb_devices.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/transport/low_level_comms.h"
+#include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/member_ptr.h"

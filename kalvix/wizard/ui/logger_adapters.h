@@ -8,7 +8,7 @@
 // or once the link is gone, no event reaches it.
 #pragma once
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 
 #include <cstdarg>
 #include <memory>

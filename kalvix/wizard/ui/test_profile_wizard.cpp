@@ -1,21 +1,21 @@
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 
-#include "kalvix/app/global_debug_options.h"
-#include "kalvix/app/ui/kalvix_app.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_data_packet.h"
-#include "kalvix/comms/protocol.h"
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_profile.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/logger/interval_change.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
@@ -105,7 +105,7 @@ bool CTestProfileWizard::IsSkipLoggerReset() const
 {
     if (m_nSkipLoggerReset >= 0)
         return m_nSkipLoggerReset != 0;
-    CKalvixApp* app = CKalvixApp::GetApp();
+    IAppServices* app = GetAppServices();
     CGlobalDebugOptions* debug = app ? app->GetDebugOptions() : nullptr;
     return debug && debug->GetSkipLoggerReset();
 }
@@ -216,7 +216,7 @@ int CTestProfileWizard::OnCommsEvent(int mask, int code, const SCommsEventPayloa
     switch (mask) {
     case kCommsMaskDataPacket:
         if (auto* packet = static_cast<CLoggerDataPacket*>(payload.first)) {
-            CKalvixApp* app = CKalvixApp::GetApp();
+            IAppServices* app = GetAppServices();
             CUnitsFormatter* units = app ? app->GetUnitsFormatter() : nullptr;
             run->AppendLivePacket(&packet->m_Readings, !units || units->GetTemperatureUnit() == 0 ? 1 : 0);
         }

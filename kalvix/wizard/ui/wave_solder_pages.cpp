@@ -1,8 +1,7 @@
 #include "kalvix/wizard/ui/wave_solder_pages.h"
 
-#include "kalvix/app/global_debug_options.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
@@ -19,6 +18,7 @@
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/wave_solder_rules.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"

@@ -1,7 +1,7 @@
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_types.h"

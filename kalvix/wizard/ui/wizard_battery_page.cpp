@@ -1,8 +1,8 @@
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 
-#include "kalvix/comms/logger_link.h"
-#include "kalvix/comms/ui/appearance_info.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/controls/ui/appearance_info.h"
 #include "kalvix/controls/ui/flashing_button.h"
 #include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/controls/ui/static_displays.h"

@@ -5,7 +5,7 @@
 // empty one, and picks the next page by logger type.
 #pragma once
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <QRect>

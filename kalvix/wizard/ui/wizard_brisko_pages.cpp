@@ -1,6 +1,6 @@
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/foundation/code_texts.h"

@@ -1,6 +1,6 @@
 #include "kalvix/wizard/ui/wizard_graph_results_page.h"
 
-#include "kalvix/graph/ui/simple_graph_view.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <QLabel>

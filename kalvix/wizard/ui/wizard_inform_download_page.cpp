@@ -1,6 +1,6 @@
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"

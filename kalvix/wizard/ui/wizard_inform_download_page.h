@@ -3,7 +3,7 @@
 // it carries. It talks to no logger.
 #pragma once
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <vector>

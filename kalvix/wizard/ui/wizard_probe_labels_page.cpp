@@ -1,7 +1,7 @@
 #include "kalvix/wizard/ui/wizard_probe_labels_page.h"
 
 #include "grid/grid.h"
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"

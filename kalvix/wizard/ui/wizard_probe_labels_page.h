@@ -3,7 +3,7 @@
 // page is shown and written to the settings file when the user goes on.
 #pragma once
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 class CGXGrid;

@@ -1,7 +1,7 @@
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 
 #include "grid/grid.h"
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/static_displays.h"

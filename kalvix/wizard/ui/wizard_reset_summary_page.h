@@ -3,7 +3,7 @@
 // to connect the next logger until the probes reach the required total.
 #pragma once
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <QRect>

@@ -2,7 +2,7 @@
 // from the survey parameters, the set point walking from waiting to
 // stabilised with its markers, the in-tolerance, set point start and survey
 // time alerts, a probe leaving the band, and the alarms when recording ends.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"

@@ -1,7 +1,7 @@
 // The oven, food and kiln run checks on small live runs whose analyses hold
 // hand-made live results: cure values and peaks against their rules, F0
 // warnings, humidity maxima, and the checks each industry builds.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"

@@ -2,7 +2,7 @@
 // logger's internal temperature in status packets, probes crossing a
 // rising-temperature level, live maximum and time-at results breaking their
 // rules, and how the checks are built and kept when rules change.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/checks/internal_logger_temperature_check.h"
@@ -14,7 +14,7 @@
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
-#include "kalvix/comms/telemetry_status.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/unset.h"

@@ -3,7 +3,7 @@
 // from the parameters, rejected samples, time limits, the segments of a
 // trace, the user-zoom column, a growing run that extends its entries and
 // starts over on a lower value, failures and the alarms raised on the run.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"

@@ -2,7 +2,7 @@
 // value (first and last sample of a finished run count half) and, by the
 // trapezoid rule divided by the D value, into decimal reductions; their
 // running traces, overflows, live continuation and the alarms.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"

@@ -5,7 +5,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/statistics.h"
 #include "kalvix/model/process/product.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
 #include <gtest/gtest.h>

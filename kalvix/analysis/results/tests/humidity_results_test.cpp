@@ -2,7 +2,7 @@
 // the parameters inside a private copy of the run, the inner maximum/minimum
 // and time-at analyses on that copy, their alarms copied back, and the
 // channels the wet-and-dry-bulb variant derives from probe pairs.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"

@@ -2,7 +2,7 @@
 // hand: the threshold, unset samples carried forward, the equivalent
 // temperature, a live run that extends its sums, failures and the alarms on
 // the whole-degree equivalent temperature.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"

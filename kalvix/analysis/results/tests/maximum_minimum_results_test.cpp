@@ -2,7 +2,7 @@
 // per-probe extremes and their earliest times, statistics, deviations,
 // spreads and delta T across the probes, the threshold time, and the
 // alarms the results raise on the run.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"

@@ -2,7 +2,7 @@
 // step of the largest spread across the probes, the probes and runs holding
 // the extremes, live continuation, the alarms raised on the run and the
 // envelope traces.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/analysis_kinds.h"

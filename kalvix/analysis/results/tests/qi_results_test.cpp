@@ -1,7 +1,7 @@
 // QI results: the heating and cooling rates through the band around 573
 // degrees C, the smoothness indices of both passages, the doubling for
 // re-crossing and for relative rates, and the alarms against the limits.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"

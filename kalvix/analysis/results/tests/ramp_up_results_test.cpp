@@ -2,7 +2,7 @@
 // hand on traces of one reading every 30 s: consecutive periods, empty
 // periods, a period running past the data, a start that is never reached,
 // the table's layers, and the rate and cure-time alarms raised on the run.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"

@@ -1,7 +1,7 @@
 // Reflow survey results: a survey run against its baseline overlay, probe by
 // probe, with the differences kept in the run's difference run, graded by
 // zone limits or alarm rules and by the recipe's tolerance curve.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"

@@ -1,7 +1,7 @@
 // Rise/fall results: how long a trace takes to rise through a range and to
 // fall back through it, at what rate, the steepest slopes inside the rise and
 // the fall, and the alarms raised against the limits.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"

@@ -4,7 +4,7 @@
 // the regression slopes over the window, to the peak and from a level, the
 // per-probe windows the rise/fall results hand in, a live run that extends
 // its entries, failures and the alarms raised on the run.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"

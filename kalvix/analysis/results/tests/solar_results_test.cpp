@@ -1,7 +1,7 @@
 // The solar results calculation on a small run: result items read from the
 // inner analyses, the calculation window, the band windows of the band
 // slope, the delta T alarms and the calculations that give up.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"

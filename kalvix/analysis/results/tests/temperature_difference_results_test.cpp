@@ -2,7 +2,7 @@
 // readings: the difference trace A - B over the common time, the signed
 // largest difference per window, the alarm on it, which run of a run set
 // holds the trace, and live runs extending the trace.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"

@@ -1,7 +1,7 @@
 // Time-at-measurement results: per probe, level and window the time a probe
 // met a level (one sample interval per sample), when it first and last met
 // it, and the time alarms raised against the limits.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"

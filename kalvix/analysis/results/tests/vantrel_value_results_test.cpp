@@ -6,7 +6,7 @@
 // cure, 110 C doubles the rate and 90 C halves it (both rate constants are
 // ln 2 / 10). With 1 s samples a sample at 80, 90, 100 or 110 C adds 2.5, 5,
 // 10 or 20 percent.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/curves/cure_schedule.h"

@@ -4,7 +4,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 
 #include <gtest/gtest.h>
 

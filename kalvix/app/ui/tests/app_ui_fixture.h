@@ -2,12 +2,12 @@
 // Helpers of the main window's tests: run files on disk, a scratch folder,
 // a fake frame for the document and a view that records the hints.
 
-#include "kalvix/app/sample_run.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <gtest/gtest.h>

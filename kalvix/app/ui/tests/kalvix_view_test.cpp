@@ -9,7 +9,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/graph_options.h"
-#include "kalvix/graph/ui/graph_view.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"

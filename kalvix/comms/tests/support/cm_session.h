@@ -2,7 +2,7 @@
 // What the CM protocol tests share: a protocol connected to the in-process
 // CM persona, and the profiles a programming session sends.
 
-#include "kalvix/comms/cm_protocol.h"
+#include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/foundation/milliseconds.h"

@@ -3,12 +3,12 @@
 // transport is the in-process simulator with a chosen persona, under the
 // test clock, and event hooks that record what they see.
 
-#include "kalvix/comms/comms_layer.h"
-#include "kalvix/comms/logger.h"
-#include "kalvix/comms/logger_data_packet.h"
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
-#include "kalvix/comms/vek21_protocol.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"
 

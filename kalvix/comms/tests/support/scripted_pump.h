@@ -3,7 +3,7 @@
 // messages: what a user (a cancel button) or a logger does while the
 // protocol waits. It never has a message of its own.
 
-#include "kalvix/comms/low_level_comms.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 
 #include <functional>
 

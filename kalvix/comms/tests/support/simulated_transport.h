@@ -5,7 +5,7 @@
 // clock. It records what it was asked to do: every write as sent, purges and
 // disconnects, in order.
 
-#include "kalvix/comms/low_level_comms.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "scripts/loggersim/logger_simulator.h"
 
 #include <string>

@@ -31,6 +31,7 @@ TEST(Unset, MarkersKeepTheirStoredValues)
         {"missing reference", kUnsetMissingReference, 8999999999999989.0},
         {"invalid from", kUnsetInvalid, 8999999999999900.0},
         {"unbounded", kUnboundedValue, 8999999999999899.0},
+        {"version-4 sample limit", kUnsetLegacySampleLimit, 8.999999999e15},
         {"largest double", kLargestDouble, std::numeric_limits<double>::max()},
     };
     for (const auto& c : cases)

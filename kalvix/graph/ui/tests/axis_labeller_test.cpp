@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/axis_labeller.h"
+#include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
 

@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/chart/graph.h"
 

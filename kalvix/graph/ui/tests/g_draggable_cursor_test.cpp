@@ -1,5 +1,5 @@
-#include "kalvix/graph/ui/g_axes.h"
-#include "kalvix/graph/ui/g_draggable_cursor.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 

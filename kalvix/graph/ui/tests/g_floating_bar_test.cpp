@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/mimic.h"

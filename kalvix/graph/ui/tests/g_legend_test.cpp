@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"

@@ -1,12 +1,12 @@
 // Marks drawn over a chart: limit lines and slope indicators, slope
 // markers, line tools, and the temperature and time limit strips.
-#include "kalvix/graph/ui/g_graph_limits.h"
-#include "kalvix/graph/ui/g_limits.h"
-#include "kalvix/graph/ui/g_line_tools.h"
-#include "kalvix/graph/ui/g_slope_markers.h"
+#include "kalvix/graph/ui/plugins/g_graph_limits.h"
+#include "kalvix/graph/ui/plugins/g_limits.h"
+#include "kalvix/graph/ui/plugins/g_line_tools.h"
+#include "kalvix/graph/ui/plugins/g_slope_markers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
-#include "kalvix/graph/ui/g_plugin_utils.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 

@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/g_memos.h"
+#include "kalvix/graph/ui/plugins/g_memos.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"

@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"

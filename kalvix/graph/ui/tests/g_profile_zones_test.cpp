@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/g_profile_zones.h"
+#include "kalvix/graph/ui/plugins/g_profile_zones.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/reflow_recipe.h"

@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/g_qi_band.h"
+#include "kalvix/graph/ui/plugins/g_qi_band.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"

@@ -1,6 +1,6 @@
-#include "kalvix/graph/ui/g_ranges.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
 
-#include "kalvix/graph/ui/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"

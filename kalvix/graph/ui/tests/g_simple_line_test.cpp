@@ -1,5 +1,5 @@
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/graph/ui/g_simple_line.h"
+#include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"

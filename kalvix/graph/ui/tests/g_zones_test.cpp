@@ -1,6 +1,6 @@
-#include "kalvix/graph/ui/g_zones.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
-#include "kalvix/graph/ui/transparent_drawing.h"
+#include "kalvix/graph/ui/tools/transparent_drawing.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/graph/ui/tests/plain_chart.h"
 #include "platform/chart/graph.h"

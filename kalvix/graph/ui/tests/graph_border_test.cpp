@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/graph_border.h"
+#include "kalvix/graph/ui/views/graph_border.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/mimic_edit_plugin.h"
+#include "kalvix/graph/ui/plugins/mimic_edit_plugin.h"
 #include "kalvix/controls/ui/ole_drag_drop.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/model/process/mimic.h"

@@ -2,7 +2,7 @@
 // and, when asked, no grid lines over what the plug-ins draw.
 #pragma once
 
-#include "kalvix/graph/ui/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
 #include "platform/chart/graph.h"
 
 #include <cstdarg>

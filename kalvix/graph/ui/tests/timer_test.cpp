@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/timer.h"
+#include "kalvix/graph/ui/tools/timer.h"
 
 #include "platform/ui/tests/test_app.h"
 

@@ -1,4 +1,4 @@
-#include "kalvix/graph/ui/tool_tip2.h"
+#include "kalvix/graph/ui/tools/tool_tip2.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QWidget>

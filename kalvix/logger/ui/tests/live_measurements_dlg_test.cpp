@@ -2,10 +2,10 @@
 // get a cell, the latest reading of each, and which runs' data it takes.
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 
-#include "kalvix/app/sample_run.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/tests/test_app.h"
 

@@ -19,7 +19,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/structured_storage.h"

@@ -1,6 +1,6 @@
 // The parameters of the slope analysis and the slope markers of a run.
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
-#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/records/slope_marker.h"
 
 #include "parameters_fixture.h"
 

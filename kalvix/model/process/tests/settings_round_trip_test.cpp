@@ -1,6 +1,6 @@
 // Limit, settings, class, region and run-extra records stored in a compound
 // file, read back and stored again give the same tree, byte for byte.
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven_settings.h"

@@ -1,7 +1,7 @@
 // Alarm records of every schema that changed the layout, laid out by hand
 // (tests/data) and read through the real reader with the values each schema
 // fills in for what it lacks.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/testing/hex_file.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Run alarms: the stored record of every schema, the message ids and the
 // alarm value that audit-trail extras carry.
 
-#include "kalvix/model/run/alarm.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/testing/model_b_fixture.h"
 
 #include <gtest/gtest.h>

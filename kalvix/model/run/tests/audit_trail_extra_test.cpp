@@ -1,5 +1,5 @@
 // Typed audit-trail values, raw byte blocks and the versions that saved a run.
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/testing/model_b_fixture.h"
 #include "platform/afx/exceptions.h"

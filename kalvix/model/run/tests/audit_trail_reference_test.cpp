@@ -1,9 +1,9 @@
 // Audit-trail entries with an extra of every stored form, the trail that
 // keeps them in streams beside its record, the version information and the
 // byte block of a run, laid out by hand (tests/data).
-#include "kalvix/model/run/alarm.h"
-#include "kalvix/model/run/audit_trail.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/testing/hex_file.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail.h"
 
 #include "kalvix/testing/model_b_fixture.h"
 
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/exceptions.h"
 

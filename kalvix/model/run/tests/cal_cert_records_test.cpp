@@ -5,7 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
-#include "kalvix/model/run/cal_cert_records.h"
+#include "kalvix/model/run/records/cal_cert_records.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <gtest/gtest.h>

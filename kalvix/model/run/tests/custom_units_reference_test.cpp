@@ -1,7 +1,7 @@
 // Custom units laid out by hand (tests/data): the axis custom units of
 // schema 1, which take the input range of their sensor type, and of schema
 // 2, which store it; and a recipe's custom-units record.
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/testing/hex_file.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Virtual probe definitions, custom units and the process optimisation
 // record: their stored forms, old schemas and list operations.
-#include "kalvix/model/run/custom_units.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/recipes/process_optimisation.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 

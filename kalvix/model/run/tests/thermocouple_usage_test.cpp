@@ -3,7 +3,7 @@
 // corrections in step with the files.
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
-#include "kalvix/model/run/thermocouple_usage.h"
+#include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // correction built from several loggers' corrections.
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/run/alarm.h"
-#include "kalvix/model/run/audit_trail.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>

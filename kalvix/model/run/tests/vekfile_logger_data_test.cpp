@@ -11,7 +11,7 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/logger/interval_change.h"
-#include "kalvix/model/run/thermocouple_usage.h"
+#include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // read through the real reader and checked field by field, with the defaults
 // a file of each schema takes for what it does not hold.
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/testing/hex_file.h"
 

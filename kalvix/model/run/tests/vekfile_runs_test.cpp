@@ -1,6 +1,6 @@
 // The run with its overlays: the global probe index, the lists, the deep copy
 // and the ownership of shared objects.
-#include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "kalvix/model/probes/derived_probe_result.h"

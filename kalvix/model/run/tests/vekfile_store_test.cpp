@@ -1,8 +1,8 @@
 // The run file's stored form: round trips, records of older schemas, the load
 // mask and damaged records.
-#include "kalvix/model/run/alarm.h"
-#include "kalvix/model/run/custom_units.h"
-#include "kalvix/model/run/slope_marker.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/custom_units.h"
+#include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/calibration_details.h"
 #include "kalvix/logger/logger_statistics.h"
@@ -15,7 +15,7 @@
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
-#include "kalvix/model/run/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/tests/vekfile_fixture.h"

@@ -2,8 +2,9 @@
 
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
-#include "kalvix/graph/ui/timer.h"
+#include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/modal_loop.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,7 @@ protected:
     void TearDown() override { SetAssistantMessageBoxes(m_assistantBoxes); }
 
     int m_assistantBoxes = 0;
+    CFakeAppServices app;
     CScopedStringTable texts{PasswordTexts()};
     std::vector<std::string> messages;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
@@ -281,6 +284,24 @@ TEST_F(PasswordDialogTest, NewPasswordPromptAndNoteFollowTheKind)
                   QString::fromLatin1(c.prompt));
         EXPECT_EQ(!dialog.GetDlgItem(CProcessFileSetNewPasswordDlg::IDC_NOTE)->isHidden(), c.note);
     }
+}
+
+// Without options of its own the prompt takes the application's (their
+// master password opens it); Help asks the application for the topic of
+// the dialog it sits in.
+TEST_F(PasswordDialogTest, PromptUsesTheApplicationsOptionsAndHelp)
+{
+    CGlobalOptions options;
+    options.SetMasterPassword("Master");
+    app.options = &options;
+    CProcessFilePasswordDlg prompt("Secret1", 0, FALSE);
+    EXPECT_EQ(EnterPassword(prompt, "Master").result, IDOK);
+    EXPECT_TRUE(messages.empty());
+
+    CProcessFileSetNewPasswordDlg newPassword(0, 0);
+    prompt.GetDlgItemAs<QPushButton>(CProcessFilePasswordDlg::IDC_HELP_BUTTON)->click();
+    newPassword.GetDlgItemAs<QPushButton>(CProcessFileSetNewPasswordDlg::IDC_HELP_BUTTON)->click();
+    EXPECT_EQ(app.helpTopics, (std::vector<UINT>{CProcessFilePasswordDlg::IDD, CProcessFileSetNewPasswordDlg::IDD}));
 }
 
 }  // namespace

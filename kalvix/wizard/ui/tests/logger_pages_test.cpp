@@ -1,5 +1,5 @@
 // The pages that talk to a logger, driven by an in-process logger.
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/numbered_static_text.h"
 #include "kalvix/foundation/string_table.h"

@@ -2,8 +2,8 @@
 // save page and the general save page listing the files of a folder.
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/string_table.h"
-#include "kalvix/graph/ui/g_probe_result.h"
-#include "kalvix/graph/ui/simple_graph_view.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"

@@ -1,8 +1,7 @@
 // The run wizards (test profile, wave solder) and the adapters that put the
 // program's logger object behind the pages' logger and communications
 // links, driven by a recording link or by the in-process simulated logger.
-#include "kalvix/app/global_debug_options.h"
-#include "kalvix/comms/logger.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"
@@ -25,8 +24,10 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/run/audit_trail_extra.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/brisko_demo_dlg.h"
@@ -159,7 +160,28 @@ protected:
     CScopedStringTable m_strings{{{IDS_CANCEL_DOWNLOADED_RUN, "Discard the run?"},
                                   {IDS_LOGGER_SERIAL_FORMAT, "Logger #%s"}}};
     CRecordingComms m_comms;
+    CFakeAppServices m_app;
 };
+
+// Left to the application, the skip-reset developer option of its debug
+// options decides whether the logger programming runs.
+TEST_F(TestProfileWizard, TheApplicationsDebugOptionSkipsTheLoggerProgramming)
+{
+    CGlobalDebugOptions debug;
+    m_app.debugOptions = &debug;
+    for (const BOOL skip : {TRUE, FALSE}) {
+        SCOPED_TRACE(skip);
+        debug.SetSkipLoggerReset(skip);
+        CTestProfileWizard wizard(nullptr, nullptr, nullptr, &m_comms);
+        ASSERT_EQ(wizard.m_nSkipLoggerReset, -1);
+        ASSERT_EQ(StartWizard(wizard), 1);
+        for (int step = 0; step < 3; ++step)
+            wizard.OnNext();
+        ASSERT_EQ(ShownNumber(wizard), 4);
+        wizard.OnNext();
+        EXPECT_EQ(ShownNumber(wizard), skip ? 13 : 5);
+    }
+}
 
 TEST_F(TestProfileWizard, SequenceWithAndWithoutTheLoggerProgramming)
 {
@@ -565,7 +587,21 @@ protected:
     CRecordingComms m_comms;
     CGlobalOptions m_options;
     CGlobalDebugOptions m_debug;
+    CFakeAppServices m_app;
 };
+
+// A page's help is the application's topic of the page's template.
+TEST_F(WaveSolderWizard, HelpShowsTheTopicOfThePageInFront)
+{
+    CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
+    ASSERT_EQ(StartWizard(wizard), 1);
+    CWizardDlgBase* page = wizard.GetShownPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->OnHelp(), 1);
+    m_app.helpFound = FALSE;
+    EXPECT_EQ(page->OnHelp(), 0);
+    EXPECT_EQ(m_app.helpTopics, (std::vector<UINT>{page->GetTemplateId(), page->GetTemplateId()}));
+}
 
 TEST_F(WaveSolderWizard, DownloadOnlyGoesToTheDownloadAndTheDownloadPageChoosesTheEnd)
 {

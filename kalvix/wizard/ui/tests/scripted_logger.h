@@ -2,7 +2,7 @@
 // tests: each answers what the test sets and counts what the pages ask.
 #pragma once
 
-#include "kalvix/comms/logger_link.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/logger/rax21.h"
 
 #include <deque>

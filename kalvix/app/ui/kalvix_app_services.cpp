@@ -1,0 +1,30 @@
+#include "kalvix/app/ui/kalvix_app_services.h"
+
+#include "kalvix/app/help_utility.h"
+#include "kalvix/app/ui/kalvix_app.h"
+
+BOOL CKalvixAppServices::ShowDialogHelp(UINT dialogId)
+{
+    CHelpUtility* help = m_app.GetHelpUtility();
+    return help ? help->ShowDialogHelp(dialogId) : FALSE;
+}
+
+CGlobalOptions* CKalvixAppServices::GetGlobalOptions() const
+{
+    return m_app.GetGlobalOptions();
+}
+
+CGlobalDebugOptions* CKalvixAppServices::GetDebugOptions() const
+{
+    return m_app.GetDebugOptions();
+}
+
+CUnitsFormatter* CKalvixAppServices::GetUnitsFormatter() const
+{
+    return m_app.GetUnitsFormatter();
+}
+
+CString CKalvixAppServices::GetProgramFolder() const
+{
+    return m_app.GetProgramFolder();
+}

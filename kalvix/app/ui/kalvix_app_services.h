@@ -1,0 +1,22 @@
+// The application's services to the windows below it, read from the
+// application object; CKalvixApp installs one for its lifetime.
+#pragma once
+
+#include "kalvix/foundation/ui/app_services.h"
+
+class CKalvixApp;
+
+class CKalvixAppServices : public IAppServices
+{
+public:
+    explicit CKalvixAppServices(CKalvixApp& app) : m_app(app) {}
+
+    BOOL ShowDialogHelp(UINT dialogId) override;
+    CGlobalOptions* GetGlobalOptions() const override;
+    CGlobalDebugOptions* GetDebugOptions() const override;
+    CUnitsFormatter* GetUnitsFormatter() const override;
+    CString GetProgramFolder() const override;
+
+private:
+    CKalvixApp& m_app;
+};

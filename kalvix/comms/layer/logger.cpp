@@ -1,0 +1,586 @@
+#include "kalvix/comms/layer/logger.h"
+
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/vek21/vek21_protocol.h"
+#include "kalvix/foundation/debug_trace.h"
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/logger/trigger_profile.h"
+
+#include <atomic>
+#include <cstdio>
+
+CLogger::CLogger(int owner) : m_owner(owner), m_pLayer(std::make_unique<CCommsLayer>(this)) {}
+
+CLogger::~CLogger()
+{
+    // The layer (protocol and transport) goes before the hooks it may raise.
+    m_pLayer.reset();
+}
+
+// ---- hooks
+
+void CLogger::SetEventHandler(ELoggerEvent event, CMemberPtrBase* handler)
+{
+    m_hooks[event].reset(handler);
+}
+
+int CLogger::HasEventHandler(ELoggerEvent event) const
+{
+    return m_hooks[event] ? 1 : 0;
+}
+
+int CLogger::Invoke(ELoggerEvent event, int count, ...)
+{
+    if (!m_hooks[event])
+        return 0;
+    va_list args;
+    va_start(args, count);
+    const int result = m_hooks[event]->InvokeV(count, args);
+    va_end(args);
+    return result;
+}
+
+void CLogger::ReportDataPacket(CLoggerDataPacket* packet, int firstFlag)
+{
+    Invoke(kEventDataPacket, 3, this, packet, firstFlag);
+}
+void CLogger::ReportDataError(CDataError* error) { Invoke(kEventDataError, 2, this, error); }
+void CLogger::ReportCommsError(long code) { Invoke(kEventCommsError, 2, this, code); }
+void CLogger::ReportLoggerAlarm(int code) { Invoke(kEventLoggerAlarm, 2, this, code); }
+void CLogger::ReportChannelChange(CObject* information) { Invoke(kEventChannelChange, 2, this, information); }
+void CLogger::ReportProfiles(CObject* sampleProfile, CObject* probeProfile)
+{
+    Invoke(kEventProfiles, 3, this, sampleProfile, probeProfile);
+}
+void CLogger::ReportAttributesAndTrigger(CObject* attributes, CObject* trigger)
+{
+    Invoke(kEventAttributesAndTrigger, 3, this, attributes, trigger);
+}
+void CLogger::ReportLoggerStatistics(CObject* statistics) { Invoke(kEventLoggerStatistics, 2, this, statistics); }
+void CLogger::ReportTelemetryStatus(CTelemetryStatus* status) { Invoke(kEventTelemetryStatus, 2, this, status); }
+void CLogger::ReportStatusCode(int code, CObject* object) { Invoke(kEventStatusCode, 3, this, code, object); }
+void CLogger::ReportStatusLevel() { Invoke(kEventStatusLevel, 1, this); }
+void CLogger::ReportTemperatures(const CDegreesC* temperature, CObject* object)
+{
+    Invoke(kEventTemperatures, 3, this, temperature, object);
+}
+void CLogger::ReportLoggerMessage(const char* text) { Invoke(kEventLoggerMessage, 2, this, text); }
+void CLogger::ReportLoggerStatusFlags(std::uint16_t flags)
+{
+    Invoke(kEventLoggerStatusFlags, 2, this, static_cast<int>(flags));
+}
+void CLogger::ReportLoggerLastError(std::uint16_t code)
+{
+    Invoke(kEventLoggerLastError, 2, this, static_cast<int>(code));
+}
+void CLogger::ReportTelemetryPacket(CObject* packet) { Invoke(kEventTelemetryPacket, 2, this, packet); }
+void CLogger::ReportNewTransmitter(std::uint16_t transmitter)
+{
+    Invoke(kEventNewTransmitter, 2, this, static_cast<int>(transmitter));
+}
+void CLogger::ReportTelemetryRecord(int a, int b, int c, int d) { Invoke(kEventTelemetryRecord, 5, this, a, b, c, d); }
+
+int CLogger::ReportRawData(int count, va_list args)
+{
+    if (count != 3)
+        return -1;
+    va_arg(args, CLogger*);
+    char** data = va_arg(args, char**);
+    int* length = va_arg(args, int*);
+    Invoke(kEventRawData, 3, this, data, length);
+    return 1;
+}
+
+// ---- connection and modes
+
+int CLogger::Disconnect()
+{
+    m_pLayer->Disconnect();
+    return 1;
+}
+
+int CLogger::IsLoggerPresent()
+{
+    return m_pLayer->Connect(m_connectMode, m_bReceiver, nullptr) ? 1 : 0;
+}
+
+int CLogger::IsConnected() const
+{
+    return m_pLayer->IsConnected();
+}
+
+void CLogger::ApplyPacketTimeout()
+{
+    m_pLayer->SetPacketTimeout(m_packetTimeout);
+}
+
+int CLogger::DisconnectCancelled()
+{
+    Disconnect();
+    return 0;
+}
+
+void CLogger::CopyTelemetryOutputToLayer()
+{
+    m_pLayer->SetTelemetryOutput(m_telemetryOutputFlag, m_telemetryOutputMask);
+}
+
+int CLogger::OpenReceiver()
+{
+    m_bReceiver = 1;
+    m_pLayer->Connect(m_connectMode, m_bReceiver, nullptr);
+    ApplyPacketTimeout();
+    if (m_bCancel)
+        return DisconnectCancelled();
+    return m_pLayer->PingLogger();
+}
+
+void CLogger::SetTransportType(int type)
+{
+    m_transportType = type;
+    m_pLayer->SetTransportType(type);
+}
+
+void CLogger::SetDeviceName(const CString& name)
+{
+    m_deviceName = name;
+    m_pLayer->SetDeviceName(name);
+}
+
+void CLogger::SetPortList(const std::vector<CString>& ports)
+{
+    m_portList = ports;
+    m_pLayer->SetPortList(ports);
+}
+
+void CLogger::SetPortSettings(int port, int baud, int autobauding, int binary, int stopBits, int byteSize,
+                              int flowControl)
+{
+    m_pLayer->SetPortSettings(port, baud, autobauding, binary, stopBits, byteSize, flowControl);
+}
+
+void CLogger::SetLookForVek21First(int flag) { m_pLayer->SetLookForVek21First(flag); }
+void CLogger::SetSupervisorOption(int flag) { m_pLayer->SetSupervisorOption(flag); }
+
+int CLogger::SetOfflineLoggerType(int enable, int loggerType)
+{
+    if (enable)
+        m_bCancel = 0;
+    m_pLayer->SetOfflineLoggerType(enable, loggerType);
+    m_operatingMode = enable ? 4 : 0;
+    return 1;
+}
+
+int CLogger::SetTelemetryMode(int enable)
+{
+    m_operatingMode = enable ? 3 : 0;
+    return m_operatingMode;
+}
+
+void CLogger::SetRealTimeReceiverMode(int enable)
+{
+    m_operatingMode = enable ? 1 : 0;
+    m_connectMode = enable ? 2 : 0;
+}
+
+void CLogger::SetTelemetryTemperature(const CDegreesC& temperature)
+{
+    m_pLayer->SetTelemetryTemperature(&temperature);
+}
+
+CProtocol* CLogger::GetProtocol() const
+{
+    return m_pLayer->GetProtocol();
+}
+
+int CLogger::GetProtocolType() const
+{
+    const CProtocol* protocol = GetProtocol();
+    return protocol != nullptr ? const_cast<CProtocol*>(protocol)->GetProtocolType() : kProtocolNone;
+}
+
+CString CLogger::GetInterfaceVersion()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d.%02d", 1, 4);
+    return CString(text);
+}
+
+int CLogger::IsRax21Telemetry()
+{
+    CProtocol* protocol = GetProtocol();
+    return protocol != nullptr ? protocol->GetSessionState() : 0;
+}
+
+int CLogger::SelectHighBaudRate()
+{
+    CProtocol* protocol = GetProtocol();
+    if (protocol == nullptr)
+        return 0;
+    protocol->RaiseBaudRate();
+    return 1;
+}
+
+int CLogger::RestoreDefaultBaudRate()
+{
+    CProtocol* protocol = GetProtocol();
+    if (protocol == nullptr)
+        return 0;
+    protocol->RestoreBaudRate();
+    return 1;
+}
+
+// ---- cancelling
+
+namespace {
+
+std::atomic<void (*)()> g_bluetoothCancelWait{nullptr};
+
+}  // namespace
+
+void SetBluetoothCancelWait(void (*cancelWait)())
+{
+    g_bluetoothCancelWait = cancelWait;
+}
+
+int CLogger::Abort()
+{
+    m_bCancel = 1;
+    const int result = m_pLayer->Abort();
+    if (void (*cancelWait)() = g_bluetoothCancelWait.load())
+        cancelWait();
+    return result;
+}
+
+void CLogger::SetCancel(int value)
+{
+    m_bCancel = value;
+    m_pLayer->SetCancel(value);
+}
+
+int CLogger::StopTelemetry()
+{
+    m_bCancel = 1;
+    return m_pLayer->StopTelemetry();
+}
+
+int CLogger::PumpMessages()
+{
+    if (m_bCancel)
+        return 0;
+    return CProtocol::PumpMessagesUnless([this] { return m_bCancel != 0; });
+}
+
+// ---- reading and programming
+
+void CLogger::BuildRunProfiles(CSampleProfile* sample, CProbeProfile* probes)
+{
+    if (GetProtocolType() == kProtocolVek21) {
+        *sample = *m_resetParameters.GetSampleProfile();
+        *probes = *m_resetParameters.GetProbeProfile();
+    } else {
+        *probes = *m_capabilities.GetProbeProfile();
+    }
+}
+
+void CLogger::PrepareStandbyProtocol()
+{
+    // The supervisor keeps no standby protocol yet: a stand-alone 21-series
+    // object with the live protocol's state is handed over and merged into
+    // the next 21-series protocol it connects.
+    CProtocol* protocol = GetProtocol();
+    if (protocol == nullptr || protocol->GetProtocolType() != kProtocolVek21)
+        return;
+    auto* standby = new CVek21Protocol(nullptr, 0);
+    CVek21Protocol::CopyProtocolState(*static_cast<CVek21Protocol*>(protocol), *standby);
+    m_pLayer->GetSupervisor()->SetPendingVek21Object(standby);
+}
+
+int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
+{
+    m_bCancel = 0;
+    m_currentRun = run;
+    const bool rawData = HasEventHandler(kEventRawData) != 0;
+    if (!rawData && m_pLayer->IsAborting())
+        return 0;
+    if (rawData)
+        m_pLayer->SetRawDataForwarder(new CMemberPtr<CLogger>(this, &CLogger::ReportRawData));
+    const CString name = deviceName.IsEmpty() ? m_deviceName : deviceName;
+    if (!m_pLayer->Connect(m_connectMode, m_bReceiver, name.GetString()) && !rawData)
+        return 0;
+    if (m_operatingMode == 3)
+        m_connectMode = 1;
+    ApplyPacketTimeout();
+    m_pLayer->SetModes(m_connectMode, m_operatingMode);
+    if (rawData)
+        m_pLayer->SetRawDataForwarder(new CMemberPtr<CLogger>(this, &CLogger::ReportRawData));
+    int status = 0;
+    bool started = true;
+    if (!(m_operatingMode & 1) &&
+        !m_pLayer->ReadResetParameters(&m_resetParameters, 0, run))
+        started = false;
+    if (started) {
+        CopyTelemetryOutputToLayer();
+        started = m_pLayer->StartDownload(&m_capabilities, run) != 0;
+    }
+    if (started) {
+        m_pLayer->SetDownloadInternalTemperature(m_downloadInternalTemperature);
+        m_pLayer->SetDownloadBatteryVoltage(m_downloadBatteryVoltage);
+        m_pLayer->SetDownloadBatteryPercent(m_downloadBatteryPercent);
+        m_pLayer->SetSkipBadBlocks(m_skipBadBlocks);
+        DebugTrace("Logger:: StartDownload\n");
+        if (m_connectMode == 0 && m_operatingMode == 0) {
+            CSampleProfile sample;
+            CProbeProfile probes;
+            BuildRunProfiles(&sample, &probes);
+            if (GetProtocolType() == kProtocolVek21)
+                m_pLayer->AddInternalChannels(&sample, &probes);
+            ReportProfiles(&sample, &probes);
+            CLoggerAttributes attributes(*m_capabilities.GetAttributes());
+            CTriggerProfile trigger(*m_resetParameters.GetTriggerProfile());
+            ReportAttributesAndTrigger(&attributes, &trigger);
+        }
+        if (m_bFastDownload && m_pLayer->DoFastDownload()) {
+            status = 1;
+        } else {
+            int failures = 0;
+            while (PumpMessages()) {
+                const int received = m_pLayer->ReceiveData(&status);
+                if (status == 1)
+                    break;
+                // A 21-series read fails only once its block request went
+                // unanswered three times (or its block did not decode): a
+                // logger that keeps failing ends the download unfinished
+                // instead of holding the loop for ever.
+                // Telemetry reads take one frame each and many give no sample
+                // (a radio piece, a repeat): only the logger's stop or a
+                // cancel ends a telemetry session.
+                failures = received ? 0 : failures + 1;
+                if (failures >= kMaxFailedReads && GetProtocolType() == kProtocolVek21 && m_connectMode == 0)
+                    break;
+                if (status == 2) {
+                    PrepareStandbyProtocol();
+                    break;
+                }
+            }
+        }
+        m_pLayer->EndDownload();
+        DebugTrace("Logger:: EndDownload\n");
+        Invoke(kEventDownloadEnd, 1, this);
+    }
+    if (disconnectAfter)
+        Disconnect();
+    return status == 1 ? 1 : 0;
+}
+
+int CLogger::ReadLoggerDetails(const CString& deviceName)
+{
+    m_bCancel = 0;
+    m_connectMode = 0;
+    if (!m_pLayer->Connect(0, 0, deviceName.GetString()))
+        return 0;
+    ApplyPacketTimeout();
+    if (m_bCancel)
+        return DisconnectCancelled();
+    m_pLayer->ReadCapabilities(&m_capabilities);
+    if (m_bCancel)
+        return DisconnectCancelled();
+    m_pLayer->ReadResetParameters(&m_resetParameters, m_capabilities.GetCommunicationCapabilities()->GetReadMode(),
+                                  -1);
+    if (m_bCancel)
+        return DisconnectCancelled();
+    const int result = m_pLayer->GetVolatile(0, &m_volatile);
+    if (m_bCancel)
+        return DisconnectCancelled();
+    return result;
+}
+
+int CLogger::ReadAttributes(CLoggerCapabilities* capabilities, const CString& deviceName)
+{
+    CopyTelemetryOutputToLayer();
+    if (!m_pLayer->Connect(m_connectMode, 0, deviceName.GetString()))
+        return 0;
+    ApplyPacketTimeout();
+    if (m_bCancel)
+        return DisconnectCancelled();
+    return m_pLayer->ReadAttributes(capabilities);
+}
+
+int CLogger::Reset(const CString& runLabel, int reserved, const CString& deviceName)
+{
+    m_connectMode = 0;
+    int result = 0;
+    if (m_pLayer->Connect(0, 0, deviceName.GetString())) {
+        ApplyPacketTimeout();
+        if (m_bCancel)
+            return DisconnectCancelled();
+        CopyTelemetryOutputToLayer();
+        if (m_pLayer->CheckLogger()) {
+            const CLoggerAttributes* attributes = m_capabilities.GetAttributes();
+            if (m_pLayer->WriteResetParameters(&m_resetParameters, attributes->GetSingleRunFlag(),
+                                               attributes->GetMainsRejection(),
+                                               attributes->GetPreTriggerLogging())) {
+                if (m_bCancel)
+                    return DisconnectCancelled();
+                result = m_pLayer->DoReset(runLabel, reserved);
+                if (m_bCancel)
+                    return DisconnectCancelled();
+            }
+            const int mode = m_resetParameters.GetSampleProfile()->GetSamplingMode();
+            const int started = m_pLayer->StartLogger(mode, static_cast<int>(m_resetParameters.GetManualReset()));
+            result = result && started;
+        }
+    }
+    if (m_bCancel)
+        return DisconnectCancelled();
+    if (result)
+        m_connectMode = m_resetParameters.GetSampleProfile()->GetSamplingMode();
+    if (m_connectMode == 0)
+        Disconnect();
+    return result;
+}
+
+int CLogger::ReadLiveData(int disconnectAfter)
+{
+    m_pLayer->Connect(m_connectMode, m_bReceiver, nullptr);
+    ApplyPacketTimeout();
+    if (m_bCancel)
+        return DisconnectCancelled();
+    const int result = m_pLayer->ReadCurrentData();
+    if (disconnectAfter)
+        Disconnect();
+    return result;
+}
+
+int CLogger::GetStatistics(CLoggerStatistics* statistics)
+{
+    m_pLayer->Connect(m_connectMode, m_bReceiver, nullptr);
+    ApplyPacketTimeout();
+    if (m_bCancel)
+        return DisconnectCancelled();
+    const int result = m_pLayer->GetStatistics(statistics);
+    Disconnect();
+    return result;
+}
+
+int CLogger::GetVolatile(int kind, CVolatile* state)
+{
+    return m_pLayer->GetVolatile(kind, state);
+}
+
+int CLogger::ReadStatus(CLoggerCapabilities* capabilities, CVolatile* state, int withDetails, int disconnectAfter,
+                        const CString& deviceName)
+{
+    m_pLayer->Connect(m_connectMode, m_bReceiver, deviceName.GetString());
+    ApplyPacketTimeout();
+    if (m_bCancel)
+        return DisconnectCancelled();
+    const int result = m_pLayer->ReadStatus(capabilities, state, withDetails);
+    if (disconnectAfter)
+        Disconnect();
+    return result;
+}
+
+int CLogger::GetRunSettings(int, int* loggerType, CMilliseconds* interval, int* probeCount)
+{
+    if (loggerType != nullptr)
+        *loggerType = m_capabilities.GetAttributes()->GetLoggerType();
+    if (interval != nullptr) {
+        const CProbeSampleIntervals* first = m_resetParameters.GetSampleProfile()->GetProbeSampleIntervals(0);
+        const CSampleInterval* entry = first != nullptr ? first->GetInterval(0) : nullptr;
+        if (entry != nullptr)
+            *interval = entry->GetInterval();
+    }
+    if (probeCount != nullptr)
+        *probeCount = m_resetParameters.GetProbeProfile()->GetProbeCount();
+    return 1;
+}
+
+int CLogger::SetDownloadInternalTemperature(int value)
+{
+    m_downloadInternalTemperature = value;
+    return m_pLayer->SetDownloadInternalTemperature(value);
+}
+
+int CLogger::SetDownloadBatteryVoltage(int value)
+{
+    m_downloadBatteryVoltage = value;
+    return m_pLayer->SetDownloadBatteryVoltage(value);
+}
+
+int CLogger::SetDownloadBatteryPercent(int value)
+{
+    m_downloadBatteryPercent = value;
+    return m_pLayer->SetDownloadBatteryPercent(value);
+}
+
+int CLogger::SetSkipBadBlocks(int value)
+{
+    m_skipBadBlocks = value;
+    return m_pLayer->SetSkipBadBlocks(value);
+}
+
+int CLogger::SetLogPreTriggerData(int value)
+{
+    return m_pLayer->SetLogPreTriggerData(value);
+}
+
+// ---- pass-throughs
+
+int CLogger::GetDownloadProgress(int* percent, int earlier) { return m_pLayer->GetDownloadProgress(percent, earlier); }
+int CLogger::GetNumberOfTIs(int* count) { return m_pLayer->GetNumberOfTIs(count); }
+int CLogger::GetRunInformation(int a, int b, int c, int d, int e) { return m_pLayer->GetRunInformation(a, b, c, d, e); }
+int CLogger::RunTest(int test) { return m_pLayer->RunTest(test); }
+int CLogger::EraseLogger() { return m_pLayer->EraseLogger(); }
+int CLogger::ExecuteScript(const CString& text) { return m_pLayer->ExecuteScript(text); }
+
+int CLogger::DeleteRuns()
+{
+    CProtocol* protocol = GetProtocol();
+    return protocol != nullptr ? protocol->DeleteRuns() : 0;
+}
+
+// ---- run start
+
+void CLogger::ComputeStartTime(const CTriggerProfile* trigger, const COleDateTime* record, const CMilliseconds* offset)
+{
+    if (trigger != nullptr) {
+        const CTriggerDefinitions* definitions = trigger->GetTriggerDefinitions(0);
+        const CTriggerQuantity* quantity = definitions != nullptr ? definitions->GetTriggerQuantity(m_currentRun) : nullptr;
+        if (quantity == nullptr)
+            return;
+        const COleDateTime time = quantity->GetTriggerTime();
+        if (time.GetStatus() == COleDateTime::valid) {
+            if (time > COleDateTime(1980, 1, 1, 0, 0, 0)) {
+                m_runStartTime = time;
+                if (offset != nullptr)
+                    m_runStartTime += COleDateTimeSpan(offset->GetMillisecondsAsDouble() / 86400000.0);
+            }
+            return;
+        }
+    }
+    if (record != nullptr)
+        m_runStartTime = *record;
+}
+
+void CLogger::ReportRunStart(int run, CObject* header, const COleDateTime* record, const CMilliseconds* offset)
+{
+    if (HasEventHandler(kEventRunStart))
+        Invoke(kEventRunStart, 3, this, run, header);
+    m_currentRun = run;
+    if (m_operatingMode == 0) {
+        CSampleProfile sample;
+        CProbeProfile probes;
+        BuildRunProfiles(&sample, &probes);
+        CLoggerAttributes attributes(*m_capabilities.GetAttributes());
+        CTriggerProfile trigger(*m_resetParameters.GetTriggerProfile());
+        if (GetProtocolType() == kProtocolVek21)
+            ComputeStartTime(&trigger, record, offset);
+        if (record != nullptr)
+            ReportProfiles(&sample, &probes);
+        ReportAttributesAndTrigger(&attributes, &trigger);
+    } else if (m_operatingMode == 1) {
+        ComputeStartTime(nullptr, record, nullptr);
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// CEventSocket: a small TCP endpoint, either a client holding one connection
+// or a server holding a listening socket and up to 62 accepted connections.
+// One thread calls ProcessEvents in a loop; it handles one network event per
+// call. Other threads may call SendTo, Close, DisconnectClient and
+// GetAllConnectedSockets at any time: they wake the loop's wait and take the
+// object's lock. Results are 0 or Winsock numbers (socket_errors.h).
+
+#include "kalvix/comms/transport/byte_buffer.h"
+#include "kalvix/comms/transport/socket_errors.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+enum ESocketState {
+    kSocketIdle = 0,
+    kSocketListening = 2,
+    kSocketServing = 3,
+    kSocketConnecting = 4,
+    kSocketConnected = 5,
+};
+
+class CEventSocket
+{
+public:
+    static constexpr int kMaxSockets = 63;
+
+    CEventSocket();
+    ~CEventSocket();
+    CEventSocket(const CEventSocket&) = delete;
+    CEventSocket& operator=(const CEventSocket&) = delete;
+
+    // Address in network byte order, port in host order.
+    int ConnectTo(DWORD address, int port, int maxWaitMs, int idleSeconds);
+    int Listen(DWORD address, int port, int maxWaitMs, int idleSeconds);
+    int ProcessEvents(unsigned* events, int* socket, DWORD* peer, SByteBuffer** received, int* bytesReceived,
+                      int* bytesSent);
+    int SendTo(int socket, const char* bytes, int length);
+    int Close();
+    int DisconnectClient(int socket);
+    int GetAllConnectedSockets(SByteBuffer& sockets, SByteBuffer& addresses);
+    // The host's own IPv4 addresses (network byte order, 4 bytes each) in
+    // addresses and a 0 per address in sockets; kSocketNetDown when the
+    // host name resolves to none, else 0 or the resolver's error.
+    static int GetLocalIPs(SByteBuffer& sockets, SByteBuffer& addresses);
+    int GetSocketCount();
+    int GetState();
+    // The port a listening socket was bound to (a test binds port 0).
+    int GetListeningPort();
+
+private:
+    struct Entry {
+        int fd = -1;
+        DWORD peer = 0;
+        std::vector<char> pending;
+        size_t pendingSent = 0;
+        unsigned long long lastActivity = 0;
+        bool closed = false;
+        bool timedOut = false;
+        bool shutDown = false;
+        bool listening = false;
+        bool connecting = false;
+        SByteBuffer received;
+    };
+
+    // Wakes a ProcessEvents waiting with the lock held and takes the lock.
+    std::unique_lock<std::mutex> TakeLock();
+    int CreateSocket(int& fd);
+    // Connects (client) or binds and listens (server) the first socket.
+    int OpenFirstSocket(DWORD address, int port, int maxWaitMs, int idleSeconds, bool listening);
+    void RemoveEntry(size_t index);
+    int IdleCheck();
+
+    std::mutex m_mutex;
+    std::atomic<int> m_lockWaiters{0};
+    int m_wakeFd = -1;
+    std::vector<Entry> m_entries;
+    ESocketState m_state = kSocketIdle;
+    size_t m_fairness = 0;
+    unsigned long long m_idleLimit = 0;
+    int m_maxWait = 0;
+    unsigned long long m_timerDue = 0;  // 0: no idle timer armed
+    std::vector<char> m_scratch;
+};

@@ -1,0 +1,59 @@
+// What windows below the application need of it, reached without including
+// the application: the application installs its implementation at start-up,
+// a test installs a fake (or none, and the windows do without).
+//
+// Give a window only what it uses; a new need gets a method here (with a
+// default where a missing answer is harmless) and its implementation in
+// kalvix/app/ui/kalvix_app_services.cpp.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/types.h"
+
+class CGlobalDebugOptions;
+class CGlobalOptions;
+class CUnitsFormatter;
+
+class IAppServices
+{
+public:
+    virtual ~IAppServices() = default;
+
+    // --- help
+    // Shows the help topic of a dialog (its resource id); FALSE when there is
+    // no help or no topic for it.
+    virtual BOOL ShowDialogHelp(UINT dialogId) = 0;
+
+    // --- settings: null before start-up has loaded them
+    virtual CGlobalOptions* GetGlobalOptions() const = 0;
+    virtual CGlobalDebugOptions* GetDebugOptions() const = 0;
+    virtual CUnitsFormatter* GetUnitsFormatter() const = 0;
+
+    // --- folders
+    // The program's folder, without a trailing separator (where file
+    // prompts start when they are given no folder).
+    virtual CString GetProgramFolder() const = 0;
+
+    // --- the main frame (status and tool bars) and opening another window
+    // by its command: not needed by a window below the application yet.
+};
+
+// The installed services, or null (before start-up, after exit, in tests
+// that install none).
+IAppServices* GetAppServices();
+// Returns the previous services; the caller keeps ownership.
+IAppServices* SetAppServices(IAppServices* services);
+
+// Installs services for the lifetime of the object and puts the previous
+// ones back afterwards (tests).
+class CScopedAppServices
+{
+public:
+    explicit CScopedAppServices(IAppServices* services) : m_previous(SetAppServices(services)) {}
+    ~CScopedAppServices() { SetAppServices(m_previous); }
+    CScopedAppServices(const CScopedAppServices&) = delete;
+    CScopedAppServices& operator=(const CScopedAppServices&) = delete;
+
+private:
+    IAppServices* m_previous;
+};

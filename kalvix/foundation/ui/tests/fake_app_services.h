@@ -1,0 +1,37 @@
+// Application services for window tests: settings and a program folder the
+// test gives, and a record of the help topics asked for. Installed for the
+// fake's lifetime.
+#pragma once
+
+#include "kalvix/foundation/ui/app_services.h"
+
+#include <vector>
+
+class CFakeAppServices : public IAppServices
+{
+public:
+    CFakeAppServices() : m_previous(SetAppServices(this)) {}
+    ~CFakeAppServices() override { SetAppServices(m_previous); }
+    CFakeAppServices(const CFakeAppServices&) = delete;
+    CFakeAppServices& operator=(const CFakeAppServices&) = delete;
+
+    BOOL ShowDialogHelp(UINT dialogId) override
+    {
+        helpTopics.push_back(dialogId);
+        return helpFound;
+    }
+    CGlobalOptions* GetGlobalOptions() const override { return options; }
+    CGlobalDebugOptions* GetDebugOptions() const override { return debugOptions; }
+    CUnitsFormatter* GetUnitsFormatter() const override { return unitsFormatter; }
+    CString GetProgramFolder() const override { return programFolder; }
+
+    CGlobalOptions* options = nullptr;
+    CGlobalDebugOptions* debugOptions = nullptr;
+    CUnitsFormatter* unitsFormatter = nullptr;
+    CString programFolder;
+    BOOL helpFound = TRUE;
+    std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
+
+private:
+    IAppServices* m_previous;
+};

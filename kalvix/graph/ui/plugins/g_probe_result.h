@@ -1,0 +1,104 @@
+// The probe trace plug-in: one probe of a run drawn as one line series, in
+// the probe's colour, pen width and style, converted to the displayed unit.
+#pragma once
+
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "platform/chart/graph_plugin.h"
+
+#include <string>
+
+class CProbeResult;
+class CProcessFile;
+class CVekfile;
+
+class CGProbeResult : public CGraphPlugin
+{
+public:
+    CGProbeResult();
+    CGProbeResult(CVekfile* run, int probeIndex);
+    ~CGProbeResult() override;
+
+    BOOL OnAttach(CGraph* graph) override;
+    void OnDetach(CGraph* graph) override;
+    void OnEnableChanged() override;
+    void OnVisibleChanged() override;
+    void OnRefresh(BOOL redraw, BOOL rescale) override;
+
+    BOOL IsValid() const;
+    void CreateSeries();
+    // A probe of measurement type 1..7 is drawn against the right axis.
+    void PlaceOnAxis(CProbeResult* probe);
+    void RemoveSeries();
+    BOOL GetSeries(CTSeries& series) const;
+    std::string GetSeriesName() const;
+    void FillSeries();
+    void AppendNewSamples();
+
+    void SetProbeIndex(int index);
+    void SetMode(int mode);
+    void SetEmphasis(BOOL emphasis);
+    void SetNoTimeAlignment(BOOL noAlignment);
+    void SetRun(CVekfile* run);
+    void SetColour(COLORREF colour);
+    void SetOutlineColour(COLORREF colour);
+    void SetOutlineVisible(BOOL visible);
+    // 0..4 kept, any other value becomes 0 (solid).
+    void SetLineStyle(int style) { m_penStyle = style >= 0 && style <= 4 ? style : 0; }
+    void SetLineStyleRaw(int style) { m_penStyle = style; }
+    void ShowEditPoints(BOOL show);
+    void SetXConverter(CMemberPtrBase* converter) { ReplaceMemberPtr(m_callbacks[2], converter); }
+    void SetValueConverter(CMemberPtrBase* converter) { ReplaceMemberPtr(m_callbacks[3], converter); }
+    // The other callback slots (0, 1, 4, 5) are kept and freed only.
+    void SetCallback(int slot, CMemberPtrBase* callback);
+    void SetNameFormat(const std::string& format) { m_nameFormat = format; }
+    void SetNamePrefix(const std::string& prefix) { m_namePrefix = prefix; }
+    void SetNameOverride(const std::string& name) { m_nameOverride = name; }
+    // Refreshes add only the new samples while set.
+    void SetIncrementalRefresh(BOOL incremental) { m_incremental = incremental; }
+
+    CVekfile* GetRun() const { return m_run; }
+    CProcessFile* GetProcessFile() const { return m_processFile; }
+    void SetProcessFile(CProcessFile* file) { m_processFile = file; }
+    int GetProbeIndex() const { return m_probeIndex; }
+    CProbeResult* GetProbe() const;
+    COLORREF GetColour() const { return m_colour; }
+    int GetMode() const { return m_mode; }
+    int GetLineStyle() const { return m_penStyle; }
+    const std::string& GetNameFormat() const { return m_nameFormat; }
+    const std::string& GetNamePrefix() const { return m_namePrefix; }
+
+    int m_penWidth = 1;
+    BOOL m_editableTrace = FALSE;
+
+    // The program-wide switch for fast line series ("UseFastLineSeries").
+    static void SetUseFastLineSeries(BOOL use);
+    static BOOL IsFastLineSeries();
+
+private:
+    // The probe, the time origin and the humidity partner of a fill.
+    void GetFillInputs(CProbeResult*& probe, double& origin, CProbeResult*& partner, CProbeResult*& auxiliary) const;
+    // Stores the value and rebuilds the series when it changed.
+    template <class T>
+    void Rebuild(T& field, T value, bool onlyWhenValid);
+
+    CVekfile* m_run = nullptr;
+    CProcessFile* m_processFile = nullptr;
+    int m_mode = 0;
+    int m_probeIndex = -1;
+    int m_secondIndex = -1;
+    COLORREF m_colour = clTeeColor;
+    std::string m_nameFormat = "Probe%ld";
+    std::string m_namePrefix;
+    BOOL m_emphasis = TRUE;
+    BOOL m_noAlignment = FALSE;
+    CGPluginUtils m_utils;
+    CMemberPtrBase* m_callbacks[6] = {};
+    int m_penStyle = 0;
+    std::string m_nameOverride;
+    COLORREF m_outlineColour = static_cast<COLORREF>(-1);
+    BOOL m_incremental = FALSE;
+};
+
+// The index of the series point whose pixel position is nearest to x.
+long FindNearestPointIndex(CGraph* graph, const CTSeries& series, long x);

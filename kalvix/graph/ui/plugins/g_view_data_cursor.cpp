@@ -1,0 +1,349 @@
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/chart/canvas.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
+
+#include <cmath>
+
+CGProbeResult* FindProbeTracePlugin(const CGraphPlugin* plugin, CVekfile* run, int probeIndex)
+{
+    CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
+    if (!graph || !run)
+        return nullptr;
+    for (long i = 0; i < graph->GetNumberOfPlugins(); ++i) {
+        auto* trace = dynamic_cast<CGProbeResult*>(graph->GetPlugin(i));
+        if (trace && trace->GetRun() == run && trace->GetProbeIndex() == probeIndex &&
+            run->IsProbeEnabled(probeIndex, false, true))
+            return trace;
+    }
+    return nullptr;
+}
+
+CGProbeResult* FindProbeTracePluginBySeries(const CGraphPlugin* plugin, long seriesIndex)
+{
+    CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
+    if (!graph)
+        return nullptr;
+    const std::string name = graph->GetSeries(seriesIndex).GetName();
+    for (long i = 0; i < graph->GetNumberOfPlugins(); ++i) {
+        auto* trace = dynamic_cast<CGProbeResult*>(graph->GetPlugin(i));
+        if (trace && trace->PiGetSeriesIndex(name) == seriesIndex)
+            return trace;
+    }
+    return nullptr;
+}
+
+CGViewDataCursor::CGViewDataCursor()
+{
+    // The type text of the base was set by its constructor; this cursor is its own type.
+    SetTypeText("CGViewDataCursor");
+    CGViewDataCursor::Reset();
+}
+
+CGViewDataCursor::~CGViewDataCursor()
+{
+    ReplaceMemberPtr(m_selection, nullptr);
+}
+
+void CGViewDataCursor::Reset()
+{
+    CGDraggableCursor::Reset();
+    m_run = nullptr;
+    m_trace = nullptr;
+    m_probeIndex = 0;
+    m_savedWidth = -1;
+    m_savedOutlineWidth = -1;
+    m_dragIndex = -1;
+}
+
+BOOL CGViewDataCursor::IsActiveStrict(BOOL strict) const
+{
+    if (!IsAttached() || !m_trace || !m_run)
+        return FALSE;
+    if (strict)
+        return TRUE;
+    CTSeries series;
+    return m_trace->GetSeries(series) && series.GetCount() > 0;
+}
+
+bool CGViewDataCursor::TraceReady() const
+{
+    return IsActive() && IsEnabled() && IsVisible() && m_trace && m_run &&
+           m_run->IsProbeEnabled(m_trace->GetProbeIndex(), false, true);
+}
+
+void CGViewDataCursor::Widen(CGProbeResult* trace)
+{
+    CTSeries series;
+    if (!trace || !IsActive() || !IsEnabled() || !IsVisible() || !trace->GetSeries(series))
+        return;
+    CTPen pen = series.GetLinePen();
+    if (m_savedWidth == -1) {
+        m_savedWidth = pen.GetWidth();
+        if (m_widen)
+            pen.SetWidth(m_savedWidth * 2);
+    }
+    CTPen outline = series.GetOutlinePen();
+    if (m_savedOutlineWidth == -1 && !outline.IsEmpty() && outline.GetVisible()) {
+        m_savedOutlineWidth = outline.GetWidth();
+        if (m_widen)
+            outline.SetWidth(m_savedOutlineWidth * 2);
+    }
+}
+
+void CGViewDataCursor::RestoreWidths(CGProbeResult* trace)
+{
+    CTSeries series;
+    const bool exists = trace && trace->GetSeries(series);
+    if (m_savedWidth != -1 && exists)
+        series.GetLinePen().SetWidth(m_savedWidth);
+    if (m_savedOutlineWidth != -1 && exists)
+        series.GetOutlinePen().SetWidth(m_savedOutlineWidth);
+    m_savedWidth = -1;
+    m_savedOutlineWidth = -1;
+}
+
+void CGViewDataCursor::Select(CGProbeResult* trace)
+{
+    RestoreWidths(m_trace);
+    m_trace = trace;
+    Widen(m_trace);
+}
+
+void CGViewDataCursor::SetRun(CVekfile* run, int probeIndex, BOOL move)
+{
+    RestoreWidths(m_trace);
+    m_trace = nullptr;
+    m_probeIndex = probeIndex;
+    m_run = run;
+    if (!run)
+        return;
+    Select(FindProbeTracePlugin(this, run, probeIndex));
+    if (move && m_trace)
+        SetCursorTime(SnapTime(GetCursorTime(0)), TRUE, 0);
+}
+
+void CGViewDataCursor::SetProbe(int probeIndex)
+{
+    if (probeIndex != m_probeIndex && IsCursorDrawn(0))
+        Draw();
+    CGProbeResult* trace = IsActive() ? FindProbeTracePlugin(this, m_run, probeIndex) : nullptr;
+    if (!trace)
+        return;
+    Select(trace);
+    m_probeIndex = probeIndex;
+    m_times[0] = SnapTime(m_times[0]);
+    Draw();
+}
+
+CMilliseconds CGViewDataCursor::SnapTime(const CMilliseconds& time)
+{
+    if (!IsActive() || !m_run || !m_run->IsProbeEnabled(m_trace->GetProbeIndex(), false, true))
+        return time;
+    CTSeries series;
+    if (!m_trace->GetSeries(series) || series.GetCount() == 0)
+        return time;
+    if (series.LocateX(static_cast<double>(time.GetMilliseconds())) >= 0)
+        return time;
+    const long index = FindNearestPointIndex(GetAttachedGraph(), series, PixelOfTime(time));
+    return CMilliseconds(static_cast<long long>(series.GetXValue(index)));
+}
+
+void CGViewDataCursor::DrawCursorLine(long x, const CTRect& box, long front, long, int)
+{
+    if (!m_trace)
+        return;
+    CGraph* graph = GetAttachedGraph();
+    CTSeries series;
+    if (!m_trace->GetSeries(series))
+        return;
+    const long index = series.LocateX(static_cast<double>(m_times[0].GetMilliseconds()));
+    const bool present = m_run && m_run->IsProbeEnabled(m_trace->GetProbeIndex(), false, true);
+    if (present && index < 0)
+        return;
+    long sx = x, sy = static_cast<long>(box.GetTop());
+    if (present) {
+        sx = graph->GetAxis(atBottom).CalcXPosValue(series.GetXValue(index));
+        sy = graph->GetAxis(series.GetVerticalAxis()).CalcYPosValue(series.GetYValue(index));
+    }
+    CTCanvas canvas = graph->GetCanvas();
+    CTBrush brush = canvas.GetBrush();
+    const long oldStyle = brush.GetStyle();
+    brush.SetStyle(bsClear);
+    const long top = static_cast<long>(box.GetTop()), bottom = static_cast<long>(box.GetBottom());
+    if (sy < bottom - 6)
+        canvas.LineWithZ(sx, bottom, sx, std::max(sy + 6, top), front);
+    if (sy >= top && sy <= bottom)
+        canvas.RectangleWithZ(CTRect(sx - 5, sy - 5, sx + 5, sy + 5), front);
+    if (sy > top + 7)
+        canvas.LineWithZ(sx, std::min(sy - 7, bottom), sx, top, front);
+    brush.SetStyle(oldStyle);
+    if (m_valueLabel && present)
+        DrawValueLabel(series, index, sx, box, front);
+}
+
+void CGViewDataCursor::SetValueLabel(BOOL show)
+{
+    if ((show != FALSE) == (m_valueLabel != FALSE))
+        return;
+    const bool drawn = IsCursorDrawn(0) != FALSE;
+    if (drawn)
+        Draw();
+    m_valueLabel = show;
+    if (drawn && IsActive())
+        Draw();
+}
+
+std::string CGViewDataCursor::GetValueLabelText(const CTSeries& series, long index) const
+{
+    CGraph* graph = GetAttachedGraph();
+    if (!graph || index < 0 || index >= series.GetCount())
+        return std::string();
+    const double x = series.GetXValue(index);
+    std::string time = graph->GetAxis(series.GetHorizontalAxis()).FormatValue(x);
+    std::string value = graph->GetAxis(series.GetVerticalAxis()).FormatValue(series.GetYValue(index));
+    if (CGAxes* axes = FindAxesPlugin(this)) {
+        if (CMemberPtrBase* callback = axes->GetAxisLabelCallback(atBottom)) {
+            std::string filled = time;
+            if (callback->Invoke(9, axes, m_run, static_cast<CProcessFile*>(nullptr), 3, 0L, 0L, x, &filled, 1) > 0)
+                time = filled;
+        }
+    }
+    std::string label = time + " " + value;
+    label += series.GetVerticalAxis() == atRight ? m_rightUnit : m_leftUnit;
+    return label;
+}
+
+void CGViewDataCursor::DrawValueLabel(const CTSeries& series, long index, long sx, const CTRect& box, long front)
+{
+    CTCanvas canvas = GetAttachedGraph()->GetCanvas();
+    const CCanvasStateSaver saver(canvas);
+    CTFont font = canvas.GetFont();
+    const std::string face = LoadStringText(34002);
+    if (!face.empty())
+        font.SetName(face);
+    font.SetHeight(11);
+    font.SetCharset(GetUICharSet());
+    font.SetColor(RGB(0, 0, 0));
+    const std::string text = GetValueLabelText(series, index);
+    const long w = canvas.TextWidth(text), h = canvas.TextHeight(text);
+    const long left = sx - w / 2, top = static_cast<long>(box.GetTop()) - h - 3;
+    // The label is painted, not inverted like the line.
+    CDC* dc = canvas.GetHandleDC();
+    const int oldRop = dc ? dc->SetROP2(R2_COPYPEN) : 0;
+    if (IsCursorDrawn(0)) {
+        // This pass takes the cursor off: paint the label's area white.
+        canvas.GetBrush().SetColor(RGB(255, 255, 255));
+        canvas.GetBrush().SetStyle(bsSolid);
+        canvas.SetBackColor(RGB(255, 255, 255));
+        canvas.GetPen().SetColor(RGB(255, 255, 255));
+        canvas.GetPen().SetVisible(FALSE);
+        canvas.RectangleWithZ(CTRect(left, top, left + w + 1, top + h + 1), front);
+    } else {
+        canvas.SetBackMode(TRANSPARENT);
+        canvas.TextOut(left, top, text);
+    }
+    if (dc)
+        dc->SetROP2(oldRop);
+}
+
+BOOL CGViewDataCursor::OnAttach(CGraph* graph)
+{
+    if (!m_trace && m_run)
+        m_trace = FindProbeTracePlugin(this, m_run, m_probeIndex);
+    if (graph->CountPlugins("CGAxes") < 1 || graph->CountPlugins("CGProbeResult") < 1 ||
+        graph->CountPlugins("CGViewDataCursor") > 1)
+        return FALSE;
+    Widen(m_trace);
+    return TRUE;
+}
+
+void CGViewDataCursor::OnEnableChanged()
+{
+    // Hiding deselects the trace, so showing again needs only the run.
+    if (!IsAttached() || !m_run)
+        return;
+    if (IsEnabled() && IsVisible()) {
+        if (!m_trace)
+            m_trace = FindProbeTracePlugin(this, m_run, m_probeIndex);
+        Widen(m_trace);
+    } else {
+        RestoreWidths(m_trace);
+        m_trace = nullptr;
+    }
+    GetAttachedGraph()->Repaint();
+}
+
+void CGViewDataCursor::OnVisibleChanged()
+{
+    OnEnableChanged();
+}
+
+int CGViewDataCursor::DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y)
+{
+    if (!TraceReady())
+        return 0;
+    return CGDraggableCursor::DoOnMouseDown(chart, button, shift, x, y);
+}
+
+int CGViewDataCursor::DoOnMouseMove(CGraph* chart, long shift, long x, long y)
+{
+    if (!TraceReady())
+        return 0;
+    return CGDraggableCursor::DoOnMouseMove(chart, shift, x, y);
+}
+
+int CGViewDataCursor::DoOnKeyDown(CGraph*, long key, long shift)
+{
+    if (shift != 0 || !TraceReady())
+        return 0;
+    CTSeries series;
+    if (!m_trace->GetSeries(series))
+        return 0;
+    const long index = series.LocateX(static_cast<double>(m_times[0].GetMilliseconds()));
+    if (key == 37 && index > 0) {
+        MoveCursor(CMilliseconds(static_cast<long long>(series.GetXValue(index - 1))), 0);
+    } else if (key == 39 && index + 1 < series.GetCount()) {
+        MoveCursor(CMilliseconds(static_cast<long long>(series.GetXValue(index + 1))), 0);
+    } else if ((key == 38 || key == 40) && m_run->GetProbeCount() >= 2) {
+        const int count = m_run->GetProbeCount();
+        int probe = m_probeIndex + (key == 38 ? -1 : 1);
+        if (probe < 0)
+            probe = count - 1;
+        if (probe >= count)
+            probe = 0;
+        CGProbeResult* trace = FindProbeTracePlugin(this, m_run, probe);
+        if (trace) {
+            if (IsCursorDrawn(0))
+                Draw();
+            Select(trace);
+            m_probeIndex = probe;
+            Draw();
+        }
+    }
+    return 0;
+}
+
+int CGViewDataCursor::DoOnClickSeries(CGraph*, long seriesIndex, long, long, long, long, long)
+{
+    if (!IsActiveStrict(TRUE) || !IsEnabled())
+        return 0;
+    CGProbeResult* trace = FindProbeTracePluginBySeries(this, seriesIndex);
+    if (!trace || trace == m_trace)
+        return 0;
+    if (IsCursorDrawn(0))
+        Draw();
+    Select(trace);
+    m_times[0] = SnapTime(m_times[0]);
+    Draw();
+    if (m_selection)
+        m_selection->Invoke(2, this, m_trace);
+    return 0;
+}
