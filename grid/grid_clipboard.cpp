@@ -7,6 +7,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/gridkit/gx_clipboard.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -186,7 +187,7 @@ BOOL CGXGrid::DoPaste(UINT type)
     if (mime->hasFormat(GXStylesClipboardFormat()))
         return PasteStylesBlock(type, target, mime->data(GXStylesClipboardFormat()));
     if (mime->hasText())
-        return PasteText(target, CString(mime->text().toUtf8().constData()));
+        return PasteText(target, kalvix::ui::ToCString(mime->text()));
     return TRUE;
 }
 

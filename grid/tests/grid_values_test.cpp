@@ -526,6 +526,22 @@ TEST_F(GridClipboardTest, CellsRefuseTextsTheyCannotHold)
     EXPECT_EQ(Cell(1, 2), CString("new"));
 }
 
+// Cell texts are Windows-1252; the clipboard holds them as the characters
+// they are, and a pasted text comes back with the same bytes.
+TEST_F(GridClipboardTest, TextBeyondAsciiKeepsItsCharacters)
+{
+    grid->CGXGridCore::ClearCells(CGXRange(1, 1, 6, 4), TRUE);
+    grid->SetCellValue(1, 1, "Zo\xEB \x80 \xB5");
+    grid->SetCellSelection(1, 1, 1, 1, TRUE);
+    ASSERT_TRUE(grid->Copy());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Zo\xC3\xAB \xE2\x82\xAC \xC2\xB5\r\n"));
+    grid->RemoveCellSelection(FALSE);
+    grid->SetCurrentCell(3, 2);
+    PutText("Caf\xC3\xA9\r\n");
+    EXPECT_TRUE(grid->Paste());
+    EXPECT_EQ(Cell(3, 2), CString("Caf\xE9"));
+}
+
 TEST_F(GridClipboardTest, FillsMakeSeries)
 {
     struct Case

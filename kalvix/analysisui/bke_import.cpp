@@ -7,6 +7,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +90,10 @@ CString BkeFullPath(const CString& path)
     if (!GetDirectoryFromPath(path).IsEmpty())
         return path;
     char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) == nullptr)
+    CString folder;
+    if (getcwd(buffer, sizeof buffer) == nullptr || !kalvix::afx::FromSystemPath(buffer, folder))
         return path;
-    return JoinLocalPath(buffer, path);
+    return JoinLocalPath(folder, path);
 }
 
 // The text of a temperature or time value: hundredths, truncated.
@@ -224,8 +226,7 @@ BOOL CBKEImport::Export(CBakeChartAnalysisParameters* parameters, const CString&
     // leaves that file as it was.
     const std::string target = BkeFullPath(path).str();
     const std::string temporary = target + ".tmp~";
-    std::error_code ec;
-    std::filesystem::remove(temporary, ec);
+    kalvix::afx::RemovePath(temporary.c_str());
     CIniFile file(temporary);
     if (!file.BeginUpdate())
         return FALSE;
@@ -266,12 +267,11 @@ BOOL CBKEImport::Export(CBakeChartAnalysisParameters* parameters, const CString&
     }
 
     if (!file.CommitUpdate()) {
-        std::filesystem::remove(temporary, ec);
+        kalvix::afx::RemovePath(temporary.c_str());
         return FALSE;
     }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
+    if (kalvix::afx::RenamePath(temporary.c_str(), target.c_str()) != 0) {
+        kalvix::afx::RemovePath(temporary.c_str());
         return FALSE;
     }
     return TRUE;

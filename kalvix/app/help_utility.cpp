@@ -1,6 +1,7 @@
 #include "kalvix/app/help_utility.h"
 
 #include "kalvix/app/installation_profile.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -668,7 +669,7 @@ BOOL CHelpUtility::LoadAliases()
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(FolderOf(m_helpFile), ec))
+    for (const fs::directory_entry& entry : fs::directory_iterator(kalvix::afx::ToFsPath(FolderOf(m_helpFile)), ec))
         if (entry.is_regular_file(ec) && MatchesAliasName(entry.path().filename().string()))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());

@@ -1,6 +1,7 @@
 #include "kalvix/app/settings_file_choice.h"
 
 #include "platform/win/drive_type.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,13 +19,17 @@ std::string UpperCase(std::string text)
     return text;
 }
 
+// The name names a folder of the program's: it is taken into the program's
+// text (a name Windows-1252 cannot hold stays as the system has it).
 std::string LogOnName()
 {
-    if (const char* name = std::getenv("USER"); name && *name)
-        return name;
-    if (const char* name = getlogin(); name && *name)
-        return name;
-    return "USER";
+    const char* name = std::getenv("USER");
+    if (!name || !*name)
+        name = getlogin();
+    if (!name || !*name)
+        return "USER";
+    CString held;
+    return kalvix::afx::FromSystemPath(name, held) ? held.str() : std::string(name);
 }
 
 std::string FolderOf(const std::string& path)
@@ -41,16 +46,16 @@ SSettingsFileSystem SSettingsFileSystem::Real()
     SSettingsFileSystem real;
     real.driveType = [](const std::string& folder) { return kalvix::win::VtlGetDriveType(folder); };
     real.userName = LogOnName;
-    real.exists = [](const std::string& path) {
-        std::error_code ec;
-        return fs::exists(path, ec);
+    real.exists = [](const std::string& path) { return kalvix::afx::PathExists(path.c_str()); };
+    real.isReadWrite = [](const std::string& path) { return kalvix::afx::AccessPath(path.c_str(), R_OK | W_OK) == 0; };
+    real.rename = [](const std::string& from, const std::string& to) {
+        return kalvix::afx::RenamePath(from.c_str(), to.c_str()) == 0;
     };
-    real.isReadWrite = [](const std::string& path) { return access(path.c_str(), R_OK | W_OK) == 0; };
-    real.rename = [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; };
     real.copy = [](const std::string& from, const std::string& to) {
         std::error_code ec;
-        fs::create_directories(fs::path(to).parent_path(), ec);
-        return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+        const fs::path target = kalvix::afx::ToFsPath(to);
+        fs::create_directories(target.parent_path(), ec);
+        return fs::copy_file(kalvix::afx::ToFsPath(from), target, fs::copy_options::overwrite_existing, ec) && !ec;
     };
     real.preparePerUserFile = [](const std::string&) {};
     return real;

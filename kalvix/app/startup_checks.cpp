@@ -2,6 +2,9 @@
 
 #include "kalvix/app/installation_profile.h"
 
+#include <cctype>
+#include <string>
+
 int CommsPriorityFromOption(int value)
 {
     return value < -2 || value > 2 ? 0 : value;
@@ -25,6 +28,19 @@ SColourDepthVerdict CheckColourDepth(int bitsPerPixel, int productFamily)
             verdict.captionId = 1392;
     }
     return verdict;
+}
+
+CString ResolveCommandLinePath(const CString& path, const CString& startFolder)
+{
+    const std::string text = path.str();
+    const bool absolute = !text.empty() && (text[0] == '/' || text[0] == '\\');
+    const bool drive = text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]));
+    if (text.empty() || absolute || drive || startFolder.IsEmpty())
+        return path;
+    std::string folder = startFolder.str();
+    if (folder.back() != '/')
+        folder += '/';
+    return CString(folder + text);
 }
 
 SCommandLine ParseCommandLine(const std::vector<CString>& arguments)

@@ -28,3 +28,7 @@ struct SCommandLine
 // The first argument that is not an option; the two verbs are matched
 // exactly (a file "kalvix-reset" is a file).
 SCommandLine ParseCommandLine(const std::vector<CString>& arguments);
+// A path of the command line taken from the folder the user started in
+// (with a separator at the end); an absolute path, a Windows drive path or an
+// empty start folder leave it as it is.
+CString ResolveCommandLinePath(const CString& path, const CString& startFolder);

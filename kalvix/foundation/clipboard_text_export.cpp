@@ -1,6 +1,7 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 
 #include "platform/afx/exceptions.h"
+#include "platform/afx/system_path.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +16,7 @@ IClipboardService* g_clipboard = nullptr;
 void WriteWholeFile(const std::string& path, const std::string& text)
 {
     const std::string temporary = path + ".tmp~";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
+    FILE* file = kalvix::afx::OpenStream(temporary.c_str(), "wb");
     if (!file)
         CFileException::ThrowErrno(errno, path.c_str());
     bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
@@ -24,12 +25,12 @@ void WriteWholeFile(const std::string& path, const std::string& text)
     const int error = errno;
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
-        std::remove(temporary.c_str());
+        kalvix::afx::RemovePath(temporary.c_str());
         CFileException::ThrowErrno(error ? error : EIO, path.c_str());
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (kalvix::afx::RenamePath(temporary.c_str(), path.c_str()) != 0) {
         const int renameError = errno;
-        std::remove(temporary.c_str());
+        kalvix::afx::RemovePath(temporary.c_str());
         CFileException::ThrowErrno(renameError, path.c_str());
     }
 }

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/datetime.h"
+#include "platform/afx/system_path.h"
 
 #include <cmath>
 #include <cstdio>
@@ -448,12 +449,11 @@ char FolderSeparator(const std::string& folder)
 
 std::string Unique(const std::string& path, const std::string& extension)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path + extension, ec))
+    if (!kalvix::afx::PathExists((path + extension).c_str()))
         return path;
     for (int n = 2; n < 10000; ++n) {
         const std::string candidate = path + " (" + std::to_string(n) + ")";
-        if (!std::filesystem::exists(candidate + extension, ec))
+        if (!kalvix::afx::PathExists((candidate + extension).c_str()))
             return candidate;
     }
     return path;
@@ -485,8 +485,7 @@ std::string MakeDefaultRunFileName(const SDefaultRunFileNameInput* input, std::s
         const std::string file = base + " " + dateText;
         if (input->createFolderForAutoName && !base.empty()) {
             folder += base + separator;
-            std::error_code ec;
-            std::filesystem::create_directory(folder, ec);   // a failure shows when the run is saved
+            kalvix::afx::MakeFolder(folder.c_str());   // a failure shows when the run is saved
         }
         return Unique(folder + file, input->extension);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
+#include "platform/afx/system_path.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -130,7 +131,7 @@ int OpenDebugTraceFile(const char* path, int append)
         return 0;
     // Not truncated before the lock is held, so a refused open empties
     // nothing that another process is writing.
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_DSYNC | (append ? O_APPEND : 0), 0644);
+    const int fd = kalvix::afx::OpenPath(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_DSYNC | (append ? O_APPEND : 0), 0644);
     if (fd < 0)
         return 0;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (!append && ::ftruncate(fd, 0) != 0)) {

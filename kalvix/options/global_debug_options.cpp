@@ -1,6 +1,7 @@
 #include "kalvix/options/global_debug_options.h"
 
 #include "kalvix/foundation/ini_file.h"
+#include "platform/afx/system_path.h"
 
 #include <cfloat>
 #include <cstdio>
@@ -174,7 +175,7 @@ void WriteDebugOutputToFile(const CString& text)
     CGlobalDebugOptions* options = g_debugOutputOptions;
     if (options == nullptr || !options->GetFileDebugOutput())
         return;
-    std::FILE* file = std::fopen(static_cast<const char*>(options->GetDebugOutputFile()), "ab");
+    std::FILE* file = kalvix::afx::OpenStream(options->GetDebugOutputFile(), "ab");
     bool written = false;
     if (file != nullptr) {
         const std::string line = std::string(static_cast<const char*>(text)) + "\r\n";

@@ -12,6 +12,7 @@
 #include "platform/win/clock.h"
 #include "platform/win/private_profile.h"
 #include "platform/win/program_folder.h"
+#include "platform/afx/system_path.h"
 
 #include <cctype>
 #include <cmath>
@@ -56,8 +57,7 @@ std::string Num(int n)
 
 bool FileExists(const CString& path)
 {
-    struct stat st;
-    return !path.IsEmpty() && ::stat(path, &st) == 0;
+    return !path.IsEmpty() && kalvix::afx::PathExists(path);
 }
 
 CString ProgramFolderEntry(const char* name)
@@ -1027,5 +1027,5 @@ void CGlobalOptions::CreateDefaultFolders()
     const EFolderKind order[] = {kResetMethod, kVekfile, kIdeal, kTolerance, kMimic, kProcess, kOven, kRecipe, kProduct, kBakeChart};
     for (EFolderKind kind : order)
         if (!m_folders[kind].def.IsEmpty())
-            ::mkdir(m_folders[kind].def, 0777);
+            kalvix::afx::MakeFolder(m_folders[kind].def, 0777);
 }

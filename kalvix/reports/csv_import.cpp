@@ -4,6 +4,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "platform/afx/system_path.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -152,7 +153,7 @@ double CsvNumber(const std::string& text)
 bool CCSVTextFile::Open(const CString& path)
 {
     Close();
-    std::ifstream in(path.GetString(), std::ios::binary);
+    std::ifstream in(kalvix::afx::ToFsPath(path.str()), std::ios::binary);
     if (!in)
         return false;
     std::ostringstream content;

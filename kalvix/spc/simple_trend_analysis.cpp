@@ -1,6 +1,7 @@
 #include "kalvix/spc/simple_trend_analysis.h"
 
 #include "kalvix/storage/file_list.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -74,13 +75,15 @@ std::vector<CString> CSimpleTrendAnalysis::RunFileSearch()
         return found;
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path folder(std::string(m_searchFolder.GetString()));
+    const fs::path folder = kalvix::afx::ToFsPath(m_searchFolder.str());
     auto take = [&](const fs::directory_entry& entry) {
         std::error_code fileError;
         if (!entry.is_regular_file(fileError))
             return;
-        const CString name(entry.path().filename().string().c_str());
-        const CString path(entry.path().string().c_str());
+        // A file whose name the program cannot hold cannot be opened by it.
+        CString name, path;
+        if (!kalvix::afx::FromFsPath(entry.path().filename(), name) || !kalvix::afx::FromFsPath(entry.path(), path))
+            return;
         if (TrendFileNameFitsMask(name, m_searchMask)
             && std::find(m_files.begin(), m_files.end(), path) == m_files.end())
             found.push_back(path);

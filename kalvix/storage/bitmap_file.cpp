@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/pictures/imaging_kit.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/afx/system_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,13 +23,12 @@ constexpr off_t kMaxPictureFileBytes = 256 * 1024 * 1024;
 
 bool IsRegularFile(const char* path)
 {
-    struct stat st;
-    return path && *path && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    return kalvix::afx::IsFilePath(path);
 }
 
 bool ReadRegularFile(const char* path, std::vector<uint8_t>& bytes)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = kalvix::afx::OpenPath(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;

@@ -4,6 +4,7 @@
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
+#include "platform/afx/system_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -33,7 +34,7 @@ void SetFullName(CFileStatus& status, const char* path)
 bool OpenAndStat(const char* path, UINT share, CFileStatus& status)
 {
     struct stat st;
-    if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+    if (!path || kalvix::afx::StatPath(path, st) != 0 || !S_ISREG(st.st_mode))
         return false;
     CFile file;
     if (!file.Open(path, CFile::modeRead | share))
@@ -324,14 +325,14 @@ bool CFileSearch::DoSearch(const char* folder, const char* pattern, int bRecurse
     const CString local = ToLocalPath(folder);
     const CString where = local.IsEmpty() ? CString(".") : local;
 
+    // Names the program cannot hold are left out: they could not be opened.
     std::vector<std::string> names;
-    if (DIR* dir = ::opendir(where)) {
-        while (const dirent* entry = ::readdir(dir))
-            names.emplace_back(entry->d_name);
-        ::closedir(dir);
-    }
+    std::vector<kalvix::afx::SFolderEntry> entries;
+    const bool listed = kalvix::afx::ListFolder(where, entries);
+    for (const kalvix::afx::SFolderEntry& entry : entries)
+        names.push_back(entry.name.str());
     std::sort(names.begin(), names.end());
-    m_nFindState = names.empty() ? 0 : 1;
+    m_nFindState = listed ? 1 : 0;
 
     if (pattern && *pattern) {
         for (const std::string& name : names) {
@@ -353,7 +354,7 @@ bool CFileSearch::DoSearch(const char* folder, const char* pattern, int bRecurse
             const CString path = local.IsEmpty() ? CString(name.c_str()) : JoinLocalPath(local, name.c_str());
             struct stat st;
             // Linked folders are not followed: they could lead round in a loop.
-            if (::lstat(path, &st) != 0 || !S_ISDIR(st.st_mode))
+            if (kalvix::afx::LinkStatPath(path, st) != 0 || !S_ISDIR(st.st_mode))
                 continue;
             DoSearch(path, pattern, 1, 0, bUnique);
         }

@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/storage/file_list.h"
+#include "platform/afx/system_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,7 +80,7 @@ int FindSeparator(const CString& text, int start)
 bool PathExists(const char* path)
 {
     struct stat st;
-    return ::lstat(path, &st) == 0;
+    return kalvix::afx::LinkStatPath(path, st) == 0;
 }
 
 } // namespace
@@ -195,7 +196,8 @@ CString GetExeFileName()
     if (n <= 0)
         return CString();
     buffer[n] = '\0';
-    return GetFileNameFromPath(buffer);
+    CString path;
+    return kalvix::afx::FromSystemPath(buffer, path) ? GetFileNameFromPath(path) : CString();
 }
 
 CString GetFileNameFromPath(const char* path)

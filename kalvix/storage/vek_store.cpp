@@ -4,6 +4,7 @@
 #include "kalvix/storage/structured_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
+#include "platform/afx/system_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ VekStoreLegacyFactory g_legacyFactory = nullptr;
 bool FileExists(const char* path)
 {
     struct stat st;
-    return path && *path && ::stat(path, &st) == 0;
+    return path && *path && kalvix::afx::StatPath(path, st) == 0;
 }
 
 // Birth time where the file system keeps one, else the status change time.
@@ -36,7 +37,7 @@ bool FileTimes(const char* path, struct statx& sx)
 {
     if (!path || !*path)
         return false;
-    return ::statx(AT_FDCWD, path, 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0;
+    return ::statx(AT_FDCWD, kalvix::afx::ToSystemPath(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0;
 }
 
 } // namespace
@@ -179,7 +180,7 @@ void CVekStore::AbandonRoot()
     delete m_pRoot;
     m_pRoot = nullptr;
     if (m_bCreatedNew && !m_info.m_strPath.IsEmpty())
-        ::unlink(m_info.m_strPath);
+        kalvix::afx::RemovePath(m_info.m_strPath);
     m_bCreatedNew = false;
 }
 
@@ -305,7 +306,7 @@ int CVekStore::Close()
             m_pRoot = nullptr;
             // A new file that could not be written is not left as an empty shell.
             if (!result && m_bCreatedNew)
-                ::unlink(m_info.m_strPath);
+                kalvix::afx::RemovePath(m_info.m_strPath);
             m_bCreatedNew = false;
         }
     }

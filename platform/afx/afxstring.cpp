@@ -578,4 +578,80 @@ CString Utf8ToCp1252(std::string_view utf8)
     return CString(std::move(out));
 }
 
+namespace {
+
+// Decodes one well-formed UTF-8 character at 'i'; false on anything else.
+bool NextUtf8(std::string_view bytes, std::size_t& i, char32_t& cp)
+{
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    int extra = 0;
+    char32_t least = 0;
+    if (c < 0x80) {
+        cp = c;
+        ++i;
+        return true;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        cp = c & 0x1F;
+        extra = 1;
+        least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        cp = c & 0x0F;
+        extra = 2;
+        least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        cp = c & 0x07;
+        extra = 3;
+        least = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + static_cast<std::size_t>(extra) >= bytes.size())
+        return false;
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+        if ((cc & 0xC0) != 0x80)
+            return false;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    i += static_cast<std::size_t>(extra) + 1;
+    return true;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    char32_t cp = 0;
+    while (i < bytes.size())
+        if (!NextUtf8(bytes, i, cp))
+            return false;
+    return true;
+}
+
+bool Utf8ToCp1252Exact(std::string_view utf8, std::string& text)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    char32_t cp = 0;
+    while (i < utf8.size()) {
+        if (!NextUtf8(utf8, i, cp)) {
+            text.clear();
+            return false;
+        }
+        const char ch = UnicodeToCp1252(cp);
+        if (ch == '?' && cp != U'?') {
+            text.clear();
+            return false;
+        }
+        out += ch;
+    }
+    text = std::move(out);
+    return true;
+}
+
 }  // namespace kalvix::afx

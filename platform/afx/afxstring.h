@@ -270,6 +270,11 @@ void SetStringLoader(StringLoader loader);
 // Characters without a Windows-1252 form become '?'.
 std::string Cp1252ToUtf8(std::string_view text);
 CString Utf8ToCp1252(std::string_view utf8);
+// The same without loss: false, and 'text' left empty, when the bytes are
+// not well-formed UTF-8 or a character has no Windows-1252 form.
+bool Utf8ToCp1252Exact(std::string_view utf8, std::string& text);
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
 // One Windows-1252 byte as a Unicode code point, and back ('?' when absent).
 char32_t Cp1252ToUnicode(unsigned char ch);
 char UnicodeToCp1252(char32_t cp);

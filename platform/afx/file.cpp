@@ -1,6 +1,7 @@
 #include "platform/afx/file.h"
 
 #include "platform/afx/exceptions.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -84,7 +85,7 @@ BOOL CFile::OpenDescriptor(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException
     if (nOpenFlags & modeCreate)
         flags |= O_CREAT;
 
-    const int fd = ::open(lpszFileName, flags, 0666);
+    const int fd = kalvix::afx::OpenPath(lpszFileName, flags, 0666);
     if (fd < 0) {
         FillError(pError, errno, lpszFileName);
         return FALSE;
@@ -258,11 +259,10 @@ BOOL StatusFromStat(const struct stat& st, LPCTSTR lpszFileName, CFileStatus& rS
         rStatus.m_attribute |= CFile::readOnly;
     rStatus.m_szFullName[0] = '\0';
     if (lpszFileName) {
-        char* full = ::realpath(lpszFileName, nullptr);
-        const char* name = full ? full : lpszFileName;
+        CString full;
+        const char* name = kalvix::afx::ResolvePath(lpszFileName, full) ? full.GetString() : lpszFileName;
         std::strncpy(rStatus.m_szFullName, name, sizeof rStatus.m_szFullName - 1);
         rStatus.m_szFullName[sizeof rStatus.m_szFullName - 1] = '\0';
-        std::free(full);
     }
     return TRUE;
 }
@@ -280,20 +280,20 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const
 BOOL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
 {
     struct stat st;
-    if (!lpszFileName || ::stat(lpszFileName, &st) != 0)
+    if (!lpszFileName || kalvix::afx::StatPath(lpszFileName, st) != 0)
         return FALSE;
     return StatusFromStat(st, lpszFileName, rStatus);
 }
 
 void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
 {
-    if (::rename(lpszOldName, lpszNewName) != 0)
+    if (kalvix::afx::RenamePath(lpszOldName, lpszNewName) != 0)
         CFileException::ThrowErrno(errno, lpszOldName);
 }
 
 void CFile::Remove(LPCTSTR lpszFileName)
 {
-    if (::unlink(lpszFileName) != 0)
+    if (kalvix::afx::RemovePath(lpszFileName) != 0)
         CFileException::ThrowErrno(errno, lpszFileName);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 #include "platform/gridkit/gx_grid_core.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -309,7 +310,7 @@ BOOL GXCopyRangeToClipboard(const CGXGridCore& grid, const CGXRange& range)
         return FALSE;
     auto* mime = new QMimeData;
     mime->setData(GXStylesClipboardFormat(), GXWriteStylesBlock(grid, range));
-    mime->setText(QString::fromUtf8(GXBlockText(grid, range).GetString()));
+    mime->setText(kalvix::ui::ToQString(GXBlockText(grid, range)));
     QGuiApplication::clipboard()->setMimeData(mime);
     return TRUE;
 }

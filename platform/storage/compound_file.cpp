@@ -1,6 +1,8 @@
 // The in-memory compound file: element tree, open documents, handles.
 #include "platform/storage/compound_tree.h"
 
+#include "platform/afx/system_path.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
@@ -154,6 +156,9 @@ std::string BaseName(const std::string& path)
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// Paths from here on are the system's (UTF-8): the public calls turn the
+// program's path into them once, on entry.
 
 // The canonical path of a file whose folder exists; empty when it does not.
 // A symbolic link leads to its target, so that saving replaces the target
@@ -903,7 +908,7 @@ StgStatus CCompoundStorage::CheckReplaceable(const char* path)
 {
     if (!path || !*path)
         return STG_E_INVALIDNAME;
-    const std::string key = CanonicalKey(path);
+    const std::string key = CanonicalKey(kalvix::afx::ToSystemPath(path));
     if (key.empty())
         return STG_E_PATHNOTFOUND;
     // Held also while a new file has no name on disk yet.
@@ -923,7 +928,7 @@ StgStatus CCompoundStorage::DeleteFile(const char* path)
     const StgStatus status = CheckReplaceable(path);
     if (StgFailed(status))
         return status;
-    if (::unlink(path) != 0)
+    if (kalvix::afx::RemovePath(path) != 0)
         return StatusFromErrno(errno);
     return STG_S_OK;
 }
@@ -932,7 +937,7 @@ StgStatus CCompoundStorage::IsStorageFile(const char* path)
 {
     if (!path || !*path)
         return STG_E_INVALIDNAME;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = kalvix::afx::OpenPath(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return StatusFromErrno(errno);
     std::uint8_t head[8];
@@ -967,7 +972,7 @@ StgStatus CCompoundStorage::CreateDocfile(const char* path, std::uint32_t mode, 
     if (!path || !*path) {
         doc->temporary = true;
     } else {
-        doc->key = CanonicalKey(path);
+        doc->key = CanonicalKey(kalvix::afx::ToSystemPath(path));
         if (doc->key.empty())
             return STG_E_PATHNOTFOUND;
         doc->path = doc->key;
@@ -986,7 +991,7 @@ StgStatus CCompoundStorage::CreateDocfile(const char* path, std::uint32_t mode, 
             return status;
         if (exists) {
             // Hold the old file until the new one replaces it.
-            doc->lockFd = ::open(path, O_RDONLY | O_CLOEXEC);
+            doc->lockFd = ::open(doc->key.c_str(), O_RDONLY | O_CLOEXEC);
             if (doc->lockFd < 0 || flock(doc->lockFd, LOCK_EX | LOCK_NB) != 0) {
                 const StgStatus failed = StatusFromErrno(errno);
                 doc->Discard();
@@ -1012,7 +1017,7 @@ StgStatus CCompoundStorage::OpenDocfile(const char* path, std::uint32_t mode, CC
     if (StgFailed(CheckModeFlags(mode)))
         return STG_E_INVALIDFLAG;
     auto doc = std::make_shared<StgDocument>();
-    doc->key = CanonicalKey(path);
+    doc->key = CanonicalKey(kalvix::afx::ToSystemPath(path));
     if (doc->key.empty())
         return STG_E_PATHNOTFOUND;
     doc->path = doc->key;
@@ -1025,7 +1030,7 @@ StgStatus CCompoundStorage::OpenDocfile(const char* path, std::uint32_t mode, CC
     StgStatus status = RegisterDocument(doc);
     if (StgFailed(status))
         return status;
-    doc->lockFd = ::open(path, O_RDONLY | O_CLOEXEC);
+    doc->lockFd = ::open(doc->key.c_str(), O_RDONLY | O_CLOEXEC);
     if (doc->lockFd < 0) {
         status = StatusFromErrno(errno);
         doc->Discard();
@@ -1432,8 +1437,12 @@ StgStatus CCompoundStorage::Stat(StgStat* stat) const
     if (StgFailed(status))
         return status;
     FillStat(*m_node, m_mode, stat);
-    if (IsRoot() && !m_doc->path.empty())
-        stat->name = m_doc->path;
+    if (IsRoot() && !m_doc->path.empty()) {
+        // The file's path in the program's text; kept as the system has it
+        // when a folder above the file has a name the program cannot hold.
+        CString name;
+        stat->name = kalvix::afx::FromSystemPath(m_doc->path, name) ? name.str() : m_doc->path;
+    }
     return STG_S_OK;
 }
 

@@ -91,6 +91,11 @@ BOOL RunDataExchange(QWidget* window, BOOL saveAndValidate, void (*exchange)(voi
 
 CString GetControlText(const QWidget* control)
 {
+    return ToCString(GetControlQText(control));
+}
+
+QString GetControlQText(const QWidget* control)
+{
     QString text;
     if (auto* edit = qobject_cast<const QLineEdit*>(control))
         text = edit->text();
@@ -110,7 +115,7 @@ CString GetControlText(const QWidget* control)
         text = group->title();
     else if (control)
         text = control->windowTitle();
-    return ToCString(text);
+    return text;
 }
 
 void SetControlText(QWidget* control, const CString& value)
@@ -202,6 +207,15 @@ namespace {
     pDX->Fail();
 }
 
+// Text with a character the program cannot store is refused, never changed.
+CString HeldText(CDataExchange* pDX, const QString& text)
+{
+    CString held;
+    if (!kalvix::ui::ToCStringExact(text, held))
+        FailWithText(pDX, kalvix::ui::UnstorableTextMessage(text), 0);
+    return held;
+}
+
 template <class T>
 void ExchangeInteger(CDataExchange* pDX, int id, T& value, long long minimum, long long maximum,
                      UINT promptId, const char* format)
@@ -284,7 +298,7 @@ void DDX_Text(CDataExchange* pDX, int id, CString& value)
 {
     QWidget* control = pDX->PrepareEditCtrl(id);
     if (pDX->m_bSaveAndValidate)
-        value = GetControlText(control);
+        value = HeldText(pDX, kalvix::ui::GetControlQText(control));
     else
         SetControlText(control, value);
 }
@@ -389,7 +403,7 @@ void DDX_CBString(CDataExchange* pDX, int id, CString& value)
     if (!combo)
         return;
     if (pDX->m_bSaveAndValidate) {
-        value = kalvix::ui::ToCString(combo->currentText());
+        value = HeldText(pDX, combo->currentText());
         return;
     }
     const QString text = kalvix::ui::ToQString(value);

@@ -15,6 +15,7 @@
 #include "platform/afx/types.h"
 
 class CString;
+class QString;
 class QWidget;
 
 class CDataExchange
@@ -54,6 +55,8 @@ BOOL RunDataExchange(QWidget* window, BOOL saveAndValidate, void (*exchange)(voi
 
 // Control texts as the program's 8-bit strings.
 CString GetControlText(const QWidget* control);
+// The control's text as Qt holds it (Unicode).
+QString GetControlQText(const QWidget* control);
 void SetControlText(QWidget* control, const CString& text);
 
 // Reads an integer or a number the way the class library's exchange did:

@@ -50,8 +50,15 @@ bool ShowFileChooser(const SFileChooserRequest& request, std::vector<CString>& p
         dialog.selectFile(ToQString(request.fileName));
     if (RunModalLoop(dialog) != QDialog::Accepted)
         return false;
-    for (const QString& file : dialog.selectedFiles())
-        paths.push_back(ToCString(file));
+    // A chosen file whose name the program cannot hold is refused, named.
+    for (const QString& file : dialog.selectedFiles()) {
+        CString path;
+        if (!ToCPathOrTell(file, path)) {
+            paths.clear();
+            return false;
+        }
+        paths.push_back(path);
+    }
     filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return !paths.empty();
 }

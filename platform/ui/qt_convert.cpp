@@ -2,12 +2,15 @@
 
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
 
 #include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTextCodec>
 
 #include <unordered_map>
 
@@ -82,6 +85,32 @@ std::string ToStdString1252(const QString& text)
 CString ToCString(const QString& text)
 {
     return CString(ToStdString1252(text));
+}
+
+bool ToCStringExact(const QString& text, CString& out)
+{
+    return kalvix::afx::FromSystemPath(text.toStdString(), out);
+}
+
+CString UnstorableTextMessage(const QString& text)
+{
+    return CString("The text \"") + ToCString(text)
+           + "\" has characters outside the Western European character set (Windows-1252), which cannot be "
+             "stored. Change them and try again.";
+}
+
+bool ToCPathOrTell(const QString& path, CString& out)
+{
+    if (ToCStringExact(path, out))
+        return true;
+    AfxMessageBox(kalvix::afx::UnusableNameMessage(path.toStdString()), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void UseUtf8FileNames()
+{
+    if (QTextCodec* utf8 = QTextCodec::codecForName("UTF-8"))
+        QTextCodec::setCodecForLocale(utf8);
 }
 
 QRect ToQRect(const CRect& rect)

@@ -30,6 +30,20 @@ QString ToQString(const char* text);
 // Unicode -> Windows-1252. Characters the code page cannot hold become '?'.
 CString ToCString(const QString& text);
 std::string ToStdString1252(const QString& text);
+// The same without loss: false, and 'out' emptied, when a character has no
+// Windows-1252 form. Paths from Qt (dialogs, dropped files, the command line)
+// come in through this.
+bool ToCStringExact(const QString& text, CString& out);
+// What the user is told about a text with characters that cannot be stored
+// (they show as '?' in it).
+CString UnstorableTextMessage(const QString& text);
+// A path from Qt that cannot be held: the user is told (naming it), and
+// false comes back.
+bool ToCPathOrTell(const QString& path, CString& out);
+
+// Qt turns file names into the system's bytes and back in UTF-8, whatever the
+// locale says (the C locale would otherwise give Latin-1 or ASCII).
+void UseUtf8FileNames();
 
 QRect ToQRect(const CRect& rect);        // CRect is right/bottom exclusive
 CRect ToCRect(const QRect& rect);

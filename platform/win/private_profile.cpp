@@ -1,5 +1,7 @@
 #include "platform/win/private_profile.h"
 
+#include "platform/afx/system_path.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +14,20 @@
 
 namespace kalvix::win {
 namespace {
+
+using kalvix::afx::Cp1252ToUtf8;
+
+// The file's form of a text of the program's.
+std::string OnDisk(const std::string& text)
+{
+    return Cp1252ToUtf8(text);
+}
+
+// The program's form of a text of the file; false when it cannot be held.
+bool FromDisk(const std::string& text, std::string& out)
+{
+    return kalvix::afx::Utf8ToCp1252Exact(text, out);
+}
 
 bool IsBlank(char c)
 {
@@ -188,7 +204,7 @@ bool WriteFileWhole(const std::string& fileName, const std::string& text)
 {
     if (fileName.empty())
         return false;
-    const std::string target = ResolvedTarget(fileName);
+    const std::string target = ResolvedTarget(kalvix::afx::ToSystemPath(fileName));
 
     struct stat st;
     bool exists = ::stat(target.c_str(), &st) == 0;
@@ -244,7 +260,7 @@ bool CPrivateProfile::Load(const std::string& fileName)
     m_crlf = true;
     if (fileName.empty())
         return false;
-    FILE* f = std::fopen(fileName.c_str(), "rb");
+    FILE* f = kalvix::afx::OpenStream(fileName.c_str(), "rb");
     if (!f)
         return errno == ENOENT;
     std::string text;
@@ -260,8 +276,11 @@ bool CPrivateProfile::Load(const std::string& fileName)
     return true;
 }
 
-void CPrivateProfile::SetText(const std::string& text)
+void CPrivateProfile::SetText(const std::string& bytes)
 {
+    // Files are UTF-8; one that is not (an older file in Windows-1252) is
+    // read in that code page and written in UTF-8 from then on.
+    const std::string text = kalvix::afx::IsValidUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
     m_lines.clear();
     size_t firstEnd = text.find('\n');
     m_crlf = firstEnd == std::string::npos || (firstEnd > 0 && text[firstEnd - 1] == '\r');
@@ -291,7 +310,7 @@ std::string CPrivateProfile::GetText() const
 
 int CPrivateProfile::FindSection(const std::string& section) const
 {
-    const std::string wanted = Trim(section);
+    const std::string wanted = Trim(OnDisk(section));
     for (size_t i = 0; i < m_lines.size(); ++i) {
         ParsedLine p = Parse(m_lines[i]);
         if (p.kind == LineKind::section && EqualNoCase(p.name, wanted))
@@ -312,7 +331,7 @@ int CPrivateProfile::FindKeyLine(int header, const std::string& key) const
 {
     int first, end;
     SectionBody(header, first, end);
-    const std::string wanted = Trim(key);
+    const std::string wanted = Trim(OnDisk(key));
     for (int i = first; i < end; ++i) {
         ParsedLine p = Parse(m_lines[i]);
         if (p.kind == LineKind::entry && EqualNoCase(p.name, wanted))
@@ -329,7 +348,12 @@ bool CPrivateProfile::Find(const std::string& section, const std::string& key, s
     int line = FindKeyLine(header, key);
     if (line < 0)
         return false;
-    value = StripQuotes(Parse(m_lines[line]).value);
+    // A value the program cannot hold reads as missing (and stays in the
+    // file as it is).
+    std::string held;
+    if (!FromDisk(StripQuotes(Parse(m_lines[line]).value), held))
+        return false;
+    value = std::move(held);
     return true;
 }
 
@@ -343,8 +367,9 @@ std::vector<std::string> CPrivateProfile::GetSectionNames() const
     std::vector<std::string> names;
     for (const std::string& line : m_lines) {
         ParsedLine p = Parse(line);
-        if (p.kind == LineKind::section)
-            names.push_back(p.name);
+        std::string name;
+        if (p.kind == LineKind::section && FromDisk(p.name, name))
+            names.push_back(name);
     }
     return names;
 }
@@ -359,8 +384,9 @@ std::vector<std::string> CPrivateProfile::GetKeyNames(const std::string& section
     SectionBody(header, first, end);
     for (int i = first; i < end; ++i) {
         ParsedLine p = Parse(m_lines[i]);
-        if (p.kind == LineKind::entry)
-            names.push_back(p.name);
+        std::string name;
+        if (p.kind == LineKind::entry && FromDisk(p.name, name))
+            names.push_back(name);
     }
     return names;
 }
@@ -371,10 +397,10 @@ bool CPrivateProfile::SetValue(const std::string& section, const std::string& ke
     if (breaksLine(section) || breaksLine(key) || breaksLine(value) || section.find(']') != std::string::npos ||
         key.find('=') != std::string::npos || Trim(key).empty())
         return false;
-    const std::string entry = Trim(key) + "=" + value;
+    const std::string entry = Trim(OnDisk(key)) + "=" + OnDisk(value);
     int header = FindSection(section);
     if (header < 0) {
-        m_lines.push_back("[" + Trim(section) + "]");
+        m_lines.push_back("[" + Trim(OnDisk(section)) + "]");
         m_lines.push_back(entry);
         return true;
     }
@@ -416,11 +442,14 @@ bool CPrivateProfile::DeleteSection(const std::string& section)
     return true;
 }
 
-void CPrivateProfile::ReplaceSection(const std::string& section, const std::vector<std::string>& entries)
+void CPrivateProfile::ReplaceSection(const std::string& section, const std::vector<std::string>& programEntries)
 {
+    std::vector<std::string> entries;
+    for (const std::string& entry : programEntries)
+        entries.push_back(OnDisk(entry));
     int header = FindSection(section);
     if (header < 0) {
-        m_lines.push_back("[" + Trim(section) + "]");
+        m_lines.push_back("[" + Trim(OnDisk(section)) + "]");
         m_lines.insert(m_lines.end(), entries.begin(), entries.end());
         return;
     }
@@ -514,7 +543,7 @@ ProfileOpenResult ProbeProfileFile(const std::string& fileName)
 {
     if (fileName.empty())
         return ProfileOpenResult::failed;
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = kalvix::afx::OpenPath(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? ProfileOpenResult::missing : ProfileOpenResult::failed;
     struct stat st;
@@ -531,7 +560,7 @@ ProfileOpenResult ProbeProfileFile(const std::string& fileName)
 
 CProfileFileLock::CProfileFileLock(const std::string& fileName)
 {
-    m_fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    m_fd = kalvix::afx::OpenPath(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(m_fd);
         m_fd = -1;

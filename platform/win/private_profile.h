@@ -2,8 +2,11 @@
 // Private-profile (INI) files with the rules the Windows functions follow:
 // sections and keys are found without regard to case, the first section and
 // the first key of a name win, values are trimmed of blanks and a pair of
-// matching quotes around a value is taken off on read. Text is handled as
-// bytes (Windows-1252 files stay as they are).
+// matching quotes around a value is taken off on read. Names, values and
+// file names are the program's text (Windows-1252); the file is UTF-8 on
+// disk, and an older file in Windows-1252 (bytes that are not UTF-8) is read
+// too. A value with a character the program cannot hold reads as missing
+// and stays in the file unchanged.
 //
 // Every change rewrites the whole file: the new text goes to a temporary file
 // in the same folder, is flushed and renamed over the old one, so a failure
@@ -46,7 +49,9 @@ public:
     // Reads the file. A missing file gives an empty image and true; false
     // when the file exists but cannot be read (the image is then empty).
     bool Load(const std::string& fileName);
-    void SetText(const std::string& text);
+    // The file's bytes (UTF-8; Windows-1252 when they are not UTF-8), and the
+    // image as it is written (UTF-8).
+    void SetText(const std::string& bytes);
     std::string GetText() const;
 
     // Value of the key with the read rules above; false when the section or

@@ -1,4 +1,5 @@
 #include "platform/win/program_folder.h"
+#include "platform/afx/system_path.h"
 
 #include <filesystem>
 #include <mutex>
@@ -18,9 +19,26 @@ std::string ProgramFolderPath()
     }
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty())
-        return std::filesystem::current_path(ec).string();
-    return exe.parent_path().string();
+    const std::filesystem::path folder = ec || exe.empty() ? std::filesystem::current_path(ec) : exe.parent_path();
+    CString held;
+    if (kalvix::afx::FromFsPath(folder, held))
+        return held.str();
+    // A folder the program cannot name: the system's bytes, which then find
+    // nothing (IsProgramFolderUsable tells the user why).
+    return folder.string();
+}
+
+bool IsProgramFolderUsable()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_override.empty())
+            return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    CString held;
+    return ec || exe.empty() || kalvix::afx::FromFsPath(exe.parent_path(), held);
 }
 
 void SetProgramFolderPathForTesting(const std::string& path)

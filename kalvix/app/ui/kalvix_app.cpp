@@ -38,6 +38,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
+#include "platform/afx/system_path.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,10 +61,15 @@ public:
     ~CInstantiateKalvixDoc() override = default;
 };
 
+// The working folder in the program's text, with a separator at the end;
+// empty when the program cannot hold its name.
 std::string CurrentFolder()
 {
     char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) + "/" : std::string("./");
+    CString folder;
+    if (!getcwd(buffer, sizeof buffer) || !kalvix::afx::FromSystemPath(buffer, folder))
+        return std::string();
+    return folder.str() + "/";
 }
 
 std::string LowerCase(std::string text)
@@ -176,7 +182,7 @@ bool CKalvixApp::LoadLanguagePack(const CString& packName)
     const std::string name = static_cast<const char*>(packName);
     if (name.rfind("Langpack_", 0) == 0)
         language = LowerCase(name.substr(9));
-    return kalvix::ui::CLanguagePack::Load(QString::fromStdString(m_programFolder), QString::fromStdString(language));
+    return kalvix::ui::CLanguagePack::Load(kalvix::ui::ToQString(std::string_view(m_programFolder)), QString::fromStdString(language));
 }
 
 bool CKalvixApp::CreateUnitsFormatter()
@@ -420,7 +426,7 @@ void CKalvixApp::EnterProgramFolder()
 {
     // 4-5: the folders.
     m_startFolder = CurrentFolder();
-    if (chdir(m_programFolder.c_str()) != 0)
+    if (chdir(kalvix::afx::ToSystemPath(m_programFolder).c_str()) != 0 || m_startFolder.empty())
         m_startFolder = m_programFolder + "/";
 }
 
@@ -526,7 +532,10 @@ void CKalvixApp::ReadCommandLine(const std::vector<CString>& arguments, QString&
 {
     // 15
     m_commandLine = ParseCommandLine(arguments);
-
+    // A relative path names a file from the folder the user started in (the
+    // program works from its own folder); a second start hands it over whole.
+    if (m_commandLine.openFile)
+        m_commandLine.fileName = ResolveCommandLinePath(m_commandLine.fileName, CString(m_startFolder));
     // 16: one running program at a time; a file goes to the one that runs.
     Trace("instance");
     if (m_commandLine.openFile) {
@@ -968,7 +977,7 @@ bool CKalvixApp::LanguagePacksPresent() const
 {
     // The packs beside the installed one.
     const QStringList languages =
-        kalvix::ui::CLanguagePack::AvailableLanguages(QString::fromStdString(m_programFolder));
+        kalvix::ui::CLanguagePack::AvailableLanguages(kalvix::ui::ToQString(std::string_view(m_programFolder)));
     for (const QString& language : languages)
         if (language.toStdString() != m_installedPack)
             return true;

@@ -43,6 +43,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include "platform/afx/system_path.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -1593,7 +1594,7 @@ int CKalvixDoc::RecoverAutoSavedRuns()
         return 0;
     std::error_code ec;
     bool present = false;
-    for (const auto& item : std::filesystem::directory_iterator(PathText(m_options->GetVekfileDir()), ec)) {
+    for (const auto& item : std::filesystem::directory_iterator(kalvix::afx::ToFsPath(m_options->GetVekfileDir().str()), ec)) {
         const std::string name = item.path().filename().string();
         if (name.rfind("AutoSave", 0) == 0 && name.size() >= 4 && name.substr(name.size() - 4) == ".txt")
             present = true;
@@ -1644,7 +1645,7 @@ int CKalvixDoc::ReopenFilesAtStartup(int count)
     // either way, so the answer is always 1.
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
         std::error_code ec;
-        if (std::filesystem::exists(PathText(*it), ec) && !FindOpenFile(*it, nullptr))
+        if (kalvix::afx::PathExists(*it) && !FindOpenFile(*it, nullptr))
             OpenFileByKind(*it);
     }
     return 1;
@@ -1757,7 +1758,7 @@ int CKalvixDoc::QuerySaveAll()
         CString text;
         if (name.IsEmpty())
             text = Formatted(1001, kalvix::ui::LoadKitString(149));
-        else if (!FolderOf(name).IsEmpty() && !std::filesystem::exists(PathText(name), ec))
+        else if (!FolderOf(name).IsEmpty() && !kalvix::afx::PathExists(name))
             text = Formatted(1828, name);
         else
             text = Formatted(1001, name);

@@ -7,13 +7,17 @@
 #include "kalvix/registry/stored_classes.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/language_pack.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/win/program_folder.h"
 
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "platform/afx/system_path.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 
 #include <clocale>
@@ -49,13 +53,24 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // Numbers in files and settings are always read and written in C.
     std::setlocale(LC_NUMERIC, "C");
+    kalvix::ui::UseUtf8FileNames();
+    if (!kalvix::win::IsProgramFolderUsable()) {
+        AfxMessageBox(kalvix::afx::UnusableNameMessage(QCoreApplication::applicationDirPath().toStdString()),
+                      MB_OK | MB_ICONSTOP);
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Kalvix"));
     RegisterStoredClasses();
     ConnectStringTable();
 
+    // An argument the program cannot hold is refused (the user is told),
+    // never changed into the name of another file.
     std::vector<CString> arguments;
-    for (const QString& argument : application.arguments().mid(1))
-        arguments.push_back(kalvix::ui::ToCString(argument));
+    for (const QString& argument : application.arguments().mid(1)) {
+        CString held;
+        if (kalvix::ui::ToCPathOrTell(argument, held))
+            arguments.push_back(held);
+    }
     CKalvixApp app(kalvix::win::ProgramFolderPath());
     const BOOL started = app.InitInstance(arguments);
     int code = 1;
@@ -66,7 +81,7 @@ int main(int argc, char** argv)
             QTimer::singleShot(std::atoi(quit), &application, [&app] {
                 const char* grab = std::getenv("KALVIX_GRAB");
                 if (app.GetMainFrame() && grab != nullptr && *grab)
-                    app.GetMainFrame()->grab().save(QString::fromLocal8Bit(grab));
+                    app.GetMainFrame()->grab().save(QFile::decodeName(grab));
                 if (app.GetMainFrame())
                     app.GetMainFrame()->close();
                 QApplication::quit();
@@ -75,9 +90,12 @@ int main(int argc, char** argv)
     }
     // Test runs ask which runs were open at the end.
     if (const char* report = std::getenv("KALVIX_REPORT_OPEN_RUNS"); report != nullptr && *report && app.GetDocument()) {
+        // The report's own name comes from the environment, in the system's
+        // form; the paths in it are written in that form too.
         if (std::FILE* out = std::fopen(report, "w")) {
             for (int i = 0; i < app.GetDocument()->GetEntryCount(); ++i)
-                std::fprintf(out, "%s\n", static_cast<const char*>(app.GetDocument()->GetEntry(i)->GetPath()));
+                std::fprintf(out, "%s\n",
+                             kalvix::afx::ToSystemPath(app.GetDocument()->GetEntry(i)->GetPath().view()).c_str());
             std::fclose(out);
         }
     }

@@ -992,7 +992,9 @@ void CMainFrame::dropEvent(QDropEvent* event)
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
         {
-            const CString path = kalvix::ui::ToCString(url.toLocalFile());
+            CString path;
+            if (!kalvix::ui::ToCPathOrTell(url.toLocalFile(), path))
+                continue;
             if (m_context.openDocumentFile)
                 m_context.openDocumentFile(path);
             else

@@ -7,6 +7,7 @@
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/afx/system_path.h"
 
 #include <filesystem>
 #include <string>
@@ -55,9 +56,9 @@ CString FilePromptFixedFilter(const CString& filter, const CString& extension)
 bool FilePromptIsInFolder(const CString& path, const CString& folder, int searchSubFolders)
 {
     std::error_code ec;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(folder.GetString(), ec);
+    const std::filesystem::path base = std::filesystem::weakly_canonical(kalvix::afx::ToFsPath(folder.str()), ec);
     const std::filesystem::path parent =
-        std::filesystem::weakly_canonical(std::filesystem::path(path.GetString()).parent_path(), ec);
+        std::filesystem::weakly_canonical(kalvix::afx::ToFsPath(path.str()).parent_path(), ec);
     if (parent == base)
         return true;
     if (!searchSubFolders)

@@ -6,6 +6,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include "platform/afx/system_path.h"
 
 #include <filesystem>
 
@@ -87,9 +88,7 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
     if (extension.IsEmpty() || extension.CompareNoCase(".vek") == 0)
         path = WithoutExtension(path) + ".vek";
     const CString folder = FolderOfPath(path);
-    std::error_code ec;
-    if (!folder.IsEmpty() && !std::filesystem::exists(static_cast<const char*>(folder), ec)
-        && !std::filesystem::create_directory(static_cast<const char*>(folder), ec))
+    if (!folder.IsEmpty() && !kalvix::afx::PathExists(folder) && kalvix::afx::MakeFolder(folder) != 0)
         return 0;
     const int previousType = run->GetRunType();
     if (saveType < 12)

@@ -2,6 +2,7 @@
 // DIB, and the path-based loading and saving.
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/pictures/imaging_kit.h"
+#include "platform/afx/system_path.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,9 +38,10 @@ void PutLe32(uint8_t* p, uint32_t v)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& out)
+// 'systemPath' is the system's form of the path.
+bool ReadWholeFile(const char* systemPath, std::vector<uint8_t>& out)
 {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    int fd = ::open(systemPath, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
@@ -63,15 +65,16 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& out)
     return true;
 }
 
-// A bare name is looked for in the working folder, then along PATH.
-std::string ResolvePath(const char* path)
+// A bare name is looked for in the working folder, then along PATH. The
+// result is the system's form of the path.
+std::string FindPictureFile(const char* path)
 {
-    std::string p(path);
+    const std::string p = kalvix::afx::ToSystemPath(path);
     if (p.empty())
         return {};
     if (p.find('/') != std::string::npos)
-        return ::access(path, F_OK) == 0 ? p : std::string();
-    if (::access(path, F_OK) == 0)
+        return ::access(p.c_str(), F_OK) == 0 ? p : std::string();
+    if (::access(p.c_str(), F_OK) == 0)
         return p;
     const char* env = std::getenv("PATH");
     if (!env)
@@ -232,7 +235,7 @@ HDIB LoadDibFromFile(const char* path, CPngTextList* texts)
 {
     if (!path)
         return nullptr;
-    std::string resolved = ResolvePath(path);
+    std::string resolved = FindPictureFile(path);
     if (resolved.empty())
         return nullptr;
     std::vector<uint8_t> bytes;
@@ -245,7 +248,7 @@ int IsBmpFile(const char* path)
 {
     if (!path)
         return 0;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    int fd = kalvix::afx::OpenPath(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     uint8_t head[dib::kFileHeaderSize + 4];
@@ -268,7 +271,8 @@ int WritePictureFile(const char* path, const uint8_t* data, size_t size)
 {
     if (!path || !*path)
         return 0;
-    std::string temp = std::string(path) + ".XXXXXX";
+    const std::string target = kalvix::afx::ToSystemPath(path);
+    std::string temp = target + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -294,7 +298,7 @@ int WritePictureFile(const char* path, const uint8_t* data, size_t size)
     ::fchmod(fd, 0666 & ~mask);
     if (::close(fd) != 0)
         ok = false;
-    if (ok && ::rename(name.data(), path) != 0)
+    if (ok && ::rename(name.data(), target.c_str()) != 0)
         ok = false;
     if (!ok)
         ::unlink(name.data());

@@ -1,5 +1,6 @@
 #include "kalvix/foundation/ui/bitmap_resources.h"
 
+#include "platform/ui/qt_convert.h"
 #include "platform/win/program_folder.h"
 
 #include <QDir>
@@ -13,7 +14,8 @@ namespace {
 
 bool ProgramFolderSource(UINT id, QImage& image)
 {
-    const QString folder = QDir(QString::fromStdString(kalvix::win::ProgramFolderPath())).filePath("Langpack/bitmaps");
+    const std::string program = kalvix::win::ProgramFolderPath();
+    const QString folder = QDir(kalvix::ui::ToQString(std::string_view(program))).filePath("Langpack/bitmaps");
     for (const char* extension : {".png", ".bmp"}) {
         const QString path = QDir(folder).filePath(QString::number(id) + extension);
         if (QFile::exists(path) && image.load(path))

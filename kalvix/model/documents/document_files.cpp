@@ -11,6 +11,7 @@
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/exceptions.h"
+#include "platform/afx/system_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,11 +105,11 @@ CDocumentCallStore::~CDocumentCallStore()
 bool DocumentFileIsWritable(const CString& path)
 {
     struct stat info;
-    if (stat(path.GetString(), &info) != 0)
+    if (kalvix::afx::StatPath(path, info) != 0)
         return false;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
-    return access(path.GetString(), W_OK) == 0;
+    return kalvix::afx::AccessPath(path, W_OK) == 0;
 }
 
 // The common steps of a load: open, class check, read.

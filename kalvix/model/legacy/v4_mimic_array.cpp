@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/afx/system_path.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -87,10 +88,9 @@ std::vector<CString> CV4MimicArray::GetUserFileCandidates(const char* programFol
 int CV4MimicArray::LoadFromUserFile()
 {
     for (const CString& path : GetUserFileCandidates(GetModuleDirectory().c_str())) {
-        struct stat st {};
-        if (stat(path.GetString(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (!kalvix::afx::IsFilePath(path))
             continue;
-        std::ifstream in(path.GetString());
+        std::ifstream in(kalvix::afx::ToFsPath(path.str()));
         if (in)
             return LoadFromStream(in);
     }

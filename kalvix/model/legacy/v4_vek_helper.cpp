@@ -1,6 +1,7 @@
 #include "kalvix/model/legacy/v4_vek_helper.h"
 
 #include "platform/afx/file.h"
+#include "platform/afx/system_path.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -178,8 +179,7 @@ COleDateTime CV4VekHelper::DateFromCode(const char* text)
 
 bool CV4VekHelper::IsRegularFile(const char* path)
 {
-    struct stat st {};
-    return path && *path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    return kalvix::afx::IsFilePath(path);
 }
 
 CString CV4VekHelper::MakeValidFileName(const char* text)

@@ -3,6 +3,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/legacy/v4_vek_converter.h"
 #include "kalvix/model/legacy/v4_vek_helper.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,12 +98,12 @@ CString CV4VekIndex::JoinFolder(const char* fileName) const
 std::vector<CString> CV4VekIndex::ListRunFiles() const
 {
     std::vector<CString> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(m_strFolder.GetString(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > 4 && V4Upper(name.substr(name.size() - 4)) == ".VEK")
-            names.emplace_back(name.c_str());
+    std::vector<kalvix::afx::SFolderEntry> entries;
+    kalvix::afx::ListFolder(m_strFolder, entries);
+    for (const kalvix::afx::SFolderEntry& entry : entries) {
+        const std::string name = entry.name.str();
+        if (!entry.folder && name.size() > 4 && V4Upper(name.substr(name.size() - 4)) == ".VEK")
+            names.push_back(entry.name);
     }
     return names;
 }
@@ -204,8 +205,7 @@ bool CV4VekIndex::FindIndexFile(const char* folder)
     if (m_strFolder.IsEmpty())
         return false;
     const CString path = JoinFolder(kIndexFileName);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path.GetString(), ec)) {
+    if (kalvix::afx::IsFilePath(path)) {
         m_strIndexFile = path;
         return true;
     }
@@ -227,9 +227,8 @@ bool CV4VekIndex::IsStale()
         if (!listed)
             return true;
     }
-    std::error_code ec;
     for (const auto& entry : m_entries) {
-        if (!std::filesystem::exists(JoinFolder(entry->GetFileName()).GetString(), ec))
+        if (!kalvix::afx::PathExists(JoinFolder(entry->GetFileName())))
             return true;
     }
     return false;
@@ -244,7 +243,7 @@ int CV4VekIndex::Rebuild()
     if (m_entries.empty()) {
         // No run file left: the old index goes, and none is written.
         if (FindIndexFile())
-            std::remove(m_strIndexFile.GetString());
+            kalvix::afx::RemovePath(m_strIndexFile);
         return 1;
     }
     WriteIndexFile();
@@ -284,7 +283,7 @@ int CV4VekIndex::ReadIndexFile()
 {
     if (!IsV4IndexEnabled() || m_strIndexFile.IsEmpty())
         return 0;
-    std::ifstream in(m_strIndexFile.GetString(), std::ios::binary);
+    std::ifstream in(kalvix::afx::ToFsPath(m_strIndexFile.str()), std::ios::binary);
     if (!in)
         return 0;
     RemoveAllEntries();
@@ -307,20 +306,20 @@ int CV4VekIndex::WriteIndexFile()
     const std::string path = JoinFolder(kIndexFileName).GetString();
     const std::string temporary = path + ".new";
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream out(kalvix::afx::ToFsPath(temporary), std::ios::binary | std::ios::trunc);
         for (const auto& entry : m_entries)
             out << entry->FormatLine().GetString() << "\r\n";
         out.flush();
         if (!out) {
             out.close();
-            std::remove(temporary.c_str());
+            kalvix::afx::RemovePath(temporary.c_str());
             return 0;
         }
     }
     std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
+    std::filesystem::rename(kalvix::afx::ToFsPath(temporary), kalvix::afx::ToFsPath(path), ec);
     if (ec) {
-        std::remove(temporary.c_str());
+        kalvix::afx::RemovePath(temporary.c_str());
         return 0;
     }
     m_strIndexFile = path.c_str();

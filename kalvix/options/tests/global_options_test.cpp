@@ -101,6 +101,39 @@ TEST_F(GlobalOptionsTest, WindowRectanglesDependOnTheProductFamily)
     }
 }
 
+// The options file and a user's own file, in folders with accents, keep
+// folders with accents: the program's text is Windows-1252, the files UTF-8.
+TEST_F(GlobalOptionsTest, FoldersBeyondAsciiReadBackTheSame)
+{
+    std::filesystem::create_directories(m_folder.Dir() / "R\xC3\xA9glages" / "Zo\xC3\xAB");
+    const std::string settings = m_folder.Path("R\xE9glages/Vantrel.ini");
+    const std::string userFile = m_folder.Path("R\xE9glages/Zo\xEB/Vantrel.ini");
+    const CString runs("/home/j\xFCrgen/\xD6" "fen");
+    const CString process("/data/T\xE9l\xE9" "chargements/Fours \x80");
+    // The recent list keeps files that are there.
+    const CString recent(m_folder.Path("R\xE9glages/Caf\xE9 Run.vek"));
+    TestFolder::Put((m_folder.Dir() / "R\xC3\xA9glages" / "Caf\xC3\xA9 Run.vek").string(), "run");
+    for (const std::string& file : {settings, userFile}) {
+        SCOPED_TRACE(file);
+        auto a = Make(kFamilyOven, file);
+        a->SetVekfileDir(runs);
+        a->SetProcessDir(process);
+        a->AddRecentFile(recent, "Caf\xE9 Run");
+        ASSERT_EQ(a->Save(), 1);
+
+        auto b = Make(kFamilyOven, file);
+        ASSERT_EQ(b->Load(), 1);
+        EXPECT_EQ(b->GetVekfileDir(), runs);
+        EXPECT_EQ(b->GetProcessDir(), process);
+        EXPECT_EQ(b->GetRecentFilePath(0), recent);
+    }
+    // On disk the folders are UTF-8, as every other program reads them.
+    const std::string text = TestFolder::Read((m_folder.Dir() / "R\xC3\xA9glages" / "Vantrel.ini").string());
+    EXPECT_NE(text.find("/home/j\xC3\xBCrgen/\xC3\x96" "fen"), std::string::npos);
+    EXPECT_EQ(text.find("j\xFCrgen"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Dir() / "R\xC3\xA9glages" / "Zo\xC3\xAB" / "Vantrel.ini"));
+}
+
 TEST_F(GlobalOptionsTest, SaveThenLoadRestoresEveryValue)
 {
     TestFolder::Put(m_path, "");

@@ -3,6 +3,7 @@
 #include "kalvix/prediction/board/pcb.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -175,13 +176,13 @@ bool CKnownComponents::Save(const char* path, CString* reason) const
     {
         KeepKnownComponentsReason(*e, reason);
         e->Delete();
-        std::remove(temporary.c_str());
+        kalvix::afx::RemovePath(temporary.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), path) != 0)
+    if (kalvix::afx::RenamePath(temporary.c_str(), path) != 0)
     {
         KeepKnownComponentsReason(CFileException(CFileException::OsErrorToException(errno), errno, path), reason);
-        std::remove(temporary.c_str());
+        kalvix::afx::RemovePath(temporary.c_str());
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -167,8 +168,7 @@ HDIB LoadArtefactPictureResource(int id)
     const std::string folder = GetModuleDirectory() + "/Langpack/bitmaps/";
     for (const char* extension : {".png", ".bmp"}) {
         const std::string path = folder + std::to_string(id) + extension;
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error))
+        if (!kalvix::afx::IsFilePath(path.c_str()))
             continue;
         if (HDIB picture = LoadDibFromFile(path.c_str(), nullptr))
             return picture;

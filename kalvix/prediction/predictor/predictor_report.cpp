@@ -4,6 +4,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "platform/afx/exceptions.h"
+#include "platform/afx/system_path.h"
 
 #include <cstdio>
 #include <ctime>
@@ -55,7 +56,7 @@ CString CPredictor::WriteEasyRecipesReport() const
             text += static_cast<const char*>(FormatRecipeLine(recipe));
             text += "\r\n";
         }
-    std::FILE* file = std::fopen(name, "wb");
+    std::FILE* file = kalvix::afx::OpenStream(name, "wb");
     if (!file)
         AfxThrowFileException(CFileException::genericException, -1, name);
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

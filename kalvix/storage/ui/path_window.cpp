@@ -1,6 +1,7 @@
 #include "kalvix/storage/ui/path_window.h"
 
 #include "kalvix/storage/path_functions.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFileDialog>
 #include <QFont>
@@ -41,16 +42,17 @@ bool FitsInCell(const CString& text, void* context)
 {
     const auto* cell = static_cast<const CellContext*>(context);
     const QRect used = cell->metrics.boundingRect(QRect(0, 0, cell->width, 2000), kWrapCentred,
-                                                  QString::fromLatin1(static_cast<const char*>(text)));
+                                                  kalvix::ui::ToQString(text));
     return used.height() <= cell->rowHeight && used.right() < cell->width;
 }
 
 CString DefaultChooser(QWidget* owner, const CString& initialFolder, const CString& title)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        owner, QString::fromLatin1(static_cast<const char*>(title)),
-        QString::fromLocal8Bit(static_cast<const char*>(ToLocalPath(initialFolder))));
-    return CString(chosen.toLocal8Bit().constData());
+    const QString chosen = QFileDialog::getExistingDirectory(owner, kalvix::ui::ToQString(title),
+                                                             kalvix::ui::ToQString(ToLocalPath(initialFolder)));
+    // A folder whose name the program cannot hold is refused (the user is told).
+    CString folder;
+    return kalvix::ui::ToCPathOrTell(chosen, folder) ? folder : CString();
 }
 
 FolderChooser& Chooser()

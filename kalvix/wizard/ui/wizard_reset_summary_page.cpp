@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/wizard/ui/wizard_formatter.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/qt_convert.h"
 #include "kalvix/options/program_options.h"
 #include "platform/ui/data_exchange.h"
 #include "kalvix/wizard/ui/wizard.h"
@@ -110,7 +111,7 @@ BOOL CWizardInformLoggerReset::OnInitDialog()
             QFont font = text->font();
             const CString face = LoadWizardString(IDS_GRID_FACE_NAME_RESET_SUMMARY);
             if (!face.IsEmpty())
-                font.setFamily(QString::fromLocal8Bit(face.GetString()));
+                font.setFamily(kalvix::ui::ToQString(face));
             font.setPixelSize(fontHeight);
             font.setBold(true);
             text->setFont(font);

@@ -8,8 +8,8 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/afx/system_path.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,7 +222,7 @@ int CWizardSaveDlg::IsPageComplete(BOOL isCurrent)
     const CString path = JoinLocalPath(m_strFolder, name);
     // A file of that name that is not the one being edited: the user decides.
     // No keeps the page, so the wizard never ends without saving.
-    if (QFileInfo::exists(kalvix::ui::ToQString(path)) && path != m_strExistingPath &&
+    if (kalvix::afx::PathExists(path) && path != m_strExistingPath &&
         AfxMessageBox(LoadWizardString(IDS_SAVE_OVERWRITE), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         m_pName->setFocus();
         return 0;

@@ -14,10 +14,10 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/afx/system_path.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,7 +178,7 @@ int CWizardSaveVekfileDlg::IsPageComplete(BOOL isCurrent)
         name += LoadStringText(IDS_RUN_FILE_EXTENSION).c_str();
     }
     const CString path = JoinLocalPath(m_strFolder, name);
-    if (QFileInfo::exists(kalvix::ui::ToQString(path)) &&
+    if (kalvix::afx::PathExists(path) &&
         AfxMessageBox(LoadWizardString(IDS_SAVE_RUN_OVERWRITE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);

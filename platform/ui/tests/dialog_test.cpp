@@ -187,6 +187,30 @@ TEST_F(DialogTest, FailedExchangeShowsMessageFocusesControlAndKeepsDialogOpen)
     }
 }
 
+// A text with a character outside Windows-1252 is refused with a message,
+// never stored with '?' in its place; "€" and "µ" are stored.
+TEST_F(DialogTest, TextThatCannotBeStoredIsRefusedNotChanged)
+{
+    CSampleDlg dlg;
+    dlg.show();
+    QApplication::processEvents();
+    dlg.Edit(IDC_NAME)->setText(QString::fromUtf8("\xD0\x94\xE2\x82\xAC"));   // "Д€"
+    dlg.OnOK();
+    QApplication::processEvents();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.rfind("The text \"?\x80\" has characters outside", 0), 0u) << shown[0].text;
+    EXPECT_EQ(dlg.GetEndCode(), 0);
+    EXPECT_EQ(dlg.focusWidget(), dlg.Edit(IDC_NAME));
+    EXPECT_EQ(dlg.name, CString("abc"));
+
+    shown.clear();
+    dlg.Edit(IDC_NAME)->setText(QString::fromUtf8("\xE2\x82\xAC \xC2\xB5"));   // "€ µ"
+    dlg.OnOK();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(dlg.name, CString("\x80 \xB5"));
+    dlg.hide();
+}
+
 TEST_F(DialogTest, EscapeAndCloseReachOnCancel)
 {
     CSampleDlg dlg;

@@ -5,15 +5,20 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +157,47 @@ TEST(FileChooserSeam, FiltersDefaultExtensionAndCancel)
     EXPECT_TRUE(openDialog.GetPathName().IsEmpty());
     ASSERT_EQ(filters.size(), 1u);
     EXPECT_STREQ(filters[0].second.GetString(), "*.bmp;*.png");
+}
+
+// The real chooser (its loop answered here): a chosen file under
+// "Ünïcode dir" comes back in the program's text; "温度.vek" cannot be held,
+// so the choice is refused with a message naming it.
+TEST(FileChooserSeam, ChosenNamesBeyondAsciiComeBackOrAreRefused)
+{
+    kalvix::ui::test::App();
+    UseUtf8FileNames();
+    const std::string base = std::filesystem::temp_directory_path().string() + "/kalvix-chooser-" +
+                             std::to_string(QCoreApplication::applicationPid());
+    const std::string folder = base + "/\xC3\x9Cn\xC3\xAF" "code dir";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Caf\xC3\xA9 Run.vek") << "run";
+    std::ofstream(folder + "/\xE6\xB8\xA9\xE5\xBA\xA6.vek") << "run";
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    std::string chosen;
+    CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.setDirectory(QString::fromStdString(folder));
+        files.selectFile(QString::fromStdString(chosen));
+        return static_cast<int>(QDialog::Accepted);
+    });
+
+    chosen = "Caf\xC3\xA9 Run.vek";
+    CFileDialog open(TRUE, "vek", nullptr, OFN_FILEMUSTEXIST, "Run files (*.vek)|*.vek||");
+    ASSERT_EQ(open.DoModal(), IDOK);
+    EXPECT_EQ(open.GetPathName(), CString(base + "/\xDCn\xEF" "code dir/Caf\xE9 Run.vek"));
+    EXPECT_TRUE(messages.empty());
+
+    chosen = "\xE6\xB8\xA9\xE5\xBA\xA6.vek";
+    CFileDialog refused(TRUE, "vek", nullptr, OFN_FILEMUSTEXIST, "Run files (*.vek)|*.vek||");
+    EXPECT_EQ(refused.DoModal(), IDCANCEL);
+    EXPECT_TRUE(refused.GetPathName().IsEmpty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("?.vek\" cannot be used"), std::string::npos) << messages[0];
+    std::filesystem::remove_all(base);
 }
 
 TEST(FileChooserSeam, FilterParsingEdgeCases)

@@ -227,4 +227,50 @@ TEST_F(PrivateProfileTest, WritesThatWouldBreakTheLinesAreRefused)
     EXPECT_EQ(Contents(), original);
 }
 
+// Settings files are UTF-8 on disk while the program's text is Windows-1252;
+// older files written in Windows-1252 are read as they are.
+TEST_F(PrivateProfileTest, TextIsUtf8OnDiskAndOlderWindowsFilesStillRead)
+{
+    // "Öfen" / "Café" / "5 €" as the program holds them.
+    ASSERT_TRUE(WritePrivateProfileString("DIRECTORIES", "VekfileDir", "/home/u/\xD6" "fen/Caf\xE9", m_file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("DIRECTORIES", "Note", "5 \x80", m_file.c_str()));
+    EXPECT_EQ(Contents(), "[DIRECTORIES]\r\nVekfileDir=/home/u/\xC3\x96" "fen/Caf\xC3\xA9\r\nNote=5 \xE2\x82\xAC\r\n");
+    EXPECT_EQ(Get("DIRECTORIES", "VekfileDir"), "/home/u/\xD6" "fen/Caf\xE9");
+    EXPECT_EQ(Get("DIRECTORIES", "Note"), "5 \x80");
+
+    // A file from Windows: its bytes are not UTF-8.
+    Put("[DIRECTORIES]\r\nVekfileDir=C:\\T\xE9l\xE9" "chargements\\Fours\r\n");
+    EXPECT_EQ(Get("DIRECTORIES", "VekfileDir"), "C:\\T\xE9l\xE9" "chargements\\Fours");
+    // Written again, the whole file becomes UTF-8 and keeps its characters.
+    ASSERT_TRUE(WritePrivateProfileString("DIRECTORIES", "Other", "x", m_file.c_str()));
+    EXPECT_EQ(Contents(), "[DIRECTORIES]\r\nVekfileDir=C:\\T\xC3\xA9l\xC3\xA9" "chargements\\Fours\r\nOther=x\r\n");
+}
+
+TEST_F(PrivateProfileTest, AValueTheProgramCannotHoldReadsAsMissingAndStaysInTheFile)
+{
+    // "Данные" has no Windows-1252 form: never read as "??????".
+    const std::string cyrillic = "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+    Put("[DIRECTORIES]\nVekfileDir=/home/" + cyrillic + "\nProcessDir=/p\n");
+    EXPECT_EQ(Get("DIRECTORIES", "VekfileDir"), "");
+    std::string value;
+    CPrivateProfile image;
+    ASSERT_TRUE(image.Load(m_file));
+    EXPECT_FALSE(image.Find("DIRECTORIES", "VekfileDir", value));
+    ASSERT_TRUE(WritePrivateProfileString("DIRECTORIES", "ProcessDir", "/q", m_file.c_str()));
+    EXPECT_EQ(Contents(), "[DIRECTORIES]\nVekfileDir=/home/" + cyrillic + "\nProcessDir=/q\n");
+}
+
+TEST_F(PrivateProfileTest, AFileInAFolderWithAccentsIsFound)
+{
+    // The folder "Réglages" as the system names it, and as the program does.
+    fs::create_directories(m_dir / "R\xC3\xA9glages");
+    const std::string programPath = m_dir.string() + "/R\xE9glages/Options.ini";
+    ASSERT_TRUE(WritePrivateProfileString("A", "B", "C", programPath.c_str()));
+    EXPECT_TRUE(fs::exists(m_dir / "R\xC3\xA9glages" / "Options.ini"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "R\xC3\xA9glages"), fs::directory_iterator()), 1);
+    std::string buffer(16, '\0');
+    EXPECT_EQ(GetPrivateProfileString("A", "B", "", buffer.data(), 16, programPath.c_str()), 1u);
+    EXPECT_EQ(ProbeProfileFile(programPath), ProfileOpenResult::ok);
+}
+
 }  // namespace private_profile_test

@@ -21,8 +21,11 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/afx/system_path.h"
 
+#include <QFileDialog>
 #include <QTreeWidget>
 #include <QImage>
 #include <QTimer>
@@ -46,6 +49,9 @@ public:
     bool saveFails = false;
     std::vector<std::string> packsLoaded;
     std::string installedTag = "KalvixEN";
+    bool keepOptions = false;     // the options really saved at the end
+    QString runningInstance;      // another program that runs
+    std::vector<CString> handedOver;
 
 protected:
     bool LoadLanguagePack(const CString& name) override
@@ -64,11 +70,14 @@ protected:
         fs.driveType = [this](const std::string&) { return drive; };
         return fs;
     }
-    QString FindRunningInstance() override { return QString(); }
+    QString FindRunningInstance() override { return runningInstance; }
+    void PassFileToRunningInstance(const QString&, const CString& path) override { handedOver.push_back(path); }
     int GetDisplayBitsPerPixel() override { return bitsPerPixel; }
     bool SaveGlobalOptions() override
     {
         Trace(saveFails ? "options save refused" : "options saved");
+        if (keepOptions && !saveFails)
+            return CKalvixApp::SaveGlobalOptions();
         return !saveFails;
     }
     void ShowMainWindow(bool) override {}
@@ -486,6 +495,79 @@ TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
                 ++matching;
     EXPECT_GT(matching, 50);
     frame->hide();
+}
+
+// A run under "Ünïcode dir/Café Run.vek" (Windows-1252 in the program, UTF-8
+// on disk) opens from the command line, from the recent-files list after a
+// restart and by a path relative to the folder the user started in; a second
+// start hands the running program the whole path.
+TEST_F(StartupTest, ARunWithAccentsOpensFromEveryWayIn)
+{
+    const std::string subFolder = "\xDCn\xEF" "code dir";
+    const std::string name = "Caf\xE9 Run.vek";
+    const std::string programFolder = folder.Folder() + "/" + subFolder;
+    const std::string run = programFolder + "/" + name;
+    ASSERT_EQ(kalvix::afx::MakeFolder(programFolder.c_str()), 0);
+    // A probe label and the operator with characters beyond ASCII.
+    const CString label("Zo\xEB \x80 \xB5");
+    std::unique_ptr<CVekfile> made = MakeRun(4, 40);
+    made->SetProbeLabel(0, label);
+    made->SetOperatorName("Zo\xEB");
+    ASSERT_TRUE(WriteSampleRun(made.get(), run.c_str()));
+    ASSERT_TRUE(std::filesystem::exists(folder.Path("\xC3\x9Cn\xC3\xAF" "code dir/Caf\xC3\xA9 Run.vek")));
+    {
+        FakeApp app(folder.Folder());
+        app.keepOptions = true;
+        ASSERT_TRUE(app.InitInstance({CString(run)}));
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_EQ(doc->GetEntryCount(), 1);
+        EXPECT_EQ(doc->GetCurrentPath(), CString(run));
+        EXPECT_EQ(doc->GetVekfile()->GetProbeCount(), 4);
+        EXPECT_EQ(doc->GetVekfile()->GetProbeLabel(0), label);
+        EXPECT_EQ(doc->GetVekfile()->GetOperatorName(), CString("Zo\xEB"));
+        EXPECT_EQ(app.GetMainFrame()->GetRunTabStrip()->GetTabText(0), CString(" Caf\xE9 Run "));
+        EXPECT_EQ(app.GetGlobalOptions()->GetRecentFilePath(0), CString(run));
+        app.ExitInstance();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    {
+        // Restarted without a file: the recent list brings the run back.
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 1);
+        EXPECT_EQ(app.GetDocument()->GetCurrentPath(), CString(run));
+        // File > Open, through the file chooser itself.
+        const std::string systemFolder = folder.Path("\xC3\x9Cn\xC3\xAF" "code dir");
+        std::filesystem::copy_file(systemFolder + "/Caf\xC3\xA9 Run.vek", systemFolder + "/Zo\xC3\xAB.vek");
+        kalvix::ui::UseUtf8FileNames();
+        kalvix::ui::CScopedModalLoopHandler chooser([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            files.setDirectory(QString::fromStdString(systemFolder));
+            files.selectFile(QString::fromUtf8("Zo\xC3\xAB.vek"));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        app.GetDocument()->OpenFilesFromDialog(0);
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 2);
+        EXPECT_EQ(app.GetDocument()->GetVekfile()->GetProbeLabel(0), label);
+        app.ExitInstance();
+    }
+    ASSERT_EQ(chdir((folder.Folder() + "/\xC3\x9Cn\xC3\xAF" "code dir").c_str()), 0);
+    {
+        // Relative to where the user started, not to the program's folder.
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({CString(name)}));
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 1);
+        EXPECT_EQ(app.GetDocument()->GetCurrentPath(), CString(run));
+        app.ExitInstance();
+    }
+    ASSERT_EQ(chdir(folder.Folder().c_str()), 0);
+    {
+        FakeApp second(folder.Folder());
+        second.runningInstance = QStringLiteral("running");
+        EXPECT_FALSE(second.InitInstance({CString(subFolder + "/" + name)}));
+        EXPECT_EQ(second.handedOver, std::vector<CString>{CString(run)});
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 // Start-up registers the graph view's template (128) and the main view's

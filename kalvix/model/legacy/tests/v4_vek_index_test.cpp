@@ -196,6 +196,37 @@ TEST_F(V4VekIndexTest, ListsShowKindLabelsAndDisplayTextsFindTheirFiles)
     EXPECT_EQ(off.m_items[0], "B9917302.VEK");
 }
 
+// The folder "Öfen" holds "Café.VEK" and "温度.VEK" as the system names them
+// (UTF-8); the program names them in Windows-1252, and the second not at all.
+TEST_F(V4VekIndexTest, ListsRunsUnderTheirNamesInAFolderWithAccents)
+{
+    struct Restore
+    {
+        std::filesystem::path& dir;
+        std::filesystem::path old;
+        ~Restore() { dir = old; }
+    } restore{m_dir, m_dir};
+    m_dir /= "\xC3\x96" "fen";
+    std::filesystem::create_directories(m_dir);
+    WriteRun("Caf\xC3\xA9.VEK", "Zo\xEB \x80 \xB5");
+    WriteRun("\xE6\xB8\xA9\xE5\xBA\xA6.VEK", "Other");
+    const std::string programFolder = m_dir.parent_path().string() + "/\xD6" "fen";
+    CV4VekIndex index;
+    ASSERT_EQ(index.Refresh(programFolder.c_str()), 1);
+    ASSERT_EQ(index.GetEntryCount(), 1);
+    EXPECT_EQ(index.GetFileName(0), CString("Caf\xE9.VEK"));
+    EXPECT_EQ(index.GetDescription(0), CString("Zo\xEB \x80 \xB5"));
+    // The index file is the one Windows writes: its names in Windows-1252.
+    const std::vector<std::string> lines = IndexLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Caf\xE9.VEK=Zo\xEB \x80 \xB5,", 0), 0u) << lines[0];
+    // Read again from the index, the entry still names the file that is there.
+    CV4VekIndex again;
+    ASSERT_EQ(again.Refresh(programFolder.c_str()), 1);
+    ASSERT_EQ(again.GetEntryCount(), 1);
+    EXPECT_EQ(again.GetFileName(0), CString("Caf\xE9.VEK"));
+}
+
 TEST(V4IndexEntry, ReadsLines)
 {
     struct Case

@@ -439,10 +439,10 @@ TEST(ProbeResultCopies, FilledDataReplacesWhatWasThere)
 
 namespace {
 
-Bytes TraceRecord(int schema)
+Bytes TraceRecord(int schema, const char* label = "T1")
 {
     ArchiveBytes b;
-    b.Class("CProbe", 2).I32(0).I32(5).I32(1).I32(0xFFFF).Str("T1");
+    b.Class("CProbe", 2).I32(0).I32(5).I32(1).I32(0xFFFF).Str(label);
     b.Class("CProbeResult", schema).I32(3).I32(1).F64(0.5).F64(-1.0);
     b.I32(2).F64(21.5).F64(kSampleNoReading);  // raw
     b.I32(0);                                  // no edited values
@@ -492,6 +492,17 @@ TEST(ProbeResultStorage, StoredRecordIsByteExact)
     EXPECT_EQ(back.IsCalculated(), 1);
     EXPECT_EQ(back.GetProbeFlags(), 0x22);
     EXPECT_EQ(back.HasEditedMeasurements(), 0);
+}
+
+// A label beyond ASCII is stored in Windows-1252, one byte a character, as
+// the files made on Windows hold it.
+TEST(ProbeResultStorage, LabelsBeyondAsciiKeepTheirWindowsBytes)
+{
+    const char* label = "Zo\xEB \x80 \xB5";   // "Zoë € µ"
+    CProbeResult back(0);
+    ASSERT_TRUE(model_b::FromBytes(TraceRecord(3, label), back));
+    EXPECT_EQ(back.GetLabel(), CString(label));
+    EXPECT_EQ(model_b::ToBytes(back), TraceRecord(3, label));
 }
 
 TEST(ProbeResultStorage, OlderSchemasKeepTheirDefaults)

@@ -6,6 +6,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,8 +110,7 @@ void ForEachMatchingSet(const CVekfile& run, CMeasurementCorrection& correction,
 
 bool CorrectionFileExists(const CString& path)
 {
-    std::error_code error;
-    return !path.IsEmpty() && std::filesystem::is_regular_file(static_cast<const char*>(ToLocalPath(path)), error);
+    return !path.IsEmpty() && kalvix::afx::IsFilePath(ToLocalPath(path));
 }
 
 // A file of a usage record that is gone: reported unless the user said so.
