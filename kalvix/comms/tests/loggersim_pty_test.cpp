@@ -4,7 +4,6 @@
 // to a logger on a cable. Every wait has a time-out.
 #include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/layer/logger.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
@@ -398,20 +397,14 @@ TEST_F(CmSimulatorOnPty, TelemetryIsReceivedOnItsThreadUntilTheEndOfData)
 struct SPtyReadings {
     std::vector<double> values;
     std::vector<long> errors;
-    int OnError(int count, va_list args)
+    int OnError(const SLoggerCommsErrorEvent& e)
     {
-        if (count != 2)
-            return -1;
-        va_arg(args, CLogger*);
-        errors.push_back(va_arg(args, long));
+        errors.push_back(e.code);
         return 1;
     }
-    int On(int count, va_list args)
+    int On(const SLoggerDataPacketEvent& e)
     {
-        if (count != 3)
-            return -1;
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
+        CLoggerDataPacket* packet = e.packet;
         for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
             double value = 0;
             packet->m_Readings.GetReading(i, &value);
@@ -435,8 +428,8 @@ protected:
         logger = std::make_unique<CLogger>(0);
         logger->SetPortSettings(kSimulatorPort, 9600, 0, 0, 0, 8, 2);
         logger->SetLookForVek21First(persona != "cm");
-        logger->SetDataPacketHandler(new CMemberPtr<SPtyReadings>(&readings, &SPtyReadings::On));
-        logger->SetCommsErrorHandler(new CMemberPtr<SPtyReadings>(&readings, &SPtyReadings::OnError));
+        logger->SetDataPacketHandler([this](const SLoggerDataPacketEvent& e) { return readings.On(e); });
+        logger->SetCommsErrorHandler([this](const SLoggerCommsErrorEvent& e) { return readings.OnError(e); });
     }
     void TearDown() override
     {
