@@ -3,7 +3,6 @@
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/industry_customizer.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/tools/timer.h"
@@ -77,7 +76,7 @@ CProcessFilePasswordDlg::CProcessFilePasswordDlg(const CString& expectedPassword
     if (autoCancel) {
         m_timer = std::make_unique<CTimer>();
         m_timer->CreateTimerWindow(this);
-        m_timer->SetCallback(new CMemberPtr<CProcessFilePasswordDlg>(this, &CProcessFilePasswordDlg::OnAutoCancel));
+        m_timer->SetCallback([this](const STimerTick& tick) { return OnAutoCancel(tick); });
         m_timer->SetInterval(kAutoCancelMs);
         m_timer->Enable(TRUE);
     }
@@ -137,10 +136,8 @@ void CProcessFilePasswordDlg::OnOK()
     EndDialog(IDOK);
 }
 
-int CProcessFilePasswordDlg::OnAutoCancel(int count, va_list)
+int CProcessFilePasswordDlg::OnAutoCancel(const STimerTick&)
 {
-    if (count != 1)
-        return 0;
     if (m_timer)
         m_timer->Stop();
     EndDialog(IDCANCEL);

@@ -57,9 +57,7 @@ CGMemos::CGMemos(CProcessFile* process) : CGraphPlugin("CGMemos"), m_process(pro
 CGMemos::~CGMemos()
 {
     HideTooltip();
-    ReplaceMemberPtr(m_moved, nullptr);
     ReplaceMemberPtr(m_valueCallback, nullptr);
-    ReplaceMemberPtr(m_context, nullptr);
     delete m_tipTimer;
     m_items.clear();
 }
@@ -465,9 +463,7 @@ int CGMemos::DoOnMouseDown(CGraph* chart, long button, long shift, long x, long 
         chart->SetZoomEnabled(FALSE);
         chart->Repaint();
     } else if (button == 2 && m_context) {
-        int memoIndex = m_items[static_cast<size_t>(index)]->sourceIndex;
-        CPoint clicked = point;
-        m_context->Invoke(2, &memoIndex, &clicked);
+        m_context(SMemoContextEvent{m_items[static_cast<size_t>(index)]->sourceIndex, point});
     }
     return 0;
 }
@@ -551,8 +547,9 @@ int CGMemos::DoOnMouseUp(CGraph* chart, long, long, long, long)
     m_dragging = FALSE;
     chart->Repaint();
     if (m_moved && m_dragged)
-        m_moved->Invoke(9, this, m_run, m_process, m_dragged->sourceIndex, m_dragged->sourceMarker,
-                        m_dragged->endTime, m_dragged->endValue, m_dragged->positionTime, m_dragged->positionValue);
+        m_moved(SMemoMovedEvent{this, m_run, m_process, m_dragged->sourceIndex, m_dragged->sourceMarker,
+                                m_dragged->endTime, m_dragged->endValue, m_dragged->positionTime,
+                                m_dragged->positionValue});
     return 2;
 }
 
@@ -565,7 +562,7 @@ void CGMemos::ArmTooltip(SMemoItem& item)
     if (!m_tipTimer) {
         m_tipTimer = new CTimer();
         m_tipTimer->CreateTimerWindow(GetAttachedGraph());
-        m_tipTimer->SetCallback(new CMemberPtr<CGMemos>(this, &CGMemos::OnTooltipTimer));
+        m_tipTimer->SetCallback([this](const STimerTick& tick) { return OnTooltipTimer(tick); });
     }
     m_tipTimer->SetInterval(500);
     m_tipTimer->Enable(TRUE);
@@ -581,12 +578,9 @@ void CGMemos::HideTooltip()
     m_currentTip = nullptr;
 }
 
-int CGMemos::OnTooltipTimer(int count, va_list args)
+int CGMemos::OnTooltipTimer(const STimerTick& tick)
 {
-    if (!m_currentTip || count != 1)
-        return 0;
-    CTimer* timer = va_arg(args, CTimer*);
-    if (timer != m_tipTimer)
+    if (!m_currentTip || tick.timer != m_tipTimer)
         return 0;
     if (m_tipTimer->GetInterval() == 500) {
         long x = 0, y = 0;
