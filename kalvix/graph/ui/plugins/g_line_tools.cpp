@@ -13,7 +13,6 @@ CGLineTools::CGLineTools() : CGraphPlugin("CGLineTools") {}
 CGLineTools::~CGLineTools()
 {
     delete m_valueCallback;
-    delete m_movedCallback;
 }
 
 void CGLineTools::OnDetach(CGraph* graph)
@@ -318,7 +317,7 @@ int CGLineTools::DoOnCursorToolChange(CGraph* chart, long toolIndex, long x, lon
     }
     if (m_movedCallback && m_lines[movedIndex]) {
         CMilliseconds moved(static_cast<long long>(m_lines[movedIndex]->position));
-        m_movedCallback->Invoke(3, this, &moved, static_cast<int>(movedIndex));
+        m_movedCallback(SLineToolMovedEvent{this, &moved, static_cast<int>(movedIndex)});
     }
     chart->Repaint();
     return 0;
