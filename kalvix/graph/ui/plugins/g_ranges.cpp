@@ -32,7 +32,6 @@ CGRanges::CGRanges(CFurnaceSurveyAnalysisParameters* parameters) : CGraphPlugin(
 CGRanges::~CGRanges()
 {
     ReplaceMemberPtr(m_spareCallback, nullptr);
-    ReplaceMemberPtr(m_changeCallback, nullptr);
     ReplaceMemberPtr(m_valueConverter, nullptr);
 }
 
@@ -483,7 +482,7 @@ int CGRanges::OnCursorMoved(long tool, long pixel, double xValue)
         PutCursorBack(tool, value);
     graph->Repaint();
     if (m_changeCallback)
-        m_changeCallback->Invoke(7, this, m_parameters, m_selected, m_windowStarts[s], m_windowEnds[s],
-                                 m_innerStarts[s], m_innerEnds[s]);
+        m_changeCallback(SRangesChangedEvent{this, m_parameters, m_selected, m_windowStarts[s], m_windowEnds[s],
+                                             m_innerStarts[s], m_innerEnds[s]});
     return 2;
 }

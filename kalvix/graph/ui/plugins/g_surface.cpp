@@ -604,8 +604,6 @@ CGMouseControl::CGMouseControl() : CGraphPlugin("CGMouseControl")
 
 CGMouseControl::~CGMouseControl()
 {
-    ReplaceMemberPtr(m_change, nullptr);
-    ReplaceMemberPtr(m_release, nullptr);
 }
 
 void CGMouseControl::Reset()
@@ -640,8 +638,8 @@ int CGMouseControl::DoOnMouseMove(CGraph* chart, long, long x, long y)
         return 0;
     chart->ChartStopMouse();
     ApplyDrag(chart, x, y);
-    if (m_change)
-        m_change->Invoke(2, this, m_mode);
+    if (m_change.dragged)
+        m_change.dragged(SViewDraggedEvent{this, m_mode});
     return 2;
 }
 
@@ -650,7 +648,7 @@ int CGMouseControl::DoOnMouseUp(CGraph*, long, long, long, long)
     PiReleaseMouseEvents();
     m_dragging = FALSE;
     if (m_release)
-        m_release->Invoke(1, this);
+        m_release(SViewReleasedEvent{this});
     return 0;
 }
 
@@ -675,8 +673,8 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         }
         aspect.rotation = static_cast<int>(rotation);
         aspect.elevation = static_cast<int>(elevation);
-        if (m_change)
-            m_change->Invoke(4, this, m_mode, rotation, elevation);
+        if (m_change.turned)
+            m_change.turned(SViewTurnedEvent{this, m_mode, rotation, elevation});
         m_lastX = x;
         m_lastY = y;
         break;
@@ -685,8 +683,9 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         aspect.view3D = true;
         aspect.horizOffset += static_cast<int>(x - m_lastX);
         aspect.vertOffset += static_cast<int>(y - m_lastY);
-        if (m_change)
-            m_change->Invoke(4, this, m_mode, static_cast<long>(aspect.horizOffset), static_cast<long>(aspect.vertOffset));
+        if (m_change.turned)
+            m_change.turned(SViewTurnedEvent{this, m_mode, static_cast<long>(aspect.horizOffset),
+                                             static_cast<long>(aspect.vertOffset)});
         m_lastX = x;
         m_lastY = y;
         break;
@@ -695,8 +694,8 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         const int height = std::max(1, rect.Height());
         const long zoom = std::max(5L, aspect.zoom + static_cast<long>((m_lastY - y) * 10.0 / height));
         aspect.zoom = static_cast<int>(zoom);
-        if (m_change)
-            m_change->Invoke(3, this, m_mode, zoom);
+        if (m_change.scaled)
+            m_change.scaled(SViewScaledEvent{this, m_mode, zoom});
         break;
     }
     case 4: {
@@ -704,8 +703,8 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         const long p = DragDistanceRatio(200, x, y, rect);
         if (p > 1)
             aspect.perspective = static_cast<int>(std::min(p, 100L));
-        if (m_change)
-            m_change->Invoke(3, this, m_mode, static_cast<long>(aspect.perspective));
+        if (m_change.scaled)
+            m_change.scaled(SViewScaledEvent{this, m_mode, static_cast<long>(aspect.perspective)});
         break;
     }
     default:

@@ -46,19 +46,9 @@ struct SChangeLog
         double start, end, innerStart, innerEnd;
     };
     std::vector<SChange> changes;
-    int OnChange(int count, va_list args)
+    int OnChange(const SRangesChangedEvent& e)
     {
-        if (count != 7)
-            return 0;
-        va_arg(args, CGRanges*);
-        va_arg(args, CFurnaceSurveyAnalysisParameters*);
-        SChange c;
-        c.setPoint = va_arg(args, int);
-        c.start = va_arg(args, double);
-        c.end = va_arg(args, double);
-        c.innerStart = va_arg(args, double);
-        c.innerEnd = va_arg(args, double);
-        changes.push_back(c);
+        changes.push_back({e.setPoint, e.windowStart, e.windowEnd, e.innerStart, e.innerEnd});
         return 1;
     }
 };
@@ -287,7 +277,7 @@ TEST_F(GRangesTest, CursorsFollowTheEditableSelectionAndDragsAreClamped)
     ranges.SetShowInnerWindow(TRUE);
     ranges.SetStartCursorColour(RGB(255, 0, 0));
     SChangeLog log;
-    ranges.SetChangeCallback(new CMemberPtr<SChangeLog>(&log, &SChangeLog::OnChange));
+    ranges.SetChangeCallback([&log](const SRangesChangedEvent& e) { return log.OnChange(e); });
     ranges.SetSelectedSetPoint(0);
     ranges.SetEditable(TRUE);
     EXPECT_TRUE(ranges.GetHighlightSelected());
@@ -336,7 +326,7 @@ TEST_F(GRangesTest, OnAZoomedAxisTheThreePixelRuleKeepsTheCursorsApart)
     ranges.SetEditable(FALSE);
     Attach();
     SChangeLog log;
-    ranges.SetChangeCallback(new CMemberPtr<SChangeLog>(&log, &SChangeLog::OnChange));
+    ranges.SetChangeCallback([&log](const SRangesChangedEvent& e) { return log.OnChange(e); });
     ranges.SetSelectedSetPoint(1);
     ranges.SetEditable(TRUE);
     graph.GetPicture();
