@@ -52,8 +52,6 @@ CGAxes::~CGAxes()
 {
     for (auto*& callback : m_labelCallbacks)
         ReplaceMemberPtr(callback, nullptr);
-    ReplaceMemberPtr(m_zoomCallback, nullptr);
-    ReplaceMemberPtr(m_scrollCallback, nullptr);
 }
 
 BOOL CGAxes::OnAttach(CGraph* graph)
@@ -178,7 +176,7 @@ int CGAxes::DoOnZoom(CGraph* chart)
     m_zoomed = TRUE;
     result = 1;
     if (m_zoomCallback)
-        result |= m_zoomCallback->Invoke(5, this, m_run, m_processFile, 1, &rect);
+        result |= m_zoomCallback(SAxesZoomEvent{this, m_run, m_processFile, 1, &rect});
     return result;
 }
 
@@ -188,7 +186,7 @@ int CGAxes::DoOnUndoZoom(CGraph*)
     m_zoomRect = VisibleRect();
     int result = 1;
     if (m_zoomCallback)
-        result |= m_zoomCallback->Invoke(5, this, m_run, m_processFile, 0, &m_zoomRect);
+        result |= m_zoomCallback(SAxesZoomEvent{this, m_run, m_processFile, 0, &m_zoomRect});
     return result;
 }
 
@@ -197,7 +195,7 @@ int CGAxes::DoOnScroll(CGraph*)
     m_zoomRect = VisibleRect();
     int result = 1;
     if (m_scrollCallback)
-        result |= m_scrollCallback->Invoke(4, this, m_run, m_processFile, &m_zoomRect);
+        result |= m_scrollCallback(SAxesScrollEvent{this, m_run, m_processFile, &m_zoomRect});
     return result;
 }
 
@@ -487,8 +485,14 @@ void CGAxes::SetUserFlag(BOOL flag)
     ApplyAll();
 }
 
-void CGAxes::SetZoomCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_zoomCallback, callback); }
-void CGAxes::SetScrollCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_scrollCallback, callback); }
+void CGAxes::SetZoomCallback(std::function<int(const SAxesZoomEvent&)> handler)
+{
+    m_zoomCallback = std::move(handler);
+}
+void CGAxes::SetScrollCallback(std::function<int(const SAxesScrollEvent&)> handler)
+{
+    m_scrollCallback = std::move(handler);
+}
 
 void CGAxes::SetRun(CVekfile* run)
 {

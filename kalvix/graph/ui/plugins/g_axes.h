@@ -9,12 +9,32 @@
 #include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
+class CGAxes;
 class CProcessFile;
 class CUnitsFormatter;
 class CVekfile;
+
+// The chart was zoomed (zoomed 1, to the rectangle) or the zoom undone
+// (zoomed 0, the rectangle then visible).
+struct SAxesZoomEvent {
+    CGAxes* axes = nullptr;
+    CVekfile* run = nullptr;
+    CProcessFile* process = nullptr;
+    int zoomed = 0;
+    CTRect* rect = nullptr;
+};
+
+// The chart was scrolled; the rectangle now visible.
+struct SAxesScrollEvent {
+    CGAxes* axes = nullptr;
+    CVekfile* run = nullptr;
+    CProcessFile* process = nullptr;
+    CTRect* rect = nullptr;
+};
 
 struct SGAxisPen
 {
@@ -134,8 +154,8 @@ public:
     void SetZoomSnapping(BOOL snapping) { m_zoomSnapping = snapping; }
     BOOL GetZoomSnapping() const { return m_zoomSnapping; }
     void SetZeroLine(BOOL zeroLine) { m_zeroLine = zeroLine; }
-    void SetZoomCallback(CMemberPtrBase* callback);
-    void SetScrollCallback(CMemberPtrBase* callback);
+    void SetZoomCallback(std::function<int(const SAxesZoomEvent&)> handler);
+    void SetScrollCallback(std::function<int(const SAxesScrollEvent&)> handler);
     void SetRun(CVekfile* run);
     void SetProcessFile(CProcessFile* processFile);
     CVekfile* GetRun() const { return m_run; }
@@ -164,7 +184,7 @@ private:
     std::unique_ptr<CAxisLabeller> m_labeller;
     CVekfile* m_run = nullptr;
     CProcessFile* m_processFile = nullptr;
-    CMemberPtrBase* m_zoomCallback = nullptr;
-    CMemberPtrBase* m_scrollCallback = nullptr;
+    std::function<int(const SAxesZoomEvent&)> m_zoomCallback;
+    std::function<int(const SAxesScrollEvent&)> m_scrollCallback;
     const CUnitsFormatter* m_formatter = nullptr;
 };

@@ -49,7 +49,6 @@ CGViewDataCursor::CGViewDataCursor()
 
 CGViewDataCursor::~CGViewDataCursor()
 {
-    ReplaceMemberPtr(m_selection, nullptr);
 }
 
 void CGViewDataCursor::Reset()
@@ -344,6 +343,6 @@ int CGViewDataCursor::DoOnClickSeries(CGraph*, long seriesIndex, long, long, lon
     m_times[0] = SnapTime(m_times[0]);
     Draw();
     if (m_selection)
-        m_selection->Invoke(2, this, m_trace);
+        m_selection(STraceSelectedEvent{this, m_trace});
     return 0;
 }

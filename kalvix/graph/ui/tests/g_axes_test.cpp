@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace g_axes_test {
 
@@ -156,6 +157,37 @@ TEST_F(GAxesTest, NarrowZoomsWidenToTheSmallestStepAboutTheSameCentre)
         EXPECT_NEAR(axis.GetMaximum(), c.wantHi, 1e-9);
         (void)other;
     }
+}
+
+// A zoom, its undoing and a scroll reach their handlers with the axes, the
+// run and process file set, and the rectangle then visible; the handlers'
+// answers join the plug-in's.
+TEST_F(GAxesTest, ZoomUndoAndScrollReportTheVisibleRectangle)
+{
+    std::vector<SAxesZoomEvent> zooms;
+    std::vector<SAxesScrollEvent> scrolls;
+    std::vector<double> lefts;
+    axes.SetZoomCallback([&](const SAxesZoomEvent& e) {
+        zooms.push_back(e);
+        lefts.push_back(e.rect->GetLeft());
+        return 2;
+    });
+    axes.SetScrollCallback([&](const SAxesScrollEvent& e) { return scrolls.push_back(e), 4; });
+    graph.GetAxis(atBottom).SetMinMax(100000, 200000);
+    EXPECT_EQ(axes.DoOnZoom(&graph), 3);
+    EXPECT_EQ(axes.DoOnUndoZoom(&graph), 3);
+    EXPECT_EQ(axes.DoOnScroll(&graph), 5);
+    ASSERT_EQ(zooms.size(), 2u);
+    EXPECT_EQ(zooms[0].axes, &axes);
+    EXPECT_EQ(zooms[0].run, nullptr);
+    EXPECT_EQ(zooms[0].process, nullptr);
+    EXPECT_EQ(zooms[0].zoomed, 1);
+    EXPECT_EQ(lefts[0], 100000);
+    EXPECT_EQ(zooms[1].zoomed, 0);
+    EXPECT_EQ(zooms[1].rect, &axes.GetZoomRect());
+    ASSERT_EQ(scrolls.size(), 1u);
+    EXPECT_EQ(scrolls[0].axes, &axes);
+    EXPECT_EQ(scrolls[0].rect, &axes.GetZoomRect());
 }
 
 TEST_F(GAxesTest, TimeAxisLabelsComeFromTheLabeller)
