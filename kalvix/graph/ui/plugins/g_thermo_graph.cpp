@@ -32,7 +32,6 @@ CGThermoGraph::CGThermoGraph(CVekfile* run)
 CGThermoGraph::~CGThermoGraph()
 {
     ReplaceMemberPtr(m_valueCallback, nullptr);
-    ReplaceMemberPtr(m_legendRectCallback, nullptr);
 }
 
 void CGThermoGraph::SetRunFile(CVekfile* run)
@@ -429,7 +428,7 @@ int CGThermoGraph::DoOnBeforeDrawSeries(CGraph*)
 int CGThermoGraph::DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* right, long* bottom)
 {
     if (m_legendRectCallback)
-        m_legendRectCallback->Invoke(5, chart, left, top, right, bottom);
+        m_legendRectCallback(SLegendRectRequest{chart, left, top, right, bottom});
     m_legendRect.SetRect(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*right),
                          static_cast<int>(*bottom));
     return 1;

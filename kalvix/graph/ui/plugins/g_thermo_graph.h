@@ -7,6 +7,7 @@
 
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/calculated_palette.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
 #include "platform/afx/geometry.h"
 #include "platform/chart/graph_plugin.h"
 
@@ -64,7 +65,7 @@ public:
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     // Code 2 with (probe number, double* degrees C), converted in place.
     void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
-    void SetLegendRectCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_legendRectCallback, callback); }
+    void SetLegendRectCallback(LegendRectHandler handler) { m_legendRectCallback = std::move(handler); }
 
     void CollectProbes();
     void FillGrid();
@@ -104,6 +105,6 @@ private:
     const CUnitsFormatter* m_formatter = nullptr;
     BOOL m_ovenBarShown = TRUE;
     CMemberPtrBase* m_valueCallback = nullptr;
-    CMemberPtrBase* m_legendRectCallback = nullptr;
+    LegendRectHandler m_legendRectCallback;
     std::vector<unsigned char> m_filled;   // the last fill's filled flags, column by column
 };

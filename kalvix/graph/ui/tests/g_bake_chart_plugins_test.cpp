@@ -377,8 +377,7 @@ protected:
         legend.m_loggerColours = &loggerColours;
         // The legend in the right-hand strip of the chart.
         place = {380, 10, 515, 150};
-        legend.SetLegendRectCallback(
-            new CMemberPtr<plain_chart::CFixedLegendRect>(&place, &plain_chart::CFixedLegendRect::OnRect));
+        legend.SetLegendRectCallback(place.Handler());
         ASSERT_TRUE(graph.AttachPlugin(&areas));
         ASSERT_TRUE(graph.AttachPlugin(&legend));
     }
