@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kalvix/foundation/member_ptr.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "platform/chart/graph_plugin.h"
 
@@ -111,9 +112,10 @@ public:
     void SetAxisIncrement(int axis, int kind, double increment);
     BOOL GetAxisIncrement(int axis, int& kind, double& increment) const;
     // The label callback passes to the plug-in; the one held before is deleted.
-    void SetAxisLabels(int axis, BOOL visible, const std::string& format, CMemberPtrBase* callback);
+    void SetAxisLabels(int axis, BOOL visible, const std::string& format, AxisLabelHandler handler);
     BOOL GetAxisLabels(int axis, BOOL& visible, std::string& format) const;
-    CMemberPtrBase* GetAxisLabelCallback(int axis) const;
+    // The axis's label handler; null when it has none.
+    const AxisLabelHandler* GetAxisLabelCallback(int axis) const;
     void SetAxisGrid(int axis, BOOL visible, const SGAxisPen& gridPen, const SGAxisPen& minorGridPen, int gridOption);
     BOOL GetAxisGrid(int axis, BOOL& visible, SGAxisPen& gridPen, SGAxisPen& minorGridPen, int& gridOption) const;
     // Ticks at the labels (outside), minor ticks between them (the first
@@ -180,7 +182,7 @@ private:
     BOOL m_zeroLine = TRUE;
     SGAxisSettings m_axes[kAxisCount];
     SAxisLabellerRecord m_records[kAxisCount];
-    CMemberPtrBase* m_labelCallbacks[kAxisCount] = {};
+    AxisLabelHandler m_labelCallbacks[kAxisCount];
     std::unique_ptr<CAxisLabeller> m_labeller;
     CVekfile* m_run = nullptr;
     CProcessFile* m_processFile = nullptr;

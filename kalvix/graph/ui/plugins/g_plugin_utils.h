@@ -9,6 +9,7 @@
 #include "platform/chart/chart_values.h"
 #include "platform/chart/series.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,25 @@ class CProbeColors;
 class CProbeResult;
 class CUnitsFormatter;
 class CVekfile;
+
+// A label of an axis scale to be written: the plug-in asking, its run and
+// process file, the axis, the series and value index of the label (0 when
+// none), its value and its text, which the handler may rewrite (answering
+// above 0 when it did). drawn is 1 when the axes or the view-data cursor
+// ask for a label they draw, 0 when a plug-in formats a value as the scale
+// does.
+struct SAxisLabelRequest {
+    const CGraphPlugin* plugin = nullptr;
+    CVekfile* run = nullptr;
+    CProcessFile* process = nullptr;
+    long axis = 0;
+    long series = 0;
+    long valueIndex = 0;
+    double value = 0;
+    std::string* text = nullptr;
+    int drawn = 0;
+};
+using AxisLabelHandler = std::function<int(const SAxisLabelRequest&)>;
 
 // One turned mimic picture kept between repaints: picture name, orientation
 // and the half-size, turned bitmap.

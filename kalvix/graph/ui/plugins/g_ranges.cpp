@@ -328,8 +328,8 @@ void CGRanges::DrawDuration(int i, long x1, long x2, bool)
 
     std::string text = graph->GetAxis(atBottom).FormatValue(duration);
     if (auto* axes = dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes"))) {
-        if (CMemberPtrBase* label = axes->GetAxisLabelCallback(atBottom))
-            label->Invoke(8, axes, nullptr, nullptr, 3L, 0L, 0L, duration, &text);
+        if (const AxisLabelHandler* label = axes->GetAxisLabelCallback(atBottom))
+            (*label)(SAxisLabelRequest{axes, nullptr, nullptr, 3L, 0L, 0L, duration, &text, 0});
     }
     const long th = canvas.TextHeight("M");
     CTRect box;

@@ -209,9 +209,9 @@ std::string CGViewDataCursor::GetValueLabelText(const CTSeries& series, long ind
     std::string time = graph->GetAxis(series.GetHorizontalAxis()).FormatValue(x);
     std::string value = graph->GetAxis(series.GetVerticalAxis()).FormatValue(series.GetYValue(index));
     if (CGAxes* axes = FindAxesPlugin(this)) {
-        if (CMemberPtrBase* callback = axes->GetAxisLabelCallback(atBottom)) {
+        if (const AxisLabelHandler* callback = axes->GetAxisLabelCallback(atBottom)) {
             std::string filled = time;
-            if (callback->Invoke(9, axes, m_run, static_cast<CProcessFile*>(nullptr), 3, 0L, 0L, x, &filled, 1) > 0)
+            if ((*callback)(SAxisLabelRequest{axes, m_run, nullptr, 3L, 0L, 0L, x, &filled, 1}) > 0)
                 time = filled;
         }
     }

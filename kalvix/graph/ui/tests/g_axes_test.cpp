@@ -202,19 +202,12 @@ TEST_F(GAxesTest, TimeAxisLabelsComeFromTheLabeller)
 struct LabelOwner
 {
     double seen = 0;
-    int OnLabel(int count, va_list args)
+    int OnLabel(const SAxisLabelRequest& e)
     {
-        if (count != 9)
+        if (!e.drawn)
             return 0;
-        va_arg(args, CGAxes*);
-        va_arg(args, CVekfile*);
-        va_arg(args, CProcessFile*);
-        va_arg(args, int);
-        va_arg(args, long);
-        va_arg(args, long);
-        seen = va_arg(args, double);
-        std::string* text = va_arg(args, std::string*);
-        *text = "t=" + *text;
+        seen = e.value;
+        *e.text = "t=" + *e.text;
         return 1;
     }
 };
@@ -222,7 +215,7 @@ struct LabelOwner
 TEST_F(GAxesTest, TheLabelCallbackRewritesScaleLabels)
 {
     LabelOwner owner;
-    axes.SetAxisLabels(atLeft, TRUE, "###0.#", new CMemberPtr<LabelOwner>(&owner, &LabelOwner::OnLabel));
+    axes.SetAxisLabels(atLeft, TRUE, "###0.#", [&owner](const SAxisLabelRequest& e) { return owner.OnLabel(e); });
     std::string text = "-12.5";
     EXPECT_EQ(axes.DoOnGetAxisLabel(&graph, atLeft, -1, -1, &text), 1);
     EXPECT_EQ(owner.seen, -12.5);

@@ -245,22 +245,18 @@ TEST_F(GRangesTest, TheAxesLabelCallbackMayRewriteTheDuration)
     struct SLabel
     {
         int calls = 0;
-        int OnLabel(int count, va_list args)
+        int OnLabel(const SAxisLabelRequest& e)
         {
-            if (count != 8)
+            if (e.drawn)
                 return 0;
-            for (int i = 0; i < 3; ++i)
-                va_arg(args, void*);
-            EXPECT_EQ(va_arg(args, long), 3L);
-            va_arg(args, long);
-            va_arg(args, long);
-            EXPECT_DOUBLE_EQ(va_arg(args, double), 20000);
-            *va_arg(args, std::string*) = "twenty";
+            EXPECT_EQ(e.axis, 3L);
+            EXPECT_DOUBLE_EQ(e.value, 20000);
+            *e.text = "twenty";
             ++calls;
             return 1;
         }
     } label;
-    chart.axes.SetAxisLabels(atBottom, TRUE, "###0.##", new CMemberPtr<SLabel>(&label, &SLabel::OnLabel));
+    chart.axes.SetAxisLabels(atBottom, TRUE, "###0.##", [&label](const SAxisLabelRequest& e) { return label.OnLabel(e); });
     ASSERT_TRUE(chart.graph.AttachPlugin(&ranges));
     ranges.SetParameters(&parameters);
     ranges.SetHighlightSelected(TRUE);
