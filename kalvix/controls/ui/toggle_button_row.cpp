@@ -1,6 +1,5 @@
 #include "kalvix/controls/ui/toggle_button_row.h"
 
-#include "kalvix/foundation/member_ptr.h"
 
 #include "platform/ui/qt_convert.h"
 

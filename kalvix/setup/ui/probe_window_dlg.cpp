@@ -2,7 +2,6 @@
 
 #include "kalvix/setup/ui/product_probe_map.h"
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/probes/probe_result.h"

@@ -5,7 +5,6 @@
 // label step are widened; zoom, undo-zoom and scroll reach the owner.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "platform/chart/graph_plugin.h"

@@ -77,7 +77,6 @@ CGEditableRange::CGEditableRange() : CGraphPlugin("CGEditableRange")
 
 CGEditableRange::~CGEditableRange()
 {
-    delete m_valueCallback;
 }
 
 void CGEditableRange::Reset()
@@ -300,7 +299,7 @@ int CGEditableRange::DoOnCursorToolChange(CGraph* chart, long toolIndex, long x,
 double CGEditableRange::ConvertValue(double celsius) const
 {
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, 0, &celsius);
+        m_valueCallback(SValueConversion{0, &celsius});
     return celsius;
 }
 

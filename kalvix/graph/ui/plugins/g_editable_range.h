@@ -6,8 +6,8 @@
 // highest probe inside the analysis window and draws the base line.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <functional>
@@ -71,7 +71,7 @@ public:
     // On every release while the cursors exist.
     void SetRangeDoneCallback(std::function<int(const SRangeDoneEvent&)> handler) { m_done = std::move(handler); }
     // Code 2 with (0, double*): degrees Celsius to the display unit in place.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     void SetStartCursorColour(COLORREF colour);
     void SetEndCursorColour(COLORREF colour);
     long GetStartCursor() const { return m_startCursor; }
@@ -94,7 +94,7 @@ protected:
     CMilliseconds m_start;
     CMilliseconds m_end;
     CTRect m_visible;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
 
 private:
     COLORREF m_startColour = 0;

@@ -12,7 +12,6 @@ CGLineTools::CGLineTools() : CGraphPlugin("CGLineTools") {}
 
 CGLineTools::~CGLineTools()
 {
-    delete m_valueCallback;
 }
 
 void CGLineTools::OnDetach(CGraph* graph)
@@ -51,11 +50,11 @@ void CGLineTools::AddLine(SLineTool* line)
             tool.SetAxis(atBottom);
             if (m_valueCallback)
                 for (double& value : line->connectorValues)
-                    m_valueCallback->Invoke(2, 0, &value);
+                    m_valueCallback(SValueConversion{0, &value});
         } else {
             tool.SetAxis(atLeft);
             if (m_valueCallback)
-                m_valueCallback->Invoke(2, 0, &line->position);
+                m_valueCallback(SValueConversion{0, &line->position});
         }
         tool.SetValue(line->position);
         tool.SetActive(TRUE);

@@ -6,8 +6,8 @@
 // between its neighbours (drag modes 0, 1, 2).
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/datetime.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <functional>
@@ -61,7 +61,7 @@ public:
     void AddLine(SLineTool* line);
     void MoveAllTo(double position);
     void SetTimeContext(const COleDateTime& start, long long first, long long second);
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     // After a drag.
     void SetMovedCallback(std::function<int(const SLineToolMovedEvent&)> handler)
     {
@@ -86,7 +86,7 @@ private:
 
     std::vector<std::unique_ptr<SLineTool>> m_lines;
     BOOL m_adding = FALSE;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
     std::function<int(const SLineToolMovedEvent&)> m_movedCallback;
     COleDateTime m_start;
     long long m_first = 0;

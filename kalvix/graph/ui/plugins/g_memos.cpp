@@ -57,7 +57,6 @@ CGMemos::CGMemos(CProcessFile* process) : CGraphPlugin("CGMemos"), m_process(pro
 CGMemos::~CGMemos()
 {
     HideTooltip();
-    ReplaceMemberPtr(m_valueCallback, nullptr);
     delete m_tipTimer;
     m_items.clear();
 }
@@ -98,12 +97,12 @@ void CGMemos::AddItem(const CMemo& memo, int index, int marker)
     double value = 0;
     memo.GetPosition(time, value);
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, -1, &value);
+        m_valueCallback(SValueConversion{-1, &value});
     item->positionTime = time.GetMillisecondsAsDouble();
     item->positionValue = value;
     memo.GetEndPoint(time, value);
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, -1, &value);
+        m_valueCallback(SValueConversion{-1, &value});
     item->endTime = time.GetMillisecondsAsDouble();
     item->endValue = value;
     item->text = memo.GetText().GetString();

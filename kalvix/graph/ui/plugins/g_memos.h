@@ -12,8 +12,8 @@
 // for a recipe memo, 1 for a run-file memo and 2 for an extra memo.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/geometry.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <functional>
@@ -97,7 +97,7 @@ public:
     CVekfile* GetRunFile() const { return m_run; }
     CProcessFile* GetProcessFile() const { return m_process; }
     void SetMovedCallback(MemoMovedHandler handler) { m_moved = std::move(handler); }
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     void SetContextCallback(MemoContextHandler handler) { m_context = std::move(handler); }
 
     BOOL IsActive() const { return IsAttached() && IsEnabled() && ItemCount() > 0; }
@@ -160,7 +160,7 @@ private:
     CTimer* m_tipTimer = nullptr;
     long m_lastMouseX = 0, m_lastMouseY = 0;
     MemoMovedHandler m_moved;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
     MemoContextHandler m_context;
     BOOL m_cursorChanged = FALSE;
 };

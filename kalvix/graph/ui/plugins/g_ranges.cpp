@@ -32,7 +32,6 @@ CGRanges::CGRanges(CFurnaceSurveyAnalysisParameters* parameters) : CGraphPlugin(
 CGRanges::~CGRanges()
 {
     ReplaceMemberPtr(m_spareCallback, nullptr);
-    ReplaceMemberPtr(m_valueConverter, nullptr);
 }
 
 void CGRanges::ClearTables()
@@ -271,7 +270,7 @@ void CGRanges::DrawRange(int i)
                 for (int line = 0; line < 3; ++line) {
                     double value = limits[line];
                     if (m_valueConverter)
-                        m_valueConverter->Invoke(2, -1, &value);
+                        m_valueConverter(SValueConversion{-1, &value});
                     if (!(value > visibleLow && value < visibleHigh))
                         continue;
                     const long y = leftAxis.CalcYPosValue(value);

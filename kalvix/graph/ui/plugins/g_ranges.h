@@ -9,6 +9,7 @@
 
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <functional>
@@ -62,7 +63,7 @@ public:
     }
     void SetSpareCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_spareCallback, callback); }
     // Code 2 with (-1, double* degrees C), converted in place.
-    void SetValueConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueConverter, callback); }
+    void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
 
     void Rebuild();
     // The chart tool indexes of the cursors (-1 = none).
@@ -134,5 +135,5 @@ private:
     long m_innerStartCursor = -1;
     long m_innerEndCursor = -1;
     BOOL m_showInnerWindow = FALSE;
-    CMemberPtrBase* m_valueConverter = nullptr;
+    ValueConverter m_valueConverter;
 };

@@ -23,7 +23,6 @@ CGSlopeMarkers::CGSlopeMarkers() : CGraphPlugin("CGSlopeMarkers") {}
 
 CGSlopeMarkers::~CGSlopeMarkers()
 {
-    delete m_valueCallback;
 }
 
 void CGSlopeMarkers::SetRun(CVekfile* run)
@@ -56,8 +55,8 @@ void CGSlopeMarkers::Rebuild()
 void CGSlopeMarkers::AddMarker(double tailTime, double tailValue, double headTime, double headValue)
 {
     if (m_valueCallback) {
-        m_valueCallback->Invoke(2, -1, &tailValue);
-        m_valueCallback->Invoke(2, -1, &headValue);
+        m_valueCallback(SValueConversion{-1, &tailValue});
+        m_valueCallback(SValueConversion{-1, &headValue});
     }
     SSlopeMarkerData marker;
     marker.tailTime = tailTime;

@@ -5,8 +5,8 @@
 // drag; the end of a drag and a right-click on a handle reach the creator.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/geometry.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <functional>
@@ -71,7 +71,7 @@ public:
         m_context = std::move(handler);
     }
     // Code 2 with (-1, double*): degrees Celsius to the display unit in place.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     // The first marker whose tail handle (handle 1) or else head handle
     // (handle 0) holds the point.
     bool HitTest(long x, long y, int& index, int& handle) const;
@@ -91,7 +91,7 @@ private:
 
     std::function<int(const SSlopeMarkerMovedEvent&)> m_moved;
     std::function<int(const SSlopeMarkerContextEvent&)> m_context;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
     std::vector<SSlopeMarkerData> m_markers;
     BOOL m_fullDrawPending = FALSE;
     BOOL m_dragging = FALSE;

@@ -39,8 +39,6 @@ CGSurface::CGSurface(CVekfile* run) : CGSurface()
 
 CGSurface::~CGSurface()
 {
-    ReplaceMemberPtr(m_valueConverter, nullptr);
-    ReplaceMemberPtr(m_timeConverter, nullptr);
 }
 
 void CGSurface::ResetView()
@@ -487,7 +485,7 @@ void CGSurface::BuildSurfaceSeries()
     for (int i = 0; i < columns; ++i) {
         double x = static_cast<double>(t1.GetMilliseconds() + i * step - s0r);
         if (m_timeConverter)
-            m_timeConverter->Invoke(2, 0, &x);
+            m_timeConverter(SValueConversion{0, &x});
         xs[static_cast<size_t>(i)] = x;
         m_timeMin = std::min(m_timeMin, x);
         m_timeMax = std::max(m_timeMax, x);
@@ -538,7 +536,7 @@ void CGSurface::BuildSurfaceSeries()
             if (!probe->LookupValueNearTime(at, value, isSample, index, 1, 1, 0) || !IsValidValue(value))
                 continue;
             if (m_valueConverter)
-                m_valueConverter->Invoke(2, probe->GetProbeNumber(), &value);
+                m_valueConverter(SValueConversion{probe->GetProbeNumber(), &value});
             const size_t k = static_cast<size_t>(j) * static_cast<size_t>(columns) + static_cast<size_t>(i);
             values[k] = value;
             present[k] = 1;

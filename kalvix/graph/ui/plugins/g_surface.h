@@ -5,10 +5,10 @@
 // axis range through the axes plug-in.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/calculated_palette.h"
 #include "platform/afx/geometry.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <functional>
@@ -41,8 +41,8 @@ public:
     void SetDepthAxisInverted(BOOL inverted);
     void SetPalette(CCalculatedPalette* palette);
     CCalculatedPalette* GetPalette() const { return m_palette.get(); }
-    void SetValueConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueConverter, callback); }
-    void SetTimeConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_timeConverter, callback); }
+    void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
+    void SetTimeConverter(ValueConverter converter) { m_timeConverter = std::move(converter); }
     void SetTimeWindow(const CMilliseconds& start, const CMilliseconds& end);
     void ClearTimeWindow() { m_windowSet = FALSE; }
     void SetResolution(int resolution) { m_resolution = resolution; }
@@ -113,8 +113,8 @@ private:
     BOOL m_windowOutside = FALSE;
     long m_tool = -1;
     BOOL m_legendShown = TRUE;
-    CMemberPtrBase* m_valueConverter = nullptr;
-    CMemberPtrBase* m_timeConverter = nullptr;
+    ValueConverter m_valueConverter;
+    ValueConverter m_timeConverter;
     BOOL m_windowSet = FALSE;
     CMilliseconds m_windowStart, m_windowEnd;
     BOOL m_paletteFollowsData = FALSE;

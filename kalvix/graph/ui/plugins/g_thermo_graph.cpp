@@ -31,7 +31,6 @@ CGThermoGraph::CGThermoGraph(CVekfile* run)
 
 CGThermoGraph::~CGThermoGraph()
 {
-    ReplaceMemberPtr(m_valueCallback, nullptr);
 }
 
 void CGThermoGraph::SetRunFile(CVekfile* run)
@@ -195,7 +194,7 @@ void CGThermoGraph::FillGrid()
                 if (!p.probe->LookupValueNearTime(at, value, isSample, index, 0, 1, 1) || !IsValidValue(value))
                     continue;
                 if (m_valueCallback)
-                    m_valueCallback->Invoke(2, p.number, &value);
+                    m_valueCallback(SValueConversion{p.number, &value});
                 const size_t i = static_cast<size_t>(k) * kCells + static_cast<size_t>(p.cell);
                 values[i] = value;
                 m_filled[i] = 1;

@@ -3,7 +3,6 @@
 // owner; every release puts the cursors back on the curve's own span.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/chart/graph_plugin.h"
 

@@ -22,12 +22,9 @@ namespace {
 // Adds 100 to every converted value.
 struct PlusHundred
 {
-    int Convert(int count, va_list args)
+    int Convert(const SValueConversion& c)
     {
-        if (count != 2)
-            return 0;
-        va_arg(args, int);
-        *va_arg(args, double*) += 100;
+        *c.value += 100;
         return 1;
     }
 };
@@ -158,7 +155,7 @@ TEST_F(LimitMarksTest, AddingConvertsOnlyTheValuesTheEntryUses)
 {
     PlusHundred converter;
     CGGraphLimits limits;
-    limits.SetValueCallback(new CMemberPtr<PlusHundred>(&converter, &PlusHundred::Convert));
+    limits.SetValueCallback([&converter](const SValueConversion& c) { return converter.Convert(c); });
     SGraphLimit vertical;
     vertical.vertical = 1;
     vertical.openStart = 1;

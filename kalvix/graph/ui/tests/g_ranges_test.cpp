@@ -55,13 +55,9 @@ struct SChangeLog
 
 struct SDoubler
 {
-    int OnValue(int count, va_list args)
+    int OnValue(const SValueConversion& c)
     {
-        if (count != 2)
-            return 0;
-        va_arg(args, int);
-        double* value = va_arg(args, double*);
-        *value *= 2;
+        *c.value *= 2;
         return 1;
     }
 };
@@ -147,7 +143,7 @@ TEST_F(GRangesTest, WindowsAreShadedWithTheirLimitLines)
 
     // Limits pass through the value converter before they are drawn.
     SDoubler doubler;
-    ranges.SetValueConverter(new CMemberPtr<SDoubler>(&doubler, &SDoubler::OnValue));
+    ranges.SetValueConverter([&doubler](const SValueConversion& c) { return doubler.OnValue(c); });
     graph.Repaint();
     const QImage& converted = graph.GetPicture();
     EXPECT_EQ(converted.pixel(x, static_cast<int>(Y(1000 - 40))), black);  // 480 shown as 960
