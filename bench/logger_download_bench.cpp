@@ -19,10 +19,9 @@ constexpr double kLimitMs = 2000.0;
 struct SCount {
     long readings = 0;
     bool ordered = true;
-    int On(int, va_list args)
+    int On(const SLoggerDataPacketEvent& e)
     {
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
+        CLoggerDataPacket* packet = e.packet;
         for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i, ++readings) {
             double value = 0;
             packet->m_Readings.GetReading(i, &value);
@@ -48,7 +47,7 @@ int main()
         };
         CLoggerSession session("vek21-16");
         SCount count;
-        session.logger.SetDataPacketHandler(new CMemberPtr<SCount>(&count, &SCount::On));
+        session.logger.SetDataPacketHandler([&count](const SLoggerDataPacketEvent& e) { return count.On(e); });
         const auto start = std::chrono::steady_clock::now();
         const int result = session.logger.Download(0, CString(), 1);
         const auto end = std::chrono::steady_clock::now();

@@ -1,11 +1,13 @@
-// What the analysis pages ask of the main view through the callbacks the
-// analysis view holds (CMemberPtr): which request, the code it is invoked
-// with and the record it passes (Invoke(code, record*)). A handler answers 0
-// for a code that is not its own.
+// What the analysis pages ask of the main view through the handlers the
+// analysis view holds: which request, the code it is asked with and the
+// record it passes (one record type per request). A handler answers 0 for a
+// code that is not its own.
 #pragma once
 
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
+
+#include <functional>
 
 class CAnalysisParameters;
 class CBakeChartAnalysisParameters;
@@ -83,3 +85,52 @@ struct SProductPictureRequest
     const CVekfile* run = nullptr;
     QPixmap* result = nullptr;
 };
+
+template <class Request>
+using PageRequestHandler = std::function<int(int code, Request* request)>;
+
+// The handler of each request; an empty one: nobody answers it.
+struct SAnalysisPageHandlers
+{
+    PageRequestHandler<SBakeChartFileRequest> bakeChartFile;
+    PageRequestHandler<SBakeChartCsvRequest> bakeChartCsv;
+    PageRequestHandler<SProcessFilePasswordRequest> processFilePassword;
+    PageRequestHandler<SAnalysisParametersFileRequest> analysisParametersFile;
+    PageRequestHandler<SProductPictureRequest> productPicture;
+
+    bool Has(EAnalysisPageRequest request) const;
+    // Asks the request's handler; 0 when there is none.
+    int Ask(int code, SBakeChartFileRequest* request) const { return Call(bakeChartFile, code, request); }
+    int Ask(int code, SBakeChartCsvRequest* request) const { return Call(bakeChartCsv, code, request); }
+    int Ask(int code, SProcessFilePasswordRequest* request) const { return Call(processFilePassword, code, request); }
+    int Ask(int code, SAnalysisParametersFileRequest* request) const
+    {
+        return Call(analysisParametersFile, code, request);
+    }
+    int Ask(int code, SProductPictureRequest* request) const { return Call(productPicture, code, request); }
+
+private:
+    template <class Request>
+    static int Call(const PageRequestHandler<Request>& handler, int code, Request* request)
+    {
+        return handler ? handler(code, request) : 0;
+    }
+};
+
+inline bool SAnalysisPageHandlers::Has(EAnalysisPageRequest request) const
+{
+    switch (request) {
+    case kPageRequestBakeChartFile:
+        return static_cast<bool>(bakeChartFile);
+    case kPageRequestBakeChartCsv:
+        return static_cast<bool>(bakeChartCsv);
+    case kPageRequestProcessFilePassword:
+        return static_cast<bool>(processFilePassword);
+    case kPageRequestAnalysisParametersFile:
+        return static_cast<bool>(analysisParametersFile);
+    case kPageRequestProductPicture:
+        return static_cast<bool>(productPicture);
+    default:
+        return false;
+    }
+}

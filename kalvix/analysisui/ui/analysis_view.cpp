@@ -4,7 +4,6 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -30,11 +29,7 @@ CAnalysisView::CAnalysisView(QWidget* parent) : QTabWidget(parent)
     setDocumentMode(true);
 }
 
-CAnalysisView::~CAnalysisView()
-{
-    for (CMemberPtrBase*& callback : m_pageCallbacks)
-        ReplaceMemberPtr(callback, nullptr);
-}
+CAnalysisView::~CAnalysisView() = default;
 
 bool CAnalysisView::Create(QWidget* parent, const QRect& rect, UINT id)
 {
@@ -78,19 +73,6 @@ void CAnalysisView::SetResultsOwner(CAnalysisCatalogue* owner)
 {
     if (m_owner == nullptr)
         m_owner = owner;
-}
-
-void CAnalysisView::SetPageCallback(EAnalysisPageRequest request, CMemberPtrBase* callback)
-{
-    if (request >= 0 && request < kPageRequestCount)
-        ReplaceMemberPtr(m_pageCallbacks[request], callback);
-    else
-        delete callback;
-}
-
-CMemberPtrBase* CAnalysisView::GetPageCallback(EAnalysisPageRequest request) const
-{
-    return request >= 0 && request < kPageRequestCount ? m_pageCallbacks[request] : nullptr;
 }
 
 void CAnalysisView::ClearAllPages()

@@ -17,7 +17,6 @@ class CAnalysisViewOptions;
 class CGXGrid;
 class CHelpUtility;
 class CLoggerColors;
-class CMemberPtrBase;
 class CProbeColors;
 class CSimpleTrendAnalysis;
 class CUnitsFormatter;
@@ -130,10 +129,9 @@ public:
     // Sends the current page the selection message with the pair.
     LRESULT SendSelectionToCurrentPage(int first, int second);
 
-    // The callback that answers a kind of page request; the view owns it
-    // (a new one replaces and deletes the one held). Null when none.
-    void SetPageCallback(EAnalysisPageRequest request, CMemberPtrBase* callback);
-    CMemberPtrBase* GetPageCallback(EAnalysisPageRequest request) const;
+    // The handlers that answer the pages' requests, one per kind.
+    SAnalysisPageHandlers& PageHandlers() { return m_pageHandlers; }
+    const SAnalysisPageHandlers& PageHandlers() const { return m_pageHandlers; }
 
     // The page index the first run opens at.
     int m_nStartPage = 0;
@@ -161,7 +159,7 @@ private:
     CSimpleTrendAnalysis* m_trend = nullptr;
     int m_nStoredPage = -1;
     bool m_bStartPageUsed = false;
-    CMemberPtrBase* m_pageCallbacks[kPageRequestCount] = {};
+    SAnalysisPageHandlers m_pageHandlers;
 };
 
 // "Analysis View: Bake Chart Copy" asks the main view to copy a page's bake

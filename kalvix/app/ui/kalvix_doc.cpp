@@ -29,7 +29,6 @@
 #include "kalvix/app/menu_model.h"
 #include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/documents/creation_hooks.h"
 #include "kalvix/model/documents/document_files.h"
@@ -124,22 +123,12 @@ CKalvixDoc::CKalvixDoc()
     RegisterCommands();
 }
 
-namespace {
-
-bool IsKalvixDocCallback(CMemberPtrBase* callback, const CKalvixDoc* doc)
-{
-    const auto* mine = dynamic_cast<CMemberPtr<CKalvixDoc>*>(callback);
-    return mine != nullptr && mine->GetOwner() == doc;
-}
-
-}  // namespace
-
 CKalvixDoc::~CKalvixDoc()
 {
     // The run model must not call back into a document that is gone.
-    if (IsKalvixDocCallback(GetProductFactoryHook(), this))
+    if (GetProductFactoryHookOwner() == this)
         SetProductFactoryHook(nullptr);
-    if (IsKalvixDocCallback(GetRecipeFactoryHook(), this))
+    if (GetRecipeFactoryHookOwner() == this)
         SetRecipeFactoryHook(nullptr);
     if (m_bSaveSettingsOnClose)
         SaveDisplayOptions();
@@ -484,23 +473,25 @@ CProduct* CKalvixDoc::CreateDefaultProduct() const
 
 void CKalvixDoc::InstallFactoryHooks()
 {
-    SetProductFactoryHook(new CMemberPtr<CKalvixDoc>(this, &CKalvixDoc::MakeFactoryProduct));
-    SetRecipeFactoryHook(new CMemberPtr<CKalvixDoc>(this, &CKalvixDoc::MakeFactoryRecipe));
+    SetProductFactoryHook([this](const SFactoryRequest<CProduct>& request) { return MakeFactoryProduct(request); },
+                          this);
+    SetRecipeFactoryHook([this](const SFactoryRequest<CRecipe>& request) { return MakeFactoryRecipe(request); },
+                         this);
 }
 
-int CKalvixDoc::MakeFactoryProduct(int count, va_list args)
+int CKalvixDoc::MakeFactoryProduct(const SFactoryRequest<CProduct>& request)
 {
-    if (count != 2 || va_arg(args, int) != 1)
+    if (request.kind != 1)
         return 0;
-    *va_arg(args, CProduct**) = CreateDefaultProduct();
+    *request.made = CreateDefaultProduct();
     return 1;
 }
 
-int CKalvixDoc::MakeFactoryRecipe(int count, va_list args)
+int CKalvixDoc::MakeFactoryRecipe(const SFactoryRequest<CRecipe>& request)
 {
-    if (count != 2 || va_arg(args, int) != 1)
+    if (request.kind != 1)
         return 0;
-    *va_arg(args, CRecipe**) = CreateDefaultRecipe();
+    *request.made = CreateDefaultRecipe();
     return 1;
 }
 

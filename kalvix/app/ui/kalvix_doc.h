@@ -10,7 +10,6 @@
 #include "platform/afx/object.h"
 #include "platform/ui/command.h"
 
-#include <cstdarg>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +32,8 @@ class CRunCheck;
 class CTrendAnalysisDisplayOptions;
 class CSimpleTrendAnalysis;
 struct CViewDataAnalysisParameters;
+template <class Made>
+struct SFactoryRequest;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
@@ -609,10 +610,10 @@ private:
         bool m_set = false;
     };
 
-    // The factory callbacks: Invoke(2, kind, out) with kind 1 answers a
-    // default object through out; any other kind is not handled.
-    int MakeFactoryProduct(int count, va_list args);
-    int MakeFactoryRecipe(int count, va_list args);
+    // The factory handlers: kind 1 answers a default object through made;
+    // any other kind is not handled.
+    int MakeFactoryProduct(const SFactoryRequest<CProduct>& request);
+    int MakeFactoryRecipe(const SFactoryRequest<CRecipe>& request);
     void RegisterCommands();
     // Run-model operations of the set-up, in one place.
     static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);

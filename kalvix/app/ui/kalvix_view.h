@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <cstdarg>
 #include <functional>
 
 class CAnalysisView;
@@ -31,6 +30,13 @@ class CMilliseconds;
 class CPredictionSelectDlg;
 class CProbeWindowDlg;
 class CScannerDataDlg;
+struct SAnalysisParametersFileRequest;
+struct SBakeChartCsvRequest;
+struct SBakeChartFileRequest;
+struct SProbeWindowClosedEvent;
+struct SProcessFilePasswordRequest;
+struct SProductPictureRequest;
+struct SToggleRowChangedEvent;
 class QRect;
 class QWidget;
 
@@ -121,20 +127,20 @@ public:
     void UpdateScannerDataWindow();
     void RefreshProbeToolBar();
     void RefreshLoggerToolBar();
-    // Callbacks (CMemberPtr) of the probe windows and the tool bars.
-    int OnProbeWindowClosed(int code, va_list args);
-    int OnProbeToolBarChange(int code, va_list args);
-    int OnLoggerToolBarChange(int code, va_list args);
+    // Handlers of the probe windows and the tool bars.
+    int OnProbeWindowClosed(const SProbeWindowClosedEvent& closed);
+    int OnProbeToolBarChange(const SToggleRowChangedEvent& change);
+    int OnLoggerToolBarChange(const SToggleRowChangedEvent& change);
 
     // --- what the analysis pages ask for (kalvix_view_page_requests.cpp,
     // kalvix_view_page_services.cpp)
-    // Callbacks (CMemberPtr) handed to the analysis view; payloads in
+    // Handlers given to the analysis view; the requests are in
     // kalvix/analysisui/ui/analysis_page_requests.h.
-    int OnBakeChartFile(int code, va_list args);
-    int OnImportBakeChartCsv(int code, va_list args);
-    int OnProcessFilePassword(int code, va_list args);
-    int OnAnalysisParametersFile(int code, va_list args);
-    int OnRenderProductPicture(int code, va_list args);
+    int OnBakeChartFile(int code, SBakeChartFileRequest* request);
+    int OnImportBakeChartCsv(int code, SBakeChartCsvRequest* request);
+    int OnProcessFilePassword(int code, SProcessFilePasswordRequest* request);
+    int OnAnalysisParametersFile(int code, SAnalysisParametersFileRequest* request);
+    int OnRenderProductPicture(int code, SProductPictureRequest* request);
     static bool ValidateBakeChartFile(const CString& path);
     static bool ValidateBakeChartToleranceCurve(const CString& path);
     bool ValidateBakeChartCsv(const CString& path) const;

@@ -13,7 +13,6 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/documents/document_files.h"
@@ -89,9 +88,8 @@ struct SPageParameterFileKind
 
 }  // namespace
 
-int CKalvixView::OnBakeChartFile(int, va_list args)
+int CKalvixView::OnBakeChartFile(int, SBakeChartFileRequest* request)
 {
-    auto* request = va_arg(args, SBakeChartFileRequest*);
     if (!request || !request->parameters)
         return FALSE;
     CBakeChartAnalysisParameters* parameters = request->parameters;
@@ -162,11 +160,10 @@ int CKalvixView::OnBakeChartFile(int, va_list args)
     return TRUE;
 }
 
-int CKalvixView::OnImportBakeChartCsv(int code, va_list args)
+int CKalvixView::OnImportBakeChartCsv(int code, SBakeChartCsvRequest* request)
 {
     if (code != kBakeChartCsvCode)
         return 0;
-    auto* request = va_arg(args, SBakeChartCsvRequest*);
     CGlobalOptions* options = m_pOptions ? m_pOptions : (m_document ? m_document->GetOptions() : nullptr);
     if (!request || !request->parameters || !options)
         return FALSE;
@@ -195,11 +192,10 @@ int CKalvixView::OnImportBakeChartCsv(int code, va_list args)
     return TRUE;
 }
 
-int CKalvixView::OnAnalysisParametersFile(int code, va_list args)
+int CKalvixView::OnAnalysisParametersFile(int code, SAnalysisParametersFileRequest* request)
 {
     if (code != kAnalysisParametersFileCode)
         return 0;
-    auto* request = va_arg(args, SAnalysisParametersFileRequest*);
     CGlobalOptions* options = m_pOptions ? m_pOptions : (m_document ? m_document->GetOptions() : nullptr);
     if (!request || !request->parameters || !options)
         return FALSE;
@@ -328,19 +324,19 @@ void CKalvixView::RegisterPageCallbacks()
     if (!m_document)
         if (CKalvixApp* app = CKalvixApp::GetApp())
             family = app->GetProfile().productFamily;
+    SAnalysisPageHandlers& handlers = m_pAnalysisView->PageHandlers();
     if (family == kProductOven) {
-        m_pAnalysisView->SetPageCallback(kPageRequestBakeChartFile,
-                                         new CMemberPtr<CKalvixView>(this, &CKalvixView::OnBakeChartFile));
-        m_pAnalysisView->SetPageCallback(kPageRequestBakeChartCsv,
-                                         new CMemberPtr<CKalvixView>(this, &CKalvixView::OnImportBakeChartCsv));
+        handlers.bakeChartFile = [this](int code, SBakeChartFileRequest* r) { return OnBakeChartFile(code, r); };
+        handlers.bakeChartCsv = [this](int code, SBakeChartCsvRequest* r) { return OnImportBakeChartCsv(code, r); };
     } else {
-        m_pAnalysisView->SetPageCallback(kPageRequestBakeChartFile, nullptr);
-        m_pAnalysisView->SetPageCallback(kPageRequestBakeChartCsv, nullptr);
+        handlers.bakeChartFile = nullptr;
+        handlers.bakeChartCsv = nullptr;
     }
-    m_pAnalysisView->SetPageCallback(kPageRequestProcessFilePassword,
-                                     new CMemberPtr<CKalvixView>(this, &CKalvixView::OnProcessFilePassword));
-    m_pAnalysisView->SetPageCallback(kPageRequestAnalysisParametersFile,
-                                     new CMemberPtr<CKalvixView>(this, &CKalvixView::OnAnalysisParametersFile));
-    m_pAnalysisView->SetPageCallback(kPageRequestProductPicture,
-                                     new CMemberPtr<CKalvixView>(this, &CKalvixView::OnRenderProductPicture));
+    handlers.processFilePassword = [this](int code, SProcessFilePasswordRequest* r) {
+        return OnProcessFilePassword(code, r);
+    };
+    handlers.analysisParametersFile = [this](int code, SAnalysisParametersFileRequest* r) {
+        return OnAnalysisParametersFile(code, r);
+    };
+    handlers.productPicture = [this](int code, SProductPictureRequest* r) { return OnRenderProductPicture(code, r); };
 }

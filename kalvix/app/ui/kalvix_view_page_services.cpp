@@ -73,11 +73,10 @@ SProductPictureChoice ChooseProductPicture(int productKind, const CProduct& prod
     return choice;
 }
 
-int CKalvixView::OnProcessFilePassword(int code, va_list args)
+int CKalvixView::OnProcessFilePassword(int code, SProcessFilePasswordRequest* request)
 {
     if (code != kProcessFilePasswordCode)
         return 0;
-    auto* request = va_arg(args, SProcessFilePasswordRequest*);
     if (request == nullptr || request->mode == nullptr || request->verified == nullptr || request->password == nullptr
         || request->promptKind == nullptr || request->result == nullptr)
         return 0;
@@ -104,11 +103,10 @@ int CKalvixView::OnProcessFilePassword(int code, va_list args)
     return 1;
 }
 
-int CKalvixView::OnRenderProductPicture(int code, va_list args)
+int CKalvixView::OnRenderProductPicture(int code, SProductPictureRequest* request)
 {
     if (code != kProductPictureCode)
         return 0;
-    auto* request = va_arg(args, SProductPictureRequest*);
     if (request == nullptr || request->target == nullptr || request->run == nullptr || request->result == nullptr)
         return 0;
     const CProcessFile* file = request->run->GetProcessFile();

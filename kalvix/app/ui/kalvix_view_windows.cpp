@@ -6,7 +6,6 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/main_frame.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/ui/views/scanner_data_dlg.h"
@@ -276,7 +275,7 @@ void CKalvixView::OpenFirstProbeWindow()
         window->SetDisplaySwitch(i, switches[i]);
     window->EndUpdate();
     window->ApplyDisplaySwitches();
-    window->SetCloseCallback(new CMemberPtr<CKalvixView>(this, &CKalvixView::OnProbeWindowClosed));
+    window->SetCloseCallback([this](const SProbeWindowClosedEvent& e) { return OnProbeWindowClosed(e); });
 }
 
 void CKalvixView::OpenSecondProbeWindow()
@@ -297,7 +296,7 @@ void CKalvixView::OpenSecondProbeWindow()
     window->SetDisplaySwitch(4, options != nullptr && options->GetUseVekfileMinMaxForContourPlot() ? TRUE : FALSE);
     window->EndUpdate();
     window->ApplyDisplaySwitches();
-    window->SetCloseCallback(new CMemberPtr<CKalvixView>(this, &CKalvixView::OnProbeWindowClosed));
+    window->SetCloseCallback([this](const SProbeWindowClosedEvent& e) { return OnProbeWindowClosed(e); });
 }
 
 void CKalvixView::CloseProbeWindow(int window)
@@ -386,11 +385,9 @@ void CKalvixView::RedrawProbeWindows()
             window->Redraw();
 }
 
-int CKalvixView::OnProbeWindowClosed(int code, va_list args)
+int CKalvixView::OnProbeWindowClosed(const SProbeWindowClosedEvent& closed)
 {
-    if (code != 1)
-        return 0;
-    auto* caller = va_arg(args, CProbeWindowDlg*);
+    CProbeWindowDlg* caller = closed.window;
     for (int window = 0; window < 2; ++window) {
         if (caller == nullptr || m_pProbeWindow[window] != caller)
             continue;
@@ -453,7 +450,7 @@ void CKalvixView::RefreshProbeToolBar()
     }
     bar->Refresh();
     bar->update();
-    bar->SetCallback(new CMemberPtr<CKalvixView>(this, &CKalvixView::OnProbeToolBarChange));
+    bar->SetCallback([this](const SToggleRowChangedEvent& e) { return OnProbeToolBarChange(e); });
     if (run != nullptr && probes == 0)
         frame->ShowProbeToolbar(FALSE);
     frame->RecalcLayout();
@@ -470,24 +467,20 @@ void CKalvixView::RefreshLoggerToolBar()
     bar->SetRun(run);
     bar->Refresh();
     bar->update();
-    bar->SetCallback(new CMemberPtr<CKalvixView>(this, &CKalvixView::OnLoggerToolBarChange));
+    bar->SetCallback([this](const SToggleRowChangedEvent& e) { return OnLoggerToolBarChange(e); });
     frame->RecalcLayout();
     const bool multiLogger = run != nullptr && (run->IsMultiLoggerRun() || run->CountMultiLoggerRuns(false) > 0);
     frame->ShowLoggerToolbar(multiLogger && options != nullptr && options->GetShowLoggerToolBar() ? TRUE : FALSE);
 }
 
-int CKalvixView::OnProbeToolBarChange(int code, va_list)
+int CKalvixView::OnProbeToolBarChange(const SToggleRowChangedEvent&)
 {
-    if (code != 1)
-        return 0;
     ApplyAnalysisOptionsChange(0, TRUE, 0x300);
     return 1;
 }
 
-int CKalvixView::OnLoggerToolBarChange(int code, va_list)
+int CKalvixView::OnLoggerToolBarChange(const SToggleRowChangedEvent&)
 {
-    if (code != 1)
-        return 0;
     ApplyAnalysisOptionsChange(2, TRUE, 0x200);
     return 1;
 }

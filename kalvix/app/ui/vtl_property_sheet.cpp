@@ -1,7 +1,6 @@
 #include "kalvix/app/ui/vtl_property_sheet.h"
 
 #include "kalvix/app/ui/kalvix_app.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
@@ -27,7 +26,7 @@ void CVtlPropertySheet::Setup(BOOL autoClose)
     if (autoClose) {
         m_autoClose = std::make_unique<CTimer>();
         m_autoClose->CreateTimerWindow(this);
-        m_autoClose->SetCallback(new CMemberPtr<CVtlPropertySheet>(this, &CVtlPropertySheet::OnAutoClose));
+        m_autoClose->SetCallback([this](const STimerTick& tick) { return OnAutoClose(tick); });
         m_autoClose->SetInterval(kVtlSheetAutoCloseMs);
         m_autoClose->Start();
     }
@@ -39,10 +38,8 @@ void CVtlPropertySheet::Setup(BOOL autoClose)
     m_nFontHeight = -std::atoi(static_cast<const char*>(kalvix::ui::LoadKitString(1755)));
 }
 
-int CVtlPropertySheet::OnAutoClose(int count, va_list)
+int CVtlPropertySheet::OnAutoClose(const STimerTick&)
 {
-    if (count != 1)
-        return 0;
     if (m_autoClose)
         m_autoClose->Stop();
     EndDialog(IDCANCEL);

@@ -6,10 +6,10 @@
 
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 
-#include <cstdarg>
 #include <memory>
 
 class CTimer;
+struct STimerTick;
 
 inline constexpr UINT kVtlSheetAutoCloseMs = 120000;
 
@@ -29,7 +29,7 @@ public:
 private:
     void Setup(BOOL autoClose);
     // The timer's tick: stops it and cancels the sheet.
-    int OnAutoClose(int count, va_list args);
+    int OnAutoClose(const STimerTick& tick);
 
     std::unique_ptr<CTimer> m_autoClose;
 };

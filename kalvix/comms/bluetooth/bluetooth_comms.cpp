@@ -2,7 +2,6 @@
 
 #include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/foundation/debug_trace.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"
 #include "platform/win/thread_priority.h"
 
@@ -187,7 +186,7 @@ int CLowLevelBluetoothComms::Connect(int /*port*/, int /*flag*/, int /*deviceKin
         m_bDeviceConnected = 1;
         Purge(0);
         manager.SetOnDisconnect(
-            new CMemberPtr<CLowLevelBluetoothComms>(this, &CLowLevelBluetoothComms::OnDeviceDisconnected));
+            [this](const SBluetoothDisconnectNotice& notice) { return OnDeviceDisconnected(notice); });
     } else {
         ChangeConnectedCount(-1);
     }
@@ -223,23 +222,19 @@ int CLowLevelBluetoothComms::Disconnect()
     return 1;
 }
 
-int CLowLevelBluetoothComms::OnDataAvailable(int /*count*/, va_list /*args*/)
+int CLowLevelBluetoothComms::OnDataAvailable(const SBluetoothDataNotice& /*notice*/)
 {
     const uint64_t one = 1;
     [[maybe_unused]] ssize_t n = write(m_noticeFd, &one, sizeof one);
     return 0;
 }
 
-int CLowLevelBluetoothComms::OnDeviceDisconnected(int count, va_list args)
+int CLowLevelBluetoothComms::OnDeviceDisconnected(const SBluetoothDisconnectNotice& notice)
 {
     // Runs on a thread of the manager, which delivers the replies a
     // disconnect would wait for: here the link is only marked lost. The
     // owner's thread disconnects when it next uses the transport.
-    if (count >= 2) {
-        const char* name = va_arg(args, const char*);
-        const char* address = va_arg(args, const char*);
-        CBluetoothManager::ForwardDisconnect(name, address);
-    }
+    CBluetoothManager::ForwardDisconnect(notice.name, notice.address);
     m_bLinkLost = 1;
     m_bCommsEnabled = 0;
     return 0;
@@ -483,7 +478,7 @@ void CLowLevelBluetoothComms::ReaderProc(std::shared_ptr<ThreadRun> run, std::sh
     DebugTrace("CLowLevelBluetoothComms::ReaderProc - thread starting (pThis = 0x%p)\n", static_cast<void*>(this));
     SetCurrentThreadPriority(m_threadPriority);
     started->SetEvent();
-    manager->SetOnDataAvailable(new CMemberPtr<CLowLevelBluetoothComms>(this, &CLowLevelBluetoothComms::OnDataAvailable));
+    manager->SetOnDataAvailable([this](const SBluetoothDataNotice& notice) { return OnDataAvailable(notice); });
     DebugTrace("CLowLevelBluetoothComms::ReaderProc - onDataAvailable Connected\n");
     char buffer[kReadRequestSize];
     int failures = 0;

@@ -6,6 +6,7 @@
 // "DiSc" notice for the device (or the loss of the server) marks the link
 // lost and disables comms; the owner's thread disconnects.
 
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/transport/low_level_comms.h"
 
 #include <memory>
@@ -49,8 +50,8 @@ public:
     int NewGetPacket(char* buffer, int* count, int reserved, int* cancelFlag);
 
     // Listeners registered on the manager.
-    int OnDataAvailable(int count, va_list args);
-    int OnDeviceDisconnected(int count, va_list args);
+    int OnDataAvailable(const SBluetoothDataNotice& notice);
+    int OnDeviceDisconnected(const SBluetoothDisconnectNotice& notice);
 
     void SetThreaded(int threaded) { m_bThreaded = threaded; }
     int GetDeviceHandle() const { return m_deviceHandle; }

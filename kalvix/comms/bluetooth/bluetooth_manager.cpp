@@ -3,7 +3,6 @@
 #include "kalvix/comms/bluetooth/bluetooth_device_list.h"
 #include "kalvix/comms/bluetooth/bluetooth_manager_priv.h"
 #include "kalvix/comms/layer/logger.h"
-#include "kalvix/foundation/member_ptr.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -496,14 +495,14 @@ int CBluetoothManager::GetClientState() const
 
 // ---- listeners
 
-void CBluetoothManager::SetOnDataAvailable(CMemberPtrBase* listener)
+void CBluetoothManager::SetOnDataAvailable(BluetoothDataListener listener)
 {
-    m_pPriv->SetDataListener(listener);
+    m_pPriv->SetDataListener(std::move(listener));
 }
 
-void CBluetoothManager::SetOnDisconnect(CMemberPtrBase* listener)
+void CBluetoothManager::SetOnDisconnect(BluetoothDisconnectListener listener)
 {
-    m_pPriv->SetDisconnectListener(listener);
+    m_pPriv->SetDisconnectListener(std::move(listener));
 }
 
 void CBluetoothManager::ForwardDisconnect(const char* name, const char* address)

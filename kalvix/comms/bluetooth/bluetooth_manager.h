@@ -11,12 +11,27 @@
 
 #include "platform/afx/types.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CBluetoothManagerPriv;
-class CMemberPtrBase;
+
+// A "DaTa" notice of the server: the device it is for and its value.
+struct SBluetoothDataNotice {
+    int deviceHandle = 0;
+    unsigned long long value = 0;
+};
+using BluetoothDataListener = std::function<int(const SBluetoothDataNotice&)>;
+
+// A device or the server connection went away: the device's name and
+// address.
+struct SBluetoothDisconnectNotice {
+    const char* name = nullptr;
+    const char* address = nullptr;
+};
+using BluetoothDisconnectListener = std::function<int(const SBluetoothDisconnectNotice&)>;
 
 class CBluetoothManager
 {
@@ -96,14 +111,13 @@ public:
     // waiting for the reply.
     int GetClientState() const;
 
-    // ---- listeners (owned; the previous one is freed)
-    // Called with (2, int device handle, unsigned long long value) on a
-    // "DaTa" notice.
-    void SetOnDataAvailable(CMemberPtrBase* listener);
-    // Called with (2, const char* name, const char* address) when a device
-    // or the server connection went away. On the application-wide manager
-    // it is also the application's listener (ForwardDisconnect).
-    void SetOnDisconnect(CMemberPtrBase* listener);
+    // ---- listeners (each replaces the one before; an empty one removes it)
+    // Called on a "DaTa" notice.
+    void SetOnDataAvailable(BluetoothDataListener listener);
+    // Called when a device or the server connection went away. On the
+    // application-wide manager it is also the application's listener
+    // (ForwardDisconnect).
+    void SetOnDisconnect(BluetoothDisconnectListener listener);
     // Passes a device disconnection on to the application's listener.
     static void ForwardDisconnect(const char* name, const char* address);
 

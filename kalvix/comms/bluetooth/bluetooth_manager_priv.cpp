@@ -5,7 +5,6 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/debug_trace.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"
 
 #include <algorithm>
@@ -89,23 +88,23 @@ void CBluetoothManagerPriv::SetDevice(const std::string& name, const std::string
     m_deviceAddress = address;
 }
 
-void CBluetoothManagerPriv::SetDataListener(CMemberPtrBase* listener)
+void CBluetoothManagerPriv::SetDataListener(BluetoothDataListener listener)
 {
     std::lock_guard<std::recursive_mutex> lock(m_listenerLock);
-    m_pDataListener.reset(listener);
+    m_pDataListener = std::move(listener);
 }
 
-void CBluetoothManagerPriv::SetDisconnectListener(CMemberPtrBase* listener)
+void CBluetoothManagerPriv::SetDisconnectListener(BluetoothDisconnectListener listener)
 {
     std::lock_guard<std::recursive_mutex> lock(m_listenerLock);
-    m_pDisconnectListener.reset(listener);
+    m_pDisconnectListener = std::move(listener);
 }
 
 void CBluetoothManagerPriv::CallDisconnectListener(const char* name, const char* address)
 {
     std::lock_guard<std::recursive_mutex> lock(m_listenerLock);
     if (m_pDisconnectListener)
-        m_pDisconnectListener->Invoke(2, name, address);
+        m_pDisconnectListener(SBluetoothDisconnectNotice{name, address});
 }
 
 void CBluetoothManagerPriv::NotifyDisconnect()
@@ -114,7 +113,7 @@ void CBluetoothManagerPriv::NotifyDisconnect()
     const std::string name = m_deviceName;
     const std::string address = m_deviceAddress;
     if (m_pDisconnectListener)
-        m_pDisconnectListener->Invoke(2, name.c_str(), address.c_str());
+        m_pDisconnectListener(SBluetoothDisconnectNotice{name.c_str(), address.c_str()});
     m_deviceName.clear();
     m_deviceAddress.clear();
 }
@@ -274,13 +273,13 @@ void CBluetoothManagerPriv::NoticeProc()
         std::lock_guard<std::recursive_mutex> lock(m_listenerLock);
         if (notice.tag == "DiSc") {
             if (m_pDisconnectListener)
-                m_pDisconnectListener->Invoke(2, notice.name.c_str(), notice.address.c_str());
+                m_pDisconnectListener(SBluetoothDisconnectNotice{notice.name.c_str(), notice.address.c_str()});
             m_deviceName.clear();
             m_deviceAddress.clear();
         } else if (notice.tag == "DaTa") {
             if (m_pDataListener)
-                m_pDataListener->Invoke(2, static_cast<int>(notice.deviceHandle),
-                                        static_cast<unsigned long long>(notice.value));
+                m_pDataListener(SBluetoothDataNotice{static_cast<int>(notice.deviceHandle),
+                                                     static_cast<unsigned long long>(notice.value)});
         }
     }
     m_bNoticeRunning = false;

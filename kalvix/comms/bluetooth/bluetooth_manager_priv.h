@@ -6,6 +6,7 @@
 // and runs the request cycle: lock, state check, send, wait for the reply
 // while the user interface keeps running, decode, check.
 
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvix/comms/bluetooth/bluetooth_protocol.h"
 
 #include <atomic>
@@ -17,7 +18,6 @@
 
 class CBluetoothManager;
 class CEventSocket;
-class CMemberPtrBase;
 class CRingBuffer;
 struct SBtServerLaunch;
 
@@ -53,8 +53,8 @@ public:
     void NotifyDisconnect();
     // Calls the disconnect listener with a name and address.
     void CallDisconnectListener(const char* name, const char* address);
-    void SetDataListener(CMemberPtrBase* listener);
-    void SetDisconnectListener(CMemberPtrBase* listener);
+    void SetDataListener(BluetoothDataListener listener);
+    void SetDisconnectListener(BluetoothDisconnectListener listener);
 
     static std::atomic<int>& CancelFlag();
 
@@ -87,8 +87,8 @@ private:
     std::recursive_mutex m_listenerLock;  // listeners, device name and address
     std::string m_deviceName;
     std::string m_deviceAddress;
-    std::unique_ptr<CMemberPtrBase> m_pDataListener;
-    std::unique_ptr<CMemberPtrBase> m_pDisconnectListener;
+    BluetoothDataListener m_pDataListener;
+    BluetoothDisconnectListener m_pDisconnectListener;
 
     std::unique_ptr<CEventSocket> m_pSocket;
     std::atomic<int> m_connectedSocket{-1};

@@ -194,22 +194,17 @@ int CCommsLayer::SetTelemetryTemperature(const CDegreesC* temperature)
     return 1;
 }
 
-void CCommsLayer::SetRawDataForwarder(CMemberPtrBase* callback)
+void CCommsLayer::SetRawDataForwarder(LoggerEventHandler<SLoggerRawDataEvent> forwarder)
 {
-    m_pRawDataCallback.reset(callback);
+    m_pRawDataCallback = std::move(forwarder);
     if (CProtocol* protocol = GetProtocol())
-        protocol->SetEventSink(new CMemberPtr<CCommsLayer>(this, &CCommsLayer::ForwardRawData));
+        protocol->SetEventSink([this](const SProtocolDataRequest& request) { return ForwardRawData(request); });
 }
 
-int CCommsLayer::ForwardRawData(int count, va_list args)
+int CCommsLayer::ForwardRawData(const SProtocolDataRequest& request)
 {
-    if (count != 3)
-        return -1;
-    va_arg(args, CProtocol*);
-    char** data = va_arg(args, char**);
-    int* length = va_arg(args, int*);
     if (m_pRawDataCallback)
-        m_pRawDataCallback->Invoke(3, m_pOwner, data, length);
+        m_pRawDataCallback(SLoggerRawDataEvent{m_pOwner, request.data, request.length});
     return 1;
 }
 

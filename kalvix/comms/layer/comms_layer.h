@@ -10,11 +10,10 @@
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/error_code.h"
-#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/comms/layer/logger_events.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
-#include <cstdarg>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,11 +83,12 @@ public:
     int SetPacketTimeout(int ms);
     int SetModes(int connectMode, int operatingMode);
     int SetTelemetryTemperature(const CDegreesC* temperature);
-    // Gives the protocol a way to this layer's raw-data forwarder (ownership
-    // of the callback passes).
-    void SetRawDataForwarder(CMemberPtrBase* callback);
-    // Count 3 only: the stored callback gets the two out-parameters.
-    int ForwardRawData(int count, va_list args);
+    // Gives the protocol a way to this layer's raw-data forwarder, which
+    // passes the protocol's receive requests on as the logger's.
+    void SetRawDataForwarder(LoggerEventHandler<SLoggerRawDataEvent> forwarder);
+    // The protocol's receive request to the forwarder, with the layer's
+    // logger as the asker; 1.
+    int ForwardRawData(const SProtocolDataRequest& request);
     void SetTelemetryOutput(int flag, int mask)
     {
         m_telemetryOutputFlag = flag;
@@ -186,7 +186,7 @@ private:
     CDegreesC m_pendingTemperature;
     int m_bOffline = 0;
     int m_offlineLoggerType = kOfflineDefaultLoggerType;
-    std::unique_ptr<CMemberPtrBase> m_pRawDataCallback;
+    LoggerEventHandler<SLoggerRawDataEvent> m_pRawDataCallback;
     std::unique_ptr<CLoggerStatusMonitor> m_pStatusMonitor;
     std::unique_ptr<CCommunicationsMonitor> m_pCommsMonitor;
     int m_telemetryOutputFlag = 0;

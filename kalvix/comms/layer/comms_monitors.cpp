@@ -186,5 +186,5 @@ void CLoggerStatusMonitor::ReportTelemetryStatus(CTelemetryStatus* status, CObje
 void CLoggerStatusMonitor::ReportReceivedBytes(const unsigned char* bytes, long count, long start, long end)
 {
     if (m_pReceivedBytesHandler)
-        m_pReceivedBytesHandler->Invoke(4, bytes, count, start, end);
+        m_pReceivedBytesHandler(SReceivedBytesEvent{bytes, count, start, end});
 }

@@ -6,16 +6,26 @@
 
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/object.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CLogger;
 class CLoggerDataPacket;
 class CTelemetryStatus;
+
+// The bytes the frame search looked at: how many, and where it found the
+// frame's start and end (-1 when not found).
+struct SReceivedBytesEvent {
+    const unsigned char* bytes = nullptr;
+    long count = 0;
+    long start = -1;
+    long end = -1;
+};
+using ReceivedBytesHandler = std::function<int(const SReceivedBytesEvent&)>;
 
 // One reading that is not set and the channels it was reported for.
 class CDataError : public CObject
@@ -142,19 +152,18 @@ public:
     static int IsAtOrAbove(const CDegreesC& temperature, const CDegreesC& limit);
 
     // ---- what the frame search sees of the received bytes
-    // Takes the handler of the received bytes (ownership passes; the one
-    // replaced is freed; null switches the view off). Set it before a
-    // session starts: the frame search may run on the telemetry thread.
-    void SetReceivedBytesHandler(CMemberPtrBase* handler) { m_pReceivedBytesHandler.reset(handler); }
+    // Takes the handler of the received bytes in place of the one before (an
+    // empty one switches the view off). Set it before a session starts: the
+    // frame search may run on the telemetry thread.
+    void SetReceivedBytesHandler(ReceivedBytesHandler handler) { m_pReceivedBytesHandler = std::move(handler); }
     // Whether a handler takes the bytes the frame search looks at.
-    int IsActive() const { return m_pReceivedBytesHandler != nullptr ? 1 : 0; }
-    // The handler gets (4, bytes, count, start, end): the bytes held when the
-    // frame search looked, and where it found the frame's start and end
-    // (-1 when not found).
+    int IsActive() const { return m_pReceivedBytesHandler ? 1 : 0; }
+    // The handler gets the bytes held when the frame search looked, and
+    // where it found the frame's start and end (-1 when not found).
     void ReportReceivedBytes(const unsigned char* bytes, long count, long start, long end);
 
 private:
     CLogger* m_pOwner;
     CDegreesC m_scratch;
-    std::unique_ptr<CMemberPtrBase> m_pReceivedBytesHandler;
+    ReceivedBytesHandler m_pReceivedBytesHandler;
 };

@@ -4,9 +4,9 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/trigger_profile.h"
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 
@@ -20,75 +20,51 @@ CLogger::~CLogger()
 
 // ---- hooks
 
-void CLogger::SetEventHandler(ELoggerEvent event, CMemberPtrBase* handler)
-{
-    m_hooks[event].reset(handler);
-}
-
 int CLogger::HasEventHandler(ELoggerEvent event) const
 {
-    return m_hooks[event] ? 1 : 0;
-}
-
-int CLogger::Invoke(ELoggerEvent event, int count, ...)
-{
-    if (!m_hooks[event])
-        return 0;
-    va_list args;
-    va_start(args, count);
-    const int result = m_hooks[event]->InvokeV(count, args);
-    va_end(args);
-    return result;
+    const std::array<bool, kLoggerEventCount> set =
+        std::apply([](const auto&... hook) { return std::array<bool, kLoggerEventCount>{static_cast<bool>(hook)...}; },
+                   m_hooks);
+    return event >= 0 && event < kLoggerEventCount && set[static_cast<size_t>(event)] ? 1 : 0;
 }
 
 void CLogger::ReportDataPacket(CLoggerDataPacket* packet, int firstFlag)
 {
-    Invoke(kEventDataPacket, 3, this, packet, firstFlag);
+    Raise(SLoggerDataPacketEvent{this, packet, firstFlag});
 }
-void CLogger::ReportDataError(CDataError* error) { Invoke(kEventDataError, 2, this, error); }
-void CLogger::ReportCommsError(long code) { Invoke(kEventCommsError, 2, this, code); }
-void CLogger::ReportLoggerAlarm(int code) { Invoke(kEventLoggerAlarm, 2, this, code); }
-void CLogger::ReportChannelChange(CObject* information) { Invoke(kEventChannelChange, 2, this, information); }
+void CLogger::ReportDataError(CDataError* error) { Raise(SLoggerDataErrorEvent{this, error}); }
+void CLogger::ReportCommsError(long code) { Raise(SLoggerCommsErrorEvent{this, code}); }
+void CLogger::ReportLoggerAlarm(int code) { Raise(SLoggerAlarmEvent{this, code}); }
+void CLogger::ReportChannelChange(CObject* information) { Raise(SLoggerChannelChangeEvent{this, information}); }
 void CLogger::ReportProfiles(CObject* sampleProfile, CObject* probeProfile)
 {
-    Invoke(kEventProfiles, 3, this, sampleProfile, probeProfile);
+    Raise(SLoggerProfilesEvent{this, sampleProfile, probeProfile});
 }
 void CLogger::ReportAttributesAndTrigger(CObject* attributes, CObject* trigger)
 {
-    Invoke(kEventAttributesAndTrigger, 3, this, attributes, trigger);
+    Raise(SLoggerAttributesAndTriggerEvent{this, attributes, trigger});
 }
-void CLogger::ReportLoggerStatistics(CObject* statistics) { Invoke(kEventLoggerStatistics, 2, this, statistics); }
-void CLogger::ReportTelemetryStatus(CTelemetryStatus* status) { Invoke(kEventTelemetryStatus, 2, this, status); }
-void CLogger::ReportStatusCode(int code, CObject* object) { Invoke(kEventStatusCode, 3, this, code, object); }
-void CLogger::ReportStatusLevel() { Invoke(kEventStatusLevel, 1, this); }
+void CLogger::ReportLoggerStatistics(CObject* statistics) { Raise(SLoggerStatisticsEvent{this, statistics}); }
+void CLogger::ReportTelemetryStatus(CTelemetryStatus* status) { Raise(SLoggerTelemetryStatusEvent{this, status}); }
+void CLogger::ReportStatusCode(int code, CObject* object) { Raise(SLoggerStatusCodeEvent{this, code, object}); }
+void CLogger::ReportStatusLevel() { Raise(SLoggerStatusLevelEvent{this}); }
 void CLogger::ReportTemperatures(const CDegreesC* temperature, CObject* object)
 {
-    Invoke(kEventTemperatures, 3, this, temperature, object);
+    Raise(SLoggerTemperaturesEvent{this, temperature, object});
 }
-void CLogger::ReportLoggerMessage(const char* text) { Invoke(kEventLoggerMessage, 2, this, text); }
-void CLogger::ReportLoggerStatusFlags(std::uint16_t flags)
+void CLogger::ReportLoggerMessage(const char* text) { Raise(SLoggerMessageEvent{this, text}); }
+void CLogger::ReportLoggerStatusFlags(std::uint16_t flags) { Raise(SLoggerStatusFlagsEvent{this, flags}); }
+void CLogger::ReportLoggerLastError(std::uint16_t code) { Raise(SLoggerLastErrorEvent{this, code}); }
+void CLogger::ReportTelemetryPacket(CObject* packet) { Raise(SLoggerTelemetryPacketEvent{this, packet}); }
+void CLogger::ReportNewTransmitter(std::uint16_t transmitter) { Raise(SLoggerNewTransmitterEvent{this, transmitter}); }
+void CLogger::ReportTelemetryRecord(int a, int b, int c, int d)
 {
-    Invoke(kEventLoggerStatusFlags, 2, this, static_cast<int>(flags));
+    Raise(SLoggerTelemetryRecordEvent{this, {a, b, c, d}});
 }
-void CLogger::ReportLoggerLastError(std::uint16_t code)
-{
-    Invoke(kEventLoggerLastError, 2, this, static_cast<int>(code));
-}
-void CLogger::ReportTelemetryPacket(CObject* packet) { Invoke(kEventTelemetryPacket, 2, this, packet); }
-void CLogger::ReportNewTransmitter(std::uint16_t transmitter)
-{
-    Invoke(kEventNewTransmitter, 2, this, static_cast<int>(transmitter));
-}
-void CLogger::ReportTelemetryRecord(int a, int b, int c, int d) { Invoke(kEventTelemetryRecord, 5, this, a, b, c, d); }
 
-int CLogger::ReportRawData(int count, va_list args)
+int CLogger::ReportRawData(char** data, int* length)
 {
-    if (count != 3)
-        return -1;
-    va_arg(args, CLogger*);
-    char** data = va_arg(args, char**);
-    int* length = va_arg(args, int*);
-    Invoke(kEventRawData, 3, this, data, length);
+    Raise(SLoggerRawDataEvent{this, data, length});
     return 1;
 }
 
@@ -306,7 +282,7 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
     if (!rawData && m_pLayer->IsAborting())
         return 0;
     if (rawData)
-        m_pLayer->SetRawDataForwarder(new CMemberPtr<CLogger>(this, &CLogger::ReportRawData));
+        m_pLayer->SetRawDataForwarder([this](const SLoggerRawDataEvent& e) { return ReportRawData(e.data, e.length); });
     const CString name = deviceName.IsEmpty() ? m_deviceName : deviceName;
     if (!m_pLayer->Connect(m_connectMode, m_bReceiver, name.GetString()) && !rawData)
         return 0;
@@ -315,7 +291,7 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
     ApplyPacketTimeout();
     m_pLayer->SetModes(m_connectMode, m_operatingMode);
     if (rawData)
-        m_pLayer->SetRawDataForwarder(new CMemberPtr<CLogger>(this, &CLogger::ReportRawData));
+        m_pLayer->SetRawDataForwarder([this](const SLoggerRawDataEvent& e) { return ReportRawData(e.data, e.length); });
     int status = 0;
     bool started = true;
     if (!(m_operatingMode & 1) &&
@@ -385,7 +361,7 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
             status = 0;
         m_pLayer->EndDownload();
         DebugTrace("Logger:: EndDownload\n");
-        Invoke(kEventDownloadEnd, 1, this);
+        Raise(SLoggerDownloadEndEvent{this});
     }
     if (disconnectAfter)
         Disconnect();
@@ -595,8 +571,7 @@ void CLogger::ComputeStartTime(const CTriggerProfile* trigger, const COleDateTim
 
 void CLogger::ReportRunStart(int run, CObject* header, const COleDateTime* record, const CMilliseconds* offset)
 {
-    if (HasEventHandler(kEventRunStart))
-        Invoke(kEventRunStart, 3, this, run, header);
+    Raise(SLoggerRunStartEvent{this, run, header});
     m_currentRun = run;
     if (m_operatingMode == 0) {
         CSampleProfile sample;

@@ -6,9 +6,10 @@
 // sets the packet time-out, checks the cancel flag, calls one layer
 // operation and disconnects when asked. What the logger reports while an
 // operation runs comes back through the event hooks below; each hook is a
-// callback the logger owns, invoked with an argument count, this logger and
-// the event's arguments.
+// handler of one event kind, called with that event's record
+// (logger_events.h), which names this logger first.
 
+#include "kalvix/comms/layer/logger_events.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
@@ -17,16 +18,15 @@
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class CCommsLayer;
 class CDataError;
 class CLoggerDataPacket;
 class CLoggerStatistics;
-class CMemberPtrBase;
 class CProtocol;
 class CRadioReceiver;
 class CTelemetryStatus;
@@ -186,32 +186,48 @@ public:
     CVolatile* GetVolatileState() { return &m_volatile; }
     CCommsLayer* GetCommsLayer() const { return m_pLayer.get(); }
 
-    // ---- event hooks (ownership passes; the hook replaced is freed)
-    void SetEventHandler(ELoggerEvent event, CMemberPtrBase* handler);
+    // ---- event hooks (the handler replaced is dropped; an empty one removes the hook)
+    template <class Event>
+    void SetEventHandler(LoggerEventHandler<Event> handler)
+    {
+        std::get<LoggerEventHandler<Event>>(m_hooks) = std::move(handler);
+    }
     int HasEventHandler(ELoggerEvent event) const;
-    void SetDataPacketHandler(CMemberPtrBase* h) { SetEventHandler(kEventDataPacket, h); }
-    void SetRunStartHandler(CMemberPtrBase* h) { SetEventHandler(kEventRunStart, h); }
-    void SetDataErrorHandler(CMemberPtrBase* h) { SetEventHandler(kEventDataError, h); }
-    void SetCommsErrorHandler(CMemberPtrBase* h) { SetEventHandler(kEventCommsError, h); }
-    void SetLoggerAlarmHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerAlarm, h); }
-    void SetChannelChangeHandler(CMemberPtrBase* h) { SetEventHandler(kEventChannelChange, h); }
-    void SetProfilesHandler(CMemberPtrBase* h) { SetEventHandler(kEventProfiles, h); }
-    void SetAttributesAndTriggerHandler(CMemberPtrBase* h) { SetEventHandler(kEventAttributesAndTrigger, h); }
-    void SetLoggerStatisticsHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerStatistics, h); }
-    void SetTemperaturesHandler(CMemberPtrBase* h) { SetEventHandler(kEventTemperatures, h); }
-    void SetTelemetryStatusHandler(CMemberPtrBase* h) { SetEventHandler(kEventTelemetryStatus, h); }
-    void SetStatusCodeHandler(CMemberPtrBase* h) { SetEventHandler(kEventStatusCode, h); }
-    void SetStatusLevelHandler(CMemberPtrBase* h) { SetEventHandler(kEventStatusLevel, h); }
-    void SetDownloadEndHandler(CMemberPtrBase* h) { SetEventHandler(kEventDownloadEnd, h); }
-    void SetLoggerMessageHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerMessage, h); }
-    void SetLoggerStatusFlagsHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerStatusFlags, h); }
-    void SetLoggerLastErrorHandler(CMemberPtrBase* h) { SetEventHandler(kEventLoggerLastError, h); }
-    void SetTelemetryPacketHandler(CMemberPtrBase* h) { SetEventHandler(kEventTelemetryPacket, h); }
-    void SetNewTransmitterHandler(CMemberPtrBase* h) { SetEventHandler(kEventNewTransmitter, h); }
-    void SetTelemetryRecordHandler(CMemberPtrBase* h) { SetEventHandler(kEventTelemetryRecord, h); }
-    void RemoveTelemetryRecordHandler() { SetEventHandler(kEventTelemetryRecord, nullptr); }
+    void SetDataPacketHandler(LoggerEventHandler<SLoggerDataPacketEvent> h) { SetEventHandler(std::move(h)); }
+    void SetRunStartHandler(LoggerEventHandler<SLoggerRunStartEvent> h) { SetEventHandler(std::move(h)); }
+    void SetDataErrorHandler(LoggerEventHandler<SLoggerDataErrorEvent> h) { SetEventHandler(std::move(h)); }
+    void SetCommsErrorHandler(LoggerEventHandler<SLoggerCommsErrorEvent> h) { SetEventHandler(std::move(h)); }
+    void SetLoggerAlarmHandler(LoggerEventHandler<SLoggerAlarmEvent> h) { SetEventHandler(std::move(h)); }
+    void SetChannelChangeHandler(LoggerEventHandler<SLoggerChannelChangeEvent> h) { SetEventHandler(std::move(h)); }
+    void SetProfilesHandler(LoggerEventHandler<SLoggerProfilesEvent> h) { SetEventHandler(std::move(h)); }
+    void SetAttributesAndTriggerHandler(LoggerEventHandler<SLoggerAttributesAndTriggerEvent> h)
+    {
+        SetEventHandler(std::move(h));
+    }
+    void SetLoggerStatisticsHandler(LoggerEventHandler<SLoggerStatisticsEvent> h) { SetEventHandler(std::move(h)); }
+    void SetTemperaturesHandler(LoggerEventHandler<SLoggerTemperaturesEvent> h) { SetEventHandler(std::move(h)); }
+    void SetTelemetryStatusHandler(LoggerEventHandler<SLoggerTelemetryStatusEvent> h)
+    {
+        SetEventHandler(std::move(h));
+    }
+    void SetStatusCodeHandler(LoggerEventHandler<SLoggerStatusCodeEvent> h) { SetEventHandler(std::move(h)); }
+    void SetStatusLevelHandler(LoggerEventHandler<SLoggerStatusLevelEvent> h) { SetEventHandler(std::move(h)); }
+    void SetDownloadEndHandler(LoggerEventHandler<SLoggerDownloadEndEvent> h) { SetEventHandler(std::move(h)); }
+    void SetLoggerMessageHandler(LoggerEventHandler<SLoggerMessageEvent> h) { SetEventHandler(std::move(h)); }
+    void SetLoggerStatusFlagsHandler(LoggerEventHandler<SLoggerStatusFlagsEvent> h) { SetEventHandler(std::move(h)); }
+    void SetLoggerLastErrorHandler(LoggerEventHandler<SLoggerLastErrorEvent> h) { SetEventHandler(std::move(h)); }
+    void SetTelemetryPacketHandler(LoggerEventHandler<SLoggerTelemetryPacketEvent> h)
+    {
+        SetEventHandler(std::move(h));
+    }
+    void SetNewTransmitterHandler(LoggerEventHandler<SLoggerNewTransmitterEvent> h) { SetEventHandler(std::move(h)); }
+    void SetTelemetryRecordHandler(LoggerEventHandler<SLoggerTelemetryRecordEvent> h)
+    {
+        SetEventHandler(std::move(h));
+    }
+    void RemoveTelemetryRecordHandler() { SetEventHandler(LoggerEventHandler<SLoggerTelemetryRecordEvent>()); }
     int HasTelemetryRecordHandler() const { return HasEventHandler(kEventTelemetryRecord); }
-    void SetRawDataHandler(CMemberPtrBase* h) { SetEventHandler(kEventRawData, h); }
+    void SetRawDataHandler(LoggerEventHandler<SLoggerRawDataEvent> h) { SetEventHandler(std::move(h)); }
 
     // ---- event raisers (nothing when the hook is not set)
     void ReportDataPacket(CLoggerDataPacket* packet, int firstFlag);
@@ -236,13 +252,20 @@ public:
     // and the run's start time.
     void ReportRunStart(int run, CObject* header, const COleDateTime* record, const CMilliseconds* offset);
     // Count 3 only: the raw-data hook gets the two out-parameters.
-    int ReportRawData(int count, va_list args);
+    int ReportRawData(char** data, int* length);
     // The run start time from the trigger time of the current run, else the
     // record given.
     void ComputeStartTime(const CTriggerProfile* trigger, const COleDateTime* record, const CMilliseconds* offset);
 
 private:
-    int Invoke(ELoggerEvent event, int count, ...);
+    // Calls the hook of the event's kind when one is set; its answer, else 0.
+    template <class Event>
+    int Raise(const Event& event)
+    {
+        // A copy: the handler may replace itself while it runs.
+        const LoggerEventHandler<Event> handler = std::get<LoggerEventHandler<Event>>(m_hooks);
+        return handler ? handler(event) : 0;
+    }
     int ConnectAndPrepare(int connectMode, int receiverFlag, const CString& deviceName);
     void ApplyPacketTimeout();
     int DisconnectCancelled();
@@ -274,7 +297,20 @@ private:
     int m_downloadBatteryPercent = 0;
     int m_skipBadBlocks = 0;
     int m_bFastDownload = 0;
-    std::unique_ptr<CMemberPtrBase> m_hooks[kLoggerEventCount];
+    // One hook per event kind, in the order of ELoggerEvent.
+    std::tuple<LoggerEventHandler<SLoggerDataPacketEvent>, LoggerEventHandler<SLoggerRunStartEvent>,
+               LoggerEventHandler<SLoggerDataErrorEvent>, LoggerEventHandler<SLoggerCommsErrorEvent>,
+               LoggerEventHandler<SLoggerAlarmEvent>, LoggerEventHandler<SLoggerChannelChangeEvent>,
+               LoggerEventHandler<SLoggerProfilesEvent>, LoggerEventHandler<SLoggerAttributesAndTriggerEvent>,
+               LoggerEventHandler<SLoggerStatisticsEvent>, LoggerEventHandler<SLoggerTemperaturesEvent>,
+               LoggerEventHandler<SLoggerTelemetryStatusEvent>, LoggerEventHandler<SLoggerStatusCodeEvent>,
+               LoggerEventHandler<SLoggerStatusLevelEvent>, LoggerEventHandler<SLoggerDownloadEndEvent>,
+               LoggerEventHandler<SLoggerMessageEvent>, LoggerEventHandler<SLoggerStatusFlagsEvent>,
+               LoggerEventHandler<SLoggerLastErrorEvent>, LoggerEventHandler<SLoggerTelemetryPacketEvent>,
+               LoggerEventHandler<SLoggerNewTransmitterEvent>, LoggerEventHandler<SLoggerTelemetryRecordEvent>,
+               LoggerEventHandler<SLoggerRawDataEvent>>
+        m_hooks;
+    static_assert(std::tuple_size_v<decltype(m_hooks)> == kLoggerEventCount);
     int m_telemetryOutputFlag = 0;
     short m_telemetryOutputMask = 0;
 };

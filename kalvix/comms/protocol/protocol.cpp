@@ -69,7 +69,7 @@ CProtocol::~CProtocol()
     for (CLowLevelComms* transport : m_transports)
         DropTransport(transport);
     m_transports.clear();
-    m_pEventSink.reset();
+    m_pEventSink = nullptr;
 }
 
 void CProtocol::DropTransport(CLowLevelComms* transport)
@@ -223,25 +223,20 @@ void CProtocol::SetTelemetryTemperatureLimit(const CDegreesC& limit)
 void CProtocol::InstallDataHook()
 {
     if (CLowLevelComms* transport = FirstTransport())
-        transport->SetDataHook(new CMemberPtr<CProtocol>(this, &CProtocol::OnTransportEvent));
+        transport->SetDataHook([this](const SCommsDataRequest& request) { return OnTransportEvent(request); });
 }
 
-void CProtocol::SetEventSink(CMemberPtrBase* sink)
+void CProtocol::SetEventSink(ProtocolDataSink sink)
 {
     if (FirstTransport() != nullptr && sink != nullptr)
         InstallDataHook();
-    m_pEventSink.reset(sink);
+    m_pEventSink = std::move(sink);
 }
 
-int CProtocol::OnTransportEvent(int count, va_list args)
+int CProtocol::OnTransportEvent(const SCommsDataRequest& request)
 {
-    if (count != kCommsDataRequest)
-        return -1;
-    va_arg(args, CLowLevelComms*);
-    char** data = va_arg(args, char**);
-    int* length = va_arg(args, int*);
     if (m_pEventSink)
-        m_pEventSink->Invoke(kCommsDataRequest, this, data, length);
+        m_pEventSink(SProtocolDataRequest{this, request.data, request.length});
     return 1;
 }
 

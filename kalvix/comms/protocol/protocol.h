@@ -12,7 +12,6 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/foundation/error_code.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
@@ -42,6 +41,17 @@ class CVolatile;
 class IVek21Progress;
 struct SVek21LoggerDetails;
 struct SVek21TestSheet;
+
+class CProtocol;
+
+// A transport's receive request as the protocol passes it on: the protocol
+// asking, and where the byte array (allocated with new[]) and its length go.
+struct SProtocolDataRequest {
+    CProtocol* protocol = nullptr;
+    char** data = nullptr;
+    int* length = nullptr;
+};
+using ProtocolDataSink = std::function<int(const SProtocolDataRequest&)>;
 
 // Protocol codes.
 enum EProtocolType {
@@ -122,13 +132,12 @@ public:
     CLoggerAttributes& GetAttributes() { return m_attributes; }
 
     // ---- events
-    // Takes the communications layer's callback for receive requests; with a
+    // Takes the communications layer's handler of receive requests; with a
     // transport present, the transport's data hook routes its requests here.
-    void SetEventSink(CMemberPtrBase* sink);
-    // Data hook target: the transport's receive request (count 3: transport,
-    // char** data, int* length) goes to the sink as (3, this protocol, data,
-    // length); 1, or -1 for any other count.
-    int OnTransportEvent(int count, va_list args);
+    void SetEventSink(ProtocolDataSink sink);
+    // Data hook target: the transport's receive request goes to the sink
+    // with this protocol as the asker; 1.
+    int OnTransportEvent(const SCommsDataRequest& request);
 
     // Dispatches the calling thread's waiting messages; 0 as soon as a
     // message waits while the cancel flag is set (the message stays), or
@@ -278,7 +287,7 @@ protected:
     int m_bTraceOn = 0;
     unsigned short m_traceOptions = 0;
     int m_bKeepStateOnStop = 0;
-    std::unique_ptr<CMemberPtrBase> m_pEventSink;
+    ProtocolDataSink m_pEventSink;
     int m_requestedRun = -1;
     int m_transportThreadPriority = 0;
 };

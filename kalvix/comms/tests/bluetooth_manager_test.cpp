@@ -7,7 +7,6 @@
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"
 
 #include "bluetooth_server_simulator.h"
@@ -101,20 +100,23 @@ struct SNoticeLog {
     std::condition_variable changed;
     std::vector<std::string> calls;
 
-    int OnDisconnect(int count, va_list args)
+    int OnDisconnect(const SBluetoothDisconnectNotice& notice)
     {
-        std::string call = "disconnect";
-        for (int i = 0; i < count; ++i)
-            call += std::string(" [") + va_arg(args, const char*) + "]";
-        Add(call);
+        Add(std::string("disconnect [") + notice.name + "] [" + notice.address + "]");
         return 0;
     }
-    int OnData(int count, va_list args)
+    int OnData(const SBluetoothDataNotice& notice)
     {
-        const int handle = count >= 1 ? va_arg(args, int) : -1;
-        const unsigned long long value = count >= 2 ? va_arg(args, unsigned long long) : 0;
-        Add("data " + std::to_string(handle) + " " + std::to_string(value));
+        Add("data " + std::to_string(notice.deviceHandle) + " " + std::to_string(notice.value));
         return 0;
+    }
+    BluetoothDisconnectListener DisconnectListener()
+    {
+        return [this](const SBluetoothDisconnectNotice& notice) { return OnDisconnect(notice); };
+    }
+    BluetoothDataListener DataListener()
+    {
+        return [this](const SBluetoothDataNotice& notice) { return OnData(notice); };
     }
     void Add(const std::string& call)
     {
@@ -379,8 +381,8 @@ TEST(BluetoothClientNotices, NoticesReachTheListenersWithBoundedTexts)
 {
     SBtSetup setup;
     SNoticeLog log;
-    setup.manager.SetOnDisconnect(new CMemberPtr<SNoticeLog>(&log, &SNoticeLog::OnDisconnect));
-    setup.manager.SetOnDataAvailable(new CMemberPtr<SNoticeLog>(&log, &SNoticeLog::OnData));
+    setup.manager.SetOnDisconnect(log.DisconnectListener());
+    setup.manager.SetOnDataAvailable(log.DataListener());
     ASSERT_TRUE(setup.manager.EnsureConnected());
     ASSERT_EQ(setup.manager.IsAvailable(false), 1);  // the server knows the client now
 
@@ -477,7 +479,7 @@ struct STransportSetup : SBtSetup {
     STransportSetup()
     {
         application.SetServerPort(server.Port());
-        application.SetOnDisconnect(new CMemberPtr<SNoticeLog>(&applicationLog, &SNoticeLog::OnDisconnect));
+        application.SetOnDisconnect(applicationLog.DisconnectListener());
         CBluetoothManager::SetApplicationManager(&application);
     }
     ~STransportSetup()
@@ -735,14 +737,12 @@ TEST(BluetoothReceivers, ATelemetryRestoreReplacesOnlyTheLostLoggersTransports)
 struct SReadingLog {
     std::vector<double> readings;
     int ended = 0;
-    int OnPacket(int count, va_list args)
+    int OnPacket(const SLoggerDataPacketEvent& e)
     {
-        if (count != 3)
-            return 0;
-        AppendPacketReadings(args, readings);
+        AppendPacketReadings(e, readings);
         return 1;
     }
-    int OnEnd(int, va_list)
+    int OnEnd(const SLoggerDownloadEndEvent&)
     {
         ++ended;
         return 1;
@@ -758,8 +758,8 @@ TEST(BluetoothDownload, ARunIsDownloadedFromALoggerBehindTheServer)
     SReadingLog log;
     {
         CLogger logger(0);
-        logger.SetEventHandler(kEventDataPacket, new CMemberPtr<SReadingLog>(&log, &SReadingLog::OnPacket));
-        logger.SetEventHandler(kEventDownloadEnd, new CMemberPtr<SReadingLog>(&log, &SReadingLog::OnEnd));
+        logger.SetDataPacketHandler([&log](const SLoggerDataPacketEvent& e) { return log.OnPacket(e); });
+        logger.SetDownloadEndHandler([&log](const SLoggerDownloadEndEvent& e) { return log.OnEnd(e); });
         logger.SetTransportType(kTransportBluetooth);
         logger.SetDeviceName(kLoggerAddress);
         logger.SetPortSettings(1, 9600, 0, 0, 0, 8, 2);

@@ -11,7 +11,6 @@
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
@@ -89,9 +88,7 @@ struct SDownloadCase {
             CLogger logger(0);
             logger.SetPortSettings(port, 9600, 0, 0, 0, 8, 2);
             logger.SetLookForVek21First(1);
-            logger.SetDataPacketHandler(new CMemberPtr<SDownloadRecord>(&record, &SDownloadRecord::OnData));
-            logger.SetCommsErrorHandler(new CMemberPtr<SDownloadRecord>(&record, &SDownloadRecord::OnError));
-            logger.SetRunStartHandler(new CMemberPtr<SDownloadRecord>(&record, &SDownloadRecord::OnRunStart));
+            record.Listen(logger);
             logger.SetDownloadInternalTemperature(extras.internal);
             logger.SetDownloadBatteryVoltage(extras.voltage);
             logger.SetDownloadBatteryPercent(extras.percent);

@@ -64,10 +64,7 @@ long Composed(unsigned code)
 // The composed codes of the error events, in order.
 void RecordErrors(CLoggerSession& session, std::vector<long>& codes)
 {
-    session.Hook(kEventCommsError, "error", [&codes](int, va_list args) {
-        va_arg(args, CLogger*);
-        codes.push_back(va_arg(args, long));
-    });
+    session.Hook<SLoggerCommsErrorEvent>("error", [&codes](const SLoggerCommsErrorEvent& e) { codes.push_back(e.code); });
 }
 
 std::vector<std::string> Only(const std::vector<std::string>& log, const std::vector<std::string>& names)
@@ -83,9 +80,9 @@ std::vector<std::string> Only(const std::vector<std::string>& log, const std::ve
 // samples of each packet when asked.
 void CollectReadings(CLoggerSession& session, std::vector<double>& readings, std::vector<int>* samples = nullptr)
 {
-    session.Hook(kEventDataPacket, "packet", [&readings, samples](int count, va_list args) {
-        ASSERT_EQ(count, 3);
-        AppendPacketReadings(args, readings, samples);
+    session.Hook<SLoggerDataPacketEvent>("packet", [&session, &readings, samples](const SLoggerDataPacketEvent& e) {
+        ASSERT_EQ(e.logger, &session.logger);
+        AppendPacketReadings(e, readings, samples);
     });
 }
 
@@ -95,8 +92,8 @@ TEST(LoggerDownload, ARunIsDownloadedWithTheLoggersReadings)
     std::vector<double> readings;
     std::vector<int> samples;
     CollectReadings(session, readings, &samples);
-    session.Hook(kEventProfiles, "profiles");
-    session.Hook(kEventDownloadEnd, "end");
+    session.Hook<SLoggerProfilesEvent>("profiles");
+    session.Hook<SLoggerDownloadEndEvent>("end");
     session.logger.SetPortSettings(1, 9600, 0, 0, 0, 8, 2);
 
     ASSERT_EQ(session.logger.Download(1, CString(), 0), 1);
@@ -117,9 +114,9 @@ TEST(LoggerDownload, ARunIsDownloadedWithTheLoggersReadings)
 TEST(LoggerDownload, ACancelFromTheProfilesHandlerStillEndsTheDownload)
 {
     CLoggerSession session("vek21-16");
-    session.Hook(kEventProfiles, "profiles", [&](int, va_list) { session.logger.SetCancel(1); });
-    session.Hook(kEventDataPacket, "packet");
-    session.Hook(kEventDownloadEnd, "end");
+    session.Hook<SLoggerProfilesEvent>("profiles", [&](const SLoggerProfilesEvent&) { session.logger.SetCancel(1); });
+    session.Hook<SLoggerDataPacketEvent>("packet");
+    session.Hook<SLoggerDownloadEndEvent>("end");
 
     EXPECT_EQ(session.logger.Download(0, CString(), 0), 0);
 
@@ -136,7 +133,7 @@ TEST(LoggerDownload, AnEmptyRunIsRefusedWithTheLayersCodeForIt)
     CLoggerSession session("vek21-16");
     std::vector<long> codes;
     RecordErrors(session, codes);
-    session.Hook(kEventDownloadEnd, "end");
+    session.Hook<SLoggerDownloadEndEvent>("end");
 
     // The persona holds three runs: header 5 is empty with no readings.
     EXPECT_EQ(session.logger.Download(5, CString(), 1), 0);
@@ -177,16 +174,12 @@ TEST(LoggerDownload, TheStartReportsTemperaturesStatisticsAndAnAlarmAtTheLimit)
         std::vector<double> internal;
         std::vector<double> highest;
         std::vector<int> alarms;
-        session.Hook(kEventTemperatures, "temperatures", [&](int, va_list args) {
-            va_arg(args, CLogger*);
-            internal.push_back(va_arg(args, const CDegreesC*)->GetCelsius());
-            highest.push_back(static_cast<CDegreesC*>(va_arg(args, CObject*))->GetCelsius());
+        session.Hook<SLoggerTemperaturesEvent>("temperatures", [&](const SLoggerTemperaturesEvent& e) {
+            internal.push_back(e.temperature->GetCelsius());
+            highest.push_back(static_cast<CDegreesC*>(e.object)->GetCelsius());
         });
-        session.Hook(kEventLoggerAlarm, "alarm", [&](int, va_list args) {
-            va_arg(args, CLogger*);
-            alarms.push_back(va_arg(args, int));
-        });
-        session.Hook(kEventLoggerStatistics, "statistics");
+        session.Hook<SLoggerAlarmEvent>("alarm", [&](const SLoggerAlarmEvent& e) { alarms.push_back(e.code); });
+        session.Hook<SLoggerStatisticsEvent>("statistics");
         session.logger.Download(1, CString(), 1);
 
         ASSERT_EQ(internal.size(), 1u);
@@ -267,9 +260,8 @@ TEST(LoggerDownload, ALoggerThatCannotStreamIsDownloadedBlockByBlock)
     std::vector<double> readings;
     CollectReadings(session, readings);
     std::vector<int> runs;
-    session.Hook(kEventRunStart, "run", [&runs](int, va_list args) {
-        va_arg(args, CLogger*);
-        runs.push_back(va_arg(args, int));
+    session.Hook<SLoggerRunStartEvent>("run", [&runs](const SLoggerRunStartEvent& e) {
+        runs.push_back(e.run);
     });
     session.logger.SetFastDownload(1);
 
@@ -294,7 +286,7 @@ TEST(LoggerDownload, ALoggerThatFallsSilentEndsTheDownloadUnfinished)
             silenced->Logger().SetFaults("EVDA", loggersim::CommandFaults{1000, 0, 0, 0, false});
         }
     };
-    session.Hook(kEventDownloadEnd, "end");
+    session.Hook<SLoggerDownloadEndEvent>("end");
     std::vector<long> codes;
     RecordErrors(session, codes);
 
@@ -349,7 +341,7 @@ TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFra
     CLoggerSession session("vek21-16");
     std::vector<double> readings;
     CollectReadings(session, readings);
-    session.Hook(kEventDownloadEnd, "end");
+    session.Hook<SLoggerDownloadEndEvent>("end");
     // Three frames whose pieces interleave (each of the first three radio
     // frames completes none), frames 4 and 5 lost, 6, then the stop frame.
     loggersim::TelemetrySettings settings;
@@ -511,9 +503,8 @@ TEST(LoggerMonitors, UnsetReadingsBecomeDataErrorsInChannelOrder)
 {
     CLoggerSession session("vek21-16");
     std::vector<std::pair<double, int>> errors;
-    session.Hook(kEventDataError, "error", [&](int, va_list args) {
-        va_arg(args, CLogger*);
-        auto* error = va_arg(args, CDataError*);
+    session.Hook<SLoggerDataErrorEvent>("error", [&](const SLoggerDataErrorEvent& e) {
+        CDataError* error = e.error;
         errors.emplace_back(error->GetValue(), error->GetChannel(0));
     });
     CLoggerDataPacket packet;
@@ -549,9 +540,8 @@ TEST(LoggerMonitors, TheChannelMonitorStartsOverOnANewChannel)
     // Reported (for loggers other than the 21-series) as the channel's new
     // interval from the packet on.
     std::vector<std::string> changes;
-    session.Hook(kEventChannelChange, "change", [&](int, va_list args) {
-        va_arg(args, CLogger*);
-        const auto* information = static_cast<CChannelChangeInformation*>(va_arg(args, CObject*));
+    session.Hook<SLoggerChannelChangeEvent>("change", [&](const SLoggerChannelChangeEvent& e) {
+        const auto* information = static_cast<CChannelChangeInformation*>(e.information);
         CIntervalChange change;
         for (int i = 0; i < information->GetChangeCount() && information->GetChange(i, change); ++i)
             changes.push_back(std::to_string(change.GetChannel()) + "/" +
@@ -586,14 +576,11 @@ TEST(LoggerMonitors, ATelemetryStatusRaisesOnlyWhatItCarries)
     for (const Case& c : cases) {
         CLoggerSession session("vek21-16");
         std::vector<int> alarms;
-        session.Hook(kEventStatusCode, "code");
-        session.Hook(kEventStatusLevel, "level");
-        session.Hook(kEventTemperatures, "temperatures");
-        session.Hook(kEventTelemetryStatus, "telemetry");
-        session.Hook(kEventLoggerAlarm, "alarm", [&](int, va_list args) {
-            va_arg(args, CLogger*);
-            alarms.push_back(va_arg(args, int));
-        });
+        session.Hook<SLoggerStatusCodeEvent>("code");
+        session.Hook<SLoggerStatusLevelEvent>("level");
+        session.Hook<SLoggerTemperaturesEvent>("temperatures");
+        session.Hook<SLoggerTelemetryStatusEvent>("telemetry");
+        session.Hook<SLoggerAlarmEvent>("alarm", [&](const SLoggerAlarmEvent& e) { alarms.push_back(e.code); });
         CTelemetryStatus status;
         status.SetCondition(c.code);
         status.SetMemoryUsed(c.level);
@@ -611,8 +598,8 @@ TEST(LoggerMonitors, ATelemetryStatusRaisesOnlyWhatItCarries)
 TEST(LoggerHooks, ReplacingAHookFreesTheOldOneAndNoProtocolIsType3)
 {
     CLoggerSession session("vek21-16");
-    session.Hook(kEventStatusLevel, "first");
-    session.Hook(kEventStatusLevel, "second");
+    session.Hook<SLoggerStatusLevelEvent>("first");
+    session.Hook<SLoggerStatusLevelEvent>("second");
     session.logger.ReportStatusLevel();
     EXPECT_EQ(session.events, std::vector<std::string>{"second"});
     EXPECT_EQ(session.logger.GetProtocolType(), kProtocolNone);

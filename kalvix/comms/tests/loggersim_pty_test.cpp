@@ -4,7 +4,6 @@
 // to a logger on a cable. Every wait has a time-out.
 #include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/layer/logger.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
@@ -314,8 +313,8 @@ protected:
         logger = std::make_unique<CLogger>(0);
         logger->SetPortSettings(kSimulatorPort, 9600, 0, 0, 0, 8, 2);
         logger->SetLookForVek21First(persona != "cm");
-        logger->SetDataPacketHandler(new CMemberPtr<SDownloadRecord>(&readings, &SDownloadRecord::OnData));
-        logger->SetCommsErrorHandler(new CMemberPtr<SDownloadRecord>(&readings, &SDownloadRecord::OnError));
+        logger->SetDataPacketHandler([this](const SLoggerDataPacketEvent& e) { return readings.OnData(e); });
+        logger->SetCommsErrorHandler([this](const SLoggerCommsErrorEvent& e) { return readings.OnError(e); });
     }
     void TearDown() override
     {

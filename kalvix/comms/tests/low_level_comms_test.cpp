@@ -370,18 +370,13 @@ TEST_F(PtyTransport, ThreadsThatOutliveAStopAreLeftToEndAndTheTransportRestarts)
     EXPECT_EQ(comms->Disconnect(), 1);
 }
 
-// Hands out "abc" for every data request; other counts are not its calls.
+// Hands out "abc" for every data request.
 struct FixedSource {
     int requests = 0;
-    int Deliver(int count, va_list args)
+    int Deliver(const SCommsDataRequest& request)
     {
-        if (count != kCommsDataRequest)
-            return 0;
-        va_arg(args, CLowLevelComms*);
-        char** data = va_arg(args, char**);
-        int* length = va_arg(args, int*);
-        *data = new char[3]{'a', 'b', 'c'};
-        *length = 3;
+        *request.data = new char[3]{'a', 'b', 'c'};
+        *request.length = 3;
         ++requests;
         return 1;
     }
@@ -392,7 +387,7 @@ TEST(LowLevelComms, ADataHookMakesTheTransportVirtual)
     CLowLevelComms comms;
     EXPECT_EQ(comms.UsesRingBuffer(), 1);
     FixedSource source;
-    comms.SetDataHook(new CMemberPtr<FixedSource>(&source, &FixedSource::Deliver));
+    comms.SetDataHook([&source](const SCommsDataRequest& request) { return source.Deliver(request); });
     EXPECT_EQ(comms.UsesRingBuffer(), 0);
     EXPECT_EQ(comms.Connect(3, 0, 0, nullptr, nullptr), 1);
     char buffer[8];

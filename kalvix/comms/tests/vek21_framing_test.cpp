@@ -78,15 +78,10 @@ struct SFeedLook {
 
 struct SFeedRecorder {
     std::vector<SFeedLook> looks;
-    int On(int count, va_list args)
+    int On(const SReceivedBytesEvent& e)
     {
-        if (count != 4)
-            return 0;
-        const auto* bytes = va_arg(args, const unsigned char*);
-        const long length = va_arg(args, long);
-        const long start = va_arg(args, long);
-        const long end = va_arg(args, long);
-        looks.push_back({std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length)), start, end});
+        looks.push_back(
+            {std::string(reinterpret_cast<const char*>(e.bytes), static_cast<size_t>(e.count)), e.start, e.end});
         return 1;
     }
 };
@@ -114,7 +109,7 @@ TEST(Vek21FrameSearch, TheStatusMonitorSeesTheBytesOfEachPassWhenItWatches)
         std::unique_ptr<SFeedRecorder> owned(recorder);
         CLoggerStatusMonitor* monitor = logger.GetCommsLayer()->GetStatusMonitor();
         EXPECT_EQ(monitor->IsActive(), 0);
-        monitor->SetReceivedBytesHandler(new CMemberPtr<SFeedRecorder>(recorder, &SFeedRecorder::On));
+        monitor->SetReceivedBytesHandler([recorder](const SReceivedBytesEvent& e) { return recorder->On(e); });
         EXPECT_EQ(monitor->IsActive(), 1);
         CRingBuffer ring(1024);
         ring.SetEnabled(TRUE);

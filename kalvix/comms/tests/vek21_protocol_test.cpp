@@ -172,15 +172,11 @@ TEST(ProtocolBase, PumpMessagesLeavesAMessageWaitingWhileCancelled)
 // Receives the transport's data requests through the protocol.
 struct DataSink {
     CProtocol* caller = nullptr;
-    int Request(int count, va_list args)
+    int Request(const SProtocolDataRequest& request)
     {
-        if (count != kCommsDataRequest)
-            return -1;
-        caller = va_arg(args, CProtocol*);
-        char** data = va_arg(args, char**);
-        int* length = va_arg(args, int*);
-        *data = new char[2]{'o', 'k'};
-        *length = 2;
+        caller = request.protocol;
+        *request.data = new char[2]{'o', 'k'};
+        *request.length = 2;
         return 1;
     }
 };
@@ -189,7 +185,7 @@ TEST(ProtocolBase, AnEventSinkServesTheTransportsDataRequests)
 {
     CVek21Protocol protocol(nullptr, 1);
     DataSink sink;
-    protocol.SetEventSink(new CMemberPtr<DataSink>(&sink, &DataSink::Request));
+    protocol.SetEventSink([&sink](const SProtocolDataRequest& request) { return sink.Request(request); });
     CLowLevelComms* transport = protocol.GetTransport(0);
     EXPECT_EQ(transport->UsesRingBuffer(), 0);
     char buffer[4];

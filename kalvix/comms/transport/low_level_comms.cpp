@@ -99,7 +99,7 @@ CLowLevelComms::~CLowLevelComms()
     // thread-done): they end without touching locked state, then are joined.
     m_lingering.clear();
     --g_transportsAlive;
-    m_pDataHook.reset();
+    m_pDataHook = nullptr;
     m_pRingBuffer.reset();
     if (m_writeRequestFd >= 0)
         close(m_writeRequestFd);
@@ -576,7 +576,7 @@ int CLowLevelComms::GetPacket(char* buffer, int* count, int /*reserved*/, int* c
     if (m_pDataHook) {
         char* data = nullptr;
         int length = 0;
-        m_pDataHook->Invoke(kCommsDataRequest, this, &data, &length);
+        m_pDataHook(SCommsDataRequest{this, &data, &length});
         if (data == nullptr || length < 0)
             length = 0;
         if (length > 0 && buffer != nullptr)

@@ -9,7 +9,6 @@
 #include "kalvix/comms/transport/port_information.h"
 #include "kalvix/comms/transport/ring_buffer.h"
 #include "kalvix/foundation/error_code.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/win/sync.h"
 
 #include <atomic>
@@ -52,11 +51,17 @@ constexpr int kCommsReadTimedOut = 1460;
 void SetCommsMessagePump(ICommsMessagePump* pump);
 ICommsMessagePump* CommsMessagePump();
 
-// A virtual transport's byte source is a data hook: a member-function
-// callback that GetPacket invokes with the count kCommsDataRequest followed by
-// the transport (CLowLevelComms*), a char** that receives a byte array
-// allocated with new[] (the transport frees it) and an int* for its length.
-constexpr int kCommsDataRequest = 3;
+class CLowLevelComms;
+
+// A virtual transport's byte source is a data hook that GetPacket asks for
+// the next bytes: the transport asking, where the hook puts a byte array
+// allocated with new[] (the transport frees it) and where its length.
+struct SCommsDataRequest {
+    CLowLevelComms* transport = nullptr;
+    char** data = nullptr;
+    int* length = nullptr;
+};
+using CommsDataHook = std::function<int(const SCommsDataRequest&)>;
 
 // One queued write.
 struct CommsWriteRequest {
@@ -121,9 +126,9 @@ public:
     LONG GetLastErrorCode() const { return m_lastError.GetCode(); }
     int GetBytesAvailable() { return m_pRingBuffer ? m_pRingBuffer->GetCount() : 0; }
     int ReadWithSettings(int length, char* buffer, int timeoutMs, int* cancelFlag, int pollMs);
-    // Takes the callback; the hook it replaces is freed. Null makes the
+    // Takes the hook in place of the one before. An empty one makes the
     // transport a real port again.
-    void SetDataHook(CMemberPtrBase* hook) { m_pDataHook.reset(hook); }
+    void SetDataHook(CommsDataHook hook) { m_pDataHook = std::move(hook); }
     const CPortInformation& GetPortSettings() const { return m_portSettings; }
     void SetParity(BYTE parity) { m_parity = parity; }
     int GetDeviceKind() const { return m_deviceKind; }
@@ -192,7 +197,7 @@ protected:
     std::deque<std::shared_ptr<CommsWriteRequest>> m_queue;
     CCriticalSection m_portLock;
     std::atomic<int> m_bStop{0};
-    std::unique_ptr<CMemberPtrBase> m_pDataHook;
+    CommsDataHook m_pDataHook;
     // Whether setting DTR failed because the device has no modem lines (a
     // pseudo-terminal); not a failure of the connect.
     int m_dtrError = 0;

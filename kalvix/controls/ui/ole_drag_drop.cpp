@@ -127,11 +127,7 @@ long CCustomOleDropSource::GiveFeedback(DWORD effect)
 
 CCustomOleDropTarget::CCustomOleDropTarget() = default;
 
-CCustomOleDropTarget::~CCustomOleDropTarget()
-{
-    delete m_pDropCallback;
-    delete m_pDragOverCallback;
-}
+CCustomOleDropTarget::~CCustomOleDropTarget() = default;
 
 BOOL CCustomOleDropTarget::Register(QWidget* window)
 {
@@ -142,14 +138,14 @@ BOOL CCustomOleDropTarget::Register(QWidget* window)
     return TRUE;
 }
 
-void CCustomOleDropTarget::SetDragOverCallback(CMemberPtrBase* callback)
+void CCustomOleDropTarget::SetDragOverCallback(std::function<int(const SDragOverEvent&)> handler)
 {
-    ReplaceMemberPtr(m_pDragOverCallback, callback);
+    m_pDragOverCallback = std::move(handler);
 }
 
-void CCustomOleDropTarget::SetDropCallback(CMemberPtrBase* callback)
+void CCustomOleDropTarget::SetDropCallback(std::function<int(const SDropEvent&)> handler)
 {
-    ReplaceMemberPtr(m_pDropCallback, callback);
+    m_pDropCallback = std::move(handler);
 }
 
 void* CCustomOleDropTarget::ItemOf(const QMimeData* data) const
@@ -168,10 +164,8 @@ DWORD CCustomOleDropTarget::OnDragOver(const QMimeData* data, Qt::MouseButtons b
     DWORD effect = DROPEFFECT_NONE;
     if (buttons & Qt::LeftButton)
         effect = (modifiers & Qt::ControlModifier) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
-    if (void* item = ItemOf(data); item && m_pDragOverCallback) {
-        const POINT at{point.x(), point.y()};
-        m_pDragOverCallback->Invoke(4, this, m_nFormat, item, &at);
-    }
+    if (void* item = ItemOf(data); item && m_pDragOverCallback)
+        m_pDragOverCallback(SDragOverEvent{this, m_nFormat, item, POINT{point.x(), point.y()}});
     return effect;
 }
 
@@ -180,8 +174,7 @@ DWORD CCustomOleDropTarget::OnDropEx(const QMimeData* data, DWORD defaultEffect,
     void* item = ItemOf(data);
     if (!item || !m_pDropCallback)
         return DROPEFFECT_NONE;
-    const POINT at{point.x(), point.y()};
-    m_pDropCallback->Invoke(5, this, m_nFormat, item, defaultEffect, &at);
+    m_pDropCallback(SDropEvent{this, m_nFormat, item, defaultEffect, POINT{point.x(), point.y()}});
     return defaultEffect;
 }
 

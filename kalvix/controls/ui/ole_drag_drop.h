@@ -11,7 +11,6 @@
 // Effects: 0 none, 1 copy, 2 move.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 
 #include "platform/afx/geometry.h"
 #include "platform/afx/types.h"
@@ -21,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -89,10 +89,28 @@ private:
     const QCursor* m_pCurrent = nullptr;
 };
 
-// The drop target of a window. Its callbacks (owned) are called with
-//   drag over: Invoke(4, CCustomOleDropTarget*, UINT format, void* item, const POINT* point)
-//   drop:      Invoke(5, CCustomOleDropTarget*, UINT format, void* item, DWORD defaultEffect, const POINT* point)
-// where item is the resolved item of this process.
+class CCustomOleDropTarget;
+
+// An item of this process dragged over the window: the target, its format,
+// the resolved item and the point in the window.
+struct SDragOverEvent {
+    CCustomOleDropTarget* target = nullptr;
+    UINT format = 0;
+    void* item = nullptr;
+    POINT point{};
+};
+
+// An item of this process dropped on the window, with the drop's default
+// effect.
+struct SDropEvent {
+    CCustomOleDropTarget* target = nullptr;
+    UINT format = 0;
+    void* item = nullptr;
+    DWORD defaultEffect = 0;
+    POINT point{};
+};
+
+// The drop target of a window; its handlers receive the records above.
 class CCustomOleDropTarget : public QObject
 {
     Q_OBJECT
@@ -105,8 +123,8 @@ public:
     BOOL Register(QWidget* window);
     void SetFormat(UINT format) { m_nFormat = format; }
     UINT GetFormat() const { return m_nFormat; }
-    void SetDragOverCallback(CMemberPtrBase* callback);
-    void SetDropCallback(CMemberPtrBase* callback);
+    void SetDragOverCallback(std::function<int(const SDragOverEvent&)> handler);
+    void SetDropCallback(std::function<int(const SDropEvent&)> handler);
 
     // Copy with the left button and Ctrl, move with the left button alone.
     DWORD OnDragOver(const QMimeData* data, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
@@ -122,6 +140,6 @@ private:
     void* ItemOf(const QMimeData* data) const;
 
     UINT m_nFormat = 0;
-    CMemberPtrBase* m_pDropCallback = nullptr;
-    CMemberPtrBase* m_pDragOverCallback = nullptr;
+    std::function<int(const SDropEvent&)> m_pDropCallback;
+    std::function<int(const SDragOverEvent&)> m_pDragOverCallback;
 };

@@ -1,6 +1,5 @@
 #include "kalvix/controls/ui/toggle_button_row.h"
 
-#include "kalvix/foundation/member_ptr.h"
 
 #include "platform/ui/qt_convert.h"
 
@@ -13,19 +12,16 @@ CToggleButtonRow::CToggleButtonRow(QWidget* parent) : QWidget(parent), m_layout(
     m_layout->setSpacing(2);
 }
 
-CToggleButtonRow::~CToggleButtonRow()
-{
-    delete m_callback;
-}
+CToggleButtonRow::~CToggleButtonRow() = default;
 
-void CToggleButtonRow::SetCallback(CMemberPtrBase* callback)
+void CToggleButtonRow::SetCallback(std::function<int(const SToggleRowChangedEvent&)> handler)
 {
-    ReplaceMemberPtr(m_callback, callback);
+    m_callback = std::move(handler);
 }
 
 int CToggleButtonRow::NotifyChange()
 {
-    return m_callback != nullptr ? m_callback->Invoke(1, this) : 0;
+    return m_callback ? m_callback(SToggleRowChangedEvent{this}) : 0;
 }
 
 void CToggleButtonRow::SetItems(const std::vector<SItem>& items)

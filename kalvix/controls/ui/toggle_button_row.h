@@ -1,8 +1,7 @@
 // A row of on/off buttons, one per item, each labelled and checked as its
 // owner says. A click toggles the button and tells the owner which item
 // changed and to what; the owner decides what the change means. The row
-// owns the callback through which it reports a change it made (code 1, the
-// row).
+// holds the handler through which it reports a change it made.
 #pragma once
 
 #include "platform/afx/afxstring.h"
@@ -12,9 +11,14 @@
 #include <functional>
 #include <vector>
 
-class CMemberPtrBase;
+class CToggleButtonRow;
 class QHBoxLayout;
 class QToolButton;
+
+// The row changed an item.
+struct SToggleRowChangedEvent {
+    CToggleButtonRow* row = nullptr;
+};
 
 class CToggleButtonRow : public QWidget
 {
@@ -38,13 +42,13 @@ public:
     // (item, on) after the user toggled an item.
     std::function<void(int item, bool on)> m_onToggled;
 
-    // A new callback replaces (deletes) the old one.
-    void SetCallback(CMemberPtrBase* callback);
-    // Calls the callback with code 1 and the row; 0 without one.
+    // A new handler replaces the old one.
+    void SetCallback(std::function<int(const SToggleRowChangedEvent&)> handler);
+    // Calls the handler with the row; 0 without one.
     int NotifyChange();
 
 private:
-    CMemberPtrBase* m_callback = nullptr;
+    std::function<int(const SToggleRowChangedEvent&)> m_callback;
     QHBoxLayout* m_layout;
     std::vector<QToolButton*> m_buttons;
 };

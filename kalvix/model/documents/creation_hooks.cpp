@@ -1,6 +1,5 @@
 #include "kalvix/model/documents/creation_hooks.h"
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -27,20 +26,21 @@ std::unique_ptr<CRecipeCreator>& RecipeHook()
     return hook;
 }
 
-// Adapts a callback object to the creator interface. Kind 1 is the default
+// Adapts a factory handler to the creator interface. Kind 1 is the default
 // object of the installation.
 template <class Creator, class Made>
 class CFactoryHookCreator : public Creator
 {
 public:
-    explicit CFactoryHookCreator(CMemberPtrBase* callback) : m_callback(callback) {}
-    CMemberPtrBase* GetCallback() const { return m_callback.get(); }
+    using Handler = std::function<int(const SFactoryRequest<Made>&)>;
+    CFactoryHookCreator(Handler handler, const void* owner) : m_handler(std::move(handler)), m_owner(owner) {}
+    const void* GetOwner() const { return m_owner; }
 
 protected:
     Made* Make()
     {
         Made* made = nullptr;
-        if (!m_callback->Invoke(2, 1, &made)) {
+        if (!m_handler(SFactoryRequest<Made>{1, &made})) {
             delete made;
             return nullptr;
         }
@@ -48,7 +48,8 @@ protected:
     }
 
 private:
-    std::unique_ptr<CMemberPtrBase> m_callback;
+    Handler m_handler;
+    const void* m_owner;
 };
 
 class CProductFactoryHook : public CFactoryHookCreator<CProductCreator, CProduct>
@@ -67,26 +68,36 @@ public:
 
 }  // namespace
 
-void SetProductFactoryHook(CMemberPtrBase* callback)
+void SetProductFactoryHook(ProductFactoryHandler handler, const void* owner)
 {
-    ProductHook().reset(callback ? new CProductFactoryHook(callback) : nullptr);
+    ProductHook().reset(handler ? new CProductFactoryHook(std::move(handler), owner) : nullptr);
 }
 
-void SetRecipeFactoryHook(CMemberPtrBase* callback)
+void SetRecipeFactoryHook(RecipeFactoryHandler handler, const void* owner)
 {
-    RecipeHook().reset(callback ? new CRecipeFactoryHook(callback) : nullptr);
+    RecipeHook().reset(handler ? new CRecipeFactoryHook(std::move(handler), owner) : nullptr);
 }
 
-CMemberPtrBase* GetProductFactoryHook()
+bool HasProductFactoryHook()
+{
+    return dynamic_cast<const CProductFactoryHook*>(ProductHook().get()) != nullptr;
+}
+
+bool HasRecipeFactoryHook()
+{
+    return dynamic_cast<const CRecipeFactoryHook*>(RecipeHook().get()) != nullptr;
+}
+
+const void* GetProductFactoryHookOwner()
 {
     const auto* hook = dynamic_cast<const CProductFactoryHook*>(ProductHook().get());
-    return hook ? hook->GetCallback() : nullptr;
+    return hook ? hook->GetOwner() : nullptr;
 }
 
-CMemberPtrBase* GetRecipeFactoryHook()
+const void* GetRecipeFactoryHookOwner()
 {
     const auto* hook = dynamic_cast<const CRecipeFactoryHook*>(RecipeHook().get());
-    return hook ? hook->GetCallback() : nullptr;
+    return hook ? hook->GetOwner() : nullptr;
 }
 
 void SetOvenCreator(COvenCreator* creator)

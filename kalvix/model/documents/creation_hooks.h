@@ -4,7 +4,8 @@
 // nothing, a plain object is made.
 #pragma once
 
-class CMemberPtrBase;
+#include <functional>
+
 class COven;
 class CProduct;
 class CRecipe;
@@ -35,16 +36,27 @@ void SetOvenCreator(COvenCreator* creator);
 void SetProductCreator(CProductCreator* creator);
 void SetRecipeCreator(CRecipeCreator* creator);
 
-// Callback-object forms of the product and recipe hooks. The model calls the
-// callback with Invoke(2, kind, out): kind 1 asks for a default object, which
-// the callback stores through the out pointer (CProduct** or CRecipe**) and
-// answers nonzero; a zero answer or a null object means "not handled". The
-// hook owns the callback: installing another one (or null) deletes it.
-void SetProductFactoryHook(CMemberPtrBase* callback);
-void SetRecipeFactoryHook(CMemberPtrBase* callback);
-// The callback currently installed through the setters above, or null.
-CMemberPtrBase* GetProductFactoryHook();
-CMemberPtrBase* GetRecipeFactoryHook();
+// The model asks a factory handler for a new object: kind 1 asks for a
+// default object, which the handler stores through made and answers nonzero;
+// a zero answer or a null object means "not handled".
+template <class Made>
+struct SFactoryRequest {
+    int kind = 1;
+    Made** made = nullptr;
+};
+using ProductFactoryHandler = std::function<int(const SFactoryRequest<CProduct>&)>;
+using RecipeFactoryHandler = std::function<int(const SFactoryRequest<CRecipe>&)>;
+
+// Handler forms of the product and recipe hooks, with the object they
+// answer for (owner, compared only). Installing another one (or an empty
+// one, which removes the hook) drops the one held.
+void SetProductFactoryHook(ProductFactoryHandler handler, const void* owner = nullptr);
+void SetRecipeFactoryHook(RecipeFactoryHandler handler, const void* owner = nullptr);
+// Whether a handler is installed through the setters above, and its owner.
+bool HasProductFactoryHook();
+bool HasRecipeFactoryHook();
+const void* GetProductFactoryHookOwner();
+const void* GetRecipeFactoryHookOwner();
 
 // A new object from the hook, or a plain one. The caller owns it.
 COven* CreateOven();

@@ -2,7 +2,6 @@
 
 #include "kalvix/setup/ui/product_probe_map.h"
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -35,7 +34,6 @@ CProbeWindowDlg::~CProbeWindowDlg()
         m_probeMap->SetProduct(nullptr, 0, nullptr);
         m_contourMap->SetProduct(nullptr, 0, nullptr);
     }
-    delete m_closeCallback;
 }
 
 BOOL CProbeWindowDlg::Create(QWidget* parent)
@@ -271,18 +269,21 @@ void CProbeWindowDlg::Redraw()
         m_pages->currentWidget()->update();
 }
 
-void CProbeWindowDlg::SetCloseCallback(CMemberPtrBase* callback)
+void CProbeWindowDlg::SetCloseCallback(std::function<int(const SProbeWindowClosedEvent&)> handler)
 {
-    ReplaceMemberPtr(m_closeCallback, callback);
+    m_closeCallback = std::move(handler);
 }
 
 void CProbeWindowDlg::OnCancel()
 {
     StopPlayTimer();
     hide();
-    // The owner may destroy the window from inside the callback.
-    if (m_closeCallback != nullptr)
-        m_closeCallback->Invoke(1, this);
+    // The owner may destroy the window from inside the handler: it runs
+    // from a copy.
+    if (m_closeCallback) {
+        const auto handler = m_closeCallback;
+        handler(SProbeWindowClosedEvent{this});
+    }
 }
 
 void CProbeWindowDlg::RebuildPicture()

@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 
-class CMemberPtrBase;
 class CProbeMapEditor;
 class CProduct;
 class CProductProbeMap;
@@ -26,6 +25,13 @@ class CVekfile;
 class QLabel;
 class QStackedWidget;
 class QTimer;
+
+class CProbeWindowDlg;
+
+// The window was closed (hidden); its owner may destroy it.
+struct SProbeWindowClosedEvent {
+    CProbeWindowDlg* window = nullptr;
+};
 
 class CProbeWindowDlg : public CDialog
 {
@@ -101,8 +107,8 @@ public:
     void SetData(void* data) { m_data = data; }
     void Redraw();
 
-    // The window owns the callback; a new one replaces (deletes) the old.
-    void SetCloseCallback(CMemberPtrBase* callback);
+    // Called when the window is closed; a new handler replaces the old.
+    void SetCloseCallback(std::function<int(const SProbeWindowClosedEvent&)> handler);
 
     // What the window asks of the other probe windows; the owner installs
     // these.
@@ -130,7 +136,7 @@ private:
     CMilliseconds m_time;
     WPARAM m_lastMessage = 0;
     void* m_data = nullptr;
-    CMemberPtrBase* m_closeCallback = nullptr;
+    std::function<int(const SProbeWindowClosedEvent&)> m_closeCallback;
     // The product as the probe map editor reads it.
     std::unique_ptr<CProductProbeMap> m_productMap;
     QStackedWidget* m_pages = nullptr;

@@ -1,7 +1,6 @@
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
 #include "kalvix/foundation/industry_customizer.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -75,7 +74,7 @@ CProcessFilePasswordDlg::CProcessFilePasswordDlg(const CString& expectedPassword
     if (autoCancel) {
         m_timer = std::make_unique<CTimer>();
         m_timer->CreateTimerWindow(this);
-        m_timer->SetCallback(new CMemberPtr<CProcessFilePasswordDlg>(this, &CProcessFilePasswordDlg::OnAutoCancel));
+        m_timer->SetCallback([this](const STimerTick& tick) { return OnAutoCancel(tick); });
         m_timer->SetInterval(kAutoCancelMs);
         m_timer->Enable(TRUE);
     }
@@ -135,10 +134,8 @@ void CProcessFilePasswordDlg::OnOK()
     EndDialog(IDOK);
 }
 
-int CProcessFilePasswordDlg::OnAutoCancel(int count, va_list)
+int CProcessFilePasswordDlg::OnAutoCancel(const STimerTick&)
 {
-    if (count != 1)
-        return 0;
     if (m_timer)
         m_timer->Stop();
     EndDialog(IDCANCEL);

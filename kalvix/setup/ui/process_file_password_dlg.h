@@ -14,12 +14,12 @@
 #include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
-#include <cstdarg>
 #include <functional>
 #include <memory>
 
 class CGlobalOptions;
 class CTimer;
+struct STimerTick;
 class QLineEdit;
 
 class CProcessFilePasswordDlg : public CDialog
@@ -64,7 +64,7 @@ public:
     void OnOK() override;
 
 private:
-    int OnAutoCancel(int count, va_list args);
+    int OnAutoCancel(const STimerTick& tick);
 
     CString m_expected;
     std::function<bool(const CString&)> m_check;

@@ -5,7 +5,6 @@
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/degrees_c.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
@@ -16,108 +15,85 @@
 
 namespace {
 
-// The logger's events with their bit of the event mask. The raw-data hook
-// stays the owner's: it answers through out-parameters.
-struct SAdapterEventBit {
-    ELoggerEvent event;
-    int maskBit;
-};
-constexpr SAdapterEventBit kAdapterEventBits[] = {
-    {kEventDataPacket, kCommsMaskDataPacket},
-    {kEventRunStart, kCommsMaskRunStart},
-    {kEventDataError, kCommsMaskDataError},
-    {kEventCommsError, kCommsMaskCommsError},
-    {kEventLoggerAlarm, kCommsMaskAlarm},
-    {kEventChannelChange, kCommsMaskChannelChange},
-    {kEventProfiles, kCommsMaskProfiles},
-    {kEventAttributesAndTrigger, kCommsMaskAttributes},
-    {kEventLoggerStatistics, kCommsMaskStatistics},
-    {kEventTemperatures, kCommsMaskTemperatures},
-    {kEventTelemetryStatus, kCommsMaskTelemetryStatus},
-    {kEventStatusCode, kCommsMaskStatusCode},
-    {kEventStatusLevel, kCommsMaskStatusLevel},
-    {kEventDownloadEnd, kCommsMaskDownloadEnd},
-    {kEventLoggerMessage, kCommsMaskMessage},
-    {kEventLoggerStatusFlags, kCommsMaskStatusFlags},
-    {kEventLoggerLastError, kCommsMaskLastError},
-    {kEventTelemetryPacket, kCommsMaskTelemetryPacket},
-    {kEventNewTransmitter, kCommsMaskNewTransmitter},
-    {kEventTelemetryRecord, kCommsMaskTelemetryRecord},
-};
-
-// One hook of the logger object: forwards its event to the link.
-class CAdapterHook : public CMemberPtrBase
+// The payload of each event (see SCommsEventPayload for which datum is
+// which). The raw-data event stays the owner's: it answers through
+// out-parameters.
+SCommsEventPayload PayloadOf(const SLoggerDataPacketEvent& e) { return {e.logger, e.packet, nullptr, e.firstFlag}; }
+SCommsEventPayload PayloadOf(const SLoggerRunStartEvent& e) { return {e.logger, e.header, nullptr, e.run}; }
+SCommsEventPayload PayloadOf(const SLoggerDataErrorEvent& e) { return {e.logger, e.error, nullptr, 0}; }
+SCommsEventPayload PayloadOf(const SLoggerCommsErrorEvent& e) { return {e.logger, nullptr, nullptr, e.code}; }
+SCommsEventPayload PayloadOf(const SLoggerAlarmEvent& e) { return {e.logger, nullptr, nullptr, e.code}; }
+SCommsEventPayload PayloadOf(const SLoggerChannelChangeEvent& e) { return {e.logger, e.information, nullptr, 0}; }
+SCommsEventPayload PayloadOf(const SLoggerProfilesEvent& e)
 {
-public:
-    CAdapterHook(CLoggerCommsLink* link, int maskBit) : m_pLink(link), m_nMaskBit(maskBit) {}
-    int InvokeV(int count, va_list args) override { return m_pLink->Dispatch(m_nMaskBit, count, args); }
-
-private:
-    CLoggerCommsLink* m_pLink;
-    int m_nMaskBit;
-};
-
-// The payload of one event from its hook's arguments (the logger first).
-SCommsEventPayload ReadAdapterPayload(int maskBit, int count, va_list args)
+    return {e.logger, e.sampleProfile, e.probeProfile, 0};
+}
+// The logger raises the attributes before the trigger profile; the payload
+// carries them the other way round, the trigger profile first, as the
+// manager forwards them.
+SCommsEventPayload PayloadOf(const SLoggerAttributesAndTriggerEvent& e)
 {
-    SCommsEventPayload payload;
-    if (count < 1)
-        return payload;
-    payload.logger = va_arg(args, CLogger*);
-    switch (maskBit) {
-    case kCommsMaskDataPacket:
-        if (count >= 3) {
-            payload.first = va_arg(args, void*);
-            payload.value = va_arg(args, int);
-        }
-        break;
-    case kCommsMaskRunStart:
-        if (count >= 3) {
-            payload.value = va_arg(args, int);
-            payload.first = va_arg(args, void*);
-        }
-        break;
-    case kCommsMaskProfiles:
-    case kCommsMaskTemperatures:
-        if (count >= 3) {
-            payload.first = va_arg(args, void*);
-            payload.second = va_arg(args, void*);
-        }
-        break;
-    case kCommsMaskAttributes:
-        // The trigger profile leads, the attributes follow.
-        if (count >= 3) {
-            payload.second = va_arg(args, void*);
-            payload.first = va_arg(args, void*);
-        }
-        break;
-    case kCommsMaskStatusCode:
-        if (count >= 3) {
-            payload.value = va_arg(args, int);
-            payload.first = va_arg(args, void*);
-        }
-        break;
-    case kCommsMaskCommsError:
-        if (count >= 2)
-            payload.value = va_arg(args, long);
-        break;
-    case kCommsMaskAlarm:
-    case kCommsMaskStatusFlags:
-    case kCommsMaskLastError:
-    case kCommsMaskNewTransmitter:
-    case kCommsMaskTelemetryRecord:
-        if (count >= 2)
-            payload.value = va_arg(args, int);
-        break;
-    case kCommsMaskStatusLevel:
-    case kCommsMaskDownloadEnd:
-        break;
-    default:
-        if (count >= 2)
-            payload.first = va_arg(args, void*);
-        break;
+    return {e.logger, e.trigger, e.attributes, 0};
+}
+SCommsEventPayload PayloadOf(const SLoggerStatisticsEvent& e) { return {e.logger, e.statistics, nullptr, 0}; }
+SCommsEventPayload PayloadOf(const SLoggerTemperaturesEvent& e)
+{
+    return {e.logger, const_cast<CDegreesC*>(e.temperature), e.object, 0};
+}
+SCommsEventPayload PayloadOf(const SLoggerTelemetryStatusEvent& e) { return {e.logger, e.status, nullptr, 0}; }
+SCommsEventPayload PayloadOf(const SLoggerStatusCodeEvent& e) { return {e.logger, e.object, nullptr, e.code}; }
+SCommsEventPayload PayloadOf(const SLoggerStatusLevelEvent& e) { return {e.logger, nullptr, nullptr, 0}; }
+SCommsEventPayload PayloadOf(const SLoggerDownloadEndEvent& e) { return {e.logger, nullptr, nullptr, 0}; }
+SCommsEventPayload PayloadOf(const SLoggerMessageEvent& e)
+{
+    return {e.logger, const_cast<char*>(e.text), nullptr, 0};
+}
+SCommsEventPayload PayloadOf(const SLoggerStatusFlagsEvent& e) { return {e.logger, nullptr, nullptr, e.flags}; }
+SCommsEventPayload PayloadOf(const SLoggerLastErrorEvent& e) { return {e.logger, nullptr, nullptr, e.code}; }
+SCommsEventPayload PayloadOf(const SLoggerTelemetryPacketEvent& e) { return {e.logger, e.packet, nullptr, 0}; }
+SCommsEventPayload PayloadOf(const SLoggerNewTransmitterEvent& e)
+{
+    return {e.logger, nullptr, nullptr, e.transmitter};
+}
+// The record's first value only.
+SCommsEventPayload PayloadOf(const SLoggerTelemetryRecordEvent& e) { return {e.logger, nullptr, nullptr, e.values[0]}; }
+
+// Installs (or, without a link, removes) the hook of one event kind, which
+// forwards its payload to the link's handlers of the mask bit.
+template <class Event>
+void HookEvent(CLogger* logger, CLoggerCommsLink* link, int maskBit)
+{
+    if (link == nullptr) {
+        logger->SetEventHandler(LoggerEventHandler<Event>());
+        return;
     }
-    return payload;
+    logger->SetEventHandler(LoggerEventHandler<Event>(
+        [link, maskBit](const Event& e) { return link->Dispatch(maskBit, PayloadOf(e)); }));
+}
+
+// Every event but the raw data with its bit of the event mask.
+void HookEvents(CLogger* logger, CLoggerCommsLink* link)
+{
+    HookEvent<SLoggerDataPacketEvent>(logger, link, kCommsMaskDataPacket);
+    HookEvent<SLoggerRunStartEvent>(logger, link, kCommsMaskRunStart);
+    HookEvent<SLoggerDataErrorEvent>(logger, link, kCommsMaskDataError);
+    HookEvent<SLoggerCommsErrorEvent>(logger, link, kCommsMaskCommsError);
+    HookEvent<SLoggerAlarmEvent>(logger, link, kCommsMaskAlarm);
+    HookEvent<SLoggerChannelChangeEvent>(logger, link, kCommsMaskChannelChange);
+    HookEvent<SLoggerProfilesEvent>(logger, link, kCommsMaskProfiles);
+    HookEvent<SLoggerAttributesAndTriggerEvent>(logger, link, kCommsMaskAttributes);
+    HookEvent<SLoggerStatisticsEvent>(logger, link, kCommsMaskStatistics);
+    HookEvent<SLoggerTemperaturesEvent>(logger, link, kCommsMaskTemperatures);
+    HookEvent<SLoggerTelemetryStatusEvent>(logger, link, kCommsMaskTelemetryStatus);
+    HookEvent<SLoggerStatusCodeEvent>(logger, link, kCommsMaskStatusCode);
+    HookEvent<SLoggerStatusLevelEvent>(logger, link, kCommsMaskStatusLevel);
+    HookEvent<SLoggerDownloadEndEvent>(logger, link, kCommsMaskDownloadEnd);
+    HookEvent<SLoggerMessageEvent>(logger, link, kCommsMaskMessage);
+    HookEvent<SLoggerStatusFlagsEvent>(logger, link, kCommsMaskStatusFlags);
+    HookEvent<SLoggerLastErrorEvent>(logger, link, kCommsMaskLastError);
+    HookEvent<SLoggerTelemetryPacketEvent>(logger, link, kCommsMaskTelemetryPacket);
+    HookEvent<SLoggerNewTransmitterEvent>(logger, link, kCommsMaskNewTransmitter);
+    HookEvent<SLoggerTelemetryRecordEvent>(logger, link, kCommsMaskTelemetryRecord);
 }
 
 } // namespace
@@ -204,16 +180,13 @@ CLoggerCommsLink::~CLoggerCommsLink()
 
 void CLoggerCommsLink::AttachHooks()
 {
-    for (const SAdapterEventBit& entry : kAdapterEventBits)
-        m_pLogger->SetEventHandler(entry.event, new CAdapterHook(this, entry.maskBit));
+    HookEvents(m_pLogger, this);
 }
 
 void CLoggerCommsLink::DetachHooks()
 {
-    if (!m_pLogger)
-        return;
-    for (const SAdapterEventBit& entry : kAdapterEventBits)
-        m_pLogger->SetEventHandler(entry.event, nullptr);
+    if (m_pLogger)
+        HookEvents(m_pLogger, nullptr);
 }
 
 void CLoggerCommsLink::CreateLogger()
@@ -276,9 +249,8 @@ int CLoggerCommsLink::GetHandlerCount() const
     return count;
 }
 
-int CLoggerCommsLink::Dispatch(int maskBit, int count, va_list args)
+int CLoggerCommsLink::Dispatch(int maskBit, const SCommsEventPayload& payload)
 {
-    const SCommsEventPayload payload = ReadAdapterPayload(maskBit, count, args);
     const int code = CommsEventCode(maskBit);
     int answer = 0;
     // By index: a handler may release itself or another while it runs.

@@ -10,7 +10,6 @@
 
 #include "kalvix/comms/layer/logger_link.h"
 
-#include <cstdarg>
 #include <memory>
 #include <vector>
 
@@ -67,10 +66,9 @@ public:
 
     // How many handlers are registered now.
     int GetHandlerCount() const;
-    // Forwards one event of the logger object (its hook's count and
-    // arguments) to the handlers of its bit; the last handler's answer, 0
-    // when none took it.
-    int Dispatch(int maskBit, int count, va_list args);
+    // Forwards one event of the logger object (its payload) to the handlers
+    // of its bit; the last handler's answer, 0 when none took it.
+    int Dispatch(int maskBit, const SCommsEventPayload& payload);
 
 private:
     struct SSlot;

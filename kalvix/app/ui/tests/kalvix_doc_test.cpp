@@ -1659,8 +1659,8 @@ TEST_F(DocumentTest, DefaultRecipeAndProductFollowTheProductKind)
         const std::unique_ptr<CRecipe> recipe(::CreateRecipe());
         EXPECT_EQ(recipe->GetRuntimeClass(), RUNTIME_CLASS(CFoodRecipe));
     }
-    EXPECT_EQ(GetProductFactoryHook(), nullptr);
-    EXPECT_EQ(GetRecipeFactoryHook(), nullptr);
+    EXPECT_FALSE(HasProductFactoryHook());
+    EXPECT_FALSE(HasRecipeFactoryHook());
     const std::unique_ptr<CRecipe> plain(::CreateRecipe());
     EXPECT_EQ(plain->GetRuntimeClass(), RUNTIME_CLASS(CRecipe));
     doc.InstallFactoryHooks();

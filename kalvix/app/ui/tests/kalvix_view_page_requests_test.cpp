@@ -11,7 +11,6 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_view.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -146,9 +145,9 @@ protected:
     template <class Record>
     int Ask(EAnalysisPageRequest request, int code, Record* record)
     {
-        CMemberPtrBase* callback = view->GetAnalysisView()->GetPageCallback(request);
-        EXPECT_NE(callback, nullptr);
-        return callback ? callback->Invoke(code, record) : -1;
+        const SAnalysisPageHandlers& handlers = view->GetAnalysisView()->PageHandlers();
+        EXPECT_TRUE(handlers.Has(request));
+        return handlers.Has(request) ? handlers.Ask(code, record) : -1;
     }
 
     std::string Write(const std::string& name, const std::string& text)
@@ -198,15 +197,15 @@ TEST_F(PageRequestTest, BakeChartRequestsAreOfferedInOvenInstallationsOnly)
 {
     CAnalysisView* analysis = view->GetAnalysisView();
     for (int request = 0; request < kPageRequestCount; ++request)
-        EXPECT_NE(analysis->GetPageCallback(static_cast<EAnalysisPageRequest>(request)), nullptr) << request;
+        EXPECT_TRUE(analysis->PageHandlers().Has(static_cast<EAnalysisPageRequest>(request))) << request;
 
     doc.SetProductFamily(kProductReflow);
     view->RegisterPageCallbacks();
-    EXPECT_EQ(analysis->GetPageCallback(kPageRequestBakeChartFile), nullptr);
-    EXPECT_EQ(analysis->GetPageCallback(kPageRequestBakeChartCsv), nullptr);
-    EXPECT_NE(analysis->GetPageCallback(kPageRequestProcessFilePassword), nullptr);
-    EXPECT_NE(analysis->GetPageCallback(kPageRequestAnalysisParametersFile), nullptr);
-    EXPECT_NE(analysis->GetPageCallback(kPageRequestProductPicture), nullptr);
+    EXPECT_FALSE(analysis->PageHandlers().Has(kPageRequestBakeChartFile));
+    EXPECT_FALSE(analysis->PageHandlers().Has(kPageRequestBakeChartCsv));
+    EXPECT_TRUE(analysis->PageHandlers().Has(kPageRequestProcessFilePassword));
+    EXPECT_TRUE(analysis->PageHandlers().Has(kPageRequestAnalysisParametersFile));
+    EXPECT_TRUE(analysis->PageHandlers().Has(kPageRequestProductPicture));
 
     // A handler answers 0 to a code that is not its own, without asking.
     doc.SetProductFamily(kProductOven);

@@ -8,7 +8,6 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/product_picture_choice.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/process/oven.h"
@@ -156,8 +155,10 @@ SPasswordOutcome RequestPassword(CKalvixView& view, int mode, BOOL verified, con
             setter.OnCancel();
         return setter.GetEndCode();
     });
-    CMemberPtr<CKalvixView> callback(&view, &CKalvixView::OnProcessFilePassword);
-    outcome.returned = callback.Invoke(kProcessFilePasswordCode, &request);
+    auto callback = [&](int code, SProcessFilePasswordRequest* request) {
+        return view.OnProcessFilePassword(code, request);
+    };
+    outcome.returned = callback(kProcessFilePasswordCode, &request);
     return outcome;
 }
 
@@ -238,7 +239,9 @@ TEST_F(PageServicesTest, AnIncompletePasswordRequestIsRefused)
         dynamic_cast<CDialog&>(dialog).OnCancel();
         return IDCANCEL;
     });
-    CMemberPtr<CKalvixView> callback(&view, &CKalvixView::OnProcessFilePassword);
+    auto callback = [&](int code, SProcessFilePasswordRequest* request) {
+        return view.OnProcessFilePassword(code, request);
+    };
     const SProcessFilePasswordRequest full{&mode, &verified, &password, &kind, &result};
     for (int missing = 0; missing < 5; ++missing) {
         SProcessFilePasswordRequest request = full;
@@ -249,16 +252,16 @@ TEST_F(PageServicesTest, AnIncompletePasswordRequestIsRefused)
         case 3: request.promptKind = nullptr; break;
         default: request.result = nullptr; break;
         }
-        EXPECT_EQ(callback.Invoke(kProcessFilePasswordCode, &request), 0) << missing;
+        EXPECT_EQ(callback(kProcessFilePasswordCode, &request), 0) << missing;
     }
     SProcessFilePasswordRequest request = full;
-    EXPECT_EQ(callback.Invoke(kProcessFilePasswordCode, static_cast<SProcessFilePasswordRequest*>(nullptr)), 0);
+    EXPECT_EQ(callback(kProcessFilePasswordCode, static_cast<SProcessFilePasswordRequest*>(nullptr)), 0);
     for (const int outside : {-1, 8}) {
         kind = outside;
-        EXPECT_EQ(callback.Invoke(kProcessFilePasswordCode, &request), 0) << outside;
+        EXPECT_EQ(callback(kProcessFilePasswordCode, &request), 0) << outside;
     }
     kind = 0;
-    EXPECT_EQ(callback.Invoke(kProcessFilePasswordCode + 1, &request), 0);
+    EXPECT_EQ(callback(kProcessFilePasswordCode + 1, &request), 0);
     EXPECT_FALSE(shown);
     EXPECT_EQ(result, -1);
 }
@@ -366,7 +369,9 @@ TEST_F(PageServicesTest, ProductPictureComesAtTheTargetSize)
         {"board window", kProductReflow, MakeBoard(3, 1)},
         {"3-D probe window", kProductFood, MakeProduct(3, 0, 1, 3)},
     };
-    CMemberPtr<CKalvixView> callback(&view, &CKalvixView::OnRenderProductPicture);
+    auto callback = [&](int code, SProductPictureRequest* request) {
+        return view.OnRenderProductPicture(code, request);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         document.SetProductFamily(c.kind);
@@ -380,7 +385,7 @@ TEST_F(PageServicesTest, ProductPictureComesAtTheTargetSize)
         const CRect target(10, 20, 310, 220);
         QPixmap picture;
         SProductPictureRequest request{&target, run, &picture};
-        EXPECT_EQ(callback.Invoke(kProductPictureCode, &request), 0);
+        EXPECT_EQ(callback(kProductPictureCode, &request), 0);
         ASSERT_FALSE(picture.isNull());
         EXPECT_EQ(picture.width(), 300);
         EXPECT_EQ(picture.height(), 200);
@@ -393,17 +398,19 @@ TEST_F(PageServicesTest, ProductPictureComesAtTheTargetSize)
 // Without a product, a run or a result the request draws nothing.
 TEST_F(PageServicesTest, ProductPictureNeedsARunWithAProduct)
 {
-    CMemberPtr<CKalvixView> callback(&view, &CKalvixView::OnRenderProductPicture);
+    auto callback = [&](int code, SProductPictureRequest* request) {
+        return view.OnRenderProductPicture(code, request);
+    };
     std::unique_ptr<CVekfile> bare = MakeRun(2, 10);
     const CRect target(0, 0, 100, 80);
     QPixmap picture(5, 5);
     SProductPictureRequest request{&target, bare.get(), &picture};
-    EXPECT_EQ(callback.Invoke(kProductPictureCode, &request), 0);
+    EXPECT_EQ(callback(kProductPictureCode, &request), 0);
     EXPECT_EQ(picture.width(), 5);
     request.run = nullptr;
-    EXPECT_EQ(callback.Invoke(kProductPictureCode, &request), 0);
+    EXPECT_EQ(callback(kProductPictureCode, &request), 0);
     EXPECT_EQ(picture.width(), 5);
-    EXPECT_EQ(callback.Invoke(kProductPictureCode + 1, &request), 0);
+    EXPECT_EQ(callback(kProductPictureCode + 1, &request), 0);
 }
 
 // --- the analysis tool windows ---------------------------------------------

@@ -3,7 +3,6 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -299,11 +298,9 @@ TEST_F(ViewWindowsTest, ClosingAProbeWindowClearsItsRequest)
     options.SetFirstProbeWindowRequest(1);
     view->RefreshSideWindows(TRUE);
     EXPECT_NE(view->GetProbeWindow(0), nullptr);
-    // A callback of another code or another window changes nothing.
+    // A close of another window changes nothing.
     CProbeWindowDlg stranger(view, 0);
-    CMemberPtr<CKalvixView> callback(view, &CKalvixView::OnProbeWindowClosed);
-    EXPECT_EQ(callback.Invoke(2, view->GetProbeWindow(0)), 0);
-    EXPECT_EQ(callback.Invoke(1, &stranger), 1);
+    EXPECT_EQ(view->OnProbeWindowClosed(SProbeWindowClosedEvent{&stranger}), 1);
     EXPECT_NE(view->GetProbeWindow(0), nullptr);
     EXPECT_EQ(options.GetFirstProbeWindowRequest(), 1);
 }

@@ -4,9 +4,9 @@
 // order, the errors and the runs started.
 
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_events.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 
-#include <cstdarg>
 #include <utility>
 #include <vector>
 
@@ -18,12 +18,9 @@ struct SDownloadRecord {
     std::vector<SSample> samples;
     std::vector<long> errors;
     std::vector<int> runStarts;
-    int OnData(int count, va_list args)
+    int OnData(const SLoggerDataPacketEvent& e)
     {
-        if (count != 3)
-            return -1;
-        va_arg(args, CLogger*);
-        auto* packet = va_arg(args, CLoggerDataPacket*);
+        CLoggerDataPacket* packet = e.packet;
         for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
             double value = 0;
             packet->m_Readings.GetReading(i, &value);
@@ -40,19 +37,22 @@ struct SDownloadRecord {
         }
         return 1;
     }
-    int OnError(int count, va_list args)
+    int OnError(const SLoggerCommsErrorEvent& e)
     {
-        if (count != 2)
-            return -1;
-        va_arg(args, CLogger*);
-        errors.push_back(va_arg(args, long));
+        errors.push_back(e.code);
         return 1;
     }
-    int OnRunStart(int, va_list args)
+    int OnRunStart(const SLoggerRunStartEvent& e)
     {
-        va_arg(args, CLogger*);
-        runStarts.push_back(va_arg(args, int));
+        runStarts.push_back(e.run);
         return 1;
+    }
+    // Installs the three collectors on a logger.
+    void Listen(CLogger& logger)
+    {
+        logger.SetDataPacketHandler([this](const SLoggerDataPacketEvent& e) { return OnData(e); });
+        logger.SetCommsErrorHandler([this](const SLoggerCommsErrorEvent& e) { return OnError(e); });
+        logger.SetRunStartHandler([this](const SLoggerRunStartEvent& e) { return OnRunStart(e); });
     }
 };
 

@@ -9,7 +9,6 @@
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/win/clock.h"
 
 #include <functional>
@@ -58,12 +57,12 @@ public:
     static CLowLevelComms* Make() { return new CSessionTransport; }
 };
 
-// Appends the readings of a data-packet event's packet (the arguments after
-// the count: the logger, the packet) and, when asked, its sample count.
-inline void AppendPacketReadings(va_list args, std::vector<double>& readings, std::vector<int>* samples = nullptr)
+// Appends the readings of a data-packet event's packet and, when asked, its
+// sample count.
+inline void AppendPacketReadings(const SLoggerDataPacketEvent& event, std::vector<double>& readings,
+                                 std::vector<int>* samples = nullptr)
 {
-    va_arg(args, CLogger*);
-    auto* packet = va_arg(args, CLoggerDataPacket*);
+    CLoggerDataPacket* packet = event.packet;
     for (int i = 0; i < packet->m_Readings.GetReadingCount(); ++i) {
         double value = 0;
         packet->m_Readings.GetReading(i, &value);
@@ -72,20 +71,6 @@ inline void AppendPacketReadings(va_list args, std::vector<double>& readings, st
     if (samples != nullptr)
         samples->push_back(static_cast<int>(packet->m_Header.m_ParallelData.size()));
 }
-
-// One event hook: records its name (and the count it was called with).
-struct SRecordingHook {
-    std::string name;
-    std::vector<std::string>* log = nullptr;
-    std::function<void(int, va_list)> action;
-    int On(int count, va_list args)
-    {
-        log->push_back(name);
-        if (action)
-            action(count, args);
-        return 1;
-    }
-};
 
 class CLoggerSession
 {
@@ -111,17 +96,17 @@ public:
     CLoggerSession(const CLoggerSession&) = delete;
     CLoggerSession& operator=(const CLoggerSession&) = delete;
 
-    // Installs a recording hook for an event.
-    SRecordingHook& Hook(ELoggerEvent event, const std::string& name,
-                         std::function<void(int, va_list)> action = nullptr)
+    // Installs a hook for an event kind that records its name in the
+    // events, then runs the action on the event.
+    template <class Event>
+    void Hook(const std::string& name, std::function<void(const Event&)> action = nullptr)
     {
-        hooks.push_back(std::make_unique<SRecordingHook>());
-        SRecordingHook& hook = *hooks.back();
-        hook.name = name;
-        hook.log = &events;
-        hook.action = std::move(action);
-        logger.SetEventHandler(event, new CMemberPtr<SRecordingHook>(&hook, &SRecordingHook::On));
-        return hook;
+        logger.SetEventHandler(LoggerEventHandler<Event>([this, name, action](const Event& event) {
+            events.push_back(name);
+            if (action)
+                action(event);
+            return 1;
+        }));
     }
     CSimulatedTransport* Transport() const
     {
@@ -151,7 +136,6 @@ public:
     kalvix::win::FakeClock clock;
     kalvix::win::ScopedTestClock useClock{&clock};
     CScriptedPump pump;
-    std::vector<std::unique_ptr<SRecordingHook>> hooks;
     std::vector<std::string> events;
     CLogger logger{0};
 };

@@ -20,28 +20,34 @@ struct SOwner {
     void* item = nullptr;
     POINT point{};
     DWORD effect = 0;
-    int OnDragOver(int count, va_list args)
+    CCustomOleDropTarget* target = nullptr;
+    UINT format = 0;
+    int OnDragOver(const SDragOverEvent& e)
     {
-        if (count != 4)
-            return 0;
-        va_arg(args, CCustomOleDropTarget*);
-        va_arg(args, UINT);
-        item = va_arg(args, void*);
-        point = *va_arg(args, const POINT*);
+        target = e.target;
+        format = e.format;
+        item = e.item;
+        point = e.point;
         ++overs;
         return 1;
     }
-    int OnDrop(int count, va_list args)
+    int OnDrop(const SDropEvent& e)
     {
-        if (count != 5)
-            return 0;
-        va_arg(args, CCustomOleDropTarget*);
-        va_arg(args, UINT);
-        item = va_arg(args, void*);
-        effect = va_arg(args, DWORD);
-        point = *va_arg(args, const POINT*);
+        target = e.target;
+        format = e.format;
+        item = e.item;
+        effect = e.defaultEffect;
+        point = e.point;
         ++drops;
         return 1;
+    }
+    std::function<int(const SDragOverEvent&)> DragOverHandler()
+    {
+        return [this](const SDragOverEvent& e) { return OnDragOver(e); };
+    }
+    std::function<int(const SDropEvent&)> DropHandler()
+    {
+        return [this](const SDropEvent& e) { return OnDrop(e); };
     }
 };
 
@@ -53,8 +59,8 @@ protected:
         kalvix::ui::test::App();
         format = RegisterClipboardFormat("Zentrio Mimic File");
         target.SetFormat(format);
-        target.SetDragOverCallback(new CMemberPtr<SOwner>(&owner, &SOwner::OnDragOver));
-        target.SetDropCallback(new CMemberPtr<SOwner>(&owner, &SOwner::OnDrop));
+        target.SetDragOverCallback(owner.DragOverHandler());
+        target.SetDropCallback(owner.DropHandler());
     }
     void TearDown() override { CDragTokenRegistry::Instance().RevokeItem(&item); }
 
@@ -77,13 +83,20 @@ TEST_F(DropTarget, EffectFollowsButtonAndControlKey)
     for (const auto& c : cases)
         EXPECT_EQ(target.OnDragOver(data.get(), c.buttons, c.keys, QPoint(3, 4)), c.effect);
     EXPECT_EQ(owner.overs, 3);
+    EXPECT_EQ(owner.target, &target);
+    EXPECT_EQ(owner.format, format);
     EXPECT_EQ(owner.item, &item);
     EXPECT_EQ(owner.point.x, 3);
     EXPECT_EQ(owner.point.y, 4);
+    owner.target = nullptr;
+    owner.format = 0;
     EXPECT_EQ(target.OnDropEx(data.get(), DROPEFFECT_COPY, 3, QPoint(7, 8)), DROPEFFECT_COPY);
     EXPECT_EQ(owner.drops, 1);
+    EXPECT_EQ(owner.target, &target);
+    EXPECT_EQ(owner.format, format);
     EXPECT_EQ(owner.effect, DROPEFFECT_COPY);
     EXPECT_EQ(owner.point.x, 7);
+    EXPECT_EQ(owner.point.y, 8);
 }
 
 TEST_F(DropTarget, DataThatIsNoLiveItemOfThisProcessIsRefused)
@@ -139,7 +152,7 @@ TEST(DropTargetEvents, DropEventOnTheWindowReachesTheCallback)
     SOwner owner;
     CFilterProbe target;
     target.SetFormat(RegisterClipboardFormat("Zentrio Mimic File"));
-    target.SetDropCallback(new CMemberPtr<SOwner>(&owner, &SOwner::OnDrop));
+    target.SetDropCallback(owner.DropHandler());
     QWidget window;
     ASSERT_TRUE(target.Register(&window));
     EXPECT_TRUE(window.acceptDrops());

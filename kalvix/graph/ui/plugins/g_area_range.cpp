@@ -31,7 +31,6 @@ CGAreaRange::CGAreaRange() : CGraphPlugin("CGAreaRange")
 
 CGAreaRange::~CGAreaRange()
 {
-    delete m_valueCallback;
 }
 
 void CGAreaRange::Reset()
@@ -217,7 +216,7 @@ int CGAreaRange::DoOnBeforeDrawAxes(CGraph* chart)
 double CGAreaRange::Converted(double value) const
 {
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, 0, &value);
+        m_valueCallback(SValueConversion{0, &value});
     return value;
 }
 

@@ -5,8 +5,8 @@
 // below zero, for the deviation and temperature-difference graphs.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <vector>
@@ -35,7 +35,7 @@ public:
     void SetAlarmLimit(double value);
     void SetWarningLimit(double value);
     // Code 2 with (0, double*): a limit converted in place to the display unit.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     // Segment boundaries (segment i runs from time i to time i + 1) and states.
     void SetSegments(const std::vector<CMilliseconds>& times, const std::vector<unsigned>& states);
     const std::vector<CMilliseconds>& GetSegmentTimes() const { return m_times; }
@@ -62,5 +62,5 @@ private:
     std::vector<CMilliseconds> m_times;
     std::vector<unsigned> m_states;
     CTRect m_visible;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
 };

@@ -48,13 +48,7 @@ CGAxes::CGAxes() : CGraphPlugin("CGAxes"), m_labeller(std::make_unique<CAxisLabe
     ApplyAll();
 }
 
-CGAxes::~CGAxes()
-{
-    for (auto*& callback : m_labelCallbacks)
-        ReplaceMemberPtr(callback, nullptr);
-    ReplaceMemberPtr(m_zoomCallback, nullptr);
-    ReplaceMemberPtr(m_scrollCallback, nullptr);
-}
+CGAxes::~CGAxes() = default;
 
 BOOL CGAxes::OnAttach(CGraph* graph)
 {
@@ -178,7 +172,7 @@ int CGAxes::DoOnZoom(CGraph* chart)
     m_zoomed = TRUE;
     result = 1;
     if (m_zoomCallback)
-        result |= m_zoomCallback->Invoke(5, this, m_run, m_processFile, 1, &rect);
+        result |= m_zoomCallback(SAxesZoomEvent{this, m_run, m_processFile, 1, &rect});
     return result;
 }
 
@@ -188,7 +182,7 @@ int CGAxes::DoOnUndoZoom(CGraph*)
     m_zoomRect = VisibleRect();
     int result = 1;
     if (m_zoomCallback)
-        result |= m_zoomCallback->Invoke(5, this, m_run, m_processFile, 0, &m_zoomRect);
+        result |= m_zoomCallback(SAxesZoomEvent{this, m_run, m_processFile, 0, &m_zoomRect});
     return result;
 }
 
@@ -197,7 +191,7 @@ int CGAxes::DoOnScroll(CGraph*)
     m_zoomRect = VisibleRect();
     int result = 1;
     if (m_scrollCallback)
-        result |= m_scrollCallback->Invoke(4, this, m_run, m_processFile, &m_zoomRect);
+        result |= m_scrollCallback(SAxesScrollEvent{this, m_run, m_processFile, &m_zoomRect});
     return result;
 }
 
@@ -205,7 +199,7 @@ int CGAxes::DoOnGetAxisLabel(CGraph* chart, long axis, long seriesIndex, long va
 {
     if (!chart || chart->GetSeriesCount() == 0 || !ValidAxis(static_cast<int>(axis)) || !labelText)
         return 0;
-    CMemberPtrBase* callback = m_labelCallbacks[axis];
+    const AxisLabelHandler& callback = m_labelCallbacks[axis];
     if (!callback)
         return 0;
     double value = 0;
@@ -229,8 +223,8 @@ int CGAxes::DoOnGetAxisLabel(CGraph* chart, long axis, long seriesIndex, long va
         value = std::strtod(labelText->c_str(), nullptr);
     }
     std::string filled = *labelText;
-    const int result = callback->Invoke(9, this, m_run, m_processFile, static_cast<int>(axis), seriesIndex, valueIndex,
-                                        value, &filled, 1);
+    const int result =
+        callback(SAxisLabelRequest{this, m_run, m_processFile, axis, seriesIndex, valueIndex, value, &filled, 1});
     if (result > 0)
         *labelText = filled;
     return result;
@@ -311,15 +305,13 @@ BOOL CGAxes::GetAxisIncrement(int axis, int& kind, double& increment) const
     return TRUE;
 }
 
-void CGAxes::SetAxisLabels(int axis, BOOL visible, const std::string& format, CMemberPtrBase* callback)
+void CGAxes::SetAxisLabels(int axis, BOOL visible, const std::string& format, AxisLabelHandler handler)
 {
-    if (!ValidAxis(axis)) {
-        delete callback;
+    if (!ValidAxis(axis))
         return;
-    }
     m_axes[axis].labelsVisible = visible;
     m_axes[axis].labelFormat = format;
-    ReplaceMemberPtr(m_labelCallbacks[axis], callback);
+    m_labelCallbacks[axis] = std::move(handler);
     ApplyAxis(axis);
 }
 
@@ -331,7 +323,10 @@ BOOL CGAxes::GetAxisLabels(int axis, BOOL& visible, std::string& format) const
     return TRUE;
 }
 
-CMemberPtrBase* CGAxes::GetAxisLabelCallback(int axis) const { return ValidAxis(axis) ? m_labelCallbacks[axis] : nullptr; }
+const AxisLabelHandler* CGAxes::GetAxisLabelCallback(int axis) const
+{
+    return ValidAxis(axis) && m_labelCallbacks[axis] ? &m_labelCallbacks[axis] : nullptr;
+}
 
 void CGAxes::SetAxisGrid(int axis, BOOL visible, const SGAxisPen& gridPen, const SGAxisPen& minorGridPen, int gridOption)
 {
@@ -487,8 +482,14 @@ void CGAxes::SetUserFlag(BOOL flag)
     ApplyAll();
 }
 
-void CGAxes::SetZoomCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_zoomCallback, callback); }
-void CGAxes::SetScrollCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_scrollCallback, callback); }
+void CGAxes::SetZoomCallback(std::function<int(const SAxesZoomEvent&)> handler)
+{
+    m_zoomCallback = std::move(handler);
+}
+void CGAxes::SetScrollCallback(std::function<int(const SAxesScrollEvent&)> handler)
+{
+    m_scrollCallback = std::move(handler);
+}
 
 void CGAxes::SetRun(CVekfile* run)
 {

@@ -5,16 +5,36 @@
 // label step are widened; zoom, undo-zoom and scroll reach the owner.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
+class CGAxes;
 class CProcessFile;
 class CUnitsFormatter;
 class CVekfile;
+
+// The chart was zoomed (zoomed 1, to the rectangle) or the zoom undone
+// (zoomed 0, the rectangle then visible).
+struct SAxesZoomEvent {
+    CGAxes* axes = nullptr;
+    CVekfile* run = nullptr;
+    CProcessFile* process = nullptr;
+    int zoomed = 0;
+    CTRect* rect = nullptr;
+};
+
+// The chart was scrolled; the rectangle now visible.
+struct SAxesScrollEvent {
+    CGAxes* axes = nullptr;
+    CVekfile* run = nullptr;
+    CProcessFile* process = nullptr;
+    CTRect* rect = nullptr;
+};
 
 struct SGAxisPen
 {
@@ -91,9 +111,10 @@ public:
     void SetAxisIncrement(int axis, int kind, double increment);
     BOOL GetAxisIncrement(int axis, int& kind, double& increment) const;
     // The label callback passes to the plug-in; the one held before is deleted.
-    void SetAxisLabels(int axis, BOOL visible, const std::string& format, CMemberPtrBase* callback);
+    void SetAxisLabels(int axis, BOOL visible, const std::string& format, AxisLabelHandler handler);
     BOOL GetAxisLabels(int axis, BOOL& visible, std::string& format) const;
-    CMemberPtrBase* GetAxisLabelCallback(int axis) const;
+    // The axis's label handler; null when it has none.
+    const AxisLabelHandler* GetAxisLabelCallback(int axis) const;
     void SetAxisGrid(int axis, BOOL visible, const SGAxisPen& gridPen, const SGAxisPen& minorGridPen, int gridOption);
     BOOL GetAxisGrid(int axis, BOOL& visible, SGAxisPen& gridPen, SGAxisPen& minorGridPen, int& gridOption) const;
     // Ticks at the labels (outside), minor ticks between them (the first
@@ -134,8 +155,8 @@ public:
     void SetZoomSnapping(BOOL snapping) { m_zoomSnapping = snapping; }
     BOOL GetZoomSnapping() const { return m_zoomSnapping; }
     void SetZeroLine(BOOL zeroLine) { m_zeroLine = zeroLine; }
-    void SetZoomCallback(CMemberPtrBase* callback);
-    void SetScrollCallback(CMemberPtrBase* callback);
+    void SetZoomCallback(std::function<int(const SAxesZoomEvent&)> handler);
+    void SetScrollCallback(std::function<int(const SAxesScrollEvent&)> handler);
     void SetRun(CVekfile* run);
     void SetProcessFile(CProcessFile* processFile);
     CVekfile* GetRun() const { return m_run; }
@@ -160,11 +181,11 @@ private:
     BOOL m_zeroLine = TRUE;
     SGAxisSettings m_axes[kAxisCount];
     SAxisLabellerRecord m_records[kAxisCount];
-    CMemberPtrBase* m_labelCallbacks[kAxisCount] = {};
+    AxisLabelHandler m_labelCallbacks[kAxisCount];
     std::unique_ptr<CAxisLabeller> m_labeller;
     CVekfile* m_run = nullptr;
     CProcessFile* m_processFile = nullptr;
-    CMemberPtrBase* m_zoomCallback = nullptr;
-    CMemberPtrBase* m_scrollCallback = nullptr;
+    std::function<int(const SAxesZoomEvent&)> m_zoomCallback;
+    std::function<int(const SAxesScrollEvent&)> m_scrollCallback;
     const CUnitsFormatter* m_formatter = nullptr;
 };

@@ -25,12 +25,7 @@ CGDraggableCursor::CGDraggableCursor() : CGraphPlugin("CGDraggableCursor")
     Reset();
 }
 
-CGDraggableCursor::~CGDraggableCursor()
-{
-    for (auto*& observer : m_observers)
-        ReplaceMemberPtr(observer, nullptr);
-    ReplaceMemberPtr(m_drop, nullptr);
-}
+CGDraggableCursor::~CGDraggableCursor() = default;
 
 void CGDraggableCursor::Reset()
 {
@@ -244,9 +239,9 @@ void CGDraggableCursor::NotifyObservers(int index)
 {
     if (index < 0 || index >= GetCursorCount())
         return;
-    for (CMemberPtrBase* observer : m_observers)
+    for (const CursorMovedHandler& observer : m_observers)
         if (observer)
-            observer->Invoke(3, this, &m_times[index], index);
+            observer(SCursorMovedEvent{this, &m_times[static_cast<size_t>(index)], index});
 }
 
 int CGDraggableCursor::DoOnMouseDown(CGraph* chart, long button, long shift, long x, long)
@@ -300,7 +295,7 @@ int CGDraggableCursor::DoOnMouseUp(CGraph* chart, long, long, long x, long)
         chart->ChartStopMouse();
         MoveCursor(TimeAtPixel(x), m_dragIndex);
         m_dragging = FALSE;
-        m_drop->Invoke(3, this, &m_times[m_dragIndex], m_dragIndex);
+        m_drop(SCursorMovedEvent{this, &m_times[static_cast<size_t>(m_dragIndex)], m_dragIndex});
         result = 2;
     }
     m_hovering = FALSE;

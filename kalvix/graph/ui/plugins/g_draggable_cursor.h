@@ -5,14 +5,24 @@
 // its new time and its index).
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CGAxes;
+class CGDraggableCursor;
+
+// A cursor moved (observers) or was dropped: its time, which the handler
+// may read, and its index.
+struct SCursorMovedEvent {
+    CGDraggableCursor* cursor = nullptr;
+    CMilliseconds* time = nullptr;
+    int index = 0;
+};
+using CursorMovedHandler = std::function<int(const SCursorMovedEvent&)>;
 
 class CGDraggableCursor : public CGraphPlugin
 {
@@ -35,10 +45,10 @@ public:
     BOOL IsCursorDrawn(int index) const;
     void SetCursorLabel(const std::string& label, int index);
     void ShowLabels(BOOL show) { m_labelsShown = show; }
-    void SetObserver1(CMemberPtrBase* callback) { ReplaceMemberPtr(m_observers[0], callback); }
-    void SetObserver2(CMemberPtrBase* callback) { ReplaceMemberPtr(m_observers[1], callback); }
-    void SetObserver3(CMemberPtrBase* callback) { ReplaceMemberPtr(m_observers[2], callback); }
-    void SetDropCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_drop, callback); }
+    void SetObserver1(CursorMovedHandler handler) { m_observers[0] = std::move(handler); }
+    void SetObserver2(CursorMovedHandler handler) { m_observers[1] = std::move(handler); }
+    void SetObserver3(CursorMovedHandler handler) { m_observers[2] = std::move(handler); }
+    void SetDropCallback(CursorMovedHandler handler) { m_drop = std::move(handler); }
     void SetRequiredShift(long shift) { m_requiredShift = shift; }
     BOOL IsLengthCursor() const;
     BOOL IsHovering() const { return m_hovering; }
@@ -65,8 +75,8 @@ protected:
     std::vector<int> m_drawn;
     std::vector<std::string> m_labels;
     BOOL m_labelsShown = FALSE;
-    CMemberPtrBase* m_observers[3] = {};
-    CMemberPtrBase* m_drop = nullptr;
+    CursorMovedHandler m_observers[3];
+    CursorMovedHandler m_drop;
     BOOL m_hovering = FALSE;
     BOOL m_dragging = FALSE;
     int m_dragIndex = -1;

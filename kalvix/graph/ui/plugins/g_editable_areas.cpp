@@ -16,7 +16,6 @@ CGEditableAreas::CGEditableAreas() : CGraphPlugin("CGEditableAreas") {}
 CGEditableAreas::~CGEditableAreas()
 {
     RemoveAllAreas();
-    delete m_callback;
 }
 
 BOOL CGEditableAreas::OnAttach(CGraph*)
@@ -45,7 +44,7 @@ void CGEditableAreas::AddArea(int count, const CMilliseconds* times, const doubl
     line->m_xSnapStep = m_xSnapStep;
     line->m_ySnapStep = m_ySnapStep;
     line->SetTimedPoints(count, times, values);
-    line->SetCallback(new CMemberPtr<CGEditableAreas>(this, &CGEditableAreas::OnAreaEdited));
+    line->SetCallback([this](const SLineEditEvent& edit) { return OnAreaEdited(edit); });
     line->m_ownerTag = GetAreaCount();
     m_lines.push_back(std::move(line));
     m_areaPatterns.push_back(pattern);
@@ -116,16 +115,10 @@ void CGEditableAreas::SetSnapSteps(double xStep, double yStep)
     }
 }
 
-int CGEditableAreas::OnAreaEdited(int count, va_list args)
+int CGEditableAreas::OnAreaEdited(const SLineEditEvent& edit)
 {
-    if (count != 4)
-        return 0;
-    auto* line = va_arg(args, CGEditableLine*);
-    const int index = va_arg(args, int);
-    double* x = va_arg(args, double*);
-    double* y = va_arg(args, double*);
-    if (m_callback && line)
-        m_callback->Invoke(6, this, line, line->m_ownerTag, index, x, y);
+    if (m_callback && edit.line)
+        m_callback(SAreaEditEvent{this, edit.line, edit.line->m_ownerTag, edit.index, edit.x, edit.y});
     return 0;
 }
 

@@ -6,15 +6,29 @@
 #pragma once
 
 #include "kalvix/foundation/maths/polygon.h"
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CGEditableAreas;
 class CGEditableLine;
 class CMilliseconds;
+struct SLineEditEvent;
+
+// A change of one area's line (see SLineEditEvent for the index, x and y),
+// with the area's number.
+struct SAreaEditEvent {
+    CGEditableAreas* areas = nullptr;
+    CGEditableLine* line = nullptr;
+    int area = 0;
+    int index = 0;
+    double* x = nullptr;
+    double* y = nullptr;
+};
+using AreaEditHandler = std::function<int(const SAreaEditEvent&)>;
 
 // Fill pattern codes: -1 solid, 0..5 hatch styles, 7 long dashes, 8 short
 // dashes, any other code above 5 the outline only.
@@ -48,9 +62,9 @@ public:
     COLORREF GetLevelColour(int level) const;
     int GetLevelPattern(int level) const;
     void SetSnapSteps(double xStep, double yStep);
-    // Code 6 with (plug-in, line, area number, index, double* x, double* y).
-    void SetCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_callback, callback); }
-    int OnAreaEdited(int count, va_list args);
+    // Every change of an area's line.
+    void SetCallback(AreaEditHandler handler) { m_callback = std::move(handler); }
+    int OnAreaEdited(const SLineEditEvent& edit);
     int GetVertexAt(long x, long y, double& xValue, double& yValue) const;
 
     void RebuildPolygons();
@@ -71,7 +85,7 @@ private:
 
     std::vector<std::unique_ptr<CGEditableLine>> m_lines;
     std::vector<CFilledPolygon> m_polygons;
-    CMemberPtrBase* m_callback = nullptr;
+    AreaEditHandler m_callback;
     std::vector<COLORREF> m_levelColours;
     std::vector<int> m_levelPatterns;
     double m_xSnapStep = 1000.0;

@@ -77,9 +77,6 @@ CGEditableRange::CGEditableRange() : CGraphPlugin("CGEditableRange")
 
 CGEditableRange::~CGEditableRange()
 {
-    delete m_changed;
-    delete m_done;
-    delete m_valueCallback;
 }
 
 void CGEditableRange::Reset()
@@ -273,7 +270,7 @@ int CGEditableRange::DoOnBeforeDrawAxes(CGraph* chart)
 int CGEditableRange::DoOnMouseUp(CGraph*, long, long, long, long)
 {
     if (m_startCursor != -1 && m_endCursor != -1 && m_done)
-        m_done->Invoke(1, this);
+        m_done(SRangeDoneEvent{this});
     return 0;
 }
 
@@ -294,15 +291,15 @@ int CGEditableRange::DoOnCursorToolChange(CGraph* chart, long toolIndex, long x,
     }
     chart->Repaint();
     if (m_changed)
-        m_changed->Invoke(3, this, static_cast<double>(m_start.GetMilliseconds()),
-                          static_cast<double>(m_end.GetMilliseconds()));
+        m_changed(SRangeChangedEvent{this, static_cast<double>(m_start.GetMilliseconds()),
+                                     static_cast<double>(m_end.GetMilliseconds())});
     return 2;
 }
 
 double CGEditableRange::ConvertValue(double celsius) const
 {
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, 0, &celsius);
+        m_valueCallback(SValueConversion{0, &celsius});
     return celsius;
 }
 

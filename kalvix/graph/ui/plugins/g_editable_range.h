@@ -6,16 +6,30 @@
 // highest probe inside the analysis window and draws the base line.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CGEditableRange;
 class CUnitsFormatter;
 class CVekfile;
+
+// The range's cursors moved: start and end in milliseconds.
+struct SRangeChangedEvent {
+    CGEditableRange* range = nullptr;
+    double start = 0;
+    double end = 0;
+};
+
+// The mouse was released with both cursors present.
+struct SRangeDoneEvent {
+    CGEditableRange* range = nullptr;
+};
 
 // A range cursor tool on the bottom axis: solid, 3 pixels wide, at the
 // value; -1 when the chart refuses one.
@@ -49,12 +63,15 @@ public:
     void SetRange(const CMilliseconds& start, const CMilliseconds& end);
     const CMilliseconds& GetStart() const { return m_start; }
     const CMilliseconds& GetEnd() const { return m_end; }
-    // Code 3 with (plug-in, double start ms, double end ms) after every move.
-    void SetRangeChangedCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_changed, callback); }
-    // Code 1 with (plug-in) on every release while the cursors exist.
-    void SetRangeDoneCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_done, callback); }
+    // After every move.
+    void SetRangeChangedCallback(std::function<int(const SRangeChangedEvent&)> handler)
+    {
+        m_changed = std::move(handler);
+    }
+    // On every release while the cursors exist.
+    void SetRangeDoneCallback(std::function<int(const SRangeDoneEvent&)> handler) { m_done = std::move(handler); }
     // Code 2 with (0, double*): degrees Celsius to the display unit in place.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     void SetStartCursorColour(COLORREF colour);
     void SetEndCursorColour(COLORREF colour);
     long GetStartCursor() const { return m_startCursor; }
@@ -77,13 +94,13 @@ protected:
     CMilliseconds m_start;
     CMilliseconds m_end;
     CTRect m_visible;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
 
 private:
     COLORREF m_startColour = 0;
     COLORREF m_endColour = 0;
-    CMemberPtrBase* m_changed = nullptr;
-    CMemberPtrBase* m_done = nullptr;
+    std::function<int(const SRangeChangedEvent&)> m_changed;
+    std::function<int(const SRangeDoneEvent&)> m_done;
     long m_startCursor = -1;
     long m_endCursor = -1;
     BOOL m_updating = FALSE;

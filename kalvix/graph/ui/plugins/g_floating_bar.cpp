@@ -43,7 +43,6 @@ CGFloatingBar::~CGFloatingBar()
 {
     ReplaceMemberPtr(m_callback1, nullptr);
     ReplaceMemberPtr(m_callback2, nullptr);
-    ReplaceMemberPtr(m_labelCallback, nullptr);
 }
 
 void CGFloatingBar::SetVekfile(CVekfile* run)
@@ -60,18 +59,18 @@ void CGFloatingBar::SetProcessFile(CProcessFile* process)
     Refresh();
 }
 
-void CGFloatingBar::SetScaleLabels(BOOL show, const std::string& format, CMemberPtrBase* callback)
+void CGFloatingBar::SetScaleLabels(BOOL show, const std::string& format, AxisLabelHandler handler)
 {
     m_showScale = show;
     m_labelFormat = format;
-    ReplaceMemberPtr(m_labelCallback, callback);
+    m_labelCallback = std::move(handler);
 }
 
-void CGFloatingBar::GetScaleLabels(BOOL& show, std::string& format, CMemberPtrBase*& callback) const
+void CGFloatingBar::GetScaleLabels(BOOL& show, std::string& format, AxisLabelHandler& handler) const
 {
     show = m_showScale;
     format = m_labelFormat;
-    callback = m_labelCallback;
+    handler = m_labelCallback;
 }
 
 void CGFloatingBar::SetPosition(int position)
@@ -316,7 +315,7 @@ std::string CGFloatingBar::ScaleLabel(double value, double limit) const
     }
     std::string text;
     if (m_labelCallback)
-        m_labelCallback->Invoke(8, this, m_run, m_process, 0L, 0L, 0L, value, &text);
+        m_labelCallback(SAxisLabelRequest{this, m_run, m_process, 0L, 0L, 0L, value, &text, 0});
     return text;
 }
 
@@ -508,7 +507,8 @@ int CGFloatingBar::DoOnGetAxisLabel(CGraph* chart, long axis, long seriesIndex, 
     if (!m_run || !m_process)
         return 0;
     std::string text = *labelText;
-    const int result = m_labelCallback->Invoke(8, this, m_run, m_process, axis, seriesIndex, valueIndex, value, &text);
+    const int result =
+        m_labelCallback(SAxisLabelRequest{this, m_run, m_process, axis, seriesIndex, valueIndex, value, &text, 0});
     if (result > 0)
         *labelText = text;
     return result;

@@ -34,10 +34,9 @@ public:
     CVekfile* GetVekfile() const { return m_run; }
     CProcessFile* GetProcessFile() const { return m_process; }
 
-    // Label callback: code 8 with (bar, run, process file, axis, series,
-    // point, double value, std::string* text); above 0 when it wrote a text.
-    void SetScaleLabels(BOOL show, const std::string& format, CMemberPtrBase* callback);
-    void GetScaleLabels(BOOL& show, std::string& format, CMemberPtrBase*& callback) const;
+    // The label handler gets the bar's scale labels (drawn 0).
+    void SetScaleLabels(BOOL show, const std::string& format, AxisLabelHandler handler);
+    void GetScaleLabels(BOOL& show, std::string& format, AxisLabelHandler& handler) const;
     void SetCaption(const std::string& caption) { m_caption = caption; }
     const std::string& GetCaption() const { return m_caption; }
     void SetLengthUnit(int unit) { m_lengthUnit = unit; }
@@ -128,7 +127,7 @@ protected:
     std::string m_caption;
     BOOL m_showScale = TRUE;
     std::string m_labelFormat = "###0.###c";
-    CMemberPtrBase* m_labelCallback = nullptr;
+    AxisLabelHandler m_labelCallback;
     CTRect m_visible;
     BOOL m_dragging = FALSE;
     CRect m_dragRect;

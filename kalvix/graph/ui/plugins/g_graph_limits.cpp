@@ -8,13 +8,12 @@
 CGGraphLimits::~CGGraphLimits()
 {
     delete m_spare;
-    delete m_valueCallback;
 }
 
 void CGGraphLimits::Convert(double& value) const
 {
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, 0, &value);
+        m_valueCallback(SValueConversion{0, &value});
 }
 
 void CGGraphLimits::AddLimit(const SGraphLimit& limit)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kalvix/foundation/member_ptr.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <string>
@@ -45,7 +46,7 @@ public:
     int DoOnBeforeDrawAxes(CGraph* chart) override;
 
     // Code 2 with (0, double*): degrees Celsius to the display unit in place.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     void AddLimit(const SGraphLimit& limit);
     void AddSlopeIndicator(const SSlopeIndicator& indicator);
     void ClearLimits() { m_limits.clear(); }
@@ -62,7 +63,7 @@ private:
     void Draw(CGraph* chart);
 
     CMemberPtrBase* m_spare = nullptr;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
     std::vector<SGraphLimit> m_limits;
     std::vector<SSlopeIndicator> m_slopes;
 };

@@ -20,7 +20,6 @@ CGIsocureLines::CGIsocureLines() : CGraphPlugin("CGIsocureLines") {}
 CGIsocureLines::~CGIsocureLines()
 {
     OnDetach(GetAttachedGraph());
-    delete m_callback;
 }
 
 CGSimpleLine* CGIsocureLines::GetCurve(int index) const
@@ -208,7 +207,7 @@ void CGIsocureLines::StartEdit(const CCureSchedule& schedule)
     m_editLine->m_closed = 0;
     m_editLine->SetColour(m_colour);
     m_editLine->SetLineMode(0);
-    m_editLine->SetCallback(new CMemberPtr<CGIsocureLines>(this, &CGIsocureLines::OnEditLineChanged));
+    m_editLine->SetCallback([this](const SLineEditEvent& edit) { return OnEditLineChanged(edit); });
     m_editLine->m_showInLegend = 0;
     m_editLine->SetMarkersVisible(1);
     m_editLine->SetMarkerStyle(0);
@@ -254,14 +253,11 @@ void CGIsocureLines::EndEdit()
         m_markers[0]->SetVisible(TRUE);
 }
 
-int CGIsocureLines::OnEditLineChanged(int count, va_list args)
+int CGIsocureLines::OnEditLineChanged(const SLineEditEvent& edit)
 {
-    if (count != 4)
-        return 0;
-    va_arg(args, CGEditableLine*);
-    const int index = va_arg(args, int);
-    double* x = va_arg(args, double*);
-    double* y = va_arg(args, double*);
+    const int index = edit.index;
+    double* x = edit.x;
+    double* y = edit.y;
     // Compared in the display unit; the schedule keeps degrees C.
     const double t1 = ToDisplay(m_schedule.GetTemperature1().GetCelsius());
     const double t2 = ToDisplay(m_schedule.GetTemperature2().GetCelsius());
@@ -293,7 +289,7 @@ int CGIsocureLines::OnEditLineChanged(int count, va_list args)
         *y = temperature;
         *x = time;
     } else if (index == -2 && m_callback) {
-        m_callback->Invoke(1, this);
+        m_callback(SIsocureEditEndEvent{this});
     }
     RecomputeAll();
     if (CGraph* graph = GetAttachedGraph())

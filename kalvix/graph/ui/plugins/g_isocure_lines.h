@@ -5,19 +5,27 @@
 // (within the schedule's limits) and the temperature limits are shown.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CGColouredLine;
 class CGEditableLine;
+class CGIsocureLines;
 class CGSimpleLine;
 class CUnitsFormatter;
 class CZoom;
+struct SLineEditEvent;
+
+// A drag of the edit line's cure points ended.
+struct SIsocureEditEndEvent {
+    CGIsocureLines* lines = nullptr;
+};
+using IsocureEditEndHandler = std::function<int(const SIsocureEditEndEvent&)>;
 
 class CGIsocureLines : public CGraphPlugin
 {
@@ -33,8 +41,8 @@ public:
         m_colour = colour;
         m_width = width;
     }
-    // Code 1 with (plug-in) when a drag of the edit line ends.
-    void SetCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_callback, callback); }
+    // Called when a drag of the edit line ends.
+    void SetCallback(IsocureEditEndHandler handler) { m_callback = std::move(handler); }
     int AddLine(double percent);
     void SetSchedule(const CCureSchedule& schedule);
     const CCureSchedule& GetSchedule() const { return m_schedule; }
@@ -43,7 +51,7 @@ public:
     void FitZoom(CZoom& zoom) const;
     void RemoveAllLines();
     void RecomputeAll();
-    int OnEditLineChanged(int count, va_list args);
+    int OnEditLineChanged(const SLineEditEvent& edit);
 
     int GetLineCount() const { return static_cast<int>(m_curves.size()); }
     CGSimpleLine* GetCurve(int index) const;
@@ -75,6 +83,6 @@ private:
     CCureSchedule m_schedule;
     COLORREF m_colour = 0xFF0000;
     int m_width = 2;
-    CMemberPtrBase* m_callback = nullptr;
+    IsocureEditEndHandler m_callback;
     int m_nextNumber = 0;
 };

@@ -17,7 +17,6 @@ CGLegend::CGLegend() : CGraphPlugin("CGLegend") {}
 
 CGLegend::~CGLegend()
 {
-    ReplaceMemberPtr(m_rectCallback, nullptr);
     ReplaceMemberPtr(m_notifyCallback, nullptr);
 }
 
@@ -36,7 +35,7 @@ int CGLegend::DoOnGetLegendText(CGraph*, long, long, std::string*) { return 0; }
 int CGLegend::DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* right, long* bottom)
 {
     if (m_rectCallback)
-        m_rectCallback->Invoke(5, chart, left, top, right, bottom);
+        m_rectCallback(SLegendRectRequest{chart, left, top, right, bottom});
     m_rect = CRect(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*right), static_cast<int>(*bottom));
     return 1;
 }

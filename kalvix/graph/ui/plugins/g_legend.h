@@ -8,8 +8,22 @@
 #include "platform/afx/geometry.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+class CGraph;
+
+// The chart asks where its legend goes: the handler may change the
+// rectangle (pixels) it is given.
+struct SLegendRectRequest {
+    CGraph* chart = nullptr;
+    long* left = nullptr;
+    long* top = nullptr;
+    long* right = nullptr;
+    long* bottom = nullptr;
+};
+using LegendRectHandler = std::function<int(const SLegendRectRequest&)>;
 
 class CLoggerColors;
 class CProbeColors;
@@ -30,7 +44,7 @@ public:
     CGLegend();
     ~CGLegend() override;
 
-    void SetLegendRectCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_rectCallback, callback); }
+    void SetLegendRectCallback(LegendRectHandler handler) { m_rectCallback = std::move(handler); }
     void SetNotifyCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_notifyCallback, callback); }
     void SetLegendVisible(BOOL visible);
     BOOL IsLegendVisible() const { return m_shown; }
@@ -132,7 +146,7 @@ private:
     void BuildSeriesOrder(CGraph* chart);
     void DrawSeriesLegend(CGraph* chart);
 
-    CMemberPtrBase* m_rectCallback = nullptr;
+    LegendRectHandler m_rectCallback;
     CMemberPtrBase* m_notifyCallback = nullptr;
     CRect m_rect;
     BOOL m_shown = TRUE;

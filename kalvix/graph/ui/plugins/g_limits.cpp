@@ -13,13 +13,12 @@
 CGLimits::~CGLimits()
 {
     delete m_spare;
-    delete m_valueCallback;
 }
 
 double CGLimits::Converted(double value) const
 {
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, 0, &value);
+        m_valueCallback(SValueConversion{0, &value});
     return value;
 }
 

@@ -6,6 +6,7 @@
 
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <string>
@@ -17,7 +18,7 @@ public:
     ~CGLimits() override;
 
     // Code 2 with (0, double*): degrees Celsius to the display unit in place.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
 
     COLORREF m_passColour = 7071595;
     COLORREF m_warningColour = 0xd6ffff;
@@ -38,7 +39,7 @@ protected:
 
 private:
     CMemberPtrBase* m_spare = nullptr;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
 };
 
 class CGTempLimits : public CGLimits

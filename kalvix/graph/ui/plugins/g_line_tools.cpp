@@ -12,8 +12,6 @@ CGLineTools::CGLineTools() : CGraphPlugin("CGLineTools") {}
 
 CGLineTools::~CGLineTools()
 {
-    delete m_valueCallback;
-    delete m_movedCallback;
 }
 
 void CGLineTools::OnDetach(CGraph* graph)
@@ -52,11 +50,11 @@ void CGLineTools::AddLine(SLineTool* line)
             tool.SetAxis(atBottom);
             if (m_valueCallback)
                 for (double& value : line->connectorValues)
-                    m_valueCallback->Invoke(2, 0, &value);
+                    m_valueCallback(SValueConversion{0, &value});
         } else {
             tool.SetAxis(atLeft);
             if (m_valueCallback)
-                m_valueCallback->Invoke(2, 0, &line->position);
+                m_valueCallback(SValueConversion{0, &line->position});
         }
         tool.SetValue(line->position);
         tool.SetActive(TRUE);
@@ -318,7 +316,7 @@ int CGLineTools::DoOnCursorToolChange(CGraph* chart, long toolIndex, long x, lon
     }
     if (m_movedCallback && m_lines[movedIndex]) {
         CMilliseconds moved(static_cast<long long>(m_lines[movedIndex]->position));
-        m_movedCallback->Invoke(3, this, &moved, static_cast<int>(movedIndex));
+        m_movedCallback(SLineToolMovedEvent{this, &moved, static_cast<int>(movedIndex)});
     }
     chart->Repaint();
     return 0;

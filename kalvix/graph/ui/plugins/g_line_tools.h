@@ -6,15 +6,25 @@
 // between its neighbours (drag modes 0, 1, 2).
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/datetime.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CGLineTools;
+class CMilliseconds;
 class CUnitsFormatter;
+
+// A line dragged to a new place: its position and index.
+struct SLineToolMovedEvent {
+    CGLineTools* tools = nullptr;
+    CMilliseconds* position = nullptr;
+    int index = 0;
+};
 
 struct SLineTool
 {
@@ -51,9 +61,12 @@ public:
     void AddLine(SLineTool* line);
     void MoveAllTo(double position);
     void SetTimeContext(const COleDateTime& start, long long first, long long second);
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
-    // Code 3 with (plug-in, CMilliseconds*, line index) after a drag.
-    void SetMovedCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_movedCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
+    // After a drag.
+    void SetMovedCallback(std::function<int(const SLineToolMovedEvent&)> handler)
+    {
+        m_movedCallback = std::move(handler);
+    }
     int GetLineCount() const { return static_cast<int>(m_lines.size()); }
     const SLineTool* GetLine(int index) const
     {
@@ -73,8 +86,8 @@ private:
 
     std::vector<std::unique_ptr<SLineTool>> m_lines;
     BOOL m_adding = FALSE;
-    CMemberPtrBase* m_valueCallback = nullptr;
-    CMemberPtrBase* m_movedCallback = nullptr;
+    ValueConverter m_valueCallback;
+    std::function<int(const SLineToolMovedEvent&)> m_movedCallback;
     COleDateTime m_start;
     long long m_first = 0;
     long long m_second = 0;

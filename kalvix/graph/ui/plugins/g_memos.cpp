@@ -57,9 +57,6 @@ CGMemos::CGMemos(CProcessFile* process) : CGraphPlugin("CGMemos"), m_process(pro
 CGMemos::~CGMemos()
 {
     HideTooltip();
-    ReplaceMemberPtr(m_moved, nullptr);
-    ReplaceMemberPtr(m_valueCallback, nullptr);
-    ReplaceMemberPtr(m_context, nullptr);
     delete m_tipTimer;
     m_items.clear();
 }
@@ -100,12 +97,12 @@ void CGMemos::AddItem(const CMemo& memo, int index, int marker)
     double value = 0;
     memo.GetPosition(time, value);
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, -1, &value);
+        m_valueCallback(SValueConversion{-1, &value});
     item->positionTime = time.GetMillisecondsAsDouble();
     item->positionValue = value;
     memo.GetEndPoint(time, value);
     if (m_valueCallback)
-        m_valueCallback->Invoke(2, -1, &value);
+        m_valueCallback(SValueConversion{-1, &value});
     item->endTime = time.GetMillisecondsAsDouble();
     item->endValue = value;
     item->text = memo.GetText().GetString();
@@ -465,9 +462,7 @@ int CGMemos::DoOnMouseDown(CGraph* chart, long button, long shift, long x, long 
         chart->SetZoomEnabled(FALSE);
         chart->Repaint();
     } else if (button == 2 && m_context) {
-        int memoIndex = m_items[static_cast<size_t>(index)]->sourceIndex;
-        CPoint clicked = point;
-        m_context->Invoke(2, &memoIndex, &clicked);
+        m_context(SMemoContextEvent{m_items[static_cast<size_t>(index)]->sourceIndex, point});
     }
     return 0;
 }
@@ -551,8 +546,9 @@ int CGMemos::DoOnMouseUp(CGraph* chart, long, long, long, long)
     m_dragging = FALSE;
     chart->Repaint();
     if (m_moved && m_dragged)
-        m_moved->Invoke(9, this, m_run, m_process, m_dragged->sourceIndex, m_dragged->sourceMarker,
-                        m_dragged->endTime, m_dragged->endValue, m_dragged->positionTime, m_dragged->positionValue);
+        m_moved(SMemoMovedEvent{this, m_run, m_process, m_dragged->sourceIndex, m_dragged->sourceMarker,
+                                m_dragged->endTime, m_dragged->endValue, m_dragged->positionTime,
+                                m_dragged->positionValue});
     return 2;
 }
 
@@ -565,7 +561,7 @@ void CGMemos::ArmTooltip(SMemoItem& item)
     if (!m_tipTimer) {
         m_tipTimer = new CTimer();
         m_tipTimer->CreateTimerWindow(GetAttachedGraph());
-        m_tipTimer->SetCallback(new CMemberPtr<CGMemos>(this, &CGMemos::OnTooltipTimer));
+        m_tipTimer->SetCallback([this](const STimerTick& tick) { return OnTooltipTimer(tick); });
     }
     m_tipTimer->SetInterval(500);
     m_tipTimer->Enable(TRUE);
@@ -581,12 +577,9 @@ void CGMemos::HideTooltip()
     m_currentTip = nullptr;
 }
 
-int CGMemos::OnTooltipTimer(int count, va_list args)
+int CGMemos::OnTooltipTimer(const STimerTick& tick)
 {
-    if (!m_currentTip || count != 1)
-        return 0;
-    CTimer* timer = va_arg(args, CTimer*);
-    if (timer != m_tipTimer)
+    if (!m_currentTip || tick.timer != m_tipTimer)
         return 0;
     if (m_tipTimer->GetInterval() == 500) {
         long x = 0, y = 0;

@@ -7,27 +7,50 @@
 //
 // Callbacks:
 //   value callback, code 2: (-1, double* value in degrees C), converted in place;
-//   moved callback, code 9: (plug-in, run, process file, memo index, source
-//     marker, end time, end value, position time, position value);
-//   context callback, code 2: (int* memo index, CPoint* clicked pixel).
+//   moved handler: SMemoMovedEvent; context handler: SMemoContextEvent.
 // The memo index is the index within the memo's own list; the marker is 0
 // for a recipe memo, 1 for a run-file memo and 2 for an extra memo.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/geometry.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CGMemos;
 class CMemo;
 class CProcessFile;
 class CTimer;
 class CToolTip2;
 class CUnitsFormatter;
 class CVekfile;
+struct STimerTick;
+
+// A memo dragged to a new place (times in milliseconds, values in the
+// chart's units).
+struct SMemoMovedEvent {
+    CGMemos* memos = nullptr;
+    CVekfile* run = nullptr;
+    CProcessFile* process = nullptr;
+    int memoIndex = 0;
+    int marker = 0;
+    double endTime = 0;
+    double endValue = 0;
+    double positionTime = 0;
+    double positionValue = 0;
+};
+using MemoMovedHandler = std::function<int(const SMemoMovedEvent&)>;
+
+// A right-click on a memo: its index and the pixel clicked.
+struct SMemoContextEvent {
+    int memoIndex = 0;
+    CPoint point;
+};
+using MemoContextHandler = std::function<int(const SMemoContextEvent&)>;
 
 struct SMemoItem
 {
@@ -73,9 +96,9 @@ public:
     BOOL SetProcessFile(CProcessFile* process);
     CVekfile* GetRunFile() const { return m_run; }
     CProcessFile* GetProcessFile() const { return m_process; }
-    void SetMovedCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_moved, callback); }
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
-    void SetContextCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_context, callback); }
+    void SetMovedCallback(MemoMovedHandler handler) { m_moved = std::move(handler); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
+    void SetContextCallback(MemoContextHandler handler) { m_context = std::move(handler); }
 
     BOOL IsActive() const { return IsAttached() && IsEnabled() && ItemCount() > 0; }
     int ItemCount() const { return static_cast<int>(m_items.size()); }
@@ -103,7 +126,7 @@ public:
     int DoOnMouseMove(CGraph* chart, long shift, long x, long y) override;
     int DoOnMouseUp(CGraph* chart, long button, long shift, long x, long y) override;
     int DoOnTimer(CGraph*) override { return 0; }
-    virtual int OnTooltipTimer(int count, va_list args);
+    virtual int OnTooltipTimer(const STimerTick& tick);
 
     // Set by the creator directly.
     const CUnitsFormatter* m_formatter = nullptr;
@@ -136,9 +159,9 @@ private:
     CToolTip2* m_currentTip = nullptr;
     CTimer* m_tipTimer = nullptr;
     long m_lastMouseX = 0, m_lastMouseY = 0;
-    CMemberPtrBase* m_moved = nullptr;
-    CMemberPtrBase* m_valueCallback = nullptr;
-    CMemberPtrBase* m_context = nullptr;
+    MemoMovedHandler m_moved;
+    ValueConverter m_valueCallback;
+    MemoContextHandler m_context;
     BOOL m_cursorChanged = FALSE;
 };
 

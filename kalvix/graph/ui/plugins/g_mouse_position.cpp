@@ -12,9 +12,6 @@ CGMousePosition::CGMousePosition() : CGraphPlugin("CGMousePosition")
 
 CGMousePosition::~CGMousePosition()
 {
-    ReplaceMemberPtr(m_readout, nullptr);
-    ReplaceMemberPtr(m_hover, nullptr);
-    ReplaceMemberPtr(m_click, nullptr);
     delete m_hoverTimer;
     delete m_hideTimer;
 }
@@ -199,7 +196,7 @@ int CGMousePosition::DoOnTimer(CGraph* chart)
         const double bottom = chart->GetAxis(atBottom).CalcPosPoint(x);
         const double left = chart->GetAxis(atLeft).CalcPosPoint(y);
         const double right = chart->GetAxis(atRight).CalcPosPoint(y);
-        m_readout->Invoke(6, this, 0, bottom, left, right, InChart(x, y) ? 1 : 0);
+        m_readout(SMouseReadoutEvent{this, bottom, left, right, InChart(x, y) ? 1 : 0});
     }
     return 1;
 }
@@ -208,7 +205,7 @@ CTimer* CGMousePosition::MakeTimer()
 {
     auto* timer = new CTimer();
     timer->CreateTimerWindow(GetAttachedGraph());
-    timer->SetCallback(new CMemberPtr<CGMousePosition>(this, &CGMousePosition::OnTimerTick));
+    timer->SetCallback([this](const STimerTick& tick) { return OnTimerTick(tick); });
     return timer;
 }
 
@@ -242,11 +239,9 @@ void CGMousePosition::StopTimer(CTimer* timer)
         timer->Stop();
 }
 
-int CGMousePosition::OnTimerTick(int count, va_list args)
+int CGMousePosition::OnTimerTick(const STimerTick& tick)
 {
-    if (count != 1)
-        return 0;
-    CTimer* timer = va_arg(args, CTimer*);
+    CTimer* timer = tick.timer;
     if (timer && timer == m_hoverTimer) {
         if (m_state == 1) {
             StopTimer(m_hoverTimer);
@@ -279,8 +274,10 @@ void CGMousePosition::ShowHover()
         }
         m_reportedX = x;
         m_reportedY = y;
-        m_hover->Invoke(6, this, 0, 0, graph->GetAxis(atBottom).CalcPosPoint(x),
-                        graph->GetAxis(atLeft).CalcPosPoint(y), graph->GetAxis(atRight).CalcPosPoint(y));
+        if (m_hover.position)
+            m_hover.position(SMousePositionHoverEvent{this, graph->GetAxis(atBottom).CalcPosPoint(x),
+                                                      graph->GetAxis(atLeft).CalcPosPoint(y),
+                                                      graph->GetAxis(atRight).CalcPosPoint(y)});
     } else {
         long point = FindNearestIndexByX(x), series = -1;
         double xValue = 0, yValue = 0;
@@ -292,8 +289,8 @@ void CGMousePosition::ShowHover()
             return;
         m_lastSeries = series;
         m_lastPoint = point;
-        if (m_hover)
-            m_hover->Invoke(5, this, series, point, xValue, yValue);
+        if (m_hover.point)
+            m_hover.point(SMousePointHoverEvent{this, series, point, xValue, yValue});
     }
     m_state = 2;
     StartHideTimer();
@@ -301,8 +298,8 @@ void CGMousePosition::ShowHover()
 
 void CGMousePosition::HideHover()
 {
-    if (m_hover)
-        m_hover->Invoke(1, this);
+    if (m_hover.withdrawn)
+        m_hover.withdrawn(SMouseHoverWithdrawnEvent{this});
     m_state = 0;
     StopTimer(m_hideTimer);
 }
@@ -370,7 +367,7 @@ void CGMousePosition::ReportClick(BOOL pressed, long button, long shift, long x,
     m_lastSeries = series;
     m_lastPoint = point;
     if (m_click)
-        m_click->Invoke(8, this, pressed ? 1 : 0, button, shift, series, point, xValue, yValue);
+        m_click(SMouseClickEvent{this, pressed ? 1 : 0, button, shift, series, point, xValue, yValue});
 }
 
 int CGMousePosition::DoOnMouseDown(CGraph*, long button, long shift, long x, long y)

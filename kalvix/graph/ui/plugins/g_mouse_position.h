@@ -2,21 +2,70 @@
 // under it: a periodic read-out of the axis values under the mouse (on the
 // chart's timer), a hover report after the mouse has rested (the nearest
 // point, or the axis values at the mouse), withdrawn after a while, and a
-// click report with the nearest point.
-//
-// Callback codes (the plug-in itself follows the code):
-//   6 read-out: 0, bottom, left, right values (doubles), 1 when inside;
-//   6 position hover: 0, 0, bottom, left, right values (doubles);
-//   5 point hover: series, point, x and y values (doubles);
-//   1 hover withdrawn;
-//   8 click: 1 pressed or 0 released, button, shift, series, point, x, y.
+// click report with the nearest point. Each report is a record of its own
+// kind, handed to the handler set for it.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
+
+class CGMousePosition;
 class CTimer;
+struct STimerTick;
+
+// The axis values under the mouse; inside 1 when it is in the plot.
+struct SMouseReadoutEvent {
+    CGMousePosition* plugin = nullptr;
+    double bottom = 0;
+    double left = 0;
+    double right = 0;
+    int inside = 0;
+};
+
+// The mouse rested: the axis values where it is (position hover).
+struct SMousePositionHoverEvent {
+    CGMousePosition* plugin = nullptr;
+    double bottom = 0;
+    double left = 0;
+    double right = 0;
+};
+
+// The mouse rested: the nearest data point (point hover).
+struct SMousePointHoverEvent {
+    CGMousePosition* plugin = nullptr;
+    long series = -1;
+    long point = -1;
+    double x = 0;
+    double y = 0;
+};
+
+// The hover report is withdrawn.
+struct SMouseHoverWithdrawnEvent {
+    CGMousePosition* plugin = nullptr;
+};
+
+// A press (pressed 1) or release (0) near a data point.
+struct SMouseClickEvent {
+    CGMousePosition* plugin = nullptr;
+    int pressed = 0;
+    long button = 0;
+    long shift = 0;
+    long series = -1;
+    long point = -1;
+    double x = 0;
+    double y = 0;
+};
+
+// The handlers of the hover reports; the plug-in follows the mouse for
+// hovering while any of them is set.
+struct SMouseHoverHandlers {
+    std::function<int(const SMousePositionHoverEvent&)> position;
+    std::function<int(const SMousePointHoverEvent&)> point;
+    std::function<int(const SMouseHoverWithdrawnEvent&)> withdrawn;
+    explicit operator bool() const { return position || point || withdrawn; }
+};
 
 class CGMousePosition : public CGraphPlugin
 {
@@ -27,9 +76,9 @@ public:
     void Reset();
     void SetReadoutInterval(const CMilliseconds& interval);
     CMilliseconds GetReadoutInterval() const { return m_interval; }
-    void SetReadoutCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_readout, callback); }
-    void SetHoverCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_hover, callback); }
-    void SetClickCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_click, callback); }
+    void SetReadoutCallback(std::function<int(const SMouseReadoutEvent&)> handler) { m_readout = std::move(handler); }
+    void SetHoverCallback(SMouseHoverHandlers handlers) { m_hover = std::move(handlers); }
+    void SetClickCallback(std::function<int(const SMouseClickEvent&)> handler) { m_click = std::move(handler); }
     void SetHitTolerance(int pixels) { m_tolerance = pixels; }
     int GetHitTolerance() const { return m_tolerance; }
     void SetNearestInTwoDimensions(int twoD) { m_twoD = twoD; }
@@ -50,8 +99,8 @@ public:
     BOOL FindNearestPoint(long x, long y, long& pointIndex, long& seriesIndex, double& xValue,
                           double& yValue) const;
 
-    // Timer ticks (event code 1 with the timer).
-    int OnTimerTick(int count, va_list args);
+    // Ticks of the hover and hide timers.
+    int OnTimerTick(const STimerTick& tick);
     void ShowHover();
     void HideHover();
 
@@ -75,7 +124,7 @@ private:
     int Pixel(long seriesIndex, long pointIndex, bool horizontal) const;
 
     CMilliseconds m_interval;
-    CMemberPtrBase* m_readout = nullptr;
+    std::function<int(const SMouseReadoutEvent&)> m_readout;
     CTimer* m_hoverTimer = nullptr;
     CTimer* m_hideTimer = nullptr;
     int m_hoverDelay = 200;
@@ -85,8 +134,8 @@ private:
     int m_twoD = 0;
     long m_lastSeries = -1;
     long m_lastPoint = -1;
-    CMemberPtrBase* m_hover = nullptr;
-    CMemberPtrBase* m_click = nullptr;
+    SMouseHoverHandlers m_hover;
+    std::function<int(const SMouseClickEvent&)> m_click;
     long m_lastMouseX = 0, m_lastMouseY = 0;
     long m_reportedX = -1, m_reportedY = -1;
     BOOL m_positionHover = FALSE;

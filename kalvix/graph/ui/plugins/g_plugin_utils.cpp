@@ -69,8 +69,8 @@ struct SFillContext
     const CProbeResult* partner;      // null unless the layouts agree
     const CProbeResult* auxiliary;
     bool auxiliarySameLayout;
-    CMemberPtrBase* xConverter;
-    CMemberPtrBase* valueConverter;
+    const ValueConverter* xConverter;
+    const ValueConverter* valueConverter;
     double origin;
 };
 
@@ -97,20 +97,20 @@ bool FillPoint(const SFillContext& c, int sampleIndex, long long t, double& x, d
         }
     }
     if (c.xConverter)
-        c.xConverter->Invoke(2, c.probe->GetProbeNumber(), &x);
+        ConvertValue(c.xConverter, SValueConversion{c.probe->GetProbeNumber(), &x});
     if (c.valueConverter) {
         if (c.partner)
-            c.valueConverter->Invoke(4, c.probe->GetProbeNumber(), &y, &partnerValue, &auxValue);
+            ConvertValue(c.valueConverter, SValueConversion{c.probe->GetProbeNumber(), &y, &partnerValue, &auxValue});
         else
-            c.valueConverter->Invoke(2, c.probe->GetProbeNumber(), &y);
+            ConvertValue(c.valueConverter, SValueConversion{c.probe->GetProbeNumber(), &y});
     }
     // A value that is not set after conversion is dropped and breaks the
     // line, for a full fill and for samples appended live alike.
     return IsValidValue(y);
 }
 
-SFillContext MakeFillContext(CProbeResult* probe, double origin, CMemberPtrBase* xConverter,
-                             CMemberPtrBase* valueConverter, CProbeResult* partner, CProbeResult* auxiliary,
+SFillContext MakeFillContext(CProbeResult* probe, double origin, const ValueConverter* xConverter,
+                             const ValueConverter* valueConverter, CProbeResult* partner, CProbeResult* auxiliary,
                              const std::vector<SFillSegment>& segments)
 {
     SFillContext c{probe, nullptr, nullptr, false, xConverter, valueConverter, origin};
@@ -132,7 +132,7 @@ int FillPenStyle(int style)
 } // namespace
 
 int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double origin, CTSeries series,
-                              CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter, COLORREF colour,
+                              const ValueConverter* xConverter, const ValueConverter* valueConverter, COLORREF colour,
                               int penWidth, CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
                               COLORREF outlineColour)
 {
@@ -204,7 +204,7 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
 }
 
 int CGPluginUtils::AppendSeries(CGraphPlugin* plugin, CProbeResult* probe, double origin, CTSeries series,
-                                CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter, CProbeResult* partner,
+                                const ValueConverter* xConverter, const ValueConverter* valueConverter, CProbeResult* partner,
                                 CProbeResult* auxiliary)
 {
     if (!plugin || !probe || !plugin->IsAttached() || series.IsEmpty())
@@ -257,7 +257,7 @@ int CGPluginUtils::AppendSeries(CGraphPlugin* plugin, CProbeResult* probe, doubl
     return 1;
 }
 
-int CGPluginUtils::CountExistingBreaks(const CProbeResult* probe, double origin, double x, CMemberPtrBase* xConverter)
+int CGPluginUtils::CountExistingBreaks(const CProbeResult* probe, double origin, double x, const ValueConverter* xConverter)
 {
     if (!probe)
         return 0;
@@ -271,8 +271,8 @@ int CGPluginUtils::CountExistingBreaks(const CProbeResult* probe, double origin,
         double startA = static_cast<double>(a.first) - origin;
         double startB = static_cast<double>(b.first) - origin;
         if (xConverter) {
-            xConverter->Invoke(2, probe->GetProbeNumber(), &startA);
-            xConverter->Invoke(2, probe->GetProbeNumber(), &startB);
+            ConvertValue(xConverter, SValueConversion{probe->GetProbeNumber(), &startA});
+            ConvertValue(xConverter, SValueConversion{probe->GetProbeNumber(), &startB});
         }
         if (x < startB || x <= startA)
             break;
@@ -330,8 +330,8 @@ bool FindNamedSeries(CGraphPlugin* plugin, const CProbeResult* probe, const char
 } // namespace
 
 int CGPluginUtils::FillSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, double origin, const char* nameFormat,
-                                    const std::string& prefix, CMemberPtrBase* xConverter,
-                                    CMemberPtrBase* valueConverter, COLORREF colour, int penWidth,
+                                    const std::string& prefix, const ValueConverter* xConverter,
+                                    const ValueConverter* valueConverter, COLORREF colour, int penWidth,
                                     CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
                                     const std::string& nameOverride, COLORREF outlineColour)
 {
@@ -343,8 +343,8 @@ int CGPluginUtils::FillSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, d
 }
 
 int CGPluginUtils::AppendSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, double origin,
-                                      const char* nameFormat, const std::string& prefix, CMemberPtrBase* xConverter,
-                                      CMemberPtrBase* valueConverter, CProbeResult* partner,
+                                      const char* nameFormat, const std::string& prefix, const ValueConverter* xConverter,
+                                      const ValueConverter* valueConverter, CProbeResult* partner,
                                       CProbeResult* auxiliary, const std::string& nameOverride)
 {
     CTSeries series;
@@ -354,7 +354,7 @@ int CGPluginUtils::AppendSeriesByName(CGraphPlugin* plugin, CProbeResult* probe,
 }
 
 int CGPluginUtils::FillSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, double origin, long seriesIndex,
-                                     CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter, COLORREF colour,
+                                     const ValueConverter* xConverter, const ValueConverter* valueConverter, COLORREF colour,
                                      int penWidth, CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
                                      COLORREF outlineColour)
 {
@@ -366,7 +366,7 @@ int CGPluginUtils::FillSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, 
 }
 
 int CGPluginUtils::AppendSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, double origin, long seriesIndex,
-                                       CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter,
+                                       const ValueConverter* xConverter, const ValueConverter* valueConverter,
                                        CProbeResult* partner, CProbeResult* auxiliary)
 {
     CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;

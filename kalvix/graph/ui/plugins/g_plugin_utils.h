@@ -3,12 +3,13 @@
 // the visible range, and look-ups of probe trace plug-ins.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/afx/object.h"
 #include "platform/chart/canvas.h"
 #include "platform/chart/chart_values.h"
 #include "platform/chart/series.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,25 @@ class CProbeColors;
 class CProbeResult;
 class CUnitsFormatter;
 class CVekfile;
+
+// A label of an axis scale to be written: the plug-in asking, its run and
+// process file, the axis, the series and value index of the label (0 when
+// none), its value and its text, which the handler may rewrite (answering
+// above 0 when it did). drawn is 1 when the axes or the view-data cursor
+// ask for a label they draw, 0 when a plug-in formats a value as the scale
+// does.
+struct SAxisLabelRequest {
+    const CGraphPlugin* plugin = nullptr;
+    CVekfile* run = nullptr;
+    CProcessFile* process = nullptr;
+    long axis = 0;
+    long series = 0;
+    long valueIndex = 0;
+    double value = 0;
+    std::string* text = nullptr;
+    int drawn = 0;
+};
+using AxisLabelHandler = std::function<int(const SAxisLabelRequest&)>;
 
 // One turned mimic picture kept between repaints: picture name, orientation
 // and the half-size, turned bitmap.
@@ -44,38 +64,38 @@ public:
     // ms; a time gap between segments breaks the line at the first sample
     // after it) and sets colour, pen and active state. 1 when points were set.
     static int FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double origin, CTSeries series,
-                          CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter, COLORREF colour, int penWidth,
+                          const ValueConverter* xConverter, const ValueConverter* valueConverter, COLORREF colour, int penWidth,
                           CProbeResult* partner, CProbeResult* auxiliary, int penStyle, COLORREF outlineColour);
     static int FillSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, double origin, const char* nameFormat,
-                                const std::string& prefix, CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter,
+                                const std::string& prefix, const ValueConverter* xConverter, const ValueConverter* valueConverter,
                                 COLORREF colour, int penWidth, CProbeResult* partner, CProbeResult* auxiliary,
                                 int penStyle, const std::string& nameOverride, COLORREF outlineColour);
     // Adds the samples not yet shown to a series filled before.
     static int AppendSeries(CGraphPlugin* plugin, CProbeResult* probe, double origin, CTSeries series,
-                            CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter, CProbeResult* partner,
+                            const ValueConverter* xConverter, const ValueConverter* valueConverter, CProbeResult* partner,
                             CProbeResult* auxiliary);
     static int AppendSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, double origin, const char* nameFormat,
-                                  const std::string& prefix, CMemberPtrBase* xConverter,
-                                  CMemberPtrBase* valueConverter, CProbeResult* partner, CProbeResult* auxiliary,
+                                  const std::string& prefix, const ValueConverter* xConverter,
+                                  const ValueConverter* valueConverter, CProbeResult* partner, CProbeResult* auxiliary,
                                   const std::string& nameOverride);
     // The same with a chart series index; 0 when the chart has no such series.
     static int FillSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, double origin, long seriesIndex,
-                                 CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter, COLORREF colour,
+                                 const ValueConverter* xConverter, const ValueConverter* valueConverter, COLORREF colour,
                                  int penWidth, CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
                                  COLORREF outlineColour);
     static int AppendSeriesByIndex(CGraphPlugin* plugin, CProbeResult* probe, double origin, long seriesIndex,
-                                   CMemberPtrBase* xConverter, CMemberPtrBase* valueConverter,
+                                   const ValueConverter* xConverter, const ValueConverter* valueConverter,
                                    CProbeResult* partner, CProbeResult* auxiliary);
     static int BuildSeriesName(const CProbeResult* probe, const char* nameFormat, std::string& name,
                                const std::string& prefix);
     // Time gaps between consecutive segments lying wholly before x.
-    static int CountExistingBreaks(const CProbeResult* probe, double origin, double x, CMemberPtrBase* xConverter);
+    static int CountExistingBreaks(const CProbeResult* probe, double origin, double x, const ValueConverter* xConverter);
 
     // Draws the run's oven zones in pixels on the plug-in's chart: zone
     // names at the top, boundaries, set-point lines with labels and shading.
     // 1 when at least one zone was processed; 0 without graph, process file,
     // oven or zone windows.
-    int DrawOvenZones(CGraphPlugin* plugin, CMemberPtrBase* valueConverter, CVekfile* run, BOOL drawSetPoints,
+    int DrawOvenZones(CGraphPlugin* plugin, const ValueConverter* valueConverter, CVekfile* run, BOOL drawSetPoints,
                       BOOL useZoneNames, BOOL verticalNames, BOOL allZones, COLORREF penColour, int penWidth,
                       int penStyle, const CProbeColors* firstPalette, const CProbeColors* secondPalette,
                       BOOL keepCanvasPen, long offset, const CTRect& box, long frontDepth, long backDepth,

@@ -68,11 +68,10 @@ SMimicBarItem::~SMimicBarItem() = default;
 
 namespace {
 
-double ConvertTemperature(CMemberPtrBase* converter, int zoneIndex, double celsius)
+double ConvertTemperature(const ValueConverter* converter, int zoneIndex, double celsius)
 {
     double value = celsius;
-    if (converter)
-        converter->Invoke(2, -1 - zoneIndex, &value);
+    ConvertValue(converter, SValueConversion{-1 - zoneIndex, &value});
     return value;
 }
 
@@ -109,7 +108,7 @@ void ApplyPen(CTCanvas& canvas, COLORREF colour, int width, int style)
 
 } // namespace
 
-int CGPluginUtils::DrawOvenZones(CGraphPlugin* plugin, CMemberPtrBase* valueConverter, CVekfile* run,
+int CGPluginUtils::DrawOvenZones(CGraphPlugin* plugin, const ValueConverter* valueConverter, CVekfile* run,
                                  BOOL drawSetPoints, BOOL useZoneNames, BOOL verticalNames, BOOL allZones,
                                  COLORREF penColour, int penWidth, int penStyle, const CProbeColors* firstPalette,
                                  const CProbeColors* secondPalette, BOOL keepCanvasPen, long offset,

@@ -35,7 +35,7 @@ CGProbeResult::~CGProbeResult()
 
 void CGProbeResult::SetCallback(int slot, CMemberPtrBase* callback)
 {
-    if (slot < 0 || slot >= 6) {
+    if (slot < 0 || slot >= 6 || slot == 2 || slot == 3) {
         delete callback;
         return;
     }
@@ -159,8 +159,8 @@ void CGProbeResult::FillSeries()
     double origin;
     GetFillInputs(probe, origin, partner, auxiliary);
     const int width = m_mode == 1 && m_emphasis ? m_penWidth * 2 : m_penWidth;
-    CGPluginUtils::FillSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, m_callbacks[2],
-                                    m_callbacks[3], m_colour, width, partner, auxiliary, m_penStyle, m_nameOverride,
+    CGPluginUtils::FillSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, &m_xConverter,
+                                    &m_valueConverter, m_colour, width, partner, auxiliary, m_penStyle, m_nameOverride,
                                     m_outlineColour);
 }
 
@@ -173,8 +173,8 @@ void CGProbeResult::AppendNewSamples()
     CProbeResult* auxiliary;
     double origin;
     GetFillInputs(probe, origin, partner, auxiliary);
-    CGPluginUtils::AppendSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, m_callbacks[2],
-                                      m_callbacks[3], partner, auxiliary, m_nameOverride);
+    CGPluginUtils::AppendSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, &m_xConverter,
+                                      &m_valueConverter, partner, auxiliary, m_nameOverride);
 }
 
 template <class T>

@@ -47,9 +47,10 @@ public:
     void SetLineStyle(int style) { m_penStyle = style >= 0 && style <= 4 ? style : 0; }
     void SetLineStyleRaw(int style) { m_penStyle = style; }
     void ShowEditPoints(BOOL show);
-    void SetXConverter(CMemberPtrBase* converter) { ReplaceMemberPtr(m_callbacks[2], converter); }
-    void SetValueConverter(CMemberPtrBase* converter) { ReplaceMemberPtr(m_callbacks[3], converter); }
-    // The other callback slots (0, 1, 4, 5) are kept and freed only.
+    void SetXConverter(ValueConverter converter) { m_xConverter = std::move(converter); }
+    void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
+    // The other callback slots (0, 1, 4, 5) are kept and freed only; slots 2
+    // and 3 are the converters above, set through their setters.
     void SetCallback(int slot, CMemberPtrBase* callback);
     void SetNameFormat(const std::string& format) { m_nameFormat = format; }
     void SetNamePrefix(const std::string& prefix) { m_namePrefix = prefix; }
@@ -94,6 +95,8 @@ private:
     BOOL m_noAlignment = FALSE;
     CGPluginUtils m_utils;
     CMemberPtrBase* m_callbacks[6] = {};
+    ValueConverter m_xConverter;
+    ValueConverter m_valueConverter;
     int m_penStyle = 0;
     std::string m_nameOverride;
     COLORREF m_outlineColour = static_cast<COLORREF>(-1);

@@ -20,7 +20,6 @@ CGQIBand::CGQIBand(CProcessFile* process) : CGraphPlugin("CGQIBand"), m_process(
 
 CGQIBand::~CGQIBand()
 {
-    ReplaceMemberPtr(m_valueCallback, nullptr);
 }
 
 void CGQIBand::SetRunFile(CVekfile* run)
@@ -53,8 +52,8 @@ int CGQIBand::ComputeBand()
     double top = 573 + parameters->GetHighTemperature().GetValue(kUnitCelsius);
     double bottom = 573 - parameters->GetLowTemperature().GetValue(kUnitCelsius);
     if (m_valueCallback) {
-        m_valueCallback->Invoke(2, 0, &top);
-        m_valueCallback->Invoke(2, 0, &bottom);
+        m_valueCallback(SValueConversion{0, &top});
+        m_valueCallback(SValueConversion{0, &bottom});
     }
     m_top = top;
     m_bottom = bottom;

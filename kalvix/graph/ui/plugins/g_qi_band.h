@@ -3,8 +3,8 @@
 // temperature, across the whole visible time range.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 class CProcessFile;
@@ -26,7 +26,7 @@ public:
     void SetColour(COLORREF colour);
     COLORREF GetColour() const { return m_colour; }
     // Code 2 with (0, double* degrees C), converted in place.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     double GetBandTop() const { return m_top; }
     double GetBandBottom() const { return m_bottom; }
     BOOL IsReady() const { return IsAttached() && m_run != nullptr; }
@@ -43,7 +43,7 @@ private:
     CGPluginUtils m_utils;
     CVekfile* m_run = nullptr;
     CProcessFile* m_process = nullptr;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
     double m_top = 0;
     double m_bottom = 0;
     CTRect m_visible;

@@ -32,8 +32,6 @@ CGRanges::CGRanges(CFurnaceSurveyAnalysisParameters* parameters) : CGraphPlugin(
 CGRanges::~CGRanges()
 {
     ReplaceMemberPtr(m_spareCallback, nullptr);
-    ReplaceMemberPtr(m_changeCallback, nullptr);
-    ReplaceMemberPtr(m_valueConverter, nullptr);
 }
 
 void CGRanges::ClearTables()
@@ -272,7 +270,7 @@ void CGRanges::DrawRange(int i)
                 for (int line = 0; line < 3; ++line) {
                     double value = limits[line];
                     if (m_valueConverter)
-                        m_valueConverter->Invoke(2, -1, &value);
+                        m_valueConverter(SValueConversion{-1, &value});
                     if (!(value > visibleLow && value < visibleHigh))
                         continue;
                     const long y = leftAxis.CalcYPosValue(value);
@@ -329,8 +327,8 @@ void CGRanges::DrawDuration(int i, long x1, long x2, bool)
 
     std::string text = graph->GetAxis(atBottom).FormatValue(duration);
     if (auto* axes = dynamic_cast<CGAxes*>(graph->FindPlugin("CGAxes"))) {
-        if (CMemberPtrBase* label = axes->GetAxisLabelCallback(atBottom))
-            label->Invoke(8, axes, nullptr, nullptr, 3L, 0L, 0L, duration, &text);
+        if (const AxisLabelHandler* label = axes->GetAxisLabelCallback(atBottom))
+            (*label)(SAxisLabelRequest{axes, nullptr, nullptr, 3L, 0L, 0L, duration, &text, 0});
     }
     const long th = canvas.TextHeight("M");
     CTRect box;
@@ -483,7 +481,7 @@ int CGRanges::OnCursorMoved(long tool, long pixel, double xValue)
         PutCursorBack(tool, value);
     graph->Repaint();
     if (m_changeCallback)
-        m_changeCallback->Invoke(7, this, m_parameters, m_selected, m_windowStarts[s], m_windowEnds[s],
-                                 m_innerStarts[s], m_innerEnds[s]);
+        m_changeCallback(SRangesChangedEvent{this, m_parameters, m_selected, m_windowStarts[s], m_windowEnds[s],
+                                             m_innerStarts[s], m_innerEnds[s]});
     return 2;
 }

@@ -9,11 +9,25 @@
 
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <vector>
 
 class CFurnaceSurveyAnalysisParameters;
+class CGRanges;
+
+// A set point's window moved: the times in milliseconds.
+struct SRangesChangedEvent {
+    CGRanges* ranges = nullptr;
+    CFurnaceSurveyAnalysisParameters* parameters = nullptr;
+    int setPoint = 0;
+    double windowStart = 0;
+    double windowEnd = 0;
+    double innerStart = 0;
+    double innerEnd = 0;
+};
 
 class CGRanges : public CGraphPlugin
 {
@@ -43,12 +57,13 @@ public:
     BOOL GetShowInnerWindow() const { return m_showInnerWindow; }
     void SetShowLimits(BOOL show) { m_showLimits = show; }
 
-    // Code 7 with (this, the parameters, set point index, window start,
-    // window end, inner start, inner end), the times as doubles in ms.
-    void SetChangeCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_changeCallback, callback); }
+    void SetChangeCallback(std::function<int(const SRangesChangedEvent&)> handler)
+    {
+        m_changeCallback = std::move(handler);
+    }
     void SetSpareCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_spareCallback, callback); }
     // Code 2 with (-1, double* degrees C), converted in place.
-    void SetValueConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueConverter, callback); }
+    void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
 
     void Rebuild();
     // The chart tool indexes of the cursors (-1 = none).
@@ -102,7 +117,7 @@ private:
     int m_selected = -1;
     BOOL m_highlightSelected = FALSE;
     CMemberPtrBase* m_spareCallback = nullptr;
-    CMemberPtrBase* m_changeCallback = nullptr;
+    std::function<int(const SRangesChangedEvent&)> m_changeCallback;
     CTRect m_visible;
     BOOL m_hasSetPoints = FALSE;
     std::vector<double> m_leadIns;
@@ -120,5 +135,5 @@ private:
     long m_innerStartCursor = -1;
     long m_innerEndCursor = -1;
     BOOL m_showInnerWindow = FALSE;
-    CMemberPtrBase* m_valueConverter = nullptr;
+    ValueConverter m_valueConverter;
 };

@@ -198,10 +198,7 @@ CGEditableLine::CGEditableLine()
     SetEditable(FALSE);
 }
 
-CGEditableLine::~CGEditableLine()
-{
-    delete m_callback;
-}
+CGEditableLine::~CGEditableLine() = default;
 
 double CGEditableLine::Snap(double value, double step)
 {
@@ -235,7 +232,7 @@ int CGEditableLine::DoOnMouseDown(CGraph* chart, long button, long shift, long x
             m_y.erase(m_y.begin() + vertex);
             FillSeries();
             if (m_callback)
-                m_callback->Invoke(4, this, -1, static_cast<double*>(nullptr), static_cast<double*>(nullptr));
+                m_callback(SLineEditEvent{this, -1, nullptr, nullptr});
         }
         return 2;
     }
@@ -248,7 +245,7 @@ int CGEditableLine::DoOnMouseDown(CGraph* chart, long button, long shift, long x
         PiRemoveAllSeries();
         CreateSeries();
         if (m_callback)
-            m_callback->Invoke(4, this, -1, static_cast<double*>(nullptr), static_cast<double*>(nullptr));
+            m_callback(SLineEditEvent{this, -1, nullptr, nullptr});
         StartDrag(chart, segment + 1);
         return 2;
     }
@@ -268,7 +265,7 @@ int CGEditableLine::DoOnMouseMove(CGraph* chart, long shift, long x, long y)
             vy = Snap(vy, m_ySnapStep);
         }
         if (m_callback)
-            m_callback->Invoke(4, this, m_dragIndex, &vx, &vy);
+            m_callback(SLineEditEvent{this, m_dragIndex, &vx, &vy});
         if (m_dragIndex >= 0 && m_dragIndex < GetPointCount()) {
             const auto i = static_cast<size_t>(m_dragIndex);
             m_x[i] = vx;
@@ -292,7 +289,7 @@ int CGEditableLine::DoOnMouseUp(CGraph* chart, long, long, long, long)
             chart->ChartStopMouse();
         PiReleaseMouseEvents();
         if (m_callback)
-            m_callback->Invoke(4, this, -2, static_cast<double*>(nullptr), static_cast<double*>(nullptr));
+            m_callback(SLineEditEvent{this, -2, nullptr, nullptr});
     }
     m_dragging = FALSE;
     return 2;

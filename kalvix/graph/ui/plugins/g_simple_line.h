@@ -5,13 +5,25 @@
 // through a callback. x values lie on the bottom axis, y values on the left.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class CGEditableLine;
 class CMilliseconds;
+
+// A change of an editable line: vertex index >= 0 is being dragged to
+// (*x, *y), which the handler may change; -1 points were inserted or
+// deleted (x and y null); -2 a drag ended (x and y null).
+struct SLineEditEvent {
+    CGEditableLine* line = nullptr;
+    int index = 0;
+    double* x = nullptr;
+    double* y = nullptr;
+};
+using LineEditHandler = std::function<int(const SLineEditEvent&)>;
 
 // Mouse cursors of graph editing (group cursor resources).
 inline constexpr int kEditCursorCopyDrag = 34001;
@@ -90,10 +102,8 @@ public:
     CGEditableLine();
     ~CGEditableLine() override;
 
-    // Code 4 with (line, index, double* x, double* y): index >= 0 a vertex
-    // being dragged to (*x, *y), which the handler may change; -1 points
-    // inserted or deleted; -2 a drag ended.
-    void SetCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_callback, callback); }
+    // Every change of the line (SLineEditEvent).
+    void SetCallback(LineEditHandler handler) { m_callback = std::move(handler); }
 
     int DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y) override;
     int DoOnMouseMove(CGraph* chart, long shift, long x, long y) override;
@@ -118,7 +128,7 @@ private:
     void UpdateCursor(bool onSegment, bool onVertex, long shift);
     int KeyHitTest(CGraph* chart, long cursorShift);
 
-    CMemberPtrBase* m_callback = nullptr;
+    LineEditHandler m_callback;
     BOOL m_dragging = FALSE;
     int m_dragIndex = -1;
 };

@@ -23,9 +23,6 @@ CGSlopeMarkers::CGSlopeMarkers() : CGraphPlugin("CGSlopeMarkers") {}
 
 CGSlopeMarkers::~CGSlopeMarkers()
 {
-    delete m_moved;
-    delete m_context;
-    delete m_valueCallback;
 }
 
 void CGSlopeMarkers::SetRun(CVekfile* run)
@@ -58,8 +55,8 @@ void CGSlopeMarkers::Rebuild()
 void CGSlopeMarkers::AddMarker(double tailTime, double tailValue, double headTime, double headValue)
 {
     if (m_valueCallback) {
-        m_valueCallback->Invoke(2, -1, &tailValue);
-        m_valueCallback->Invoke(2, -1, &headValue);
+        m_valueCallback(SValueConversion{-1, &tailValue});
+        m_valueCallback(SValueConversion{-1, &headValue});
     }
     SSlopeMarkerData marker;
     marker.tailTime = tailTime;
@@ -239,8 +236,7 @@ int CGSlopeMarkers::DoOnMouseDown(CGraph* chart, long button, long shift, long x
         chart->SetZoomEnabled(FALSE);
         chart->Repaint();
     } else if (button == 2 && m_context) {
-        POINT point{static_cast<LONG>(x), static_cast<LONG>(y)};
-        m_context->Invoke(2, &index, &point, x, y);
+        m_context(SSlopeMarkerContextEvent{index, POINT{static_cast<LONG>(x), static_cast<LONG>(y)}});
     }
     return 0;
 }
@@ -299,7 +295,7 @@ int CGSlopeMarkers::DoOnMouseUp(CGraph* chart, long, long, long, long)
         return 1;
     if (m_dragged >= 0 && m_dragged < static_cast<int>(m_markers.size()) && m_moved) {
         const SSlopeMarkerData& m = m_markers[static_cast<size_t>(m_dragged)];
-        m_moved->Invoke(7, this, m_run, m_dragged, m.headTime, m.headValue, m.tailTime, m.tailValue);
+        m_moved(SSlopeMarkerMovedEvent{this, m_run, m_dragged, m.headTime, m.headValue, m.tailTime, m.tailValue});
     }
     m_dragging = FALSE;
     m_labelArea.SetRectEmpty();

@@ -5,15 +5,35 @@
 // drag; the end of a drag and a right-click on a handle reach the creator.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/afx/geometry.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class CGSlopeMarkers;
 class CUnitsFormatter;
 class CVekfile;
+
+// A marker dragged to a new place (values in degrees Celsius as the
+// markers hold them).
+struct SSlopeMarkerMovedEvent {
+    CGSlopeMarkers* markers = nullptr;
+    CVekfile* run = nullptr;
+    int index = 0;
+    double headTime = 0;
+    double headValue = 0;
+    double tailTime = 0;
+    double tailValue = 0;
+};
+
+// A right click on a marker's handle: the marker and the pixel.
+struct SSlopeMarkerContextEvent {
+    int index = 0;
+    POINT point{};
+};
 
 class CGSlopeMarkers : public CGraphPlugin
 {
@@ -44,12 +64,14 @@ public:
     void SetRun(CVekfile* run);
     // Values in degrees Celsius, converted by the value callback.
     void AddMarker(double tailTime, double tailValue, double headTime, double headValue);
-    // Code 7 with (plug-in, run, index, head time, head value, tail time, tail value).
-    void SetMovedCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_moved, callback); }
-    // Code 2 with (int* index, POINT* point, long x, long y) on a right click on a handle.
-    void SetContextCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_context, callback); }
+    void SetMovedCallback(std::function<int(const SSlopeMarkerMovedEvent&)> handler) { m_moved = std::move(handler); }
+    // On a right click on a handle.
+    void SetContextCallback(std::function<int(const SSlopeMarkerContextEvent&)> handler)
+    {
+        m_context = std::move(handler);
+    }
     // Code 2 with (-1, double*): degrees Celsius to the display unit in place.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     // The first marker whose tail handle (handle 1) or else head handle
     // (handle 0) holds the point.
     bool HitTest(long x, long y, int& index, int& handle) const;
@@ -67,9 +89,9 @@ private:
     void DrawMarker(CGraph* chart, SSlopeMarkerData& marker, bool invert);
     void PlaceLabel(CGraph* chart, SSlopeMarkerData& marker) const;
 
-    CMemberPtrBase* m_moved = nullptr;
-    CMemberPtrBase* m_context = nullptr;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    std::function<int(const SSlopeMarkerMovedEvent&)> m_moved;
+    std::function<int(const SSlopeMarkerContextEvent&)> m_context;
+    ValueConverter m_valueCallback;
     std::vector<SSlopeMarkerData> m_markers;
     BOOL m_fullDrawPending = FALSE;
     BOOL m_dragging = FALSE;

@@ -39,8 +39,6 @@ CGSurface::CGSurface(CVekfile* run) : CGSurface()
 
 CGSurface::~CGSurface()
 {
-    ReplaceMemberPtr(m_valueConverter, nullptr);
-    ReplaceMemberPtr(m_timeConverter, nullptr);
 }
 
 void CGSurface::ResetView()
@@ -487,7 +485,7 @@ void CGSurface::BuildSurfaceSeries()
     for (int i = 0; i < columns; ++i) {
         double x = static_cast<double>(t1.GetMilliseconds() + i * step - s0r);
         if (m_timeConverter)
-            m_timeConverter->Invoke(2, 0, &x);
+            m_timeConverter(SValueConversion{0, &x});
         xs[static_cast<size_t>(i)] = x;
         m_timeMin = std::min(m_timeMin, x);
         m_timeMax = std::max(m_timeMax, x);
@@ -538,7 +536,7 @@ void CGSurface::BuildSurfaceSeries()
             if (!probe->LookupValueNearTime(at, value, isSample, index, 1, 1, 0) || !IsValidValue(value))
                 continue;
             if (m_valueConverter)
-                m_valueConverter->Invoke(2, probe->GetProbeNumber(), &value);
+                m_valueConverter(SValueConversion{probe->GetProbeNumber(), &value});
             const size_t k = static_cast<size_t>(j) * static_cast<size_t>(columns) + static_cast<size_t>(i);
             values[k] = value;
             present[k] = 1;
@@ -604,8 +602,6 @@ CGMouseControl::CGMouseControl() : CGraphPlugin("CGMouseControl")
 
 CGMouseControl::~CGMouseControl()
 {
-    ReplaceMemberPtr(m_change, nullptr);
-    ReplaceMemberPtr(m_release, nullptr);
 }
 
 void CGMouseControl::Reset()
@@ -640,8 +636,8 @@ int CGMouseControl::DoOnMouseMove(CGraph* chart, long, long x, long y)
         return 0;
     chart->ChartStopMouse();
     ApplyDrag(chart, x, y);
-    if (m_change)
-        m_change->Invoke(2, this, m_mode);
+    if (m_change.dragged)
+        m_change.dragged(SViewDraggedEvent{this, m_mode});
     return 2;
 }
 
@@ -650,7 +646,7 @@ int CGMouseControl::DoOnMouseUp(CGraph*, long, long, long, long)
     PiReleaseMouseEvents();
     m_dragging = FALSE;
     if (m_release)
-        m_release->Invoke(1, this);
+        m_release(SViewReleasedEvent{this});
     return 0;
 }
 
@@ -675,8 +671,8 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         }
         aspect.rotation = static_cast<int>(rotation);
         aspect.elevation = static_cast<int>(elevation);
-        if (m_change)
-            m_change->Invoke(4, this, m_mode, rotation, elevation);
+        if (m_change.turned)
+            m_change.turned(SViewTurnedEvent{this, m_mode, rotation, elevation});
         m_lastX = x;
         m_lastY = y;
         break;
@@ -685,8 +681,9 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         aspect.view3D = true;
         aspect.horizOffset += static_cast<int>(x - m_lastX);
         aspect.vertOffset += static_cast<int>(y - m_lastY);
-        if (m_change)
-            m_change->Invoke(4, this, m_mode, static_cast<long>(aspect.horizOffset), static_cast<long>(aspect.vertOffset));
+        if (m_change.turned)
+            m_change.turned(SViewTurnedEvent{this, m_mode, static_cast<long>(aspect.horizOffset),
+                                             static_cast<long>(aspect.vertOffset)});
         m_lastX = x;
         m_lastY = y;
         break;
@@ -695,8 +692,8 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         const int height = std::max(1, rect.Height());
         const long zoom = std::max(5L, aspect.zoom + static_cast<long>((m_lastY - y) * 10.0 / height));
         aspect.zoom = static_cast<int>(zoom);
-        if (m_change)
-            m_change->Invoke(3, this, m_mode, zoom);
+        if (m_change.scaled)
+            m_change.scaled(SViewScaledEvent{this, m_mode, zoom});
         break;
     }
     case 4: {
@@ -704,8 +701,8 @@ void CGMouseControl::ApplyDrag(CGraph* chart, long x, long y)
         const long p = DragDistanceRatio(200, x, y, rect);
         if (p > 1)
             aspect.perspective = static_cast<int>(std::min(p, 100L));
-        if (m_change)
-            m_change->Invoke(3, this, m_mode, static_cast<long>(aspect.perspective));
+        if (m_change.scaled)
+            m_change.scaled(SViewScaledEvent{this, m_mode, static_cast<long>(aspect.perspective)});
         break;
     }
     default:

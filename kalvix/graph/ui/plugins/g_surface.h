@@ -5,12 +5,13 @@
 // axis range through the axes plug-in.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/calculated_palette.h"
 #include "platform/afx/geometry.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,8 @@ public:
     void SetDepthAxisInverted(BOOL inverted);
     void SetPalette(CCalculatedPalette* palette);
     CCalculatedPalette* GetPalette() const { return m_palette.get(); }
-    void SetValueConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueConverter, callback); }
-    void SetTimeConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_timeConverter, callback); }
+    void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
+    void SetTimeConverter(ValueConverter converter) { m_timeConverter = std::move(converter); }
     void SetTimeWindow(const CMilliseconds& start, const CMilliseconds& end);
     void ClearTimeWindow() { m_windowSet = FALSE; }
     void SetResolution(int resolution) { m_resolution = resolution; }
@@ -112,8 +113,8 @@ private:
     BOOL m_windowOutside = FALSE;
     long m_tool = -1;
     BOOL m_legendShown = TRUE;
-    CMemberPtrBase* m_valueConverter = nullptr;
-    CMemberPtrBase* m_timeConverter = nullptr;
+    ValueConverter m_valueConverter;
+    ValueConverter m_timeConverter;
     BOOL m_windowSet = FALSE;
     CMilliseconds m_windowStart, m_windowEnd;
     BOOL m_paletteFollowsData = FALSE;
@@ -130,11 +131,46 @@ private:
     std::vector<std::string> m_zoneLabels;
 };
 
+class CGMouseControl;
+
+// The 3-D view was turned (mode 1: rotation and elevation) or moved (mode 2:
+// horizontal and vertical offset).
+struct SViewTurnedEvent {
+    CGMouseControl* control = nullptr;
+    int mode = 0;
+    long first = 0;
+    long second = 0;
+};
+
+// The 3-D view was zoomed (mode 3) or its perspective changed (mode 4).
+struct SViewScaledEvent {
+    CGMouseControl* control = nullptr;
+    int mode = 0;
+    long value = 0;
+};
+
+// One step of a drag is done, whatever it changed.
+struct SViewDraggedEvent {
+    CGMouseControl* control = nullptr;
+    int mode = 0;
+};
+
+// The drag ended.
+struct SViewReleasedEvent {
+    CGMouseControl* control = nullptr;
+};
+
+// The handlers of a drag's changes; any may be empty.
+struct SViewChangeHandlers {
+    std::function<int(const SViewTurnedEvent&)> turned;
+    std::function<int(const SViewScaledEvent&)> scaled;
+    std::function<int(const SViewDraggedEvent&)> dragged;
+};
+
 // Turns, moves, zooms or changes the perspective of a chart's 3-D view by
 // dragging with the left button, by its mode (0 none, 1 turn, 2 move,
-// 3 zoom, 4 perspective). Change callback: (4, plug-in, mode, two values)
-// after a turn or move, (3, plug-in, mode, value) after a zoom or
-// perspective change, then (2, plug-in, mode); release callback (1, plug-in).
+// 3 zoom, 4 perspective). Every drag step reports what it changed, then
+// that it is done; the release reports the end.
 class CGMouseControl : public CGraphPlugin
 {
 public:
@@ -144,8 +180,8 @@ public:
     virtual void Reset();
     void SetMode(int mode) { m_mode = mode; }
     int GetMode() const { return m_mode; }
-    void SetChangeCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_change, callback); }
-    void SetReleaseCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_release, callback); }
+    void SetChangeCallback(SViewChangeHandlers handlers) { m_change = std::move(handlers); }
+    void SetReleaseCallback(std::function<int(const SViewReleasedEvent&)> handler) { m_release = std::move(handler); }
     // Whether the canvas turns freely (angles wrap) or is held to 270..360.
     void SetFullTurning(BOOL full) { m_fullTurning = full; }
     static long WrapAngle(long angle);
@@ -169,7 +205,7 @@ private:
     int m_mode = 0;
     BOOL m_dragging = FALSE;
     long m_lastX = 0, m_lastY = 0;
-    CMemberPtrBase* m_change = nullptr;
-    CMemberPtrBase* m_release = nullptr;
+    SViewChangeHandlers m_change;
+    std::function<int(const SViewReleasedEvent&)> m_release;
     BOOL m_fullTurning = FALSE;
 };

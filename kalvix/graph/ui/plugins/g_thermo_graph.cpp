@@ -31,8 +31,6 @@ CGThermoGraph::CGThermoGraph(CVekfile* run)
 
 CGThermoGraph::~CGThermoGraph()
 {
-    ReplaceMemberPtr(m_valueCallback, nullptr);
-    ReplaceMemberPtr(m_legendRectCallback, nullptr);
 }
 
 void CGThermoGraph::SetRunFile(CVekfile* run)
@@ -196,7 +194,7 @@ void CGThermoGraph::FillGrid()
                 if (!p.probe->LookupValueNearTime(at, value, isSample, index, 0, 1, 1) || !IsValidValue(value))
                     continue;
                 if (m_valueCallback)
-                    m_valueCallback->Invoke(2, p.number, &value);
+                    m_valueCallback(SValueConversion{p.number, &value});
                 const size_t i = static_cast<size_t>(k) * kCells + static_cast<size_t>(p.cell);
                 values[i] = value;
                 m_filled[i] = 1;
@@ -429,7 +427,7 @@ int CGThermoGraph::DoOnBeforeDrawSeries(CGraph*)
 int CGThermoGraph::DoOnGetLegendRect(CGraph* chart, long* left, long* top, long* right, long* bottom)
 {
     if (m_legendRectCallback)
-        m_legendRectCallback->Invoke(5, chart, left, top, right, bottom);
+        m_legendRectCallback(SLegendRectRequest{chart, left, top, right, bottom});
     m_legendRect.SetRect(static_cast<int>(*left), static_cast<int>(*top), static_cast<int>(*right),
                          static_cast<int>(*bottom));
     return 1;

@@ -5,9 +5,10 @@
 // With fewer than two usable probes a centred note shows instead.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/calculated_palette.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
 #include "platform/afx/geometry.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <memory>
@@ -63,8 +64,8 @@ public:
     bool IsFilled(int column, int cell) const;
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     // Code 2 with (probe number, double* degrees C), converted in place.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
-    void SetLegendRectCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_legendRectCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
+    void SetLegendRectCallback(LegendRectHandler handler) { m_legendRectCallback = std::move(handler); }
 
     void CollectProbes();
     void FillGrid();
@@ -103,7 +104,7 @@ private:
     double m_timeOrigin = 0;
     const CUnitsFormatter* m_formatter = nullptr;
     BOOL m_ovenBarShown = TRUE;
-    CMemberPtrBase* m_valueCallback = nullptr;
-    CMemberPtrBase* m_legendRectCallback = nullptr;
+    ValueConverter m_valueCallback;
+    LegendRectHandler m_legendRectCallback;
     std::vector<unsigned char> m_filled;   // the last fill's filled flags, column by column
 };

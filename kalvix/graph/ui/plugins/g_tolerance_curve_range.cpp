@@ -15,8 +15,6 @@ CGToleranceCurveRange::CGToleranceCurveRange() : CGraphPlugin("CGToleranceCurveR
 
 CGToleranceCurveRange::~CGToleranceCurveRange()
 {
-    delete m_rangeCallback;
-    delete m_mouseUpCallback;
 }
 
 void CGToleranceCurveRange::ClearRange()
@@ -137,7 +135,7 @@ int CGToleranceCurveRange::DoOnMouseUp(CGraph*, long, long, long, long)
 {
     ResetToRun();
     if (m_mouseUpCallback)
-        m_mouseUpCallback->Invoke(1, this);
+        m_mouseUpCallback(SToleranceRangeReleasedEvent{this});
     return 0;
 }
 
@@ -159,7 +157,7 @@ int CGToleranceCurveRange::DoOnCursorToolChange(CGraph* chart, long toolIndex, l
     }
     chart->Repaint();
     if (m_rangeCallback)
-        m_rangeCallback->Invoke(4, this, static_cast<double>(m_start.GetMilliseconds()),
-                                static_cast<double>(m_end.GetMilliseconds()), left ? 1 : 0);
+        m_rangeCallback(SToleranceRangeEvent{this, static_cast<double>(m_start.GetMilliseconds()),
+                                             static_cast<double>(m_end.GetMilliseconds()), left ? 1 : 0});
     return 2;
 }

@@ -3,11 +3,27 @@
 // owner; every release puts the cursors back on the curve's own span.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
+
+class CGToleranceCurveRange;
 class CVekfile;
+
+// A cursor of the range moved: start and end in milliseconds, left 1 when
+// the left cursor moved.
+struct SToleranceRangeEvent {
+    CGToleranceCurveRange* range = nullptr;
+    double start = 0;
+    double end = 0;
+    int left = 0;
+};
+
+// The mouse was released over the range.
+struct SToleranceRangeReleasedEvent {
+    CGToleranceCurveRange* range = nullptr;
+};
 
 class CGToleranceCurveRange : public CGraphPlugin
 {
@@ -32,10 +48,16 @@ public:
     virtual BOOL IsReady() const { return IsAttached(); }
 
     void SetEditableFlag(BOOL editable);
-    // Code 4 with (plug-in, double start, double end, int left) after a move.
-    void SetRangeCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_rangeCallback, callback); }
-    // Code 1 with (plug-in) after every release.
-    void SetMouseUpCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_mouseUpCallback, callback); }
+    // After a move of either cursor.
+    void SetRangeCallback(std::function<int(const SToleranceRangeEvent&)> handler)
+    {
+        m_rangeCallback = std::move(handler);
+    }
+    // After every release.
+    void SetMouseUpCallback(std::function<int(const SToleranceRangeReleasedEvent&)> handler)
+    {
+        m_mouseUpCallback = std::move(handler);
+    }
     // Both cursors back on the curve document's first and last sample.
     void ResetToRun();
     long GetLeftCursor() const { return m_leftCursor; }
@@ -54,8 +76,8 @@ private:
     void RemoveCursors();
     void MoveCursor(long tool, const CMilliseconds& time);
 
-    CMemberPtrBase* m_rangeCallback = nullptr;
-    CMemberPtrBase* m_mouseUpCallback = nullptr;
+    std::function<int(const SToleranceRangeEvent&)> m_rangeCallback;
+    std::function<int(const SToleranceRangeReleasedEvent&)> m_mouseUpCallback;
     long m_leftCursor = -1;
     long m_rightCursor = -1;
     BOOL m_busy = FALSE;

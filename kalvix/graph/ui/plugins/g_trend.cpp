@@ -32,8 +32,6 @@ CGTrend::~CGTrend()
 {
     ReplaceMemberPtr(m_spareCallback1, nullptr);
     ReplaceMemberPtr(m_spareCallback2, nullptr);
-    ReplaceMemberPtr(m_xConverter, nullptr);
-    ReplaceMemberPtr(m_yConverter, nullptr);
 }
 
 BOOL CGTrend::IsValid() const
@@ -126,10 +124,10 @@ int CGTrend::GetItemPointerStyle(int item) const
     return i >= 0 && i < static_cast<int>(m_itemStyles.size()) ? m_itemStyles[static_cast<size_t>(i)] : -1;
 }
 
-void CGTrend::Convert(CMemberPtrBase* converter, double& value) const
+void CGTrend::Convert(const ValueConverter& converter, double& value) const
 {
     if (converter)
-        converter->Invoke(2, m_parameterIndex, &value);
+        converter(SValueConversion{m_parameterIndex, &value});
 }
 
 std::string CGTrend::ItemSeriesName(int item) const

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kalvix/foundation/member_ptr.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <string>
@@ -48,8 +49,8 @@ public:
     void SetShowInLegend(BOOL show) { m_showInLegend = show; }
 
     // Code 2 with (parameter index, double* value), changed in place.
-    void SetXConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_xConverter, callback); }
-    void SetYConverter(CMemberPtrBase* callback) { ReplaceMemberPtr(m_yConverter, callback); }
+    void SetXConverter(ValueConverter converter) { m_xConverter = std::move(converter); }
+    void SetYConverter(ValueConverter converter) { m_yConverter = std::move(converter); }
     void SetSpareCallback1(CMemberPtrBase* callback) { ReplaceMemberPtr(m_spareCallback1, callback); }
     void SetSpareCallback2(CMemberPtrBase* callback) { ReplaceMemberPtr(m_spareCallback2, callback); }
 
@@ -74,7 +75,7 @@ protected:
     std::string TrendLineName(int item) const;
     void ItemPoints(int item, long seriesIndex);
     void AddTrendLine(int item);
-    void Convert(CMemberPtrBase* converter, double& value) const;
+    void Convert(const ValueConverter& converter, double& value) const;
     template <class T>
     void SetAndRebuild(T& held, const T& value);
     int FirstItem() const { return m_allItems ? 0 : m_itemIndex; }
@@ -90,8 +91,8 @@ protected:
     double m_minimumRange = 0;
     CMemberPtrBase* m_spareCallback1 = nullptr;
     CMemberPtrBase* m_spareCallback2 = nullptr;
-    CMemberPtrBase* m_xConverter = nullptr;
-    CMemberPtrBase* m_yConverter = nullptr;
+    ValueConverter m_xConverter;
+    ValueConverter m_yConverter;
     std::string m_seriesPrefix;
     std::string m_trendPrefix;
     std::string m_specialName;

@@ -49,7 +49,6 @@ CGViewDataCursor::CGViewDataCursor()
 
 CGViewDataCursor::~CGViewDataCursor()
 {
-    ReplaceMemberPtr(m_selection, nullptr);
 }
 
 void CGViewDataCursor::Reset()
@@ -210,9 +209,9 @@ std::string CGViewDataCursor::GetValueLabelText(const CTSeries& series, long ind
     std::string time = graph->GetAxis(series.GetHorizontalAxis()).FormatValue(x);
     std::string value = graph->GetAxis(series.GetVerticalAxis()).FormatValue(series.GetYValue(index));
     if (CGAxes* axes = FindAxesPlugin(this)) {
-        if (CMemberPtrBase* callback = axes->GetAxisLabelCallback(atBottom)) {
+        if (const AxisLabelHandler* callback = axes->GetAxisLabelCallback(atBottom)) {
             std::string filled = time;
-            if (callback->Invoke(9, axes, m_run, static_cast<CProcessFile*>(nullptr), 3, 0L, 0L, x, &filled, 1) > 0)
+            if ((*callback)(SAxisLabelRequest{axes, m_run, nullptr, 3L, 0L, 0L, x, &filled, 1}) > 0)
                 time = filled;
         }
     }
@@ -344,6 +343,6 @@ int CGViewDataCursor::DoOnClickSeries(CGraph*, long seriesIndex, long, long, lon
     m_times[0] = SnapTime(m_times[0]);
     Draw();
     if (m_selection)
-        m_selection->Invoke(2, this, m_trace);
+        m_selection(STraceSelectedEvent{this, m_trace});
     return 0;
 }

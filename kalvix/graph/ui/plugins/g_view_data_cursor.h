@@ -8,7 +8,14 @@
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 
 class CGProbeResult;
+class CGViewDataCursor;
 class CVekfile;
+
+// The cursor's trace was chosen.
+struct STraceSelectedEvent {
+    CGViewDataCursor* cursor = nullptr;
+    CGProbeResult* trace = nullptr;
+};
 
 class CGViewDataCursor : public CGDraggableCursor
 {
@@ -24,7 +31,10 @@ public:
 
     void SetRun(CVekfile* run, int probeIndex, BOOL move);
     void SetProbe(int probeIndex);
-    void SetSelectionCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_selection, callback); }
+    void SetSelectionCallback(std::function<int(const STraceSelectedEvent&)> handler)
+    {
+        m_selection = std::move(handler);
+    }
     void SetWiden(BOOL widen) { m_widen = widen; }
     // Shows the sample's time and value above the plot; a drawn cursor is
     // taken off and drawn again with the new setting.
@@ -60,7 +70,7 @@ private:
     CVekfile* m_run = nullptr;
     CGProbeResult* m_trace = nullptr;
     int m_probeIndex = 0;
-    CMemberPtrBase* m_selection = nullptr;
+    std::function<int(const STraceSelectedEvent&)> m_selection;
     long m_savedWidth = -1;
     long m_savedOutlineWidth = -1;
     BOOL m_widen = TRUE;

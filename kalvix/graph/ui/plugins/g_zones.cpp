@@ -33,7 +33,6 @@ CGZones::~CGZones()
 {
     ReplaceMemberPtr(m_callback1, nullptr);
     ReplaceMemberPtr(m_callback2, nullptr);
-    ReplaceMemberPtr(m_valueCallback, nullptr);
 }
 
 void CGZones::Reset()
@@ -259,11 +258,11 @@ void CGZones::Rebuild()
         if (recipe && recipe->GetOvenSettings().GetZoneTemperatures(k, first, second)) {
             double value = second.GetValue(1);
             if (m_valueCallback)
-                m_valueCallback->Invoke(2, -1 - k, &value);
+                m_valueCallback(SValueConversion{-1 - k, &value});
             m_second.push_back(value);
             value = first.GetValue(1);
             if (m_valueCallback)
-                m_valueCallback->Invoke(2, -1 - k, &value);
+                m_valueCallback(SValueConversion{-1 - k, &value});
             m_first.push_back(value);
         } else {
             m_second.push_back(0);
@@ -325,7 +324,7 @@ int CGZones::Draw()
         if (box.GetBottom() < box.GetTop())
             box.Set(box.GetLeft(), box.GetBottom(), box.GetRight(), box.GetTop());
         m_utils.SetUnitsFormatter(m_formatter);
-        m_utils.DrawOvenZones(this, m_valueCallback, m_run, m_displayMode == 2, m_useNames, m_verticalLabels,
+        m_utils.DrawOvenZones(this, &m_valueCallback, m_run, m_displayMode == 2, m_useNames, m_verticalLabels,
                               m_showAllZones, m_lineColour, m_lineWidth, m_lineStyle, &m_secondColours,
                               &m_firstColours, FALSE, 0, box, front, back, m_shading, m_shadeHeated,
                               m_shadeUnheated, m_temperatureLabels, m_drawSecond, m_drawFirst);

@@ -8,6 +8,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "platform/chart/graph_plugin.h"
 
 #include <string>
@@ -57,7 +58,7 @@ public:
 
     // Code 2 with (-1 - oven zone index, double* temperature in degrees C),
     // converted in place to the display unit.
-    void SetValueCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_valueCallback, callback); }
+    void SetValueCallback(ValueConverter converter) { m_valueCallback = std::move(converter); }
     void SetCallback1(CMemberPtrBase* callback) { ReplaceMemberPtr(m_callback1, callback); }
     void SetCallback2(CMemberPtrBase* callback) { ReplaceMemberPtr(m_callback2, callback); }
 
@@ -115,7 +116,7 @@ protected:
     int m_count = 0;
     CMemberPtrBase* m_callback1 = nullptr;
     CMemberPtrBase* m_callback2 = nullptr;
-    CMemberPtrBase* m_valueCallback = nullptr;
+    ValueConverter m_valueCallback;
     std::vector<std::string> m_labels;
     std::vector<double> m_starts;
     std::vector<double> m_ends;

@@ -45,11 +45,7 @@ int TurnOf(int orientation)
 
 CMimicEditPlugin::CMimicEditPlugin() : CGraphPlugin("CMimicEditPlugin"), m_dropTarget(std::make_unique<CCustomOleDropTarget>()) {}
 
-CMimicEditPlugin::~CMimicEditPlugin()
-{
-    delete m_changed;
-    delete m_track;
-}
+CMimicEditPlugin::~CMimicEditPlugin() = default;
 
 void CMimicEditPlugin::SetProcessFile(CProcessFile* process)
 {
@@ -85,8 +81,8 @@ void CMimicEditPlugin::ApplyMargins()
 BOOL CMimicEditPlugin::OnAttach(CGraph* graph)
 {
     m_dropTarget->Register(graph);
-    m_dropTarget->SetDropCallback(new CMemberPtr<CMimicEditPlugin>(this, &CMimicEditPlugin::OnDrop));
-    m_dropTarget->SetDragOverCallback(new CMemberPtr<CMimicEditPlugin>(this, &CMimicEditPlugin::OnDragOver));
+    m_dropTarget->SetDropCallback([this](const SDropEvent& drop) { return OnDrop(drop); });
+    m_dropTarget->SetDragOverCallback([this](const SDragOverEvent& drag) { return OnDragOver(drag); });
     ApplyMargins();
     return TRUE;
 }
@@ -228,13 +224,13 @@ void CMimicEditPlugin::DrawBand()
 void CMimicEditPlugin::Track(int phase, double value, int zone)
 {
     if (m_track)
-        m_track->Invoke(4, this, phase, value, zone);
+        m_track(SMimicTrackEvent{this, phase, value, zone});
 }
 
 void CMimicEditPlugin::Changed()
 {
     if (m_changed)
-        m_changed->Invoke(2, this, -1);
+        m_changed(SMimicsChangedEvent{this, -1});
 }
 
 int CMimicEditPlugin::DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y)
@@ -392,14 +388,12 @@ int CMimicEditPlugin::DoOnKeyDown(CGraph*, long key, long)
     return 0;
 }
 
-int CMimicEditPlugin::OnDragOver(int count, va_list args)
+int CMimicEditPlugin::OnDragOver(const SDragOverEvent& drag)
 {
-    if (count != 4)
-        return 0;
-    auto* target = va_arg(args, CCustomOleDropTarget*);
-    const UINT format = va_arg(args, UINT);
-    auto* source = static_cast<const CMimicFile*>(va_arg(args, void*));
-    const POINT* point = va_arg(args, const POINT*);
+    CCustomOleDropTarget* target = drag.target;
+    const UINT format = drag.format;
+    auto* source = static_cast<const CMimicFile*>(drag.item);
+    const POINT* point = &drag.point;
     CGraph* graph = GetAttachedGraph();
     if (!graph)
         return 1;
@@ -418,15 +412,12 @@ int CMimicEditPlugin::OnDragOver(int count, va_list args)
     return 1;
 }
 
-int CMimicEditPlugin::OnDrop(int count, va_list args)
+int CMimicEditPlugin::OnDrop(const SDropEvent& drop)
 {
-    if (count != 5)
-        return 0;
-    auto* target = va_arg(args, CCustomOleDropTarget*);
-    const UINT format = va_arg(args, UINT);
-    auto* source = static_cast<const CMimicFile*>(va_arg(args, void*));
-    va_arg(args, DWORD);
-    const POINT* point = va_arg(args, const POINT*);
+    CCustomOleDropTarget* target = drop.target;
+    const UINT format = drop.format;
+    auto* source = static_cast<const CMimicFile*>(drop.item);
+    const POINT* point = &drop.point;
     CGraph* graph = GetAttachedGraph();
     if (format == m_format && target && source && graph && point && m_oven) {
         CMimic mimic;

@@ -6,18 +6,36 @@
 // become new mimics. Every change goes straight into the oven.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "platform/afx/geometry.h"
 #include "platform/chart/graph_plugin.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CCustomOleDropTarget;
 class CMimic;
+class CMimicEditPlugin;
 class COven;
 class CProcessFile;
+struct SDragOverEvent;
+struct SDropEvent;
+
+// The oven's mimics changed (index -1: any of them).
+struct SMimicsChangedEvent {
+    CMimicEditPlugin* plugin = nullptr;
+    int index = -1;
+};
+
+// A drag in progress: its phase, the top axis value under the mouse and the
+// zone (see ZoneOf).
+struct SMimicTrackEvent {
+    CMimicEditPlugin* plugin = nullptr;
+    int phase = 0;
+    double value = 0;
+    int zone = 0;
+};
 
 class CMimicEditPlugin : public CGraphPlugin
 {
@@ -33,10 +51,9 @@ public:
     int DoOnKeyDown(CGraph* chart, long key, long shift) override;
 
     void SetProcessFile(CProcessFile* process);
-    // Code 2 with (plug-in, -1) after every change of the oven's mimics.
-    void SetChangedCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_changed, callback); }
-    // Code 4 with (plug-in, int phase, double axis value, int zone).
-    void SetTrackCallback(CMemberPtrBase* callback) { ReplaceMemberPtr(m_track, callback); }
+    // Called after every change of the oven's mimics.
+    void SetChangedCallback(std::function<int(const SMimicsChangedEvent&)> handler) { m_changed = std::move(handler); }
+    void SetTrackCallback(std::function<int(const SMimicTrackEvent&)> handler) { m_track = std::move(handler); }
     void SetDropFormat(UINT format);
     void Repaint();
     void ApplyMargins();
@@ -51,10 +68,10 @@ public:
     BOOL IsMoving() const { return m_moving; }
     CCustomOleDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
 
-    // The drop target's notices: code 4 drag over, code 5 drop; the item
-    // is the dragged picture (a CMimicFile of this process).
-    int OnDragOver(int count, va_list args);
-    int OnDrop(int count, va_list args);
+    // The drop target's notices; the item is the dragged picture (a
+    // CMimicFile of this process).
+    int OnDragOver(const SDragOverEvent& drag);
+    int OnDrop(const SDropEvent& drop);
 
     int m_topMargin = 5;
     int m_bottomMargin = 14;
@@ -70,8 +87,8 @@ private:
     void Track(int phase, double value, int zone);
     double AxisValue(long x) const;
 
-    CMemberPtrBase* m_changed = nullptr;
-    CMemberPtrBase* m_track = nullptr;
+    std::function<int(const SMimicsChangedEvent&)> m_changed;
+    std::function<int(const SMimicTrackEvent&)> m_track;
     UINT m_format = 0;
     std::unique_ptr<CCustomOleDropTarget> m_dropTarget;
     CProcessFile* m_process = nullptr;

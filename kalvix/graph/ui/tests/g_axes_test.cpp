@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace g_axes_test {
 
@@ -158,6 +159,37 @@ TEST_F(GAxesTest, NarrowZoomsWidenToTheSmallestStepAboutTheSameCentre)
     }
 }
 
+// A zoom, its undoing and a scroll reach their handlers with the axes, the
+// run and process file set, and the rectangle then visible; the handlers'
+// answers join the plug-in's.
+TEST_F(GAxesTest, ZoomUndoAndScrollReportTheVisibleRectangle)
+{
+    std::vector<SAxesZoomEvent> zooms;
+    std::vector<SAxesScrollEvent> scrolls;
+    std::vector<double> lefts;
+    axes.SetZoomCallback([&](const SAxesZoomEvent& e) {
+        zooms.push_back(e);
+        lefts.push_back(e.rect->GetLeft());
+        return 2;
+    });
+    axes.SetScrollCallback([&](const SAxesScrollEvent& e) { return scrolls.push_back(e), 4; });
+    graph.GetAxis(atBottom).SetMinMax(100000, 200000);
+    EXPECT_EQ(axes.DoOnZoom(&graph), 3);
+    EXPECT_EQ(axes.DoOnUndoZoom(&graph), 3);
+    EXPECT_EQ(axes.DoOnScroll(&graph), 5);
+    ASSERT_EQ(zooms.size(), 2u);
+    EXPECT_EQ(zooms[0].axes, &axes);
+    EXPECT_EQ(zooms[0].run, nullptr);
+    EXPECT_EQ(zooms[0].process, nullptr);
+    EXPECT_EQ(zooms[0].zoomed, 1);
+    EXPECT_EQ(lefts[0], 100000);
+    EXPECT_EQ(zooms[1].zoomed, 0);
+    EXPECT_EQ(zooms[1].rect, &axes.GetZoomRect());
+    ASSERT_EQ(scrolls.size(), 1u);
+    EXPECT_EQ(scrolls[0].axes, &axes);
+    EXPECT_EQ(scrolls[0].rect, &axes.GetZoomRect());
+}
+
 TEST_F(GAxesTest, TimeAxisLabelsComeFromTheLabeller)
 {
     graph.GetAxis(atBottom).SetMinMax(0, 600000);
@@ -170,19 +202,12 @@ TEST_F(GAxesTest, TimeAxisLabelsComeFromTheLabeller)
 struct LabelOwner
 {
     double seen = 0;
-    int OnLabel(int count, va_list args)
+    int OnLabel(const SAxisLabelRequest& e)
     {
-        if (count != 9)
+        if (!e.drawn)
             return 0;
-        va_arg(args, CGAxes*);
-        va_arg(args, CVekfile*);
-        va_arg(args, CProcessFile*);
-        va_arg(args, int);
-        va_arg(args, long);
-        va_arg(args, long);
-        seen = va_arg(args, double);
-        std::string* text = va_arg(args, std::string*);
-        *text = "t=" + *text;
+        seen = e.value;
+        *e.text = "t=" + *e.text;
         return 1;
     }
 };
@@ -190,7 +215,7 @@ struct LabelOwner
 TEST_F(GAxesTest, TheLabelCallbackRewritesScaleLabels)
 {
     LabelOwner owner;
-    axes.SetAxisLabels(atLeft, TRUE, "###0.#", new CMemberPtr<LabelOwner>(&owner, &LabelOwner::OnLabel));
+    axes.SetAxisLabels(atLeft, TRUE, "###0.#", [&owner](const SAxisLabelRequest& e) { return owner.OnLabel(e); });
     std::string text = "-12.5";
     EXPECT_EQ(axes.DoOnGetAxisLabel(&graph, atLeft, -1, -1, &text), 1);
     EXPECT_EQ(owner.seen, -12.5);

@@ -60,14 +60,10 @@ struct AreasOwner
 {
     int area = -1;
     int index = -99;
-    int OnEdit(int count, va_list args)
+    int OnEdit(const SAreaEditEvent& e)
     {
-        if (count != 6)
-            return 0;
-        va_arg(args, CGEditableAreas*);
-        va_arg(args, CGEditableLine*);
-        area = va_arg(args, int);
-        index = va_arg(args, int);
+        area = e.area;
+        index = e.index;
         return 1;
     }
 };
@@ -115,7 +111,7 @@ TEST_F(BakeChartTest, AreasFillInTheirColoursAndOverlapsOnTopInTheLevelsColour)
 {
     AreasOwner owner;
     CGEditableAreas areas;
-    areas.SetCallback(new CMemberPtr<AreasOwner>(&owner, &AreasOwner::OnEdit));
+    areas.SetCallback([&owner](const SAreaEditEvent& e) { return owner.OnEdit(e); });
     const CMilliseconds t1[4] = {CMilliseconds(10000), CMilliseconds(50000), CMilliseconds(50000), CMilliseconds(10000)};
     const double v1[4] = {10, 10, 50, 50};
     const CMilliseconds t2[4] = {CMilliseconds(30000), CMilliseconds(70000), CMilliseconds(70000), CMilliseconds(30000)};
@@ -170,6 +166,31 @@ TEST_F(BakeChartTest, AreasFillInTheirColoursAndOverlapsOnTopInTheLevelsColour)
 
     areas.RemoveAllAreas();
     EXPECT_EQ(graph.GetSeriesCount(), 0);
+}
+
+TEST(EditableAreasEvents, AnEditOfAnAreasLineReachesTheOwnerWithItsAreaAndEveryDatum)
+{
+    CGEditableAreas areas;
+    const CMilliseconds t[3] = {CMilliseconds(0), CMilliseconds(1000), CMilliseconds(2000)};
+    const double v[3] = {1, 2, 3};
+    areas.AddArea(3, t, v, "A", RGB(1, 1, 1), -1);
+    areas.AddArea(3, t, v, "B", RGB(2, 2, 2), -1);
+    std::vector<SAreaEditEvent> seen;
+    areas.SetCallback([&](const SAreaEditEvent& e) { return seen.push_back(e), 1; });
+    double x = 5, y = 6;
+    struct Case { int area; int index; double* x; double* y; };
+    const Case cases[] = {{1, 2, &x, &y}, {0, -1, nullptr, nullptr}, {1, -2, nullptr, nullptr}};
+    for (const Case& c : cases) {
+        seen.clear();
+        areas.OnAreaEdited(SLineEditEvent{areas.GetArea(c.area), c.index, c.x, c.y});
+        ASSERT_EQ(seen.size(), 1u) << c.index;
+        EXPECT_EQ(seen[0].areas, &areas);
+        EXPECT_EQ(seen[0].line, areas.GetArea(c.area));
+        EXPECT_EQ(seen[0].area, c.area);
+        EXPECT_EQ(seen[0].index, c.index);
+        EXPECT_EQ(seen[0].x, c.x);
+        EXPECT_EQ(seen[0].y, c.y);
+    }
 }
 
 TEST_F(BakeChartTest, OutlinePatternsHoldTheirWidthBetweenOneAndTen)
@@ -257,8 +278,7 @@ TEST_F(IsocureTest, DraggedCurePointsStayWithinTheirNeighboursAndTheLimits)
         lines.StartEdit(schedule);
         double x = c.x, y = c.y;
         lines.GetEditLine()->DoOnMouseDown(&graph, 1, 0, 0, 0);   // nothing hit: no drag
-        CMemberPtr<CGIsocureLines> call(&lines, &CGIsocureLines::OnEditLineChanged);
-        call.Invoke(4, lines.GetEditLine(), c.index, &x, &y);
+        lines.OnEditLineChanged(SLineEditEvent{lines.GetEditLine(), c.index, &x, &y});
         EXPECT_EQ(x, c.wantX) << c.index;
         EXPECT_EQ(y, c.wantY) << c.index;
     }
@@ -280,10 +300,23 @@ TEST_F(IsocureTest, FahrenheitShowsPointsInFahrenheitAndKeepsTheScheduleInCelsiu
     EXPECT_NEAR(ys[0], 392, 1e-9);
     EXPECT_NEAR(ys[1], 356, 1e-9);
     double x = 600000, y = 300;   // below point 2 (356 F)
-    CMemberPtr<CGIsocureLines> call(&lines, &CGIsocureLines::OnEditLineChanged);
-    call.Invoke(4, lines.GetEditLine(), 0, &x, &y);
+    lines.OnEditLineChanged(SLineEditEvent{lines.GetEditLine(), 0, &x, &y});
     EXPECT_NEAR(y, 357, 1e-9);
     EXPECT_NEAR(lines.GetSchedule().GetTemperature1().GetCelsius(), (357 - 32) / 1.8, 1e-9);
+}
+
+TEST_F(IsocureTest, OnlyTheEndOfADragReachesTheOwnerWithTheLines)
+{
+    std::vector<CGIsocureLines*> ended;
+    lines.SetCallback([&](const SIsocureEditEndEvent& e) { return ended.push_back(e.lines), 1; });
+    lines.StartEdit(schedule);
+    double x = 600000, y = 170;
+    lines.OnEditLineChanged(SLineEditEvent{lines.GetEditLine(), 1, &x, &y});
+    lines.OnEditLineChanged(SLineEditEvent{lines.GetEditLine(), -1, nullptr, nullptr});
+    EXPECT_TRUE(ended.empty());
+    lines.OnEditLineChanged(SLineEditEvent{lines.GetEditLine(), -2, nullptr, nullptr});
+    EXPECT_EQ(ended, std::vector<CGIsocureLines*>{&lines});
+    lines.EndEdit();
 }
 
 TEST_F(IsocureTest, BracketsJoinTheLowestCurvesEndsToTheHighestCurve)
@@ -344,8 +377,7 @@ protected:
         legend.m_loggerColours = &loggerColours;
         // The legend in the right-hand strip of the chart.
         place = {380, 10, 515, 150};
-        legend.SetLegendRectCallback(
-            new CMemberPtr<plain_chart::CFixedLegendRect>(&place, &plain_chart::CFixedLegendRect::OnRect));
+        legend.SetLegendRectCallback(place.Handler());
         ASSERT_TRUE(graph.AttachPlugin(&areas));
         ASSERT_TRUE(graph.AttachPlugin(&legend));
     }

@@ -13,12 +13,9 @@ struct DropOwner
 {
     int drops = 0;
     long long time = 0;
-    int OnDrop(int count, va_list args)
+    int OnDrop(const SCursorMovedEvent& e)
     {
-        if (count != 3)
-            return 0;
-        va_arg(args, CGDraggableCursor*);
-        time = va_arg(args, CMilliseconds*)->GetMilliseconds();
+        time = e.time->GetMilliseconds();
         ++drops;
         return 1;
     }
@@ -80,7 +77,7 @@ TEST_F(DraggableCursorTest, NoLineWithinTwoPixelsOfThePlotEdge)
 TEST_F(DraggableCursorTest, HoverWithinFivePixelsDragsAndDrops)
 {
     DropOwner owner;
-    cursor.SetDropCallback(new CMemberPtr<DropOwner>(&owner, &DropOwner::OnDrop));
+    cursor.SetDropCallback([&owner](const SCursorMovedEvent& e) { return owner.OnDrop(e); });
     cursor.SetCursorTime(CMilliseconds(500), TRUE, 0);
     const QImage before = graph.GetPicture().copy();
     const long x = Pixel(500);

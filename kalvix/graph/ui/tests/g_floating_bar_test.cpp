@@ -17,21 +17,13 @@ using oven_run_fixture::COvenRun;
 // Writes scale labels as whole millimetres.
 struct LabelOwner
 {
-    int OnLabel(int count, va_list args)
+    int OnLabel(const SAxisLabelRequest& e)
     {
-        if (count != 8)
+        if (e.drawn)
             return 0;
-        va_arg(args, CGFloatingBar*);
-        va_arg(args, CVekfile*);
-        va_arg(args, CProcessFile*);
-        va_arg(args, long);
-        va_arg(args, long);
-        va_arg(args, long);
-        const double value = va_arg(args, double);
-        std::string* text = va_arg(args, std::string*);
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.0f", value);
-        *text = buffer;
+        std::snprintf(buffer, sizeof buffer, "%.0f", e.value);
+        *e.text = buffer;
         return 1;
     }
 };
@@ -149,7 +141,7 @@ TEST_F(GFloatingBarTest, ScaleStepsLeaveRoomBetweenLabels)
 {
     CGOvenBar oven(&r.run);
     LabelOwner owner;
-    oven.SetScaleLabels(TRUE, "###0.###", new CMemberPtr<LabelOwner>(&owner, &LabelOwner::OnLabel));
+    oven.SetScaleLabels(TRUE, "###0.###", [&owner](const SAxisLabelRequest& e) { return owner.OnLabel(e); });
     ASSERT_TRUE(graph.AttachPlugin(&oven));
     Render();
     const double major = oven.GetMajorStep();

@@ -28,8 +28,7 @@ protected:
         }
         // A fixed place, 100 pixels wide.
         owner = {600, 20, 700, 200};
-        legend.SetLegendRectCallback(
-            new CMemberPtr<plain_chart::CFixedLegendRect>(&owner, &plain_chart::CFixedLegendRect::OnRect));
+        legend.SetLegendRectCallback(owner.Handler());
     }
     std::vector<int> LitColumns(const QImage& image, int y, int from, int to) const
     {

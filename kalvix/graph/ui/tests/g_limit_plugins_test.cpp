@@ -22,12 +22,9 @@ namespace {
 // Adds 100 to every converted value.
 struct PlusHundred
 {
-    int Convert(int count, va_list args)
+    int Convert(const SValueConversion& c)
     {
-        if (count != 2)
-            return 0;
-        va_arg(args, int);
-        *va_arg(args, double*) += 100;
+        *c.value += 100;
         return 1;
     }
 };
@@ -158,7 +155,7 @@ TEST_F(LimitMarksTest, AddingConvertsOnlyTheValuesTheEntryUses)
 {
     PlusHundred converter;
     CGGraphLimits limits;
-    limits.SetValueCallback(new CMemberPtr<PlusHundred>(&converter, &PlusHundred::Convert));
+    limits.SetValueCallback([&converter](const SValueConversion& c) { return converter.Convert(c); });
     SGraphLimit vertical;
     vertical.vertical = 1;
     vertical.openStart = 1;
@@ -207,23 +204,14 @@ struct MarkerOwner
 {
     std::vector<double> moved;   // head time, head value, tail time, tail value
     int contextIndex = -1;
-    int OnMoved(int count, va_list args)
+    int OnMoved(const SSlopeMarkerMovedEvent& e)
     {
-        if (count != 7)
-            return 0;
-        va_arg(args, CGSlopeMarkers*);
-        va_arg(args, CVekfile*);
-        va_arg(args, int);
-        moved.clear();
-        for (int i = 0; i < 4; ++i)
-            moved.push_back(va_arg(args, double));
+        moved = {e.headTime, e.headValue, e.tailTime, e.tailValue};
         return 1;
     }
-    int OnContext(int count, va_list args)
+    int OnContext(const SSlopeMarkerContextEvent& e)
     {
-        if (count != 2)
-            return 0;
-        contextIndex = *va_arg(args, int*);
+        contextIndex = e.index;
         return 1;
     }
 };
@@ -248,8 +236,8 @@ TEST_F(LimitMarksTest, ACtrlDragOnTheHeadMovesOnlyTheHeadAndReportsAtTheRelease)
     MarkerOwner owner;
     CGSlopeMarkers markers;
     markers.m_formatter = &formatter;
-    markers.SetMovedCallback(new CMemberPtr<MarkerOwner>(&owner, &MarkerOwner::OnMoved));
-    markers.SetContextCallback(new CMemberPtr<MarkerOwner>(&owner, &MarkerOwner::OnContext));
+    markers.SetMovedCallback([&owner](const SSlopeMarkerMovedEvent& e) { return owner.OnMoved(e); });
+    markers.SetContextCallback([&owner](const SSlopeMarkerContextEvent& e) { return owner.OnContext(e); });
     ASSERT_TRUE(graph.AttachPlugin(&markers));
     markers.AddMarker(20000, 20, 60000, 60);
     markers.AddMarker(20000, 20, 80000, 90);   // shares the tail handle
@@ -299,13 +287,10 @@ struct LinesOwner
 {
     long long position = -1;
     int index = -1;
-    int OnMoved(int count, va_list args)
+    int OnMoved(const SLineToolMovedEvent& e)
     {
-        if (count != 3)
-            return 0;
-        va_arg(args, CGLineTools*);
-        position = va_arg(args, CMilliseconds*)->GetMilliseconds();
-        index = va_arg(args, int);
+        position = e.position->GetMilliseconds();
+        index = e.index;
         return 1;
     }
 };
@@ -371,7 +356,7 @@ TEST_F(LineToolsTest, DragModeOneStopsFourPixelsRightOfThePreviousLineAndCarries
 {
     CGLineTools tools;
     tools.m_dragMode = 1;
-    tools.SetMovedCallback(new CMemberPtr<LinesOwner>(&owner, &LinesOwner::OnMoved));
+    tools.SetMovedCallback([this](const SLineToolMovedEvent& e) { return owner.OnMoved(e); });
     AddLines(tools, {150, 250, 350});
     const double third = tools.GetLine(2)->position;
     const double second = tools.GetLine(1)->position;

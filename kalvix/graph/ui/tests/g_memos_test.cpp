@@ -28,19 +28,10 @@ struct MovedOwner
 {
     int calls = 0;
     double positionTime = 0;
-    int OnMoved(int count, va_list args)
+    int OnMoved(const SMemoMovedEvent& e)
     {
-        if (count != 9)
-            return 0;
         ++calls;
-        va_arg(args, CGMemos*);
-        va_arg(args, CVekfile*);
-        va_arg(args, CProcessFile*);
-        va_arg(args, int);
-        va_arg(args, int);
-        va_arg(args, double);
-        va_arg(args, double);
-        positionTime = va_arg(args, double);
+        positionTime = e.positionTime;
         return 1;
     }
 };
@@ -108,7 +99,7 @@ TEST_F(GMemosTest, CtrlDragMovesTheMemoAndReportsIt)
     r.run.AddMemo(MakeMemo(0, 5000, 200, 2000, 100, "Drag me", RGB(255, 255, 0)));
     CGMemos memos(&r.run);
     MovedOwner owner;
-    memos.SetMovedCallback(new CMemberPtr<MovedOwner>(&owner, &MovedOwner::OnMoved));
+    memos.SetMovedCallback([&owner](const SMemoMovedEvent& e) { return owner.OnMoved(e); });
     ASSERT_TRUE(graph.AttachPlugin(&memos));
     graph.GetPicture();
     const CRect box = memos.GetItem(0)->boxRect;
@@ -123,6 +114,54 @@ TEST_F(GMemosTest, CtrlDragMovesTheMemoAndReportsIt)
     ASSERT_EQ(owner.calls, 1);
     const double moved = graph.GetAxis(atBottom).CalcPosPoint(grab.x + 40) - graph.GetAxis(atBottom).CalcPosPoint(grab.x);
     EXPECT_NEAR(owner.positionTime, 5000 + moved, 1e-6);
+}
+
+// The moved and right-click reports carry each datum in its own field: the
+// second memo of the run's list is dragged by its box (the end point stays)
+// and then right-clicked.
+TEST_F(GMemosTest, TheMovedAndContextReportsCarryEachDatumInItsField)
+{
+    r.run.AddMemo(MakeMemo(0, 8000, 50, 9000, 40, "First", RGB(0, 255, 0)));
+    r.run.AddMemo(MakeMemo(0, 3000, 200, 2000, 100, "Second", RGB(255, 255, 0)));
+    CGMemos memos(&r.run);
+    std::vector<SMemoMovedEvent> moved;
+    std::vector<SMemoContextEvent> clicks;
+    memos.SetMovedCallback([&](const SMemoMovedEvent& e) { return moved.push_back(e), 1; });
+    memos.SetContextCallback([&](const SMemoContextEvent& e) { return clicks.push_back(e), 1; });
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    graph.GetPicture();
+    int item = -1;
+    for (int i = 0; i < memos.ItemCount(); ++i)
+        if (memos.GetItem(i)->sourceIndex == 1)
+            item = i;
+    ASSERT_GE(item, 0);
+    const CRect box = memos.GetItem(item)->boxRect;
+    const CPoint grab((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    graph.ChartMouseDown(1, 4, grab.x, grab.y);
+    graph.GetPicture();
+    graph.ChartMouseMove(4, grab.x + 40, grab.y - 20);
+    graph.ChartMouseUp(1, 4, grab.x + 40, grab.y - 20);
+    ASSERT_EQ(moved.size(), 1u);
+    const SMemoMovedEvent& e = moved[0];
+    const double dt = graph.GetAxis(atBottom).CalcPosPoint(grab.x + 40) - graph.GetAxis(atBottom).CalcPosPoint(grab.x);
+    const double dv = graph.GetAxis(atLeft).CalcPosPoint(grab.y - 20) - graph.GetAxis(atLeft).CalcPosPoint(grab.y);
+    EXPECT_EQ(e.memos, &memos);
+    EXPECT_EQ(e.run, &r.run);
+    EXPECT_EQ(e.process, memos.GetProcessFile());  // the run's recipe
+    EXPECT_EQ(e.memoIndex, 1);
+    EXPECT_EQ(e.marker, 1);   // a run-file memo
+    EXPECT_DOUBLE_EQ(e.endTime, 2000);
+    EXPECT_DOUBLE_EQ(e.endValue, 100);
+    EXPECT_NEAR(e.positionTime, 3000 + dt, 1e-6);
+    EXPECT_NEAR(e.positionValue, 200 + dv, 1e-6);
+
+    graph.GetPicture();
+    const CRect now = memos.GetItem(item)->boxRect;
+    const CPoint click((now.left + now.right) / 2, (now.top + now.bottom) / 2);
+    graph.ChartMouseDown(2, 0, click.x, click.y);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].memoIndex, 1);
+    EXPECT_EQ(clicks[0].point, click);
 }
 
 // Renders a second chart while the first chart's mouse moves: the drawing

@@ -9,27 +9,25 @@
 
 namespace g_mouse_position_test {
 
-// Keeps the code and the series and point of the last report.
+// Keeps the kind and the series and point of each report: 8 a click, 5 a
+// point hover, 1 a hover withdrawn.
 struct Owner
 {
     struct Report { int code; long series; long point; };
     std::vector<Report> reports;
-    int OnReport(int count, va_list args)
+    std::vector<SMouseClickEvent> clicks;
+    int OnClick(const SMouseClickEvent& e)
     {
-        va_arg(args, CGMousePosition*);
-        Report r{count, -1, -1};
-        if (count == 5) {
-            r.series = va_arg(args, long);
-            r.point = va_arg(args, long);
-        } else if (count == 8) {
-            va_arg(args, int);
-            va_arg(args, long);
-            va_arg(args, long);
-            r.series = va_arg(args, long);
-            r.point = va_arg(args, long);
-        }
-        reports.push_back(r);
+        clicks.push_back(e);
+        reports.push_back({8, e.series, e.point});
         return 1;
+    }
+    SMouseHoverHandlers Hover()
+    {
+        SMouseHoverHandlers handlers;
+        handlers.point = [this](const SMousePointHoverEvent& e) { return reports.push_back({5, e.series, e.point}), 1; };
+        handlers.withdrawn = [this](const SMouseHoverWithdrawnEvent&) { return reports.push_back({1, -1, -1}), 1; };
+        return handlers;
     }
 };
 
@@ -50,7 +48,7 @@ protected:
         }
         ASSERT_TRUE(graph.AttachPlugin(&mouse));
         graph.GetPicture();
-        mouse.SetClickCallback(new CMemberPtr<Owner>(&owner, &Owner::OnReport));
+        mouse.SetClickCallback([this](const SMouseClickEvent& e) { return owner.OnClick(e); });
     }
     long X(double v) { return graph.GetAxis(atBottom).CalcXPosValue(v); }
     long Y(double v) { return graph.GetAxis(atLeft).CalcYPosValue(v); }
@@ -114,9 +112,32 @@ TEST_F(GMousePositionTest, TwoDimensionalSearchAndClicks)
     EXPECT_EQ(owner.reports.size(), 1u);
 }
 
+TEST_F(GMousePositionTest, APressAndAReleaseReportEveryDatumInItsField)
+{
+    struct Case { bool press; long button, shift; int pressed; };
+    const Case cases[] = {{true, 1, 4, 1}, {false, 2, 1, 0}};
+    for (const Case& c : cases) {
+        owner.clicks.clear();
+        if (c.press)
+            mouse.DoOnMouseDown(&graph, c.button, c.shift, X(41), Y(52));
+        else
+            mouse.DoOnMouseUp(&graph, c.button, c.shift, X(41), Y(52));
+        ASSERT_EQ(owner.clicks.size(), 1u) << c.press;
+        const SMouseClickEvent& e = owner.clicks[0];
+        EXPECT_EQ(e.plugin, &mouse);
+        EXPECT_EQ(e.pressed, c.pressed);
+        EXPECT_EQ(e.button, c.button);
+        EXPECT_EQ(e.shift, c.shift);
+        EXPECT_EQ(e.series, 2);
+        EXPECT_EQ(e.point, 4);
+        EXPECT_DOUBLE_EQ(e.x, 40);
+        EXPECT_DOUBLE_EQ(e.y, 52);
+    }
+}
+
 TEST_F(GMousePositionTest, HoverWaitsShowsAndIsWithdrawn)
 {
-    mouse.SetHoverCallback(new CMemberPtr<Owner>(&owner, &Owner::OnReport));
+    mouse.SetHoverCallback(owner.Hover());
     graph.ChartMouseMove(0, X(50), Y(20));
     EXPECT_EQ(mouse.GetHoverState(), 1);
     mouse.ShowHover();

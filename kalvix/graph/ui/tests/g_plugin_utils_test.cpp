@@ -19,14 +19,12 @@ namespace {
 // Turns the value 999 into "not set", as a converter may.
 struct UnsetConverter
 {
-    int Convert(int count, va_list args)
+    int Convert(const SValueConversion& c)
     {
-        if (count != 2)
+        if (c.partner != nullptr)
             return 0;
-        va_arg(args, int);
-        double* value = va_arg(args, double*);
-        if (*value == 999)
-            *value = 9e15;
+        if (*c.value == 999)
+            *c.value = 9e15;
         return 1;
     }
 };
@@ -104,7 +102,7 @@ TEST_F(PluginUtilsTest, AppendingAddsOnlyTheNewSamplesAndBreaksAtAGap)
 TEST_F(PluginUtilsTest, AValueNotSetAfterConversionIsDroppedLiveAsInAFullFill)
 {
     UnsetConverter owner;
-    CMemberPtr<UnsetConverter> converter(&owner, &UnsetConverter::Convert);
+    const ValueConverter converter = [&owner](const SValueConversion& c) { return owner.Convert(c); };
     CProbeResult probe(1);
     AddSegment(probe, {1, 999, 3}, 1000, 0);
     CGPluginUtils::FillSeries(&plugin, &probe, 0, series, nullptr, &converter, RGB(0, 0, 0), 1, nullptr, nullptr, 0,

@@ -13,13 +13,9 @@ using oven_run_fixture::COvenRun;
 
 struct Fahrenheit
 {
-    int OnValue(int count, va_list args)
+    int OnValue(const SValueConversion& c)
     {
-        if (count != 2)
-            return 0;
-        va_arg(args, int);
-        double* value = va_arg(args, double*);
-        *value = *value * 9 / 5 + 32;
+        *c.value = *c.value * 9 / 5 + 32;
         return 1;
     }
 };
@@ -53,7 +49,7 @@ TEST_F(GQIBandTest, TheBandLiesAround573AndIsConvertedForDisplay)
     EXPECT_DOUBLE_EQ(band.GetBandTop(), 583);
     EXPECT_DOUBLE_EQ(band.GetBandBottom(), 563);
     Fahrenheit f;
-    band.SetValueCallback(new CMemberPtr<Fahrenheit>(&f, &Fahrenheit::OnValue));
+    band.SetValueCallback([&f](const SValueConversion& c) { return f.OnValue(c); });
     band.ComputeBand();
     EXPECT_NEAR(band.GetBandTop(), 1081.4, 1e-9);
     EXPECT_NEAR(band.GetBandBottom(), 1045.4, 1e-9);

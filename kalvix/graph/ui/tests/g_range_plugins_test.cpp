@@ -30,19 +30,14 @@ struct RangeOwner
 {
     std::vector<std::pair<double, double>> moves;
     int done = 0;
-    int OnChanged(int count, va_list args)
+    int OnChanged(const SRangeChangedEvent& e)
     {
-        if (count != 3)
-            return 0;
-        va_arg(args, CGEditableRange*);
-        const double start = va_arg(args, double);
-        const double end = va_arg(args, double);
-        moves.emplace_back(start, end);
+        moves.emplace_back(e.start, e.end);
         return 1;
     }
-    int OnDone(int count, va_list)
+    int OnDone(const SRangeDoneEvent&)
     {
-        done += count == 1 ? 1 : 0;
+        ++done;
         return 1;
     }
 };
@@ -76,8 +71,8 @@ protected:
 TEST_F(RangeTest, CursorsStopThreePixelsAndOneMillisecondApartAndAReleaseAlwaysReports)
 {
     CGEditableRange range;
-    range.SetRangeChangedCallback(new CMemberPtr<RangeOwner>(&owner, &RangeOwner::OnChanged));
-    range.SetRangeDoneCallback(new CMemberPtr<RangeOwner>(&owner, &RangeOwner::OnDone));
+    range.SetRangeChangedCallback([this](const SRangeChangedEvent& e) { return owner.OnChanged(e); });
+    range.SetRangeDoneCallback([this](const SRangeDoneEvent& e) { return owner.OnDone(e); });
     range.SetEditable(FALSE);
     ASSERT_TRUE(graph.AttachPlugin(&range));
     CGEditableRange second;

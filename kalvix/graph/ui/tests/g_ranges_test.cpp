@@ -46,32 +46,18 @@ struct SChangeLog
         double start, end, innerStart, innerEnd;
     };
     std::vector<SChange> changes;
-    int OnChange(int count, va_list args)
+    int OnChange(const SRangesChangedEvent& e)
     {
-        if (count != 7)
-            return 0;
-        va_arg(args, CGRanges*);
-        va_arg(args, CFurnaceSurveyAnalysisParameters*);
-        SChange c;
-        c.setPoint = va_arg(args, int);
-        c.start = va_arg(args, double);
-        c.end = va_arg(args, double);
-        c.innerStart = va_arg(args, double);
-        c.innerEnd = va_arg(args, double);
-        changes.push_back(c);
+        changes.push_back({e.setPoint, e.windowStart, e.windowEnd, e.innerStart, e.innerEnd});
         return 1;
     }
 };
 
 struct SDoubler
 {
-    int OnValue(int count, va_list args)
+    int OnValue(const SValueConversion& c)
     {
-        if (count != 2)
-            return 0;
-        va_arg(args, int);
-        double* value = va_arg(args, double*);
-        *value *= 2;
+        *c.value *= 2;
         return 1;
     }
 };
@@ -157,7 +143,7 @@ TEST_F(GRangesTest, WindowsAreShadedWithTheirLimitLines)
 
     // Limits pass through the value converter before they are drawn.
     SDoubler doubler;
-    ranges.SetValueConverter(new CMemberPtr<SDoubler>(&doubler, &SDoubler::OnValue));
+    ranges.SetValueConverter([&doubler](const SValueConversion& c) { return doubler.OnValue(c); });
     graph.Repaint();
     const QImage& converted = graph.GetPicture();
     EXPECT_EQ(converted.pixel(x, static_cast<int>(Y(1000 - 40))), black);  // 480 shown as 960
@@ -255,22 +241,18 @@ TEST_F(GRangesTest, TheAxesLabelCallbackMayRewriteTheDuration)
     struct SLabel
     {
         int calls = 0;
-        int OnLabel(int count, va_list args)
+        int OnLabel(const SAxisLabelRequest& e)
         {
-            if (count != 8)
+            if (e.drawn)
                 return 0;
-            for (int i = 0; i < 3; ++i)
-                va_arg(args, void*);
-            EXPECT_EQ(va_arg(args, long), 3L);
-            va_arg(args, long);
-            va_arg(args, long);
-            EXPECT_DOUBLE_EQ(va_arg(args, double), 20000);
-            *va_arg(args, std::string*) = "twenty";
+            EXPECT_EQ(e.axis, 3L);
+            EXPECT_DOUBLE_EQ(e.value, 20000);
+            *e.text = "twenty";
             ++calls;
             return 1;
         }
     } label;
-    chart.axes.SetAxisLabels(atBottom, TRUE, "###0.##", new CMemberPtr<SLabel>(&label, &SLabel::OnLabel));
+    chart.axes.SetAxisLabels(atBottom, TRUE, "###0.##", [&label](const SAxisLabelRequest& e) { return label.OnLabel(e); });
     ASSERT_TRUE(chart.graph.AttachPlugin(&ranges));
     ranges.SetParameters(&parameters);
     ranges.SetHighlightSelected(TRUE);
@@ -287,7 +269,7 @@ TEST_F(GRangesTest, CursorsFollowTheEditableSelectionAndDragsAreClamped)
     ranges.SetShowInnerWindow(TRUE);
     ranges.SetStartCursorColour(RGB(255, 0, 0));
     SChangeLog log;
-    ranges.SetChangeCallback(new CMemberPtr<SChangeLog>(&log, &SChangeLog::OnChange));
+    ranges.SetChangeCallback([&log](const SRangesChangedEvent& e) { return log.OnChange(e); });
     ranges.SetSelectedSetPoint(0);
     ranges.SetEditable(TRUE);
     EXPECT_TRUE(ranges.GetHighlightSelected());
@@ -336,7 +318,7 @@ TEST_F(GRangesTest, OnAZoomedAxisTheThreePixelRuleKeepsTheCursorsApart)
     ranges.SetEditable(FALSE);
     Attach();
     SChangeLog log;
-    ranges.SetChangeCallback(new CMemberPtr<SChangeLog>(&log, &SChangeLog::OnChange));
+    ranges.SetChangeCallback([&log](const SRangesChangedEvent& e) { return log.OnChange(e); });
     ranges.SetSelectedSetPoint(1);
     ranges.SetEditable(TRUE);
     graph.GetPicture();

@@ -18,17 +18,11 @@ struct LineOwner
 {
     std::vector<int> indexes;
     double rewriteX = -1;
-    int OnLine(int count, va_list args)
+    int OnLine(const SLineEditEvent& e)
     {
-        if (count != 4)
-            return 0;
-        va_arg(args, CGEditableLine*);
-        const int index = va_arg(args, int);
-        double* x = va_arg(args, double*);
-        va_arg(args, double*);
-        indexes.push_back(index);
-        if (x && rewriteX >= 0)
-            *x = rewriteX;
+        indexes.push_back(e.index);
+        if (e.x && rewriteX >= 0)
+            *e.x = rewriteX;
         return 1;
     }
 };
@@ -114,7 +108,7 @@ TEST_F(GSimpleLineTest, ShiftClickDeletesOnlyWhileFourPointsRemainAndCtrlClickIn
     CGEditableLine line;
     line.m_canDelete = 1;
     line.m_canInsert = 1;
-    line.SetCallback(new CMemberPtr<LineOwner>(&owner, &LineOwner::OnLine));
+    line.SetCallback([this](const SLineEditEvent& e) { return owner.OnLine(e); });
     Attach(line, {0, 30000, 60000}, {20, 80, 20});
     line.SetEditable(TRUE);
     EXPECT_EQ(line.GetType(), "CGEditableLine");
@@ -154,7 +148,7 @@ TEST_F(GSimpleLineTest, DragsSnapToTheStepsAndFollowTheCallbacksRewrite)
 
     CGEditableLine line;
     line.m_snap = 1;
-    line.SetCallback(new CMemberPtr<LineOwner>(&owner, &LineOwner::OnLine));
+    line.SetCallback([this](const SLineEditEvent& e) { return owner.OnLine(e); });
     Attach(line, {0, 30000, 60000}, {20, 80, 20});
     line.SetEditable(TRUE);
     ASSERT_EQ(line.DoOnMouseDown(&graph, 1, 0, Px(30000), Py(80)), 2);

@@ -328,6 +328,48 @@ TEST_F(GMouseControlTest, TurningIsHeldBetween270And360UnlessTheCanvasTurnsFreel
     }
 }
 
+// Each drag step reports what it changed with the view's new values, then
+// that it is done; the release reports the end.
+TEST_F(GMouseControlTest, EachDragReportsItsChangeWithTheNewValuesAndTheRelease)
+{
+    std::vector<std::string> seen;
+    SViewChangeHandlers handlers;
+    handlers.turned = [&](const SViewTurnedEvent& e) {
+        EXPECT_EQ(e.control, &control);
+        return seen.push_back("turned " + std::to_string(e.mode) + " " + std::to_string(e.first) + " " +
+                              std::to_string(e.second)),
+               1;
+    };
+    handlers.scaled = [&](const SViewScaledEvent& e) {
+        EXPECT_EQ(e.control, &control);
+        return seen.push_back("scaled " + std::to_string(e.mode) + " " + std::to_string(e.value)), 1;
+    };
+    handlers.dragged = [&](const SViewDraggedEvent& e) {
+        return seen.push_back("dragged " + std::to_string(e.mode)), 1;
+    };
+    control.SetChangeCallback(handlers);
+    control.SetReleaseCallback([&](const SViewReleasedEvent& e) {
+        EXPECT_EQ(e.control, &control);
+        return seen.push_back("released"), 1;
+    });
+    struct Case { int mode; const char* change; };
+    const Case cases[] = {{1, "turned 1 "}, {2, "turned 2 "}, {3, "scaled 3 "}, {4, "scaled 4 "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        seen.clear();
+        control.SetMode(c.mode);
+        ASSERT_EQ(control.DoOnMouseDown(&graph, 1, 0, 300, 200), 2);
+        control.DoOnMouseMove(&graph, 0, 340, 170);
+        control.DoOnMouseUp(&graph, 1, 0, 340, 170);
+        const ChartAspect& a = graph.GetAspect();
+        const std::string values = c.mode == 1   ? std::to_string(a.rotation) + " " + std::to_string(a.elevation)
+                                   : c.mode == 2 ? std::to_string(a.horizOffset) + " " + std::to_string(a.vertOffset)
+                                   : c.mode == 3 ? std::to_string(a.zoom)
+                                                 : std::to_string(a.perspective);
+        EXPECT_EQ(seen, (std::vector<std::string>{c.change + values, "dragged " + std::to_string(c.mode), "released"}));
+    }
+}
+
 TEST_F(GMouseControlTest, OnlyAPlainLeftPressIsTaken)
 {
     EXPECT_EQ(control.DoOnMouseDown(&graph, 2, 0, 10, 10), 0);

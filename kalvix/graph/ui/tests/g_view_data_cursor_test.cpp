@@ -100,18 +100,11 @@ TEST_F(ViewDataCursorTest, ASecondDataCursorIsRefusedAndHidingRestoresTheWidth)
 // Writes times as whole seconds with an "s" (code 9 of the bottom axis).
 struct SecondsLabels
 {
-    int OnLabel(int count, va_list args)
+    int OnLabel(const SAxisLabelRequest& e)
     {
-        if (count != 9)
+        if (!e.drawn)
             return 0;
-        for (int i = 0; i < 3; ++i)
-            va_arg(args, void*);
-        va_arg(args, int);
-        va_arg(args, long);
-        va_arg(args, long);
-        const double value = va_arg(args, double);
-        std::string* text = va_arg(args, std::string*);
-        *text = std::to_string(static_cast<long>(value / 1000)) + "s";
+        *e.text = std::to_string(static_cast<long>(e.value / 1000)) + "s";
         return 1;
     }
 };
@@ -128,7 +121,7 @@ int DarkPixels(const QImage& image, const QRect& area)
 TEST_F(ViewDataCursorTest, TheValueLabelShowsTimeValueAndTheUnitOfTheTracesAxis)
 {
     SecondsLabels labels;
-    axes.SetAxisLabels(atBottom, TRUE, "###0.##", new CMemberPtr<SecondsLabels>(&labels, &SecondsLabels::OnLabel));
+    axes.SetAxisLabels(atBottom, TRUE, "###0.##", [&labels](const SAxisLabelRequest& e) { return labels.OnLabel(e); });
     cursor.SetAxisUnitTexts("C", "%RH");
     CTSeries left, right;
     traces[0]->GetSeries(left);

@@ -27,11 +27,9 @@ QRgb Rgb(COLORREF c)
 struct ValueOwner
 {
     std::vector<int> zones;
-    int OnValue(int count, va_list args)
+    int OnValue(const SValueConversion& c)
     {
-        if (count != 2)
-            return 0;
-        zones.push_back(va_arg(args, int));
+        zones.push_back(c.channel);
         return 1;
     }
 };
@@ -74,7 +72,7 @@ TEST_F(GZonesTest, BoundariesLabelsAndSetPointLinesOfTheInnerZones)
     COvenRun r({{3000, "", 1, 150, 150}, {4000, "Peak", 1, 250, 200}, {3000, "Cool", 0, 100, 90}});
     CGZones zones(&r.run);
     ValueOwner owner;
-    zones.SetValueCallback(new CMemberPtr<ValueOwner>(&owner, &ValueOwner::OnValue));
+    zones.SetValueCallback([&owner](const SValueConversion& c) { return owner.OnValue(c); });
     Attach(zones);
 
     // The labels: an unnamed heated zone gets its heated number, an unheated

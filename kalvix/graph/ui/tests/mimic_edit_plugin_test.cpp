@@ -21,9 +21,9 @@ namespace {
 struct MimicOwner
 {
     int changes = 0;
-    int OnChanged(int count, va_list)
+    int OnChanged(const SMimicsChangedEvent&)
     {
-        changes += count == 2 ? 1 : 0;
+        ++changes;
         return 1;
     }
 };
@@ -44,7 +44,7 @@ protected:
         auto* oven = new COven;
         oven->SetOvenTypeCode(0);   // placed by length
         process.SetOven(oven, 1);
-        plugin.SetChangedCallback(new CMemberPtr<MimicOwner>(&owner, &MimicOwner::OnChanged));
+        plugin.SetChangedCallback([this](const SMimicsChangedEvent& e) { return owner.OnChanged(e); });
         plugin.SetDropFormat(RegisterClipboardFormat("KalvixMimicPicture"));
         ASSERT_TRUE(graph.AttachPlugin(&plugin));
     }

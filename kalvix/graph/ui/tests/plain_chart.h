@@ -3,9 +3,8 @@
 #pragma once
 
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
 #include "platform/chart/graph.h"
-
-#include <cstdarg>
 
 namespace plain_chart {
 
@@ -32,21 +31,22 @@ inline CTSeries AddFlatSeries(CGraph& graph, double timeMin, double timeMax, dou
     return s;
 }
 
-// The legend-rectangle callback (code 5) of a legend plug-in that puts the
-// legend at a fixed place.
+// The legend-rectangle handler of a legend plug-in that puts the legend at
+// a fixed place.
 struct CFixedLegendRect
 {
     long left = 0, top = 0, right = 0, bottom = 0;
-    int OnRect(int count, va_list args)
+    int OnRect(const SLegendRectRequest& request)
     {
-        if (count != 5)
-            return 0;
-        va_arg(args, CGraph*);
-        *va_arg(args, long*) = left;
-        *va_arg(args, long*) = top;
-        *va_arg(args, long*) = right;
-        *va_arg(args, long*) = bottom;
+        *request.left = left;
+        *request.top = top;
+        *request.right = right;
+        *request.bottom = bottom;
         return 1;
+    }
+    LegendRectHandler Handler()
+    {
+        return [this](const SLegendRectRequest& request) { return OnRect(request); };
     }
 };
 

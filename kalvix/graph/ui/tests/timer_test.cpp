@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace timer_test {
 
 namespace {
@@ -15,27 +17,24 @@ namespace {
 struct TickCounter
 {
     int ticks = 0;
-    int other = 0;
     CTimer* last = nullptr;
-    int OnTick(int count, va_list args)
+    int OnTick(const STimerTick& tick)
     {
-        if (count != 1) {
-            ++other;
-            return 0;
-        }
-        last = va_arg(args, CTimer*);
+        last = tick.timer;
         ++ticks;
         return 1;
     }
 };
 
-// Counts the callback objects alive, to see the timer delete them.
-struct CountedCallback : CMemberPtr<TickCounter>
+// A handler counting into the counter; the token expires once the timer
+// no longer holds the handler.
+TimerHandler CountedCallback(TickCounter* counter, std::weak_ptr<int>* token = nullptr)
 {
-    static inline int alive = 0;
-    CountedCallback(TickCounter* owner) : CMemberPtr(owner, &TickCounter::OnTick) { ++alive; }
-    ~CountedCallback() override { --alive; }
-};
+    auto alive = std::make_shared<int>(0);
+    if (token != nullptr)
+        *token = alive;
+    return [counter, alive](const STimerTick& tick) { return counter->OnTick(tick); };
+}
 
 void TimerTestPump(int ms)
 {
@@ -61,7 +60,7 @@ TEST_F(TimerTest, NewTimerTicksEverySecondOnceCreatedAndStarted)
     EXPECT_EQ(timer.Start(), 0u);   // no window yet
     ASSERT_TRUE(timer.CreateTimerWindow(&mainWindow));
     EXPECT_FALSE(timer.isVisible());
-    timer.SetCallback(new CountedCallback(&counter));
+    timer.SetCallback(CountedCallback(&counter));
     EXPECT_EQ(timer.Start(), 1u);
     EXPECT_TRUE(timer.IsRunning());
     timer.SetInterval(20);   // restarts with the new interval
@@ -74,7 +73,7 @@ TEST_F(TimerTest, StartingARunningTimerRestartsRatherThanDoubling)
 {
     CTimer timer;
     timer.CreateTimerWindow(&mainWindow);
-    timer.SetCallback(new CountedCallback(&counter));
+    timer.SetCallback(CountedCallback(&counter));
     timer.SetInterval(40);
     timer.Start();
     timer.Start();
@@ -89,7 +88,7 @@ TEST_F(TimerTest, ALateTickAfterStopIsIgnoredAndEnableZeroOnAStoppedTimerDoesNot
 {
     CTimer timer;
     timer.CreateTimerWindow(&mainWindow);
-    timer.SetCallback(new CountedCallback(&counter));
+    timer.SetCallback(CountedCallback(&counter));
     EXPECT_EQ(timer.Enable(FALSE), 0u);
     EXPECT_FALSE(timer.IsRunning());
     timer.Enable(TRUE);
@@ -101,17 +100,22 @@ TEST_F(TimerTest, ALateTickAfterStopIsIgnoredAndEnableZeroOnAStoppedTimerDoesNot
 
 TEST_F(TimerTest, TheTimerOwnsItsCallback)
 {
+    std::weak_ptr<int> first;
+    std::weak_ptr<int> second;
+    std::weak_ptr<int> third;
     {
         CTimer timer;
         timer.CreateTimerWindow(&mainWindow);
-        timer.SetCallback(new CountedCallback(&counter));
-        timer.SetCallback(new CountedCallback(&counter));
-        EXPECT_EQ(CountedCallback::alive, 1);
+        timer.SetCallback(CountedCallback(&counter, &first));
+        timer.SetCallback(CountedCallback(&counter, &second));
+        EXPECT_TRUE(first.expired());
+        EXPECT_FALSE(second.expired());
         timer.DestroyWindow();
-        EXPECT_EQ(CountedCallback::alive, 0);
-        timer.SetCallback(new CountedCallback(&counter));
+        EXPECT_TRUE(second.expired());
+        timer.SetCallback(CountedCallback(&counter, &third));
+        EXPECT_FALSE(third.expired());
     }
-    EXPECT_EQ(CountedCallback::alive, 0);
+    EXPECT_TRUE(third.expired());
 }
 
 } // namespace

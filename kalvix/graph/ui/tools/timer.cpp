@@ -54,7 +54,7 @@ BOOL CTimer::CreateTimerWindow(QWidget* parent)
 BOOL CTimer::DestroyWindow()
 {
     Stop();
-    ReplaceMemberPtr(m_callback, nullptr);
+    m_callback = nullptr;
     if (!m_window)
         return FALSE;
     m_window = false;
@@ -62,9 +62,9 @@ BOOL CTimer::DestroyWindow()
     return TRUE;
 }
 
-CMemberPtrBase* CTimer::SetCallback(CMemberPtrBase* callback)
+void CTimer::SetCallback(TimerHandler handler)
 {
-    return ReplaceMemberPtr(m_callback, callback);
+    m_callback = std::move(handler);
 }
 
 void CTimer::SetInterval(UINT ms)
@@ -104,5 +104,7 @@ void CTimer::OnTimer(UINT_PTR id)
 {
     if (id == 0 || id != m_timerId || !m_callback)
         return;
-    m_callback->Invoke(1, this);
+    // A copy: the handler may replace itself or stop the timer.
+    const TimerHandler handler = m_callback;
+    handler(STimerTick{this});
 }

@@ -1,13 +1,21 @@
 // The program's repeating timer: a hidden tool window that owns one window
-// timer and calls back its owner's member on every tick (event code 1, the
-// timer itself). Starting a running timer restarts it; a tick that arrives
-// after Stop is ignored.
+// timer and calls its handler on every tick with the timer itself. Starting
+// a running timer restarts it; a tick that arrives after Stop is ignored.
 #pragma once
 
-#include "kalvix/foundation/member_ptr.h"
 #include "platform/ui/timer_host.h"
 
 #include <QWidget>
+
+#include <functional>
+
+class CTimer;
+
+// One tick of a timer.
+struct STimerTick {
+    CTimer* timer = nullptr;
+};
+using TimerHandler = std::function<int(const STimerTick&)>;
 
 class CTimer : public QWidget, public CTimerHost
 {
@@ -22,11 +30,11 @@ public:
     BOOL CreateTimerWindow(QWidget* parent = nullptr);
     BOOL Create(QWidget* parent = nullptr) { return CreateTimerWindow(parent); }
     BOOL HasWindow() const { return m_window; }
-    // Stops the timer, deletes the callback and ends the window.
+    // Stops the timer, drops the handler and ends the window.
     BOOL DestroyWindow();
 
-    // Keeps the callback (the timer owns it) and deletes the one held before.
-    CMemberPtrBase* SetCallback(CMemberPtrBase* callback);
+    // Keeps the handler in place of the one before (an empty one: none).
+    void SetCallback(TimerHandler handler);
     void SetInterval(UINT ms);
     UINT GetInterval() const { return m_interval; }
     UINT_PTR Start();
@@ -34,7 +42,7 @@ public:
     UINT_PTR Enable(BOOL enable);
     BOOL IsRunning() const { return m_timerId != 0; }
 
-    // The window's timer message: ticks of the held id reach the callback.
+    // The window's timer message: ticks of the held id reach the handler.
     void OnTimer(UINT_PTR id) override;
 
     // Where the main window comes from (tests and the application set it).
@@ -43,6 +51,6 @@ public:
 private:
     UINT_PTR m_timerId = 0;
     UINT m_interval = 1000;
-    CMemberPtrBase* m_callback = nullptr;
+    TimerHandler m_callback;
     bool m_window = false;
 };

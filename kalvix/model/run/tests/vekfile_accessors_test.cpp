@@ -1,6 +1,5 @@
 // The run's plain accessors: counts and elements of its lists, the owned
 // objects it hands out, certificate texts and the combined fourth zoom.
-#include "kalvix/foundation/member_ptr.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/calibration_details.h"
@@ -166,40 +165,47 @@ struct FactoryOwner {
     CProduct* product = nullptr;
     CRecipe* recipe = nullptr;
     template <class Made>
-    int Answer(int count, va_list args, Made*& made)
+    int Answer(const SFactoryRequest<Made>& request, Made*& made)
     {
         ++calls;
-        if (count != 2)
-            return 0;
-        lastKind = va_arg(args, int);
-        auto** out = va_arg(args, Made**);
+        lastKind = request.kind;
         if (!answer || lastKind != 1)
             return 0;
-        *out = made = new Made;
+        *request.made = made = new Made;
         return 1;
     }
-    int MakeProduct(int count, va_list args) { return Answer(count, args, product); }
-    int MakeRecipe(int count, va_list args) { return Answer(count, args, recipe); }
+    int MakeProduct(const SFactoryRequest<CProduct>& request) { return Answer(request, product); }
+    int MakeRecipe(const SFactoryRequest<CRecipe>& request) { return Answer(request, recipe); }
 };
 
-struct CountedCallback : CMemberPtr<FactoryOwner> {
+// A factory handler of the owner that counts itself alive (with its copies)
+// while a hook holds it.
+struct SCounted {
     int* alive;
-    CountedCallback(FactoryOwner* owner, Member member, int* counter)
-        : CMemberPtr(owner, member), alive(counter)
-    {
-        ++*alive;
-    }
-    ~CountedCallback() override { --*alive; }
+    explicit SCounted(int* counter) : alive(counter) { ++*alive; }
+    SCounted(const SCounted& other) : alive(other.alive) { ++*alive; }
+    SCounted& operator=(const SCounted&) = delete;
+    ~SCounted() { --*alive; }
 };
+ProductFactoryHandler CountedProductHook(FactoryOwner* owner, int* alive)
+{
+    return [owner, counted = SCounted(alive)](const SFactoryRequest<CProduct>& r) { return owner->MakeProduct(r); };
+}
+RecipeFactoryHandler CountedRecipeHook(FactoryOwner* owner, int* alive)
+{
+    return [owner, counted = SCounted(alive)](const SFactoryRequest<CRecipe>& r) { return owner->MakeRecipe(r); };
+}
 
 TEST(VekfileAccessors, FactoryHooksMakeDefaultProductsAndRecipes)
 {
     FactoryOwner owner;
     int alive = 0;
-    SetProductFactoryHook(new CountedCallback(&owner, &FactoryOwner::MakeProduct, &alive));
-    SetRecipeFactoryHook(new CountedCallback(&owner, &FactoryOwner::MakeRecipe, &alive));
-    EXPECT_NE(GetProductFactoryHook(), nullptr);
-    EXPECT_NE(GetRecipeFactoryHook(), nullptr);
+    SetProductFactoryHook(CountedProductHook(&owner, &alive), &owner);
+    SetRecipeFactoryHook(CountedRecipeHook(&owner, &alive));
+    EXPECT_TRUE(HasProductFactoryHook());
+    EXPECT_TRUE(HasRecipeFactoryHook());
+    EXPECT_EQ(GetProductFactoryHookOwner(), &owner);
+    EXPECT_EQ(GetRecipeFactoryHookOwner(), nullptr);
 
     // A new process file's default parts come from the owner, asked for kind 1.
     {
@@ -222,13 +228,14 @@ TEST(VekfileAccessors, FactoryHooksMakeDefaultProductsAndRecipes)
     EXPECT_EQ(owner.product, nullptr);
     EXPECT_EQ(owner.calls, 2);
 
-    // Replacing a callback deletes the old one; null removes the hook.
-    SetProductFactoryHook(new CountedCallback(&owner, &FactoryOwner::MakeProduct, &alive));
+    // Replacing a handler drops the old one; null removes the hook.
+    SetProductFactoryHook(CountedProductHook(&owner, &alive));
     EXPECT_EQ(alive, 2);
     SetProductFactoryHook(nullptr);
     SetRecipeFactoryHook(nullptr);
     EXPECT_EQ(alive, 0);
-    EXPECT_EQ(GetProductFactoryHook(), nullptr);
+    EXPECT_FALSE(HasProductFactoryHook());
+    EXPECT_EQ(GetProductFactoryHookOwner(), nullptr);
     std::unique_ptr<CProduct> plain(CreateProduct());
     EXPECT_NE(plain, nullptr);
     EXPECT_EQ(owner.calls, 2);
