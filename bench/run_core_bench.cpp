@@ -46,6 +46,7 @@
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/statistics_traces.h"
 #include "kalvix/foundation/memory_policy.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/analysis_parameters_file.h"
@@ -769,6 +770,8 @@ int main(int argc, char** argv)
             options.memory = true;
         else if (arg == "--cold")
             g_cold = true;
+        else if (arg == "--threads")
+            CWorkerPool::SetThreadLimit(std::max(1, std::atoi(next().c_str())));
         else if (arg == "--only") {
             std::stringstream names(next());
             std::string name;

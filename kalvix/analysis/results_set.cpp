@@ -14,10 +14,14 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/results_set_keeper.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>
+#include <exception>
 
 CResultsSet::CResultsSet(const CResultsSet& other) : CObject()
 {
@@ -158,19 +162,93 @@ CAnalysisDisplayOptions* CResultsSet::GetDisplayOptions(int index) const
     return m_pDisplayOptions;
 }
 
+namespace {
+
+// The runs whose alarm lists the analyses of a run may write: the run, its
+// base run when it is an overlay, and the overlays of that base.
+void AddAlarmRuns(const CVekfile* run, std::vector<const CVekfile*>& runs)
+{
+    if (run == nullptr)
+        return;
+    const CVekfile* base = run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    auto add = [&runs](const CVekfile* one) {
+        if (one != nullptr && std::find(runs.begin(), runs.end(), one) == runs.end())
+            runs.push_back(one);
+    };
+    add(run);
+    add(base);
+    for (int i = 0; i < base->GetOverlayCount(); ++i)
+        add(base->GetOverlay(i));
+}
+
+} // namespace
+
 int CResultsSet::CalculateAll()
 {
-    int result = 1;
-    for (CAnalysis* analysis : m_analyses) {
-        if (analysis == nullptr) {
-            result = 0;
+    const int count = GetAnalysisCount();
+    std::vector<int> calculated(static_cast<size_t>(count), 0);
+    // Stretches of analyses that may run side by side, each kind that is
+    // calculated alone between them on its own.
+    for (int first = 0; first < count;) {
+        CAnalysis* analysis = m_analyses[static_cast<size_t>(first)];
+        if (analysis != nullptr && analysis->IsCalculatedAlone()) {
+            calculated[static_cast<size_t>(first)] = analysis->Calculate();
+            ++first;
             continue;
         }
-        if (!analysis->Calculate())
-            result = 0;
+        int end = first + 1;
+        while (end < count && (m_analyses[static_cast<size_t>(end)] == nullptr ||
+                               !m_analyses[static_cast<size_t>(end)]->IsCalculatedAlone()))
+            ++end;
+        CalculateSideBySide(first, end, calculated);
+        first = end;
     }
     m_bCalculated = 1;
-    return result;
+    return std::find(calculated.begin(), calculated.end(), 0) == calculated.end() ? 1 : 0;
+}
+
+void CResultsSet::CalculateSideBySide(int first, int end, std::vector<int>& calculated)
+{
+    auto calculate = [this, &calculated](int i) {
+        CAnalysis* analysis = m_analyses[static_cast<size_t>(i)];
+        calculated[static_cast<size_t>(i)] = analysis != nullptr ? analysis->Calculate() : 0;
+    };
+    CWorkerPool& pool = CWorkerPool::Shared();
+    const auto parts = static_cast<size_t>(end - first);
+    if (pool.GetThreadsFor(parts) <= 1 || CWorkerPool::IsInsideParts()) {
+        for (int i = first; i < end; ++i)
+            calculate(i);
+        return;
+    }
+    // The analyses only read the probes from here on: their caches are
+    // filled first. Each keeps the alarms it raises on the runs they share;
+    // they go into the runs' lists afterwards in the analyses' order.
+    std::vector<const CVekfile*> runs;
+    for (int i = first; i < end; ++i)
+        if (const CAnalysis* analysis = m_analyses[static_cast<size_t>(i)])
+            AddAlarmRuns(analysis->GetVekfile(), runs);
+    for (const CVekfile* run : runs)
+        run->PrepareProbeCaches();
+    std::vector<CAlarmCapture> captures;
+    captures.reserve(parts);
+    for (size_t i = 0; i < parts; ++i)
+        captures.emplace_back(runs);
+    std::vector<std::exception_ptr> errors(parts);
+    pool.ForEach(parts, [&](size_t i) {
+        CAlarmCapture::CScope scope(captures[i]);
+        try {
+            calculate(first + static_cast<int>(i));
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    });
+    // As on one thread: the alarms of the analyses before one that threw,
+    // then its exception.
+    for (size_t i = 0; i < parts; ++i) {
+        if (errors[i])
+            std::rethrow_exception(errors[i]);
+        captures[i].Release();
+    }
 }
 
 int CResultsSet::CalculateRunLevel()

@@ -52,6 +52,9 @@ public:
     int OwnsDisplayOptions() const { return m_bOwnsDisplayOptions; }
 
     // 1 only when every analysis calculated; none is skipped after a failure.
+    // The analyses run side by side on the shared worker pool
+    // (CWorkerPool::Shared), but for the kinds calculated alone; results and
+    // the runs' alarms come out as on one thread, in the set's order.
     int CalculateAll();
     // The second pass, after the overlays: every analysis's run-level pass;
     // 1 only when all succeeded.
@@ -64,6 +67,8 @@ public:
     int GetTabColour(int tabIndex, unsigned& colour) const;
 
 private:
+    // The analyses [first, end), none calculated alone, side by side.
+    void CalculateSideBySide(int first, int end, std::vector<int>& calculated);
     void CopyFrom(const CResultsSet& other);
     void CheckIndex(int index) const;
 

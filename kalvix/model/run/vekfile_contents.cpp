@@ -4,6 +4,7 @@
 #include "kalvix/model/run/results_set_keeper.h"
 
 #include "kalvix/model/run/alarm.h"
+#include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/custom_units.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/model/run/slope_marker.h"
@@ -47,6 +48,13 @@ template <class T> void DeleteAll(std::vector<T*>& list)
 
 int CVekfile::AddAlarm(const CAlarm& alarm)
 {
+    // A calculation running beside others keeps its alarms until the set
+    // is done; they come in then, in order.
+    CAlarmCapture* capture = CAlarmCapture::Current();
+    if (capture && capture->Captures(this)) {
+        capture->Keep(this, alarm);
+        return -1;
+    }
     return AppendCopy(m_aAlarms, alarm);
 }
 
