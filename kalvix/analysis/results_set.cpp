@@ -59,6 +59,10 @@ void CResultsSet::CopyFrom(const CResultsSet& other)
         delete m_pDisplayOptions;
     m_pDisplayOptions = other.m_pDisplayOptions;
     m_bOwnsDisplayOptions = 0;
+    // The alarms noted are the source's, on its runs.
+    m_raised.clear();
+    m_alarmStarts.clear();
+    m_bRaisedKnown = 0;
 }
 
 int CResultsSet::CanCalculate()
@@ -82,6 +86,9 @@ void CResultsSet::Clear()
         delete m_pDisplayOptions;
     m_pDisplayOptions = nullptr;
     m_bOwnsDisplayOptions = 0;
+    m_raised.clear();
+    m_alarmStarts.clear();
+    m_bRaisedKnown = 0;
 }
 
 void CResultsSet::AddAnalysis(const CAnalysis* analysis)
@@ -125,6 +132,9 @@ int CResultsSet::GetAnalysisType(int index) const
 void CResultsSet::SetVekfile(CVekfile* run)
 {
     m_pVekfile = run;
+    m_raised.clear();
+    m_alarmStarts.clear();
+    m_bRaisedKnown = 0;
     for (CAnalysis* analysis : m_analyses)
         if (analysis != nullptr)
             analysis->SetVekfile(run);
@@ -166,12 +176,12 @@ namespace {
 
 // The runs whose alarm lists the analyses of a run may write: the run, its
 // base run when it is an overlay, and the overlays of that base.
-void AddAlarmRuns(const CVekfile* run, std::vector<const CVekfile*>& runs)
+void AddAlarmRuns(CVekfile* run, std::vector<CVekfile*>& runs)
 {
     if (run == nullptr)
         return;
-    const CVekfile* base = run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
-    auto add = [&runs](const CVekfile* one) {
+    CVekfile* base = run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    auto add = [&runs](CVekfile* one) {
         if (one != nullptr && std::find(runs.begin(), runs.end(), one) == runs.end())
             runs.push_back(one);
     };
@@ -181,18 +191,60 @@ void AddAlarmRuns(const CVekfile* run, std::vector<const CVekfile*>& runs)
         add(base->GetOverlay(i));
 }
 
+// Where the alarms appear in the run's list one after the other, starting
+// at or after `from`; -1 when they do not.
+int FindAlarms(const CVekfile& run, const std::vector<CAlarm>& alarms, int from)
+{
+    const int count = run.GetAlarmCount();
+    const int length = static_cast<int>(alarms.size());
+    for (int start = std::max(from, 0); start + length <= count; ++start) {
+        int k = 0;
+        while (k < length && *run.GetAlarm(start + k) == alarms[static_cast<size_t>(k)])
+            ++k;
+        if (k == length)
+            return start;
+    }
+    return -1;
+}
+
 } // namespace
+
+std::vector<CVekfile*> CResultsSet::GetAlarmRuns() const
+{
+    std::vector<CVekfile*> runs;
+    for (const CAnalysis* analysis : m_analyses)
+        if (analysis != nullptr)
+            AddAlarmRuns(analysis->GetVekfile(), runs);
+    return runs;
+}
+
+std::vector<CAlarm> CResultsSet::GetRaisedAlarms(const CVekfile* run) const
+{
+    std::vector<CAlarm> alarms;
+    for (const auto& raised : m_raised)
+        for (const auto& [on, alarm] : raised)
+            if (on == run)
+                alarms.push_back(alarm);
+    return alarms;
+}
 
 int CResultsSet::CalculateAll()
 {
     const int count = GetAnalysisCount();
     std::vector<int> calculated(static_cast<size_t>(count), 0);
+    m_bRaisedKnown = 0;
+    m_raised.assign(static_cast<size_t>(count), {});
+    const std::vector<CVekfile*> runs = GetAlarmRuns();
+    m_alarmStarts.clear();
+    for (const CVekfile* run : runs)
+        m_alarmStarts.emplace_back(run, run->GetAlarmCount());
     // Stretches of analyses that may run side by side, each kind that is
     // calculated alone between them on its own.
+    bool known = true;
     for (int first = 0; first < count;) {
         CAnalysis* analysis = m_analyses[static_cast<size_t>(first)];
         if (analysis != nullptr && analysis->IsCalculatedAlone()) {
-            calculated[static_cast<size_t>(first)] = analysis->Calculate();
+            known = CalculateNoting(first, runs, calculated) && known;
             ++first;
             continue;
         }
@@ -200,44 +252,61 @@ int CResultsSet::CalculateAll()
         while (end < count && (m_analyses[static_cast<size_t>(end)] == nullptr ||
                                !m_analyses[static_cast<size_t>(end)]->IsCalculatedAlone()))
             ++end;
-        CalculateSideBySide(first, end, calculated);
+        known = CalculateSideBySide(first, end, runs, calculated) && known;
         first = end;
     }
     m_bCalculated = 1;
+    m_bRaisedKnown = known ? 1 : 0;
     return std::find(calculated.begin(), calculated.end(), 0) == calculated.end() ? 1 : 0;
 }
 
-void CResultsSet::CalculateSideBySide(int first, int end, std::vector<int>& calculated)
+bool CResultsSet::CalculateNoting(int index, const std::vector<CVekfile*>& runs, std::vector<int>& calculated)
 {
-    auto calculate = [this, &calculated](int i) {
-        CAnalysis* analysis = m_analyses[static_cast<size_t>(i)];
-        calculated[static_cast<size_t>(i)] = analysis != nullptr ? analysis->Calculate() : 0;
-    };
+    std::vector<int> before;
+    for (const CVekfile* run : runs)
+        before.push_back(run->GetAlarmCount());
+    CAnalysis* analysis = m_analyses[static_cast<size_t>(index)];
+    calculated[static_cast<size_t>(index)] = analysis != nullptr ? analysis->Calculate() : 0;
+    bool known = true;
+    auto& raised = m_raised[static_cast<size_t>(index)];
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const int after = runs[k]->GetAlarmCount();
+        if (after < before[k])
+            known = false;
+        for (int j = before[k]; j < after; ++j)
+            raised.emplace_back(runs[k], *runs[k]->GetAlarm(j));
+    }
+    return known;
+}
+
+bool CResultsSet::CalculateSideBySide(int first, int end, const std::vector<CVekfile*>& runs,
+                                      std::vector<int>& calculated)
+{
     CWorkerPool& pool = CWorkerPool::Shared();
     const auto parts = static_cast<size_t>(end - first);
     if (pool.GetThreadsFor(parts) <= 1 || CWorkerPool::IsInsideParts()) {
+        bool known = true;
         for (int i = first; i < end; ++i)
-            calculate(i);
-        return;
+            known = CalculateNoting(i, runs, calculated) && known;
+        return known;
     }
     // The analyses only read the probes from here on: their caches are
     // filled first. Each keeps the alarms it raises on the runs they share;
     // they go into the runs' lists afterwards in the analyses' order.
-    std::vector<const CVekfile*> runs;
-    for (int i = first; i < end; ++i)
-        if (const CAnalysis* analysis = m_analyses[static_cast<size_t>(i)])
-            AddAlarmRuns(analysis->GetVekfile(), runs);
     for (const CVekfile* run : runs)
         run->PrepareProbeCaches();
+    const std::vector<const CVekfile*> captured(runs.begin(), runs.end());
     std::vector<CAlarmCapture> captures;
     captures.reserve(parts);
     for (size_t i = 0; i < parts; ++i)
-        captures.emplace_back(runs);
+        captures.emplace_back(captured);
     std::vector<std::exception_ptr> errors(parts);
     pool.ForEach(parts, [&](size_t i) {
         CAlarmCapture::CScope scope(captures[i]);
+        const auto index = static_cast<size_t>(first) + i;
         try {
-            calculate(first + static_cast<int>(i));
+            CAnalysis* analysis = m_analyses[index];
+            calculated[index] = analysis != nullptr ? analysis->Calculate() : 0;
         } catch (...) {
             errors[i] = std::current_exception();
         }
@@ -247,8 +316,48 @@ void CResultsSet::CalculateSideBySide(int first, int end, std::vector<int>& calc
     for (size_t i = 0; i < parts; ++i) {
         if (errors[i])
             std::rethrow_exception(errors[i]);
+        m_raised[static_cast<size_t>(first) + i] = captures[i].GetAlarms();
         captures[i].Release();
     }
+    return true;
+}
+
+int CResultsSet::RecalculateAnalysis(int index)
+{
+    CAnalysis* analysis = GetAnalysis(index);
+    if (analysis == nullptr || !m_bRaisedKnown || m_raised.size() != m_analyses.size() ||
+        analysis->IsCalculatedAlone())
+        return -1;
+    // Where the set's alarms stand in each run's list now.
+    const std::vector<CVekfile*> runs = GetAlarmRuns();
+    std::vector<int> starts;
+    std::vector<size_t> lengths;
+    for (const CVekfile* run : runs) {
+        const std::vector<CAlarm> before = GetRaisedAlarms(run);
+        // None raised: where the set's first alarm went then.
+        int start = run->GetAlarmCount();
+        for (const auto& [on, first] : m_alarmStarts)
+            if (on == run)
+                start = std::min(start, first);
+        if (!before.empty())
+            start = FindAlarms(*run, before, 0);
+        if (start < 0)
+            return -1;
+        starts.push_back(start);
+        lengths.push_back(before.size());
+    }
+    for (CVekfile* run : runs)
+        run->PrepareProbeCaches();
+    CAlarmCapture capture(std::vector<const CVekfile*>(runs.begin(), runs.end()));
+    int result = 0;
+    {
+        CAlarmCapture::CScope scope(capture);
+        result = analysis->Calculate();
+    }
+    m_raised[static_cast<size_t>(index)] = capture.GetAlarms();
+    for (size_t k = 0; k < runs.size(); ++k)
+        runs[k]->ReplaceAlarms(starts[k], static_cast<int>(lengths[k]), GetRaisedAlarms(runs[k]));
+    return result;
 }
 
 int CResultsSet::CalculateRunLevel()

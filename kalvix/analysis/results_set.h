@@ -3,9 +3,11 @@
 // keeps clones of what it is given. Not stored in files.
 #pragma once
 
+#include "kalvix/model/run/alarm.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <utility>
 #include <vector>
 
 class CAnalysis;
@@ -56,6 +58,13 @@ public:
     // (CWorkerPool::Shared), but for the kinds calculated alone; results and
     // the runs' alarms come out as on one thread, in the set's order.
     int CalculateAll();
+    // One analysis again after an edit of its own settings (an alarm limit,
+    // a level), the others' results left as they are; the runs' alarms come
+    // out as a calculation of the whole set leaves them. -1 (nothing done)
+    // when it cannot: no calculation of the whole set before, the runs'
+    // alarm lists changed since, or a kind that is calculated alone (the
+    // caller then calculates the run).
+    int RecalculateAnalysis(int index);
     // The second pass, after the overlays: every analysis's run-level pass;
     // 1 only when all succeeded.
     virtual int CalculateRunLevel();
@@ -67,8 +76,16 @@ public:
     int GetTabColour(int tabIndex, unsigned& colour) const;
 
 private:
-    // The analyses [first, end), none calculated alone, side by side.
-    void CalculateSideBySide(int first, int end, std::vector<int>& calculated);
+    // The runs the analyses raise alarms on (AddAlarmRuns).
+    std::vector<CVekfile*> GetAlarmRuns() const;
+    // What the last calculation raised on the run, in order.
+    std::vector<CAlarm> GetRaisedAlarms(const CVekfile* run) const;
+    // One analysis on the calling thread, its alarms noted as they come into
+    // the runs' lists; false when it took alarms out of them.
+    bool CalculateNoting(int index, const std::vector<CVekfile*>& runs, std::vector<int>& calculated);
+    // The analyses [first, end), none calculated alone, side by side; false
+    // when what they raised could not be noted.
+    bool CalculateSideBySide(int first, int end, const std::vector<CVekfile*>& runs, std::vector<int>& calculated);
     void CopyFrom(const CResultsSet& other);
     void CheckIndex(int index) const;
 
@@ -81,4 +98,10 @@ private:
     CAnalysisDisplayOptions* m_pDisplayOptions = nullptr;
     int m_bOwnsDisplayOptions = 0;
     int m_nCategory = 0;
+    // The alarms each analysis raised in the last calculation of the whole
+    // set, with their runs; m_bRaisedKnown once that calculation finished.
+    std::vector<std::vector<std::pair<CVekfile*, CAlarm>>> m_raised;
+    // Each run's alarm count when that calculation started.
+    std::vector<std::pair<const CVekfile*, int>> m_alarmStarts;
+    int m_bRaisedKnown = 0;
 };

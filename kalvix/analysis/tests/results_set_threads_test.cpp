@@ -462,4 +462,88 @@ TEST(ResultsSetThreads, AnExceptionOfOneAnalysisComesOutAfterTheOthersFinished)
     }
 }
 
+namespace {
+
+// The recipe's first maximum/minimum alarm rule, switched on at a limit.
+void SetMaximumLimit(CVekfile& run, double limit)
+{
+    CAnalysisParameters* parameters =
+        run.GetProcessFile()->GetRecipe()->FindAnalysisParameters(CMaximumMinimumAnalysis::kType, 0);
+    auto* rule = dynamic_cast<CAlarmParametersDouble*>(parameters->GetAlarmParameters(0));
+    ASSERT_NE(rule, nullptr);
+    rule->SetEnabled(1);
+    rule->SetLimit(limit);
+}
+
+// The analyses of the set reading the recipe's maximum/minimum settings.
+std::vector<int> MaximumMinimumAnalyses(const CResultsSet& set)
+{
+    std::vector<int> found;
+    for (int i = 0; i < set.GetAnalysisCount(); ++i)
+        if (set.GetAnalysis(i)->GetType() == CMaximumMinimumAnalysis::kType && set.GetAnalysis(i)->GetInstance() == 0)
+            found.push_back(i);
+    return found;
+}
+
+} // namespace
+
+TEST(ResultsSetThreads, AnEditedAnalysisRecalculatedAloneLeavesWhatTheWholeRunWould)
+{
+    struct Case {
+        const char* name;
+        double before;   // the limit of the first calculation
+        double after;    // the edited limit
+        int threads;
+    };
+    const Case cases[] = {
+        {"alarms before and after", 100.0, 200.0, 1},
+        {"alarms before and after, side by side", 100.0, 200.0, 4},
+        {"none before", 1e6, 150.0, 4},
+        {"none after", 150.0, 1e6, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shape shape{"eight probes", 8, true, true};
+        ShapedRun edited(shape);
+        ShapedRun whole(shape);
+        SetMaximumLimit(*edited.run.get(), c.before);
+        ThreadCap cap(c.threads);
+        edited.run->CalculateRun(true, false, 99);
+        const int alarmsBefore = edited.run->GetAlarmCount();
+
+        SetMaximumLimit(*edited.run.get(), c.after);
+        CResultsSet* set = edited.run->GetResultsSet(0);
+        for (int i : MaximumMinimumAnalyses(*set))
+            EXPECT_EQ(set->RecalculateAnalysis(i), 1);
+        SetMaximumLimit(*whole.run.get(), c.after);
+        whole.run->CalculateRun(true, false, 99);
+        ExpectSameRuns(*whole.run.get(), *edited.run.get());
+        if (c.before != c.after && c.before < 1e5 && c.after < 1e5) {
+            EXPECT_NE(alarmsBefore, 0);
+        }
+    }
+}
+
+TEST(ResultsSetThreads, AnAnalysisIsNotRecalculatedAloneWhenTheSetsAlarmsAreGone)
+{
+    ShapedRun shaped({"eight probes", 8});
+    SetMaximumLimit(*shaped.run.get(), 100.0);
+    CResultsSet* set = shaped.run->GetResultsSet(0);
+    const int first = MaximumMinimumAnalyses(*set).front();
+    // Never calculated as a whole.
+    EXPECT_EQ(set->RecalculateAnalysis(first), -1);
+    shaped.run->CalculateRun(true, false, 99);
+    EXPECT_EQ(set->RecalculateAnalysis(first), 1);
+    // A kind calculated alone (it changes the run) is not recalculated alone.
+    for (int i = 0; i < set->GetAnalysisCount(); ++i)
+        if (set->GetAnalysis(i)->IsCalculatedAlone()) {
+            EXPECT_EQ(set->RecalculateAnalysis(i), -1);
+        }
+    // The run's alarms taken away since.
+    ASSERT_GT(shaped.run->GetAlarmCount(), 0);
+    shaped.run->RemoveAlarms(false, true);
+    EXPECT_EQ(set->RecalculateAnalysis(first), -1);
+    EXPECT_EQ(shaped.run->GetAlarmCount(), 0);
+}
+
 } // namespace results_set_threads_test

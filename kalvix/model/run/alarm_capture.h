@@ -46,6 +46,7 @@ public:
     bool Captures(const CVekfile* run) const;
     void Keep(CVekfile* run, const CAlarm& alarm);
     int GetCount() const { return static_cast<int>(m_alarms.size()); }
+    const std::vector<std::pair<CVekfile*, CAlarm>>& GetAlarms() const { return m_alarms; }
     // Adds every alarm kept to its run, in the order raised, and empties the
     // capture. Called where no capture is open, or the alarms are kept again.
     void Release();

@@ -327,6 +327,9 @@ public:
     int RemoveProbeResult(int index);
     int RemoveOverlay(int index);
     int RemoveAlarm(int index);
+    // The `count` alarms from `first` on give way to copies of `alarms`
+    // (indexes out of the list are brought into it).
+    void ReplaceAlarms(int first, int count, const std::vector<CAlarm>& alarms);
     int RemoveAlert(int index);
     int RemoveCalculation(int index);
     void RemoveSlopeMarker(int index);

@@ -16,6 +16,8 @@
 #include "kalvix/model/run/vekfile_calculation.h"
 #include "platform/afx/exceptions.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class T> int AppendCopy(std::vector<T*>& list, const T& item)
@@ -211,6 +213,21 @@ bool CVekfile::AllProbesEnabledIs(int enabled) const
 int CVekfile::RemoveAlarm(int index)
 {
     return RemoveOwned(m_aAlarms, index);
+}
+
+void CVekfile::ReplaceAlarms(int first, int count, const std::vector<CAlarm>& alarms)
+{
+    const int size = static_cast<int>(m_aAlarms.size());
+    first = std::clamp(first, 0, size);
+    count = std::clamp(count, 0, size - first);
+    const auto at = m_aAlarms.begin() + first;
+    std::for_each(at, at + count, [](CAlarm* alarm) { delete alarm; });
+    m_aAlarms.erase(at, at + count);
+    std::vector<CAlarm*> copies;
+    copies.reserve(alarms.size());
+    for (const CAlarm& alarm : alarms)
+        copies.push_back(new CAlarm(alarm));
+    m_aAlarms.insert(m_aAlarms.begin() + first, copies.begin(), copies.end());
 }
 
 int CVekfile::RemoveAlert(int index)
