@@ -230,72 +230,115 @@ std::vector<CAlarm> CResultsSet::GetRaisedAlarms(const CVekfile* run) const
 
 int CResultsSet::CalculateAll()
 {
-    const int count = GetAnalysisCount();
-    std::vector<int> calculated(static_cast<size_t>(count), 0);
-    m_bRaisedKnown = 0;
-    m_raised.assign(static_cast<size_t>(count), {});
-    const std::vector<CVekfile*> runs = GetAlarmRuns();
-    m_alarmStarts.clear();
-    for (const CVekfile* run : runs)
-        m_alarmStarts.emplace_back(run, run->GetAlarmCount());
+    return CalculateSets({this});
+}
+
+// The analyses of the sets, in the sets' order, with what each raised.
+struct CResultsSet::SCalculation
+{
+    struct SItem
+    {
+        CResultsSet* set;
+        int index;
+        int calculated = 0;
+    };
+    std::vector<SItem> items;
+    std::vector<CVekfile*> runs;
+    bool known = true;
+
+    CAnalysis* Analysis(size_t i) const { return items[i].set->m_analyses[static_cast<size_t>(items[i].index)]; }
+    bool Alone(size_t i) const { return Analysis(i) != nullptr && Analysis(i)->IsCalculatedAlone(); }
+    // Before a set's first analysis puts its alarms into the runs: where
+    // they begin.
+    void NoteStart(size_t i)
+    {
+        if (items[i].index != 0)
+            return;
+        for (const CVekfile* run : runs)
+            items[i].set->m_alarmStarts.emplace_back(run, run->GetAlarmCount());
+    }
+    std::vector<std::pair<CVekfile*, CAlarm>>& Raised(size_t i)
+    {
+        return items[i].set->m_raised[static_cast<size_t>(items[i].index)];
+    }
+};
+
+int CResultsSet::CalculateSets(const std::vector<CResultsSet*>& sets)
+{
+    SCalculation calculation;
+    for (CResultsSet* set : sets) {
+        set->m_bRaisedKnown = 0;
+        set->m_raised.assign(set->m_analyses.size(), {});
+        set->m_alarmStarts.clear();
+        for (int i = 0; i < set->GetAnalysisCount(); ++i)
+            calculation.items.push_back({set, i});
+        for (CVekfile* run : set->GetAlarmRuns())
+            if (std::find(calculation.runs.begin(), calculation.runs.end(), run) == calculation.runs.end())
+                calculation.runs.push_back(run);
+    }
     // Stretches of analyses that may run side by side, each kind that is
     // calculated alone between them on its own.
-    bool known = true;
-    for (int first = 0; first < count;) {
-        CAnalysis* analysis = m_analyses[static_cast<size_t>(first)];
-        if (analysis != nullptr && analysis->IsCalculatedAlone()) {
-            known = CalculateNoting(first, runs, calculated) && known;
+    const size_t count = calculation.items.size();
+    for (size_t first = 0; first < count;) {
+        if (calculation.Alone(first)) {
+            CalculateNoting(calculation, first);
             ++first;
             continue;
         }
-        int end = first + 1;
-        while (end < count && (m_analyses[static_cast<size_t>(end)] == nullptr ||
-                               !m_analyses[static_cast<size_t>(end)]->IsCalculatedAlone()))
+        size_t end = first + 1;
+        while (end < count && !calculation.Alone(end))
             ++end;
-        known = CalculateSideBySide(first, end, runs, calculated) && known;
+        CalculateSideBySide(calculation, first, end);
         first = end;
     }
-    m_bCalculated = 1;
-    m_bRaisedKnown = known ? 1 : 0;
-    return std::find(calculated.begin(), calculated.end(), 0) == calculated.end() ? 1 : 0;
+    int result = 1;
+    for (CResultsSet* set : sets) {
+        int all = 1;
+        for (const SCalculation::SItem& item : calculation.items)
+            if (item.set == set && !item.calculated)
+                all = 0;
+        set->m_bCalculated = 1;
+        set->m_bRaisedKnown = calculation.known ? 1 : 0;
+        if (!all)
+            result = 0;
+    }
+    return result;
 }
 
-bool CResultsSet::CalculateNoting(int index, const std::vector<CVekfile*>& runs, std::vector<int>& calculated)
+void CResultsSet::CalculateNoting(SCalculation& calculation, size_t i)
 {
+    const std::vector<CVekfile*>& runs = calculation.runs;
+    calculation.NoteStart(i);
     std::vector<int> before;
     for (const CVekfile* run : runs)
         before.push_back(run->GetAlarmCount());
-    CAnalysis* analysis = m_analyses[static_cast<size_t>(index)];
-    calculated[static_cast<size_t>(index)] = analysis != nullptr ? analysis->Calculate() : 0;
-    bool known = true;
-    auto& raised = m_raised[static_cast<size_t>(index)];
+    CAnalysis* analysis = calculation.Analysis(i);
+    calculation.items[i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
+    auto& raised = calculation.Raised(i);
     for (size_t k = 0; k < runs.size(); ++k) {
         const int after = runs[k]->GetAlarmCount();
         if (after < before[k])
-            known = false;
+            calculation.known = false;
         for (int j = before[k]; j < after; ++j)
             raised.emplace_back(runs[k], *runs[k]->GetAlarm(j));
     }
-    return known;
 }
 
-bool CResultsSet::CalculateSideBySide(int first, int end, const std::vector<CVekfile*>& runs,
-                                      std::vector<int>& calculated)
+void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, size_t end)
 {
     CWorkerPool& pool = CWorkerPool::Shared();
-    const auto parts = static_cast<size_t>(end - first);
-    if (pool.GetThreadsFor(parts) <= 1 || CWorkerPool::IsInsideParts()) {
-        bool known = true;
-        for (int i = first; i < end; ++i)
-            known = CalculateNoting(i, runs, calculated) && known;
-        return known;
+    const size_t parts = end - first;
+    if (pool.GetThreadsFor(parts) <= 1) {
+        for (size_t i = first; i < end; ++i)
+            CalculateNoting(calculation, i);
+        return;
     }
     // The analyses only read the probes from here on: their caches are
     // filled first. Each keeps the alarms it raises on the runs they share;
     // they go into the runs' lists afterwards in the analyses' order.
-    for (const CVekfile* run : runs)
+    for (const CVekfile* run : calculation.runs)
         run->PrepareProbeCaches();
-    const std::vector<const CVekfile*> captured(runs.begin(), runs.end());
+    const std::vector<const CVekfile*> captured(calculation.runs.begin(), calculation.runs.end());
     std::vector<CAlarmCapture> captures;
     captures.reserve(parts);
     for (size_t i = 0; i < parts; ++i)
@@ -303,10 +346,9 @@ bool CResultsSet::CalculateSideBySide(int first, int end, const std::vector<CVek
     std::vector<std::exception_ptr> errors(parts);
     pool.ForEach(parts, [&](size_t i) {
         CAlarmCapture::CScope scope(captures[i]);
-        const auto index = static_cast<size_t>(first) + i;
         try {
-            CAnalysis* analysis = m_analyses[index];
-            calculated[index] = analysis != nullptr ? analysis->Calculate() : 0;
+            CAnalysis* analysis = calculation.Analysis(first + i);
+            calculation.items[first + i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
         } catch (...) {
             errors[i] = std::current_exception();
         }
@@ -316,10 +358,10 @@ bool CResultsSet::CalculateSideBySide(int first, int end, const std::vector<CVek
     for (size_t i = 0; i < parts; ++i) {
         if (errors[i])
             std::rethrow_exception(errors[i]);
-        m_raised[static_cast<size_t>(first) + i] = captures[i].GetAlarms();
+        calculation.NoteStart(first + i);
+        calculation.Raised(first + i) = captures[i].GetAlarms();
         captures[i].Release();
     }
-    return true;
 }
 
 int CResultsSet::RecalculateAnalysis(int index)
@@ -426,6 +468,7 @@ public:
         return set.GetCategory() == category ? set.FindAnalysis(type, instance) : nullptr;
     }
     int Calculate(CResultsSet& set) const override { return set.CalculateAll(); }
+    int CalculateSets(const std::vector<CResultsSet*>& sets) const override { return CResultsSet::CalculateSets(sets); }
     int CalculateSecondPass(CResultsSet& set) const override { return set.CalculateRunLevel(); }
     int GetFirstAnalysisType(const CResultsSet& set) const override { return set.GetAnalysisType(0); }
     void Attach(CResultsSet& set, CVekfile* run) const override { set.SetVekfile(run); }

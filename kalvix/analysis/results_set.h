@@ -7,6 +7,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,10 @@ public:
     // (CWorkerPool::Shared), but for the kinds calculated alone; results and
     // the runs' alarms come out as on one thread, in the set's order.
     int CalculateAll();
+    // The sets as CalculateAll of each, one after the other, would calculate
+    // them, their analyses side by side across the sets; 1 only when every
+    // analysis of every set calculated.
+    static int CalculateSets(const std::vector<CResultsSet*>& sets);
     // One analysis again after an edit of its own settings (an alarm limit,
     // a level), the others' results left as they are; the runs' alarms come
     // out as a calculation of the whole set leaves them. -1 (nothing done)
@@ -80,12 +85,13 @@ private:
     std::vector<CVekfile*> GetAlarmRuns() const;
     // What the last calculation raised on the run, in order.
     std::vector<CAlarm> GetRaisedAlarms(const CVekfile* run) const;
-    // One analysis on the calling thread, its alarms noted as they come into
-    // the runs' lists; false when it took alarms out of them.
-    bool CalculateNoting(int index, const std::vector<CVekfile*>& runs, std::vector<int>& calculated);
-    // The analyses [first, end), none calculated alone, side by side; false
-    // when what they raised could not be noted.
-    bool CalculateSideBySide(int first, int end, const std::vector<CVekfile*>& runs, std::vector<int>& calculated);
+    struct SCalculation;
+    // One analysis of a calculation on the calling thread, its alarms noted
+    // as they come into the runs' lists.
+    static void CalculateNoting(SCalculation& calculation, std::size_t i);
+    // The analyses [first, end) of a calculation, none calculated alone,
+    // side by side.
+    static void CalculateSideBySide(SCalculation& calculation, std::size_t first, std::size_t end);
     void CopyFrom(const CResultsSet& other);
     void CheckIndex(int index) const;
 

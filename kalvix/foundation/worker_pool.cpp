@@ -48,9 +48,12 @@ struct CWorkerPool::SJob
     const std::function<void(std::size_t)>* work = nullptr;
     std::size_t count = 0;
     std::atomic<std::size_t> next{0};
+    int helpers = 0;   // pool threads inside the job; guarded by m_mutex
     std::mutex errorMutex;
     std::exception_ptr error;
     std::size_t errorIndex = 0;
+
+    bool HasParts() const { return next.load(std::memory_order_relaxed) < count; }
 };
 
 CWorkerPool& CWorkerPool::Shared()
@@ -110,8 +113,7 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
     if (count == 0)
         return;
     const int threads = GetThreadsFor(count);
-    std::unique_lock<std::mutex> submit(m_submit, std::defer_lock);
-    if (threads <= 1 || t_insideParts || !submit.try_lock()) {
+    if (threads <= 1) {
         for (std::size_t i = 0; i < count; ++i)
             work(i);
         return;
@@ -121,10 +123,8 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
     job.count = count;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        StartWorkers(threads - 1);
-        m_job = &job;
-        m_wanted = threads - 1;
-        ++m_generation;
+        StartWorkers(GetThreadLimit() - 1);
+        m_jobs.push_back(&job);
     }
     m_wake.notify_all();
     {
@@ -132,9 +132,10 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
         RunParts(job);
     }
     {
+        // No thread takes the job up any more; the parts others took finish.
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_busy == 0; });
-        m_job = nullptr;
+        m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), &job));
+        m_done.wait(lock, [&job] { return job.helpers == 0; });
     }
     if (job.error)
         std::rethrow_exception(job.error);
@@ -158,33 +159,40 @@ void CWorkerPool::RunParts(SJob& job)
     }
 }
 
-// Called with m_mutex held, before the new job's generation is counted.
+// Called with m_mutex held.
 void CWorkerPool::StartWorkers(int wanted)
 {
-    while (static_cast<int>(m_threads.size()) < wanted)
-        m_threads.emplace_back([this, seen = m_generation] { WorkerLoop(seen); });
+    while (static_cast<int>(m_threads.size()) < wanted) {
+        const int number = static_cast<int>(m_threads.size());
+        m_threads.emplace_back([this, number] { WorkerLoop(number); });
+    }
 }
 
-// `seen` is the last job the thread is not to take part in: a thread
-// started for a job takes the generation before it.
-void CWorkerPool::WorkerLoop(unsigned long long seen)
+// The newest job with parts left, when the cap leaves this thread in use.
+CWorkerPool::SJob* CWorkerPool::FindJob(int number) const
+{
+    if (number >= GetThreadLimit() - 1)
+        return nullptr;
+    for (auto it = m_jobs.rbegin(); it != m_jobs.rend(); ++it)
+        if ((*it)->HasParts())
+            return *it;
+    return nullptr;
+}
+
+void CWorkerPool::WorkerLoop(int number)
 {
     t_insideParts = true;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stopping || (m_job != nullptr && m_generation != seen); });
+        SJob* job = nullptr;
+        m_wake.wait(lock, [&] { return m_stopping || (job = FindJob(number)) != nullptr; });
         if (m_stopping)
             return;
-        seen = m_generation;
-        // A pool larger than the job's cap leaves its extra threads asleep.
-        if (m_busy >= m_wanted)
-            continue;
-        SJob* job = m_job;
-        ++m_busy;
+        ++job->helpers;
         lock.unlock();
         RunParts(*job);
         lock.lock();
-        if (--m_busy == 0)
+        if (--job->helpers == 0)
             m_done.notify_all();
     }
 }

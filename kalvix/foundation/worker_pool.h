@@ -8,8 +8,9 @@
 // The threads used are capped by one setting (SetThreadLimit): by default
 // the cores the process may run on, or KALVIX_CALCULATION_THREADS when the
 // environment sets it. With a cap of 1 every part runs on the calling
-// thread, one after the other, in index order. A ForEach from inside a part,
-// or while another thread's ForEach holds the pool, runs that way too.
+// thread, one after the other, in index order. A ForEach from inside a part
+// (the probes of an analysis while the analyses run side by side) shares the
+// same threads: idle threads take parts of the newest ForEach first.
 #pragma once
 
 #include <condition_variable>
@@ -50,18 +51,15 @@ public:
 
 private:
     struct SJob;
-    void RunParts(SJob& job);
-    void WorkerLoop(unsigned long long seen);
+    static void RunParts(SJob& job);
+    SJob* FindJob(int number) const;
+    void WorkerLoop(int number);
     void StartWorkers(int wanted);
 
-    std::mutex m_submit;   // one ForEach at a time uses the threads
     std::mutex m_mutex;    // guards what follows
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
-    SJob* m_job = nullptr;
-    unsigned long long m_generation = 0;
-    int m_wanted = 0;      // the pool threads the present job may use
-    int m_busy = 0;        // pool threads inside the present job
+    std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
     bool m_stopping = false;
 };

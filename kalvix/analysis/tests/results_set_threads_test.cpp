@@ -68,6 +68,7 @@ struct Shape {
     bool blanked = false;     // samples blanked after loading
     bool perSample = false;   // probes timed sample by sample
     bool loggers = false;     // a second logger's run beside the first
+    bool setPerKind = false;  // a results set for every analysis, as the program makes them
 };
 
 // An oven profile: ambient, a rise, a plateau above 180 degrees, a cool-down;
@@ -176,7 +177,7 @@ void AddProbes(CVekfile& run, const Shape& shape, int firstNumber, int seed)
 }
 
 // One analysis of every kind, the ones that change the run among them.
-CResultsSet EveryKind()
+std::vector<std::unique_ptr<CAnalysis>> EveryKind()
 {
     std::vector<std::unique_ptr<CAnalysis>> analyses;
     analyses.emplace_back(new CMaximumMinimumAnalysis);
@@ -207,10 +208,7 @@ CResultsSet EveryKind()
     wetAndDry->SetWetAndDryBulb(1);
     analyses.emplace_back(wetAndDry);
     analyses.emplace_back(new CMaximumMinimumAnalysis);
-    CResultsSet set;
-    for (const auto& analysis : analyses)
-        set.AddAnalysis(analysis.get());
-    return set;
+    return analyses;
 }
 
 struct ShapedRun {
@@ -222,7 +220,18 @@ struct ShapedRun {
         run->SetFullZoom(whole);
         run->SetUserZoom(whole);
         AddProbes(*run.get(), shape, 1, 0);
-        run->AddResultsSet(EveryKind());
+        CResultsSet all;
+        for (const auto& analysis : EveryKind()) {
+            if (shape.setPerKind) {
+                CResultsSet one;
+                one.AddAnalysis(analysis.get());
+                run->AddResultsSet(one);
+            } else {
+                all.AddAnalysis(analysis.get());
+            }
+        }
+        if (!shape.setPerKind)
+            run->AddResultsSet(all);
         if (shape.loggers) {
             run->m_bMultiLogger = 1;
             auto* second = new CVekfile(0);
@@ -410,6 +419,8 @@ TEST(ResultsSetThreads, EveryKindGivesOnSeveralThreadsWhatItGivesOnOne)
         {"samples timed one by one", 8, false, false, true},
         {"two loggers", 6, false, false, false, true},
         {"everything at once", 9, true, true, true, true},
+        {"a set for every kind", 8, false, false, false, false, true},
+        {"a set for every kind, everything at once", 9, true, true, true, true, true},
     };
     int alarms = 0;
     for (const Shape& shape : shapes) {
@@ -503,7 +514,7 @@ TEST(ResultsSetThreads, AnEditedAnalysisRecalculatedAloneLeavesWhatTheWholeRunWo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Shape shape{"eight probes", 8, true, true};
+        const Shape shape{"eight probes", 8, true, true, false, false, c.threads == 4};
         ShapedRun edited(shape);
         ShapedRun whole(shape);
         SetMaximumLimit(*edited.run.get(), c.before);
@@ -512,9 +523,11 @@ TEST(ResultsSetThreads, AnEditedAnalysisRecalculatedAloneLeavesWhatTheWholeRunWo
         const int alarmsBefore = edited.run->GetAlarmCount();
 
         SetMaximumLimit(*edited.run.get(), c.after);
-        CResultsSet* set = edited.run->GetResultsSet(0);
-        for (int i : MaximumMinimumAnalyses(*set))
-            EXPECT_EQ(set->RecalculateAnalysis(i), 1);
+        for (int s = 0; s < edited.run->GetResultsSetCount(); ++s) {
+            CResultsSet* set = edited.run->GetResultsSet(s);
+            for (int i : MaximumMinimumAnalyses(*set))
+                EXPECT_EQ(set->RecalculateAnalysis(i), 1);
+        }
         SetMaximumLimit(*whole.run.get(), c.after);
         whole.run->CalculateRun(true, false, 99);
         ExpectSameRuns(*whole.run.get(), *edited.run.get());

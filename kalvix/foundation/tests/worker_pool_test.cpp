@@ -59,29 +59,43 @@ TEST(WorkerPool, RunsEveryPartOnceWithinTheCap)
     }
 }
 
-TEST(WorkerPool, OneThreadAndPartsInsidePartsRunInOrderOnTheirThread)
+TEST(WorkerPool, PartsInsidePartsShareTheThreadsAndOneThreadRunsInOrder)
 {
     ThreadCap cap(4);
-    std::vector<std::vector<std::size_t>> inner(6);
-    std::vector<std::thread::id> innerThreads(6);
+    std::vector<std::vector<std::atomic<int>>> inner(6);
+    for (auto& parts : inner)
+        parts = std::vector<std::atomic<int>>(5);
     CWorkerPool::Shared().ForEach(6, [&](std::size_t i) {
         EXPECT_TRUE(CWorkerPool::IsInsideParts());
-        const std::thread::id outer = std::this_thread::get_id();
-        bool sameThread = true;
         CWorkerPool::Shared().ForEach(5, [&](std::size_t k) {
-            inner[i].push_back(k);
-            sameThread = sameThread && std::this_thread::get_id() == outer;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            inner[i][k].fetch_add(1);
         });
-        EXPECT_TRUE(sameThread);
+        // Every inner part has run when the inner ForEach returns.
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_EQ(inner[i][k].load(), 1) << i << "/" << k;
     });
-    for (const auto& order : inner)
-        EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
     EXPECT_FALSE(CWorkerPool::IsInsideParts());
 
     CWorkerPool::SetThreadLimit(1);
     std::vector<std::size_t> order;
     CWorkerPool::Shared().ForEach(4, [&](std::size_t i) { order.push_back(i); });
     EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3}));
+}
+
+TEST(WorkerPool, ForEachCallsFromSeveralThreadsEachRunTheirParts)
+{
+    ThreadCap cap(4);
+    std::vector<std::atomic<int>> runs(4 * 30);
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 4; ++c)
+        callers.emplace_back([&runs, c] {
+            CWorkerPool::Shared().ForEach(30, [&runs, c](std::size_t i) { runs[c * 30 + i].fetch_add(1); });
+        });
+    for (std::thread& caller : callers)
+        caller.join();
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].load(), 1) << i;
 }
 
 TEST(WorkerPool, TheLowestPartsExceptionComesOutOnceEveryPartRan)
