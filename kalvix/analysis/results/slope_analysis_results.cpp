@@ -221,7 +221,8 @@ constexpr int kSlopeLaneWindow = 128;
 // m - 2] is invalid (a NaN counts as valid, as AreAllValid has it). The
 // first nextCount values from next (those the caller takes next) are
 // fetched ahead on the way.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// Not under ThreadSanitizer: the resolver runs before it is set up.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 bool SlopeLanes(const double* values, int lane, int m, double step, double* slopes, double* extremes,

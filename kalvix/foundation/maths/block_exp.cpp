@@ -67,7 +67,8 @@ inline __attribute__((always_inline)) void BlockExpScale(const BlockExpStep& ste
     std::memcpy(out, &result, sizeof result);
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// Not under ThreadSanitizer: the resolver runs before it is set up.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlockExpGroups(const double* x, double* out, int groups)
