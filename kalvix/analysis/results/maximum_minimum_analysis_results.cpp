@@ -719,7 +719,8 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         ++present;
     std::vector<std::vector<SWindowEntry>> scanned(present);
     CWorkerPool& pool = CWorkerPool::Shared();
-    if (pool.GetThreadsFor(present) > 1)
+    const bool sideBySide = pool.GetThreadsFor(present) > 1;
+    if (sideBySide)
         run->PrepareProbeCaches();
     pool.ForEach(present, [&](size_t r) {
         const int row = rowsToCalculate[r];
@@ -731,9 +732,10 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         run->GetProbeTimeOffset(index, offset);
         const CMilliseconds origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : offset;
         const bool difference = IsDifferenceProbe(trace);
+        // On one thread the rows share the one buffer.
         std::vector<double> own;
-        std::vector<double>& rowBuffer = present > 1 ? own : buffer;
-        if (present > 1 && bufferSize > 0)
+        std::vector<double>& rowBuffer = sideBySide ? own : buffer;
+        if (sideBySide && bufferSize > 0)
             own.reserve(bufferSize);
         scanned[r].resize(static_cast<size_t>(windowCount));
         for (int w = 0; w < windowCount; ++w) {
