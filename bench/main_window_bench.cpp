@@ -1,11 +1,17 @@
 // Speed of the main window: from the start of the program to the first paint
 // of the main window with the sample run open (limit 1 s), and opening a run
-// of 40 probes x 200,000 readings into the open window (limit 3 s).
+// of 40 probes x 200,000 readings into the open window, every result
+// computed and the window drawn (limit 1 ms per 1,000 samples a probe:
+// 200 ms at 200,000, 800 ms at 800,000). The peak resident memory of the
+// program with the run open, against the readings' size, follows (limit
+// 1.6).
 //
 // Lines as the other benchmarks print them:
 //   bench=<name> ... ms=<time> limit=<ms> result=<pass|fail>
-// Options: --probes N (40), --samples N (200000), --dir PATH (/tmp).
+// Options: --probes N (40), --samples N (200000), --dir PATH (/tmp),
+// --threads N (the calculation threads; default the cores it may use).
 #include "kalvix/foundation/memory_policy.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
@@ -26,14 +32,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const Clock::time_point g_start = Clock::now();
+Clock::time_point g_start = Clock::now();
 
 double MsSince(Clock::time_point start)
 {
@@ -47,13 +55,23 @@ void Print(const char* name, const std::string& keys, double ms, double limit)
     std::fflush(stdout);
 }
 
-std::string WriteLargeRun(const std::string& folder, int probes, int samples)
+long ReadStatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(key);
+    while (std::getline(status, line))
+        if (line.compare(0, length, key) == 0)
+            return std::strtol(line.c_str() + length, nullptr, 10);
+    return 0;
+}
+
+bool WriteLargeRun(const std::string& path, int probes, int samples)
 {
     std::unique_ptr<CVekfile> run = MakeSampleRun(
         probes, samples, [samples](int p, int i) { return 25.0 + 200.0 * std::sin(3.14159 * i / samples) + 0.01 * p; },
         true);
-    const std::string path = folder + "/main_window_bench_large.vek";
-    return WriteSampleRun(run.get(), path.c_str()) ? path : std::string();
+    return WriteSampleRun(run.get(), path.c_str()) != 0;
 }
 
 } // namespace
@@ -72,7 +90,24 @@ int main(int argc, char** argv)
             samples = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--dir") == 0)
             dir = argv[i + 1];
+        else if (std::strcmp(argv[i], "--threads") == 0)
+            CWorkerPool::SetThreadLimit(std::atoi(argv[i + 1]));
     }
+    // The large run is written by a process of its own, before anything
+    // else: building it takes as much memory as it holds, which a user
+    // opening the file does not spend.
+    const std::string large = dir + "/main_window_bench_large.vek";
+    const pid_t writer = fork();
+    if (writer == 0) {
+        RegisterStoredClasses();
+        _exit(WriteLargeRun(large, probes, samples) ? 0 : 1);
+    }
+    int status = 1;
+    if (writer < 0 || waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "cannot write the large run\n");
+        return 1;
+    }
+    g_start = Clock::now();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const std::string runtime = dir + "/kalvix-bench-runtime-" + std::to_string(getpid());
     std::filesystem::create_directories(runtime);
@@ -104,11 +139,6 @@ int main(int argc, char** argv)
     Print("main_window_first_paint", "probes=6 ", MsSince(g_start), 1000.0);
 
     // 2. A large run opened into the running window.
-    const std::string large = WriteLargeRun(dir, probes, samples);
-    if (large.empty()) {
-        std::fprintf(stderr, "cannot write the large run\n");
-        return 1;
-    }
     const Clock::time_point open = Clock::now();
     const int opened = app.GetDocument()->OpenVekfile(large.c_str());
     app.GetMainFrame()->grab();
@@ -119,7 +149,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the large run did not open\n");
         return 1;
     }
-    Print("main_window_open_large_run",
-          "probes=" + std::to_string(probes) + " samples=" + std::to_string(samples) + " ", ms, 3000.0);
+    const std::string keys = "probes=" + std::to_string(probes) + " samples=" + std::to_string(samples) + " threads=" +
+                             std::to_string(CWorkerPool::GetThreadLimit()) + " ";
+    Print("main_window_open_large_run", keys, ms, samples / 1000.0);
+    // The program's peak resident size as the system counts it, against
+    // the readings' size.
+    const double readingsMb = static_cast<double>(probes) * samples * 8.0 / 1048576.0;
+    const double peakMb = static_cast<double>(ReadStatusKb("VmHWM:")) / 1024.0;
+    char memoryKeys[128];
+    std::snprintf(memoryKeys, sizeof memoryKeys, "readings_mb=%.1f peak_mb=%.1f ", readingsMb, peakMb);
+    const double ratio = peakMb / readingsMb;
+    std::printf("bench=main_window_peak_memory %sbasis=readings ratio_basis=%.2f ms=%.1f ratio_one_pass=0 limit=1.6 "
+                "result=%s\n",
+                (keys + memoryKeys).c_str(), ratio, ms, ratio <= 1.6 ? "pass" : "fail");
+    std::fflush(stdout);
     return 0;
 }

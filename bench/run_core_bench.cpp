@@ -40,12 +40,14 @@
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/statistics_traces.h"
 #include "kalvix/foundation/memory_policy.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/analysis_parameters_file.h"
@@ -601,6 +603,54 @@ double FileBytesMs(const std::string& path, bool write, std::size_t bytes, int r
     return ms;
 }
 
+// An alarm limit of the recipe's maximum/minimum settings edited after the
+// run's calculation (on the temperature run, its results set calculated):
+// the analyses reading those settings are recalculated, not the set. The
+// limit is 3 x calculating those analyses on their own.
+void RecalculateOneAnalysis(const Options& options, CVekfile& run, double onePass)
+{
+    CResultsSet* set = run.GetResultsSet(0);
+    auto* parameters = dynamic_cast<CMaximumMinimumAnalysisParameters*>(
+        run.GetProcessFile()->GetRecipe()->FindAnalysisParameters(CMaximumMinimumAnalysis::kType, 0));
+    if (set == nullptr || parameters == nullptr || parameters->GetAlarmParametersCount() == 0)
+        return;
+    std::vector<int> edited;
+    for (int i = 0; i < set->GetAnalysisCount(); ++i) {
+        const CAnalysis* analysis = set->GetAnalysis(i);
+        if (analysis->GetType() == CMaximumMinimumAnalysis::kType && analysis->GetInstance() == 0 &&
+            analysis->GetParameters() == nullptr)
+            edited.push_back(i);
+    }
+    auto* rule = dynamic_cast<CAlarmParametersDouble*>(parameters->GetAlarmParameters(0));
+    if (rule == nullptr || edited.empty())
+        return;
+    rule->SetEnabled(1);
+    double limit = 240.0;
+    int result = 1;
+    // The same analyses calculated on their own, fresh.
+    std::vector<std::unique_ptr<CAnalysis>> alone;
+    const double ownMs = Best(options.repeat,
+                              [&] {
+                                  alone.clear();
+                                  for (int i : edited)
+                                      alone.emplace_back(set->GetAnalysis(i)->Clone());
+                                  for (auto& analysis : alone)
+                                      analysis->SetVekfile(&run);
+                              },
+                              [&] {
+                                  for (auto& analysis : alone)
+                                      analysis->Calculate();
+                              });
+    run.CalculateRun(true, false, 99);
+    const double ms = Best(options.repeat, [&] { rule->SetLimit(limit += 0.5); }, [&] {
+        for (int i : edited)
+            result = set->RecalculateAnalysis(i) == 1 && result;
+    });
+    char keys[96];
+    std::snprintf(keys, sizeof keys, "analyses=%zu own_ms=%.3f recalculated=%d ", edited.size(), ownMs, result);
+    Print(Warmed(Line{"recalculate_one_analysis", Keys(options, keys), ms, onePass, "own_calculation", ownMs, 3.0}));
+}
+
 int Main(const Options& options)
 {
     const auto readings = MakeReadings(options.probes, options.samples);
@@ -702,9 +752,10 @@ int Main(const Options& options)
         Print(Warmed(Line{kind.name, Keys(options, "calculated=" + std::to_string(result) + " "), ms, onePass,
                           "one_pass", onePass, kind.limit}));
     }
-    if (Wanted(options, "calculate_run")) {
-        // The run's own calculation with one results set of every kind: the
-        // limit is the sum of the kinds' own.
+    if (Wanted(options, "calculate_run") || Wanted(options, "recalculate_one_analysis")) {
+        // The run's own calculation with one results set of every kind. On
+        // one thread the limit is the sum of the kinds' own; on eight or
+        // more, 15 passes over the readings.
         CResultsSet set;
         double limit = 0.0;
         for (const Kind& kind : Kinds()) {
@@ -714,15 +765,23 @@ int Main(const Options& options)
             set.AddAnalysis(analysis.get());
             limit += kind.limit;
         }
+        const int threads = CWorkerPool::Shared().GetThreadsFor(static_cast<std::size_t>(set.GetAnalysisCount()));
+        if (threads >= 8)
+            limit = 15.0;
+        else if (threads > 1)
+            limit = 0.0;
         run->AddResultsSet(set);
         run->ResetResultsSets(false, false, 99);
         int result = 0;
         const double ms = Best(options.repeat, nullptr, [&] { result = run->CalculateRun(true, false, 99); });
+        if (Wanted(options, "calculate_run"))
+            Print(Warmed(Line{"calculate_run",
+                              Keys(options, "analyses=" + std::to_string(set.GetAnalysisCount()) + " threads=" +
+                                                std::to_string(threads) + " calculated=" + std::to_string(result) + " "),
+                              ms, onePass, "one_pass", onePass, limit}));
+        if (Wanted(options, "recalculate_one_analysis"))
+            RecalculateOneAnalysis(options, *run, onePass);
         run->DeleteResultsSets();
-        Print(Warmed(Line{"calculate_run",
-                          Keys(options, "analyses=" + std::to_string(set.GetAnalysisCount()) +
-                                            " calculated=" + std::to_string(result) + " "),
-                          ms, onePass, "one_pass", onePass, limit}));
     }
     if (Wanted(options, "statistics_traces")) {
         size_t count = 0;
@@ -769,6 +828,8 @@ int main(int argc, char** argv)
             options.memory = true;
         else if (arg == "--cold")
             g_cold = true;
+        else if (arg == "--threads")
+            CWorkerPool::SetThreadLimit(std::max(1, std::atoi(next().c_str())));
         else if (arg == "--only") {
             std::stringstream names(next());
             std::string name;

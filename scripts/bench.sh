@@ -5,6 +5,11 @@
 #   - the run core beside numpy on the same readings (ratio project/numpy);
 #   - the grid's screen paints (grid_bench: 95th percentile under 16 ms);
 #   - the peak memory of opening a run file and running every analysis;
+#   - the run's calculation (calculate_run) and the recalculation of one
+#     edited analysis (recalculate_one_analysis) on one core and on every
+#     core the script may use;
+#   - the main window opening runs of 40 x 200,000 and 40 x 800,000
+#     readings on every core, with the program's peak resident memory;
 #   - the scaling series 50k / 200k / 800k samples per probe with the growth
 #     of every operation per step, each run timed with the caches emptied
 #     first (at 50k the readings, 16 MB, would otherwise stay in the
@@ -51,6 +56,9 @@ else
   echo "== core $CORE: the trial took ${best:-?} ms there, the least of every core"
 fi
 PIN=(taskset -c "$CORE")
+# The figures of the calculation on several threads: every core the script
+# may use.
+ALL_CORES=(taskset -c "0-$(($(nproc) - 1))")
 OUT="$WORK/lines.txt"
 : >"$OUT"
 
@@ -60,6 +68,13 @@ run() {   # run <label> <command...>: lines tagged with the label
   # A program that exits non-zero (a missed figure, or an error) is noted as
   # a failure, and the other programs and the table still run.
   "${PIN[@]}" "$@" | sed "s/^/$label /" | tee -a "$OUT" ||
+    echo "$label bench=$(basename "$1")_exit result=fail" | tee -a "$OUT"
+}
+
+run_all_cores() {   # as run, on every core
+  local label=$1
+  shift
+  "${ALL_CORES[@]}" "$@" | sed "s/^/$label /" | tee -a "$OUT" ||
     echo "$label bench=$(basename "$1")_exit result=fail" | tee -a "$OUT"
 }
 
@@ -74,6 +89,9 @@ run core "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES -
 echo "== numpy on the same readings"
 run numpy "$PYTHON" bench/numpy_reference.py "$RAW" --probes $PROBES --samples $SAMPLES
 rm -f "$RAW"
+echo "== the run's calculation on every core ($(nproc))"
+run_all_cores cores "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK" \
+  --only calculate_run,recalculate_one_analysis
 echo "== peak memory: opening the run file and every analysis"
 run core "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK" --memory
 rm -f "$WORK"/*.vek
@@ -87,9 +105,18 @@ for program in "$BUILD_DIR"/bench/*_bench; do
   [ -x "$program" ] || continue
   [ "$(basename "$program")" = run_core_bench ] && continue
   [ "$(basename "$program")" = grid_bench ] && continue
+  [ "$(basename "$program")" = main_window_bench ] && continue
   echo "== $(basename "$program")"
   # The chart benchmark draws offscreen.
   QT_QPA_PLATFORM=offscreen run other "$program"
+done
+
+# The main window calculates on every core: opening a large run, every
+# result computed and the window drawn, and the program's peak memory.
+for n in 200000 800000; do
+  echo "== main window, $PROBES probes x $n samples, every core"
+  QT_QPA_PLATFORM=offscreen run_all_cores window "$BUILD_DIR/bench/main_window_bench" --probes $PROBES --samples $n \
+    --dir "$WORK"
 done
 
 # The three sizes side by side, in rounds, each size's best taken: a change

@@ -4,6 +4,11 @@
 #                            debug information): what CI runs
 #   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
+#   scripts/test.sh --tsan [PROGRAM...]  ThreadSanitizer build in build-tsan/;
+#                            given test programs (e.g. analysis_tests, the
+#                            calculations on several threads) only those are
+#                            built and run; a race report fails the program
+# JOBS sets the build and test jobs (default: the cores).
 # Prints the build and test times and, last, the build figures of
 # scripts/build-stats.sh.
 set -euo pipefail
@@ -12,11 +17,20 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=build
 BUILD_TYPE=Release
 EXTRA=()
+PROGRAMS=()
 case "${1:-}" in
   --asan)
     BUILD_DIR=build-asan
     BUILD_TYPE=Debug
     EXTRA=(-DKALVIX_ASAN=ON)
+    ;;
+  --tsan)
+    BUILD_DIR=build-tsan
+    BUILD_TYPE=RelWithDebInfo
+    EXTRA=(-DKALVIX_TSAN=ON)
+    shift
+    PROGRAMS=("$@")
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
     ;;
   --debug)
     BUILD_DIR=build-debug
@@ -24,24 +38,30 @@ case "${1:-}" in
     ;;
   "") ;;
   *)
-    echo "usage: scripts/test.sh [--asan|--debug]" >&2
+    echo "usage: scripts/test.sh [--asan|--tsan [REGEX]|--debug]" >&2
     exit 2
     ;;
 esac
 
 scripts/deps.sh
 
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 t0=$(date +%s)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${EXTRA[@]}" >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
+SELECT=()
+if [ ${#PROGRAMS[@]} -gt 0 ]; then
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target "${PROGRAMS[@]}"
+  SELECT=(-R "^($(IFS='|'; echo "${PROGRAMS[*]}"))\$")
+else
+  cmake --build "$BUILD_DIR" -j "$JOBS"
+fi
 t1=$(date +%s)
 
 export QT_QPA_PLATFORM=offscreen
 export LC_ALL=C.UTF-8
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 || status=$?
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 "${SELECT[@]}" || status=$?
 # The main window on a virtual X display, the sample run open; the
 # screenshot stays in $BUILD_DIR/artifacts.
 if [ "$BUILD_DIR" = build ]; then

@@ -36,6 +36,11 @@ public:
     // The pass over the run as a whole, after the overlays have calculated:
     // 1 unless a kind that compares runs fails.
     virtual int CalculateRunLevel();
+    // 1 for a kind whose calculation changes the run it reads (adds or
+    // removes probes, sets values of the run) or reads other analyses'
+    // results: a results set calculates it alone, after the analyses before
+    // it and before the ones after it. The others may run side by side.
+    virtual int IsCalculatedAlone() const { return 0; }
 
     // Copies everything but the results; the target's results are dropped.
     void CopyTo(CAnalysis* target) const;

@@ -219,6 +219,8 @@ public:
     int HasActiveAlarms() override;
     // Wet-and-dry-bulb results when the switch is on, else plain humidity.
     void CreateResults() override;
+    // Wet-and-dry-bulb channels are probes of the run.
+    int IsCalculatedAlone() const override { return m_nWetAndDryBulb; }
 
     // 1: humidity is derived from dry-bulb/wet-bulb probe pairs.
     int GetWetAndDryBulb() const { return m_nWetAndDryBulb; }
@@ -245,6 +247,8 @@ public:
     // or any of their nested sets.
     int HasActiveAlarms() override;
     void CreateResults() override;
+    // It sets the run's line speed.
+    int IsCalculatedAlone() const override { return 1; }
 };
 
 class CTemperatureDifferenceAnalysis : public CAnalysis
@@ -258,6 +262,9 @@ public:
     CTemperatureDifferenceAnalysis(const CTemperatureDifferenceAnalysis& other) = default;
     CAnalysis* Clone() const override;
     void CreateResults() override;
+    // Its difference trace is looked for, and cleared, in the other
+    // difference analyses of the run and its overlays.
+    int IsCalculatedAlone() const override { return 1; }
 };
 
 class CRampUpAnalysis : public CAnalysis

@@ -14,10 +14,14 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/results_set_keeper.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>
+#include <exception>
 
 CResultsSet::CResultsSet(const CResultsSet& other) : CObject()
 {
@@ -55,6 +59,10 @@ void CResultsSet::CopyFrom(const CResultsSet& other)
         delete m_pDisplayOptions;
     m_pDisplayOptions = other.m_pDisplayOptions;
     m_bOwnsDisplayOptions = 0;
+    // The alarms noted are the source's, on its runs.
+    m_raised.clear();
+    m_alarmStarts.clear();
+    m_bRaisedKnown = 0;
 }
 
 int CResultsSet::CanCalculate()
@@ -78,6 +86,9 @@ void CResultsSet::Clear()
         delete m_pDisplayOptions;
     m_pDisplayOptions = nullptr;
     m_bOwnsDisplayOptions = 0;
+    m_raised.clear();
+    m_alarmStarts.clear();
+    m_bRaisedKnown = 0;
 }
 
 void CResultsSet::AddAnalysis(const CAnalysis* analysis)
@@ -121,6 +132,9 @@ int CResultsSet::GetAnalysisType(int index) const
 void CResultsSet::SetVekfile(CVekfile* run)
 {
     m_pVekfile = run;
+    m_raised.clear();
+    m_alarmStarts.clear();
+    m_bRaisedKnown = 0;
     for (CAnalysis* analysis : m_analyses)
         if (analysis != nullptr)
             analysis->SetVekfile(run);
@@ -158,18 +172,233 @@ CAnalysisDisplayOptions* CResultsSet::GetDisplayOptions(int index) const
     return m_pDisplayOptions;
 }
 
+namespace {
+
+// The runs whose alarm lists the analyses of a run may write: the run, its
+// base run when it is an overlay, and the overlays of that base.
+void AddAlarmRuns(CVekfile* run, std::vector<CVekfile*>& runs)
+{
+    if (run == nullptr)
+        return;
+    CVekfile* base = run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    auto add = [&runs](CVekfile* one) {
+        if (one != nullptr && std::find(runs.begin(), runs.end(), one) == runs.end())
+            runs.push_back(one);
+    };
+    add(run);
+    add(base);
+    for (int i = 0; i < base->GetOverlayCount(); ++i)
+        add(base->GetOverlay(i));
+}
+
+// Where the alarms appear in the run's list one after the other, starting
+// at or after `from`; -1 when they do not.
+int FindAlarms(const CVekfile& run, const std::vector<CAlarm>& alarms, int from)
+{
+    const int count = run.GetAlarmCount();
+    const int length = static_cast<int>(alarms.size());
+    for (int start = std::max(from, 0); start + length <= count; ++start) {
+        int k = 0;
+        while (k < length && *run.GetAlarm(start + k) == alarms[static_cast<size_t>(k)])
+            ++k;
+        if (k == length)
+            return start;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::vector<CVekfile*> CResultsSet::GetAlarmRuns() const
+{
+    std::vector<CVekfile*> runs;
+    for (const CAnalysis* analysis : m_analyses)
+        if (analysis != nullptr)
+            AddAlarmRuns(analysis->GetVekfile(), runs);
+    return runs;
+}
+
+std::vector<CAlarm> CResultsSet::GetRaisedAlarms(const CVekfile* run) const
+{
+    std::vector<CAlarm> alarms;
+    for (const auto& raised : m_raised)
+        for (const auto& [on, alarm] : raised)
+            if (on == run)
+                alarms.push_back(alarm);
+    return alarms;
+}
+
 int CResultsSet::CalculateAll()
 {
-    int result = 1;
-    for (CAnalysis* analysis : m_analyses) {
-        if (analysis == nullptr) {
-            result = 0;
+    return CalculateSets({this});
+}
+
+// The analyses of the sets, in the sets' order, with what each raised.
+struct CResultsSet::SCalculation
+{
+    struct SItem
+    {
+        CResultsSet* set;
+        int index;
+        int calculated = 0;
+    };
+    std::vector<SItem> items;
+    std::vector<CVekfile*> runs;
+    bool known = true;
+
+    CAnalysis* Analysis(size_t i) const { return items[i].set->m_analyses[static_cast<size_t>(items[i].index)]; }
+    bool Alone(size_t i) const { return Analysis(i) != nullptr && Analysis(i)->IsCalculatedAlone(); }
+    // Before a set's first analysis puts its alarms into the runs: where
+    // they begin.
+    void NoteStart(size_t i)
+    {
+        if (items[i].index != 0)
+            return;
+        for (const CVekfile* run : runs)
+            items[i].set->m_alarmStarts.emplace_back(run, run->GetAlarmCount());
+    }
+    std::vector<std::pair<CVekfile*, CAlarm>>& Raised(size_t i)
+    {
+        return items[i].set->m_raised[static_cast<size_t>(items[i].index)];
+    }
+};
+
+int CResultsSet::CalculateSets(const std::vector<CResultsSet*>& sets)
+{
+    SCalculation calculation;
+    for (CResultsSet* set : sets) {
+        set->m_bRaisedKnown = 0;
+        set->m_raised.assign(set->m_analyses.size(), {});
+        set->m_alarmStarts.clear();
+        for (int i = 0; i < set->GetAnalysisCount(); ++i)
+            calculation.items.push_back({set, i});
+        for (CVekfile* run : set->GetAlarmRuns())
+            if (std::find(calculation.runs.begin(), calculation.runs.end(), run) == calculation.runs.end())
+                calculation.runs.push_back(run);
+    }
+    // Stretches of analyses that may run side by side, each kind that is
+    // calculated alone between them on its own.
+    const size_t count = calculation.items.size();
+    for (size_t first = 0; first < count;) {
+        if (calculation.Alone(first)) {
+            CalculateNoting(calculation, first);
+            ++first;
             continue;
         }
-        if (!analysis->Calculate())
+        size_t end = first + 1;
+        while (end < count && !calculation.Alone(end))
+            ++end;
+        CalculateSideBySide(calculation, first, end);
+        first = end;
+    }
+    int result = 1;
+    for (CResultsSet* set : sets) {
+        int all = 1;
+        for (const SCalculation::SItem& item : calculation.items)
+            if (item.set == set && !item.calculated)
+                all = 0;
+        set->m_bCalculated = 1;
+        set->m_bRaisedKnown = calculation.known ? 1 : 0;
+        if (!all)
             result = 0;
     }
-    m_bCalculated = 1;
+    return result;
+}
+
+void CResultsSet::CalculateNoting(SCalculation& calculation, size_t i)
+{
+    const std::vector<CVekfile*>& runs = calculation.runs;
+    calculation.NoteStart(i);
+    std::vector<int> before;
+    for (const CVekfile* run : runs)
+        before.push_back(run->GetAlarmCount());
+    CAnalysis* analysis = calculation.Analysis(i);
+    calculation.items[i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
+    auto& raised = calculation.Raised(i);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const int after = runs[k]->GetAlarmCount();
+        if (after < before[k])
+            calculation.known = false;
+        for (int j = before[k]; j < after; ++j)
+            raised.emplace_back(runs[k], *runs[k]->GetAlarm(j));
+    }
+}
+
+void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, size_t end)
+{
+    CWorkerPool& pool = CWorkerPool::Shared();
+    const size_t parts = end - first;
+    if (pool.GetThreadsFor(parts) <= 1) {
+        for (size_t i = first; i < end; ++i)
+            CalculateNoting(calculation, i);
+        return;
+    }
+    // The analyses only read the probes from here on: their caches are
+    // filled first. Each keeps the alarms it raises on the runs they share;
+    // they go into the runs' lists afterwards in the analyses' order.
+    for (const CVekfile* run : calculation.runs)
+        run->PrepareProbeCaches();
+    const std::vector<const CVekfile*> captured(calculation.runs.begin(), calculation.runs.end());
+    std::vector<CAlarmCapture> captures;
+    captures.reserve(parts);
+    for (size_t i = 0; i < parts; ++i)
+        captures.emplace_back(captured);
+    std::vector<std::exception_ptr> errors(parts);
+    pool.ForEach(parts, [&](size_t i) {
+        CAlarmCapture::CScope scope(captures[i]);
+        try {
+            CAnalysis* analysis = calculation.Analysis(first + i);
+            calculation.items[first + i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    });
+    // As on one thread: the alarms of the analyses before one that threw,
+    // then its exception.
+    for (size_t i = 0; i < parts; ++i) {
+        if (errors[i])
+            std::rethrow_exception(errors[i]);
+        calculation.NoteStart(first + i);
+        calculation.Raised(first + i) = captures[i].GetAlarms();
+        captures[i].Release();
+    }
+}
+
+int CResultsSet::RecalculateAnalysis(int index)
+{
+    CAnalysis* analysis = GetAnalysis(index);
+    if (analysis == nullptr || !m_bRaisedKnown || m_raised.size() != m_analyses.size() ||
+        analysis->IsCalculatedAlone())
+        return -1;
+    // Where the set's alarms stand in each run's list now.
+    const std::vector<CVekfile*> runs = GetAlarmRuns();
+    std::vector<int> starts;
+    std::vector<size_t> lengths;
+    for (const CVekfile* run : runs) {
+        const std::vector<CAlarm> before = GetRaisedAlarms(run);
+        // None raised: where the set's first alarm went then.
+        int start = run->GetAlarmCount();
+        for (const auto& [on, first] : m_alarmStarts)
+            if (on == run)
+                start = std::min(start, first);
+        if (!before.empty())
+            start = FindAlarms(*run, before, 0);
+        if (start < 0)
+            return -1;
+        starts.push_back(start);
+        lengths.push_back(before.size());
+    }
+    for (CVekfile* run : runs)
+        run->PrepareProbeCaches();
+    CAlarmCapture capture(std::vector<const CVekfile*>(runs.begin(), runs.end()));
+    int result = 0;
+    {
+        CAlarmCapture::CScope scope(capture);
+        result = analysis->Calculate();
+    }
+    m_raised[static_cast<size_t>(index)] = capture.GetAlarms();
+    for (size_t k = 0; k < runs.size(); ++k)
+        runs[k]->ReplaceAlarms(starts[k], static_cast<int>(lengths[k]), GetRaisedAlarms(runs[k]));
     return result;
 }
 
@@ -239,6 +468,7 @@ public:
         return set.GetCategory() == category ? set.FindAnalysis(type, instance) : nullptr;
     }
     int Calculate(CResultsSet& set) const override { return set.CalculateAll(); }
+    int CalculateSets(const std::vector<CResultsSet*>& sets) const override { return CResultsSet::CalculateSets(sets); }
     int CalculateSecondPass(CResultsSet& set) const override { return set.CalculateRunLevel(); }
     int GetFirstAnalysisType(const CResultsSet& set) const override { return set.GetAnalysisType(0); }
     void Attach(CResultsSet& set, CVekfile* run) const override { set.SetVekfile(run); }

@@ -3,9 +3,12 @@
 // keeps clones of what it is given. Not stored in files.
 #pragma once
 
+#include "kalvix/model/run/records/alarm.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 class CAnalysis;
@@ -52,7 +55,21 @@ public:
     int OwnsDisplayOptions() const { return m_bOwnsDisplayOptions; }
 
     // 1 only when every analysis calculated; none is skipped after a failure.
+    // The analyses run side by side on the shared worker pool
+    // (CWorkerPool::Shared), but for the kinds calculated alone; results and
+    // the runs' alarms come out as on one thread, in the set's order.
     int CalculateAll();
+    // The sets as CalculateAll of each, one after the other, would calculate
+    // them, their analyses side by side across the sets; 1 only when every
+    // analysis of every set calculated.
+    static int CalculateSets(const std::vector<CResultsSet*>& sets);
+    // One analysis again after an edit of its own settings (an alarm limit,
+    // a level), the others' results left as they are; the runs' alarms come
+    // out as a calculation of the whole set leaves them. -1 (nothing done)
+    // when it cannot: no calculation of the whole set before, the runs'
+    // alarm lists changed since, or a kind that is calculated alone (the
+    // caller then calculates the run).
+    int RecalculateAnalysis(int index);
     // The second pass, after the overlays: every analysis's run-level pass;
     // 1 only when all succeeded.
     virtual int CalculateRunLevel();
@@ -64,6 +81,17 @@ public:
     int GetTabColour(int tabIndex, unsigned& colour) const;
 
 private:
+    // The runs the analyses raise alarms on (AddAlarmRuns).
+    std::vector<CVekfile*> GetAlarmRuns() const;
+    // What the last calculation raised on the run, in order.
+    std::vector<CAlarm> GetRaisedAlarms(const CVekfile* run) const;
+    struct SCalculation;
+    // One analysis of a calculation on the calling thread, its alarms noted
+    // as they come into the runs' lists.
+    static void CalculateNoting(SCalculation& calculation, std::size_t i);
+    // The analyses [first, end) of a calculation, none calculated alone,
+    // side by side.
+    static void CalculateSideBySide(SCalculation& calculation, std::size_t first, std::size_t end);
     void CopyFrom(const CResultsSet& other);
     void CheckIndex(int index) const;
 
@@ -76,4 +104,10 @@ private:
     CAnalysisDisplayOptions* m_pDisplayOptions = nullptr;
     int m_bOwnsDisplayOptions = 0;
     int m_nCategory = 0;
+    // The alarms each analysis raised in the last calculation of the whole
+    // set, with their runs; m_bRaisedKnown once that calculation finished.
+    std::vector<std::vector<std::pair<CVekfile*, CAlarm>>> m_raised;
+    // Each run's alarm count when that calculation started.
+    std::vector<std::pair<const CVekfile*, int>> m_alarmStarts;
+    int m_bRaisedKnown = 0;
 };

@@ -1,5 +1,6 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
@@ -701,26 +702,45 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             overall->SetThresholdSearch(0);
     }
 
-    for (int row : rowsToCalculate) {
+    // The rows up to the first probe missing, each scanned on its own (side
+    // by side on the worker pool, a buffer each); then, in the rows' order,
+    // the threshold times, the alarms and the entries go in as one pass over
+    // the rows would put them.
+    struct SWindowEntry
+    {
+        CMaximumMinimumResult entry;
+        bool thresholdReached = false;
+        long long thresholdTime = 0;
+    };
+    size_t present = 0;
+    while (present < rowsToCalculate.size() &&
+           run->GetProbeResult(static_cast<int>(rowProbes[static_cast<size_t>(rowsToCalculate[present])])) != nullptr)
+        ++present;
+    std::vector<std::vector<SWindowEntry>> scanned(present);
+    CWorkerPool& pool = CWorkerPool::Shared();
+    const bool sideBySide = pool.GetThreadsFor(present) > 1;
+    if (sideBySide)
+        run->PrepareProbeCaches();
+    pool.ForEach(present, [&](size_t r) {
+        const int row = rowsToCalculate[r];
         const int index = static_cast<int>(rowProbes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);
-        if (trace == nullptr)
-            return 0;
+        if (trace->IsEnabled() == 0)
+            return;
         CMilliseconds offset(0);
         run->GetProbeTimeOffset(index, offset);
         const CMilliseconds origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : offset;
-        const bool enabled = trace->IsEnabled() != 0;
         const bool difference = IsDifferenceProbe(trace);
-
+        // On one thread the rows share the one buffer.
+        std::vector<double> own;
+        std::vector<double>& rowBuffer = sideBySide ? own : buffer;
+        if (sideBySide && bufferSize > 0)
+            own.reserve(bufferSize);
+        scanned[r].resize(static_cast<size_t>(windowCount));
         for (int w = 0; w < windowCount; ++w) {
-            if (!enabled) {
-                if (w < columns)
-                    m_table.SetAt(row, w, CMaximumMinimumResult());
-                continue;
-            }
-            CMaximumMinimumOverallResult* overall = GetOverallResult(w);
+            const CMaximumMinimumOverallResult* overall = GetOverallResult(w);
             const CMaximumMinimumResult* existing = m_table.GetAt(row, w);
-            buffer.clear();
+            rowBuffer.clear();
             MaxMinWindowScan scan;
             if (live && existing != nullptr && existing->IsValid()) {
                 if (!IsUnsetValue(existing->GetMaximum()))
@@ -747,22 +767,41 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                     !GetSampleRangeInZoom(start, interval, origin, count, &window, first, last))
                     continue;
                 ScanMaxMinPart(scan, values, first, last, (start - offset).GetMilliseconds(),
-                               interval.GetMilliseconds(), buffer, bufferSize);
+                               interval.GetMilliseconds(), rowBuffer, bufferSize);
             }
-            if (scan.thresholdReached && scan.thresholdTime < overall->GetThresholdTime().GetMilliseconds())
-                overall->SetThresholdTime(CMilliseconds(scan.thresholdTime));
-
-            CMaximumMinimumResult entry;
+            SWindowEntry& done = scanned[r][static_cast<size_t>(w)];
+            done.thresholdReached = scan.thresholdReached;
+            done.thresholdTime = scan.thresholdTime;
             if (live && existing != nullptr)
-                entry = *existing;
-            MaxMinFillEntry(entry, scan, buffer, items, live, difference, nominal);
+                done.entry = *existing;
+            MaxMinFillEntry(done.entry, scan, rowBuffer, items, live, difference, nominal);
+        }
+    });
 
+    for (size_t r = 0; r < present; ++r) {
+        const int row = rowsToCalculate[r];
+        const int index = static_cast<int>(rowProbes[static_cast<size_t>(row)]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        const bool enabled = trace->IsEnabled() != 0;
+        const bool difference = IsDifferenceProbe(trace);
+        for (int w = 0; w < windowCount; ++w) {
+            if (!enabled) {
+                if (w < columns)
+                    m_table.SetAt(row, w, CMaximumMinimumResult());
+                continue;
+            }
+            CMaximumMinimumOverallResult* overall = GetOverallResult(w);
+            SWindowEntry& done = scanned[r][static_cast<size_t>(w)];
+            if (done.thresholdReached && done.thresholdTime < overall->GetThresholdTime().GetMilliseconds())
+                overall->SetThresholdTime(CMilliseconds(done.thresholdTime));
             if (parameters != nullptr && analysisEnabled && !difference)
-                CheckEntryAlarms(run, parameters, entry, items, index, perWindowAlarms ? w : -1, zones);
+                CheckEntryAlarms(run, parameters, done.entry, items, index, perWindowAlarms ? w : -1, zones);
             if (w < columns)
-                m_table.SetAt(row, w, entry);
+                m_table.SetAt(row, w, done.entry);
         }
     }
+    if (present < rowsToCalculate.size())
+        return 0;
 
     if ((items & flagSpread) && static_cast<int>(m_overall.size()) == columns) {
         for (int w = 0; w < windowCount && w < columns; ++w)

@@ -1,5 +1,7 @@
 #include "kalvix/analysis/results/slope_analysis_results.h"
 
+#include "kalvix/foundation/worker_pool.h"
+#include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
@@ -678,13 +680,24 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     if (extra != 0)
         run->GetCombinedFullZoom(combined, false, true, false);
 
-    // One set of sample buffers serves every probe in turn.
-    ProbeTrace samples;
-    for (int row = 0; row < rows; ++row) {
+    // The probes each on their own (side by side on the worker pool, sample
+    // buffers each): a probe writes only its own row; the alarms it raises
+    // come into the run in the probes' order.
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(static_cast<size_t>(rows)) > 1)
+        run->PrepareProbeCaches();
+    std::vector<CAlarmCapture> captures;
+    captures.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        captures.emplace_back(std::vector<const CVekfile*>{run});
+    pool.ForEach(static_cast<size_t>(rows), [&](size_t part) {
+        CAlarmCapture::CScope scope(captures[part]);
+        const int row = static_cast<int>(part);
+        ProbeTrace samples;
         const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);
         if (trace == nullptr || trace->GetMeasurements() == nullptr)
-            continue;
+            return;
 
         CMilliseconds origin(0);
         run->GetProbeTimeOffset(index, origin);
@@ -785,7 +798,9 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
             }
             m_table.SetAt(row, column, entry);
         }
-    }
+    });
+    for (CAlarmCapture& capture : captures)
+        capture.Release();
     return 1;
 }
 

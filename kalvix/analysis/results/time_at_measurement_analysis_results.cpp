@@ -1,5 +1,7 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 
+#include "kalvix/foundation/worker_pool.h"
+#include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -414,22 +416,36 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
     walk.reference = reference;
     const int checkAlarms = analysis == nullptr || analysis->IsEnabled();
 
-    for (unsigned index : selection) {
+    // The probes up to the first one missing, each walked on its own (side by
+    // side on the worker pool, a walk each): a probe writes only its own row;
+    // the alarms it raises come into the run in the probes' order.
+    size_t present = 0;
+    while (present < selection.size() && run->GetProbeResult(static_cast<int>(selection[present])) != nullptr)
+        ++present;
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(present) > 1)
+        run->PrepareProbeCaches();
+    std::vector<CAlarmCapture> captures;
+    captures.reserve(present);
+    for (size_t i = 0; i < present; ++i)
+        captures.emplace_back(std::vector<const CVekfile*>{run});
+    pool.ForEach(present, [&](size_t part) {
+        CAlarmCapture::CScope scope(captures[part]);
+        ProbeWalk own = walk;
+        const unsigned index = selection[part];
         int row = 0;
         while (row < rows && all[static_cast<size_t>(row)] != index)
             ++row;
         const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
-        if (trace == nullptr)
-            return 0;
-        walk.probe = trace;
-        run->GetProbeTimeOffset(static_cast<int>(index), walk.offset);
-        walk.origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : walk.offset;
-        walk.maximumValid = false;
+        own.probe = trace;
+        run->GetProbeTimeOffset(static_cast<int>(index), own.offset);
+        own.origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : own.offset;
+        own.maximumValid = false;
         if (maxima != nullptr) {
             const CMaximumMinimumResult* entry = maxima->GetResult(row, 0);
             if (entry != nullptr && entry->IsValid() && !IsUnsetValue(entry->GetMaximum())) {
-                walk.maximumValid = true;
-                walk.maximum = entry->GetMaximum();
+                own.maximumValid = true;
+                own.maximum = entry->GetMaximum();
             }
         }
         const bool enabled = trace->IsEnabled() != 0;
@@ -447,18 +463,18 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                     SetResult(row, j, i, CTimeAtMeasurementResult());
                 continue;
             }
-            walk.window = &windows[static_cast<size_t>(i)];
-            walk.levels.assign(static_cast<size_t>(n), LevelState());
+            own.window = &windows[static_cast<size_t>(i)];
+            own.levels.assign(static_cast<size_t>(n), LevelState());
             if (fromMaximum && live && n > 1)
-                walk.levels[1].total = CMilliseconds(kUnsetTime);
-            walk.stop = false;
-            walk.trackedMaximum = kUnsetValue;
-            walk.lastValue = kUnsetValue;
+                own.levels[1].total = CMilliseconds(kUnsetTime);
+            own.stop = false;
+            own.trackedMaximum = kUnsetValue;
+            own.lastValue = kUnsetValue;
             const CTimeAtMeasurementResult* stored = GetResult(row, 0, i);
             if (live && stored != nullptr && stored->IsValid())
-                walk.lastValue = stored->GetLastValue();
+                own.lastValue = stored->GetLastValue();
 
-            WalkWindow(walk);
+            WalkWindow(own);
 
             for (int j = 0; j < n; ++j) {
                 CTimeAtMeasurementResult entry;
@@ -472,14 +488,14 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                         matches = i == levelZone;
                 }
                 if (matches) {
-                    const LevelState& state = walk.levels[static_cast<size_t>(j)];
+                    const LevelState& state = own.levels[static_cast<size_t>(j)];
                     entry.SetTime(state.total);
                     if (state.met) {
                         entry.SetFirstTime(state.first);
                         entry.SetLastTime(state.last);
                     }
-                    if (live && !IsUnsetValue(walk.lastValue))
-                        entry.SetLastValue(walk.lastValue);
+                    if (live && !IsUnsetValue(own.lastValue))
+                        entry.SetLastValue(own.lastValue);
                     entry.SetValid(1);
                     if (live && stored != nullptr) {
                         if (const CTimeAtMeasurementResult* previous = GetResult(row, j, i))
@@ -488,13 +504,17 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                     if (checkAlarms && trace->GetProbeType() != kDifferenceProbeType)
                         CheckEntryAlarms(run, parameters, entry, j, parameters->IsLevelAbove(j),
                                          static_cast<int>(index),
-                                         zoneType == CZoneCalculation::typeWholeRun ? -1 : i, walk.trackedMaximum,
+                                         zoneType == CZoneCalculation::typeWholeRun ? -1 : i, own.trackedMaximum,
                                          zones);
                 }
                 SetResult(row, j, i, entry);
             }
         }
-    }
+    });
+    for (CAlarmCapture& capture : captures)
+        capture.Release();
+    if (present < selection.size())
+        return 0;
     return 1;
 }
 

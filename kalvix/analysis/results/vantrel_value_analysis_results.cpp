@@ -1,5 +1,7 @@
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 
+#include "kalvix/foundation/worker_pool.h"
+#include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
@@ -249,11 +251,23 @@ int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* wi
     const int alignMode = product != nullptr ? product->GetProbeAlignmentMode() : 0;
     const bool alarmsEnabled = analysis == nullptr || analysis->IsEnabled();
 
-    for (int p = 0; p < probeCount; ++p) {
-        const int index = static_cast<int>(probes[static_cast<size_t>(p)]);
+    // The probes up to the first one missing, each on its own (side by side
+    // on the worker pool): a probe writes only its own entries and value
+    // traces; the alarms it raises come into the run in the probes' order.
+    int present = 0;
+    while (present < probeCount && run->GetProbeResult(static_cast<int>(probes[static_cast<size_t>(present)])) != nullptr)
+        ++present;
+    if (CWorkerPool::Shared().GetThreadsFor(static_cast<size_t>(present)) > 1)
+        run->PrepareProbeCaches();
+    std::vector<CAlarmCapture> captures;
+    captures.reserve(static_cast<size_t>(present));
+    for (int p = 0; p < present; ++p)
+        captures.emplace_back(std::vector<const CVekfile*>{run});
+    CWorkerPool::Shared().ForEach(static_cast<size_t>(present), [&](size_t probeIndex) {
+        CAlarmCapture::CScope scope(captures[probeIndex]);
+        const int p = static_cast<int>(probeIndex);
+        const int index = static_cast<int>(probes[probeIndex]);
         const CProbeResult* trace = run->GetProbeResult(index);
-        if (trace == nullptr)
-            return 0;
         const bool enabled = trace->IsIntervalMaskBitSet(0) != 0;
         for (int s = 0; s < scheduleCount; ++s) {
             CProbeResult* valueTrace = m_traces.GetAt(p, s);
@@ -306,7 +320,11 @@ int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* wi
                 m_table.SetAt(p, w, s, entry);
             }
         }
-    }
+    });
+    for (CAlarmCapture& capture : captures)
+        capture.Release();
+    if (present < probeCount)
+        return 0;
     return 1;
 }
 

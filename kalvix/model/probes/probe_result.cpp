@@ -177,8 +177,8 @@ void CProbeResult::CopyFrom(const CProbeResult* source)
     if (withValues) {
         m_runs = source->m_runs;
         m_nRunsDirty = source->m_nRunsDirty;
-        m_nFirstValidCache = source->m_nFirstValidCache;
-        m_nLastValidCache = source->m_nLastValidCache;
+        m_nFirstValidCache = source->m_nFirstValidCache.load();
+        m_nLastValidCache = source->m_nLastValidCache.load();
     }
     m_nCalculated = source->m_nCalculated;
     m_nProbeFlags = source->m_nProbeFlags;
@@ -874,6 +874,12 @@ void CProbeResult::InvalidateCache()
     m_nLastValidCache = 0;
 }
 
+void CProbeResult::PrepareCaches() const
+{
+    BuildRuns();
+    m_segments.IsOrdered();
+}
+
 int CProbeResult::ComputeFirstValidIndex(int start) const
 {
     const int count = GetSampleCount();
@@ -896,15 +902,15 @@ int CProbeResult::ComputeLastValidIndex(int start) const
     for (; i > 0; --i)
         if (IsValidValue(GetValue(static_cast<unsigned>(i))))
             break;
-    m_nLastValidCache = i < 0 ? 0 : i;
-    return m_nLastValidCache;
+    const int last = i < 0 ? 0 : i;
+    m_nLastValidCache = last;
+    return last;
 }
 
 int CProbeResult::GetLastValidIndex() const
 {
-    if (m_nLastValidCache == 0)
-        ComputeLastValidIndex(0);
-    return m_nLastValidCache;
+    const int cached = m_nLastValidCache;
+    return cached == 0 ? ComputeLastValidIndex(0) : cached;
 }
 
 void CProbeResult::ExtendRunsForAppend(int index)

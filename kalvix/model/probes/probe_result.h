@@ -23,6 +23,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/sample_interval.h"
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,10 @@ public:
     int GetRun(int run, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const;
     int IsSingleCompleteRun() const;
     void InvalidateCache();
+    // Fills the caches lookups otherwise fill on first use (the runs of set
+    // samples, the order of the segments), so that threads reading the probe
+    // side by side only read them.
+    void PrepareCaches() const;
     int ComputeFirstValidIndex(int start) const;
     int ComputeLastValidIndex(int start) const;
     int GetLastValidIndex() const;
@@ -506,8 +511,10 @@ protected:
     CSampleIntervalList m_segments;
     mutable std::vector<SProbeRun> m_runs;
     mutable int m_nRunsDirty = 1;
-    mutable int m_nFirstValidCache = -1;
-    mutable int m_nLastValidCache = 0;
+    // Noted by lookups that meet the ends of the valid samples: lookups of
+    // analyses running side by side may note them at the same time.
+    mutable std::atomic<int> m_nFirstValidCache{-1};
+    mutable std::atomic<int> m_nLastValidCache{0};
     int m_nProbeFlags = 0;
     unsigned char m_nCopyOption = 0;
 };

@@ -5,6 +5,8 @@
 // code is part of the program.
 #pragma once
 
+#include <vector>
+
 class CAnalysis;
 class CAnalysisParameters;
 class CAnalysisResults;
@@ -27,6 +29,10 @@ public:
     // What the run's calculation asks of a set.
     // Calculates every analysis of the set; 1 when all succeeded.
     virtual int Calculate(CResultsSet& set) const = 0;
+    // The sets as Calculate of each in turn would leave them (results and
+    // the runs' alarms); their analyses may run side by side. 1 when all
+    // succeeded.
+    virtual int CalculateSets(const std::vector<CResultsSet*>& sets) const = 0;
     // The set's second pass, which sees the overlays' results; 1 when all
     // its analyses succeeded.
     virtual int CalculateSecondPass(CResultsSet& set) const = 0;

@@ -286,6 +286,8 @@ public:
     // The base run and each compared overlay have the same probes.
     bool HaveSameProbes() const;
     bool AllLoggersNamed() const;
+    // The alarm's index; -1 when a CAlarmCapture open on the calling thread
+    // for this run keeps it until the capture is released.
     int AddAlarm(const CAlarm& alarm);
     int AddAlert(const CAlarm& alert);
     int AddCalculation(const CVekfileCalculation& calculation);
@@ -325,6 +327,9 @@ public:
     int RemoveProbeResult(int index);
     int RemoveOverlay(int index);
     int RemoveAlarm(int index);
+    // The `count` alarms from `first` on give way to copies of `alarms`
+    // (indexes out of the list are brought into it).
+    void ReplaceAlarms(int first, int count, const std::vector<CAlarm>& alarms);
     int RemoveAlert(int index);
     int RemoveCalculation(int index);
     void RemoveSlopeMarker(int index);
@@ -375,6 +380,10 @@ public:
     int GetMultiLoggerChannelOffset() const;
     CProbeResult* GetProbeResult(int index, bool overlayParameters = false, bool ignoreShown = false,
                                  bool multiLogger = false) const;
+    // Fills the caches of every probe of the run, of its overlays and of
+    // their overlay settings, so that calculations running side by side on
+    // it only read them (CProbeResult::PrepareCaches).
+    void PrepareProbeCaches() const;
     int FindProbeIndex(int probeNumber) const;
     CProbeResult* FindProbeByNumber(int probeNumber, bool multiLogger = false) const;
     bool FindMatchingBaseProbe(int probeIndex, int& baseIndex) const;

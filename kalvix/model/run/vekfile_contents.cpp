@@ -3,6 +3,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/results_set_keeper.h"
 
+#include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
@@ -14,6 +15,8 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/run/vekfile_calculation.h"
 #include "platform/afx/exceptions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,13 @@ template <class T> void DeleteAll(std::vector<T*>& list)
 
 int CVekfile::AddAlarm(const CAlarm& alarm)
 {
+    // A calculation running beside others keeps its alarms until the set
+    // is done; they come in then, in order.
+    CAlarmCapture* capture = CAlarmCapture::Current();
+    if (capture && capture->Captures(this)) {
+        capture->Keep(this, alarm);
+        return -1;
+    }
     return AppendCopy(m_aAlarms, alarm);
 }
 
@@ -203,6 +213,21 @@ bool CVekfile::AllProbesEnabledIs(int enabled) const
 int CVekfile::RemoveAlarm(int index)
 {
     return RemoveOwned(m_aAlarms, index);
+}
+
+void CVekfile::ReplaceAlarms(int first, int count, const std::vector<CAlarm>& alarms)
+{
+    const int size = static_cast<int>(m_aAlarms.size());
+    first = std::clamp(first, 0, size);
+    count = std::clamp(count, 0, size - first);
+    const auto at = m_aAlarms.begin() + first;
+    std::for_each(at, at + count, [](CAlarm* alarm) { delete alarm; });
+    m_aAlarms.erase(at, at + count);
+    std::vector<CAlarm*> copies;
+    copies.reserve(alarms.size());
+    for (const CAlarm& alarm : alarms)
+        copies.push_back(new CAlarm(alarm));
+    m_aAlarms.insert(m_aAlarms.begin() + first, copies.begin(), copies.end());
 }
 
 int CVekfile::RemoveAlert(int index)

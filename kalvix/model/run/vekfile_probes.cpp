@@ -5,6 +5,7 @@
 
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
 
 #include <algorithm>
 #include <utility>
@@ -164,6 +165,23 @@ CProbeResult* CVekfile::GetProbeResult(int index, bool overlayParameters, bool i
     if (index < 0 || index >= static_cast<int>(m_aProbeResults.size()))
         return nullptr;
     return m_aProbeResults[static_cast<std::size_t>(index)];
+}
+
+void CVekfile::PrepareProbeCaches() const
+{
+    std::vector<const CVekfile*> runs{this};
+    for (const CVekfile* overlay : m_aOverlays)
+        if (overlay && overlay != this)
+            runs.push_back(overlay);
+    for (const CVekfile* run : runs) {
+        for (const CProbeResult* probe : run->m_aProbeResults)
+            if (probe)
+                probe->PrepareCaches();
+        if (const CVekfileOverlayParameters* parameters = run->m_pOverlayParameters)
+            for (int i = 0; i < parameters->GetProbeResultCount(); ++i)
+                if (const CProbeResult* probe = parameters->GetProbeResult(i))
+                    probe->PrepareCaches();
+    }
 }
 
 int CVekfile::GetProbeCount(bool includeUnnumbered, bool allRuns, bool ignoreShown, bool multiLogger) const

@@ -182,16 +182,22 @@ int CVekfile::CalculateOwnResultsSets(bool oneType, int analysisType, bool secon
     if (!keeper)
         return 1;
     int result = 1;
-    const int count = static_cast<int>(m_aResultsSets.size());
-    for (int i = 0; i < count && i < static_cast<int>(m_aResultsSets.size()); ++i) {
-        CResultsSet* set = m_aResultsSets[static_cast<std::size_t>(i)];
+    std::vector<CResultsSet*> sets;
+    for (CResultsSet* set : m_aResultsSets) {
         if (!set)
             continue;
         if (oneType && static_cast<short>(keeper->GetFirstAnalysisType(*set)) != static_cast<short>(analysisType))
             continue;
-        if (!(secondPass ? keeper->CalculateSecondPass(*set) : keeper->Calculate(*set)))
-            result = 0;
+        if (secondPass) {
+            if (!keeper->CalculateSecondPass(*set))
+                result = 0;
+        } else {
+            sets.push_back(set);
+        }
     }
+    // The first pass of every set at once: their analyses run side by side.
+    if (!sets.empty() && !keeper->CalculateSets(sets))
+        result = 0;
     return result;
 }
 

@@ -1,0 +1,65 @@
+// A small pool of worker threads for calculations that split into parts
+// independent of each other (the analyses of a results set, the probes of
+// an analysis). ForEach(count, work) calls work(i) once for every i in
+// [0, count), on the pool's threads and on the calling one, and returns when
+// every call has returned. Parts are handed out in index order, but which
+// thread runs a part is not fixed: a part writes only what is its own.
+//
+// The threads used are capped by one setting (SetThreadLimit): by default
+// the cores the process may run on, or KALVIX_CALCULATION_THREADS when the
+// environment sets it. With a cap of 1 every part runs on the calling
+// thread, one after the other, in index order. A ForEach from inside a part
+// (the probes of an analysis while the analyses run side by side) shares the
+// same threads: idle threads take parts of the newest ForEach first.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CWorkerPool
+{
+public:
+    // The pool calculations share; its threads start on first use and are
+    // joined when the program ends.
+    static CWorkerPool& Shared();
+
+    // The cores the process may run on (at least 1).
+    static int GetAvailableCores();
+    // The cap on the threads a ForEach uses, the calling one included.
+    static int GetThreadLimit();
+    // 0 goes back to the default; otherwise at least 1.
+    static void SetThreadLimit(int threads);
+    // True on a pool thread, or on the calling thread while its parts run.
+    static bool IsInsideParts();
+
+    CWorkerPool() = default;
+    CWorkerPool(const CWorkerPool&) = delete;
+    CWorkerPool& operator=(const CWorkerPool&) = delete;
+    ~CWorkerPool();
+
+    // The threads a ForEach of `count` parts would use now.
+    int GetThreadsFor(std::size_t count) const;
+    // Runs every part; an exception of a part is thrown again here once
+    // every part has finished (the one of the lowest index when several
+    // threw; the parts after it still ran).
+    void ForEach(std::size_t count, const std::function<void(std::size_t)>& work);
+
+private:
+    struct SJob;
+    static void RunParts(SJob& job);
+    SJob* FindJob(int number) const;
+    void WorkerLoop(int number);
+    void StartWorkers(int wanted);
+
+    std::mutex m_mutex;    // guards what follows
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
+    bool m_stopping = false;
+};
