@@ -53,8 +53,7 @@ CProcessFile::~CProcessFile()
 
 void CProcessFile::DeleteOwnedParts()
 {
-    if (m_bOwnsOven)
-        delete m_pOven;
+    m_ownedOven.reset();
     if (m_bOwnsProduct)
         delete m_pProduct;
     if (m_bOwnsRecipe)
@@ -74,10 +73,10 @@ void CProcessFile::CopyContents(const CProcessFile& other)
     m_strPassword = other.m_strPassword;
     m_bUnlocked = other.m_bUnlocked;
     m_strNotes = other.m_strNotes;
-    m_pOven = other.m_pOven ? other.m_pOven->Clone() : nullptr;
+    m_ownedOven.reset(other.m_pOven ? other.m_pOven->Clone() : nullptr);
+    m_pOven = m_ownedOven.get();
     m_pProduct = other.m_pProduct ? other.m_pProduct->Clone() : nullptr;
     m_pRecipe = other.m_pRecipe ? other.m_pRecipe->Clone() : nullptr;
-    m_bOwnsOven = 1;
     m_bOwnsProduct = 1;
     m_bOwnsRecipe = 1;
 }
@@ -98,9 +97,21 @@ bool CProcessFile::IsEqual(const CProcessFile& other) const
 
 void CProcessFile::SetOven(COven* oven, int deleteOld)
 {
-    if (m_pOven && m_pOven != oven && deleteOld == 1 && m_bOwnsOven)
-        delete m_pOven;
+    if (oven == m_pOven)
+        return;
+    // The earlier oven is deleted only when asked and owned.
+    if (deleteOld != 1)
+        (void)m_ownedOven.release();
+    m_ownedOven.reset(oven);
     m_pOven = oven;
+}
+
+void CProcessFile::SetOwnsOven(int owns)
+{
+    if (!owns)
+        (void)m_ownedOven.release();
+    else if (m_ownedOven.get() != m_pOven)
+        m_ownedOven.reset(m_pOven);
 }
 
 void CProcessFile::SetProduct(CProduct* product)
@@ -120,10 +131,10 @@ void CProcessFile::SetRecipe(CRecipe* recipe, int deleteOld)
 CRecipe* CProcessFile::CreateDefaultParts()
 {
     DeleteOwnedParts();
-    m_pOven = ::CreateOven();
+    m_ownedOven.reset(::CreateOven());
+    m_pOven = m_ownedOven.get();
     m_pProduct = ::CreateProduct();
     m_pRecipe = ::CreateRecipe();
-    m_bOwnsOven = 1;
     m_bOwnsProduct = 1;
     m_bOwnsRecipe = 1;
     return m_pRecipe;
@@ -304,13 +315,12 @@ void CProcessFile::Serialize(CArchive& ar)
         ar >> m_strProcessName;
 
     int present = 0;
-    if (m_bOwnsOven)
-        delete m_pOven;
+    m_ownedOven.reset();
     m_pOven = nullptr;
     ar >> present;
     if (present == 1) {
-        m_pOven = ::CreateOven();
-        m_bOwnsOven = 1;
+        m_ownedOven.reset(::CreateOven());
+        m_pOven = m_ownedOven.get();
         if (m_nLoadMask & kLoadOven)
             LoadOvenChild(ar, m_pOven);
     }

@@ -7,6 +7,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <memory>
 #include <vector>
 
 class COven;
@@ -43,10 +44,12 @@ public:
     void SetOven(COven* oven, int deleteOld);
     void SetProduct(CProduct* product);
     void SetRecipe(CRecipe* recipe, int deleteOld);
-    void SetOwnsOven(int owns) { m_bOwnsOven = owns; }
+    // Takes the oven it holds into its ownership, or lets it go without
+    // deleting it. An oven set later is owned until let go.
+    void SetOwnsOven(int owns);
     void SetOwnsProduct(int owns) { m_bOwnsProduct = owns; }
     void SetOwnsRecipe(int owns) { m_bOwnsRecipe = owns; }
-    int OwnsOven() const { return m_bOwnsOven; }
+    int OwnsOven() const { return m_ownedOven ? 1 : 0; }
     int OwnsProduct() const { return m_bOwnsProduct; }
     int OwnsRecipe() const { return m_bOwnsRecipe; }
 
@@ -103,10 +106,11 @@ public:
     CString m_strProcessName;
     CString m_strProcessLite;
     CString m_strProductLite;
+    // The oven: m_ownedOven when the file owns it.
     COven* m_pOven = nullptr;
+    std::unique_ptr<COven> m_ownedOven;
     CProduct* m_pProduct = nullptr;
     CRecipe* m_pRecipe = nullptr;
-    int m_bOwnsOven = 1;
     int m_bOwnsProduct = 1;
     int m_bOwnsRecipe = 1;
     CString m_strPassword;

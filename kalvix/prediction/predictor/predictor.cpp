@@ -29,8 +29,7 @@ CPredictor::~CPredictor()
 {
     // A search still running on this predictor ends before its data go.
     StopPredictionThreadOf(this);
-    if (m_ownsOven)
-        delete m_oven;
+    m_ownedOven.reset();
     delete m_product;
     delete m_idealProfile;
     delete m_scaledIdealProfile;
@@ -223,8 +222,20 @@ BOOL CPredictor::SetOven(COven* oven)
 {
     if (oven && !dynamic_cast<CCharacterizedOven*>(oven))
         return FALSE;
-    m_oven = oven;
+    if (oven != m_oven)
+    {
+        m_ownedOven.reset(oven);
+        m_oven = oven;
+    }
     return TRUE;
+}
+
+void CPredictor::SetOwnsOven(int owns)
+{
+    if (!owns)
+        (void)m_ownedOven.release();
+    else if (m_ownedOven.get() != m_oven)
+        m_ownedOven.reset(m_oven);
 }
 
 int CPredictor::IsStopRequested() const
