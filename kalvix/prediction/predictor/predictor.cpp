@@ -2,6 +2,7 @@
 // prediction is written into.
 #include "kalvix/prediction/predictor/predictor.h"
 
+#include "kalvix/foundation/owned_part.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -222,20 +223,13 @@ BOOL CPredictor::SetOven(COven* oven)
 {
     if (oven && !dynamic_cast<CCharacterizedOven*>(oven))
         return FALSE;
-    if (oven != m_oven)
-    {
-        m_ownedOven.reset(oven);
-        m_oven = oven;
-    }
+    TakeOwnedPart(m_ownedOven, m_oven, oven, true);
     return TRUE;
 }
 
 void CPredictor::SetOwnsOven(int owns)
 {
-    if (!owns)
-        (void)m_ownedOven.release();
-    else if (m_ownedOven.get() != m_oven)
-        m_ownedOven.reset(m_oven);
+    KeepOwnedPart(m_ownedOven, m_oven, owns);
 }
 
 int CPredictor::IsStopRequested() const
