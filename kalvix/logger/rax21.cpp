@@ -34,32 +34,28 @@ bool FrequencyOf(unsigned char code, double base, double spacing, double* out)
     return false;
 }
 
-double* PlanOf(unsigned char code, double base, double spacing, unsigned char channelCount, int* count)
+// The frequencies of a channel's plan; empty for codes without a plan.
+std::vector<double> PlanOf(unsigned char code, double base, double spacing, unsigned char channelCount)
 {
-    *count = 0;
+    std::vector<double> out;
     if (code < 30) {
         const int band = code / 10;
-        double* out = new double[10];
+        out.resize(10);
         for (int k = 0; k < 10; ++k)
-            out[k] = kBandStart[band] + kBandStep[band] * k;
-        *count = 10;
+            out[static_cast<std::size_t>(k)] = kBandStart[band] + kBandStep[band] * k;
         return out;
     }
     if (code < 40) {
         if (base <= 0.0 || spacing <= 0.0) {
-            double* out = new double[1];
-            out[0] = CRax21::kCustomFallbackMHz;
-            *count = 1;
+            out.push_back(CRax21::kCustomFallbackMHz);
             return out;
         }
         const int n = channelCount == 0 ? 10 : channelCount;
-        double* out = new double[static_cast<std::size_t>(n)];
+        out.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
-            out[i] = base + i * spacing;
-        *count = n;
-        return out;
+            out[static_cast<std::size_t>(i)] = base + i * spacing;
     }
-    return nullptr;
+    return out;
 }
 
 long long RoundUpToSecond(long long t)
@@ -111,13 +107,9 @@ bool CRax21::operator==(const CRax21& o) const
            m_nChannelCount == o.m_nChannelCount && m_nBandMask == o.m_nBandMask;
 }
 
-double* CRax21::GetChannelFrequencies(int* count) const
+std::vector<double> CRax21::GetChannelFrequencies() const
 {
-    int n = 0;
-    double* out = PlanOf(m_nChannel, m_dBaseFrequency, m_dChannelSpacing, m_nChannelCount, &n);
-    if (count)
-        *count = n;
-    return out;
+    return PlanOf(m_nChannel, m_dBaseFrequency, m_dChannelSpacing, m_nChannelCount);
 }
 
 int CRax21::GetChannelFrequency(double* out) const
@@ -160,15 +152,13 @@ bool CRax21::HasValidChannels() const
 
 bool CRax21::HasSameFrequencyPlan() const
 {
-    int n1 = 0;
-    int n2 = 0;
-    std::unique_ptr<double[]> a(PlanOf(m_nChannel, m_dBaseFrequency, m_dChannelSpacing, m_nChannelCount, &n1));
-    std::unique_ptr<double[]> b(
-        PlanOf(m_nSecondChannel, m_dSecondBaseFrequency, m_dSecondChannelSpacing, m_nSecondChannelCount, &n2));
-    if (n1 != n2)
+    const std::vector<double> a = PlanOf(m_nChannel, m_dBaseFrequency, m_dChannelSpacing, m_nChannelCount);
+    const std::vector<double> b =
+        PlanOf(m_nSecondChannel, m_dSecondBaseFrequency, m_dSecondChannelSpacing, m_nSecondChannelCount);
+    if (a.size() != b.size())
         return false;
-    for (int i = 0; i < n1; ++i)
-        if (std::fabs(a[static_cast<std::size_t>(i)] - b[static_cast<std::size_t>(i)]) >= 1e-9)
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) >= 1e-9)
             return false;
     return IsRax21BandUnmasked(m_nSecondChannel, m_nSecondBandMask) == IsRax21BandUnmasked(m_nChannel, m_nBandMask);
 }

@@ -7,6 +7,8 @@
 
 #include "platform/afx/object.h"
 
+#include <vector>
+
 class CArchive;
 
 class CRax21 : public CObject
@@ -23,9 +25,8 @@ public:
     void CopyFrom(const CRax21& other);
     bool operator==(const CRax21& other) const;
 
-    // A new array (delete[] by the caller) with the frequencies of the
-    // channel's plan, null and count 0 for codes without a plan.
-    double* GetChannelFrequencies(int* count) const;
+    // The frequencies of the channel's plan, empty for codes without a plan.
+    std::vector<double> GetChannelFrequencies() const;
     // 0 with out = 0 for codes of 40 and up, else 1.
     int GetChannelFrequency(double* out) const;
     int GetSecondChannelFrequency(double* out) const;

@@ -465,7 +465,7 @@ int CStructuredStorage::CreatePath(const char* path)
     return 1;
 }
 
-CXStringArray* CStructuredStorage::ListElements(const char* pattern, const char* subPath)
+std::unique_ptr<CXStringArray> CStructuredStorage::ListElements(const char* pattern, const char* subPath)
 {
     m_lastError.Clear();
     if (!m_pHandle)
@@ -509,7 +509,7 @@ CXStringArray* CStructuredStorage::ListElements(const char* pattern, const char*
         StoreException(e);
         return nullptr;
     }
-    return list.release();
+    return list;
 }
 
 CString CStructuredStorage::ProposeMemberName(const char* prefix)

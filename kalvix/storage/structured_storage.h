@@ -7,6 +7,8 @@
 #include "kalvix/foundation/error_code.h"
 #include "platform/afx/file.h"
 
+#include <memory>
+
 class CArchive;
 class CException;
 class CPTStgStorage;
@@ -58,8 +60,8 @@ public:
     int WriteStreamFromFile(const char* streamName, CFile* pSource, DWORD nMaxBytes = 0xFFFFFFFF);
     int CreatePath(const char* path);
     // "d,<name>" for storages and "f,<name>" for streams, in directory order;
-    // null on failure. The caller deletes the array.
-    CXStringArray* ListElements(const char* pattern = nullptr, const char* subPath = nullptr);
+    // null on failure.
+    std::unique_ptr<CXStringArray> ListElements(const char* pattern = nullptr, const char* subPath = nullptr);
     // A member name "<prefix>NN" not used yet in this storage.
     CString ProposeMemberName(const char* prefix);
     // Root only: writes the file back now and lets it go; 0 when writing

@@ -540,10 +540,11 @@ void CVantrelValueAnalysisResults::CheckAlarms(CVekfile* run, const CVantrelValu
 // ---------------------------------------------------------------------------
 // Cure model for the graphs
 
-int CalculateCureCurve(const CCureSchedule* schedule, double step, double*& times, double*& temperatures)
+int CalculateCureCurve(const CCureSchedule* schedule, double step, std::vector<double>& times,
+                       std::vector<double>& temperatures)
 {
-    times = nullptr;
-    temperatures = nullptr;
+    times.clear();
+    temperatures.clear();
     if (schedule == nullptr)
         return 0;
     const double t1 = schedule->GetTime1().GetMillisecondsAsDouble();
@@ -587,14 +588,9 @@ int CalculateCureCurve(const CCureSchedule* schedule, double step, double*& time
         curveTemperatures.push_back(T2 - std::log(t / t2) / kLow);
     }
 
-    const size_t count = curveTimes.size();
-    times = new double[count];
-    temperatures = new double[count];
-    for (size_t i = 0; i < count; ++i) {
-        times[i] = curveTimes[i];
-        temperatures[i] = curveTemperatures[i];
-    }
-    return static_cast<int>(count);
+    times = std::move(curveTimes);
+    temperatures = std::move(curveTemperatures);
+    return static_cast<int>(times.size());
 }
 
 void ScaleCureSchedule(const CCureSchedule& source, double percent, CCureSchedule& target)

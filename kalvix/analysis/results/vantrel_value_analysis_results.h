@@ -111,10 +111,11 @@ private:
 
 // Points of the time needed for full cure from the hotter of point 1 and the
 // upper limit down to the cooler of point 3 and the lower limit: times in
-// milliseconds, temperatures in degrees C, arrays allocated with new[] and
-// owned by the caller. The points are put in order for the curve only.
-// Returns the number of points, 0 without a schedule.
-int CalculateCureCurve(const CCureSchedule* schedule, double step, double*& times, double*& temperatures);
+// milliseconds, temperatures in degrees C (both empty without a schedule).
+// The points are put in order for the curve only. Returns the number of
+// points, 0 without a schedule.
+int CalculateCureCurve(const CCureSchedule* schedule, double step, std::vector<double>& times,
+                       std::vector<double>& temperatures);
 // The target takes the source's temperatures and limits and its times scaled
 // to percent (cut to whole milliseconds): the iso-cure line of percent.
 void ScaleCureSchedule(const CCureSchedule& source, double percent, CCureSchedule& target);

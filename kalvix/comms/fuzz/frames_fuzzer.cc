@@ -73,13 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ring.SetEnabled(1);
     ring.Write(reinterpret_cast<const char*>(data), static_cast<int>(size));
     for (;;) {
-        unsigned char* frame = nullptr;
+        std::vector<unsigned char> frame;
         long found = 0;
         if (!CVek21Protocol::LookForPacketInRingBuffer(&ring, &frame, &found, 0, nullptr))
             break;
-        CVek21Response framed(frame, found, 1);
+        CVek21Response framed(frame.data(), found, 1);
         ReadHeadered(framed);
-        delete[] frame;
     }
 
     // The same bytes as radio pieces of 39 frame-data bytes each.

@@ -61,18 +61,15 @@ int CCommsLayer::Connect(int connectMode, int receiverFlag, const char* deviceNa
     // Listening for radio telemetry.
     m_pSupervisor->SetPortSettings(m_port, 9600, 0, 0, 0, 8, 2);
     int kind = kProtocolVek21;
-    unsigned char* bytes = nullptr;
+    std::vector<unsigned char> bytes;
     int count = 0;
     if (!m_pRawDataCallback) {
         if (!m_pSupervisor->ListenForTelemetry(&kind, &bytes, &count))
             kind = kProtocolNone;
     }
-    if (kind == kProtocolNone) {
-        delete[] bytes;
+    if (kind == kProtocolNone)
         return 0;
-    }
-    const int created = m_pSupervisor->CreateProtocol(kind, bytes, count, nullptr);
-    delete[] bytes;
+    const int created = m_pSupervisor->CreateProtocol(kind, bytes.empty() ? nullptr : bytes.data(), count, nullptr);
     if (!created || GetProtocol() == nullptr)
         return 0;
     if (m_bTemperaturePending) {

@@ -76,10 +76,9 @@ int CLogger::ProbeTelemetryKind(int* kind)
     if (supervisor == nullptr)
         return 0;
     int heard = kProtocolNone;
-    unsigned char* bytes = nullptr;
+    std::vector<unsigned char> bytes;
     int count = 0;
     const int result = supervisor->ListenForTelemetry(&heard, &bytes, &count);
-    delete[] bytes;
     if (kind != nullptr)
         *kind = heard;
     return result;

@@ -260,9 +260,9 @@ int CProtocolSupervisor::ProbeUsbOrBluetooth(int mode, int* code, CLowLevelComms
 
 // ---- listening
 
-int CProtocolSupervisor::ListenForTelemetry(int* code, unsigned char** bytes, int* count)
+int CProtocolSupervisor::ListenForTelemetry(int* code, std::vector<unsigned char>* bytes, int* count)
 {
-    *bytes = nullptr;
+    bytes->clear();
     *count = 0;
     if (m_bAbort)
         return 0;
@@ -289,8 +289,8 @@ int CProtocolSupervisor::ListenForTelemetry(int* code, unsigned char** bytes, in
         m_pListeningTransport = nullptr;
         return 0;
     }
-    auto* buffer = new unsigned char[kListenBufferSize];
-    *bytes = buffer;
+    bytes->resize(kListenBufferSize);
+    unsigned char* buffer = bytes->data();
     int found = 0;
     bool cancelled = false;
     while (!found && !cancelled && !m_bAbort && transport->IsCommsEnabled()) {
@@ -318,11 +318,9 @@ int CProtocolSupervisor::ListenForTelemetry(int* code, unsigned char** bytes, in
 
 int CProtocolSupervisor::DetectTelemetryProtocol(int* code)
 {
-    unsigned char* bytes = nullptr;
+    std::vector<unsigned char> bytes;
     int count = 0;
-    const int result = ListenForTelemetry(code, &bytes, &count);
-    delete[] bytes;
-    return result;
+    return ListenForTelemetry(code, &bytes, &count);
 }
 
 // ---- settings and cancel

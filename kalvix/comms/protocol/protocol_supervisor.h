@@ -10,6 +10,7 @@
 #include "platform/afx/afxstring.h"
 
 #include <memory>
+#include <vector>
 
 class CCommsLayer;
 class CVek21Protocol;
@@ -43,8 +44,8 @@ public:
     int HasProtocol() const { return m_pProtocol != nullptr; }
     int GetProtocolType() const;
     CProtocol* GetProtocol() const { return m_pProtocol.get(); }
-    // The captured bytes belong to the caller (delete[]).
-    int ListenForTelemetry(int* code, unsigned char** bytes, int* count);
+    // The captured bytes (the first *count of them) go into bytes.
+    int ListenForTelemetry(int* code, std::vector<unsigned char>* bytes, int* count);
     int DetectTelemetryProtocol(int* code);
     int ProbeLogger(int* code, CLowLevelComms* transport, const char* deviceName);
     int ProbeLoggerDefault(int* code, CLowLevelComms* transport);

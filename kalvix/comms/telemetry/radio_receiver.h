@@ -8,6 +8,7 @@
 #include "platform/afx/object.h"
 
 #include <cstdint>
+#include <vector>
 
 class CRadioReceiver : public CObject
 {
@@ -34,7 +35,7 @@ public:
     const CRax21& GetModule() const { return m_Module; }
 
     // The frequencies of the module's channel plan (delete[] by the caller).
-    double* GetChannelFrequencies(int* count) const { return m_Module.GetChannelFrequencies(count); }
+    std::vector<double> GetChannelFrequencies() const { return m_Module.GetChannelFrequencies(); }
     // The working frequency in MHz; false for bands of 40 and up.
     bool GetFrequency(double* megahertz) const;
     // The frequency error that the AFC byte stands for; false (hertz the

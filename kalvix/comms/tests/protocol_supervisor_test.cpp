@@ -246,19 +246,18 @@ TEST_F(Supervisor, ListeningTellsTheProtocolFromTheTelemetryBurst)
         supervisor->SetTransportType(c.transportType);
         g_script.burst = c.burst;
         int code = 0;
-        unsigned char* bytes = nullptr;
+        std::vector<unsigned char> bytes;
         int count = -1;
         EXPECT_EQ(supervisor->ListenForTelemetry(&code, &bytes, &count), c.result) << c.name;
         EXPECT_EQ(code, c.code) << c.name;
         EXPECT_EQ(static_cast<int>(g_made.size()), c.madeTransports) << c.name;
         if (!c.burst.empty()) {
-            ASSERT_NE(bytes, nullptr);
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), static_cast<size_t>(count)), c.burst) << c.name;
+            ASSERT_GE(bytes.size(), static_cast<size_t>(count));
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.data()), static_cast<size_t>(count)), c.burst) << c.name;
         } else {
-            EXPECT_EQ(bytes, nullptr);
+            EXPECT_TRUE(bytes.empty());
             EXPECT_EQ(count, 0);
         }
-        delete[] bytes;
         TearDown();
     }
 }

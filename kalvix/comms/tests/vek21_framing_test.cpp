@@ -53,14 +53,15 @@ TEST(Vek21FrameSearch, FindsTheFrameTheGrammarAllowsAndDropsWhatCannotBecomeOne)
         CRingBuffer ring(1024);
         ring.SetEnabled(TRUE);
         ring.Write(c.held.data(), static_cast<int>(c.held.size()));
-        unsigned char* frame = nullptr;
+        std::vector<unsigned char> frame;
         long length = -1;
         EXPECT_EQ(CVek21Protocol::LookForPacketInRingBuffer(&ring, &frame, &length, 0, nullptr), c.found ? 1 : 0);
-        if (c.found)
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(frame), static_cast<size_t>(length)), c.frame);
-        else
-            EXPECT_EQ(frame, nullptr);
-        delete[] frame;
+        if (c.found) {
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(frame.data()), static_cast<size_t>(length)), c.frame);
+            EXPECT_EQ(frame.size(), static_cast<size_t>(length));
+        } else {
+            EXPECT_TRUE(frame.empty());
+        }
         std::string rest(static_cast<size_t>(ring.GetCount()), '\0');
         ring.Peek(rest.data(), ring.GetCount());
         EXPECT_EQ(rest, c.rest);
@@ -114,10 +115,9 @@ TEST(Vek21FrameSearch, TheStatusMonitorSeesTheBytesOfEachPassWhenItWatches)
         CRingBuffer ring(1024);
         ring.SetEnabled(TRUE);
         ring.Write(c.held.data(), static_cast<int>(c.held.size()));
-        unsigned char* frame = nullptr;
+        std::vector<unsigned char> frame;
         long length = 0;
         CVek21Protocol::LookForPacketInRingBuffer(&ring, &frame, &length, 0, logger.GetCommsLayer()->GetSupervisor());
-        delete[] frame;
         EXPECT_EQ(recorder->looks, c.looks);
         monitor->SetReceivedBytesHandler(nullptr);
     }
@@ -125,10 +125,10 @@ TEST(Vek21FrameSearch, TheStatusMonitorSeesTheBytesOfEachPassWhenItWatches)
 
 TEST(Vek21FrameSearch, NothingToSearch)
 {
-    unsigned char* frame = reinterpret_cast<unsigned char*>(1);
+    std::vector<unsigned char> frame(3, 'x');
     long length = 5;
     EXPECT_EQ(CVek21Protocol::LookForPacketInRingBuffer(nullptr, &frame, &length, 0, nullptr), 0);
-    EXPECT_EQ(frame, nullptr);
+    EXPECT_TRUE(frame.empty());
     EXPECT_EQ(length, 0);
     CRingBuffer disabled(64);
     disabled.Write("[QZZZZ]]", 8);

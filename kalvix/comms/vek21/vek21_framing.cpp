@@ -75,7 +75,7 @@ enum class EVek21SearchStep { kFound, kNone, kAgain };
 
 // One pass of the search from a start byte at offset start.
 EVek21SearchStep SearchVek21FrameFrom(CRingBuffer* ring, int held, int start, const SFrameDelimiters& kind,
-                                      unsigned char** frame, long* length, int debug,
+                                      std::vector<unsigned char>* frame, long* length, int debug,
                                       CProtocolSupervisor* supervisor)
 {
     char text[160];
@@ -100,7 +100,8 @@ EVek21SearchStep SearchVek21FrameFrom(CRingBuffer* ring, int held, int start, co
             end -= begin;
         }
         const long size = end + 2;
-        auto* bytes = new unsigned char[static_cast<size_t>(size)];
+        frame->resize(static_cast<size_t>(size));
+        unsigned char* bytes = frame->data();
         ring->Read(reinterpret_cast<char*>(bytes), static_cast<int>(size));
         const int shown = static_cast<int>(std::min<long>(size, 16));
         if (kind.shortFrame)
@@ -116,7 +117,6 @@ EVek21SearchStep SearchVek21FrameFrom(CRingBuffer* ring, int held, int start, co
                           reinterpret_cast<const char*>(bytes));
             WriteTextToTelemetryFile(text);
         }
-        *frame = bytes;
         *length = size;
         return EVek21SearchStep::kFound;
     }
@@ -177,15 +177,14 @@ bool IsVek21AnswerFrame(const unsigned char* frame, long length)
 bool TakeVek21AnswerFrame(CRingBuffer* ring, CVek21Packet& packet, int debug, CProtocolSupervisor* supervisor,
                      bool& foundAny)
 {
-    unsigned char* frame = nullptr;
+    std::vector<unsigned char> frame;
     long length = 0;
     foundAny = CVek21Protocol::LookForPacketInRingBuffer(ring, &frame, &length, debug, supervisor) != 0;
     if (!foundAny)
         return false;
-    const bool answer = IsVek21AnswerFrame(frame, length);
+    const bool answer = IsVek21AnswerFrame(frame.data(), length);
     if (answer)
-        packet.SetPacket(frame, length, 1);
-    delete[] frame;
+        packet.SetPacket(frame.data(), length, 1);
     return answer;
 }
 
@@ -206,11 +205,11 @@ void CVek21Protocol::TraceFrameBytes(const unsigned char* bytes, long length, lo
     }
 }
 
-int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char** frame, long* length, int debug,
-                                              CProtocolSupervisor* supervisor)
+int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, std::vector<unsigned char>* frame, long* length,
+                                              int debug, CProtocolSupervisor* supervisor)
 {
     if (frame != nullptr)
-        *frame = nullptr;
+        frame->clear();
     if (length != nullptr)
         *length = 0;
     if (frame == nullptr || length == nullptr)
@@ -260,16 +259,15 @@ int CVek21Protocol::IsVek21Telemetry(const unsigned char* bytes, int length, int
     CRingBuffer ring(length + 10);
     ring.SetEnabled(TRUE);
     ring.Write(reinterpret_cast<const char*>(bytes), length);
-    unsigned char* frame = nullptr;
+    std::vector<unsigned char> frame;
     long frameLength = 0;
     const int found = LookForPacketInRingBuffer(&ring, &frame, &frameLength, debugMask, supervisor);
     DebugTrace("CVek21Protocol::IsVek21Telemetry - LookForPacketInRingBuffer returned %ld\n", static_cast<long>(found));
-    if (!found || frame == nullptr)
+    if (!found || frame.empty())
         return 0;
-    const std::unique_ptr<unsigned char[]> owned(frame);
     DebugTrace("CVek21Protocol::IsVek21Telemetry - LookForPacketInRingBuffer returned a packet (%.2s) of length %ld\n",
-               reinterpret_cast<const char*>(frame), frameLength);
-    CVek21Packet packet(frame, frameLength, 0);
+               reinterpret_cast<const char*>(frame.data()), frameLength);
+    CVek21Packet packet(frame.data(), frameLength, 0);
     return packet.GetType() != 'X' ? 1 : 0;
 }
 

@@ -129,11 +129,9 @@ CVek21Packet::~CVek21Packet()
 
 void CVek21Packet::ClearFrame()
 {
-    if (m_bOwnsPacket)
-        delete[] m_pPacket;
+    m_ownedPacket.reset();
     m_pPacket = nullptr;
     m_lPacketLength = 0;
-    m_bOwnsPacket = 0;
     m_bValidityKnown = 0;
     m_lValidity = 0;
 }
@@ -142,10 +140,10 @@ void CVek21Packet::CopyFrame(const CVek21Packet& other)
 {
     ClearFrame();
     if (other.m_pPacket && other.m_lPacketLength > 0) {
-        m_pPacket = new unsigned char[static_cast<size_t>(other.m_lPacketLength)];
+        m_ownedPacket = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(other.m_lPacketLength));
+        m_pPacket = m_ownedPacket.get();
         std::memcpy(m_pPacket, other.m_pPacket, static_cast<size_t>(other.m_lPacketLength));
         m_lPacketLength = other.m_lPacketLength;
-        m_bOwnsPacket = 1;
     }
     m_lValidity = other.m_lValidity;
     m_bValidityKnown = other.m_bValidityKnown;
@@ -155,9 +153,9 @@ void CVek21Packet::CopyFrame(const CVek21Packet& other)
 unsigned char* CVek21Packet::NewFrame(long length)
 {
     ClearFrame();
-    m_pPacket = new unsigned char[static_cast<size_t>(length)]();
+    m_ownedPacket = std::make_unique<unsigned char[]>(static_cast<size_t>(length));
+    m_pPacket = m_ownedPacket.get();
     m_lPacketLength = length;
-    m_bOwnsPacket = 1;
     m_bTrace = 0;
     return m_pPacket;
 }
@@ -174,15 +172,14 @@ void CVek21Packet::SetPacket(unsigned char* bytes, long length, int copy)
         return;
     }
     if (copy) {
-        auto* owned = new unsigned char[static_cast<size_t>(length)];
-        std::memcpy(owned, bytes, static_cast<size_t>(length));
+        auto owned = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(length));
+        std::memcpy(owned.get(), bytes, static_cast<size_t>(length));
         ClearFrame();
-        m_pPacket = owned;
-        m_bOwnsPacket = 1;
+        m_ownedPacket = std::move(owned);
+        m_pPacket = m_ownedPacket.get();
     } else {
         ClearFrame();
         m_pPacket = bytes;
-        m_bOwnsPacket = 0;
     }
     m_lPacketLength = length;
     m_bTrace = 0;
@@ -190,14 +187,14 @@ void CVek21Packet::SetPacket(unsigned char* bytes, long length, int copy)
 
 void CVek21Packet::AppendData(const unsigned char* bytes, long n)
 {
-    if (!m_bOwnsPacket || !m_pPacket || !bytes || n <= 0)
+    if (!m_ownedPacket || !m_pPacket || !bytes || n <= 0)
         return;
     Invalidate();
-    auto* grown = new unsigned char[static_cast<size_t>(m_lPacketLength + n)];
-    std::memcpy(grown, m_pPacket, static_cast<size_t>(m_lPacketLength));
-    std::memcpy(grown + m_lPacketLength, bytes, static_cast<size_t>(n));
-    delete[] m_pPacket;
-    m_pPacket = grown;
+    auto grown = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(m_lPacketLength + n));
+    std::memcpy(grown.get(), m_pPacket, static_cast<size_t>(m_lPacketLength));
+    std::memcpy(grown.get() + m_lPacketLength, bytes, static_cast<size_t>(n));
+    m_ownedPacket = std::move(grown);
+    m_pPacket = m_ownedPacket.get();
     m_lPacketLength += n;
     Finalise('X');
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ public:
     bool IsReducedTelemetry() const { return m_pPacket && m_lPacketLength > 1 && m_pPacket[1] == 't'; }
     unsigned char* GetPacket() const { return m_pPacket; }
     long GetPacketLength() const { return m_lPacketLength; }
-    bool OwnsPacket() const { return m_bOwnsPacket != 0; }
+    bool OwnsPacket() const { return m_ownedPacket != nullptr; }
     // The two bytes before the 4-byte trailer of a radio frame.
     const unsigned char* GetChecksumField() const;
     const unsigned char* GetChecksumData() const;
@@ -100,9 +101,11 @@ protected:
     // Finalise of a short frame: "[", letter, hex CRC of bytes 1 to length - 7, "]]".
     int FinaliseShort(unsigned char type);
 
+    // The frame: m_ownedPacket when the packet holds its own copy, otherwise
+    // bytes lent by the caller.
     unsigned char* m_pPacket = nullptr;
+    std::unique_ptr<unsigned char[]> m_ownedPacket;
     long m_lPacketLength = 0;
-    int m_bOwnsPacket = 0;
     int m_lValidity = 0;
     int m_bValidityKnown = 0;
     int m_bTrace = 0;

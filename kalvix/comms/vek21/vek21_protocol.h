@@ -142,10 +142,10 @@ public:
     }
 
     // ---- framing
-    // Takes one complete frame (still escaped) out of the ring; the caller
-    // frees it with delete[]. 0 when none is complete yet.
-    static int LookForPacketInRingBuffer(CRingBuffer* ring, unsigned char** frame, long* length, int debug,
-                                         CProtocolSupervisor* supervisor);
+    // Takes one complete frame (still escaped) out of the ring into frame
+    // (its length also in *length). 0 when none is complete yet.
+    static int LookForPacketInRingBuffer(CRingBuffer* ring, std::vector<unsigned char>* frame, long* length,
+                                         int debug, CProtocolSupervisor* supervisor);
     // Waits for a response or query frame within the transport's packet
     // time-out and stores it raw in the packet. Status: EVek21ReceiveStatus.
     static int ReceivePacket(CLowLevelComms* transport, CVek21Packet& packet, int* status, int debug,

@@ -225,26 +225,26 @@ void CVek21Protocol::TakeTelemetryFrames(CLowLevelComms* transport)
     while (transport->IsConnected()) {
         unsigned char* found = nullptr;
         long length = 0;
-        std::unique_ptr<unsigned char[]> owned;
+        std::vector<unsigned char> owned;
         if (ringMode) {
             CRingBuffer* ring = transport->GetRingBuffer();
             DebugTrace("CVek21Protocol::LookForTelemetryData - RingBuffer has %ld available\n",
                        static_cast<long>(ring != nullptr ? ring->GetCount() : 0));
-            if (!LookForPacketInRingBuffer(ring, &found, &length, m_debugMask & 0x03, m_pSupervisor)) {
+            if (!LookForPacketInRingBuffer(ring, &owned, &length, m_debugMask & 0x03, m_pSupervisor)) {
                 if (ring != nullptr)
                     PurgeTelemetryGarbage(ring);
                 return;
             }
-            owned.reset(found);
+            found = owned.data();
         } else {
             const ULONGLONG deadline = GetTickCount64() + kTelemetryPacketWaitMs;
-            owned = std::make_unique<unsigned char[]>(400);
+            owned.assign(400, 0);
             transport->SetPacketLength(400);
             bool got = false;
             while (!got && GetTickCount64() < deadline) {
                 int count = 0;
                 const int result =
-                    transport->GetPacket(reinterpret_cast<char*>(owned.get()), &count, 0, nullptr, 0);
+                    transport->GetPacket(reinterpret_cast<char*>(owned.data()), &count, 0, nullptr, 0);
                 DebugTrace("CVek21Protocol::LookForTelemetryData - GetPacket() returned %ld\n",
                            static_cast<long>(result));
                 if (result == 1 && count > 0) {
@@ -260,7 +260,7 @@ void CVek21Protocol::TakeTelemetryFrames(CLowLevelComms* transport)
                 DebugTrace("CVek21Protocol::LookForTelemetryData - LookForPacketInRingBuffer [1] returned FALSE\n");
                 return;
             }
-            found = owned.get();
+            found = owned.data();
         }
         DebugTrace("CVek21Protocol::LookForTelemetryData - LookForPacketInRingBuffer [1] returned a packet (%.2s) of "
                    "length %ld @ %ld\n",

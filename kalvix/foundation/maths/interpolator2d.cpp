@@ -761,18 +761,14 @@ BOOL C2DInterpolator::InitGrid(double x0, double x1, int nx, double y0, double y
     return TRUE;
 }
 
-void C2DInterpolator::InterpolateGrid(double** values, int* count)
+std::vector<double> C2DInterpolator::InterpolateGrid()
 {
-    InterpolateGrid(m_gridX0, m_gridX1, m_gridNx, m_gridY0, m_gridY1, m_gridNy, values, count);
+    return InterpolateGrid(m_gridX0, m_gridX1, m_gridNx, m_gridY0, m_gridY1, m_gridNy);
 }
 
-void C2DInterpolator::InterpolateGrid(double x0, double x1, int nx, double y0, double y1, int ny, double** values,
-                                      int* count)
+std::vector<double> C2DInterpolator::InterpolateGrid(double x0, double x1, int nx, double y0, double y1, int ny)
 {
-    if (!values || !count)
-        return;
-    *values = nullptr;
-    *count = 0;
+    std::vector<double> out;
     UpdateBoundaryValues();
     // A lookup made for other cells would be read out of step (or beyond its
     // end): build it for these.
@@ -781,10 +777,10 @@ void C2DInterpolator::InterpolateGrid(double x0, double x1, int nx, double y0, d
     if (!matches)
         BuildGridLookup(x0, x1, nx, y0, y1, ny);
     if (m_gridLookup.empty() || nx <= 0 || ny <= 0)
-        return;
+        return out;
 
     const int cells = nx * ny;
-    double* out = new double[cells];
+    out.resize(static_cast<std::size_t>(cells));
     const double dx = (x1 - x0) / nx;
     const double dy = (y1 - y0) / ny;
     const double mean = m_allCoincide ? GetMeanValue() : 0.0;
@@ -814,6 +810,5 @@ void C2DInterpolator::InterpolateGrid(double x0, double x1, int nx, double y0, d
             }
         }
     }
-    *values = out;
-    *count = cells;
+    return out;
 }

@@ -123,12 +123,10 @@ public:
     // Builds the cell-to-triangle lookup for nx x ny cells over x0..x1,
     // y0..y1 and keeps the parameters for InterpolateGrid.
     BOOL InitGrid(double x0, double x1, int nx, double y0, double y1, int ny);
-    // The field at every cell, column by column (index i * ny + k); *values is
-    // allocated with new[] for the caller, NULL with *count 0 when nothing can
-    // be sampled.
-    void InterpolateGrid(double** values, int* count);
-    void InterpolateGrid(double x0, double x1, int nx, double y0, double y1, int ny, double** values,
-                         int* count);
+    // The field at every cell, column by column (index i * ny + k); empty
+    // when nothing can be sampled.
+    std::vector<double> InterpolateGrid();
+    std::vector<double> InterpolateGrid(double x0, double x1, int nx, double y0, double y1, int ny);
     // The value at one point; hint, when given, receives the triangle used,
     // and with useHint set is tried first.
     BOOL Interpolate(double x, double y, double* value, CTriangle* hint, BOOL useHint);

@@ -54,10 +54,7 @@ CProbeMapEditor::CProbeMapEditor(QWidget* owner, int type7Label) : m_owner(owner
     setMouseTracking(true);
 }
 
-CProbeMapEditor::~CProbeMapEditor()
-{
-    delete[] m_gridValues;
-}
+CProbeMapEditor::~CProbeMapEditor() = default;
 
 BOOL CProbeMapEditor::Create(const CRect& rect, QWidget* parent, int id)
 {
@@ -353,7 +350,7 @@ void CProbeMapEditor::DrawAll(CDC* dc, const CRect& client)
                 UpdateMapValues();
                 m_mapValuesValid = 1;
             }
-            if (ok && m_gridValues)
+            if (ok && !m_gridValues.empty())
                 DrawMap(dc, client, m_pictureRect);
         }
     } else {
@@ -548,7 +545,7 @@ void CProbeMapEditor::mouseMoveEvent(QMouseEvent* event)
 {
     const CPoint point(event->pos().x(), event->pos().y());
     if (m_contourMode) {
-        if (!m_moveCallback || !m_gridValues)
+        if (!m_moveCallback || m_gridValues.empty())
             return;
         if (!m_captured) {
             grabMouse();
@@ -568,7 +565,7 @@ void CProbeMapEditor::mouseMoveEvent(QMouseEvent* event)
             const double ch = static_cast<double>(m_pictureRect.Height()) / m_gridRows;
             if (cw > 0 && ch > 0) {
                 const int cell = static_cast<int>(y / ch) + (m_gridColumns - static_cast<int>(x / cw) - 1) * m_gridRows;
-                if (cell >= 0 && cell < m_gridValueCount) {
+                if (cell >= 0 && cell < GetGridValueCount()) {
                     data.value = m_gridValues[cell];
                     data.valid = 1;
                 }
@@ -671,10 +668,7 @@ void CProbeMapEditor::UpdateMapValues()
     for (size_t i = 0; i < m_pointOfProbe.size(); ++i)
         if (m_pointOfProbe[i] >= 0 && i < m_probeValues.size())
             m_interpolator.SetPointValue(m_pointOfProbe[i], m_probeValues[i]);
-    delete[] m_gridValues;
-    m_gridValues = nullptr;
-    m_gridValueCount = 0;
-    m_interpolator.InterpolateGrid(&m_gridValues, &m_gridValueCount);
+    m_gridValues = m_interpolator.InterpolateGrid();
 }
 
 COLORREF CProbeMapEditor::HeatColour(double value, double minimum, double maximum)
@@ -750,7 +744,7 @@ void CProbeMapEditor::DrawMap(CDC* dc, const CRect& client, const CRect& p)
                 cell.top = static_cast<int>(y + 0.5);
                 cell.bottom = std::min(static_cast<int>(y + ch + 0.5), static_cast<int>(p.bottom));
                 const int index = k * ny + i;
-                if (index < m_gridValueCount)
+                if (index < GetGridValueCount())
                     colour = HeatColour(m_gridValues[index], m_scaleMinimum, m_scaleMaximum);
                 if (cell.Width() > 0 && cell.Height() > 0)
                     dc->FillSolidRect(&cell, colour);

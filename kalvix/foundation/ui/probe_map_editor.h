@@ -93,8 +93,8 @@ public:
     CSize GetLabelSize() const { return m_labelSize; }
     int GetLabelFontHeight() const { return m_labelFontHeight; }
     const std::vector<double>& GetProbeValues() const { return m_probeValues; }
-    const double* GetGridValues() const { return m_gridValues; }
-    int GetGridValueCount() const { return m_gridValueCount; }
+    const double* GetGridValues() const { return m_gridValues.empty() ? nullptr : m_gridValues.data(); }
+    int GetGridValueCount() const { return static_cast<int>(m_gridValues.size()); }
     const CBitmap* GetEditorPicture() const { return m_editorPicture.get(); }
     // The interpolator point of each probe, -1 for a probe left out of the map.
     const std::vector<int>& GetPointOfProbe() const { return m_pointOfProbe; }
@@ -157,8 +157,7 @@ private:
     int m_probeCount = 0;
     const CBitmap* m_ownerPicture = nullptr;
     std::vector<double> m_probeValues;
-    double* m_gridValues = nullptr;
-    int m_gridValueCount = 0;
+    std::vector<double> m_gridValues;
     C2DInterpolator m_interpolator;
     std::vector<int> m_pointOfProbe;  // interpolator point index per probe, -1 for none
     int m_interpolationBuilt = 0;

@@ -108,17 +108,15 @@ TEST(Rax21, ChannelFrequencies)
     custom.SetChannelCount(20);
     EXPECT_EQ(custom.m_nChannelCount, 10);
     custom.SetChannelCount(0);
-    int count = 0;
-    std::unique_ptr<double[]> plan(custom.GetChannelFrequencies(&count));
-    ASSERT_EQ(count, 10);
+    std::vector<double> plan = custom.GetChannelFrequencies();
+    ASSERT_EQ(plan.size(), 10u);
     EXPECT_NEAR(plan[9], 433.9, 1e-9);
     custom.SetChannelCount(4);
-    plan.reset(custom.GetChannelFrequencies(&count));
-    EXPECT_EQ(count, 4);
+    plan = custom.GetChannelFrequencies();
+    EXPECT_EQ(plan.size(), 4u);
     custom.m_nChannel = 50;
-    plan.reset(custom.GetChannelFrequencies(&count));
-    EXPECT_EQ(plan, nullptr);
-    EXPECT_EQ(count, 0);
+    plan = custom.GetChannelFrequencies();
+    EXPECT_TRUE(plan.empty());
 }
 
 TEST(Rax21, ChannelAgreement)

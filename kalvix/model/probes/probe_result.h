@@ -306,9 +306,14 @@ public:
     static int HasSameSegmentIntervals(const CProbeResult* a, const CProbeResult* b);
     int HasSameIntervals(const CProbeResult* other) const { return HasSameSegmentIntervals(this, other); }
     int GetSamplePair(int index, double& value1, CMilliseconds& time1, double& value2, CMilliseconds& time2) const;
-    int GetSegmentValues(int segment, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const;
-    int GetRunValues(int run, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const;
-    int GetMidpointValues(double*& values, int& count) const;
+    // Copies of the values of one segment or run (the count returned,
+    // values empty when there are none).
+    int GetSegmentValues(int segment, std::vector<double>& values, CMilliseconds& interval,
+                         CMilliseconds& startTime) const;
+    int GetRunValues(int run, std::vector<double>& values, CMilliseconds& interval, CMilliseconds& startTime) const;
+    // The means of neighbouring readings; 0 (values empty) unless every entry
+    // is a reading and there are two or more.
+    int GetMidpointValues(std::vector<double>& values) const;
 
     // ---- searches and level crossings -------------------------------------
     int GetMaximum(double& maximum, int& index, CMilliseconds& time, int firstOfEquals) const;
@@ -371,12 +376,12 @@ public:
         return FindPeaks(firstDerivative, window, peakWidth, positions, threshold);
     }
     // The peaks (maxima not 0) or troughs of the values, taken at the common
-    // interval when the trace is not one even run. The four arrays are new
-    // and the caller's (none when nothing was found); gives the number of
+    // interval when the trace is not one even run. The four lists hold one
+    // entry per peak (empty when nothing was found); gives the number of
     // peaks.
     int FindPeaks(int maxima, int window, int maxCount, double heightLimit, double minimumRise,
-                  double slopeTolerance, int smoothing, int*& peakIndexes, int*& startIndexes, int*& endIndexes,
-                  double*& peakValues) const;
+                  double slopeTolerance, int smoothing, std::vector<int>& peakIndexes, std::vector<int>& startIndexes,
+                  std::vector<int>& endIndexes, std::vector<double>& peakValues) const;
     // A missing array, count or interval (null or not positive) makes the
     // trace's own common-interval copy, which is handed back.
     int FindPeaksDetailed(int mode, int width, std::vector<int>& positions, std::vector<double>& values,

@@ -513,10 +513,10 @@ int CProbeResult::GetSamplePair(int index, double& value1, CMilliseconds& time1,
     return GetSample(index + 1, value2, time2, interval);
 }
 
-int CProbeResult::GetSegmentValues(int segment, double*& values, CMilliseconds& interval,
+int CProbeResult::GetSegmentValues(int segment, std::vector<double>& values, CMilliseconds& interval,
                                    CMilliseconds& startTime) const
 {
-    values = nullptr;
+    values.clear();
     const CMeasurements* m = GetMeasurements();
     const CSampleInterval* s = GetSampleIntervalSegment(segment);
     if (!m || !s)
@@ -534,29 +534,27 @@ int CProbeResult::GetSegmentValues(int segment, double*& values, CMilliseconds& 
     if (end <= first)
         return 0;
     const int n = static_cast<int>(end - first);
-    values = new double[static_cast<std::size_t>(n)];
+    values.resize(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k)
-        values[k] = m->GetValue(static_cast<int>(first) + k);
+        values[static_cast<std::size_t>(k)] = m->GetValue(static_cast<int>(first) + k);
     return n;
 }
 
-int CProbeResult::GetRunValues(int run, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const
+int CProbeResult::GetRunValues(int run, std::vector<double>& values, CMilliseconds& interval,
+                               CMilliseconds& startTime) const
 {
-    values = nullptr;
+    values.clear();
     double* source = nullptr;
     const int length = GetRun(run, source, interval, startTime);
     if (length <= 0 || !source)
         return 0;
-    values = new double[static_cast<std::size_t>(length)];
-    for (int k = 0; k < length; ++k)
-        values[k] = source[k];
+    values.assign(source, source + length);
     return length;
 }
 
-int CProbeResult::GetMidpointValues(double*& values, int& count) const
+int CProbeResult::GetMidpointValues(std::vector<double>& values) const
 {
-    values = nullptr;
-    count = 0;
+    values.clear();
     const CMeasurements* m = GetMeasurements();
     const int n = m ? m->GetCount() : 0;
     if (n < 2)
@@ -564,9 +562,8 @@ int CProbeResult::GetMidpointValues(double*& values, int& count) const
     for (int k = 0; k < n; ++k)
         if (!m->IsReading(k))
             return 0;
-    values = new double[static_cast<std::size_t>(n - 1)];
+    values.resize(static_cast<std::size_t>(n - 1));
     for (int k = 0; k + 1 < n; ++k)
-        values[k] = (m->GetValue(k) + m->GetValue(k + 1)) / 2.0;
-    count = n - 1;
+        values[static_cast<std::size_t>(k)] = (m->GetValue(k) + m->GetValue(k + 1)) / 2.0;
     return 1;
 }

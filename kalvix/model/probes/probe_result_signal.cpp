@@ -148,13 +148,14 @@ int CProbeResult::FindPeaksDetailed(int mode, int width, std::vector<int>& posit
 }
 
 int CProbeResult::FindPeaks(int maxima, int window, int maxCount, double heightLimit, double minimumRise,
-                            double slopeTolerance, int smoothing, int*& peakIndexes, int*& startIndexes,
-                            int*& endIndexes, double*& peakValues) const
+                            double slopeTolerance, int smoothing, std::vector<int>& peakIndexes,
+                            std::vector<int>& startIndexes, std::vector<int>& endIndexes,
+                            std::vector<double>& peakValues) const
 {
-    peakIndexes = nullptr;
-    startIndexes = nullptr;
-    endIndexes = nullptr;
-    peakValues = nullptr;
+    peakIndexes.clear();
+    startIndexes.clear();
+    endIndexes.clear();
+    peakValues.clear();
     const CMeasurements* m = GetMeasurements();
     if (!m || m->GetCount() == 0)
         return 0;
@@ -175,10 +176,10 @@ int CProbeResult::FindPeaks(int maxima, int window, int maxCount, double heightL
         peaks.count <= 0 || !peaks.peaks)
         return 0;
     const auto n = static_cast<std::size_t>(peaks.count);
-    peakIndexes = new int[n];
-    startIndexes = new int[n];
-    endIndexes = new int[n];
-    peakValues = new double[n];
+    peakIndexes.resize(n);
+    startIndexes.resize(n);
+    endIndexes.resize(n);
+    peakValues.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         peakIndexes[k] = peaks.peaks[k].peak;
         startIndexes[k] = peaks.peaks[k].start;
@@ -428,12 +429,12 @@ CDegreesC CProbeResult::CalculateAdjustedTemperature(double factor) const
             return result;
         source = resampled.get();
     }
-    SArray midpoints;
-    int count = 0;
-    if (!source->GetMidpointValues(midpoints.values, count))
+    std::vector<double> midpoints;
+    if (!source->GetMidpointValues(midpoints))
         return result;
+    const int count = static_cast<int>(midpoints.size());
     double mean = 0.0;
-    if (ComputeMean(count, midpoints.values, &mean) != kMathOk)
+    if (ComputeMean(count, midpoints.data(), &mean) != kMathOk)
         return result;
     const int k0 = shortForm ? 3 : 44;
     const int k1 = shortForm ? 5 : 54;
@@ -441,7 +442,7 @@ CDegreesC CProbeResult::CalculateAdjustedTemperature(double factor) const
     double weight = shortForm ? 1.4 : 1.445;
     double sum = 0.0;
     for (int i = 0; i < count; ++i) {
-        const double value = midpoints.values[i];
+        const double value = midpoints[static_cast<std::size_t>(i)];
         const double v = value > mean ? (value - mean) * factor + mean : value;
         sum += v * weight;
         if (k0 < i && i < k1)

@@ -1,5 +1,7 @@
 #include "kalvix/model/process/process_file.h"
 
+#include "kalvix/foundation/owned_part.h"
+
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -53,12 +55,9 @@ CProcessFile::~CProcessFile()
 
 void CProcessFile::DeleteOwnedParts()
 {
-    if (m_bOwnsOven)
-        delete m_pOven;
-    if (m_bOwnsProduct)
-        delete m_pProduct;
-    if (m_bOwnsRecipe)
-        delete m_pRecipe;
+    m_ownedOven.reset();
+    m_ownedProduct.reset();
+    m_ownedRecipe.reset();
     m_pOven = nullptr;
     m_pProduct = nullptr;
     m_pRecipe = nullptr;
@@ -74,12 +73,12 @@ void CProcessFile::CopyContents(const CProcessFile& other)
     m_strPassword = other.m_strPassword;
     m_bUnlocked = other.m_bUnlocked;
     m_strNotes = other.m_strNotes;
-    m_pOven = other.m_pOven ? other.m_pOven->Clone() : nullptr;
-    m_pProduct = other.m_pProduct ? other.m_pProduct->Clone() : nullptr;
-    m_pRecipe = other.m_pRecipe ? other.m_pRecipe->Clone() : nullptr;
-    m_bOwnsOven = 1;
-    m_bOwnsProduct = 1;
-    m_bOwnsRecipe = 1;
+    m_ownedOven.reset(other.m_pOven ? other.m_pOven->Clone() : nullptr);
+    m_pOven = m_ownedOven.get();
+    m_ownedProduct.reset(other.m_pProduct ? other.m_pProduct->Clone() : nullptr);
+    m_pProduct = m_ownedProduct.get();
+    m_ownedRecipe.reset(other.m_pRecipe ? other.m_pRecipe->Clone() : nullptr);
+    m_pRecipe = m_ownedRecipe.get();
 }
 
 bool CProcessFile::IsEqual(const CProcessFile& other) const
@@ -98,34 +97,43 @@ bool CProcessFile::IsEqual(const CProcessFile& other) const
 
 void CProcessFile::SetOven(COven* oven, int deleteOld)
 {
-    if (m_pOven && m_pOven != oven && deleteOld == 1 && m_bOwnsOven)
-        delete m_pOven;
-    m_pOven = oven;
+    TakeOwnedPart(m_ownedOven, m_pOven, oven, deleteOld == 1);
+}
+
+void CProcessFile::SetOwnsOven(int owns)
+{
+    KeepOwnedPart(m_ownedOven, m_pOven, owns);
+}
+
+void CProcessFile::SetOwnsProduct(int owns)
+{
+    KeepOwnedPart(m_ownedProduct, m_pProduct, owns);
+}
+
+void CProcessFile::SetOwnsRecipe(int owns)
+{
+    KeepOwnedPart(m_ownedRecipe, m_pRecipe, owns);
 }
 
 void CProcessFile::SetProduct(CProduct* product)
 {
-    if (m_pProduct && m_pProduct != product && m_bOwnsProduct)
-        delete m_pProduct;
-    m_pProduct = product;
+    TakeOwnedPart(m_ownedProduct, m_pProduct, product, true);
 }
 
 void CProcessFile::SetRecipe(CRecipe* recipe, int deleteOld)
 {
-    if (m_pRecipe && m_pRecipe != recipe && deleteOld == 1 && m_bOwnsRecipe)
-        delete m_pRecipe;
-    m_pRecipe = recipe;
+    TakeOwnedPart(m_ownedRecipe, m_pRecipe, recipe, deleteOld == 1);
 }
 
 CRecipe* CProcessFile::CreateDefaultParts()
 {
     DeleteOwnedParts();
-    m_pOven = ::CreateOven();
-    m_pProduct = ::CreateProduct();
-    m_pRecipe = ::CreateRecipe();
-    m_bOwnsOven = 1;
-    m_bOwnsProduct = 1;
-    m_bOwnsRecipe = 1;
+    m_ownedOven.reset(::CreateOven());
+    m_pOven = m_ownedOven.get();
+    m_ownedProduct.reset(::CreateProduct());
+    m_pProduct = m_ownedProduct.get();
+    m_ownedRecipe.reset(::CreateRecipe());
+    m_pRecipe = m_ownedRecipe.get();
     return m_pRecipe;
 }
 
@@ -142,8 +150,8 @@ void CProcessFile::AdaptRecipeToOven(CRecipe* recipe) const
 
 CRecipe* CProcessFile::CreateOwnedRecipe()
 {
-    m_pRecipe = ::CreateRecipe();
-    m_bOwnsRecipe = 1;
+    m_ownedRecipe.reset(::CreateRecipe());
+    m_pRecipe = m_ownedRecipe.get();
     return m_pRecipe;
 }
 
@@ -304,28 +312,25 @@ void CProcessFile::Serialize(CArchive& ar)
         ar >> m_strProcessName;
 
     int present = 0;
-    if (m_bOwnsOven)
-        delete m_pOven;
+    m_ownedOven.reset();
     m_pOven = nullptr;
     ar >> present;
     if (present == 1) {
-        m_pOven = ::CreateOven();
-        m_bOwnsOven = 1;
+        m_ownedOven.reset(::CreateOven());
+        m_pOven = m_ownedOven.get();
         if (m_nLoadMask & kLoadOven)
             LoadOvenChild(ar, m_pOven);
     }
-    if (m_bOwnsProduct)
-        delete m_pProduct;
+    m_ownedProduct.reset();
     m_pProduct = nullptr;
     ar >> present;
     if (present == 1) {
-        m_pProduct = ::CreateProduct();
-        m_bOwnsProduct = 1;
+        m_ownedProduct.reset(::CreateProduct());
+        m_pProduct = m_ownedProduct.get();
         if (m_nLoadMask & kLoadProduct)
             LoadProductChild(ar, m_pProduct);
     }
-    if (m_bOwnsRecipe)
-        delete m_pRecipe;
+    m_ownedRecipe.reset();
     m_pRecipe = nullptr;
     ar >> present;
     if (present == 1) {

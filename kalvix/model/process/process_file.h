@@ -7,6 +7,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include <memory>
 #include <vector>
 
 class COven;
@@ -43,12 +44,15 @@ public:
     void SetOven(COven* oven, int deleteOld);
     void SetProduct(CProduct* product);
     void SetRecipe(CRecipe* recipe, int deleteOld);
-    void SetOwnsOven(int owns) { m_bOwnsOven = owns; }
-    void SetOwnsProduct(int owns) { m_bOwnsProduct = owns; }
-    void SetOwnsRecipe(int owns) { m_bOwnsRecipe = owns; }
-    int OwnsOven() const { return m_bOwnsOven; }
-    int OwnsProduct() const { return m_bOwnsProduct; }
-    int OwnsRecipe() const { return m_bOwnsRecipe; }
+    // Each part set is owned (deleted with the file) until let go: these
+    // take the part held into the file's ownership, or let it go without
+    // deleting it.
+    void SetOwnsOven(int owns);
+    void SetOwnsProduct(int owns);
+    void SetOwnsRecipe(int owns);
+    int OwnsOven() const { return m_ownedOven ? 1 : 0; }
+    int OwnsProduct() const { return m_ownedProduct ? 1 : 0; }
+    int OwnsRecipe() const { return m_ownedRecipe ? 1 : 0; }
 
     // Deletes the owned parts and installs new ones from the creation hooks;
     // returns the new recipe.
@@ -103,12 +107,13 @@ public:
     CString m_strProcessName;
     CString m_strProcessLite;
     CString m_strProductLite;
+    // The parts; each also in its m_owned... when the file owns it.
     COven* m_pOven = nullptr;
+    std::unique_ptr<COven> m_ownedOven;
     CProduct* m_pProduct = nullptr;
+    std::unique_ptr<CProduct> m_ownedProduct;
     CRecipe* m_pRecipe = nullptr;
-    int m_bOwnsOven = 1;
-    int m_bOwnsProduct = 1;
-    int m_bOwnsRecipe = 1;
+    std::unique_ptr<CRecipe> m_ownedRecipe;
     CString m_strPassword;
     int m_bUnlocked = 0;
     CString m_strNotes;

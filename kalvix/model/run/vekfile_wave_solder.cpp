@@ -207,19 +207,16 @@ bool CVekfile::DetectWaveContacts(std::vector<int>& firstStarts, std::vector<int
         const int smoothing = noise > 0.2 && delta < 500 ? 10 : (noise > 0.2 && delta == 500 ? 2 : 0);
         const int window = delta < 500 ? 9 : 5;
 
-        int* peakIndexes = nullptr;
-        int* startIndexes = nullptr;
-        int* endIndexes = nullptr;
-        double* peakValues = nullptr;
+        std::vector<int> peakIndexes;
+        std::vector<int> startIndexes;
+        std::vector<int> endIndexes;
+        std::vector<double> peakValues;
         const int found = probe->FindPeaks(1, window, 2, 100.0, minimumRise, slopeTolerance, smoothing, peakIndexes,
                                            startIndexes, endIndexes, peakValues);
         std::vector<WavePeak> peaks;
         for (int k = 0; k < found && k < 2; ++k)
-            peaks.push_back({peakIndexes[k], startIndexes[k], endIndexes[k], peakValues[k]});
-        delete[] peakIndexes;
-        delete[] startIndexes;
-        delete[] endIndexes;
-        delete[] peakValues;
+            peaks.push_back({peakIndexes[static_cast<std::size_t>(k)], startIndexes[static_cast<std::size_t>(k)],
+                             endIndexes[static_cast<std::size_t>(k)], peakValues[static_cast<std::size_t>(k)]});
         if (peaks.empty())
             continue;
         if (waveMachine && j <= 2) {

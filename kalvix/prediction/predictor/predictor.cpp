@@ -2,6 +2,7 @@
 // prediction is written into.
 #include "kalvix/prediction/predictor/predictor.h"
 
+#include "kalvix/foundation/owned_part.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -29,8 +30,7 @@ CPredictor::~CPredictor()
 {
     // A search still running on this predictor ends before its data go.
     StopPredictionThreadOf(this);
-    if (m_ownsOven)
-        delete m_oven;
+    m_ownedOven.reset();
     delete m_product;
     delete m_idealProfile;
     delete m_scaledIdealProfile;
@@ -223,8 +223,13 @@ BOOL CPredictor::SetOven(COven* oven)
 {
     if (oven && !dynamic_cast<CCharacterizedOven*>(oven))
         return FALSE;
-    m_oven = oven;
+    TakeOwnedPart(m_ownedOven, m_oven, oven, true);
     return TRUE;
+}
+
+void CPredictor::SetOwnsOven(int owns)
+{
+    KeepOwnedPart(m_ownedOven, m_oven, owns);
 }
 
 int CPredictor::IsStopRequested() const

@@ -187,10 +187,14 @@ public:
     void SetProduct(CNodedProduct* product);
     COven* GetOven() const { return m_oven; }
     CCharacterizedOven* GetCharacterizedOven() const;
-    // Only a characterised oven is taken; false keeps the previous one.
+    // Only a characterised oven is taken; false keeps the previous one. The
+    // oven taken is owned (an earlier owned one deleted) until let go with
+    // SetOwnsOven(0).
     BOOL SetOven(COven* oven);
-    int OwnsOven() const { return m_ownsOven; }
-    void SetOwnsOven(int owns) { m_ownsOven = owns; }
+    int OwnsOven() const { return m_ownedOven ? 1 : 0; }
+    // Takes the oven it holds into its ownership, or lets it go without
+    // deleting it.
+    void SetOwnsOven(int owns);
     int GetProbeCount() const;
     double GetLineSpeed() const { return m_lineSpeed; }
     void SetLineSpeed(double speed) { m_lineSpeed = speed; }
@@ -442,7 +446,7 @@ protected:
 
     CNodedProduct* m_product = nullptr;
     COven* m_oven = nullptr;
-    int m_ownsOven = 1;
+    std::unique_ptr<COven> m_ownedOven;  // m_oven when owned
     CToleranceCurve* m_idealProfile = nullptr;
     CToleranceCurve* m_scaledIdealProfile = nullptr;
     double m_lineSpeed = 0;

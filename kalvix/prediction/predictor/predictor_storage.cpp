@@ -168,10 +168,8 @@ void CPredictor::Serialize(CArchive& ar)
     if (ReadPredictorInt(ar) == 1)
     {
         auto* oven = new CCharacterizedOven;
-        if (m_ownsOven)
-            delete m_oven;
+        m_ownedOven.reset(oven);
         m_oven = oven;
-        m_ownsOven = 1;
         if (storage)
             CModelStorage::SerializeChild(storage, "Oven", oven);
     }

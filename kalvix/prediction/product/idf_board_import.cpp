@@ -108,6 +108,7 @@ int ImportIdfIntoNodedPcb(CNodedPcb* nodedPcb, const char* boardPath, double req
     }
     nodedPcb->SetNodeHolder(grid.release());
     nodedPcb->SetPcb(board.release());
+    nodedPcb->SetOwnership(1, 1);
     nodedPcb->SetFileName(boardPath);
     nodedPcb->SetFilePath(boardPath);
     return 1;

@@ -2,7 +2,8 @@
 // The import of an IDF board file into a noded board: the board and library
 // files read, a copy of the board model at orientation 0, a node grid sized
 // for it and built over the board (board only), both handed to the noded
-// board (which does not own them afterwards) with the file path.
+// board, which owns them afterwards (an earlier grid and board it owned are
+// deleted), with the file path.
 //
 // Node size: the requested size (10 mm when the fine-grid limit is above
 // 0 and the board is larger than it in either direction), rounded up to an

@@ -1,5 +1,6 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 
+#include "kalvix/foundation/owned_part.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/board/board_archive.h"
@@ -65,16 +66,6 @@ void CNodedPcb::DeleteOwned()
 
 namespace
 {
-// Keeps current as the owned object (owns) or lets it go without deleting
-// it; owned is the current object or none.
-template <class T> void KeepOwnedNodedPart(std::unique_ptr<T>& owned, T* current, int owns)
-{
-    if (!owns)
-        (void)owned.release();
-    else if (owned.get() != current)
-        owned.reset(current);
-}
-
 // Installs next in place of current, deleting the owned one unless it is
 // next, which is not owned afterwards.
 template <class T> void ReplaceNodedPart(std::unique_ptr<T>& owned, T*& current, T* next)
@@ -89,8 +80,8 @@ template <class T> void ReplaceNodedPart(std::unique_ptr<T>& owned, T*& current,
 
 void CNodedPcb::SetOwnership(int ownsGrid, int ownsBoard)
 {
-    KeepOwnedNodedPart(m_ownedGrid, m_grid, ownsGrid);
-    KeepOwnedNodedPart(m_ownedBoard, m_board, ownsBoard);
+    KeepOwnedPart(m_ownedGrid, m_grid, ownsGrid);
+    KeepOwnedPart(m_ownedBoard, m_board, ownsBoard);
 }
 
 CNodedPcb& CNodedPcb::operator=(const CNodedPcb& other)

@@ -91,6 +91,38 @@ TEST(IdfBoardImport, TheSampleBoardImportsIntoANodedBoard)
     EXPECT_TRUE(imported.pcb.GetNodeHolder()->HasComponentsInAnyNode(imported.pcb.GetPcb()));
 }
 
+// The grid and board the import makes belong to the noded board: nothing
+// else deletes them, so without that each import would leak both.
+TEST(IdfBoardImport, TheNodedBoardOwnsTheImportedGridAndBoard)
+{
+    CNodedPcb pcb;
+    ASSERT_EQ(ImportIdfIntoNodedPcb(&pcb, (kData + "sample_board.emn").c_str(), 4, 0, 0, 0, 0), 1);
+    EXPECT_EQ(pcb.OwnsGrid(), 1);
+    EXPECT_EQ(pcb.OwnsBoard(), 1);
+
+    // A second import replaces them (the first ones deleted) and owns the new.
+    ASSERT_EQ(ImportIdfIntoNodedPcb(&pcb, (kData + "sample_board.emn").c_str(), 6, 0, 0, 0, 0), 1);
+    EXPECT_NE(pcb.GetNodeHolder(), nullptr);
+    EXPECT_EQ(pcb.OwnsGrid(), 1);
+    EXPECT_EQ(pcb.OwnsBoard(), 1);
+    int rows = 0;
+    int columns = 0;
+    pcb.GetGridSize(rows, columns);
+    EXPECT_EQ(rows, 17);  // 101.6 x 76.2 mm at 6 mm
+    EXPECT_EQ(columns, 13);
+
+    // A failed import leaves what the noded board holds, still owned.
+    const CNodeHolder* grid = pcb.GetNodeHolder();
+    const CPcb* board = pcb.GetPcb();
+    SetIdfImportMessageHandler([](unsigned, unsigned) {});
+    EXPECT_EQ(ImportIdfIntoNodedPcb(&pcb, (kData + "no_library/lonely.brd").c_str(), 4, 0, 0, 0, 0), 0);
+    SetIdfImportMessageHandler(nullptr);
+    EXPECT_EQ(pcb.GetNodeHolder(), grid);
+    EXPECT_EQ(pcb.GetPcb(), board);
+    EXPECT_EQ(pcb.OwnsGrid(), 1);
+    EXPECT_EQ(pcb.OwnsBoard(), 1);
+}
+
 TEST(IdfBoardImport, FailuresShowTheirMessage)
 {
     unsigned shown = 0;

@@ -558,12 +558,12 @@ TEST(VantrelValueCureModel, ContributionOfAHeldTemperature)
 TEST(VantrelValueCureModel, CurveOfTheDefaultSchedule)
 {
     const CCureSchedule schedule;
-    double* times = nullptr;
-    double* temperatures = nullptr;
+    std::vector<double> times;
+    std::vector<double> temperatures;
     const int count = CalculateCureCurve(&schedule, 1000.0, times, temperatures);
-    std::unique_ptr<double[]> ownTimes(times);
-    std::unique_ptr<double[]> ownTemperatures(temperatures);
     ASSERT_EQ(count, 200);
+    ASSERT_EQ(times.size(), 200u);
+    ASSERT_EQ(temperatures.size(), 200u);
     EXPECT_NEAR(times[0], 486000.0, 1e-3);
     EXPECT_NEAR(temperatures[0], 220.0, 1e-9);
     EXPECT_NEAR(times[100], 600000.0, 1e-6);
@@ -585,11 +585,9 @@ TEST(VantrelValueCureModel, CurvePutsDisorderedPointsInOrderAndEndsAfterThreeWee
     flat.SetTime3(CMilliseconds(600000));
     flat.SetTemperature1(CDegreesC(200.0, kUnitCelsius));
     flat.SetTemperature3(CDegreesC(200.0, kUnitCelsius));
-    double* times = nullptr;
-    double* temperatures = nullptr;
+    std::vector<double> times;
+    std::vector<double> temperatures;
     int count = CalculateCureCurve(&flat, 1000.0, times, temperatures);
-    std::unique_ptr<double[]> ownTimes(times);
-    std::unique_ptr<double[]> ownTemperatures(temperatures);
     ASSERT_EQ(count, 200);
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
@@ -605,14 +603,14 @@ TEST(VantrelValueCureModel, CurvePutsDisorderedPointsInOrderAndEndsAfterThreeWee
     CCureSchedule slow;
     slow.SetTime3(CMilliseconds(60000000));
     count = CalculateCureCurve(&slow, 1000.0, times, temperatures);
-    ownTimes.reset(times);
-    ownTemperatures.reset(temperatures);
     ASSERT_GT(count, 101);
+    ASSERT_EQ(times.size(), static_cast<size_t>(count));
     EXPECT_NEAR(times[count - 1], 1.8144e9, 1.0);
     EXPECT_GT(temperatures[count - 1], 160.0);
 
     EXPECT_EQ(CalculateCureCurve(nullptr, 1000.0, times, temperatures), 0);
-    EXPECT_EQ(times, nullptr);
+    EXPECT_TRUE(times.empty());
+    EXPECT_TRUE(temperatures.empty());
 }
 
 TEST(VantrelValueCureModel, ScaledScheduleForIsoCureLines)

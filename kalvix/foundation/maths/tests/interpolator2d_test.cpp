@@ -192,11 +192,8 @@ TEST_F(PlaneField, InteriorFollowsThePlane)
 TEST_F(PlaneField, GridSamplingAndNewValues)
 {
     ASSERT_TRUE(m_field.InitGrid(0, 100, 20, 0, 100, 20));
-    double* values = nullptr;
-    int count = 0;
-    m_field.InterpolateGrid(&values, &count);
-    std::unique_ptr<double[]> holder(values);
-    ASSERT_EQ(count, 400);
+    std::vector<double> values = m_field.InterpolateGrid();
+    ASSERT_EQ(values.size(), 400u);
     // Cell (i, k) at x = 5i, y = 5k, column by column.
     for (int i = 2; i <= 18; ++i)
         for (int k = 2; k <= 18; ++k)
@@ -209,17 +206,15 @@ TEST_F(PlaneField, GridSamplingAndNewValues)
     }
     m_field.SetPointValue(-1, 5);
     m_field.SetPointValue(1000, 5);
-    m_field.InterpolateGrid(&values, &count);
-    holder.reset(values);
-    ASSERT_EQ(count, 400);
+    values = m_field.InterpolateGrid();
+    ASSERT_EQ(values.size(), 400u);
     EXPECT_NEAR(values[7 * 20 + 13], 100 - 35.0, 1e-9);
     // Border points take the nearest readings, so the edge follows them too.
     EXPECT_NEAR(values[0 * 20 + 10], 100 - 10.0, 1e-9);
 
     // Other cells than the stored ones are sampled with a matching lookup.
-    m_field.InterpolateGrid(0, 100, 4, 0, 100, 4, &values, &count);
-    holder.reset(values);
-    ASSERT_EQ(count, 16);
+    values = m_field.InterpolateGrid(0, 100, 4, 0, 100, 4);
+    ASSERT_EQ(values.size(), 16u);
     EXPECT_NEAR(values[2 * 4 + 2], 100 - 50.0, 1e-9);
 }
 
@@ -229,12 +224,9 @@ TEST(Interpolator, EmptyAndCoincidentPointSets)
     empty.SetBounds(0, 0, 50, 30);
     ASSERT_TRUE(empty.Triangulate());   // the border alone
     ASSERT_TRUE(empty.InitGrid(0, 50, 10, 0, 30, 10));
-    double* values = nullptr;
-    int count = 0;
-    empty.InterpolateGrid(&values, &count);
-    std::unique_ptr<double[]> holder(values);
-    ASSERT_EQ(count, 100);
-    for (int c = 0; c < count; ++c)
+    std::vector<double> values = empty.InterpolateGrid();
+    ASSERT_EQ(values.size(), 100u);
+    for (size_t c = 0; c < values.size(); ++c)
         EXPECT_EQ(values[c], 0.0);
 
     C2DInterpolator same;
@@ -247,10 +239,9 @@ TEST(Interpolator, EmptyAndCoincidentPointSets)
     double value = 0;
     same.Interpolate(45, 25, &value, nullptr, FALSE);
     EXPECT_EQ(value, 6.0);
-    same.InterpolateGrid(0, 50, 5, 0, 30, 5, &values, &count);
-    holder.reset(values);
-    ASSERT_EQ(count, 25);
-    for (int c = 0; c < count; ++c)
+    values = same.InterpolateGrid(0, 50, 5, 0, 30, 5);
+    ASSERT_EQ(values.size(), 25u);
+    for (size_t c = 0; c < values.size(); ++c)
         EXPECT_EQ(values[c], 6.0);
 }
 
@@ -374,11 +365,9 @@ TEST(Interpolator, ScatteredPointsCoverTheRectangleWithinTheirRange)
         }
         ASSERT_TRUE(field.Triangulate()) << fine;
         ASSERT_TRUE(field.InitGrid(0, 300, 60, 0, 200, 40)) << fine;
-        double* values = nullptr;
-        int count = 0;
-        field.InterpolateGrid(&values, &count);
-        std::unique_ptr<double[]> holder(values);
-        ASSERT_EQ(count, 2400);
+        const std::vector<double> values = field.InterpolateGrid();
+        ASSERT_EQ(values.size(), 2400u);
+        const int count = static_cast<int>(values.size());
         // Inside a triangle the field is a weighted mean of its vertices, and
         // border values are weighted means of readings: every cell lies
         // within the readings' range, and no cell is left without a value.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 CGIsocureLines::CGIsocureLines() : CGraphPlugin("CGIsocureLines") {}
 
@@ -81,8 +82,8 @@ void CGIsocureLines::FillLine(CGSimpleLine& line, const CCureSchedule& schedule,
     std::vector<double> xs, ys;
     if (curveMode) {
         CCureSchedule copy = schedule;
-        double* times = nullptr;
-        double* temperatures = nullptr;
+        std::vector<double> times;
+        std::vector<double> temperatures;
         const int n = CalculateCureCurve(&copy, 0, times, temperatures);
         for (int i = 0; i < n; ++i) {
             if (cut && times[i] > end) {
@@ -101,8 +102,6 @@ void CGIsocureLines::FillLine(CGSimpleLine& line, const CCureSchedule& schedule,
             xs.push_back(times[i]);
             ys.push_back(ToDisplay(temperatures[i]));
         }
-        delete[] times;
-        delete[] temperatures;
     } else {
         const CMilliseconds pointTimes[3] = {schedule.GetTime1(), schedule.GetTime2(), schedule.GetTime3()};
         const CDegreesC pointValues[3] = {schedule.GetTemperature1(), schedule.GetTemperature2(),

@@ -197,35 +197,33 @@ TEST(ProbeResultLookup, CopiesOfValues)
     CProbeResult trace = Trace({1, 2, 3, 4, 5});
     const CSampleInterval second(CMilliseconds(200), 3u, CMilliseconds(3000));
     trace.AddSampleInterval(&second);
-    double* values = nullptr;
+    std::vector<double> values;
     CMilliseconds iv;
     CMilliseconds start;
     ASSERT_EQ(trace.GetSegmentValues(1, values, iv, start), 2);
     EXPECT_EQ(values[0], 4.0);
     EXPECT_EQ(iv.GetMilliseconds(), 200);
     EXPECT_EQ(start.GetMilliseconds(), 3000);
-    delete[] values;
     EXPECT_EQ(trace.GetSegmentValues(2, values, iv, start), 0);
-    EXPECT_EQ(values, nullptr);
+    EXPECT_TRUE(values.empty());
 
     // A segment list that reaches past the values copies only the values.
     CProbeResult shortened = Trace({1, 2, 3});
     const CSampleInterval beyond(CMilliseconds(1000), 10u, CMilliseconds(10000));
     shortened.AddSampleInterval(&beyond);
     ASSERT_EQ(shortened.GetSegmentValues(0, values, iv, start), 3);
-    delete[] values;
+    EXPECT_EQ(values.size(), 3u);
 
     ASSERT_EQ(trace.GetRunValues(1, values, iv, start), 2);
+    ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[1], 5.0);
-    delete[] values;
 
-    int count = 0;
-    ASSERT_TRUE(trace.GetMidpointValues(values, count));
-    ASSERT_EQ(count, 4);
+    ASSERT_TRUE(trace.GetMidpointValues(values));
+    ASSERT_EQ(values.size(), 4u);
     EXPECT_EQ(values[0], 1.5);
     EXPECT_EQ(values[3], 4.5);
-    delete[] values;
-    EXPECT_FALSE(Trace({1, kSampleNoReading, 3}).GetMidpointValues(values, count));
+    EXPECT_FALSE(Trace({1, kSampleNoReading, 3}).GetMidpointValues(values));
+    EXPECT_TRUE(values.empty());
 
     double v1 = 0, v2 = 0;
     CMilliseconds t1, t2;

@@ -271,25 +271,22 @@ TEST(ProbeResultSignal, PeaksOfTheValues)
     CProbeResult trace = Trace(v);
     const CSampleInterval faster(CMilliseconds(500), 60u, CMilliseconds(60000));
     trace.AddSampleInterval(&faster);
-    int* peaks = nullptr;
-    int* starts = nullptr;
-    int* ends = nullptr;
-    double* values = nullptr;
+    std::vector<int> peaks;
+    std::vector<int> starts;
+    std::vector<int> ends;
+    std::vector<double> values;
     const int found = trace.FindPeaks(1, 5, -1, kUnboundedValue, 0.0, 0.0, 0, peaks, starts, ends, values);
     ASSERT_EQ(found, 2);
-    std::vector<int> at(peaks, peaks + found);
+    ASSERT_EQ(values.size(), 2u);
+    std::vector<int> at = peaks;
     std::sort(at.begin(), at.end());
     // At the common 500 ms: 30 s is entry 60, 75 s entry 150.
     EXPECT_EQ(at, (std::vector<int>{60, 150}));
     EXPECT_EQ(values[0], 100.0);
-    delete[] peaks;
-    delete[] starts;
-    delete[] ends;
-    delete[] values;
 
     CProbeResult none(0);
     EXPECT_EQ(none.FindPeaks(1, 5, -1, kUnboundedValue, 0.0, 0.0, 0, peaks, starts, ends, values), 0);
-    EXPECT_EQ(peaks, nullptr);
+    EXPECT_TRUE(peaks.empty());
 }
 
 }  // namespace probe_result_signal_test
