@@ -186,8 +186,16 @@ BOOL CGXGrid::DoPaste(UINT type)
         return FALSE;
     if (mime->hasFormat(GXStylesClipboardFormat()))
         return PasteStylesBlock(type, target, mime->data(GXStylesClipboardFormat()));
-    if (mime->hasText())
-        return PasteText(target, kalvix::ui::ToCString(mime->text()));
+    if (mime->hasText()) {
+        // Text with characters a cell cannot hold is refused whole, the
+        // cells keep what they have.
+        CString text;
+        if (!kalvix::ui::ToCStringExact(mime->text(), text)) {
+            AfxMessageBox(kalvix::ui::UnstorableTextMessage(mime->text()), MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        return PasteText(target, text);
+    }
     return TRUE;
 }
 

@@ -542,6 +542,22 @@ TEST_F(GridClipboardTest, TextBeyondAsciiKeepsItsCharacters)
     EXPECT_EQ(Cell(3, 2), CString("Caf\xE9"));
 }
 
+// A pasted text with a character Windows-1252 cannot hold is refused whole
+// with a message (it would become '?'); the cells keep what they had.
+TEST_F(GridClipboardTest, PastedTextACellCannotHoldIsRefused)
+{
+    grid->CGXGridCore::ClearCells(CGXRange(1, 1, 6, 4), TRUE);
+    grid->SetCellValue(2, 1, "old");
+    grid->SetCurrentCell(2, 1);
+    messages.clear();
+    PutText("Caf\xC3\xA9\t\xE6\xB8\xA9\xE5\xBA\xA6\r\n");
+    EXPECT_FALSE(grid->Paste());
+    EXPECT_EQ(Cell(2, 1), CString("old"));
+    EXPECT_EQ(Cell(2, 2), CString());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot be stored"), std::string::npos) << messages[0];
+}
+
 TEST_F(GridClipboardTest, FillsMakeSeries)
 {
     struct Case

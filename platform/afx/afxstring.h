@@ -278,5 +278,7 @@ bool IsValidUtf8(std::string_view bytes);
 // One Windows-1252 byte as a Unicode code point, and back ('?' when absent).
 char32_t Cp1252ToUnicode(unsigned char ch);
 char UnicodeToCp1252(char32_t cp);
+// One code point appended to UTF-8 text.
+void AppendUtf8(std::string& out, char32_t cp);
 
 }  // namespace kalvix::afx

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +28,8 @@ void PutLE(BYTE* p, T v)
     for (std::size_t i = 0; i < sizeof(T); ++i)
         p[i] = static_cast<BYTE>((static_cast<unsigned long long>(v) >> (8 * i)) & 0xFF);
 }
+
+thread_local CArchive::CLostTextScope* t_lostTextScope = nullptr;
 
 template <typename T>
 T GetLE(const BYTE* p)
@@ -53,6 +56,9 @@ struct CArchive::Maps
     // Loading: stored schema of versionable classes that differ from the current one.
     std::unordered_map<const CRuntimeClass*, UINT> schemas;
     DWORD mapCount = 1;
+    // Loading: characters of wide strings a CString could not hold.
+    ULONGLONG lostChars = 0;
+    std::string firstLost;
 };
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
@@ -507,6 +513,16 @@ CArchive& CArchive::operator>>(CString& s)
     std::string text;
     const std::size_t charSize = wide ? 2 : 1;
     std::vector<BYTE> chunk;
+    // Wide strings: the text as stored (UTF-8), a high surrogate waiting for
+    // its pair, and the characters that had no Windows-1252 form.
+    std::string stored;
+    char16_t pendingHigh = 0;
+    ULONGLONG nLost = 0;
+    const auto takeUnheld = [&](char32_t cp) {
+        text += '?';
+        ++nLost;
+        kalvix::afx::AppendUtf8(stored, cp);
+    };
     while (nLength > 0) {
         const std::size_t nChars = static_cast<std::size_t>(std::min<unsigned long long>(nLength, kStringChunk));
         chunk.resize(nChars * charSize);
@@ -514,14 +530,71 @@ CArchive& CArchive::operator>>(CString& s)
         if (wide) {
             for (std::size_t i = 0; i < nChars; ++i) {
                 const char16_t cu = static_cast<char16_t>(chunk[2 * i] | (chunk[2 * i + 1] << 8));
-                text += (cu >= 0xD800 && cu <= 0xDFFF) ? '?' : kalvix::afx::UnicodeToCp1252(cu);
+                if (pendingHigh) {
+                    const char16_t high = std::exchange(pendingHigh, char16_t{0});
+                    if (cu >= 0xDC00 && cu <= 0xDFFF) {
+                        takeUnheld(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (cu - 0xDC00));
+                        continue;
+                    }
+                    takeUnheld(0xFFFD);  // a lone high surrogate
+                }
+                if (cu >= 0xD800 && cu <= 0xDBFF) {
+                    pendingHigh = cu;
+                    continue;
+                }
+                if (cu >= 0xDC00 && cu <= 0xDFFF) {
+                    takeUnheld(0xFFFD);  // a lone low surrogate
+                    continue;
+                }
+                const char ch = kalvix::afx::UnicodeToCp1252(cu);
+                if (ch == '?' && cu != u'?') {
+                    takeUnheld(cu);
+                    continue;
+                }
+                text += ch;
+                kalvix::afx::AppendUtf8(stored, cu);
             }
         } else
             text.append(reinterpret_cast<const char*>(chunk.data()), nChars);
         nLength -= nChars;
     }
+    if (pendingHigh)
+        takeUnheld(0xFFFD);
+    if (nLost > 0) {
+        if (m_maps->lostChars == 0)
+            m_maps->firstLost = stored;
+        m_maps->lostChars += nLost;
+        if (t_lostTextScope)
+            t_lostTextScope->Add(nLost, stored);
+    }
     s = std::move(text);
     return *this;
+}
+
+ULONGLONG CArchive::GetLostCharCount() const
+{
+    return m_maps->lostChars;
+}
+
+const std::string& CArchive::GetFirstLostText() const
+{
+    return m_maps->firstLost;
+}
+
+CArchive::CLostTextScope::CLostTextScope() : m_pOuter(std::exchange(t_lostTextScope, this)) {}
+
+CArchive::CLostTextScope::~CLostTextScope()
+{
+    t_lostTextScope = m_pOuter;
+    if (m_pOuter && m_nCount > 0)
+        m_pOuter->Add(m_nCount, m_strFirst);
+}
+
+void CArchive::CLostTextScope::Add(ULONGLONG nCount, const std::string& text)
+{
+    if (m_nCount == 0)
+        m_strFirst = text;
+    m_nCount += nCount;
 }
 
 // ------------------------------------------------------------ objects

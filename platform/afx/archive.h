@@ -7,7 +7,10 @@
 //              int, LONG, DWORD, UINT, float 4; LONGLONG, long, double 8
 //   strings    length BYTE (< 0xFF), else 0xFF + WORD (< 0xFFFE), else
 //              0xFF 0xFFFF + DWORD, then the bytes; the wide form
-//              0xFF 0xFFFE + length + UTF-16 is read (and converted) too
+//              0xFF 0xFFFE + length + UTF-16 is read (and converted) too:
+//              a character Windows-1252 has no form for becomes '?', and the
+//              archive (and the innermost CLostTextScope of its thread)
+//              notes it. Strings are always written in the narrow form.
 //   counts     WORD (< 0xFFFF), else 0xFFFF + DWORD
 //   objects    null: WORD 0; first object of a class: 0xFFFF, schema WORD,
 //              name length WORD, name; later objects of that class:
@@ -31,6 +34,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class CFile;
 class CDocument;
@@ -139,6 +143,34 @@ public:
     CArchive& operator>>(float& f);
     CArchive& operator>>(double& d);
     CArchive& operator>>(CString& s);
+    // Characters of wide strings read so far that a CString cannot hold
+    // (each became '?'), and the first string that had one, as it was stored
+    // (UTF-8).
+    ULONGLONG GetLostCharCount() const;
+    const std::string& GetFirstLostText() const;
+
+    // Collects, while it lives, what every archive reading on this thread
+    // could not hold, so that whoever opens a document can tell the user
+    // once. Scopes nest: an inner one passes its count on to the outer one
+    // when it ends.
+    class CLostTextScope
+    {
+    public:
+        CLostTextScope();
+        ~CLostTextScope();
+        CLostTextScope(const CLostTextScope&) = delete;
+        CLostTextScope& operator=(const CLostTextScope&) = delete;
+
+        ULONGLONG GetCount() const { return m_nCount; }
+        const std::string& GetFirstText() const { return m_strFirst; }
+        void Add(ULONGLONG nCount, const std::string& text);
+
+    private:
+        CLostTextScope* m_pOuter;
+        ULONGLONG m_nCount = 0;
+        std::string m_strFirst;
+    };
+
     CArchive& operator>>(CObject*& pOb)
     {
         pOb = ReadObject(nullptr);

@@ -7,6 +7,13 @@
 #include <unistd.h>
 
 namespace kalvix::afx {
+namespace {
+
+constexpr const char* kUnusableNameText =
+    "\"%1\" cannot be used: its name has characters outside the Western European character set "
+    "(Windows-1252). Rename the file or folder and try again.";
+
+} // namespace
 
 std::string ToSystemPath(std::string_view path)
 {
@@ -35,9 +42,12 @@ CString UnusableNameMessage(std::string_view systemPath)
 {
     // Bytes that are not UTF-8 are shown as the code page shows them.
     const CString shown = IsValidUtf8(systemPath) ? Utf8ToCp1252(systemPath) : CString(std::string(systemPath));
-    return CString("\"") + shown
-           + "\" cannot be used: its name has characters outside the Western European character set "
-             "(Windows-1252). Rename the file or folder and try again.";
+    CString text;
+    if (!text.LoadString(AFX_IDP_UNUSABLE_NAME) || text.IsEmpty())
+        text = kUnusableNameText;
+    // The name goes in last, so that a "%1" in it stays as it is.
+    const int insert = text.Find("%1");
+    return insert < 0 ? text : text.Left(insert) + shown + text.Mid(insert + 2);
 }
 
 int OpenPath(const char* path, int flags, unsigned mode)

@@ -19,6 +19,9 @@
 
 #include <sys/stat.h>
 
+// The string id of the message about a name that cannot be used.
+inline constexpr UINT AFX_IDP_UNUSABLE_NAME = 0xF118;
+
 namespace kalvix::afx {
 
 // The program's path -> the system's bytes. Never fails.
@@ -31,7 +34,9 @@ bool FromSystemPath(std::string_view systemPath, CString& path);
 bool FromFsPath(const std::filesystem::path& systemPath, CString& path);
 
 // What the user is told when a name from the system cannot be used. The
-// characters the program cannot show appear in it as '?'.
+// characters the program cannot show appear in it as '?'. The text is the
+// string AFX_IDP_UNUSABLE_NAME of the program's table (see
+// CString::LoadString), "%1" standing for the name; English without one.
 CString UnusableNameMessage(std::string_view systemPath);
 
 // The system calls on a path of the program's. They return what the system

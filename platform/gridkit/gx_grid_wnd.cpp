@@ -2,6 +2,7 @@
 
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QHelpEvent>
@@ -276,12 +277,22 @@ void CGXGridWnd::keyPressEvent(QKeyEvent* event)
         return;
     const QString text = event->text();
     if (!text.isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
-        const std::string bytes = kalvix::ui::ToStdString1252(text);
-        bool used = false;
-        for (unsigned char ch : bytes)
-            used |= ProcessKeys(this, WM_CHAR, ch, 1, 0) != FALSE;
-        if (used)
-            return;
+        CString typed;
+        if (!kalvix::ui::ToCStringExact(text, typed)) {
+            // A character a cell cannot hold is refused, not typed as '?':
+            // the cell keeps what it has.
+            ROWCOL row = 0, col = 0;
+            if (!IsReadOnly() && GetCurrentCell(row, col) && !IsReadOnlyCell(row, col)) {
+                AfxMessageBox(kalvix::ui::UnstorableTextMessage(text), MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+        } else {
+            bool used = false;
+            for (int i = 0; i < typed.GetLength(); ++i)
+                used |= ProcessKeys(this, WM_CHAR, static_cast<unsigned char>(typed[i]), 1, 0) != FALSE;
+            if (used)
+                return;
+        }
     }
     QAbstractScrollArea::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
 #include "platform/afx/system_path.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
 #include <QColor>
@@ -94,9 +95,16 @@ bool ToCStringExact(const QString& text, CString& out)
 
 CString UnstorableTextMessage(const QString& text)
 {
-    return CString("The text \"") + ToCString(text)
-           + "\" has characters outside the Western European character set (Windows-1252), which cannot be "
-             "stored. Change them and try again.";
+    CString message;
+    AfxFormatString1(message, AFX_IDP_UNSTORABLE_TEXT, ToCString(text).GetString());
+    return message;
+}
+
+CString UnheldTextMessage(const CString& path)
+{
+    CString message;
+    AfxFormatString1(message, AFX_IDP_UNHELD_TEXT, path.GetString());
+    return message;
 }
 
 bool ToCPathOrTell(const QString& path, CString& out)

@@ -18,6 +18,11 @@ class QPoint;
 class QSize;
 class QColor;
 
+// String ids of the messages about text the program cannot hold ("%1" is
+// the text or the file).
+inline constexpr UINT AFX_IDP_UNSTORABLE_TEXT = 0xF119;
+inline constexpr UINT AFX_IDP_UNHELD_TEXT = 0xF11A;
+
 namespace kalvix::ui {
 
 // Windows-1252 bytes -> Unicode. The five byte values that code page leaves
@@ -37,6 +42,9 @@ bool ToCStringExact(const QString& text, CString& out);
 // What the user is told about a text with characters that cannot be stored
 // (they show as '?' in it).
 CString UnstorableTextMessage(const QString& text);
+// What the user is told, once, when a file opened holds text with characters
+// the program cannot hold (read as '?'); the file is not changed.
+CString UnheldTextMessage(const CString& path);
 // A path from Qt that cannot be held: the user is told (naming it), and
 // false comes back.
 bool ToCPathOrTell(const QString& path, CString& out);

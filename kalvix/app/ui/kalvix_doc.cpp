@@ -39,9 +39,11 @@
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/afx/archive.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/afx/system_path.h"
 
 #include <QApplication>
@@ -1051,7 +1053,14 @@ bool CKalvixDoc::LoadRunFile(CVekfile* run, const CString& path, CString& error)
     // A run keeps the file name stored in it: a moved file is found again
     // by that name in the folder it was opened from.
     run->SetKeepFilenameOnLoad(1);
-    return ::LoadVekfile(run, path, error, 1) != 0;
+    // Text the run holds that a CString cannot (read as '?'): the user is
+    // told once; nothing is written back.
+    CArchive::CLostTextScope lostText;
+    if (::LoadVekfile(run, path, error, 1) == 0)
+        return false;
+    if (lostText.GetCount() > 0)
+        AfxMessageBox(kalvix::ui::UnheldTextMessage(path), MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 int CKalvixDoc::RecalculateVekfile(CVekfile* run, const SRunRecalculation& how)

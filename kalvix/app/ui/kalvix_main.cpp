@@ -33,6 +33,13 @@ void ConnectStringTable()
         return CStringTable::Instance().LoadTsv(tsv, error);
     });
     kalvix::ui::SetTextSource([](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); });
+    kalvix::afx::SetStringLoader([](UINT id, CString& text) {
+        std::string found;
+        if (!CStringTable::Instance().Lookup(id, found))
+            return false;
+        text = CString(std::move(found));
+        return true;
+    });
 }
 
 } // namespace

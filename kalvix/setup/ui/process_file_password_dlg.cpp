@@ -38,6 +38,23 @@ CString PasswordPromptText(UINT id, bool byIndustry)
     return CString(LoadStringText(static_cast<std::uint32_t>(shown)).c_str());
 }
 
+// The password typed into an entry field. A character without a Windows-1252
+// form is refused (it would be stored as '?', which other characters would
+// match): the user is told, with the characters that can be held hidden, and
+// the field gets the focus again.
+bool TakeTypedPassword(QLineEdit* edit, CString& password, QWidget* parent)
+{
+    if (kalvix::ui::ToCStringExact(edit->text(), password))
+        return true;
+    QString shown;
+    CString held;
+    for (const QChar ch : edit->text())
+        shown += kalvix::ui::ToCStringExact(QString(ch), held) ? QChar(u'*') : ch;
+    ShowMessageBoxText(kalvix::ui::UnstorableTextMessage(shown), MB_ICONEXCLAMATION, FALSE, 0, 0, parent);
+    edit->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 // OK, Cancel and Help under the controls; Help shows the dialog's topic.
 void AddPasswordButtons(CDialog* dialog, QVBoxLayout* layout, int helpId, UINT topic)
 {
@@ -117,7 +134,9 @@ BOOL CProcessFilePasswordDlg::OnInitDialog()
 
 void CProcessFilePasswordDlg::OnOK()
 {
-    const CString entry = kalvix::ui::ToCString(m_edit->text());
+    CString entry;
+    if (!TakeTypedPassword(m_edit, entry, this))
+        return;
     if (entry.IsEmpty()) {
         ShowMessageBox(771, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
         m_edit->setFocus(Qt::OtherFocusReason);
@@ -190,8 +209,9 @@ BOOL CProcessFileSetNewPasswordDlg::OnInitDialog()
 
 void CProcessFileSetNewPasswordDlg::OnOK()
 {
-    const CString entry = kalvix::ui::ToCString(m_new->text());
-    const CString confirmation = kalvix::ui::ToCString(m_confirmation->text());
+    CString entry, confirmation;
+    if (!TakeTypedPassword(m_new, entry, this) || !TakeTypedPassword(m_confirmation, confirmation, this))
+        return;
     if (!(entry == confirmation)) {
         ShowMessageBox(776, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
         m_confirmation->setFocus(Qt::OtherFocusReason);

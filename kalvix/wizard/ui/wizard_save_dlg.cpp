@@ -238,8 +238,14 @@ void CWizardSaveDlg::OnBrowse()
     CString extension(LoadStringText(m_nExtensionId));
     extension.Remove('*');
     extension.Remove('.');
-    CFileDialog dialog(FALSE, extension, m_pName->text().isEmpty() ? nullptr : kalvix::ui::ToCString(m_pName->text()).GetString(),
-                       OFN_HIDEREADONLY, filter.IsEmpty() ? nullptr : filter.GetString(), this);
+    CString typed;
+    if (!kalvix::ui::ToCStringExact(m_pName->text(), typed)) {
+        AfxMessageBox(kalvix::ui::UnstorableTextMessage(m_pName->text()), MB_ICONEXCLAMATION);
+        m_pName->setFocus();
+        return;
+    }
+    CFileDialog dialog(FALSE, extension, typed.IsEmpty() ? nullptr : typed.GetString(), OFN_HIDEREADONLY,
+                       filter.IsEmpty() ? nullptr : filter.GetString(), this);
     dialog.SetTitle(LoadWizardString(m_nTitleId));
     dialog.SetInitialFolder(m_strFolder.IsEmpty() ? m_strListFolder : m_strFolder);
     if (dialog.DoModal() == IDOK)

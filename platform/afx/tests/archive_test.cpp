@@ -150,6 +150,62 @@ TEST(ArchiveBytes, WideStringsAreReadAndConverted)
     EXPECT_EQ(s, CString(std::string(300, 'z')));
 }
 
+// A wide string as stored: 0xFF 0xFFFE, the length in characters, UTF-16LE.
+Bytes WideString(const std::u16string& text)
+{
+    Bytes out = {0xFF, 0xFE, 0xFF, static_cast<unsigned char>(text.size())};
+    for (char16_t cu : text) {
+        out.push_back(static_cast<unsigned char>(cu & 0xFF));
+        out.push_back(static_cast<unsigned char>(cu >> 8));
+    }
+    return out;
+}
+
+TEST(ArchiveBytes, WideStringsNoteWhatTheyCannotHold)
+{
+    // "Zo\u00EB" fits Windows-1252 and reads exactly; "\u6E29\u5EA6" (two
+    // characters) and a character beyond the BMP (a surrogate pair, one
+    // character) do not.
+    const Bytes bytes = Concat({WideString(u"Zo\u00EB"), WideString(u"\u6E29\u5EA6"), WideString(u"a?\U0001F600")});
+    CArchive::CLostTextScope outer;
+    {
+        CArchive::CLostTextScope scope;
+        Load(bytes, [&](CArchive& ar) {
+            CString zoe, temperature, emoji;
+            ar >> zoe;
+            EXPECT_EQ(zoe, CString("Zo\xEB"));
+            EXPECT_EQ(ar.GetLostCharCount(), 0u);
+            ar >> temperature >> emoji;
+            EXPECT_EQ(temperature, CString("??"));
+            EXPECT_EQ(emoji, CString("a??"));
+            EXPECT_EQ(ar.GetLostCharCount(), 3u);
+            EXPECT_EQ(ar.GetFirstLostText(), "\xE6\xB8\xA9\xE5\xBA\xA6");
+        });
+        EXPECT_EQ(scope.GetCount(), 3u);
+        EXPECT_EQ(scope.GetFirstText(), "\xE6\xB8\xA9\xE5\xBA\xA6");
+        EXPECT_EQ(outer.GetCount(), 0u);
+    }
+    // The inner scope passes its count on when it ends.
+    EXPECT_EQ(outer.GetCount(), 3u);
+
+    // Representable text alone leaves no note, and narrow strings are
+    // written as they always were.
+    CArchive::CLostTextScope clean;
+    CString zoe;
+    Load(WideString(u"Zo\u00EB"), [&](CArchive& ar) { ar >> zoe; });
+    EXPECT_EQ(clean.GetCount(), 0u);
+    EXPECT_EQ(Store([&](CArchive& ar) { ar << zoe; }), Bytes({0x03, 'Z', 'o', 0xEB}));
+}
+
+TEST(ArchiveBytes, LoneSurrogatesAreNotedToo)
+{
+    CArchive::CLostTextScope scope;
+    CString s;
+    Load(WideString(std::u16string{u'x', char16_t(0xD800), u'y', char16_t(0xDC00)}), [&](CArchive& ar) { ar >> s; });
+    EXPECT_EQ(s, CString("x?y?"));
+    EXPECT_EQ(scope.GetCount(), 2u);
+}
+
 // ---------------------------------------------------------------- numbers and counts
 
 TEST(ArchiveBytes, NumbersAreLittleEndianWithFixedSizes)

@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <string>
+#include <vector>
+
 namespace grid_core_test {
 
 // A core that counts its store hooks and repaints.
@@ -289,6 +292,45 @@ TEST(GridWindow, PaintsStyledCellsAndFollowsKeys)
         kalvix::gridkit::test::SendKey(&grid, Qt::Key_Down);
     EXPECT_TRUE(grid.IsCurrentCell(16, 1));
     EXPECT_GT(grid.GetTopRow(), 1u);
+}
+
+// Typed text goes into a cell exactly; a character Windows-1252 cannot hold is
+// refused with a message instead of becoming '?', and the cell keeps its value.
+TEST(GridWindow, TypedTextIsTakenExactlyOrRefused)
+{
+    kalvix::ui::test::App();
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    });
+    CGXGridWnd grid;
+    grid.OnGridInitialUpdate();
+    grid.resize(300, 200);
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    grid.SetValueRange(CGXRange(1, 1), "old");
+    grid.SetValueRange(CGXRange(2, 1), "old");
+    grid.show();
+
+    grid.SetCurrentCell(1, 1);
+    kalvix::gridkit::test::SendText(&grid, QString::fromUtf8("Zo\u00EB \u20AC"));
+    kalvix::gridkit::test::SendKey(&grid, Qt::Key_Return);
+    EXPECT_EQ(grid.GetValueRowCol(1, 1), CString("Zo\xEB \x80"));
+    EXPECT_TRUE(messages.empty());
+
+    grid.SetCurrentCell(2, 1);
+    kalvix::gridkit::test::SendText(&grid, QString::fromUtf8("\u6E29"));
+    kalvix::gridkit::test::SendKey(&grid, Qt::Key_Return);
+    EXPECT_EQ(grid.GetValueRowCol(2, 1), CString("old"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(std::string(messages[0]).find("cannot be stored"), std::string::npos);
+
+    // A grid nobody can type into says nothing.
+    messages.clear();
+    grid.SetReadOnly(TRUE);
+    kalvix::gridkit::test::SendText(&grid, QString::fromUtf8("\u6E29"));
+    EXPECT_TRUE(messages.empty());
 }
 
 // --- the style sheet ----------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/sys_colors.h"
@@ -9,6 +11,10 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
 
 namespace qt_convert_test {
 
@@ -44,6 +50,52 @@ TEST(QtConvert, CodePageCharacters)
     }
     // Outside the code page: one '?' per character, also for surrogate pairs.
     EXPECT_STREQ(ToCString(QString::fromUtf8("a\xE2\x88\x9E" "b\xF0\x9F\x98\x80")).GetString(), "a?b?");
+}
+
+// The messages about text the program cannot hold come from the string
+// table by id ("%1" the text or file), in English without one; the English
+// pack holds the same texts, so other packs can translate them.
+TEST(QtConvert, TextMessagesAreStringsOfTheLanguagePack)
+{
+    // Given "%1" as the text, each message is its own pattern.
+    const std::map<UINT, std::string> builtIn = {
+        {AFX_IDP_UNUSABLE_NAME, kalvix::afx::UnusableNameMessage("%1").GetString()},
+        {AFX_IDP_UNSTORABLE_TEXT, UnstorableTextMessage(QStringLiteral("%1")).GetString()},
+        {AFX_IDP_UNHELD_TEXT, UnheldTextMessage(CString("%1")).GetString()},
+    };
+    std::ifstream pack(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
+    ASSERT_TRUE(pack);
+    std::map<UINT, std::string> english;
+    for (std::string line; std::getline(pack, line);) {
+        const auto tab = line.find('\t');
+        if (!line.empty() && line[0] != '#' && tab != std::string::npos)
+            english[static_cast<UINT>(std::stoul(line.substr(0, tab)))] = line.substr(tab + 1);
+    }
+    for (const auto& [id, text] : builtIn) {
+        EXPECT_NE(text.find("%1"), std::string::npos) << id;
+        EXPECT_EQ(english[id], text) << id;
+    }
+
+    EXPECT_STREQ(UnstorableTextMessage(QString::fromUtf8("Ofen \u6E29")).GetString(),
+                 "The text \"Ofen ?\" has characters outside the Western European character set (Windows-1252), "
+                 "which cannot be stored. Change them and try again.");
+    EXPECT_NE(std::string(UnheldTextMessage(CString("/runs/Caf\xE9 Run.vek")).GetString()).find("\"/runs/Caf\xE9 Run.vek\""),
+              std::string::npos);
+
+    // A translation replaces them; the inserted text is taken as it is.
+    const TextSource previous = SetTextSource([](UINT id, std::string& text) {
+        text = id == AFX_IDP_UNSTORABLE_TEXT ? "Text \xAB%1\xBB nicht speicherbar." : "";
+        return !text.empty();
+    });
+    EXPECT_STREQ(UnstorableTextMessage(QStringLiteral("50%2")).GetString(), "Text \xAB" "50%2\xBB nicht speicherbar.");
+    SetTextSource(previous);
+    kalvix::afx::SetStringLoader([](UINT id, CString& text) {
+        text = id == AFX_IDP_UNUSABLE_NAME ? "Name \xAB%1\xBB unbrauchbar." : "";
+        return !text.IsEmpty();
+    });
+    EXPECT_STREQ(kalvix::afx::UnusableNameMessage("\xC3\x96" "fen/\xE6\xB8\xA9").GetString(),
+                 "Name \xAB\xD6" "fen/?\xBB unbrauchbar.");
+    kalvix::afx::SetStringLoader(nullptr);
 }
 
 TEST(QtConvert, RectanglesKeepExclusiveEdges)

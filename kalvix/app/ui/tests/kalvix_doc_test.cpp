@@ -32,7 +32,13 @@
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "platform/ui/file_dialog.h"
+#include "kalvix/storage/structured_storage.h"
+#include "kalvix/foundation/xstring_array.h"
 #include "platform/ui/message_box.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include <typeinfo>
 
@@ -1172,6 +1178,88 @@ TEST_F(DocumentTest, OpeningAFileOnceAndSwitchingToIt)
     // While the oven-start tool is open, paths from outside are refused.
     doc.SetOvenStartToolOpen(true);
     EXPECT_FALSE(doc.OpenFromOutside(b.c_str()));
+}
+
+// Replaces, in every stream of the file, the narrow string 'narrow' by the
+// wide (UTF-16) form of 'wide', as a writer of wide strings would have stored
+// it; the number of streams changed.
+int StoreAsWideString(CStructuredStorage& storage, const std::string& narrow, const std::u16string& wide)
+{
+    std::vector<unsigned char> from = {static_cast<unsigned char>(narrow.size())};
+    from.insert(from.end(), narrow.begin(), narrow.end());
+    std::vector<unsigned char> to = {0xFF, 0xFE, 0xFF, static_cast<unsigned char>(wide.size())};
+    for (char16_t unit : wide) {
+        to.push_back(static_cast<unsigned char>(unit & 0xFF));
+        to.push_back(static_cast<unsigned char>(unit >> 8));
+    }
+    int changed = 0;
+    std::unique_ptr<CXStringArray> elements(storage.ListElements());
+    for (int i = 0; elements && i < elements->GetSize(); ++i) {
+        const CString element = elements->GetAt(i);
+        const CString name = element.Mid(2);
+        if (element.Left(2) == "d,") {
+            auto* child = new CStructuredStorage(name, &storage); // the parent deletes it
+            changed += StoreAsWideString(*child, narrow, wide);
+            continue;
+        }
+        CMemFile plain;
+        if (!storage.ReadStreamToFile(name, &plain))
+            continue;
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(plain.GetLength()));
+        plain.SeekToBegin();
+        if (!bytes.empty())
+            plain.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        bool found = false;
+        for (auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end()); at != bytes.end();
+             at = std::search(at, bytes.end(), from.begin(), from.end())) {
+            at = bytes.insert(bytes.erase(at, at + static_cast<std::ptrdiff_t>(from.size())), to.begin(), to.end()) +
+                 static_cast<std::ptrdiff_t>(to.size());
+            found = true;
+        }
+        if (!found)
+            continue;
+        CMemFile patched;
+        patched.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        patched.SeekToBegin();
+        changed += storage.WriteStreamFromFile(name, &patched);
+    }
+    return changed;
+}
+
+// A run holding text a CString cannot (a probe label stored as a wide string
+// with Chinese characters) opens with '?' in their place, and the user is
+// told once, naming the file; the file stays as it was.
+TEST_F(DocumentTest, ARunWithTextTheProgramCannotHoldOpensWithOneNotice)
+{
+    const std::string path = folder.Path("labels.vek");
+    std::unique_ptr<CVekfile> written = MakeRun(2, 30);
+    written->SetProbeLabel(0, "WIDELBL1");
+    written->SetProbeLabel(1, "Zo\xEB");
+    ASSERT_TRUE(WriteSampleRun(written.get(), path.c_str()));
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeReadWrite);
+        ASSERT_GT(StoreAsWideString(root, "WIDELBL1", u"\u6E29\u5EA6"), 0);
+        ASSERT_GT(StoreAsWideString(root, "Zo\xEB", u"Zo\u00EB"), 0);
+        ASSERT_EQ(root.Close(), 1);
+    }
+    std::ifstream before(path, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+    messages.clear();
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    EXPECT_EQ(doc.GetVekfile()->GetProbeLabel(0), CString("??"));
+    EXPECT_EQ(doc.GetVekfile()->GetProbeLabel(1), CString("Zo\xEB"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("\"" + path + "\""), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("is shown with '?'"), std::string::npos) << messages[0];
+
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), stored);
+
+    // A run whose text all fits opens without a word.
+    messages.clear();
+    ASSERT_EQ(doc.OpenVekfile(WriteRunFile(folder.Path("plain.vek")).c_str()), 1);
+    EXPECT_TRUE(messages.empty());
 }
 
 // Command 32783: the chosen run opens as an entry of its own and a copy of

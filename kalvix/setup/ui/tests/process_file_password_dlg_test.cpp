@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,15 @@ protected:
         return IDOK;
     }};
 };
+
+// The refusal of a typed password with a character Windows-1252 cannot hold
+// (it would be stored as '?'): the characters that can be held are hidden.
+const char* RefusedPasswordMessage(const char* masked)
+{
+    static std::deque<std::string> texts;  // the pointers stay valid
+    texts.push_back(kalvix::ui::UnstorableTextMessage(QString::fromUtf8(masked)).GetString());
+    return texts.back().c_str();
+}
 
 // What one attempt at a dialog gave: its result, whether it stayed open
 // after OK (the test then cancels it) and the messages shown.
@@ -111,6 +121,10 @@ TEST_F(PasswordDialogTest, PromptAcceptsOnlyTheExpectedOrTheMasterPassword)
         {"master, other case", "Secret1", "Master", "master", IDCANCEL, "wrong password"},
         {"no expected, no master", "", "", "x", IDCANCEL, "wrong password"},
         {"no expected, master", "", "Master", "Master", IDOK, nullptr},
+        // Typed as '?' it would match a password stored with '?'.
+        {"a character without a Windows-1252 form", "Secret?", "", "Secret\u6E29", IDCANCEL,
+         RefusedPasswordMessage("******\u6E29")},
+        {"Windows-1252 beyond ASCII", "Zo\xEB\x80", "", "Zo\u00EB\u20AC", IDOK, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +139,7 @@ TEST_F(PasswordDialogTest, PromptAcceptsOnlyTheExpectedOrTheMasterPassword)
             EXPECT_TRUE(dialog.GetPassword().IsEmpty());
         } else {
             EXPECT_TRUE(messages.empty());
-            EXPECT_EQ(dialog.GetPassword(), CString(c.entry));
+            EXPECT_EQ(dialog.GetPassword(), kalvix::ui::ToCString(QString::fromUtf8(c.entry)));
         }
     }
 }
@@ -239,6 +253,8 @@ TEST_F(PasswordDialogTest, NewPasswordNeedsMatchingEntries)
         {"empty, unprotected", 0, 2, "", "", IDOK, nullptr, ""},
         {"cut at 16 characters", 0, 0, "0123456789abcdefXYZ", "0123456789abcdef", IDOK, nullptr,
          "0123456789abcdef"},
+        {"a character without a Windows-1252 form", 0, 2, "abc\u6E29", "abc\u6E29", IDCANCEL,
+         RefusedPasswordMessage("***\u6E29"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
