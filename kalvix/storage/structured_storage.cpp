@@ -9,6 +9,7 @@
 #include "platform/afx/collections.h"
 #include "platform/afx/exceptions.h"
 
+#include <malloc.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -133,21 +134,29 @@ bool FindPackedBytes(CPTStgStream* pStream, const BYTE*& packedBytes, ULONGLONG&
     return true;
 }
 
-// A memory file with the inflated bytes, or null when they do not inflate
-// to exactly the stated length (damaged compressed data is read as it is).
-// Touches nothing but the bytes given: streams inflate side by side.
-CZMemFile* InflatePacked(const BYTE* packed, ULONGLONG packedLength, ULONGLONG plain)
+// Inflates into out, a block of plain bytes: true only when the data
+// inflates to exactly the stated length (damaged compressed data is read as
+// it is). Touches nothing but the bytes given: streams inflate side by side.
+bool InflateInto(BYTE* out, const BYTE* packed, ULONGLONG packedLength, ULONGLONG plain)
 {
-    std::unique_ptr<BYTE, FreeDeleter> output(static_cast<BYTE*>(std::malloc(plain ? plain : 1)));
-    if (!output)
-        AfxThrowMemoryException();
     uLongf outLength = static_cast<uLongf>(plain);
-    const int rc = InflateWhole(output.get(), &outLength, packed, static_cast<uLong>(packedLength));
-    if (rc != Z_OK || outLength != plain)
-        return nullptr;
-    // The memory file takes over the inflated block.
+    const int rc = InflateWhole(out, &outLength, packed, static_cast<uLong>(packedLength));
+    return rc == Z_OK && outLength == plain;
+}
+
+std::unique_ptr<BYTE, FreeDeleter> AllocatePlain(ULONGLONG plain)
+{
+    std::unique_ptr<BYTE, FreeDeleter> block(static_cast<BYTE*>(std::malloc(plain ? plain : 1)));
+    if (!block)
+        AfxThrowMemoryException();
+    return block;
+}
+
+// A memory file taking over the block of plain bytes.
+CZMemFile* AdoptPlain(std::unique_ptr<BYTE, FreeDeleter> block, ULONGLONG plain)
+{
     auto mem = std::make_unique<CZMemFile>();
-    mem->Adopt(output.release(), static_cast<SIZE_T>(plain));
+    mem->Adopt(block.release(), static_cast<SIZE_T>(plain));
     return mem.release();
 }
 
@@ -264,7 +273,10 @@ CZMemFile* CStructuredStorage::OpenPlainSource(CPTStgStream* pStream)
     ULONGLONG plainLength = 0;
     if (!FindPackedBytes(pStream, packed, packedLength, plainLength))
         return nullptr;
-    return InflatePacked(packed, packedLength, plainLength);
+    std::unique_ptr<BYTE, FreeDeleter> block = AllocatePlain(plainLength);
+    if (!InflateInto(block.get(), packed, packedLength, plainLength))
+        return nullptr;
+    return AdoptPlain(std::move(block), plainLength);
 }
 
 void CStructuredStorage::WritePlainBytes(CPTStgStream* pStream, const BYTE* data, ULONGLONG size, int level) const
@@ -326,20 +338,29 @@ void CStructuredStorage::InflateAhead(const std::vector<std::string>& streamName
             packed[i].bytes = nullptr;
         }
     }
-    std::vector<std::unique_ptr<CZMemFile>> inflated(streamNames.size());
+    // The blocks are taken here, on the reading thread: freed after their
+    // records are read, they are used again by the next streams instead of
+    // staying with the worker threads' heaps.
+    std::vector<std::unique_ptr<BYTE, FreeDeleter>> blocks(streamNames.size());
+    for (std::size_t i = 0; i < streamNames.size(); ++i)
+        if (packed[i].bytes != nullptr)
+            blocks[i] = AllocatePlain(packed[i].plain);
+    std::vector<char> whole(streamNames.size(), 0);
     CWorkerPool::Shared().ForEach(streamNames.size(), [&](std::size_t i) {
-        if (packed[i].bytes == nullptr)
-            return;
-        try {
-            inflated[i].reset(InflatePacked(packed[i].bytes, packed[i].length, packed[i].plain));
-        } catch (CException* e) {
-            // Out of memory: the stream is inflated again when it is read.
-            e->Delete();
-        }
+        if (blocks[i])
+            whole[i] = InflateInto(blocks[i].get(), packed[i].bytes, packed[i].length, packed[i].plain) ? 1 : 0;
     });
     for (std::size_t i = 0; i < streamNames.size(); ++i)
-        if (inflated[i])
-            m_inflatedAhead[streamNames[i]] = std::move(inflated[i]);
+        if (whole[i])
+            m_inflatedAhead[streamNames[i]].reset(AdoptPlain(std::move(blocks[i]), packed[i].plain));
+}
+
+void CStructuredStorage::ReleaseInflatedAhead()
+{
+    m_inflatedAhead.clear();
+    // The inflated blocks were freed between the records read from them;
+    // what the heap keeps of them would otherwise stay resident.
+    malloc_trim(0);
 }
 
 int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord)

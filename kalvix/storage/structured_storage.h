@@ -100,6 +100,9 @@ public:
     // of inflating them itself. A stream that is missing, stored plain or
     // damaged is left to SerializeStream as before. Read mode only.
     void InflateAhead(const std::vector<std::string>& streamNames);
+    // Forgets what was inflated ahead and not read, and gives the memory the
+    // inflating took back to the system.
+    void ReleaseInflatedAhead();
 
     // Largest plain length accepted from a compressed stream's header.
     static constexpr ULONGLONG kMaxPlainLength = 1ULL << 30;

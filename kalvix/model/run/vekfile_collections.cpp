@@ -282,6 +282,8 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
         delete slot;
         slot = CModelStorage::SerializeStream(sub.get(), streamName.c_str(), probe.get()) ? probe.release() : nullptr;
     }
+    if (batch > 1 && !members.empty())
+        sub->ReleaseInflatedAhead();
 }
 
 // ---------------------------------------------------------------------------
