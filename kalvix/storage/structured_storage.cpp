@@ -1,6 +1,7 @@
 #include "kalvix/storage/structured_storage.h"
 
 #include "kalvix/foundation/regular_expression.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/foundation/xstring_array.h"
 #include "kalvix/storage/child_list.h"
 #include "kalvix/storage/ptstg_storage.h"
@@ -8,6 +9,7 @@
 #include "platform/afx/collections.h"
 #include "platform/afx/exceptions.h"
 
+#include <malloc.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -99,6 +101,63 @@ int InflateWhole(BYTE* out, uLongf* outLength, const BYTE* in, uLong inLength)
     if (rc == Z_NEED_DICT || (rc == Z_BUF_ERROR && z.avail_in == 0 && z.avail_out > 0))
         return Z_DATA_ERROR;
     return rc == Z_OK ? Z_BUF_ERROR : rc;
+}
+
+// The deflated bytes of a compressed stream (after its marker and stated
+// length) and the plain length it states: false for a stream stored plain, or
+// one whose head is damaged or states a length it cannot hold.
+bool FindPackedBytes(CPTStgStream* pStream, const BYTE*& packedBytes, ULONGLONG& packedLength, ULONGLONG& plainLength)
+{
+    // The head first: plain bytes are read from the stream as they are
+    // (large ones may still be in the file), compressed ones in place.
+    BYTE head[8];
+    const UINT headLength = pStream->Read(head, sizeof head);
+    pStream->SeekToBegin();
+    if (headLength < sizeof head || std::memcmp(head, kMarker, 4) != 0)
+        return false;
+    ULONGLONG length = 0;
+    const BYTE* stored = pStream->View(&length);
+    if (length < 8)
+        return false;
+    const ULONGLONG plain = static_cast<ULONGLONG>(stored[4]) | static_cast<ULONGLONG>(stored[5]) << 8 |
+                            static_cast<ULONGLONG>(stored[6]) << 16 | static_cast<ULONGLONG>(stored[7]) << 24;
+    const ULONGLONG packed = length - 8;
+    // Deflate cannot shrink data by more than about 1:1032, so a larger
+    // stated length marks damaged data; so does one beyond the cap.
+    const bool plausible =
+        plain <= CStructuredStorage::kMaxPlainLength && plain <= packed * 1032 + 64 && packed <= 0xFFFFFFFFULL;
+    if (!plausible)
+        return false;
+    packedBytes = stored + 8;
+    packedLength = packed;
+    plainLength = plain;
+    return true;
+}
+
+// Inflates into out, a block of plain bytes: true only when the data
+// inflates to exactly the stated length (damaged compressed data is read as
+// it is). Touches nothing but the bytes given: streams inflate side by side.
+bool InflateInto(BYTE* out, const BYTE* packed, ULONGLONG packedLength, ULONGLONG plain)
+{
+    uLongf outLength = static_cast<uLongf>(plain);
+    const int rc = InflateWhole(out, &outLength, packed, static_cast<uLong>(packedLength));
+    return rc == Z_OK && outLength == plain;
+}
+
+std::unique_ptr<BYTE, FreeDeleter> AllocatePlain(ULONGLONG plain)
+{
+    std::unique_ptr<BYTE, FreeDeleter> block(static_cast<BYTE*>(std::malloc(plain ? plain : 1)));
+    if (!block)
+        AfxThrowMemoryException();
+    return block;
+}
+
+// A memory file taking over the block of plain bytes.
+CZMemFile* AdoptPlain(std::unique_ptr<BYTE, FreeDeleter> block, ULONGLONG plain)
+{
+    auto mem = std::make_unique<CZMemFile>();
+    mem->Adopt(block.release(), static_cast<SIZE_T>(plain));
+    return mem.release();
 }
 
 } // namespace
@@ -209,38 +268,15 @@ void CZMemFile::GrowFile(SIZE_T dwNewLen)
 
 CZMemFile* CStructuredStorage::OpenPlainSource(CPTStgStream* pStream)
 {
-    // The head first: plain bytes are read from the stream as they are
-    // (large ones may still be in the file), compressed ones in place.
-    BYTE head[8];
-    const UINT headLength = pStream->Read(head, sizeof head);
-    pStream->SeekToBegin();
-    if (headLength < sizeof head || std::memcmp(head, kMarker, 4) != 0)
+    const BYTE* packed = nullptr;
+    ULONGLONG packedLength = 0;
+    ULONGLONG plainLength = 0;
+    if (!FindPackedBytes(pStream, packed, packedLength, plainLength))
         return nullptr;
-    ULONGLONG length = 0;
-    const BYTE* stored = pStream->View(&length);
-    if (length < 8)
+    std::unique_ptr<BYTE, FreeDeleter> block = AllocatePlain(plainLength);
+    if (!InflateInto(block.get(), packed, packedLength, plainLength))
         return nullptr;
-    const ULONGLONG plain = static_cast<ULONGLONG>(stored[4]) | static_cast<ULONGLONG>(stored[5]) << 8 |
-                            static_cast<ULONGLONG>(stored[6]) << 16 | static_cast<ULONGLONG>(stored[7]) << 24;
-    const ULONGLONG packed = length - 8;
-    // Deflate cannot shrink data by more than about 1:1032, so a larger
-    // stated length marks damaged data; so does one beyond the cap.
-    const bool plausible = plain <= kMaxPlainLength && plain <= packed * 1032 + 64 && packed <= 0xFFFFFFFFULL;
-    if (!plausible)
-        return nullptr;
-    std::unique_ptr<BYTE, FreeDeleter> output(static_cast<BYTE*>(std::malloc(plain ? plain : 1)));
-    if (!output)
-        AfxThrowMemoryException();
-    uLongf outLength = static_cast<uLongf>(plain);
-    const int rc = InflateWhole(output.get(), &outLength, stored + 8, static_cast<uLong>(packed));
-    // Only data that inflates to exactly the stated length is taken;
-    // damaged compressed data is read as it is.
-    if (rc != Z_OK || outLength != plain)
-        return nullptr;
-    // The memory file takes over the inflated block.
-    auto mem = std::make_unique<CZMemFile>();
-    mem->Adopt(output.release(), static_cast<SIZE_T>(plain));
-    return mem.release();
+    return AdoptPlain(std::move(block), plainLength);
 }
 
 void CStructuredStorage::WritePlainBytes(CPTStgStream* pStream, const BYTE* data, ULONGLONG size, int level) const
@@ -267,6 +303,65 @@ void CStructuredStorage::WritePlainBytes(CPTStgStream* pStream, const BYTE* data
 
 // ---------------------------------------------------------------------------
 // Operations
+
+void CStructuredStorage::InflateAhead(const std::vector<std::string>& streamNames)
+{
+    if (m_nMode != modeRead || !m_pHandle || CWorkerPool::Shared().GetThreadsFor(streamNames.size()) < 2)
+        return;
+    // The streams are opened here, one after the other; only the inflating,
+    // which reads the streams' bytes in place and writes a block of its own,
+    // runs side by side.
+    std::vector<std::unique_ptr<CPTStgStream>> streams(streamNames.size());
+    for (std::size_t i = 0; i < streamNames.size(); ++i) {
+        if (m_inflatedAhead.count(streamNames[i]) != 0)
+            continue;
+        try {
+            streams[i].reset(m_pHandle->OpenStream(streamNames[i].c_str(), TRUE));
+        } catch (CException* e) {
+            e->Delete();
+        }
+    }
+    struct SPacked
+    {
+        const BYTE* bytes = nullptr;
+        ULONGLONG length = 0;
+        ULONGLONG plain = 0;
+    };
+    // Reading a stream's bytes may still read the file: done here in turn.
+    std::vector<SPacked> packed(streamNames.size());
+    for (std::size_t i = 0; i < streamNames.size(); ++i) {
+        try {
+            if (streams[i] && !FindPackedBytes(streams[i].get(), packed[i].bytes, packed[i].length, packed[i].plain))
+                packed[i].bytes = nullptr;
+        } catch (CException* e) {
+            e->Delete();
+            packed[i].bytes = nullptr;
+        }
+    }
+    // The blocks are taken here, on the reading thread: freed after their
+    // records are read, they are used again by the next streams instead of
+    // staying with the worker threads' heaps.
+    std::vector<std::unique_ptr<BYTE, FreeDeleter>> blocks(streamNames.size());
+    for (std::size_t i = 0; i < streamNames.size(); ++i)
+        if (packed[i].bytes != nullptr)
+            blocks[i] = AllocatePlain(packed[i].plain);
+    std::vector<char> whole(streamNames.size(), 0);
+    CWorkerPool::Shared().ForEach(streamNames.size(), [&](std::size_t i) {
+        if (blocks[i])
+            whole[i] = InflateInto(blocks[i].get(), packed[i].bytes, packed[i].length, packed[i].plain) ? 1 : 0;
+    });
+    for (std::size_t i = 0; i < streamNames.size(); ++i)
+        if (whole[i])
+            m_inflatedAhead[streamNames[i]].reset(AdoptPlain(std::move(blocks[i]), packed[i].plain));
+}
+
+void CStructuredStorage::ReleaseInflatedAhead()
+{
+    m_inflatedAhead.clear();
+    // The inflated blocks were freed between the records read from them;
+    // what the heap keeps of them would otherwise stay resident.
+    malloc_trim(0);
+}
 
 int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord)
 {
@@ -295,7 +390,13 @@ int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord
     try {
         CFile* file = stream.get();
         if (m_nMode == modeRead) {
-            mem.reset(OpenPlainSource(stream.get()));
+            const auto ahead = m_inflatedAhead.find(streamName);
+            if (ahead != m_inflatedAhead.end()) {
+                mem = std::move(ahead->second);
+                m_inflatedAhead.erase(ahead);
+            } else {
+                mem.reset(OpenPlainSource(stream.get()));
+            }
             if (mem)
                 file = mem.get();
         } else {

@@ -7,7 +7,10 @@
 #include "kalvix/foundation/error_code.h"
 #include "platform/afx/file.h"
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CArchive;
 class CException;
@@ -91,6 +94,16 @@ public:
     // pointer while a record's serialize function runs).
     static CStructuredStorage* FromArchive(const CArchive& ar);
 
+    // Inflates the compressed ones among the named streams side by side on
+    // the calculation threads (CWorkerPool), ahead of their records being
+    // read: the next SerializeStream of each takes the inflated bytes instead
+    // of inflating them itself. A stream that is missing, stored plain or
+    // damaged is left to SerializeStream as before. Read mode only.
+    void InflateAhead(const std::vector<std::string>& streamNames);
+    // Forgets what was inflated ahead and not read, and gives the memory the
+    // inflating took back to the system.
+    void ReleaseInflatedAhead();
+
     // Largest plain length accepted from a compressed stream's header.
     static constexpr ULONGLONG kMaxPlainLength = 1ULL << 30;
 
@@ -116,4 +129,6 @@ private:
     CErrorCode m_lastError;
     BOOL m_bCompressed = TRUE;
     BOOL m_bDropAfterRead = FALSE;
+    // Streams inflated by InflateAhead and not read yet, by name.
+    std::map<std::string, std::unique_ptr<CZMemFile>> m_inflatedAhead;
 };

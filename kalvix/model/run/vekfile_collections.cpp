@@ -22,8 +22,10 @@
 #include "kalvix/model/run/vekfile_calculation.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/storage/structured_storage.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "platform/afx/exceptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -241,6 +243,13 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
     std::string stem(pattern);
     stem.resize(stem.size() >= 2 ? stem.size() - 2 : 0);
     const std::string derivedStem = std::string(derivedPrefix) + stem;
+    struct SMember
+    {
+        int target = 0;
+        bool derived = false;
+        std::string streamName;
+    };
+    std::vector<SMember> members;
     for (int i = 0; i < count && i < names->GetSize(); ++i) {
         const std::string listed = static_cast<const char*>(names->GetAt(i));
         if (listed.empty())
@@ -253,12 +262,28 @@ void CVekfile::SerializeProbeList(CStructuredStorage* storage, const char* colle
         const int target = std::atoi(listed.c_str() + at + wanted.size());
         if (target < 0 || target >= count)
             continue;
-        std::unique_ptr<CProbeResult> probe(derived ? new CDerivedProbeResult(0) : new CProbeResult(0));
-        const std::string streamName = listed.substr(at);
-        CProbeResult*& slot = list[static_cast<std::size_t>(target)];
+        members.push_back({target, derived, listed.substr(at)});
+    }
+    // The probes' streams are inflated side by side a few at a time (as many
+    // as there are calculation threads) ahead of their records being read in
+    // turn: only those few are held inflated beside the readings at once.
+    const std::size_t batch = static_cast<std::size_t>(std::max(1, CWorkerPool::GetThreadLimit()));
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        if (batch > 1 && m % batch == 0) {
+            std::vector<std::string> ahead;
+            for (std::size_t a = m; a < members.size() && a < m + batch; ++a)
+                ahead.push_back(members[a].streamName);
+            sub->InflateAhead(ahead);
+        }
+        const SMember& member = members[m];
+        std::unique_ptr<CProbeResult> probe(member.derived ? new CDerivedProbeResult(0) : new CProbeResult(0));
+        const std::string& streamName = member.streamName;
+        CProbeResult*& slot = list[static_cast<std::size_t>(member.target)];
         delete slot;
         slot = CModelStorage::SerializeStream(sub.get(), streamName.c_str(), probe.get()) ? probe.release() : nullptr;
     }
+    if (batch > 1 && !members.empty())
+        sub->ReleaseInflatedAhead();
 }
 
 // ---------------------------------------------------------------------------

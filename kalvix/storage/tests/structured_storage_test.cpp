@@ -1,5 +1,6 @@
 #include "kalvix/storage/structured_storage.h"
 
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/foundation/xstring_array.h"
 #include "kalvix/storage/ptstg_storage.h"
 #include "platform/afx/archive.h"
@@ -323,6 +324,58 @@ TEST(StructuredStorage, DamagedOrShortStreamsAreReadAsPlainBytes)
     CRawRecord good;
     ASSERT_EQ(root.SerializeStream("good", &good), 1);
     EXPECT_EQ(good.bytes, plain);
+}
+
+// Streams inflated side by side ahead of their reading read exactly as when
+// each is inflated as it is read: good ones to their plain bytes, damaged or
+// plain ones as they are stored; names that are missing or listed twice, and
+// one thread (where nothing is inflated ahead), change nothing.
+TEST(StructuredStorage, StreamsInflatedAheadReadAsTheyAreStored)
+{
+    const Bytes plain = Repeating(300);
+    const Bytes packed = Deflate(plain);
+    Bytes flipped = packed;
+    flipped[flipped.size() / 2] ^= 0x55;
+    const Bytes large = Repeating(200000);
+    struct Case
+    {
+        const char* what;
+        Bytes raw;
+        Bytes read;
+    } cases[] = {
+        {"good", Concat(ZlibHeader(300), packed), plain},
+        {"large", Concat(ZlibHeader(200000), Deflate(large)), large},
+        {"damaged deflate data", Concat(ZlibHeader(300), flipped), Concat(ZlibHeader(300), flipped)},
+        {"stated length too long", Concat(ZlibHeader(301), packed), Concat(ZlibHeader(301), packed)},
+        {"no marker", Random(50, 4), Random(50, 4)},
+    };
+    StorageDir dir;
+    const std::string path = dir.File("ahead.vek");
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
+        for (const auto& c : cases)
+            PutRawStream(root, c.what, c.raw);
+    }
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        CWorkerPool::SetThreadLimit(threads);
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+        std::vector<std::string> names{"missing", "good"};
+        for (const auto& c : cases)
+            names.push_back(c.what);
+        root.InflateAhead(names);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            CRawRecord back;
+            ASSERT_EQ(root.SerializeStream(c.what, &back), 1);
+            EXPECT_EQ(back.bytes, c.read);
+        }
+        // Read again, a stream is inflated as it is read.
+        CRawRecord again;
+        ASSERT_EQ(root.SerializeStream("good", &again), 1);
+        EXPECT_EQ(again.bytes, plain);
+    }
+    CWorkerPool::SetThreadLimit(0);
 }
 
 TEST(StructuredStorage, RewriteInReadWriteModeTruncatesToTheNewContent)
