@@ -14,7 +14,6 @@ std::atomic<int> g_threadLimit{0};
 constexpr int kMostThreads = 64;
 
 thread_local bool t_insideParts = false;
-thread_local const std::atomic<bool>* t_cancelFlag = nullptr;
 
 int DefaultThreadLimit()
 {
@@ -53,13 +52,8 @@ struct CWorkerPool::SJob
     std::mutex errorMutex;
     std::exception_ptr error;
     std::size_t errorIndex = 0;
-    const std::atomic<bool>* cancel = nullptr;   // the starting thread's flag
 
-    bool HasParts() const
-    {
-        return next.load(std::memory_order_relaxed) < count &&
-               (cancel == nullptr || !cancel->load(std::memory_order_relaxed));
-    }
+    bool HasParts() const { return next.load(std::memory_order_relaxed) < count; }
 };
 
 CWorkerPool& CWorkerPool::Shared()
@@ -97,21 +91,6 @@ bool CWorkerPool::IsInsideParts()
     return t_insideParts;
 }
 
-const std::atomic<bool>* CWorkerPool::GetCancelFlag()
-{
-    return t_cancelFlag;
-}
-
-CWorkerPool::CCancelScope::CCancelScope(const std::atomic<bool>* flag) : m_was(t_cancelFlag)
-{
-    t_cancelFlag = flag;
-}
-
-CWorkerPool::CCancelScope::~CCancelScope()
-{
-    t_cancelFlag = m_was;
-}
-
 CWorkerPool::~CWorkerPool()
 {
     {
@@ -135,14 +114,13 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
         return;
     const int threads = GetThreadsFor(count);
     if (threads <= 1) {
-        for (std::size_t i = 0; i < count && !IsCancelled(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
             work(i);
         return;
     }
     SJob job;
     job.work = &work;
     job.count = count;
-    job.cancel = t_cancelFlag;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         StartWorkers(GetThreadLimit() - 1);
@@ -165,11 +143,7 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
 
 void CWorkerPool::RunParts(SJob& job)
 {
-    // A ForEach inside a part sees the job's cancel flag.
-    const CCancelScope scope(job.cancel);
     for (;;) {
-        if (job.cancel != nullptr && job.cancel->load(std::memory_order_relaxed))
-            return;
         const std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed);
         if (i >= job.count)
             return;

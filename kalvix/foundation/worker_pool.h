@@ -11,14 +11,8 @@
 // thread, one after the other, in index order. A ForEach from inside a part
 // (the probes of an analysis while the analyses run side by side) shares the
 // same threads: idle threads take parts of the newest ForEach first.
-//
-// A calculation that may be abandoned runs inside a CCancelScope: every
-// ForEach started from it (and from its parts) hands out no further part
-// once the flag is set, so the calculation ends after the parts running
-// then; what it leaves is incomplete and is to be dropped.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -42,25 +36,6 @@ public:
     static void SetThreadLimit(int threads);
     // True on a pool thread, or on the calling thread while its parts run.
     static bool IsInsideParts();
-    // The cancel flag of the calling thread's calculation (null for none).
-    static const std::atomic<bool>* GetCancelFlag();
-    static bool IsCancelled()
-    {
-        const std::atomic<bool>* flag = GetCancelFlag();
-        return flag != nullptr && flag->load(std::memory_order_relaxed);
-    }
-    // Sets the calling thread's cancel flag for the scope's life.
-    class CCancelScope
-    {
-    public:
-        explicit CCancelScope(const std::atomic<bool>* flag);
-        ~CCancelScope();
-        CCancelScope(const CCancelScope&) = delete;
-        CCancelScope& operator=(const CCancelScope&) = delete;
-
-    private:
-        const std::atomic<bool>* m_was;
-    };
 
     CWorkerPool() = default;
     CWorkerPool(const CWorkerPool&) = delete;

@@ -1,6 +1,5 @@
 #include "kalvix/app/ui/background_run_calculation.h"
 
-#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <QTimer>
@@ -39,11 +38,8 @@ void CBackgroundRunCalculation::Start(CVekfile* run, std::unique_ptr<CVekfile> c
     task->started = std::chrono::steady_clock::now();
     STask* raw = task.get();
     task->thread = std::thread([raw, calculate = std::move(calculate)] {
-        {
-            const CWorkerPool::CCancelScope scope(&raw->cancelled);
-            if (!raw->cancelled.load())
-                calculate(*raw->copy);
-        }
+        if (!raw->cancelled.load())
+            calculate(*raw->copy);
         raw->done.store(true);
     });
     m_tasks.push_back(std::move(task));

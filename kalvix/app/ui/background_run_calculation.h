@@ -4,9 +4,11 @@
 // written by the worker; the copy's results are handed back on the window's
 // thread (DeliverFinished, called by a timer) and only when complete. A newer
 // calculation of the same run cancels the older one, whose result is
-// dropped: the newest wins. Cancelled calculations stop at the next part the
-// worker pool hands out and are joined; the destructor cancels and joins
-// every one, so closing the program waits for none longer than one part.
+// dropped: the newest wins. A calculation is not stopped midway (its parts
+// rely on each other's work): one cancelled before its thread starts
+// calculating does nothing, one already calculating finishes on its copy and
+// is joined. The destructor cancels and joins every one, so closing the
+// program waits at most for the calculations already under way.
 #pragma once
 
 #include <atomic>

@@ -119,37 +119,6 @@ TEST(WorkerPool, TheLowestPartsExceptionComesOutOnceEveryPartRan)
     EXPECT_EQ(after.load(), 10);
 }
 
-TEST(WorkerPool, ACancelledCalculationStartsNoFurtherPartInsideOrOutside)
-{
-    for (int threads : {1, 4}) {
-        SCOPED_TRACE(testing::Message() << threads << " threads");
-        ThreadCap cap(threads);
-        std::atomic<bool> cancel{false};
-        std::atomic<int> outer{0}, inner{0};
-        {
-            const CWorkerPool::CCancelScope scope(&cancel);
-            CWorkerPool::Shared().ForEach(200, [&](std::size_t i) {
-                outer.fetch_add(1);
-                // The flag reaches a ForEach inside a part, on any thread.
-                EXPECT_EQ(CWorkerPool::GetCancelFlag(), &cancel);
-                CWorkerPool::Shared().ForEach(10, [&](std::size_t) { inner.fetch_add(1); });
-                if (i == 5)
-                    cancel.store(true);
-            });
-            EXPECT_TRUE(CWorkerPool::IsCancelled());
-        }
-        EXPECT_EQ(CWorkerPool::GetCancelFlag(), nullptr);
-        // Parts already running finish; none starts after the flag.
-        EXPECT_GE(outer.load(), 6);
-        EXPECT_LE(outer.load(), 6 + threads);
-        EXPECT_LE(inner.load(), outer.load() * 10);
-        // Without a scope every part runs.
-        std::atomic<int> all{0};
-        CWorkerPool::Shared().ForEach(50, [&](std::size_t) { all.fetch_add(1); });
-        EXPECT_EQ(all.load(), 50);
-    }
-}
-
 TEST(WorkerPool, TheCapDefaultsToTheCoresAndGoesBackToThem)
 {
     EXPECT_GE(CWorkerPool::GetAvailableCores(), 1);

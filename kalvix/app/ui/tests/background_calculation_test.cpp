@@ -51,20 +51,20 @@ std::vector<double> Results(const CVekfile& run)
     return values;
 }
 
-// A view that takes down what the run's results are at every hint.
+// A view that takes down what the current run's results are at every hint.
 class ResultsView : public IDocumentView
 {
 public:
-    explicit ResultsView(const CVekfile*& run) : m_run(run) {}
+    explicit ResultsView(std::unique_ptr<CKalvixDoc>& doc) : m_doc(doc) {}
     void OnUpdate(int, const CHintFlag*) override
     {
-        if (m_run != nullptr)
-            seen.push_back(Results(*m_run));
+        if (const CVekfile* run = m_doc != nullptr ? m_doc->GetVekfile() : nullptr)
+            seen.push_back(Results(*run));
     }
     std::vector<std::vector<double>> seen;
 
 private:
-    const CVekfile*& m_run;
+    std::unique_ptr<CKalvixDoc>& m_doc;
 };
 
 class BackgroundCalculationTest : public ::testing::Test
@@ -91,7 +91,6 @@ protected:
 
         std::unique_ptr<CVekfile> owned = MakeRun(kProbes, kSamples);
         run = owned.get();
-        shown = run;
         EXPECT_TRUE(doc->AssignProcessFile(nullptr, run, false, "", false, false, false));
         EXPECT_EQ(doc->AddDefaultAnalyses(run), 1);
         path = folder.Path("large.vek");
@@ -146,10 +145,9 @@ protected:
     CCustomizeableFeatures features{kProductOven};
     FakeFrame frame;
     CVekfile* run = nullptr;
-    const CVekfile* shown = nullptr;
-    ResultsView view{shown};
     std::string path;
     std::unique_ptr<CKalvixDoc> doc;
+    ResultsView view{doc};
 };
 
 TEST_F(BackgroundCalculationTest, TheNewestEditWinsAndNoViewSeesTwoSettingsMixed)
@@ -211,7 +209,6 @@ TEST_F(BackgroundCalculationTest, ClosingTheRunDuringACalculationDropsItAndWrite
     EditWindow(Half(false));
     ASSERT_TRUE(doc->IsCalculatingResults(run));
     ASSERT_EQ(doc->CloseEntry(0, FALSE, FALSE), 1);
-    shown = nullptr;
     EXPECT_EQ(questions, 1);   // the changed run: not saved
     EXPECT_EQ(doc->GetEntryCount(), 0);
     EXPECT_FALSE(doc->IsCalculatingResults());
@@ -226,7 +223,6 @@ TEST_F(BackgroundCalculationTest, ClosingTheDocumentDuringACalculationWaitsForIt
     ASSERT_TRUE(doc->IsCalculatingResults(run));
     doc->RemoveView(&view);
     doc->SetFrame(nullptr);
-    shown = nullptr;
     doc.reset();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Vantrel.ini")));
