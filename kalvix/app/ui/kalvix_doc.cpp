@@ -1928,12 +1928,15 @@ void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markMod
     if (markModified)
         UpdateEntryTitle(TRUE, index);
     // Every results set again, the full zoom with the overlays, the zoom
-    // shown kept; then the results.
-    run->ResetResultsSets(false, false, 99);
+    // shown kept; then the results. With a redraw a large run calculates
+    // off the window's thread and keeps its results until the new ones are
+    // complete (its sets are reset on the copy).
+    const bool offUiThread = redraw != 0;
+    if (!offUiThread || !CalculatesOffUiThread(run))
+        run->ResetResultsSets(false, false, 99);
     run->UpdateFullZoom(0, 0, true, true);
     run->BuildAnalysisZooms(false);
-    // With a redraw a large run calculates off the window's thread.
-    RecalculateVekfile(run, {.calculateResults = true, .offUiThread = redraw != 0});
+    RecalculateVekfile(run, {.calculateResults = true, .offUiThread = offUiThread});
     if (redraw) {
         CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, hintFlag ? &flag : nullptr);

@@ -190,6 +190,31 @@ TEST_F(BackgroundCalculationTest, TheNewestEditWinsAndNoViewSeesTwoSettingsMixed
         EXPECT_TRUE(seen == afterSecond || seen == afterFirst);
 }
 
+TEST_F(BackgroundCalculationTest, AnEditToolsRecalculationKeepsThePreviousResultsShown)
+{
+    // The tools' recalculation builds the analyses' windows again.
+    const CZoom first = Half(false);
+    run->SetAnalysesZoom(&first);
+    doc->RecalculateVekfile(run, {.calculateResults = true});
+    const std::vector<double> before = Results(*run);
+    view.seen.clear();
+
+    doc->RecalculateAndRedraw(run, TRUE, TRUE, TRUE, 0);
+    ASSERT_TRUE(doc->IsCalculatingResults(run));
+    EXPECT_EQ(Results(*run), before);   // not emptied while the copy calculates
+    EXPECT_EQ(doc->FinishResultsCalculations(), 1);
+    const std::vector<double> after = Results(*run);
+    ASSERT_NE(after, before);
+
+    // The same as on the window's thread.
+    doc->SetBackgroundCalculationThreshold(0);
+    doc->RecalculateAndRedraw(run, TRUE, TRUE, TRUE, 0);
+    EXPECT_FALSE(doc->IsCalculatingResults());
+    EXPECT_EQ(Results(*run), after);
+    for (const std::vector<double>& seen : view.seen)
+        EXPECT_TRUE(seen == before || seen == after);
+}
+
 TEST_F(BackgroundCalculationTest, ARecalculationOnTheWindowsThreadDropsTheOlderOne)
 {
     const CZoom first = Half(false), second = Half(true);
