@@ -146,6 +146,16 @@ void CAnalysis::SetDisplayOptions(CAnalysisDisplayOptions* options)
     m_pDisplayOptions = options;
 }
 
+void CAnalysis::TakeResultsFrom(CAnalysis& calculated)
+{
+    if (&calculated == this)
+        return;
+    SetResults(calculated.m_pResults);
+    calculated.m_pResults = nullptr;
+    if (m_pResults != nullptr)
+        m_pResults->SetAnalysis(this);
+}
+
 void CAnalysis::SetResults(CAnalysisResults* results)
 {
     if (m_pResults != results)

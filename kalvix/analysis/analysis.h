@@ -82,6 +82,9 @@ public:
 
     CAnalysisResults* GetResults() const { return m_pResults; }
     void SetResults(CAnalysisResults* results);
+    // The results another analysis of the same kind calculated become this
+    // one's; the other is left without results.
+    void TakeResultsFrom(CAnalysis& calculated);
 
     // Private copies (none when given none).
     void SetWindow(const CZoom* zoom);

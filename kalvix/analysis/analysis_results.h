@@ -51,6 +51,8 @@ public:
     int GetMeasurementType() const { return m_nMeasurementType; }
     void SetMeasurementType(int type) { m_nMeasurementType = type; }
     CAnalysis* GetAnalysis() const { return m_pAnalysis; }
+    // The results handed to another analysis (see CAnalysis::TakeResultsFrom).
+    void SetAnalysis(CAnalysis* analysis) { m_pAnalysis = analysis; }
     const CZoom& GetCalculationZoom() const { return m_calculationZoom; }
 
     // The run's recipe parameters for the type and measurement type; none

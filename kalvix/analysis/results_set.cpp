@@ -21,6 +21,7 @@
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <exception>
 
 CResultsSet::CResultsSet(const CResultsSet& other) : CObject()
@@ -364,6 +365,30 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     }
 }
 
+bool CResultsSet::TakeResultsFrom(CResultsSet& calculated, bool onlyCheck)
+{
+    if (calculated.GetAnalysisCount() != GetAnalysisCount() || calculated.m_nKind != m_nKind ||
+        calculated.m_nCategory != m_nCategory)
+        return false;
+    for (int i = 0; i < GetAnalysisCount(); ++i) {
+        const CAnalysis* mine = m_analyses[static_cast<size_t>(i)];
+        const CAnalysis* theirs = calculated.m_analyses[static_cast<size_t>(i)];
+        if ((mine == nullptr) != (theirs == nullptr) || (mine != nullptr && typeid(*mine) != typeid(*theirs)))
+            return false;
+    }
+    if (onlyCheck)
+        return true;
+    for (int i = 0; i < GetAnalysisCount(); ++i)
+        if (CAnalysis* mine = m_analyses[static_cast<size_t>(i)])
+            mine->TakeResultsFrom(*calculated.m_analyses[static_cast<size_t>(i)]);
+    m_bCalculated = calculated.m_bCalculated;
+    // The alarms the set raised were recorded against the copy's runs.
+    m_raised.clear();
+    m_alarmStarts.clear();
+    m_bRaisedKnown = 0;
+    return true;
+}
+
 int CResultsSet::RecalculateAnalysis(int index)
 {
     CAnalysis* analysis = GetAnalysis(index);
@@ -473,6 +498,10 @@ public:
     int GetFirstAnalysisType(const CResultsSet& set) const override { return set.GetAnalysisType(0); }
     void Attach(CResultsSet& set, CVekfile* run) const override { set.SetVekfile(run); }
     void Clear(CResultsSet& set) const override { set.Clear(); }
+    bool TakeResults(CResultsSet& set, CResultsSet& calculated, bool onlyCheck) const override
+    {
+        return set.TakeResultsFrom(calculated, onlyCheck);
+    }
     int GetPassFailStatus(const CResultsSet& set) const override { return set.GetPassFailStatus(); }
     void SetAnalysesWindow(CResultsSet& set, const CZoom* window) const override
     {

@@ -70,6 +70,12 @@ public:
     // alarm lists changed since, or a kind that is calculated alone (the
     // caller then calculates the run).
     int RecalculateAnalysis(int index);
+    // The results of a set of the same analyses, calculated on a copy of the
+    // run, become this set's (its analyses and their objects stay). False,
+    // changing nothing, when the analyses' kinds differ; with onlyCheck
+    // nothing is taken either way. One analysis cannot then be recalculated
+    // alone until the set is calculated here again.
+    bool TakeResultsFrom(CResultsSet& calculated, bool onlyCheck);
     // The second pass, after the overlays: every analysis's run-level pass;
     // 1 only when all succeeded.
     virtual int CalculateRunLevel();

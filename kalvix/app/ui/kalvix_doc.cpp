@@ -1,6 +1,9 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/app/ui/background_run_calculation.h"
+
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -120,6 +123,8 @@ void CKalvixDoc::SLiveMeasurementsDeleter::operator()(CLiveMeasurementsDlg* wind
 }
 
 CKalvixDoc::CKalvixDoc()
+    : m_background(std::make_unique<CBackgroundRunCalculation>(
+          [this](CVekfile* run, CVekfile& calculated) { TakeBackgroundResults(run, calculated); }))
 {
     InstallFactoryHooks();
     RegisterCommands();
@@ -127,6 +132,9 @@ CKalvixDoc::CKalvixDoc()
 
 CKalvixDoc::~CKalvixDoc()
 {
+    // Calculations still running are cancelled and waited for; their
+    // results are dropped.
+    m_background.reset();
     // The run model must not call back into a document that is gone.
     if (GetProductFactoryHookOwner() == this)
         SetProductFactoryHook(nullptr);
@@ -824,6 +832,8 @@ void CKalvixDoc::AppendEntry(const CString& path, CObject* object)
 void CKalvixDoc::RemoveEntry(int index)
 {
     if (index >= 0 && index < GetEntryCount())
+        m_background->Cancel(m_files[static_cast<size_t>(index)].GetObject());
+    if (index >= 0 && index < GetEntryCount())
         m_files.erase(m_files.begin() + index);
 }
 
@@ -848,6 +858,9 @@ bool CKalvixDoc::RunCountsForSaving(const CVekfile* run) const
 
 int CKalvixDoc::SaveRun(CVekfile* run, BOOL saveAs, int fileKind)
 {
+    // A run is saved with complete results of its present settings.
+    if (m_background->IsCalculating(run))
+        m_background->WaitAndDeliver();
     return SaveVekfileVerified(run, saveAs, 1, fileKind, m_frame ? m_frame->GetWindow() : nullptr, 1);
 }
 
@@ -895,6 +908,8 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
         }
     }
     UpdateAllViews(kHintClosing);
+    // A calculation of the run still running is dropped with it.
+    m_background->Cancel(m_files[static_cast<size_t>(index)].GetObject());
     delete m_files[static_cast<size_t>(index)].GetObject();
     RemoveEntry(index);
     m_frame->RemoveRunTab(index);
@@ -1079,13 +1094,92 @@ int CKalvixDoc::RecalculateVekfile(CVekfile* run, const SRunRecalculation& how)
             run->SetZoomMode(0);
         }
     }
+    // A newer calculation supersedes one still running off the window's
+    // thread: its result is dropped.
+    if (how.calculateResults)
+        m_background->Cancel(run);
+    if (how.calculateResults && how.offUiThread && CalculatesOffUiThread(run)) {
+        CalculateOffUiThread(run, how);
+        return 1;
+    }
     if (!run->IsRealTime() || how.resetLiveResults)
         run->ResetResultsSets(false, how.onlyAnalysisType, how.analysisType);
     if (how.calculateResults) {
         run->CalculateRun(true, how.onlyAnalysisType, how.analysisType);
         ++m_recalculations;
     }
+    if (m_frame != nullptr && how.calculateResults)
+        m_frame->ShowResultsUpdating(m_background->IsCalculating());
     return 1;
+}
+
+bool CKalvixDoc::CalculatesOffUiThread(const CVekfile* run) const
+{
+    // Live runs take readings while they are shown; overlays, a mean probe
+    // and the first calculation of an older wave-solder file change more of
+    // the run than its results: they calculate here, as do small runs.
+    if (m_backgroundReadings <= 0 || run->IsRealTime() || run->GetOverlayCount() > 0 || !run->IsBaseRunShown() ||
+        run->HasMeanProbeParameters() || (run->GetRunType() == 2 && run->IsRunFlagSet(1)))
+        return false;
+    long long readings = 0;
+    for (int k = 0; k < run->GetProbeCount(); ++k)
+        if (const CProbeResult* probe = run->GetProbeResult(k))
+            readings += probe->GetSampleCount();
+    if (readings < m_backgroundReadings)
+        return false;
+    // Analyses calculated alone change the run itself (its line speed, its
+    // wet-and-dry-bulb probes), but for the temperature difference, which
+    // changes only the run's other difference analyses.
+    for (int i = 0; i < run->GetResultsSetCount(); ++i)
+        if (const CResultsSet* set = run->GetResultsSet(i))
+            for (int a = 0; a < set->GetAnalysisCount(); ++a)
+                if (const CAnalysis* analysis = set->GetAnalysis(a); analysis != nullptr &&
+                    analysis->IsCalculatedAlone() && analysis->GetType() != CTemperatureDifferenceAnalysis::kType)
+                    return false;
+    return true;
+}
+
+void CKalvixDoc::CalculateOffUiThread(CVekfile* run, const SRunRecalculation& how)
+{
+    // The copy is the run as it stands now, with its zooms; the run shown
+    // keeps its results until the copy's are complete.
+    std::unique_ptr<CVekfile> copy(CVekfile::CreateIndependentCopy(*run));
+    m_background->Start(run, std::move(copy), [how](CVekfile& calculated) {
+        calculated.ResetResultsSets(false, how.onlyAnalysisType, how.analysisType);
+        calculated.CalculateRun(true, how.onlyAnalysisType, how.analysisType);
+    });
+    if (m_frame != nullptr)
+        m_frame->ShowResultsUpdating(true);
+}
+
+void CKalvixDoc::TakeBackgroundResults(CVekfile* run, CVekfile& calculated)
+{
+    // Sets changed since the copy was made without a recalculation: the run
+    // is calculated here instead.
+    if (!run->TakeCalculatedResults(calculated)) {
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+    }
+    ++m_recalculations;
+    if (m_frame != nullptr)
+        m_frame->ShowResultsUpdating(m_background->IsCalculating());
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
+}
+
+bool CKalvixDoc::IsCalculatingResults(const CVekfile* run) const
+{
+    return run != nullptr ? m_background->IsCalculating(run) : m_background->IsCalculating();
+}
+
+int CKalvixDoc::FinishResultsCalculations()
+{
+    return m_background->WaitAndDeliver();
+}
+
+int CKalvixDoc::DeliverFinishedCalculations()
+{
+    return m_background->DeliverFinished();
 }
 
 int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
@@ -1097,7 +1191,7 @@ int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProc
 
 void CKalvixDoc::OnVekfilePropertiesChanged(CVekfile* run, BOOL recalculate)
 {
-    RecalculateVekfile(run, {.renewZooms = recalculate != 0, .calculateResults = true});
+    RecalculateVekfile(run, {.renewZooms = recalculate != 0, .calculateResults = true, .offUiThread = true});
     if (run != nullptr && run->IsRealTime()) {
         CHintFlag live{kHintFlagLiveRun};
         UpdateAllViews(kHintRedraw, &live);
@@ -1843,12 +1937,15 @@ void CKalvixDoc::RecalculateAndRedraw(CVekfile* run, BOOL hintFlag, BOOL markMod
     if (markModified)
         UpdateEntryTitle(TRUE, index);
     // Every results set again, the full zoom with the overlays, the zoom
-    // shown kept; then the results.
-    run->ResetResultsSets(false, false, 99);
+    // shown kept; then the results. With a redraw a large run calculates
+    // off the window's thread and keeps its results until the new ones are
+    // complete (its sets are reset on the copy).
+    const bool offUiThread = redraw != 0;
+    if (!offUiThread || !CalculatesOffUiThread(run))
+        run->ResetResultsSets(false, false, 99);
     run->UpdateFullZoom(0, 0, true, true);
     run->BuildAnalysisZooms(false);
-    run->CalculateRun(true, false, 99);
-    ++m_recalculations;
+    RecalculateVekfile(run, {.calculateResults = true, .offUiThread = offUiThread});
     if (redraw) {
         CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, hintFlag ? &flag : nullptr);

@@ -44,6 +44,8 @@ class CAnalysisPropertyPageSolarUniformity;
 
 // One open entry: the file's path (empty when never saved), the object the
 // document owns, when it was added, and whether it was changed.
+class CBackgroundRunCalculation;
+
 class CFileManager
 {
 public:
@@ -102,6 +104,9 @@ public:
     virtual void SetGraphMode(int /*mode*/) {}
     // The graph-mode buttons show the mode (1 the temperature graph).
     virtual void SetGraphModeButtons(int /*mode*/) {}
+    // While a run's results are calculated off the window's thread the
+    // window marks the results it shows as updating.
+    virtual void ShowResultsUpdating(bool /*updating*/) {}
 };
 
 // One choice of a set-up in a selection dialog: what the dialog is shown and
@@ -477,6 +482,19 @@ public:
     // The run recalculated as the record says (its zooms, its results sets
     // unless a live run, its results). 0 for no run.
     int RecalculateVekfile(CVekfile* run, const SRunRecalculation& how);
+    // Runs of at least this many readings (probes × samples) calculate off
+    // the window's thread when the recalculation allows it; 0 never.
+    static constexpr long long kBackgroundCalculationReadings = 2'000'000;
+    void SetBackgroundCalculationThreshold(long long readings) { m_backgroundReadings = readings; }
+    // Whether results of the run (any run with null) are being calculated
+    // off the window's thread.
+    bool IsCalculatingResults(const CVekfile* run = nullptr) const;
+    // Waits for the calculations off the window's thread and swaps their
+    // results in; the number swapped in.
+    int FinishResultsCalculations();
+    // Swaps in the results of calculations that have ended (the window's
+    // timer does so); the number swapped in.
+    int DeliverFinishedCalculations();
     // The same with the argument list of SRunRecalculation::FromArguments.
     int RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
                            int category, BOOL update, BOOL keepZoom, BOOL force);
@@ -686,6 +704,12 @@ private:
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];
     int m_recalculations = 0;
     std::vector<std::vector<int>> m_scannerData;
+    // Whether the run's results may calculate off the window's thread.
+    bool CalculatesOffUiThread(const CVekfile* run) const;
+    void CalculateOffUiThread(CVekfile* run, const SRunRecalculation& how);
+    void TakeBackgroundResults(CVekfile* run, CVekfile& calculated);
+    long long m_backgroundReadings = kBackgroundCalculationReadings;
+    std::unique_ptr<CBackgroundRunCalculation> m_background;
 
     // --- analysis tool windows
     CAreaUnderCurveAnalysisOptionsDlg* m_pAreaUnderCurveOptions = nullptr;

@@ -1119,7 +1119,11 @@ void CKalvixDoc::ApplyProcessFileToRun(CVekfile* run, CProcessFile* file)
     }
     const bool fullZoom = !run->IsRealTime() && run->GetZoomMode() == 1;
     RecalculateVekfile(
-        run, {.renewZooms = true, .keepZoom = !fullZoom, .calculateResults = true, .resetLiveResults = resplit});
+        run, {.renewZooms = true,
+              .keepZoom = !fullZoom,
+              .calculateResults = true,
+              .resetLiveResults = resplit,
+              .offUiThread = true});
     if (m_catalogue)
         m_catalogue->MatchColumnCounts(file, oldLevels, oldHumidityLevels, oldRanges);
     if (run->IsRealTime()) {
@@ -1166,7 +1170,7 @@ void CKalvixDoc::ApplyRecipeToRun(CVekfile* run, const CProcessFile* file)
             }
     }
     UpdateEntryTitle(TRUE, m_nCurrent);
-    RecalculateVekfile(run, {.renewZooms = true, .keepZoom = true, .calculateResults = true});
+    RecalculateVekfile(run, {.renewZooms = true, .keepZoom = true, .calculateResults = true, .offUiThread = true});
     if (m_catalogue)
         m_catalogue->MatchColumnCounts(mine, oldLevels, -1, oldRanges);
     CHintFlag flag{kHintFlagNewResults};

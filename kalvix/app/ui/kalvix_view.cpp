@@ -451,7 +451,7 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         if (run != nullptr) {
             CKalvixViewWaitCursor wait;
             if (!HasHintBit(flag, kHintFlagNoRecalculation))
-                m_document->RecalculateVekfile(run, {.calculateResults = true});
+                m_document->RecalculateVekfile(run, {.calculateResults = true, .offUiThread = true});
             if (!HasHintBit(flag, kHintFlagNoRebuild)) {
                 m_pAnalysisView->m_nRebuildMark = run->IsRealTime() ? 0 : 1;
                 m_pAnalysisView->ShowTrendAnalysis(nullptr, false);

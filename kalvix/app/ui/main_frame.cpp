@@ -33,6 +33,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -159,6 +160,13 @@ int CMainFrame::OnCreate()
     m_statusPane->setObjectName(QStringLiteral("StatusPane321"));
     m_statusPane->setFixedWidth(320);
     statusBar()->addPermanentWidget(m_statusPane);
+    m_updatingBar = new QProgressBar;
+    m_updatingBar->setObjectName(QStringLiteral("ResultsUpdating"));
+    m_updatingBar->setRange(0, 0);
+    m_updatingBar->setFixedWidth(120);
+    m_updatingBar->setMaximumHeight(16);
+    m_updatingBar->setVisible(false);
+    statusBar()->addPermanentWidget(m_updatingBar);
     statusBar()->showMessage(kalvix::ui::ToQString(Text(0xE000 + 1)));
 
     setWindowTitle(QString());
@@ -552,6 +560,20 @@ void CMainFrame::SetRunTabTextAll(int index, const CString& name, const CString&
             strip->SetTabText(index, text);
             strip->update();
         }
+}
+
+void CMainFrame::ShowResultsUpdating(bool updating)
+{
+    if (m_updatingBar == nullptr || m_updatingBar->isVisibleTo(this) == updating)
+        return;
+    // The results shown stay those of the previous settings until the new
+    // ones are complete.
+    m_updatingBar->setToolTip(updating ? QStringLiteral("Updating the results") : QString());
+    m_updatingBar->setVisible(updating);
+    if (updating)
+        statusBar()->showMessage(QStringLiteral("Updating the results..."));
+    else
+        statusBar()->clearMessage();
 }
 
 void CMainFrame::SetWindowTitle(const CString& title)

@@ -29,6 +29,7 @@ class CProbeToolBar;
 class CVantrelTabControl;
 class CWindowMessageEvent;
 class QLabel;
+class QProgressBar;
 class QMenu;
 class QToolBar;
 
@@ -138,6 +139,10 @@ public:
     int GetGraphMode() const override { return m_graphMode; }
     void SetGraphMode(int mode) override;
     void SetGraphModeButtons(int mode) override;
+    // A busy bar in the status bar while results are calculated off the
+    // window's thread.
+    void ShowResultsUpdating(bool updating) override;
+    QProgressBar* GetUpdatingBar() const { return m_updatingBar; }
     void RefreshRunTabs();
     CVantrelTabControl* GetRunTabStrip(int index = 0) const;
     // A strip of run tabs over the template's view, hidden while empty.
@@ -220,6 +225,7 @@ private:
     CKalvixView* m_kalvixView = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_statusPane = nullptr;
+    QProgressBar* m_updatingBar = nullptr;
     std::vector<CVantrelTabControl*> m_strips;
     std::vector<SToolbarEntry> m_toolbarEntries;
     CMenuBar m_menu;

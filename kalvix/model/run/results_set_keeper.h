@@ -42,6 +42,13 @@ public:
     virtual void Attach(CResultsSet& set, CVekfile* run) const = 0;
     // Empties the set.
     virtual void Clear(CResultsSet& set) const = 0;
+    // The results of calculated (a set of the same analyses on a copy of the
+    // run) become the set's; false, taking nothing, when the analyses differ.
+    // With onlyCheck nothing is taken.
+    virtual bool TakeResults(CResultsSet& /*set*/, CResultsSet& /*calculated*/, bool /*onlyCheck*/) const
+    {
+        return false;
+    }
     // 0 failed, 1 in between, 2 passed.
     virtual int GetPassFailStatus(const CResultsSet& set) const = 0;
     // Every analysis of the set calculates over a copy of the window (none:

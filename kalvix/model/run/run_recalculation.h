@@ -23,6 +23,10 @@ struct SRunRecalculation
     bool calculateResults = false;
     // A live run's results sets reset as well (they are kept otherwise).
     bool resetLiveResults = false;
+    // The results of a large run may be calculated off the window's thread:
+    // the run keeps its previous results until the new ones are complete,
+    // and the document sends the views a redraw when they are swapped in.
+    bool offUiThread = false;
 
     // The record of the argument list the documents and their callers
     // speak: (recalculate, useProcessZoom, first, byCategory, category,

@@ -220,6 +220,11 @@ public:
     void CopyResultsSetsFrom(const CVekfile& source);
     // Every overlay takes copies of this run's sets.
     void CopyResultsSetsToOverlays();
+    // What a calculation leaves in a run, taken from a copy of this run that
+    // was calculated in its place: the results of its sets (this run's sets
+    // and analyses stay), its alarms instead of this run's, its run status.
+    // False, changing nothing, when the copy's sets hold other analyses.
+    bool TakeCalculatedResults(CVekfile& calculated);
     // Clears the sets (and, for every type, the list) or attaches them to
     // this run again, only those whose first analysis has the type with
     // oneType; then the same on the visible overlays. 0 (no overlay touched)
@@ -826,6 +831,7 @@ public:
     // The mean of the selected temperature probes; none as the definition
     // takes every probe and replaces an earlier mean probe.
     void AddMeanProbe(const CVirtualProbeCalculationParameters* definition);
+    bool HasMeanProbeParameters() const { return m_pMeanProbeParameters != nullptr; }
     // One rate-of-change probe per selected temperature probe; 0 without
     // definition or product.
     int AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters* definition);

@@ -80,6 +80,25 @@ void CVekfile::CopyResultsSetsFrom(const CVekfile& source)
             keeper.Attach(*set, this);
 }
 
+bool CVekfile::TakeCalculatedResults(CVekfile& calculated)
+{
+    const CResultsSetKeeper& keeper = Keeper();
+    if (calculated.m_aResultsSets.size() != m_aResultsSets.size())
+        return false;
+    for (std::size_t i = 0; i < m_aResultsSets.size(); ++i) {
+        CResultsSet* mine = m_aResultsSets[i];
+        CResultsSet* theirs = calculated.m_aResultsSets[i];
+        if ((mine == nullptr) != (theirs == nullptr) || (mine != nullptr && !keeper.TakeResults(*mine, *theirs, true)))
+            return false;
+    }
+    for (std::size_t i = 0; i < m_aResultsSets.size(); ++i)
+        if (m_aResultsSets[i] != nullptr)
+            keeper.TakeResults(*m_aResultsSets[i], *calculated.m_aResultsSets[i], false);
+    CopyAlarmsFrom(calculated, true);
+    m_nRunStatus = calculated.m_nRunStatus;
+    return true;
+}
+
 void CVekfile::CopyResultsSetsToOverlays()
 {
     for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i)

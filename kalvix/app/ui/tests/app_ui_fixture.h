@@ -113,6 +113,8 @@ public:
     int GetGraphMode() const override { return graphMode; }
     void SetGraphMode(int mode) override { graphMode = mode; }
     int graphMode = 1;
+    void ShowResultsUpdating(bool on) override { updating = on; }
+    bool updating = false;
 };
 
 class RecordingView : public IDocumentView

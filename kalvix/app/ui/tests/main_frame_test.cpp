@@ -27,6 +27,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/registered_message.h"
 
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QApplication>
 #include <QDialog>
 #include <QTreeWidget>
@@ -82,6 +84,20 @@ protected:
     CKalvixDoc doc;
     std::unique_ptr<CMainFrame> frame;
 };
+
+TEST_F(MainFrameTest, ResultsBeingUpdatedShowABusyBar)
+{
+    QProgressBar* bar = frame->GetUpdatingBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisibleTo(frame.get()));
+    frame->ShowResultsUpdating(true);
+    EXPECT_TRUE(bar->isVisibleTo(frame.get()));
+    EXPECT_EQ(bar->maximum(), 0);   // busy, without a fraction
+    EXPECT_FALSE(frame->statusBar()->currentMessage().isEmpty());
+    frame->ShowResultsUpdating(false);
+    EXPECT_FALSE(bar->isVisibleTo(frame.get()));
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+}
 
 TEST_F(MainFrameTest, CreationNeedsOptionsAndCustomisation)
 {
