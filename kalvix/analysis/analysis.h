@@ -41,6 +41,11 @@ public:
     // results: a results set calculates it alone, after the analyses before
     // it and before the ones after it. The others may run side by side.
     virtual int IsCalculatedAlone() const { return 0; }
+    // 1 for a kind calculated alone only because it reads and changes the
+    // results of the other analyses of its own kind, not the run nor what
+    // other kinds read: a results set calculates it beside the other kinds,
+    // after the analyses of its kind before it and before the ones after it.
+    virtual int ChangesOnlyItsKind() const { return 0; }
 
     // Copies everything but the results; the target's results are dropped.
     void CopyTo(CAnalysis* target) const;

@@ -248,7 +248,10 @@ struct CResultsSet::SCalculation
     bool known = true;
 
     CAnalysis* Analysis(size_t i) const { return items[i].set->m_analyses[static_cast<size_t>(items[i].index)]; }
-    bool Alone(size_t i) const { return Analysis(i) != nullptr && Analysis(i)->IsCalculatedAlone(); }
+    bool Alone(size_t i) const
+    {
+        return Analysis(i) != nullptr && Analysis(i)->IsCalculatedAlone() && !Analysis(i)->ChangesOnlyItsKind();
+    }
     // Before a set's first analysis puts its alarms into the runs: where
     // they begin.
     void NoteStart(size_t i)
@@ -328,8 +331,27 @@ void CResultsSet::CalculateNoting(SCalculation& calculation, size_t i)
 void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, size_t end)
 {
     CWorkerPool& pool = CWorkerPool::Shared();
-    const size_t parts = end - first;
-    if (pool.GetThreadsFor(parts) <= 1) {
+    const size_t count = end - first;
+    // The parts: an analysis each, but for the analyses that change only
+    // their own kind, which make one part per kind, in their order.
+    std::vector<std::vector<size_t>> parts;
+    std::vector<std::pair<short, size_t>> kindParts;
+    for (size_t i = first; i < end; ++i) {
+        const CAnalysis* analysis = calculation.Analysis(i);
+        if (analysis == nullptr || !analysis->ChangesOnlyItsKind()) {
+            parts.push_back({i});
+            continue;
+        }
+        auto known = std::find_if(kindParts.begin(), kindParts.end(),
+                                  [analysis](const auto& kind) { return kind.first == analysis->GetType(); });
+        if (known != kindParts.end()) {
+            parts[known->second].push_back(i);
+        } else {
+            kindParts.emplace_back(analysis->GetType(), parts.size());
+            parts.push_back({i});
+        }
+    }
+    if (pool.GetThreadsFor(parts.size()) <= 1) {
         for (size_t i = first; i < end; ++i)
             CalculateNoting(calculation, i);
         return;
@@ -341,22 +363,24 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
         run->PrepareProbeCaches();
     const std::vector<const CVekfile*> captured(calculation.runs.begin(), calculation.runs.end());
     std::vector<CAlarmCapture> captures;
-    captures.reserve(parts);
-    for (size_t i = 0; i < parts; ++i)
+    captures.reserve(count);
+    for (size_t i = 0; i < count; ++i)
         captures.emplace_back(captured);
-    std::vector<std::exception_ptr> errors(parts);
-    pool.ForEach(parts, [&](size_t i) {
-        CAlarmCapture::CScope scope(captures[i]);
-        try {
-            CAnalysis* analysis = calculation.Analysis(first + i);
-            calculation.items[first + i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
-        } catch (...) {
-            errors[i] = std::current_exception();
+    std::vector<std::exception_ptr> errors(count);
+    pool.ForEach(parts.size(), [&](size_t part) {
+        for (size_t i : parts[part]) {
+            CAlarmCapture::CScope scope(captures[i - first]);
+            try {
+                CAnalysis* analysis = calculation.Analysis(i);
+                calculation.items[i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
+            } catch (...) {
+                errors[i - first] = std::current_exception();
+            }
         }
     });
     // As on one thread: the alarms of the analyses before one that threw,
     // then its exception.
-    for (size_t i = 0; i < parts; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (errors[i])
             std::rethrow_exception(errors[i]);
         calculation.NoteStart(first + i);

@@ -208,6 +208,8 @@ std::vector<std::unique_ptr<CAnalysis>> EveryKind()
     wetAndDry->SetWetAndDryBulb(1);
     analyses.emplace_back(wetAndDry);
     analyses.emplace_back(new CMaximumMinimumAnalysis);
+    // A second difference analysis: each clears the other's trace.
+    analyses.emplace_back(new CTemperatureDifferenceAnalysis);
     return analyses;
 }
 
@@ -320,6 +322,11 @@ void ExpectSameResults(CAnalysisResults* a, CAnalysisResults* b, int probes)
                     EXPECT_EQ(ea->GetAlarmFlags(), eb->GetAlarmFlags());
                 }
             }
+    }
+    if (auto* da = dynamic_cast<CTemperatureDifferenceAnalysisResults*>(a)) {
+        auto* db = dynamic_cast<CTemperatureDifferenceAnalysisResults*>(b);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(da->GetDifferenceTrace() == nullptr, db->GetDifferenceTrace() == nullptr);
     }
     ExpectSameTable<CMaximumMinimumAnalysisResults>(a, b);
     ExpectSameTable<CTimeAtMeasurementAnalysisResults>(a, b);
