@@ -16,6 +16,7 @@
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -325,6 +326,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     if (pool.GetThreadsFor(rowProbes.size()) > 1)
         run->PrepareProbeCaches();
 
+    std::vector<std::pair<double, CFurnaceSurveyOverallResult>> arrivals;
     for (int j = 0; j < setPoints; ++j) {
         const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
         if (!point)
@@ -453,7 +455,21 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
                 overall.m_dCpk = averages > 0 ? SurveyCpk(pooled, sumOfAverages / averages, lower, upper,
                                                           kLargestDouble)
                                               : kLargestDouble;
-            FindArrivals(run, parameters, j, position, overall);
+            // Set points of one arrival level share their arrivals: the
+            // level's scan of every probe is taken once.
+            const double arrivalLevel = lower;
+            const auto known = std::find_if(arrivals.begin(), arrivals.end(),
+                                            [arrivalLevel](const auto& a) { return a.first == arrivalLevel; });
+            if (known != arrivals.end()) {
+                const CFurnaceSurveyOverallResult& same = known->second;
+                overall.m_earliestArrivalProbe = same.m_earliestArrivalProbe;
+                overall.m_latestArrivalProbe = same.m_latestArrivalProbe;
+                overall.m_earliestArrival = same.m_earliestArrival;
+                overall.m_latestArrival = same.m_latestArrival;
+            } else {
+                FindArrivals(run, parameters, j, position, overall);
+                arrivals.emplace_back(arrivalLevel, overall);
+            }
             ClassifyFurnaceSurvey(*parameters, j, extremes.low, extremes.high, overall);
             m_overall[static_cast<size_t>(j)] = overall;
         }
