@@ -91,6 +91,11 @@ public:
     // one's; the other is left without results.
     void TakeResultsFrom(CAnalysis& calculated);
 
+    // How long its last calculation in a results set took (0 before the
+    // first): a set starts its longest analyses first.
+    double GetLastCalculationMs() const { return m_dLastCalculationMs; }
+    void SetLastCalculationMs(double ms) { m_dLastCalculationMs = ms; }
+
     // Private copies (none when given none).
     void SetWindow(const CZoom* zoom);
     void SetSharedWindow(const CZoom* zoom);
@@ -135,4 +140,5 @@ private:
     int m_bEnabled = 1;
     CString m_strDescription;
     int m_nDescriptionId = 0;
+    double m_dLastCalculationMs = 0.0;
 };

@@ -21,6 +21,7 @@
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <typeinfo>
 #include <exception>
 
@@ -309,6 +310,20 @@ int CResultsSet::CalculateSets(const std::vector<CResultsSet*>& sets)
     return result;
 }
 
+namespace {
+
+// Calculates the analysis and notes how long it took.
+int CalculateTimed(CAnalysis& analysis)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int calculated = analysis.Calculate();
+    analysis.SetLastCalculationMs(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return calculated;
+}
+
+} // namespace
+
 void CResultsSet::CalculateNoting(SCalculation& calculation, size_t i)
 {
     const std::vector<CVekfile*>& runs = calculation.runs;
@@ -317,7 +332,7 @@ void CResultsSet::CalculateNoting(SCalculation& calculation, size_t i)
     for (const CVekfile* run : runs)
         before.push_back(run->GetAlarmCount());
     CAnalysis* analysis = calculation.Analysis(i);
-    calculation.items[i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
+    calculation.items[i].calculated = analysis != nullptr ? CalculateTimed(*analysis) : 0;
     auto& raised = calculation.Raised(i);
     for (size_t k = 0; k < runs.size(); ++k) {
         const int after = runs[k]->GetAlarmCount();
@@ -356,6 +371,17 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
             CalculateNoting(calculation, i);
         return;
     }
+    // The longest parts (as their last calculation took) start first, so
+    // that none of them is left to run on after the others.
+    auto estimate = [&calculation](const std::vector<size_t>& part) {
+        double ms = 0.0;
+        for (size_t i : part)
+            if (const CAnalysis* analysis = calculation.Analysis(i))
+                ms += analysis->GetLastCalculationMs();
+        return ms;
+    };
+    std::stable_sort(parts.begin(), parts.end(),
+                     [&estimate](const auto& a, const auto& b) { return estimate(a) > estimate(b); });
     // The analyses only read the probes from here on: their caches are
     // filled first. Each keeps the alarms it raises on the runs they share;
     // they go into the runs' lists afterwards in the analyses' order.
@@ -372,7 +398,7 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
             CAlarmCapture::CScope scope(captures[i - first]);
             try {
                 CAnalysis* analysis = calculation.Analysis(i);
-                calculation.items[i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
+                calculation.items[i].calculated = analysis != nullptr ? CalculateTimed(*analysis) : 0;
             } catch (...) {
                 errors[i - first] = std::current_exception();
             }
