@@ -862,7 +862,13 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
     int levelIndex = 0;
     if (wantLevelToPeak && trace.GetMeasurementType() == kTemperatureMeasurement &&
         trace.FindFirstIndexAtOrAbove(parameters.GetThresholdTemperature(), levelIndex)) {
-        const int k = HighestOffset(samples.values, levelIndex, samples.lastSample);
+        // The peak of the whole window, when it lies from the level on
+        // and the window ends with the samples, is also the first highest
+        // from the level on.
+        const int k = peakOffset >= 0 && last == samples.lastSample && first + peakOffset >= levelIndex &&
+                              first <= levelIndex
+                          ? first + peakOffset - levelIndex
+                          : HighestOffset(samples.values, levelIndex, samples.lastSample);
         // Without the overall slope requested there is none to take:
         // the regression to the peak is computed instead.
         if (k >= 0) {
