@@ -278,9 +278,12 @@ TEST_F(BackgroundCalculationTest, TheCopySharesTheReadingsUntilOneSideChangesThe
     EXPECT_EQ(run->GetProbeResult(0)->GetValue(10), before + 50.0);
     EXPECT_EQ(copy->GetProbeResult(0)->GetValue(10), before);
     EXPECT_FALSE(run->GetProbeResult(0)->GetMeasurements()->IsShared());
-    EXPECT_TRUE(run->GetProbeResult(1)->GetMeasurements()->IsShared());
+    const CMeasurements* other = run->GetProbeResult(1)->GetMeasurements();
+    const double* held = static_cast<const CMeasurements*>(other)->GetValuePointer(0);
+    EXPECT_EQ(static_cast<const CMeasurements*>(copy->GetProbeResult(1)->GetMeasurements())->GetValuePointer(0), held);
+    // The copy going leaves the run's readings where they were.
     copy.reset();
-    EXPECT_FALSE(run->GetProbeResult(1)->GetMeasurements()->IsShared());
+    EXPECT_EQ(static_cast<const CMeasurements*>(other)->GetValuePointer(0), held);
 }
 
 }  // namespace background_calculation_test

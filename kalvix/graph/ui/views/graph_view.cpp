@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
@@ -12,6 +13,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace {
@@ -78,29 +80,41 @@ void CGraphView::paintEvent(QPaintEvent* event)
     const CZoom& zoom = zoomed ? user : run->GetFullZoom();
     double t0 = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
     double t1 = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
-    double low = 1e300;
-    double high = -1e300;
     const int probes = run->GetProbeCount();
     double longest = 0.0;
+    std::vector<SProbeLine> lines(static_cast<std::size_t>(std::max(probes, 0)));
     for (int p = 0; p < probes; ++p) {
         const CProbeResult* probe = run->GetProbeResult(p);
         const CMeasurements* values = probe ? probe->GetMeasurements() : nullptr;
         if (values == nullptr || values->GetCount() == 0)
             continue;
-        const double* v = values->GetValuePointer(0);
-        const auto [mn, mx] = std::minmax_element(v, v + values->GetCount());
-        low = std::min(low, *mn);
-        high = std::max(high, *mx);
+        SProbeLine& line = lines[static_cast<std::size_t>(p)];
+        line.values = values->GetValuePointer(0);
+        line.count = values->GetCount();
         CMilliseconds interval;
         probe->GetSampleInterval(0, interval);
-        longest = std::max(longest, static_cast<double>(interval.GetMilliseconds()) * (values->GetCount() - 1));
+        line.step = static_cast<double>(interval.GetMilliseconds());
+        longest = std::max(longest, line.step * (line.count - 1));
     }
-    if (low > high)
-        return;
     if (!(t1 > t0)) {
         t0 = 0.0;
         t1 = std::max(longest, 1.0);
     }
+    // One pass over each probe's readings, the probes side by side: the
+    // value range and the line's points.
+    CWorkerPool::Shared().ForEach(lines.size(), [&](std::size_t p) {
+        if (lines[p].values != nullptr)
+            BuildProbeLine(lines[p], plot, t0, t1);
+    });
+    double low = 1e300;
+    double high = -1e300;
+    for (const SProbeLine& line : lines)
+        if (line.values != nullptr) {
+            low = std::min(low, line.low);
+            high = std::max(high, line.high);
+        }
+    if (low > high)
+        return;
     if (high - low < 1e-9) {
         low -= 1.0;
         high += 1.0;
@@ -119,29 +133,99 @@ void CGraphView::paintEvent(QPaintEvent* event)
                      QString::number(low, 'f', 0));
     painter.setClipRect(plot.adjusted(1, 1, -1, -1));
     for (int p = 0; p < probes; ++p) {
-        const CProbeResult* probe = run->GetProbeResult(p);
-        const CMeasurements* values = probe ? probe->GetMeasurements() : nullptr;
-        if (values == nullptr || values->GetCount() == 0)
+        SProbeLine& line = lines[static_cast<std::size_t>(p)];
+        if (line.values == nullptr)
             continue;
-        CMilliseconds interval;
-        probe->GetSampleInterval(0, interval);
-        const double step = static_cast<double>(interval.GetMilliseconds());
-        const double* v = values->GetValuePointer(0);
-        const int n = values->GetCount();
-        // At most a few points per pixel column: the line keeps its shape.
-        const int stride = std::max(1, n / std::max(1, plot.width() * 2));
-        QPolygonF line;
-        line.reserve(n / stride + 2);
-        for (int i = 0; i < n; i += stride) {
-            const double x = plot.left() + (i * step - t0) / (t1 - t0) * plot.width();
-            const double y = plot.bottom() - (v[i] - low) / (high - low) * plot.height();
-            line << QPointF(x, y);
-        }
+        QPolygonF polygon;
+        polygon.reserve(static_cast<int>(line.points.size()));
+        for (const SLinePoint& point : line.points)
+            polygon << QPointF(point.x, plot.bottom() - (point.value - low) / (high - low) * plot.height());
         QPen pen(kalvix::ui::ToQColor(GetProbeColour(p)));
         pen.setWidth(2);
         painter.setPen(pen);
-        painter.drawPolyline(line);
+        painter.drawPolyline(polygon);
     }
+}
+
+void CGraphView::BuildProbeLine(SProbeLine& line, const QRect& plot, double t0, double t1)
+{
+    // Every sample counts towards the value range. Of the samples falling in
+    // one pixel column the line keeps the first, the last, the lowest and
+    // the highest with the samples either side of them, in the order they
+    // come: the line climbs to and falls from each extreme as the line
+    // through every sample does. Left of the plot only the last sample
+    // stays, right of it only the first.
+    const double* v = line.values;
+    const int n = line.count;
+    const double left = plot.left() - 2.0;
+    const double right = plot.right() + 3.0;
+    double low = v[0];
+    double high = v[0];
+    std::vector<SLinePoint>& points = line.points;
+    points.clear();
+    points.reserve(static_cast<std::size_t>(std::min(n, 8 * (plot.width() + 6))));
+    int emitted = -1;
+    auto keep = [&](int i) {
+        if (i <= emitted || i < 0 || i >= n)
+            return;
+        points.push_back({plot.left() + (i * line.step - t0) / (t1 - t0) * plot.width(), v[i], i});
+        emitted = i;
+    };
+    bool open = false;
+    long long column = 0;
+    int first = 0, last = 0, lowest = 0, highest = 0;
+    auto flush = [&] {
+        if (!open)
+            return;
+        int kept[8] = {first, lowest - 1, lowest, lowest + 1, highest - 1, highest, highest + 1, last};
+        std::sort(std::begin(kept), std::end(kept));
+        for (const int i : kept)
+            if (i <= last)
+                keep(i);
+        open = false;
+    };
+    int before = -1;
+    for (int i = 0; i < n; ++i) {
+        const double value = v[i];
+        low = value < low ? value : low;
+        high = value > high ? value : high;
+        const double x = plot.left() + (i * line.step - t0) / (t1 - t0) * plot.width();
+        if (x < left) {
+            before = i;
+            continue;
+        }
+        if (x > right) {
+            flush();
+            keep(i);
+            // The rest counts towards the range only.
+            for (int k = i + 1; k < n; ++k) {
+                low = v[k] < low ? v[k] : low;
+                high = v[k] > high ? v[k] : high;
+            }
+            break;
+        }
+        if (before >= 0) {
+            keep(before);
+            before = -1;
+        }
+        const long long at = static_cast<long long>(std::floor(x));
+        if (!open || at != column) {
+            flush();
+            open = true;
+            column = at;
+            first = last = lowest = highest = i;
+            continue;
+        }
+        if (value < v[lowest])
+            lowest = i;
+        if (value > v[highest])
+            highest = i;
+        last = i;
+    }
+    flush();
+    keep(before);
+    line.low = low;
+    line.high = high;
 }
 
 void CGraphView::SetProbeWindowCursorCallback(int window, DataCursorCallback callback)
