@@ -2,6 +2,10 @@
 // is the one of the line through every sample but for a pixel here and there
 // (under 1 %), and the value range takes every reading.
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/foundation/worker_pool.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/tests/test_app.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +101,33 @@ TEST(GraphViewLine, FewPointsAPixelColumnDrawTheLineThroughEverySample)
         // there.
         EXPECT_LE(differ, inked / 100) << "of " << inked << " pixels of the line";
     }
+}
+
+// The probes are drawn in groups side by side and laid on the plot in
+// order: the view shows what it shows drawing them one after the other on
+// one thread, a later probe over an earlier one.
+TEST(GraphViewLine, ProbesDrawnSideBySideGiveThePictureOfOneThread)
+{
+    kalvix::ui::test::App();
+    std::unique_ptr<CVekfile> run = MakeSampleRun(
+        12, 30000, [](int p, int i) { return 100.0 + 80.0 * std::sin(0.0005 * i * (p + 1)) + (i % 31) * 0.5; },
+        false);
+    CGraphView view;
+    view.resize(640, 360);
+    view.SetRunSource([&run] { return run.get(); });
+    const int limit = CWorkerPool::GetThreadLimit();
+    CWorkerPool::SetThreadLimit(1);
+    const QImage alone = view.grab().toImage();
+    CWorkerPool::SetThreadLimit(4);
+    const QImage beside = view.grab().toImage();
+    CWorkerPool::SetThreadLimit(limit == CWorkerPool::GetAvailableCores() ? 0 : limit);
+    ASSERT_EQ(alone.size(), beside.size());
+    int inked = 0;
+    for (int r = 0; r < alone.height(); ++r)
+        for (int k = 0; k < alone.width(); ++k)
+            inked += alone.pixel(k, r) != qRgb(255, 255, 255);
+    EXPECT_GT(inked, 5000);
+    EXPECT_TRUE(alone == beside);
 }
 
 }  // namespace graph_view_line_test
