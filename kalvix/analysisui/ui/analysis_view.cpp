@@ -1,5 +1,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 
+#include "kalvix/foundation/worker_pool.h"
+
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -20,6 +22,7 @@
 #include <map>
 
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 
 CAnalysisPage::CAnalysisPage(int pageId, QWidget* parent) : QWidget(parent), m_nPageId(pageId) {}
@@ -165,17 +168,27 @@ void CAnalysisView::FillProbeList()
 {
     if (m_probeList == nullptr || m_run == nullptr)
         return;
+    // Each probe's peak is a pass over its readings: the probes side by side.
+    const int probes = std::max(m_run->GetProbeCount(), 0);
+    std::vector<double> peaks(static_cast<std::size_t>(probes));
+    std::vector<char> hasPeak(static_cast<std::size_t>(probes), 0);
+    CWorkerPool::Shared().ForEach(static_cast<std::size_t>(probes), [&](std::size_t p) {
+        const CProbeResult* probe = m_run->GetProbeResult(static_cast<int>(p));
+        const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
+        if (values == nullptr || values->GetCount() <= 0)
+            return;
+        const double* v = values->GetValuePointer(0);
+        peaks[p] = *std::max_element(v, v + values->GetCount());
+        hasPeak[p] = 1;
+    });
     QList<QTreeWidgetItem*> rows;
-    for (int p = 0; p < m_run->GetProbeCount(); ++p) {
+    for (int p = 0; p < probes; ++p) {
         const CProbeResult* probe = m_run->GetProbeResult(p);
         if (probe == nullptr)
             continue;
-        const CMeasurements* values = probe->GetMeasurements();
         QString peak;
-        if (values != nullptr && values->GetCount() > 0) {
-            const double* v = values->GetValuePointer(0);
-            peak = QString::number(*std::max_element(v, v + values->GetCount()), 'f', 1);
-        }
+        if (hasPeak[static_cast<std::size_t>(p)])
+            peak = QString::number(peaks[static_cast<std::size_t>(p)], 'f', 1);
         rows << new QTreeWidgetItem(QStringList{QString::number(probe->GetProbeNumber()),
                                                 kalvix::ui::ToQString(m_run->GetProbeLabel(p)), peak});
     }

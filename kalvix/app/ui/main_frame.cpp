@@ -568,10 +568,15 @@ void CMainFrame::ShowResultsUpdating(bool updating)
         return;
     // The results shown stay those of the previous settings until the new
     // ones are complete.
-    m_updatingBar->setToolTip(updating ? QStringLiteral("Updating the results") : QString());
+    QString text;
+    if (updating) {
+        const CString loaded = Text(IDS_UPDATING_RESULTS);
+        text = loaded.IsEmpty() ? QStringLiteral("Updating the results...") : kalvix::ui::ToQString(loaded);
+    }
+    m_updatingBar->setToolTip(text);
     m_updatingBar->setVisible(updating);
     if (updating)
-        statusBar()->showMessage(QStringLiteral("Updating the results..."));
+        statusBar()->showMessage(text);
     else
         statusBar()->clearMessage();
 }

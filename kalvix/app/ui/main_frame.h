@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+// The string id of the status bar's text while a run's results are being
+// updated.
+inline constexpr UINT IDS_UPDATING_RESULTS = 61723;
+
 class CCmdTarget;
 class CCustomizeableFeatures;
 class CDocTemplateList;

@@ -192,6 +192,9 @@ public:
 
     // ----- copy and clean-up -----
     void CopyFrom(const CVekfile& source);
+    // A copy that shares nothing the source may change while the copy is
+    // calculated on another thread; its probes share the source's readings
+    // read-only (either side changing them takes a copy of its own first).
     static CVekfile* CreateIndependentCopy(const CVekfile& source);
     void SetCopyOptions(unsigned options, bool withOverlays = false);
     unsigned GetCopyOptions() const { return m_nCopyOptions; }
@@ -1776,6 +1779,9 @@ public:
     double m_dAxisLow = 0.0;
     double m_dAxisHigh = 0.0;
     int m_nAxisUnit = 0;
+    // Set on the thread making an independent copy: the probes copied share
+    // their readings with the source.
+    static thread_local bool s_bCopySharesReadings;
     unsigned m_nCopyOptions = 0;
     std::vector<CAxisCustomUnits*> m_aAxisCustomUnits;
     int m_nNoiseRejection = 2;

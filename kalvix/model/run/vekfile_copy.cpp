@@ -257,9 +257,19 @@ void CVekfile::SyncOverlays()
     }
 }
 
+thread_local bool CVekfile::s_bCopySharesReadings = false;
+
 CVekfile* CVekfile::CreateIndependentCopy(const CVekfile& source)
 {
-    auto* copy = new CVekfile(source);
+    s_bCopySharesReadings = true;
+    CVekfile* copy = nullptr;
+    try {
+        copy = new CVekfile(source);
+    } catch (...) {
+        s_bCopySharesReadings = false;
+        throw;
+    }
+    s_bCopySharesReadings = false;
     if (copy->m_bProcessFileBorrowed) {
         copy->m_pProcessFile = CopyOrNull(source.m_pProcessFile);
         copy->m_bProcessFileBorrowed = 0;
