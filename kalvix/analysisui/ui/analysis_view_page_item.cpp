@@ -1,0 +1,102 @@
+#include "kalvix/analysisui/ui/analysis_view_page_item.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
+#include "kalvix/foundation/units/units_formatter.h"
+
+#include <QResizeEvent>
+
+namespace {
+// A border and both scroll bars.
+constexpr DWORD kResultGridStyle = 0x00800000 | 0x00200000 | 0x00100000;
+} // namespace
+
+std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int analysisType, unsigned& controlId)
+{
+    const CAnalysisView* view = item != nullptr && item->GetPage() != nullptr ? item->GetPage()->GetAnalysisView() : nullptr;
+    if (view == nullptr)
+        return nullptr;
+    const CProbeColors* colours = view->GetProbeColours();
+    CAnalysisViewOptions* options = view->GetViewOptions();
+    QObject* notify = view->parentWidget();
+    switch (analysisType) {
+    case 2:
+        controlId = CAnalysisMaximumMinimumGrid::kControlId;
+        return std::make_unique<CAnalysisMaximumMinimumGrid>(item, colours, options, notify);
+    default:
+        return nullptr;
+    }
+}
+
+CAnalysisViewPageItem::CAnalysisViewPageItem(CAnalysisPage* page, CResultsSet* set, int analysisIndex)
+    : QWidget(page), m_page(page), m_set(set), m_nAnalysisIndex(analysisIndex)
+{
+}
+
+CAnalysisViewPageItem::~CAnalysisViewPageItem() = default;
+
+CAnalysis* CAnalysisViewPageItem::GetAnalysis() const
+{
+    return m_set != nullptr && m_nAnalysisIndex >= 0 ? m_set->GetAnalysis(m_nAnalysisIndex) : nullptr;
+}
+
+int CAnalysisViewPageItem::ShowsSingleAnalysis() const
+{
+    return m_set != nullptr && m_set->GetAnalysisCount() > 1 && m_nAnalysisIndex < 0 ? 0 : 1;
+}
+
+bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
+{
+    m_grid.reset();
+    const CAnalysis* analysis = GetAnalysis();
+    if (analysis == nullptr || run == nullptr)
+        return false;
+    unsigned id = 0;
+    m_grid = MakeResultGrid(this, analysis->GetType(), id);
+    if (!m_grid)
+        return false;
+    m_grid->Create(kResultGridStyle, CRect(0, 19, 10, 10), this, id);
+    const CAnalysisView* view = m_page != nullptr ? m_page->GetAnalysisView() : nullptr;
+    if (view != nullptr && view->GetUnitsFormatter() != nullptr)
+        m_grid->SetInternational(const_cast<CUnitsFormatter*>(view->GetUnitsFormatter()));
+    m_grid->SetVekfile(run);
+    m_grid->InitialiseGrid(m_grid.get());
+    m_grid->FillGrid();
+    m_grid->show();
+    return true;
+}
+
+void CAnalysisViewPageItem::RefreshGrid()
+{
+    if (m_grid)
+        m_grid->UpdateValues();
+}
+
+void CAnalysisViewPageItem::RebuildGrid()
+{
+    if (m_grid)
+        m_grid->FillGrid();
+}
+
+void CAnalysisViewPageItem::FitGrid()
+{
+    if (m_grid && m_grid->GetRowCount() > 0)
+        m_grid->ResizeToParent(m_grid.get(), 0, 0);
+}
+
+bool CAnalysisViewPageItem::SwapOrientation()
+{
+    if (!m_grid || !m_grid->ToggleOrientation())
+        return false;
+    m_grid->FillGrid();
+    return true;
+}
+
+void CAnalysisViewPageItem::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitGrid();
+}
