@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 
 #include <QResizeEvent>
@@ -26,6 +27,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 2:
         controlId = CAnalysisMaximumMinimumGrid::kControlId;
         return std::make_unique<CAnalysisMaximumMinimumGrid>(item, colours, options, notify);
+    case 4:
+        controlId = CAnalysisRiseFallGrid::kControlId;
+        return std::make_unique<CAnalysisRiseFallGrid>(item, colours, options, notify);
     default:
         return nullptr;
     }

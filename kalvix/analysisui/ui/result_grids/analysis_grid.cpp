@@ -754,3 +754,46 @@ BOOL CAnalysisGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, C
         PostMessage(m_pNotifyWnd, RegisterWindowMessage(kOptionsChangedMessage), 2, 1);
     return TRUE;
 }
+
+// --- the probes' results
+
+CAnalysis* CAnalysisGrid::FindPositionAnalysis(int position, int probeOrder, int& runIndex, int& resultIndex)
+{
+    runIndex = -1;
+    resultIndex = 0;
+    CAnalysisView* view = GetAnalysisView();
+    if (m_pVekfile == nullptr || m_pOwner == nullptr || view == nullptr)
+        return nullptr;
+    int global = position;
+    if (probeOrder == 0 && m_pVekfile->GetRunCount(true) > 1 && !view->GetOrderedProbeIndex(position, global))
+        return nullptr;
+    int local = 0;
+    if (!m_pVekfile->LocateProbe(local, runIndex, global, true))
+        return nullptr;
+    view->GetResultProbeIndex(global, resultIndex);
+    if (runIndex < 0)
+        return m_pOwner->GetAnalysis();
+    const CVekfile* overlay = m_pVekfile->GetOverlay(runIndex);
+    const int setIndex = m_pOwner->GetPage() != nullptr ? m_pOwner->GetPage()->GetResultsSetIndex() : -1;
+    const CResultsSet* set = overlay != nullptr ? overlay->GetResultsSet(setIndex) : nullptr;
+    return set != nullptr ? set->GetAnalysis(m_pOwner->GetAnalysisIndex()) : nullptr;
+}
+
+void CAnalysisGrid::ForEachProbeLine(int probeOrder, int measurementType, int firstLine, int lastLine, bool updating,
+                                     const std::function<void(int, int, CProbeResult*)>& visit)
+{
+    if (m_pVekfile == nullptr)
+        return;
+    const int count = m_pVekfile->GetProbeCount(false, true);
+    int line = firstLine;
+    for (int position = 0; position < count; ++position) {
+        CProbeResult* probe = m_pVekfile->GetProbeResultGlobal(position, probeOrder != 0);
+        if (probe == nullptr || probe->GetMeasurementType() != measurementType)
+            continue;
+        while (updating && IsSeparator(line))
+            ++line;
+        if (line > lastLine)
+            break;
+        visit(position, line++, probe);
+    }
+}

@@ -10,8 +10,10 @@
 
 #include "grid/grid.h"
 
+#include <functional>
 #include <vector>
 
+class CAnalysis;
 class CAnalysisDisplayOptions;
 class CAnalysisView;
 class CAnalysisViewOptions;
@@ -28,6 +30,8 @@ class QObject;
 inline constexpr COLORREF kResultGridBlankColour = 0xF0FBFF;   // blank, separator, not applying
 inline constexpr COLORREF kResultGridGreyColour = 0xE1E1E1;    // bands that shading keeps
 inline constexpr COLORREF kResultGridWhite = 0xFFFFFF;
+// The heading of the probe column (row).
+inline constexpr unsigned IDS_RESULT_GRID_PROBE_HEADER = 33605;
 
 // The pass/warning/fail status of a cell (SetStatusStyle).
 enum EResultStatus : int { kResultFailed = 0, kResultWarning = 1, kResultPassed = 2 };
@@ -115,6 +119,17 @@ public:
     CAnalysisView* GetAnalysisView() const;
 
 protected:
+    // The analysis whose results hold the probe at a position of the probe
+    // order (the owner's for the base run, the same analysis of the same
+    // results set for an overlay) and the probe's row in its run's results;
+    // null when there is none.
+    CAnalysis* FindPositionAnalysis(int position, int probeOrder, int& runIndex, int& resultIndex);
+    // Walks the probes of the measurement type in the probe order, each on
+    // the next line (row or column) from firstLine; when updating the
+    // separators are stepped over. Stops past lastLine. visit(position,
+    // line, probe).
+    void ForEachProbeLine(int probeOrder, int measurementType, int firstLine, int lastLine, bool updating,
+                          const std::function<void(int, int, CProbeResult*)>& visit);
     // The display options the orientation belongs to (the owner's analysis,
     // or its results set); null when none.
     virtual CAnalysisDisplayOptions* GetOrientationOptions() const;

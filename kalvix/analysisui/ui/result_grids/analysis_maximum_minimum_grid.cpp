@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr unsigned IDS_PROBE_HEADER = 33605;
 constexpr unsigned IDS_WIDTHS = 33587;
 constexpr unsigned IDS_DELTA_T_WIDTHS = 24163;
 constexpr unsigned IDS_DELTA_T_WHOLE_RUN = 33869;
@@ -110,24 +109,7 @@ void CAnalysisMaximumMinimumGrid::ReadDisplayFlags()
 CAnalysis* CAnalysisMaximumMinimumGrid::FindProbeAnalysis(int position, int probeOrder, int& runIndex,
                                                           int& resultIndex)
 {
-    runIndex = -1;
-    resultIndex = 0;
-    CAnalysisView* view = GetAnalysisView();
-    if (m_pVekfile == nullptr || m_pOwner == nullptr || view == nullptr)
-        return nullptr;
-    int global = position;
-    if (probeOrder == 0 && m_nShownRuns > 1 && !view->GetOrderedProbeIndex(position, global))
-        return nullptr;
-    int local = 0;
-    if (!m_pVekfile->LocateProbe(local, runIndex, global, true))
-        return nullptr;
-    view->GetResultProbeIndex(global, resultIndex);
-    if (runIndex < 0)
-        return m_pOwner->GetAnalysis();
-    const CVekfile* overlay = m_pVekfile->GetOverlay(runIndex);
-    const int setIndex = m_pOwner->GetPage() != nullptr ? m_pOwner->GetPage()->GetResultsSetIndex() : -1;
-    const CResultsSet* set = overlay != nullptr ? overlay->GetResultsSet(setIndex) : nullptr;
-    return set != nullptr ? set->GetAnalysis(m_pOwner->GetAnalysisIndex()) : nullptr;
+    return FindPositionAnalysis(position, probeOrder, runIndex, resultIndex);
 }
 
 int CAnalysisMaximumMinimumGrid::ZoneBlockCount() const
@@ -219,7 +201,7 @@ int CAnalysisMaximumMinimumGrid::UpdateValues()
 }
 
 namespace {
-void DisableEverything(CGXGrid* grid)
+void DisableMaxMinCells(CGXGrid* grid)
 {
     grid->EnableCells(0, 0, grid->GetRowCount(), grid->GetColCount(), FALSE);
     grid->EnableColSizing(FALSE);
@@ -235,7 +217,7 @@ void CAnalysisMaximumMinimumGrid::BuildWholeRunByRows()
     SetColCount(kValues, 0);
     ClearGrid(this);
     HideAllCells(this, false);
-    MakeCellStatic(0, 0, LoadText(IDS_PROBE_HEADER).GetString());
+    MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     for (int v = 0; v < kValues; ++v)
         MakeCellStatic(0, static_cast<DWORD>(v + 1), HeaderText(v, true).GetString());
     SetRowHeight(0, 50);
@@ -248,7 +230,7 @@ void CAnalysisMaximumMinimumGrid::BuildWholeRunByRows()
     }
     if (n > 0)
         SetCellsHorizontalAlignment(1, 1, static_cast<DWORD>(n), kValues, 2);
-    DisableEverything(this);
+    DisableMaxMinCells(this);
     AddProbeButtons({.grid = this, .probesInRows = 1, .firstRow = 1, .firstCol = 0, .probeOrder = m_nProbeOrder,
                      .includeOverlays = 1, .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
     ShadeDisabledProbeRows(this, m_pVekfile, m_nProbeOrder, 1, 0);
@@ -265,7 +247,7 @@ void CAnalysisMaximumMinimumGrid::BuildWholeRunByColumns()
     ClearGrid(this);
     HideAllCells(this, false);
     SetRowHeight(0, 50);
-    MakeCellStatic(0, 0, LoadText(IDS_PROBE_HEADER).GetString());
+    MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     for (int v = 0; v < kValues; ++v)
         MakeCellStatic(static_cast<DWORD>(v + 1), 0, HeaderText(v, false).GetString());
     if (n > 0)
@@ -281,7 +263,7 @@ void CAnalysisMaximumMinimumGrid::BuildWholeRunByColumns()
     FillWholeRunValuesByColumns(this, m_pVekfile->GetProbeCount(false, true), false);
     const int baseCount = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
     AddRunSeparators(this, m_nProbeOrder == 1 ? 1 + baseCount : 1, 0, m_nProbeOrder, 0, 0);
-    DisableEverything(this);
+    DisableMaxMinCells(this);
     AutoSizeColumn(this, 0);
 }
 
@@ -295,7 +277,7 @@ void CAnalysisMaximumMinimumGrid::BuildZonesByRows()
     HideAllCells(this, false);
     SetRowHeight(0, 15);
     SetRowHeight(1, 35);
-    MakeCellStatic(0, 0, LoadText(IDS_PROBE_HEADER).GetString());
+    MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     SetCoveredCellsRowCol(0, 0, 1, 0, 0);
     SetColWidth(0, ResourceListInt(IDS_WIDTHS, 0, 60));
     for (int j = 0; j < blocks; ++j) {
@@ -323,7 +305,7 @@ void CAnalysisMaximumMinimumGrid::BuildZonesByRows()
     ShadeDisabledProbeRows(this, m_pVekfile, m_nProbeOrder, 2, 0);
     FillValues(true, 2, 9, blocks, false);
     SetFrozenRows(1);
-    DisableEverything(this);
+    DisableMaxMinCells(this);
     const int baseCount = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
     AddRunSeparators(this, m_nProbeOrder == 1 ? 2 + baseCount : 2, 1, m_nProbeOrder, 0, 0);
 }
@@ -340,7 +322,7 @@ void CAnalysisMaximumMinimumGrid::BuildZonesByColumns()
     SetColWidth(0, ResourceListInt(IDS_WIDTHS, 8, 120));
     for (int c = 1; c <= n; ++c)
         SetColWidth(c, ResourceListInt(IDS_WIDTHS, 9, 70));
-    MakeCellStatic(0, 0, LoadText(IDS_PROBE_HEADER).GetString());
+    MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     for (int j = 0; j < blocks; ++j) {
         const int labelRow = 9 * j + 1;
         MakeCellStatic(static_cast<DWORD>(labelRow), 0, ZoneBlockLabel(j).GetString());
@@ -361,7 +343,7 @@ void CAnalysisMaximumMinimumGrid::BuildZonesByColumns()
     FillValues(false, 1, 9, blocks, false);
     const int baseCount = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
     AddRunSeparators(this, m_nProbeOrder == 1 ? 1 + baseCount : 1, 0, m_nProbeOrder, 0, 0);
-    DisableEverything(this);
+    DisableMaxMinCells(this);
     AutoSizeColumn(this, 0);
 }
 
@@ -382,26 +364,16 @@ void CAnalysisMaximumMinimumGrid::FillWholeRunValuesByColumns(CGXGrid* grid, int
 void CAnalysisMaximumMinimumGrid::FillValues(bool probesInRows, int firstLine, int blockStride, int blocks,
                                              bool updating)
 {
-    const int count = m_pVekfile->GetProbeCount(false, true);
     const int lastLine = probesInRows ? GetRowCount() : GetColCount();
-    int line = firstLine;
-    for (int position = 0; position < count; ++position) {
-        const CProbeResult* probe = m_pVekfile->GetProbeResultGlobal(position, m_nProbeOrder != 0);
-        if (probe == nullptr || probe->GetMeasurementType() != 0)
-            continue;
-        while (updating && IsSeparator(line))
-            ++line;
-        if (line > lastLine)
-            break;
-        const int thisLine = line++;
+    ForEachProbeLine(m_nProbeOrder, 0, firstLine, lastLine, updating, [&](int position, int line, CProbeResult* probe) {
         if (!probe->IsEnabled())
-            continue;
+            return;
         int runIndex = -1, resultIndex = 0;
         const CAnalysis* analysis = FindProbeAnalysis(position, m_nProbeOrder, runIndex, resultIndex);
         const auto* results =
             analysis != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(analysis->GetResults()) : nullptr;
         if (results == nullptr)
-            continue;
+            return;
         const CVekfile* probeRun = runIndex < 0 ? m_pVekfile : m_pVekfile->GetOverlay(runIndex);
         for (int j = 0; j < blocks; ++j) {
             const CMaximumMinimumResult* result = results->GetResult(resultIndex, j);
@@ -412,17 +384,14 @@ void CAnalysisMaximumMinimumGrid::FillValues(bool probesInRows, int firstLine, i
             for (int v = 0; v < kDeltaT; ++v) {
                 if (!m_show[v])
                     continue;
-                const int row = probesInRows ? thisLine : blockStart + v;
-                const int col = probesInRows ? blockStart + v : thisLine;
-                WriteValue(row, col, v, *result, probeRun);
+                WriteValue(probesInRows ? line : blockStart + v, probesInRows ? blockStart + v : line, v, *result,
+                           probeRun);
             }
-            if (m_show[kDeltaT] && resultIndex == 0 && probeRun != nullptr) {
-                const int row = probesInRows ? thisLine : blockStart + kDeltaT;
-                const int col = probesInRows ? blockStart + kDeltaT : thisLine;
-                WriteDeltaT(row, col, probesInRows, *results, j, probeRun, probeRun->CountProbesOfType(0));
-            }
+            if (m_show[kDeltaT] && resultIndex == 0 && probeRun != nullptr)
+                WriteDeltaT(probesInRows ? line : blockStart + kDeltaT, probesInRows ? blockStart + kDeltaT : line,
+                            probesInRows, *results, j, probeRun, probeRun->CountProbesOfType(0));
         }
-    }
+    });
 }
 
 void CAnalysisMaximumMinimumGrid::WriteValue(int row, int col, int value, const CMaximumMinimumResult& result,
