@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 
@@ -27,6 +28,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 2:
         controlId = CAnalysisMaximumMinimumGrid::kControlId;
         return std::make_unique<CAnalysisMaximumMinimumGrid>(item, colours, options, notify);
+    case kReflowResultsSetGrid:
+        controlId = CAnalysisReflowResultsSetGrid::kControlId;
+        return std::make_unique<CAnalysisReflowResultsSetGrid>(item, colours, options, notify);
     case 4:
         controlId = CAnalysisRiseFallGrid::kControlId;
         return std::make_unique<CAnalysisRiseFallGrid>(item, colours, options, notify);
@@ -52,14 +56,19 @@ int CAnalysisViewPageItem::ShowsSingleAnalysis() const
     return m_set != nullptr && m_set->GetAnalysisCount() > 1 && m_nAnalysisIndex < 0 ? 0 : 1;
 }
 
+bool CAnalysisViewPageItem::ShowsReflowResultsSet() const
+{
+    return m_nAnalysisIndex < 0 && m_set != nullptr && (m_set->GetCategory() == 1 || m_set->GetCategory() == 5);
+}
+
 bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
 {
     m_grid.reset();
     const CAnalysis* analysis = GetAnalysis();
-    if (analysis == nullptr || run == nullptr)
+    if ((analysis == nullptr && !ShowsReflowResultsSet()) || run == nullptr)
         return false;
     unsigned id = 0;
-    m_grid = MakeResultGrid(this, analysis->GetType(), id);
+    m_grid = MakeResultGrid(this, analysis != nullptr ? analysis->GetType() : kReflowResultsSetGrid, id);
     if (!m_grid)
         return false;
     m_grid->Create(kResultGridStyle, CRect(0, 19, 10, 10), this, id);

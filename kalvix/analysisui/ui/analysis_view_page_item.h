@@ -30,6 +30,8 @@ public:
     int GetAnalysisIndex() const { return m_nAnalysisIndex; }
     // 0 when the results set holds more than one analysis, else 1.
     virtual int ShowsSingleAnalysis() const;
+    // A whole reflow results set (categories 1 and 5) in one grid.
+    bool ShowsReflowResultsSet() const;
 
     // Makes the grid of the analysis's kind for the run and fills it; false
     // when the kind has no grid (the item stays empty).
@@ -52,6 +54,9 @@ private:
     int m_nAnalysisIndex;
     std::unique_ptr<CAnalysisGrid> m_grid;
 };
+
+// The kind MakeResultGrid takes for a whole reflow results set.
+inline constexpr int kReflowResultsSetGrid = -1;
 
 // The result grid of an analysis's kind, made for the item with the view's
 // colours and options; null for a kind without a grid. The control id of the

@@ -117,6 +117,21 @@ protected:
     void Build(const SRunShape& shape, CAnalysis* analysis, CAnalysisParameters* parameters,
                const std::function<void(CVekfile&)>& adjust = {})
     {
+        MakeRun(shape);
+        recipe->AddAnalysisParameters(parameters);
+        if (analysis->GetDisplayOptions() != nullptr)
+            analysis->GetDisplayOptions()->SetSortBy(shape.probeOrder);
+        prototypeSet = std::make_unique<CResultsSet>();
+        prototypeSet->AddAnalysis(analysis);
+        // The run's copies share the display options the prototype owns.
+        prototype.reset(analysis);
+        ShowWithSet(adjust);
+    }
+
+    // The run of the shape with no results set yet.
+    void MakeRun(const SRunShape& shape)
+    {
+        view.ShowVekfile(nullptr);
         run = std::make_unique<CVekfile>(0);
         auto* file = new CProcessFile;
         file->SetOven(MakeZonedOven(shape.heatedZones, shape.samples * 1000LL / (shape.heatedZones + 1)), 0);
@@ -142,14 +157,12 @@ protected:
             run->AddOverlay(overlay);
         }
         run->m_bShowBaseRun = shape.baseShown ? 1 : 0;
-        recipe->AddAnalysisParameters(parameters);
-        if (analysis->GetDisplayOptions() != nullptr)
-            analysis->GetDisplayOptions()->SetSortBy(shape.probeOrder);
-        CResultsSet set;
-        set.AddAnalysis(analysis);
-        // The run's copies share the display options the prototype owns.
-        prototype.reset(analysis);
-        run->AddResultsSet(set);
+    }
+
+    // prototypeSet (made by the test) added to the run, calculated, shown.
+    void ShowWithSet(const std::function<void(CVekfile&)>& adjust = {})
+    {
+        run->AddResultsSet(*prototypeSet);
         if (adjust)
             adjust(*run);
         run->CopyResultsSetsToOverlays();
@@ -179,6 +192,7 @@ protected:
     CProbeColors probeColours;
     CLoggerColors loggerColours;
     std::unique_ptr<CAnalysis> prototype;
+    std::unique_ptr<CResultsSet> prototypeSet;
     std::unique_ptr<CVekfile> run;
     CReflowRecipe* recipe = nullptr;
 };
