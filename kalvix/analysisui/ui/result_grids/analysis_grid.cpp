@@ -36,13 +36,6 @@ constexpr unsigned IDS_TYPE7_PROBE = 33995;
 constexpr unsigned IDS_PROBE_COLUMN_WIDTHS = 33949;
 constexpr unsigned IDS_SURVEY_COLUMN_WIDTHS = 33483;
 
-// The run of a probe given by its global index in run order: -1 the base
-// run, else the overlay's index; false when there is none.
-bool LocateGlobal(const CVekfile* run, int global, int& local, int& runIndex)
-{
-    return run->LocateProbe(local, runIndex, global, true);
-}
-
 } // namespace
 
 CAnalysisGrid::CAnalysisGrid(CAnalysisViewPageItem* owner, const CProbeColors* probeColours,
@@ -218,25 +211,30 @@ void CAnalysisGrid::AddProbeButtons(SProbeButtonLayout layout)
         if (run->IsOverlayVisible(i))
             lastShownOverlay = i;
 
-    // The probes in the order they are placed, by global index (run order).
-    std::vector<int> globals;
-    if (order == 1 || overlayCount == 0) {
-        for (int g = 0; g < probeCount; ++g)
-            globals.push_back(g);
+    // The probes in the order they are placed: by run, or every probe of
+    // each number in run order.
+    std::vector<SProbePlace> places;
+    if (withOverlays) {
+        places = ListProbePlaces(1);
     } else {
+        for (int local = 0; local < probeCount; ++local)
+            places.push_back({run->GetProbeResult(local), local, -1, local, 0});
+    }
+    if (order == 0 && overlayCount > 0) {
+        std::vector<SProbePlace> byNumber;
         const int highest = view->GetHighestProbeNumber();
         for (int number = 1; number <= highest; ++number)
-            for (int g = 0; g < probeCount; ++g) {
-                const CProbeResult* probe = run->GetProbeResultGlobal(g, true);
-                if (probe != nullptr && probe->GetProbeNumber() == number)
-                    globals.push_back(g);
-            }
+            for (const SProbePlace& place : places)
+                if (place.probe != nullptr && place.probe->GetProbeNumber() == number)
+                    byNumber.push_back(place);
+        places.swap(byNumber);
     }
 
     bool widenedPlain = false, widenedSurvey = false;
     int placed = 0;
-    for (const int g : globals) {
-        CProbeResult* probe = overlayCount > 0 ? run->GetProbeResultGlobal(g, true) : run->GetProbeResult(g);
+    for (const SProbePlace& place : places) {
+        CProbeResult* probe = place.probe;
+        const int g = place.global;
         if (probe == nullptr || probe->GetMeasurementType() != layout.measurementType)
             continue;
         const int row = layout.firstRow + (layout.probesInRows == 1 ? placed : 0);
@@ -251,10 +249,8 @@ void CAnalysisGrid::AddProbeButtons(SProbeButtonLayout layout)
         else
             text.Format("#%d", probe->GetProbeNumber());
         text += unitText;
-        int local = g, runIndex = -1;
-        const CVekfile* probeRun = run;
-        if (overlayCount > 0 && LocateGlobal(run, g, local, runIndex) && runIndex >= 0)
-            probeRun = run->GetOverlay(runIndex);
+        const int runIndex = place.runIndex;
+        const CVekfile* probeRun = runIndex >= 0 ? run->GetOverlay(runIndex) : run;
         layout.runIndex = runIndex;
         const bool member = probeRun != nullptr && probeRun->IsMultiLoggerRun() && multiLogger;
         if (runIndex >= 0 && probeRun != nullptr && !member) {
@@ -407,15 +403,27 @@ bool CAnalysisGrid::IsSeparator(int index) const
 
 // --- shading
 
+std::vector<CProbeResult*> CAnalysisGrid::ProbesInOrder(const CVekfile* run, int probeOrder) const
+{
+    std::vector<CProbeResult*> probes;
+    if (run == m_pVekfile) {
+        for (const SProbePlace& place : ListProbePlaces(probeOrder))
+            probes.push_back(place.probe);
+        return probes;
+    }
+    const int count = run->GetProbeCount(false, true);
+    for (int position = 0; position < count; ++position)
+        probes.push_back(run->GetProbeResultGlobal(position, probeOrder != 0));
+    return probes;
+}
+
 void CAnalysisGrid::ShadeDisabledProbeRows(CGXGrid* grid, CVekfile* run, int probeOrder, int firstRow,
                                            int measurementType)
 {
     if (grid == nullptr || run == nullptr)
         return;
-    const int count = run->GetProbeCount(false, true);
     int row = firstRow;
-    for (int position = 0; position < count; ++position) {
-        const CProbeResult* probe = run->GetProbeResultGlobal(position, probeOrder != 0);
+    for (const CProbeResult* probe : ProbesInOrder(run, probeOrder)) {
         if (probe == nullptr || probe->GetMeasurementType() != measurementType)
             continue;
         if (!probe->IsEnabled())
@@ -429,10 +437,8 @@ void CAnalysisGrid::ShadeDisabledProbeColumns(CGXGrid* grid, CVekfile* run, int 
 {
     if (grid == nullptr || run == nullptr)
         return;
-    const int count = run->GetProbeCount(false, true);
     int col = firstCol;
-    for (int position = 0; position < count; ++position) {
-        const CProbeResult* probe = run->GetProbeResultGlobal(position, probeOrder != 0);
+    for (const CProbeResult* probe : ProbesInOrder(run, probeOrder)) {
         if (probe == nullptr || probe->GetMeasurementType() != measurementType)
             continue;
         if (!probe->IsEnabled())
@@ -622,9 +628,7 @@ int CAnalysisGrid::CountProbesWithNumberEx(int probeNumber, int* enabledCount, C
 {
     int count = 0, enabled = 0;
     if (run != nullptr) {
-        const int total = run->GetProbeCount(false, true);
-        for (int g = 0; g < total; ++g) {
-            const CProbeResult* probe = run->GetProbeResultGlobal(g, true);
+        for (const CProbeResult* probe : ProbesInOrder(run, 1)) {
             if (probe == nullptr || probe->GetProbeNumber() != probeNumber ||
                 probe->GetMeasurementType() != measurementType || (!includeType7 && probe->GetProbeType() == 7))
                 continue;
@@ -757,20 +761,79 @@ BOOL CAnalysisGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, C
 
 // --- the probes' results
 
+std::vector<CAnalysisGrid::SProbePlace> CAnalysisGrid::ListProbePlaces(int probeOrder) const
+{
+    std::vector<SProbePlace> places;
+    const CVekfile* run = m_pVekfile;
+    if (run == nullptr)
+        return places;
+    // Run order: the base run when shown, then every shown overlay.
+    std::vector<std::pair<int, const CVekfile*>> runs;
+    if (run->IsBaseRunShown())
+        runs.emplace_back(-1, run);
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run->GetOverlay(i); overlay != nullptr && run->IsOverlayVisible(i))
+            runs.emplace_back(i, overlay);
+    std::vector<int> offsets;
+    int global = 0;
+    for (const auto& [index, each] : runs) {
+        offsets.push_back(global);
+        std::vector<int> perType;
+        const int count = each->GetProbeCount();
+        for (int local = 0; local < count; ++local) {
+            SProbePlace place;
+            place.probe = each->GetProbeResult(local);
+            place.global = global++;
+            place.runIndex = index;
+            place.local = local;
+            if (place.probe != nullptr) {
+                const int type = std::max(0, place.probe->GetMeasurementType());
+                if (static_cast<int>(perType.size()) <= type)
+                    perType.resize(static_cast<size_t>(type) + 1, 0);
+                place.resultIndex = perType[static_cast<size_t>(type)]++;
+            }
+            places.push_back(place);
+        }
+    }
+    if (probeOrder != 0 || run->GetOverlayCount() == 0)
+        return places;
+    // By probe number: number 1 of every shown run, then number 2, ...
+    std::vector<SProbePlace> byNumber;
+    const int largest = run->GetLargestProbeNumber(true);
+    for (int number = 1; number <= largest; ++number)
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const int local = runs[r].second->FindProbeIndex(number);
+            if (local >= 0 && offsets[r] + local < static_cast<int>(places.size()))
+                byNumber.push_back(places[static_cast<size_t>(offsets[r] + local)]);
+        }
+    return byNumber;
+}
+
+const CAnalysisGrid::SProbePlace* CAnalysisGrid::FindPlace(int position, int probeOrder)
+{
+    if (m_nPlacesOrder == probeOrder) {
+        if (position < 0 || position >= static_cast<int>(m_places.size()))
+            return nullptr;
+        return &m_places[static_cast<size_t>(position)];
+    }
+    const std::vector<SProbePlace> places = ListProbePlaces(probeOrder);
+    if (position < 0 || position >= static_cast<int>(places.size()))
+        return nullptr;
+    m_place = places[static_cast<size_t>(position)];
+    return &m_place;
+}
+
 CAnalysis* CAnalysisGrid::FindPositionAnalysis(int position, int probeOrder, int& runIndex, int& resultIndex)
 {
     runIndex = -1;
     resultIndex = 0;
-    CAnalysisView* view = GetAnalysisView();
-    if (m_pVekfile == nullptr || m_pOwner == nullptr || view == nullptr)
+    if (m_pVekfile == nullptr || m_pOwner == nullptr)
         return nullptr;
-    int global = position;
-    if (probeOrder == 0 && m_pVekfile->GetRunCount(true) > 1 && !view->GetOrderedProbeIndex(position, global))
+    const SProbePlace* place = FindPlace(position, probeOrder);
+    if (place == nullptr)
         return nullptr;
-    int local = 0;
-    if (!m_pVekfile->LocateProbe(local, runIndex, global, true))
-        return nullptr;
-    view->GetResultProbeIndex(global, resultIndex);
+    runIndex = place->runIndex;
+    resultIndex = place->resultIndex;
     if (runIndex < 0)
         return m_pOwner->GetAnalysis();
     const CVekfile* overlay = m_pVekfile->GetOverlay(runIndex);
@@ -784,10 +847,13 @@ void CAnalysisGrid::ForEachProbeLine(int probeOrder, int measurementType, int fi
 {
     if (m_pVekfile == nullptr)
         return;
-    const int count = m_pVekfile->GetProbeCount(false, true);
+    // The places are listed once for the walk: each look-up of the run's
+    // own goes through every run.
+    m_places = ListProbePlaces(probeOrder);
+    m_nPlacesOrder = probeOrder;
     int line = firstLine;
-    for (int position = 0; position < count; ++position) {
-        CProbeResult* probe = m_pVekfile->GetProbeResultGlobal(position, probeOrder != 0);
+    for (int position = 0; position < static_cast<int>(m_places.size()); ++position) {
+        CProbeResult* probe = m_places[static_cast<size_t>(position)].probe;
         if (probe == nullptr || probe->GetMeasurementType() != measurementType)
             continue;
         while (updating && IsSeparator(line))
@@ -796,4 +862,6 @@ void CAnalysisGrid::ForEachProbeLine(int probeOrder, int measurementType, int fi
             break;
         visit(position, line++, probe);
     }
+    m_places.clear();
+    m_nPlacesOrder = -1;
 }

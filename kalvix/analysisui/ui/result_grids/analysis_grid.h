@@ -118,7 +118,29 @@ public:
     // The analysis view behind the owner; null when there is none.
     CAnalysisView* GetAnalysisView() const;
 
+    // A probe at a position of the probe order: its global index in run
+    // order, its run (-1 the base run), its index in that run and its row in
+    // that run's results.
+    struct SProbePlace
+    {
+        CProbeResult* probe = nullptr;
+        int global = -1;
+        int runIndex = -1;
+        int local = -1;
+        int resultIndex = 0;
+    };
+    // The probes of the run and its shown overlays at the positions of the
+    // order (1 by run, 0 by probe number, as the run's global look-up gives
+    // them); empty without a run.
+    std::vector<SProbePlace> ListProbePlaces(int probeOrder) const;
+    // The probes of a run and its shown overlays at the positions of the
+    // order (entries may be null).
+    std::vector<CProbeResult*> ProbesInOrder(const CVekfile* run, int probeOrder) const;
+
 protected:
+    // The place of a position: from the list of the walk under way, else
+    // looked up alone. Null when there is no probe there.
+    const SProbePlace* FindPlace(int position, int probeOrder);
     // The analysis whose results hold the probe at a position of the probe
     // order (the owner's for the base run, the same analysis of the same
     // results set for an overlay) and the probe's row in its run's results;
@@ -156,4 +178,10 @@ protected:
     std::vector<unsigned> m_arrSeparators;
     int m_nBottomMargin = 19;
     int m_bProbeLabels = 0;
+
+private:
+    // The places of the walk under way (ForEachProbeLine), for its order.
+    std::vector<SProbePlace> m_places;
+    int m_nPlacesOrder = -1;
+    SProbePlace m_place;
 };

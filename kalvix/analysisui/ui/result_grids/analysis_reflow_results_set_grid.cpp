@@ -523,15 +523,12 @@ void CAnalysisReflowResultsSetGrid::BuildGeneralRows(const SSection& section, in
 CAnalysis* CAnalysisReflowResultsSetGrid::FindReflowAnalysis(int& probePosition, int type, int zoneIndex, int probeOrder,
                                                             int resultsSetIndex)
 {
-    CAnalysisView* view = GetAnalysisView();
-    if (view == nullptr || m_pVekfile == nullptr)
+    if (GetAnalysisView() == nullptr || m_pVekfile == nullptr)
         return nullptr;
-    int global = probePosition;
-    if (probeOrder == 0 && m_pVekfile->GetRunCount(true) > 1 && !view->GetOrderedProbeIndex(probePosition, global))
+    const SProbePlace* place = FindPlace(probePosition, probeOrder);
+    if (place == nullptr)
         return nullptr;
-    int local = 0, runIndex = -1;
-    if (!m_pVekfile->LocateProbe(local, runIndex, global, true))
-        return nullptr;
+    const int runIndex = place->runIndex;
     const CResultsSet* set = nullptr;
     if (runIndex < 0) {
         set = m_pVekfile->GetResultsSet(resultsSetIndex);
@@ -539,7 +536,7 @@ CAnalysis* CAnalysisReflowResultsSetGrid::FindReflowAnalysis(int& probePosition,
                overlay != nullptr && resultsSetIndex < overlay->GetResultsSetCount()) {
         set = overlay->GetResultsSet(resultsSetIndex);
     }
-    view->GetResultProbeIndex(global, probePosition);
+    probePosition = place->resultIndex;
     if (set == nullptr)
         return nullptr;
     int entryExits = -1;
