@@ -89,6 +89,8 @@ void CAnalysisGrid::InitialiseGrid(CGXGrid* grid)
     if (grid == nullptr)
         return;
     grid->Initialize();
+    // Headings run over two lines ("Maximum", "(°C)").
+    grid->GetStylesMap()->GetStandardStyle().SetWrapText(TRUE);
     ApplyViewFont(grid);
 }
 

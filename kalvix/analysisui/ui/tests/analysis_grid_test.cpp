@@ -247,3 +247,23 @@ TEST(GridFormattingTest, TheGridFontTakesTheLanguageFaceUnlessOneIsSet)
 }
 
 } // namespace analysis_grid_test
+
+namespace analysis_grid_test {
+
+TEST_F(AnalysisGridTest, ASwitchedOffProbeStaysGreyWhenRowsAndColumnsSwap)
+{
+    BuildMaxMin({});
+    ASSERT_TRUE(Grid()->OnLButtonClickedRowCol(2, 0, 0, CPoint()));
+    Item()->RebuildGrid();   // as after the recalculation
+    ASSERT_TRUE(Item()->SwapOrientation());
+    CAnalysisGrid* grid = Grid();
+    EXPECT_EQ(grid->GetOrientation(), 0);
+    ASSERT_TRUE(grid->IsProbeButton(0, 2));
+    GX_PROBE_STATE state{};
+    ASSERT_TRUE(grid->GetProbeButtonState(0, 2, state));
+    EXPECT_EQ(static_cast<int>(state), 1);
+    EXPECT_TRUE(Text(grid, 1, 2).IsEmpty());
+    EXPECT_FALSE(Text(grid, 1, 1).IsEmpty());
+}
+
+} // namespace analysis_grid_test
