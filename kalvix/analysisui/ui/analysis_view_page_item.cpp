@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 
 #include <QResizeEvent>
@@ -31,6 +32,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case kReflowResultsSetGrid:
         controlId = CAnalysisReflowResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisReflowResultsSetGrid>(item, colours, options, notify);
+    case 3:
+        controlId = CAnalysisTimeAtGrid::kControlId;
+        return std::make_unique<CAnalysisTimeAtGrid>(item, colours, options, notify);
     case 4:
         controlId = CAnalysisRiseFallGrid::kControlId;
         return std::make_unique<CAnalysisRiseFallGrid>(item, colours, options, notify);

@@ -127,8 +127,9 @@ CString CAnalysisMaximumMinimumGrid::ZoneBlockLabel(int block)
     int first = 0, last = 0;
     m_pParameters->GetZoneCalculation().GetRange(first, last, block);
     const COven* oven = m_pVekfile->GetOven();
-    const int firstZone = oven != nullptr ? oven->GetHeatedZoneIndex(first) : first;
-    const int lastZone = oven != nullptr ? oven->GetHeatedZoneIndex(last) : last;
+    // Heated zone numbers become inner-zone indices.
+    const int firstZone = oven != nullptr ? oven->GetHeatedZoneIndex(first) - 1 : first;
+    const int lastZone = oven != nullptr ? oven->GetHeatedZoneIndex(last) - 1 : last;
     return GetZoneText(firstZone, 0, 1, last > first ? lastZone : -1);
 }
 

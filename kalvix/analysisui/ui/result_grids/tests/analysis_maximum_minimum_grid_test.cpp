@@ -114,11 +114,9 @@ TEST_F(MaximumMinimumGridTest, ZoneBlocksAreLabelledAndRangesRunFromTheirFirstTo
     BuildMaxMin({}, 2, 1);
     ASSERT_NE(MaxMin(), nullptr);
     EXPECT_EQ(Grid()->GetColCount(), 17);   // two blocks of eight and a spacer
-    CString first, second;
-    run->GetOven()->GetZoneLabel(first, run->GetOven()->GetHeatedZoneIndex(0), 0, 1, run->GetOven()->GetHeatedZoneIndex(1));
-    run->GetOven()->GetZoneLabel(second, run->GetOven()->GetHeatedZoneIndex(2), 0, 1, -1);
-    EXPECT_EQ(Text(Grid(), 0, 1), first);
-    EXPECT_EQ(Text(Grid(), 0, 10), second);
+    // Heated zones 1-2 and 3 of the oven.
+    EXPECT_EQ(Text(Grid(), 0, 1), CString("Z1-Z2"));
+    EXPECT_EQ(Text(Grid(), 0, 10), CString("Z3"));
     EXPECT_EQ(Grid()->GetColWidth(9), 4);
 }
 
