@@ -3,6 +3,8 @@
 // ten zones and the reflow results-set grid, each built (FillGrid) and
 // refreshed in place (UpdateValues) several times in an analysis view.
 // FillGrid's median must stay under 300 ms and UpdateValues' under 60 ms.
+// Then the furnace-survey grid with its results table for 40 probes over a
+// two-hour window at one reading a second (7,201 rows): under 1 s.
 //
 //   result_grids_bench [--probes N] [--overlays N] [--repeat N]
 // Prints one bench= line per figure and exits 1 when a limit is missed.
@@ -27,6 +29,9 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/foundation/degrees_c.h"
 
 #include <QApplication>
 #include <QFont>
@@ -232,6 +237,62 @@ int main(int argc, char** argv)
         run->ResetResultsSets(false, false, 99);
         run->CalculateRun(true, false, 99);
         report("result_grid_reflow_set", Measure(view, run.get(), repeat));
+        view.ShowVekfile(nullptr);
+    }
+    {
+        // The survey: 40 probes, two hours and a minute at 1 s.
+        constexpr int kSurveySamples = 7260;
+        CFurnaceSurveyAnalysis analysis;
+        analysis.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        auto run = std::make_unique<CVekfile>(0);
+        auto* file = new CProcessFile;
+        auto* oven = new COven;
+        oven->SetOvenTypeCode(1);
+        file->SetOven(oven, 0);
+        auto* recipe = new CReflowRecipe;
+        file->SetRecipe(recipe, 0);
+        run->SetProcessFile(file);
+        auto* parameters = new CFurnaceSurveyAnalysisParameters;
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(235.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(4.0, kUnitCelsius));
+        point.SetStartTime(CMilliseconds(0));
+        point.SetEndTime(CMilliseconds(7200000));
+        parameters->AddSetPoint(point);
+        recipe->AddAnalysisParameters(parameters);
+        std::vector<double> values(kSurveySamples);
+        for (int p = 0; p < probes; ++p) {
+            for (int i = 0; i < kSurveySamples; ++i)
+                values[static_cast<size_t>(i)] = 235.0 + 5.0 * std::sin(0.01 * i + p);
+            auto* probe = new CProbeResult(p + 1);
+            probe->SetProbeType(2);
+            probe->SetData(values.data(), kSurveySamples, CMilliseconds(1000), 0);
+            run->AddProbeResult(probe);
+        }
+        const CZoom whole(CMilliseconds(0), CMilliseconds(kSurveySamples * 1000LL), -1000.0, 1000.0);
+        run->SetFullZoom(whole);
+        run->SetUserZoom(whole);
+        CResultsSet set;
+        set.AddAnalysis(&analysis);
+        run->AddResultsSet(set);
+        run->ResetResultsSets(false, false, 99);
+        view.ShowVekfile(run.get());
+        CAnalysisPage* page = view.GetPage(view.count() - 1);
+        CAnalysisGrid* grid =
+            page != nullptr && page->GetPageItem() != nullptr ? page->GetPageItem()->GetGrid() : nullptr;
+        std::vector<double> fills;
+        for (int i = 0; grid != nullptr && i < std::max(1, repeat / 2); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            grid->FillGrid();
+            fills.push_back(ElapsedMs(start));
+        }
+        const int rows = grid != nullptr ? grid->GetRowCount() : 0;
+        const double fill = fills.empty() ? 0.0 : Median(fills);
+        const bool ok = rows > 7200 && fill < 1000.0;
+        failed = failed || !ok;
+        std::printf("bench=result_grid_furnace_table probes=%d rows=%d fill_median_ms=%.1f fill_limit_ms=1000 result=%s\n",
+                    probes, rows, fill, ok ? "pass" : "fail");
         view.ShowVekfile(nullptr);
     }
     return failed ? 1 : 0;

@@ -4,11 +4,16 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 
 #include <QResizeEvent>
 
@@ -38,6 +43,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 4:
         controlId = CAnalysisRiseFallGrid::kControlId;
         return std::make_unique<CAnalysisRiseFallGrid>(item, colours, options, notify);
+    case 18:
+        controlId = CAnalysisFurnaceSurveyGrid::kControlId;
+        return std::make_unique<CAnalysisFurnaceSurveyGrid>(item, colours, options, notify);
     default:
         return nullptr;
     }
@@ -80,6 +88,16 @@ bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
     if (view != nullptr && view->GetUnitsFormatter() != nullptr)
         m_grid->SetInternational(const_cast<CUnitsFormatter*>(view->GetUnitsFormatter()));
     m_grid->SetVekfile(run);
+    // A survey shows the set point its parameters have selected.
+    if (auto* survey = dynamic_cast<CAnalysisFurnaceSurveyGrid*>(m_grid.get())) {
+        const CProcessFile* file = run->GetProcessFile();
+        const CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+        if (const auto* parameters = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                             recipe->FindAnalysisParameters(analysis->GetType(),
+                                                                                            analysis->GetInstance()))
+                                                       : nullptr)
+            survey->SetSetPointIndex(parameters->GetSelectedSetPoint());
+    }
     m_grid->InitialiseGrid(m_grid.get());
     m_grid->FillGrid();
     m_grid->show();
