@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_peak_difference_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
@@ -43,6 +44,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 4:
         controlId = CAnalysisRiseFallGrid::kControlId;
         return std::make_unique<CAnalysisRiseFallGrid>(item, colours, options, notify);
+    case 6:
+        controlId = CAnalysisPeakDifferenceGrid::kControlId;
+        return std::make_unique<CAnalysisPeakDifferenceGrid>(item, colours, options, notify);
     case 18:
         controlId = CAnalysisFurnaceSurveyGrid::kControlId;
         return std::make_unique<CAnalysisFurnaceSurveyGrid>(item, colours, options, notify);
