@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_peak_difference_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_slope_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
@@ -44,6 +45,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 4:
         controlId = CAnalysisRiseFallGrid::kControlId;
         return std::make_unique<CAnalysisRiseFallGrid>(item, colours, options, notify);
+    case 5:
+        controlId = CAnalysisSlopeGrid::kControlId;
+        return std::make_unique<CAnalysisSlopeGrid>(item, colours, options, notify);
     case 6:
         controlId = CAnalysisPeakDifferenceGrid::kControlId;
         return std::make_unique<CAnalysisPeakDifferenceGrid>(item, colours, options, notify);
