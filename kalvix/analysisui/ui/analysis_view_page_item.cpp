@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_slope_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_vekfile_viewer_results_set_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -36,6 +37,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 2:
         controlId = CAnalysisMaximumMinimumGrid::kControlId;
         return std::make_unique<CAnalysisMaximumMinimumGrid>(item, colours, options, notify);
+    case kVekfileViewerGrid:
+        controlId = CAnalysisVekfileViewerResultsSetGrid::kControlId;
+        return std::make_unique<CAnalysisVekfileViewerResultsSetGrid>(item, colours, options, notify);
     case kReflowResultsSetGrid:
         controlId = CAnalysisReflowResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisReflowResultsSetGrid>(item, colours, options, notify);
@@ -83,12 +87,20 @@ bool CAnalysisViewPageItem::ShowsReflowResultsSet() const
 
 bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
 {
+    const CAnalysis* analysis = GetAnalysis();
+    if (analysis == nullptr && !ShowsReflowResultsSet())
+        return false;
+    return CreateGridOfKind(run, analysis != nullptr ? analysis->GetType() : kReflowResultsSetGrid);
+}
+
+bool CAnalysisViewPageItem::CreateGridOfKind(CVekfile* run, int kind)
+{
     m_grid.reset();
     const CAnalysis* analysis = GetAnalysis();
-    if ((analysis == nullptr && !ShowsReflowResultsSet()) || run == nullptr)
+    if (run == nullptr)
         return false;
     unsigned id = 0;
-    m_grid = MakeResultGrid(this, analysis != nullptr ? analysis->GetType() : kReflowResultsSetGrid, id);
+    m_grid = MakeResultGrid(this, kind, id);
     if (!m_grid)
         return false;
     m_grid->Create(kResultGridStyle, CRect(0, 19, 10, 10), this, id);
@@ -97,7 +109,7 @@ bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
         m_grid->SetInternational(const_cast<CUnitsFormatter*>(view->GetUnitsFormatter()));
     m_grid->SetVekfile(run);
     // A survey shows the set point its parameters have selected.
-    if (auto* survey = dynamic_cast<CAnalysisFurnaceSurveyGrid*>(m_grid.get())) {
+    if (auto* survey = dynamic_cast<CAnalysisFurnaceSurveyGrid*>(m_grid.get()); survey != nullptr && analysis != nullptr) {
         const CProcessFile* file = run->GetProcessFile();
         const CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
         if (const auto* parameters = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(

@@ -36,6 +36,8 @@ public:
     // Makes the grid of the analysis's kind for the run and fills it; false
     // when the kind has no grid (the item stays empty).
     bool CreateGrid(CVekfile* run);
+    // The grid of a kind (an analysis type, or one of the set kinds below).
+    bool CreateGridOfKind(CVekfile* run, int kind);
     CAnalysisGrid* GetGrid() const { return m_grid.get(); }
     // Values only; a full fill; the fit into the item.
     void RefreshGrid();
@@ -57,6 +59,8 @@ private:
 
 // The kind MakeResultGrid takes for a whole reflow results set.
 inline constexpr int kReflowResultsSetGrid = -1;
+// The kind for the run-file viewer's results set.
+inline constexpr int kVekfileViewerGrid = -2;
 
 // The result grid of an analysis's kind, made for the item with the view's
 // colours and options; null for a kind without a grid. The control id of the
