@@ -26,6 +26,8 @@
 
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -52,7 +54,9 @@ inline void LoadEnglishTexts()
     std::ifstream file(root + "/langpack/en/strings.tsv");
     std::stringstream text;
     text << file.rdbuf();
-    CStringTable::Instance().LoadTsv(text.str());
+    std::string error;
+    if (!CStringTable::Instance().LoadTsv(text.str(), &error))
+        ADD_FAILURE() << "the English language pack does not load: " << error;
     kalvix::ui::SetTextSource([](UINT id, std::string& out) { return CStringTable::Instance().Lookup(id, out); });
 }
 
