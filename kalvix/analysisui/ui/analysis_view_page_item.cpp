@@ -12,6 +12,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_slope_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_vantrel_value_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vekfile_viewer_results_set_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
@@ -56,6 +57,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 6:
         controlId = CAnalysisPeakDifferenceGrid::kControlId;
         return std::make_unique<CAnalysisPeakDifferenceGrid>(item, colours, options, notify);
+    case 7:
+        controlId = CAnalysisVantrelValueGrid::kControlId;
+        return std::make_unique<CAnalysisVantrelValueGrid>(item, colours, options, notify);
     case 10:
         controlId = CAnalysisF0Grid::kControlId;
         return std::make_unique<CAnalysisF0Grid>(item, colours, options, notify);
