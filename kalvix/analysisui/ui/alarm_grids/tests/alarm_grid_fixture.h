@@ -7,6 +7,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -56,12 +57,16 @@ protected:
     {
         kalvix::ui::test::App();
         GXInitialize();
+        m_assistantBoxes = GetAssistantMessageBoxes();
+        SetAssistantMessageBoxes(0);
         CProductLimits* limits = formatter.GetProductLimits();
         limits->SetMinimumTemperature(-50.0);
         limits->SetMaximumTemperature(2000.0);
         limits->SetMinimumTime(0);
         limits->SetMaximumTime(36000000);
     }
+
+    ~AlarmGridFixture() override { SetAssistantMessageBoxes(m_assistantBoxes); }
 
     // A run of count probes numbered 1..count.
     CVekfile* Run(int count = 6)
@@ -98,6 +103,7 @@ protected:
     CProbeColors colours;
     std::unique_ptr<CVekfile> m_run;
     int m_helpStandIn = 0;
+    int m_assistantBoxes = 0;
 };
 
 } // namespace kalvix::alarm_grids::test
