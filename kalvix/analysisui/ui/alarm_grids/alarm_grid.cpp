@@ -6,6 +6,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -484,23 +485,39 @@ CString CAlarmGrid::FormatProbeRangeText(const CAlarmParameters* alarm, int)
     const CAlarmProbes* probes = alarm->GetProbes();
     if (probes->GetCount() == 0)
         return AlarmGridText(33543);
-    if (!m_pVekfile)
-        return probes->IsAllProbes() ? AlarmGridText(33542) : CString();
+    if (!m_pVekfile) {
+        // Without a run (a process file's alarms) the probes go by position.
+        std::vector<int> numbers;
+        if (probes->IsAllProbes())
+            for (int i = 0; i < m_nProbeCount; ++i)
+                numbers.push_back(i + 1);
+        else
+            for (int probe : probes->GetProbes())
+                numbers.push_back(probe + 1);
+        return FormatProbeNumbers(numbers);
+    }
+    return FormatProbeNumbers(
+        CollectProbeNumbers([probes](int index) { return probes->IsAllProbes() || probes->IncludesProbe(index); }));
+}
+
+std::vector<int> CAlarmGrid::CollectProbeNumbers(const std::function<bool(int)>& chosen) const
+{
     std::vector<int> numbers;
+    if (!m_pVekfile)
+        return numbers;
+    const bool multiLogger = m_pVekfile->IsMultiLoggerRun();
     for (int t = 0; t < m_nProbeCount; ++t) {
         const CProbeResult* probe = AlarmGridProbeAt(m_pVekfile, t);
         if (!probe || !probe->IsEnabled() || probe->GetProbeType() == kAlarmGridSpecialSensorType ||
-            probe->GetMeasurementType() != m_nMeasurementType)
-            continue;
-        if (!probes->IsAllProbes() && !probes->IncludesProbe(t))
+            probe->GetMeasurementType() != m_nMeasurementType || !chosen(t))
             continue;
         int local = -1, runIndex = -1;
-        m_pVekfile->LocateProbe(local, runIndex, t, true, false, false, m_pVekfile->IsMultiLoggerRun());
-        if (runIndex >= 0 && !(m_pVekfile->IsMultiLoggerRun() && m_pVekfile->IsOverlayVisible(runIndex)))
+        m_pVekfile->LocateProbe(local, runIndex, t, true, false, false, multiLogger);
+        if (runIndex >= 0 && !(multiLogger && m_pVekfile->IsOverlayVisible(runIndex)))
             continue;
         numbers.push_back(probe->GetProbeNumber());
     }
-    return FormatProbeNumbers(numbers);
+    return numbers;
 }
 
 BOOL CAlarmGrid::IsFahrenheit() const
@@ -672,6 +689,37 @@ void CAlarmGrid::DeleteCurrentAlarm(BOOL renumber)
     Redraw();
     SetNotifications(notifications);
     EnableAlarmNotifications(TRUE);
+}
+
+void CAlarmGrid::SetUpFixedAlarmColumns(UINT widths, int rows)
+{
+    SetRowCount(rows);
+    SetColCount(3);
+    EnableHeaders(FALSE, TRUE);
+    SetCellValue(0, 1, AlarmGridText(33659).GetString());
+    SetCellValue(0, 2, AlarmGridText(33660).GetString());
+    SetCellValue(0, 3, AlarmGridText(33661).GetString());
+    for (int col = 1; col <= 3; ++col) {
+        int width = GetColWidth(col);
+        GetResourceListInt(col - 1, widths, &width);
+        SetColWidth(col, width);
+    }
+    SetRowHeight(0, 19);
+    m_nBankSize = std::min(m_nProbeCount, 10);
+    SetProbeButtonColours();
+}
+
+void CAlarmGrid::FinishFixedAlarmGrid()
+{
+    ResizeToFit(std::min(m_nMaxVisibleRows, GetRowCount()), 3);
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    EnableCells(0, 0, 0, 3, FALSE);
+    if (!m_bEditable)
+        EnableAllCells(FALSE);
+    EnableNotification(GXNB_LBUTTONCLICKED | GXNB_BUTTONCLICKED, TRUE);
+    EnableNotification(GXNB_STYLECHANGED, FALSE);
 }
 
 int CAlarmGrid::FindIdIndex(UINT value) const

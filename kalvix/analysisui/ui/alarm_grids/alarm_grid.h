@@ -18,6 +18,7 @@
 #include "grid/probe_button_bank.h"
 #include "platform/afx/collections.h"
 
+#include <functional>
 #include <vector>
 
 class CAlarmParameters;
@@ -122,6 +123,10 @@ protected:
     // The probe numbers of the probes the list takes, written as runs
     // ("#1 - #3, #5"), cut at 50 characters.
     CString FormatProbeNumbers(const std::vector<int>& numbers) const;
+    // The probe numbers of the run's probes that may be chosen (enabled,
+    // of the grid's measurement type, of a shown run of the set) and that
+    // chosen() takes by global index.
+    std::vector<int> CollectProbeNumbers(const std::function<bool(int)>& chosen) const;
     // The zone text of a zone index under the analysis's zone calculation:
     // a zone number, or a zone range with its group name.
     CString FormatZoneOrRange(int zone) const;
@@ -131,6 +136,11 @@ protected:
     void GetTemperatureLimits(double& minimum, double& maximum) const;
     void GetTimeLimits(long long& minimum, long long& maximum) const;
     BOOL IsFahrenheit() const;
+    // The three columns of a fixed alarm list (check box with the alarm
+    // text, limit, probes) with widths from a layout list, and its end:
+    // sized to the rows, headers disabled, clicks and buttons notified.
+    void SetUpFixedAlarmColumns(UINT widths, int rows);
+    void FinishFixedAlarmGrid();
     // A static empty cell that does not apply to the row.
     void MakeInapplicableCell(int row, int col);
     int CurrentRow() const;

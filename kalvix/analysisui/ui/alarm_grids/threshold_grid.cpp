@@ -11,6 +11,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "platform/ui/message_box.h"
 
 #include <algorithm>
 
