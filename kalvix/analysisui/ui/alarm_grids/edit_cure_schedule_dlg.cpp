@@ -1,5 +1,6 @@
 #include "kalvix/analysisui/ui/alarm_grids/edit_cure_schedule_dlg.h"
 
+#include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -12,25 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-// The exchange runs with the dialog's formatter and gives the program's back.
-class CCureEditorFormatterScope
-{
-public:
-    explicit CCureEditorFormatterScope(const CUnitsFormatter* formatter) : m_previous(&CUnitsExchange::Formatter())
-    {
-        if (formatter)
-            CUnitsExchange::SetFormatter(formatter);
-    }
-    ~CCureEditorFormatterScope() { CUnitsExchange::SetFormatter(m_previous); }
-
-private:
-    const CUnitsFormatter* m_previous;
-};
-
-} // namespace
 
 CEditCureScheduleDlg::CEditCureScheduleDlg(QWidget* parent) : CDialog(IDD, parent)
 {
@@ -62,7 +44,7 @@ void CEditCureScheduleDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     if (!m_pSchedule)
         return;
-    CCureEditorFormatterScope scope(m_pUnitsFormatter);
+    CExchangeFormatterScope scope(m_pUnitsFormatter);
     CDegreesC temperatures[5] = {m_pSchedule->GetTemperature1(), m_pSchedule->GetTemperature2(),
                                  m_pSchedule->GetTemperature3(), m_pSchedule->GetLowerTemperatureLimit(),
                                  m_pSchedule->GetUpperTemperatureLimit()};

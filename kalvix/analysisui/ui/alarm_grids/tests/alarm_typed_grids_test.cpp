@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/ramp_rate_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
@@ -77,7 +78,13 @@ TEST_F(TypedAlarmGridTest, DefaultAnalysesShowTheirFixedRows)
             p->AddAlarmParameters(new CAlarmParametersTime(type));
         return std::unique_ptr<CAnalysisParameters>(std::move(p));
     };
+    auto timeAt = [] {
+        auto p = std::make_unique<CTimeAtMeasurementAnalysisParameters>();
+        p->ResetAlarmParameters(0);
+        return std::unique_ptr<CAnalysisParameters>(std::move(p));
+    };
     const Case cases[] = {
+        {"time-at", timeAt, [] { return std::make_unique<CTimeAtAlarmGrid>(); }, {1, 2, 4, 8, 16, 32}, 0, {}},
         {"peak difference", [] { return std::make_unique<CPeakDifferenceAnalysisParameters>(); },
          [] { return std::make_unique<CPeakDifferenceAlarmGrid>(); }, {1, 2, 4}, 0, {}},
         {"QI", [] { return std::make_unique<CQIAnalysisParameters>(); },
