@@ -6,6 +6,7 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -445,6 +446,39 @@ void CGraph::DrawRubberRect()
     update();
 }
 
+namespace {
+
+// A click on a bar anywhere from its base to its top, within its width
+// (at least 3 pixels either side).
+bool HitsBar(const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v, long plotWidth, size_t shown,
+             double px, double py, long x, long y)
+{
+    const double percent = std::clamp(s.barWidthPercent, 1, 100) / 100.0;
+    const double width = s.barWidthPixels > 0 ? s.barWidthPixels
+                                              : std::max(1.0, plotWidth * percent / static_cast<double>(std::max<size_t>(1, shown)));
+    const double baseValue = s.barUseOrigin ? s.barOrigin
+                                            : std::clamp(0.0, std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum));
+    const double base = v.ToPixel(baseValue);
+    (void)h;
+    return std::fabs(px - x) <= std::max(3.0, width / 2) && y >= std::min(py, base) - 3 && y <= std::max(py, base) + 3;
+}
+
+// A click on a shape: near its line (style 6) or inside its rectangle.
+bool HitsShape(const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v, long x, long y)
+{
+    const double ax = h.ToPixel(s.x[0]), ay = v.ToPixel(s.y[0]);
+    const double bx = h.ToPixel(s.x[1]), by = v.ToPixel(s.y[1]);
+    if (s.shapeStyle == 6) {
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+        const double ex = ax + t * dx - x, ey = ay + t * dy - y;
+        return ex * ex + ey * ey <= 9;
+    }
+    return x >= std::min(ax, bx) - 3 && x <= std::max(ax, bx) + 3 && y >= std::min(ay, by) - 3 && y <= std::max(ay, by) + 3;
+}
+
+} // namespace
+
 bool CGraph::HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) const
 {
     for (long i = GetSeriesCount() - 1; i >= 0; --i) {
@@ -460,10 +494,23 @@ bool CGraph::HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) 
             if (first > 0) --first;
             last = std::min(s.Count(), s.LowerBound(std::max(a, b)) + 1);
         }
+        if (s.seriesClass == scShape && s.Count() >= 2) {
+            if (HitsShape(s, h, v, x, y)) {
+                seriesIndex = i;
+                valueIndex = 0;
+                return true;
+            }
+            continue;
+        }
         for (size_t k = first; k < last; ++k) {
             if (s.kinds[k] == ChartSeriesState::Null)
                 continue;
             const double px = h.ToPixel(s.x[k]), py = v.ToPixel(s.y[k]);
+            if (s.seriesClass == scBar && HitsBar(s, h, v, m_plot.Width(), last - first, px, py, x, y)) {
+                seriesIndex = i;
+                valueIndex = static_cast<long>(k);
+                return true;
+            }
             if (std::fabs(px - x) <= 3 && std::fabs(py - y) <= 3) {
                 seriesIndex = i;
                 valueIndex = static_cast<long>(k);
@@ -651,6 +698,31 @@ void CGraph::MoveCursorTool(long x, long y)
     const long tool = m_dragTool;
     DispatchHook([&](CGraphPlugin* p) { return p->DoOnCursorToolChange(this, tool, x, y, xValue, yValue, -1, -1); });
     Repaint();
+}
+
+void CGraph::ChartMouseCaptureLost()
+{
+    EndDrag();
+    CGraphPlugin* holder = m_grab;
+    if (!holder)
+        return;
+    try {
+        holder->DoOnMouseCaptureLost(this);
+    } catch (...) {
+    }
+    m_grab = nullptr;
+}
+
+void CGraph::hideEvent(QHideEvent*)
+{
+    ChartMouseCaptureLost();
+}
+
+void CGraph::focusOutEvent(QFocusEvent* event)
+{
+    // A popup or another window taking the mouse while a button is held.
+    if (event && event->reason() == Qt::PopupFocusReason && m_grab)
+        ChartMouseCaptureLost();
 }
 
 void CGraph::ChartKeyDown(long key, long shift)
@@ -901,13 +973,27 @@ BOOL CGraph::GetTimerEnabled() const
 void CGraph::Repaint()
 {
     m_dirty = true;
+    if (m_autoRepaint && !m_blockRepaints)
+        update();
+}
+
+void CGraph::ChartRepaint()
+{
+    m_blockRepaints = false;
+    m_dirty = true;
+    if (!m_rendering)
+        GetPicture();
     update();
 }
 
 const QImage& CGraph::GetPicture()
 {
     const QSize size(std::max(1, width()), std::max(1, height()));
+    if (m_blockRepaints && !m_picture.isNull() && m_picture.size() == size) {
+        return m_picture;
+    }
     if (m_dirty || m_picture.size() != size) {
+        ++m_renderCount;
         m_canvas->pictureDC.reset();
         if (m_picture.size() != size)
             m_picture = QImage(size, QImage::Format_RGB32);

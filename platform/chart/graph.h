@@ -256,8 +256,20 @@ public:
     // Nonzero while this chart renders (from before its panel is painted to
     // after the plug-ins' AfterDraw).
     BOOL IsRendering() const { return m_rendering; }
-    // Marks the picture for a new render and schedules a paint.
+    // Marks the picture for a new render and schedules a paint (only while
+    // automatic repaint is on and repaints are not blocked).
     void Repaint();
+    // Repaint batching: with automatic repaint off, changes mark the picture
+    // out of date without scheduling a paint; while repaints are blocked a
+    // paint shows the picture last rendered. ChartRepaint lifts the block
+    // and renders now.
+    void SetChartAutoRepaint(BOOL on) { m_autoRepaint = on != 0; }
+    BOOL GetChartAutoRepaint() const { return m_autoRepaint; }
+    void SetBlockRepaints(BOOL block) { m_blockRepaints = block != 0; }
+    BOOL GetBlockRepaints() const { return m_blockRepaints; }
+    void ChartRepaint();
+    // How many times the chart has rendered its picture.
+    long GetRenderCount() const { return m_renderCount; }
     // The retained picture, rendered now when it is out of date.
     const QImage& GetPicture();
     // Calls every plug-in's OnRefresh and repaints.
@@ -274,6 +286,9 @@ public:
     void ChartMouseMove(long shift, long x, long y);
     void ChartMouseUp(long button, long shift, long x, long y);
     void ChartKeyDown(long key, long shift);
+    // The mouse grab is lost without a button-up: the plug-in holding the
+    // mouse hears it and loses its grab.
+    void ChartMouseCaptureLost();
     // The mouse position of the last mouse event (pixels); 0 before any.
     BOOL GetMousePosition(long& x, long& y) const;
 
@@ -295,6 +310,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Layout(QPainter& painter, const QRect& rect);
@@ -326,6 +343,9 @@ private:
 
     QImage m_picture;
     bool m_dirty = true;
+    bool m_autoRepaint = true;
+    bool m_blockRepaints = false;
+    long m_renderCount = 0;
     bool m_rendering = false;
     BOOL m_printing = FALSE;
     CRect m_chartRect;
