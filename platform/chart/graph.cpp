@@ -174,9 +174,27 @@ void CGraph::RefreshChart()
     RefreshAllPlugins(nullptr, TRUE, FALSE);
 }
 
+void CGraph::SetWindowHooks(CGraphPlugin* hooks)
+{
+    if (m_windowHooks)
+        m_windowHooks->m_graph = nullptr;
+    m_windowHooks = hooks;
+    if (hooks)
+        hooks->m_graph = this;
+}
+
 int CGraph::DispatchHook(const std::function<int(CGraphPlugin*)>& hook, bool stopAtTakeOver)
 {
     int result = 0;
+    if (m_windowHooks) {
+        try {
+            result = hook(m_windowHooks);
+        } catch (...) {
+            result = 0;
+        }
+        if (stopAtTakeOver && result == 2)
+            return result;
+    }
     const auto plugins = m_plugins;   // a hook may detach plug-ins
     for (CGraphPlugin* p : plugins) {
         if (std::find(m_plugins.begin(), m_plugins.end(), p) == m_plugins.end())

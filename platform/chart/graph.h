@@ -300,6 +300,10 @@ public:
     CanvasState& GetCanvasState() { return *m_canvas; }
 
 protected:
+    // The window's own hooks: a plug-in of the window itself, never listed,
+    // that hears every chart event before the attached plug-ins.
+    void SetWindowHooks(CGraphPlugin* hooks);
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -336,6 +340,7 @@ private:
     std::vector<long> LegendEntries() const;
 
     std::vector<CGraphPlugin*> m_plugins;
+    CGraphPlugin* m_windowHooks = nullptr;
     std::vector<std::shared_ptr<ChartSeriesState>> m_series;
     std::shared_ptr<ChartAxisState> m_axes[kChartAxisCount];
     std::vector<std::shared_ptr<ChartToolState>> m_tools;

@@ -450,14 +450,14 @@ void CGToleranceCurve::BuildSeries()
         graph->SetLegendStyle(1);
 }
 
-void CGToleranceCurve::BuildBandFill(int pair, const CProbeResult* upper, const CProbeResult* lower)
+std::vector<std::pair<double, double>> BuildToleranceBandOutline(const CProbeResult* upper, const CProbeResult* lower,
+                                                                 double origin, const ValueConverter* timeConverter,
+                                                                 const ValueConverter* valueConverter)
 {
-    auto& points = m_fills[pair];
-    points.clear();
-    m_fillCounts[pair] = -1;
+    std::vector<std::pair<double, double>> points;
     if (!upper || upper->GetSampleCount() <= 1)
-        return;
-    const long long origin = static_cast<long long>(m_origin);
+        return points;
+    const long long whole = static_cast<long long>(origin);
     auto walk = [&](const CProbeResult* trace, bool reverse) {
         std::vector<std::pair<double, double>> out;
         const CMeasurements* m = trace ? trace->GetMeasurements() : nullptr;
@@ -475,10 +475,10 @@ void CGToleranceCurve::BuildBandFill(int pair, const CProbeResult* upper, const 
             const long long interval = segment->GetInterval().GetMilliseconds();
             const int skip = s > 0 && start != previousEnd ? 1 : 0;
             for (int k = skip; k < end - first; ++k) {
-                double time = static_cast<double>(start + k * interval - origin);
+                double time = static_cast<double>(start + k * interval - whole);
                 double value = m->GetValue(first + k);
-                ConvertValue(&m_timeConverter, {.channel = 0, .value = &time});
-                ConvertValue(&m_valueConverter, {.channel = 0, .value = &value});
+                ConvertValue(timeConverter, {.channel = 0, .value = &time});
+                ConvertValue(valueConverter, {.channel = 0, .value = &value});
                 out.emplace_back(time, value);
             }
             previousEnd = start + static_cast<long long>(end - first) * interval;
@@ -490,7 +490,39 @@ void CGToleranceCurve::BuildBandFill(int pair, const CProbeResult* upper, const 
     points = walk(upper, false);
     const auto back = walk(lower, true);
     points.insert(points.end(), back.begin(), back.end());
-    m_fillCounts[pair] = static_cast<int>(points.size());
+    return points;
+}
+
+void DrawToleranceBandOutline(CGraph* graph, const std::vector<std::pair<double, double>>& outline, int lineWidth,
+                              COLORREF line, COLORREF fill, int filled)
+{
+    CDC* dc = graph && !outline.empty() ? graph->GetCanvas().GetHandleDC() : nullptr;
+    if (!dc)
+        return;
+    const CTAxis bottom = graph->GetAxis(atBottom), left = graph->GetAxis(atLeft);
+    std::vector<POINT> points;
+    points.reserve(outline.size());
+    for (const auto& [time, value] : outline)
+        points.push_back(POINT{bottom.CalcXPosValue(time), left.CalcYPosValue(value)});
+    CPen pen(PS_SOLID, lineWidth, line);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush brush;
+    CGdiObject* oldBrush = nullptr;
+    if (filled) {
+        brush.CreateSolidBrush(fill);
+        oldBrush = dc->SelectObject(&brush);
+    } else {
+        oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    }
+    dc->Polygon(points.data(), static_cast<int>(points.size()));
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void CGToleranceCurve::BuildBandFill(int pair, const CProbeResult* upper, const CProbeResult* lower)
+{
+    m_fills[pair] = BuildToleranceBandOutline(upper, lower, m_origin, &m_timeConverter, &m_valueConverter);
+    m_fillCounts[pair] = m_fills[pair].empty() ? -1 : static_cast<int>(m_fills[pair].size());
 }
 
 // --- painting the fills ---------------------------------------------------------------------
@@ -520,28 +552,6 @@ void CGToleranceCurve::DrawBands()
 
 void CGToleranceCurve::DrawOutline(int pair, COLORREF line, COLORREF fill, int filled)
 {
-    if (m_fillCounts[pair] <= 0)
-        return;
-    CGraph* graph = GetAttachedGraph();
-    CDC* dc = graph->GetCanvas().GetHandleDC();
-    if (!dc)
-        return;
-    const CTAxis bottom = graph->GetAxis(atBottom), left = graph->GetAxis(atLeft);
-    std::vector<POINT> points;
-    points.reserve(m_fills[pair].size());
-    for (const auto& [time, value] : m_fills[pair])
-        points.push_back(POINT{bottom.CalcXPosValue(time), left.CalcYPosValue(value)});
-    CPen pen(PS_SOLID, m_lineWidth, line);
-    CPen* oldPen = dc->SelectObject(&pen);
-    CBrush brush;
-    CGdiObject* oldBrush = nullptr;
-    if (filled) {
-        brush.CreateSolidBrush(fill);
-        oldBrush = dc->SelectObject(&brush);
-    } else {
-        oldBrush = dc->SelectStockObject(NULL_BRUSH);
-    }
-    dc->Polygon(points.data(), static_cast<int>(points.size()));
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
+    if (m_fillCounts[pair] > 0)
+        DrawToleranceBandOutline(GetAttachedGraph(), m_fills[pair], m_lineWidth, line, fill, filled);
 }

@@ -74,6 +74,19 @@ struct SToleranceCurveMouseEvent
 };
 using ToleranceCurveMouseHandler = std::function<int(const SToleranceCurveMouseEvent&)>;
 
+// The closed outline of the area between an upper and a lower limit trace:
+// the upper trace's points forwards, the lower one's backwards, at their
+// sample time less the origin (whole ms) through the converters; a segment
+// that does not start where the one before ended leaves out its first
+// point. Empty unless the upper trace has more than one sample.
+std::vector<std::pair<double, double>> BuildToleranceBandOutline(const CProbeResult* upper, const CProbeResult* lower,
+                                                                 double origin, const ValueConverter* timeConverter,
+                                                                 const ValueConverter* valueConverter);
+// Draws an outline as one closed polygon on the chart's canvas: a solid pen
+// of the width in the line colour, the fill colour's brush when filled.
+void DrawToleranceBandOutline(CGraph* graph, const std::vector<std::pair<double, double>>& outline, int lineWidth,
+                              COLORREF line, COLORREF fill, int filled);
+
 class CGToleranceCurve : public CGraphPlugin
 {
 public:
