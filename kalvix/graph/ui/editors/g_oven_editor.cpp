@@ -4,6 +4,7 @@
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/graph/ui/editors/oven_chart_drawing.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zone_time_window.h"
 #include "kalvix/model/process/oven.h"
@@ -701,17 +702,7 @@ void CGOvenEditor::BuildZoneTable()
             if (!zone || (distance && zone->IsTimedZone()))
                 continue;
             m_zoneIndices.push_back(index);
-            std::string label;
-            const int heated = oven->GetHeatedZoneNumber(index);
-            if (heated >= 0) {
-                if (m_showZoneNames)
-                    label = static_cast<const char*>(zone->GetName());
-                if (label.empty()) {
-                    char text[32];
-                    std::snprintf(text, sizeof text, "#%d", heated + 1);
-                    label = text;
-                }
-            }
+            const std::string label = MakeOvenZoneLabel(*oven, index, m_showZoneNames);
             m_zoneLabels.push_back(label);
             double upper = 0, lower = 0;
             CDegreesC lowTemperature, highTemperature;

@@ -4,6 +4,7 @@
 // and timer events.
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 
+#include "kalvix/graph/ui/editors/oven_chart_drawing.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
@@ -302,65 +303,28 @@ void CGOvenEditor::DrawOvenPicture()
 {
     CGraph* graph = GetAttachedGraph();
     const SPixelBox box = GetPixelChartBox(graph);
-    const long L = box.left, T = box.top, R = box.right, B = box.bottom;
-    if (R - L < 100)
+    if (box.right - box.left < 100)
         return;
     CRect canvasRect;
     GetCanvasRect(canvasRect);
-    const long C = canvasRect.top;
-    const long yb = T - 1, yt = T - ((T - C) * 3) / 4;
     DrawDirectionArrow();
-    CTCanvas canvas = graph->GetCanvas();
-    CCanvasStateSaver saver(canvas);
-    canvas.GetPen().SetColor(RGB(0, 0, 0));
-    canvas.GetPen().SetWidth(1);
-    canvas.GetBrush().SetColor(m_backColour);
-    canvas.GetBrush().SetStyle(bsSolid);
-    canvas.TriangleWithZ(CPoint(L + 35, yb), CPoint(L + 47, yt), CPoint(L + 47, yb), box.back);
-    canvas.Rectangle(L + 47, yt, L + 58, yb);
-    canvas.TriangleWithZ(CPoint(R - 9, yb), CPoint(R - 21, yt), CPoint(R - 21, yb), box.back);
-    canvas.Rectangle(R - 32, yt, R - 21, yb);
-    canvas.Rectangle(L + 58, yt, R - 32, yb);
-    if (m_physicalView)
-        canvas.Rectangle(L + 3, T + 4, L + 33, T + 13);
-    canvas.Line(L + 35, B, L + 35, T);
-    canvas.GetPen().SetColor(m_backColour);
-    canvas.Line(L + 47, yt + 1, L + 47, yb);
-    canvas.Line(R - 21, yt + 1, R - 21, yb);
+    DrawOvenSchematic(graph->GetCanvas(), box, canvasRect.top, m_backColour, m_physicalView != 0, true);
 }
 
 void CGOvenEditor::DrawDirectionArrow()
 {
     CGraph* graph = GetAttachedGraph();
     const SPixelBox box = GetPixelChartBox(graph);
-    const long L = box.left, T = box.top, R = box.right, B = box.bottom;
     CTCanvas canvas = graph->GetCanvas();
-    const long z = box.front;
-    auto outline = [&canvas, z](std::initializer_list<CPoint> points) {
-        const CPoint first = *points.begin();
-        canvas.MoveTo3D(first.x, first.y, z);
-        for (auto it = points.begin() + 1; it != points.end(); ++it)
-            canvas.LineTo3D(it->x, it->y, z);
-        canvas.LineTo3D(first.x, first.y, z);
-    };
-    if (m_showOvenPicture) {
-        outline({CPoint(L + 33, T - 14), CPoint(L + 26, T - 7), CPoint(L + 26, T - 10), CPoint(L + 17, T - 10),
-                 CPoint(L + 17, T - 18), CPoint(L + 26, T - 18), CPoint(L + 26, T - 21)});
-        return;
-    }
-    long x0 = L - 2;
-    if (m_showLimits) {
+    long x0 = box.left - 2;
+    if (m_showLimits && !m_showOvenPicture) {
         const CTAxis left = graph->GetAxis(atLeft);
         const long labelHeight = canvas.TextHeight("M");
         const long widest = std::max(canvas.TextWidth(left.FormatValue(left.GetMinimum())),
                                      canvas.TextWidth(left.FormatValue(left.GetMaximum())));
         x0 = left.GetPosAxis() - labelHeight / 2 - widest - labelHeight - 1;
     }
-    if (R - L <= 0)
-        return;
-    const long y0 = T + (B - T) / 2, h = OvenEditorTextHeight(canvas), xm = x0 / 2;
-    outline({CPoint(x0, y0), CPoint(xm, y0 + h + 2), CPoint(xm, y0 + h / 2 + 1), CPoint(2, y0 + h / 2 + 1),
-             CPoint(2, y0 - h / 2 - 1), CPoint(xm, y0 - h / 2 - 1), CPoint(xm, y0 - h - 2)});
+    DrawOvenBaseArrow(canvas, box, m_showOvenPicture != 0, x0, OvenEditorTextHeight(canvas));
 }
 
 // --- after the drawing ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "kalvix/graph/ui/editors/g_process_oven_editors.h"
 
+#include "kalvix/graph/ui/editors/oven_chart_drawing.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
@@ -8,21 +9,6 @@
 #include "platform/chart/graph.h"
 
 #include <algorithm>
-
-void DrawOvenEditorArrow(CTCanvas canvas, long xt, long yc, long a, long z)
-{
-    const CPoint points[] = {CPoint(xt, yc),
-                             CPoint(xt - a / 2, yc + a / 2),
-                             CPoint(xt - a / 2, yc + a / 4),
-                             CPoint(xt - a, yc + a / 4),
-                             CPoint(xt - a, yc - a / 4),
-                             CPoint(xt - a / 2, yc - a / 4),
-                             CPoint(xt - a / 2, yc - a / 2)};
-    canvas.MoveTo3D(points[0].x, points[0].y, z);
-    for (size_t i = 1; i < std::size(points); ++i)
-        canvas.LineTo3D(points[i].x, points[i].y, z);
-    canvas.LineTo3D(points[0].x, points[0].y, z);
-}
 
 // --- shared ------------------------------------------------------------------------------
 
@@ -78,54 +64,19 @@ void CGWaveSolderOvenEditor::DrawDirectionArrow()
     ReadCanvasRect(c);
     const long m = box.top - c.top;
     const long a = static_cast<long>(m * 0.5);
-    DrawOvenEditorArrow(graph->GetCanvas(), box.left + 1 + a, c.top + static_cast<long>(m * 0.5) + a / 4, a, box.front);
+    DrawOvenBlockArrow(graph->GetCanvas(), box.left + 1 + a, c.top + static_cast<long>(m * 0.5) + a / 4, a, box.front);
 }
 
 void CGWaveSolderOvenEditor::DrawOvenPicture()
 {
     CGraph* graph = GetAttachedGraph();
     const SPixelBox box = GetPixelChartBox(graph);
-    const long T = box.top, R = box.right, B = box.bottom, z = box.back;
-    if (R - box.left < 100)
+    if (box.right - box.left < 100)
         return;
-    CRect P;
-    ReadCanvasRect(P);
-    P.DeflateRect(10, 10);
+    CRect canvasRect;
+    ReadCanvasRect(canvasRect);
     DrawDirectionArrow();
-    CTCanvas canvas = graph->GetCanvas();
-    CCanvasStateSaver saver(canvas);
-    canvas.GetPen().SetColor(RGB(0, 0, 0));
-    canvas.GetPen().SetWidth(2);
-    canvas.GetBrush().SetColor(m_backColour);
-    canvas.GetBrush().SetStyle(bsSolid);
-    const long H = B - T;
-    const long h = static_cast<long>(H * 0.14 + 0.5);
-    const long xEnd = static_cast<long>((P.right - P.left) * 0.99);
-    const long w = static_cast<long>((xEnd - R) * 0.65 + 0.5);
-    const long x0 = R + static_cast<long>((xEnd - R) * 0.1 + 0.5);
-    const long g = static_cast<long>(H * 0.48 + 0.5);
-    const long r = w / 3, t = r / 2, xc = x0 + w / 2;
-    long lw = static_cast<long>((P.bottom - P.top) / 30.0 + 0.5);
-    if (lw <= 0)
-        lw = 1;
-    if (lw >= 5)
-        lw = 4;
-    canvas.GetPen().SetWidth(1);
-    canvas.Rectangle(R, T, xEnd, B + 1);
-    canvas.GetPen().SetWidth(2);
-    canvas.LineWithZ(R, B, xEnd, B, z);
-    canvas.GetPen().SetColor(RGB(192, 192, 192));
-    canvas.GetPen().SetWidth(lw);
-    canvas.LineWithZ(R, T + 1, R, B - 2, z);
-    canvas.GetPen().SetColor(RGB(210, 210, 210));
-    canvas.GetPen().SetWidth(1);
-    canvas.GetBrush().SetColor(RGB(210, 210, 210));
-    canvas.Rectangle(x0, B - g + 1, x0 + w + 1, B - 1);
-    canvas.Ellipse(xc - t, B - t - g, xc + t, B + t - g);
-    canvas.GetPen().SetColor(RGB(192, 192, 192));
-    canvas.GetPen().SetWidth(lw);
-    const double s = xc != P.left ? static_cast<double>(r / 4 + h - t - g) / static_cast<double>(xc - P.left) : 0.0;
-    canvas.LineWithZ(P.left, B - h, P.right, static_cast<long>(P.right * s + B - h), z);
+    DrawOvenWaveSolderMachine(graph->GetCanvas(), box, canvasRect, m_backColour);
 }
 
 // --- paint line -------------------------------------------------------------------------------
@@ -143,7 +94,7 @@ void CGPaintOvenEditor::DrawDirectionArrow()
     CRect c;
     ReadCanvasRect(c);
     const long a = static_cast<long>((box.left - c.left - 4) * 0.5);
-    DrawOvenEditorArrow(graph->GetCanvas(), c.left + 5 + a, box.bottom - a / 2, a, box.front);
+    DrawOvenBlockArrow(graph->GetCanvas(), c.left + 5 + a, box.bottom - a / 2, a, box.front);
 }
 
 void CGPaintOvenEditor::DrawOvenPicture()
@@ -209,33 +160,19 @@ void CGFurnaceEditor::DrawDirectionArrow()
     ReadCanvasRect(c);
     const long m = c.bottom - box.bottom - 1;
     const long a = static_cast<long>(m * 0.5);
-    DrawOvenEditorArrow(graph->GetCanvas(), c.left + 6 + a, box.bottom + m / 8, a, box.front);
+    DrawOvenBlockArrow(graph->GetCanvas(), c.left + 6 + a, box.bottom + m / 8, a, box.front);
 }
 
 void CGFurnaceEditor::DrawOvenPicture()
 {
     CGraph* graph = GetAttachedGraph();
     const SPixelBox box = GetPixelChartBox(graph);
-    const long B = box.bottom, z = box.back;
     if (box.right - box.left < 100)
         return;
-    CRect C;
-    ReadCanvasRect(C);
-    const long c = (C.bottom - B - 1) / 2 + B, d = (C.bottom - c - 2) / 2, r = d - 4;
-    const long xl = C.left + d + 4, xr = C.right - d - 6, yTop = c - 2, yBot = 2 * d + c - 6;
+    CRect canvasRect;
+    ReadCanvasRect(canvasRect);
     DrawDirectionArrow();
-    CTCanvas canvas = graph->GetCanvas();
-    CCanvasStateSaver saver(canvas);
-    canvas.GetPen().SetColor(RGB(0, 0, 0));
-    canvas.GetPen().SetWidth(1);
-    canvas.GetBrush().SetColor(m_backColour);
-    canvas.GetBrush().SetStyle(bsSolid);
-    canvas.LineWithZ(xl, yTop, xr, yTop, z);
-    canvas.LineWithZ(xl, yBot, xr, yBot, z);
-    canvas.Ellipse(xl - r, c, xl + r, yBot - 2);
-    canvas.Ellipse(xr - r, c, C.right - 10, yBot - 2);
-    canvas.SetPixel(xl, yTop + (2 * d - 4) / 2, RGB(0, 0, 0));
-    canvas.SetPixel(xr, yTop + (2 * d - 4) / 2, RGB(0, 0, 0));
+    DrawOvenFurnaceBelt(graph->GetCanvas(), box, canvasRect, m_backColour, 4, 6);
 }
 
 // --- tunnel kiln ---------------------------------------------------------------------------------
@@ -253,7 +190,7 @@ void CGKilnTunnelOvenEditor::DrawDirectionArrow()
     CRect c;
     ReadCanvasRect(c);
     const long a = static_cast<long>((c.right - box.right - 4) * 0.75);
-    DrawOvenEditorArrow(graph->GetCanvas(), c.right - 6, box.top + (box.bottom - box.top) / 2, a, box.front);
+    DrawOvenBlockArrow(graph->GetCanvas(), c.right - 6, box.top + (box.bottom - box.top) / 2, a, box.front);
 }
 
 void CGKilnTunnelOvenEditor::DrawOvenPicture()
@@ -270,18 +207,7 @@ void CGKilnTunnelOvenEditor::DrawOvenPicture()
 
 void CGKilnTunnelOvenEditor::DrawKilnCar(long l, long t, long r, long b)
 {
-    CTCanvas canvas = GetAttachedGraph()->GetCanvas();
-    CCanvasStateSaver saver(canvas);
-    canvas.GetPen().SetColor(RGB(128, 128, 128));
-    canvas.GetPen().SetWidth(1);
-    canvas.GetBrush().SetStyle(bsClear);
-    const long f = (r - l) / 16, D = b - t, gl = l + 4 * f, gr = r - 4 * f;
-    const long y1 = t + static_cast<long>(D * 0.23), y2 = y1 + static_cast<long>(D * 0.38);
-    const long y3 = y2 + static_cast<long>(D * 0.1) - 1, o = static_cast<long>(D * 0.12);
-    canvas.Rectangle(gl, y1, gr, y2);
-    canvas.Rectangle(l + f, y2 - 1, r - f, y3);
-    canvas.Ellipse(gl - o / 2, y3, gl + o - o / 2, y3 + o);
-    canvas.Ellipse(gr - o / 2, y3, gr + o - o / 2, y3 + o);
+    DrawOvenKilnCar(GetAttachedGraph()->GetCanvas(), l, t, r, b, 0.23);
 }
 
 // --- mimic -------------------------------------------------------------------------------------
@@ -309,7 +235,7 @@ void CGMimicOvenEditor::DrawDirectionArrow()
     CRect c;
     ReadCanvasRect(c);
     const long a = static_cast<long>((c.right - box.right - 4) * 0.75);
-    DrawOvenEditorArrow(graph->GetCanvas(), c.right - 6, box.top + (box.bottom - box.top) / 2, a, box.front);
+    DrawOvenBlockArrow(graph->GetCanvas(), c.right - 6, box.top + (box.bottom - box.top) / 2, a, box.front);
 }
 
 void CGMimicOvenEditor::DrawOvenPicture()

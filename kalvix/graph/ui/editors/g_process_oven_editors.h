@@ -7,9 +7,6 @@
 
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 
-// The canvas outline of an arrow: tip (xt, yc), length a, tail to the left.
-void DrawOvenEditorArrow(CTCanvas canvas, long xt, long yc, long a, long z);
-
 // Shared by the process editors: the margins of the table (top with zones
 // and without, bottom).
 class CGProcessOvenEditor : public CGOvenEditor
