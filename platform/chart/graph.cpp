@@ -1190,6 +1190,23 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
         else
             painter.drawText(m_plot.right + 4, pos + fm.ascent() / 2, q);
     };
+    // A bar series with point labels on the bottom axis writes its points'
+    // labels under them instead of the axis' values.
+    if (code == atBottom && a.labelsVisible) {
+        for (const auto& series : m_series) {
+            if (!series->active || series->seriesClass != scBar || !series->barLabelsOnAxis)
+                continue;
+            painter.setPen(kalvix::ui::ToQColor(a.labelsFont->colour));
+            for (size_t i = 0; i < series->Count() && i < series->labels.size(); ++i) {
+                if (series->labels[i].empty() || series->x[i] < lo || series->x[i] > hi)
+                    continue;
+                const QString q = QString::fromStdString(series->labels[i]);
+                const int pos = axis.CalcPosValue(series->x[i]);
+                painter.drawText(pos - fm.horizontalAdvance(q) / 2, m_plot.bottom + 4 + fm.ascent(), q);
+            }
+            return;
+        }
+    }
     // Labels the plug-ins give, else evenly stepped ones.
     double value = lo;
     BOOL more = TRUE;

@@ -13,6 +13,7 @@ public:
     explicit CPreviewWindowHooks(CGraphPreview* window) : CGraphPlugin("CGraphPreviewHooks"), m_window(window) {}
     int DoOnAfterDraw(CGraph*) override { return m_window->DoOnAfterDraw(); }
     int DoOnBeforeDrawAxes(CGraph*) override { return m_window->DoOnBeforeDrawAxes(); }
+    int DoOnBeforeDrawChart(CGraph*) override { return m_window->DoOnBeforeDrawChart(); }
     int DoOnBeforeDrawSeries(CGraph*) override { return m_window->DoOnBeforeDrawSeries(); }
     int DoOnClickSeries(CGraph*, long series, long value, long button, long shift, long x, long y) override
     {

@@ -44,6 +44,7 @@ public:
     // answers 0 when it did not act, 1 or 2 as the plug-ins' hooks do.
     virtual int DoOnAfterDraw() { return 0; }
     virtual int DoOnBeforeDrawAxes() { return 0; }
+    virtual int DoOnBeforeDrawChart() { return 0; }
     virtual int DoOnBeforeDrawSeries() { return 0; }
     virtual int DoOnClickSeries(long, long, long, long, long, long) { return 0; }
     virtual int DoOnDblClick() { return 0; }

@@ -192,6 +192,22 @@ void CTSeries::SetShapeY(double y0, double y1)
     m_state->RebuildIndex();
 }
 
+void CTSeries::SetPointLabel(long index, const std::string& label)
+{
+    if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())
+        return;
+    if (m_state->labels.size() < m_state->Count())
+        m_state->labels.resize(m_state->Count());
+    m_state->labels[static_cast<size_t>(index)] = label;
+}
+
+std::string CTSeries::GetPointLabel(long index) const
+{
+    if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->labels.size())
+        return {};
+    return m_state->labels[static_cast<size_t>(index)];
+}
+
 std::string CTSeries::GetMarkText(long index) const
 {
     if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())

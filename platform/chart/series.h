@@ -182,6 +182,9 @@ public:
     long GetMarksArrowLength() const { return m_state ? m_state->marksArrowLength : 0; }
     void SetMarksDrawEvery(long every) { if (m_state) m_state->marksDrawEvery = static_cast<int>(std::max(1L, every)); }
     long GetMarksDrawEvery() const { return m_state ? m_state->marksDrawEvery : 1; }
+    // A point's label (bars show it on the bottom axis when asked).
+    void SetPointLabel(long index, const std::string& label);
+    std::string GetPointLabel(long index) const;
     // The text of a point's mark.
     std::string GetMarkText(long index) const;
     double GetXValue(long index) const;
