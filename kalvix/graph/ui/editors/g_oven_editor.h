@@ -152,6 +152,12 @@ public:
     void SetTemperatureConverter(ValueConverter converter) { m_temperature = std::move(converter); }
     void SetTopAxisLabelHandler(AxisLabelHandler handler) { m_topAxisLabel = std::move(handler); }
     void SetLeftAxisLabelHandler(AxisLabelHandler handler) { m_leftAxisLabel = std::move(handler); }
+    const ZoneBoundaryMovedHandler& GetBoundaryMovedHandler() const { return m_boundaryMoved; }
+    const ZoneLimitMovedHandler& GetLimitMovedHandler() const { return m_limitMoved; }
+    const ValueConverter& GetHorizontalValueConverter() const { return m_horizontalValue; }
+    const ValueConverter& GetTemperatureConverter() const { return m_temperature; }
+    const AxisLabelHandler& GetTopAxisLabelHandler() const { return m_topAxisLabel; }
+    const AxisLabelHandler& GetLeftAxisLabelHandler() const { return m_leftAxisLabel; }
 
     // --- zone flags (one byte per table position) ----------------------------
     void SetZoneFlags(int position, unsigned char flags);
