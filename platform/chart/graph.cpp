@@ -6,7 +6,9 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -563,7 +565,9 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickSeries(this, seriesIndex, valueIndex, button, shift, x, y); });
     else if (!m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickBackground(this, button, shift, x, y); });
-    const int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseDown(this, button, shift, x, y); }, true);
+    int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseDown(this, button, shift, x, y); }, true);
+    if (answer != 2 && m_onMouseDown)
+        answer = m_onMouseDown({.chart = this, .button = button, .shift = shift, .x = x, .y = y});
     if (answer == 2 || m_stopMouse || m_grab)
         return;
     const bool inPlot = m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y)));
@@ -575,7 +579,7 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
     } else if (button == 1 && m_zoomEnabled && inPlot) {
         m_drag = Drag::Zoom;
         m_dragStart = m_dragNow = QPoint(static_cast<int>(x), static_cast<int>(y));
-    } else if (button == 2 && m_scrollEnabled && inPlot) {
+    } else if (((button == 2 && !m_rightScrollOff) || (button == 1 && m_leftScroll)) && m_scrollEnabled && inPlot) {
         m_drag = Drag::Scroll;
         m_dragStart = m_dragNow = QPoint(static_cast<int>(x), static_cast<int>(y));
     }
@@ -674,7 +678,9 @@ void CGraph::ChartMouseUp(long button, long shift, long x, long y)
         EndDrag();
         return;
     }
-    const int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseUp(this, button, shift, x, y); }, true);
+    int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseUp(this, button, shift, x, y); }, true);
+    if (answer != 2 && m_onMouseUp)
+        answer = m_onMouseUp({.chart = this, .button = button, .shift = shift, .x = x, .y = y});
     const Drag drag = m_drag;
     const QPoint start = m_dragStart;
     EndDrag();
@@ -995,6 +1001,38 @@ void CGraph::Repaint()
         update();
 }
 
+void CGraph::SetTitleVisible(long line, BOOL visible)
+{
+    if (line < 0)
+        return;
+    if (static_cast<size_t>(line) >= m_titleHidden.size())
+        m_titleHidden.resize(static_cast<size_t>(line) + 1, false);
+    m_titleHidden[static_cast<size_t>(line)] = !visible;
+    Repaint();
+}
+
+BOOL CGraph::GetTitleVisible(long line) const
+{
+    return line < 0 || static_cast<size_t>(line) >= m_titleHidden.size() || !m_titleHidden[static_cast<size_t>(line)];
+}
+
+void CGraph::SetAxisTitleSize(long axis, long size)
+{
+    if (axis >= 0 && axis < kChartAxisCount)
+        m_axisTitleSizes[axis] = size;
+}
+
+long CGraph::GetAxisTitleSize(long axis) const
+{
+    return axis >= 0 && axis < kChartAxisCount ? m_axisTitleSizes[axis] : 0;
+}
+
+void CGraph::ExportCopyToClipboardBitmap()
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(GetPicture());
+}
+
 void CGraph::ChartRepaint()
 {
     m_blockRepaints = false;
@@ -1050,8 +1088,8 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
     int top = m_chartRect.top + m_margins.top + height * m_panelMargins.top / 100;
     int right = m_chartRect.right - m_margins.right - width * m_panelMargins.right / 100;
     int bottom = m_chartRect.bottom - m_margins.bottom - height * m_panelMargins.bottom / 100;
-    for (const auto& t : m_titles)
-        if (!t.empty())
+    for (size_t line = 0; line < m_titles.size(); ++line)
+        if (!m_titles[line].empty() && GetTitleVisible(static_cast<long>(line)))
             top += m_titleFont->height + 4;
     // The legend.
     m_legendRect = CRect();
@@ -1080,6 +1118,8 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
         }
         long l = m_legendRect.left, t = m_legendRect.top, r = m_legendRect.right, b = m_legendRect.bottom;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendRect(this, &l, &t, &r, &b); });
+        if (m_onLegendRect)
+            m_onLegendRect({.chart = this, .left = &l, .top = &t, .right = &r, .bottom = &b});
         m_legendRect = CRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
     }
     const int labelWidth = fm.horizontalAdvance(QStringLiteral("-00000.0")) + 6;
@@ -1400,6 +1440,8 @@ void CGraph::DrawLegend(QPainter& painter)
         const long i = entries[row];
         std::string text = m_series[i]->title;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendText(this, m_legendStyle, static_cast<long>(row), &text); });
+        if (m_onLegendText)
+            m_onLegendText({.chart = this, .style = m_legendStyle, .index = static_cast<long>(row), .text = &text});
         long x = m_legendRect.left + 24, y = m_legendRect.top + 3 + static_cast<long>(row) * rowHeight, xColour = m_legendRect.left + 4;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendPos(this, static_cast<long>(row), &x, &y, &xColour); });
         QPen pen(kalvix::ui::ToQColor(m_series[i]->colour));
@@ -1417,8 +1459,9 @@ void CGraph::DrawTitles(QPainter& painter)
     painter.setFont(GraphFont(*m_titleFont));
     painter.setPen(kalvix::ui::ToQColor(m_titleFont->colour));
     int y = m_chartRect.top + m_margins.top;
-    for (const auto& t : m_titles) {
-        if (t.empty())
+    for (size_t line = 0; line < m_titles.size(); ++line) {
+        const std::string& t = m_titles[line];
+        if (t.empty() || !GetTitleVisible(static_cast<long>(line)))
             continue;
         painter.drawText(QRect(m_chartRect.left, y, m_chartRect.Width(), m_titleFont->height + 4), Qt::AlignHCenter | Qt::AlignTop,
                          QString::fromStdString(t));
@@ -1461,6 +1504,8 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
     DrawLegend(painter);
     DrawTitles(painter);
     DispatchHook([this](CGraphPlugin* p) { return p->DoOnAfterDraw(this); });
+    if (m_onAfterDraw)
+        m_onAfterDraw(this);
 
     renderDC.Flush();
     m_canvas->renderDC = previousDC;

@@ -110,6 +110,38 @@ struct ChartAspect
     int shininess = 0;
 };
 
+// A mouse button pressed or released on the chart (1 left, 2 right).
+struct SChartMouseEvent
+{
+    CGraph* chart = nullptr;
+    long button = 0;
+    long shift = 0;
+    long x = 0;
+    long y = 0;
+};
+using ChartMouseHandler = std::function<int(const SChartMouseEvent&)>;
+
+// A legend entry's text, which the handler may rewrite.
+struct SChartLegendTextEvent
+{
+    CGraph* chart = nullptr;
+    long style = 0;
+    long index = 0;
+    std::string* text = nullptr;
+};
+using ChartLegendTextHandler = std::function<int(const SChartLegendTextEvent&)>;
+
+// The legend's rectangle, which the handler may move.
+struct SChartLegendRectEvent
+{
+    CGraph* chart = nullptr;
+    long* left = nullptr;
+    long* top = nullptr;
+    long* right = nullptr;
+    long* bottom = nullptr;
+};
+using ChartLegendRectHandler = std::function<int(const SChartLegendRectEvent&)>;
+
 class CGraph : public QWidget
 {
     Q_OBJECT
@@ -197,6 +229,32 @@ public:
     CTFont GetLegendFont() const { return CTFont(m_legendFont); }
     // The series index of the legend entry at the pixel, -1 when none.
     long GetLegendClicked(long x, long y) const;
+
+    // --- the owner's event handlers (after the plug-ins hear the event) -------
+    void SetOnMouseDown(ChartMouseHandler handler) { m_onMouseDown = std::move(handler); }
+    void SetOnMouseUp(ChartMouseHandler handler) { m_onMouseUp = std::move(handler); }
+    void SetOnAfterDraw(std::function<int(CGraph*)> handler) { m_onAfterDraw = std::move(handler); }
+    void SetOnGetLegendText(ChartLegendTextHandler handler) { m_onLegendText = std::move(handler); }
+    void SetOnGetLegendRect(ChartLegendRectHandler handler) { m_onLegendRect = std::move(handler); }
+
+    // --- visibility, mouse modes --------------------------------------------
+    void SetChartVisible(BOOL visible) { setVisible(visible != 0); }
+    BOOL GetChartVisible() const { return !isHidden(); }
+    // A hidden title line keeps its text and takes no room.
+    void SetTitleVisible(long line, BOOL visible);
+    BOOL GetTitleVisible(long line) const;
+    void SetAxisTitleSize(long axis, long size);
+    long GetAxisTitleSize(long axis) const;
+    // With zooming off, the left button scrolls.
+    void SetLeftMouseScrolling(BOOL on) { m_leftScroll = on != 0; }
+    BOOL GetLeftMouseScrolling() const { return m_leftScroll; }
+    void SetDisableRightMouseScroll(BOOL off) { m_rightScrollOff = off != 0; }
+    BOOL GetDisableRightMouseScroll() const { return m_rightScrollOff; }
+    // Stored for the chart editor: zooms are shown at once.
+    void SetZoomAnimated(BOOL animated) { m_zoomAnimated = animated != 0; }
+    BOOL GetZoomAnimated() const { return m_zoomAnimated; }
+    // The rendered picture on the clipboard.
+    void ExportCopyToClipboardBitmap();
 
     // --- titles, panel, margins ---------------------------------------------
     void SetTitleText(long line, const std::string& text);
@@ -361,6 +419,15 @@ private:
     bool m_axisLabelEvents = true;
     long m_bottomLabelsHeight = 0;
     std::vector<std::string> m_titles;
+    std::vector<bool> m_titleHidden;
+    long m_axisTitleSizes[kChartAxisCount] = {1, 1, 1, 1, 1, 1};
+    bool m_leftScroll = false;
+    bool m_rightScrollOff = false;
+    bool m_zoomAnimated = false;
+    ChartMouseHandler m_onMouseDown, m_onMouseUp;
+    std::function<int(CGraph*)> m_onAfterDraw;
+    ChartLegendTextHandler m_onLegendText;
+    ChartLegendRectHandler m_onLegendRect;
     std::shared_ptr<ChartFontState> m_titleFont;
     std::shared_ptr<ChartFontState> m_legendFont;
     std::shared_ptr<ChartPenState> m_legendFrame;

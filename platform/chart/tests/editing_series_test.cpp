@@ -4,6 +4,8 @@
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,63 @@ TEST_F(EditingSeriesTest, LostCaptureTellsTheHolderAndEndsTheGrab)
     graph.ChartMouseCaptureLost();
     EXPECT_EQ(plugin.lost, 1);
     graph.DetachPlugin(&plugin);
+}
+
+TEST_F(EditingSeriesTest, OwnerHandlersHearTheMouseTheLegendAndTheEndOfDrawing)
+{
+    std::vector<long> buttons;
+    graph.SetOnMouseUp([&buttons](const SChartMouseEvent& e) {
+        buttons.push_back(e.button);
+        return 1;
+    });
+    int drawn = 0;
+    graph.SetOnAfterDraw([&drawn](CGraph*) { return ++drawn; });
+    graph.SetOnGetLegendText([](const SChartLegendTextEvent& e) {
+        *e.text = "short";
+        return 1;
+    });
+    graph.SetLegendVisible(TRUE);
+    CTSeries s = graph.GetSeries(graph.AddSeries(nullptr, "a rather long legend entry", scLine));
+    s.AddXY(0, 10);
+    s.AddXY(100, 20);
+    graph.Repaint();
+    graph.GetPicture();
+    EXPECT_EQ(drawn, 1);
+    const CRect plot = graph.GetPlotRect();
+    graph.ChartMouseDown(2, 0, plot.left + 10, plot.top + 10);
+    graph.ChartMouseUp(2, 0, plot.left + 10, plot.top + 10);
+    EXPECT_EQ(buttons, (std::vector<long>{2}));
+}
+
+TEST_F(EditingSeriesTest, LeftMouseScrollsWhenZoomIsOffAndRightMouseCanBeSwitchedOff)
+{
+    const CRect plot = graph.GetPlotRect();
+    graph.SetZoomEnabled(FALSE);
+    graph.SetLeftMouseScrolling(TRUE);
+    graph.ChartMouseDown(1, 0, plot.left + 50, plot.top + 50);
+    graph.ChartMouseMove(0, plot.left + 90, plot.top + 50);
+    graph.ChartMouseUp(1, 0, plot.left + 90, plot.top + 50);
+    EXPECT_LT(graph.GetAxisScalesMin(atBottom), 0);
+    const double before = graph.GetAxisScalesMin(atBottom);
+    graph.SetDisableRightMouseScroll(TRUE);
+    graph.ChartMouseDown(2, 0, plot.left + 50, plot.top + 50);
+    graph.ChartMouseMove(0, plot.left + 90, plot.top + 50);
+    graph.ChartMouseUp(2, 0, plot.left + 90, plot.top + 50);
+    EXPECT_DOUBLE_EQ(graph.GetAxisScalesMin(atBottom), before);
+}
+
+TEST_F(EditingSeriesTest, HiddenTitlesTakeNoRoomAndTheClipboardGetsThePicture)
+{
+    graph.SetTitleText(0, "Title");
+    graph.Repaint();
+    graph.GetPicture();
+    const long withTitle = graph.GetPlotRect().top;
+    graph.SetTitleVisible(0, FALSE);
+    graph.GetPicture();
+    EXPECT_LT(graph.GetPlotRect().top, withTitle);
+    EXPECT_EQ(graph.GetTitleText(0), "Title");
+    graph.ExportCopyToClipboardBitmap();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), graph.GetPicture().size());
 }
 
 } // namespace editing_series_test
