@@ -287,7 +287,18 @@ int CSimpleGraphView::OnAxesScroll(const SAxesScrollEvent& event)
     m_zoom.Set(CMilliseconds(static_cast<__int64>(event.rect->GetLeft())),
                CMilliseconds(static_cast<__int64>(event.rect->GetRight())), event.rect->GetBottom(), event.rect->GetTop());
     m_zoomPending = true;
+    if (m_zoomFollower)
+        m_zoomFollower(*event.rect);
     return 1;
+}
+
+void CSimpleGraphView::ShowWindowOf(const CTRect& rect)
+{
+    m_axes->SetAxisLimits(atLeft, rect.GetBottom(), rect.GetTop());
+    m_axes->SetAxisRange(atLeft, rect.GetBottom(), rect.GetTop());
+    m_axes->SetAxisLimits(atBottom, rect.GetLeft(), rect.GetRight());
+    m_axes->SetAxisRange(atBottom, rect.GetLeft(), rect.GetRight());
+    RefreshAllPlugins("CGProbeResult");
 }
 
 int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
@@ -310,6 +321,8 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
             m_zoomTarget->SetZoomMode(3);
             UpdateViews(kHintZoomChanged);
         }
+        if (m_zoomFollower)
+            m_zoomFollower(r);
         return 1;
     }
     if (m_zoomTarget) {
@@ -317,6 +330,8 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
         m_zoomTarget->SetZoomMode(m_savedZoomMode);
         UpdateViews(kHintZoomChanged);
     }
+    if (m_zoomFollower)
+        m_zoomFollower(r);
     return 1;
 }
 

@@ -64,6 +64,10 @@ public:
     int OnAxesScroll(const SAxesScrollEvent& event);
     // The run whose user zoom the view reads and writes.
     void SetZoomTarget(CVekfile* run) { m_zoomTarget = run; }
+    // Hears every window the user zoomed or scrolled to (another chart may
+    // follow it); ShowWindowOf shows a window without telling anybody.
+    void SetZoomFollower(std::function<void(const CTRect&)> follower) { m_zoomFollower = std::move(follower); }
+    void ShowWindowOf(const CTRect& rect);
     // Asks the document to update its views (hint 2 after a zoom).
     void SetUpdateViewsHandler(std::function<void(int hint)> handler) { m_updateViews = std::move(handler); }
     // A mouse release: the shown window goes to the zoom target once after
@@ -134,6 +138,7 @@ private:
     CVekfile* m_zoomTarget = nullptr;
     std::function<void(int)> m_updateViews;
     std::function<void(int)> m_heightChanged;
+    std::function<void(const CTRect&)> m_zoomFollower;
     bool m_zoomPending = true;
     bool m_updating = false;
     BOOL m_fahrenheit = FALSE;
