@@ -150,3 +150,9 @@ inline constexpr int kSubEntryBakeChart = 33918;
 inline constexpr int kSubEntryProductValue = 33635;
 inline constexpr int kSubEntryPuForFo = 33902;   // the F0 entry while "ShowPuForFo" is on
 inline constexpr int kSubEntryF0 = 33996;
+
+// The small graph views' own commands: the height switch of the deviation
+// graph and the copy of the chart.
+inline constexpr UINT ID_GRAPH_HEIGHT_LARGE = 32979;
+inline constexpr UINT ID_GRAPH_HEIGHT_SMALL = 32980;
+inline constexpr UINT ID_GRAPH_COPY_TO_CLIPBOARD = 32829;
