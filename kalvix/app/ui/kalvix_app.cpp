@@ -1,5 +1,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 
+#include "kalvix/app/ui/kalvix_comms_host.h"
+#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/language_codes.h"
@@ -95,6 +97,10 @@ CKalvixApp::~CKalvixApp()
     // The frame and the document go first: they refer to the services.
     m_frame.reset();
     m_document.reset();
+    m_commsManager.reset();
+    if (GetCommsManagerHost() == m_commsHost.get())
+        SetCommsManagerHost(nullptr);
+    m_commsHost.reset();
     SetVekfileSaveOptions(nullptr);
     RemovePredictionFilePrompts();
     if (g_app == this)
@@ -193,9 +199,16 @@ bool CKalvixApp::CreateUnitsFormatter()
 
 bool CKalvixApp::CreateCommsManager()
 {
-    // The communications manager joins here with the logger subsystem; its
-    // priority comes from "CommsPriority" (CommsPriorityFromOption).
-    return true;
+    if (!m_commsHost) {
+        m_commsHost = std::make_unique<CKalvixCommsHost>(this);
+        SetCommsManagerHost(m_commsHost.get());
+    }
+    m_commsManager = std::make_unique<CCommsManager>(1, m_commsHost.get());
+    if (m_options && m_options->HasCommsPriority())
+        m_commsManager->SetCommsPriority(CommsPriorityFromOption(m_options->GetCommsPriority()));
+    // The logger object takes the priority when it is made.
+    m_commsManager->CreateLogger();
+    return m_commsManager->GetLogger() != nullptr;
 }
 
 SSettingsFileSystem CKalvixApp::SettingsFileSystem()
