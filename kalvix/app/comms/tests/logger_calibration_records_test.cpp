@@ -1,5 +1,5 @@
 #include "kalvix/app/comms/logger_calibration_records.h"
-#include "kalvix/app/comms/tests/comms_session.h"
+#include "kalvix/comms/tests/support/comms_session.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/model/recipes/logger_pass_fail_block.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
