@@ -41,7 +41,38 @@ bool ReadPassFail(CCommsManager* manager, CVekfile* run, int position, const CGl
     return true;
 }
 
+CString ExtrasText(UINT id, const char* fallback)
+{
+    CString text;
+    if (!text.LoadString(id) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
 } // namespace
+
+CString MissingExtrasWarning(const SDownloadExtrasResult& result)
+{
+    if (!result.AnyMissing())
+        return CString();
+    CString parts;
+    const auto add = [&parts](const CString& part) {
+        if (!parts.IsEmpty())
+            parts += ", ";
+        parts += part;
+    };
+    if (result.passFailMissing)
+        add(ExtrasText(kMissingPassFailString, "the pass/fail parameters"));
+    if (result.certificatesMissing)
+        add(ExtrasText(kMissingCertificatesString, "the calibration certificates"));
+    if (result.debugLogMissing)
+        add(ExtrasText(kMissingDebugLogString, "the debug log"));
+    CString text = ExtrasText(kMissingRecordsString,
+                              "The run was downloaded, but %1 could not be read from the logger; the run has no "
+                              "corrections from them.");
+    text.Replace("%1", parts);
+    return text;
+}
 
 std::unique_ptr<CMeasurementCorrection> ChainLoggerCorrections(const std::vector<CMeasurementCorrection*>& corrections,
                                                                const std::vector<int>& probeCounts)

@@ -46,6 +46,14 @@ struct SDownloadExtrasResult {
 
 inline constexpr UINT kEventMarkString = 1976;
 
+inline constexpr UINT kMissingRecordsString = 61750;
+inline constexpr UINT kMissingPassFailString = 61751;
+inline constexpr UINT kMissingCertificatesString = 61752;
+inline constexpr UINT kMissingDebugLogString = 61753;
+
+// The warning naming what could not be read; empty when all was read.
+CString MissingExtrasWarning(const SDownloadExtrasResult& result);
+
 // Reads the extra records of the type into the run (steps by type group);
 // the certificates go into the run and, when the options ask for it,
 // become its measurement correction.

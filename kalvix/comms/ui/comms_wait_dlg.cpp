@@ -20,7 +20,7 @@ constexpr UINT kFoundString = 2825;
 constexpr UINT kFlashIntervalMs = 20;
 constexpr DWORD kPumpStepMs = 10;
 
-CString LoadText(UINT id)
+CString WaitText(UINT id)
 {
     CString text;
     text.LoadString(id);
@@ -52,7 +52,7 @@ CCommsWaitDlg::~CCommsWaitDlg() = default;
 BOOL CCommsWaitDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    setWindowTitle(QString::fromLatin1(static_cast<const char*>(LoadText(kCaptionString))));
+    setWindowTitle(QString::fromLatin1(static_cast<const char*>(WaitText(kCaptionString))));
     auto* layout = new QVBoxLayout(this);
     m_pBanner = new CFlashingButton(IDC_COMMS_WAIT_BANNER, this);
     AddControl(m_pBanner, IDC_COMMS_WAIT_BANNER);
@@ -60,7 +60,7 @@ BOOL CCommsWaitDlg::OnInitDialog()
     appearance->clrBackground = 0xFFFFFF;
     appearance->bBorder = 1;
     appearance->clrBorder = 0;
-    appearance->strText = LoadText(kBannerFirstString) + " " + LoadText(kBannerSecondString);
+    appearance->strText = WaitText(kBannerFirstString) + " " + WaitText(kBannerSecondString);
     m_pBanner->AddAppearance(appearance);
     m_pBanner->m_nFlashPeriod = kFlashIntervalMs;
     m_pBanner->StartFlashing();
@@ -101,7 +101,7 @@ void CCommsWaitDlg::CheckForDevice()
     if (m_pBanner != nullptr) {
         m_pBanner->StopFlashing();
         if (SAppearanceInfo* first = m_pBanner->GetAppearance(0))
-            first->strText = LoadText(kFoundString);
+            first->strText = WaitText(kFoundString);
         m_pBanner->setEnabled(true);
         m_pBanner->update();
     }

@@ -126,6 +126,10 @@ TEST_F(DownloadExtras, WhatCannotBeReadIsNamed)
     EXPECT_TRUE(result.certificatesMissing);
     EXPECT_TRUE(result.debugLogMissing);
     EXPECT_TRUE(result.AnyMissing());
+    const std::string warning = static_cast<const char*>(MissingExtrasWarning(result));
+    for (const char* part : {"pass/fail", "certificates", "debug log"})
+        EXPECT_NE(warning.find(part), std::string::npos) << part;
+    EXPECT_TRUE(MissingExtrasWarning(SDownloadExtrasResult()).IsEmpty());
     // Without the read-extras flag nothing is asked for.
     request.readExtras = 0;
     EXPECT_FALSE(CopyLoggerExtras(&session.manager, &run, request, &options).AnyMissing());
