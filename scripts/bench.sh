@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs optimised (Release, in build-bench/), runs
 # each pinned to one core, and prints:
-#   - every line of every *_bench program under bench/;
+#   - every line of every *_bench program under bench/ (among them the
+#     download relay: 1,000,000 data records to the download handlers);
 #   - the run core beside numpy on the same readings (ratio project/numpy);
 #   - the grid's screen paints (grid_bench: 95th percentile under 16 ms);
 #   - the result grids on 40 probes with 9 overlays (result_grids_bench:

@@ -972,6 +972,11 @@ public:
     COleDateTime GetStartDateTime() const { return m_dtStart; }
     void SetStartDateTime(const COleDateTime& t) { m_dtStart = t; }
     COleDateTime GetDownloadDateTime() const { return m_dtDownload; }
+    // The logger's own date and time of the run (a run slot's second
+    // date-time, or the event clock of a sampled run); 0 when the logger
+    // gave none. Kept in memory only.
+    COleDateTime GetRunDateTime() const { return m_dtRun; }
+    void SetRunDateTime(const COleDateTime& t) { m_dtRun = t; }
     void SetDownloadDateTime(const COleDateTime& t) { m_dtDownload = t; }
     CString GetFilename() const { return m_strFilename; }
     void SetFilename(const CString& s) { m_strFilename = s; }
@@ -1146,6 +1151,8 @@ public:
     int GetLegacyRealTimeInfo() const { return m_nLegacyRealTimeInfo; }
     void AddDebugLogBytes(const unsigned char* bytes, int length);
     void AddConfigBytes(const unsigned char* bytes, int length);
+    const CByteDataArray& GetDebugLogBytes() const { return m_debugLogBytes; }
+    const CByteDataArray& GetConfigBytes() const { return m_configBytes; }
 
     // ----- line-speed optimisation -----
     // The run as it would have been at the recipe's process-optimisation
@@ -1662,6 +1669,7 @@ public:
     CString m_strSurveyNotes;
     COleDateTime m_dtDownload;
     COleDateTime m_dtStart;
+    COleDateTime m_dtRun;
     CString m_strFilename;
     CDegreesC m_tempLoggerInternal;
     CString m_strLogger;

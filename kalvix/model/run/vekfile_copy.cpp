@@ -76,6 +76,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
     m_strLogger = source.m_strLogger;
     m_dtDownload = source.m_dtDownload;
     m_dtStart = source.m_dtStart;
+    m_dtRun = source.m_dtRun;
     m_tempLoggerInternal = source.m_tempLoggerInternal;
     m_nEditKind = source.m_nEditKind;
     m_zoomUser = source.m_zoomUser;
