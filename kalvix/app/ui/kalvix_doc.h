@@ -41,6 +41,7 @@ class CLiveMeasurementsDlg;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
+struct SCommandState;
 
 // One open entry: the file's path (empty when never saved), the object the
 // document owns, when it was added, and whether it was changed.
@@ -104,6 +105,10 @@ public:
     virtual void SetGraphMode(int /*mode*/) {}
     // The graph-mode buttons show the mode (1 the temperature graph).
     virtual void SetGraphModeButtons(int /*mode*/) {}
+    // The graph view's 3-D chart or 3-D window is visible.
+    virtual bool IsThreeDShown() const { return false; }
+    virtual bool IsProbeToolBarVisible() const { return false; }
+    virtual bool HasLoggerToolBar() const { return false; }
     // While a run's results are calculated off the window's thread the
     // window marks the results it shows as updating.
     virtual void ShowResultsUpdating(bool /*updating*/) {}
@@ -200,6 +205,20 @@ public:
     void SetProductTitle(const CString& title) { m_productTitle = title; }
     void SetCustomizeableFeatures(CCustomizeableFeatures* features) { m_features = features; }
     void SetDebugOptions(const CGlobalDebugOptions* options) { m_debugOptions = options; }
+
+    // --- the enabling rules of the commands (kalvix_doc_command_rules.cpp)
+    // The state every update handler reads its rule from.
+    SCommandState GetCommandState() const;
+    // What a live session and the logger add to the state (connection,
+    // live-logger entries, the live windows); without it the rules see no
+    // session beyond the document's own flags.
+    void SetLiveCommandState(std::function<void(SCommandState&)> fill) { m_liveCommandState = std::move(fill); }
+    void SetReportWizardOpen(bool open) { m_bReportWizardOpen = open; }
+    bool IsReportWizardOpen() const { return m_bReportWizardOpen; }
+    void SetRealTimeStopping(bool stopping) { m_bStoppingRealTime = stopping; }
+    // The predictor's state (2 and 3: a search runs, the prediction commands
+    // wait); the prediction commands set it.
+    void SetPredictorState(int state) { m_predictorState = state; }
 
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
@@ -633,6 +652,11 @@ private:
     int MakeFactoryProduct(const SFactoryRequest<CProduct>& request);
     int MakeFactoryRecipe(const SFactoryRequest<CRecipe>& request);
     void RegisterCommands();
+    void RegisterCommandRules();
+    std::function<void(SCommandState&)> m_liveCommandState;
+    bool m_bReportWizardOpen = false;
+    bool m_bStoppingRealTime = false;
+    int m_predictorState = 0;
     // Run-model operations of the set-up, in one place.
     static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);
     static void RunDetectOvenStart(CVekfile* run, int direction, double outer, double inner, int count,

@@ -217,7 +217,7 @@ private:
     std::unique_ptr<CDocTemplateList> m_ownTemplates;
     CDocTemplateList* m_templates = nullptr;
     CGraphView* m_graphView = nullptr;
-    int m_graphMode = 1;
+    int m_graphMode = 0;
     QToolBar* m_probeToolbar = nullptr;
     QToolBar* m_loggerToolbar = nullptr;
     CProbeToolBar* m_probeBar = nullptr;
