@@ -640,6 +640,7 @@ void CKalvixDoc::RegisterCommands()
     auto needsRun = [this](CCmdUI* ui) { ui->Enable(GetVekfile() != nullptr && !m_bBusy); };
     for (UINT id : {ID_FILE_SAVE_AS, ID_FILE_CLOSE})
         OnUpdateCommand(id, needsRun);
+    RegisterDisplayCommands();
     RegisterCommandRules();
 }
 

@@ -220,6 +220,40 @@ public:
     // wait); the prediction commands set it.
     void SetPredictorState(int state) { m_predictorState = state; }
 
+    // --- what the application does for the document's commands; an empty
+    // hook is skipped.
+    struct SApplicationHooks
+    {
+        std::function<void()> applyDisplayUnits;   // the options' units into the formatter
+        std::function<void()> reloadMainMenu;
+        std::function<void()> rebuildToolBars;     // when the button size or the features changed
+        std::function<void()> startOpcServer;
+        std::function<void()> toggleProbeToolBar;
+        std::function<bool()> toggleLoggerToolBar;   // whether it is shown afterwards
+    };
+    SApplicationHooks& GetApplicationHooks() { return m_appHooks; }
+
+    // --- options and display commands (kalvix_doc_display.cpp)
+    void OnGlobalOptions();
+    void OnCustomise();
+    void OnGraphOptions();
+    void OnOverlays();
+    // Every analysis of the catalogue and its sets take the dots-on-tabs
+    // display setting.
+    void ApplyShowDotsOnTabs(int value);
+    // The zoom commands: the whole run (a live run: its extents with room
+    // around them), the process zoom, the current zoom stored, the next
+    // oven zone (1, 2, ... and round again; another zoom starts at 1), and
+    // a live run's full zoom (requested mode 0 from the menu, 1 from the
+    // graph options).
+    void ZoomToFull();
+    void ZoomToProcess();
+    void StoreZoom();
+    void ZoomToNextZone();
+    void ZoomLiveRunToFull(int requestedMode);
+    // The graph type (0 2-D, 6 thermo graph, 7 a trend analysis' graph).
+    void SetGraphType(int type);
+
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
@@ -653,7 +687,10 @@ private:
     int MakeFactoryRecipe(const SFactoryRequest<CRecipe>& request);
     void RegisterCommands();
     void RegisterCommandRules();
+    void RegisterDisplayCommands();
+    int m_nZoomZone = 0;   // the oven zone the last zoom to the next zone showed
     std::function<void(SCommandState&)> m_liveCommandState;
+    SApplicationHooks m_appHooks;
     bool m_bReportWizardOpen = false;
     bool m_bStoppingRealTime = false;
     int m_predictorState = 0;

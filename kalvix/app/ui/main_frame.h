@@ -137,6 +137,9 @@ public:
     void SetRunTabLoggerMark(int index, int number);
     void EnableRunTabs(BOOL enable) override;
     int GetGraphMode() const override { return m_graphMode; }
+    // The saved-zoom popup of the third menu made again for the run shown
+    // (greyed without saved zooms).
+    void RefreshSavedZoomMenu(QMenu* zooms);
     void SetGraphMode(int mode) override;
     void SetGraphModeButtons(int mode) override;
     // A busy bar in the status bar while results are calculated off the

@@ -1,0 +1,134 @@
+// What the document's commands hand the windows they open and read back:
+// one record per window, run through CCommandRunners (command_runners.h).
+// Inputs first, then the outputs the window writes; a runner answers the
+// window's result (IDOK, IDCANCEL, or a wizard's own code).
+#pragma once
+
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/memo.h"
+#include "platform/afx/afxstring.h"
+
+#include <functional>
+#include <vector>
+
+class CCustomizeableFeatures;
+class CGlobalOptions;
+class CSimpleTrendAnalysis;
+class CVekfile;
+
+// --- options and display
+
+// The program options sheet (caption 341) on the program's options; the
+// sheet changes them in place and saves nothing itself.
+struct SOptionsSheetRequest
+{
+    CGlobalOptions* options = nullptr;
+    bool realTime = false;
+};
+
+// A password asked for before a protected change; the check compares with
+// the stored salted hash, so the window never holds the password itself.
+struct SPasswordRequest
+{
+    UINT caption = 0;
+    std::function<bool(const CString&)> check;
+};
+
+// The customisation sheet (caption 1635) on a working copy of the user's
+// features and analyses; IDOK keeps the copy's visible flags.
+struct SCustomiseRequest
+{
+    CCustomizeableFeatures* features = nullptr;
+};
+
+// The graph options of a run (or, with trend set, of trend analyses).
+struct SGraphOptionsRequest
+{
+    CVekfile* run = nullptr;
+    bool trend = false;
+    int graphMode = 0;
+    bool liveRun = false;
+    CZoom zoom;                      // the run's user zoom; the dialog may edit it
+    // Outputs.
+    bool zoomEdited = false;
+    bool displayChanged = false;     // units or the right axis of the run changed
+    bool fullZoomSettingsChanged = false;
+    bool liveFullZoom = false;       // a live run asks for its full zoom
+};
+
+// The overlay sheet of a run.
+struct SOverlaySheetRequest
+{
+    CVekfile* run = nullptr;
+    bool prediction = false;
+    bool toleranceCurvePage = false;   // feature 2585 is shown
+    bool changed = false;              // output
+};
+
+// The saved-zooms dialog of a run (nothing is read back).
+struct SSavedZoomsRequest
+{
+    CVekfile* run = nullptr;
+};
+
+// --- run editing
+
+// The memo dialog: a new memo, or (edit) the one given; the dialog writes
+// the memo the user made.
+struct SMemoRequest
+{
+    bool edit = false;
+    bool liveRun = false;
+    CMemo memo;
+};
+
+// Dialogs that work on the run and report IDOK when they changed it:
+// memo management, smoothing, swapping probes, virtual probes, run notes.
+struct SMemoManagementRequest
+{
+    CVekfile* run = nullptr;
+};
+struct SSmoothingRequest
+{
+    CVekfile* run = nullptr;
+};
+struct SSwapProbesRequest
+{
+    CVekfile* run = nullptr;
+};
+struct SVirtualProbesRequest
+{
+    CVekfile* run = nullptr;
+};
+struct SRunNotesRequest
+{
+    CVekfile* run = nullptr;
+    bool prediction = false;
+};
+// The run's properties (nothing is read back).
+struct SRunPropertiesRequest
+{
+    CVekfile* run = nullptr;
+};
+// The merge wizard; on IDOK the path of the merged run it saved (empty when
+// it saved none).
+struct SMergeWizardRequest
+{
+    CString mergedPath;
+};
+// Where the zoomed part of a run goes: a folder, a file name and whether to
+// open the result.
+struct SExtractRequest
+{
+    CVekfile* run = nullptr;
+    CString folder;
+    CString fileName;
+    bool openResult = false;
+};
+// Saving a run a command made as a new file, with the verification of the
+// run-file save routine; IDOK when it was written.
+struct SSaveNewRunRequest
+{
+    CVekfile* run = nullptr;
+    CString path;
+};
