@@ -9,12 +9,14 @@
 #include "platform/afx/afxstring.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CCustomizeableFeatures;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
 class CVekfile;
+class IRunEditTool;
 
 // --- options and display
 
@@ -125,10 +127,12 @@ struct SExtractRequest
     CString fileName;
     bool openResult = false;
 };
-// Saving a run a command made as a new file, with the verification of the
-// run-file save routine; IDOK when it was written.
-struct SSaveNewRunRequest
+// A modeless run-editing window (zone lengths, probe alignment, overlay
+// alignment) made on the run; the document takes the window.
+struct SEditToolRequest
 {
+    int kind = 0;                      // ERunEditTool
+    int dialogTemplate = 0;            // 2777 zone lengths, 2775 probe alignment, 3340 overlay alignment
     CVekfile* run = nullptr;
-    CString path;
+    std::unique_ptr<IRunEditTool> tool;   // output
 };

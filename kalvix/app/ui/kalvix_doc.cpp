@@ -641,6 +641,7 @@ void CKalvixDoc::RegisterCommands()
     for (UINT id : {ID_FILE_SAVE_AS, ID_FILE_CLOSE})
         OnUpdateCommand(id, needsRun);
     RegisterDisplayCommands();
+    RegisterRunEditingCommands();
     RegisterCommandRules();
 }
 

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/run/run_recalculation.h"
 #include "platform/afx/afxstring.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
 #include "platform/ui/command.h"
@@ -83,6 +84,18 @@ public:
     virtual void OnUpdate(int hint, const CHintFlag* flag) = 0;
 };
 
+// The graph view's last click on the chart and the visible axis ranges
+// (times in milliseconds, values in chart units) with the chart's size.
+struct SChartClick
+{
+    double time = 0.0;
+    double value = 0.0;
+    double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+    int widthPixels = 0, heightPixels = 0;
+    // The click moved into the visible ranges.
+    SChartClick Clamped() const;
+};
+
 // What the document asks of the main frame: its run tabs and whether a graph
 // view exists. The main frame implements it; tests give a fake.
 class IRunTabHost
@@ -105,6 +118,8 @@ public:
     virtual void SetGraphMode(int /*mode*/) {}
     // The graph-mode buttons show the mode (1 the temperature graph).
     virtual void SetGraphModeButtons(int /*mode*/) {}
+    // The graph view's last click on its chart; false without a chart.
+    virtual bool GetChartClick(SChartClick& /*click*/) const { return false; }
     // The graph view's 3-D chart or 3-D window is visible.
     virtual bool IsThreeDShown() const { return false; }
     virtual bool IsProbeToolBarVisible() const { return false; }
@@ -253,6 +268,27 @@ public:
     void ZoomLiveRunToFull(int requestedMode);
     // The graph type (0 2-D, 6 thermo graph, 7 a trend analysis' graph).
     void SetGraphType(int type);
+
+    // --- run editing commands (kalvix_doc_run_editing.cpp)
+    // A memo (command ID_ADD_MEMO) or slope marker (ID_ADD_SLOPE_MARKER) at
+    // the chart's last click, a memo at the live run's end.
+    void AddMemoAtClick();
+    void AddLiveMemo();
+    void AddSlopeMarkerAtClick();
+    // The recorded readings put back over the edited ones (nothing without
+    // recorded copies).
+    void RestoreRecordedData();
+    // A modeless editing window made by its runner and kept by the document;
+    // FALSE when one of the kind is open already or none was made.
+    BOOL OpenEditingWindow(ERunEditTool kind);
+    // The run cut to its user zoom saved as a new file.
+    void ExtractZoomedPart();
+    // What the graph view asks of the current run's memos and markers.
+    void MoveMemo(int index, BOOL runMemo, const CMilliseconds& endTime, double endValue,
+                  const CMilliseconds& anchorTime, double anchorValue);
+    void EditMemo(int index);
+    void DeleteMemo(int index);
+    void DeleteSlopeMarker(int index);
 
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
@@ -688,6 +724,8 @@ private:
     void RegisterCommands();
     void RegisterCommandRules();
     void RegisterDisplayCommands();
+    void RegisterRunEditingCommands();
+    SChartClick GetClampedChartClick() const;
     int m_nZoomZone = 0;   // the oven zone the last zoom to the next zone showed
     std::function<void(SCommandState&)> m_liveCommandState;
     SApplicationHooks m_appHooks;
