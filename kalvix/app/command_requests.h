@@ -136,3 +136,63 @@ struct SEditToolRequest
     CVekfile* run = nullptr;
     std::unique_ptr<IRunEditTool> tool;   // output
 };
+
+// --- printing, export and mail
+
+// The report engine's print job on the current entry: printed, shown as a
+// preview, or written as a PDF file; with the print options of the open
+// report window when there is one (else the program's).
+struct SPrintRequest
+{
+    enum EOutput { Printer, Preview, Pdf };
+    EOutput output = Printer;
+    CString pdfPath;
+    bool reportWindowOptions = false;
+};
+// The print set-up sheet of the current run (run null: of the trend
+// analysis); on IDOK the sheet's options are the program's; printNow asks
+// for the print command afterwards.
+struct SPrintSetupRequest
+{
+    CVekfile* run = nullptr;
+    bool printNow = false;   // output
+};
+// Where the PDF of the current entry goes and what follows it: the
+// dialog's result 5351 or 5352 writes it, 5353 also e-mails it.
+struct SPrintToPdfRequest
+{
+    CString entryName;
+    bool isRun = false;
+    int runKind = 12;
+    CString folder;      // output
+    CString fileName;    // output
+};
+// The results export of a run or of a trend analysis; wroteSomething
+// refreshes the main view.
+struct SResultsExportRequest
+{
+    CVekfile* run = nullptr;
+    CSimpleTrendAnalysis* trend = nullptr;
+    bool wroteSomething = false;   // output
+};
+// The calibration certificate of the current run; on IDOK with createPdf the
+// print job writes the PDF at pdfPath.
+struct SCalibrationCertificateRequest
+{
+    CVekfile* run = nullptr;
+    bool createPdf = false;   // output
+    CString pdfPath;          // output
+};
+// The modeless report windows: a new template, a template file, the
+// furnace-survey report.
+struct SReportWindowRequest
+{
+    enum EKind { NewTemplate, TemplateFile, FurnaceSurveyReport };
+    EKind kind = NewTemplate;
+    CString templatePath;
+};
+// The customer CSV export of a run.
+struct SCustomerCsvExportRequest
+{
+    CVekfile* run = nullptr;
+};

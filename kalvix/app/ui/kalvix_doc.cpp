@@ -642,6 +642,7 @@ void CKalvixDoc::RegisterCommands()
         OnUpdateCommand(id, needsRun);
     RegisterDisplayCommands();
     RegisterRunEditingCommands();
+    RegisterReportCommands();
     RegisterCommandRules();
 }
 

@@ -290,6 +290,24 @@ public:
     void DeleteMemo(int index);
     void DeleteSlopeMarker(int index);
 
+    // --- printing, export and mail (kalvix_doc_reports.cpp)
+    // The report engine's print job on the current entry (SPrintRequest's
+    // output).
+    void PrintCurrentEntry(int output);
+    void PrintCurrentEntryToPdf();
+    // The current file, saved first when the user agrees, sent by e-mail.
+    void SendCurrentFile();
+    // One e-mail with the file attached (none without path or name): through
+    // the installation's mail sender with "Use64BitEmailProgram", else
+    // through the desktop's mail client.
+    void SendFileByEmail(const CString& path, const CString& fileName, const CString& message,
+                         const CString& address, const CString& subject);
+    // How programs are started (program, arguments; no shell); tests watch.
+    void SetProgramStarter(std::function<bool(const std::string&, const std::vector<std::string>&)> start)
+    {
+        m_startProgram = std::move(start);
+    }
+
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
@@ -725,6 +743,8 @@ private:
     void RegisterCommandRules();
     void RegisterDisplayCommands();
     void RegisterRunEditingCommands();
+    void RegisterReportCommands();
+    std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
     int m_nZoomZone = 0;   // the oven zone the last zoom to the next zone showed
     std::function<void(SCommandState&)> m_liveCommandState;

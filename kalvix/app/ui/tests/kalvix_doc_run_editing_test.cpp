@@ -203,3 +203,54 @@ TEST_F(RunEditingTest, ExtractWritesTheZoomedPart)
 }
 
 } // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+// Mail goes to the desktop's mail client, one argument per text; a PDF is
+// sent only when it was written.
+TEST_F(RunEditingTest, MailAndPdf)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> started;
+    doc.SetProgramStarter([&started](const std::string& program, const std::vector<std::string>& arguments) {
+        started.emplace_back(program, arguments);
+        return true;
+    });
+    options.SetUse64BitEmailProgram(0);
+    doc.SendFileByEmail("/runs/a.vek", "a.vek", "", "service@example.com", "");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, "xdg-email");
+    EXPECT_EQ(started[0].second,
+              (std::vector<std::string>{"--subject", "a.vek", "--attach", "/runs/a.vek", "service@example.com"}));
+    // The installation's mail sender is not there: nothing is sent.
+    options.SetUse64BitEmailProgram(1);
+    doc.SendFileByEmail("/runs/a.vek", "a.vek", "", "", "");
+    EXPECT_EQ(started.size(), 1u);
+    options.SetUse64BitEmailProgram(0);
+
+    AddRun();
+    std::vector<SPrintRequest> prints;
+    CScopedCommandRunner<SPrintRequest> engine([&prints](SPrintRequest& request) {
+        prints.push_back(request);
+        return IDOK;
+    });
+    int answer = 5353;
+    CScopedCommandRunner<SPrintToPdfRequest> dialog([this, &answer](SPrintToPdfRequest& request) {
+        EXPECT_TRUE(request.isRun);
+        request.folder = CString((folder.Folder() + "/").c_str());
+        request.fileName = "report.pdf";
+        return answer;
+    });
+    Run(ID_PRINT_TO_PDF);
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0].output, SPrintRequest::Pdf);
+    EXPECT_EQ(started.size(), 1u);   // no file written, no mail
+    std::ofstream(folder.Path("report.pdf")) << "%PDF";
+    Run(ID_PRINT_TO_PDF);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[1].second.back(), folder.Path("report.pdf"));
+    answer = IDCANCEL;
+    Run(ID_PRINT_TO_PDF);
+    EXPECT_EQ(prints.size(), 2u);
+}
+
+} // namespace kalvix_doc_run_editing_test
