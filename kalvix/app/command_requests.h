@@ -196,3 +196,19 @@ struct SCustomerCsvExportRequest
 {
     CVekfile* run = nullptr;
 };
+
+// --- imports
+
+// The data-file import on the units formatter; on IDOK the run it made
+// (the document then owns it), or none.
+struct SDataImportRequest
+{
+    CVekfile* run = nullptr;   // output
+};
+// The clipboard import: it merges into the current run (given), or leaves
+// a new run for the document (output; the document then owns it).
+struct SClipboardImportRequest
+{
+    CVekfile* current = nullptr;
+    CVekfile* newRun = nullptr;   // output
+};

@@ -643,6 +643,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterDisplayCommands();
     RegisterRunEditingCommands();
     RegisterReportCommands();
+    RegisterImportCommands();
     RegisterCommandRules();
 }
 

@@ -308,6 +308,15 @@ public:
         m_startProgram = std::move(start);
     }
 
+    // --- imports (kalvix_doc_imports.cpp)
+    // A scanner file read into the scanner matrix; 1 when it holds data
+    // (the scanner-data window then shows), 0 otherwise (a header of more
+    // cells than a matrix may hold is refused with a message).
+    int ImportScannerFile(const CString& path);
+    // A run made by an import becomes a new current entry with its
+    // analyses, recalculated and marked changed; the document takes it.
+    void AddImportedRun(CVekfile* run);
+
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
@@ -744,6 +753,7 @@ private:
     void RegisterDisplayCommands();
     void RegisterRunEditingCommands();
     void RegisterReportCommands();
+    void RegisterImportCommands();
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
     int m_nZoomZone = 0;   // the oven zone the last zoom to the next zone showed

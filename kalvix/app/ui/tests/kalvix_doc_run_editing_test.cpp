@@ -8,6 +8,11 @@
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+
+#include <fstream>
 
 namespace kalvix_doc_run_editing_test {
 
@@ -251,6 +256,63 @@ TEST_F(RunEditingTest, MailAndPdf)
     answer = IDCANCEL;
     Run(ID_PRINT_TO_PDF);
     EXPECT_EQ(prints.size(), 2u);
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+TEST_F(RunEditingTest, ScannerFileImport)
+{
+    const std::string path = folder.Path("scan.txt");
+    std::ofstream(path) << "StartOfDataAtLine 4\nNumberOfLines: 2\nNumberOfPixels: 3\n1\t2\t3\t\n4\t5\t6\t\n";
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {CString(path.c_str())};
+            return true;
+        });
+    view.Clear();
+    Run(ID_IMPORT_SCANNER_FILE);
+    ASSERT_EQ(doc.GetScannerData().size(), 3u);
+    EXPECT_EQ(doc.GetScannerData()[2], (std::vector<int>{3, 6}));
+    EXPECT_EQ(options.GetShowScannerImportWindow(), 1);
+    EXPECT_EQ(view.hints, std::vector<int>{kHintOptionsChanged});
+    // A second file replaces the first; a huge header is refused with a
+    // message and leaves no matrix.
+    std::ofstream(path) << "StartOfDataAtLine 1\nNumberOfLines: 90000\nNumberOfPixels: 90000\n1\t\n";
+    int messages = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest&) {
+        ++messages;
+        return IDOK;
+    });
+    EXPECT_EQ(doc.ImportScannerFile(path.c_str()), 0);
+    EXPECT_TRUE(doc.GetScannerData().empty());
+    EXPECT_EQ(messages, 1);
+}
+
+TEST_F(RunEditingTest, ImportedRunsBecomeEntries)
+{
+    CScopedCommandRunner<SDataImportRequest> dialog([](SDataImportRequest& request) {
+        request.run = MakeRun(2, 20).release();
+        request.run->SetFilename("imported");
+        return IDOK;
+    });
+    options.GetPrintOptions().ReportType = 3;
+    Run(ID_IMPORT_DATA_FILE);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.GetCurrentIndex(), 0);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_EQ(options.GetPrintOptions().ReportType, 3);
+    // The clipboard's run is taken only without a current run.
+    int offered = 0;
+    CScopedCommandRunner<SClipboardImportRequest> clipboard([&offered](SClipboardImportRequest& request) {
+        ++offered;
+        request.newRun = MakeRun(2, 20).release();
+        return IDOK;
+    });
+    Run(ID_IMPORT_MEASUREMENTS);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
 }
 
 } // namespace kalvix_doc_run_editing_test
