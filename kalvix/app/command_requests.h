@@ -212,3 +212,10 @@ struct SClipboardImportRequest
     CVekfile* current = nullptr;
     CVekfile* newRun = nullptr;   // output
 };
+
+// --- help and manuals
+
+// The manuals browser (nothing is read back).
+struct SManualsBrowserRequest
+{
+};

@@ -644,6 +644,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterRunEditingCommands();
     RegisterReportCommands();
     RegisterImportCommands();
+    RegisterHelpCommands();
     RegisterCommandRules();
 }
 

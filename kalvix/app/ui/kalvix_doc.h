@@ -317,6 +317,17 @@ public:
     // analyses, recalculated and marked changed; the document takes it.
     void AddImportedRun(CVekfile* run);
 
+    // --- help and manuals (kalvix_doc_help.cpp)
+    // The manual files the help menu opens: the maker's manuals by their
+    // document numbers, and the accessories list of the Ambrel line.
+    static constexpr const char* kManualPattern = "KM*.pdf";
+    static constexpr const char* kAccessoriesPattern = "KM-ML3 Accessories List*.pdf";
+    // Opens the first file (in name order) of the program's subfolder that
+    // matches the pattern; false when there is none.
+    bool OpenManualFile(const CString& subfolder, const CString& pattern);
+    // How files are opened with the desktop's program for them (tests watch).
+    void SetFileOpener(std::function<bool(const CString&)> open) { m_openFile = std::move(open); }
+
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
@@ -754,6 +765,8 @@ private:
     void RegisterRunEditingCommands();
     void RegisterReportCommands();
     void RegisterImportCommands();
+    void RegisterHelpCommands();
+    std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
     int m_nZoomZone = 0;   // the oven zone the last zoom to the next zone showed

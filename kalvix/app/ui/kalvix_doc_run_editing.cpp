@@ -13,6 +13,7 @@
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
 
 #include <algorithm>
 

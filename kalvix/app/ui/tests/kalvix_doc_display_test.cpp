@@ -17,6 +17,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 
 namespace kalvix_doc_display_test {
 

@@ -5,6 +5,7 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/options/global_options.h"
@@ -313,6 +314,41 @@ TEST_F(RunEditingTest, ImportedRunsBecomeEntries)
     Run(ID_IMPORT_MEASUREMENTS);
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(doc.GetEntryCount(), 1);
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+TEST_F(RunEditingTest, HelpAndManualFiles)
+{
+    CFakeAppServices services;
+    services.programFolder = folder.Folder().c_str();
+    std::vector<CString> opened;
+    doc.SetFileOpener([&opened](const CString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    // Without the folder nothing opens.
+    Run(ID_OPEN_QUICK_REFERENCE);
+    EXPECT_TRUE(opened.empty());
+    std::filesystem::create_directories(folder.Path("Manual"));
+    std::ofstream(folder.Path("Manual/KM200 Guide.pdf")) << "%PDF";
+    std::ofstream(folder.Path("Manual/KM100 Manual.pdf")) << "%PDF";
+    std::ofstream(folder.Path("Manual/Other.pdf")) << "%PDF";
+    Run(ID_OPEN_MANUAL);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], CString(folder.Path("Manual/KM100 Manual.pdf").c_str()));
+    Run(ID_HELP_TOPIC);
+    Run(ID_HELP_SURVEY_TOPIC);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{3393, 3394}));
+    int browsers = 0;
+    CScopedCommandRunner<SManualsBrowserRequest> browser([&browsers](SManualsBrowserRequest&) {
+        ++browsers;
+        return IDCANCEL;
+    });
+    Run(ID_MANUALS_BROWSER);
+    EXPECT_EQ(browsers, 1);
 }
 
 } // namespace kalvix_doc_run_editing_test
