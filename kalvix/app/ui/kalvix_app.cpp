@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/command_runner_registrations.h"
 
 #include "kalvix/app/comms/download_extras.h"
 #include "kalvix/app/ui/kalvix_comms_host.h"
@@ -614,6 +615,14 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         return FALSE;
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
+    RegisterCommandRunners(m_frame->GetWindow());
+    CKalvixDoc::SApplicationHooks& hooks = m_document->GetApplicationHooks();
+    hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
+    hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };
+    hooks.startOpcServer = [this] {
+        if (m_hooks.resetOpcTags)
+            m_hooks.resetOpcTags();
+    };
     if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
         return FALSE;
     return TRUE;

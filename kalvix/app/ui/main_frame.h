@@ -141,6 +141,9 @@ public:
     void SetRunTabLoggerMark(int index, int number);
     void EnableRunTabs(BOOL enable) override;
     int GetGraphMode() const override { return m_graphMode; }
+    // The saved-zoom popup of the third menu made again for the run shown
+    // (greyed without saved zooms).
+    void RefreshSavedZoomMenu(QMenu* zooms);
     void SetGraphMode(int mode) override;
     void SetGraphModeButtons(int mode) override;
     // A busy bar in the status bar while results are calculated off the
@@ -221,7 +224,7 @@ private:
     std::unique_ptr<CDocTemplateList> m_ownTemplates;
     CDocTemplateList* m_templates = nullptr;
     CGraphView* m_graphView = nullptr;
-    int m_graphMode = 1;
+    int m_graphMode = 0;
     QToolBar* m_probeToolbar = nullptr;
     QToolBar* m_loggerToolbar = nullptr;
     CProbeToolBar* m_probeBar = nullptr;

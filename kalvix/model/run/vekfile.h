@@ -1646,6 +1646,7 @@ public:
     void AddReportImage(HDIB picture);  // takes ownership; null entries keep their place
     int GetMemoCount() const { return static_cast<int>(m_aMemos.size()); }
     const CMemo* GetMemo(int index) const;
+    CMemo* GetMemo(int index) { return const_cast<CMemo*>(static_cast<const CVekfile*>(this)->GetMemo(index)); }
     int GetSavedZoomCount() const { return static_cast<int>(m_aSavedZooms.size()); }
     const CZoom* GetSavedZoom(int index) const;
     int GetStartTimeCount() const { return static_cast<int>(m_aStartTimes.size()); }
