@@ -17,6 +17,8 @@ PACKAGES=(
   fonts-dejavu-core locales
   xvfb x11-utils imagemagick
   libudev-dev libusb-1.0-0-dev
+  qtconnectivity5-dev libqt5bluetooth5-bin libbluetooth-dev
+  python3-dbusmock dbus-daemon
 )
 
 missing=()

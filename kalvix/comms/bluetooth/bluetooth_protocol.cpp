@@ -205,6 +205,10 @@ bool CheckBtReply(int number, const std::vector<SBtValue>& values)
         return false;
     if (values[0].kind != SBtValue::kInteger || values[0].integer != number || values[1].kind != SBtValue::kInteger)
         return false;
+    // The server answers a disconnect with one boolean, a connect with the
+    // handle, the name and the address.
+    if (number == 1007 && values[1].integer == 0 && values.size() == 3 && values[2].kind == SBtValue::kBoolean)
+        return true;
     return values[1].integer != 0 || static_cast<int>(values.size()) >= command->resultCount + 2;
 }
 

@@ -121,6 +121,7 @@ TEST(BluetoothReplies, CheckingReplies)
         {ReplyFrame(1008, 0, 12), 1009, false},       // the reply of another command
         {ReplyFrame(1007, 10004), 1007, true},        // an error status needs no results
         {ReplyFrame(1007, 0, true, "name"), 1007, false},  // one result short
+        {ReplyFrame(1007, 0, false), 1007, true},          // the answer to a disconnect
         {ReplyFrame(1007, 0, true, "name", "AA"), 1007, true},
         {ReplyFrame(1000, "0", true), 1000, false},   // the status is no integer
         {ReplyFrame(1019, 0, 1), 1019, false},        // no such command
