@@ -111,13 +111,7 @@ void CRisingTempAlarmGrid::AddAlarm()
     auto* alarm = new CAlarmParametersDouble(1, 0.0, 0, -1, 1);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     AddRisingTempRow(alarm, BuildTypeChoiceList());
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CRisingTempAlarmGrid::StoreGrid()

@@ -68,35 +68,21 @@ void CSlopeAlarmGrid::FillGrid()
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 5 : 4;
-    LockUpdate(TRUE);
-    EnableAlarmNotifications(FALSE);
     m_arrTypes.RemoveAll();
     for (UINT type : kSlopeTypeOrder)
         if (m_nOfferedTypeMask & type)
             m_arrTypes.Add(type);
-    SetRowCount(0);
-    SetColCount(0);
-    SetColCount(columns);
-    EnableHeaders(FALSE, TRUE);
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 1 + custom;
     m_nValueCol = 2 + custom;
     m_nProbeCol = 3 + custom;
     m_nZoneCol = 4 + custom;
-    SetCellValue(0, m_nCheckCol, AlarmGridText(33659).GetString());
-    if (m_bCustomAlarms) {
-        SetCellValue(0, m_nTypeCol, "");
-        SetCoveredCellsRowCol(0, m_nCheckCol, 0, m_nTypeCol);
-    }
+    BeginFill(columns, m_nCheckCol, m_nTypeCol, m_bCustomAlarms);
     SetCellValue(0, m_nValueCol, AlarmGridText(33660).GetString());
     SetCellValue(0, m_nProbeCol, AlarmGridText(33661).GetString());
     SetCellValue(0, m_nZoneCol, AlarmGridText(33736).GetString());
-    for (int col = 1; col <= columns; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(m_bCustomAlarms ? col - 1 : col, 33698, &width);
-        SetColWidth(col, width);
-    }
+    SetColumnWidths(33698, columns, m_bCustomAlarms ? 0 : 1);
     SetRowHeight(0, kSlopeHeaderHeight);
     m_nBankSize = std::min(m_nProbeCount, 10);
     SetProbeButtonColours();
@@ -113,10 +99,7 @@ void CSlopeAlarmGrid::FillGrid()
     if (!m_bCustomAlarms || !m_bOption1)
         HideCols(m_nZoneCol, m_nZoneCol);
     ResizeToRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, columns, FALSE);
+    EndFill(columns);
     if (!m_bEditable)
         EnableGrid(FALSE);
     LockUpdate(FALSE);
@@ -130,15 +113,9 @@ void CSlopeAlarmGrid::AddSlopeRow(CAlarmParameters* alarm, const CString& typeCh
         return;
     const int row = GetRowCount() + 1;
     SetRowCount(row);
-    if (!(m_nOfferedTypeMask & static_cast<UINT>(alarm->GetAlarmType()))) {
-        alarm->SetAlarmType(1);
-        alarm->SetEnabled(0);
-    }
+    MakeOfferedType(alarm, m_nOfferedTypeMask);
     if (m_bCustomAlarms) {
-        int choice = 0;
-        for (int i = 0; i < static_cast<int>(m_arrTypes.GetSize()); ++i)
-            if (static_cast<int>(m_arrTypes[i]) == alarm->GetAlarmType())
-                choice = i;
+        const int choice = IndexOfType(m_arrTypes, alarm->GetAlarmType());
         MakeCellACheckBox(row, m_nCheckCol, "", alarm->IsEnabled());
         MakeCellADropDownList(row, m_nTypeCol, typeChoices.GetString(), choice);
         SetCellBackgroundColor(row, m_nTypeCol, kAlarmTypeColour);
@@ -184,21 +161,12 @@ void CSlopeAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     auto* alarm = new CAlarmParametersDouble(1, 0.0, 0, -1, 0);
     alarm->SetZone(-1);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     AddSlopeRow(alarm, BuildTypeChoiceList(), m_strZoneChoices);
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CSlopeAlarmGrid::OnAlarmTypeChanged()
@@ -293,8 +261,7 @@ void CSlopeAlarmGrid::SetZoneColumnEnabled(BOOL enable)
     m_bOption2 = enable;
     if (GetRowCount() == 0)
         return;
-    SetCellTextColor(0, m_nZoneCol, enable ? 0 : kAlarmGreyText);
-    SetCellsTextColor(1, m_nZoneCol, GetRowCount(), m_nZoneCol, enable && m_bEditable ? 0 : kAlarmGreyText);
+    ColourZoneColumn(m_nZoneCol, 0);
     if (m_bPlaceholderShown)
         return;
     for (int row = 1; row <= GetRowCount(); ++row)
@@ -307,27 +274,14 @@ void CSlopeAlarmGrid::UpdateZoneChoices(const CString& choices, int count, BOOL 
 {
     if (!m_bCustomAlarms || GetColCount() < m_nZoneCol || (!force && choices == m_strZoneChoices))
         return;
-    m_strZoneChoices = choices;
-    m_nZoneChoiceCount = count;
-    if (m_bPlaceholderShown)
-        return;
-    for (int row = 1; row <= GetRowCount(); ++row) {
-        int selection = keepSelection ? GetControlChoice(row, m_nZoneCol) : 0;
-        if (selection >= count)
-            selection = count - 1;
-        MakeZoneCell(row, m_nZoneCol, choices, selection, m_bOption2);
-    }
+    ReplaceZoneChoices(choices, count, keepSelection, m_nZoneCol, [this, &choices](int row, int choice) {
+        MakeZoneCell(row, m_nZoneCol, choices, choice, m_bOption2);
+    });
 }
 
 int CSlopeAlarmGrid::CalcFullWidth() const
 {
-    int total = 0;
-    for (int index = 0; index < (m_bOption1 ? 5 : 4); ++index) {
-        int width = 0;
-        GetResourceListInt(index, 33698, &width);
-        total += width;
-    }
-    return total;
+    return SumLayoutWidths(33698, {0, 1, 2, 3}) + (m_bOption1 ? SumLayoutWidths(33698, {4}) : 0);
 }
 
 CString CSlopeAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)

@@ -17,11 +17,7 @@ void CTemperatureDifferenceAlarmGrid::FillGrid()
     EnableHeaders(FALSE, TRUE);
     SetCellValue(0, 1, AlarmGridText(33659).GetString());
     SetCellValue(0, 2, AlarmGridText(33660).GetString());
-    for (int col = 1; col <= 2; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(col - 1, 33620, &width);
-        SetColWidth(col, width);
-    }
+    SetColumnWidths(33620, 2, 0);
     int height = GetRowHeight(0);
     GetResourceListInt(0, 33945, &height);
     SetRowHeight(0, height);

@@ -100,10 +100,7 @@ void CWaveSolderAlarmGrid::FillGrid()
         AddPlaceholderRow();
     }
     ResizeToRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, GetColCount(), FALSE);
+    EndFill(GetColCount());
     if (!m_bEditable)
         EnableGrid(FALSE);
     LockUpdate(FALSE);
@@ -213,21 +210,12 @@ void CWaveSolderAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     auto* alarm = new CAlarmParametersDouble(1, 0.0, 0, -1, 0);
     SetRecipeProbes(alarm, 1);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     AddWaveSolderRow(alarm, BuildTypeChoiceList());
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CWaveSolderAlarmGrid::OnAlarmTypeChanged()
