@@ -14,6 +14,13 @@
 #include <cstdint>
 #include <vector>
 
+// The wave solder alarm ids that watch the wave sensors (the probes from
+// the fourth on) rather than the first three probes of a pallet.
+inline bool IsWaveSensorAlarmType(std::uint32_t type)
+{
+    return type == 256 || type == 512 || type == 1024 || type == 2048 || type == 4096;
+}
+
 class CWaveSolderAnalysisParameters : public CAnalysisParameters
 {
     DECLARE_SERIAL(CWaveSolderAnalysisParameters)

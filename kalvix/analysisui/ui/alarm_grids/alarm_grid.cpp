@@ -722,6 +722,134 @@ void CAlarmGrid::FinishFixedAlarmGrid()
     EnableNotification(GXNB_STYLECHANGED, FALSE);
 }
 
+void CAlarmGrid::BeginFill(int columns, int checkCol, int typeCol, BOOL customList)
+{
+    LockUpdate(TRUE);
+    EnableAlarmNotifications(FALSE);
+    SetRowCount(0);
+    SetColCount(0);
+    SetColCount(columns);
+    EnableHeaders(FALSE, TRUE);
+    SetCellValue(0, checkCol, AlarmGridText(33659).GetString());
+    if (customList) {
+        SetCellValue(0, typeCol, "");
+        SetCoveredCellsRowCol(0, checkCol, 0, typeCol);
+    }
+}
+
+void CAlarmGrid::EndFill(int columns)
+{
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    EnableCells(0, 0, 0, columns, FALSE);
+}
+
+void CAlarmGrid::MakeOfferedType(CAlarmParameters* alarm, UINT offeredMask)
+{
+    if (!(offeredMask & static_cast<UINT>(alarm->GetAlarmType()))) {
+        alarm->SetAlarmType(1);
+        alarm->SetEnabled(0);
+    }
+}
+
+int CAlarmGrid::IndexOfType(const CUIntArray& types, int type)
+{
+    for (int i = 0; i < static_cast<int>(types.GetSize()); ++i)
+        if (static_cast<int>(types[i]) == type)
+            return i;
+    return 0;
+}
+
+void CAlarmGrid::ColourZoneColumn(int zoneCol, int runCheckCol)
+{
+    SetCellTextColor(0, zoneCol, m_bOption2 ? 0 : kAlarmGreyText);
+    SetCellsTextColor(1, zoneCol, GetRowCount(), zoneCol, m_bOption2 && m_bEditable ? 0 : kAlarmGreyText);
+    if (runCheckCol > 0)
+        SetCellTextColor(0, runCheckCol, m_bOption2 ? kAlarmGreyText : 0);
+}
+
+void CAlarmGrid::BeginAddAlarm()
+{
+    EnableAlarmNotifications(FALSE);
+    if (m_bPlaceholderShown)
+        RemovePlaceholderRow();
+    LockUpdate(TRUE);
+}
+
+void CAlarmGrid::EndAddAlarm(BOOL visibleRows)
+{
+    if (visibleRows)
+        ResizeToVisibleRows();
+    else
+        ResizeToRows();
+    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
+    LockUpdate(FALSE);
+    setFocus();
+    SetCurrentCell(GetRowCount(), 1);
+    Redraw();
+    EnableAlarmNotifications(TRUE);
+}
+
+void CAlarmGrid::SetColumnWidths(UINT listId, int columns, int offset)
+{
+    for (int col = 1; col <= columns; ++col) {
+        int width = GetColWidth(col);
+        GetResourceListInt(col - 1 + offset, listId, &width);
+        SetColWidth(col, width);
+    }
+}
+
+int CAlarmGrid::SumLayoutWidths(UINT listId, std::initializer_list<int> entries)
+{
+    int total = 0;
+    for (int index : entries) {
+        int width = 0;
+        GetResourceListInt(index, listId, &width);
+        total += width;
+    }
+    return total;
+}
+
+CString CAlarmGrid::PrefixLevel(int level, const CString& text)
+{
+    if (level < 0)
+        return text;
+    CString number;
+    number.Format("%d", level + 1);
+    return AlarmGridFormat1(33886, number) + ": " + text;
+}
+
+void CAlarmGrid::ReplaceZoneChoices(const CString& list, int count, BOOL keepChoices, int zoneCol,
+                                    const std::function<void(int row, int choice)>& make)
+{
+    m_strZoneChoices = list;
+    m_nZoneChoiceCount = count;
+    if (m_bPlaceholderShown)
+        return;
+    const DWORD notifications = GetNotifications();
+    EnableAlarmNotifications(FALSE);
+    for (int row = 1; row <= GetRowCount(); ++row) {
+        int choice = keepChoices ? GetControlChoice(row, zoneCol) : 0;
+        if (choice >= count)
+            choice = count - 1;
+        make(row, choice);
+    }
+    SetNotifications(notifications);
+}
+
+void CAlarmGrid::RefillNumberedChoices(int col, int count)
+{
+    if (m_bPlaceholderShown)
+        return;
+    const CString list = BuildNumberedChoiceList(count);
+    const DWORD notifications = GetNotifications();
+    EnableAlarmNotifications(FALSE);
+    for (int row = 1; row <= GetRowCount(); ++row)
+        MakeCellADropDownList(row, col, list.GetString(), ClampNumberedChoice(GetControlChoice(row, col), count));
+    SetNotifications(notifications);
+}
+
 int CAlarmGrid::FindIdIndex(UINT value) const
 {
     for (int i = 0; i < static_cast<int>(m_arrIds.GetSize()); ++i)

@@ -19,6 +19,7 @@
 #include "platform/afx/collections.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CAlarmParameters;
@@ -141,6 +142,39 @@ protected:
     // sized to the rows, headers disabled, clicks and buttons notified.
     void SetUpFixedAlarmColumns(UINT widths, int rows);
     void FinishFixedAlarmGrid();
+    // A fill's frame: before, drawing suspended, notifications off and the
+    // grid emptied to the columns with a header row (the check-box heading
+    // covering the type column of a custom list); after, sizing and
+    // selection off, the header row disabled, drawing resumed.
+    void BeginFill(int columns, int checkCol, int typeCol, BOOL customList);
+    void EndFill(int columns);
+    // An alarm of a type the grid does not offer becomes a switched-off
+    // type-1 alarm.
+    static void MakeOfferedType(CAlarmParameters* alarm, UINT offeredMask);
+    static int IndexOfType(const CUIntArray& types, int type);
+    // The zone heading and the zone cells' text black while zones are on,
+    // grey otherwise; the run-check heading the other way (none for 0).
+    void ColourZoneColumn(int zoneCol, int runCheckCol);
+    // The add command's frame around making the new alarm's row: before,
+    // notifications off, the placeholder removed, drawing suspended; after,
+    // sized, the row header disabled, drawing resumed, the new row current
+    // and the notifications on.
+    void BeginAddAlarm();
+    void EndAddAlarm(BOOL visibleRows = FALSE);
+    // Column widths 1..columns from a layout list, column c taking entry
+    // c - 1 + offset; keeps the width of a missing entry.
+    void SetColumnWidths(UINT listId, int columns, int offset);
+    // The sum of the listed entries of a layout list.
+    static int SumLayoutWidths(UINT listId, std::initializer_list<int> entries);
+    // "Level n: " before a text for a level, range or set index of 0 or more.
+    static CString PrefixLevel(int level, const CString& text);
+    // A new zone list for every row's zone cell (keeping choices when
+    // asked, a choice beyond the list falling onto its last entry); make
+    // remakes one row's cell with the list and choice.
+    void ReplaceZoneChoices(const CString& list, int count, BOOL keepChoices, int zoneCol,
+                            const std::function<void(int row, int choice)>& make);
+    // Every row's numbered choice list in col rebuilt for count entries.
+    void RefillNumberedChoices(int col, int count);
     // A static empty cell that does not apply to the row.
     void MakeInapplicableCell(int row, int col);
     int CurrentRow() const;

@@ -109,10 +109,7 @@ void CF0AlarmGrid::FillGrid()
         AddPlaceholderRow();
     }
     ResizeToRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, GetColCount(), FALSE);
+    EndFill(GetColCount());
     if (!m_bEditable)
         SetEnabled(FALSE);
     LockUpdate(FALSE);
@@ -190,20 +187,11 @@ void CF0AlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     auto* alarm = new CAlarmParametersTime(1, CMilliseconds(0), 0, -1, 0);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     MakeAlarmRow(alarm, BuildTypeChoiceList(), BuildSetChoiceList(1));
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CF0AlarmGrid::StoreGrid()
@@ -256,16 +244,8 @@ void CF0AlarmGrid::SetEnabled(BOOL enabled)
 
 void CF0AlarmGrid::UpdateSetChoices(int count)
 {
-    if (!m_bExtendedMode || m_bPlaceholderShown)
-        return;
-    const CString list = BuildSetChoiceList(count);
-    const DWORD notifications = GetNotifications();
-    EnableAlarmNotifications(FALSE);
-    for (int row = 1; row <= GetRowCount(); ++row) {
-        const int choice = ClampNumberedChoice(GetControlChoice(row, m_nSetCol), count);
-        MakeCellADropDownList(row, m_nSetCol, list.GetString(), choice);
-    }
-    SetNotifications(notifications);
+    if (m_bExtendedMode)
+        RefillNumberedChoices(m_nSetCol, count);
 }
 
 CString CF0AlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
@@ -277,11 +257,7 @@ CString CF0AlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
     if (!m_bExtendedMode)
         if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(m_pAnalysisParameters))
             set = f0->GetSelectedSet();
-    if (set < 0)
-        return text;
-    CString number;
-    number.Format("%d", set + 1);
-    return AlarmGridFormat1(33886, number) + ": " + text;
+    return PrefixLevel(set, text);
 }
 
 CString CF0AlarmGrid::GetValueText(const CAlarmParameters* alarm, int)

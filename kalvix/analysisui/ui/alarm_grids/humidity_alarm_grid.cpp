@@ -82,11 +82,7 @@ void CHumidityAlarmGrid::FillGrid()
     SetCellValue(0, LimitCol(), AlarmGridText(33660).GetString());
     SetCellValue(0, ProbeCol(), AlarmGridText(33661).GetString());
     SetCellValue(0, RunCheckCol(), AlarmGridText(33941).GetString());
-    for (int col = 1; col <= columns; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(col - 1, m_bCustomAlarms ? 33915 : 33914, &width);
-        SetColWidth(col, width);
-    }
+    SetColumnWidths(m_bCustomAlarms ? 33915 : 33914, columns, 0);
     int height = 20;
     GetResourceListInt(0, 33945, &height);
     SetRowHeight(0, height);
@@ -103,10 +99,7 @@ void CHumidityAlarmGrid::FillGrid()
         AddPlaceholderRow();
     }
     ResizeToRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, columns, FALSE);
+    EndFill(columns);
     if (!m_bEditable)
         EnableGrid(FALSE);
     LockUpdate(FALSE);
@@ -187,20 +180,11 @@ void CHumidityAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     auto* alarm = new CAlarmParametersDouble(1);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     InsertAlarmRow(alarm, BuildTypeChoiceList(), BuildLevelChoiceList(1));
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CHumidityAlarmGrid::OnTypeChoiceChanged(int levelCount)
@@ -311,11 +295,7 @@ CString CHumidityAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
     if (alarm->IsTimeKind() && !m_bCustomAlarms)
         if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(m_pAnalysisParameters))
             level = levels->GetSelectedLevel();
-    if (level < 0)
-        return text;
-    CString number;
-    number.Format("%d", level + 1);
-    return AlarmGridFormat1(33886, number) + ": " + text;
+    return PrefixLevel(level, text);
 }
 
 CString CHumidityAlarmGrid::GetValueText(const CAlarmParameters* alarm, int)

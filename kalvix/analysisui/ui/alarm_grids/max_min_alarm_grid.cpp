@@ -65,16 +65,10 @@ void CMaxMinAlarmGrid::FillGrid()
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 6 : 5;
-    LockUpdate(TRUE);
-    EnableAlarmNotifications(FALSE);
     m_arrTypes.RemoveAll();
     for (UINT type : kMaxMinTypeOrder)
         if (m_nOfferedTypeMask & type)
             m_arrTypes.Add(type);
-    SetRowCount(0);
-    SetColCount(0);
-    SetColCount(columns);
-    EnableHeaders(FALSE, TRUE);
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 2;
@@ -82,20 +76,12 @@ void CMaxMinAlarmGrid::FillGrid()
     m_nProbeCol = 3 + custom;
     m_nZoneCol = 4 + custom;
     m_nRunCheckCol = 5 + custom;
-    SetCellValue(0, m_nCheckCol, AlarmGridText(33659).GetString());
-    if (m_bCustomAlarms) {
-        SetCellValue(0, m_nTypeCol, "");
-        SetCoveredCellsRowCol(0, m_nCheckCol, 0, m_nTypeCol);
-    }
+    BeginFill(columns, m_nCheckCol, m_nTypeCol, m_bCustomAlarms);
     SetCellValue(0, m_nValueCol, AlarmGridText(33660).GetString());
     SetCellValue(0, m_nProbeCol, AlarmGridText(33661).GetString());
     SetCellValue(0, m_nZoneCol, AlarmGridText(33736).GetString());
     SetCellValue(0, m_nRunCheckCol, AlarmGridText(33941).GetString());
-    for (int col = 1; col <= columns; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(m_bCustomAlarms ? col - 1 : col, 33662, &width);
-        SetColWidth(col, width);
-    }
+    SetColumnWidths(33662, columns, m_bCustomAlarms ? 0 : 1);
     int height = 20;
     GetResourceListInt(0, 33945, &height);
     SetRowHeight(0, height);
@@ -112,10 +98,7 @@ void CMaxMinAlarmGrid::FillGrid()
     if (!m_bCustomAlarms || !m_bOption1)
         HideCols(m_nZoneCol, m_nZoneCol);
     ResizeToRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, columns, FALSE);
+    EndFill(columns);
     if (!m_bEditable)
         EnableGrid(FALSE);
     LockUpdate(FALSE);
@@ -129,16 +112,10 @@ void CMaxMinAlarmGrid::InsertAlarmRow(CAlarmParameters* alarm, const CString& ty
         return;
     const int row = GetRowCount() + 1;
     SetRowCount(row);
-    if (!(m_nOfferedTypeMask & static_cast<UINT>(alarm->GetAlarmType()))) {
-        alarm->SetAlarmType(1);
-        alarm->SetEnabled(0);
-    }
+    MakeOfferedType(alarm, m_nOfferedTypeMask);
     const int type = alarm->GetAlarmType();
     if (m_bCustomAlarms) {
-        int choice = 0;
-        for (int i = 0; i < static_cast<int>(m_arrTypes.GetSize()); ++i)
-            if (static_cast<int>(m_arrTypes[i]) == type)
-                choice = i;
+        const int choice = IndexOfType(m_arrTypes, type);
         MakeCellACheckBox(row, m_nCheckCol, "", alarm->IsEnabled());
         MakeCellADropDownList(row, m_nTypeCol, typeList.GetString(), choice);
         SetCellBackgroundColor(row, m_nTypeCol, kAlarmTypeColour);
@@ -217,21 +194,12 @@ void CMaxMinAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     auto* alarm = new CAlarmParametersDouble(1, 0.0, 0, -1, 0);
     alarm->SetZone(-1);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     InsertAlarmRow(alarm, BuildTypeChoiceList(), m_strZoneChoices);
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CMaxMinAlarmGrid::OnAlarmTypeChanged()
@@ -334,9 +302,7 @@ void CMaxMinAlarmGrid::SetZoneColumnEnabled(BOOL enable)
     m_bOption2 = enable;
     if (GetRowCount() == 0)
         return;
-    SetCellTextColor(0, m_nZoneCol, enable ? 0 : kAlarmGreyText);
-    SetCellsTextColor(1, m_nZoneCol, GetRowCount(), m_nZoneCol, enable && m_bEditable ? 0 : kAlarmGreyText);
-    SetCellTextColor(0, m_nRunCheckCol, enable ? kAlarmGreyText : 0);
+    ColourZoneColumn(m_nZoneCol, m_nRunCheckCol);
     if (m_bPlaceholderShown)
         return;
     LockUpdate(TRUE);
@@ -355,39 +321,16 @@ void CMaxMinAlarmGrid::SetZoneColumnEnabled(BOOL enable)
 
 void CMaxMinAlarmGrid::UpdateZoneChoices(const CString& list, int count, BOOL keepChoices, BOOL force)
 {
-    if (!m_bCustomAlarms || GetColCount() < m_nZoneCol)
+    if (!m_bCustomAlarms || GetColCount() < m_nZoneCol || (!force && list == m_strZoneChoices))
         return;
-    if (!force && list == m_strZoneChoices)
-        return;
-    m_strZoneChoices = list;
-    m_nZoneChoiceCount = count;
-    if (m_bPlaceholderShown)
-        return;
-    const DWORD notifications = GetNotifications();
-    EnableAlarmNotifications(FALSE);
-    for (int row = 1; row <= GetRowCount(); ++row) {
-        int choice = keepChoices ? GetControlChoice(row, m_nZoneCol) : 0;
-        if (choice >= count)
-            choice = count - 1;
+    ReplaceZoneChoices(list, count, keepChoices, m_nZoneCol, [this, &list](int row, int choice) {
         MakeZoneCell(row, m_nZoneCol, list, choice, RowType(row), m_bOption2);
-    }
-    SetNotifications(notifications);
+    });
 }
 
 int CMaxMinAlarmGrid::CalcFullWidth() const
 {
-    int total = 0;
-    for (int index : {0, 1, 2, 3, 5}) {
-        int width = 0;
-        GetResourceListInt(index, 33662, &width);
-        total += width;
-    }
-    if (m_bOption1) {
-        int width = 0;
-        GetResourceListInt(4, 33662, &width);
-        total += width;
-    }
-    return total;
+    return SumLayoutWidths(33662, {0, 1, 2, 3, 5}) + (m_bOption1 ? SumLayoutWidths(33662, {4}) : 0);
 }
 
 CString CMaxMinAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)

@@ -25,11 +25,7 @@ void CNominalCureTempAlarmGrid::FillGrid()
     SetCellValue(0, 1, AlarmGridText(33659).GetString());
     SetCellValue(0, 2, AlarmGridText(33660).GetString());
     SetCellValue(0, 3, AlarmGridText(33661).GetString());
-    for (int col = 1; col <= 3; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(col - 1, 33489, &width);
-        SetColWidth(col, width);
-    }
+    SetColumnWidths(33489, 3, 0);
     SetRowHeight(0, 20);
     m_nBankSize = std::min(m_nProbeCount, 10);
     SetProbeButtonColours();

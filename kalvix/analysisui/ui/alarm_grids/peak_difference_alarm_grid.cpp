@@ -55,33 +55,19 @@ void CPeakDifferenceAlarmGrid::FillGrid()
     if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
         return;
     const int columns = m_bCustomAlarms ? 4 : 3;
-    LockUpdate(TRUE);
-    EnableAlarmNotifications(FALSE);
     m_arrTypes.RemoveAll();
     for (UINT type : kPeakDifferenceTypeOrder)
         if (m_nOfferedTypeMask & type)
             m_arrTypes.Add(type);
-    SetRowCount(0);
-    SetColCount(0);
-    SetColCount(columns);
-    EnableHeaders(FALSE, TRUE);
     const int custom = m_bCustomAlarms ? 1 : 0;
     m_nCheckCol = 1;
     m_nTypeCol = 2;
     m_nValueCol = 2 + custom;
     m_nZoneCol = 3 + custom;
-    SetCellValue(0, m_nCheckCol, AlarmGridText(33659).GetString());
-    if (m_bCustomAlarms) {
-        SetCellValue(0, m_nTypeCol, "");
-        SetCoveredCellsRowCol(0, m_nCheckCol, 0, m_nTypeCol);
-    }
+    BeginFill(columns, m_nCheckCol, m_nTypeCol, m_bCustomAlarms);
     SetCellValue(0, m_nValueCol, AlarmGridText(33660).GetString());
     SetCellValue(0, m_nZoneCol, AlarmGridText(33736).GetString());
-    for (int col = 1; col <= columns; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(m_bCustomAlarms ? col - 1 : col, 33746, &width);
-        SetColWidth(col, width);
-    }
+    SetColumnWidths(33746, columns, m_bCustomAlarms ? 0 : 1);
     SetRowHeight(0, kPeakDifferenceHeaderHeight);
     m_bPlaceholderShown = 0;
     if (m_pAnalysisParameters->HasAlarms()) {
@@ -94,10 +80,7 @@ void CPeakDifferenceAlarmGrid::FillGrid()
     if (!m_bCustomAlarms || !m_bOption1)
         HideCols(m_nZoneCol, m_nZoneCol);
     ResizeToRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, columns, FALSE);
+    EndFill(columns);
     if (!m_bEditable)
         EnableGrid(FALSE);
     LockUpdate(FALSE);
@@ -111,16 +94,10 @@ void CPeakDifferenceAlarmGrid::InsertAlarmRow(CAlarmParameters* alarm, const CSt
         return;
     const int row = GetRowCount() + 1;
     SetRowCount(row);
-    if (!(m_nOfferedTypeMask & static_cast<UINT>(alarm->GetAlarmType()))) {
-        alarm->SetAlarmType(1);
-        alarm->SetEnabled(0);
-    }
+    MakeOfferedType(alarm, m_nOfferedTypeMask);
     const int type = alarm->GetAlarmType();
     if (m_bCustomAlarms) {
-        int choice = 0;
-        for (int i = 0; i < static_cast<int>(m_arrTypes.GetSize()); ++i)
-            if (static_cast<int>(m_arrTypes[i]) == type)
-                choice = i;
+        const int choice = IndexOfType(m_arrTypes, type);
         MakeCellACheckBox(row, m_nCheckCol, "", alarm->IsEnabled());
         MakeCellADropDownList(row, m_nTypeCol, typeList.GetString(), choice);
         SetCellBackgroundColor(row, m_nTypeCol, kAlarmTypeColour);
@@ -163,20 +140,11 @@ void CPeakDifferenceAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     auto* alarm = new CAlarmParametersDouble(1, 0.0, 0, -1, 0);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     InsertAlarmRow(alarm, BuildTypeChoiceList(), m_strZoneChoices);
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CPeakDifferenceAlarmGrid::OnAlarmTypeChanged()
@@ -260,8 +228,7 @@ void CPeakDifferenceAlarmGrid::SetZoneColumnEnabled(BOOL enable)
     m_bOption2 = enable;
     if (GetRowCount() == 0)
         return;
-    SetCellTextColor(0, m_nZoneCol, enable ? 0 : kAlarmGreyText);
-    SetCellsTextColor(1, m_nZoneCol, GetRowCount(), m_nZoneCol, enable && m_bEditable ? 0 : kAlarmGreyText);
+    ColourZoneColumn(m_nZoneCol, 0);
     if (m_bPlaceholderShown)
         return;
     for (int row = 1; row <= GetRowCount(); ++row)
@@ -273,27 +240,13 @@ void CPeakDifferenceAlarmGrid::UpdateZoneChoices(const CString& list, int count,
 {
     if (!m_bCustomAlarms || GetColCount() < m_nZoneCol || (!force && list == m_strZoneChoices))
         return;
-    m_strZoneChoices = list;
-    m_nZoneChoiceCount = count;
-    if (m_bPlaceholderShown)
-        return;
-    for (int row = 1; row <= GetRowCount(); ++row) {
-        int choice = keepChoices ? GetControlChoice(row, m_nZoneCol) : 0;
-        if (choice >= count)
-            choice = count - 1;
-        MakeZoneCell(row, m_nZoneCol, list, choice, m_bOption2);
-    }
+    ReplaceZoneChoices(list, count, keepChoices, m_nZoneCol,
+                       [this, &list](int row, int choice) { MakeZoneCell(row, m_nZoneCol, list, choice, m_bOption2); });
 }
 
 int CPeakDifferenceAlarmGrid::CalcFullWidth() const
 {
-    int total = 0;
-    for (int index = 0; index < (m_bOption1 ? 4 : 3); ++index) {
-        int width = 0;
-        GetResourceListInt(index, 33746, &width);
-        total += width;
-    }
-    return total;
+    return SumLayoutWidths(33746, {0, 1, 2}) + (m_bOption1 ? SumLayoutWidths(33746, {3}) : 0);
 }
 
 CString CPeakDifferenceAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)

@@ -111,21 +111,12 @@ void CRampRateAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     auto* alarm = new CAlarmParametersDouble(1, 0.0, 0, GetRowCount(), 0);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     InsertAlarmRow(alarm);
     SetCellValue(GetRowCount(), kRampPeriodCol, kRampNewPeriod, 0LL, 0LL);
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CRampRateAlarmGrid::StoreGrid()
@@ -156,11 +147,7 @@ CString CRampRateAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
     if (!alarm)
         return CString();
     const CString text = GetTypeText(alarm->GetAlarmType());
-    if (alarm->GetLevelIndex() < 0)
-        return text;
-    CString number;
-    number.Format("%d", alarm->GetLevelIndex() + 1);
-    return AlarmGridFormat1(33886, number) + ": " + text;
+    return PrefixLevel(alarm->GetLevelIndex(), text);
 }
 
 CString CRampRateAlarmGrid::GetValueText(const CAlarmParameters* alarm, int)

@@ -70,11 +70,7 @@ void CRiseFallAlarmGrid::FillGrid()
     SetCellValue(0, ProbeCol(), AlarmGridText(33661).GetString());
     if (m_bChill)
         SetCellValue(0, RunCheckCol(), AlarmGridText(33941).GetString());
-    for (int col = 1; col <= columns; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(col - 1, m_bCustomAlarms ? 33545 : 33693, &width);
-        SetColWidth(col, width);
-    }
+    SetColumnWidths(m_bCustomAlarms ? 33545 : 33693, columns, 0);
     if (m_bChill) {
         int height = 20;
         GetResourceListInt(0, 33945, &height);
@@ -113,10 +109,7 @@ void CRiseFallAlarmGrid::FillGrid()
     if (width > 0)
         SetColWidth(labelCol, width + kRiseFallLabelMargin);
     ResizeToVisibleRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, columns, FALSE);
+    EndFill(columns);
     if (!m_bEditable)
         EnableGrid(FALSE);
     LockUpdate(FALSE);
@@ -182,21 +175,12 @@ void CRiseFallAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     CAlarmParameters* alarm = m_bChill ? static_cast<CAlarmParameters*>(new CAlarmParametersTime(kRiseFallChillType))
                                        : new CAlarmParametersDouble(1);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     InsertAlarmRow(alarm, BuildTypeChoiceList(), BuildRangeChoiceList(1));
-    ResizeToVisibleRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm(TRUE);
 }
 
 void CRiseFallAlarmGrid::OnAlarmTypeChanged()
@@ -267,16 +251,8 @@ void CRiseFallAlarmGrid::EnableGrid(BOOL enable)
 
 void CRiseFallAlarmGrid::SetRangeCount(int count)
 {
-    if (!m_bCustomAlarms || m_bPlaceholderShown)
-        return;
-    const CString list = BuildRangeChoiceList(count);
-    const DWORD notifications = GetNotifications();
-    EnableAlarmNotifications(FALSE);
-    for (int row = 1; row <= GetRowCount(); ++row)
-        MakeCellADropDownList(row, RangeCol(), list.GetString(),
-                              ClampNumberedChoice(GetControlChoice(row, RangeCol()), count));
-    SetNotifications(notifications);
-    EnableAlarmNotifications(TRUE);
+    if (m_bCustomAlarms)
+        RefillNumberedChoices(RangeCol(), count);
 }
 
 CString CRiseFallAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
@@ -288,11 +264,7 @@ CString CRiseFallAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
     if (!m_bCustomAlarms)
         if (const auto* riseFall = dynamic_cast<const CRiseFallAnalysisParameters*>(m_pAnalysisParameters))
             level = riseFall->GetAlarmRange();
-    if (level < 0)
-        return text;
-    CString number;
-    number.Format("%d", level + 1);
-    return AlarmGridFormat1(33886, number) + ": " + text;
+    return PrefixLevel(level, text);
 }
 
 CString CRiseFallAlarmGrid::GetValueText(const CAlarmParameters* alarm, int)

@@ -99,11 +99,7 @@ void CTimeAtAlarmGrid::FillGrid()
     SetCellValue(0, m_nProbeCol, AlarmGridText(33661).GetString());
     SetCellValue(0, m_nZoneCol, AlarmGridText(33736).GetString());
     SetCellValue(0, m_nRunCheckCol, AlarmGridText(33941).GetString());
-    for (int col = 1; col <= columns; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(col - 1, m_bCustomAlarms ? 33535 : 33667, &width);
-        SetColWidth(col, width);
-    }
+    SetColumnWidths(m_bCustomAlarms ? 33535 : 33667, columns, 0);
     int height = GetRowHeight(0);
     GetResourceListInt(0, 33945, &height);
     SetRowHeight(0, height);
@@ -126,10 +122,7 @@ void CTimeAtAlarmGrid::FillGrid()
     if (!m_bCustomAlarms || !m_bOption4)
         HideCols(m_nConditionalCol, m_nConditionsButtonCol);
     ResizeToRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, columns, FALSE);
+    EndFill(columns);
     if (!m_bEditable)
         EnableGrid(FALSE);
     LockUpdate(FALSE);
@@ -239,10 +232,7 @@ void CTimeAtAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     setUpdatesEnabled(false);
     auto* alarm = new CAlarmParametersTime(1, CMilliseconds(0), 0, -1, 0);
     alarm->SetZone(-1);
@@ -344,9 +334,7 @@ void CTimeAtAlarmGrid::SetZoneColumnEnabled(BOOL enable)
     m_bOption2 = enable;
     if (GetRowCount() == 0)
         return;
-    SetCellTextColor(0, m_nZoneCol, enable ? 0 : kAlarmGreyText);
-    SetCellsTextColor(1, m_nZoneCol, GetRowCount(), m_nZoneCol, enable && m_bEditable ? 0 : kAlarmGreyText);
-    SetCellTextColor(0, m_nRunCheckCol, enable ? kAlarmGreyText : 0);
+    ColourZoneColumn(m_nZoneCol, m_nRunCheckCol);
     if (m_bPlaceholderShown)
         return;
     LockUpdate(TRUE);
@@ -385,48 +373,21 @@ void CTimeAtAlarmGrid::UpdateZoneChoices(const CString& choices, int count, BOOL
 {
     if (!m_bCustomAlarms || GetColCount() < m_nZoneCol || (!force && choices == m_strZoneChoices))
         return;
-    m_strZoneChoices = choices;
-    m_nZoneChoiceCount = count;
-    if (m_bPlaceholderShown)
-        return;
-    const DWORD notifications = GetNotifications();
-    EnableAlarmNotifications(FALSE);
-    for (int row = 1; row <= GetRowCount(); ++row) {
-        int selection = keepSelection ? GetControlChoice(row, m_nZoneCol) : 0;
-        if (selection >= count)
-            selection = count - 1;
-        MakeZoneCell(row, m_nZoneCol, choices, selection, RowType(row), m_bOption2);
-    }
-    SetNotifications(notifications);
+    ReplaceZoneChoices(choices, count, keepSelection, m_nZoneCol, [this, &choices](int row, int choice) {
+        MakeZoneCell(row, m_nZoneCol, choices, choice, RowType(row), m_bOption2);
+    });
 }
 
 void CTimeAtAlarmGrid::SetLevelCount(int count)
 {
-    if (!m_bCustomAlarms || m_bPlaceholderShown)
-        return;
-    const CString list = BuildLevelChoiceList(count);
-    const DWORD notifications = GetNotifications();
-    EnableAlarmNotifications(FALSE);
-    for (int row = 1; row <= GetRowCount(); ++row)
-        MakeCellADropDownList(row, m_nLevelCol, list.GetString(),
-                              ClampNumberedChoice(GetControlChoice(row, m_nLevelCol), count));
-    SetNotifications(notifications);
+    if (m_bCustomAlarms)
+        RefillNumberedChoices(m_nLevelCol, count);
 }
 
 int CTimeAtAlarmGrid::CalcFullWidth() const
 {
-    auto width = [](int index) {
-        int value = 0;
-        GetResourceListInt(index, 33535, &value);
-        return value;
-    };
-    int total = width(0) + width(1) + width(2);
-    if (m_bOption3)
-        total += width(3) + width(4);
-    total += width(5) + width(6);
-    if (m_bOption1)
-        total += width(7);
-    return total + width(8);
+    return SumLayoutWidths(33535, {0, 1, 2, 5, 6, 8}) + (m_bOption3 ? SumLayoutWidths(33535, {3, 4}) : 0) +
+           (m_bOption1 ? SumLayoutWidths(33535, {7}) : 0);
 }
 
 void CTimeAtAlarmGrid::EditConditions(int row, int, const std::vector<double>& levels)

@@ -95,10 +95,7 @@ void CVantrelValueAlarmGrid::FillGrid()
         AddPlaceholderRow();
     }
     ResizeToRows();
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableCells(0, 0, 0, GetColCount(), FALSE);
+    EndFill(GetColCount());
     SetEnabled(m_bEditable);
     LockUpdate(FALSE);
     Redraw();
@@ -169,23 +166,14 @@ void CVantrelValueAlarmGrid::AddAlarm()
 {
     if (!m_pAnalysisParameters)
         return;
-    EnableAlarmNotifications(FALSE);
-    if (m_bPlaceholderShown)
-        RemovePlaceholderRow();
-    LockUpdate(TRUE);
+    BeginAddAlarm();
     auto* alarm = new CAlarmParametersDouble(1, 0.0, 0, -1, 0);
     m_pAnalysisParameters->AddAlarmParameters(alarm);
     CString typeList;
     for (int type : kValueAlarmTypes)
         typeList += GetTypeText(type) + "\r\n";
     MakeAlarmRow(alarm, typeList, BuildScheduleChoiceList(1));
-    ResizeToRows();
-    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
-    LockUpdate(FALSE);
-    setFocus();
-    SetCurrentCell(GetRowCount(), 1);
-    Redraw();
-    EnableAlarmNotifications(TRUE);
+    EndAddAlarm();
 }
 
 void CVantrelValueAlarmGrid::StoreGrid()
@@ -233,15 +221,8 @@ void CVantrelValueAlarmGrid::SetEnabled(BOOL enabled)
 
 void CVantrelValueAlarmGrid::UpdateScheduleChoices(int count)
 {
-    if (!m_bExtendedMode || m_bPlaceholderShown)
-        return;
-    const CString list = BuildScheduleChoiceList(count);
-    const DWORD notifications = GetNotifications();
-    EnableAlarmNotifications(FALSE);
-    for (int row = 1; row <= GetRowCount(); ++row)
-        MakeCellADropDownList(row, ScheduleCol(), list.GetString(),
-                              ClampNumberedChoice(GetControlChoice(row, ScheduleCol()), count));
-    SetNotifications(notifications);
+    if (m_bExtendedMode)
+        RefillNumberedChoices(ScheduleCol(), count);
 }
 
 CString CVantrelValueAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
@@ -253,11 +234,7 @@ CString CVantrelValueAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
     if (!m_bExtendedMode)
         if (const auto* value = dynamic_cast<const CVantrelValueAnalysisParameters*>(m_pAnalysisParameters))
             schedule = value->GetSelectedCureSchedule();
-    if (schedule < 0)
-        return text;
-    CString number;
-    number.Format("%d", schedule + 1);
-    return AlarmGridFormat1(33886, number) + ": " + text;
+    return PrefixLevel(schedule, text);
 }
 
 CString CVantrelValueAlarmGrid::GetValueText(const CAlarmParameters* alarm, int)

@@ -195,6 +195,23 @@ TEST_F(CureScheduleGridTest, TheEditorWritesTheEditedScheduleBack)
     EXPECT_DOUBLE_EQ(Number(grid, 3, 8), 215.0);
 }
 
+TEST_F(CureScheduleGridTest, TheParametersGridShowsTheFirstScheduleFromItsLowestPoint)
+{
+    parameters.AddCureSchedule(CCureSchedule(1));
+    for (int timesEditable : {0, 1}) {
+        CCureScheduleParametersGrid points(&parameters, &formatter);
+        points.m_bTimesEditable = timesEditable;
+        points.Initialize();
+        points.FillPoints(3);
+        EXPECT_DOUBLE_EQ(Number(points, 1, 1), 190.0);
+        EXPECT_EQ(Time(points, 1, 2), 12 * kMinute);
+        EXPECT_DOUBLE_EQ(Number(points, 3, 1), 210.0);
+        EXPECT_EQ(Time(points, 3, 2), 9 * kMinute);
+        EXPECT_FALSE(points.IsCellEnabled(2, 1));
+        EXPECT_EQ(points.IsCellEnabled(2, 2) != FALSE, timesEditable == 1);
+    }
+}
+
 class PassFailCureTest : public CureScheduleGridTest
 {
 protected:

@@ -1,0 +1,48 @@
+// CSlopeAlarmGrid: the alarms of the slope analysis: the rising and falling
+// slope (the falling one stored negative) and four times, in a fixed list
+// or a custom list with a type drop-down and a zone per row.
+#pragma once
+
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+
+class CSlopeAlarmGrid : public CAlarmGrid
+{
+    Q_OBJECT
+public:
+    CSlopeAlarmGrid();
+
+    void FillGrid() override;
+    void StoreGrid() override;
+    void AddAlarm() override;
+    void OnAlarmTypeChanged() override;
+    CString GetAlarmText(const CAlarmParameters* alarm, int row) override;
+    CString GetValueText(const CAlarmParameters* alarm, int row) override;
+    CString GetAlarmKindText(int row) override;
+    CString GetZoneText(const CAlarmParameters* alarm) override;
+
+    void EnableGrid(BOOL enable);
+    void SetZoneColumnEnabled(BOOL enable);
+    void UpdateZoneChoices(const CString& choices, int count, BOOL keepSelection, BOOL force);
+    int CalcFullWidth() const;
+
+    CString GetTypeText(int type) const;
+    CString BuildTypeChoiceList() const;
+    static bool IsTimeType(int type) { return type == 4 || type == 8 || type == 16 || type == 32; }
+
+    int m_bCustomAlarms = 0;
+    UINT m_nOfferedTypeMask = 63;
+    CUIntArray m_arrTypes;
+    int m_nCheckCol = 0;
+    int m_nTypeCol = 0;
+    int m_nValueCol = 0;
+    int m_nProbeCol = 0;
+    int m_nZoneCol = 0;
+
+protected:
+    void AddSlopeRow(CAlarmParameters* alarm, const CString& typeChoices, const CString& zoneChoices);
+    void MakeValueCell(int row, int col, const CAlarmParameters* alarm);
+    void MakeZoneCell(int row, int col, const CString& choices, int selection, BOOL enabled);
+    int TypeOfChoice(int choice) const;
+    int RowType(int row) const;
+    void ApplyRowState(int row);
+};
