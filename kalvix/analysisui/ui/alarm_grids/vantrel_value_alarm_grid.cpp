@@ -70,7 +70,11 @@ void CVantrelValueAlarmGrid::FillGrid()
     if (m_bExtendedMode) {
         SetCellValue(0, TypeCol(), "");
         SetCoveredCellsRowCol(0, CheckCol(), 0, TypeCol());
-        SetCellValue(0, ScheduleCol(), AlarmGridFormat1(33977, "").GetString());
+        // The text doubles as the result grid's "%d" group title: shown here without a number.
+        CString scheduleTitle = AlarmGridFormat1(33977, "");
+        scheduleTitle.Replace(" %d", "");
+        scheduleTitle.Replace("%d", "");
+        SetCellValue(0, ScheduleCol(), scheduleTitle.GetString());
     }
     SetCellValue(0, ValueCol(), AlarmGridText(33660).GetString());
     SetCellValue(0, ProbeCol(), AlarmGridText(33661).GetString());

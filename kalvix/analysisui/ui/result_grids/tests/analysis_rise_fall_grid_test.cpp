@@ -57,7 +57,7 @@ TEST_F(RiseFallGridTest, WithoutRangesOneDefaultBlockShowsTheInvalidText)
     BuildRiseFall({});
     ASSERT_NE(RiseFall(), nullptr);
     EXPECT_EQ(RiseFall()->ShowsNoRanges(), 1);
-    EXPECT_EQ(Text(Grid(), 0, 1), CString("Rise and fall"));
+    EXPECT_EQ(Text(Grid(), 0, 1), CString("No ranges"));
     EXPECT_EQ(Grid()->GetColCount(), 6);   // five values and the two second values
     for (int col = 1; col <= 6; ++col)
         EXPECT_EQ(Text(Grid(), 2, col), CString(units.GetInvalidValueText().c_str())) << col;
