@@ -219,3 +219,14 @@ struct SClipboardImportRequest
 struct SManualsBrowserRequest
 {
 };
+
+// --- language
+
+// The change-language choice: the languages offered (the installed one
+// first) and the one in use; IDOK with the chosen code stored in the
+// options' "CurrentlySelectedLanguage".
+struct SLanguageChoiceRequest
+{
+    std::vector<int> languages;
+    int current = 99;
+};

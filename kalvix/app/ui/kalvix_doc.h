@@ -245,6 +245,10 @@ public:
         std::function<void()> startOpcServer;
         std::function<void()> toggleProbeToolBar;
         std::function<bool()> toggleLoggerToolBar;   // whether it is shown afterwards
+        // The languages installed (the installed library's first) and the
+        // one in use; the switch to another.
+        std::function<void(std::vector<int>& languages, int& current)> languages;
+        std::function<void(int code)> setLanguage;
     };
     SApplicationHooks& GetApplicationHooks() { return m_appHooks; }
 
@@ -253,6 +257,8 @@ public:
     void OnCustomise();
     void OnGraphOptions();
     void OnOverlays();
+    // The language chosen in the change-language dialog takes effect at once.
+    void OnChangeLanguage();
     // Every analysis of the catalogue and its sets take the dots-on-tabs
     // display setting.
     void ApplyShowDotsOnTabs(int value);

@@ -1,7 +1,11 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
@@ -349,6 +353,44 @@ TEST_F(RunEditingTest, HelpAndManualFiles)
     });
     Run(ID_MANUALS_BROWSER);
     EXPECT_EQ(browsers, 1);
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+TEST_F(RunEditingTest, LanguageChoice)
+{
+    // The dialog: the language in use selected, OK stores the row chosen.
+    CChangeLanguageDlg dialog({2, 5}, 5, &options, true);
+    EXPECT_EQ(dialog.GetSelectedRow(), 1);
+    CTimer* timer = dialog.GetAutoCancelTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->GetInterval(), 120000u);
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        timer->OnTimer(1);   // two minutes without an answer
+        return dialog.GetEndCode();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(options.GetCurrentlySelectedLanguage(), 99);
+
+    // The command switches only to another language.
+    std::vector<int> switched;
+    doc.GetApplicationHooks().languages = [](std::vector<int>& languages, int& current) {
+        languages = {2, 5};
+        current = 2;
+    };
+    doc.GetApplicationHooks().setLanguage = [&switched](int code) { switched.push_back(code); };
+    int chosen = 5;
+    CScopedCommandRunner<SLanguageChoiceRequest> choice([this, &chosen](SLanguageChoiceRequest& request) {
+        EXPECT_EQ(request.languages, (std::vector<int>{2, 5}));
+        options.SetCurrentlySelectedLanguage(chosen);
+        return IDOK;
+    });
+    Run(ID_CHANGE_LANGUAGE);
+    chosen = 2;
+    Run(ID_CHANGE_LANGUAGE);
+    EXPECT_EQ(switched, std::vector<int>{5});
 }
 
 } // namespace kalvix_doc_run_editing_test
