@@ -230,3 +230,11 @@ struct SLanguageChoiceRequest
     std::vector<int> languages;
     int current = 99;
 };
+
+// The test of the telemetry auto-save file: made-up readings of transmitter
+// 0 written with the current run's set-up when there is one (the file
+// writer of live telemetry plugs in here).
+struct STelemetryAutoSaveTestRequest
+{
+    const CVekfile* run = nullptr;
+};

@@ -581,6 +581,12 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
     RegisterCommandRunners(m_frame->GetWindow());
+    m_frame->m_onPredictionEvent = [this](int event) {
+        if (event == 1)
+            m_document->OnPredictionAborted();
+        else if (event == 2)
+            m_document->OnPredictionError();
+    };
     CKalvixDoc::SApplicationHooks& hooks = m_document->GetApplicationHooks();
     hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
     hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };

@@ -645,6 +645,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterReportCommands();
     RegisterImportCommands();
     RegisterHelpCommands();
+    RegisterNoticeCommands();
     RegisterCommandRules();
 }
 

@@ -120,6 +120,9 @@ public:
     virtual void SetGraphModeButtons(int /*mode*/) {}
     // The graph view's last click on its chart; false without a chart.
     virtual bool GetChartClick(SChartClick& /*click*/) const { return false; }
+    // The run file of the current trend analysis selected in the graph view
+    // (-1 none).
+    virtual int GetSelectedTrendFile() const { return -1; }
     // The graph view's 3-D chart or 3-D window is visible.
     virtual bool IsThreeDShown() const { return false; }
     virtual bool IsProbeToolBarVisible() const { return false; }
@@ -333,6 +336,16 @@ public:
     bool OpenManualFile(const CString& subfolder, const CString& pattern);
     // How files are opened with the desktop's program for them (tests watch).
     void SetFileOpener(std::function<bool(const CString&)> open) { m_openFile = std::move(open); }
+
+    // --- notices of other windows (kalvix_doc_notices.cpp)
+    // The prediction engine stopped or failed: the prediction entry closes
+    // without the save question. A match found changes nothing.
+    void OnPredictionStopped();
+    void OnPredictionAborted() { OnPredictionStopped(); }
+    void OnPredictionError() { OnPredictionStopped(); }
+    void OnPredictionMatchFound() {}
+    // The prediction commands are offered.
+    static int IsPredictionAvailable() { return 1; }
 
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
@@ -772,6 +785,7 @@ private:
     void RegisterReportCommands();
     void RegisterImportCommands();
     void RegisterHelpCommands();
+    void RegisterNoticeCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
