@@ -646,6 +646,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterImportCommands();
     RegisterHelpCommands();
     RegisterNoticeCommands();
+    RegisterSetupWizardCommands();
     RegisterCommandRules();
 }
 

@@ -347,6 +347,20 @@ public:
     // The prediction commands are offered.
     static int IsPredictionAvailable() { return 1; }
 
+    // --- set-up wizards (kalvix_doc_setup_wizards.cpp): modal, changing
+    // no run; the wizards save what they make.
+    // A temporary process file for a wizard: a recipe of the installation's
+    // kind with its defaults for the temperature unit, an empty oven.
+    std::unique_ptr<CProcessFile> MakeWizardProcessFile() const;
+    int RunOvenSetupWizard(COven* oven, const CString& path);
+    int RunProductSetupWizard(CProduct* product, const CString& path);
+    // The path of the recipe file the wizard saved, or empty.
+    CString RunRecipeSetupWizard(const CString& path);
+    bool ShowRecipeSetupWizard(CProcessFile* file, CRecipe* recipe, const CString& text, const CString& path);
+    int RunProcessLimitsWizard(CObject* limits, const CString& path);
+    // The file name of the profile the wizard produced, or empty.
+    CString RunTargetProfileWizard(const CString& curvePath);
+
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
     int BuildAnalysisCatalogue();
@@ -786,6 +800,7 @@ private:
     void RegisterImportCommands();
     void RegisterHelpCommands();
     void RegisterNoticeCommands();
+    void RegisterSetupWizardCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;

@@ -11,6 +11,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/process/memo.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -391,6 +392,48 @@ TEST_F(RunEditingTest, LanguageChoice)
     chosen = 2;
     Run(ID_CHANGE_LANGUAGE);
     EXPECT_EQ(switched, std::vector<int>{5});
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+// The set-up wizards get their objects; without a registered wizard the
+// commands show nothing and change nothing.
+TEST_F(RunEditingTest, SetUpWizardsThroughTheirRunners)
+{
+    AddRun();
+    const int entries = doc.GetEntryCount();
+    Run(ID_PROCESS_SETUP_WIZARD);
+    Run(ID_RECIPE_SETUP_WIZARD);
+    EXPECT_EQ(doc.GetEntryCount(), entries);
+    bool hadRecipeAndOven = false;
+    CScopedCommandRunner<SProcessSetupWizardRequest> process([&](SProcessSetupWizardRequest& request) {
+        hadRecipeAndOven = request.file != nullptr && request.file->GetRecipe() != nullptr
+                           && request.file->GetOven() != nullptr && request.productFamily == kProductOven;
+        return IDOK;
+    });
+    doc.SetProductFamily(kProductOven);
+    Run(ID_PROCESS_SETUP_WIZARD);
+    EXPECT_TRUE(hadRecipeAndOven);
+    CScopedCommandRunner<SRecipeSetupWizardRequest> recipe([](SRecipeSetupWizardRequest& request) {
+        request.savedPath = "recipes/new.rcp";
+        return IDOK;
+    });
+    EXPECT_EQ(doc.RunRecipeSetupWizard(CString()), CString("recipes/new.rcp"));
+    CScopedCommandRunner<STargetProfileWizardRequest> target([](STargetProfileWizardRequest& request) {
+        request.profileFileName = "target.tol";
+        return IDOK;
+    });
+    EXPECT_EQ(doc.RunTargetProfileWizard("curve.tol"), CString("target.tol"));
+    int ovens = 0;
+    CScopedCommandRunner<SOvenSetupWizardRequest> oven([&ovens](SOvenSetupWizardRequest& request) {
+        ovens += request.oven == nullptr && request.path.IsEmpty() ? 1 : 0;
+        return IDCANCEL;
+    });
+    Run(ID_OVEN_SETUP_WIZARD);
+    EXPECT_EQ(ovens, 1);
+    EXPECT_FALSE(doc.IsEntryModified(0));
 }
 
 } // namespace kalvix_doc_run_editing_test
