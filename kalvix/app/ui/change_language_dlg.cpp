@@ -30,7 +30,12 @@ CChangeLanguageDlg::CChangeLanguageDlg(const std::vector<int>& languages, int cu
     if (autoCancel) {
         m_timer = std::make_unique<CTimer>();
         m_timer->CreateTimerWindow(this);
-        m_timer->SetCallback([this](const STimerTick& tick) { return OnAutoCancel(tick); });
+        // Two minutes without an answer end the choice.
+        m_timer->SetCallback([this](const STimerTick&) {
+            m_timer->Stop();
+            EndDialog(IDCANCEL);
+            return 1;
+        });
         m_timer->SetInterval(kAutoCancelMs);
         m_timer->Enable(TRUE);
     }
@@ -60,15 +65,5 @@ void CChangeLanguageDlg::OnOK()
         return;
     if (GetSelectedRow() >= 0)
         m_options->SetCurrentlySelectedLanguage(GetLanguageAt(GetSelectedRow()));
-    if (m_timer)
-        m_timer->Stop();
     EndDialog(IDOK);
-}
-
-int CChangeLanguageDlg::OnAutoCancel(const STimerTick&)
-{
-    if (m_timer)
-        m_timer->Stop();
-    EndDialog(IDCANCEL);
-    return 1;
 }

@@ -35,8 +35,6 @@ protected:
     void OnOK() override;
 
 private:
-    int OnAutoCancel(const STimerTick& tick);
-
     QComboBox* m_list = nullptr;
     std::vector<int> m_languages;
     CGlobalOptions* m_options = nullptr;
