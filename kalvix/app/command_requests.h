@@ -219,3 +219,86 @@ struct SClipboardImportRequest
 struct SManualsBrowserRequest
 {
 };
+
+// --- language
+
+// The change-language choice: the languages offered (the installed one
+// first) and the one in use; IDOK with the chosen code stored in the
+// options' "CurrentlySelectedLanguage".
+struct SLanguageChoiceRequest
+{
+    std::vector<int> languages;
+    int current = 99;
+};
+
+// The test of the telemetry auto-save file: made-up readings of transmitter
+// 0 written with the current run's set-up when there is one (the file
+// writer of live telemetry plugs in here).
+struct STelemetryAutoSaveTestRequest
+{
+    const CVekfile* run = nullptr;
+};
+
+// --- set-up wizards (modal; each saves what it makes into its own file)
+
+class CProcessFile;
+class COven;
+class CProduct;
+class CRecipe;
+class CToleranceCurve;
+
+// The process set-up wizard on a temporary process file (a recipe of the
+// installation's kind with its default analyses, an empty oven).
+struct SProcessSetupWizardRequest
+{
+    CProcessFile* file = nullptr;
+    int productFamily = 0;
+};
+// The oven set-up wizard on an oven (null: a new one) and its file.
+struct SOvenSetupWizardRequest
+{
+    COven* oven = nullptr;
+    CString path;
+};
+// The product set-up wizard on a product (null: a new one) and its file.
+struct SProductSetupWizardRequest
+{
+    CProduct* product = nullptr;
+    CString path;
+};
+// The recipe set-up wizard on a process file's recipe; on OK the path of
+// the recipe file it saved.
+struct SRecipeSetupWizardRequest
+{
+    CProcessFile* file = nullptr;
+    CRecipe* recipe = nullptr;
+    CString text;
+    CString path;
+    int productFamily = 0;
+    CString savedPath;   // output
+};
+// The board set-up and the oven characterisation wizards, on an object of
+// their own (null: a new one) and its file.
+struct SBoardSetupWizardRequest
+{
+    CObject* board = nullptr;
+    CString path;
+};
+struct SCharacterisationWizardRequest
+{
+    CObject* oven = nullptr;
+    CString path;
+};
+// The process-limits wizard on limits (null: new ones) and their file.
+struct SProcessLimitsWizardRequest
+{
+    CObject* limits = nullptr;
+    CString path;
+};
+// The reflow target-profile wizard, on a tolerance-curve file when given;
+// on OK the file name of the profile it produced.
+struct STargetProfileWizardRequest
+{
+    CString curvePath;
+    CString profileFileName;   // output
+};

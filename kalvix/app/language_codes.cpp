@@ -1,5 +1,7 @@
 #include "kalvix/app/language_codes.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstring>
 
@@ -125,4 +127,19 @@ SLanguageFontSettings LanguageFontSettings(int code, int systemCode)
 bool IsLatinLanguageOverAsianLibrary(int currentCode, int installedCode, int installedCharSet)
 {
     return currentCode != installedCode && installedCharSet > 1 && IsLatinLanguage(currentCode);
+}
+
+std::vector<int> LanguageChoices(int installedCode, const std::vector<CString>& packNames)
+{
+    std::vector<int> codes{installedCode};
+    for (CString name : packNames) {
+        const int dot = name.ReverseFind('.');
+        if (dot >= 0)
+            name = name.Left(dot);
+        const int code = name.GetLength() >= 2 ? LanguageCodeFromText(name.Right(2)) : kLanguageNone;
+        if (code != kLanguageNone && code != installedCode
+            && std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+    }
+    return codes;
 }

@@ -3,6 +3,8 @@
 // abbreviations; and the font and degree-symbol settings of a language.
 #pragma once
 
+#include <vector>
+
 #include "platform/afx/afxstring.h"
 
 inline constexpr int kLanguageNone = 99;
@@ -44,3 +46,9 @@ SLanguageFontSettings LanguageFontSettings(int code, int systemCode);
 
 // Whether a Latin language is shown over an installed Asian pack.
 bool IsLatinLanguageOverAsianLibrary(int currentCode, int installedCode, int installedCharSet);
+
+// The languages the change-language choice offers: the installed library's
+// first, then each further pack by its letters (any case; the last two
+// characters of a name without its extension), leaving out unknown letters
+// and the installed language again.
+std::vector<int> LanguageChoices(int installedCode, const std::vector<CString>& packNames);

@@ -1,3 +1,4 @@
+#include "kalvix/app/language_codes.h"
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/startup_checks.h"
@@ -98,3 +99,16 @@ TEST(ToolZoom, RoomAroundTheExtents)
 }
 
 }  // namespace help_and_start_test
+
+namespace help_and_start_test {
+
+// The installed library's language first; "en" in lower case is English;
+// unknown letters and the installed language again are left out.
+TEST(LanguageChoices, InstalledFirstThenThePacks)
+{
+    EXPECT_EQ(LanguageChoices(5, {"Langpack_en.dll", "ge", "Langpack_xx.dll", "fr", "EN"}),
+              (std::vector<int>{5, 2, 4}));
+    EXPECT_EQ(LanguageChoices(2, {}), std::vector<int>{2});
+}
+
+} // namespace help_and_start_test

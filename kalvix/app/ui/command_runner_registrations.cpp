@@ -5,6 +5,8 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/change_language_dlg.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
 void RegisterCommandRunners(QWidget* mainWindow)
@@ -13,5 +15,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessFilePasswordDlg dialog(CString(), 0, FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
+    });
+    CCommandRunners::Register<SLanguageChoiceRequest>([mainWindow](SLanguageChoiceRequest& request) {
+        IAppServices* services = GetAppServices();
+        CChangeLanguageDlg dialog(request.languages, request.current,
+                                  services != nullptr ? services->GetGlobalOptions() : nullptr, false, mainWindow);
+        return static_cast<int>(dialog.DoModal());
     });
 }

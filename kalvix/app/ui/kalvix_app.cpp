@@ -616,9 +616,24 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
     RegisterCommandRunners(m_frame->GetWindow());
+    m_frame->m_onPredictionEvent = [this](int event) {
+        if (event == 1)
+            m_document->OnPredictionAborted();
+        else if (event == 2)
+            m_document->OnPredictionError();
+    };
     CKalvixDoc::SApplicationHooks& hooks = m_document->GetApplicationHooks();
     hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
     hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };
+    hooks.languages = [this](std::vector<int>& languages, int& current) {
+        std::vector<CString> packs;
+        for (const QString& pack :
+             kalvix::ui::CLanguagePack::AvailableLanguages(kalvix::ui::ToQString(std::string_view(m_programFolder))))
+            packs.push_back(CString(pack.toStdString().c_str()));
+        languages = LanguageChoices(m_libraryLanguage, packs);
+        current = m_currentLanguage;
+    };
+    hooks.setLanguage = [this](int code) { SetLanguage(code); };
     hooks.startOpcServer = [this] {
         if (m_hooks.resetOpcTags)
             m_hooks.resetOpcTags();

@@ -645,6 +645,8 @@ void CKalvixDoc::RegisterCommands()
     RegisterReportCommands();
     RegisterImportCommands();
     RegisterHelpCommands();
+    RegisterNoticeCommands();
+    RegisterSetupWizardCommands();
     RegisterCommandRules();
 }
 

@@ -120,6 +120,9 @@ public:
     virtual void SetGraphModeButtons(int /*mode*/) {}
     // The graph view's last click on its chart; false without a chart.
     virtual bool GetChartClick(SChartClick& /*click*/) const { return false; }
+    // The run file of the current trend analysis selected in the graph view
+    // (-1 none).
+    virtual int GetSelectedTrendFile() const { return -1; }
     // The graph view's 3-D chart or 3-D window is visible.
     virtual bool IsThreeDShown() const { return false; }
     virtual bool IsProbeToolBarVisible() const { return false; }
@@ -245,6 +248,10 @@ public:
         std::function<void()> startOpcServer;
         std::function<void()> toggleProbeToolBar;
         std::function<bool()> toggleLoggerToolBar;   // whether it is shown afterwards
+        // The languages installed (the installed library's first) and the
+        // one in use; the switch to another.
+        std::function<void(std::vector<int>& languages, int& current)> languages;
+        std::function<void(int code)> setLanguage;
     };
     SApplicationHooks& GetApplicationHooks() { return m_appHooks; }
 
@@ -253,6 +260,8 @@ public:
     void OnCustomise();
     void OnGraphOptions();
     void OnOverlays();
+    // The language chosen in the change-language dialog takes effect at once.
+    void OnChangeLanguage();
     // Every analysis of the catalogue and its sets take the dots-on-tabs
     // display setting.
     void ApplyShowDotsOnTabs(int value);
@@ -327,6 +336,30 @@ public:
     bool OpenManualFile(const CString& subfolder, const CString& pattern);
     // How files are opened with the desktop's program for them (tests watch).
     void SetFileOpener(std::function<bool(const CString&)> open) { m_openFile = std::move(open); }
+
+    // --- notices of other windows (kalvix_doc_notices.cpp)
+    // The prediction engine stopped or failed: the prediction entry closes
+    // without the save question. A match found changes nothing.
+    void OnPredictionStopped();
+    void OnPredictionAborted() { OnPredictionStopped(); }
+    void OnPredictionError() { OnPredictionStopped(); }
+    void OnPredictionMatchFound() {}
+    // The prediction commands are offered.
+    static int IsPredictionAvailable() { return 1; }
+
+    // --- set-up wizards (kalvix_doc_setup_wizards.cpp): modal, changing
+    // no run; the wizards save what they make.
+    // A temporary process file for a wizard: a recipe of the installation's
+    // kind with its defaults for the temperature unit, an empty oven.
+    std::unique_ptr<CProcessFile> MakeWizardProcessFile() const;
+    int RunOvenSetupWizard(COven* oven, const CString& path);
+    int RunProductSetupWizard(CProduct* product, const CString& path);
+    // The path of the recipe file the wizard saved, or empty.
+    CString RunRecipeSetupWizard(const CString& path);
+    bool ShowRecipeSetupWizard(CProcessFile* file, CRecipe* recipe, const CString& text, const CString& path);
+    int RunProcessLimitsWizard(CObject* limits, const CString& path);
+    // The file name of the profile the wizard produced, or empty.
+    CString RunTargetProfileWizard(const CString& curvePath);
 
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
@@ -766,6 +799,8 @@ private:
     void RegisterReportCommands();
     void RegisterImportCommands();
     void RegisterHelpCommands();
+    void RegisterNoticeCommands();
+    void RegisterSetupWizardCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;

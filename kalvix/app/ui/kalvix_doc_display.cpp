@@ -12,6 +12,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/language_codes.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -135,6 +136,7 @@ void CKalvixDoc::RegisterDisplayCommands()
         CloseEditTools();
         UpdateAllViews(hint);
     };
+    OnCommand(ID_CHANGE_LANGUAGE, [this] { OnChangeLanguage(); });
     OnCommand(ID_ANIMATION_WINDOW, [hintAfterClosing] { hintAfterClosing(kHintAnimationWindow); });
     OnCommand(ID_CLEAR_PAGE_SELECTION, [hintAfterClosing] { hintAfterClosing(kHintPageSelectionReset); });
     OnCommand(ID_RESET_PAGE_SELECTION, [hintAfterClosing] { hintAfterClosing(kHintPageSelectionCleared); });
@@ -464,4 +466,18 @@ void CKalvixDoc::SetGraphType(int type)
         UpdateAllViews(kHintGraphModeChanged);
     }
     m_frame->SetGraphModeButtons(type);
+}
+
+void CKalvixDoc::OnChangeLanguage()
+{
+    if (m_options == nullptr || !m_appHooks.languages || !m_appHooks.setLanguage)
+        return;
+    CloseEditTools();
+    SLanguageChoiceRequest request;
+    m_appHooks.languages(request.languages, request.current);
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    const int chosen = m_options->GetCurrentlySelectedLanguage();
+    if (chosen != kLanguageNone && chosen != request.current)
+        m_appHooks.setLanguage(chosen);
 }

@@ -120,6 +120,8 @@ public:
     }
     SChartClick click;
     bool hasClick = false;
+    int GetSelectedTrendFile() const override { return selectedTrendFile; }
+    int selectedTrendFile = -1;
     void ShowResultsUpdating(bool on) override { updating = on; }
     bool updating = false;
 };

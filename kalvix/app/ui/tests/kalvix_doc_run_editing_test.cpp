@@ -1,12 +1,17 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/process/memo.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -349,6 +354,86 @@ TEST_F(RunEditingTest, HelpAndManualFiles)
     });
     Run(ID_MANUALS_BROWSER);
     EXPECT_EQ(browsers, 1);
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+TEST_F(RunEditingTest, LanguageChoice)
+{
+    // The dialog: the language in use selected, OK stores the row chosen.
+    CChangeLanguageDlg dialog({2, 5}, 5, &options, true);
+    EXPECT_EQ(dialog.GetSelectedRow(), 1);
+    CTimer* timer = dialog.GetAutoCancelTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->GetInterval(), 120000u);
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        timer->OnTimer(1);   // two minutes without an answer
+        return dialog.GetEndCode();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(options.GetCurrentlySelectedLanguage(), 99);
+
+    // The command switches only to another language.
+    std::vector<int> switched;
+    doc.GetApplicationHooks().languages = [](std::vector<int>& languages, int& current) {
+        languages = {2, 5};
+        current = 2;
+    };
+    doc.GetApplicationHooks().setLanguage = [&switched](int code) { switched.push_back(code); };
+    int chosen = 5;
+    CScopedCommandRunner<SLanguageChoiceRequest> choice([this, &chosen](SLanguageChoiceRequest& request) {
+        EXPECT_EQ(request.languages, (std::vector<int>{2, 5}));
+        options.SetCurrentlySelectedLanguage(chosen);
+        return IDOK;
+    });
+    Run(ID_CHANGE_LANGUAGE);
+    chosen = 2;
+    Run(ID_CHANGE_LANGUAGE);
+    EXPECT_EQ(switched, std::vector<int>{5});
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+// The set-up wizards get their objects; without a registered wizard the
+// commands show nothing and change nothing.
+TEST_F(RunEditingTest, SetUpWizardsThroughTheirRunners)
+{
+    AddRun();
+    const int entries = doc.GetEntryCount();
+    Run(ID_PROCESS_SETUP_WIZARD);
+    Run(ID_RECIPE_SETUP_WIZARD);
+    EXPECT_EQ(doc.GetEntryCount(), entries);
+    bool hadRecipeAndOven = false;
+    CScopedCommandRunner<SProcessSetupWizardRequest> process([&](SProcessSetupWizardRequest& request) {
+        hadRecipeAndOven = request.file != nullptr && request.file->GetRecipe() != nullptr
+                           && request.file->GetOven() != nullptr && request.productFamily == kProductOven;
+        return IDOK;
+    });
+    doc.SetProductFamily(kProductOven);
+    Run(ID_PROCESS_SETUP_WIZARD);
+    EXPECT_TRUE(hadRecipeAndOven);
+    CScopedCommandRunner<SRecipeSetupWizardRequest> recipe([](SRecipeSetupWizardRequest& request) {
+        request.savedPath = "recipes/new.rcp";
+        return IDOK;
+    });
+    EXPECT_EQ(doc.RunRecipeSetupWizard(CString()), CString("recipes/new.rcp"));
+    CScopedCommandRunner<STargetProfileWizardRequest> target([](STargetProfileWizardRequest& request) {
+        request.profileFileName = "target.tol";
+        return IDOK;
+    });
+    EXPECT_EQ(doc.RunTargetProfileWizard("curve.tol"), CString("target.tol"));
+    int ovens = 0;
+    CScopedCommandRunner<SOvenSetupWizardRequest> oven([&ovens](SOvenSetupWizardRequest& request) {
+        ovens += request.oven == nullptr && request.path.IsEmpty() ? 1 : 0;
+        return IDCANCEL;
+    });
+    Run(ID_OVEN_SETUP_WIZARD);
+    EXPECT_EQ(ovens, 1);
+    EXPECT_FALSE(doc.IsEntryModified(0));
 }
 
 } // namespace kalvix_doc_run_editing_test

@@ -1651,6 +1651,36 @@ TEST_F(DocumentTest, CommandsAreEnabledByTheRuleTable)
     EXPECT_EQ(state(32899), std::make_pair(false, 0));
 }
 
+// A failed or stopped prediction closes its entry without the question.
+TEST_F(DocumentTest, PredictionNoticesCloseThePredictionEntry)
+{
+    doc.OnPredictionError();   // no prediction: nothing happens
+    AddRuns(1);
+    doc.AppendEntry("", new FakePrediction(2, MakeRun(2, 10).release()));
+    frame.AddRunTab("p", "", TRUE, FALSE, -1);
+    doc.UpdateEntryTitle(TRUE, 1);
+    doc.OnPredictionMatchFound();
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    doc.OnPredictionError();
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.FindPredictor(), nullptr);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(CKalvixDoc::IsPredictionAvailable(), 1);
+}
+
+// The graph view's selected run file leaves the current trend analysis.
+TEST_F(DocumentTest, TheGraphViewsSelectedTrendFileIsRemoved)
+{
+    CSimpleTrendAnalysis* trend = doc.AddTrendAnalysis();
+    ASSERT_NE(trend, nullptr);
+    frame.selectedTrendFile = -1;
+    doc.OnCmdMsg(32949, nullptr);
+    EXPECT_TRUE(messages.empty());
+    frame.selectedTrendFile = 0;
+    doc.OnCmdMsg(32949, nullptr);   // a single file cannot go: message 692
+    EXPECT_EQ(messages, std::vector<std::string>{"One file stays."});
+}
+
 TEST_F(DocumentTest, AnOpenedRunShowsTheZoomItWasSavedWith)
 {
     struct Case
