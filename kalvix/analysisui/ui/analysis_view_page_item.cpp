@@ -6,8 +6,10 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_hwi_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_peak_difference_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_qi_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_slope_grid.h"
@@ -60,6 +62,12 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 7:
         controlId = CAnalysisVantrelValueGrid::kControlId;
         return std::make_unique<CAnalysisVantrelValueGrid>(item, colours, options, notify);
+    case 8:
+        controlId = CAnalysisHWIGrid::kControlId;
+        return std::make_unique<CAnalysisHWIGrid>(item, colours, options, notify);
+    case 9:
+        controlId = CAnalysisQIGrid::kControlId;
+        return std::make_unique<CAnalysisQIGrid>(item, colours, options, notify);
     case 10:
         controlId = CAnalysisF0Grid::kControlId;
         return std::make_unique<CAnalysisF0Grid>(item, colours, options, notify);
