@@ -4,6 +4,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_area_under_curve_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_hwi_grid.h"
@@ -71,6 +72,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 10:
         controlId = CAnalysisF0Grid::kControlId;
         return std::make_unique<CAnalysisF0Grid>(item, colours, options, notify);
+    case 12:
+        controlId = CAnalysisAreaUnderCurveGrid::kControlId;
+        return std::make_unique<CAnalysisAreaUnderCurveGrid>(item, colours, options, notify);
     case 18:
         controlId = CAnalysisFurnaceSurveyGrid::kControlId;
         return std::make_unique<CAnalysisFurnaceSurveyGrid>(item, colours, options, notify);
